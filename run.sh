@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the programs and starts the player on the
+# bundled demo game. Extra arguments go to the player.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+scripts/install-deps.sh
+BUILD=build/release
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTES_TESTS=OFF -DTES_BENCH=OFF
+cmake --build "$BUILD" --target tesplayer tesedit
+
+# The player finds its game through the config.ini of its working directory.
+cd data/demo
+exec ../../"$BUILD"/player/tesplayer "$@"

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Checks that every #include of an engine or editor library points down.
+
+A library may include its own headers and those of lower subsystems only;
+upward calls go through interfaces the lower library declares. CMake accepts
+cycles between static libraries, so this script is what keeps the arrows
+honest. Tests, benchmarks, fuzzers and the program entries may include anything.
+"""
+import os
+import re
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+# folder (relative to the root) -> subsystem number; longest prefix wins
+LEVELS = {
+    "engine/platform": 1,
+    "engine/data/store": 2,
+    "engine/data/schema": 3,
+    "engine/files": 4,
+    "engine/game/control": 5,
+    "engine/game/actions": 6,
+    "engine/game/objects": 7,
+    "engine/game/scenes": 8,
+    "engine/game/entities": 9,
+    "engine/render": 10,
+    "engine/text": 11,
+    "engine/animation": 12,
+    "engine/sound": 13,
+    "engine/lua": 14,
+    "engine/orlin/frontend": 15,
+    "engine/orlin/analysis": 16,
+    "engine/orlin/codegen": 17,
+    "engine/orlin/services": 18,
+    "engine/ui": 19,
+    "engine/debug": 20,
+    "tesedit4": 39,
+}
+UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def level_of(rel):
+    best = None
+    for prefix, level in LEVELS.items():
+        if rel == prefix or rel.startswith(prefix + "/"):
+            if best is None or len(prefix) > len(best[0]):
+                best = (prefix, level)
+    return best
+
+
+def resolve(src_dir, name):
+    for base in (src_dir, os.path.join(ROOT, "engine"), os.path.join(ROOT, "tesedit4")):
+        candidate = os.path.normpath(os.path.join(base, name))
+        if os.path.exists(candidate):
+            return os.path.relpath(candidate, ROOT)
+    return None
+
+
+def main():
+    errors = []
+    for top in ("engine", "tesedit4"):
+        for dirpath, _, files in os.walk(os.path.join(ROOT, top)):
+            rel_dir = os.path.relpath(dirpath, ROOT)
+            if any(u in "/" + rel_dir + "/" for u in UNCHECKED):
+                continue
+            own = level_of(rel_dir)
+            if own is None:
+                continue
+            for f in files:
+                if not f.endswith((".h", ".hpp", ".cpp", ".inl")):
+                    continue
+                path = os.path.join(dirpath, f)
+                with open(path, encoding="utf-8", errors="replace") as fh:
+                    for lineno, line in enumerate(fh, 1):
+                        m = INCLUDE.match(line)
+                        if not m:
+                            continue
+                        target = resolve(dirpath, m.group(1))
+                        if target is None:
+                            continue
+                        theirs = level_of(os.path.dirname(target))
+                        if theirs and theirs[1] > own[1]:
+                            errors.append(f"{os.path.relpath(path, ROOT)}:{lineno}: "
+                                          f"{own[0]} (subsystem {own[1]}) includes {target} "
+                                          f"(subsystem {theirs[1]})")
+    for e in errors:
+        print(e)
+    if errors:
+        print(f"{len(errors)} upward include(s): declare an interface in the lower library instead.")
+        return 1
+    print("layer check: all includes point down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

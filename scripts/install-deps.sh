@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the build, the tests, the benchmarks and the fuzzers need.
+# Idempotent: when everything is already installed it touches nothing and needs no network.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build clang libclang-rt-14-dev ccache pkg-config python3
+  # tests, benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # headless display for tests that open a window
+  xvfb xauth
+  # libraries
+  libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing: ${missing[*]}"
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with clang + ASan/UBSan (the same
+# objects serve the tests and the fuzzers), checks the include layers and runs
+# every test, the bounded fuzz runs included, under a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")"
+start=$(date +%s)
+
+scripts/install-deps.sh
+python3 scripts/check-layers.py
+
+BUILD=build/test
+export CC=clang CXX=clang++
+cmake -S . -B "$BUILD" -G Ninja \
+  -DCMAKE_BUILD_TYPE=None \
+  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+  -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_TESTS=ON -DTES_BENCH=ON
+cmake --build "$BUILD"
+built=$(date +%s)
+
+export XDG_DATA_HOME
+XDG_DATA_HOME=$(mktemp -d)
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+export SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=0"
+
+status=0
+xvfb-run -a -s "-screen 0 1280x720x24" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" || status=$?
+
+end=$(date +%s)
+echo "build: $((built - start)) s, tests: $((end - built)) s, wall time: $((end - start)) s"
+exit $status
