@@ -1,5 +1,3 @@
 #include "platform/Version.h"
 
-namespace tes {
 const char* ProgramVersion() { return "4.0.0"; }
-} // namespace tes

@@ -1,6 +1,4 @@
 #pragma once
 
 // The version both programs report ("-v") and write into their logs.
-namespace tes {
 const char* ProgramVersion();
-}
