@@ -1,0 +1,35 @@
+#pragma once
+
+// Starting other programs and handing documents to the desktop. Programs are
+// always started from an argument vector, never through a shell, so a text
+// that comes from a game or a script stays one argument whatever it holds.
+
+#include <string>
+#include <vector>
+
+class wxString;
+
+// Splits a command text into arguments: a blank separates, a double quote
+// flips quoting and is dropped, so tool "a b" c gives tool, a b, c. Two blanks
+// give an empty argument between them; there is no escape for a quote.
+std::vector<std::string> SplitCommandArguments(const std::string& command);
+
+// Starts the program args[0] (searched on PATH) with args, without waiting.
+// Returns 0 when the program was started, -1 when it could not be (fork or
+// exec failed). The child is detached so that nothing is left to reap.
+int RunProcessArgs(const std::vector<std::string>& args);
+
+// Starts args like RunProcessArgs with standard output and standard error
+// joined into one pipe, waits for the program to end and stores the first
+// 4096 bytes it wrote in output. Returns 0, or -1 (output unchanged) when the
+// pipe, the fork or the exec failed.
+int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output);
+
+// The same for a command text split with SplitCommandArguments.
+int RunProcess(const wxString& command);
+int RunProcessCapture(const wxString& command, std::string& output);
+
+// Runs the desktop's opener xdg-open, found on PATH, with the text (a web
+// address or a file path) as its single argument. False when xdg-open is not
+// on PATH or could not be started.
+bool OpenWithDefaultApplication(const wxString& text);
