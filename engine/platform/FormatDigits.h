@@ -1,0 +1,25 @@
+#pragma once
+
+// Digit helpers shared by the two formatters (not for other callers).
+
+#include <cstddef>
+#include <cstdint>
+
+// Room for the integer part of the largest finite double.
+constexpr size_t kMaxIntegerDigits = 320;
+
+// The decimal digits of x truncated toward zero, for any finite x >= 0, most
+// significant first, into digits (kMaxIntegerDigits units); returns the count.
+size_t IntegerPartDigits(double x, wchar_t* digits);
+
+// The digits of value in radix 2 to 36, most significant first, into digits
+// (64 units); returns the count. 0 gives "0".
+size_t UnsignedDigits(uint64_t value, int radix, wchar_t* digits);
+
+// The number of fraction places "%f" prints without a precision: a scan of the
+// fraction in single precision, between 1 and 6.
+int DefaultFractionPlaces(double fraction);
+
+// The next fraction digit, cut not rounded; fraction moves on. Digit by digit
+// in double precision, so any number of places stays in range.
+int NextFractionDigit(double& fraction);
