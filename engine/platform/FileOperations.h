@@ -1,0 +1,43 @@
+#pragma once
+
+// Whole-file operations on local files: copy, remove, rename, the stat record
+// and times, and the creation of fresh temporary files.
+
+#include "platform/wxString.h"
+
+#include <cstdint>
+
+// What stat tells about a file; every field 0 when stat fails.
+struct TFileInfo {
+    uint32_t device;
+    uint16_t inode;
+    uint32_t mode;
+    uint32_t linkCount;
+    uint32_t userId;
+    uint32_t groupId;
+    uint32_t specialDevice;
+    uint32_t size; // low 32 bits of the size in bytes
+    int64_t blockSize;
+    int64_t blockCount;
+    int64_t accessTime;
+    int64_t modificationTime;
+    int64_t changeTime;
+};
+
+// False when either file cannot be opened or the copy cannot be written in
+// full (a full disk); a partial destination file is removed then.
+bool CopyFile(const wxString& source, const wxString& destination);
+// Both log "couldn't unlink %s" / "couldn't rename %s to %s" on failure.
+bool RemoveFile(const wxString& path);
+bool RenameFile(const wxString& oldPath, const wxString& newPath);
+
+void StatFile(const wxString& path, TFileInfo& info);
+// 0 for a missing file.
+int64_t GetFileModificationTime(const wxString& path);
+// Fills the outputs that are not null (0 for a missing file); always true.
+bool GetFileTimes(const wxString& path, int64_t* accessTime, int64_t* modificationTime, int64_t* changeTime);
+
+// Creates a new, empty file named prefix + six unpredictable characters +
+// suffix, atomically (it never opens an existing file or follows a link), with
+// the given permission bits, and returns its path; empty (logged) on failure.
+wxString CreateTempFile(const wxString& prefix, const wxString& suffix, unsigned mode = 0600);

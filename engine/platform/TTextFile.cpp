@@ -1,0 +1,58 @@
+#include "platform/TTextFile.h"
+
+#include "platform/Utf8.h"
+
+#include <vector>
+
+bool TTextFile::Load(const wxString& path) {
+    if (!OpenMode(path, 1)) return false;
+    int64_t length = Length();
+    if (length <= 0) return true;
+    std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
+    size_t got = Read(bytes.data(), static_cast<size_t>(length));
+    bytes[got] = '\0';
+    SplitUtf8String(m_lines, bytes.data(), '\n');
+    for (wxString& line : m_lines) {
+        size_t n = line.Len();
+        if (n > 0 && line.GetChar(static_cast<int>(n - 1)) == L'\r') line.Resize(n - 1);
+    }
+    return true;
+}
+
+bool TTextFile::Exists() const {
+    return FileExists(m_path);
+}
+
+wxString TTextFile::GetFirstLine() {
+    if (m_lines.IsEmpty()) return wxString();
+    m_lineIndex = 0;
+    return m_lines[0];
+}
+
+wxString TTextFile::GetNextLine() {
+    ++m_lineIndex;
+    if (m_lineIndex < 0 || static_cast<size_t>(m_lineIndex) >= m_lines.size()) return wxString();
+    return m_lines[static_cast<size_t>(m_lineIndex)];
+}
+
+bool TTextFile::Eof() const {
+    return static_cast<uint32_t>(m_lineIndex) >= m_lines.size();
+}
+
+bool TTextFile::Create() {
+    return OpenMode(m_path, 2);
+}
+
+bool TTextFile::CreateAt(const wxString& path) {
+    m_path = path;
+    return Create();
+}
+
+bool TTextFile::WriteAllLines() {
+    bool written = true;
+    for (const wxString& line : m_lines) {
+        size_t expected = line.ToUtf8().size() + 2;
+        written = WriteLine(line) == expected && written;
+    }
+    return written;
+}

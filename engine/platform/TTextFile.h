@@ -1,0 +1,39 @@
+#pragma once
+
+// A file read whole into lines (LF or CRLF line ends) or written line by line
+// with CRLF. Reading goes through TFileStream, so network files apply.
+
+#include "platform/TFileStream.h"
+
+class TTextFile : public TFileStream {
+public:
+    TTextFile() = default;
+    explicit TTextFile(const wxString& path) : m_path(path) {}
+
+    // Replaces the lines with the file's; an empty file leaves them alone.
+    // False only when the file cannot be opened.
+    bool Load(const wxString& path);
+    bool Reload() { return Load(m_path); }
+    bool Exists() const;
+
+    int GetLineCount() const { return static_cast<int>(m_lines.size()); }
+    wxString GetFirstLine();
+    // Empty past the last line.
+    wxString GetNextLine();
+    bool Eof() const;
+    void AddLine(const wxString& line) { m_lines.PushBack(line); }
+
+    // Open the stored (or given, then stored) path for writing.
+    bool Create();
+    bool CreateAt(const wxString& path);
+    // Every line as UTF-8 with "\r\n"; false when a line could not be written.
+    bool WriteAllLines();
+
+    const wxString& GetPath() const { return m_path; }
+    void SetPath(const wxString& path) { m_path = path; }
+
+private:
+    int32_t m_lineIndex = 0;
+    wxArrayString m_lines;
+    wxString m_path;
+};

@@ -1,0 +1,115 @@
+#include "platform/FileOperations.h"
+
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+wxString W(const std::string& utf8) {
+    return wxString::FromStdString(utf8);
+}
+
+TEST(CopyFile, CopiesEveryByteAcrossBlocks) {
+    ScratchDir dir;
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += static_cast<char>(i * 7);
+    dir.Write("src", content);
+    EXPECT_TRUE(CopyFile(W(dir / "src"), W(dir / "dst")));
+    EXPECT_EQ(dir.Read("dst"), content);
+}
+
+TEST(CopyFile, FailsWhenEitherFileCannotBeOpened) {
+    ScratchDir dir;
+    dir.Write("src", "x");
+    EXPECT_FALSE(CopyFile(W(dir / "missing"), W(dir / "dst")));
+    EXPECT_FALSE(dir.Exists("dst"));
+    EXPECT_FALSE(CopyFile(W(dir / "src"), W(dir / "no/dst")));
+}
+
+TEST(CopyFile, FullDiskIsAFailure) {
+    ScratchDir dir;
+    dir.Write("src", std::string(100, 'x'));
+    // Every write to /dev/full fails with "no space left on device".
+    EXPECT_FALSE(CopyFile(W(dir / "src"), W("/dev/full")));
+}
+
+TEST(RemoveAndRename, SucceedOnExistingFiles) {
+    ScratchDir dir;
+    dir.Write("a", "1");
+    EXPECT_TRUE(RenameFile(W(dir / "a"), W(dir / "b")));
+    EXPECT_FALSE(dir.Exists("a"));
+    EXPECT_EQ(dir.Read("b"), "1");
+    EXPECT_TRUE(RemoveFile(W(dir / "b")));
+    EXPECT_FALSE(dir.Exists("b"));
+}
+
+TEST(RemoveAndRename, FailOnMissingFiles) {
+    ScratchDir dir;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(RemoveFile(W(dir / "gone")));
+    EXPECT_FALSE(RenameFile(W(dir / "gone"), W(dir / "other")));
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_NE(log.find("couldn't unlink " + dir / "gone"), std::string::npos) << log;
+    EXPECT_NE(log.find("couldn't rename " + dir / "gone" + " to " + dir / "other"), std::string::npos) << log;
+}
+
+TEST(FileInfo, StatFillsTheRecord) {
+    ScratchDir dir;
+    dir.Write("f", "12345");
+    TFileInfo info;
+    StatFile(W(dir / "f"), info);
+    EXPECT_EQ(info.size, 5u);
+    EXPECT_TRUE(S_ISREG(info.mode));
+    EXPECT_EQ(info.linkCount, 1u);
+    EXPECT_GT(info.modificationTime, 0);
+    EXPECT_EQ(GetFileModificationTime(W(dir.Path() + "//f")), info.modificationTime);
+}
+
+TEST(FileInfo, MissingFileGivesZeroTimes) {
+    ScratchDir dir;
+    TFileInfo info;
+    StatFile(W(dir / "missing"), info);
+    EXPECT_EQ(info.mode, 0u);
+    EXPECT_EQ(info.size, 0u);
+    int64_t a = -1, m = -1, c = -1;
+    EXPECT_TRUE(GetFileTimes(W(dir / "missing"), &a, &m, &c));
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(m, 0);
+    EXPECT_EQ(c, 0);
+    EXPECT_TRUE(GetFileTimes(W(dir / "missing"), nullptr, nullptr, nullptr));
+    EXPECT_EQ(GetFileModificationTime(W(dir / "missing")), 0);
+}
+
+TEST(TempFile, CreatedFreshWithUnpredictableNames) {
+    ScratchDir dir;
+    wxString first = CreateTempFile(W(dir / "save-"), W(".webp"));
+    wxString second = CreateTempFile(W(dir / "save-"), W(".webp"));
+    ASSERT_TRUE(first.HasText());
+    ASSERT_TRUE(second.HasText());
+    EXPECT_NE(first.ToUtf8(), second.ToUtf8());
+    for (const wxString& path : {first, second}) {
+        std::string name = path.ToUtf8();
+        EXPECT_EQ(name.rfind(dir / "save-", 0), 0u) << name;
+        EXPECT_EQ(name.size(), (dir / "save-").size() + 6 + 5) << name;
+        EXPECT_EQ(name.substr(name.size() - 5), ".webp") << name;
+        struct stat info;
+        ASSERT_EQ(lstat(name.c_str(), &info), 0) << name;
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_size, 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+    }
+}
+
+TEST(TempFile, MissingDirectoryGivesEmptyPath) {
+    ScratchDir dir;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(CreateTempFile(W(dir / "missing/x"), W("")).IsEmpty());
+    testing::internal::GetCapturedStdout();
+}
+
+} // namespace

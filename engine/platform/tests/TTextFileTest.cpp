@@ -1,0 +1,102 @@
+#include "platform/TTextFile.h"
+
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+wxString W(const std::string& utf8) {
+    return wxString::FromStdString(utf8);
+}
+
+std::vector<std::string> LinesOf(TTextFile& file) {
+    std::vector<std::string> lines;
+    if (file.GetLineCount() == 0) return lines;
+    lines.push_back(file.GetFirstLine().ToUtf8());
+    while (static_cast<int>(lines.size()) < file.GetLineCount())
+        lines.push_back(file.GetNextLine().ToUtf8());
+    return lines;
+}
+
+TEST(TextFileLoad, LineEnds) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"crlf", "a\r\nb\n", {"a", "b"}},
+        {"lf with empty line", "a\n\nb", {"a", "", "b"}},
+        {"one cr only per line", "a\r\r\nb", {"a\r", "b"}},
+        {"utf8", "\xC3\xA9t\xC3\xA9\r\n", {"\xC3\xA9t\xC3\xA9"}},
+        {"zero byte ends the text", std::string("a\nb\0c\nd", 7), {"a", "b"}},
+    };
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        dir.Write("t.txt", c.bytes);
+        TTextFile file;
+        ASSERT_TRUE(file.Load(W(dir / "t.txt"))) << c.name;
+        EXPECT_EQ(LinesOf(file), c.lines) << c.name;
+    }
+}
+
+TEST(TextFileLoad, MissingFileFailsAndEmptyFileKeepsLines) {
+    ScratchDir dir;
+    TTextFile file;
+    file.AddLine(W("old"));
+    EXPECT_FALSE(file.Load(W(dir / "missing.txt")));
+    dir.Write("empty.txt", "");
+    EXPECT_TRUE(file.Load(W(dir / "empty.txt")));
+    EXPECT_EQ(file.GetLineCount(), 1);
+}
+
+TEST(TextFileLoad, ReloadUsesTheStoredPathAndReplacesLines) {
+    ScratchDir dir;
+    dir.Write("t.txt", "x\ny\n");
+    TTextFile file(W(dir / "t.txt"));
+    file.AddLine(W("old"));
+    EXPECT_TRUE(file.Exists());
+    ASSERT_TRUE(file.Reload());
+    EXPECT_EQ(LinesOf(file), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST(TextFileCursor, NextLinePastTheEndIsEmptyAndEof) {
+    ScratchDir dir;
+    dir.Write("t.txt", "only\n");
+    TTextFile file;
+    ASSERT_TRUE(file.Load(W(dir / "t.txt")));
+    EXPECT_EQ(file.GetFirstLine().ToUtf8(), "only");
+    EXPECT_FALSE(file.Eof());
+    EXPECT_EQ(file.GetNextLine().ToUtf8(), "");
+    EXPECT_TRUE(file.Eof());
+    EXPECT_EQ(file.GetNextLine().ToUtf8(), "");
+}
+
+TEST(TextFileCursor, NoLinesGivesEmptyFirstLine) {
+    TTextFile file;
+    EXPECT_EQ(file.GetFirstLine().ToUtf8(), "");
+    EXPECT_TRUE(file.Eof());
+}
+
+TEST(TextFileWrite, WritesCrlfLines) {
+    ScratchDir dir;
+    TTextFile file;
+    file.AddLine(W("x"));
+    file.AddLine(W("\xC3\xA9"));
+    ASSERT_TRUE(file.CreateAt(W(dir / "out.txt")));
+    EXPECT_TRUE(file.WriteAllLines());
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(dir.Read("out.txt"), "x\r\n\xC3\xA9\r\n");
+}
+
+TEST(TextFileWrite, CreateFailsInAMissingDirectory) {
+    ScratchDir dir;
+    TTextFile file(W(dir / "missing/out.txt"));
+    EXPECT_FALSE(file.Create());
+}
+
+} // namespace
