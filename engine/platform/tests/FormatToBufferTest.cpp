@@ -1,0 +1,166 @@
+#include "platform/FormatToBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Formats into a buffer of the given capacity, with guard units behind it.
+struct Formatted {
+    std::wstring text;
+    int64_t result;
+    bool guardIntact;
+};
+
+template <typename... Args> Formatted FormatInto(uint64_t capacity, const wchar_t* format, Args... args) {
+    wchar_t buffer[256];
+    for (wchar_t& c : buffer)
+        c = L'#';
+    int64_t result = FormatToBuffer(buffer, capacity, format, args...);
+    bool intact = true;
+    for (uint64_t i = capacity; i < 256; ++i)
+        intact = intact && buffer[i] == L'#';
+    return {capacity ? std::wstring(buffer) : std::wstring(), result, intact};
+}
+
+template <typename... Args> std::wstring Text(const wchar_t* format, Args... args) {
+    return FormatInto(200, format, args...).text;
+}
+
+TEST(FormatToBuffer, LogPrefix) {
+    Formatted f = FormatInto(200, L"%d:%02d:%02d.%03d: ", 9, 5, 7, 42);
+    EXPECT_EQ(f.text, L"9:05:07.042: ");
+    EXPECT_EQ(f.result, 13);
+}
+
+TEST(FormatToBuffer, SignedIntegers) {
+    EXPECT_EQ(Text(L"%5d", 42), L"   42");
+    EXPECT_EQ(Text(L"%05d", 42), L"00042");
+    EXPECT_EQ(Text(L"%05d", -42), L"00-42");
+    EXPECT_EQ(Text(L"%-5d", 42), L"   42");
+    EXPECT_EQ(Text(L"%+d", 5), L"5");
+    EXPECT_EQ(Text(L"%.3d", 5), L"5");
+    EXPECT_EQ(Text(L"%lld", INT64_MIN), L"-9223372036854775808");
+    EXPECT_EQ(Text(L"%I64d|%d", int64_t{1099511627776}, 3), L"1099511627776|3");
+}
+
+TEST(FormatToBuffer, UnsignedConversionsPadWithZeros) {
+    EXPECT_EQ(Text(L"%u", -1), L"4294967295");
+    EXPECT_EQ(Text(L"%lu", int64_t{-1}), L"18446744073709551615");
+    EXPECT_EQ(Text(L"%5u", 42), L"00042");
+    EXPECT_EQ(Text(L"%4x", 255), L"00ff");
+    EXPECT_EQ(Text(L"%X", 255), L"FF");
+    EXPECT_EQ(Text(L"%o", 8), L"10");
+    EXPECT_EQ(Text(L"%p", uint64_t{255}), L"ff");
+    EXPECT_EQ(Text(L"%P", uint64_t{255}), L"FF");
+}
+
+TEST(FormatToBuffer, Strings) {
+    EXPECT_EQ(Text(L"%s", static_cast<const wchar_t*>(nullptr)), L"NULL");
+    EXPECT_EQ(Text(L"%5s", L"ab"), L"   ab");
+    EXPECT_EQ(Text(L"%05s", L"ab"), L"000ab");
+    EXPECT_EQ(Text(L"%.1s", L"abc"), L"abc");
+}
+
+struct FloatCase {
+    const wchar_t* format;
+    double value;
+    const wchar_t* expected;
+};
+
+TEST(FormatToBuffer, FloatsSixPlacesByDefaultAndCut) {
+    const FloatCase cases[] = {
+        {L"%f", 1.5, L"1.500000"},   {L"%.2f", 1.999, L"1.99"}, {L"%.0f", 2.7, L"2"},
+        {L"%#.0f", 2.7, L"2."},      {L"%f", 0.0, L"0"},        {L"%#f", 0.0, L"0."},
+        {L"%+f", 2.5, L"+2.500000"}, {L"%g", 1.5, L"1.500000"}, {L"%08.3f", -1.5, L"00-1.500"},
+        {L"%.2f", 2.675, L"2.67"},   {L"%.2f", 0.0, L"0"},      {L"%9.1f", 3.25, L"      3.2"},
+    };
+    for (const FloatCase& c : cases)
+        EXPECT_EQ(Text(c.format, c.value), c.expected) << c.format;
+}
+
+TEST(FormatToBuffer, PrecisionAboveNineStaysInRange) {
+    EXPECT_EQ(Text(L"%.12f", 0.5), L"0.500000000000");
+    EXPECT_EQ(Text(L"%.15f", 0.125), L"0.125000000000000");
+    EXPECT_EQ(Text(L"%.20f", 1.25), L"1.25000000000000000000");
+    // A very large precision is cut at the buffer without running away.
+    Formatted f = FormatInto(32, L"%.2000000000f", 1.5);
+    EXPECT_EQ(f.result, 31);
+    EXPECT_EQ(f.text, L"1.50000000000000000000000000000");
+    EXPECT_TRUE(f.guardIntact);
+}
+
+TEST(FormatToBuffer, FloatsThatDoNotFitSixtyFourBitsOrAreNotFinite) {
+    EXPECT_EQ(Text(L"%.0f", 18446744073709551616.0), L"18446744073709551616");
+    EXPECT_EQ(Text(L"%.1f", -1.0 / 0.0), L"-inf");
+}
+
+TEST(FormatToBuffer, PercentAndMeaninglessConversions) {
+    EXPECT_EQ(Text(L"%%"), L"%");
+    EXPECT_EQ(Text(L"a%qb%d", 4), L"ab4"); // %q takes no argument
+    EXPECT_EQ(Text(L"%c", 65), L"A");
+    EXPECT_EQ(Text(L"%Id", 6), L"6");
+    EXPECT_EQ(Text(L"x% d", 6), L"xd");
+}
+
+TEST(FormatToBuffer, TooSmallBufferIsCutAndTerminated) {
+    Formatted f = FormatInto(5, L"abcdefg");
+    EXPECT_EQ(f.text, L"abcd");
+    EXPECT_EQ(f.result, 4);
+    EXPECT_TRUE(f.guardIntact);
+    f = FormatInto(1, L"abcdefg");
+    EXPECT_EQ(f.text, L"");
+    EXPECT_EQ(f.result, 0);
+    EXPECT_TRUE(f.guardIntact);
+}
+
+// A cut output is the front of the uncut output: padding first, then the text.
+void ExpectCut(const Formatted& f, uint64_t capacity, const wchar_t* expected) {
+    EXPECT_EQ(f.text, expected);
+    EXPECT_EQ(f.result, static_cast<int64_t>(capacity - 1));
+    EXPECT_TRUE(f.guardIntact);
+}
+
+TEST(FormatToBuffer, CutInsideAConversionKeepsTheFrontOfItsText) {
+    ExpectCut(FormatInto(4, L"%8d", -42), 4, L"   ");
+    ExpectCut(FormatInto(6, L"%05d", -42), 6, L"00-42");
+    ExpectCut(FormatInto(3, L"%s", L"abcdef"), 3, L"ab");
+    ExpectCut(FormatInto(4, L"x%5s", L"ab"), 4, L"x  ");
+    ExpectCut(FormatInto(5, L"%08.3f", -1.5), 5, L"00-1");
+    ExpectCut(FormatInto(4, L"%lu", UINT64_MAX), 4, L"184");
+}
+
+TEST(FormatToBuffer, EveryConversionTakesItsArgumentEvenWhenCut) {
+    wchar_t buffer[1] = {L'#'};
+    EXPECT_EQ(FormatToBuffer(buffer, 1, L"%c%s", 'A', L"text"), 0);
+    EXPECT_EQ(buffer[0], 0);
+    // The arguments after a cut directive stay in step.
+    Formatted f = FormatInto(8, L"%s|%d|%d", L"toolong", 1, 2);
+    EXPECT_EQ(f.text, L"toolong");
+}
+
+TEST(FormatToBuffer, ZeroCapacityWritesNothing) {
+    wchar_t buffer[1] = {L'#'};
+    EXPECT_EQ(FormatToBuffer(buffer, 0, L"abc%d", 1), 0);
+    EXPECT_EQ(buffer[0], L'#');
+}
+
+TEST(ScanLong, DecimalHexAndSign) {
+    struct Case {
+        const wchar_t* text;
+        int64_t value;
+        size_t consumed;
+    };
+    const Case cases[] = {
+        {L"123x", 123, 3}, {L"-45", -45, 3}, {L"0x1fZ", 31, 4}, {L"0x", 0, 1}, {L"abc", 0, 0}, {L"0", 0, 1},
+    };
+    for (const Case& c : cases) {
+        const wchar_t* end = nullptr;
+        EXPECT_EQ(ScanLong(c.text, &end, 0), c.value) << c.text;
+        EXPECT_EQ(static_cast<size_t>(end - c.text), c.consumed) << c.text;
+    }
+}
+
+} // namespace
