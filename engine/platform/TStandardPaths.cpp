@@ -25,18 +25,18 @@ struct PathState {
     std::vector<wxString> tempFiles;
 };
 
-PathState& Paths() {
+PathState& PathSettings() {
     static PathState state;
     return state;
 }
 
-wxString Wide(const char* text) {
+wxString FromUtf8Path(const char* text) {
     return wxString::FromCStr(text);
 }
 
-// An empty variable counts as unset, as the XDG rules say for XDG_DATA_HOME.
-const char* ReadPathVariable(const char* name) {
-    const char* value = SDL_getenv(name);
+// An empty XDG_DATA_HOME counts as unset, as the XDG rules say.
+const char* ReadXdgDataHome() {
+    const char* value = SDL_getenv("XDG_DATA_HOME");
     return (value != nullptr && value[0] != 0) ? value : nullptr;
 }
 
@@ -45,16 +45,16 @@ bool MakePrivateDir(const std::string& path) {
 }
 
 void AppendSlashIfMissing(wxString& path) {
-    if (!path.EndsWith(Wide("/"))) path += L"/";
+    if (!path.EndsWith(FromUtf8Path("/"))) path += L"/";
 }
 
 // The per-game part below the data home: the editor's folder, or the company
 // and game folders, or a folder named after the game file.
 wxString ProgramFolder() {
-    const PathState& state = Paths();
-    if (state.editorFolder) return Wide("Tessarline Editor/");
+    const PathState& state = PathSettings();
+    if (state.editorFolder) return FromUtf8Path("Tessarline Editor/");
     if (state.company.IsEmpty() && state.game.IsEmpty())
-        return Wide("TessarlineStudio/") + state.fallback + L"/";
+        return FromUtf8Path("TessarlineStudio/") + state.fallback + L"/";
     wxString folder;
     if (state.company.HasText()) folder += state.company + L"/";
     if (state.game.HasText()) folder += state.game + L"/";
@@ -63,7 +63,7 @@ wxString ProgramFolder() {
 
 wxString ComposeUserDir() {
     wxString dir = GetXdgDataHome() + ProgramFolder();
-    const wxString& override = Paths().userDataOverride;
+    const wxString& override = PathSettings().userDataOverride;
     if (override.HasText()) {
         dir = override;
         AppendSlashIfMissing(dir);
@@ -78,26 +78,26 @@ void CreateOrLog(const wxString& dir, const wchar_t* message) {
 } // namespace
 
 void SetProgramName(const wxString& company, const wxString& game, const wxString& fallback) {
-    Paths().company = company;
-    Paths().game = game;
-    Paths().fallback = fallback;
+    PathSettings().company = company;
+    PathSettings().game = game;
+    PathSettings().fallback = fallback;
 }
 
 void SetUserDataDirOverride(const wxString& directory) {
-    Paths().userDataOverride = directory;
+    PathSettings().userDataOverride = directory;
 }
 void SetPortableFlag(bool editorFolder) {
-    Paths().editorFolder = editorFolder;
+    PathSettings().editorFolder = editorFolder;
 }
 void SetPortableFlag2(bool flag) {
-    Paths().flag2 = flag;
+    PathSettings().flag2 = flag;
 }
 
 wxString GetXdgDataHome() {
-    const char* value = ReadPathVariable("XDG_DATA_HOME");
+    const char* value = ReadXdgDataHome();
     std::string suffix = "/";
     if (value == nullptr) {
-        value = ReadPathVariable("HOME");
+        value = SDL_getenv("HOME");
         suffix = "/.local/share/";
     }
     if (value == nullptr) {
@@ -105,7 +105,7 @@ wxString GetXdgDataHome() {
         return wxString();
     }
     std::string path = value;
-    if (path.back() == '/') suffix.erase(0, 1);
+    if (!path.empty() && path.back() == '/') suffix.erase(0, 1);
     path += suffix;
     for (size_t i = 1; i < path.size(); ++i) {
         if (path[i] == '/' && !MakePrivateDir(path.substr(0, i))) break;
@@ -143,15 +143,15 @@ wxString TStandardPaths::GetSavegameDir() const {
 wxString TStandardPaths::GetTempDir() const {
     for (const char* name : {"TMPDIR", "TMP", "TEMP"}) {
         const char* value = std::getenv(name);
-        if (value != nullptr && DirExists(Wide(value))) return Wide(value) + L"/";
+        if (value != nullptr && DirExists(FromUtf8Path(value))) return FromUtf8Path(value) + L"/";
     }
-    if (DirExists(Wide("/tmp"))) return Wide("/tmp/");
-    return Wide("./");
+    if (DirExists(FromUtf8Path("/tmp"))) return FromUtf8Path("/tmp/");
+    return FromUtf8Path("./");
 }
 
 wxString TStandardPaths::GetExecutableDir() const {
     char* base = SDL_GetBasePath();
-    wxString dir = Wide(base);
+    wxString dir = FromUtf8Path(base);
     SDL_free(base);
     return dir;
 }
@@ -166,19 +166,19 @@ wxString MakeTempFilePath(const wxString& name, const wxString& suffix) {
     int fd = mkstemps(path.data(), static_cast<int>(tail.size()));
     if (fd < 0) {
         if (GetLogLevel() >= 0) {
-            wxString reason = Wide(std::strerror(errno));
+            wxString reason = FromUtf8Path(std::strerror(errno));
             Log(0, L"cannot create temporary file %s [%s]", (prefix + suffix).wc_str(), reason.wc_str());
         }
         return wxString();
     }
     close(fd);
     wxString made = wxString::FromStdString(path);
-    Paths().tempFiles.push_back(made);
+    PathSettings().tempFiles.push_back(made);
     return made;
 }
 
 void DeleteTempFiles() {
-    for (const wxString& path : Paths().tempFiles)
+    for (const wxString& path : PathSettings().tempFiles)
         RemoveFile(path);
-    Paths().tempFiles.clear();
+    PathSettings().tempFiles.clear();
 }
