@@ -1,0 +1,339 @@
+// Reading, typing and safe saving of INI settings files.
+
+#include "platform/TConfigFile.h"
+
+#include "platform/FileOperations.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/TTextFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
+#include <sys/stat.h>
+
+namespace {
+
+bool IsDigit(wchar_t ch) {
+    return ch >= L'0' && ch <= L'9';
+}
+
+// Numbers are digits and dots only: a sign or an exponent makes a string, and
+// so does a leading 0 not followed by '.', so "007" keeps its zeros.
+bool LooksNumeric(const wxString& value) {
+    if (value.IsEmpty()) return false;
+    for (const wchar_t* c = value.wc_str(); *c; ++c) {
+        if (!IsDigit(*c) && *c != L'.') return false;
+    }
+    return !(value.GetChar(0) == L'0' && value.GetChar(1) != L'.');
+}
+
+bool HasDot(const wxString& value) {
+    return std::wcschr(value.wc_str(), L'.') != nullptr;
+}
+
+bool StandardInt(const wxString& value, int32_t& out) {
+    errno = 0;
+    wchar_t* end = nullptr;
+    long parsed = std::wcstol(value.wc_str(), &end, 10);
+    if (end == value.wc_str() || errno == ERANGE || parsed > INT32_MAX || parsed < INT32_MIN) return false;
+    out = static_cast<int32_t>(parsed);
+    return true;
+}
+
+// Stops at the first character it cannot use, so "1.2.3" gives 1.2.
+bool StandardDouble(const wxString& value, double& out) {
+    wchar_t* end = nullptr;
+    out = std::wcstod(value.wc_str(), &end);
+    return end != value.wc_str();
+}
+
+bool SimpleInt(const wxString& value, int32_t& out) {
+    int64_t total = 0;
+    for (const wchar_t* c = value.wc_str(); IsDigit(*c); ++c) {
+        total = total * 10 + (*c - L'0');
+        if (total > INT32_MAX) return false;
+    }
+    out = static_cast<int32_t>(total);
+    return true;
+}
+
+// Leading digits, then the digits after one '.' divided by 10 to their count.
+// Fraction digits beyond the 18th cannot change a double and are not read.
+bool SimpleDouble(const wxString& value, double& out) {
+    const wchar_t* c = value.wc_str();
+    double whole = 0.0;
+    for (; IsDigit(*c); ++c)
+        whole = whole * 10.0 + (*c - L'0');
+    uint64_t fraction = 0;
+    double scale = 1.0;
+    if (*c == L'.') {
+        for (++c; IsDigit(*c) && scale < 1e18; ++c) {
+            fraction = fraction * 10 + static_cast<uint64_t>(*c - L'0');
+            scale *= 10.0;
+        }
+    }
+    out = whole + static_cast<double>(fraction) / scale;
+    return true;
+}
+
+// The file keeps one backslash as two: a run of n backslashes reads back as n.
+wxString UnescapeBackslashes(const wxString& text) {
+    return ReplaceAllFrom(text, wxString(L"\\\\"), wxString(L"\\"), 0);
+}
+
+wxString EscapeValue(const wxString& text) {
+    wxString escaped = ReplaceAllFrom(text, wxString(L"\\"), wxString(L"\\\\"), 0);
+    // A line end inside a value would start a line of its own, with keys of
+    // its own, when the file is read again.
+    wchar_t* chars = escaped.WritableChars();
+    for (size_t i = 0; i < escaped.Len(); ++i) {
+        if (chars[i] == L'\r' || chars[i] == L'\n') chars[i] = L' ';
+    }
+    return escaped;
+}
+
+bool HasSection(const wxString& key) {
+    return std::wcschr(key.wc_str(), L'/') != nullptr;
+}
+
+// Bare keys first, so they are written before any section header and read
+// back without a section; then by key. Equal keys keep their order, so the
+// one that lookups find stays first.
+bool KeyOrder(const TConfigEntry& a, const TConfigEntry& b) {
+    bool aSection = HasSection(a.key);
+    bool bSection = HasSection(b.key);
+    if (aSection != bSection) return !aSection;
+    return a.key.Cmp(b.key) < 0;
+}
+
+wxString FormatValue(const TConfigEntry& entry) {
+    switch (entry.kind) {
+    case TConfigEntry::kBool:
+        return wxString(entry.boolValue ? L"1" : L"0");
+    case TConfigEntry::kInt:
+        return wxString::Format(L"%d", entry.intValue);
+    case TConfigEntry::kDouble:
+        return wxString::Format(L"%g", entry.doubleValue);
+    default:
+        return EscapeValue(entry.text);
+    }
+}
+
+unsigned ExistingModeOr(const wxString& path, unsigned fallback) {
+    struct stat info;
+    if (stat(path.ToUtf8().c_str(), &info) != 0) return fallback;
+    return info.st_mode & 07777;
+}
+
+bool WriteLines(const wxString& path, const std::vector<wxString>& lines) {
+    TFileStream stream;
+    if (!stream.Open(path, wxString(L"wb"))) return false;
+    bool written = true;
+    for (const wxString& line : lines) {
+        size_t expected = line.ToUtf8().size() + 2;
+        written = stream.WriteLine(line) == expected && written;
+    }
+    return stream.Close() && written;
+}
+
+} // namespace
+
+TConfigFile::TConfigFile(const wxString& path, bool allStrings) : m_path(path) {
+    TTextFile file(path);
+    file.Reload();
+    wxString section;
+    for (int i = 0; i < file.GetLineCount(); ++i) {
+        wxString line = i == 0 ? file.GetFirstLine() : file.GetNextLine();
+        ParseLine(line, section, allStrings, NumberReader::Standard);
+    }
+}
+
+TConfigFile TConfigFile::ParseText(const char* bytes, size_t length, bool allStrings) {
+    TConfigFile store;
+    wxString text = wxString::FromUtf8(bytes, length);
+    text.Replace(wxString(L"\r"), wxString(), true);
+    wxString section;
+    for (const wxString& line : SplitString(text, L'\n'))
+        store.ParseLine(line, section, allStrings, NumberReader::Simple);
+    return store;
+}
+
+void TConfigFile::ParseLine(const wxString& line, wxString& section, bool allStrings, NumberReader reader) {
+    size_t length = line.Len();
+    if (length < 3) return;
+    if (line.GetChar(0) == L'[' && line.GetChar(static_cast<int>(length - 1)) == L']') {
+        section = line.Mid(1, static_cast<int>(length - 2));
+        return;
+    }
+    int equals = line.Find(wxString(L"="));
+    if (equals < 0) return;
+    TConfigEntry entry;
+    wxString name = line.Left(equals);
+    entry.key = section.IsEmpty() ? name : section + L"/" + name;
+    wxString value = line.Mid(equals + 1);
+    bool numeric = !allStrings && LooksNumeric(value);
+    bool standard = reader == NumberReader::Standard;
+    if (!allStrings && (value == wxString(L"0") || value == wxString(L"1"))) {
+        entry.kind = TConfigEntry::kBool;
+        entry.boolValue = value == wxString(L"1");
+    } else if (numeric && !HasDot(value) &&
+               (standard ? StandardInt(value, entry.intValue) : SimpleInt(value, entry.intValue))) {
+        entry.kind = TConfigEntry::kInt;
+    } else if (numeric && HasDot(value) &&
+               (standard ? StandardDouble(value, entry.doubleValue)
+                         : SimpleDouble(value, entry.doubleValue))) {
+        entry.kind = TConfigEntry::kDouble;
+    } else {
+        // Also numbers that do not convert (beyond 32 bits, a lone '.'): the
+        // text is kept rather than a wrong number.
+        entry.kind = TConfigEntry::kString;
+        entry.text = UnescapeBackslashes(value);
+    }
+    m_entries.push_back(entry);
+}
+
+const TConfigEntry* TConfigFile::Find(const wxString& key) const {
+    for (const TConfigEntry& entry : m_entries) {
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+TConfigEntry& TConfigFile::FindOrAppend(const wxString& key) {
+    for (TConfigEntry& entry : m_entries) {
+        if (entry.key == key) return entry;
+    }
+    m_entries.emplace_back();
+    m_entries.back().key = key;
+    return m_entries.back();
+}
+
+bool TConfigFile::GetString(const wxString& key, wxString& out, const wchar_t* defaultValue) const {
+    const TConfigEntry* entry = Find(key);
+    if (!entry) {
+        if (defaultValue) out = defaultValue;
+        return false;
+    }
+    switch (entry->kind) {
+    case TConfigEntry::kString:
+        out = entry->text;
+        break;
+    case TConfigEntry::kBool:
+        out = wxString::Format(L"%d", entry->boolValue ? 1 : 0);
+        break;
+    case TConfigEntry::kInt:
+        out = wxString::Format(L"%d", entry->intValue);
+        break;
+    case TConfigEntry::kDouble:
+        out = wxString::Format(L"%f", entry->doubleValue);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TConfigFile::GetBool(const wxString& key, bool& out) const {
+    const TConfigEntry* entry = Find(key);
+    if (!entry || entry->kind != TConfigEntry::kBool) return false;
+    out = entry->boolValue;
+    return true;
+}
+
+bool TConfigFile::GetInt(const wxString& key, int& out) const {
+    const TConfigEntry* entry = Find(key);
+    if (!entry) return false;
+    if (entry->kind == TConfigEntry::kInt) {
+        out = entry->intValue;
+        return true;
+    }
+    if (entry->kind != TConfigEntry::kBool) return false;
+    out = entry->boolValue ? 1 : 0;
+    return true;
+}
+
+bool TConfigFile::GetDouble(const wxString& key, double& out) const {
+    const TConfigEntry* entry = Find(key);
+    if (!entry || entry->kind != TConfigEntry::kDouble) return false;
+    out = entry->doubleValue;
+    return true;
+}
+
+int TConfigFile::HasKey(const wxString& key) const {
+    const TConfigEntry* entry = Find(key);
+    return entry ? entry->kind : 0;
+}
+
+void TConfigFile::SetString(const wxString& key, const wxString& value) {
+    TConfigEntry& entry = FindOrAppend(key);
+    entry.kind = TConfigEntry::kString;
+    entry.text = value;
+    Save();
+}
+
+void TConfigFile::SetWChars(const wxString& key, const wchar_t* value) {
+    SetString(key, value ? wxString(value) : wxString());
+}
+
+void TConfigFile::SetBool(const wxString& key, bool value) {
+    TConfigEntry& entry = FindOrAppend(key);
+    entry.kind = TConfigEntry::kBool;
+    entry.boolValue = value;
+    Save();
+}
+
+void TConfigFile::SetInt(const wxString& key, int value) {
+    TConfigEntry& entry = FindOrAppend(key);
+    entry.kind = TConfigEntry::kInt;
+    entry.intValue = value;
+    Save();
+}
+
+void TConfigFile::SetDouble(const wxString& key, double value) {
+    TConfigEntry& entry = FindOrAppend(key);
+    entry.kind = TConfigEntry::kDouble;
+    entry.doubleValue = value;
+    Save();
+}
+
+std::vector<wxString> TConfigFile::FormatLines() const {
+    std::vector<wxString> lines;
+    wxString section;
+    for (const TConfigEntry& entry : m_entries) {
+        if (entry.kind < TConfigEntry::kString || entry.kind > TConfigEntry::kDouble) continue;
+        // The section ends at the first '/': the name keeps any further ones,
+        // so "a/b/c" reads back as the same key.
+        int slash = entry.key.Find(wxString(L"/"));
+        wxString entrySection = slash < 0 ? wxString() : entry.key.Left(slash);
+        wxString name = slash < 0 ? entry.key : entry.key.Mid(slash + 1);
+        if (entrySection != section) {
+            lines.push_back(L"[" + entrySection + L"]");
+            section = entrySection;
+        }
+        lines.push_back(name + L"=" + FormatValue(entry));
+    }
+    return lines;
+}
+
+void TConfigFile::Save() {
+    // A store made from text has no file to write.
+    if (m_path.IsEmpty()) return;
+    std::stable_sort(m_entries.begin(), m_entries.end(), KeyOrder);
+    // A fresh file of our own, never one that someone placed under a known name.
+    wxString temporary = CreateTempFile(m_path + L".", wxString(L".tmp"), ExistingModeOr(m_path, 0644));
+    if (temporary.IsEmpty()) return;
+    if (!WriteLines(temporary, FormatLines())) {
+        if (GetLogLevel() >= 0) Log(0, L"couldn't write %s", temporary.wc_str());
+        RemoveFile(temporary);
+        return;
+    }
+    wxString backup = m_path + L".bak";
+    if (FileExists(backup)) RemoveFile(backup);
+    RenameFile(m_path, backup);
+    if (RenameFile(temporary, m_path)) return;
+    // Put the previous settings back where they were.
+    RenameFile(backup, m_path);
+    RemoveFile(temporary);
+}

@@ -1,0 +1,292 @@
+#include "platform/TConfigFile.h"
+
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+
+namespace {
+
+wxString W(const std::string& utf8) {
+    return wxString::FromStdString(utf8);
+}
+
+std::string StringOf(const TConfigFile& config, const char* key) {
+    wxString out;
+    config.GetString(W(key), out);
+    return out.ToUtf8();
+}
+
+const char kGeneral[] = "[General]\r\nDPI=96\r\nScale=1.5\r\nFlag=1\r\nName=007\r\nOffset=-5\r\n";
+
+// Both readers: the file constructor and the text parser.
+class ConfigReaders : public ::testing::TestWithParam<bool> {
+protected:
+    TConfigFile Read(const std::string& text, bool allStrings = false) {
+        if (!GetParam()) return TConfigFile::ParseText(text.data(), text.size(), allStrings);
+        m_dir.Write("c.ini", text);
+        return TConfigFile(W(m_dir / "c.ini"), allStrings);
+    }
+    ScratchDir m_dir;
+};
+
+INSTANTIATE_TEST_SUITE_P(FileAndText, ConfigReaders, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "File" : "Text"; });
+
+TEST_P(ConfigReaders, KindsFollowTheValueText) {
+    TConfigFile config = Read(kGeneral);
+    struct Case {
+        const char* key;
+        int kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"General/DPI", TConfigEntry::kInt, "96"},       {"General/Scale", TConfigEntry::kDouble, "1.5"},
+        {"General/Flag", TConfigEntry::kBool, "1"},      {"General/Name", TConfigEntry::kString, "007"},
+        {"General/Offset", TConfigEntry::kString, "-5"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(config.HasKey(W(c.key)), c.kind) << c.key;
+        EXPECT_EQ(StringOf(config, c.key), c.text) << c.key;
+    }
+    EXPECT_EQ(config.HasKey(W("DPI")), 0);
+}
+
+TEST_P(ConfigReaders, AllStringsFlagMakesEveryValueAString) {
+    TConfigFile config = Read(kGeneral, true);
+    ASSERT_EQ(config.GetEntries().size(), 5u);
+    for (const TConfigEntry& entry : config.GetEntries())
+        EXPECT_EQ(entry.kind, TConfigEntry::kString);
+    EXPECT_EQ(StringOf(config, "General/Scale"), "1.5");
+}
+
+TEST_P(ConfigReaders, LineRules) {
+    TConfigFile config = Read("bare=x\n[abc\na=\na = b\n;x=1\n[S]\nk=v=w\nnoequals\n");
+    EXPECT_EQ(StringOf(config, "bare"), "x");
+    EXPECT_EQ(StringOf(config, "a "), " b");
+    EXPECT_EQ(StringOf(config, ";x"), "1");
+    EXPECT_EQ(config.HasKey(W(";x")), TConfigEntry::kBool);
+    EXPECT_EQ(StringOf(config, "S/k"), "v=w");
+    EXPECT_EQ(config.HasKey(W("a")), 0);
+    EXPECT_EQ(config.GetEntries().size(), 4u);
+}
+
+TEST_P(ConfigReaders, NumbersThatDoNotConvertStayText) {
+    TConfigFile config = Read("big=99999999999\ndot=.\nthree=1.2.3\nhalf=0.5\n");
+    EXPECT_EQ(config.HasKey(W("big")), TConfigEntry::kString);
+    EXPECT_EQ(StringOf(config, "big"), "99999999999");
+    double value = 0;
+    EXPECT_TRUE(config.GetDouble(W("three"), value));
+    EXPECT_DOUBLE_EQ(value, 1.2);
+    EXPECT_TRUE(config.GetDouble(W("half"), value));
+    EXPECT_DOUBLE_EQ(value, 0.5);
+}
+
+TEST_P(ConfigReaders, RepeatedKeyAnswersWithTheFirst) {
+    TConfigFile config = Read("k=first\nk=second\n");
+    EXPECT_EQ(StringOf(config, "k"), "first");
+}
+
+TEST_P(ConfigReaders, PairsOfBackslashesReadAsOne) {
+    TConfigFile config = Read("p=a\\\\b\\c\n");
+    EXPECT_EQ(StringOf(config, "p"), "a\\b\\c");
+}
+
+TEST(ConfigGetters, TypedAccessRules) {
+    std::string text = kGeneral;
+    TConfigFile config = TConfigFile::ParseText(text.data(), text.size(), false);
+    int number = -1;
+    bool flag = false;
+    double real = 0;
+    EXPECT_TRUE(config.GetInt(W("General/Flag"), number));
+    EXPECT_EQ(number, 1);
+    EXPECT_TRUE(config.GetInt(W("General/DPI"), number));
+    EXPECT_EQ(number, 96);
+    EXPECT_FALSE(config.GetInt(W("General/Scale"), number));
+    EXPECT_FALSE(config.GetBool(W("General/DPI"), flag));
+    EXPECT_TRUE(config.GetBool(W("General/Flag"), flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(config.GetDouble(W("General/DPI"), real));
+    EXPECT_TRUE(config.GetDouble(W("General/Scale"), real));
+    EXPECT_DOUBLE_EQ(real, 1.5);
+}
+
+TEST(ConfigGetters, MissingKeyGivesTheDefault) {
+    TConfigFile config = TConfigFile::ParseText("", 0, false);
+    wxString out = W("untouched");
+    EXPECT_FALSE(config.GetString(W("x"), out));
+    EXPECT_EQ(out.ToUtf8(), "untouched");
+    EXPECT_FALSE(config.GetString(W("x"), out, L"fallback"));
+    EXPECT_EQ(out.ToUtf8(), "fallback");
+}
+
+TEST(ConfigGetters, ParseTextDropsCarriageReturnsAnywhere) {
+    std::string text = "[S]\r\nk=a\rb\r\n";
+    TConfigFile config = TConfigFile::ParseText(text.data(), text.size(), false);
+    EXPECT_EQ(StringOf(config, "S/k"), "ab");
+}
+
+TEST(ConfigFileMissing, GivesAnEmptyStore) {
+    ScratchDir dir;
+    TConfigFile config(W(dir / "none.ini"), false);
+    EXPECT_TRUE(config.GetEntries().empty());
+}
+
+class ConfigSave : public ::testing::Test {
+protected:
+    wxString Path() const { return W(m_dir / "c.ini"); }
+    TConfigFile Reloaded() const { return TConfigFile(Path(), false); }
+    ScratchDir m_dir;
+};
+
+TEST_F(ConfigSave, WritesSortedSectionsWithCrlf) {
+    m_dir.Write("c.ini", "[B]\nz=1\n[A]\ny=text\n");
+    TConfigFile config(Path(), false);
+    config.SetInt(W("B/a"), 42);
+    EXPECT_EQ(m_dir.Read("c.ini"), "[A]\r\ny=text\r\n[B]\r\na=42\r\nz=1\r\n");
+}
+
+TEST_F(ConfigSave, PreviousFileBecomesTheBackup) {
+    m_dir.Write("c.ini", "[A]\nk=old\n");
+    TConfigFile config(Path(), false);
+    config.SetString(W("A/k"), W("new"));
+    EXPECT_EQ(m_dir.Read("c.ini.bak"), "[A]\nk=old\n");
+    config.SetString(W("A/k"), W("newer"));
+    EXPECT_EQ(m_dir.Read("c.ini.bak"), "[A]\r\nk=new\r\n");
+    EXPECT_EQ(StringOf(Reloaded(), "A/k"), "newer");
+}
+
+TEST_F(ConfigSave, FirstSaveCreatesTheFile) {
+    TConfigFile config(Path(), false);
+    testing::internal::CaptureStdout();
+    config.SetBool(W("S/on"), true);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_dir.Read("c.ini"), "[S]\r\non=1\r\n");
+}
+
+TEST_F(ConfigSave, ValuesReloadByTheTypingRules) {
+    struct Case {
+        const char* key;
+        void (*set)(TConfigFile&, const wxString&);
+        const char* written;
+        int kindAfterReload;
+    };
+    const Case cases[] = {
+        {"S/d2", [](TConfigFile& c, const wxString& k) { c.SetDouble(k, 2.0); }, "2.0",
+         TConfigEntry::kDouble},
+        {"S/d0", [](TConfigFile& c, const wxString& k) { c.SetDouble(k, 0.0); }, "0", TConfigEntry::kBool},
+        {"S/dn", [](TConfigFile& c, const wxString& k) { c.SetDouble(k, -1.5); }, "-1.5",
+         TConfigEntry::kString},
+        {"S/i0", [](TConfigFile& c, const wxString& k) { c.SetInt(k, 0); }, "0", TConfigEntry::kBool},
+        {"S/i1", [](TConfigFile& c, const wxString& k) { c.SetInt(k, 1); }, "1", TConfigEntry::kBool},
+        {"S/in", [](TConfigFile& c, const wxString& k) { c.SetInt(k, -5); }, "-5", TConfigEntry::kString},
+        {"S/b0", [](TConfigFile& c, const wxString& k) { c.SetBool(k, false); }, "0", TConfigEntry::kBool},
+    };
+    m_dir.Write("c.ini", "");
+    for (const Case& c : cases) {
+        TConfigFile config(Path(), false);
+        c.set(config, W(c.key));
+        TConfigFile reloaded = Reloaded();
+        EXPECT_EQ(reloaded.HasKey(W(c.key)), c.kindAfterReload) << c.key;
+        EXPECT_EQ(StringOf(reloaded, c.key), c.written) << c.key;
+    }
+    int number = -1;
+    double real = 1;
+    TConfigFile reloaded = Reloaded();
+    EXPECT_TRUE(reloaded.GetInt(W("S/d0"), number));
+    EXPECT_EQ(number, 0);
+    EXPECT_FALSE(reloaded.GetDouble(W("S/d0"), real));
+    EXPECT_FALSE(reloaded.GetInt(W("S/in"), number));
+}
+
+TEST_F(ConfigSave, BackslashesReloadExactlyAsSaved) {
+    const char* values[] = {"a\\b", "a\\\\b", "\\x", "\\\\server\\share", "end\\", "C:\\a\\\\b\\\\\\c"};
+    m_dir.Write("c.ini", "");
+    TConfigFile config(Path(), false);
+    for (size_t i = 0; i < std::size(values); ++i)
+        config.SetString(W("S/v" + std::to_string(i)), W(values[i]));
+    TConfigFile reloaded = Reloaded();
+    for (size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(StringOf(reloaded, ("S/v" + std::to_string(i)).c_str()), values[i]) << values[i];
+    EXPECT_NE(m_dir.Read("c.ini").find("v0=a\\\\b\r\n"), std::string::npos);
+}
+
+TEST_F(ConfigSave, KeysWithoutSectionOrWithMoreSlashesReloadUnchanged) {
+    m_dir.Write("c.ini", "top=1\n[Z]\nk=2\n");
+    TConfigFile config(Path(), false);
+    config.SetString(W("zz"), W("bare"));
+    config.SetString(W("A/b/c"), W("deep"));
+    TConfigFile reloaded = Reloaded();
+    EXPECT_EQ(StringOf(reloaded, "top"), "1");
+    EXPECT_EQ(StringOf(reloaded, "zz"), "bare");
+    EXPECT_EQ(StringOf(reloaded, "A/b/c"), "deep");
+    EXPECT_EQ(StringOf(reloaded, "Z/k"), "2");
+    EXPECT_EQ(reloaded.GetEntries().size(), 4u);
+}
+
+TEST_F(ConfigSave, LineEndsInAValueCannotAddEntries) {
+    m_dir.Write("c.ini", "");
+    TConfigFile config(Path(), false);
+    config.SetString(W("S/file"), W("x\r\n[S]\r\nevil=1"));
+    TConfigFile reloaded = Reloaded();
+    EXPECT_EQ(reloaded.HasKey(W("S/evil")), 0);
+    EXPECT_EQ(reloaded.GetEntries().size(), 1u);
+}
+
+TEST_F(ConfigSave, RepeatedKeyKeepsTheFirstAfterSaving) {
+    m_dir.Write("c.ini", "[S]\nk=first\nk=second\n");
+    TConfigFile config(Path(), false);
+    config.SetInt(W("S/other"), 5);
+    EXPECT_EQ(StringOf(config, "S/k"), "first");
+    EXPECT_EQ(StringOf(Reloaded(), "S/k"), "first");
+}
+
+TEST_F(ConfigSave, TextStoreWritesNoFile) {
+    TConfigFile config = TConfigFile::ParseText("a=1\n", 4, false);
+    config.SetInt(W("b"), 2);
+    EXPECT_EQ(StringOf(config, "b"), "2");
+    EXPECT_TRUE(std::filesystem::is_empty(m_dir.Path()));
+}
+
+// Runs the body with one resource limit lowered, restored afterwards.
+template <typename Body> void WithLimit(int resource, rlim_t value, Body body) {
+    rlimit saved;
+    getrlimit(resource, &saved);
+    rlimit lowered = saved;
+    lowered.rlim_cur = value;
+    setrlimit(resource, &lowered);
+    body();
+    setrlimit(resource, &saved);
+}
+
+TEST_F(ConfigSave, UnwritableTemporaryFileKeepsTheExistingFile) {
+    const std::string original = "[S]\nk=" + std::string(100, 'x') + "\n";
+    m_dir.Write("c.ini", original);
+    TConfigFile config(Path(), false);
+    // Files may not grow beyond 16 bytes: the temporary file opens, its write fails.
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    testing::internal::CaptureStdout();
+    WithLimit(RLIMIT_FSIZE, 16, [&] { config.SetString(W("S/k"), W(std::string(200, 'y'))); });
+    testing::internal::GetCapturedStdout();
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(m_dir.Read("c.ini"), original);
+    EXPECT_FALSE(m_dir.Exists("c.ini.bak"));
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+        EXPECT_EQ(entry.path().filename(), "c.ini") << "left behind: " << entry.path();
+}
+
+TEST_F(ConfigSave, TemporaryFileThatCannotBeCreatedKeepsTheExistingFile) {
+    m_dir.Write("c.ini", "[S]\nk=old\n");
+    TConfigFile config(Path(), false);
+    testing::internal::CaptureStdout();
+    // No free file descriptor: the temporary file cannot be created at all.
+    WithLimit(RLIMIT_NOFILE, 0, [&] { config.SetString(W("S/k"), W("new")); });
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_dir.Read("c.ini"), "[S]\nk=old\n");
+    EXPECT_FALSE(m_dir.Exists("c.ini.bak"));
+}
+
+} // namespace
