@@ -1,12 +1,64 @@
-// Digit production for both printf dialects. Kept apart from them because the
-// two formatters must not share anything else.
+// Directive parsing and digit production for both printf dialects; the two
+// conversion engines stay apart because their output rules differ.
 
 #include "platform/FormatDigits.h"
 
 #include "platform/Utf8.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
+
+namespace {
+
+bool IsDecimalDigit(wchar_t c) noexcept {
+    return c >= L'0' && c <= L'9';
+}
+
+// Widths and precisions beyond 32 bits are taken as the largest one.
+int32_t SaturateTo32(int64_t value) noexcept {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < 0) return 0;
+    return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+int ParseFormatDirective(const wchar_t*& p, TFormatSpec& spec) {
+    for (;; ++p) {
+        if (*p == L'+')
+            spec.plus = true;
+        else if (*p == L'#')
+            spec.alternate = true;
+        else if (*p == L'-')
+            spec.leftAlign = true;
+        else if (*p == L'0')
+            spec.zeroPad = true;
+        else
+            break;
+    }
+    if (IsDecimalDigit(*p)) spec.width = SaturateTo32(ScanLong(p, &p, 0));
+    if (*p == L'.') {
+        ++p;
+        spec.precision = IsDecimalDigit(*p) ? SaturateTo32(ScanLong(p, &p, 0)) : 0;
+    }
+    int size = 0;
+    for (;;) {
+        if (*p == L'l') {
+            if (size < 2) ++size;
+            ++p;
+        } else if (*p == L'h') {
+            ++p;
+        } else if (*p == L'I' && p[1] == L'6' && p[2] == L'4') {
+            size = 2;
+            p += 3;
+        } else if (*p == L'I') {
+            ++p;
+        } else {
+            return size;
+        }
+    }
+}
 
 size_t UnsignedDigits(uint64_t value, int radix, wchar_t* digits) {
     if (radix < 2 || radix > 36) radix = 10;

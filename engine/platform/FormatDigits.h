@@ -1,9 +1,18 @@
 #pragma once
 
-// Digit helpers shared by the two formatters (not for other callers).
+// Directive parsing and digit helpers shared by the two formatters (not for
+// other callers). The formatters themselves stay apart: their rules differ.
+
+#include "platform/FormatSpec.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// Flags, width, precision and length modifiers of one directive, the same in
+// both dialects; p moves past them to the conversion character. Returns the
+// size: 0 plain, 1 or 2 for 64-bit ("l", "ll", "I64"). "h" and an "I" without
+// "64" mean nothing.
+int ParseFormatDirective(const wchar_t*& p, TFormatSpec& spec);
 
 // Room for the integer part of the largest finite double.
 constexpr size_t kMaxIntegerDigits = 320;

@@ -7,7 +7,6 @@
 
 #include "platform/FormatDigits.h"
 
-#include <climits>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -37,58 +36,10 @@ private:
     uint64_t m_placed = 0;
 };
 
-bool IsDigit(wchar_t c) noexcept {
-    return c >= L'0' && c <= L'9';
-}
-
-int32_t Saturate32(int64_t value) noexcept {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < 0) return 0;
-    return static_cast<int32_t>(value);
-}
-
 uint64_t PadCount(const TFormatSpec* options, uint64_t textLength) noexcept {
     if (options == nullptr || options->width <= 0) return 0;
     uint64_t width = static_cast<uint64_t>(options->width);
     return width > textLength ? width - textLength : 0;
-}
-
-// Flags, width, precision, length modifiers; p moves past them. Returns the
-// size: 0 plain, 1 long, 2 long long (both 64-bit).
-int ParseDirective(const wchar_t*& p, TFormatSpec& spec) {
-    for (;; ++p) {
-        if (*p == L'+')
-            spec.plus = true;
-        else if (*p == L'#')
-            spec.alternate = true;
-        else if (*p == L'-')
-            spec.leftAlign = true;
-        else if (*p == L'0')
-            spec.zeroPad = true;
-        else
-            break;
-    }
-    if (IsDigit(*p)) spec.width = Saturate32(ScanLong(p, &p, 0));
-    if (*p == L'.') {
-        ++p;
-        spec.precision = IsDigit(*p) ? Saturate32(ScanLong(p, &p, 0)) : 0;
-    }
-    int size = 0;
-    for (;;) {
-        if (*p == L'l') {
-            if (size < 2) ++size;
-            ++p;
-        } else if (*p == L'h') {
-            ++p;
-        } else if (*p == L'I' && p[1] == L'6' && p[2] == L'4') {
-            size = 2;
-            p += 3;
-        } else if (*p == L'I') {
-            ++p;
-        } else {
-            return size;
-        }
-    }
 }
 
 // The fixed-point conversion. Its length is known before any character is
@@ -219,7 +170,7 @@ int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* forma
         }
         ++p;
         TFormatSpec spec;
-        int size = ParseDirective(p, spec);
+        int size = ParseFormatDirective(p, spec);
         if (*p == 0) break; // the format ends inside a directive
         wchar_t conversion = *p++;
         wchar_t* out = buffer + placed;

@@ -5,60 +5,11 @@
 
 #include "platform/FormatDigits.h"
 
-#include <climits>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 
 namespace {
-
-bool IsDigit(wchar_t c) noexcept {
-    return c >= L'0' && c <= L'9';
-}
-
-int32_t Saturate32(int64_t value) noexcept {
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < 0) return 0;
-    return static_cast<int32_t>(value);
-}
-
-// Flags, width, precision and length modifiers of one directive; p moves past
-// them. Returns the size counter: 0 plain, 1 or 2 for 64-bit.
-int ParseDirective(const wchar_t*& p, TFormatSpec& spec) {
-    for (;; ++p) {
-        if (*p == L'+')
-            spec.plus = true;
-        else if (*p == L'#')
-            spec.alternate = true;
-        else if (*p == L'-')
-            spec.leftAlign = true;
-        else if (*p == L'0')
-            spec.zeroPad = true;
-        else
-            break;
-    }
-    if (IsDigit(*p)) spec.width = Saturate32(ScanLong(p, &p, 0));
-    if (*p == L'.') {
-        ++p;
-        spec.precision = IsDigit(*p) ? Saturate32(ScanLong(p, &p, 0)) : 0;
-    }
-    int size = 0;
-    for (;;) {
-        if (*p == L'l') {
-            if (size < 2) ++size;
-            ++p;
-        } else if (*p == L'h') {
-            ++p;
-        } else if (*p == L'I' && p[1] == L'6' && p[2] == L'4') {
-            size = 2;
-            p += 3;
-        } else if (*p == L'I') {
-            ++p; // an "I" without "64" means nothing
-        } else {
-            return size;
-        }
-    }
-}
 
 void AppendPadding(wxString& target, const TFormatSpec* spec, size_t textLength) {
     if (spec == nullptr || spec->width <= 0 || static_cast<size_t>(spec->width) <= textLength) return;
@@ -122,7 +73,7 @@ int ReplaceFrom(wxString& text, const wxString& find, const wxString& replacemen
     return count;
 }
 
-bool IsBlank(wchar_t c) noexcept {
+bool IsTrimBlank(wchar_t c) noexcept {
     return c == L' ' || c == L'\n' || c == L'\t' || c == L'\r';
 }
 
@@ -172,7 +123,7 @@ size_t FormatAppendV(wxString& target, const wchar_t* format, va_list args) {
         }
         ++p;
         TFormatSpec spec;
-        int size = ParseDirective(p, spec);
+        int size = ParseFormatDirective(p, spec);
         if (*p == 0) break; // the format ends inside a directive
         wchar_t conversion = *p++;
         switch (conversion) {
@@ -258,10 +209,10 @@ int wxString::ReplaceAll(const wxString& oldText, const wxString& newText, int s
 wxString& wxString::Trim() {
     size_t length = Len();
     size_t first = 0;
-    while (first < length && IsBlank(m_chars[first]))
+    while (first < length && IsTrimBlank(m_chars[first]))
         ++first;
     size_t last = length;
-    while (last > first && IsBlank(m_chars[last - 1]))
+    while (last > first && IsTrimBlank(m_chars[last - 1]))
         --last;
     if (first == 0 && last == length) return *this;
     if (first == last) {

@@ -94,7 +94,7 @@ size_t CheckedPosition(int pos, size_t length) {
     return static_cast<size_t>(pos);
 }
 
-int Sign(long long value) noexcept {
+int CompareSign(long long value) noexcept {
     return value < 0 ? -1 : (value > 0 ? 1 : 0);
 }
 
@@ -179,7 +179,20 @@ void wxString::SetLength(size_t length) noexcept {
 
 void wxString::Append(const wchar_t* units, size_t count) {
     if (count == 0) return;
-    size_t length = Len();
+    BufferHeader* header = HeaderOf(m_chars);
+    size_t length = header->length;
+    // The common case: an own, shareable buffer with room. memmove because
+    // units may be this string's own characters (they lie before the end).
+    if (!IsEmptyBuffer(m_chars) && count <= header->capacity - length &&
+        ShareCount(m_chars).load(std::memory_order_relaxed) == 0) {
+        if (count == 1)
+            m_chars[length] = *units;
+        else
+            std::memmove(m_chars + length, units, count * sizeof(wchar_t));
+        header->length = length + count;
+        m_chars[length + count] = 0;
+        return;
+    }
     if (length + count < length) throw std::length_error("wxString");
     // units may point into this very buffer: copy them before a reallocation frees it.
     bool own = !IsEmptyBuffer(m_chars) && units >= m_chars && units <= m_chars + length;
@@ -251,7 +264,7 @@ int wxString::Cmp(const wxString& other) const noexcept {
     const wchar_t* b = other.m_chars;
     for (; *a != 0 && *a == *b; ++a, ++b) {
     }
-    return Sign(static_cast<long long>(*a) - static_cast<long long>(*b));
+    return CompareSign(static_cast<long long>(*a) - static_cast<long long>(*b));
 }
 
 int wxString::CmpNoCase(const wxString& other) const noexcept {
@@ -260,8 +273,8 @@ int wxString::CmpNoCase(const wxString& other) const noexcept {
     for (;; ++a, ++b) {
         long long fa = static_cast<long long>(std::towlower(static_cast<wint_t>(*a)));
         long long fb = static_cast<long long>(std::towlower(static_cast<wint_t>(*b)));
-        if (fa != fb) return Sign(fa - fb);
-        if (*a == 0 || *b == 0) return Sign(static_cast<long long>(*a) - static_cast<long long>(*b));
+        if (fa != fb) return CompareSign(fa - fb);
+        if (*a == 0 || *b == 0) return CompareSign(static_cast<long long>(*a) - static_cast<long long>(*b));
     }
 }
 
