@@ -13,13 +13,13 @@
 
 namespace {
 
-bool IsRegularFile(const std::string& utf8Path) {
+bool CopyTargetIsRegularFile(const std::string& utf8Path) {
     struct stat info;
     return stat(utf8Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Copies until the source is exhausted; false at the first short write.
-bool CopyContent(FILE* from, FILE* to) {
+bool CopyFileContent(FILE* from, FILE* to) {
     char block[8192];
     for (;;) {
         size_t got = std::fread(block, 1, sizeof block, from);
@@ -40,13 +40,13 @@ bool CopyFile(const wxString& source, const wxString& destination) {
         std::fclose(in);
         return false;
     }
-    bool copied = CopyContent(in, out);
+    bool copied = CopyFileContent(in, out);
     std::fclose(in);
     // Buffered data reaches the disk at fclose, where a full disk shows too.
     copied = std::fclose(out) == 0 && copied;
     if (copied) return true;
     if (GetLogLevel() >= 0) Log(0, L"couldn't copy %s to %s", source.wc_str(), destination.wc_str());
-    if (IsRegularFile(to)) unlink(to.c_str());
+    if (CopyTargetIsRegularFile(to)) unlink(to.c_str());
     return false;
 }
 

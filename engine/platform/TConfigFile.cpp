@@ -15,25 +15,25 @@
 
 namespace {
 
-bool IsDigit(wchar_t ch) {
+bool ConfigIsDigit(wchar_t ch) {
     return ch >= L'0' && ch <= L'9';
 }
 
 // Numbers are digits and dots only: a sign or an exponent makes a string, and
 // so does a leading 0 not followed by '.', so "007" keeps its zeros.
-bool LooksNumeric(const wxString& value) {
+bool ConfigLooksNumeric(const wxString& value) {
     if (value.IsEmpty()) return false;
     for (const wchar_t* c = value.wc_str(); *c; ++c) {
-        if (!IsDigit(*c) && *c != L'.') return false;
+        if (!ConfigIsDigit(*c) && *c != L'.') return false;
     }
     return !(value.GetChar(0) == L'0' && value.GetChar(1) != L'.');
 }
 
-bool HasDot(const wxString& value) {
+bool ConfigHasDot(const wxString& value) {
     return std::wcschr(value.wc_str(), L'.') != nullptr;
 }
 
-bool StandardInt(const wxString& value, int32_t& out) {
+bool ConfigStandardInt(const wxString& value, int32_t& out) {
     errno = 0;
     wchar_t* end = nullptr;
     long parsed = std::wcstol(value.wc_str(), &end, 10);
@@ -43,15 +43,15 @@ bool StandardInt(const wxString& value, int32_t& out) {
 }
 
 // Stops at the first character it cannot use, so "1.2.3" gives 1.2.
-bool StandardDouble(const wxString& value, double& out) {
+bool ConfigStandardDouble(const wxString& value, double& out) {
     wchar_t* end = nullptr;
     out = std::wcstod(value.wc_str(), &end);
     return end != value.wc_str();
 }
 
-bool SimpleInt(const wxString& value, int32_t& out) {
+bool ConfigSimpleInt(const wxString& value, int32_t& out) {
     int64_t total = 0;
-    for (const wchar_t* c = value.wc_str(); IsDigit(*c); ++c) {
+    for (const wchar_t* c = value.wc_str(); ConfigIsDigit(*c); ++c) {
         total = total * 10 + (*c - L'0');
         if (total > INT32_MAX) return false;
     }
@@ -61,15 +61,15 @@ bool SimpleInt(const wxString& value, int32_t& out) {
 
 // Leading digits, then the digits after one '.' divided by 10 to their count.
 // Fraction digits beyond the 18th cannot change a double and are not read.
-bool SimpleDouble(const wxString& value, double& out) {
+bool ConfigSimpleDouble(const wxString& value, double& out) {
     const wchar_t* c = value.wc_str();
     double whole = 0.0;
-    for (; IsDigit(*c); ++c)
+    for (; ConfigIsDigit(*c); ++c)
         whole = whole * 10.0 + (*c - L'0');
     uint64_t fraction = 0;
     double scale = 1.0;
     if (*c == L'.') {
-        for (++c; IsDigit(*c) && scale < 1e18; ++c) {
+        for (++c; ConfigIsDigit(*c) && scale < 1e18; ++c) {
             fraction = fraction * 10 + static_cast<uint64_t>(*c - L'0');
             scale *= 10.0;
         }
@@ -79,11 +79,11 @@ bool SimpleDouble(const wxString& value, double& out) {
 }
 
 // The file keeps one backslash as two: a run of n backslashes reads back as n.
-wxString UnescapeBackslashes(const wxString& text) {
+wxString ConfigUnescapeBackslashes(const wxString& text) {
     return ReplaceAllFrom(text, wxString(L"\\\\"), wxString(L"\\"), 0);
 }
 
-wxString EscapeValue(const wxString& text) {
+wxString ConfigEscapeValue(const wxString& text) {
     wxString escaped = ReplaceAllFrom(text, wxString(L"\\"), wxString(L"\\\\"), 0);
     // A line end inside a value would start a line of its own, with keys of
     // its own, when the file is read again.
@@ -94,21 +94,21 @@ wxString EscapeValue(const wxString& text) {
     return escaped;
 }
 
-bool HasSection(const wxString& key) {
+bool ConfigHasSection(const wxString& key) {
     return std::wcschr(key.wc_str(), L'/') != nullptr;
 }
 
 // Bare keys first, so they are written before any section header and read
 // back without a section; then by key. Equal keys keep their order, so the
 // one that lookups find stays first.
-bool KeyOrder(const TConfigEntry& a, const TConfigEntry& b) {
-    bool aSection = HasSection(a.key);
-    bool bSection = HasSection(b.key);
+bool ConfigKeyOrder(const TConfigEntry& a, const TConfigEntry& b) {
+    bool aSection = ConfigHasSection(a.key);
+    bool bSection = ConfigHasSection(b.key);
     if (aSection != bSection) return !aSection;
     return a.key.Cmp(b.key) < 0;
 }
 
-wxString FormatValue(const TConfigEntry& entry) {
+wxString ConfigFormatValue(const TConfigEntry& entry) {
     switch (entry.kind) {
     case TConfigEntry::kBool:
         return wxString(entry.boolValue ? L"1" : L"0");
@@ -117,17 +117,17 @@ wxString FormatValue(const TConfigEntry& entry) {
     case TConfigEntry::kDouble:
         return wxString::Format(L"%g", entry.doubleValue);
     default:
-        return EscapeValue(entry.text);
+        return ConfigEscapeValue(entry.text);
     }
 }
 
-unsigned ExistingModeOr(const wxString& path, unsigned fallback) {
+unsigned ConfigExistingModeOr(const wxString& path, unsigned fallback) {
     struct stat info;
     if (stat(path.ToUtf8().c_str(), &info) != 0) return fallback;
     return info.st_mode & 07777;
 }
 
-bool WriteLines(const wxString& path, const std::vector<wxString>& lines) {
+bool ConfigWriteLines(const wxString& path, const std::vector<wxString>& lines) {
     TFileStream stream;
     if (!stream.Open(path, wxString(L"wb"))) return false;
     bool written = true;
@@ -173,23 +173,24 @@ void TConfigFile::ParseLine(const wxString& line, wxString& section, bool allStr
     wxString name = line.Left(equals);
     entry.key = section.IsEmpty() ? name : section + L"/" + name;
     wxString value = line.Mid(equals + 1);
-    bool numeric = !allStrings && LooksNumeric(value);
+    bool numeric = !allStrings && ConfigLooksNumeric(value);
     bool standard = reader == NumberReader::Standard;
     if (!allStrings && (value == wxString(L"0") || value == wxString(L"1"))) {
         entry.kind = TConfigEntry::kBool;
         entry.boolValue = value == wxString(L"1");
-    } else if (numeric && !HasDot(value) &&
-               (standard ? StandardInt(value, entry.intValue) : SimpleInt(value, entry.intValue))) {
+    } else if (numeric && !ConfigHasDot(value) &&
+               (standard ? ConfigStandardInt(value, entry.intValue)
+                         : ConfigSimpleInt(value, entry.intValue))) {
         entry.kind = TConfigEntry::kInt;
-    } else if (numeric && HasDot(value) &&
-               (standard ? StandardDouble(value, entry.doubleValue)
-                         : SimpleDouble(value, entry.doubleValue))) {
+    } else if (numeric && ConfigHasDot(value) &&
+               (standard ? ConfigStandardDouble(value, entry.doubleValue)
+                         : ConfigSimpleDouble(value, entry.doubleValue))) {
         entry.kind = TConfigEntry::kDouble;
     } else {
         // Also numbers that do not convert (beyond 32 bits, a lone '.'): the
         // text is kept rather than a wrong number.
         entry.kind = TConfigEntry::kString;
-        entry.text = UnescapeBackslashes(value);
+        entry.text = ConfigUnescapeBackslashes(value);
     }
     m_entries.push_back(entry);
 }
@@ -312,7 +313,7 @@ std::vector<wxString> TConfigFile::FormatLines() const {
             lines.push_back(L"[" + entrySection + L"]");
             section = entrySection;
         }
-        lines.push_back(name + L"=" + FormatValue(entry));
+        lines.push_back(name + L"=" + ConfigFormatValue(entry));
     }
     return lines;
 }
@@ -320,11 +321,11 @@ std::vector<wxString> TConfigFile::FormatLines() const {
 void TConfigFile::Save() {
     // A store made from text has no file to write.
     if (m_path.IsEmpty()) return;
-    std::stable_sort(m_entries.begin(), m_entries.end(), KeyOrder);
+    std::stable_sort(m_entries.begin(), m_entries.end(), ConfigKeyOrder);
     // A fresh file of our own, never one that someone placed under a known name.
-    wxString temporary = CreateTempFile(m_path + L".", wxString(L".tmp"), ExistingModeOr(m_path, 0644));
+    wxString temporary = CreateTempFile(m_path + L".", wxString(L".tmp"), ConfigExistingModeOr(m_path, 0644));
     if (temporary.IsEmpty()) return;
-    if (!WriteLines(temporary, FormatLines())) {
+    if (!ConfigWriteLines(temporary, FormatLines())) {
         if (GetLogLevel() >= 0) Log(0, L"couldn't write %s", temporary.wc_str());
         RemoveFile(temporary);
         return;

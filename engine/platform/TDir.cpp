@@ -11,7 +11,7 @@ namespace {
 
 // The entry's type as the directory states it. Some file systems leave it
 // open; then lstat answers, so links still count as neither file nor directory.
-unsigned char EntryType(const wxString& directory, const dirent* entry) {
+unsigned char DirEntryType(const wxString& directory, const dirent* entry) {
     if (entry->d_type != DT_UNKNOWN) return entry->d_type;
     std::string full = directory.ToUtf8() + "/" + entry->d_name;
     struct stat info;
@@ -21,13 +21,13 @@ unsigned char EntryType(const wxString& directory, const dirent* entry) {
     return DT_UNKNOWN;
 }
 
-bool PassesFilter(unsigned char type, int filter) {
+bool DirPassesFilter(unsigned char type, int filter) {
     if (filter == TDir::kFiles) return type == DT_REG;
     if (filter == TDir::kDirectories) return type == DT_DIR;
     return true;
 }
 
-bool IsDotEntry(const char* name) {
+bool DirIsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
@@ -83,8 +83,8 @@ bool TDir::GetNext(wxString& name) {
     if (!m_handle) return false;
     while (const dirent* entry = readdir(static_cast<DIR*>(m_handle))) {
         name = wxString::FromCStr(entry->d_name);
-        if (IsDotEntry(entry->d_name)) continue;
-        if (!PassesFilter(EntryType(m_path, entry), m_filter)) continue;
+        if (DirIsDotEntry(entry->d_name)) continue;
+        if (!DirPassesFilter(DirEntryType(m_path, entry), m_filter)) continue;
         if (WildcardMatches(m_pattern, name)) return true;
     }
     return false;

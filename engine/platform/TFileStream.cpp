@@ -18,18 +18,18 @@ std::atomic<bool> NetworkFilesEnabled{false};
 
 namespace {
 
-constexpr uint32_t kOpenTag = MakeDebugTag("OPEN");
-constexpr uint32_t kReadTag = MakeDebugTag("READ");
-constexpr uint32_t kExistsTag = MakeDebugTag("EXIS");
-constexpr uint32_t kCloseTag = MakeDebugTag("CLOS");
+constexpr uint32_t kNetOpenTag = MakeDebugTag("OPEN");
+constexpr uint32_t kNetReadTag = MakeDebugTag("READ");
+constexpr uint32_t kNetExistsTag = MakeDebugTag("EXIS");
+constexpr uint32_t kNetCloseTag = MakeDebugTag("CLOS");
 
 // A request holds the link from its send until its reply has been taken. The
 // link's failure path logs while we wait, so the log's lock is taken first:
 // the order is LogLock before LinkLock everywhere, and the failure path's Log
 // only re-enters a lock this thread already holds.
-class LinkRequestLock {
+class NetLinkRequestLock {
 public:
-    LinkRequestLock() : m_log(&LogLock), m_link(&LinkLock) {}
+    NetLinkRequestLock() : m_log(&LogLock), m_link(&LinkLock) {}
 
 private:
     TMutexLocker m_log;
@@ -38,7 +38,7 @@ private:
 
 // Frames of other kinds that arrive meanwhile are taken off the link and
 // dropped. There is no time limit: a dead link ends the program on its own.
-std::string AwaitReply(TDebugRequestLink* link, uint32_t tag) {
+std::string NetAwaitReply(TDebugRequestLink* link, uint32_t tag) {
     std::string payload;
     for (;;) {
         uint32_t got = link->ReadMessage(payload);
@@ -48,11 +48,11 @@ std::string AwaitReply(TDebugRequestLink* link, uint32_t tag) {
 }
 
 // "%d;%s;": the byte count of the path and the path.
-std::string PathPayload(const std::string& utf8Path) {
+std::string NetPathPayload(const std::string& utf8Path) {
     return std::to_string(utf8Path.size()) + ";" + utf8Path + ";";
 }
 
-bool IsRelative(const std::string& utf8Path) {
+bool NetIsRelative(const std::string& utf8Path) {
     return utf8Path.empty() || utf8Path[0] != '/';
 }
 
@@ -105,13 +105,13 @@ private:
     std::atomic<Node*> m_buckets[kBuckets] = {};
 };
 
-NetExistsCache& ExistsCache() {
+NetExistsCache& NetExistsCacheInstance() {
     // Lives until the program ends; its nodes stay reachable from it.
     static NetExistsCache* cache = new NetExistsCache;
     return *cache;
 }
 
-bool LocalRegularFile(const std::string& utf8Path) {
+bool NetLocalRegularFile(const std::string& utf8Path) {
     struct stat info;
     return stat(utf8Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
@@ -135,7 +135,7 @@ TFileStream::~TFileStream() {
 bool TFileStream::Open(const wxString& path, const wxString& mode) {
     if (IsOpened()) Close();
     std::string utf8Path = path.ToUtf8();
-    if (NetworkFilesEnabled.load() && IsRelative(utf8Path) && GetConnectedRequestLink())
+    if (NetworkFilesEnabled.load() && NetIsRelative(utf8Path) && GetConnectedRequestLink())
         return OpenRemote(utf8Path);
     m_file = std::fopen(utf8Path.c_str(), mode.ToUtf8().c_str());
     return m_file != nullptr;
@@ -147,11 +147,11 @@ bool TFileStream::OpenMode(const wxString& path, int mode) {
 }
 
 bool TFileStream::OpenRemote(const std::string& utf8Path) {
-    LinkRequestLock lock;
+    NetLinkRequestLock lock;
     TDebugRequestLink* link = GetConnectedRequestLink();
     if (!link) return false;
-    link->Send(kOpenTag, PathPayload(utf8Path));
-    std::string reply = AwaitReply(link, kOpenTag);
+    link->Send(kNetOpenTag, NetPathPayload(utf8Path));
+    std::string reply = NetAwaitReply(link, kNetOpenTag);
     if (reply.empty()) return false;
     size_t pos = 0;
     int32_t handle = 0;
@@ -162,7 +162,7 @@ bool TFileStream::OpenRemote(const std::string& utf8Path) {
     }
     if (!ParseSemicolonInt(length, reply, pos) || length < 0) {
         if (GetLogLevel() >= 0) Log(0, L"bad OPEN reply for %s", wxString::FromStdString(utf8Path).wc_str());
-        link->Send(kCloseTag, std::to_string(handle));
+        link->Send(kNetCloseTag, std::to_string(handle));
         return false;
     }
     m_remote = true;
@@ -193,14 +193,14 @@ size_t TFileStream::Read(void* buffer, size_t count) {
         m_position += static_cast<int32_t>(n);
         return n;
     }
-    LinkRequestLock lock;
+    NetLinkRequestLock lock;
     TDebugRequestLink* link = GetConnectedRequestLink();
     if (!link) return 0;
     int32_t asked =
         static_cast<int32_t>(std::min<size_t>(count, static_cast<size_t>(INT32_MAX - m_position)));
-    link->Send(kReadTag, std::to_string(m_remoteHandle) + ";" + std::to_string(m_position) + ";" +
-                             std::to_string(asked) + ";");
-    std::string reply = AwaitReply(link, kReadTag);
+    link->Send(kNetReadTag, std::to_string(m_remoteHandle) + ";" + std::to_string(m_position) + ";" +
+                                std::to_string(asked) + ";");
+    std::string reply = NetAwaitReply(link, kNetReadTag);
     // Never more than was asked for: the caller's buffer holds only that much.
     size_t n = std::min(reply.size(), static_cast<size_t>(asked));
     std::memcpy(buffer, reply.data(), n);
@@ -274,9 +274,9 @@ bool TFileStream::Flush() {
 
 bool TFileStream::Close() {
     if (m_remote) {
-        LinkRequestLock lock;
+        NetLinkRequestLock lock;
         if (TDebugRequestLink* link = GetConnectedRequestLink())
-            link->Send(kCloseTag, std::to_string(m_remoteHandle));
+            link->Send(kNetCloseTag, std::to_string(m_remoteHandle));
         m_remote = false;
         m_remoteHandle = 0;
         return true;
@@ -290,18 +290,18 @@ bool TFileStream::Close() {
 
 bool FileExists(const wxString& path) {
     std::string utf8Path = path.ToUtf8();
-    if (!GetConnectedRequestLink()) return LocalRegularFile(utf8Path);
+    if (!GetConnectedRequestLink()) return NetLocalRegularFile(utf8Path);
     bool answer = false;
-    if (ExistsCache().Find(utf8Path, answer)) return answer;
-    if (!IsRelative(utf8Path)) return LocalRegularFile(utf8Path);
-    LinkRequestLock lock;
+    if (NetExistsCacheInstance().Find(utf8Path, answer)) return answer;
+    if (!NetIsRelative(utf8Path)) return NetLocalRegularFile(utf8Path);
+    NetLinkRequestLock lock;
     TDebugRequestLink* link = GetConnectedRequestLink();
-    if (!link) return LocalRegularFile(utf8Path);
+    if (!link) return NetLocalRegularFile(utf8Path);
     // Another thread may have asked while we waited for the lock.
-    if (ExistsCache().Find(utf8Path, answer)) return answer;
-    link->Send(kExistsTag, PathPayload(utf8Path));
-    answer = !AwaitReply(link, kExistsTag).empty();
-    ExistsCache().Insert(utf8Path, answer);
+    if (NetExistsCacheInstance().Find(utf8Path, answer)) return answer;
+    link->Send(kNetExistsTag, NetPathPayload(utf8Path));
+    answer = !NetAwaitReply(link, kNetExistsTag).empty();
+    NetExistsCacheInstance().Insert(utf8Path, answer);
     return answer;
 }
 

@@ -13,23 +13,23 @@
 
 namespace {
 
-int LastIndexOf(const wxString& text, wchar_t ch) {
+int PathLastIndexOf(const wxString& text, wchar_t ch) {
     const wchar_t* found = std::wcsrchr(text.wc_str(), ch);
     return found ? static_cast<int>(found - text.wc_str()) : -1;
 }
 
 // The name operations' separator: the last backslash when there is one anywhere.
-int LastSeparator(const wxString& path) {
-    int backslash = LastIndexOf(path, L'\\');
-    return backslash >= 0 ? backslash : LastIndexOf(path, L'/');
+int PathLastSeparator(const wxString& path) {
+    int backslash = PathLastIndexOf(path, L'\\');
+    return backslash >= 0 ? backslash : PathLastIndexOf(path, L'/');
 }
 
-int Length(const wxString& text) {
+int PathLength(const wxString& text) {
     return static_cast<int>(text.Len());
 }
 
 // "a//b" -> "a/b", resuming behind each inserted '/', so "a///b" -> "a//b".
-void HalveSlashRuns(wxString& path) {
+void PathHalveSlashRuns(wxString& path) {
     const wchar_t* chars = path.wc_str();
     wxString out;
     size_t length = path.Len();
@@ -40,45 +40,45 @@ void HalveSlashRuns(wxString& path) {
     path = out;
 }
 
-void BackslashesToSlashes(wxString& path) {
-    if (LastIndexOf(path, L'\\') < 0) return;
+void PathBackslashesToSlashes(wxString& path) {
+    if (PathLastIndexOf(path, L'\\') < 0) return;
     wchar_t* chars = path.WritableChars();
     for (size_t i = 0; i < path.Len(); ++i) {
         if (chars[i] == L'\\') chars[i] = L'/';
     }
 }
 
-bool IsDotDot(const wxString& part) {
+bool PathIsDotDot(const wxString& part) {
     return part == wxString(L"..");
 }
 
 } // namespace
 
 wxString wxFileName::GetFullName(const wxString& path) {
-    int separator = LastSeparator(path);
+    int separator = PathLastSeparator(path);
     return separator < 0 ? path : path.Mid(separator + 1);
 }
 
 wxString wxFileName::GetNameOnly(const wxString& path) {
     wxString name = GetFullName(path);
-    int dot = LastIndexOf(name, L'.');
+    int dot = PathLastIndexOf(name, L'.');
     return dot < 0 ? name : name.Left(dot);
 }
 
 wxString wxFileName::GetExt(const wxString& path) {
-    int dot = LastIndexOf(path, L'.');
+    int dot = PathLastIndexOf(path, L'.');
     return dot < 0 ? wxString() : path.Mid(dot + 1);
 }
 
 wxString wxFileName::GetFullPath(const wxString& path, int format) {
     if (format != 1) return path;
     wxString copy = path;
-    BackslashesToSlashes(copy);
+    PathBackslashesToSlashes(copy);
     return copy;
 }
 
 void wxFileName::SetExt(wxString& path, const wxString& ext) {
-    int dot = LastIndexOf(path, L'.');
+    int dot = PathLastIndexOf(path, L'.');
     if (dot < 0) {
         path += L'.';
         path += ext;
@@ -88,8 +88,8 @@ void wxFileName::SetExt(wxString& path, const wxString& ext) {
 }
 
 void wxFileName::SetName(wxString& path, const wxString& name) {
-    int nameStart = LastSeparator(path) + 1;
-    int dot = LastIndexOf(path, L'.');
+    int nameStart = PathLastSeparator(path) + 1;
+    int dot = PathLastIndexOf(path, L'.');
     if (dot < nameStart) {
         path = path.Left(nameStart) + name;
         return;
@@ -112,7 +112,7 @@ void wxFileName::ReplacePathOnly(wxString& path, const wxString& directory) {
 }
 
 void wxFileName::InsertDir(wxString& path, const wxString& directory) {
-    int at = LastSeparator(path) + 1;
+    int at = PathLastSeparator(path) + 1;
     path = path.Left(at) + directory + L"/" + path.Mid(at);
 }
 
@@ -121,8 +121,9 @@ void wxFileName::MakeRelativeToBase(wxString& path, const wxString& base) {
     if (directory.IsEmpty() || path.IsEmpty() || !path.StartsWith(directory)) return;
     // The match must end at a component boundary: "/p/game" is not a prefix
     // directory of "/p/gamedata/x".
-    int end = Length(directory);
-    bool atBoundary = directory.EndsWith(wxString(L"/")) || end == Length(path) || path.GetChar(end) == L'/';
+    int end = PathLength(directory);
+    bool atBoundary =
+        directory.EndsWith(wxString(L"/")) || end == PathLength(path) || path.GetChar(end) == L'/';
     if (!atBoundary) return;
     path = path.Mid(end);
     if (path.GetChar(0) == L'/') path = path.Mid(1);
@@ -138,7 +139,7 @@ bool wxFileName::FileExists(const wxString& path) {
 
 wxString GetPathDirectory(const wxString& path) {
     if (DirExists(path)) return path;
-    int slash = LastIndexOf(path, L'/');
+    int slash = PathLastIndexOf(path, L'/');
     return slash < 0 ? wxString() : path.Left(slash + 1);
 }
 
@@ -160,8 +161,8 @@ bool PathIsAbsolute(const wxString& path) {
 }
 
 void NormalizePath(wxString& path) {
-    BackslashesToSlashes(path);
-    HalveSlashRuns(path);
+    PathBackslashesToSlashes(path);
+    PathHalveSlashRuns(path);
 }
 
 wxString NormalizePathCopy(const wxString& path) {
@@ -184,8 +185,8 @@ wxString PathCollapseDots(const wxString& path) {
     for (const wxString& part : parts) {
         // Only a name before which a '/' stands can be removed; "." and ".."
         // are left for the system to resolve.
-        bool canCancel = kept.size() >= 2 && !IsDotDot(kept.back()) && kept.back() != wxString(L".");
-        if (IsDotDot(part) && canCancel) {
+        bool canCancel = kept.size() >= 2 && !PathIsDotDot(kept.back()) && kept.back() != wxString(L".");
+        if (PathIsDotDot(part) && canCancel) {
             kept.pop_back();
             continue;
         }
@@ -236,7 +237,7 @@ namespace {
 
 // Resolves ".." against the parts before it: "x/y/../z" -> x, z. A ".." at the
 // start of a relative path stays; one right after the root is dropped ("/.." is "/").
-std::vector<std::string> CleanDirectoryParts(const std::vector<std::string>& parts) {
+std::vector<std::string> PathCleanDirectoryParts(const std::vector<std::string>& parts) {
     std::vector<std::string> kept;
     for (const std::string& part : parts) {
         bool atRoot = kept.size() == 1 && kept[0].empty();
@@ -263,7 +264,7 @@ bool MakeDirectories(const wxString& path) {
     SplitNarrowString(parts, PathCollapseDots(path).ToUtf8().c_str(), '/');
     std::string soFar;
     bool first = true;
-    for (const std::string& part : CleanDirectoryParts(parts)) {
+    for (const std::string& part : PathCleanDirectoryParts(parts)) {
         if (first) {
             soFar = part.empty() ? "/" : part;
         } else {
