@@ -1,0 +1,6 @@
+#include "data/store/StoreHooks.h"
+
+TStoreHooks& StoreHooks() {
+    static TStoreHooks hooks;
+    return hooks;
+}

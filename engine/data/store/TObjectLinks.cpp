@@ -1,0 +1,433 @@
+// The link operations of data objects: storing links while the root's
+// back-reference index and the lifetime of owned children stay in step, link
+// queries, whole-object copy and writing.
+#include <algorithm>
+
+#include "data/store/StoreHooks.h"
+#include "data/store/TProjectFileWriter.h"
+#include "data/store/TTable.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTessarlineObject.h"
+#include "data/store/XmlNames.h"
+
+namespace {
+
+// Only these link lists keep empty entries, as place holders.
+constexpr int32_t kComponentLinks = 901;
+constexpr int32_t kConditionConditions = 844;
+
+bool KeepsPlaceholders(int32_t fieldId) {
+    return fieldId == kComponentLinks || fieldId == kConditionConditions;
+}
+
+void SortBySortIndex(TObjectVector& v) {
+    std::stable_sort(v.begin(), v.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
+        // Empty handles (place holders) go last.
+        if (!a.Get() || !b.Get()) return a.Get() != nullptr;
+        return CompareObjectsBySortIndex(a.Get(), b.Get());
+    });
+}
+
+} // namespace
+
+void TTessarlineObject::DropLuaRefs(int32_t fieldId) {
+    if (StoreHooks().dropLuaObjectRefs) StoreHooks().dropLuaObjectRefs(m_id, fieldId);
+}
+
+void TTessarlineObject::UpdateBackReference(const TObjectId& target, int32_t fieldId) {
+    m_root->UpdateBackReferences(m_id, target, fieldId, true);
+}
+
+void TTessarlineObject::RemoveBackReference(const TObjectId& target, int32_t fieldId) {
+    m_root->RemoveBackReference(m_id, target, fieldId);
+}
+
+bool TTessarlineObject::SetLinkField(int32_t fieldId, const TObjectId& target, bool owning, bool notify) {
+    if (IsEmpty()) return false;
+    TLink link;
+    link.Init(target, fieldId, owning);
+    int32_t type = m_typeGroup->GetFieldType(fieldId, true);
+    if (type == kTypeLink) {
+        TLink* stored = AsLinkValue(GetValue(fieldId, kTypeLink));
+        if (stored->Equals(link)) return true;
+        TObjectId former = stored->target;
+        if (stored->IsOwning()) {
+            RemoveLink(fieldId, former, notify);
+            stored = AsLinkValue(GetValue(fieldId, kTypeLink));
+        } else if (!former.IsEmpty()) {
+            RemoveBackReference(former, stored->fieldId);
+        }
+        *stored = link;
+        MarkModified();
+        if (!owning && !target.IsEmpty()) UpdateBackReference(target, fieldId);
+        if (notify) NotifyChanged(fieldId, former);
+        m_flags |= kChanged;
+        return true;
+    }
+    if (type == kTypeLinkList) {
+        if (target.IsEmpty() && !KeepsPlaceholders(fieldId)) return false;
+        MarkModified();
+        m_flags |= kChanged;
+        AsLinkListValue(GetValue(fieldId, kTypeLinkList))->push_back(link);
+        if (!owning && !target.IsEmpty()) UpdateBackReference(target, fieldId);
+        DropLuaRefs(fieldId);
+        if (notify) NotifyChanged(fieldId);
+        return true;
+    }
+    return false;
+}
+
+bool TTessarlineObject::ClearLink(int32_t fieldId, bool notify) {
+    if (IsEmpty() || m_typeGroup->GetFieldType(fieldId, true) != kTypeLink) return false;
+    SetLinkField(fieldId, TObjectId(), false, false);
+    AsLinkValue(GetValue(fieldId, kTypeLink))->InitEmpty(true);
+    if (notify) NotifyChanged(fieldId, TObjectId());
+    MarkModified();
+    m_flags |= kChanged;
+    return true;
+}
+
+void TTessarlineObject::ClearLinkList(int32_t fieldId) {
+    if (IsEmpty()) return;
+    TLinkList* list = AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+    MarkModified();
+    m_flags |= kChanged;
+    while (!list->empty()) {
+        TLink first = list->front();
+        if (first.IsOwning() && !first.target.IsEmpty() && RemoveLink(fieldId, first.target, false)) {
+            list = AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+            continue;
+        }
+        if (!first.IsOwning() && !first.target.IsEmpty()) RemoveBackReference(first.target, first.fieldId);
+        list->erase(list->begin());
+    }
+}
+
+bool TTessarlineObject::SetLinks(int32_t fieldId, const std::vector<TTessarlineObject*>& objects,
+                                 bool notify) {
+    if (IsEmpty()) return false;
+    DropLuaRefs(fieldId);
+    ClearLinkList(fieldId);
+    for (TTessarlineObject* object : objects)
+        SetLinkFieldEx(fieldId, object ? object->GetRef() : TObjectId(), false);
+    if (notify) NotifyChanged(fieldId);
+    return true;
+}
+
+bool TTessarlineObject::MoveInParentList(TTessarlineObject* newParent, int32_t fieldId) {
+    if (IsEmpty() || !newParent || newParent->IsEmpty() ||
+        newParent->m_typeGroup->GetFieldType(fieldId, true) != kTypeLinkList)
+        return false;
+    TTessarlineObject* oldParent = GetParent();
+    if (oldParent && oldParent->m_typeGroup->GetFieldType(m_parentField, false) == kTypeLinkList) {
+        TLinkList* list = AsLinkListValue(oldParent->GetValue(m_parentField, kTypeLinkList));
+        auto it =
+            std::find_if(list->begin(), list->end(), [this](const TLink& l) { return l.target == m_id; });
+        if (it != list->end()) {
+            list->erase(it);
+            MarkModified();
+            oldParent->m_flags |= kChanged;
+        }
+    }
+    TLink link;
+    link.Init(m_id, fieldId, true);
+    AsLinkListValue(newParent->GetValue(fieldId, kTypeLinkList))->push_back(link);
+    MarkModified();
+    m_flags |= kChanged;
+    newParent->DropLuaRefs(fieldId);
+    m_parentField = static_cast<int16_t>(fieldId);
+    m_parent = newParent->GetRef();
+    m_sortIndex = newParent->GetMaxLinkedSortIndex(fieldId) + 1;
+    return true;
+}
+
+bool TTessarlineObject::GetLinkedObjects(int32_t fieldId, TObjectVector& out) {
+    if (IsEmpty()) return false;
+    const TLinkList& list = *AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+    out.clear();
+    for (const TLink& link : list)
+        TObjectVector::PushBackPtr(out, m_root->FindObject(link.target));
+    SortBySortIndex(out);
+    return true;
+}
+
+void TTessarlineObject::CopyLink(const TFieldDef& def, void* slot, const TLink& source) {
+    TLink link = source;
+    TLink& stored = *static_cast<TLink*>(slot);
+    if (m_root->IsMerging()) {
+        TObjectId copy = m_root->FindDuplicate(link.target);
+        if (!copy.IsEmpty()) link.target = copy;
+    }
+    if (!stored.IsOwning() && !stored.target.IsEmpty()) RemoveBackReference(stored.target, stored.fieldId);
+    if (!link.IsOwning() && !link.target.IsEmpty()) UpdateBackReference(link.target, def.fieldId);
+    stored = link;
+}
+
+void TTessarlineObject::CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source) {
+    TLinkList list = source;
+    TLinkList& stored = *static_cast<TLinkList*>(slot);
+    if (m_root->IsMerging())
+        for (TLink& link : list) {
+            TObjectId copy = m_root->FindDuplicate(link.target);
+            if (!copy.IsEmpty()) link.target = copy;
+        }
+    if (!stored.empty() && !stored.front().IsOwning())
+        for (const TLink& link : stored)
+            if (!link.target.IsEmpty()) RemoveBackReference(link.target, link.fieldId);
+    if (!list.empty() && !list.front().IsOwning())
+        for (const TLink& link : list)
+            if (!link.target.IsEmpty()) UpdateBackReference(link.target, def.fieldId);
+    stored = std::move(list);
+}
+
+void TTessarlineObject::CopyValues(TTessarlineObject* source, bool takeOwningLinks,
+                                   const std::vector<int32_t>* filter) {
+    m_name.Assign(source->m_name);
+    for (const TFieldDef& def : m_typeGroup->GetFields()) {
+        if (filter && std::find(filter->begin(), filter->end(), def.fieldId) == filter->end()) continue;
+        void* slot = GetFieldAddress(&def);
+        void* from = source->GetFieldAddress(&def);
+        if (!slot || !from) continue;
+        if (def.type == kTypeLink) {
+            const TLink& link = *static_cast<TLink*>(from);
+            if (takeOwningLinks || !link.IsOwning()) CopyLink(def, slot, link);
+        } else if (def.type == kTypeLinkList) {
+            const TLinkList& list = *static_cast<TLinkList*>(from);
+            if (takeOwningLinks || list.empty() || !list.front().IsOwning()) CopyLinkList(def, slot, list);
+        } else {
+            AssignValue(def.type, slot, from);
+        }
+    }
+    MarkModified();
+    m_flags |= kChanged;
+}
+
+bool TTessarlineObject::WriteTo(TProjectFileWriter& writer) {
+    static const int32_t kName = 12, kId = 13, kOrder = 14, kLastModified = 55;
+    int32_t element = m_typeGroup->GetXmlNameId();
+    writer.OpenTag(element);
+    writer.WriteTextAttribute(kName, m_name);
+    writer.WriteAttribute(kId, m_id.objectId);
+    writer.WriteAttribute(kOrder, m_sortIndex);
+    writer.WriteAttribute(kLastModified, GetStamp());
+    const std::vector<const TFieldDef*>& fields = m_typeGroup->GetFieldListAddr();
+    for (const TFieldDef* def : fields)
+        WriteValueAttribute(writer, def->type, def->fieldId, GetFieldAddress(def));
+    writer.EndLine(true);
+    for (const TFieldDef* def : fields)
+        WriteValueElement(writer, def->type, def->fieldId, GetFieldAddress(def));
+    writer.CloseOpenTag(element);
+    return true;
+}
+
+bool TTessarlineObject::RemoveLink(int32_t fieldId, const TObjectId& target, bool notify) {
+    if (target.IsEmpty() || !m_typeGroup) return false;
+    int32_t type = m_typeGroup->GetFieldType(fieldId, true);
+    TObjectId child; // the owned object to delete
+    if (type == kTypeLink) {
+        TLink* link = AsLinkValue(GetValue(fieldId, kTypeLink));
+        TObjectId former = link->target;
+        if (link->IsOwning())
+            child = former;
+        else
+            RemoveBackReference(target, fieldId);
+        link->Reset();
+        MarkModified();
+        m_flags |= kChanged;
+        if (notify) NotifyChanged(fieldId, former);
+    } else if (type == kTypeLinkList) {
+        TLinkList* list = AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+        auto it =
+            std::find_if(list->begin(), list->end(), [&](const TLink& l) { return l.target == target; });
+        if (it == list->end()) return false;
+        if (it->IsOwning())
+            child = it->target;
+        else
+            RemoveBackReference(it->target, it->fieldId);
+        list->erase(it);
+        MarkModified();
+        m_flags |= kChanged;
+        if (notify) NotifyChanged(fieldId);
+    } else {
+        return false;
+    }
+    if (!child.IsEmpty() && m_root)
+        if (TTessarlineObject* object = m_root->FindObject(child)) m_root->DeleteObjectTree(object, true);
+    return true;
+}
+
+bool TTessarlineObject::GetLinks(int32_t fieldId, int32_t sortMode, TObjectVector& out) {
+    if (IsEmpty()) return false;
+    out.clear();
+    bool placeholders = KeepsPlaceholders(fieldId);
+    for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList))) {
+        TTessarlineObject* object = m_root->FindObject(link.target);
+        if (object || placeholders) out.emplace_back(object);
+    }
+    if (sortMode == 1) SortBySortIndex(out);
+    return !out.empty();
+}
+
+TTessarlineObject* TTessarlineObject::FindLinkedByNameUtf8(const TUtf8String& name, int32_t fieldId) {
+    if (IsEmpty()) return nullptr;
+    for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList))) {
+        TTessarlineObject* object = m_root->FindObject(link.target);
+        if (object && object->GetName().Compare(name) == 0) return object;
+    }
+    return nullptr;
+}
+
+TTessarlineObject* TTessarlineObject::FindLinkedByName(const wxString& name, int32_t fieldId) {
+    if (IsEmpty()) return nullptr;
+    TUtf8String wanted(name);
+    for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList))) {
+        TTessarlineObject* object = m_root->FindObject(link.target);
+        if (object && CompareNoCaseUtf8(object->GetName(), wanted) == 0) return object;
+    }
+    return nullptr;
+}
+
+bool TTessarlineObject::LinksTo(int32_t fieldId, const TTessarlineObject* target) {
+    if (IsEmpty() || !target || target->IsEmpty()) return false;
+    if (m_typeGroup->GetFieldType(fieldId, true) == kTypeLink)
+        return AsLinkValue(GetValue(fieldId, kTypeLink))->target == target->m_id;
+    const TLinkList& list = *AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+    return std::any_of(list.begin(), list.end(), [&](const TLink& l) { return l.target == target->m_id; });
+}
+
+int32_t TTessarlineObject::GetListCount(int32_t fieldId) {
+    if (IsEmpty()) return 0;
+    int32_t type = GetFieldType(fieldId);
+    void* slot = GetValue(fieldId, type);
+    if (!slot) return 0;
+    switch (type) {
+    case kTypeRectList:
+        return static_cast<int32_t>(static_cast<TRectList*>(slot)->size());
+    case kTypeSpriteList:
+        return static_cast<int32_t>(static_cast<TSpriteList*>(slot)->size());
+    case kTypePointList:
+        return static_cast<int32_t>(static_cast<TPointList*>(slot)->size());
+    case kTypeStringList:
+        return static_cast<int32_t>(static_cast<TStringList*>(slot)->size());
+    case kTypeIntList:
+        return static_cast<int32_t>(static_cast<TIntList*>(slot)->size());
+    case kTypeFloatList:
+        return static_cast<int32_t>(static_cast<TFloatList*>(slot)->size());
+    case kTypeLinkList:
+        return static_cast<int32_t>(static_cast<TLinkList*>(slot)->size());
+    default:
+        return 0;
+    }
+}
+
+int32_t TTessarlineObject::GetMaxLinkedSortIndex(int32_t fieldId) {
+    if (IsEmpty()) return 0;
+    int32_t highest = -1;
+    for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList)))
+        if (TTessarlineObject* object = m_root->FindObject(link.target))
+            highest = std::max(highest, object->GetSortIndex());
+    return highest;
+}
+
+bool TTessarlineObject::FindLinksTo(const TTessarlineObject* target, std::vector<int32_t>& fieldIds,
+                                    std::vector<bool>& listFlags, std::vector<bool>& owningFlags) {
+    if (IsEmpty() || !target) return false;
+    bool found = false;
+    for (const TFieldDef& def : m_typeGroup->GetFields()) {
+        void* slot = GetFieldAddress(&def);
+        if (!slot) continue;
+        if (def.type == kTypeLink) {
+            const TLink& link = *static_cast<TLink*>(slot);
+            if (link.target == target->m_id) {
+                fieldIds.push_back(def.fieldId);
+                listFlags.push_back(false);
+                owningFlags.push_back(link.IsOwning());
+                found = true;
+            }
+        } else if (def.type == kTypeLinkList) {
+            const TLinkList& list = *static_cast<TLinkList*>(slot);
+            if (list.empty() || !list.front().IsOwning()) continue;
+            auto it = std::find_if(list.begin(), list.end(),
+                                   [&](const TLink& l) { return l.target == target->m_id; });
+            if (it != list.end()) {
+                fieldIds.push_back(def.fieldId);
+                listFlags.push_back(true);
+                owningFlags.push_back(it->IsOwning());
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+void TTessarlineObject::GetReferrers(TObjectVector& out, std::vector<int32_t>& fieldIds) {
+    out.clear();
+    if (m_id.objectId == -1 || !m_root) return;
+    std::vector<TBackRef> refs;
+    m_root->FindReferencesTo(m_id, refs);
+    for (const TBackRef& ref : refs)
+        if (TTessarlineObject* source = m_root->FindObject(ref.source)) {
+            out.emplace_back(source);
+            fieldIds.push_back(ref.fieldId);
+        }
+}
+
+void TTessarlineObject::GetOwnedObjects(TObjectVector& out) {
+    if (IsEmpty()) return;
+    for (const TFieldDef& def : m_typeGroup->GetFields()) {
+        void* slot = GetFieldAddress(&def);
+        if (!slot) continue;
+        if (def.type == kTypeLink) {
+            const TLink& link = *static_cast<TLink*>(slot);
+            TTesObjRef child;
+            if (link.IsOwning() && !link.target.IsEmpty() && m_root->LookupObject(link.target, child, false))
+                out.push_back(child);
+        } else if (def.type == kTypeLinkList) {
+            const TLinkList& list = *static_cast<TLinkList*>(slot);
+            if (list.empty() || !list.front().IsOwning()) continue;
+            for (const TLink& link : list)
+                TObjectVector::PushBackPtr(out, m_root->FindObject(link.target));
+        }
+    }
+}
+
+void TTessarlineObject::RemapLinks() {
+    if (!m_typeGroup || !m_root) return;
+    for (const TFieldDef& def : m_typeGroup->GetFields()) {
+        void* slot = GetFieldAddress(&def);
+        if (!slot || (def.type != kTypeLink && def.type != kTypeLinkList)) continue;
+        // Returns false when the link has to go.
+        auto remap = [&](TLink& link) {
+            if (link.target.IsEmpty()) return true;
+            TObjectId copy = m_root->FindDuplicate(link.target);
+            if (!copy.IsEmpty()) {
+                if (!link.IsOwning()) {
+                    RemoveBackReference(link.target, link.fieldId);
+                    m_root->UpdateBackReferences(m_id, copy, link.fieldId, true);
+                }
+                link.target = copy;
+                return true;
+            }
+            if (m_root->FindObject(link.target)) return true;
+            if (!link.IsOwning()) RemoveBackReference(link.target, link.fieldId);
+            return false;
+        };
+        if (def.type == kTypeLink) {
+            TLink& link = *static_cast<TLink*>(slot);
+            if (!remap(link)) link.Reset();
+        } else {
+            TLinkList& list = *static_cast<TLinkList*>(slot);
+            for (size_t i = 0; i < list.size();)
+                if (remap(list[i]))
+                    ++i;
+                else
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+bool TTessarlineObject::Reorder(int32_t direction) {
+    if (IsEmpty() || !m_root) return false;
+    return m_root->MoveObject(TTesObjRef(this), direction);
+}

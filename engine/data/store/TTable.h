@@ -1,0 +1,126 @@
+// The objects of one class of game data (all characters, all scenes...): hands
+// out 24-bit object ids, finds objects by id and by name, creates, removes and
+// reorders them, and writes itself through a project-file writer. The data root
+// creates one table per class and owns it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "data/store/TObjectId.h"
+#include "data/store/TObjectIdIndex.h"
+#include "platform/wxString.h"
+
+class TObjectVector;
+class TProjectFileWriter;
+class TTesObjRef;
+class TTessarline;
+class TTessarlineObject;
+class TTypeGroup;
+class TUtf8String;
+
+class TTable {
+public:
+    TTable(TTessarline* root, int32_t classId, int32_t tableIndex, const wxString& className,
+           int32_t rootSerial, TTypeGroup* group, int32_t activeLinkField, bool creationFlag);
+    ~TTable();
+    TTable(const TTable&) = delete;
+    TTable& operator=(const TTable&) = delete;
+
+    // Removes every object from the game data; next id 0, no baseline.
+    void Clear();
+    void ClearIfStorageClass1();
+    bool IsStorageClass1() const;
+
+    int32_t GetTableIndex() const { return m_tableIndex; }
+    int32_t GetClassId() const { return m_classId; }
+    const wxString& GetNameRef() const { return m_className; }
+    TTypeGroup* GetSchema() const { return m_group.get(); }
+    bool GetTypeGroup(int32_t& classId, TTypeGroup*& group) const;
+    int32_t GetActiveLinkField() const { return m_activeLinkField; }
+    int32_t GetObjectCount() const { return static_cast<int32_t>(m_objects.size() - m_holes); }
+    bool GetObjectAt(int32_t position, TTessarlineObject*& out);
+    int64_t GetMemorySize();
+
+    // A new object with the next free id, under parent's field when given.
+    // Null, with an error, only when every id of the table is taken.
+    TTessarlineObject* CreateObject(TTessarlineObject* parent, int32_t parentField, bool applyDefaults,
+                                    bool complete);
+    // For the project readers: appended with the given id; no handler, the
+    // next id untouched. Null for an id outside 0 to 8,388,607.
+    TTessarlineObject* CreateObjectWithId(int32_t objectId);
+    // Inserted at its place in id order; null when the id is taken.
+    TTessarlineObject* InsertObjectWithId(const TObjectId& id, int32_t sortIndex);
+    TTessarlineObject* DuplicateObject(TTessarlineObject* source, const TObjectId& parentId,
+                                       int32_t parentField);
+    TTessarlineObject* CreateActiveObject(const TObjectId& dataObject);
+
+    TTessarlineObject* FindObject(const TObjectId& id) const { return FindObject(id.objectId); }
+    TTessarlineObject* FindObject(int32_t objectId) const {
+        int32_t position = m_index.Find(objectId);
+        return position >= 0 ? m_objects[static_cast<size_t>(position)] : nullptr;
+    }
+    // Logs "Can't find object %ld in table %s" for a missing object unless quiet.
+    bool GetObjectRef(const TObjectId& id, TTesObjRef& out, bool quiet) const;
+    bool FindObjectByName(const wxString& name, TTesObjRef& out);
+    bool FindNameIndexEntry(const TUtf8String& name, int32_t objectId, int64_t& position) const;
+    void UpdateNameIndex(TTessarlineObject* object, int32_t hint);
+    bool GetObjects(TObjectVector& out, bool sorted) const;
+    TTessarlineObject* GetActiveObject(const TObjectId& dataObject) const;
+
+    bool RemoveObject(TTessarlineObject* object, bool release);
+
+    // Order among siblings: only sort indexes change.
+    bool MoveUp(TTessarlineObject* object);
+    bool MoveDown(TTessarlineObject* object);
+    bool MoveToFront(TTessarlineObject* object);
+    bool MoveToBack(TTessarlineObject* object);
+
+    int32_t GetNextId() const { return m_nextId; }
+    void RaiseNextId(int32_t objectId);
+    int32_t GetBaseline() const { return m_baseline; }
+    void SetBaseline(int32_t baseline) { m_baseline = baseline; }
+    void SetLoadMarker(int32_t baseline) { m_baseline = baseline; }
+    void MarkBaseline() { m_baseline = m_nextId - 1; }
+    int32_t GetRootSerial() const { return m_rootSerial; }
+    bool GetCreationFlag() const { return m_creationFlag; }
+
+    bool WriteTo(TProjectFileWriter& writer);
+    bool WriteXml(TProjectFileWriter& writer) { return WriteTo(writer); }
+
+    void AllocOutOfLineFields();
+    void FreeOutOfLineFields();
+
+    void RecordObjectCount() { m_recordedCount = GetObjectCount(); }
+    void LinkDuplicates(bool notify);
+
+private:
+    int32_t TakeNextId();
+    void Append(TTessarlineObject* object);
+    void InsertInOrder(TTessarlineObject* object);
+    void Compact();
+    void AddPendingName(TTessarlineObject* object);
+    void MergePendingNames();
+    bool SiblingsOf(TTessarlineObject* object, TObjectVector& siblings, size_t& position) const;
+
+    TObjectIdIndex m_index;
+    int32_t m_tableIndex;
+    int32_t m_classId;
+    wxString m_className;
+    std::unique_ptr<TTypeGroup> m_group;
+    // Id order; removals leave null holes that Compact closes, so removing
+    // from the front is not quadratic.
+    std::vector<TTessarlineObject*> m_objects;
+    size_t m_holes = 0;
+    std::vector<TTessarlineObject*> m_nameIndex;
+    std::vector<TTessarlineObject*> m_pendingNames;
+    bool m_nameIndexBuilt = false;
+    int32_t m_activeLinkField;
+    bool m_creationFlag;
+    int32_t m_rootSerial;
+    int32_t m_baseline = -1;
+    int32_t m_recordedCount = -1;
+    int32_t m_nextId = 0;
+    TTessarline* m_root;
+};

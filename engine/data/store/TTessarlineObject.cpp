@@ -1,0 +1,571 @@
+#include "data/store/TTessarlineObject.h"
+
+#include <new>
+
+#include "data/store/StoreHooks.h"
+#include "data/store/TEventHandlerInterface.h"
+#include "data/store/TTable.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "data/store/XmlNames.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+namespace {
+
+// Field pair of value objects: an int write also sets the float, and back.
+constexpr int32_t kValueInt = 328;
+constexpr int32_t kValueFloat = 805;
+
+uint32_t Bit(int32_t type) {
+    return 1u << type;
+}
+
+// Toward zero; a NaN or a value beyond the int range would make the plain
+// conversion undefined, so those are clamped.
+int32_t TruncateToInt(float f) {
+    if (f != f) return 0;
+    if (f >= 2147483647.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(f);
+}
+
+} // namespace
+
+TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
+                                     TTessarline* root, TTypeGroup* group)
+    : m_typeGroup(group), m_id(objectId, tableIndex), m_sortIndex(sortIndex), m_root(root) {}
+
+TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
+                                               TTessarline* root, TTypeGroup* group) {
+    size_t inlineSize = group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0;
+    void* memory = ::operator new(sizeof(TTessarlineObject) + inlineSize);
+    return new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, root, group);
+}
+
+TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
+                                             TTessarline* root, TTypeGroup* group) {
+    TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, root, group);
+    object->AllocOutOfLineFields();
+    for (const TFieldDef& def : group->GetFields())
+        if (!def.outOfLine) InitValue(def.type, object->GetFieldAddress(&def));
+    object->m_stamp = 0xFFFFFF;
+    return object;
+}
+
+TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTessarline* root, TTypeGroup* group) {
+    TTessarlineObject* object = Allocate(-1, -1, -1, root, group);
+    object->m_typeGroup = nullptr;
+    object->m_flags = anyObject ? kAnyObject : 0;
+    return object;
+}
+
+TTessarlineObject::~TTessarlineObject() {
+    TStoreHooks& hooks = StoreHooks();
+    if (m_scriptRef != 0 && hooks.releaseLuaObjectRef) hooks.releaseLuaObjectRef(m_id, m_scriptRef);
+    if (m_userData && hooks.scriptObjectRelease) hooks.scriptObjectRelease(m_userData);
+    // A removed object has lost its ids (and maybe its root); only a live one
+    // still has links pointing at it.
+    if (!IsEmpty() && m_id.tableIndex != -1 && m_root && !m_root->IsClearing()) DropReferencesToThis(false);
+    ReleaseFieldValues();
+}
+
+void TTessarlineObject::Release() {
+    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        this->~TTessarlineObject();
+        ::operator delete(this);
+    }
+}
+
+void TTessarlineObject::AllocOutOfLineFields() {
+    if (!m_typeGroup || m_typeGroup->GetOutOfLineBlockSize() <= 0) return;
+    FreeOutOfLineFields();
+    m_outOfLine =
+        static_cast<char*>(::operator new[](static_cast<size_t>(m_typeGroup->GetOutOfLineBlockSize())));
+    for (const TFieldDef& def : m_typeGroup->GetFields())
+        if (def.outOfLine) InitValue(def.type, m_outOfLine + def.offset);
+}
+
+void TTessarlineObject::FreeOutOfLineFields() {
+    if (!m_outOfLine) return;
+    for (const TFieldDef& def : m_typeGroup->GetFields())
+        if (def.outOfLine) DestroyValue(def.type, m_outOfLine + def.offset, this);
+    ::operator delete[](m_outOfLine);
+    m_outOfLine = nullptr;
+}
+
+void TTessarlineObject::InitHeader(int32_t objectId, int32_t sortIndex, int32_t stamp,
+                                   const TUtf8String& name) {
+    m_id.objectId = objectId;
+    m_sortIndex = sortIndex;
+    m_stamp = stamp & 0xFFFFFF;
+    m_name.Assign(name);
+}
+
+void TTessarlineObject::ResetFields() {
+    m_name.Clear();
+    if (m_typeGroup)
+        for (const TFieldDef* def : m_typeGroup->GetFieldListAddr())
+            ResetValue(def->type, GetFieldAddress(def));
+    m_listeners.clear(); // neither called nor released
+}
+
+void TTessarlineObject::Remove(bool detach, bool notify) {
+    if (detach && m_root) m_root->DeleteObject(this, notify, true);
+    if (m_scriptRef != 0) {
+        if (StoreHooks().releaseLuaObjectRef) StoreHooks().releaseLuaObjectRef(m_id, m_scriptRef);
+        m_scriptRef = 0;
+    }
+    if (!IsEmpty() && m_id.tableIndex != -1 && m_root && !m_root->IsClearing()) {
+        DropReferencesToThis(notify);
+        // Once the ids are gone the entries of its own links could never be
+        // found again, and a later object with the same id would inherit them.
+        DropOwnBackReferences();
+    }
+    m_parentField = -1;
+    m_id = TObjectId();
+    m_parent = TObjectId();
+    ReleaseFieldValues();
+    Release();
+}
+
+// An empty object is never read again, and handles may keep it past the life
+// of its table's type group: its values go now, with the layout that made them.
+void TTessarlineObject::ReleaseFieldValues() {
+    if (!m_typeGroup) return;
+    FreeOutOfLineFields();
+    for (const TFieldDef& def : m_typeGroup->GetFields())
+        if (!def.outOfLine) DestroyValue(def.type, GetFieldAddress(&def), this);
+    m_typeGroup = nullptr;
+}
+
+void TTessarlineObject::DropReferencesToThis(bool notify) {
+    std::vector<TBackRef> refs;
+    m_root->FindReferencesTo(m_id, refs);
+    for (const TBackRef& ref : refs)
+        if (TTessarlineObject* source = m_root->FindObject(ref.source))
+            source->RemoveLink(ref.fieldId, m_id, notify);
+}
+
+void TTessarlineObject::DropOwnBackReferences() {
+    if (!m_typeGroup) return;
+    for (const TFieldDef& def : m_typeGroup->GetFields()) {
+        void* slot = GetFieldAddress(&def);
+        if (!slot) continue;
+        if (def.type == kTypeLink) {
+            const TLink& link = *static_cast<TLink*>(slot);
+            if (!link.IsOwning() && !link.target.IsEmpty())
+                m_root->RemoveBackReference(m_id, link.target, link.fieldId);
+        } else if (def.type == kTypeLinkList) {
+            for (const TLink& link : *static_cast<TLinkList*>(slot))
+                if (!link.IsOwning() && !link.target.IsEmpty())
+                    m_root->RemoveBackReference(m_id, link.target, link.fieldId);
+        }
+    }
+}
+
+bool TTessarlineObject::Equals(const TTessarlineObject* other) const {
+    if (IsAnyObject()) return other->IsAnyObject();
+    if (other->IsAnyObject()) return false;
+    if (IsEmpty()) return other->IsEmpty();
+    return !other->IsEmpty() && m_id == other->m_id;
+}
+
+TTessarlineObject* TTessarlineObject::GetParent() const {
+    if (IsEmpty() || !m_root) return nullptr;
+    return m_root->FindObject(m_parent);
+}
+
+void TTessarlineObject::SetParent(TTessarlineObject* parent, int32_t fieldId, bool notify) {
+    m_parentField = static_cast<int16_t>(fieldId);
+    if (!parent) return;
+    m_parent = parent->GetRef();
+    if (!parent->IsEmpty()) parent->LinkObject(fieldId, m_id, notify);
+}
+
+void TTessarlineObject::SetStamp(int32_t stamp) {
+    if (!IsEmpty()) m_stamp = stamp & 0xFFFFFF;
+}
+
+void TTessarlineObject::Touch() {
+    if (!IsEmpty() && m_root) m_stamp = m_root->GetRevision() & 0xFFFFFF;
+}
+
+int64_t TTessarlineObject::GetMemorySize() const {
+    int64_t size = static_cast<int64_t>(sizeof(TTessarlineObject));
+    if (!m_typeGroup) return size;
+    size += m_typeGroup->GetInlineBlockSize();
+    auto* self = const_cast<TTessarlineObject*>(this);
+    for (const TFieldDef& def : m_typeGroup->GetFields())
+        if (void* slot = self->GetFieldAddress(&def))
+            size += static_cast<int64_t>(GetValueMemorySize(def.type, slot));
+    return size;
+}
+
+int64_t TTessarlineObject::SumOverLinkedObjects(int32_t fieldId) {
+    if (IsEmpty()) return 0;
+    int64_t sum = 0;
+    for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList)))
+        if (TTessarlineObject* object = m_root->FindObject(link.target)) sum += object->GetMemorySize();
+    return sum;
+}
+
+bool TTessarlineObject::SetName(const TUtf8String& name) {
+    if (IsEmpty()) return false;
+    TTable* table = m_root ? m_root->GetTable(m_id.tableIndex) : nullptr;
+    int64_t position = -1;
+    if (table && !table->FindNameIndexEntry(m_name, m_id.objectId, position)) position = -1;
+    if (!name.Differs(m_name)) return false;
+    m_name.Assign(name);
+    MarkModified();
+    m_flags |= kChanged;
+    if (table) table->UpdateNameIndex(this, static_cast<int32_t>(position));
+    return true;
+}
+
+wxString TTessarlineObject::GetNamePath(int32_t depth) const {
+    wxString path = m_name.ToWx();
+    if (depth <= 0 || IsEmpty()) return path;
+    const TTessarlineObject* current = this;
+    for (int32_t n = 0; n < depth; ++n) {
+        TTessarlineObject* parent = current->GetParent();
+        if (!parent || parent->GetObjectId() == -1 || parent->GetTableIndex() == -1) break;
+        path = parent->m_name.ToWx() + L": " + path;
+        current = parent;
+    }
+    return path;
+}
+
+wxString TTessarlineObject::GetDisplayName() {
+    wxString text;
+    if (m_typeGroup && m_typeGroup->CallTextHandler(this, text)) return text;
+    return m_name.ToWx();
+}
+
+void* TTessarlineObject::GetValueSlow(int32_t fieldId, int32_t type) {
+    if (!m_typeGroup) return nullptr;
+    const TFieldDef* def = m_typeGroup->FindField(fieldId);
+    if (def->type == type && def->offset != -1) {
+        if (void* slot = GetFieldAddress(def)) return slot;
+        if (GetLogLevel() >= 1) Log(1, L"TDataGroup::GetValue: empty field");
+        return nullptr;
+    }
+    if (GetLogLevel() >= 1)
+        Log(1, L"TDataGroup::GetValue: Cannot find field in object: %s", GetXmlNameString(fieldId).wc_str());
+    return nullptr;
+}
+
+int32_t TTessarlineObject::GetFieldType(int32_t fieldId) const {
+    if (IsEmpty() || !m_typeGroup) return -1;
+    return m_typeGroup->GetFieldType(fieldId, true);
+}
+
+int32_t TTessarlineObject::GetFieldLinkTable(int32_t fieldId) const {
+    if (IsEmpty() || !m_typeGroup || !m_typeGroup->HasField(fieldId)) return -2;
+    return m_typeGroup->GetFieldLinkTable(fieldId);
+}
+
+const TUtf8String& TTessarlineObject::GetString(int32_t fieldId) {
+    static const TUtf8String empty;
+    if (IsEmpty()) return empty;
+    const TFieldDef* def = m_typeGroup->HasField(fieldId);
+    int32_t type = def && def->type == kTypePath ? kTypePath : kTypeString;
+    return *AsStringValue(GetValue(fieldId, type));
+}
+
+wxString TTessarlineObject::GetStringWx(int32_t fieldId) {
+    if (IsEmpty()) return wxString();
+    return AsStringValue(GetValue(fieldId, kTypeString))->ToWx();
+}
+
+wxString TTessarlineObject::GetPathWx(int32_t fieldId) {
+    if (IsEmpty()) return wxString();
+    return PathValueToWx(*AsPathValue(GetValue(fieldId, kTypePath)));
+}
+
+const wxPoint& TTessarlineObject::GetPoint(int32_t fieldId) {
+    static const wxPoint zero;
+    return IsEmpty() ? zero : *AsPointValue(GetValue(fieldId, kTypePoint));
+}
+
+const TRect& TTessarlineObject::GetRect(int32_t fieldId) {
+    static const TRect zero;
+    return IsEmpty() ? zero : *AsRectValue(GetValue(fieldId, kTypeRect));
+}
+
+const TSprite& TTessarlineObject::GetSprite(int32_t fieldId) {
+    static const TSprite empty;
+    return IsEmpty() ? empty : *AsSpriteValue(GetValue(fieldId, kTypeSprite));
+}
+
+TTessarlineObject* TTessarlineObject::GetLink(int32_t fieldId) {
+    if (IsEmpty()) return nullptr;
+    const TLink& link = *AsLinkValue(GetValue(fieldId, kTypeLink));
+    if (link.IsAny()) return m_root->GetAnyObjectPtr();
+    if (link.target.IsEmpty()) return nullptr;
+    return m_root->FindObject(link.target);
+}
+
+const TLink& TTessarlineObject::GetLinkRef(int32_t fieldId) {
+    static const TLink anyLink = [] {
+        TLink link;
+        link.InitEmpty(true);
+        return link;
+    }();
+    return IsEmpty() ? anyLink : *AsLinkValue(GetValue(fieldId, kTypeLink));
+}
+
+namespace {
+
+template <class L> int32_t CopyList(const L* stored, L& out) {
+    out = *stored;
+    return static_cast<int32_t>(out.size());
+}
+
+} // namespace
+
+int32_t TTessarlineObject::GetRects(int32_t fieldId, TRectList& out) {
+    return IsEmpty() ? 0 : CopyList(AsRectListValue(GetValue(fieldId, kTypeRectList)), out);
+}
+
+int32_t TTessarlineObject::GetSprites(int32_t fieldId, TSpriteList& out) {
+    return IsEmpty() ? 0 : CopyList(AsSpriteListValue(GetValue(fieldId, kTypeSpriteList)), out);
+}
+
+int32_t TTessarlineObject::GetSpritesRef(int32_t fieldId, const TSpriteList*& out) {
+    if (IsEmpty()) return 0;
+    out = AsSpriteListValue(GetValue(fieldId, kTypeSpriteList));
+    return static_cast<int32_t>(out->size());
+}
+
+int32_t TTessarlineObject::GetPoints(int32_t fieldId, TPointList& out) {
+    return IsEmpty() ? 0 : CopyList(AsPointListValue(GetValue(fieldId, kTypePointList)), out);
+}
+
+int32_t TTessarlineObject::GetStrings(int32_t fieldId, TStringList& out) {
+    return IsEmpty() ? 0 : CopyList(AsStringListValue(GetValue(fieldId, kTypeStringList)), out);
+}
+
+int32_t TTessarlineObject::GetStringsRef(int32_t fieldId, const TStringList*& out) {
+    if (IsEmpty()) return 0;
+    out = AsStringListValue(GetValue(fieldId, kTypeStringList));
+    return static_cast<int32_t>(out->size());
+}
+
+int32_t TTessarlineObject::GetInts(int32_t fieldId, TIntList& out) {
+    return IsEmpty() ? 0 : CopyList(AsIntListValue(GetValue(fieldId, kTypeIntList)), out);
+}
+
+int32_t TTessarlineObject::GetPaths(int32_t fieldId, TStringList& out) {
+    return IsEmpty() ? 0 : CopyList(AsPathListValue(GetValue(fieldId, kTypePathList)), out);
+}
+
+int32_t TTessarlineObject::GetPathsRef(int32_t fieldId, const TStringList*& out) {
+    if (IsEmpty()) return 0;
+    out = AsPathListValue(GetValue(fieldId, kTypePathList));
+    return static_cast<int32_t>(out->size());
+}
+
+int32_t TTessarlineObject::GetFloats(int32_t fieldId, TFloatList& out) {
+    return IsEmpty() ? 0 : CopyList(AsFloatListValue(GetValue(fieldId, kTypeFloatList)), out);
+}
+
+int32_t TTessarlineObject::GetRecordList(int32_t fieldId, TRecordList& out) {
+    return IsEmpty() ? 0 : CopyList(AsRecordListValue(GetValue(fieldId, kTypeRecordList)), out);
+}
+
+int32_t TTessarlineObject::GetRecordListRef(int32_t fieldId, const TRecordList*& out) {
+    static const TRecordList empty;
+    if (IsEmpty()) {
+        out = &empty;
+        return 0;
+    }
+    out = AsRecordListValue(GetValue(fieldId, kTypeRecordList));
+    return static_cast<int32_t>(out->size());
+}
+
+int32_t TTessarlineObject::GetBools(int32_t fieldId, TBoolList& out) {
+    return IsEmpty() ? 0 : CopyList(AsBoolListValue(GetValue(fieldId, kTypeBoolList)), out);
+}
+
+bool TTessarlineObject::IsPointListEmpty(int32_t fieldId) {
+    return AsPointListValue(GetValue(fieldId, kTypePointList))->empty();
+}
+
+void TTessarlineObject::MarkModified() {
+    if (m_root) m_root->SetModified(true);
+}
+
+void TTessarlineObject::WriteFieldPair(int32_t fieldId, int32_t type, const void* value) {
+    if (fieldId == kValueInt && type == kTypeInt) {
+        float f = static_cast<float>(*static_cast<const int32_t*>(value));
+        *AsFloatValue(GetValue(kValueFloat, kTypeFloat)) = f;
+    } else if (fieldId == kValueFloat && type == kTypeFloat) {
+        float f = *static_cast<const float*>(value);
+        *AsIntValue(GetValue(kValueInt, kTypeInt)) = TruncateToInt(f);
+    }
+}
+
+bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode) {
+    if (IsEmpty()) return false;
+    const TFieldDef* def = m_typeGroup->FindField(fieldId);
+    if (def->type < 0 || !(acceptedTypes & Bit(def->type))) return false;
+    void* slot = GetValue(fieldId, def->type);
+    WriteFieldPair(fieldId, def->type, value);
+    if (mode == kSetAlways || CompareWithValue(def->type, slot, value) != 0) {
+        MarkModified();
+        m_flags |= kChanged;
+        AssignValue(def->type, slot, value);
+        if (mode != kSetQuiet) NotifyChanged(fieldId);
+    }
+    MarkModified();
+    return true;
+}
+
+bool TTessarlineObject::SetBool(int32_t fieldId, bool value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeBool), &value, mode);
+}
+
+bool TTessarlineObject::SetInt(int32_t fieldId, int32_t value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeInt), &value, mode);
+}
+
+bool TTessarlineObject::SetFloat(int32_t fieldId, float value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeFloat), &value, mode);
+}
+
+bool TTessarlineObject::SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode) {
+    TUtf8String copy(value); // the value may be the field itself
+    return SetValueOf(fieldId, Bit(kTypeString) | Bit(kTypePath), &copy, mode);
+}
+
+bool TTessarlineObject::SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeString) | Bit(kTypePath), &value, mode);
+}
+
+bool TTessarlineObject::SetStringWx(int32_t fieldId, const wxString& value, int32_t mode) {
+    TUtf8String text(value);
+    return SetValueOf(fieldId, Bit(kTypeString) | Bit(kTypePath), &text, mode);
+}
+
+bool TTessarlineObject::SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypePoint), &value, mode);
+}
+
+bool TTessarlineObject::SetRect(int32_t fieldId, const TRect& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeRect), &value, mode);
+}
+
+bool TTessarlineObject::SetSprite(int32_t fieldId, const TSprite& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeSprite), &value, mode);
+}
+
+bool TTessarlineObject::SetRects(int32_t fieldId, const TRectList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeRectList), &value, mode);
+}
+
+bool TTessarlineObject::SetSprites(int32_t fieldId, const TSpriteList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeSpriteList), &value, mode);
+}
+
+bool TTessarlineObject::SetPoints(int32_t fieldId, const TPointList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypePointList), &value, mode);
+}
+
+bool TTessarlineObject::SetStrings(int32_t fieldId, const TStringList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeStringList), &value, mode);
+}
+
+bool TTessarlineObject::SetInts(int32_t fieldId, const TIntList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeIntList), &value, mode);
+}
+
+bool TTessarlineObject::SetPaths(int32_t fieldId, const TStringList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypePathList), &value, mode);
+}
+
+bool TTessarlineObject::SetFloats(int32_t fieldId, const TFloatList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeFloatList), &value, mode);
+}
+
+bool TTessarlineObject::SetRecordList(int32_t fieldId, const TRecordList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeRecordList), &value, mode);
+}
+
+bool TTessarlineObject::SetBools(int32_t fieldId, const TBoolList& value, int32_t mode) {
+    return SetValueOf(fieldId, Bit(kTypeBoolList), &value, mode);
+}
+
+void TTessarlineObject::AddListener(TEventHandlerInterface* listener, bool script) {
+    RemoveListener(listener);
+    m_listeners.push_back(Listener{listener, script});
+    if (script && StoreHooks().scriptObjectAddRef) StoreHooks().scriptObjectAddRef(listener);
+}
+
+void TTessarlineObject::RemoveListener(TEventHandlerInterface* listener) {
+    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+        if (it->handler != listener) continue;
+        bool script = it->script;
+        m_listeners.erase(it);
+        if (script && StoreHooks().scriptObjectRelease) StoreHooks().scriptObjectRelease(listener);
+        return;
+    }
+}
+
+namespace {
+
+struct ScriptCall {
+    TEventHandlerInterface* handler;
+    int32_t fieldId;
+    TTessarlineObject* object;
+};
+
+void CallScriptListener(void* context) {
+    auto* call = static_cast<ScriptCall*>(context);
+    call->handler->HandleEvent(call->fieldId, call->object);
+}
+
+} // namespace
+
+void TTessarlineObject::NotifyChanged(int32_t fieldId, const TObjectId& link) {
+    if (m_listeners.empty()) return;
+    TTessarlineObject* linked = !link.IsEmpty() && !IsEmpty() && m_root ? m_root->FindObject(link) : nullptr;
+    // Listeners may add or remove listeners, or drop the last handle of this
+    // object: walk a copy and hold this object and the script entries.
+    std::vector<Listener> walk = m_listeners;
+    TStoreHooks& hooks = StoreHooks();
+    AddRef();
+    for (const Listener& l : walk)
+        if (l.script && hooks.scriptObjectAddRef) hooks.scriptObjectAddRef(l.handler);
+    for (const Listener& l : walk) {
+        if (!l.script) {
+            l.handler->HandleEvent(fieldId, linked);
+            continue;
+        }
+        ScriptCall call{l.handler, fieldId, this};
+        if (hooks.scriptCallGuard)
+            hooks.scriptCallGuard(CallScriptListener, &call);
+        else
+            CallScriptListener(&call);
+    }
+    for (const Listener& l : walk)
+        if (l.script && hooks.scriptObjectRelease) hooks.scriptObjectRelease(l.handler);
+    Release();
+}
+
+void TTessarlineObject::CopyFieldsFrom(TTessarlineObject* other, bool takeName,
+                                       const std::vector<int32_t>* filter) {
+    if (IsEmpty() || !other || other->IsEmpty()) return;
+    TUtf8String ownName(m_name);
+    CopyValues(other, false, filter);
+    m_name.MoveFrom(ownName);
+    if (takeName) SetName(other->GetName());
+}
+
+bool CompareObjectsById(const TTessarlineObject* a, const TTessarlineObject* b) {
+    return a && b && a->GetObjectId() < b->GetObjectId();
+}
+
+bool CompareObjectsByName(const TTessarlineObject* a, const TTessarlineObject* b) {
+    return a && b && a->GetName().Compare(b->GetName()) < 0;
+}

@@ -1,0 +1,267 @@
+// One record of game data: a fixed header (identity, parent, order, name,
+// reference count, flags, listeners) followed in the same allocation by the
+// inline field block laid out by its table's type group. Fields are addressed
+// by field id. A removed object is empty (object id -1): it reads empty values
+// and refuses writes while handles still hold it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "data/store/FieldValue.h"
+#include "data/store/TObjectId.h"
+#include "data/store/TTypeGroup.h"
+
+class TEventHandlerInterface;
+class TObjectVector;
+class TProjectFileWriter;
+class TTessarline;
+class wxString;
+
+class TTessarlineObject {
+public:
+    // Set modes: store and notify always; only a change; a change silently.
+    enum : int32_t { kSetAlways = 0, kSetChanged = 1, kSetQuiet = 2 };
+    // Flag bits.
+    enum : uint8_t { kChanged = 1, kMarked = 2, kScratch = 4, kAnyObject = 8 };
+
+    // Life. Create gives a reference count of 1 (the table's).
+    static TTessarlineObject* Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
+                                     TTessarline* root, TTypeGroup* group);
+    static TTessarlineObject* CreateEmpty(bool anyObject, TTessarline* root, TTypeGroup* group);
+    TTessarlineObject(const TTessarlineObject&) = delete;
+    TTessarlineObject& operator=(const TTessarlineObject&) = delete;
+
+    void AllocOutOfLineFields();
+    void FreeOutOfLineFields();
+    void InitHeader(int32_t objectId, int32_t sortIndex, int32_t stamp, const TUtf8String& name);
+    // Clears the name and resets every collected field; listeners are dropped
+    // without being called.
+    void ResetFields();
+    TTessarlineObject* AddRef() {
+        m_refCount.fetch_add(1, std::memory_order_relaxed);
+        return this;
+    }
+    void Release();
+    // Takes the object out of the game data (with detach: through the root,
+    // owned objects included), drops the links others hold to it, empties it
+    // and drops one reference.
+    void Remove(bool detach, bool notify);
+
+    // Identity and header.
+    const TObjectId& GetRef() const { return m_id; }
+    int32_t GetObjectId() const { return m_id.objectId; }
+    int32_t GetTableIndex() const { return m_id.tableIndex; }
+    bool IsEmpty() const { return m_id.objectId == -1; }
+    bool IsAnyObject() const { return (m_flags & kAnyObject) != 0; }
+    bool Equals(const TTessarlineObject* other) const;
+    TTessarline* GetRoot() const { return m_root; }
+    TTessarlineObject* GetParent() const;
+    int32_t GetParentField() const { return m_parentField; }
+    void SetParent(TTessarlineObject* parent, int32_t fieldId, bool notify);
+    void SetParentRef(const TObjectId& parent) { m_parent = parent; }
+    const TObjectId& GetParentRef() const { return m_parent; }
+    void SetParentField(int32_t fieldId) { m_parentField = static_cast<int16_t>(fieldId); }
+    int32_t GetSortIndex() const { return m_sortIndex; }
+    void SetSortIndex(int32_t sortIndex) { m_sortIndex = sortIndex; }
+    // 24 bits, sign-extended (all bits set reads -1).
+    int32_t GetStamp() const { return (m_stamp << 8) >> 8; }
+    void SetStamp(int32_t stamp);
+    void Touch();
+    bool IsChanged() const { return (m_flags & kChanged) != 0; }
+    void MarkChanged() { m_flags |= kChanged; }
+    bool IsMarked() const { return (m_flags & kMarked) != 0; }
+    void SetMarked(bool on) { SetFlag(kMarked, on); }
+    bool HasScratchMark() const { return (m_flags & kScratch) != 0; }
+    void SetScratchMark(bool on) { SetFlag(kScratch, on); }
+    int32_t GetScriptRef() const { return m_scriptRef; }
+    void SetScriptRef(int32_t ref) { m_scriptRef = ref; }
+    void* GetUserData() const { return m_userData; }
+    void SetUserData(void* wrapper) { m_userData = wrapper; }
+    TTypeGroup* GetSchema() const { return m_typeGroup; }
+    TTypeGroup* GetSchemaPtr() const { return m_typeGroup; }
+    TTypeGroup* GetSchemaField() const { return m_typeGroup; }
+    int64_t GetMemorySize() const;
+    int64_t SumOverLinkedObjects(int32_t fieldId);
+
+    // Names.
+    const TUtf8String& GetName() const { return m_name; }
+    TUtf8String* GetNameAddr() { return &m_name; }
+    // Renames and keeps the table's name index in step; false when unchanged.
+    bool SetName(const TUtf8String& name);
+    wxString GetNamePath(int32_t depth) const;
+    wxString GetDisplayName();
+
+    // Field access. GetValue gives the slot of a field of the expected type,
+    // or null after a warning (callers then work on the type's fallback).
+    void* GetFieldAddress(const TFieldDef* def) {
+        if (def->offset < 0) return nullptr;
+        if (!def->outOfLine) return InlineBlock() + def->offset;
+        return m_outOfLine ? m_outOfLine + def->offset : nullptr;
+    }
+    void* GetValue(int32_t fieldId, int32_t type) {
+        const TFieldDef* def = m_typeGroup ? m_typeGroup->HasField(fieldId) : nullptr;
+        if (def && def->type == type && !def->outOfLine) return InlineBlock() + def->offset;
+        return GetValueSlow(fieldId, type);
+    }
+    int32_t GetFieldType(int32_t fieldId) const;
+    int32_t GetFieldLinkTable(int32_t fieldId) const;
+
+    // Typed getters; an empty object gives -1, 0.0, false, empty values.
+    bool GetBool(int32_t fieldId) {
+        if (IsEmpty()) return false;
+        return *AsBoolValue(GetValue(fieldId, kTypeBool));
+    }
+    int32_t GetInt(int32_t fieldId) {
+        if (IsEmpty()) return -1;
+        return *AsIntValue(GetValue(fieldId, kTypeInt));
+    }
+    float GetFloat(int32_t fieldId) {
+        if (IsEmpty()) return 0.0f;
+        return *AsFloatValue(GetValue(fieldId, kTypeFloat));
+    }
+    const TUtf8String& GetString(int32_t fieldId);
+    wxString GetStringWx(int32_t fieldId);
+    wxString GetPathWx(int32_t fieldId);
+    const wxPoint& GetPoint(int32_t fieldId);
+    const TRect& GetRect(int32_t fieldId);
+    const TSprite& GetSprite(int32_t fieldId);
+    // The linked object (no reference added): the any-object for an any-link,
+    // null for an empty or dangling link.
+    TTessarlineObject* GetLink(int32_t fieldId);
+    const TLink& GetLinkRef(int32_t fieldId);
+
+    // List getters copy into the caller's vector and give the count; the Ref
+    // forms point at the stored list. An empty object leaves the output alone.
+    int32_t GetRects(int32_t fieldId, TRectList& out);
+    int32_t GetSprites(int32_t fieldId, TSpriteList& out);
+    int32_t GetSpritesRef(int32_t fieldId, const TSpriteList*& out);
+    int32_t GetPoints(int32_t fieldId, TPointList& out);
+    int32_t GetStrings(int32_t fieldId, TStringList& out);
+    int32_t GetStringsRef(int32_t fieldId, const TStringList*& out);
+    int32_t GetInts(int32_t fieldId, TIntList& out);
+    int32_t GetPaths(int32_t fieldId, TStringList& out);
+    int32_t GetPathsRef(int32_t fieldId, const TStringList*& out);
+    int32_t GetFloats(int32_t fieldId, TFloatList& out);
+    int32_t GetRecordList(int32_t fieldId, TRecordList& out);
+    int32_t GetRecordListRef(int32_t fieldId, const TRecordList*& out);
+    int32_t GetBools(int32_t fieldId, TBoolList& out);
+    bool IsPointListEmpty(int32_t fieldId);
+
+    // Setters: false on an empty object or a field missing or of another type;
+    // every accepted call marks the data root modified.
+    bool SetBool(int32_t fieldId, bool value, int32_t mode);
+    bool SetInt(int32_t fieldId, int32_t value, int32_t mode);
+    bool SetFloat(int32_t fieldId, float value, int32_t mode);
+    bool SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode);
+    bool SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode);
+    bool SetStringWx(int32_t fieldId, const wxString& value, int32_t mode);
+    bool SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode);
+    bool SetRect(int32_t fieldId, const TRect& value, int32_t mode);
+    bool SetSprite(int32_t fieldId, const TSprite& value, int32_t mode);
+    bool SetRects(int32_t fieldId, const TRectList& value, int32_t mode);
+    bool SetSprites(int32_t fieldId, const TSpriteList& value, int32_t mode);
+    bool SetPoints(int32_t fieldId, const TPointList& value, int32_t mode);
+    bool SetStrings(int32_t fieldId, const TStringList& value, int32_t mode);
+    bool SetInts(int32_t fieldId, const TIntList& value, int32_t mode);
+    bool SetPaths(int32_t fieldId, const TStringList& value, int32_t mode);
+    bool SetFloats(int32_t fieldId, const TFloatList& value, int32_t mode);
+    bool SetRecordList(int32_t fieldId, const TRecordList& value, int32_t mode);
+    bool SetBools(int32_t fieldId, const TBoolList& value, int32_t mode);
+    // Replaces a link-list field; a null element becomes an empty entry.
+    bool SetLinks(int32_t fieldId, const std::vector<TTessarlineObject*>& objects, bool notify);
+
+    // Listeners. Adding one again moves it to the end.
+    void AddListener(TEventHandlerInterface* listener, bool script);
+    void RemoveListener(TEventHandlerInterface* listener);
+    // Calls the listeners registered when the call begins; link is the
+    // changed link's target, or the empty record.
+    void NotifyChanged(int32_t fieldId, const TObjectId& link = TObjectId());
+
+    void CopyFieldsFrom(TTessarlineObject* other, bool takeName, const std::vector<int32_t>* filter);
+
+    // Link fields: the link record, the root's back-reference index and the
+    // lifetime of owned children are kept in step.
+    bool SetLinkField(int32_t fieldId, const TObjectId& target, bool owning, bool notify);
+    bool SetLinkFieldEx(int32_t fieldId, const TObjectId& target, bool notify) {
+        return SetLinkField(fieldId, target, false, notify);
+    }
+    bool UnlinkField(int32_t fieldId, bool notify) {
+        return SetLinkField(fieldId, TObjectId(), false, notify);
+    }
+    bool LinkObject(int32_t fieldId, const TObjectId& target, bool notify) {
+        return SetLinkField(fieldId, target, true, notify);
+    }
+    // Leaves a link field as the empty any-link.
+    bool ClearLink(int32_t fieldId, bool notify);
+    bool SetAnyLink(int32_t fieldId, bool notify) { return ClearLink(fieldId, notify); }
+    void ClearLinkList(int32_t fieldId);
+    bool MoveInParentList(TTessarlineObject* newParent, int32_t fieldId);
+    bool GetLinkedObjects(int32_t fieldId, TObjectVector& out);
+    void CopyValues(TTessarlineObject* source, bool takeOwningLinks, const std::vector<int32_t>* filter);
+    bool WriteTo(TProjectFileWriter& writer);
+    bool WriteXml(TProjectFileWriter& writer) { return WriteTo(writer); }
+
+    // Link queries and removal.
+    bool RemoveLink(int32_t fieldId, const TObjectId& target, bool notify);
+    bool GetLinks(int32_t fieldId, int32_t sortMode, TObjectVector& out);
+    TTessarlineObject* FindLinkedByName(const wxString& name, int32_t fieldId);
+    TTessarlineObject* FindLinkedByNameUtf8(const TUtf8String& name, int32_t fieldId);
+    bool LinksTo(int32_t fieldId, const TTessarlineObject* target);
+    int32_t GetListCount(int32_t fieldId);
+    int32_t GetMaxLinkedSortIndex(int32_t fieldId);
+    bool FindLinksTo(const TTessarlineObject* target, std::vector<int32_t>& fieldIds,
+                     std::vector<bool>& listFlags, std::vector<bool>& owningFlags);
+    void GetReferrers(TObjectVector& out, std::vector<int32_t>& fieldIds);
+    void GetOwnedObjects(TObjectVector& out);
+    // Points links at the copies of a duplication; drops dangling ones.
+    void RemapLinks();
+    bool Reorder(int32_t direction);
+
+private:
+    struct Listener {
+        TEventHandlerInterface* handler;
+        bool script;
+    };
+
+    TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTessarline* root,
+                      TTypeGroup* group);
+    ~TTessarlineObject();
+    static TTessarlineObject* Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
+                                       TTessarline* root, TTypeGroup* group);
+
+    char* InlineBlock() { return reinterpret_cast<char*>(this + 1); }
+    void* GetValueSlow(int32_t fieldId, int32_t type);
+    void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+    void MarkModified();
+    bool SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode);
+    void WriteFieldPair(int32_t fieldId, int32_t type, const void* value);
+    void ReleaseFieldValues();
+    void DropReferencesToThis(bool notify);
+    void DropOwnBackReferences();
+    void DropLuaRefs(int32_t fieldId);
+    void UpdateBackReference(const TObjectId& target, int32_t fieldId);
+    void RemoveBackReference(const TObjectId& target, int32_t fieldId);
+    void CopyLink(const TFieldDef& def, void* slot, const TLink& source);
+    void CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source);
+
+    TTypeGroup* m_typeGroup;
+    TObjectId m_id;
+    TObjectId m_parent;
+    int32_t m_sortIndex;
+    std::atomic<int32_t> m_refCount{1};
+    TTessarline* m_root;
+    int16_t m_parentField = -1;
+    uint8_t m_flags = 0;
+    int32_t m_scriptRef = 0;
+    int32_t m_stamp = -1; // low 24 bits
+    TUtf8String m_name;
+    char* m_outOfLine = nullptr;
+    std::vector<Listener> m_listeners;
+    void* m_userData = nullptr;
+};
+
+// Sort orders; false when either pointer is null.
+bool CompareObjectsById(const TTessarlineObject* a, const TTessarlineObject* b);
+bool CompareObjectsByName(const TTessarlineObject* a, const TTessarlineObject* b);

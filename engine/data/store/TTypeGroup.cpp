@@ -1,0 +1,163 @@
+#include "data/store/TTypeGroup.h"
+
+#include <algorithm>
+
+#include "data/store/FieldValue.h"
+#include "data/store/TProjectFileWriter.h"
+#include "data/store/TTessarline.h"
+#include "data/store/XmlNames.h"
+#include "platform/Log.h"
+
+void TFieldDef::Init(int32_t id, int32_t fieldType, int32_t from, int32_t to) {
+    InitRange(id, fieldType, -2, from, to);
+}
+
+void TFieldDef::InitRange(int32_t id, int32_t fieldType, int32_t table, int32_t from, int32_t to) {
+    Set(id, fieldType, kStorageProject, from, to, -1, -1, table);
+}
+
+void TFieldDef::Set(int32_t id, int32_t fieldType, int32_t storage, int32_t from, int32_t to,
+                    int32_t saveFrom, int32_t saveTo, int32_t table) {
+    fieldId = id;
+    type = fieldType;
+    storageClass = storage;
+    projectFrom = from;
+    projectTo = to;
+    savegameFrom = saveFrom;
+    savegameTo = saveTo;
+    linkTable = table;
+}
+
+TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t storageClass,
+                       int32_t projectFrom, int32_t projectTo, int32_t savegameFrom, int32_t savegameTo)
+    : m_tableIndex(tableIndex), m_storageClass(storageClass), m_xmlNameId(xmlNameId),
+      m_projectFrom(projectFrom), m_projectTo(projectTo), m_savegameFrom(savegameFrom),
+      m_savegameTo(savegameTo), m_root(root), m_directory(nullptr) {}
+
+// The root may still be under construction when its game type group is made,
+// so its field directory is looked up when the first declaration needs it.
+void TTypeGroup::BindDirectory() {
+    if (m_root && !m_directory) m_directory = &m_root->GetFieldDirectory();
+}
+
+TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t projectFrom,
+                       int32_t projectTo)
+    : TTypeGroup(root, xmlNameId, tableIndex, kStorageBoth, projectFrom, projectTo, -1, -1) {}
+
+void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
+    m_fields.clear();
+    m_collected.clear();
+    m_inlineSize = 0;
+    m_outOfLineSize = 0;
+    m_schemaVersion = schemaVersion;
+    m_dataVersion = dataVersion;
+    BindDirectory();
+}
+
+namespace {
+
+void EffectiveRange(const TFieldDef& def, int32_t& from, int32_t& to) {
+    switch (def.storageClass) {
+    case kStorageProject:
+        from = def.projectFrom;
+        to = def.projectTo;
+        return;
+    case kStorageSavegame:
+        from = def.savegameFrom;
+        to = def.savegameTo;
+        return;
+    default:
+        from = def.projectFrom == -1 || def.savegameFrom == -1 ? -1
+                                                               : std::max(def.projectFrom, def.savegameFrom);
+        to = def.projectTo == -1 || def.savegameTo == -1 ? -1 : std::max(def.projectTo, def.savegameTo);
+    }
+}
+
+// Values are aligned to their natural boundary so every slot can be read in
+// place; the block sizes include the padding.
+int32_t Place(int32_t& blockSize, uint32_t type) {
+    int32_t align = static_cast<int32_t>(GetValueAlignment(type));
+    int32_t offset = (blockSize + align - 1) / align * align;
+    blockSize = offset + static_cast<int32_t>(GetValueSize(type));
+    return offset;
+}
+
+} // namespace
+
+void TTypeGroup::AddField(const TFieldDef& def) {
+    BindDirectory();
+    int32_t from, to;
+    EffectiveRange(def, from, to);
+    bool inSchema = IsVersionInRange(m_schemaVersion, from, to);
+    if (!inSchema && !IsVersionInRange(m_dataVersion, from, to)) return;
+    if (!m_directory || def.fieldId < 0 || static_cast<size_t>(def.fieldId) >= m_directory->entries.size()) {
+        if (GetLogLevel() >= 0) Log(0, L"Field id %d lies outside the field directory", def.fieldId);
+        return;
+    }
+    TFieldDirectoryEntry& entry = m_directory->entries[def.fieldId];
+    entry.owner = m_tableIndex;
+    entry.position = static_cast<int32_t>(m_fields.size());
+    entry.declared = 1;
+
+    TFieldDef placed = def;
+    if (to == -1 || m_dataVersion < to) {
+        placed.outOfLine = 0;
+        placed.offset = Place(m_inlineSize, def.type);
+        placed.present = inSchema ? 1 : 0;
+    } else {
+        placed.outOfLine = 1;
+        placed.offset = Place(m_outOfLineSize, def.type);
+        placed.present = 1;
+    }
+    m_fields.push_back(placed);
+}
+
+const TFieldDef* TTypeGroup::MissingField(int32_t fieldId) const {
+    static const TFieldDef placeholder;
+    if (GetLogLevel() >= 1)
+        Log(1, L"Tried to access invalid field. Field %s (id: %d) does not exist in table %s (id: %d).",
+            GetXmlNameString(fieldId).wc_str(), fieldId, GetXmlNameString(m_xmlNameId).wc_str(), m_xmlNameId);
+    return &placeholder;
+}
+
+int32_t TTypeGroup::GetFieldType(int32_t fieldId, bool warn) const {
+    const TFieldDef* def = warn ? FindField(fieldId) : HasField(fieldId);
+    return def ? def->type : -1;
+}
+
+int32_t TTypeGroup::GetFieldLinkTable(int32_t fieldId) const {
+    for (const TFieldDef& def : m_fields)
+        if (def.fieldId == fieldId) return def.linkTable;
+    return -2;
+}
+
+void TTypeGroup::CollectFields(bool savegame, bool linksOnly, bool inlineOnly) {
+    m_collected.clear();
+    if (!IsInStorageClass(savegame)) return;
+    for (const TFieldDef& def : m_fields) {
+        if (linksOnly && def.type != kTypeLink && def.type != kTypeLinkList) continue;
+        if (!def.MatchesMode(savegame) || !def.present || (inlineOnly && def.outOfLine)) continue;
+        m_collected.push_back(&def);
+    }
+}
+
+bool TTypeGroup::IsIncludedInFile(const TProjectFileWriter& file) const {
+    bool savegame = file.GetFlag();
+    if (!IsInStorageClass(savegame)) return false;
+    return savegame ? file.IsInVersionRange(m_savegameFrom, m_savegameTo)
+                    : file.IsInVersionRange(m_projectFrom, m_projectTo);
+}
+
+void TTypeGroup::CallDefaultsHandler(TTessarlineObject* object) const {
+    if (m_defaultsHandler) m_defaultsHandler(object);
+}
+
+void TTypeGroup::CallCompletedHandler(TTessarlineObject* object) const {
+    if (m_completedHandler) m_completedHandler(object);
+}
+
+bool TTypeGroup::CallTextHandler(TTessarlineObject* object, wxString& text) const {
+    if (!m_textHandler) return false;
+    text = m_textHandler(object);
+    return true;
+}

@@ -1,0 +1,166 @@
+// A table's field layout: the descriptors of the fields its objects carry and
+// where each value lies in the object's inline or out-of-line block, for the
+// data version being handled. Lookups by field id go through the data root's
+// field directory, so they are one index and one comparison.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/wxString.h"
+
+class TTessarline;
+class TTessarlineObject;
+class TProjectFileWriter;
+
+// One entry per field id in the data root: which type group owns the field and
+// where it sits in that group's field list.
+struct TFieldDirectoryEntry {
+    int32_t owner = -1; // table index of the owning type group (-1: the game object's)
+    int32_t position = 0;
+    uint8_t declared = 0;
+};
+
+struct TFieldDirectory {
+    std::vector<TFieldDirectoryEntry> entries;
+};
+
+// Storage classes of tables and fields.
+enum TStorageClass : int32_t { kStorageProject = 0, kStorageSavegame = 1, kStorageBoth = 2 };
+
+// True when a storage class belongs to the mode (savegame or project).
+inline bool StorageClassMatches(int32_t storageClass, bool savegame) {
+    return storageClass == kStorageBoth || (storageClass == kStorageSavegame) == savegame;
+}
+
+// Half-open version range: from -1 admits every version, to -1 is open.
+inline bool IsVersionInRange(int32_t version, int32_t from, int32_t to) {
+    return version >= from && (to == -1 || version < to);
+}
+
+class TFieldDef {
+public:
+    int32_t fieldId = -1;
+    int32_t linkTable = -2; // table of objects created for a link list; -2 none
+    int32_t type = -1;
+    int32_t projectFrom = -1;
+    int32_t projectTo = -1;
+    int32_t savegameFrom = -1;
+    int32_t savegameTo = -1;
+    int32_t storageClass = kStorageProject;
+    int32_t offset = -1; // set by TTypeGroup::AddField
+    uint8_t outOfLine = 0;
+    uint8_t present = 0;
+
+    void Init(int32_t id, int32_t fieldType, int32_t from, int32_t to);
+    void InitRange(int32_t id, int32_t fieldType, int32_t table, int32_t from, int32_t to);
+    // The name the file formats' schema code uses for InitRange.
+    void InitLink(int32_t id, int32_t fieldType, int32_t table, int32_t from, int32_t to) {
+        InitRange(id, fieldType, table, from, to);
+    }
+    void Set(int32_t id, int32_t fieldType, int32_t storage, int32_t from, int32_t to, int32_t saveFrom,
+             int32_t saveTo, int32_t table);
+
+    int32_t GetFieldId() const { return fieldId; }
+    int32_t GetLinkTable() const { return linkTable; }
+    int32_t GetIndex() const { return linkTable; }
+    int32_t GetType() const { return type; }
+    int32_t GetProjectFrom() const { return projectFrom; }
+    int32_t GetProjectTo() const { return projectTo; }
+    int32_t GetSavegameFrom() const { return savegameFrom; }
+    int32_t GetSavegameTo() const { return savegameTo; }
+    int32_t GetStorageClass() const { return storageClass; }
+    int32_t GetOffset() const { return offset; }
+    bool IsOutOfLine() const { return outOfLine != 0; }
+    bool IsPresent() const { return present != 0; }
+    bool MatchesMode(bool savegame) const { return StorageClassMatches(storageClass, savegame); }
+};
+
+class TTypeGroup {
+public:
+    using ObjectHandler = void (*)(TTessarlineObject* object);
+    using TextHandler = wxString (*)(TTessarlineObject* object);
+
+    TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t storageClass,
+               int32_t projectFrom, int32_t projectTo, int32_t savegameFrom, int32_t savegameTo);
+    TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t projectFrom,
+               int32_t projectTo);
+    TTypeGroup(const TTypeGroup&) = delete;
+    TTypeGroup& operator=(const TTypeGroup&) = delete;
+
+    // Forgets the layout; the following AddField calls build the one of
+    // schemaVersion for a root whose own data version is dataVersion.
+    void Reset(int32_t schemaVersion, int32_t dataVersion);
+    // Keeps a copy when the field exists in either version: inline when the
+    // root's data version has it, out of line when only schemaVersion does.
+    void AddField(const TFieldDef& def);
+
+    // The descriptor; a shared placeholder of type -1 and the warning
+    // "Tried to access invalid field. ..." when the table lacks the field.
+    const TFieldDef* FindField(int32_t fieldId) const {
+        const TFieldDef* def = HasField(fieldId);
+        return def ? def : MissingField(fieldId);
+    }
+    // The descriptor, or null without a message.
+    const TFieldDef* HasField(int32_t fieldId) const {
+        if (!m_directory || fieldId < 0 || static_cast<size_t>(fieldId) >= m_directory->entries.size())
+            return nullptr;
+        const TFieldDirectoryEntry& e = m_directory->entries[fieldId];
+        return e.declared && e.owner == m_tableIndex ? &m_fields[e.position] : nullptr;
+    }
+    int32_t GetFieldType(int32_t fieldId, bool warn) const;
+    int32_t GetFieldLinkTable(int32_t fieldId) const;
+
+    // Refills the scratch list with the fields a writer or loader handles.
+    void CollectFields(bool savegame, bool linksOnly, bool inlineOnly);
+    const std::vector<const TFieldDef*>& GetFieldListAddr() const { return m_collected; }
+    // Every declared field, in declaration order.
+    const std::vector<TFieldDef>& GetFields() const { return m_fields; }
+
+    bool IsInStorageClass(bool savegame) const { return StorageClassMatches(m_storageClass, savegame); }
+    bool IsIncludedInFile(const TProjectFileWriter& file) const;
+    bool IsStoredIn(const TProjectFileWriter& file) const { return IsIncludedInFile(file); }
+
+    int32_t GetXmlNameId() const { return m_xmlNameId; }
+    int32_t GetObjectXmlId() const { return m_xmlNameId; }
+    int32_t GetTableIndex() const { return m_tableIndex; }
+    int32_t GetStorageClass() const { return m_storageClass; }
+    int32_t GetInlineBlockSize() const { return m_inlineSize; }
+    int32_t GetOutOfLineBlockSize() const { return m_outOfLineSize; }
+    int32_t GetSchemaVersion() const { return m_schemaVersion; }
+    int32_t GetDataVersion() const { return m_dataVersion; }
+    int32_t GetProjectFrom() const { return m_projectFrom; }
+    int32_t GetProjectTo() const { return m_projectTo; }
+    int32_t GetSavegameFrom() const { return m_savegameFrom; }
+    int32_t GetSavegameTo() const { return m_savegameTo; }
+    TTessarline* GetRoot() const { return m_root; }
+
+    void SetDefaultsHandler(ObjectHandler handler) { m_defaultsHandler = handler; }
+    void SetCompletedHandler(ObjectHandler handler) { m_completedHandler = handler; }
+    void SetTextHandler(TextHandler handler) { m_textHandler = handler; }
+    void CallDefaultsHandler(TTessarlineObject* object) const;
+    void CallCompletedHandler(TTessarlineObject* object) const;
+    // Replaces text with the handler's result; false (text kept) without one.
+    bool CallTextHandler(TTessarlineObject* object, wxString& text) const;
+
+private:
+    void BindDirectory();
+    const TFieldDef* MissingField(int32_t fieldId) const;
+
+    std::vector<TFieldDef> m_fields;
+    std::vector<const TFieldDef*> m_collected;
+    int32_t m_inlineSize = 0;
+    int32_t m_outOfLineSize = 0;
+    int32_t m_schemaVersion = 0;
+    int32_t m_dataVersion = 0;
+    int32_t m_tableIndex;
+    int32_t m_storageClass;
+    int32_t m_xmlNameId;
+    int32_t m_projectFrom, m_projectTo;
+    int32_t m_savegameFrom, m_savegameTo;
+    ObjectHandler m_defaultsHandler = nullptr;
+    ObjectHandler m_completedHandler = nullptr;
+    TextHandler m_textHandler = nullptr;
+    TTessarline* m_root;
+    TFieldDirectory* m_directory; // the root's; null for a group without a root
+};
