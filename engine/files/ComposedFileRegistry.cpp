@@ -1,0 +1,483 @@
+#include "files/ComposedFileRegistry.h"
+
+#include "files/ComposedFileFormat.h"
+#include "files/GameFileHooks.h"
+#include "files/TComposedFile.h"
+#include "files/TFile.h"
+#include "files/TMemoryFile.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using TContainerList = std::vector<std::unique_ptr<TComposedFile>>;
+
+struct TRegistry {
+    TComposedFile main;
+    TComposedFile savegame;
+    TComposedFile other;
+    TContainerList scenes;
+    TContainerList characters;
+    TContainerList interfaces;
+    TContainerList numbered; // part k is element k - 1
+    wxString videoBasePath;
+    bool active = false;
+};
+
+TRegistry& Registry() {
+    static TRegistry registry;
+    return registry;
+}
+
+// The length of an entry-name suffix: "#s#002#00017#" and "#003#000017#".
+constexpr size_t kLetterSuffix = 13;
+constexpr size_t kNumberedSuffix = 12;
+
+bool IsDecimal(const wxString& text, bool allowMinus) {
+    const size_t length = text.Len();
+    if (length == 0) return false;
+    size_t i = allowMinus && text.GetChar(0) == L'-' ? 1 : 0;
+    if (i == length) return false;
+    for (; i < length; ++i)
+        if (text.GetChar(static_cast<int>(i)) < L'0' || text.GetChar(static_cast<int>(i)) > L'9')
+            return false;
+    return true;
+}
+
+long long DecimalValue(const wxString& text) {
+    const std::string utf8 = text.ToUtf8();
+    return std::strtoll(utf8.c_str(), nullptr, 10);
+}
+
+// Character at position p counted from the end (1 is the last).
+wchar_t FromEnd(const wxString& text, size_t p) {
+    return p <= text.Len() ? text.GetChar(static_cast<int>(text.Len() - p)) : 0;
+}
+
+wxString TextAfterLastDot(const wxString& name) {
+    const wchar_t* chars = name.wc_str();
+    for (size_t i = name.Len(); i > 0; --i)
+        if (chars[i - 1] == L'.') return name.Mid(static_cast<int>(i));
+    return wxString();
+}
+
+bool HasSuffixShape(const wxString& name) {
+    return name.Len() > 12 && FromEnd(name, 1) == L'#';
+}
+
+// The path of an entry name: without the letter suffix, then without the
+// numbered suffix of what remains.
+wxString PathOfEntryName(const wxString& name) {
+    wxString path = name;
+    if (HasSuffixShape(path)) {
+        if (FromEnd(path, kLetterSuffix) == L'#')
+            path = path.Left(static_cast<int>(path.Len() - kLetterSuffix));
+        if (path.Len() >= kNumberedSuffix && FromEnd(path, kNumberedSuffix) == L'#')
+            path = path.Left(static_cast<int>(path.Len() - kNumberedSuffix));
+    }
+    path.Replace(L"\\", L"/");
+    return path;
+}
+
+// The disk name of an entry name in an unpacked game: either suffix of the
+// whole name is dropped (the numbered one wins when both would fit).
+wxString DiskNameOfEntryName(const wxString& name) {
+    if (!HasSuffixShape(name)) return name;
+    wxString disk = name;
+    if (FromEnd(name, kLetterSuffix) == L'#') disk = name.Left(static_cast<int>(name.Len() - kLetterSuffix));
+    if (FromEnd(name, kNumberedSuffix) == L'#')
+        disk = name.Left(static_cast<int>(name.Len() - kNumberedSuffix));
+    return NormalizePathCopy(disk);
+}
+
+wxString WithPartExtension(const wxString& path, const wchar_t* extension, int64_t part) {
+    wxString result = path;
+    wxFileName::SetExt(result, extension);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(part));
+    return result + wxString::FromCStr(digits);
+}
+
+void FillContainers(TContainerList& list, uint32_t kind, int count, const wxString& path,
+                    const wxString& password) {
+    list.clear();
+    if (count <= 0) return;
+    for (int i = 0; i < count; ++i) {
+        list.push_back(std::make_unique<TComposedFile>());
+        list.back()->SetKind(kind);
+    }
+    if (count == 1) {
+        list[0]->Setup(path, password, -1);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        list[static_cast<size_t>(i)]->Setup(path, password, i);
+}
+
+TComposedFile* ElementOfPart(TContainerList& list, int64_t part) {
+    if (part >= 0 && part < static_cast<int64_t>(list.size())) return list[static_cast<size_t>(part)].get();
+    if (part == -1 && list.size() == 1) return list[0].get();
+    return nullptr;
+}
+
+// Collapses "." and ".." of a '/'-separated path lexically; false when a ".."
+// climbs above the path's start.
+bool CollapseDots(const wxString& path, wxString& result) {
+    std::vector<wxString> parts;
+    const bool absolute = path.GetChar(0) == L'/';
+    for (const wxString& part : SplitString(path, L'/')) {
+        if (part.IsEmpty() || part == wxString(L".")) continue;
+        if (part == wxString(L"..")) {
+            if (parts.empty()) return false;
+            parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    result = absolute ? wxString(L"/") : wxString();
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) result += L"/";
+        result += parts[i];
+    }
+    return true;
+}
+
+bool IsInsideFolder(const wxString& path, const wxString& folder) {
+    if (folder == wxString(L"/")) return true;
+    return path == folder || path.StartsWith(folder + L"/");
+}
+
+void LogOutsideGameFolder(const wxString& name) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"Refused to open '%s': the name leads outside the game folder.", name.wc_str());
+}
+
+} // namespace
+
+bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
+    const wxString path = NormalizePathCopy(name);
+    if (path.IsEmpty()) return false;
+    wxString collapsed;
+    if (!CollapseDots(path, collapsed)) {
+        LogOutsideGameFolder(name);
+        return false;
+    }
+    const wxString& folder = GetGameFolder();
+    if (path.GetChar(0) == L'/') {
+        wxString base;
+        // Without a game folder the caller chose the absolute path itself.
+        if (!folder.IsEmpty() &&
+            (!CollapseDots(NormalizePathCopy(folder), base) || !IsInsideFolder(collapsed, base))) {
+            LogOutsideGameFolder(name);
+            return false;
+        }
+        diskPath = path;
+        return true;
+    }
+    diskPath = folder.IsEmpty() ? path : NormalizePathCopy(folder + L"/" + path);
+    return true;
+}
+
+TComposedFile& GetMainComposedFile() {
+    return Registry().main;
+}
+TComposedFile& GetSavegameComposedFile() {
+    return Registry().savegame;
+}
+bool ComposedFilesActive() {
+    return Registry().active;
+}
+
+bool IsComposedFile(const wxString& path) {
+    TFileStream stream;
+    if (!stream.Open(path, L"rb")) return false;
+    char magic[4];
+    const bool read = stream.Read(magic, 4) == 4;
+    stream.Close();
+    return read && (std::memcmp(magic, "TES3", 4) == 0 || std::memcmp(magic, "TES5", 4) == 0);
+}
+
+bool OpenMainComposedFile(const wxString& path, const wxString& password) {
+    TRegistry& registry = Registry();
+    GetMainIndex().Clear();
+    registry.active = IsComposedFile(path);
+    registry.main.SetKind(kComposedMain);
+    return registry.main.Setup(path, password, -1);
+}
+
+void InitRegistry(const wxString& password, const std::vector<wxString>& containerPaths) {
+    TRegistry& registry = Registry();
+    if (!registry.active) return;
+    registry.numbered.clear();
+    // The list's last path is the main container itself.
+    for (size_t k = 1; k < containerPaths.size(); ++k) {
+        registry.numbered.push_back(std::make_unique<TComposedFile>());
+        registry.numbered.back()->SetKind(kComposedNumberedPart);
+        registry.numbered.back()->Setup(containerPaths[k - 1], password, -2);
+    }
+}
+
+void RegisterParts(const wxString& password, int otherCount, const wxString& otherPath, int sceneCount,
+                   const wxString& scenePath, int characterCount, const wxString& characterPath,
+                   int interfaceCount, const wxString& interfacePath, int videoCount,
+                   const wxString& videoPath) {
+    TRegistry& registry = Registry();
+    if (!registry.active) return;
+    if (otherCount > 0) {
+        registry.other.SetKind(kComposedOther);
+        registry.other.Setup(otherPath, password, -1);
+    }
+    FillContainers(registry.scenes, kComposedScenes, sceneCount, scenePath, password);
+    FillContainers(registry.characters, kComposedCharacters, characterCount, characterPath, password);
+    FillContainers(registry.interfaces, kComposedInterfaces, interfaceCount, interfacePath, password);
+    if (videoCount > 0) registry.videoBasePath = videoPath;
+}
+
+bool RegisterComposedFile(const wxString& path, const wxString& password) {
+    TComposedFile& savegame = Registry().savegame;
+    savegame.SetKind(kComposedSavegame);
+    return savegame.Setup(path, password, -1);
+}
+
+void DestroyRegistry() {
+    TRegistry& registry = Registry();
+    registry.scenes.clear();
+    registry.characters.clear();
+    registry.interfaces.clear();
+}
+
+bool ResolveEntryName(const wxString& name, TResolvedEntryName& resolved) {
+    const wxString e = TextAfterLastDot(name);
+    const size_t length = e.Len();
+    const bool indexEmpty = GetMainIndex().IsEmpty();
+    const int at = static_cast<int>(length);
+    if (indexEmpty && length > 12 && FromEnd(e, 1) == L'#' &&
+        (FromEnd(e, 12) == L'#' || (FromEnd(e, 13) == L'#' && FromEnd(e, 11) != L'#'))) {
+        const wxString a = e.Mid(at - 7, 6);
+        const wxString p = FromEnd(e, 13) == L'#' ? e.Mid(at - 12, 4) : e.Mid(at - 11, 3);
+        if (a.GetChar(0) == L'm' && IsDecimal(p, false)) {
+            resolved = {0, DecimalValue(p), kComposedWholePart};
+            return true;
+        }
+        if (IsDecimal(a, false) && IsDecimal(p, false)) {
+            resolved = {DecimalValue(a), DecimalValue(p), kComposedNumberedPart};
+            return true;
+        }
+    }
+    if (length > 12 && FromEnd(e, 1) == L'#' && FromEnd(e, 13) == L'#') {
+        const wxString number = e.Mid(at - 6, 5);
+        const wxString part = e.Mid(at - 10, 3);
+        if (IsDecimal(number, true) && IsDecimal(part, true)) {
+            const int kind = ComposedKindOfLetter(FromEnd(e, 12));
+            if (kind < 0) return false;
+            resolved = {DecimalValue(number), DecimalValue(part), static_cast<uint32_t>(kind)};
+            if (kind == kComposedSavegame || indexEmpty) return true;
+        }
+    }
+    if (indexEmpty) return false;
+    const TMainIndex& index = GetMainIndex();
+    const int64_t position = index.Find(ComposedNameHash(PathOfEntryName(name)));
+    if (position < 0) return false;
+    resolved = {position, static_cast<int64_t>(index.records[static_cast<size_t>(position)].part),
+                kComposedNumberedPart};
+    return true;
+}
+
+TComposedFile* GetContainerOfEntry(const TResolvedEntryName& resolved) {
+    TRegistry& registry = Registry();
+    switch (resolved.kind) {
+    case kComposedMain:
+        return &registry.main;
+    case kComposedScenes:
+        return ElementOfPart(registry.scenes, resolved.part);
+    case kComposedCharacters:
+        return ElementOfPart(registry.characters, resolved.part);
+    case kComposedInterfaces:
+        return ElementOfPart(registry.interfaces, resolved.part);
+    case kComposedSavegame:
+        return &registry.savegame;
+    case kComposedOther:
+        return &registry.other;
+    case kComposedNumberedPart:
+    case kComposedWholePart:
+        if (resolved.part >= 1 && resolved.part <= static_cast<int64_t>(registry.numbered.size()))
+            return registry.numbered[static_cast<size_t>(resolved.part - 1)].get();
+        return &registry.main;
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+// Steps 1 and 2 of every open by name: the container that serves the name, or
+// none when the name is read from disk. False when a container should serve
+// it but none exists (logged).
+bool FindServingContainer(const wxString& name, TResolvedEntryName& resolved, TComposedFile*& container) {
+    container = nullptr;
+    if (!ResolveEntryName(name, resolved)) return true;
+    if (ComposedFilesActive()) {
+        container = GetContainerOfEntry(resolved);
+        if (container != nullptr) return true;
+        if (GetLogLevel() >= 0) Log(0, L"Could not find container for file '%s'", name.wc_str());
+        return false;
+    }
+    if (resolved.kind == kComposedSavegame) container = &GetSavegameComposedFile();
+    return true;
+}
+
+void LogEntryNotOpened(const wxString& name, const TComposedFile& container) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"Could not open file '%s' in container '%s'", name.wc_str(), container.GetPath().wc_str());
+}
+
+// Reads a whole open file into the memory file: its size is the file's
+// length, and a zero byte follows for loaders that read text.
+bool ReadWholeFile(TFile& file, TMemoryFile& memory, const wxString& name) {
+    const int64_t length = file.GetSize();
+    if (length < 0 || !memory.Allocate(length + 1)) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"Memory for memory file '%s' with length %d could not be reserved", name.wc_str(),
+                static_cast<int>(length));
+        return false;
+    }
+    uint8_t* image = memory.GetBuffer();
+    int64_t got = 0;
+    while (got < length) {
+        const int64_t n = file.Read(image + got, length - got);
+        if (n <= 0) break;
+        got += n;
+    }
+    if (got < length) {
+        memory.Free();
+        return true;
+    }
+    image[length] = 0;
+    memory.SetSize(length);
+    return true;
+}
+
+} // namespace
+
+bool TFile::Open(const wxString& name) {
+    TResolvedEntryName resolved;
+    TComposedFile* container = nullptr;
+    if (!FindServingContainer(name, resolved, container)) return false;
+    if (container != nullptr && resolved.kind == kComposedWholePart) {
+        SetName(name);
+        return OpenPath(container->GetPath());
+    }
+    if (container != nullptr) {
+        if (container->OpenEntry(*this, name, resolved.number)) return true;
+        LogEntryNotOpened(name, *container);
+        return false;
+    }
+    if (name.IsEmpty()) return false;
+    SetName(name);
+    wxString diskPath;
+    if (!ResolveGameDiskPath(DiskNameOfEntryName(name), diskPath)) return false;
+    if (OpenPath(diskPath)) return true;
+    if (GetLogLevel() >= 0) Log(0, L"%s could not be opened", name.wc_str());
+    return false;
+}
+
+bool ReadFileToMemory(TMemoryFile& memory, const wxString& name) {
+    TResolvedEntryName resolved;
+    TComposedFile* container = nullptr;
+    if (!FindServingContainer(name, resolved, container)) return false;
+    if (container != nullptr && resolved.kind != kComposedWholePart) {
+        if (container->LoadEntryToMemory(memory, name, resolved.number)) return true;
+        LogEntryNotOpened(name, *container);
+        return false;
+    }
+    if (name.IsEmpty()) return false;
+    wxString diskPath;
+    if (container != nullptr)
+        diskPath = container->GetPath();
+    else if (!ResolveGameDiskPath(DiskNameOfEntryName(name), diskPath))
+        return false;
+    TFile file;
+    if (!file.OpenPath(diskPath)) {
+        if (GetLogLevel() >= 0) Log(0, L"Could not open file '%s'", name.wc_str());
+        return false;
+    }
+    return ReadWholeFile(file, memory, name);
+}
+
+bool GetEntryFlags(const wxString& name, int64_t& flags) {
+    TResolvedEntryName resolved;
+    if (!ResolveEntryName(name, resolved)) return false;
+    TComposedFile* container = GetContainerOfEntry(resolved);
+    if (container == nullptr || resolved.number < 0) return false;
+    if (resolved.number < container->GetEntryCount()) {
+        flags = container->GetEntries()[static_cast<size_t>(resolved.number)].flags;
+        return true;
+    }
+    const TMainIndex& index = GetMainIndex();
+    if (static_cast<uint64_t>(resolved.number) >= index.records.size()) return false;
+    flags = static_cast<int32_t>(index.records[static_cast<size_t>(resolved.number)].flags);
+    return true;
+}
+
+bool GameFileExists(const wxString& name) {
+    TResolvedEntryName resolved;
+    if (ComposedFilesActive()) return ResolveEntryName(name, resolved) || name.Contains(L"#");
+    // An unpacked game keeps the file under its plain path, as TFile::Open reads it.
+    wxString diskPath;
+    return ResolveGameDiskPath(DiskNameOfEntryName(name), diskPath) && FileExists(diskPath);
+}
+
+bool GetEntryContainerPath(const wxString& name, wxString& path) {
+    TRegistry& registry = Registry();
+    const TMainIndex& index = GetMainIndex();
+    if (!index.IsEmpty()) {
+        const int64_t position = index.Find(ComposedNameHash(PathOfEntryName(name)));
+        if (position >= 0) {
+            const TMainIndexRecord& record = index.records[static_cast<size_t>(position)];
+            const bool numbered = record.part >= 1 && record.part <= registry.numbered.size();
+            path = numbered ? registry.numbered[record.part - 1]->GetPath() : registry.main.GetPath();
+            return record.offset == 0;
+        }
+    }
+    TResolvedEntryName resolved;
+    if (!ResolveEntryName(name, resolved)) return false;
+    if (resolved.kind == kComposedWholePart && resolved.part >= 1 &&
+        resolved.part <= static_cast<int64_t>(registry.numbered.size())) {
+        path = registry.numbered[static_cast<size_t>(resolved.part - 1)]->GetPath();
+        return true;
+    }
+    if (resolved.kind == kComposedVideos && resolved.part >= 0) {
+        path = WithPartExtension(registry.videoBasePath, L"kv", resolved.part);
+        return true;
+    }
+    return false;
+}
+
+bool PrepareVideoPartFile(const wxString& name, wxString& path, const wxString& password) {
+    (void)password; // the reader unscrambles what it reads with it
+    TResolvedEntryName resolved;
+    if (!ResolveEntryName(name, resolved) || resolved.kind != kComposedVideos || resolved.part < 0)
+        return false;
+    path = WithPartExtension(Registry().videoBasePath, L"kv", resolved.part);
+    return FileExists(path);
+}
+
+bool ReleaseVideoPartFile(const wxString& name, const wxString& password) {
+    (void)password;
+    TResolvedEntryName resolved;
+    return ResolveEntryName(name, resolved) && resolved.kind == kComposedVideos && resolved.part >= 0;
+}
+
+bool ExtractFileFromContainers(const wxString& name, wxString& path, const wxString& copyName) {
+    TResolvedEntryName resolved;
+    if (!ResolveEntryName(name, resolved)) return false;
+    TComposedFile* container = GetContainerOfEntry(resolved);
+    if (container == nullptr) return false;
+    return container->ExtractEntry(resolved.number, path, wxFileName::GetNameOnly(copyName),
+                                   wxFileName::GetExt(copyName));
+}

@@ -1,0 +1,300 @@
+#include "files/TFile.h"
+
+#include "files/PasswordScrambler.h"
+#include "files/TMemoryBuffer.h"
+#include "platform/wxFileName.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Bulk transfers move at most this much per request.
+constexpr int64_t kTransferBlock = 8 * 1024 * 1024;
+constexpr uint32_t kChunkEndMarker = 0xFFEEFFEE;
+
+} // namespace
+
+TFile::~TFile() = default;
+
+void TFile::CloseStream() {
+    if (m_stream.IsOpened()) {
+        if (m_openState != 0) m_stream.Flush();
+        m_stream.Close();
+    }
+    m_openState = 0;
+}
+
+bool TFile::OpenPath(const wxString& path) {
+    CloseStream();
+    m_path = path;
+    if (!m_stream.Open(path, L"rb")) return false;
+    m_openState = 1;
+    m_start = 0;
+    m_position = 0;
+    m_length = m_stream.Length();
+    return true;
+}
+
+bool TFile::OpenRange(const wxString& path, const wxString& password, int64_t start, int64_t length) {
+    if (!OpenPath(path)) return false;
+    m_password = password;
+    // The range comes from a container's index: it must lie inside the file,
+    // or reads would reach bytes that belong to no entry.
+    const int64_t fileLength = m_length;
+    if (start < 0 || length < 0 || fileLength < 0 || start > fileLength || length > fileLength - start) {
+        CloseStream();
+        m_length = -1;
+        return false;
+    }
+    m_start = start;
+    m_length = length;
+    m_position = 0;
+    return m_stream.Seek(m_start, 0);
+}
+
+bool TFile::OpenForWriting(const wxString& path) {
+    CloseStream();
+    m_path = path;
+    if (!m_stream.Open(path, L"wb")) return false;
+    m_openState = 2;
+    m_start = 0;
+    m_position = 0;
+    m_length = -1;
+    return true;
+}
+
+void TFile::Close() {
+    CloseStream();
+}
+
+bool TFile::Seek(int64_t offset, int whence) {
+    if (m_openState == 0) return false;
+    if (whence == 0)
+        m_position = offset;
+    else if (whence == 1)
+        m_position += offset;
+    else if (whence == 2)
+        m_position = m_length + offset;
+    // A position before the range is kept (reads then fail) but never sought to.
+    if (m_position < 0) return false;
+    return m_stream.Seek(m_start + m_position, 0);
+}
+
+bool TFile::Eof() {
+    if (m_length >= 0 && m_position >= m_length) return true;
+    if (!m_stream.IsOpened()) return true;
+    return m_stream.Eof();
+}
+
+int64_t TFile::ReadChecked(void* destination, int64_t n) {
+    if (m_length >= 0 && (m_position >= m_length || m_position < 0)) return -1;
+    if (!m_stream.IsOpened() || m_stream.Eof()) return -1;
+    if (n <= 0) return 0;
+    if (m_length >= 0 && n > m_length - m_position) n = m_length - m_position;
+    const int64_t got = static_cast<int64_t>(m_stream.Read(destination, static_cast<size_t>(n)));
+    if (m_openState != 0) {
+        m_position += got;
+        m_stream.Seek(m_start + m_position, 0);
+    }
+    return got;
+}
+
+bool TFile::ReadExact(uint8_t* destination, int64_t n) {
+    return ReadChecked(destination, n) == n;
+}
+
+int64_t TFile::Read(void* destination, int64_t n) {
+    const int64_t got = ReadChecked(destination, n);
+    return got < 0 ? 0 : got;
+}
+
+bool TFile::ReadByte(uint8_t& value) {
+    return ReadExact(&value, 1);
+}
+
+bool TFile::ReadBE16(uint16_t& value) {
+    uint8_t bytes[2];
+    if (!ReadExact(bytes, 2)) return false;
+    value = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+    return true;
+}
+
+bool TFile::ReadBE16(int16_t& value) {
+    uint16_t raw;
+    if (!ReadBE16(raw)) return false;
+    value = static_cast<int16_t>(raw);
+    return true;
+}
+
+bool TFile::ReadBE32(int64_t& value) {
+    uint8_t bytes[4];
+    if (!ReadExact(bytes, 4)) return false;
+    const uint32_t raw =
+        uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
+    value = static_cast<int32_t>(raw);
+    return true;
+}
+
+bool TFile::ReadBE32(int32_t& value) {
+    int64_t wide;
+    if (!ReadBE32(wide)) return false;
+    value = static_cast<int32_t>(wide);
+    return true;
+}
+
+int64_t TFile::ReadAll(TMemoryBuffer& buffer, uint64_t size) {
+    // An unknown length never limits a given size; with neither known there
+    // is nothing sensible to allocate.
+    const bool useSize = size != 0 && size <= static_cast<uint64_t>(m_length);
+    if (!useSize && m_length < 0) {
+        buffer.ResetLength();
+        return 0;
+    }
+    const int64_t target = useSize ? static_cast<int64_t>(size) : m_length;
+    buffer.Prepare(static_cast<uint64_t>(target));
+    int64_t total = 0;
+    bool lastWasFull = true;
+    // Sequential: the bytes go straight into the buffer's storage and the
+    // stream is not moved between requests.
+    while ((m_length < 0 || m_position < m_length) && m_stream.IsOpened() && lastWasFull && !m_stream.Eof()) {
+        int64_t request = std::min(kTransferBlock, target - total);
+        if (m_length >= 0) request = std::min(request, m_length - m_position);
+        if (request <= 0) break;
+        lastWasFull = request == kTransferBlock;
+        const auto got =
+            static_cast<int64_t>(m_stream.Read(buffer.GetData() + total, static_cast<size_t>(request)));
+        m_position += got;
+        total += got;
+        if (got == 0) break;
+    }
+    buffer.SetSize(static_cast<uint64_t>(total));
+    return total;
+}
+
+bool TFile::CopyTo(const wxString& destinationPath) {
+    if (m_openState != 0) {
+        m_position = 0;
+        m_stream.Seek(m_start, 0);
+    }
+    TFileStream destination;
+    if (!destination.Open(destinationPath, L"wb")) return false;
+    auto block = std::make_unique<uint8_t[]>(kTransferBlock);
+    bool written = true;
+    for (;;) {
+        const int64_t got = ReadChecked(block.get(), kTransferBlock);
+        if (got <= 0) break;
+        written =
+            destination.Write(block.get(), static_cast<size_t>(got)) == static_cast<size_t>(got) && written;
+    }
+    return destination.Close() && written;
+}
+
+int64_t TFile::WriteBytes(const void* data, uint64_t n) {
+    if (n == 0) return 0;
+    return static_cast<int64_t>(m_stream.Write(data, static_cast<size_t>(n)));
+}
+
+int64_t TFile::WriteBuffer(const TMemoryBuffer& buffer, bool uncounted) {
+    const int64_t written = WriteBytes(buffer.GetData(), buffer.GetSize());
+    if (!uncounted) m_position += written;
+    return written;
+}
+
+bool TFile::WriteChunked(const wxString& sourcePath, const wxString& password, uint64_t flags,
+                         int64_t& storedLength) {
+    storedLength = 0;
+    TFile source;
+    if (!source.OpenPath(sourcePath)) return false;
+    bool ok = true;
+    TMemoryBuffer piece;
+    TMemoryBuffer header;
+    while (!source.Eof()) {
+        const int64_t size = source.ReadAll(piece, kTransferBlock);
+        if (size <= 0) break;
+        if (!piece.Compress() || ((flags & kEntryScrambled) != 0 && !piece.Scramble(password))) {
+            ok = false;
+            break;
+        }
+        header.ResetLength();
+        header.AppendU32BE(static_cast<uint32_t>(size)).AppendU32BE(static_cast<uint32_t>(piece.GetSize()));
+        WriteBuffer(header);
+        WriteBuffer(piece);
+        storedLength += static_cast<int64_t>(piece.GetSize()) + 8;
+    }
+    // The end marker is written even after a failure, so what was stored stays parseable.
+    header.ResetLength();
+    header.AppendU32BE(kChunkEndMarker).AppendU32BE(0);
+    WriteBuffer(header);
+    storedLength += 8;
+    return ok;
+}
+
+bool TFile::WriteCompressedWhole(const wxString& sourcePath, const wxString& password, uint64_t flags,
+                                 int64_t& storedLength) {
+    TFile source;
+    if (!source.OpenPath(sourcePath)) return false;
+    TMemoryBuffer whole;
+    source.ReadAll(whole, 0);
+    source.Close();
+    if (!whole.Compress()) return false;
+    storedLength = static_cast<int64_t>(whole.GetSize());
+    if ((flags & kEntryScrambled) != 0) whole.Scramble(password);
+    WriteBuffer(whole);
+    return true;
+}
+
+bool TFile::WritePlainCopy(const wxString& sourcePath, const wxString& password, uint64_t flags) {
+    TFile source;
+    const bool opened = source.OpenPath(sourcePath);
+    bool scrambled = true;
+    TMemoryBuffer piece;
+    int keyPosition = 0;
+    int64_t storedSoFar = 0;
+    while (opened && !source.Eof()) {
+        if (source.ReadAll(piece, kTransferBlock) <= 0) break;
+        if ((flags & kEntryScrambled) != 0)
+            scrambled = piece.Scramble(password, &keyPosition) && scrambled;
+        else if ((flags & kEntryHeadScrambled) != 0)
+            ScrambleHeadBytes(piece.GetData(), piece.GetSize(), storedSoFar, password);
+        storedSoFar += static_cast<int64_t>(piece.GetSize());
+        WriteBuffer(piece);
+    }
+    source.Close();
+    if ((flags & kEntryWithCompanion) == 0) return opened && scrambled;
+    piece.ResetLength();
+    piece.AppendByte(0);
+    WriteBuffer(piece);
+    TFile companion;
+    if (companion.OpenPath(NormalizePathCopy(sourcePath + L".tsv"))) {
+        while (!companion.Eof() && companion.ReadAll(piece, kTransferBlock) > 0)
+            WriteBuffer(piece);
+    }
+    return true;
+}
+
+bool TFile::AppendFileEntry(const wxString& sourcePath, const wxString& password, uint64_t flags,
+                            int64_t& storedLength) {
+    if ((flags & kEntryChunked) != 0) return WriteChunked(sourcePath, password, flags, storedLength);
+    if ((flags & kEntryCompressed) != 0)
+        return WriteCompressedWhole(sourcePath, password, flags, storedLength);
+    // The container writer measures plain entries itself.
+    return WritePlainCopy(sourcePath, password, flags);
+}
+
+bool TFile::AppendBufferEntry(TMemoryBuffer& buffer, const wxString& password, uint64_t flags,
+                              int64_t& storedLength) {
+    if ((flags & kEntryCompressed) != 0) {
+        const bool compressed = buffer.Compress();
+        storedLength = static_cast<int64_t>(buffer.GetSize());
+        if (!compressed) return false;
+    }
+    storedLength = static_cast<int64_t>(buffer.GetSize());
+    if ((flags & kEntryScrambled) != 0) buffer.Scramble(password);
+    WriteBuffer(buffer);
+    return true;
+}
+
+void TFile::SetName(const wxString& name) {
+    m_name = NormalizePathCopy(name);
+}

@@ -1,0 +1,160 @@
+#include "files/TMemoryBuffer.h"
+#include "files/TMemoryFile.h"
+
+#include "FilesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kMargin = 4 * 1024 * 1024;
+
+std::vector<uint8_t> Bytes(const TMemoryBuffer& buffer) {
+    return {buffer.GetData(), buffer.GetData() + buffer.GetSize()};
+}
+
+TEST(TMemoryBufferTest, BigEndianAppendsPutTheHighByteFirst) {
+    TMemoryBuffer buffer;
+    buffer.AppendU32BE(0xFFEEFFEE).AppendU16BE(0x1234);
+    EXPECT_EQ(Bytes(buffer), (std::vector<uint8_t>{0xFF, 0xEE, 0xFF, 0xEE, 0x12, 0x34}));
+}
+
+TEST(TMemoryBufferTest, U16StringPrefixesTheUtf8ByteCount) {
+    TMemoryBuffer buffer;
+    buffer.AppendU16String(wxString());
+    buffer.AppendU16String(wxString(L"\u00e9"));
+    EXPECT_EQ(Bytes(buffer), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x02, 0xC3, 0xA9}));
+}
+
+TEST(TMemoryBufferTest, AppendsGrowByTheMargin) {
+    struct Case {
+        const char* what;
+        uint64_t appended;
+        uint64_t capacity;
+    };
+    for (const Case c : {Case{"one byte", 1, kMargin}, Case{"ten bytes", 10, 10 + kMargin}}) {
+        TMemoryBuffer buffer;
+        if (c.appended == 1)
+            buffer.AppendByte(7);
+        else
+            buffer.Append("0123456789", 10);
+        EXPECT_EQ(buffer.GetSize(), c.appended) << c.what;
+        EXPECT_EQ(buffer.GetCapacity(), c.capacity) << c.what;
+    }
+}
+
+TEST(TMemoryBufferTest, SmallAppendsKeepEarlierBytesAcrossGrowth) {
+    TMemoryBuffer buffer;
+    buffer.Allocate(3);
+    buffer.Append("ab", 2);
+    buffer.AppendU16BE(0x4344); // would fill past the end: grows
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.GetData()), 4), "abCD");
+}
+
+TEST(TMemoryBufferTest, PrepareEmptiesButAllocateKeepsTheLength) {
+    TMemoryBuffer buffer;
+    buffer.Allocate(100);
+    buffer.Append("xyz", 3);
+    uint8_t* storage = buffer.GetData();
+    buffer.Allocate(8);
+    EXPECT_EQ(buffer.GetSize(), 3u);
+    buffer.Prepare(8);
+    EXPECT_EQ(buffer.GetSize(), 0u);
+    EXPECT_EQ(buffer.GetData(), storage);
+    EXPECT_EQ(buffer.GetCapacity(), 100u);
+}
+
+TEST(TMemoryBufferTest, ReserveKeepsContents) {
+    TMemoryBuffer buffer;
+    buffer.Append("hello", 5);
+    buffer.Reserve(kMargin * 2);
+    EXPECT_EQ(buffer.GetCapacity(), kMargin * 2);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.GetData()), 5), "hello");
+}
+
+TEST(TMemoryBufferTest, CompressThenDecompressGivesTheBytesBack) {
+    const std::string text(5000, 'q');
+    for (const std::string& original :
+         {std::string(), text, std::string("not very compressible \x01\x02\xff")}) {
+        TMemoryBuffer buffer;
+        buffer.Append(original.data(), original.size());
+        ASSERT_TRUE(buffer.Compress());
+        EXPECT_GT(buffer.GetSize(), 0u) << "a zlib stream is never empty";
+        ASSERT_TRUE(buffer.Decompress(original.size()));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.GetData()), buffer.GetSize()), original);
+    }
+}
+
+TEST(TMemoryBufferTest, DecompressIntoTooSmallTargetFailsAndKeepsTheBytes) {
+    TMemoryBuffer buffer;
+    const std::string original(1000, 'z');
+    buffer.Append(original.data(), original.size());
+    ASSERT_TRUE(buffer.Compress());
+    const std::vector<uint8_t> compressed = Bytes(buffer);
+    LogCapture log;
+    EXPECT_FALSE(buffer.Decompress(999));
+    EXPECT_EQ(Bytes(buffer), compressed);
+    EXPECT_TRUE(log.Contains("TMemoryBuffer::Deompress failed"));
+}
+
+TEST(TMemoryBufferTest, DecompressRefusesAnImpossibleSizeWithoutAllocating) {
+    // A damaged size field claims far more than deflate can produce from 11 bytes.
+    TMemoryBuffer buffer;
+    buffer.Append("\x78\x9c\x03\x00\x00\x00\x00\x01garbage", 11);
+    LogCapture log;
+    EXPECT_FALSE(buffer.Decompress(uint64_t{3} << 40));
+    EXPECT_EQ(buffer.GetSize(), 11u);
+    TMemoryBuffer target;
+    EXPECT_FALSE(buffer.DecompressTo(target, uint64_t{3} << 40));
+    EXPECT_EQ(target.GetCapacity(), 0u);
+}
+
+TEST(TMemoryBufferTest, DecompressToFillsTheTarget) {
+    TMemoryBuffer source;
+    source.Append("abcabcabc", 9);
+    ASSERT_TRUE(source.Compress());
+    TMemoryBuffer target;
+    ASSERT_TRUE(source.DecompressTo(target, 9));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(target.GetData()), target.GetSize()), "abcabcabc");
+}
+
+TEST(TMemoryBufferTest, DecompressOfGarbageFails) {
+    TMemoryBuffer buffer;
+    buffer.Append("definitely not zlib", 19);
+    LogCapture log;
+    EXPECT_FALSE(buffer.Decompress(100));
+    EXPECT_EQ(buffer.GetSize(), 19u);
+}
+
+TEST(TMemoryFileTest, AllocateKeepsALargerImage) {
+    TMemoryFile file;
+    ASSERT_TRUE(file.Allocate(20));
+    EXPECT_TRUE(file.Allocate(10));
+    EXPECT_EQ(file.GetSize(), 20);
+    TMemoryFile small;
+    ASSERT_TRUE(small.Allocate(5));
+    EXPECT_TRUE(small.Allocate(10));
+    EXPECT_EQ(small.GetSize(), 10);
+}
+
+TEST(TMemoryFileTest, GetBufferOfAnEmptyFileLogsEachCall) {
+    TMemoryFile file;
+    LogCapture log;
+    EXPECT_EQ(file.GetBuffer(), nullptr);
+    EXPECT_EQ(file.GetBuffer(), nullptr);
+    EXPECT_EQ(log.Count("Accessing buffer of memory file but buffer does not exist"), 2);
+}
+
+TEST(TMemoryFileTest, ResetForgetsWithoutReleasing) {
+    TMemoryFile file;
+    ASSERT_TRUE(file.Allocate(4));
+    uint8_t* image = file.GetBuffer();
+    file.Reset();
+    EXPECT_EQ(file.GetSize(), 0);
+    delete[] image; // ownership passed to the test
+}
+
+} // namespace
