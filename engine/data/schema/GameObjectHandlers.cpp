@@ -1,0 +1,108 @@
+// Defaults and completion of the game object: the first loading, language and
+// interface classes of a new game, its global settings, and the runtime state
+// a loaded game starts from.
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "data/schema/GameSchemaHandlers.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/HandlerSupport.h"
+
+using namespace schemahandlers;
+
+namespace {
+
+// A game's id only has to differ from other games' ids. It is drawn from the
+// system's random source so that building a root leaves the process-wide C
+// generator (and whatever sequence a caller seeded it for) alone.
+wxString NewGameId() {
+    std::random_device device;
+    std::uniform_int_distribution<int32_t> draw(0, std::numeric_limits<int32_t>::max());
+    return wxString::Format(L"%d", draw(device));
+}
+
+constexpr const char* kInterfaceClassNames[] = {"MainInterface", "Inventory", "SecondaryInterface",
+                                                "OptionsInterface", "Miscellaneous"};
+
+void SetInputDefaults(TTesObjRef& game) {
+    game.SetInt(xn::GameFadeDelay, 600, kQuiet);
+    game.SetInt(xn::GameFadeEffect, 3, kQuiet);
+    game.SetPoint(xn::GameWindowResolution, wxPoint(640, 480), kQuiet);
+    game.SetInt(xn::GameScrollSpeed, 300, kQuiet);
+    game.SetInt(xn::GameHoldTime, 600, kQuiet);
+    game.SetInt(xn::GameMinificationFilter, 0, kQuiet);
+    game.SetInt(xn::GameMagnificationFilter, 0, kQuiet);
+    game.SetInt(xn::GameLeftClickBehaviour, 1, kQuiet);
+    game.SetInt(xn::GameLeftHoldBehaviour, 0, kQuiet);
+    game.SetInt(xn::GameMiddleClickBehaviour, 0, kQuiet);
+    game.SetInt(xn::GameRightClickBehaviour, 0, kQuiet);
+}
+
+void SetTextAndFileDefaults(TTesObjRef& game) {
+    game.SetInt(xn::GameCommandBehaviour, 2, kQuiet);
+    game.SetBool(xn::GameAlwaysAllowSkipText, false, kQuiet);
+    game.SetInt(xn::GameDrawActionText, 1, kQuiet);
+    game.SetInt(xn::GameSceneComposedFiles, 0, kQuiet);
+    game.SetInt(xn::GameCharacterComposedFiles, 0, kQuiet);
+    game.SetInt(xn::GameInterfaceComposedFiles, 0, kQuiet);
+    game.SetInt(xn::GameGameComposedFiles, 0, kQuiet);
+    game.SetInt(xn::GameMovieComposedFiles, 2, kQuiet);
+    game.SetInt(xn::GameSpeakerTextAlignment, 0, kQuiet);
+    game.SetInt(xn::GameTextAlignment, 2, kQuiet);
+    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kQuiet);
+    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kQuiet);
+    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kQuiet);
+}
+
+void SetPictureDefaults(TTesObjRef& game) {
+    game.SetInt(xn::GamePictureCacheSize, 40, kQuiet);
+    game.SetInt(xn::GameCursorHorizontalScrollDistance, 5, kQuiet);
+    game.SetInt(xn::GameCursorVerticalScrollDistance, 5, kQuiet);
+    game.SetInt(xn::GamePreloadPicThreads, 3, kQuiet);
+    game.SetInt(xn::GamePreloadedPicBufferSize, 16384, kQuiet);
+    game.SetInt(xn::GamePicBufferSize, 120000, kQuiet);
+    game.SetInt(xn::SpeakerSoundPanFactor, 8, kQuiet);
+    game.SetBool(xn::GameExecuteCalledActionImmediately, true, kQuiet);
+}
+
+void CreateInterfaceClasses(TTesObjRef& game) {
+    for (const char* name : kInterfaceClassNames) {
+        TTesObjRef interfaceClass = CreateOwned(game, eInterfaceClasses, xn::GameInterfaceClasses);
+        interfaceClass.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kQuiet);
+    }
+}
+
+} // namespace
+
+void GameObjectDefaults(TTessarlineObject* object) {
+    TTesObjRef game(object);
+    CreateOwned(game, eLoadings, xn::GameLoading);
+    SetInputDefaults(game);
+    TTesObjRef language = CreateOwned(game, eLanguages, xn::GameLanguages);
+    game.SetLink(xn::GameStandardLanguage, language, false);
+    SetTextAndFileDefaults(game);
+    CreateInterfaceClasses(game);
+    SetPictureDefaults(game);
+    game.SetStringWx(xn::GameId, NewGameId(), kQuiet);
+    game.SetInt(xn::GameMinimumTurnAngle, 30, kQuiet);
+    game.SetInt(xn::GameMinimumWalkTurnAngle, 60, kQuiet);
+    game.SetInt(xn::GameLimitFramerate, 0, kQuiet);
+}
+
+void GameObjectCompleted(TTessarlineObject* object) {
+    TTesObjRef game(object);
+    game.SetInt(xn::GameTextOutput, 0, kQuiet);
+    game.SetInt(xn::GameObjectTextOutput, 0, kQuiet);
+    game.SetBool(xn::GameHideCursor, false, kQuiet);
+    game.SetBool(xn::GameHideInterfaces, false, kQuiet);
+    game.SetBool(xn::GameQuake, false, kQuiet);
+    game.SetInt(xn::GameTextSpeed, 100, kQuiet);
+    game.SetPoint(xn::GameVideoSubtitlePosition, wxPoint(-1, -1), kQuiet);
+    game.SetInt(xn::GameShaderExclude, 0, kQuiet);
+    game.SetInt(xn::GameOverlayVisibility, 0, kQuiet);
+    game.SetInt(xn::GameOverlayColor, 0, kQuiet);
+    game.SetPoint(xn::GameFadeInCenter, wxPoint(-1, -1), kQuiet);
+    game.SetPoint(xn::GameFadeCenter, wxPoint(-1, -1), kQuiet);
+}

@@ -1,0 +1,23 @@
+// Display texts of text objects. Which language is current belongs to the text
+// layer; the schema only installs the text handler of eTexts and asks through
+// this hook. With no lookup installed a text object shows an empty text.
+#pragma once
+
+#include "platform/wxString.h"
+
+class TTesObjRef;
+class TTessarlineObject;
+
+class TCurrentLanguageText {
+public:
+    virtual ~TCurrentLanguageText() = default;
+    // The text of the object's entry for the current language; empty when
+    // there is none.
+    virtual wxString GetTextInCurrentLanguage(const TTesObjRef& text) = 0;
+};
+
+// Borrows the lookup; null goes back to the empty default.
+void SetCurrentLanguageText(TCurrentLanguageText* lookup);
+wxString GetTextInCurrentLanguage(const TTesObjRef& text);
+// The text handler of eTexts.
+wxString ObjectDisplayText(TTessarlineObject* object);
