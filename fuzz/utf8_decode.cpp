@@ -55,9 +55,11 @@ void CheckRoundTrip(const char* bytes, size_t size) {
     Check(result == count || result == -1);
     Check(std::wmemcmp(units.data(), text.wc_str(), static_cast<size_t>(count)) == 0);
 
-    std::string encoded = text.ToUtf8();
-    Check(EncodeUtf8(text.wc_str(), static_cast<int>(text.Len()), nullptr, 0) ==
-          static_cast<int>(encoded.size()));
+    int bytesNeeded = EncodeUtf8(text.wc_str(), static_cast<int>(text.Len()), nullptr, 0);
+    std::string encoded(static_cast<size_t>(bytesNeeded), '\0');
+    Check(EncodeUtf8(text.wc_str(), static_cast<int>(text.Len()), encoded.data(), bytesNeeded) ==
+          bytesNeeded);
+    Check(text.ToUtf8() == encoded.substr(0, encoded.find('\0'))); // the C view
     wxString again = wxString::FromStdString(encoded);
     std::wstring expected = WithoutLoneSurrogates(text);
     Check(again.Len() == expected.size());

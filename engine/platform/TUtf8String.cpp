@@ -3,6 +3,7 @@
 
 #include "platform/TUtf8String.h"
 
+#include "platform/Utf8.h"
 #include "platform/wxFileName.h"
 
 #include <cstring>
@@ -49,10 +50,16 @@ TUtf8String::TUtf8String(TUtf8String&& other) noexcept {
     MoveFrom(other);
 }
 
+// Unlike every other wide conversion, this one encodes the whole length, so
+// inner 0 units survive as 0 bytes.
 TUtf8String::TUtf8String(const wxString& text) {
-    std::string bytes = text.ToUtf8();
-    if (bytes.empty() || bytes[0] == 0) return;
-    Adopt(bytes.data(), static_cast<int64_t>(bytes.size()), true);
+    int units = static_cast<int>(text.Len());
+    int count = EncodeUtf8(text.wc_str(), units, nullptr, 0);
+    if (count <= 0) return;
+    std::string bytes(static_cast<size_t>(count), '\0');
+    EncodeUtf8(text.wc_str(), units, bytes.data(), count);
+    if (bytes[0] == 0) return;
+    Adopt(bytes.data(), count, true);
 }
 
 TUtf8String::TUtf8String(const wchar_t* text) {

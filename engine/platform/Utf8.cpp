@@ -211,10 +211,8 @@ void wxString::AppendUtf8(const char* utf8) {
     DecodeUnits(utf8, count, m_chars + old, static_cast<size_t>(units));
 }
 
-// The whole length is encoded, inner 0 units included: the compact UTF-8
-// string keeps them when built from a wide text.
 std::string wxString::ToUtf8() const {
-    return EncodeToString(m_chars, Len());
+    return EncodeToString(m_chars, std::wcslen(m_chars));
 }
 
 std::string wxString::ToUtf8(const wxString& text) {

@@ -167,6 +167,11 @@ TEST(wxStringUtf8, AssignToUtf8KeepsOldBytesWhenEncodingIsEmpty) {
     EXPECT_EQ(wxString::ToUtf8(text), "ab");
 }
 
+TEST(wxStringUtf8, ToUtf8EncodesTheCView) {
+    const wchar_t units[] = {L'a', 0, L'b'};
+    EXPECT_EQ(wxString(units, 3).ToUtf8(), "a");
+}
+
 TEST(SplitUtf8String, DecodesEachPiece) {
     wxArrayString pieces;
     pieces.PushBack(wxString(L"old"));
