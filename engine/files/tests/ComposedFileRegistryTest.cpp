@@ -1,0 +1,247 @@
+#include "files/ComposedFileRegistry.h"
+#include "files/GameFileHooks.h"
+#include "files/PasswordScrambler.h"
+#include "files/TComposedFile.h"
+#include "files/TFile.h"
+#include "files/TMemoryFile.h"
+
+#include "ComposedTestWriter.h"
+#include "FilesTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The registry is process-wide: every test starts from an unpacked game with
+// no containers and leaves it so.
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    void Reset() {
+        WriteBytes(folder.Path("plain.ked"), "<?xml");
+        LogCapture quiet;
+        OpenMainComposedFile(folder.WxPath("plain.ked"), L"");
+        GetMainIndex().Clear();
+        DestroyRegistry();
+        SetGameFolder(wxString());
+    }
+
+    wxString Write(const std::string& name, const std::string& bytes) {
+        WriteBytes(folder.Path(name), bytes);
+        return folder.WxPath(name);
+    }
+
+    static std::string OpenByName(const wxString& name) {
+        TFile file;
+        if (!file.Open(name)) return "<failed>";
+        std::string bytes(static_cast<size_t>(file.GetSize()), '\0');
+        file.Read(bytes.data(), file.GetSize());
+        return bytes;
+    }
+
+    static std::string MemoryByName(const wxString& name) {
+        TMemoryFile memory;
+        if (!ReadFileToMemory(memory, name)) return "<failed>";
+        return std::string(reinterpret_cast<char*>(memory.GetBuffer()),
+                           static_cast<size_t>(memory.GetSize()));
+    }
+
+    // A packed game: "door.png" and "music.ogg" in the main container, and
+    // "far.png" in numbered part file 1 (without header) and "near.png" in
+    // part 2 (with header), reached through the main index.
+    void OpenPackedGame() {
+        Write("Game.k001", "0123far!");
+        Write("Game.k002", WritePartWithHeader("near"));
+        const std::vector<TestEntry> entries = {
+            {"door.png", "DOOR", kEntryScrambled},
+            {"music.ogg", "MUSIC"},
+            {"far.png", "", 0, 1, 0, 4, 4},
+            {"near.png", "", 0, 2, 0, 8, 4},
+        };
+        ASSERT_TRUE(OpenMainComposedFile(Write("Game.tes", WriteTes5(entries, L"pw")), L"pw"));
+        InitRegistry(L"pw",
+                     {folder.WxPath("Game.k001"), folder.WxPath("Game.k002"), folder.WxPath("Game.tes")});
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(RegistryTest, UnpackedGameOpensTheDiskFileOfAnEntryName) {
+    Write("door.png", "disk door");
+    SetGameFolder(wxString::FromStdString(folder.Root()));
+    EXPECT_FALSE(ComposedFilesActive());
+    EXPECT_EQ(OpenByName(L"door.png#s#002#00017#"), "disk door");
+    EXPECT_EQ(MemoryByName(L"door.png#s#002#00017#"), "disk door");
+    EXPECT_TRUE(GameFileExists(L"door.png#s#002#00017#"));
+    EXPECT_FALSE(GameFileExists(L"window.png"));
+}
+
+TEST_F(RegistryTest, PackedGameFindsEntriesByTheHashOfTheirPath) {
+    OpenPackedGame();
+    ASSERT_TRUE(ComposedFilesActive());
+    EXPECT_EQ(GetMainComposedFile().GetEntryCount(), 0) << "served from the main index";
+    EXPECT_EQ(OpenByName(L"door.png#s#002#00017#"), "DOOR") << "stored scrambled, read as stored";
+    EXPECT_EQ(MemoryByName(L"music.ogg"), "MUSIC");
+    EXPECT_EQ(OpenByName(L"far.png"), "far!");
+    EXPECT_EQ(OpenByName(L"near.png#k#000#00003#"), "near");
+    TFile file;
+    ASSERT_TRUE(file.Open(L"door.png"));
+    EXPECT_TRUE(file.IsScrambled());
+}
+
+TEST_F(RegistryTest, PackedGameLogsNamesItCannotOpen) {
+    OpenPackedGame();
+    LogCapture log;
+    EXPECT_EQ(OpenByName(L"missing.png"), "<failed>");
+    EXPECT_TRUE(log.Contains("missing.png could not be opened"));
+    EXPECT_TRUE(GameFileExists(L"missing.png#s#000#00001#")) << "a '#' counts as present while packed";
+    EXPECT_FALSE(GameFileExists(L"missing.png"));
+}
+
+TEST_F(RegistryTest, EntryFlagsComeFromTheMainIndex) {
+    OpenPackedGame();
+    int64_t flags = -1;
+    ASSERT_TRUE(GetEntryFlags(L"door.png", flags));
+    EXPECT_EQ(flags, kEntryScrambled);
+    EXPECT_FALSE(GetEntryFlags(L"window.png", flags));
+}
+
+TEST_F(RegistryTest, ContainerPathTellsWholeFilesApart) {
+    OpenPackedGame();
+    wxString path;
+    EXPECT_FALSE(GetEntryContainerPath(L"door.png", path)) << "not at offset 0";
+    EXPECT_EQ(path, folder.WxPath("Game.tes"));
+    EXPECT_EQ(GetEntryContainerPath(L"far.png", path), false);
+    EXPECT_EQ(path, folder.WxPath("Game.k001"));
+}
+
+TEST_F(RegistryTest, SavegameNamesGoToTheSavegameContainerByNumber) {
+    OpenPackedGame();
+    const std::vector<TestEntry> entries = {{"ktp_savedata.xml", "SAVE"}, {"thumb.webp", "THUMB"}};
+    ASSERT_TRUE(RegisterComposedFile(Write("savegame01.dat", WriteTes5(entries, L"save")), L"save"));
+    EXPECT_EQ(OpenByName(L"ktp_savedata.xml#g#-01#00000#"), "SAVE");
+    EXPECT_EQ(OpenByName(L"anything.webp#g#-01#00001#"), "THUMB");
+    EXPECT_EQ(GetSavegameComposedFile().GetEntryCount(), 2) << "never fills the main index";
+}
+
+TEST_F(RegistryTest, ResolvesTheShapesOfEntryNames) {
+    struct Case {
+        const char* what;
+        const wchar_t* name;
+        bool resolves;
+        TResolvedEntryName expected;
+    };
+    const std::vector<Case> cases = {
+        {"scene part", L"door.png#s#002#00017#", true, {17, 2, 1}},
+        {"savegame", L"x.xml#g#-01#00000#", true, {0, -1, 4}},
+        {"video", L"intro.ogv#m#007#00000#", true, {0, 7, 3}},
+        {"numbered part", L"x.png#003#000017#", true, {17, 3, 7}},
+        {"whole part", L"Videos.kv#004#m00000#", true, {0, 4, 8}},
+        {"unknown letter", L"door.png#q#002#00017#", false, {}},
+        {"plain path", L"door.png", false, {}},
+    };
+    for (const Case& c : cases) {
+        TResolvedEntryName resolved;
+        ASSERT_EQ(ResolveEntryName(c.name, resolved), c.resolves) << c.what;
+        if (!c.resolves) continue;
+        EXPECT_EQ(resolved.number, c.expected.number) << c.what;
+        EXPECT_EQ(resolved.part, c.expected.part) << c.what;
+        EXPECT_EQ(resolved.kind, c.expected.kind) << c.what;
+    }
+}
+
+TEST_F(RegistryTest, PartFilesTakeTheirNumberInTheExtension) {
+    Write("Game.tes", WriteTes5({}, L"pw"));
+    ASSERT_TRUE(OpenMainComposedFile(folder.WxPath("Game.tes"), L"pw"));
+    const wxString scenes = folder.WxPath("Scenes.ks");
+    const wxString videos = folder.WxPath("Videos.kv");
+    LogCapture quiet;
+    RegisterParts(L"pw", 0, L"", 2, scenes, 1, folder.WxPath("Chars.kc"), 0, L"", 1, videos);
+    TResolvedEntryName scene1{0, 1, 1};
+    ASSERT_NE(GetContainerOfEntry(scene1), nullptr);
+    EXPECT_EQ(GetContainerOfEntry(scene1)->GetPath(), scenes + L"001");
+    EXPECT_EQ(GetContainerOfEntry({0, -1, 1}), nullptr) << "part -1 needs exactly one scene container";
+    ASSERT_NE(GetContainerOfEntry({0, -1, 2}), nullptr);
+    EXPECT_EQ(GetContainerOfEntry({0, -1, 2})->GetPath(), folder.WxPath("Chars.kc"));
+    wxString path;
+    ASSERT_TRUE(GetEntryContainerPath(L"intro.ogv#m#007#00000#", path));
+    EXPECT_EQ(path, videos + L"007");
+}
+
+TEST_F(RegistryTest, NumberedPartsComeFromTheContainerListButItsLast) {
+    OpenPackedGame();
+    EXPECT_EQ(GetContainerOfEntry({0, 1, 7})->GetPath(), folder.WxPath("Game.k001"));
+    EXPECT_EQ(GetContainerOfEntry({0, 2, 7})->GetPath(), folder.WxPath("Game.k002"));
+    EXPECT_EQ(GetContainerOfEntry({0, 0, 7}), &GetMainComposedFile());
+    EXPECT_EQ(GetContainerOfEntry({0, 3, 7}), &GetMainComposedFile());
+}
+
+TEST_F(RegistryTest, VideoPartFileIsReadUnscrambledWithoutChangingIt) {
+    // Videos are addressed by their kind letter while no main index is filled.
+    ASSERT_TRUE(OpenMainComposedFile(Write("Game.tes", WriteTes3({}, L"pw")), L"pw"));
+    const wxString videos = folder.WxPath("Videos.kv");
+    RegisterParts(L"pw", 0, L"", 0, L"", 0, L"", 0, L"", 1, videos);
+    std::string plain(500, '\0');
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = static_cast<char>(i);
+    std::string stored = plain;
+    ScrambleBytes(reinterpret_cast<uint8_t*>(stored.data()), 300, L"video");
+    Write("Videos.kv007", stored);
+
+    wxString path;
+    ASSERT_TRUE(PrepareVideoPartFile(L"intro.ogv#m#007#00000#", path, L"video"));
+    EXPECT_EQ(path, videos + L"007");
+    EXPECT_EQ(ReadBytes(folder.Path("Videos.kv007")), stored) << "the game file is never changed";
+    std::string read = ReadBytes(folder.Path("Videos.kv007"));
+    ScrambleHeadBytes(reinterpret_cast<uint8_t*>(read.data()), read.size(), 0, L"video");
+    EXPECT_EQ(read, plain);
+    EXPECT_TRUE(ReleaseVideoPartFile(L"intro.ogv#m#007#00000#", L"video"));
+    EXPECT_EQ(ReadBytes(folder.Path("Videos.kv007")), stored);
+    EXPECT_FALSE(PrepareVideoPartFile(L"door.png", path, L"video"));
+}
+
+TEST_F(RegistryTest, NamesFromGameDataStayInsideTheGameFolder) {
+    std::filesystem::create_directories(folder.Path("game/sub"));
+    Write("game/door.png", "inside");
+    Write("secret.txt", "outside");
+    const wxString game = folder.WxPath("game");
+    SetGameFolder(game);
+    struct Case {
+        const char* what;
+        wxString name;
+        bool opens;
+    };
+    const std::vector<Case> cases = {
+        {"plain", L"door.png", true},
+        {"down and up again", L"sub/../door.png", true},
+        {"backslashes", L"sub\\..\\door.png", true},
+        {"absolute inside", game + L"/door.png", true},
+        {"parent", L"../secret.txt", false},
+        {"deeper parent", L"sub/../../secret.txt", false},
+        {"absolute outside", folder.WxPath("secret.txt"), false},
+        {"absolute with parent", game + L"/../secret.txt", false},
+        {"entry name leading out", L"../secret.txt#s#000#00001#", false},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const std::string read = OpenByName(c.name);
+        EXPECT_EQ(read != "<failed>", c.opens) << c.what;
+        EXPECT_NE(read, "outside") << c.what;
+        EXPECT_EQ(MemoryByName(c.name) != "<failed>", c.opens) << c.what;
+        if (!c.opens) EXPECT_TRUE(log.Contains("outside the game folder")) << c.what;
+    }
+}
+
+TEST_F(RegistryTest, IsComposedFileLooksAtTheMagic) {
+    EXPECT_TRUE(IsComposedFile(Write("a.tes", WriteTes5({}, L""))));
+    EXPECT_TRUE(IsComposedFile(Write("b.tes", WriteTes3({}, L""))));
+    EXPECT_FALSE(IsComposedFile(Write("c.ked", "<?xml")));
+    EXPECT_FALSE(IsComposedFile(folder.WxPath("none")));
+}
+
+} // namespace
