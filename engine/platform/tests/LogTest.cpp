@@ -1,0 +1,217 @@
+#include "platform/Log.h"
+#include "platform/DebugLink.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class RecordingLink : public TDebugLink {
+public:
+    struct Frame {
+        uint32_t tag;
+        std::string payload;
+    };
+    std::vector<Frame> frames;
+
+    bool IsConnected() const override { return true; }
+    void SendData(uint32_t tag, const void* data, size_t size) override {
+        frames.push_back({tag, std::string(static_cast<const char*>(data), size)});
+    }
+};
+
+std::string ReadAll(FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
+        text.append(chunk, n);
+    return text;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Every test sends the log to a temporary file, a recording link and a
+// captured standard output, and puts the process-wide state back afterwards.
+class LogTest : public testing::Test {
+protected:
+    FILE* file_ = nullptr;
+    RecordingLink link_;
+
+    void SetUp() override {
+        file_ = std::tmpfile();
+        ASSERT_NE(file_, nullptr);
+        SetLogFile(file_);
+        SetDebugLink(&link_);
+    }
+    void TearDown() override {
+        SetDebugLink(nullptr);
+        SetLogFile(nullptr);
+        std::fclose(file_);
+    }
+
+    // Runs fn with standard output going to a temporary file; returns what it printed.
+    template <typename F> static std::string CaptureStdout(F fn) {
+        std::fflush(stdout);
+        FILE* capture = std::tmpfile();
+        const int saved = dup(STDOUT_FILENO);
+        dup2(fileno(capture), STDOUT_FILENO);
+        fn();
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        const std::string text = ReadAll(capture);
+        std::fclose(capture);
+        return text;
+    }
+};
+
+const std::regex kPrefix(R"(^(\d{1,2}):(\d\d):(\d\d)\.(\d\d\d): )");
+
+TEST_F(LogTest, LineGoesToStdoutLinkAndFileWithTimePrefix) {
+    const time_t before = time(nullptr);
+    const std::string out =
+        CaptureStdout([] { Log(2, L"Action added: \"%s\" (active id: %d, data id: %d)", L"Walk", 3, 7); });
+    const time_t after = time(nullptr);
+
+    const std::string file = ReadAll(file_);
+    ASSERT_EQ(link_.frames.size(), 1u);
+    const std::string& line = link_.frames[0].payload;
+    EXPECT_EQ(link_.frames[0].tag, MakeDebugTag("LOGM"));
+    EXPECT_EQ(out, line + "\n");
+    EXPECT_EQ(file, line + "\n");
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(line, m, kPrefix)) << line;
+    EXPECT_EQ(m.suffix().str(), "Action added: \"Walk\" (active id: 3, data id: 7)");
+    // The hour is written without padding; the clock may tick between the reads.
+    std::tm lo{}, hi{};
+    localtime_r(&before, &lo);
+    localtime_r(&after, &hi);
+    const std::string hm = m[1].str() + ":" + m[2].str();
+    char loText[16], hiText[16];
+    std::snprintf(loText, sizeof(loText), "%d:%02d", lo.tm_hour, lo.tm_min);
+    std::snprintf(hiText, sizeof(hiText), "%d:%02d", hi.tm_hour, hi.tm_min);
+    EXPECT_TRUE(hm == loText || hm == hiText) << hm << " vs " << loText;
+}
+
+TEST_F(LogTest, NonAsciiTextIsWrittenAsUtf8) {
+    CaptureStdout([] { Log(2, L"Gr\u00f6\u00dfe %s", L"\u20ac"); });
+    ASSERT_EQ(link_.frames.size(), 1u);
+    const std::string expected = "Gr\xC3\xB6\xC3\x9F"
+                                 "e \xE2\x82\xAC";
+    const std::string& line = link_.frames[0].payload;
+    ASSERT_GE(line.size(), expected.size());
+    EXPECT_EQ(line.substr(line.size() - expected.size()), expected);
+    EXPECT_EQ(ReadAll(file_), line + "\n");
+}
+
+TEST_F(LogTest, LongMessageIsCutTo10023Characters) {
+    const std::wstring message(20000, L'x');
+    const std::string out = CaptureStdout([&] { Log(3, L"%s", message.c_str()); });
+    ASSERT_EQ(link_.frames.size(), 1u);
+    const std::string& line = link_.frames[0].payload;
+    EXPECT_EQ(line.size(), 10023u);
+    EXPECT_EQ(line.back(), 'x');
+    EXPECT_EQ(out, line + "\n");
+    EXPECT_EQ(ReadAll(file_), line + "\n");
+}
+
+TEST_F(LogTest, WithoutFileOrLinkOnlyStdoutGetsTheLine) {
+    SetLogFile(nullptr);
+    SetDebugLink(nullptr);
+    const std::string out = CaptureStdout([] { Log(0, L"only here"); });
+    EXPECT_TRUE(link_.frames.empty());
+    EXPECT_EQ(ReadAll(file_), "");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, kPrefix)) << out;
+    EXPECT_EQ(m.suffix().str(), "only here\n");
+}
+
+TEST_F(LogTest, LogsAgainAfterTheBufferWasFreed) {
+    CaptureStdout([] {
+        Log(2, L"first");
+        FreeLogBuffer();
+        Log(2, L"second %d", 2);
+    });
+    const auto lines = SplitLines(ReadAll(file_));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[1].ends_with(": second 2")) << lines[1];
+}
+
+// The log's clock must not use localtime's shared result: a caller still
+// holding that result would see it change under its feet.
+TEST_F(LogTest, LeavesTheSharedLocaltimeResultAlone) {
+    const time_t epoch = 0;
+    const std::tm* shared = localtime(&epoch);
+    const int year = shared->tm_year;
+    CaptureStdout([] { Log(2, L"tick"); });
+    EXPECT_EQ(shared->tm_year, year);
+}
+
+TEST_F(LogTest, LinesFromManyThreadsStayWhole) {
+    constexpr int kThreads = 8;
+    constexpr int kLines = 100;
+    constexpr size_t kWidth = 500;
+    const std::string out = CaptureStdout([&] {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([t] {
+                const std::wstring body(kWidth, static_cast<wchar_t>(L'A' + t));
+                for (int i = 0; i < kLines; ++i)
+                    Log(3, L"%s|%d", body.c_str(), i);
+            });
+        for (auto& th : threads)
+            th.join();
+    });
+
+    const std::regex whole(R"(^\d{1,2}:\d\d:\d\d\.\d\d\d: ([A-H])\1{499}\|\d+$)");
+    auto checkAll = [&](const std::vector<std::string>& lines, const char* where) {
+        EXPECT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines)) << where;
+        int broken = 0;
+        for (const auto& l : lines)
+            broken += std::regex_match(l, whole) ? 0 : 1;
+        EXPECT_EQ(broken, 0) << where;
+    };
+    checkAll(SplitLines(out), "stdout");
+    checkAll(SplitLines(ReadAll(file_)), "file");
+    std::vector<std::string> payloads;
+    for (const auto& f : link_.frames)
+        payloads.push_back(f.payload);
+    checkAll(payloads, "link");
+}
+
+TEST_F(LogTest, ReportAssertLogsOnlyFailedConditionsAtDebugLevel) {
+    const struct {
+        bool condition;
+        int level;
+        bool logged;
+    } cases[] = {{true, 3, false}, {false, 2, false}, {false, 0, false}, {false, 3, true}};
+    for (const auto& c : cases) {
+        link_.frames.clear();
+        SetLogLevel(c.level);
+        CaptureStdout([&] { ReportAssert(c.condition, "a == b", "d\xC3\xA4t.cpp", 12); });
+        SetLogLevel(3);
+        ASSERT_EQ(link_.frames.size(), c.logged ? 1u : 0u) << c.condition << " at level " << c.level;
+        if (c.logged)
+            EXPECT_TRUE(link_.frames[0].payload.ends_with(": assert failed: a == b in d\xC3\xA4t.cpp:12"))
+                << link_.frames[0].payload;
+    }
+}
+
+} // namespace
