@@ -2,6 +2,7 @@
 
 #include "platform/wxString.h"
 
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 
@@ -66,7 +67,7 @@ const wxString& TStringTokenizer::GetNextToken() {
     // Built on first use (thread-safe) and never destroyed, so references
     // handed out stay valid through the end of the process.
     static const wxString* const s_pastEnd = new wxString();
-    ++m_index;
+    if (m_index < INT32_MAX) ++m_index; // keeps growing past the end, but never wraps
     if (m_index < 0 || m_index >= CountTokens()) return *s_pastEnd;
     return m_tokens[static_cast<size_t>(m_index)];
 }

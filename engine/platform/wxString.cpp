@@ -157,7 +157,7 @@ void wxString::Reserve(size_t capacity, size_t keep) {
     BufferHeader* header = HeaderOf(m_chars);
     bool shared = !IsEmptyBuffer(m_chars) && ShareCount(m_chars).load(std::memory_order_acquire) > 0;
     if (!IsEmptyBuffer(m_chars) && !shared && capacity <= header->capacity) {
-        header->shareCount = 0;
+        ShareCount(m_chars).store(0, std::memory_order_relaxed);
         return;
     }
     size_t oldCapacity = header->capacity;
@@ -235,7 +235,7 @@ void wxString::Clear() noexcept {
         m_chars = EmptyChars();
         return;
     }
-    HeaderOf(m_chars)->shareCount = 0;
+    ShareCount(m_chars).store(0, std::memory_order_relaxed);
     SetLength(0);
 }
 
@@ -249,7 +249,7 @@ void wxString::Resize(size_t length) {
 
 wchar_t* wxString::WritableChars() {
     Reserve(Len(), Len());
-    HeaderOf(m_chars)->shareCount = kUnshareable;
+    ShareCount(m_chars).store(kUnshareable, std::memory_order_relaxed);
     return m_chars;
 }
 

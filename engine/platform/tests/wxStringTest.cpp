@@ -83,6 +83,7 @@ TEST(wxStringSharing, CopiesReleasedOnManyThreadsFreeOnce) {
             for (int i = 0; i < 10000; ++i) {
                 wxString copy = text;
                 wxString again = copy;
+                again += L"!"; // copy on write while other threads share the buffer
             }
         });
     }
