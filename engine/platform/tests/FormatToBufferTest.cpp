@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdint>
 #include <string>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TES_CAN_WATCH_ALLOCATIONS 1
+#endif
+#endif
 
 namespace {
 
@@ -145,6 +153,36 @@ TEST(FormatToBuffer, ZeroCapacityWritesNothing) {
     wchar_t buffer[1] = {L'#'};
     EXPECT_EQ(FormatToBuffer(buffer, 0, L"abc%d", 1), 0);
     EXPECT_EQ(buffer[0], L'#');
+}
+
+#ifdef TES_CAN_WATCH_ALLOCATIONS
+thread_local bool t_watching = false;
+thread_local int t_allocations = 0;
+
+void CountAllocation(const volatile void*, size_t) {
+    if (t_watching) ++t_allocations;
+}
+
+void IgnoreFree(const volatile void*) {}
+#endif
+
+// The log formats every line with it while holding its lock: no heap use at
+// all, whatever the directives.
+TEST(FormatToBuffer, NeverAllocates) {
+#ifdef TES_CAN_WATCH_ALLOCATIONS
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    ASSERT_NE(installed, 0);
+    wchar_t buffer[10024];
+    t_allocations = 0;
+    t_watching = true;
+    FormatToBuffer(buffer, 10024, L"%d:%02d:%02d.%03d: %s %5u %x %p %.30f %f %c %%", 9, 5, 7, 42, L"text",
+                   42u, 255, uint64_t{255}, 1.0 / 3, DBL_MAX, 'A');
+    FormatToBuffer(buffer, 8, L"%s", L"a text longer than the buffer");
+    t_watching = false;
+    EXPECT_EQ(t_allocations, 0);
+#else
+    GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+#endif
 }
 
 TEST(ScanLong, DecimalHexAndSign) {
