@@ -1,0 +1,305 @@
+// Condition evaluation: variable and composite conditions, the operators,
+// value comparisons, cycles, script entries in a real Lua state, and the
+// button test.
+#include "data/schema/TSCondition.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <lua.h>
+}
+
+#include "GameDataBuilder.h"
+#include "LogCapture.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/LuaConditionRunner.h"
+#include "data/schema/TSInterface.h"
+
+using namespace testdata;
+
+namespace {
+
+class ConditionTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetConditionScriptRunner(&m_lua); }
+    void TearDown() override { SetConditionScriptRunner(nullptr); }
+
+    TTesObjRef Variable(bool value, const char* name = "v") {
+        TTesObjRef c = Make(m_root, eConditions, name);
+        c.SetBool(xn::ConditionIsVariable, true, 0);
+        c.SetBool(xn::ConditionValue, value, 0);
+        return c;
+    }
+    TTesObjRef Composite(const char* name = "c", int32_t op = 0) {
+        TTesObjRef c = Make(m_root, eConditions, name);
+        c.SetBool(xn::ConditionIsVariable, false, 0);
+        c.SetInt(xn::ConditionOperator, op, 0);
+        return c;
+    }
+    TTesObjRef Value(int32_t number) {
+        TTesObjRef v = Make(m_root, eValues, "value");
+        v.SetInt(xn::ValueInt, number, 0);
+        return v;
+    }
+    // An entry slot without a link: its settings text is a script.
+    void AddScriptSlot(const TTesObjRef& condition) {
+        TLink link;
+        link.Init(TObjectId(), xn::ConditionConditions, false);
+        RawLinks(condition).push_back(link);
+    }
+    // A link to an object that does not exist (as files may hold).
+    void AddDanglingLink(const TTesObjRef& condition, int32_t table) {
+        TLink link;
+        link.Init(TObjectId(4242, table), xn::ConditionConditions, false);
+        RawLinks(condition).push_back(link);
+    }
+    TLinkList& RawLinks(const TTesObjRef& condition) {
+        return *AsLinkListValue(condition.Get()->GetValue(xn::ConditionConditions, kTypeLinkList));
+    }
+    int LuaGlobalInt(const char* name) {
+        lua_getglobal(m_lua.GetState(), name);
+        int value = static_cast<int>(lua_tointeger(m_lua.GetState(), -1));
+        lua_pop(m_lua.GetState(), 1);
+        return value;
+    }
+
+    TTessarlineGame m_root;
+    TLuaConditionRunner m_lua;
+};
+
+} // namespace
+
+TEST_F(ConditionTest, EmptyHandleIsTrue) {
+    EXPECT_TRUE(TSCondition().Evaluate());
+    EXPECT_TRUE(TSCondition(m_root.GetEmptyObject()).Evaluate());
+}
+
+TEST_F(ConditionTest, VariableGivesStoredFlagIgnoringNegateAndEntries) {
+    TTesObjRef c = Variable(true);
+    c.SetBool(xn::ConditionReturnNegate, true, 0);
+    Link(c, xn::ConditionConditions, {Variable(false)});
+    EXPECT_TRUE(TSCondition(c).Evaluate());
+}
+
+TEST_F(ConditionTest, CompositeWithoutEntriesIsFalseAndTrueWhenNegated) {
+    TTesObjRef c = Composite();
+    EXPECT_FALSE(TSCondition(c).Evaluate());
+    c.SetBool(xn::ConditionReturnNegate, true, 0);
+    EXPECT_TRUE(TSCondition(c).Evaluate());
+}
+
+TEST_F(ConditionTest, OperatorCombinesEntries) {
+    struct Case {
+        int32_t op;
+        std::vector<bool> entries;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0, {true, true}, true},  {0, {true, false}, false},
+        {1, {false, true}, true}, {1, {false, false}, false},
+        {7, {true}, true},        {7, {true, true}, false},
+        {0, {false}, false},      {1, {true, true, false}, true},
+    };
+    for (const Case& c : cases) {
+        TTesObjRef condition = Composite("c", c.op);
+        TObjectVector entries;
+        for (bool e : c.entries)
+            entries.push_back(Variable(e));
+        condition.SetLinks(xn::ConditionConditions, entries, false);
+        EXPECT_EQ(TSCondition(condition).Evaluate(), c.expected) << "operator " << c.op;
+    }
+}
+
+TEST_F(ConditionTest, NegationListInvertsConditionEntriesOnly) {
+    TTesObjRef c = Composite("c", 0);
+    Link(c, xn::ConditionConditions, {Variable(false), Value(5)});
+    c.SetBools(xn::ConditionConditionsNegate, TBoolList{true, true}, 0);
+    SetStrings(c, xn::ConditionSettings, {"", "0 5"});
+    // false negated is true; the value entry holds and is not negated
+    EXPECT_TRUE(TSCondition(c).Evaluate());
+}
+
+TEST_F(ConditionTest, ValueComparisons) {
+    struct Case {
+        const char* settings;
+        int32_t value;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"4 10", 10, true},  {"4 10", 11, true},  {"4 10", 9, false}, {"5 -3", -2, true},
+        {"5 -3", -3, false}, {"0 7", 7, true},    {"1 7", 7, false},  {"2 7", 7, true},
+        {"3 7", 7, false},   {"9 5", -100, true}, {"", 0, true},      {"", 1, false},
+        {"4", 0, true},      {"4", 3, false},     {"4 ", 0, true},    {"4 ", -1, false},
+    };
+    for (const Case& c : cases) {
+        TTesObjRef condition = Composite();
+        Link(condition, xn::ConditionConditions, {Value(c.value)});
+        SetStrings(condition, xn::ConditionSettings, {c.settings});
+        EXPECT_EQ(TSCondition(condition).Evaluate(), c.expected)
+            << '"' << c.settings << "\" with " << c.value;
+    }
+}
+
+TEST_F(ConditionTest, ValueEntryWithoutSettingsHoldsOnlyForZero) {
+    TTesObjRef condition = Composite();
+    TTesObjRef value = Value(0);
+    Link(condition, xn::ConditionConditions, {value});
+    EXPECT_TRUE(TSCondition(condition).Evaluate());
+    value.SetInt(xn::ValueInt, 2, 0);
+    EXPECT_FALSE(TSCondition(condition).Evaluate());
+}
+
+TEST_F(ConditionTest, SelfReferenceLogsChainAndCountsFalse) {
+    TLogCapture log;
+    TTesObjRef c = Composite("loop", 1);
+    Link(c, xn::ConditionConditions, {c});
+    EXPECT_FALSE(TSCondition(c).Evaluate());
+    std::string expected =
+        "Tried to evaluate condition 'loop' (id: " + std::to_string(c.GetRef().objectId) +
+        ") which has a cyclic reference: 'loop' (id: " + std::to_string(c.GetRef().objectId) +
+        ") - 'loop' (id: " + std::to_string(c.GetRef().objectId) + ")";
+    EXPECT_NE(log.Text().find(expected), std::string::npos) << log.Text();
+}
+
+TEST_F(ConditionTest, NegatedSelfReferenceCountsTrue) {
+    TTesObjRef c = Composite("loop", 1);
+    Link(c, xn::ConditionConditions, {c});
+    c.SetBools(xn::ConditionConditionsNegate, TBoolList{true}, 0);
+    EXPECT_TRUE(TSCondition(c).Evaluate());
+}
+
+TEST_F(ConditionTest, CycleThroughTwoConditionsEnds) {
+    TTesObjRef a = Composite("a", 0), b = Composite("b", 0);
+    Link(a, xn::ConditionConditions, {b});
+    Link(b, xn::ConditionConditions, {a});
+    EXPECT_FALSE(TSCondition(a).Evaluate());
+    TObjectVector guard;
+    TSCondition(a).EvaluateGuarded(guard);
+    EXPECT_TRUE(guard.empty());
+}
+
+TEST_F(ConditionTest, ScriptEntriesGiveTheirBoolean) {
+    for (bool result : {true, false}) {
+        TTesObjRef c = Composite();
+        AddScriptSlot(c);
+        SetStrings(c, xn::ConditionSettings, {result ? "return true" : "return false"});
+        EXPECT_EQ(TSCondition(c).Evaluate(), result);
+    }
+}
+
+TEST_F(ConditionTest, ScriptReturningNumberLogsAndIsLeftOut) {
+    TLogCapture log;
+    TTesObjRef c = Composite();
+    AddScriptSlot(c);
+    SetStrings(c, xn::ConditionSettings, {"return 5"});
+    EXPECT_FALSE(TSCondition(c).Evaluate());
+    EXPECT_NE(log.Text().find("Action part 'return 5' must return a boolean"), std::string::npos);
+}
+
+TEST_F(ConditionTest, ScriptThatFailsIsLoggedAndLeftOut) {
+    TLogCapture log;
+    TTesObjRef c = Composite("c", 0);
+    AddScriptSlot(c);
+    AddScriptSlot(c);
+    SetStrings(c, xn::ConditionSettings, {"return (", "return true"});
+    EXPECT_TRUE(TSCondition(c).Evaluate());
+    EXPECT_NE(log.Text().find("Failed to run string in Lua"), std::string::npos);
+    EXPECT_NE(log.Text().find("String content: return ("), std::string::npos);
+}
+
+TEST_F(ConditionTest, EveryScriptEntryRunsOncePerEvaluation) {
+    TTesObjRef c = Composite("c", 0);
+    AddScriptSlot(c);
+    AddScriptSlot(c);
+    SetStrings(c, xn::ConditionSettings,
+               {"runs = (runs or 0) + 1 return false", "runs = (runs or 0) + 1 return true"});
+    TSCondition(c).Evaluate();
+    TSCondition(c).Evaluate();
+    EXPECT_EQ(LuaGlobalInt("runs"), 4);
+}
+
+TEST_F(ConditionTest, ScriptEntriesLeaveTheLuaStackAsFound) {
+    const char* chunks[] = {"return true", "return 5", "return",
+                            "error('x')",  "return (", "return true, 1, 2"};
+    lua_pushinteger(m_lua.GetState(), 77); // something a suspended script left there
+    for (const char* chunk : chunks) {
+        TTesObjRef c = Composite();
+        AddScriptSlot(c);
+        SetStrings(c, xn::ConditionSettings, {chunk});
+        TSCondition(c).Evaluate();
+        EXPECT_EQ(m_lua.GetStackHeight(), 1) << chunk;
+    }
+}
+
+TEST_F(ConditionTest, ScriptErrorHandlerIsUsedWhenDefined) {
+    bool unused = false;
+    TConditionScriptRunner::Result r =
+        m_lua.RunConditionChunk(TUtf8String::FromCStr("debugfunc = function(e) "
+                                                      "handled = e return e end"),
+                                unused);
+    EXPECT_EQ(r, TConditionScriptRunner::kNotBoolean);
+    TLogCapture log;
+    EXPECT_EQ(m_lua.RunConditionChunk(TUtf8String::FromCStr("error('boom')"), unused),
+              TConditionScriptRunner::kFailed);
+    lua_getglobal(m_lua.GetState(), "handled");
+    EXPECT_TRUE(lua_isstring(m_lua.GetState(), -1));
+    lua_pop(m_lua.GetState(), 1);
+    EXPECT_EQ(m_lua.GetStackHeight(), 0);
+}
+
+TEST_F(ConditionTest, EntryOfMissingValueIsFalseAndNeverRunAsScript) {
+    TLogCapture log;
+    TTesObjRef c = Composite("c", 1);
+    AddDanglingLink(c, eValues);
+    SetStrings(c, xn::ConditionSettings, {"runs = 1 return true"});
+    EXPECT_FALSE(TSCondition(c).Evaluate());
+    EXPECT_EQ(LuaGlobalInt("runs"), 0);
+    EXPECT_EQ(log.Text().find("Failed to run string"), std::string::npos);
+}
+
+TEST_F(ConditionTest, DeletedEntryKeepsLaterSettingsFromRunningAsScripts) {
+    TTesObjRef c = Composite("c", 1);
+    TTesObjRef value = Value(20);
+    Link(c, xn::ConditionConditions, {value});
+    AddScriptSlot(c);
+    SetStrings(c, xn::ConditionSettings, {"runs = 1 return true", "return false"});
+    value.DeleteObject(); // the store takes the entry out; the texts shift
+    EXPECT_EQ(c.GetListCount(xn::ConditionConditions), 1);
+    EXPECT_FALSE(TSCondition(c).Evaluate());
+    EXPECT_EQ(LuaGlobalInt("runs"), 0);
+}
+
+TEST_F(ConditionTest, WithoutLuaStateScriptEntriesAreLeftOut) {
+    SetConditionScriptRunner(nullptr);
+    TTesObjRef c = Composite();
+    AddScriptSlot(c);
+    SetStrings(c, xn::ConditionSettings, {"return true"});
+    EXPECT_FALSE(TSCondition(c).Evaluate());
+}
+
+TEST_F(ConditionTest, SetValueReportsChanges) {
+    TTesObjRef c = Variable(false);
+    EXPECT_TRUE(TSCondition(c).SetValue(true));
+    EXPECT_TRUE(c.GetBool(xn::ConditionValue));
+    EXPECT_FALSE(TSCondition(c).SetValue(true));
+    TTesObjRef composite = Composite();
+    EXPECT_FALSE(TSCondition(composite).SetValue(true));
+    EXPECT_FALSE(composite.GetBool(xn::ConditionValue));
+    EXPECT_FALSE(TSCondition().SetValue(true));
+}
+
+TEST_F(ConditionTest, ButtonConditionWithNegation) {
+    struct Case {
+        int condition; // -1 none, 0 false, 1 true
+        bool negate;
+        bool expected;
+    };
+    const Case cases[] = {{-1, false, true}, {-1, true, false}, {0, false, false},
+                          {0, true, true},   {1, false, true},  {1, true, false}};
+    for (const Case& c : cases) {
+        TTesObjRef button = Make(m_root, eButtons, "b");
+        if (c.condition >= 0) button.SetLink(xn::ButtonCondition, Variable(c.condition == 1), false);
+        button.SetBool(xn::ButtonConditionNegate, c.negate, 0);
+        EXPECT_EQ(TSButton(button).CheckCondition(), c.expected) << c.condition << ' ' << c.negate;
+    }
+}
