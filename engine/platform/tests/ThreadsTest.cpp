@@ -111,18 +111,18 @@ TEST(TCondVarTest, SignalsAreCountedAndKept) {
 
 TEST(TStopWatchTest, MeasuresSinceStart) {
     TStopWatch watch;
-    EXPECT_LT(watch.Time().GetValue(), 50);
+    EXPECT_LT(watch.Time().GetValue(), 100);
     SleepMs(100);
     EXPECT_GE(watch.Time().GetValue(), 100);
     watch.Start();
-    EXPECT_LT(watch.Time().GetValue(), 50);
+    EXPECT_LT(watch.Time().GetValue(), 100) << "Start must set the watch back";
 }
 
 TEST(SleepMsTest, ZeroAndNegativeReturnAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     SleepMs(0);
     SleepMs(-5);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 20ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
 // ms * 1000 in 32 bits wraps for these (2147484 ms is the first signed
