@@ -24,6 +24,9 @@ int32_t SaturateTo32(int64_t value) noexcept {
 
 } // namespace
 
+// Width and precision are read as plain decimal numbers: with radix 0 the
+// scanner would take "%.0x" as a hexadecimal "0x" prefix, swallow the
+// conversion and leave every later directive reading the wrong argument.
 int ParseFormatDirective(const wchar_t*& p, TFormatSpec& spec) {
     for (;; ++p) {
         if (*p == L'+')
@@ -37,10 +40,10 @@ int ParseFormatDirective(const wchar_t*& p, TFormatSpec& spec) {
         else
             break;
     }
-    if (IsDecimalDigit(*p)) spec.width = SaturateTo32(ScanLong(p, &p, 0));
+    if (IsDecimalDigit(*p)) spec.width = SaturateTo32(ScanLong(p, &p, 10));
     if (*p == L'.') {
         ++p;
-        spec.precision = IsDecimalDigit(*p) ? SaturateTo32(ScanLong(p, &p, 0)) : 0;
+        spec.precision = IsDecimalDigit(*p) ? SaturateTo32(ScanLong(p, &p, 10)) : 0;
     }
     int size = 0;
     for (;;) {

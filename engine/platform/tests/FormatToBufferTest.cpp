@@ -65,6 +65,10 @@ TEST(FormatToBuffer, UnsignedConversionsPadWithZeros) {
     EXPECT_EQ(Text(L"%P", uint64_t{255}), L"FF");
 }
 
+TEST(FormatToBuffer, ZeroPrecisionBeforeHexConversionStaysAPrecision) {
+    EXPECT_EQ(Text(L"%.0x|%s", 255, L"a"), L"ff|a");
+}
+
 TEST(FormatToBuffer, Strings) {
     EXPECT_EQ(Text(L"%s", static_cast<const wchar_t*>(nullptr)), L"NULL");
     EXPECT_EQ(Text(L"%5s", L"ab"), L"   ab");

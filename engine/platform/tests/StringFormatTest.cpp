@@ -53,6 +53,10 @@ TEST(Format, StringsAndCharacters) {
     EXPECT_FORMAT(L"\u00e9t\u00e9", L"%s", L"\u00e9t\u00e9");
 }
 
+TEST(Format, ZeroPrecisionBeforeHexConversionStaysAPrecision) {
+    EXPECT_FORMAT(L"ff|a", L"%.0x|%s", 255, L"a");
+}
+
 TEST(Format, UnsupportedConversionsPrintNothingAndTakeNoArgument) {
     EXPECT_FORMAT(L"|7", L"%e|%d", 7);
     EXPECT_FORMAT(L"d", L"%*d", 5);
