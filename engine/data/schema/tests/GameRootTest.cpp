@@ -73,3 +73,32 @@ TEST(GameRoot, GameObjectHasTheFiveInterfaceClassesInOrder) {
                                          "OptionsInterface", "Miscellaneous"};
     EXPECT_EQ(LinkedNames(root.GetGameObject(), xn::GameInterfaceClasses), expected);
 }
+
+TEST(GameRoot, ResetToNewGameGivesAFreshGameObject) {
+    TTessarlineGame root;
+    root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, false);
+    EXPECT_TRUE(root.ResetToNewGame());
+    EXPECT_EQ(root.GetObjectCount(eScenes), 0);
+    EXPECT_EQ(root.GetObjectCount(eLoadings), 1);
+    EXPECT_EQ(root.GetObjectCount(eInterfaceClasses), 5);
+}
+
+// Building a root must not reseed the C generator: a caller that seeded it
+// for a repeatable sequence still gets that sequence.
+TEST(GameRoot, BuildingARootLeavesTheCRandomSequenceAlone) {
+    std::srand(4711);
+    int expected = std::rand();
+    std::srand(4711);
+    TTessarlineGame root;
+    EXPECT_EQ(std::rand(), expected);
+}
+
+TEST(GameRoot, GameIdIsADecimalNumberThatDiffersBetweenGames) {
+    TTessarlineGame first, second;
+    std::string a = first.GetGameObject().GetStringWx(xn::GameId).ToUtf8();
+    std::string b = second.GetGameObject().GetStringWx(xn::GameId).ToUtf8();
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a.find_first_not_of("0123456789"), std::string::npos) << a;
+    // Two draws from 2^31 values agree once in two billion runs.
+    EXPECT_NE(a, b);
+}

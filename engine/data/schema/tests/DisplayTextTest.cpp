@@ -1,0 +1,93 @@
+// Display texts of action parts and text objects.
+#include <gtest/gtest.h>
+
+#include "data/schema/ActionPartText.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/schema/TextLookup.h"
+
+namespace {
+
+class DisplayText : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetActionPartCommandNames({});
+        SetCurrentLanguageText(nullptr);
+    }
+
+    TTesObjRef NewPart(int command) {
+        TTesObjRef part = root.CreateObject(eActionParts, TTesObjRef(), -1, false);
+        part.SetInt(xn::ActionPartCommand, command, 0);
+        return part;
+    }
+
+    TTesObjRef Named(int table, const char* name) {
+        TTesObjRef object = root.CreateObject(table, TTesObjRef(), -1, false);
+        object.SetName(TUtf8String::FromCStr(name));
+        return object;
+    }
+
+    TTessarlineGame root;
+};
+
+class FixedText : public TCurrentLanguageText {
+public:
+    wxString GetTextInCurrentLanguage(const TTesObjRef& text) override {
+        return L"text of " + text.GetName().ToWx();
+    }
+};
+
+} // namespace
+
+// Nothing fills the command names in the player: any command id, also one
+// past the end or negative, gives no name rather than a read past the list.
+TEST_F(DisplayText, ActionPartWithoutCommandNamesStartsEmpty) {
+    for (int command : {0, 5, -1, 100000})
+        EXPECT_TRUE(NewPart(command)->GetDisplayName().IsEmpty()) << command;
+}
+
+TEST_F(DisplayText, ActionPartStartsWithItsCommandName) {
+    SetActionPartCommandNames({L"Walk", L"Say"});
+    EXPECT_EQ(NewPart(1)->GetDisplayName(), wxString(L"Say"));
+    EXPECT_TRUE(NewPart(2)->GetDisplayName().IsEmpty());
+}
+
+TEST_F(DisplayText, ActionPartNamesItsLinksAndFile) {
+    SetActionPartCommandNames({L"Use"});
+    TTesObjRef part = NewPart(0);
+    part.SetLink(xn::ActionPartLink, Named(eObjects, "Door"), false);
+    part.SetLink(xn::ActionPartAltLink, Named(eObjects, "Key"), false);
+    part.SetStringWx(xn::ActionPartPath, L"sounds\\door.ogg", 0);
+    EXPECT_EQ(part->GetDisplayName(), wxString(L"Use 'Door' 'Key' 'door.ogg'"));
+}
+
+TEST_F(DisplayText, ActionPartPathKeepsOnlyTheFileName) {
+    SetActionPartCommandNames({L"Play"});
+    struct TCase {
+        const wchar_t* path;
+        const wchar_t* text;
+    };
+    const TCase cases[] = {
+        {L"folder\\door.ogg", L"Play 'door.ogg'"},
+        {L"a/b/door.ogg", L"Play 'door.ogg'"},
+        {L"door.ogg", L"Play 'door.ogg'"},
+    };
+    for (const TCase& c : cases) {
+        TTesObjRef part = NewPart(0);
+        part.SetStringWx(xn::ActionPartPath, c.path, 0);
+        EXPECT_EQ(part->GetDisplayName(), wxString(c.text)) << wxString(c.path).ToUtf8();
+    }
+}
+
+TEST_F(DisplayText, TextObjectAsksTheCurrentLanguageLookup) {
+    TTesObjRef text = Named(eTexts, "greeting");
+    EXPECT_TRUE(text->GetDisplayName().IsEmpty());
+    FixedText lookup;
+    SetCurrentLanguageText(&lookup);
+    EXPECT_EQ(text->GetDisplayName(), wxString(L"text of greeting"));
+}
+
+TEST_F(DisplayText, ObjectsWithoutTextHandlerShowTheirName) {
+    EXPECT_EQ(Named(eScenes, "Hall")->GetDisplayName(), wxString(L"Hall"));
+}
