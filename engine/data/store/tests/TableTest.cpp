@@ -1,0 +1,204 @@
+#include "StoreFixture.h"
+#include "data/store/TObjectIdIndex.h"
+
+using namespace storetest;
+
+namespace {
+
+class TableTest : public StoreTest {
+protected:
+    TTable* objects = root.GetTable(kObjects);
+
+    TTessarlineObject* New() { return objects->CreateObject(nullptr, -1, false, false); }
+    std::vector<int32_t> Ids() {
+        std::vector<int32_t> ids;
+        TTessarlineObject* o;
+        for (int32_t i = 0; objects->GetObjectAt(i, o); ++i)
+            ids.push_back(o->GetObjectId());
+        return ids;
+    }
+    std::vector<int32_t> SortIndexes(const std::vector<TTesObjRef>& list) {
+        std::vector<int32_t> out;
+        for (const TTesObjRef& r : list)
+            out.push_back(r.GetSortIndex());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(TableTest, IdsCountUpAndRestartAfterClear) {
+    EXPECT_EQ(New()->GetObjectId(), 0);
+    EXPECT_EQ(New()->GetObjectId(), 1);
+    TTessarlineObject* third = New();
+    EXPECT_EQ(third->GetObjectId(), 2);
+    EXPECT_EQ(third->GetSortIndex(), 2);
+    objects->Clear();
+    EXPECT_EQ(objects->GetObjectCount(), 0);
+    EXPECT_EQ(New()->GetObjectId(), 0);
+}
+
+TEST_F(TableTest, ChildGetsSortIndexBehindItsSiblings) {
+    TTesObjRef scene = root.Scene();
+    for (int i = 0; i < 5; ++i)
+        root.Object(scene, "x");
+    EXPECT_EQ(root.Object(scene, "y").GetSortIndex(), 5);
+}
+
+// At the end of the 24-bit id space the counter restarts, skips the ids that
+// are still taken, and the table never holds two objects with one id.
+TEST_F(TableTest, ExhaustedIdSpaceNeverReusesTakenIds) {
+    for (int i = 0; i < 3; ++i)
+        New();
+    objects->RaiseNextId(8388606);
+    EXPECT_EQ(New()->GetObjectId(), 8388607);
+    LogCapture log;
+    TTessarlineObject* wrapped = New();
+    EXPECT_TRUE(log.Contains("table 1 index resetted"));
+    EXPECT_EQ(wrapped->GetObjectId(), 3);
+    EXPECT_EQ(objects->GetNextId(), 4);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1, 2, 3, 8388607}));
+    for (int32_t id : {0, 3, 8388607})
+        EXPECT_EQ(objects->FindObject(id)->GetObjectId(), id);
+}
+
+TEST(ObjectIdIndexTest, NoFreeIdWhenEveryIdIsTaken) {
+    TObjectIdIndex index;
+    for (int32_t id = 0; id < 8; ++id)
+        index.Set(id, id);
+    EXPECT_EQ(index.FindFreeId(5, 8), -1);
+    index.Erase(2);
+    EXPECT_EQ(index.FindFreeId(5, 8), 2);
+    EXPECT_EQ(index.GetEntryCount(), 7u);
+}
+
+TEST_F(TableTest, ReadersCannotCreateIdsOutsideTheRangeOrTwice) {
+    LogCapture log;
+    ASSERT_NE(objects->CreateObjectWithId(4), nullptr);
+    EXPECT_EQ(objects->CreateObjectWithId(4), nullptr);
+    EXPECT_EQ(objects->CreateObjectWithId(8388608), nullptr);
+    EXPECT_EQ(objects->CreateObjectWithId(-1), nullptr);
+    EXPECT_TRUE(log.Contains("cannot hold an object with id"));
+}
+
+TEST_F(TableTest, RaiseNextIdOnlyRaises) {
+    objects->RaiseNextId(9);
+    objects->RaiseNextId(41);
+    EXPECT_EQ(objects->GetNextId(), 42);
+    objects->RaiseNextId(5);
+    EXPECT_EQ(objects->GetNextId(), 42);
+}
+
+TEST_F(TableTest, InsertWithIdKeepsIdOrder) {
+    objects->InsertObjectWithId(TObjectId(3, kObjects), 0);
+    objects->InsertObjectWithId(TObjectId(9, kObjects), 1);
+    EXPECT_EQ(objects->GetNextId(), 10);
+    ASSERT_NE(objects->InsertObjectWithId(TObjectId(7, kObjects), 2), nullptr);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{3, 7, 9}));
+    EXPECT_EQ(objects->FindObject(9)->GetObjectId(), 9);
+    EXPECT_EQ(objects->FindObject(7)->GetObjectId(), 7);
+    ASSERT_NE(objects->InsertObjectWithId(TObjectId(12, kObjects), 3), nullptr);
+    EXPECT_EQ(objects->GetNextId(), 13);
+    EXPECT_EQ(objects->InsertObjectWithId(TObjectId(9, kObjects), 4), nullptr);
+}
+
+TEST_F(TableTest, RemovingKeepsTheRestFindable) {
+    TTessarlineObject* first = New();
+    TTessarlineObject* middle = New();
+    TTessarlineObject* last = New();
+    TTesObjRef hold(middle);
+    EXPECT_TRUE(objects->RemoveObject(middle, true));
+    EXPECT_FALSE(objects->RemoveObject(middle, true));
+    EXPECT_EQ(objects->FindObject(2), last);
+    EXPECT_EQ(objects->FindObject(1), nullptr);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(objects->RemoveObject(first, true));
+    EXPECT_EQ(objects->FindObject(2), last);
+    EXPECT_EQ(objects->GetObjectCount(), 1);
+}
+
+TEST_F(TableTest, NameIndexFollowsRenamesCreationsAndRemovals) {
+    TTesObjRef scene = root.Scene();
+    TTesObjRef door = root.Object(scene, "Door");
+    TTesObjRef found;
+    ASSERT_TRUE(objects->FindObjectByName(wxString(L"Door"), found));
+    door.SetName(U("T\xc3\xbcr"));
+    EXPECT_FALSE(objects->FindObjectByName(wxString(L"Door"), found));
+    EXPECT_TRUE(objects->FindObjectByName(wxString(L"T\u00fcr"), found));
+    TTesObjRef window = root.Object(scene, "Window"); // pending until the next lookup
+    EXPECT_TRUE(objects->FindObjectByName(wxString(L"Window"), found));
+    EXPECT_EQ(found.Get(), window.Get());
+    TTesObjRef gone = window;
+    gone.DeleteObject();
+    EXPECT_FALSE(objects->FindObjectByName(wxString(L"Window"), found));
+}
+
+TEST_F(TableTest, ActiveObjectsBindToTheirDataObject) {
+    TTesObjRef text = root.Scene("Text");
+    TTesObjRef active = root.CreateActiveObject(kActiveTexts, text);
+    EXPECT_EQ(root.GetActiveObject(kActiveTexts, text.GetRef()).Get(), active.Get());
+    EXPECT_TRUE(root.GetActiveObject(kActiveTexts, TObjectId(99, kScenes)).IsNull());
+    LogCapture log;
+    EXPECT_TRUE(root.GetActiveObject(kObjects, text.GetRef()).IsNull());
+    EXPECT_TRUE(
+        log.Contains("TTable::GetActiveObject: table Objects (id: 103) does not store active objects"));
+}
+
+TEST_F(TableTest, SiblingMovesExchangeSortIndexes) {
+    TTesObjRef scene = root.Scene();
+    std::vector<TTesObjRef> s;
+    for (const char* name : {"A", "B", "C", "D"})
+        s.push_back(root.Object(scene, name));
+    for (int i = 0; i < 4; ++i)
+        s[i]->SetSortIndex(i + 1);
+    EXPECT_TRUE(root.MoveObject(s[2], TTessarline::kMoveToFront));
+    EXPECT_EQ(SortIndexes(s), (std::vector<int32_t>{2, 3, 1, 4}));
+    EXPECT_TRUE(root.MoveObject(s[0], TTessarline::kMoveToBack));
+    EXPECT_EQ(SortIndexes(s), (std::vector<int32_t>{4, 2, 1, 3}));
+    EXPECT_FALSE(s[2].Reorder(TTessarline::kMoveUp)) << "already first";
+    EXPECT_TRUE(s[2].Reorder(TTessarline::kMoveDown));
+    EXPECT_EQ(SortIndexes(s), (std::vector<int32_t>{4, 1, 2, 3}));
+}
+
+TEST_F(TableTest, MovePastEqualSortIndexLogsAndSucceeds) {
+    TTesObjRef scene = root.Scene();
+    TTesObjRef a = root.Object(scene, "A"), b = root.Object(scene, "B");
+    a->SetSortIndex(1);
+    b->SetSortIndex(1);
+    LogCapture log;
+    EXPECT_TRUE(root.MoveObject(b, TTessarline::kMoveUp)); // the sort keeps list order: A, B
+    EXPECT_TRUE(log.Contains("Object order is identical. Moving will not have any effect."));
+}
+
+TEST_F(TableTest, WriteLeavesOutMarkedObjects) {
+    TTesObjRef scene = root.Scene();
+    TTesObjRef kept = root.Object(scene, "Kept"), marked = root.Object(scene, "Marked");
+    marked.SetMarked(true);
+    RecordingWriter writer;
+    objects->WriteTo(writer);
+    EXPECT_EQ(writer.lines[0], "open Objects");
+    EXPECT_EQ(writer.lines[1], "newId=2");
+    EXPECT_EQ(writer.lines[2], "versionedId=-1");
+    EXPECT_EQ(writer.lines[3], "tableId=1");
+    auto has = [&](const std::string& line) {
+        return std::find(writer.lines.begin(), writer.lines.end(), line) != writer.lines.end();
+    };
+    EXPECT_TRUE(has("name=Kept"));
+    EXPECT_FALSE(has("name=Marked"));
+}
+
+TEST_F(TableTest, WriteSkipsTableOutsideTheFile) {
+    RecordingWriter writer;
+    writer.savegame = false;
+    EXPECT_TRUE(root.GetTable(kActiveTexts)->WriteTo(writer)); // savegame-only table
+    EXPECT_TRUE(writer.lines.empty());
+}
+
+TEST_F(TableTest, SavegameTablesClearAlone) {
+    TTesObjRef text = root.Scene("Text");
+    root.CreateActiveObject(kActiveTexts, text);
+    root.ClearTable(kScenes);
+    root.ClearTable(kActiveTexts);
+    EXPECT_EQ(root.GetObjectCount(kScenes), 1);
+    EXPECT_EQ(root.GetObjectCount(kActiveTexts), 0);
+}
