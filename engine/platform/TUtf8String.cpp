@@ -43,7 +43,7 @@ int SignedByteOrder(const char* a, const char* b, bool foldCase) noexcept {
 } // namespace
 
 TUtf8String::TUtf8String(const TUtf8String& other) {
-    Adopt(other.m_data, CopySize(other.m_data, other.m_size), false);
+    Store(other.m_data, CopySize(other.m_data, other.m_size), false);
 }
 
 TUtf8String::TUtf8String(TUtf8String&& other) noexcept {
@@ -59,7 +59,7 @@ TUtf8String::TUtf8String(const wxString& text) {
     std::string bytes(static_cast<size_t>(count), '\0');
     EncodeUtf8(text.wc_str(), units, bytes.data(), count);
     if (bytes[0] == 0) return;
-    Adopt(bytes.data(), count, true);
+    Store(bytes.data(), count, true);
 }
 
 TUtf8String::TUtf8String(const wchar_t* text) {
@@ -80,12 +80,20 @@ TUtf8String& TUtf8String::operator=(TUtf8String&& other) noexcept {
     return *this;
 }
 
-void TUtf8String::Adopt(const char* bytes, int64_t size, bool addTerminator) {
-    if (size <= 0) return;
-    int64_t total = addTerminator ? size + 1 : size;
-    m_data = new char[static_cast<size_t>(total)];
-    std::memcpy(m_data, bytes, static_cast<size_t>(size));
-    if (addTerminator) m_data[size] = 0;
+// Stores a copy of size bytes (and a terminator when asked), or empties the
+// string when size is 0. The new block is filled before the old one is freed,
+// so the bytes may be this string's own.
+void TUtf8String::Store(const char* bytes, int64_t size, bool addTerminator) {
+    char* block = nullptr;
+    int64_t total = 0;
+    if (size > 0) {
+        total = addTerminator ? size + 1 : size;
+        block = new char[static_cast<size_t>(total)];
+        std::memcpy(block, bytes, static_cast<size_t>(size));
+        if (addTerminator) block[size] = 0;
+    }
+    delete[] m_data;
+    m_data = block;
     m_size = total;
 }
 
@@ -109,26 +117,21 @@ TUtf8String TUtf8String::FromRange(const char* begin, const char* end) {
 
 void TUtf8String::Assign(const TUtf8String& other) {
     if (this == &other) return;
-    Clear();
-    Adopt(other.m_data, CopySize(other.m_data, other.m_size), false);
+    Store(other.m_data, CopySize(other.m_data, other.m_size), false);
 }
 
 void TUtf8String::AssignCStr(const char* text) {
-    Clear();
-    if (text != nullptr) Adopt(text, static_cast<int64_t>(std::strlen(text)), true);
+    Store(text, text != nullptr ? static_cast<int64_t>(std::strlen(text)) : 0, true);
 }
 
 void TUtf8String::AssignRange(const char* begin, const char* end) {
-    Clear();
-    if (begin == nullptr || end <= begin) return;
-    int64_t count = end - begin;
-    Adopt(begin, count, end[-1] != 0);
+    if (begin == nullptr || end <= begin) return Clear();
+    Store(begin, end - begin, end[-1] != 0);
 }
 
 void TUtf8String::AssignBytes(const char* bytes, int count) {
-    Clear();
-    if (bytes == nullptr || count <= 0 || bytes[0] == 0) return;
-    Adopt(bytes, count, false);
+    if (bytes == nullptr || count <= 0 || bytes[0] == 0) return Clear();
+    Store(bytes, count, false);
 }
 
 void TUtf8String::AssignWxCopy(const wxString& text) {
@@ -136,9 +139,8 @@ void TUtf8String::AssignWxCopy(const wxString& text) {
 }
 
 void TUtf8String::AssignWxString(const wxString& text) {
-    Clear();
     std::string bytes = text.ToUtf8();
-    Adopt(bytes.data(), static_cast<int64_t>(std::strlen(bytes.c_str())), true);
+    Store(bytes.data(), static_cast<int64_t>(std::strlen(bytes.c_str())), true);
 }
 
 void TUtf8String::MoveFrom(TUtf8String& other) noexcept {

@@ -80,7 +80,7 @@ public:
     int Compare(const TUtf8String& other) const noexcept;
 
 private:
-    void Adopt(const char* bytes, int64_t size, bool addTerminator);
+    void Store(const char* bytes, int64_t size, bool addTerminator);
 
     char* m_data = nullptr;
     int64_t m_size = 0;

@@ -158,6 +158,16 @@ TEST(TUtf8String, MoveEmptiesSourceAndSelfAssignKeeps) {
     EXPECT_STREQ(c.c_str(), "abc");
 }
 
+TEST(TUtf8String, AssignFromOwnBytesReadsThemBeforeFreeing) {
+    TUtf8String s = TUtf8String::FromCStr("prefix.name");
+    s.AssignCStr(s.c_str() + 7);
+    EXPECT_STREQ(s.c_str(), "name");
+    s.AssignRange(s.c_str(), s.c_str() + 2);
+    EXPECT_STREQ(s.c_str(), "na");
+    s.AssignBytes(s.c_str(), static_cast<int>(s.GetSize()));
+    EXPECT_STREQ(s.c_str(), "na");
+}
+
 TEST(TUtf8String, InnerNulKeptOnlyByWholeEncodingConstructor) {
     const wchar_t units[] = {L'a', 0, L'b'};
     wxString text(units, 3);
