@@ -1,0 +1,746 @@
+#include "files/KbinProject.h"
+
+#include "data/store/FieldValue.h"
+#include "data/store/LoadSaveProgress.h"
+#include "data/store/StoreHooks.h"
+#include "data/store/TTable.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTessarlineObject.h"
+#include "data/store/TTypeGroup.h"
+#include "files/FormatLog.h"
+#include "files/KbinTree.h"
+#include "files/TKedFile.h"
+#include "files/TMemoryBuffer.h"
+#include "files/TXMLWriter.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kSaveCapacity = 31457280; // 30 MiB
+constexpr int kLoadingsTable = 21;
+// zlib cannot inflate more than about 1032 bytes out of one; a header that
+// claims more is damaged.
+constexpr uint64_t kMaxInflateRatio = 1100;
+
+enum : uint16_t {
+    kTagRoot = 100,
+    kTagVersion = 17,
+    kTagProjectType = 53,
+    kTagRevision = 54,
+    kTagGame = 116,
+    kTagName = 12,
+    kTagId = 13,
+    kTagOrder = 14,
+    kTagLastModified = 55,
+    kTagOldBuildSkip = 796,
+    kTagOldBuildRules = 797,
+    kFieldBuildRules = 804,
+};
+
+// ---------------------------------------------------------------- values
+
+void WriteString(const TUtf8String& s) {
+    KbinAppendU32(static_cast<uint32_t>(s.GetSize()));
+    if (s.GetSize() > 0) KbinAppendBytes(s.c_str(), uint64_t(s.GetSize()));
+}
+
+bool ReadString(TUtf8String& s) {
+    uint32_t n = 0;
+    if (!KbinReadU32(n) || n > KbinRemaining()) return false;
+    if (n == 0) {
+        s.Clear();
+        return true;
+    }
+    const char* bytes = reinterpret_cast<const char*>(KbinBuffer().GetData() + KbinPosition);
+    s.AssignRange(bytes, bytes + n);
+    KbinPosition += n;
+    return true;
+}
+
+void WriteRect(const TRect& r) {
+    KbinAppendI32(r.x);
+    KbinAppendI32(r.y);
+    KbinAppendI32(r.width);
+    KbinAppendI32(r.height);
+}
+
+bool ReadRect(TRect& r) {
+    return KbinReadI32(r.x) && KbinReadI32(r.y) && KbinReadI32(r.width) && KbinReadI32(r.height);
+}
+
+void WritePoint(const wxPoint& p) {
+    KbinAppendI32(p.x);
+    KbinAppendI32(p.y);
+}
+
+bool ReadPoint(wxPoint& p) {
+    return KbinReadI32(p.x) && KbinReadI32(p.y);
+}
+
+void WriteSprite(const TSprite& s) {
+    WriteString(s.path);
+    KbinAppendI32(s.pause);
+    WriteString(s.name);
+    WritePoint(s.position);
+    KbinAppendI32(2);
+    KbinAppendI32(0);
+}
+
+bool ReadSprite(TSprite& s) {
+    int32_t unused[2];
+    return ReadString(s.path) && KbinReadI32(s.pause) && ReadString(s.name) && ReadPoint(s.position) &&
+           KbinReadI32(unused[0]) && KbinReadI32(unused[1]);
+}
+
+void WriteLink(const TLink& l) {
+    KbinAppendI32(l.target.objectId);
+    KbinAppendI32(l.target.tableIndex);
+    KbinAppendByte(l.IsAny() ? 1 : 0);
+    KbinAppendByte(l.IsOwning() ? 1 : 0);
+}
+
+bool ReadLink(TLink& l, int fieldId) {
+    int32_t id, table;
+    uint8_t any, owning;
+    if (!KbinReadI32(id) || !KbinReadI32(table) || !KbinReadBytes(&any, 1) || !KbinReadBytes(&owning, 1))
+        return false;
+    l.Set(id, table, fieldId, owning != 0, any != 0);
+    return true;
+}
+
+void WriteRecord(const TTextRecord& r) {
+    WriteString(r.text);
+    WriteString(r.sound);
+    KbinAppendI32(r.language);
+}
+
+bool ReadRecord(TTextRecord& r) {
+    return ReadString(r.text) && ReadString(r.sound) && KbinReadI32(r.language);
+}
+
+// A list count, refused when even the smallest elements could not fit in
+// what is left (no allocation from a damaged count).
+bool ReadCount(uint32_t& count, uint64_t minElementSize) {
+    return KbinReadU32(count) && uint64_t(count) * minElementSize <= KbinRemaining();
+}
+
+template <typename T, typename Writer> void WriteList(const std::vector<T>& list, Writer write) {
+    KbinAppendU32(static_cast<uint32_t>(list.size()));
+    for (const T& e : list)
+        write(e);
+}
+
+template <typename T, typename Reader> bool ReadList(std::vector<T>& list, uint64_t minSize, Reader read) {
+    uint32_t count;
+    if (!ReadCount(count, minSize)) return false;
+    list.resize(count);
+    for (T& e : list)
+        if (!read(e)) return false;
+    return true;
+}
+
+bool ReadI32(int32_t& v) {
+    return KbinReadI32(v);
+}
+bool ReadF32(float& v) {
+    return KbinReadBytes(&v, 4);
+}
+
+} // namespace
+
+void WriteKbinValue(void* slot, int type) {
+    switch (type) {
+    case kTypeBool:
+        KbinAppendByte(*AsBoolValue(slot) ? 1 : 0);
+        break;
+    case kTypeInt:
+        KbinAppendI32(*AsIntValue(slot));
+        break;
+    case kTypeString:
+        WriteString(*AsStringValue(slot));
+        break;
+    case kTypePath: {
+        TUtf8String& path = *AsPathValue(slot);
+        if (path.GetSize() > 0) BackslashesToSlashes(path.Data());
+        WriteString(path);
+        break;
+    }
+    case kTypeFloat:
+        KbinAppendBytes(AsFloatValue(slot), 4);
+        break;
+    case kTypeRectList:
+        WriteList(*AsRectListValue(slot), WriteRect);
+        break;
+    case kTypeSpriteList:
+        WriteList(*AsSpriteListValue(slot), WriteSprite);
+        break;
+    case kTypePointList:
+        WriteList(*AsPointListValue(slot), WritePoint);
+        break;
+    case kTypeStringList:
+        WriteList(*AsStringListValue(slot), WriteString);
+        break;
+    case kTypeIntList:
+        WriteList(*AsIntListValue(slot), KbinAppendI32);
+        break;
+    case kTypePathList:
+        WriteList(*AsPathListValue(slot), WriteString);
+        break;
+    case kTypeFloatList:
+        WriteList(*AsFloatListValue(slot), [](float f) { KbinAppendBytes(&f, 4); });
+        break;
+    case kTypePoint:
+        WritePoint(*AsPointValue(slot));
+        break;
+    case kTypeRect:
+        WriteRect(*AsRectValue(slot));
+        break;
+    case kTypeSprite:
+        WriteSprite(*AsSpriteValue(slot));
+        break;
+    case kTypeLink:
+        WriteLink(*AsLinkValue(slot));
+        break;
+    case kTypeLinkList:
+        WriteList(*AsLinkListValue(slot), WriteLink);
+        break;
+    case kTypeRecordList:
+        WriteList(*AsRecordListValue(slot), WriteRecord);
+        break;
+    case kTypeBoolList: {
+        const TBoolList& list = *AsBoolListValue(slot);
+        KbinAppendU32(static_cast<uint32_t>(list.size()));
+        for (bool b : list)
+            KbinAppendByte(b ? 1 : 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool ReadKbinValue(void* slot, int type, int fieldId) {
+    switch (type) {
+    case kTypeBool: {
+        uint8_t b;
+        if (!KbinReadBytes(&b, 1)) return false;
+        *AsBoolValue(slot) = b != 0;
+        return true;
+    }
+    case kTypeInt:
+        return KbinReadI32(*AsIntValue(slot));
+    case kTypeString:
+        return ReadString(*AsStringValue(slot));
+    case kTypePath:
+        return ReadString(*AsPathValue(slot));
+    case kTypeFloat:
+        return ReadF32(*AsFloatValue(slot));
+    case kTypeRectList:
+        return ReadList(*AsRectListValue(slot), 16, ReadRect);
+    case kTypeSpriteList:
+        return ReadList(*AsSpriteListValue(slot), 28, ReadSprite);
+    case kTypePointList:
+        return ReadList(*AsPointListValue(slot), 8, ReadPoint);
+    case kTypeStringList:
+        return ReadList(*AsStringListValue(slot), 4, ReadString);
+    case kTypeIntList:
+        return ReadList(*AsIntListValue(slot), 4, ReadI32);
+    case kTypePathList:
+        return ReadList(*AsPathListValue(slot), 4, ReadString);
+    case kTypeFloatList:
+        return ReadList(*AsFloatListValue(slot), 4, ReadF32);
+    case kTypePoint:
+        return ReadPoint(*AsPointValue(slot));
+    case kTypeRect:
+        return ReadRect(*AsRectValue(slot));
+    case kTypeSprite:
+        return ReadSprite(*AsSpriteValue(slot));
+    case kTypeLink:
+        return ReadLink(*AsLinkValue(slot), fieldId);
+    case kTypeLinkList:
+        return ReadList(*AsLinkListValue(slot), 10, [fieldId](TLink& l) { return ReadLink(l, fieldId); });
+    case kTypeRecordList:
+        return ReadList(*AsRecordListValue(slot), 12, ReadRecord);
+    case kTypeBoolList: {
+        uint32_t count;
+        if (!ReadCount(count, 1)) return false;
+        TBoolList& list = *AsBoolListValue(slot);
+        list.resize(count);
+        for (uint32_t i = 0; i < count; ++i)
+            list[i] = KbinBuffer().GetData()[KbinPosition + i] != 0;
+        KbinPosition += count;
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// ---------------------------------------------------------------- saving
+
+namespace {
+
+bool WrittenWithHeader(bool savegame, const TTypeGroup* group) {
+    return !savegame || group->GetStorageClass() == kStorageSavegame;
+}
+
+void AddFieldChildren(TKbinNode& node, const TTypeGroup* group) {
+    for (const TFieldDef* def : group->GetFieldListAddr())
+        node.Add(static_cast<uint16_t>(def->GetFieldId()));
+}
+
+// False when a node would hold more entries than a reader accepts.
+bool FitsReader(const TKbinNode& node) {
+    if (node.children.size() > size_t(kKbinMaxChildren)) {
+        FormatLogError(L"Cannot save: entry %d would hold %d values, at most %d can be read back",
+                       int(node.tag), int(node.children.size()), kKbinMaxChildren);
+        return false;
+    }
+    for (const TKbinNode& child : node.children)
+        if (!FitsReader(child)) return false;
+    return true;
+}
+
+bool BuildTree(TTessarline* root, TKbinNode& tree, bool savegame, TProgressReceiver* progress) {
+    tree.tag = kTagRoot;
+    tree.Add(kTagProjectType);
+    tree.Add(kTagRevision);
+    tree.Add(kTagVersion);
+    TTessarlineObject* game = root->GetGameObjectPtr();
+    if (!game || game->IsEmpty() || !game->GetSchemaField()) return false;
+    TKbinNode& gameEntry = tree.Add(kTagGame);
+    PostLoadSave(progress, L"ProgressSave%s", -1, true);
+    TTypeGroup* gameGroup = game->GetSchemaField();
+    gameGroup->CollectFields(savegame, false, true);
+    AddFieldChildren(gameEntry, gameGroup);
+    for (TTable* table : root->GetTablesInOrder()) {
+        TTypeGroup* group = table->GetSchema();
+        if (!group) continue;
+        group->CollectFields(savegame, false, true);
+        if (!group->IsInStorageClass(savegame)) continue;
+        TKbinNode& entry = tree.Add(static_cast<uint16_t>(table->GetClassId()));
+        TKbinNode& tmpl = entry.Add(static_cast<uint16_t>(group->GetObjectXmlId()));
+        bool header = WrittenWithHeader(savegame, group);
+        if (header) tmpl.Add(kTagName);
+        tmpl.Add(kTagId);
+        tmpl.Add(kTagOrder);
+        if (header) tmpl.Add(kTagLastModified);
+        AddFieldChildren(tmpl, group);
+    }
+    return FitsReader(tree);
+}
+
+void WriteObjectValues(TTessarlineObject* object, TTypeGroup* group) {
+    for (const TFieldDef* def : group->GetFieldListAddr())
+        WriteKbinValue(object->GetFieldAddress(def), def->GetType());
+}
+
+uint32_t WriteValues(TTessarline* root, bool savegame, TProgressReceiver* progress) {
+    KbinAppendU32(kKbinSectionMarker);
+    KbinAppendI32(root->GetProjectType());
+    KbinAppendI32(root->GetRevision());
+    KbinAppendI32(root->GetDataVersion());
+    TTessarlineObject* game = root->GetGameObjectPtr();
+    TTypeGroup* gameGroup = game->GetSchemaField();
+    KbinAppendI32(game->GetStamp());
+    gameGroup->CollectFields(savegame, false, true);
+    WriteObjectValues(game, gameGroup);
+    uint32_t objectCount = 0;
+    for (TTable* table : root->GetTablesInOrder()) {
+        TTypeGroup* group = table->GetSchema();
+        PostLoadSave(progress, L"ProgressSave%s", table->GetTableIndex(), true);
+        if (!group) continue;
+        group->CollectFields(savegame, false, true);
+        if (!group->IsInStorageClass(savegame)) continue;
+        bool header = WrittenWithHeader(savegame, group);
+        KbinAppendU32(kKbinSectionMarker);
+        KbinAppendI32(table->GetBaseline());
+        TObjectVector objects;
+        table->GetObjects(objects, false);
+        uint32_t live = 0;
+        for (const TTesObjRef& ref : objects)
+            if (ref.Get() && !ref.Get()->IsEmpty() && !ref.Get()->IsMarked()) ++live;
+        KbinAppendU32(live);
+        objectCount += live;
+        for (const TTesObjRef& ref : objects) {
+            TTessarlineObject* o = ref.Get();
+            if (!o || o->IsEmpty() || o->IsMarked()) continue;
+            if (header) WriteString(o->GetName());
+            KbinAppendI32(o->GetObjectId());
+            KbinAppendI32(o->GetSortIndex());
+            if (header) KbinAppendI32(o->GetStamp());
+            WriteObjectValues(o, group);
+        }
+        PostLoadSave(progress, L"ProgressSave%s", table->GetTableIndex(), true);
+    }
+    return objectCount;
+}
+
+void AppendLE32(TMemoryBuffer& buffer, uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    buffer.Append(b, 4);
+}
+
+// Compresses KbinBuffer in place. A stream exactly as long as the plain block
+// would be taken for plain data by every reader, so that block stays plain.
+void CompressBlock(uint64_t dataSize) {
+    if (!KbinBuffer().Compress()) return;
+    if (KbinBuffer().GetSize() == dataSize) KbinBuffer().Decompress(dataSize);
+}
+
+bool WriteFile(const wxString& name, bool masked, uint32_t objectCount, uint64_t dataSize) {
+    TFileStream out;
+    if (!out.Open(name, wxString(L"wb"))) {
+        if (FormatLogEnabled(0)) FormatLogError(L"can't open %ls", name.wc_str());
+        return false;
+    }
+    TMemoryBuffer header;
+    uint32_t key = masked ? objectCount ^ kKbinKeyConstant : 0;
+    if (masked) {
+        const uint8_t magic[4] = {0x03, 0x00, 0x02, 0x05};
+        header.Append(magic, 4);
+        AppendLE32(header, key);
+    } else {
+        header.Append("KBIN", 4);
+        AppendLE32(header, objectCount);
+    }
+    AppendLE32(header, uint32_t(dataSize) ^ key);
+    CompressBlock(dataSize);
+    if (masked) KbinBuffer().ScrambleWithSeed(key);
+    AppendLE32(header, uint32_t(KbinBuffer().GetSize()) ^ key);
+    bool ok = out.Write(header.GetData(), header.GetSize()) == header.GetSize();
+    ok = ok && out.Write(KbinBuffer().GetData(), KbinBuffer().GetSize()) == KbinBuffer().GetSize();
+    ok = out.Close() && ok;
+    if (!ok && FormatLogEnabled(0)) FormatLogError(L"Could not write file '%ls'", name.wc_str());
+    return ok;
+}
+
+void WriteToWriter(TXMLStringWriter& writer, uint32_t objectCount, uint64_t dataSize) {
+    TMemoryBuffer& out = *writer.GetBuffer();
+    out.ResetLength();
+    out.Append("KBIN", 4);
+    AppendLE32(out, objectCount);
+    AppendLE32(out, uint32_t(dataSize));
+    CompressBlock(dataSize);
+    AppendLE32(out, uint32_t(KbinBuffer().GetSize()));
+    out.Append(KbinBuffer().GetData(), KbinBuffer().GetSize());
+}
+
+void FreeKbinBuffer() {
+    KbinBuffer().ResetLength();
+    KbinBuffer().Clear();
+    KbinPosition = 0;
+}
+
+} // namespace
+
+bool SaveProjectKbin(TTessarline* root, const wxString& name, TProgressReceiver* progress, bool savegame,
+                     TXMLStringWriter* writer) {
+    bool masked = !writer && wxFileName::GetExt(name) == wxString(L"kxx");
+    return SaveProjectKbinAs(root, name, masked, progress, savegame, writer);
+}
+
+bool SaveProjectKbinAs(TTessarline* root, const wxString& name, bool masked, TProgressReceiver* progress,
+                       bool savegame, TXMLStringWriter* writer) {
+    root->DeclareSchema(root->GetDataVersion());
+    KbinBuffer().Prepare(kSaveCapacity);
+    KbinPosition = 0;
+    TKbinNode tree;
+    if (!BuildTree(root, tree, savegame, progress)) {
+        FreeKbinBuffer();
+        return false;
+    }
+    if (writer) masked = false;
+    WriteKbinNode(tree, masked);
+    uint32_t objectCount = WriteValues(root, savegame, progress);
+    uint64_t dataSize = KbinBuffer().GetSize();
+    PostLoadSave(progress, L"Saving", -1, false);
+    bool ok = true;
+    if (dataSize > 0xFFFFFFFFull) {
+        FormatLogError(L"Cannot save: project data of %lld bytes is larger than the format holds",
+                       (long long)dataSize);
+        ok = false;
+    } else if (writer) {
+        WriteToWriter(*writer, objectCount, dataSize);
+    } else {
+        ok = WriteFile(name, masked, objectCount, dataSize);
+    }
+    FreeKbinBuffer();
+    return ok;
+}
+
+// ---------------------------------------------------------------- loading
+
+namespace {
+
+bool Corrupt(const wchar_t* what) {
+    if (FormatLogEnabled(0))
+        FormatLogError(L"Failed to read binary project file: %ls. File is corrupt.", what);
+    return false;
+}
+
+uint32_t LittleEndian32(const uint8_t* b) {
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+// Header and data block into KbinBuffer, unmasked and inflated.
+bool ReadBlock(TKedFile& file, bool masked) {
+    uint8_t header[12]; // after the magic: object count (or key), data size, stored size
+    if (file.Read(header, 12) != 12) return Corrupt(L"the header is incomplete");
+    uint32_t key = LittleEndian32(header);
+    uint32_t dataSize = LittleEndian32(header + 4), storedSize = LittleEndian32(header + 8);
+    if (masked) dataSize ^= key, storedSize ^= key;
+    int64_t left = file.GetSize() - file.Tell();
+    if (int64_t(storedSize) > left) return Corrupt(L"the data block is shorter than its header says");
+    if (uint64_t(dataSize) > uint64_t(storedSize) * kMaxInflateRatio + 1024)
+        return Corrupt(L"the header's sizes do not fit together");
+    if (storedSize == 0) {
+        KbinBuffer().Prepare(1);
+    } else if (file.ReadAll(KbinBuffer(), storedSize) != int64_t(storedSize)) {
+        return Corrupt(L"the data block is incomplete");
+    }
+    if (masked) KbinBuffer().ScrambleWithSeed(key);
+    if (storedSize != dataSize) {
+        if (!KbinBuffer().Decompress(dataSize)) return Corrupt(L"the data block does not inflate");
+        if (KbinBuffer().GetSize() != dataSize) return Corrupt(L"the data block inflates to the wrong size");
+    }
+    return true;
+}
+
+struct TKbinLoad {
+    TTessarline* root = nullptr;
+    bool savegame = false;
+    bool fromFile = false;
+    bool stamps = false;
+    int mode = 2;
+    TProgressReceiver* progress = nullptr;
+};
+
+void LinkStepBefore(TKbinLoad& l, TTessarlineObject* owner, int type, void* slot, int fieldId) {
+    if (type == kTypeLink) {
+        const TLink& link = *AsLinkValue(slot);
+        if (!link.GetTarget().IsEmpty() && !link.IsOwning())
+            l.root->RemoveBackReference(owner->GetRef(), link.GetTarget(), fieldId);
+    } else if (type == kTypeLinkList) {
+        TLinkList& list = *AsLinkListValue(slot);
+        for (const TLink& link : list)
+            if (!link.IsOwning()) l.root->RemoveBackReference(owner->GetRef(), link.GetTarget(), fieldId);
+        list.clear();
+        if (StoreHooks().dropLuaObjectRefs) StoreHooks().dropLuaObjectRefs(owner->GetRef(), fieldId);
+    }
+}
+
+void RegisterLink(TKbinLoad& l, TTessarlineObject* owner, const TLink& link, int fieldId) {
+    if (link.IsAny()) return;
+    if (link.IsOwning())
+        l.root->AddPendingParent(owner->GetRef(), link.GetTarget(), fieldId);
+    else
+        l.root->UpdateBackReferences(owner->GetRef(), link.GetTarget(), fieldId, false);
+}
+
+void LinkStepAfter(TKbinLoad& l, TTessarlineObject* owner, int type, void* slot, int fieldId) {
+    if (type == kTypeLink) RegisterLink(l, owner, *AsLinkValue(slot), fieldId);
+    if (type == kTypeLinkList)
+        for (const TLink& link : *AsLinkListValue(slot))
+            RegisterLink(l, owner, link, fieldId);
+}
+
+// One tagged field value of an object; false when the value cannot be read or
+// its tag is unknown (its bytes cannot be skipped, so nothing after it could
+// be read in step).
+bool ReadField(TKbinLoad& l, TTessarlineObject* object, const TTypeGroup* group, int tag, bool before,
+               bool after) {
+    const TFieldDef* def = group->FindField(tag);
+    int type = def->GetType();
+    if (type < 0) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"Failed to read binary project file: field %d is unknown to table %d.", tag,
+                           group->GetTableIndex());
+        return false;
+    }
+    void* slot = object->GetFieldAddress(def);
+    bool link = type == kTypeLink || type == kTypeLinkList;
+    if (link && before) LinkStepBefore(l, object, type, slot, tag);
+    if (!ReadKbinValue(slot, type, tag)) return Corrupt(L"a value ends early");
+    if (link && after) LinkStepAfter(l, object, type, slot, tag);
+    return true;
+}
+
+bool ReadGame(TKbinLoad& l, const TKbinNode& entry) {
+    PostLoadSave(l.progress, L"ProgressLoad%s", -1, true);
+    TTessarlineObject* game = l.root->GetGameObjectPtr();
+    TTypeGroup* group = game ? game->GetSchemaField() : nullptr;
+    if (!group) return true;
+    int32_t stamp;
+    if (l.stamps && !KbinReadI32(stamp)) return Corrupt(L"the game object ends early");
+    for (const TKbinNode& child : entry.children) {
+        int tag = child.tag;
+        if (tag == kTagName || tag == kTagId || tag == kTagOrder || tag == kTagLastModified) continue;
+        if (tag == kTagOldBuildSkip) {
+            int32_t skipped;
+            if (!KbinReadI32(skipped)) return Corrupt(L"the game object ends early");
+            continue;
+        }
+        if (tag == kTagOldBuildRules) tag = kFieldBuildRules;
+        if (!ReadField(l, game, group, tag, l.savegame && l.fromFile, l.fromFile)) return false;
+    }
+    game->InitHeader(1, 1, 0, TUtf8String());
+    if (!l.savegame) group->CallCompletedHandler(game);
+    return true;
+}
+
+bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TKbinNode& tmpl) {
+    TUtf8String name;
+    bool named = !tmpl.children.empty() && tmpl.children[0].tag == kTagName;
+    if (named && !ReadString(name)) return Corrupt(L"an object name ends early");
+    int32_t id, order, stamp = -1;
+    if (!KbinReadI32(id) || !KbinReadI32(order)) return Corrupt(L"an object ends early");
+    if (tmpl.children.size() >= 4 && tmpl.children[3].tag == kTagLastModified && !KbinReadI32(stamp))
+        return Corrupt(L"an object ends early");
+    TTessarlineObject* object = nullptr;
+    bool overlay = l.savegame && !table->IsStorageClass1();
+    if (overlay) object = l.root->FindObject(TObjectId(id, table->GetTableIndex()));
+    if (!object) {
+        if (table->FindObject(id)) {
+            if (FormatLogEnabled(0))
+                FormatLogError(L"Failed to read binary project file: object %d appears twice in table %d.",
+                               id, table->GetTableIndex());
+            return false;
+        }
+        object = table->CreateObjectWithId(id);
+        if (!object) return Corrupt(L"an object id is out of range");
+        object->InitHeader(id, order, stamp, TUtf8String());
+        object->GetNameAddr()->MoveFrom(name);
+    }
+    uint64_t dataSize = KbinBuffer().GetSize();
+    for (const TKbinNode& child : tmpl.children) {
+        int tag = child.tag;
+        if (tag == kTagName || tag == kTagId || tag == kTagOrder || tag == kTagLastModified) continue;
+        LoadSaveFraction = dataSize ? float(KbinPosition) / float(dataSize) : 0.0f;
+        if (!ReadField(l, object, group, tag, l.savegame, true)) return false;
+    }
+    if (!l.savegame) group->CallCompletedHandler(object);
+    table->RaiseNextId(id);
+    return true;
+}
+
+bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
+    int tableIndex = l.root->GetTableByClassId(entry.tag, true);
+    if (tableIndex < 0) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"Failed to read binary project file: table %d is unknown.", int(entry.tag));
+        return false;
+    }
+    if (l.mode == 0 && tableIndex != kLoadingsTable) return true;
+    PostLoadSave(l.progress, L"ProgressLoad%s", tableIndex, true);
+    uint32_t first;
+    if (!KbinReadU32(first)) return Corrupt(L"a table ends early");
+    TTable* table = nullptr;
+    if (!l.root->GetTable(tableIndex, table) || !table || !table->GetSchema())
+        return Corrupt(L"a table has no schema");
+    if (first == kKbinSectionMarker) {
+        int32_t marker;
+        if (!KbinReadI32(marker)) return Corrupt(L"a table ends early");
+        if (!l.savegame && marker >= 0) table->SetLoadMarker(marker);
+    }
+    // The second pass reads "Loadings" again from the kept data: start it afresh.
+    if ((l.mode == 1 || l.mode == 3) && tableIndex == kLoadingsTable && !l.savegame) table->Clear();
+    if (entry.children.size() != 1) return Corrupt(L"a table entry has no object template");
+    uint32_t count;
+    if (!KbinReadU32(count)) return Corrupt(L"a table ends early");
+    if (uint64_t(count) * 8 > KbinRemaining()) return Corrupt(L"an object count is larger than the data");
+    for (uint32_t i = 0; i < count; ++i)
+        if (!ReadObject(l, table, table->GetSchema(), entry.children[0])) return false;
+    return true;
+}
+
+bool ReadRootNumbers(TKbinLoad& l, int* versionOut) {
+    uint32_t first;
+    int32_t projectType, revision, version;
+    if (!KbinReadU32(first)) return Corrupt(L"the value stream is missing");
+    l.stamps = first == kKbinSectionMarker;
+    if (l.stamps) {
+        if (!KbinReadI32(projectType)) return Corrupt(L"the value stream ends early");
+    } else {
+        projectType = static_cast<int32_t>(first);
+    }
+    if (!KbinReadI32(revision) || !KbinReadI32(version)) return Corrupt(L"the value stream ends early");
+    int32_t current = l.root->GetDataVersion();
+    if (version > current) {
+        // Fields of a newer version would be dropped without a word.
+        if (FormatLogEnabled(0))
+            FormatLogError(
+                L"Failed to read binary project file: its data version %d is newer than the supported "
+                L"version %d.",
+                version, current);
+        return false;
+    }
+    if (versionOut) *versionOut = version;
+    if (version != current) {
+        l.root->DeclareSchema(version);
+        l.root->ClearAllObjects();
+    }
+    l.root->SetProjectType(projectType);
+    l.root->SetRevision(revision);
+    return true;
+}
+
+bool ReadRootEntries(TKbinLoad& l, const TKbinNode& tree) {
+    for (const TKbinNode& child : tree.children) {
+        switch (child.tag) {
+        case kTagVersion:
+        case kTagProjectType:
+        case kTagRevision:
+            break;
+        case kTagGame:
+            if (!ReadGame(l, child)) return false;
+            break;
+        default:
+            if (!ReadTable(l, child)) return false;
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener* listener, int* versionOut,
+                     TProgressReceiver* progress) {
+    // Whether the data a first pass keeps for its second one came masked.
+    static bool keptMasked = false;
+    if (listener) listener->OnLoadSignal(TLoadListener::kLoadSignal, 0, 12);
+    TKbinLoad l;
+    l.root = root;
+    l.mode = mode;
+    l.progress = progress;
+    l.fromFile = mode == 0 || mode == 2;
+    l.savegame = file.GetFlag() == 1;
+    bool masked = keptMasked;
+    if (l.fromFile) {
+        masked = file.IsScrambled();
+        if (masked && !TTessarline::GetLoadingFlag())
+            return Corrupt(L"a masked project is read by the player only");
+        if (!file.Seek(4, 1) || !ReadBlock(file, masked)) {
+            FreeKbinBuffer();
+            return false;
+        }
+    } else if (KbinBuffer().GetSize() == 0) {
+        return Corrupt(L"there is no first pass to complete");
+    }
+    KbinPosition = 0;
+    TKbinNode tree;
+    bool ok = ReadKbinNode(tree, masked);
+    if (ok && tree.tag != kTagRoot) ok = Corrupt(L"the tag tree has no root entry");
+    ok = ok && ReadRootNumbers(l, versionOut) && ReadRootEntries(l, tree);
+    if (mode == 0 && ok) {
+        keptMasked = masked;
+        if (TTessarlineObject* game = root->GetGameObjectPtr()) game->FreeOutOfLineFields();
+    } else {
+        FreeKbinBuffer();
+    }
+    return ok;
+}

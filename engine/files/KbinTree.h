@@ -1,0 +1,63 @@
+#pragma once
+
+// The tag tree at the head of a binary project and the process-wide buffer the
+// binary project reader and writer share. The tree names, for the root, the
+// game object and every table, which values follow in the value stream; the
+// values themselves carry no tags, so a reader can only follow the tree.
+
+#include <cstdint>
+#include <vector>
+
+class TMemoryBuffer;
+
+struct TKbinNode {
+    uint16_t tag = 0;
+    std::vector<TKbinNode> children;
+
+    TKbinNode() = default;
+    explicit TKbinNode(uint16_t t) : tag(t) {}
+    TKbinNode& Add(uint16_t childTag) {
+        children.emplace_back(childTag);
+        return children.back();
+    }
+};
+
+// Highest XML name id a tag may carry and the child-count bound of one node.
+constexpr int kKbinMaxTag = 960;
+constexpr int kKbinMaxChildren = 999;
+// The written tree is four levels deep (root, table, template, field); a
+// deeper one is damaged data and would only exhaust the stack.
+constexpr int kKbinMaxDepth = 8;
+
+// Masks of the masked variant and the constant that turns the object count
+// into the key; writer and reader must agree, nothing else depends on them.
+constexpr uint16_t kKbinTagMask = 0x5A3C;
+constexpr uint16_t kKbinCountMask = 0x6B17;
+constexpr uint32_t kKbinKeyConstant = 0x7E3D91C5u;
+constexpr uint32_t kKbinSectionMarker = 101010102u; // 0x06054AB6
+
+// One buffer serves every save and load; only one may run at a time.
+TMemoryBuffer& KbinBuffer();
+extern uint64_t KbinPosition;
+
+// Appends the node and its descendants to KbinBuffer. Masked: tags and counts
+// are stored XOR their masks (the node's own tags are changed as they go).
+void WriteKbinNode(TKbinNode& node, bool masked);
+// Reads a node from KbinBuffer at KbinPosition into a fresh node. False, after
+// a log line, on an out-of-range tag or count, too deep a tree or too few bytes.
+bool ReadKbinNode(TKbinNode& node, bool masked);
+
+// Bounded little-endian reads from KbinBuffer at KbinPosition; false (and the
+// position unchanged) when the bytes are not there.
+bool KbinReadBytes(void* out, uint64_t count);
+bool KbinReadU16(uint16_t& value);
+bool KbinReadU32(uint32_t& value);
+bool KbinReadI32(int32_t& value);
+uint64_t KbinRemaining();
+
+// Little-endian appends to KbinBuffer.
+void KbinAppendBytes(const void* data, uint64_t count);
+void KbinAppendU16(uint16_t value);
+void KbinAppendU32(uint32_t value);
+void KbinAppendI32(int32_t value);
+void KbinAppendByte(uint8_t value);

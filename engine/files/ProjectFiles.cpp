@@ -1,0 +1,206 @@
+#include "files/ProjectFiles.h"
+
+#include "data/store/LoadSaveProgress.h"
+#include "data/store/ProjectFormatHooks.h"
+#include "data/store/TTable.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTessarlineObject.h"
+#include "files/FormatLog.h"
+#include "files/KbinProject.h"
+#include "files/TKedFile.h"
+#include "files/TXMLWriter.h"
+#include "files/XmlProjectLoader.h"
+#include "platform/FileOperations.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr int32_t kIdSaveGame = 33;
+constexpr int32_t kIdProjectRoot = 100;
+constexpr int32_t kIdVersion = 17, kIdProjectType = 53, kIdRevision = 54;
+
+bool IsBinaryPath(const wxString& path) {
+    wxString ext = wxFileName::GetExt(path);
+    return ext == wxString(L"keb") || ext == wxString(L"kxx");
+}
+
+// Moves the new file into place, keeping the previous one as ".bak".
+bool ReplaceWithBackup(const wxString& path, const wxString& written, bool existed) {
+    if (!existed) return RenameFile(written, path);
+    wxString backup = path + L".bak";
+    bool ok = !FileExists(backup) || RemoveFile(backup);
+    ok = ok && RenameFile(path, backup);
+    ok = ok && RenameFile(written, path);
+    if (!ok && FormatLogEnabled(0))
+        FormatLogError(L"Could not move the saved file '%ls' into place; it stays as '%ls'", path.wc_str(),
+                       written.wc_str());
+    return ok;
+}
+
+bool SaveXml(TTessarline* root, const wxString& path, const wxString& written, bool existed,
+             TProgressReceiver* progress) {
+    PostLoadSave(progress, L"ProgressSave", -1, false);
+    if (!root->PrepareSave()) return false;
+    TXMLFileWriter writer(written);
+    if (!writer.IsOpened()) {
+        if (FormatLogEnabled(0)) FormatLogError(L"failed to open file '%ls' for saving", written.wc_str());
+        return false;
+    }
+    writer.SetFlag(0);
+    if (!WriteProject(root, writer, progress, false) || !writer.Close()) {
+        writer.Close();
+        RemoveFile(written);
+        return false;
+    }
+    if (!ReplaceWithBackup(path, written, existed)) return false;
+    root->SetFileName(path);
+    root->SetProjectPath(path);
+    root->SetModified(false);
+    return true;
+}
+
+int64_t Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+        .count();
+}
+
+void EmptyForLoad(TTessarline* root, bool savegame) {
+    if (!savegame) {
+        root->ClearAllObjects();
+        return;
+    }
+    for (TTable* table : root->GetTablesInOrder())
+        root->ClearTable(table->GetTableIndex());
+}
+
+bool OpenProjectFile(TKedFile& file, const wxString& path) {
+    if (file.Open(path)) return true;
+    return path == wxString(L"game.keb") && file.Open(wxString(L"game.kxx"));
+}
+
+} // namespace
+
+bool WriteProject(TTessarline* root, TXMLWriter& writer, TProgressReceiver* progress, bool forceElements) {
+    bool savegame = writer.GetFlag();
+    if (savegame && !forceElements) {
+        auto* memory = dynamic_cast<TXMLStringWriter*>(&writer);
+        return memory && SaveProjectKbin(root, wxString(), progress, true, memory);
+    }
+    writer.OpenTag(savegame ? kIdSaveGame : kIdProjectRoot);
+    if (!savegame) {
+        writer.WriteAttribute(kIdProjectType, root->GetProjectType());
+        writer.WriteAttribute(kIdRevision, root->GetRevision());
+    }
+    int32_t version = root->GetDataVersion();
+    root->DeclareSchema(version);
+    writer.SetVersion(version, version);
+    writer.WriteAttribute(kIdVersion, version);
+    writer.EndLine(true);
+    TTessarlineObject* game = root->GetGameObjectPtr();
+    if (!game || game->IsEmpty() || !game->GetSchemaField()) return false;
+    PostLoadSave(progress, L"ProgressSave%s", -1, true);
+    game->GetSchemaField()->CollectFields(savegame, false, true);
+    if (!game->WriteTo(writer)) return false;
+    for (TTable* table : root->GetTablesInOrder()) {
+        PostLoadSave(progress, L"ProgressSave%s", table->GetTableIndex(), true);
+        if (!table->GetSchema()) continue;
+        table->GetSchema()->CollectFields(savegame, false, true);
+        table->WriteTo(writer);
+    }
+    writer.CloseOpenTag(savegame ? kIdSaveGame : kIdProjectRoot);
+    return true;
+}
+
+bool WriteSavegameData(TTessarline* root, TProjectFileWriter& writer) {
+    auto* memory = dynamic_cast<TXMLStringWriter*>(&writer);
+    if (!memory) return false;
+    memory->SetFlag(1);
+    return SaveProjectKbin(root, wxString(), nullptr, true, memory) && memory->Flush();
+}
+
+wxString SaveToXmlString(TTessarline* root) {
+    if (!root->PrepareSave()) return wxString();
+    TXMLStringWriter writer;
+    writer.SetFlag(0);
+    if (!WriteProject(root, writer, nullptr, false)) return wxString();
+    writer.Flush();
+    TMemoryBuffer& text = *writer.GetBuffer();
+    return wxString::FromUtf8(reinterpret_cast<const char*>(text.GetData()), text.GetSize());
+}
+
+bool SaveProject(TTessarline* root, const wxString& path, TProgressReceiver* progress) {
+    wxString target = NormalizePathCopy(path);
+    bool existed = FileExists(target);
+    // Always written beside the target first, so a failed save never leaves
+    // a cut file where the project was.
+    wxString written = target + L".tmp";
+    if (!IsBinaryPath(path)) return SaveXml(root, target, written, existed, progress);
+    bool masked = wxFileName::GetExt(path) == wxString(L"kxx");
+    if (!SaveProjectKbinAs(root, written, masked, progress, false)) {
+        if (FileExists(written)) RemoveFile(written);
+        return false;
+    }
+    return ReplaceWithBackup(target, written, existed);
+}
+
+bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
+                 int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress) {
+    wxString oldFileName = root->GetFileNameRef(), oldProjectPath = root->GetProjectPath();
+    if (path.HasText()) root->SetProjectPath(path);
+    root->SetFileName(path);
+    auto started = std::chrono::steady_clock::now();
+    bool savegame = kind == 1;
+    bool emptied = mode == 0 || mode == 2;
+    if (emptied) EmptyForLoad(root, savegame);
+    int32_t rootId = savegame ? kIdSaveGame : kIdProjectRoot;
+    TKedFile file;
+    bool ok = OpenProjectFile(file, path);
+    if (ok) {
+        file.DetectFormat();
+        file.SetFlag(savegame ? 1 : 0);
+        ok = file.IsBinary() ? LoadProjectKbin(root, file, mode, listener, versionOut, progress)
+                             : LoadProjectXml(root, file, password, rootId, mode, versionOut, listener,
+                                              progress, TTessarline::kTableCount);
+        if (!ok && FormatLogEnabled(0))
+            FormatLogError(L"Failed to load ked file %ls", wxFileName::GetNameOnly(path).wc_str());
+    }
+    if (!ok) {
+        // Nothing of a failed load may stay behind to be saved over the file.
+        EmptyForLoad(root, savegame);
+        root->ApplyPendingParents();
+        root->SetFileName(oldFileName);
+        root->SetProjectPath(oldProjectPath);
+        return false;
+    }
+    if (FormatLogEnabled(2))
+        FormatLog(2, L"Serialization finished. Needed time: %ld ms", long(Milliseconds(started)));
+    if (mode == 0) return true;
+    started = std::chrono::steady_clock::now();
+    root->ApplyPendingParents();
+    if (FormatLogEnabled(2))
+        FormatLog(2, L"SetupParents finished. Needed time: %ld ms", long(Milliseconds(started)));
+    started = std::chrono::steady_clock::now();
+    root->SortBackReferences();
+    if (FormatLogEnabled(2))
+        FormatLog(2, L"SortLinks finished. Needed time: %ld ms", long(Milliseconds(started)));
+    return true;
+}
+
+namespace {
+
+bool SaveHook(TTessarline* root, const wxString& path, TProgressReceiver* progress) {
+    return SaveProject(root, path, progress);
+}
+
+} // namespace
+
+void InstallProjectFormatHooks() {
+    TProjectFormatHooks& hooks = ProjectFormatHooks();
+    hooks.loadProject = LoadProject;
+    hooks.save = SaveHook;
+    hooks.writeSavegameData = WriteSavegameData;
+    hooks.saveToXmlString = SaveToXmlString;
+}

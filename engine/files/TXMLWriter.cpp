@@ -1,0 +1,324 @@
+#include "files/TXMLWriter.h"
+
+#include "data/store/FieldValue.h"
+#include "data/store/XmlNames.h"
+#include "files/FormatLog.h"
+#include "files/XmlText.h"
+#include "platform/TXMLValue.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint64_t kInitialCapacity = 4194304; // 4 MiB
+constexpr uint64_t kFlushThreshold = 2097152;  // 2 MiB
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
+
+// Entry names written with an id the registry knows under these names.
+constexpr int32_t kIdX = 1, kIdY = 2, kIdTop = 3, kIdLeft = 4, kIdBottom = 5, kIdRight = 6, kIdPath = 7,
+                  kIdPosition = 8, kIdName = 12, kIdRect = 22, kIdPoint = 24, kIdText = 26, kIdInt = 27,
+                  kIdSprite = 29, kIdPause = 32, kIdFloat = 34, kIdValue = 44, kIdTransparency = 50,
+                  kIdTextOfRecord = 58;
+
+// A string-list entry in path form: "\" becomes "/", then each "//" one "/".
+std::string PathForm(const TUtf8String& entry) {
+    std::string text = entry.c_str();
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/') ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+TXMLWriter::TXMLWriter() {
+    m_buffer.Prepare(kInitialCapacity);
+    m_buffer.Append(kDeclaration, sizeof kDeclaration - 1);
+}
+
+TXMLWriter::~TXMLWriter() = default;
+
+void TXMLWriter::AppendText(const char* text) {
+    m_buffer.Append(text, std::strlen(text));
+}
+
+void TXMLWriter::AppendName(int32_t id) {
+    AppendText(GetXmlName(id));
+}
+
+void TXMLWriter::Indent() {
+    static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    for (int left = m_depth; left > 0; left -= 16)
+        m_buffer.Append(tabs, left < 16 ? left : 16);
+}
+
+void TXMLWriter::BeginAttribute(int32_t id) {
+    m_buffer.AppendByte(' ');
+    AppendName(id);
+    m_buffer.Append("=\"", 2);
+}
+
+void TXMLWriter::OpenTag(int32_t id) {
+    OpenTagByName(GetXmlName(id));
+}
+
+void TXMLWriter::OpenTagByName(const char* name) {
+    Indent();
+    m_buffer.AppendByte('<');
+    AppendText(name);
+}
+
+void TXMLWriter::BeginElement(int32_t id) {
+    OpenTag(id);
+    EndLine(true);
+}
+
+void TXMLWriter::WriteAttribute(int32_t id, int32_t value) {
+    char digits[kXmlNumberBuffer];
+    size_t n = FormatXmlInt(digits, value);
+    BeginAttribute(id);
+    m_buffer.Append(digits, n);
+    m_buffer.AppendByte('"');
+}
+
+void TXMLWriter::WriteFloatAttribute(int32_t id, float value) {
+    char digits[kXmlNumberBuffer];
+    size_t n = FormatXmlFloat(digits, value);
+    BeginAttribute(id);
+    m_buffer.Append(digits, n);
+    m_buffer.AppendByte('"');
+}
+
+void TXMLWriter::WriteBoolAttribute(int32_t id, bool value) {
+    BeginAttribute(id);
+    m_buffer.Append(value ? "T\"" : "F\"", 2);
+}
+
+void TXMLWriter::WriteTextAttribute(int32_t id, const char* utf8) {
+    BeginAttribute(id);
+    if (utf8) AppendXmlEscaped(m_buffer, utf8, std::strlen(utf8));
+    m_buffer.AppendByte('"');
+}
+
+void TXMLWriter::WriteTextAttribute(int32_t id, const TUtf8String& value) {
+    WriteTextAttribute(id, value.c_str());
+}
+
+void TXMLWriter::WriteStringAttribute(int32_t id, const TXMLValue& value) {
+    char digits[kXmlNumberBuffer];
+    switch (value.kind) {
+    case 1: {
+        size_t n = FormatXmlInt(digits, value.integer);
+        BeginAttribute(id);
+        m_buffer.Append(digits, n);
+        m_buffer.AppendByte('"');
+        return;
+    }
+    case 3:
+        WriteBoolAttribute(id, value.flag);
+        return;
+    case 4:
+        WriteFloatAttribute(id, value.number);
+        return;
+    case 2:
+        WriteTextAttribute(id, value.text.ToUtf8().c_str());
+        return;
+    case 5:
+        WriteTextAttribute(id, value.path.ToUtf8().c_str());
+        return;
+    default:
+        WriteTextAttribute(id, "");
+        return;
+    }
+}
+
+void TXMLWriter::WriteWideAttribute(int32_t id, const wxString& value) {
+    WriteStringAttribute(id, TXMLValue(value));
+}
+
+void TXMLWriter::EndLine(bool hasChildren) {
+    if (!hasChildren) {
+        m_buffer.Append("/>\r\n", 4);
+        return;
+    }
+    m_buffer.Append(">\r\n", 3);
+    ++m_depth;
+}
+
+void TXMLWriter::CloseOpenTag(int32_t id) {
+    CloseElement(GetXmlName(id));
+}
+
+void TXMLWriter::CloseElement(const char* name) {
+    if (m_depth > 0) --m_depth;
+    Indent();
+    m_buffer.Append("</", 2);
+    AppendText(name);
+    m_buffer.Append(">\r\n", 3);
+}
+
+void TXMLWriter::WriteQuotedAttribute(const char* name, const wxString& value) {
+    std::string utf8 = value.ToUtf8();
+    m_buffer.AppendByte(' ');
+    AppendText(name);
+    m_buffer.Append("=\"", 2);
+    AppendXmlEscaped(m_buffer, utf8.data(), utf8.size());
+    m_buffer.AppendByte('"');
+}
+
+void TXMLWriter::WriteElement(int32_t id, const wxString& text) {
+    std::string utf8 = text.ToUtf8();
+    m_buffer.AppendByte('>');
+    AppendXmlEscaped(m_buffer, utf8.data(), utf8.size());
+    m_buffer.Append("</", 2);
+    AppendName(id);
+    m_buffer.Append(">\r\n", 3);
+}
+
+void TXMLWriter::WritePoint(int32_t id, const wxPoint& value) {
+    OpenTag(id);
+    WriteAttribute(kIdX, value.x);
+    WriteAttribute(kIdY, value.y);
+    EndLine(false);
+}
+
+void TXMLWriter::WriteRect(int32_t id, const TRect& value) {
+    OpenTag(id);
+    WriteAttribute(kIdTop, value.y);
+    WriteAttribute(kIdLeft, value.x);
+    WriteAttribute(kIdBottom, value.y + value.height - 1);
+    WriteAttribute(kIdRight, value.x + value.width - 1);
+    EndLine(false);
+}
+
+void TXMLWriter::WriteSprite(int32_t id, const TSprite& value) {
+    OpenTag(id);
+    WriteTextAttribute(kIdName, value.name);
+    WriteAttribute(kIdPause, value.pause);
+    WriteTextAttribute(kIdPath, value.path);
+    WriteAttribute(kIdTransparency, 2);
+    EndLine(true);
+    WritePoint(kIdPosition, value.position);
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteRectList(int32_t id, const std::vector<TRect>& value) {
+    BeginElement(id);
+    for (const TRect& r : value)
+        WriteRect(kIdRect, r);
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteSpriteList(int32_t id, const std::vector<TSprite>& value) {
+    BeginElement(id);
+    for (const TSprite& s : value)
+        WriteSprite(kIdSprite, s);
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteStringList(int32_t id, const std::vector<TUtf8String>& value) {
+    BeginElement(id);
+    for (const TUtf8String& entry : value) {
+        OpenTag(kIdPath);
+        WriteTextAttribute(kIdPath, PathForm(entry).c_str());
+        EndLine(false);
+    }
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WritePointList(int32_t id, const std::vector<wxPoint>& value) {
+    BeginElement(id);
+    for (const wxPoint& p : value)
+        WritePoint(kIdPoint, p);
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteIntList(int32_t id, const std::vector<int32_t>& value) {
+    BeginElement(id);
+    for (int32_t v : value) {
+        OpenTag(kIdInt);
+        WriteAttribute(kIdInt, v);
+        EndLine(false);
+    }
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteFloatList(int32_t id, const std::vector<float>& value) {
+    BeginElement(id);
+    for (float v : value) {
+        OpenTag(kIdFloat);
+        WriteFloatAttribute(kIdFloat, v);
+        EndLine(false);
+    }
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteTextRecordList(int32_t id, const std::vector<TTextRecord>& value) {
+    if (value.empty()) return;
+    BeginElement(id);
+    for (const TTextRecord& r : value) {
+        OpenTag(kIdText);
+        WriteTextAttribute(kIdTextOfRecord, r.text);
+        WriteTextAttribute(kIdPath, r.sound);
+        WriteAttribute(kIdInt, r.language);
+        EndLine(false);
+    }
+    CloseOpenTag(id);
+}
+
+void TXMLWriter::WriteBoolList(int32_t id, const std::vector<bool>& value) {
+    if (value.empty()) return;
+    BeginElement(id);
+    for (bool v : value) {
+        OpenTag(kIdValue);
+        WriteBoolAttribute(kIdValue, v);
+        EndLine(false);
+    }
+    CloseOpenTag(id);
+}
+
+bool TXMLStringWriter::Flush() {
+    if (IsCompressed() && !m_buffer.Compress()) return false;
+    if (IsScrambled()) return m_buffer.Scramble(m_password);
+    return true;
+}
+
+TXMLFileWriter::TXMLFileWriter(const wxString& path) : m_outputPath(path) {
+    OpenForWriting(path);
+}
+
+TXMLFileWriter::~TXMLFileWriter() {
+    if (!m_closed) TFile::Close();
+}
+
+bool TXMLFileWriter::WriteOut() {
+    if (!IsOpened()) return false;
+    if (IsScrambled() && !m_buffer.Scramble(m_password, &m_scramblePosition)) return false;
+    uint64_t written = WriteBuffer(m_buffer, false);
+    return written == m_buffer.GetSize();
+}
+
+bool TXMLFileWriter::Close() {
+    if (m_closed) return !m_failed;
+    bool ok = IsOpened() && !m_failed && WriteOut();
+    ok = IsOpened() && GetStream().Flush() && ok;
+    TFile::Close();
+    m_buffer.Clear();
+    m_closed = true;
+    m_failed = !ok;
+    if (!ok && FormatLogEnabled(0)) FormatLogError(L"Could not write file '%ls'", m_outputPath.wc_str());
+    return ok;
+}
+
+void TXMLFileWriter::OpenTagFlushing(const wxString& name) {
+    if (m_buffer.GetSize() > kFlushThreshold) {
+        if (!WriteOut()) m_failed = true;
+        m_buffer.ResetLength();
+    }
+    OpenTagByName(name.ToUtf8().c_str());
+}

@@ -1,0 +1,98 @@
+#include "files/XmlDocument.h"
+
+#include <cstdio>
+#include <cstring>
+
+char* SkipByteOrderMark(char* text) {
+    if (static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
+        static_cast<unsigned char>(text[2]) == 0xBF)
+        return text + 3;
+    return text;
+}
+
+namespace {
+
+// Skips to just after the terminator; null when the text ends first.
+const char* SkipPast(const char* p, const char* terminator) {
+    const char* found = std::strstr(p, terminator);
+    return found ? found + std::strlen(terminator) : nullptr;
+}
+
+// The end of a start or end tag: the '>' outside quoted attribute values.
+const char* TagEnd(const char* p, bool& selfClosing) {
+    char quote = 0;
+    for (; *p; ++p) {
+        if (quote) {
+            if (*p == quote) quote = 0;
+        } else if (*p == '"' || *p == '\'') {
+            quote = *p;
+        } else if (*p == '>') {
+            selfClosing = p[-1] == '/';
+            return p + 1;
+        }
+    }
+    return nullptr;
+}
+
+// Where element nesting exceeds the bound, or null. A cheap pass over the
+// markup only; malformed text is left for the parser to report.
+const char* FindTooDeepNesting(const char* p) {
+    int depth = 0;
+    while ((p = std::strchr(p, '<')) != nullptr) {
+        const char* start = p;
+        if (std::strncmp(p, "<!--", 4) == 0) {
+            p = SkipPast(p + 4, "-->");
+        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
+            p = SkipPast(p + 9, "]]>");
+        } else if (p[1] == '?' || p[1] == '!') {
+            p = SkipPast(p + 2, ">");
+        } else if (p[1] == '/') {
+            --depth;
+            p = SkipPast(p + 2, ">");
+        } else {
+            bool selfClosing = false;
+            p = TagEnd(p + 1, selfClosing);
+            if (!selfClosing && ++depth > kXmlMaxDepth) return start;
+        }
+        if (!p) return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ParseXmlText(TXmlDocument& doc, char* text, TXmlParseError& error) {
+    doc.clear();
+    char* start = SkipByteOrderMark(text);
+    if (const char* deep = FindTooDeepNesting(start)) {
+        error.description = "elements nested too deeply";
+        error.position = deep - text;
+        return false;
+    }
+    try {
+        doc.parse<0>(start);
+    } catch (const rapidxml::parse_error& e) {
+        doc.clear();
+        error.description = e.what();
+        error.position = e.where<char>() - text;
+        return false;
+    }
+    return true;
+}
+
+TXmlFileDocument* LoadXmlDocument(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    auto* doc = new TXmlFileDocument;
+    char piece[65536];
+    size_t n;
+    while ((n = std::fread(piece, 1, sizeof piece, file)) > 0)
+        doc->text.append(piece, n);
+    std::fclose(file);
+    TXmlParseError error;
+    if (!ParseXmlText(*doc, doc->text.data(), error)) {
+        delete doc;
+        throw error;
+    }
+    return doc;
+}

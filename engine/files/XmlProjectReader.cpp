@@ -1,0 +1,686 @@
+#include "files/XmlProjectReader.h"
+
+#include "data/store/FieldValue.h"
+#include "data/store/LoadSaveProgress.h"
+#include "data/store/TTable.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTessarlineObject.h"
+#include "data/store/TTypeGroup.h"
+#include "data/store/XmlNames.h"
+#include "files/FormatLog.h"
+#include "files/XmlText.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const wchar_t* kPrefix = L"Error reading project file. ";
+
+// XML name ids of the format's own names.
+enum : int {
+    kIdX = 1,
+    kIdY = 2,
+    kIdTop = 3,
+    kIdLeft = 4,
+    kIdBottom = 5,
+    kIdRight = 6,
+    kIdPath = 7,
+    kIdPosition = 8,
+    kIdCutting = 9,
+    kIdName = 12,
+    kIdId = 13,
+    kIdOrder = 14,
+    kIdVersion = 17,
+    kIdTableId = 19,
+    kIdParentLink = 21,
+    kIdText = 26,
+    kIdInt = 27,
+    kIdPause = 32,
+    kIdSaveGame = 33,
+    kIdFloat = 34,
+    kIdLinkAny = 36,
+    kIdClipboard = 37,
+    kIdValue = 44,
+    kIdVersionedId = 52,
+    kIdProjectType = 53,
+    kIdRevision = 54,
+    kIdLastModified = 55,
+    kIdRecordText = 58,
+    kIdGame = 116,
+    kIdGameText = 209,
+    kIdLoadings = 351,
+};
+constexpr int kLoadingsTable = 21;
+
+std::wstring Wide(const char* utf8, size_t n) {
+    wxString w = wxString::FromUtf8(utf8, n);
+    return std::wstring(w.wc_str(), w.Len());
+}
+
+std::wstring NodeName(const TXmlNode* node) {
+    return Wide(node->name(), node->name_size());
+}
+std::wstring IdName(int id) {
+    return Wide(GetXmlName(id), std::strlen(GetXmlName(id)));
+}
+
+void Problem(TXmlReadState& s, const wchar_t* format, ...) {
+    s.error = true;
+    if (!FormatLogEnabled(0)) return;
+    wchar_t message[2048];
+    va_list args;
+    va_start(args, format);
+    std::vswprintf(message, sizeof message / sizeof message[0], format, args);
+    va_end(args);
+    FormatLogError(L"%ls%ls", kPrefix, message);
+}
+
+int AttributeId(const TXmlAttribute* a) {
+    return LookupXmlNameId(a->name(), a->name_size());
+}
+
+// Older savegame names of the three runtime tables and their objects.
+int OldSavegameId(const TXmlNode* node) {
+    static const struct {
+        const char* name;
+        int id;
+    } names[] = {{"TextsSave", 532},  {"TextSave", 531},       {"ActionsSave", 534},
+                 {"ActionSave", 533}, {"AnimationsSave", 536}, {"AnimationSave", 535}};
+    for (const auto& n : names)
+        if (node->name_size() == std::strlen(n.name) &&
+            std::memcmp(node->name(), n.name, node->name_size()) == 0)
+            return n.id;
+    return -1;
+}
+
+int32_t IntValue(const TXmlAttribute* a) {
+    return ParseXmlInt(a->value(), a->value() + a->value_size());
+}
+bool FlagValue(const TXmlAttribute* a) {
+    return IsLetterT(a->value(), a->value() + a->value_size());
+}
+
+bool IsElement(const TXmlNode* node) {
+    return node->type() == rapidxml::node_element;
+}
+
+size_t CountElementChildren(const TXmlNode* node) {
+    size_t n = 0;
+    for (const TXmlNode* c = node->first_node(); c; c = c->next_sibling())
+        if (IsElement(c)) ++n;
+    return n;
+}
+
+void PathText(TUtf8String& out, const TXmlAttribute* a) {
+    out.AssignRange(a->value(), a->value() + a->value_size());
+    if (out.GetSize() > 0) BackslashesToSlashes(out.Data());
+}
+
+// Scalar fields given as attributes of the game element or an object element.
+void ReadScalarAttribute(TXmlReadState& s, const TXmlAttribute* a, int id) {
+    const TFieldDef* def = s.typeGroup->FindField(id);
+    int type = def->GetType();
+    if (type < 0 || type > 4) return;
+    ParseFieldValue(a->value(), a->value() + a->value_size(), type, s.object->GetFieldAddress(def));
+}
+
+void PostProgress(TXmlReadState& s, int tableIndex) {
+    PostLoadSave(s.progress, L"ProgressLoad%s", tableIndex, true);
+}
+
+// False when the element is not the root the caller expects: nothing more
+// of that sibling list is read.
+bool StartRoot(TXmlReadState& s, const TXmlNode* node, int id) {
+    if (id != s.expectedRootId) {
+        Problem(s, L"Expected tag %ls but found %ls", IdName(s.expectedRootId).c_str(),
+                NodeName(node).c_str());
+        return false;
+    }
+    int projectType = -1, revision = -1, version = -1;
+    bool hasVersion = false;
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        switch (AttributeId(a)) {
+        case kIdProjectType:
+            projectType = IntValue(a);
+            break;
+        case kIdRevision:
+            revision = IntValue(a);
+            break;
+        case kIdVersion:
+            version = IntValue(a);
+            hasVersion = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!hasVersion) {
+        Problem(s, L"Missing file version.");
+        return true;
+    }
+    int current = s.root->GetDataVersion();
+    if (version > current) {
+        // Newer data would lose the fields this program does not know; refuse
+        // it rather than load it half.
+        Problem(s, L"File version %d is newer than the supported version %d.", version, current);
+        return false;
+    }
+    if (s.versionOut) *s.versionOut = version;
+    if (version != current) {
+        s.root->DeclareSchema(version);
+        if (TTessarlineObject* game = s.root->GetGameObjectPtr()) game->AllocOutOfLineFields();
+        if (s.savegame) s.root->ClearAllObjects();
+    }
+    if (!s.savegame) {
+        s.root->SetProjectType(projectType);
+        s.root->SetRevision(revision);
+    }
+    s.state = TXmlReadState::kTables;
+    return true;
+}
+
+void StartGame(TXmlReadState& s, const TXmlNode* node, int id) {
+    s.state = TXmlReadState::kGame;
+    if (s.tableFilter == 1) s.skip = true;
+    PostProgress(s, -1);
+    TTessarlineObject* game = s.root->GetGameObjectPtr();
+    if (!s.skip) {
+        s.typeGroup = s.root->GetTableSchema(-1);
+        if (!game || !s.typeGroup) {
+            Problem(s, L"Could not find type group for game object.");
+            s.skip = true;
+        } else {
+            int32_t stamp = -1;
+            s.object = game;
+            for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+                int aid = AttributeId(a);
+                if (aid == kIdLastModified)
+                    stamp = IntValue(a);
+                else if (aid != -1 && aid != kIdName && aid != kIdId && aid != kIdOrder)
+                    ReadScalarAttribute(s, a, aid);
+            }
+            if (s.tableFilter == 0 || s.tableFilter == 2) game->InitHeader(1, 1, stamp, TUtf8String());
+        }
+    }
+    s.state = TXmlReadState::kFields;
+    s.object = game;
+    s.typeGroup = s.root->GetTableSchema(-1);
+    s.objectElementId = id;
+}
+
+void StartTable(TXmlReadState& s, const TXmlNode* node, int id) {
+    int tableIndex = s.root->GetTableByClassId(id, true);
+    PostProgress(s, tableIndex);
+    s.tableElementId = id;
+    ++s.tableCount;
+    bool wanted = s.tableFilter == 2 || (s.tableFilter == 0) == (tableIndex == kLoadingsTable);
+    if (!wanted) {
+        s.state = TXmlReadState::kObjects;
+        s.skip = true;
+        return;
+    }
+    TTable* table = nullptr;
+    if (!s.root->GetTable(tableIndex, table) || !table) {
+        Problem(s, L"Failed to get table %ls (identifier %d).", NodeName(node).c_str(), tableIndex);
+        return;
+    }
+    int32_t tableId = -2, versionedId = -1;
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        int aid = AttributeId(a);
+        if (aid == kIdTableId) tableId = IntValue(a);
+        if (aid == kIdVersionedId) versionedId = IntValue(a);
+    }
+    if (tableId != tableIndex) {
+        Problem(s, L"Table %ls has invalid identifier. Expected identifier %d but found %d.",
+                NodeName(node).c_str(), tableIndex, tableId);
+        return;
+    }
+    if (!s.savegame) table->SetLoadMarker(versionedId);
+    const TTypeGroup* group = table->GetSchema();
+    if (!group) {
+        Problem(s, L"Could not find type group for table %ls", NodeName(node).c_str());
+        return;
+    }
+    s.table = table;
+    s.typeGroup = group;
+    s.state = TXmlReadState::kObjects;
+}
+
+void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
+    s.objectElementId = id;
+    s.state = TXmlReadState::kFields;
+    s.object = nullptr;
+    if (s.skip || !s.table) return;
+    int32_t objectId = -1, order = -1, stamp = -1;
+    const TXmlAttribute* name = nullptr;
+    int seen = 0;
+    for (const TXmlAttribute* a = node->first_attribute(); a && seen < 4; a = a->next_attribute()) {
+        switch (AttributeId(a)) {
+        case kIdId:
+            objectId = IntValue(a), ++seen;
+            break;
+        case kIdOrder:
+            order = IntValue(a), ++seen;
+            break;
+        case kIdLastModified:
+            stamp = IntValue(a), ++seen;
+            break;
+        case kIdName:
+            name = a, ++seen;
+            break;
+        default:
+            break;
+        }
+    }
+    int tableIndex = s.table->GetTableIndex();
+    if (s.savegame && !s.table->IsStorageClass1()) {
+        s.object = s.root->FindObject(TObjectId(objectId, tableIndex));
+        if (!s.object) {
+            s.skip = true; // saved state of an object the game no longer has
+            return;
+        }
+    } else {
+        s.object = s.table->CreateObjectWithId(objectId);
+        if (!s.object) {
+            Problem(s, L"Could not create object %d in table %ls.", objectId,
+                    NodeName(node->parent()).c_str());
+            s.skip = true;
+            return;
+        }
+        TUtf8String objectName;
+        if (name) objectName.AssignRange(name->value(), name->value() + name->value_size());
+        s.object->InitHeader(objectId, order, stamp, objectName);
+    }
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        int aid = AttributeId(a);
+        if (aid == -1 || aid == kIdId || aid == kIdOrder || aid == kIdLastModified || aid == kIdName)
+            continue;
+        ReadScalarAttribute(s, a, aid);
+    }
+}
+
+void RegisterLink(TXmlReadState& s, const TLink& link) {
+    if (link.IsAny()) return;
+    TObjectId owner = s.object->GetRef();
+    if (link.IsOwning())
+        s.root->AddPendingParent(owner, link.GetTarget(), link.GetFieldId());
+    else
+        s.root->UpdateBackReferences(owner, link.GetTarget(), link.GetFieldId(), false);
+}
+
+void ReadLinkAttributes(const TXmlNode* node, int32_t& id, int32_t& table, bool& owning, bool& any) {
+    id = -1, table = -2, owning = false, any = false;
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        switch (AttributeId(a)) {
+        case kIdId:
+            id = IntValue(a);
+            break;
+        case kIdTableId:
+            table = IntValue(a);
+            break;
+        case kIdParentLink:
+            owning = FlagValue(a);
+            break;
+        case kIdLinkAny:
+            any = FlagValue(a);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void ReadRect(const TXmlNode* node, TRect& r, bool single) {
+    int32_t top = 0, left = 0, bottom = 0, right = 0;
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        switch (AttributeId(a)) {
+        case kIdTop:
+            top = IntValue(a);
+            break;
+        case kIdLeft:
+            left = IntValue(a);
+            break;
+        case kIdBottom:
+            bottom = IntValue(a);
+            break;
+        case kIdRight:
+            right = IntValue(a);
+            break;
+        default:
+            break;
+        }
+    }
+    r.x = left;
+    r.y = top;
+    if (!single) r.width = r.height = 0;
+    if (right >= left) r.width = right - left + 1;
+    if (bottom >= top) r.height = bottom - top + 1;
+}
+
+wxPoint ReadPoint(const TXmlNode* node, int32_t missing) {
+    wxPoint p(missing, missing);
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        int aid = AttributeId(a);
+        if (aid == kIdX) p.x = IntValue(a);
+        if (aid == kIdY) p.y = IntValue(a);
+    }
+    return p;
+}
+
+void ReadSprite(TXmlReadState& s, const TXmlNode* node, TSprite& sprite, int elementId) {
+    int32_t pause = 0;
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        switch (AttributeId(a)) {
+        case kIdName:
+            sprite.name.AssignRange(a->value(), a->value() + a->value_size());
+            break;
+        case kIdPause:
+            pause = IntValue(a);
+            break;
+        case kIdPath:
+            PathText(sprite.path, a);
+            break;
+        default:
+            break;
+        }
+    }
+    sprite.pause = pause;
+    s.sprite = &sprite;
+    s.spriteElementId = elementId;
+    s.state = TXmlReadState::kSprite;
+}
+
+const TXmlAttribute* FindAttribute(const TXmlNode* node, int id1, int id2 = -2) {
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        int aid = AttributeId(a);
+        if (aid == id1 || aid == id2) return a;
+    }
+    return nullptr;
+}
+
+// One entry of the open field, or the single value a point, rect, sprite or
+// link element carries itself.
+void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
+    void* slot = s.fieldStorage;
+    switch (s.fieldType) {
+    case kTypeRectList:
+        ReadRect(node, AsRectListValue(slot)->emplace_back(), false);
+        break;
+    case kTypeRect:
+        ReadRect(node, *AsRectValue(slot), true);
+        break;
+    case kTypeSpriteList:
+        ReadSprite(s, node, AsSpriteListValue(slot)->emplace_back(), id);
+        break;
+    case kTypeSprite: {
+        TSprite& sprite = *AsSpriteValue(slot);
+        sprite.Clear();
+        ReadSprite(s, node, sprite, id);
+        break;
+    }
+    case kTypePointList:
+        AsPointListValue(slot)->push_back(ReadPoint(node, -1));
+        break;
+    case kTypePoint:
+        *AsPointValue(slot) = ReadPoint(node, -1);
+        break;
+    case kTypeStringList:
+        if (const TXmlAttribute* a = FindAttribute(node, kIdText, kIdPath))
+            AsStringListValue(slot)->emplace_back().AssignRange(a->value(), a->value() + a->value_size());
+        break;
+    case kTypeIntList:
+        for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+            if (a->name_size() == 3 && std::memcmp(a->name(), "int", 3) == 0) {
+                AsIntListValue(slot)->push_back(IntValue(a));
+                break;
+            }
+        }
+        break;
+    case kTypePathList:
+        if (const TXmlAttribute* a = FindAttribute(node, kIdPath))
+            PathText(AsPathListValue(slot)->emplace_back(), a);
+        break;
+    case kTypeFloatList:
+        if (const TXmlAttribute* a = FindAttribute(node, kIdFloat))
+            AsFloatListValue(slot)->push_back(ParseXmlFloat(a->value(), a->value() + a->value_size()));
+        break;
+    case kTypeLink: {
+        int32_t objectId, table;
+        bool owning, any;
+        ReadLinkAttributes(node, objectId, table, owning, any);
+        TLink& link = *AsLinkValue(slot);
+        if (s.savegame && !link.GetTarget().IsEmpty() && !link.IsOwning())
+            s.root->RemoveBackReference(s.object->GetRef(), link.GetTarget(), s.fieldId);
+        link.Set(objectId, table, s.fieldId, owning, any);
+        RegisterLink(s, link);
+        break;
+    }
+    case kTypeLinkList: {
+        int32_t objectId, table;
+        bool owning, any;
+        ReadLinkAttributes(node, objectId, table, owning, any);
+        TLink& link = AsLinkListValue(slot)->emplace_back();
+        if (any)
+            link.Set(-1, -1, s.fieldId, false, true);
+        else
+            link.Set(objectId, table, s.fieldId, owning, false);
+        break;
+    }
+    case kTypeRecordList: {
+        TTextRecord& record = AsRecordListValue(slot)->emplace_back();
+        record.language = -1;
+        for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+            int aid = AttributeId(a);
+            if (aid == kIdInt) record.language = IntValue(a);
+            if (aid == kIdPath) record.sound.AssignRange(a->value(), a->value() + a->value_size());
+            if (aid == kIdRecordText || aid == kIdGameText)
+                record.text.AssignRange(a->value(), a->value() + a->value_size());
+        }
+        break;
+    }
+    case kTypeBoolList:
+        if (const TXmlAttribute* a = FindAttribute(node, kIdValue))
+            AsBoolListValue(slot)->push_back(a->value_size() == 1 && a->value()[0] == 'T');
+        break;
+    default:
+        break;
+    }
+}
+
+void StartField(TXmlReadState& s, const TXmlNode* node, int id) {
+    s.fieldId = id;
+    s.fieldType = -1;
+    s.fieldStorage = nullptr;
+    const TFieldDef* def = s.typeGroup->FindField(id);
+    if (def->GetType() < 0) return;
+    s.fieldType = def->GetType();
+    s.fieldStorage = s.object->GetFieldAddress(def);
+    void* slot = s.fieldStorage;
+    size_t children = CountElementChildren(node);
+    switch (s.fieldType) {
+    case kTypeRectList:
+        AsRectListValue(slot)->reserve(AsRectListValue(slot)->size() + children);
+        break;
+    case kTypeSpriteList:
+        AsSpriteListValue(slot)->reserve(AsSpriteListValue(slot)->size() + children);
+        break;
+    case kTypePointList:
+        AsPointListValue(slot)->reserve(AsPointListValue(slot)->size() + children);
+        break;
+    case kTypeStringList:
+        AsStringListValue(slot)->reserve(AsStringListValue(slot)->size() + children);
+        break;
+    case kTypeIntList:
+        AsIntListValue(slot)->reserve(AsIntListValue(slot)->size() + children);
+        break;
+    case kTypePathList:
+        AsPathListValue(slot)->reserve(AsPathListValue(slot)->size() + children);
+        break;
+    case kTypeFloatList:
+        AsFloatListValue(slot)->reserve(AsFloatListValue(slot)->size() + children);
+        break;
+    case kTypeRecordList:
+        AsRecordListValue(slot)->reserve(AsRecordListValue(slot)->size() + children);
+        break;
+    case kTypeLinkList: {
+        TLinkList& list = *AsLinkListValue(slot);
+        if (s.savegame) {
+            for (const TLink& old : list)
+                if (!old.IsOwning()) s.root->RemoveBackReference(s.object->GetRef(), old.GetTarget(), id);
+            list.clear();
+        }
+        list.reserve(list.size() + children);
+        break;
+    }
+    case kTypePoint:
+    case kTypeRect:
+    case kTypeSprite:
+    case kTypeLink:
+        ReadEntry(s, node, id);
+        break;
+    default:
+        break;
+    }
+}
+
+void EndField(TXmlReadState& s) {
+    if (s.fieldType == kTypeLinkList && s.fieldStorage) {
+        for (const TLink& link : *AsLinkListValue(s.fieldStorage))
+            RegisterLink(s, link);
+    }
+    s.fieldId = -1;
+    s.fieldStorage = nullptr;
+}
+
+void StartInObject(TXmlReadState& s, const TXmlNode* node, int id) {
+    if (s.skip) return;
+    if (!s.object) {
+        if (s.fieldId == -1) s.fieldId = id, s.fieldType = -1;
+        return;
+    }
+    if (s.fieldId == -1) {
+        if (id != -1) StartField(s, node, id);
+        return;
+    }
+    ReadEntry(s, node, id);
+}
+
+void StartInSprite(TXmlReadState& s, const TXmlNode* node, int id) {
+    if (s.skip) return;
+    if (id == kIdPosition) {
+        s.sprite->position = ReadPoint(node, 0);
+        return;
+    }
+    if (id == kIdCutting) return;
+    if (node->name_size() == 11 && std::memcmp(node->name(), "transparent", 11) == 0) return;
+    Problem(s, L"Failed to read sprite. Expected tag %ls but found %ls.", IdName(kIdPosition).c_str(),
+            NodeName(node).c_str());
+}
+
+// False when the rest of the sibling list must not be read.
+bool HandleStart(TXmlReadState& s, const TXmlNode* node, int id) {
+    switch (s.state) {
+    case TXmlReadState::kRoot:
+        return StartRoot(s, node, id);
+    case TXmlReadState::kTables:
+        if (id == kIdGame || id == kIdClipboard)
+            StartGame(s, node, id);
+        else
+            StartTable(s, node, id);
+        break;
+    case TXmlReadState::kObjects:
+        if (!s.skip) StartObject(s, node, id);
+        break;
+    case TXmlReadState::kFields:
+        StartInObject(s, node, id);
+        break;
+    case TXmlReadState::kSprite:
+        StartInSprite(s, node, id);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void EndObject(TXmlReadState& s) {
+    if (s.fieldId != -1) EndField(s);
+    bool gameElement = s.table == nullptr;
+    if (s.object && !s.savegame && s.typeGroup) s.typeGroup->CallCompletedHandler(s.object);
+    if (!gameElement) {
+        if (s.object) s.table->RaiseNextId(s.object->GetRef().objectId);
+        s.state = TXmlReadState::kObjects;
+        s.skip = false;
+    } else {
+        s.state = TXmlReadState::kTables;
+        s.skip = false;
+    }
+    s.object = nullptr;
+    s.objectElementId = -1;
+}
+
+void HandleEnd(TXmlReadState& s, const TXmlNode* node, int id) {
+    switch (s.state) {
+    case TXmlReadState::kFields:
+        if (id == s.fieldId && s.fieldId != -1)
+            EndField(s);
+        else if (id == s.objectElementId)
+            EndObject(s);
+        break;
+    case TXmlReadState::kSprite:
+        if (id == s.spriteElementId) {
+            bool singleField = s.spriteElementId == s.fieldId;
+            s.sprite = nullptr;
+            s.spriteElementId = -1;
+            s.state = TXmlReadState::kFields;
+            if (singleField) EndField(s);
+        } else if (id != kIdPosition && id != kIdCutting && !s.skip) {
+            Problem(s,
+                    L"Found invalid end tag. Excepted %ls (id: %d) or %ls (id: %d) but found %ls (id: %d).",
+                    IdName(kIdPosition).c_str(), kIdPosition, IdName(s.fieldId).c_str(), s.fieldId,
+                    NodeName(node).c_str(), id);
+        }
+        break;
+    case TXmlReadState::kObjects:
+        if (id == s.tableElementId) {
+            if (s.object) {
+                s.error = true;
+                break;
+            }
+            if (id == kIdLoadings && s.tableFilter == 0) s.loadingsDone = true;
+            s.state = TXmlReadState::kTables;
+            s.skip = false;
+            s.table = nullptr;
+            s.typeGroup = nullptr;
+            s.tableElementId = -1;
+        } else if (!s.skip) {
+            int expected = s.objectElementId == -1 ? s.tableElementId : s.objectElementId;
+            Problem(s, L"Found invalid end tag. Excepted %ls (id: %d) but found %ls (id: %d).",
+                    IdName(expected).c_str(), expected, NodeName(node).c_str(), id);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void ReadXmlNodes(TXmlNode* node, TXmlReadState& s) {
+    if (s.skip) return;
+    for (; node; node = node->next_sibling()) {
+        if (!IsElement(node)) continue;
+        if (s.textEnd > s.textStart)
+            LoadSaveFraction = float(node->name() - s.textStart) / float(s.textEnd - s.textStart);
+        int id = LookupXmlNameId(node->name(), node->name_size());
+        if (id == -1 && s.savegame) id = OldSavegameId(node);
+        if (!HandleStart(s, node, id)) return;
+        if (TXmlNode* child = node->first_node()) ReadXmlNodes(child, s);
+        if (id == -1) {
+            Problem(s, L"Found unknown tag: %ls.", NodeName(node).c_str());
+            return;
+        }
+        HandleEnd(s, node, id);
+    }
+}

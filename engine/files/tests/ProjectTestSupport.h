@@ -1,0 +1,40 @@
+#pragma once
+
+// A game root filled with a value in every field that projects store, and a
+// field-by-field comparison of two roots, for the round trips of the project
+// formats.
+
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/FieldValue.h"
+#include "data/store/TTable.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarlineObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace formattest {
+
+// Every table that projects store gets `perTable` new objects (their
+// defaults handlers may add more), and every project field of every object a
+// value derived from its field id and the object. Text values carry the
+// characters the XML form escapes; floats have few enough decimals to survive
+// the "%f" form.
+void FillRoot(TTessarline& root, int perTable, bool savegame = false);
+
+// Runs the completed handlers on every object, as a load does.
+void CompleteAll(TTessarline& root);
+
+// Compares names, ids, orders, stamps (when asked) and every written field of
+// every object of `expected` with the object of the same id in `actual`.
+// Returns the first difference, or "" when there is none.
+std::string DiffRoots(TTessarline& expected, TTessarline& actual, bool savegame = false, bool stamps = true);
+
+// Whether files of the kind hold the table at the current version.
+bool IsTableStored(const TTypeGroup* group, bool savegame);
+
+std::string TempPath(const std::string& name);
+
+} // namespace formattest
