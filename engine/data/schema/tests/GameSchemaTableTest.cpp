@@ -112,3 +112,32 @@ TEST(GameSchemaTable, ActiveTablesNameTheirFirstFieldAsActiveLink) {
     }
     EXPECT_EQ(activeTables, 3);
 }
+
+namespace {
+
+uint64_t RowDigest(const GroupRow& group) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    auto add = [&hash](int32_t value) {
+        uint32_t bits = static_cast<uint32_t>(value);
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (bits >> (8 * i)) & 0xFF;
+            hash *= 0x100000001b3u;
+        }
+    };
+    for (const FieldRow& f : group.fields)
+        for (int32_t value :
+             {int32_t(f.id), int32_t(f.type), int32_t(f.target), int32_t(f.storage), int32_t(f.projectFirst),
+              int32_t(f.projectEnd), int32_t(f.savegameFirst), int32_t(f.savegameEnd)})
+            add(value);
+    return hash;
+}
+
+} // namespace
+
+// A row whose id, type, target, storage or any version bound was mistyped
+// changes its group's digest.
+TEST(GameSchemaTable, RowsMatchTheReferenceDigestGroupByGroup) {
+    ASSERT_EQ(Groups().size(), std::size(kExpectedGroups));
+    for (size_t i = 0; i < Groups().size(); ++i)
+        EXPECT_EQ(RowDigest(Groups()[i]), kExpectedGroups[i].rowDigest) << Groups()[i].tableName;
+}

@@ -1,8 +1,10 @@
 // The laid-out schema against the schema rows, and its layout per data version.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
+#include "data/schema/GameSchemaHandlers.h"
 #include "data/schema/GameSchemaTable.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -63,6 +65,9 @@ void ExpectGroupMatchesRows(const TTypeGroup& group, const GroupRow& row, int ve
         EXPECT_EQ(fields[i].GetSavegameTo(), field.savegameEnd);
         EXPECT_EQ(group.HasField(field.id), &fields[i]);
     }
+    for (const FieldRow& field : row.fields)
+        if (std::find(expected.begin(), expected.end(), &field) == expected.end())
+            EXPECT_EQ(group.HasField(field.id), nullptr) << field.name << " is not laid out";
 }
 
 struct TLayoutEntry {
@@ -196,4 +201,14 @@ TEST(SchemaLayout, FieldOfAnotherTableIsNotFound) {
     TTessarlineGame root;
     EXPECT_EQ(root.GetTableSchema(eScenes)->HasField(xn::CharacterName), nullptr);
     EXPECT_NE(root.GetTableSchema(eCharacters)->HasField(xn::CharacterName), nullptr);
+}
+
+TEST(SchemaLayout, TablesInstallTheListedHandlers) {
+    for (const TExpectedGroup& expected : kExpectedGroups) {
+        SCOPED_TRACE(expected.tableIndex);
+        TGroupHandlers handlers = GetGroupHandlers(expected.tableIndex);
+        EXPECT_EQ(handlers.defaults != nullptr, expected.defaults);
+        EXPECT_EQ(handlers.completed != nullptr, expected.completed);
+        EXPECT_EQ(handlers.text != nullptr, expected.text);
+    }
 }
