@@ -42,8 +42,8 @@ void LogInvalidHeader(const wxString& path) {
 
 // Equal neighbours in a sorted hash list: the first shadows the others, which
 // can then never be found by name. Say so instead of hiding it.
-void WarnDuplicateHashes(const std::vector<uint32_t>& hashes, size_t from, const wxString& path) {
-    for (size_t i = from + 1; i < hashes.size(); ++i) {
+void WarnDuplicateHashes(const std::vector<uint32_t>& hashes, const wxString& path) {
+    for (size_t i = 1; i < hashes.size(); ++i) {
         if (hashes[i] != hashes[i - 1] || GetLogLevel() < 1) continue;
         Log(1,
             L"The composed file '%s' holds more than one entry with the hash %08x; only the first can be "
@@ -92,38 +92,45 @@ bool TComposedFile::FailOpen(const wchar_t* reason) {
     return false;
 }
 
+// The flags change last, once the lists are complete: entry operations on
+// other threads test them without the lock.
+bool TComposedFile::Succeed() {
+    const bool wasMissing = m_missing;
+    m_needsInit = false;
+    m_missing = false;
+    if (wasMissing) CallComposedFileAvailableHook();
+    return true;
+}
+
+bool TComposedFile::Fail() {
+    m_needsInit = false;
+    return false;
+}
+
 bool TComposedFile::InitLocked() {
     if (!m_needsInit && !m_missing) return true;
     TFile file;
     if (!file.OpenPath(m_path)) return FailOpen(L"not found");
+    m_fileLength = file.GetSize();
     TMemoryBuffer header;
     if (file.ReadAll(header, kComposedHeaderSize) < kComposedHeaderSize) {
-        LogNotComposed(m_path);
+        LogNotComposed(m_path); // tried again on the next use
         return false;
     }
     const uint8_t* head = header.GetData();
-    const bool known = std::memcmp(head, "TES", 3) == 0 && (head[3] == '3' || head[3] == '5');
-    const bool wasMissing = m_missing.exchange(false);
-    if (!known) {
+    if (std::memcmp(head, "TES", 3) != 0 || (head[3] != '3' && head[3] != '5')) {
         // Without a main index this is no container; with one, it is a part
         // file whose entries the main index addresses.
-        m_needsInit = false;
         if (GetMainIndex().IsEmpty()) {
-            m_missing = wasMissing;
             LogNotComposed(m_path);
-            return false;
+            return Fail();
         }
         m_version5 = true;
-        if (wasMissing) CallComposedFileAvailableHook();
-        return true;
+        return Succeed();
     }
     m_version5 = head[3] == '5';
     const uint32_t count = LoadU32(head + 4);
-    if (count == kComposedNoIndex) {
-        m_needsInit = false;
-        if (wasMissing) CallComposedFileAvailableHook();
-        return true;
-    }
+    if (count == kComposedNoIndex) return Succeed();
     if (count > kComposedMaxEntryCount) return FailOpen(L"not found");
 
     m_entries.clear();
@@ -133,22 +140,19 @@ bool TComposedFile::InitLocked() {
     TMemoryBuffer block;
     // The count comes from the file: an index longer than the file is refused
     // before anything is allocated for it.
-    if (blockSize > file.GetSize() - kComposedHeaderSize || file.ReadAll(block, blockSize) < blockSize) {
-        m_needsInit = false;
-        m_missing = wasMissing;
+    if (blockSize > m_fileLength - kComposedHeaderSize || file.ReadAll(block, blockSize) < blockSize) {
         const wxString magic = wxString::FromUtf8(reinterpret_cast<const char*>(head), 4);
         if (GetLogLevel() >= 0)
             Log(0, L"Failed to initialize the composed file '%s'. Invalid header. Should be TES3, but was %s",
                 m_path.wc_str(), magic.wc_str());
-        return false;
+        return Fail();
     }
+    file.Close();
     block.Scramble(m_password);
     const uint8_t* bytes = block.GetData();
-    m_needsInit = false;
     if (std::memcmp(bytes, "HDR", 3) != 0 || std::memcmp(bytes + blockSize - 3, "END", 3) != 0) {
-        m_missing = wasMissing;
         LogInvalidHeader(m_path);
-        return false;
+        return Fail();
     }
     ParseIndex(bytes + 3, count, m_version5);
     if (!m_version5) {
@@ -156,14 +160,12 @@ bool TComposedFile::InitLocked() {
         for (TComposedEntry& entry : m_entries)
             entry.offset += dataStart;
     }
-    file.Close();
     if (GetLogLevel() >= 3)
         Log(3, L"The composed file '%s' contains %ld files.", m_path.wc_str(), static_cast<long>(count));
-    if (wasMissing) CallComposedFileAvailableHook();
-    return true;
+    return Succeed();
 }
 
-bool TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool version5) {
+void TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool version5) {
     if (!version5) {
         m_entries.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
@@ -171,7 +173,7 @@ bool TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool versio
             m_entries.push_back(
                 {wxString(), nullptr, LoadS32(r), LoadS32(r + 4), LoadS32(r + 8), LoadS32(r + 12)});
         }
-        return true;
+        return;
     }
     const uint8_t* records = block + 4 * static_cast<int64_t>(count);
     TMainIndex& main = GetMainIndex();
@@ -183,8 +185,8 @@ bool TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool versio
             main.hashes.push_back(LoadU32(block + 4 * i));
             main.records.push_back({LoadU32(r), LoadU32(r + 4), LoadU32(r + 8), LoadU32(r + 12)});
         }
-        WarnDuplicateHashes(main.hashes, 0, m_path);
-        return true;
+        WarnDuplicateHashes(main.hashes, m_path);
+        return;
     }
     m_hashes.reserve(count);
     std::vector<TComposedEntry> entries;
@@ -194,13 +196,12 @@ bool TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool versio
         m_hashes.push_back(LoadU32(block + 4 * i));
         entries.push_back({wxString(), nullptr, LoadS32(r + 4), LoadS32(r + 8), 0, LoadS32(r + 12)});
     }
-    WarnDuplicateHashes(m_hashes, 0, m_path);
+    WarnDuplicateHashes(m_hashes, m_path);
     // The index stands in hash order, but entry names number entries in the
     // order they were added, which is the order of their data in the file.
     std::stable_sort(entries.begin(), entries.end(),
                      [](const TComposedEntry& a, const TComposedEntry& b) { return a.offset < b.offset; });
     m_entries = std::move(entries);
-    return true;
 }
 
 bool TComposedFile::ChooseRecord(int64_t number, TRecordChoice& choice) const {
@@ -226,7 +227,7 @@ bool TComposedFile::OpenEntry(TFile& file, const wxString& name, int64_t number)
     if (GetLogLevel() >= 3)
         Log(3, L"Loading file '%s' from composed file '%s'.", name.wc_str(), m_path.wc_str());
     // OpenRange refuses a range that does not lie inside the container file.
-    const bool opened = file.OpenRange(m_path, m_password, choice.offset, choice.length);
+    const bool opened = file.OpenRange(m_path, m_password, choice.offset, choice.length, m_fileLength);
     file.SetEntryFlags(static_cast<uint64_t>(choice.flags));
     if (choice.own) file.SetEntryExtra(static_cast<uint64_t>(choice.extra));
     file.SetName(name);

@@ -113,7 +113,9 @@ private:
 
     bool InitLocked();
     bool FailOpen(const wchar_t* reason);
-    bool ParseIndex(const uint8_t* block, uint32_t count, bool version5);
+    void ParseIndex(const uint8_t* block, uint32_t count, bool version5);
+    bool Succeed();
+    bool Fail();
     void EnsureInit();
     bool ChooseRecord(int64_t number, TRecordChoice& choice) const;
 
@@ -129,4 +131,7 @@ private:
     std::atomic<bool> m_missing{false};
     TMutex m_mutex;
     bool m_version5 = false;
+    // The file's length when the index was read: entry ranges are checked
+    // against it without measuring the file again for every entry.
+    int64_t m_fileLength = -1;
 };

@@ -25,23 +25,29 @@ void TFile::CloseStream() {
     m_openState = 0;
 }
 
-bool TFile::OpenPath(const wxString& path) {
+bool TFile::OpenStream(const wxString& path) {
     CloseStream();
     m_path = path;
     if (!m_stream.Open(path, L"rb")) return false;
     m_openState = 1;
     m_start = 0;
     m_position = 0;
+    return true;
+}
+
+bool TFile::OpenPath(const wxString& path) {
+    if (!OpenStream(path)) return false;
     m_length = m_stream.Length();
     return true;
 }
 
-bool TFile::OpenRange(const wxString& path, const wxString& password, int64_t start, int64_t length) {
-    if (!OpenPath(path)) return false;
+bool TFile::OpenRange(const wxString& path, const wxString& password, int64_t start, int64_t length,
+                      int64_t fileLength) {
+    if (!OpenStream(path)) return false;
+    if (fileLength < 0) fileLength = m_stream.Length();
     m_password = password;
     // The range comes from a container's index: it must lie inside the file,
     // or reads would reach bytes that belong to no entry.
-    const int64_t fileLength = m_length;
     if (start < 0 || length < 0 || fileLength < 0 || start > fileLength || length > fileLength - start) {
         CloseStream();
         m_length = -1;

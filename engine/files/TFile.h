@@ -36,8 +36,11 @@ public:
     // folder (see ComposedFileRegistry.h).
     bool Open(const wxString& name);
     bool OpenPath(const wxString& path);
-    // [start, start + length) of a disk file; the range must lie inside the file.
-    bool OpenRange(const wxString& path, const wxString& password, int64_t start, int64_t length);
+    // [start, start + length) of a disk file; the range must lie inside the
+    // file. A caller that knows the file's length passes it (measuring it
+    // costs as much as opening the file).
+    bool OpenRange(const wxString& path, const wxString& password, int64_t start, int64_t length,
+                   int64_t fileLength = -1);
     bool OpenForWriting(const wxString& path);
     void Close();
     bool IsOpened() const { return m_stream.IsOpened(); }
@@ -93,6 +96,7 @@ private:
     int64_t ReadChecked(void* destination, int64_t n);
     bool ReadExact(uint8_t* destination, int64_t n);
     void CloseStream();
+    bool OpenStream(const wxString& path);
     bool WritePlainCopy(const wxString& sourcePath, const wxString& password, uint64_t flags);
     bool WriteChunked(const wxString& sourcePath, const wxString& password, uint64_t flags,
                       int64_t& storedLength);

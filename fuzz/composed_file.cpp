@@ -1,0 +1,73 @@
+// Opens untrusted bytes as a composed-file container and reads every entry,
+// as a range and into memory. The first byte chooses how: a container of its
+// own (savegame-like), or the main container of a packed game whose index
+// becomes the process-wide main index.
+
+#include "files/ComposedFileRegistry.h"
+#include "files/TComposedFile.h"
+#include "files/TFile.h"
+#include "files/TMemoryBuffer.h"
+#include "files/TMemoryFile.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+wxString InputPath() {
+    static const std::string path = "/tmp/fuzz_composed_file_" + std::to_string(getpid()) + ".tes";
+    return wxString::FromStdString(path);
+}
+
+bool WriteInput(const uint8_t* data, size_t size) {
+    const std::string path = InputPath().ToUtf8();
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool written = std::fwrite(data, 1, size, out) == size;
+    return std::fclose(out) == 0 && written;
+}
+
+void ReadEntry(TComposedFile& container, int64_t number) {
+    TFile file;
+    if (container.OpenEntry(file, L"entry", number)) {
+        TMemoryBuffer buffer;
+        file.ReadAll(buffer, 0);
+        file.Seek(-4, 2);
+        int64_t value;
+        file.ReadBE32(value);
+    }
+    TMemoryFile memory;
+    container.LoadEntryToMemory(memory, L"entry", number);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetLogLevel(-1); // every failure logs a line; keep the run fast
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || !WriteInput(data + 1, size - 1)) return 0;
+    const wxString password = (data[0] & 2) != 0 ? wxString(L"pw") : wxString();
+    if ((data[0] & 1) == 0) {
+        TComposedFile container;
+        container.Setup(InputPath(), password, -1);
+        for (int64_t i = 0; i <= container.GetEntryCount(); ++i)
+            ReadEntry(container, i);
+    } else {
+        OpenMainComposedFile(InputPath(), password);
+        TComposedFile& main = GetMainComposedFile();
+        const int64_t count = static_cast<int64_t>(GetMainIndex().records.size()) + main.GetEntryCount();
+        for (int64_t i = 0; i <= count; ++i)
+            ReadEntry(main, i);
+        TFile file;
+        file.Open(L"door.png#k#000#00000#");
+        GetMainIndex().Clear();
+    }
+    return 0;
+}
