@@ -1,0 +1,36 @@
+#include "data/schema/TSAction.h"
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_set>
+
+namespace {
+
+constexpr int32_t kFixedBlockCommands[] = {69,  79,  84,  92,  95,  103, 122, 123,
+                                           140, 160, 161, 163, 171, 177, 178};
+constexpr int32_t kFirstScriptCommand = 1000;
+constexpr int32_t kNoArgExecutionTypes[] = {1, 2, 7, 13, 15, 16, 18, 19, 20, 22, 24, 26, 28, 34, 35, 36};
+
+std::unordered_set<int32_t>& ScriptBlockCommands() {
+    static std::unordered_set<int32_t> commands;
+    return commands;
+}
+
+bool Contains(const int32_t* begin, const int32_t* end, int32_t value) {
+    return std::find(begin, end, value) != end;
+}
+
+} // namespace
+
+bool IsBlockCommand(int32_t command) {
+    if (command >= kFirstScriptCommand) return ScriptBlockCommands().count(command) != 0;
+    return Contains(std::begin(kFixedBlockCommands), std::end(kFixedBlockCommands), command);
+}
+
+void RegisterBlockCommand(int32_t command) {
+    ScriptBlockCommands().insert(command);
+}
+
+bool IsNoArgExecutionType(int32_t executionType) {
+    return Contains(std::begin(kNoArgExecutionTypes), std::end(kNoArgExecutionTypes), executionType);
+}
