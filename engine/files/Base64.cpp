@@ -2,9 +2,9 @@
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int DecodeChar(unsigned char c) {
+int Base64CharValue(unsigned char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -23,15 +23,15 @@ std::string Base64Encode(const void* bytes, uint32_t length) {
     for (; i + 3 <= length; i += 3) {
         const uint32_t group = uint32_t{in[i]} << 16 | uint32_t{in[i + 1]} << 8 | in[i + 2];
         for (int shift = 18; shift >= 0; shift -= 6)
-            out += kAlphabet[(group >> shift) & 63];
+            out += kBase64Alphabet[(group >> shift) & 63];
     }
     const uint32_t rest = length - i;
     if (rest == 0) return out;
     uint32_t group = uint32_t{in[i]} << 16;
     if (rest == 2) group |= uint32_t{in[i + 1]} << 8;
-    out += kAlphabet[(group >> 18) & 63];
-    out += kAlphabet[(group >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
+    out += kBase64Alphabet[(group >> 18) & 63];
+    out += kBase64Alphabet[(group >> 12) & 63];
+    out += rest == 2 ? kBase64Alphabet[(group >> 6) & 63] : '=';
     out += '=';
     return out;
 }
@@ -42,7 +42,7 @@ std::string Base64Decode(const std::string& text) {
     uint32_t group = 0;
     int count = 0;
     for (const char ch : text) {
-        const int value = DecodeChar(static_cast<unsigned char>(ch));
+        const int value = Base64CharValue(static_cast<unsigned char>(ch));
         if (value < 0) break;
         group = group << 6 | static_cast<uint32_t>(value);
         if (++count == 4) {

@@ -17,7 +17,7 @@ namespace {
 
 using TContainerList = std::vector<std::unique_ptr<TComposedFile>>;
 
-struct TRegistry {
+struct TContainerRegistry {
     TComposedFile main;
     TComposedFile savegame;
     TComposedFile other;
@@ -29,8 +29,8 @@ struct TRegistry {
     bool active = false;
 };
 
-TRegistry& Registry() {
-    static TRegistry registry;
+TContainerRegistry& ContainerRegistry() {
+    static TContainerRegistry registry;
     return registry;
 }
 
@@ -38,7 +38,7 @@ TRegistry& Registry() {
 constexpr size_t kLetterSuffix = 13;
 constexpr size_t kNumberedSuffix = 12;
 
-bool IsDecimal(const wxString& text, bool allowMinus) {
+bool IsDecimalField(const wxString& text, bool allowMinus) {
     const size_t length = text.Len();
     if (length == 0) return false;
     size_t i = allowMinus && text.GetChar(0) == L'-' ? 1 : 0;
@@ -49,13 +49,13 @@ bool IsDecimal(const wxString& text, bool allowMinus) {
     return true;
 }
 
-long long DecimalValue(const wxString& text) {
+long long DecimalFieldValue(const wxString& text) {
     const std::string utf8 = text.ToUtf8();
     return std::strtoll(utf8.c_str(), nullptr, 10);
 }
 
 // Character at position p counted from the end (1 is the last).
-wchar_t FromEnd(const wxString& text, size_t p) {
+wchar_t CharFromEnd(const wxString& text, size_t p) {
     return p <= text.Len() ? text.GetChar(static_cast<int>(text.Len() - p)) : 0;
 }
 
@@ -67,7 +67,7 @@ wxString TextAfterLastDot(const wxString& name) {
 }
 
 bool HasSuffixShape(const wxString& name) {
-    return name.Len() > 12 && FromEnd(name, 1) == L'#';
+    return name.Len() > 12 && CharFromEnd(name, 1) == L'#';
 }
 
 // The path of an entry name: without the letter suffix, then without the
@@ -75,9 +75,9 @@ bool HasSuffixShape(const wxString& name) {
 wxString PathOfEntryName(const wxString& name) {
     wxString path = name;
     if (HasSuffixShape(path)) {
-        if (FromEnd(path, kLetterSuffix) == L'#')
+        if (CharFromEnd(path, kLetterSuffix) == L'#')
             path = path.Left(static_cast<int>(path.Len() - kLetterSuffix));
-        if (path.Len() >= kNumberedSuffix && FromEnd(path, kNumberedSuffix) == L'#')
+        if (path.Len() >= kNumberedSuffix && CharFromEnd(path, kNumberedSuffix) == L'#')
             path = path.Left(static_cast<int>(path.Len() - kNumberedSuffix));
     }
     path.Replace(L"\\", L"/");
@@ -89,8 +89,9 @@ wxString PathOfEntryName(const wxString& name) {
 wxString DiskNameOfEntryName(const wxString& name) {
     if (!HasSuffixShape(name)) return name;
     wxString disk = name;
-    if (FromEnd(name, kLetterSuffix) == L'#') disk = name.Left(static_cast<int>(name.Len() - kLetterSuffix));
-    if (FromEnd(name, kNumberedSuffix) == L'#')
+    if (CharFromEnd(name, kLetterSuffix) == L'#')
+        disk = name.Left(static_cast<int>(name.Len() - kLetterSuffix));
+    if (CharFromEnd(name, kNumberedSuffix) == L'#')
         disk = name.Left(static_cast<int>(name.Len() - kNumberedSuffix));
     return NormalizePathCopy(disk);
 }
@@ -127,7 +128,7 @@ TComposedFile* ElementOfPart(TContainerList& list, int64_t part) {
 
 // Collapses "." and ".." of a '/'-separated path lexically; false when a ".."
 // climbs above the path's start.
-bool CollapseDots(const wxString& path, wxString& result) {
+bool CollapsePathDots(const wxString& path, wxString& result) {
     std::vector<wxString> parts;
     const bool absolute = path.GetChar(0) == L'/';
     for (const wxString& part : SplitString(path, L'/')) {
@@ -163,7 +164,7 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
     const wxString path = NormalizePathCopy(name);
     if (path.IsEmpty()) return false;
     wxString collapsed;
-    if (!CollapseDots(path, collapsed)) {
+    if (!CollapsePathDots(path, collapsed)) {
         LogOutsideGameFolder(name);
         return false;
     }
@@ -172,7 +173,7 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
         wxString base;
         // Without a game folder the caller chose the absolute path itself.
         if (!folder.IsEmpty() &&
-            (!CollapseDots(NormalizePathCopy(folder), base) || !IsInsideFolder(collapsed, base))) {
+            (!CollapsePathDots(NormalizePathCopy(folder), base) || !IsInsideFolder(collapsed, base))) {
             LogOutsideGameFolder(name);
             return false;
         }
@@ -184,13 +185,13 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
 }
 
 TComposedFile& GetMainComposedFile() {
-    return Registry().main;
+    return ContainerRegistry().main;
 }
 TComposedFile& GetSavegameComposedFile() {
-    return Registry().savegame;
+    return ContainerRegistry().savegame;
 }
 bool ComposedFilesActive() {
-    return Registry().active;
+    return ContainerRegistry().active;
 }
 
 bool IsComposedFile(const wxString& path) {
@@ -203,7 +204,7 @@ bool IsComposedFile(const wxString& path) {
 }
 
 bool OpenMainComposedFile(const wxString& path, const wxString& password) {
-    TRegistry& registry = Registry();
+    TContainerRegistry& registry = ContainerRegistry();
     GetMainIndex().Clear();
     registry.active = IsComposedFile(path);
     registry.main.SetKind(kComposedMain);
@@ -211,7 +212,7 @@ bool OpenMainComposedFile(const wxString& path, const wxString& password) {
 }
 
 void InitRegistry(const wxString& password, const std::vector<wxString>& containerPaths) {
-    TRegistry& registry = Registry();
+    TContainerRegistry& registry = ContainerRegistry();
     if (!registry.active) return;
     registry.numbered.clear();
     // The list's last path is the main container itself.
@@ -226,7 +227,7 @@ void RegisterParts(const wxString& password, int otherCount, const wxString& oth
                    const wxString& scenePath, int characterCount, const wxString& characterPath,
                    int interfaceCount, const wxString& interfacePath, int videoCount,
                    const wxString& videoPath) {
-    TRegistry& registry = Registry();
+    TContainerRegistry& registry = ContainerRegistry();
     if (!registry.active) return;
     if (otherCount > 0) {
         registry.other.SetKind(kComposedOther);
@@ -239,13 +240,13 @@ void RegisterParts(const wxString& password, int otherCount, const wxString& oth
 }
 
 bool RegisterComposedFile(const wxString& path, const wxString& password) {
-    TComposedFile& savegame = Registry().savegame;
+    TComposedFile& savegame = ContainerRegistry().savegame;
     savegame.SetKind(kComposedSavegame);
     return savegame.Setup(path, password, -1);
 }
 
 void DestroyRegistry() {
-    TRegistry& registry = Registry();
+    TContainerRegistry& registry = ContainerRegistry();
     registry.scenes.clear();
     registry.characters.clear();
     registry.interfaces.clear();
@@ -256,26 +257,26 @@ bool ResolveEntryName(const wxString& name, TResolvedEntryName& resolved) {
     const size_t length = e.Len();
     const bool indexEmpty = GetMainIndex().IsEmpty();
     const int at = static_cast<int>(length);
-    if (indexEmpty && length > 12 && FromEnd(e, 1) == L'#' &&
-        (FromEnd(e, 12) == L'#' || (FromEnd(e, 13) == L'#' && FromEnd(e, 11) != L'#'))) {
+    if (indexEmpty && length > 12 && CharFromEnd(e, 1) == L'#' &&
+        (CharFromEnd(e, 12) == L'#' || (CharFromEnd(e, 13) == L'#' && CharFromEnd(e, 11) != L'#'))) {
         const wxString a = e.Mid(at - 7, 6);
-        const wxString p = FromEnd(e, 13) == L'#' ? e.Mid(at - 12, 4) : e.Mid(at - 11, 3);
-        if (a.GetChar(0) == L'm' && IsDecimal(p, false)) {
-            resolved = {0, DecimalValue(p), kComposedWholePart};
+        const wxString p = CharFromEnd(e, 13) == L'#' ? e.Mid(at - 12, 4) : e.Mid(at - 11, 3);
+        if (a.GetChar(0) == L'm' && IsDecimalField(p, false)) {
+            resolved = {0, DecimalFieldValue(p), kComposedWholePart};
             return true;
         }
-        if (IsDecimal(a, false) && IsDecimal(p, false)) {
-            resolved = {DecimalValue(a), DecimalValue(p), kComposedNumberedPart};
+        if (IsDecimalField(a, false) && IsDecimalField(p, false)) {
+            resolved = {DecimalFieldValue(a), DecimalFieldValue(p), kComposedNumberedPart};
             return true;
         }
     }
-    if (length > 12 && FromEnd(e, 1) == L'#' && FromEnd(e, 13) == L'#') {
+    if (length > 12 && CharFromEnd(e, 1) == L'#' && CharFromEnd(e, 13) == L'#') {
         const wxString number = e.Mid(at - 6, 5);
         const wxString part = e.Mid(at - 10, 3);
-        if (IsDecimal(number, true) && IsDecimal(part, true)) {
-            const int kind = ComposedKindOfLetter(FromEnd(e, 12));
+        if (IsDecimalField(number, true) && IsDecimalField(part, true)) {
+            const int kind = ComposedKindOfLetter(CharFromEnd(e, 12));
             if (kind < 0) return false;
-            resolved = {DecimalValue(number), DecimalValue(part), static_cast<uint32_t>(kind)};
+            resolved = {DecimalFieldValue(number), DecimalFieldValue(part), static_cast<uint32_t>(kind)};
             if (kind == kComposedSavegame || indexEmpty) return true;
         }
     }
@@ -289,7 +290,7 @@ bool ResolveEntryName(const wxString& name, TResolvedEntryName& resolved) {
 }
 
 TComposedFile* GetContainerOfEntry(const TResolvedEntryName& resolved) {
-    TRegistry& registry = Registry();
+    TContainerRegistry& registry = ContainerRegistry();
     switch (resolved.kind) {
     case kComposedMain:
         return &registry.main;
@@ -338,7 +339,7 @@ void LogEntryNotOpened(const wxString& name, const TComposedFile& container) {
 
 // Reads a whole open file into the memory file: its size is the file's
 // length, and a zero byte follows for loaders that read text.
-bool ReadWholeFile(TFile& file, TMemoryFile& memory, const wxString& name) {
+bool ReadWholeFileToMemory(TFile& file, TMemoryFile& memory, const wxString& name) {
     const int64_t length = file.GetSize();
     if (length < 0 || !memory.Allocate(length + 1)) {
         if (GetLogLevel() >= 0)
@@ -406,7 +407,7 @@ bool ReadFileToMemory(TMemoryFile& memory, const wxString& name) {
         if (GetLogLevel() >= 0) Log(0, L"Could not open file '%s'", name.wc_str());
         return false;
     }
-    return ReadWholeFile(file, memory, name);
+    return ReadWholeFileToMemory(file, memory, name);
 }
 
 bool GetEntryFlags(const wxString& name, int64_t& flags) {
@@ -433,7 +434,7 @@ bool GameFileExists(const wxString& name) {
 }
 
 bool GetEntryContainerPath(const wxString& name, wxString& path) {
-    TRegistry& registry = Registry();
+    TContainerRegistry& registry = ContainerRegistry();
     const TMainIndex& index = GetMainIndex();
     if (!index.IsEmpty()) {
         const int64_t position = index.Find(ComposedNameHash(PathOfEntryName(name)));
@@ -463,7 +464,7 @@ bool PrepareVideoPartFile(const wxString& name, wxString& path, const wxString& 
     TResolvedEntryName resolved;
     if (!ResolveEntryName(name, resolved) || resolved.kind != kComposedVideos || resolved.part < 0)
         return false;
-    path = WithPartExtension(Registry().videoBasePath, L"kv", resolved.part);
+    path = WithPartExtension(ContainerRegistry().videoBasePath, L"kv", resolved.part);
     return FileExists(path);
 }
 

@@ -4,22 +4,22 @@
 
 namespace {
 
-uint32_t RotateLeft(uint32_t x, int n) {
+uint32_t DigestRotl(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
 }
 
-uint32_t LoadLE32(const uint8_t* p) {
+uint32_t DigestLoadLE32(const uint8_t* p) {
     return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
 }
 
-uint32_t LoadBE32(const uint8_t* p) {
+uint32_t DigestLoadBE32(const uint8_t* p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
 // Both digests share the 64-byte block framing: fill the pending block, run
 // whole blocks straight from the input.
 template <typename BlockFn>
-void FeedBlocks(uint8_t* pending, uint64_t& total, const void* data, size_t length, BlockFn block) {
+void DigestFeedBlocks(uint8_t* pending, uint64_t& total, const void* data, size_t length, BlockFn block) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t used = static_cast<size_t>(total % 64);
     total += length;
@@ -38,7 +38,8 @@ void FeedBlocks(uint8_t* pending, uint64_t& total, const void* data, size_t leng
 }
 
 // Appends 0x80, zeros and the bit length (8 bytes in the given order).
-template <typename BlockFn> void Pad(uint8_t* pending, uint64_t total, bool bigEndianLength, BlockFn block) {
+template <typename BlockFn>
+void DigestPad(uint8_t* pending, uint64_t total, bool bigEndianLength, BlockFn block) {
     size_t used = static_cast<size_t>(total % 64);
     pending[used++] = 0x80;
     if (used > 56) {
@@ -77,11 +78,11 @@ TMd5::TMd5() : m_state{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476}, m_pendin
 void TMd5::Block(const uint8_t* block) {
     uint32_t m[16];
     for (int i = 0; i < 16; ++i)
-        m[i] = LoadLE32(block + 4 * i);
+        m[i] = DigestLoadLE32(block + 4 * i);
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
     // One step of a round: the four words rotate by one place each time.
     auto step = [&](uint32_t f, int i, int g) {
-        const uint32_t next = b + RotateLeft(a + f + kMd5Sines[i] + m[g], kMd5Shifts[i]);
+        const uint32_t next = b + DigestRotl(a + f + kMd5Sines[i] + m[g], kMd5Shifts[i]);
         a = d;
         d = c;
         c = b;
@@ -102,11 +103,11 @@ void TMd5::Block(const uint8_t* block) {
 }
 
 void TMd5::Update(const void* data, size_t length) {
-    FeedBlocks(m_pending, m_length, data, length, [this](const uint8_t* b) { Block(b); });
+    DigestFeedBlocks(m_pending, m_length, data, length, [this](const uint8_t* b) { Block(b); });
 }
 
 void TMd5::Final(uint8_t digest[16]) {
-    Pad(m_pending, m_length, false, [this](const uint8_t* b) { Block(b); });
+    DigestPad(m_pending, m_length, false, [this](const uint8_t* b) { Block(b); });
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<uint8_t>(m_state[i] >> (8 * j));
@@ -117,15 +118,15 @@ TSha1::TSha1() : m_state{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E
 void TSha1::Block(const uint8_t* block) {
     uint32_t w[80];
     for (int i = 0; i < 16; ++i)
-        w[i] = LoadBE32(block + 4 * i);
+        w[i] = DigestLoadBE32(block + 4 * i);
     for (int i = 16; i < 80; ++i)
-        w[i] = RotateLeft(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+        w[i] = DigestRotl(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
     uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3], e = m_state[4];
     auto step = [&](uint32_t f, uint32_t k, uint32_t word) {
-        const uint32_t next = RotateLeft(a, 5) + f + e + k + word;
+        const uint32_t next = DigestRotl(a, 5) + f + e + k + word;
         e = d;
         d = c;
-        c = RotateLeft(b, 30);
+        c = DigestRotl(b, 30);
         b = a;
         a = next;
     };
@@ -145,11 +146,11 @@ void TSha1::Block(const uint8_t* block) {
 }
 
 void TSha1::Update(const void* data, size_t length) {
-    FeedBlocks(m_pending, m_length, data, length, [this](const uint8_t* b) { Block(b); });
+    DigestFeedBlocks(m_pending, m_length, data, length, [this](const uint8_t* b) { Block(b); });
 }
 
 void TSha1::Final(uint8_t digest[20]) {
-    Pad(m_pending, m_length, true, [this](const uint8_t* b) { Block(b); });
+    DigestPad(m_pending, m_length, true, [this](const uint8_t* b) { Block(b); });
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 4; ++j)
             digest[4 * i + j] = static_cast<uint8_t>(m_state[i] >> (24 - 8 * j));
@@ -157,12 +158,12 @@ void TSha1::Final(uint8_t digest[20]) {
 
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr char kDigestHexDigits[] = "0123456789abcdef";
 
-void WriteHex(const uint8_t* bytes, size_t count, char* text) {
+void DigestWriteHex(const uint8_t* bytes, size_t count, char* text) {
     for (size_t i = 0; i < count; ++i) {
-        text[2 * i] = kHexDigits[bytes[i] >> 4];
-        text[2 * i + 1] = kHexDigits[bytes[i] & 15];
+        text[2 * i] = kDigestHexDigits[bytes[i] >> 4];
+        text[2 * i + 1] = kDigestHexDigits[bytes[i] & 15];
     }
     text[2 * count] = '\0';
 }
@@ -175,7 +176,7 @@ std::string Md5HexString(const void* bytes, uint32_t length) {
     uint8_t digest[16];
     md5.Final(digest);
     char text[33];
-    WriteHex(digest, 16, text);
+    DigestWriteHex(digest, 16, text);
     return text;
 }
 
@@ -186,5 +187,5 @@ void Sha1(const void* bytes, int32_t length, uint8_t digest[20]) {
 }
 
 void DigestToHex(const uint8_t digest[20], char text[41]) {
-    WriteHex(digest, 20, text);
+    DigestWriteHex(digest, 20, text);
 }

@@ -7,37 +7,37 @@
 namespace {
 
 // Set on the main thread at start-up, before any worker thread opens files.
-struct THooks {
+struct TGameFileHookSet {
     TComposedFileMissingHook missing;
     TComposedFileAvailableHook available;
     wxString gameFolder;
 };
 
-THooks& Hooks() {
-    static THooks hooks;
+TGameFileHookSet& GameFileHookSet() {
+    static TGameFileHookSet hooks;
     return hooks;
 }
 
 } // namespace
 
 void SetComposedFileMissingHook(TComposedFileMissingHook hook) {
-    Hooks().missing = std::move(hook);
+    GameFileHookSet().missing = std::move(hook);
 }
 void SetComposedFileAvailableHook(TComposedFileAvailableHook hook) {
-    Hooks().available = std::move(hook);
+    GameFileHookSet().available = std::move(hook);
 }
 
 void CallComposedFileMissingHook(TComposedFile& container, const wxString& reason) {
-    if (Hooks().missing) Hooks().missing(container, reason);
+    if (GameFileHookSet().missing) GameFileHookSet().missing(container, reason);
 }
 
 void CallComposedFileAvailableHook() {
-    if (Hooks().available) Hooks().available();
+    if (GameFileHookSet().available) GameFileHookSet().available();
 }
 
 void SetGameFolder(const wxString& folder) {
-    Hooks().gameFolder = folder;
+    GameFileHookSet().gameFolder = folder;
 }
 const wxString& GetGameFolder() {
-    return Hooks().gameFolder;
+    return GameFileHookSet().gameFolder;
 }

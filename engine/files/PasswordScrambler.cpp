@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr int kKeyLength = 16;
+constexpr int kScrambleKeyLength = 16;
 
-std::string MakeKey(const wxString& password) {
+std::string MakeScrambleKey(const wxString& password) {
     const std::string utf8 = password.ToUtf8();
-    return Md5HexString(utf8.data(), static_cast<uint32_t>(utf8.size())).substr(0, kKeyLength);
+    return Md5HexString(utf8.data(), static_cast<uint32_t>(utf8.size())).substr(0, kScrambleKeyLength);
 }
 
 // Full-period 32-bit linear congruential generator; the binary project
@@ -25,11 +25,11 @@ constexpr int kSeedTableBytes = 4096;
 
 bool ScrambleBytes(uint8_t* data, uint64_t length, const wxString& password, int* keyPosition) {
     if (password.IsEmpty()) return true;
-    const std::string key = MakeKey(password);
+    const std::string key = MakeScrambleKey(password);
     int k = keyPosition != nullptr ? *keyPosition : 0;
-    if (k < 0 || k > kKeyLength) k = 0;
+    if (k < 0 || k > kScrambleKeyLength) k = 0;
     for (uint64_t i = 0; i < length; ++i) {
-        if (k == kKeyLength) k = 0;
+        if (k == kScrambleKeyLength) k = 0;
         data[i] ^= static_cast<uint8_t>(key[k++]);
     }
     if (keyPosition != nullptr && length > 0) *keyPosition = k;
@@ -39,7 +39,7 @@ bool ScrambleBytes(uint8_t* data, uint64_t length, const wxString& password, int
 void ScrambleHeadBytes(uint8_t* data, uint64_t length, int64_t fileOffset, const wxString& password) {
     if (fileOffset < 0 || fileOffset >= kScrambledHeadSize || password.IsEmpty()) return;
     const uint64_t inHead = static_cast<uint64_t>(kScrambledHeadSize - fileOffset);
-    int position = static_cast<int>(fileOffset % kKeyLength);
+    int position = static_cast<int>(fileOffset % kScrambleKeyLength);
     ScrambleBytes(data, length < inHead ? length : inHead, password, &position);
 }
 

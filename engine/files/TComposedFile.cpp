@@ -16,16 +16,16 @@
 
 namespace {
 
-uint32_t LoadU32(const uint8_t* p) {
+uint32_t ContainerU32(const uint8_t* p) {
     return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 
 // Offsets and lengths are stored as signed 32-bit values.
-int64_t LoadS32(const uint8_t* p) {
-    return static_cast<int32_t>(LoadU32(p));
+int64_t ContainerS32(const uint8_t* p) {
+    return static_cast<int32_t>(ContainerU32(p));
 }
 
-wxString PartDigits(int64_t part) {
+wxString ContainerPartDigits(int64_t part) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(part));
     return wxString::FromCStr(digits);
@@ -66,7 +66,7 @@ TMainIndex& GetMainIndex() {
 }
 
 bool TComposedFile::Setup(const wxString& path, const wxString& password, int64_t part) {
-    m_path = part >= 0 ? path + PartDigits(part) : path;
+    m_path = part >= 0 ? path + ContainerPartDigits(part) : path;
     m_password = password;
     m_part = part;
     m_version5 = false;
@@ -129,7 +129,7 @@ bool TComposedFile::InitLocked() {
         return Succeed();
     }
     m_version5 = head[3] == '5';
-    const uint32_t count = LoadU32(head + 4);
+    const uint32_t count = ContainerU32(head + 4);
     if (count == kComposedNoIndex) return Succeed();
     if (count > kComposedMaxEntryCount) return FailOpen(L"not found");
 
@@ -170,8 +170,8 @@ void TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool versio
         m_entries.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* r = block + i * kComposedRecordSizeV3;
-            m_entries.push_back(
-                {wxString(), nullptr, LoadS32(r), LoadS32(r + 4), LoadS32(r + 8), LoadS32(r + 12)});
+            m_entries.push_back({wxString(), nullptr, ContainerS32(r), ContainerS32(r + 4),
+                                 ContainerS32(r + 8), ContainerS32(r + 12)});
         }
         return;
     }
@@ -182,8 +182,9 @@ void TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool versio
         main.records.reserve(count);
         for (uint32_t i = 0; i < count; ++i) {
             const uint8_t* r = records + i * 16;
-            main.hashes.push_back(LoadU32(block + 4 * i));
-            main.records.push_back({LoadU32(r), LoadU32(r + 4), LoadU32(r + 8), LoadU32(r + 12)});
+            main.hashes.push_back(ContainerU32(block + 4 * i));
+            main.records.push_back(
+                {ContainerU32(r), ContainerU32(r + 4), ContainerU32(r + 8), ContainerU32(r + 12)});
         }
         WarnDuplicateHashes(main.hashes, m_path);
         return;
@@ -193,8 +194,9 @@ void TComposedFile::ParseIndex(const uint8_t* block, uint32_t count, bool versio
     entries.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* r = records + i * 16;
-        m_hashes.push_back(LoadU32(block + 4 * i));
-        entries.push_back({wxString(), nullptr, LoadS32(r + 4), LoadS32(r + 8), 0, LoadS32(r + 12)});
+        m_hashes.push_back(ContainerU32(block + 4 * i));
+        entries.push_back(
+            {wxString(), nullptr, ContainerS32(r + 4), ContainerS32(r + 8), 0, ContainerS32(r + 12)});
     }
     WarnDuplicateHashes(m_hashes, m_path);
     // The index stands in hash order, but entry names number entries in the

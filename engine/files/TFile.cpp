@@ -10,8 +10,8 @@
 namespace {
 
 // Bulk transfers move at most this much per request.
-constexpr int64_t kTransferBlock = 8 * 1024 * 1024;
-constexpr uint32_t kChunkEndMarker = 0xFFEEFFEE;
+constexpr int64_t kFileTransferBlock = 8 * 1024 * 1024;
+constexpr uint32_t kChunkListEndMarker = 0xFFEEFFEE;
 
 } // namespace
 
@@ -164,10 +164,10 @@ int64_t TFile::ReadAll(TMemoryBuffer& buffer, uint64_t size) {
     // Sequential: the bytes go straight into the buffer's storage and the
     // stream is not moved between requests.
     while ((m_length < 0 || m_position < m_length) && m_stream.IsOpened() && lastWasFull && !m_stream.Eof()) {
-        int64_t request = std::min(kTransferBlock, target - total);
+        int64_t request = std::min(kFileTransferBlock, target - total);
         if (m_length >= 0) request = std::min(request, m_length - m_position);
         if (request <= 0) break;
-        lastWasFull = request == kTransferBlock;
+        lastWasFull = request == kFileTransferBlock;
         const auto got =
             static_cast<int64_t>(m_stream.Read(buffer.GetData() + total, static_cast<size_t>(request)));
         m_position += got;
@@ -185,10 +185,10 @@ bool TFile::CopyTo(const wxString& destinationPath) {
     }
     TFileStream destination;
     if (!destination.Open(destinationPath, L"wb")) return false;
-    auto block = std::make_unique<uint8_t[]>(kTransferBlock);
+    auto block = std::make_unique<uint8_t[]>(kFileTransferBlock);
     bool written = true;
     for (;;) {
-        const int64_t got = ReadChecked(block.get(), kTransferBlock);
+        const int64_t got = ReadChecked(block.get(), kFileTransferBlock);
         if (got <= 0) break;
         written =
             destination.Write(block.get(), static_cast<size_t>(got)) == static_cast<size_t>(got) && written;
@@ -216,7 +216,7 @@ bool TFile::WriteChunked(const wxString& sourcePath, const wxString& password, u
     TMemoryBuffer piece;
     TMemoryBuffer header;
     while (!source.Eof()) {
-        const int64_t size = source.ReadAll(piece, kTransferBlock);
+        const int64_t size = source.ReadAll(piece, kFileTransferBlock);
         if (size <= 0) break;
         if (!piece.Compress() || ((flags & kEntryScrambled) != 0 && !piece.Scramble(password))) {
             ok = false;
@@ -230,7 +230,7 @@ bool TFile::WriteChunked(const wxString& sourcePath, const wxString& password, u
     }
     // The end marker is written even after a failure, so what was stored stays parseable.
     header.ResetLength();
-    header.AppendU32BE(kChunkEndMarker).AppendU32BE(0);
+    header.AppendU32BE(kChunkListEndMarker).AppendU32BE(0);
     WriteBuffer(header);
     storedLength += 8;
     return ok;
@@ -258,7 +258,7 @@ bool TFile::WritePlainCopy(const wxString& sourcePath, const wxString& password,
     int keyPosition = 0;
     int64_t storedSoFar = 0;
     while (opened && !source.Eof()) {
-        if (source.ReadAll(piece, kTransferBlock) <= 0) break;
+        if (source.ReadAll(piece, kFileTransferBlock) <= 0) break;
         if ((flags & kEntryScrambled) != 0)
             scrambled = piece.Scramble(password, &keyPosition) && scrambled;
         else if ((flags & kEntryHeadScrambled) != 0)
@@ -273,7 +273,7 @@ bool TFile::WritePlainCopy(const wxString& sourcePath, const wxString& password,
     WriteBuffer(piece);
     TFile companion;
     if (companion.OpenPath(NormalizePathCopy(sourcePath + L".tsv"))) {
-        while (!companion.Eof() && companion.ReadAll(piece, kTransferBlock) > 0)
+        while (!companion.Eof() && companion.ReadAll(piece, kFileTransferBlock) > 0)
             WriteBuffer(piece);
     }
     return true;

@@ -14,7 +14,7 @@
 namespace {
 
 // Appends grow by this margin so a loop of small appends reallocates rarely.
-constexpr uint64_t kGrowthMargin = 4 * 1024 * 1024;
+constexpr uint64_t kBufferGrowthMargin = 4 * 1024 * 1024;
 
 } // namespace
 
@@ -77,7 +77,7 @@ void TMemoryBuffer::GrowFor(uint64_t k, bool smallAppend) {
     // 2- and 4-byte appends already when they would fill the storage exactly.
     const bool full = smallAppend && k > 1 ? m_length + k >= m_capacity : m_capacity < m_length + k;
     if (m_data != nullptr && !full) return;
-    const uint64_t size = m_length + (smallAppend ? 0 : k) + kGrowthMargin;
+    const uint64_t size = m_length + (smallAppend ? 0 : k) + kBufferGrowthMargin;
     auto* data = new uint8_t[size];
     if (m_length > 0) std::memcpy(data, m_data, m_length);
     ReplaceStorage(data, m_length, size);
@@ -167,7 +167,7 @@ bool PlausibleInflatedSize(uint64_t sourceLen, uint64_t n) {
 
 // Inflates source into dest (room n); the inflated size, or -1 on any error,
 // a stream that needs more room than n included.
-int64_t InflateInto(const uint8_t* source, uint64_t sourceLen, uint8_t* dest, uint64_t n) {
+int64_t InflateBufferInto(const uint8_t* source, uint64_t sourceLen, uint8_t* dest, uint64_t n) {
     uLongf destLen = static_cast<uLongf>(n);
     const Bytef* src = source != nullptr ? source : reinterpret_cast<const Bytef*>("");
     if (uncompress(dest, &destLen, src, static_cast<uLong>(sourceLen)) != Z_OK) return -1;
@@ -179,7 +179,7 @@ int64_t InflateInto(const uint8_t* source, uint64_t sourceLen, uint8_t* dest, ui
 bool TMemoryBuffer::Decompress(uint64_t n) {
     const uint64_t room = n > 0 ? n : 1;
     auto* dest = PlausibleInflatedSize(m_length, n) ? new (std::nothrow) uint8_t[room] : nullptr;
-    const int64_t inflated = dest != nullptr ? InflateInto(m_data, m_length, dest, n) : -1;
+    const int64_t inflated = dest != nullptr ? InflateBufferInto(m_data, m_length, dest, n) : -1;
     if (inflated < 0) {
         // The message is spelled so in every log the system has written.
         if (GetLogLevel() >= 0)
@@ -196,7 +196,7 @@ bool TMemoryBuffer::DecompressTo(TMemoryBuffer& target, uint64_t n) const {
     int64_t inflated = -1;
     if (PlausibleInflatedSize(m_length, n)) {
         target.Prepare(n > 0 ? n : 1);
-        inflated = InflateInto(m_data, m_length, target.m_data, n);
+        inflated = InflateBufferInto(m_data, m_length, target.m_data, n);
     }
     if (inflated < 0) {
         if (GetLogLevel() >= 0)

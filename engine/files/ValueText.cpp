@@ -14,19 +14,19 @@ int64_t ReadBigEndian32(const uint8_t* bytes) {
 
 namespace {
 
-bool IsDigit(wchar_t c) {
+bool IsDecimalDigitChar(wchar_t c) {
     return c >= L'0' && c <= L'9';
 }
 
-int HexValue(wchar_t c) {
-    if (IsDigit(c)) return c - L'0';
+int HexDigitValue(wchar_t c) {
+    if (IsDecimalDigitChar(c)) return c - L'0';
     if (c >= L'a' && c <= L'f') return c - L'a' + 10;
     if (c >= L'A' && c <= L'F') return c - L'A' + 10;
     return -1;
 }
 
 // Digits from begin to end as a number; the value saturates instead of wrapping.
-int32_t DecimalValue(const wchar_t* begin, const wchar_t* end) {
+int32_t DigitRunValue(const wchar_t* begin, const wchar_t* end) {
     int64_t value = 0;
     for (const wchar_t* p = begin; p != end; ++p) {
         value = value * 10 + (*p - L'0');
@@ -41,15 +41,15 @@ bool ParseWidthHeight(const wxString& text, int32_t& width, int32_t& height) {
     const wchar_t* chars = text.wc_str();
     const size_t length = text.Len();
     size_t x = 0;
-    while (x < length && IsDigit(chars[x]))
+    while (x < length && IsDecimalDigitChar(chars[x]))
         ++x;
     if (x == 0 || x >= length || chars[x] != L'x') return false;
     size_t end = x + 1;
-    while (end < length && IsDigit(chars[end]))
+    while (end < length && IsDecimalDigitChar(chars[end]))
         ++end;
     if (end == x + 1 || end != length) return false;
-    width = DecimalValue(chars, chars + x);
-    height = DecimalValue(chars + x + 1, chars + end);
+    width = DigitRunValue(chars, chars + x);
+    height = DigitRunValue(chars + x + 1, chars + end);
     return true;
 }
 
@@ -57,7 +57,7 @@ bool ParseHexColor(const wxString& text, TColor& color) {
     if (text.Len() != 6) return false;
     int digits[6];
     for (int i = 0; i < 6; ++i) {
-        digits[i] = HexValue(text.GetChar(i));
+        digits[i] = HexDigitValue(text.GetChar(i));
         if (digits[i] < 0) return false;
     }
     color.Set(static_cast<uint8_t>(digits[0] * 16 + digits[1]),
