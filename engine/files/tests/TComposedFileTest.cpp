@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -245,6 +246,24 @@ TEST_F(ComposedFileTest, MissingFileIsRetriedAndAnnouncedOnceWhenItAppears) {
     EXPECT_EQ(ReadEntry(container, 1), "RIFF-picture");
     EXPECT_EQ(availableCalls, 1);
     EXPECT_FALSE(container.IsMissing());
+}
+
+TEST_F(ComposedFileTest, ThreadsTouchingAFreshContainerReadItsIndexOnce) {
+    TComposedFile container;
+    ASSERT_TRUE(container.Setup(Write("save.dat", WriteTes5(savegame, L"pw")), L"pw", -2));
+    LogCapture log;
+    const int level = GetLogLevel();
+    SetLogLevel(3);
+    std::vector<std::thread> threads;
+    std::vector<std::string> read(8);
+    for (size_t i = 0; i < read.size(); ++i)
+        threads.emplace_back([&, i] { read[i] = LoadEntry(container, static_cast<int64_t>(i % 2)); });
+    for (std::thread& thread : threads)
+        thread.join();
+    SetLogLevel(level);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], i % 2 == 0 ? "<saved data>" : "RIFF-picture") << i;
+    EXPECT_EQ(log.Count("contains 2 files."), 1);
 }
 
 } // namespace
