@@ -127,6 +127,28 @@ TEST_F(RegistryTest, SavegameNamesGoToTheSavegameContainerByNumber) {
     EXPECT_EQ(OpenByName(L"ktp_savedata.xml#g#-01#00000#"), "SAVE");
     EXPECT_EQ(OpenByName(L"anything.webp#g#-01#00001#"), "THUMB");
     EXPECT_EQ(GetSavegameComposedFile().GetEntryCount(), 2) << "never fills the main index";
+    int64_t flags = -1;
+    EXPECT_TRUE(GetEntryFlags(L"thumb.webp#g#-01#00001#", flags));
+    EXPECT_EQ(flags, 0);
+}
+
+TEST_F(RegistryTest, EntryCopiesOutToATemporaryFile) {
+    const std::vector<TestEntry> entries = {{"ktp_savedata.xml", "SAVE"}, {"thumb.webp", "THUMB"}};
+    ASSERT_TRUE(RegisterComposedFile(Write("savegame02.dat", WriteTes5(entries, L"save")), L"save"));
+    wxString path;
+    ASSERT_TRUE(ExtractFileFromContainers(L"t.webp#g#-01#00001#", path, L"dir/copy.webp"));
+    EXPECT_TRUE(path.EndsWith(L".webp"));
+    EXPECT_EQ(ReadBytes(path.ToUtf8()), "THUMB");
+    std::filesystem::remove(path.ToUtf8());
+}
+
+TEST_F(RegistryTest, OldLayoutGameServesEntriesByNumber) {
+    const std::vector<TestEntry> entries = {{"", "zero"}, {"", "one"}};
+    ASSERT_TRUE(OpenMainComposedFile(Write("Old.tes", WriteTes3(entries, L"pw")), L"pw"));
+    EXPECT_TRUE(ComposedFilesActive());
+    EXPECT_EQ(OpenByName(L"a.png#k#000#00001#"), "one");
+    EXPECT_EQ(MemoryByName(L"b.png#k#000#00000#"), "zero");
+    EXPECT_EQ(OpenByName(L"c.png#k#000#00002#"), "<failed>");
 }
 
 TEST_F(RegistryTest, ResolvesTheShapesOfEntryNames) {

@@ -121,6 +121,24 @@ TEST_F(ComposedFileTest, WrongPasswordFailsTheHeaderAndEveryEntry) {
     EXPECT_EQ(LoadEntry(container, 1), "<failed>");
 }
 
+TEST_F(ComposedFileTest, DamagedIndexFailsTheFrameCheck) {
+    struct Case {
+        const char* what;
+        size_t byte; // counted from the end of the index block
+    };
+    const std::string good = WriteTes5(savegame, L"pw");
+    const size_t blockEnd = 8 + 6 + 20 * savegame.size();
+    for (const Case c : {Case{"END damaged", 1}, Case{"HDR damaged", blockEnd - 8}}) {
+        std::string bytes = good;
+        bytes[blockEnd - c.byte] ^= 0x20;
+        TComposedFile container;
+        LogCapture log;
+        EXPECT_FALSE(container.Setup(Write("damaged.dat", bytes), L"pw", -1)) << c.what;
+        EXPECT_TRUE(log.Contains("Invalid header.")) << c.what;
+        EXPECT_EQ(LoadEntry(container, 0), "<failed>") << c.what;
+    }
+}
+
 TEST_F(ComposedFileTest, EntryNumberOutsideTheListFails) {
     TComposedFile container;
     ASSERT_TRUE(container.Setup(Write("save.dat", WriteTes5(savegame, L"pw")), L"pw", -1));
