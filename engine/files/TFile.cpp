@@ -28,10 +28,11 @@ void TFile::CloseStream() {
 bool TFile::OpenStream(const wxString& path) {
     CloseStream();
     m_path = path;
-    if (!m_stream.Open(path, L"rb")) return false;
-    m_openState = 1;
     m_start = 0;
     m_position = 0;
+    m_length = -1;
+    if (!m_stream.Open(path, L"rb")) return false;
+    m_openState = 1;
     return true;
 }
 
@@ -50,7 +51,6 @@ bool TFile::OpenRange(const wxString& path, const wxString& password, int64_t st
     // or reads would reach bytes that belong to no entry.
     if (start < 0 || length < 0 || fileLength < 0 || start > fileLength || length > fileLength - start) {
         CloseStream();
-        m_length = -1;
         return false;
     }
     m_start = start;
@@ -62,11 +62,11 @@ bool TFile::OpenRange(const wxString& path, const wxString& password, int64_t st
 bool TFile::OpenForWriting(const wxString& path) {
     CloseStream();
     m_path = path;
-    if (!m_stream.Open(path, L"wb")) return false;
-    m_openState = 2;
     m_start = 0;
     m_position = 0;
     m_length = -1;
+    if (!m_stream.Open(path, L"wb")) return false;
+    m_openState = 2;
     return true;
 }
 
@@ -153,7 +153,7 @@ int64_t TFile::ReadAll(TMemoryBuffer& buffer, uint64_t size) {
     // An unknown length never limits a given size; with neither known there
     // is nothing sensible to allocate.
     const bool useSize = size != 0 && size <= static_cast<uint64_t>(m_length);
-    if (!useSize && m_length < 0) {
+    if ((!useSize && m_length < 0) || m_position < 0) {
         buffer.ResetLength();
         return 0;
     }

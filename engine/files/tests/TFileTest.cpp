@@ -93,10 +93,21 @@ TEST_F(TFileTest, SeekFollowsTheRange) {
 TEST_F(TFileTest, NegativePositionNeverReadsBeforeTheRange) {
     TFile file;
     ASSERT_TRUE(OpenInner(file));
-    EXPECT_FALSE(file.Seek(-2, 0));
+    ASSERT_TRUE(file.Seek(5, 0));
+    EXPECT_FALSE(file.Seek(-7, 1));
     uint8_t byte = 0;
     EXPECT_FALSE(file.ReadByte(byte));
     EXPECT_NE(byte, 'X');
+    TMemoryBuffer buffer;
+    EXPECT_EQ(file.ReadAll(buffer, 0), 0) << "nothing past the range's end either";
+}
+
+TEST_F(TFileTest, FailedOpenLeavesNoSize) {
+    TFile file;
+    ASSERT_TRUE(OpenInner(file));
+    EXPECT_FALSE(file.OpenPath(folder.WxPath("missing")));
+    EXPECT_FALSE(file.IsOpened());
+    EXPECT_EQ(file.GetSize(), -1);
 }
 
 TEST_F(TFileTest, RangeOutsideTheFileIsRefused) {
