@@ -1,25 +1,27 @@
 #include "data/store/TObjectIdIndex.h"
 
+#include <algorithm>
+
 void TObjectIdIndex::Set(int32_t id, int32_t position) {
-    std::vector<int32_t>& page = m_buckets[id % kBucketCount];
-    size_t slot = static_cast<size_t>(id / kBucketCount);
-    if (slot >= page.size()) page.resize(slot + 1, -1);
-    if (page[slot] < 0) ++m_entryCount;
-    page[slot] = position;
+    size_t row = static_cast<uint32_t>(id) / kBucketCount;
+    if (row >= m_rows.size()) m_rows.resize(row + 1);
+    if (!m_rows[row]) {
+        m_rows[row] = std::make_unique<int32_t[]>(kBucketCount);
+        std::fill_n(m_rows[row].get(), kBucketCount, -1);
+    }
+    int32_t& slot = m_rows[row][static_cast<uint32_t>(id) % kBucketCount];
+    if (slot < 0) ++m_entryCount;
+    slot = position;
 }
 
 void TObjectIdIndex::Erase(int32_t id) {
-    if (!IsValidId(id)) return;
-    std::vector<int32_t>& page = m_buckets[id % kBucketCount];
-    size_t slot = static_cast<size_t>(id / kBucketCount);
-    if (slot >= page.size() || page[slot] < 0) return;
-    page[slot] = -1;
+    if (!IsValidId(id) || Find(id) < 0) return;
+    m_rows[static_cast<uint32_t>(id) / kBucketCount][static_cast<uint32_t>(id) % kBucketCount] = -1;
     --m_entryCount;
 }
 
 void TObjectIdIndex::Clear() {
-    for (std::vector<int32_t>& page : m_buckets)
-        std::vector<int32_t>().swap(page);
+    m_rows.clear();
     m_entryCount = 0;
 }
 

@@ -1,12 +1,15 @@
 // A table's index from object id to position in its object array: 4096
-// buckets chosen by id modulo 4096, each a page of positions indexed by id
-// divided by 4096. Ids are 24-bit values below 8,388,608, so a page holds at
-// most 2048 positions and every lookup is two array reads, however many
-// objects the table holds.
+// buckets chosen by id modulo 4096, where bucket b holds the positions of the
+// ids b, b + 4096, b + 8192 and so on. The buckets are stored interleaved, one
+// row of 4096 positions per id / 4096, so that consecutive ids (the common
+// case: ids are handed out in order) sit next to each other in memory. Ids are
+// 24-bit values below 8,388,608: at most 2048 rows, each made on first use,
+// and every lookup is two array reads however many objects the table holds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TObjectIdIndex {
@@ -18,10 +21,9 @@ public:
 
     // Position of the id, or -1.
     int32_t Find(int32_t id) const {
-        if (!IsValidId(id)) return -1;
-        const std::vector<int32_t>& page = m_buckets[id % kBucketCount];
-        size_t slot = static_cast<size_t>(id / kBucketCount);
-        return slot < page.size() ? page[slot] : -1;
+        size_t row = static_cast<uint32_t>(id) / kBucketCount;
+        if (row >= m_rows.size() || !m_rows[row]) return -1;
+        return m_rows[row][static_cast<uint32_t>(id) % kBucketCount];
     }
     // Enters or overwrites the id's position. The id must be valid.
     void Set(int32_t id, int32_t position);
@@ -33,6 +35,6 @@ public:
     int32_t FindFreeId(int32_t start, int32_t limit = kIdLimit) const;
 
 private:
-    std::vector<int32_t> m_buckets[kBucketCount];
+    std::vector<std::unique_ptr<int32_t[]>> m_rows;
     uint64_t m_entryCount = 0;
 };

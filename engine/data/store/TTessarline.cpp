@@ -198,12 +198,6 @@ TTypeGroup* TTessarline::GetTypeGroup(int32_t tableIndex, int32_t& classId) cons
     return nullptr;
 }
 
-TTessarlineObject* TTessarline::FindObject(const TObjectId& id) const {
-    if (m_gameObject && id == m_gameObject->GetRef()) return m_gameObject;
-    TTable* table = TableAt(id.tableIndex);
-    return table ? table->FindObject(id.objectId) : nullptr;
-}
-
 bool TTessarline::LookupObject(const TObjectId& id, TTesObjRef& out, bool report) const {
     if (m_gameObject && id == m_gameObject->GetRef()) {
         out.Assign(m_gameObject);

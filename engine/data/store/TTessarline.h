@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "data/store/TObjectId.h"
+#include "data/store/TTable.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTypeGroup.h"
 #include "platform/wxString.h"
-
-class TTable;
 
 // A referring link field of source points at target.
 struct TBackRef {
@@ -96,7 +95,11 @@ public:
     TTesObjRef GetAnyObject() const { return TTesObjRef(m_anyObject); }
     TTessarlineObject* GetGameObjectPtr() const { return m_gameObject; }
     TTessarlineObject* GetAnyObjectPtr() const { return m_anyObject; }
-    TTessarlineObject* FindObject(const TObjectId& id) const;
+    TTessarlineObject* FindObject(const TObjectId& id) const {
+        if (id.tableIndex == -1) return m_gameObject && id == m_gameObject->GetRef() ? m_gameObject : nullptr;
+        TTable* table = TableAt(id.tableIndex);
+        return table ? table->FindObject(id.objectId) : nullptr;
+    }
     bool LookupObject(const TObjectId& id, TTesObjRef& out, bool report) const;
     bool FindObjectById(const TObjectId& id, TTesObjRef& out, bool report) const {
         return LookupObject(id, out, report);

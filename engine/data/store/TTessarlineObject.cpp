@@ -32,9 +32,12 @@ int32_t TruncateToInt(float f) {
 
 } // namespace
 
+// One allocation per object holds this header and the inline fields.
+static_assert(sizeof(TTessarlineObject) <= 80, "keep the object header small");
+
 TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                      TTessarline* root, TTypeGroup* group)
-    : m_typeGroup(group), m_id(objectId, tableIndex), m_sortIndex(sortIndex), m_root(root) {}
+    : m_sortIndex(sortIndex), m_root(root), m_typeGroup(group), m_id(objectId, tableIndex) {}
 
 TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                                TTessarline* root, TTypeGroup* group) {
@@ -63,11 +66,12 @@ TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTessarline* r
 TTessarlineObject::~TTessarlineObject() {
     TStoreHooks& hooks = StoreHooks();
     if (m_scriptRef != 0 && hooks.releaseLuaObjectRef) hooks.releaseLuaObjectRef(m_id, m_scriptRef);
-    if (m_userData && hooks.scriptObjectRelease) hooks.scriptObjectRelease(m_userData);
+    if (GetUserData() && hooks.scriptObjectRelease) hooks.scriptObjectRelease(GetUserData());
     // A removed object has lost its ids (and maybe its root); only a live one
     // still has links pointing at it.
     if (!IsEmpty() && m_id.tableIndex != -1 && m_root && !m_root->IsClearing()) DropReferencesToThis(false);
     ReleaseFieldValues();
+    delete m_extras;
 }
 
 void TTessarlineObject::Release() {
@@ -80,18 +84,18 @@ void TTessarlineObject::Release() {
 void TTessarlineObject::AllocOutOfLineFields() {
     if (!m_typeGroup || m_typeGroup->GetOutOfLineBlockSize() <= 0) return;
     FreeOutOfLineFields();
-    m_outOfLine =
+    GetExtras().outOfLine =
         static_cast<char*>(::operator new[](static_cast<size_t>(m_typeGroup->GetOutOfLineBlockSize())));
     for (const TFieldDef& def : m_typeGroup->GetFields())
-        if (def.outOfLine) InitValue(def.type, m_outOfLine + def.offset);
+        if (def.outOfLine) InitValue(def.type, m_extras->outOfLine + def.offset);
 }
 
 void TTessarlineObject::FreeOutOfLineFields() {
-    if (!m_outOfLine) return;
+    if (!m_extras || !m_extras->outOfLine) return;
     for (const TFieldDef& def : m_typeGroup->GetFields())
-        if (def.outOfLine) DestroyValue(def.type, m_outOfLine + def.offset, this);
-    ::operator delete[](m_outOfLine);
-    m_outOfLine = nullptr;
+        if (def.outOfLine) DestroyValue(def.type, m_extras->outOfLine + def.offset, this);
+    ::operator delete[](m_extras->outOfLine);
+    m_extras->outOfLine = nullptr;
 }
 
 void TTessarlineObject::InitHeader(int32_t objectId, int32_t sortIndex, int32_t stamp,
@@ -107,7 +111,7 @@ void TTessarlineObject::ResetFields() {
     if (m_typeGroup)
         for (const TFieldDef* def : m_typeGroup->GetFieldListAddr())
             ResetValue(def->type, GetFieldAddress(def));
-    m_listeners.clear(); // neither called nor released
+    if (m_extras) m_extras->listeners.clear(); // neither called nor released
 }
 
 void TTessarlineObject::Remove(bool detach, bool notify) {
@@ -422,16 +426,36 @@ bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, cons
     return true;
 }
 
+// The scalar setters skip the per-type dispatch: they run on every frame.
+template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode) {
+    if (IsEmpty()) return false;
+    const TFieldDirectoryEntry* e = m_typeGroup->FindEntry(fieldId);
+    if (!e || e->type != type) {
+        if (!e) m_typeGroup->FindField(fieldId); // its warning
+        return false;
+    }
+    T* stored = Typed<T>(e->outOfLine ? GetValueSlow(fieldId, type) : InlineBlock() + e->offset);
+    if (fieldId == kValueInt || fieldId == kValueFloat) WriteFieldPair(fieldId, type, &value);
+    if (mode == kSetAlways || !(*stored == value)) { // a NaN always counts as a change
+        MarkModified();
+        m_flags |= kChanged;
+        *stored = value;
+        if (mode != kSetQuiet) NotifyChanged(fieldId);
+    }
+    MarkModified();
+    return true;
+}
+
 bool TTessarlineObject::SetBool(int32_t fieldId, bool value, int32_t mode) {
-    return SetValueOf(fieldId, Bit(kTypeBool), &value, mode);
+    return SetScalar(fieldId, kTypeBool, value, mode);
 }
 
 bool TTessarlineObject::SetInt(int32_t fieldId, int32_t value, int32_t mode) {
-    return SetValueOf(fieldId, Bit(kTypeInt), &value, mode);
+    return SetScalar(fieldId, kTypeInt, value, mode);
 }
 
 bool TTessarlineObject::SetFloat(int32_t fieldId, float value, int32_t mode) {
-    return SetValueOf(fieldId, Bit(kTypeFloat), &value, mode);
+    return SetScalar(fieldId, kTypeFloat, value, mode);
 }
 
 bool TTessarlineObject::SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode) {
@@ -498,15 +522,17 @@ bool TTessarlineObject::SetBools(int32_t fieldId, const TBoolList& value, int32_
 
 void TTessarlineObject::AddListener(TEventHandlerInterface* listener, bool script) {
     RemoveListener(listener);
-    m_listeners.push_back(Listener{listener, script});
+    GetExtras().listeners.push_back(Listener{listener, script});
     if (script && StoreHooks().scriptObjectAddRef) StoreHooks().scriptObjectAddRef(listener);
 }
 
 void TTessarlineObject::RemoveListener(TEventHandlerInterface* listener) {
-    for (auto it = m_listeners.begin(); it != m_listeners.end(); ++it) {
+    if (!m_extras) return;
+    std::vector<Listener>& listeners = m_extras->listeners;
+    for (auto it = listeners.begin(); it != listeners.end(); ++it) {
         if (it->handler != listener) continue;
         bool script = it->script;
-        m_listeners.erase(it);
+        listeners.erase(it);
         if (script && StoreHooks().scriptObjectRelease) StoreHooks().scriptObjectRelease(listener);
         return;
     }
@@ -527,12 +553,11 @@ void CallScriptListener(void* context) {
 
 } // namespace
 
-void TTessarlineObject::NotifyChanged(int32_t fieldId, const TObjectId& link) {
-    if (m_listeners.empty()) return;
+void TTessarlineObject::NotifyListeners(int32_t fieldId, const TObjectId& link) {
     TTessarlineObject* linked = !link.IsEmpty() && !IsEmpty() && m_root ? m_root->FindObject(link) : nullptr;
     // Listeners may add or remove listeners, or drop the last handle of this
     // object: walk a copy and hold this object and the script entries.
-    std::vector<Listener> walk = m_listeners;
+    std::vector<Listener> walk = m_extras->listeners;
     TStoreHooks& hooks = StoreHooks();
     AddRef();
     for (const Listener& l : walk)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "data/store/FieldValue.h"
@@ -77,8 +78,8 @@ public:
     void SetScratchMark(bool on) { SetFlag(kScratch, on); }
     int32_t GetScriptRef() const { return m_scriptRef; }
     void SetScriptRef(int32_t ref) { m_scriptRef = ref; }
-    void* GetUserData() const { return m_userData; }
-    void SetUserData(void* wrapper) { m_userData = wrapper; }
+    void* GetUserData() const { return m_extras ? m_extras->userData : nullptr; }
+    void SetUserData(void* wrapper) { GetExtras().userData = wrapper; }
     TTypeGroup* GetSchema() const { return m_typeGroup; }
     TTypeGroup* GetSchemaPtr() const { return m_typeGroup; }
     TTypeGroup* GetSchemaField() const { return m_typeGroup; }
@@ -98,7 +99,7 @@ public:
     void* GetFieldAddress(const TFieldDef* def) {
         if (def->offset < 0) return nullptr;
         if (!def->outOfLine) return InlineBlock() + def->offset;
-        return m_outOfLine ? m_outOfLine + def->offset : nullptr;
+        return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
     void* GetValue(int32_t fieldId, int32_t type) {
         const TFieldDef* def = m_typeGroup ? m_typeGroup->HasField(fieldId) : nullptr;
@@ -109,17 +110,10 @@ public:
     int32_t GetFieldLinkTable(int32_t fieldId) const;
 
     // Typed getters; an empty object gives -1, 0.0, false, empty values.
-    bool GetBool(int32_t fieldId) {
-        if (IsEmpty()) return false;
-        return *AsBoolValue(GetValue(fieldId, kTypeBool));
-    }
-    int32_t GetInt(int32_t fieldId) {
-        if (IsEmpty()) return -1;
-        return *AsIntValue(GetValue(fieldId, kTypeInt));
-    }
+    bool GetBool(int32_t fieldId) { return IsEmpty() ? false : *Typed<bool>(GetValue(fieldId, kTypeBool)); }
+    int32_t GetInt(int32_t fieldId) { return IsEmpty() ? -1 : *Typed<int32_t>(GetValue(fieldId, kTypeInt)); }
     float GetFloat(int32_t fieldId) {
-        if (IsEmpty()) return 0.0f;
-        return *AsFloatValue(GetValue(fieldId, kTypeFloat));
+        return IsEmpty() ? 0.0f : *Typed<float>(GetValue(fieldId, kTypeFloat));
     }
     const TUtf8String& GetString(int32_t fieldId);
     wxString GetStringWx(int32_t fieldId);
@@ -177,7 +171,9 @@ public:
     void RemoveListener(TEventHandlerInterface* listener);
     // Calls the listeners registered when the call begins; link is the
     // changed link's target, or the empty record.
-    void NotifyChanged(int32_t fieldId, const TObjectId& link = TObjectId());
+    void NotifyChanged(int32_t fieldId, const TObjectId& link = TObjectId()) {
+        if (m_extras && !m_extras->listeners.empty()) NotifyListeners(fieldId, link);
+    }
 
     void CopyFieldsFrom(TTessarlineObject* other, bool takeName, const std::vector<int32_t>* filter);
 
@@ -224,6 +220,12 @@ private:
         TEventHandlerInterface* handler;
         bool script;
     };
+    // What few objects have, kept out of the header so that objects stay small.
+    struct Extras {
+        char* outOfLine = nullptr;
+        void* userData = nullptr; // the script wrapper, one reference
+        std::vector<Listener> listeners;
+    };
 
     TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTessarline* root,
                       TTypeGroup* group);
@@ -232,6 +234,22 @@ private:
                                        TTessarline* root, TTypeGroup* group);
 
     char* InlineBlock() { return reinterpret_cast<char*>(this + 1); }
+    Extras& GetExtras() {
+        if (!m_extras) m_extras = new Extras;
+        return *m_extras;
+    }
+    // A scalar slot, or the type's fallback when the lookup failed.
+    template <class T> static T* Typed(void* slot) {
+        if (slot) return static_cast<T*>(slot);
+        if constexpr (std::is_same_v<T, bool>)
+            return AsBoolValue(nullptr);
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return AsIntValue(nullptr);
+        else
+            return AsFloatValue(nullptr);
+    }
+    template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
+    void NotifyListeners(int32_t fieldId, const TObjectId& link);
     void* GetValueSlow(int32_t fieldId, int32_t type);
     void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     void MarkModified();
@@ -246,20 +264,20 @@ private:
     void CopyLink(const TFieldDef& def, void* slot, const TLink& source);
     void CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source);
 
-    TTypeGroup* m_typeGroup;
-    TObjectId m_id;
+    // Rarely used parts first; what every field access reads sits last, next
+    // to the inline block that follows the header in the same allocation.
+    TUtf8String m_name;
+    Extras* m_extras = nullptr;
     TObjectId m_parent;
     int32_t m_sortIndex;
     std::atomic<int32_t> m_refCount{1};
-    TTessarline* m_root;
-    int16_t m_parentField = -1;
-    uint8_t m_flags = 0;
     int32_t m_scriptRef = 0;
     int32_t m_stamp = -1; // low 24 bits
-    TUtf8String m_name;
-    char* m_outOfLine = nullptr;
-    std::vector<Listener> m_listeners;
-    void* m_userData = nullptr;
+    int16_t m_parentField = -1;
+    uint8_t m_flags = 0;
+    TTessarline* m_root;
+    TTypeGroup* m_typeGroup;
+    TObjectId m_id;
 };
 
 // Sort orders; false when either pointer is null.

@@ -38,6 +38,9 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
 // so its field directory is looked up when the first declaration needs it.
 void TTypeGroup::BindDirectory() {
     if (m_root && !m_directory) m_directory = &m_root->GetFieldDirectory();
+    if (!m_directory) return;
+    m_entries = m_directory->entries.data();
+    m_entryCount = static_cast<uint32_t>(m_directory->entries.size());
 }
 
 TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t projectFrom,
@@ -109,6 +112,9 @@ void TTypeGroup::AddField(const TFieldDef& def) {
         placed.offset = Place(m_outOfLineSize, def.type);
         placed.present = 1;
     }
+    entry.type = static_cast<int8_t>(placed.type);
+    entry.outOfLine = placed.outOfLine;
+    entry.offset = placed.offset;
     m_fields.push_back(placed);
 }
 

@@ -19,6 +19,11 @@ struct TFieldDirectoryEntry {
     int32_t owner = -1; // table index of the owning type group (-1: the game object's)
     int32_t position = 0;
     uint8_t declared = 0;
+    // A copy of the descriptor's place, so that a field read needs no second
+    // lookup in the owner's field list.
+    int8_t type = -1;
+    uint8_t outOfLine = 0;
+    int32_t offset = -1;
 };
 
 struct TFieldDirectory {
@@ -103,10 +108,14 @@ public:
     }
     // The descriptor, or null without a message.
     const TFieldDef* HasField(int32_t fieldId) const {
-        if (!m_directory || fieldId < 0 || static_cast<size_t>(fieldId) >= m_directory->entries.size())
-            return nullptr;
-        const TFieldDirectoryEntry& e = m_directory->entries[fieldId];
-        return e.declared && e.owner == m_tableIndex ? &m_fields[e.position] : nullptr;
+        const TFieldDirectoryEntry* e = FindEntry(fieldId);
+        return e ? &m_fields[e->position] : nullptr;
+    }
+    // The directory entry of a field of this group (type and place), or null.
+    const TFieldDirectoryEntry* FindEntry(int32_t fieldId) const {
+        if (static_cast<uint32_t>(fieldId) >= m_entryCount) return nullptr;
+        const TFieldDirectoryEntry* e = m_entries + fieldId;
+        return e->declared && e->owner == m_tableIndex ? e : nullptr;
     }
     int32_t GetFieldType(int32_t fieldId, bool warn) const;
     int32_t GetFieldLinkTable(int32_t fieldId) const;
@@ -163,4 +172,7 @@ private:
     TextHandler m_textHandler = nullptr;
     TTessarline* m_root;
     TFieldDirectory* m_directory; // the root's; null for a group without a root
+    // The directory's entries as last seen, for the lookups on every field access.
+    const TFieldDirectoryEntry* m_entries = nullptr;
+    uint32_t m_entryCount = 0;
 };
