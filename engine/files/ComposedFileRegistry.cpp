@@ -163,24 +163,29 @@ void LogOutsideGameFolder(const wxString& name) {
 bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
     const wxString path = NormalizePathCopy(name);
     if (path.IsEmpty()) return false;
+    // The lexical form is what gets opened, so that no "dir/.." can pass
+    // through a link to somewhere else.
     wxString collapsed;
     if (!CollapsePathDots(path, collapsed)) {
         LogOutsideGameFolder(name);
         return false;
     }
     const wxString& folder = GetGameFolder();
-    if (path.GetChar(0) == L'/') {
+    if (path.GetChar(0) != L'/') {
+        diskPath = folder.IsEmpty() ? collapsed : NormalizePathCopy(folder + L"/" + collapsed);
+        return true;
+    }
+    // Without a game folder the caller chose the absolute path itself.
+    if (!folder.IsEmpty()) {
+        const wxString absoluteFolder = PathIsAbsolute(folder) ? folder : GetCwd() + L"/" + folder;
         wxString base;
-        // Without a game folder the caller chose the absolute path itself.
-        if (!folder.IsEmpty() &&
-            (!CollapsePathDots(NormalizePathCopy(folder), base) || !IsInsideFolder(collapsed, base))) {
+        if (!PathIsAbsolute(absoluteFolder) || !CollapsePathDots(NormalizePathCopy(absoluteFolder), base) ||
+            !IsInsideFolder(collapsed, base)) {
             LogOutsideGameFolder(name);
             return false;
         }
-        diskPath = path;
-        return true;
     }
-    diskPath = folder.IsEmpty() ? path : NormalizePathCopy(folder + L"/" + path);
+    diskPath = collapsed;
     return true;
 }
 

@@ -259,6 +259,20 @@ TEST_F(RegistryTest, NamesFromGameDataStayInsideTheGameFolder) {
     }
 }
 
+TEST_F(RegistryTest, RelativeGameFolderStillKeepsAbsoluteNamesOut) {
+    Write("secret.txt", "outside");
+    std::filesystem::create_directories(folder.Path("game"));
+    Write("game/door.png", "inside");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path("game"));
+    SetGameFolder(L".");
+    LogCapture log;
+    EXPECT_EQ(OpenByName(L"door.png"), "inside");
+    EXPECT_EQ(OpenByName(folder.WxPath("game/door.png")), "inside");
+    EXPECT_EQ(OpenByName(folder.WxPath("secret.txt")), "<failed>");
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(RegistryTest, IsComposedFileLooksAtTheMagic) {
     EXPECT_TRUE(IsComposedFile(Write("a.tes", WriteTes5({}, L""))));
     EXPECT_TRUE(IsComposedFile(Write("b.tes", WriteTes3({}, L""))));
