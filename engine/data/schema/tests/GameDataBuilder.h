@@ -74,3 +74,28 @@ inline TTesObjRef MakeText(TTessarline& root, const char* name, const char* text
 }
 
 } // namespace testdata
+
+namespace testdata {
+
+// A game root as the loader leaves it for data of the given version.
+struct TVersionedRoot {
+    explicit TVersionedRoot(int32_t version) { LayOutForVersion(root, version); }
+    TTessarlineGame root;
+};
+
+inline TTesObjRef Part(TTessarline& root, int32_t command, int32_t value = 0, int32_t alt = 0,
+                       int32_t alt2 = 0) {
+    TTesObjRef part = Make(root, 8 /* eActionParts */, "part");
+    part.SetInt(xn::ActionPartCommand, command, 0);
+    part.SetInt(xn::ActionPartInt, value, 0);
+    part.SetInt(xn::ActionPartAltInt, alt, 0);
+    part.SetInt(xn::ActionPartAltInt2, alt2, 0);
+    return part;
+}
+
+inline std::vector<int32_t> Params(const TTesObjRef& part) {
+    return {part.GetInt(xn::ActionPartCommand), part.GetInt(xn::ActionPartInt),
+            part.GetInt(xn::ActionPartAltInt), part.GetInt(xn::ActionPartAltInt2)};
+}
+
+} // namespace testdata

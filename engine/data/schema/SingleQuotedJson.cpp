@@ -1,0 +1,67 @@
+#include "data/schema/SingleQuotedJson.h"
+
+std::string SingleQuotedToJson(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    char quote = 0; // the quote of the string being copied, 0 outside
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!quote) {
+            if (c == '\'' || c == '"') {
+                quote = c;
+                out += '"';
+            } else {
+                out += c;
+            }
+            continue;
+        }
+        if (c == '\\' && i + 1 < text.size()) {
+            char next = text[++i];
+            if (next == '\'')
+                out += '\''; // not a JSON escape; the plain character means the same
+            else
+                (out += '\\') += next;
+        } else if (c == quote) {
+            quote = 0;
+            out += '"';
+        } else if (c == '"') {
+            out += "\\\"";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string JsonToSingleQuoted(const std::string& json) {
+    std::string out;
+    out.reserve(json.size());
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        char c = json[i];
+        if (!inString) {
+            if (c == '"') {
+                inString = true;
+                out += '\'';
+            } else {
+                out += c;
+            }
+            continue;
+        }
+        if (c == '\\' && i + 1 < json.size()) {
+            char next = json[++i];
+            if (next == '"')
+                out += "\\u0022";
+            else
+                (out += '\\') += next;
+        } else if (c == '"') {
+            inString = false;
+            out += '\'';
+        } else if (c == '\'') {
+            out += "\\u0027";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,15 @@
+// Settings texts of components and audio busses are JSON whose strings are
+// quoted with "'". Converting by swapping the two quote characters corrupts
+// every string that holds one of them; these convert token by token.
+#pragma once
+
+#include <string>
+
+// Standard JSON from the single-quoted form: strings quoted with "'" or '"'
+// become '"'-quoted, with the quote characters inside them escaped as JSON
+// needs. The rest is copied.
+std::string SingleQuotedToJson(const std::string& text);
+// The single-quoted form of standard JSON: string quotes become "'", and a
+// "'" or '"' inside a string is written as \u0027 or \u0022, which reads back
+// the same whichever quote character a reader expects.
+std::string JsonToSingleQuoted(const std::string& json);
