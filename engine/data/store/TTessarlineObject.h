@@ -102,8 +102,8 @@ public:
         return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
     void* GetValue(int32_t fieldId, int32_t type) {
-        const TFieldDef* def = m_typeGroup ? m_typeGroup->HasField(fieldId) : nullptr;
-        if (def && def->type == type && !def->outOfLine) return InlineBlock() + def->offset;
+        const TFieldDirectoryEntry* e = m_typeGroup ? m_typeGroup->FindEntry(fieldId) : nullptr;
+        if (e && e->type == type && !e->outOfLine) return InlineBlock() + e->offset;
         return GetValueSlow(fieldId, type);
     }
     int32_t GetFieldType(int32_t fieldId) const;
