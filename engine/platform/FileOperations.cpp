@@ -4,6 +4,7 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -103,7 +104,10 @@ wxString CreateTempFile(const wxString& prefix, const wxString& suffix, unsigned
     pattern.push_back('\0');
     int fd = mkstemps(pattern.data(), static_cast<int>(suffixUtf8.size()));
     if (fd < 0) {
-        if (GetLogLevel() >= 0) Log(0, L"couldn't create a temporary file %s", (prefix + suffix).wc_str());
+        if (GetLogLevel() >= 0) {
+            wxString reason = wxString::FromCStr(std::strerror(errno));
+            Log(0, L"cannot create temporary file %s [%s]", (prefix + suffix).wc_str(), reason.wc_str());
+        }
         return wxString();
     }
     fchmod(fd, static_cast<mode_t>(mode));

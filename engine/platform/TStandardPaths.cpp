@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -157,23 +156,9 @@ wxString TStandardPaths::GetExecutableDir() const {
 }
 
 wxString MakeTempFilePath(const wxString& name, const wxString& suffix) {
-    // Created at once under a name nobody can guess, so another user of the
-    // shared folder cannot plant a file or link there first.
-    wxString prefix = TStandardPaths().GetTempDir() + name + L"XXXXXX";
-    NormalizePath(prefix);
-    std::string tail = wxString::ToUtf8(NormalizePathCopy(suffix));
-    std::string path = wxString::ToUtf8(prefix) + tail;
-    int fd = mkstemps(path.data(), static_cast<int>(tail.size()));
-    if (fd < 0) {
-        if (GetLogLevel() >= 0) {
-            wxString reason = FromUtf8Path(std::strerror(errno));
-            Log(0, L"cannot create temporary file %s [%s]", (prefix + suffix).wc_str(), reason.wc_str());
-        }
-        return wxString();
-    }
-    close(fd);
-    wxString made = wxString::FromStdString(path);
-    PathSettings().tempFiles.push_back(made);
+    wxString made =
+        CreateTempFile(NormalizePathCopy(TStandardPaths().GetTempDir() + name), NormalizePathCopy(suffix));
+    if (made.HasText()) PathSettings().tempFiles.push_back(made);
     return made;
 }
 
