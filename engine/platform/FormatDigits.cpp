@@ -76,6 +76,17 @@ size_t UnsignedDigits(uint64_t value, int radix, wchar_t* digits) {
     return count;
 }
 
+void SignedText(int64_t value, int radix, wchar_t* text) {
+    size_t count = 0;
+    uint64_t magnitude = static_cast<uint64_t>(value);
+    if (value < 0) {
+        text[count++] = L'-';
+        magnitude = 0 - magnitude;
+    }
+    count += UnsignedDigits(magnitude, radix, text + count);
+    text[count] = 0;
+}
+
 size_t IntegerPartDigits(double x, wchar_t* digits) {
     x = std::trunc(x);
     if (x < 18446744073709551616.0) return UnsignedDigits(static_cast<uint64_t>(x), 10, digits);

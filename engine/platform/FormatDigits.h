@@ -25,6 +25,14 @@ size_t IntegerPartDigits(double x, wchar_t* digits);
 // (64 units); returns the count. 0 gives "0".
 size_t UnsignedDigits(uint64_t value, int radix, wchar_t* digits);
 
+// Room for a signed number's text: a sign, 64 digits and a terminator.
+constexpr size_t kMaxSignedText = 66;
+
+// The zero-terminated text of value in radix 2 to 36, with a leading '-' when
+// negative, into text (kMaxSignedText units). The magnitude is taken unsigned,
+// so the most negative value keeps all its digits.
+void SignedText(int64_t value, int radix, wchar_t* text);
+
 // The number of fraction places "%f" prints without a precision: a scan of the
 // fraction in single precision, between 1 and 6.
 int DefaultFractionPlaces(double fraction);

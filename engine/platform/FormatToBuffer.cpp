@@ -143,16 +143,9 @@ int64_t PrintUnsignedDecimal(wchar_t* buffer, uint64_t capacity, uint64_t value)
 }
 
 int64_t PrintSigned(wchar_t* buffer, uint64_t capacity, const TFormatSpec* options, int64_t value) {
-    wchar_t digits[66];
-    size_t count = 0;
-    uint64_t magnitude = static_cast<uint64_t>(value);
-    if (value < 0) {
-        digits[count++] = L'-';
-        magnitude = 0 - magnitude;
-    }
-    count += UnsignedDigits(magnitude, options ? options->base : 10, digits + count);
-    digits[count] = 0;
-    return PrintString(buffer, capacity, options, digits);
+    wchar_t text[kMaxSignedText];
+    SignedText(value, options ? options->base : 10, text);
+    return PrintString(buffer, capacity, options, text);
 }
 
 int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* format, va_list args) {

@@ -99,17 +99,9 @@ void FormatAppendUnsigned(wxString& target, const TFormatSpec* spec, uint64_t va
 }
 
 void FormatAppendSigned(wxString& target, const TFormatSpec* spec, int64_t value) {
-    wchar_t digits[66];
-    size_t count = 0;
-    // The magnitude as unsigned, so the most negative value keeps all its digits.
-    uint64_t magnitude = static_cast<uint64_t>(value);
-    if (value < 0) {
-        digits[count++] = L'-';
-        magnitude = 0 - magnitude;
-    }
-    count += UnsignedDigits(magnitude, spec ? spec->base : 10, digits + count);
-    digits[count] = 0;
-    FormatAppendText(target, spec, digits);
+    wchar_t text[kMaxSignedText];
+    SignedText(value, spec ? spec->base : 10, text);
+    FormatAppendText(target, spec, text);
 }
 
 size_t FormatAppendV(wxString& target, const wchar_t* format, va_list args) {
