@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -130,6 +133,28 @@ TEST_F(LogTest, LongMessageIsCutTo10023Characters) {
     EXPECT_EQ(line.back(), 'x');
     EXPECT_EQ(out, line + "\n");
     EXPECT_EQ(ReadAll(file_), line + "\n");
+}
+
+// A second reader of the file (the debug console, or whoever looks at the
+// file while the program runs or after it crashed) sees each line at once.
+TEST_F(LogTest, FileIsFlushedAfterEveryLine) {
+    std::string path = (std::filesystem::temp_directory_path() / "tes-log-XXXXXX").string();
+    const int fd = mkstemp(path.data());
+    ASSERT_GE(fd, 0);
+    close(fd);
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 16); // nothing leaves the buffer on its own
+    SetLogFile(file);
+    CaptureStdout([] { Log(2, L"first"); });
+    FILE* reader = std::fopen(path.c_str(), "r");
+    ASSERT_NE(reader, nullptr);
+    const std::string seen = ReadAll(reader);
+    std::fclose(reader);
+    SetLogFile(file_);
+    std::fclose(file);
+    unlink(path.c_str());
+    EXPECT_TRUE(seen.ends_with(": first\n")) << seen;
 }
 
 TEST_F(LogTest, WithoutFileOrLinkOnlyStdoutGetsTheLine) {

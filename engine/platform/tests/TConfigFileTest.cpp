@@ -159,6 +159,33 @@ TEST_F(ConfigSave, PreviousFileBecomesTheBackup) {
     EXPECT_EQ(StringOf(Reloaded(), "A/k"), "newer");
 }
 
+TEST_F(ConfigSave, EverySetterSavesAndKeepsTheBackup) {
+    struct Case {
+        const char* name;
+        void (*set)(TConfigFile&, const wxString&);
+        const char* line;
+    };
+    const Case cases[] = {
+        {"SetString", [](TConfigFile& c, const wxString& k) { c.SetString(k, W("text")); }, "k=text"},
+        {"SetWChars", [](TConfigFile& c, const wxString& k) { c.SetWChars(k, L"wide"); }, "k=wide"},
+        {"SetBool", [](TConfigFile& c, const wxString& k) { c.SetBool(k, true); }, "k=1"},
+        {"SetInt", [](TConfigFile& c, const wxString& k) { c.SetInt(k, 42); }, "k=42"},
+        {"SetDouble", [](TConfigFile& c, const wxString& k) { c.SetDouble(k, 2.5); }, "k=2.5"},
+    };
+    for (const Case& c : cases) {
+        const std::string previous = std::string("[S]\nk=before ") + c.name + "\n";
+        m_dir.Write("c.ini", previous);
+        TConfigFile config(Path(), false);
+        c.set(config, W("S/k"));
+        EXPECT_EQ(m_dir.Read("c.ini"), std::string("[S]\r\n") + c.line + "\r\n") << c.name;
+        EXPECT_EQ(m_dir.Read("c.ini.bak"), previous) << c.name;
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 2u) << c.name << ": no temporary file left behind";
+    }
+}
+
 TEST_F(ConfigSave, FirstSaveCreatesTheFile) {
     TConfigFile config(Path(), false);
     testing::internal::CaptureStdout();

@@ -283,6 +283,9 @@ TEST(TStringTokenizer, HandsOutTokensThenSharedEmptyString) {
     const wxString& past = tokenizer.GetNextToken();
     EXPECT_TRUE(past.IsEmpty());
     EXPECT_EQ(&tokenizer.GetNextToken(), &past);
+    TStringTokenizer other(W("z"), L';');
+    other.GetNextToken();
+    EXPECT_EQ(&other.GetNextToken(), &past) << "one empty string shared by every tokenizer";
 }
 
 TEST(TStringTokenizer, EmptyTextHasNoTokens) {
