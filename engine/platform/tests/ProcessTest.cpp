@@ -112,7 +112,8 @@ protected:
         fs::remove_all(root_);
     }
     std::string WaitForRecord() {
-        for (int i = 0; i < 500 && !fs::exists(record_); ++i)
+        // The opener runs detached: give a loaded machine up to 30 s to start it.
+        for (int i = 0; i < 3000 && !fs::exists(record_); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::ifstream in(record_);
         std::stringstream text;

@@ -109,13 +109,26 @@ TEST(TCondVarTest, SignalsAreCountedAndKept) {
     EXPECT_TRUE(thirdDone.load());
 }
 
+// The upper bounds come from the steady clock read around the watch, so a
+// slow or loaded machine cannot fail them. Both clocks cut to whole
+// milliseconds at different moments, and the ticks count on the unadjusted
+// monotonic clock while the sleep and the steady clock use the adjusted one
+// (a little faster or slower while the system clock is slewed): hence a
+// millisecond of slack below and two above.
 TEST(TStopWatchTest, MeasuresSinceStart) {
+    auto sinceMs = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from)
+            .count();
+    };
+    auto before = std::chrono::steady_clock::now();
     TStopWatch watch;
-    EXPECT_LT(watch.Time().GetValue(), 100);
     SleepMs(100);
-    EXPECT_GE(watch.Time().GetValue(), 100);
+    const int64_t slept = watch.Time().GetValue();
+    EXPECT_GE(slept, 99);
+    EXPECT_LE(slept, sinceMs(before) + 2);
+    before = std::chrono::steady_clock::now();
     watch.Start();
-    EXPECT_LT(watch.Time().GetValue(), 100) << "Start must set the watch back";
+    EXPECT_LE(watch.Time().GetValue(), sinceMs(before) + 2) << "Start must set the watch back";
 }
 
 TEST(SleepMsTest, ZeroAndNegativeReturnAtOnce) {
