@@ -137,6 +137,8 @@ bool TFileStream::Open(const wxString& path, const wxString& mode) {
     std::string utf8Path = path.ToUtf8();
     if (NetworkFilesEnabled.load() && NetIsRelative(utf8Path) && GetConnectedRequestLink())
         return OpenRemote(utf8Path);
+    // A closed remote stream keeps its length; a disk file measures its own.
+    m_length = -1;
     m_file = std::fopen(utf8Path.c_str(), mode.ToUtf8().c_str());
     return m_file != nullptr;
 }

@@ -235,6 +235,18 @@ TEST_F(NetworkFiles, RemoteStreamsAreReadOnly) {
     EXPECT_EQ(stream.WriteString(W("ab")), 0u);
 }
 
+TEST_F(NetworkFiles, StreamReopenedOnADiskFileMeasuresThatFile) {
+    m_dir.Write("three.txt", "abc");
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(W("data/ten.bin"), W("rb")));
+    stream.Close();
+    ASSERT_TRUE(stream.Open(W(m_dir / "three.txt"), W("rb")));
+    EXPECT_EQ(stream.Length(), 3);
+    char buffer[4] = {};
+    EXPECT_EQ(stream.Read(buffer, 4), 3u);
+    EXPECT_TRUE(stream.Eof());
+}
+
 TEST_F(NetworkFiles, AbsolutePathsStayLocal) {
     m_dir.Write("local.txt", "abc");
     std::string path = m_dir / "local.txt";
