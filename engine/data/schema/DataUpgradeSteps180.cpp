@@ -2,10 +2,6 @@
 // version steps 180 to 209: build rules from the old composed-file settings,
 // walk steps, condition lists, volumes in decibels, audio-bus settings,
 // components and the standard audio busses.
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <cmath>
 #include <string>
 
@@ -150,32 +146,12 @@ void Step198(TTessarline* root) {
     });
 }
 
-// The video path of a component's settings with the "tespath:" prefix;
-// false when the text is no JSON object with a string member "m".
-bool PrefixVideoPath(const std::string& settings, std::string& result) {
-    rapidjson::Document document;
-    document.Parse(SingleQuotedToJson(settings).c_str());
-    if (document.HasParseError() || !document.IsObject()) return false;
-    if (!document.HasMember("m") || !document["m"].IsString()) return false;
-    rapidjson::Value& member = document["m"];
-    std::string path(member.GetString(), member.GetStringLength());
-    if (path.rfind(kTesPathPrefix, 0) != 0) {
-        path = kTesPathPrefix + path;
-        member.SetString(path.c_str(), static_cast<rapidjson::SizeType>(path.size()),
-                         document.GetAllocator());
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    result = JsonToSingleQuoted(std::string(buffer.GetString(), buffer.GetSize()));
-    return true;
-}
-
 void Step199(TTessarline* root) {
     ForEach(root, eComponents, [](TTesObjRef& component) {
         if (component.GetInt(xn::ComponentType) != kVideoComponent) return;
         std::string converted;
-        if (PrefixVideoPath(component.GetString(xn::ComponentData).c_str(), converted))
+        if (PrefixStringMember(component.GetString(xn::ComponentData).c_str(), "m", kTesPathPrefix,
+                               converted))
             component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(converted.c_str()), kQuiet);
     });
 }

@@ -1,5 +1,9 @@
 #include "data/schema/SingleQuotedJson.h"
 
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 std::string SingleQuotedToJson(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -64,4 +68,23 @@ std::string JsonToSingleQuoted(const std::string& json) {
         }
     }
     return out;
+}
+
+bool PrefixStringMember(const std::string& settings, const char* member, const char* prefix,
+                        std::string& result) {
+    rapidjson::Document document;
+    document.Parse(SingleQuotedToJson(settings).c_str());
+    if (document.HasParseError() || !document.IsObject() || !document.HasMember(member)) return false;
+    rapidjson::Value& value = document[member];
+    if (!value.IsString()) return false;
+    std::string text(value.GetString(), value.GetStringLength());
+    if (text.rfind(prefix, 0) != 0) {
+        text = prefix + text;
+        value.SetString(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), document.GetAllocator());
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    result = JsonToSingleQuoted(std::string(buffer.GetString(), buffer.GetSize()));
+    return true;
 }

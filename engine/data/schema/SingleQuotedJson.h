@@ -13,3 +13,11 @@ std::string SingleQuotedToJson(const std::string& text);
 // "'" or '"' inside a string is written as \u0027 or \u0022, which reads back
 // the same whichever quote character a reader expects.
 std::string JsonToSingleQuoted(const std::string& json);
+
+// Parses settings (single-quoted form) and, when it is an object whose member
+// is a string not yet beginning with prefix, puts prefix in front. Gives the
+// settings back as compact JSON in the single-quoted form, also when nothing
+// changed; false (result untouched) when settings do not parse or have no
+// such string member.
+bool PrefixStringMember(const std::string& settings, const char* member, const char* prefix,
+                        std::string& result);
