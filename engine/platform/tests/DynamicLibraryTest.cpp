@@ -1,11 +1,11 @@
 #include "platform/DynamicLibrary.h"
 
-#include "platform/Log.h"
 #include "platform/wxString.h"
+
+#include "LogCapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -53,18 +53,11 @@ TEST(DynamicLibraryTest, NothingLoadedResolvesNothing) {
 }
 
 TEST(DynamicLibraryTest, FailedLoadIsLogged) {
-    FILE* logFile = std::tmpfile();
-    ASSERT_NE(logFile, nullptr);
-    SetLogFile(logFile);
+    LogCapture log;
     TDynamicLibrary library;
-    bool loaded = library.Load(W("/no/such/libtes.so"), 2);
-    SetLogFile(nullptr);
-    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(library.Load(W("/no/such/libtes.so"), 2));
     EXPECT_FALSE(library.IsLoaded());
-    std::rewind(logFile);
-    char line[1024] = {};
-    std::string text = std::fgets(line, sizeof line, logFile) ? line : "";
-    std::fclose(logFile);
+    const std::string text = log.Text();
     EXPECT_NE(text.find("Could not open shared library /no/such/libtes.so ["), std::string::npos) << text;
 }
 

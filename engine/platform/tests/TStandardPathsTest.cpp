@@ -1,12 +1,12 @@
 #include "platform/TStandardPaths.h"
 
-#include "platform/Log.h"
 #include "platform/wxFileName.h"
+
+#include "LogCapture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,27 +22,6 @@ namespace fs = std::filesystem;
 wxString W(const std::string& text) {
     return wxString::FromStdString(text);
 }
-
-// Lines logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : file_(std::tmpfile()) { SetLogFile(file_); }
-    ~LogCapture() {
-        SetLogFile(nullptr);
-        std::fclose(file_);
-    }
-    std::string Text() {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        for (int c; (c = std::fgetc(file_)) != EOF;)
-            text.push_back(static_cast<char>(c));
-        return text;
-    }
-
-private:
-    FILE* file_;
-};
 
 class TStandardPathsTest : public ::testing::Test {
 protected:

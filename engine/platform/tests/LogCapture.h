@@ -1,0 +1,34 @@
+#pragma once
+
+// Collects the lines logged while it lives, in a file of its own, so a test
+// can look for a message. The previous log file is not restored: tests run
+// with none.
+
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <string>
+
+class LogCapture {
+public:
+    LogCapture() : file_(std::tmpfile()) { SetLogFile(file_); }
+    ~LogCapture() {
+        SetLogFile(nullptr);
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string Text() {
+        if (file_ == nullptr) return std::string();
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        for (int c; (c = std::fgetc(file_)) != EOF;)
+            text.push_back(static_cast<char>(c));
+        return text;
+    }
+
+private:
+    FILE* file_;
+};
