@@ -1,7 +1,8 @@
 // Opens untrusted bytes as a composed-file container and reads every entry,
 // as a range and into memory. The first byte chooses how: a container of its
 // own (savegame-like), or the main container of a packed game whose index
-// becomes the process-wide main index.
+// becomes the process-wide main index. The last bytes also serve as a game
+// file name for the name parser.
 
 #include "files/ComposedFileRegistry.h"
 #include "files/TComposedFile.h"
@@ -31,6 +32,22 @@ bool WriteInput(const uint8_t* data, size_t size) {
     return std::fclose(out) == 0 && written;
 }
 
+// Up to 24 bytes from the end as a name, one character per byte.
+void ResolveName(const uint8_t* data, size_t size) {
+    const size_t length = size < 24 ? size : 24;
+    std::wstring text;
+    for (size_t i = size - length; i < size; ++i)
+        text += static_cast<wchar_t>(data[i] == 0 ? '#' : data[i]);
+    const wxString name(text.c_str());
+    TResolvedEntryName resolved;
+    if (ResolveEntryName(name, resolved)) GetContainerOfEntry(resolved);
+    wxString path;
+    GetEntryContainerPath(name, path);
+    ResolveGameDiskPath(name, path);
+    int64_t flags;
+    GetEntryFlags(name, flags);
+}
+
 void ReadEntry(TComposedFile& container, int64_t number) {
     TFile file;
     if (container.OpenEntry(file, L"entry", number)) {
@@ -39,6 +56,8 @@ void ReadEntry(TComposedFile& container, int64_t number) {
         file.Seek(-4, 2);
         int64_t value;
         file.ReadBE32(value);
+        file.Seek(-static_cast<int64_t>(number % 7), 1);
+        file.ReadAll(buffer, 0);
     }
     TMemoryFile memory;
     container.LoadEntryToMemory(memory, L"entry", number);
@@ -67,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ReadEntry(main, i);
         TFile file;
         file.Open(L"door.png#k#000#00000#");
+        ResolveName(data, size);
         GetMainIndex().Clear();
     }
     return 0;
