@@ -7,6 +7,7 @@
 #include "files/TComposedFile.h"
 #include "files/TFile.h"
 #include "files/TMemoryBuffer.h"
+#include "files/XmlProjectLoader.h"
 #include "platform/FileOperations.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -107,6 +108,40 @@ bool ScramblePictureSize(TFile& out, const TComposedEntry& e, int64_t start) {
     return out.Seek(end, 0) && ok;
 }
 
+constexpr int64_t kChunkPiece = 8388608; // 8 MiB read at a time
+constexpr uint32_t kChunkEnd = 0xFFEEFFEE;
+
+// Writes one piece as chunks; a piece whose stream would be longer than a
+// reader takes is halved until every chunk fits.
+bool WriteChunks(TFile& out, const uint8_t* data, uint64_t size, const wxString& password, bool scrambled) {
+    TMemoryBuffer piece;
+    piece.Append(data, size);
+    if (!piece.Compress()) return false;
+    if (piece.GetSize() > kXmlChunkMaxCompressed && size > 1)
+        return WriteChunks(out, data, size / 2, password, scrambled) &&
+               WriteChunks(out, data + size / 2, size - size / 2, password, scrambled);
+    if (scrambled && !piece.Scramble(password)) return false;
+    TMemoryBuffer header;
+    header.AppendU32BE(uint32_t(size)).AppendU32BE(uint32_t(piece.GetSize()));
+    return out.WriteBuffer(header) == 8 && out.WriteBuffer(piece) == int64_t(piece.GetSize());
+}
+
+// The chunked form of a file entry, every chunk readable by the project
+// loaders (whose limit is 2 MiB of stored bytes per chunk).
+bool AppendChunkedEntry(TFile& out, const wxString& sourcePath, const wxString& password, uint64_t flags) {
+    TFile source;
+    if (!source.OpenPath(sourcePath)) return false;
+    TMemoryBuffer piece;
+    bool ok = true;
+    while (ok && !source.Eof()) {
+        if (source.ReadAll(piece, kChunkPiece) <= 0) break;
+        ok = WriteChunks(out, piece.GetData(), piece.GetSize(), password, (flags & kEntryScrambled) != 0);
+    }
+    TMemoryBuffer end;
+    end.AppendU32BE(kChunkEnd).AppendU32BE(0);
+    return out.WriteBuffer(end) == 8 && ok;
+}
+
 bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const wxString& containerPath) {
     // Lengths are measured as the bytes go out, so a file that changed since
     // it was added (or was added before it existed) is stored as it is now.
@@ -120,7 +155,10 @@ bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const w
             FormatLogError(L"Failed to paste data for '%ls' into composed file '%ls'.", e.name.wc_str(),
                            containerPath.wc_str());
     } else {
-        ok = FileExists(e.name) && out.AppendFileEntry(e.name, password, uint64_t(e.flags), stored);
+        bool chunked = (e.flags & kEntryChunked) != 0;
+        ok = FileExists(e.name) &&
+             (chunked ? AppendChunkedEntry(out, e.name, password, uint64_t(e.flags))
+                      : out.AppendFileEntry(e.name, password, uint64_t(e.flags), stored));
         if (!ok && FormatLogEnabled(0))
             FormatLogError(L"Failed to paste file '%ls' into composed file '%ls'.", e.name.wc_str(),
                            containerPath.wc_str());

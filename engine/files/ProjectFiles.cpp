@@ -146,28 +146,25 @@ bool SaveProject(TTessarline* root, const wxString& path, TProgressReceiver* pro
     return ReplaceWithBackup(target, written, existed);
 }
 
-bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
-                 int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress) {
+bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path, const wxString& password,
+                         int32_t kind, int32_t mode, int32_t* versionOut, TLoadListener* listener,
+                         TProgressReceiver* progress) {
     wxString oldFileName = root->GetFileNameRef(), oldProjectPath = root->GetProjectPath();
     if (path.HasText()) root->SetProjectPath(path);
     root->SetFileName(path);
     auto started = std::chrono::steady_clock::now();
     bool savegame = kind == 1;
-    bool emptied = mode == 0 || mode == 2;
-    if (emptied) EmptyForLoad(root, savegame);
-    int32_t rootId = savegame ? kIdSaveGame : kIdProjectRoot;
-    TKedFile file;
-    bool ok = OpenProjectFile(file, path);
-    if (ok) {
-        file.DetectFormat();
-        file.SetFlag(savegame ? 1 : 0);
-        ok = file.IsBinary() ? LoadProjectKbin(root, file, mode, listener, versionOut, progress)
-                             : LoadProjectXml(root, file, password, rootId, mode, versionOut, listener,
-                                              progress, TTessarline::kTableCount);
-        if (!ok && FormatLogEnabled(0))
-            FormatLogError(L"Failed to load ked file %ls", wxFileName::GetNameOnly(path).wc_str());
-    }
+    if (mode == 0 || mode == 2) EmptyForLoad(root, savegame);
+    file.DetectFormat();
+    file.SetFlag(savegame ? 1 : 0);
+    // A second pass without its file continues whichever first pass kept data.
+    bool binary = file.IsOpened() ? file.IsBinary() : !HasKeptXmlTree();
+    bool ok = binary ? LoadProjectKbin(root, file, mode, listener, versionOut, progress)
+                     : LoadProjectXml(root, file, password, savegame ? kIdSaveGame : kIdProjectRoot, mode,
+                                      versionOut, listener, progress, TTessarline::kTableCount);
     if (!ok) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"Failed to load ked file %ls", wxFileName::GetNameOnly(path).wc_str());
         // Nothing of a failed load may stay behind to be saved over the file.
         EmptyForLoad(root, savegame);
         root->ApplyPendingParents();
@@ -187,6 +184,15 @@ bool LoadProject(TTessarline* root, const wxString& path, const wxString& passwo
     if (FormatLogEnabled(2))
         FormatLog(2, L"SortLinks finished. Needed time: %ld ms", long(Milliseconds(started)));
     return true;
+}
+
+bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
+                 int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress) {
+    TKedFile file;
+    // A second pass reads what the first one kept; the file is not needed.
+    bool kept = mode == 1 || mode == 3;
+    if (!OpenProjectFile(file, path) && !kept) return false;
+    return LoadProjectFromFile(root, file, path, password, kind, mode, versionOut, listener, progress);
 }
 
 namespace {

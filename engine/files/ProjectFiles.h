@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class TKedFile;
 class TLoadListener;
 class TProgressReceiver;
 class TProjectFileWriter;
@@ -28,6 +29,12 @@ wxString SaveToXmlString(TTessarline* root);
 // empty (and its file name as it was), never half filled.
 bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
                  int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress);
+
+// The same on a file already opened (an entry of a container); path names it
+// in the root and in messages.
+bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path, const wxString& password,
+                         int32_t kind, int32_t mode, int32_t* versionOut, TLoadListener* listener,
+                         TProgressReceiver* progress);
 
 // Registers the functions above as the object store's project format hooks.
 void InstallProjectFormatHooks();

@@ -1,0 +1,316 @@
+#include "FilesTestSupport.h"
+
+#include "files/ComposedFileFormat.h"
+#include "files/ComposedFileWriter.h"
+#include "files/PasswordScrambler.h"
+#include "files/TComposedFile.h"
+#include "files/TFile.h"
+#include "files/TMemoryBuffer.h"
+#include "files/TMemoryFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const wxString kPassword(L"savegame password");
+
+std::string Pattern(size_t n, int seed) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = char((i * 31 + seed * 7 + (i >> 7)) & 0xFF);
+    return s;
+}
+
+std::string Noise(size_t n) {
+    std::string s(n, '\0');
+    uint32_t state = 12345;
+    for (char& c : s) {
+        state = state * 1103515245u + 12345u;
+        c = char(state >> 24);
+    }
+    return s;
+}
+
+std::string Bytes(const TMemoryBuffer& b) {
+    return std::string(reinterpret_cast<const char*>(b.GetData()), b.GetSize());
+}
+
+uint32_t BigEndian(const std::string& s, size_t at) {
+    return (uint32_t(uint8_t(s[at])) << 24) | (uint32_t(uint8_t(s[at + 1])) << 16) |
+           (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
+}
+
+// Undoes what the flags say was done to the source, as the readers of
+// entries do; the companion part of 0x40 stays in the result.
+std::string Decode(std::string stored, uint64_t flags, const wxString& password, size_t plainSize) {
+    auto scramble = [&](std::string& s) {
+        ScrambleBytes(reinterpret_cast<uint8_t*>(s.data()), s.size(), password);
+    };
+    if (flags & kEntryChunked) {
+        std::string out;
+        size_t at = 0;
+        while (at + 8 <= stored.size()) {
+            uint32_t plain = BigEndian(stored, at), size = BigEndian(stored, at + 4);
+            if (plain == 0xFFEEFFEE) break;
+            EXPECT_LE(size, 2097152u) << "every chunk fits the project loaders' limit";
+            std::string chunk = stored.substr(at + 8, size);
+            if (flags & kEntryScrambled) scramble(chunk);
+            TMemoryBuffer b;
+            b.Append(chunk.data(), chunk.size());
+            EXPECT_TRUE(b.Decompress(plain));
+            out += Bytes(b);
+            at += 8 + size;
+        }
+        return out;
+    }
+    if (flags & kEntryScrambled) scramble(stored);
+    if (flags & kEntryCompressed) {
+        TMemoryBuffer b;
+        b.Append(stored.data(), stored.size());
+        EXPECT_TRUE(b.Decompress(plainSize));
+        return Bytes(b);
+    }
+    if (flags & kEntryHeadScrambled) {
+        std::string head = stored.substr(0, 300);
+        scramble(head);
+        stored.replace(0, head.size(), head);
+    }
+    return stored;
+}
+
+class ComposedWriterTest : public ::testing::Test {
+protected:
+    // Reads entry `position` back through the container reader, which numbers
+    // entries in the order they were added.
+    std::string ReadBack(const std::string& path, int64_t position, uint64_t& flags) {
+        TComposedFile reader;
+        EXPECT_TRUE(reader.Setup(wxString::FromStdString(path), kPassword, -1));
+        TMemoryFile memory;
+        const TComposedEntry* e = reader.GetEntry(position);
+        if (!e) return "<no entry>";
+        flags = uint64_t(e->flags);
+        EXPECT_TRUE(reader.LoadEntryToMemory(memory, wxString(L"x"), position));
+        if (memory.GetSize() == 0) return std::string();
+        return std::string(reinterpret_cast<const char*>(memory.GetBuffer()), size_t(memory.GetSize()));
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(ComposedWriterTest, SavegameContainerHandsOutNamesAndLaysOutTheIndex) {
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    TMemoryBuffer data;
+    std::string saved = "KBIN-savegame-bytes";
+    data.Append(saved.data(), saved.size());
+    wxString first, second;
+    std::string picture = Pattern(500, 1);
+    WriteBytes(folder.Path("thumb.webp"), picture);
+    TComposedPathMap paths;
+    ASSERT_TRUE(ComposedAddBuffer(c, &data, wxString(L"ktp_savedata.xml"), first, 0));
+    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("thumb.webp"), second, paths, 0));
+    EXPECT_EQ(first.ToUtf8(), "ktp_savedata.xml#g#-01#00000#");
+    EXPECT_EQ(second.ToUtf8(), folder.Path("thumb.webp#g#-01#00001#"));
+    std::string path = folder.Path("savegame1.dat");
+    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("savegame1.dat"), kPassword, nullptr, nullptr, nullptr));
+    std::string bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), 54u);
+    EXPECT_EQ(bytes.substr(0, 4), "TES5");
+    EXPECT_EQ(BigEndian(bytes, 4), 2u);
+    EXPECT_EQ(bytes.substr(54, saved.size()), saved) << "the first entry starts after the 46-byte index";
+    uint64_t flags = 0;
+    EXPECT_EQ(ReadBack(path, 0, flags), saved);
+    EXPECT_EQ(ReadBack(path, 1, flags), picture);
+}
+
+TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBack) {
+    // Flag 0x100 here asks for random bytes, which do not compress.
+    struct Case {
+        const char* name;
+        bool buffer;
+        uint64_t flags;
+        size_t size;
+    } cases[] = {
+        {"plain buffer", true, 0, 1000},
+        {"compressed buffer", true, kEntryCompressed, 5000},
+        {"scrambled buffer", true, kEntryScrambled, 777},
+        {"compressed and scrambled buffer", true, kEntryCompressed | kEntryScrambled, 4096},
+        {"plain file", false, 0, 1234},
+        {"compressed file", false, kEntryCompressed, 70000},
+        {"scrambled file", false, kEntryScrambled, 333},
+        {"compressed and scrambled file", false, kEntryCompressed | kEntryScrambled, 9000},
+        {"head-scrambled file", false, kEntryHeadScrambled, 1000},
+        {"head-scrambled short file", false, kEntryHeadScrambled, 200},
+        {"chunked file", false, kEntryChunked, 9u << 20},
+        {"chunked scrambled file", false, kEntryChunked | kEntryScrambled, 100000},
+        {"empty chunked file", false, kEntryChunked, 0},
+        {"incompressible chunked file", false, kEntryChunked | 0x100, 9u << 20},
+        {"file measured at writing", false, kEntryMeasuredAtWriting, 640},
+    };
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    std::vector<std::unique_ptr<TMemoryBuffer>> buffers;
+    std::vector<std::string> sources;
+    TComposedPathMap paths;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        std::string content =
+            (cases[i].flags & 0x100) ? Noise(cases[i].size) : Pattern(cases[i].size, int(i));
+        cases[i].flags &= 0xFF;
+        sources.push_back(content);
+        wxString name;
+        std::string file = folder.Path("src" + std::to_string(i) + ".bin");
+        if (cases[i].buffer) {
+            buffers.push_back(std::make_unique<TMemoryBuffer>());
+            buffers.back()->Append(content.data(), content.size());
+            ASSERT_TRUE(ComposedAddBuffer(c, buffers.back().get(), wxString::FromStdString(file), name,
+                                          cases[i].flags));
+        } else {
+            if (!(cases[i].flags & kEntryMeasuredAtWriting)) WriteBytes(file, content);
+            ASSERT_TRUE(ComposedAddFile(c, wxString::FromStdString(file), name, paths, cases[i].flags))
+                << cases[i].name;
+            if (cases[i].flags & kEntryMeasuredAtWriting) WriteBytes(file, content);
+        }
+    }
+    std::string path = folder.Path("all.dat");
+    ASSERT_TRUE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        uint64_t flags = 0;
+        std::string stored = ReadBack(path, int64_t(i), flags);
+        EXPECT_EQ(flags & kEntryMeasuredAtWriting, 0u) << cases[i].name;
+        EXPECT_TRUE(Decode(stored, flags, kPassword, sources[i].size()) == sources[i]) << cases[i].name;
+    }
+}
+
+TEST_F(ComposedWriterTest, CompanionFileFollowsAfterAZeroByte) {
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    WriteBytes(folder.Path("t.po"), "texts");
+    WriteBytes(folder.Path("t.po.tsv"), "companion");
+    TComposedPathMap paths;
+    wxString name;
+    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("t.po"), name, paths, kEntryWithCompanion));
+    std::string path = folder.Path("c.dat");
+    ASSERT_TRUE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+    uint64_t flags = 0;
+    EXPECT_EQ(ReadBack(path, 0, flags), std::string("texts\0companion", 15));
+}
+
+TEST_F(ComposedWriterTest, SamePathTwiceThroughOneMapIsOneEntry) {
+    TComposedFile c;
+    ComposedResetIndex(c, 2, kComposedScenes, true);
+    WriteBytes(folder.Path("door.png"), "png");
+    TComposedPathMap paths;
+    wxString a, b;
+    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("door.png"), a, paths, 0));
+    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("door.png"), b, paths, 0));
+    EXPECT_EQ(c.GetEntries().size(), 1u);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(a.ToUtf8(), folder.Path("door.png#s#002#00000#"));
+}
+
+TEST_F(ComposedWriterTest, MissingFileIsNotAdded) {
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    TComposedPathMap paths;
+    wxString name;
+    LogCapture log;
+    EXPECT_FALSE(ComposedAddFile(c, folder.WxPath("missing.png"), name, paths, 0));
+    EXPECT_TRUE(log.Contains("File was not added."));
+    EXPECT_TRUE(c.GetEntries().empty());
+}
+
+TEST_F(ComposedWriterTest, TwoEntriesWithOneHashFailTheBuild) {
+    const char* pairs[][2] = {{"same.png", "same.png"}, {"gfx/p10344.png", "gfx/p52421.png"}};
+    for (auto& pair : pairs) {
+        ASSERT_EQ(ComposedNameHash(wxString::FromCStr(pair[0])),
+                  ComposedNameHash(wxString::FromCStr(pair[1])));
+        TComposedFile c;
+        ComposedResetIndex(c, -1, kComposedSavegame, true);
+        TMemoryBuffer one, two;
+        one.Append("1", 1);
+        two.Append("2", 1);
+        wxString n1, n2;
+        ComposedAddBuffer(c, &one, wxString::FromCStr(pair[0]), n1, 0);
+        ComposedAddBuffer(c, &two, wxString::FromCStr(pair[1]), n2, 0);
+        LogCapture log;
+        std::string path = folder.Path("dup.dat");
+        EXPECT_FALSE(
+            ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+        EXPECT_TRUE(log.Contains(pair[0]) && log.Contains(pair[1]) && log.Contains("same name hash"))
+            << log.Text();
+        EXPECT_NE(access(path.c_str(), F_OK), 0) << "no half-written container";
+    }
+}
+
+TEST_F(ComposedWriterTest, UnreadableSourceFailsTheWrite) {
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    WriteBytes(folder.Path("a.bin"), "aaaa");
+    WriteBytes(folder.Path("b.bin"), "bbbb");
+    TComposedPathMap paths;
+    wxString n;
+    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("a.bin"), n, paths, 0));
+    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("b.bin"), n, paths, 0));
+    std::remove(folder.Path("a.bin").c_str());
+    LogCapture log;
+    std::string path = folder.Path("broken.dat");
+    EXPECT_FALSE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("Failed to paste file"));
+    EXPECT_NE(access(path.c_str(), F_OK), 0);
+}
+
+TEST_F(ComposedWriterTest, HeaderWithoutIndexAndNoHeader) {
+    for (bool header : {true, false}) {
+        TComposedFile c;
+        ComposedResetIndexForPath(c, 3, folder.WxPath("part.bin"), header, false);
+        TMemoryBuffer data;
+        data.Append("DATA", 4);
+        wxString n;
+        ComposedAddBuffer(c, &data, wxString(L"x/y.txt"), n, 0);
+        EXPECT_EQ(n.ToUtf8(), "x/y.txt");
+        ASSERT_TRUE(ComposedSave(c, false, kPassword, nullptr, nullptr, nullptr));
+        std::string bytes = ReadBytes(folder.Path("part.bin"));
+        EXPECT_EQ(bytes, header ? std::string("TES5\xFF\xFF\xFF\xFF"
+                                              "DATA",
+                                              12)
+                                : std::string("DATA"))
+            << header;
+    }
+}
+
+TEST_F(ComposedWriterTest, PrefixStaysWholeAndTheTrailerNamesItsLength) {
+    WriteBytes(folder.Path("stub.bin"), "PREFIX-BYTES");
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.SetPrefixPath(folder.WxPath("stub.bin"));
+    TMemoryBuffer data;
+    data.Append("DATA", 4);
+    wxString n;
+    ComposedAddBuffer(c, &data, wxString(L"a.txt"), n, 0);
+    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("pre.dat"), kPassword, nullptr, nullptr, nullptr));
+    std::string bytes = ReadBytes(folder.Path("pre.dat"));
+    EXPECT_EQ(bytes.substr(0, 12), "PREFIX-BYTES");
+    EXPECT_EQ(bytes.substr(12, 4), "TES5");
+    EXPECT_EQ(bytes.substr(bytes.size() - 7), std::string("\0\0\0\x0C"
+                                                          "COM",
+                                                          7));
+}
+
+TEST_F(ComposedWriterTest, ListingNamesEveryEntryBetweenFrames) {
+    TComposedFile c;
+    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    TMemoryBuffer data;
+    data.Append("x", 1);
+    wxString n, listing;
+    ComposedAddBuffer(c, &data, wxString(L"one.txt"), n, 0);
+    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("l.dat"), kPassword, &listing, nullptr, nullptr));
+    std::string text = listing.ToUtf8();
+    EXPECT_NE(text.find("Container '"), std::string::npos);
+    EXPECT_NE(text.find(std::string(79, '-') + "\n"), std::string::npos);
+    EXPECT_NE(text.find("one.txt\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string(80, '-') + "\n"), std::string::npos);
+}
+
+} // namespace

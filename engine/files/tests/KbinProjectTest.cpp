@@ -1,0 +1,381 @@
+#include "FilesTestSupport.h"
+#include "ProjectTestSupport.h"
+
+#include "data/store/TTable.h"
+#include "data/store/TTypeGroup.h"
+#include "files/KbinProject.h"
+#include "files/KbinTree.h"
+#include "files/ProjectFiles.h"
+#include "files/TKedFile.h"
+#include "files/TMemoryBuffer.h"
+#include "files/TXMLWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace formattest;
+
+namespace {
+
+wxString Wx(const std::string& s) {
+    return wxString::FromStdString(s);
+}
+
+// A root with the game object and one table, "Values", whose objects carry
+// only ValueInt and ValueString: the shape of the format's worked example.
+class ValuesRoot : public TTessarline {
+public:
+    ValuesRoot() : TTessarline(new TTypeGroup(this, 116, -1, 2, -1, -1, -1, -1), 209) {
+        TTessarlineGame names; // registers the game's XML names once
+        ReserveTables(44);
+        AddTable(326, 20, wxString(L"eValues"), wxString(L"Value"), wxString(L"Values"),
+                 new TTypeGroup(this, 327, 20, 2, -1, -1, -1, -1), -1, false);
+        DeclareSchema(209);
+        ClearData();
+    }
+    void DeclareSchema(int32_t version) override {
+        if (version == GetDeclaredSchemaVersion()) return;
+        PrepareFieldDirectory(961);
+        GetTableSchema(-1)->Reset(version, 209);
+        TTypeGroup* values = GetTableSchema(20);
+        values->Reset(version, 209);
+        TFieldDef def;
+        def.Init(328, kTypeInt, -1, -1);
+        values->AddField(def);
+        def.Init(632, kTypeString, -1, -1);
+        values->AddField(def);
+        SetDeclaredSchemaVersion(version);
+    }
+};
+
+std::vector<uint8_t> Le32(uint32_t v) {
+    return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+void Put(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> Bytes(const TMemoryBuffer& b) {
+    return std::vector<uint8_t>(b.GetData(), b.GetData() + b.GetSize());
+}
+
+// The data block of a memory-written project, inflated.
+std::vector<uint8_t> DataBlock(TXMLStringWriter& writer) {
+    TMemoryBuffer& out = *writer.GetBuffer();
+    std::vector<uint8_t> all = Bytes(out);
+    uint32_t dataSize = all[8] | (all[9] << 8) | (all[10] << 16) | (uint32_t(all[11]) << 24);
+    TMemoryBuffer block;
+    block.Append(all.data() + 16, all.size() - 16);
+    if (block.GetSize() != dataSize) EXPECT_TRUE(block.Decompress(dataSize));
+    return Bytes(block);
+}
+
+TEST(KbinProject, WorkedExampleIsWrittenByteForByteAndReadBack) {
+    ValuesRoot root;
+    root.SetProjectType(2);
+    root.SetRevision(57);
+    TTesObjRef score = root.CreateObject(20, TTesObjRef(), -1, false);
+    ASSERT_FALSE(score.IsEmpty());
+    TTessarlineObject* o = score.Get();
+    o->InitHeader(3, 1, 12, TUtf8String::FromCStr("Score"));
+    o->SetInt(328, 7, 0);
+    o->SetStringUtf8(632, TUtf8String::FromCStr("abc"), 0);
+    root.GetTable(20)->RaiseNextId(3);
+    root.GetTable(20)->SetLoadMarker(5);
+    root.GetGameObjectPtr()->SetStamp(9);
+
+    TXMLStringWriter writer;
+    ASSERT_TRUE(SaveProjectKbin(&root, wxString(), nullptr, false, &writer));
+    std::vector<uint8_t> expected = {
+        0x64, 0x00, 0x05, 0x00,                                                 // root 100, five entries
+        0x35, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00, 0x11, 0x00, 0x00, 0x00, // 53, 54, 17
+        0x74, 0x00, 0x00, 0x00,                                                 // game entry, no fields
+        0x46, 0x01, 0x01, 0x00, 0x47, 0x01, 0x06, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x0D, 0x00, 0x00, 0x00,
+        0x0E, 0x00, 0x00, 0x00, 0x37, 0x00, 0x00, 0x00, 0x48, 0x01, 0x00, 0x00, 0x78, 0x02, 0x00, 0x00,
+    };
+    Put(expected, {0xB6, 0x4A, 0x05, 0x06});
+    Put(expected, Le32(2));
+    Put(expected, Le32(57));
+    Put(expected, Le32(209));
+    Put(expected, Le32(9)); // game stamp
+    Put(expected, {0xB6, 0x4A, 0x05, 0x06});
+    Put(expected, Le32(5));
+    Put(expected, Le32(1));
+    Put(expected, {0x06, 0x00, 0x00, 0x00, 'S', 'c', 'o', 'r', 'e', 0x00});
+    Put(expected, Le32(3));
+    Put(expected, Le32(1));
+    Put(expected, Le32(12));
+    Put(expected, Le32(7));
+    Put(expected, {0x04, 0x00, 0x00, 0x00, 'a', 'b', 'c', 0x00});
+    EXPECT_EQ(DataBlock(writer), expected);
+    std::vector<uint8_t> file = Bytes(*writer.GetBuffer());
+    EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "KBIN");
+    EXPECT_EQ(file[4], 1) << "one table object";
+
+    TempFolder folder;
+    WriteBytes(folder.Path("v.keb"), std::string(file.begin(), file.end()));
+    ValuesRoot loaded;
+    int version = -1;
+    ASSERT_TRUE(LoadProject(&loaded, folder.WxPath("v.keb"), wxString(), 0, 2, &version, nullptr, nullptr));
+    EXPECT_EQ(version, 209);
+    TTessarlineObject* back = loaded.FindObject(TObjectId(3, 20));
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->GetName().c_str(), "Score");
+    EXPECT_EQ(back->GetSortIndex(), 1);
+    EXPECT_EQ(back->GetStamp(), 12);
+    EXPECT_EQ(back->GetInt(328), 7);
+    EXPECT_STREQ(back->GetString(632).c_str(), "abc");
+    EXPECT_EQ(loaded.GetTable(20)->GetBaseline(), 5);
+    EXPECT_EQ(loaded.GetTable(20)->GetNextId(), 4);
+    EXPECT_EQ(loaded.GetGameObjectPtr()->GetStamp(), 0) << "the game object's header is reset on load";
+}
+
+struct ValueCase {
+    const char* name;
+    int type;
+    void (*fill)(void* slot);
+    std::vector<uint8_t> bytes;
+};
+
+TEST(KbinProject, ValueEncodings) {
+    const ValueCase cases[] = {
+        {"empty string", kTypeString, [](void* s) { AsStringValue(s)->Clear(); }, {0, 0, 0, 0}},
+        {"one-letter string",
+         kTypeString,
+         [](void* s) { AsStringValue(s)->AssignCStr("a"); },
+         {2, 0, 0, 0, 'a', 0}},
+        {"path with a backslash",
+         kTypePath,
+         [](void* s) { AsPathValue(s)->AssignCStr("img\\a.png"); },
+         {10, 0, 0, 0, 'i', 'm', 'g', '/', 'a', '.', 'p', 'n', 'g', 0}},
+        {"path list kept as it is",
+         kTypePathList,
+         [](void* s) { *AsPathListValue(s) = {TUtf8String::FromCStr("a\\b")}; },
+         {1, 0, 0, 0, 4, 0, 0, 0, 'a', '\\', 'b', 0}},
+        {"empty list", kTypeIntList, [](void* s) { AsIntListValue(s)->clear(); }, {0, 0, 0, 0}},
+        {"bool list",
+         kTypeBoolList,
+         [](void* s) {
+             *AsBoolListValue(s) = {true, false, true};
+         },
+         {3, 0, 0, 0, 1, 0, 1}},
+        {"plain link",
+         kTypeLink,
+         [](void* s) { AsLinkValue(s)->Set(5, 4, 200, false, false); },
+         {5, 0, 0, 0, 4, 0, 0, 0, 0, 0}},
+        {"owning any-link",
+         kTypeLink,
+         [](void* s) { AsLinkValue(s)->Set(-1, -1, 200, true, true); },
+         {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 1}},
+        {"empty sprite",
+         kTypeSprite,
+         [](void* s) { AsSpriteValue(s)->Clear(); },
+         {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+        {"float", kTypeFloat, [](void* s) { *AsFloatValue(s) = 1.5f; }, {0, 0, 0xC0, 0x3F}},
+    };
+    for (const ValueCase& c : cases) {
+        alignas(16) unsigned char slot[64];
+        InitValue(c.type, slot);
+        c.fill(slot);
+        KbinBuffer().Prepare(64);
+        KbinPosition = 0;
+        WriteKbinValue(slot, c.type);
+        EXPECT_EQ(Bytes(KbinBuffer()), c.bytes) << c.name;
+        if (c.type == kTypePath)
+            EXPECT_STREQ(AsPathValue(slot)->c_str(), "img/a.png") << "value itself changed";
+        alignas(16) unsigned char back[64];
+        InitValue(c.type, back);
+        KbinPosition = 0;
+        EXPECT_TRUE(ReadKbinValue(back, c.type, 200)) << c.name;
+        EXPECT_EQ(KbinPosition, c.bytes.size()) << c.name;
+        EXPECT_EQ(CompareValues(c.type, slot, back), 0) << c.name;
+        DestroyValue(c.type, slot, nullptr);
+        DestroyValue(c.type, back, nullptr);
+    }
+    KbinBuffer().Clear();
+}
+
+TEST(KbinProject, ValuesFromDamagedStreamsAreRefused) {
+    const struct {
+        const char* name;
+        int type;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"string longer than the data", kTypeString, {200, 0, 0, 0, 'a'}},
+        {"list count larger than the data", kTypeRectList, {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3}},
+        {"bool list count larger than the data", kTypeBoolList, {9, 0, 0, 0, 1}},
+        {"int cut short", kTypeInt, {1, 2}},
+        {"link cut short", kTypeLink, {1, 0, 0, 0, 2, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        KbinBuffer().Prepare(16);
+        KbinBuffer().Append(c.bytes.data(), c.bytes.size());
+        KbinPosition = 0;
+        alignas(16) unsigned char slot[64];
+        InitValue(c.type, slot);
+        EXPECT_FALSE(ReadKbinValue(slot, c.type, 200)) << c.name;
+        DestroyValue(c.type, slot, nullptr);
+    }
+    KbinBuffer().Clear();
+}
+
+class KbinFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillRoot(source, 1);
+        ASSERT_TRUE(SaveProject(&source, folder.WxPath("game.keb"), nullptr));
+        CompleteAll(source);
+        bytes = ReadBytes(folder.Path("game.keb"));
+    }
+    bool LoadBytes(TTessarline& root, const std::string& data, int mode = 2) {
+        WriteBytes(folder.Path("x.keb"), data);
+        return LoadProject(&root, folder.WxPath("x.keb"), wxString(), 0, mode, nullptr, nullptr, nullptr);
+    }
+    TempFolder folder;
+    TTessarlineGame source;
+    std::string bytes;
+};
+
+TEST_F(KbinFiles, EveryTruncationFailsCleanly) {
+    // Every cut of the file header, and cuts through the data block.
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n < 40 && n < bytes.size(); ++n)
+        cuts.push_back(n);
+    for (size_t n = 40; n < bytes.size(); n += bytes.size() / 37 + 1)
+        cuts.push_back(n);
+    for (size_t n : cuts) {
+        TTessarlineGame root;
+        EXPECT_FALSE(LoadBytes(root, bytes.substr(0, n))) << n;
+        for (TTable* table : root.GetTablesInOrder())
+            EXPECT_EQ(table->GetObjectCount(), 0) << n;
+    }
+}
+
+// Rewrites the inflated data block of a plain file and stores it uncompressed.
+std::string WithDataBlock(const std::string& file, const std::vector<uint8_t>& block) {
+    std::string out = file.substr(0, 8);
+    for (uint8_t b : Le32(uint32_t(block.size())))
+        out += char(b);
+    for (uint8_t b : Le32(uint32_t(block.size())))
+        out += char(b);
+    return out + std::string(block.begin(), block.end());
+}
+
+std::vector<uint8_t> Inflated(const std::string& file) {
+    uint32_t dataSize = uint8_t(file[8]) | (uint8_t(file[9]) << 8) | (uint8_t(file[10]) << 16) |
+                        (uint32_t(uint8_t(file[11])) << 24);
+    TMemoryBuffer block;
+    block.Append(file.data() + 16, file.size() - 16);
+    if (block.GetSize() != dataSize) block.Decompress(dataSize);
+    return Bytes(block);
+}
+
+TEST_F(KbinFiles, UncompressedDataBlockLoads) {
+    TTessarlineGame root;
+    ASSERT_TRUE(LoadBytes(root, WithDataBlock(bytes, Inflated(bytes))));
+    EXPECT_EQ(DiffRoots(source, root, false, false), "");
+}
+
+TEST_F(KbinFiles, UnknownFieldOrTableAndNewerVersionsAreRefused) {
+    std::vector<uint8_t> block = Inflated(bytes);
+    // The root has five fixed children first: 100 (n), 53, 54, 17, 116 (m), then fields.
+    ASSERT_EQ(block[0], 100);
+    auto at = [&](size_t i) { return size_t(block[i] | (block[i + 1] << 8)); };
+    size_t gameEntry = 16;
+    ASSERT_EQ(at(gameEntry), 116u);
+    ASSERT_GT(at(gameEntry + 2), 0u);
+    size_t firstGameField = gameEntry + 4;
+    size_t firstTable = gameEntry + 4 + 4 * at(gameEntry + 2);
+
+    std::vector<uint8_t> unknownField = block;
+    unknownField[firstGameField] = 0xC0; // 960: no field of the game object
+    unknownField[firstGameField + 1] = 0x03;
+    std::vector<uint8_t> unknownTable = block;
+    unknownTable[firstTable] = 0x0D; // 13 names no table
+    unknownTable[firstTable + 1] = 0x00;
+    // The version sits after the tree: find the marker 0x06054AB6.
+    std::vector<uint8_t> newer = block;
+    size_t marker = 0;
+    for (size_t i = 0; i + 4 <= newer.size(); ++i)
+        if (newer[i] == 0xB6 && newer[i + 1] == 0x4A && newer[i + 2] == 0x05 && newer[i + 3] == 0x06) {
+            marker = i;
+            break;
+        }
+    ASSERT_GT(marker, 0u);
+    newer[marker + 12] = 210;
+
+    const struct {
+        const char* name;
+        std::vector<uint8_t> block;
+        const char* message;
+    } cases[] = {
+        {"unknown field", unknownField, "field 960 is unknown"},
+        {"unknown table", unknownTable, "table 13 is unknown"},
+        {"newer data version", newer, "data version 210 is newer than the supported version 209"},
+    };
+    for (const auto& c : cases) {
+        TTessarlineGame root;
+        LogCapture log;
+        EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, c.block))) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+    }
+}
+
+TEST_F(KbinFiles, FirstPassReadsLoadingsAndTheSecondTheRest) {
+    TTessarlineGame root;
+    TTessarline::SetLoadingFlag(true);
+    bool first = LoadBytes(root, bytes, 0);
+    int loadings = root.GetObjectCount(21), scenes = root.GetObjectCount(4);
+    std::remove(folder.Path("x.keb").c_str()); // the second pass must not need the file
+    TKedFile none;
+    bool second = LoadProjectKbin(&root, none, 1, nullptr, nullptr, nullptr);
+    TTessarline::SetLoadingFlag(false);
+    ASSERT_TRUE(first);
+    EXPECT_GT(loadings, 0);
+    EXPECT_EQ(scenes, 0);
+    ASSERT_TRUE(second);
+    root.ApplyPendingParents();
+    EXPECT_EQ(DiffRoots(source, root, false, false), "");
+}
+
+TEST_F(KbinFiles, MaskedFileNeedsThePlayersLoadingFlag) {
+    ASSERT_TRUE(SaveProject(&source, folder.WxPath("game.kxx"), nullptr));
+    TTessarlineGame root;
+    LogCapture log;
+    EXPECT_FALSE(LoadProject(&root, folder.WxPath("game.kxx"), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("masked"));
+}
+
+TEST_F(KbinFiles, GameKebFallsBackToGameKxx) {
+    ASSERT_TRUE(SaveProject(&source, folder.WxPath("game.kxx"), nullptr));
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(folder.Root().c_str()), 0);
+    std::remove("game.keb");
+    TTessarline::SetLoadingFlag(true);
+    TTessarlineGame root;
+    bool ok = LoadProject(&root, wxString(L"game.keb"), wxString(), 0, 2, nullptr, nullptr, nullptr);
+    TTessarline::SetLoadingFlag(false);
+    ASSERT_EQ(chdir(cwd), 0);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(KbinFiles, SavegameLaysStateOverTheLoadedGame) {
+    TXMLStringWriter writer;
+    ASSERT_TRUE(WriteSavegameData(&source, writer));
+    std::string data(reinterpret_cast<const char*>(writer.GetBuffer()->GetData()),
+                     writer.GetBuffer()->GetSize());
+    EXPECT_EQ(data.substr(0, 4), "KBIN");
+    // The game as the player has it: the project, names and all.
+    TTessarlineGame game;
+    ASSERT_TRUE(LoadProject(&game, folder.WxPath("game.keb"), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    WriteBytes(folder.Path("save.bin"), data);
+    ASSERT_TRUE(LoadProject(&game, folder.WxPath("save.bin"), wxString(), 1, 2, nullptr, nullptr, nullptr));
+    EXPECT_EQ(DiffRoots(source, game, true, false), "");
+    EXPECT_EQ(DiffRoots(source, game, false, false), "") << "names and project fields stay as loaded";
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "FilesTestSupport.h"
+#include "ProjectTestSupport.h"
+
+#include "files/ProjectFiles.h"
+#include "files/TKedFile.h"
+#include "files/TMemoryBuffer.h"
+#include "files/XmlProjectLoader.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+using namespace formattest;
+
+namespace {
+
+wxString Wx(const std::string& s) {
+    return wxString::FromStdString(s);
+}
+
+std::string BigEndian32(uint32_t v) {
+    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string Deflate(const std::string& text, int level = Z_DEFAULT_COMPRESSION) {
+    uLongf size = compressBound(uLong(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+              uLong(text.size()), level);
+    out.resize(size);
+    return out;
+}
+
+std::string Chunk(const std::string& text, int level = Z_DEFAULT_COMPRESSION) {
+    std::string packed = Deflate(text, level);
+    return BigEndian32(uint32_t(text.size())) + BigEndian32(uint32_t(packed.size())) + packed;
+}
+
+const std::string kTrailer("\xFF\xEE\xFF\xEE\0\0\0\0", 8);
+
+class XmlLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillRoot(source, 1);
+        text = SaveToXmlString(&source).ToUtf8();
+        CompleteAll(source);
+    }
+
+    // Loads the bytes as a file with the given entry flags.
+    bool Load(TTessarline& root, const std::string& bytes, uint64_t flags, int pass = 2,
+              const wxString& password = wxString(), int rootId = 100) {
+        std::string path = folder.Path("doc.bin");
+        WriteBytes(path, bytes);
+        TKedFile file;
+        if (!file.OpenPath(Wx(path))) return false;
+        file.SetEntryFlags(flags);
+        return LoadProjectXml(&root, file, password, rootId, pass, &version, nullptr, nullptr, 44);
+    }
+
+    TempFolder folder;
+    TTessarlineGame source;
+    std::string text;
+    int version = -1;
+};
+
+TEST_F(XmlLoading, PlainTextWithAndWithoutByteOrderMark) {
+    for (const std::string& prefix : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        TTessarlineGame root;
+        root.ClearAllObjects();
+        ASSERT_TRUE(Load(root, prefix + text, 0)) << prefix.size();
+        EXPECT_EQ(version, 209);
+        EXPECT_EQ(DiffRoots(source, root), "");
+    }
+}
+
+TEST_F(XmlLoading, ChunkedTextReadsTheSameWithOrWithoutTrailer) {
+    std::string a = text.substr(0, text.size() / 3), b = text.substr(text.size() / 3);
+    const std::string forms[] = {Chunk(a) + Chunk(b) + kTrailer, Chunk(a) + Chunk(b),
+                                 Chunk(a) + Chunk(b) + kTrailer + "garbage that is never read"};
+    for (const std::string& bytes : forms) {
+        TTessarlineGame root;
+        root.ClearAllObjects();
+        ASSERT_TRUE(Load(root, bytes, kEntryChunked));
+        EXPECT_EQ(DiffRoots(source, root), "");
+    }
+}
+
+TEST_F(XmlLoading, ScrambledWholeTextAndScrambledChunks) {
+    wxString password(L"pw");
+    TMemoryBuffer whole;
+    whole.Append(text.data(), text.size());
+    whole.Scramble(password);
+    TTessarlineGame a;
+    a.ClearAllObjects();
+    ASSERT_TRUE(Load(a, std::string(reinterpret_cast<const char*>(whole.GetData()), whole.GetSize()),
+                     kEntryScrambled, 2, password));
+    EXPECT_EQ(DiffRoots(source, a), "");
+
+    std::string packed = Deflate(text);
+    TMemoryBuffer chunk;
+    chunk.Append(packed.data(), packed.size());
+    chunk.Scramble(password);
+    std::string bytes = BigEndian32(uint32_t(text.size())) + BigEndian32(uint32_t(packed.size())) +
+                        std::string(reinterpret_cast<const char*>(chunk.GetData()), chunk.GetSize()) +
+                        kTrailer;
+    TTessarlineGame b;
+    b.ClearAllObjects();
+    ASSERT_TRUE(Load(b, bytes, kEntryChunked | kEntryScrambled, 2, password));
+    EXPECT_EQ(DiffRoots(source, b), "");
+}
+
+TEST_F(XmlLoading, DamagedChunkedFilesFailWithTheirMessage) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"empty file", "", "Failed to read buffer of project file. File is empty."},
+        {"three bytes of a header", Chunk(text) + "abc", "Invalid chunk, file is corrupt."},
+        {"compressed chunk one byte over the limit", BigEndian32(10) + BigEndian32(2097153) + "x",
+         "Invalid chunk size, compressed chunk size is 2097153, maximum chunk size is 2097152. File is "
+         "corrupt."},
+        {"cut inside the chunk data", Chunk(text).substr(0, 40),
+         "Invalid chunk size, expected chunk size is"},
+        {"chunk that does not inflate", BigEndian32(100) + BigEndian32(4) + "abcd",
+         "Failed to uncompress buffer of project file. File is corrupt."},
+        {"chunk claiming a huge text", BigEndian32(0x7FFFFFFF) + BigEndian32(4) + "abcd", "File is corrupt."},
+        {"not XML", Chunk("hello <"), "Failed to read buffer of project file. File is corrupt. Error:"},
+    };
+    for (const auto& c : cases) {
+        TTessarlineGame root;
+        LogCapture log;
+        EXPECT_FALSE(Load(root, c.bytes, kEntryChunked)) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+    }
+}
+
+TEST_F(XmlLoading, ChunkAtTheCompressedSizeLimitLoads) {
+    // The stored bytes of a chunk are its zlib stream; what follows the end
+    // of the stream within the chunk is not inflated, so padding brings the
+    // chunk to exactly the largest size a reader takes.
+    std::string packed = Deflate(text);
+    packed.resize(kXmlChunkMaxCompressed, '\0');
+    std::string bytes =
+        BigEndian32(uint32_t(text.size())) + BigEndian32(kXmlChunkMaxCompressed) + packed + kTrailer;
+    TTessarlineGame root;
+    root.ClearAllObjects();
+    EXPECT_TRUE(Load(root, bytes, kEntryChunked));
+    EXPECT_EQ(DiffRoots(source, root), "");
+}
+
+struct DocumentCase {
+    const char* name;
+    std::string document;
+    bool ok;
+    const char* message;
+};
+
+TEST_F(XmlLoading, DocumentProblemsAreReportedAndFailTheLoad) {
+    const std::string head = "<?xml version=\"1.0\"?>\r\n";
+    std::string deep = head + "<TessarlineAdventure version=\"209\">";
+    for (int i = 0; i < 300; ++i)
+        deep += "<Game>";
+    for (int i = 0; i < 300; ++i)
+        deep += "</Game>";
+    deep += "</TessarlineAdventure>";
+    const DocumentCase cases[] = {
+        {"savegame root where a project is expected", head + "<SaveGame version=\"209\"/>", false,
+         "Error reading project file. Expected tag TessarlineAdventure but found SaveGame"},
+        {"root without version", head + "<TessarlineAdventure><Game/></TessarlineAdventure>", false,
+         "Error reading project file. Missing file version."},
+        {"data newer than this program",
+         head + "<TessarlineAdventure version=\"210\"><Game/></TessarlineAdventure>", false,
+         "newer than the supported version 209"},
+        {"unknown element", head + "<TessarlineAdventure version=\"209\"><Bogus/></TessarlineAdventure>",
+         false, "Error reading project file. Found unknown tag: Bogus."},
+        {"wrong table index",
+         head + "<TessarlineAdventure version=\"209\"><Scenes newId=\"0\" versionedId=\"-1\" tableId=\"5\"/>"
+                "</TessarlineAdventure>",
+         false, "Table Scenes has invalid identifier. Expected identifier 4 but found 5."},
+        {"nesting far deeper than the format", deep, false, "nested too deeply"},
+        {"empty project", head + "<TessarlineAdventure version=\"209\"/>", true, nullptr},
+    };
+    for (const DocumentCase& c : cases) {
+        TTessarlineGame root;
+        LogCapture log;
+        EXPECT_EQ(Load(root, c.document, 0), c.ok) << c.name;
+        if (c.message) EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+    }
+}
+
+TEST_F(XmlLoading, NamesInTheirNumberForm) {
+    // "T13" is "id" and "T12" is "name"; an int-list entry needs the literal "int".
+    std::string doc = "<?xml version=\"1.0\"?>\r\n<TessarlineAdventure version=\"209\">"
+                      "<Values newId=\"9\" versionedId=\"-1\" tableId=\"20\">"
+                      "<Value T12=\"Score\" T13=\"7\" order=\"1\" lastModified=\"2\"/>"
+                      "</Values></TessarlineAdventure>";
+    TTessarlineGame root;
+    ASSERT_TRUE(Load(root, doc, 0));
+    TTessarlineObject* value = root.FindObject(TObjectId(7, 20));
+    ASSERT_NE(value, nullptr);
+    EXPECT_STREQ(value->GetName().c_str(), "Score");
+}
+
+TEST_F(XmlLoading, TwoPassesReadLoadingsFirstAndTheRestFromTheKeptTree) {
+    TTessarlineGame root;
+    root.ClearAllObjects();
+    ASSERT_TRUE(Load(root, text, 0, 0));
+    EXPECT_TRUE(HasKeptXmlTree());
+    EXPECT_GT(root.GetObjectCount(21), 0);
+    EXPECT_EQ(root.GetObjectCount(4), 0) << "scenes wait for the second pass";
+    TKedFile unused;
+    ASSERT_TRUE(LoadProjectXml(&root, unused, wxString(), 100, 1, nullptr, nullptr, nullptr, 44));
+    EXPECT_FALSE(HasKeptXmlTree());
+    EXPECT_EQ(DiffRoots(source, root), "");
+}
+
+TEST_F(XmlLoading, SecondPassWithoutAFirstFails) {
+    TTessarlineGame root;
+    TKedFile unused;
+    LogCapture log;
+    EXPECT_FALSE(LoadProjectXml(&root, unused, wxString(), 100, 1, nullptr, nullptr, nullptr, 44));
+    EXPECT_FALSE(LoadProjectXml(&root, unused, wxString(), 100, 7, nullptr, nullptr, nullptr, 44));
+}
+
+TEST_F(XmlLoading, ClipboardText) {
+    TTessarlineGame root;
+    EXPECT_TRUE(LoadFromClipboardXml(&root, wxString()));
+    LogCapture log;
+    EXPECT_FALSE(LoadFromClipboardXml(&root, wxString(L"hello")));
+    EXPECT_TRUE(log.Contains("Failed to read buffer from clipboard. Error: ")) << log.Text();
+    EXPECT_TRUE(log.Contains("Position: 0")) << log.Text();
+    TTessarlineGame pasted;
+    pasted.ClearAllObjects();
+    EXPECT_TRUE(LoadFromClipboardXml(&pasted, Wx(text)));
+    EXPECT_EQ(DiffRoots(source, pasted), "");
+}
+
+TEST_F(XmlLoading, FailedProjectLoadLeavesNoHalfFilledRoot) {
+    std::string path = folder.Path("broken.ked");
+    // Cut the document in the middle: some objects were read before the parser failed.
+    WriteBytes(path, text.substr(0, text.size() / 2));
+    TTessarlineGame root;
+    root.SetFileName(wxString(L"previous.ked"));
+    LogCapture log;
+    EXPECT_FALSE(LoadProject(&root, Wx(path), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(log.Contains("Failed to load ked file broken"));
+    for (TTable* table : root.GetTablesInOrder())
+        EXPECT_EQ(table->GetObjectCount(), 0);
+    EXPECT_EQ(root.GetFileNameRef().ToUtf8(), "previous.ked");
+}
+
+TEST_F(XmlLoading, MissingFileFailsQuietly) {
+    TTessarlineGame root;
+    EXPECT_FALSE(
+        LoadProject(&root, Wx(folder.Path("none.ked")), wxString(), 0, 2, nullptr, nullptr, nullptr));
+}
+
+} // namespace
