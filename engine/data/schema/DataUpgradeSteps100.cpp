@@ -18,7 +18,7 @@ constexpr int32_t kFallbackSpaceWidth = 10;
 void SetEach(TTessarline* root, int32_t table, std::initializer_list<int32_t> fields, int32_t value) {
     ForEach(root, table, [&](TTesObjRef& object) {
         for (int32_t field : fields)
-            object.SetInt(field, value, kQuiet);
+            object.SetInt(field, value, kUpgradeSet);
     });
 }
 
@@ -46,8 +46,8 @@ void CursorAnimationsFromHotspot(TTessarline* root) {
         for (int32_t field : {xn::CursorActiveAnimation, xn::CursorInactiveAnimation}) {
             TTesObjRef animation = cursor.GetLink(field);
             if (animation.IsEmpty()) continue;
-            animation.SetPoint(xn::AnimationCenter, cursor.GetPoint(xn::CursorHotspot), kQuiet);
-            animation.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+            animation.SetPoint(xn::AnimationCenter, cursor.GetPoint(xn::CursorHotspot), kUpgradeSet);
+            animation.SetInt(xn::AnimationNumberOfLoops, 0, kUpgradeSet);
         }
     });
 }
@@ -69,31 +69,31 @@ void Step100(TTessarline* root) {
     SetEach(root, eObjects, {xn::ObjectVisibility, xn::ObjectDestVisibility}, 100);
     SetEach(root, eScenes, {xn::SceneBrightness}, 100);
     ForEach(root, eButtons, [](TTesObjRef& button) {
-        button.SetInt(xn::ButtonCommandType, button.GetInt(xn::ButtonType), kQuiet);
-        button.SetInt(xn::ButtonType, button.GetInt(xn::ButtonAction), kQuiet);
-        button.SetBool(xn::ButtonUseOnCurrentCharacter, button.GetBool(xn::ButtonUseOnOwnCharacter), kQuiet);
+        button.SetInt(xn::ButtonCommandType, button.GetInt(xn::ButtonType), kUpgradeSet);
+        button.SetInt(xn::ButtonType, button.GetInt(xn::ButtonAction), kUpgradeSet);
+        button.SetBool(xn::ButtonUseOnCurrentCharacter, button.GetBool(xn::ButtonUseOnOwnCharacter), kUpgradeSet);
     });
     ForEach(root, eDialogParts, [](TTesObjRef& part) {
-        part.SetBool(xn::DialogPartConditionNegate, !part.GetBool(xn::DialogPartConditionValue), kQuiet);
+        part.SetBool(xn::DialogPartConditionNegate, !part.GetBool(xn::DialogPartConditionValue), kUpgradeSet);
     });
     Step100PartCommands(root);
     ForEach(root, eFonts,
-            [](TTesObjRef& font) { font.SetInt(xn::FontSpaceWidth, SpaceWidth(font), kQuiet); });
+            [](TTesObjRef& font) { font.SetInt(xn::FontSpaceWidth, SpaceWidth(font), kUpgradeSet); });
     TTesObjRef game = root->GetGameObject();
     for (int32_t field :
          {xn::GameSceneComposedFiles, xn::GameCharacterComposedFiles, xn::GameMovieComposedFiles})
-        game.SetInt(field, 0, kQuiet);
-    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kQuiet);
+        game.SetInt(field, 0, kUpgradeSet);
+    game.SetBool(xn::GameKeepCharacterSpritesDuringMenus, true, kUpgradeSet);
     ForEach(root, eInterfaces,
-            [](TTesObjRef& interface) { interface.SetBool(xn::InterfaceVisible, true, kQuiet); });
-    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kQuiet);
-    game.SetInt(xn::GameDisableInteractionDuringAnim, 1, kQuiet);
+            [](TTesObjRef& interface) { interface.SetBool(xn::InterfaceVisible, true, kUpgradeSet); });
+    game.SetBool(xn::GameAutoHideInterfacesInMenu, true, kUpgradeSet);
+    game.SetInt(xn::GameDisableInteractionDuringAnim, 1, kUpgradeSet);
     wxString about = game.GetStringWx(xn::GameAbout);
     about.Replace(L"<br>", L"<br/>", true);
-    game.SetStringWx(xn::GameAbout, about, kQuiet);
+    game.SetStringWx(xn::GameAbout, about, kUpgradeSet);
     ForEach(root, eTextLanguages, [](TTesObjRef& language) {
         wxString text = language.GetStringWx(xn::TextLanguageText);
-        if (text.HasText()) language.SetStringWx(xn::TextLanguageText, TidyTextLanguage(text), kQuiet);
+        if (text.HasText()) language.SetStringWx(xn::TextLanguageText, TidyTextLanguage(text), kUpgradeSet);
     });
     CursorAnimationsFromHotspot(root);
 }
@@ -107,8 +107,8 @@ void Step101(TTessarline* root) {
         }
     });
     TTesObjRef game = root->GetGameObject();
-    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kQuiet);
-    if (game.GetInt(xn::GameLeftMouseHolding) == 3) game.SetInt(xn::GameLeftMouseHolding, 4, kQuiet);
+    game.SetInt(xn::GameDisableInteractionDuringAnim, 0, kUpgradeSet);
+    if (game.GetInt(xn::GameLeftMouseHolding) == 3) game.SetInt(xn::GameLeftMouseHolding, 4, kUpgradeSet);
 }
 
 void Step102(TTessarline* root) {
@@ -130,9 +130,9 @@ void Step103(TTessarline* root) {
         for (TTesObjRef& action : Linked(object, xn::ObjectActions, false)) {
             int32_t type = action.GetInt(xn::ActionExecutionType);
             if (type == 6)
-                action.SetInt(xn::ActionExecutionType, 17, kQuiet);
+                action.SetInt(xn::ActionExecutionType, 17, kUpgradeSet);
             else if (type == 3)
-                action.SetInt(xn::ActionExecutionType, 20, kQuiet);
+                action.SetInt(xn::ActionExecutionType, 20, kUpgradeSet);
         }
     });
 }
@@ -142,7 +142,7 @@ void Step104(TTessarline* root) {
         TTesObjRef action = part.GetLink(xn::DialogPartAction);
         if (action.IsEmpty()) return;
         action.SetName(part.GetName());
-        action.SetInt(xn::ActionExecutionType, 5, kQuiet);
+        action.SetInt(xn::ActionExecutionType, 5, kUpgradeSet);
         MoveLink(part, xn::DialogPartAction, xn::DialogPartLinkedAction);
     });
 }
@@ -256,7 +256,7 @@ void Step107(TTessarline* root) {
     });
     ForEach(root, eCursors, [](TTesObjRef& cursor) {
         for (int32_t field : {xn::CursorActiveAnimation, xn::CursorInactiveAnimation})
-            cursor.GetLink(field).SetBool(xn::AnimationUseIndividualPause, true, kQuiet);
+            cursor.GetLink(field).SetBool(xn::AnimationUseIndividualPause, true, kUpgradeSet);
     });
 }
 
@@ -312,7 +312,7 @@ TTesObjRef NewStanding(TTessarline* root, const TTesObjRef& outfit, const TTesOb
                        int32_t direction) {
     TTesObjRef standing = root->CreateObject(eAnimations, outfit, xn::OutfitStandingAnimations, false);
     standing.SetName(walk.GetName());
-    standing.SetInt(xn::AnimationDirection, direction, kQuiet);
+    standing.SetInt(xn::AnimationDirection, direction, kUpgradeSet);
     standing.Get()->SetSortIndex(direction);
     return standing;
 }
@@ -325,9 +325,9 @@ void StandingFromWalk(TTessarline* root, TTesObjRef& outfit) {
         int32_t direction = walk.GetInt(xn::AnimationDirection);
         if (HasDirection(Linked(outfit, xn::OutfitStandingAnimations, false), direction)) continue;
         TTesObjRef standing = NewStanding(root, outfit, walk, direction);
-        standing.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, kQuiet);
-        standing.SetPoint(xn::AnimationCenter, walk.GetPoint(xn::AnimationCenter), kQuiet);
-        standing.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+        standing.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, kUpgradeSet);
+        standing.SetPoint(xn::AnimationCenter, walk.GetPoint(xn::AnimationCenter), kUpgradeSet);
+        standing.SetInt(xn::AnimationNumberOfLoops, 0, kUpgradeSet);
     }
     for (const TTesObjRef& walk : walks) {
         TTesObjRef mirror = walk.GetLink(xn::AnimationMirror);
@@ -367,7 +367,7 @@ void AddMoveFrameAction(TTessarline* root, TTesObjRef& animation, int32_t lastIn
         }
     if (frame.IsEmpty()) {
         frame = root->CreateObject(eAnimationFrames, animation, xn::AnimationPropertyFrames, false);
-        frame.SetInt(xn::AnimationFrameIndex, lastIndex, kQuiet);
+        frame.SetInt(xn::AnimationFrameIndex, lastIndex, kUpgradeSet);
     }
     TTesObjRef action = frame.GetLink(xn::AnimationFrameAction);
     if (action.IsEmpty()) action = root->CreateObject(eActions, frame, xn::AnimationFrameAction, false);
@@ -394,7 +394,7 @@ void Step111(TTessarline* root) {
     });
     TTesObjRef game = root->GetGameObject();
     int32_t draw = game.GetInt(xn::GameDrawActionText);
-    if (draw < 0 || draw > 2) game.SetInt(xn::GameDrawActionText, 0, kQuiet);
+    if (draw < 0 || draw > 2) game.SetInt(xn::GameDrawActionText, 0, kUpgradeSet);
 }
 
 void Step112(TTessarline* root) {
@@ -402,7 +402,7 @@ void Step112(TTessarline* root) {
         int32_t replay = animation.GetBool(xn::AnimationRandomOrder)         ? 2
                          : animation.GetBool(xn::AnimationOppositeDirection) ? 1
                                                                              : 0;
-        animation.SetInt(xn::AnimationReplay, replay, kQuiet);
+        animation.SetInt(xn::AnimationReplay, replay, kUpgradeSet);
     });
 }
 
@@ -410,7 +410,7 @@ void Step113(TTessarline* root) {
     ForEach(root, eAnimations, [](TTesObjRef& animation) {
         int32_t parent = ParentTable(animation);
         if (parent != eOutfits && parent != eCursors)
-            animation.SetPoint(xn::AnimationCenter, wxPoint(0, 0), kQuiet);
+            animation.SetPoint(xn::AnimationCenter, wxPoint(0, 0), kUpgradeSet);
     });
 }
 

@@ -26,7 +26,7 @@ TInterfaceClasses CreateInterfaceClasses(TTessarline* root) {
     TObjectVector made;
     for (const char* name : kClassNames) {
         TTesObjRef created = root->CreateObject(eInterfaceClasses, game, xn::GameInterfaceClasses, false);
-        created.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kQuiet);
+        created.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kUpgradeSet);
         made.push_back(created);
     }
     return {made[0], made[1], made[4]};
@@ -235,45 +235,45 @@ void Step135(TTessarline* root) {
 }
 
 void SetGameInt(TTessarline* root, int32_t field, int32_t value) {
-    root->GetGameObject().SetInt(field, value, kQuiet);
+    root->GetGameObject().SetInt(field, value, kUpgradeSet);
 }
 
 void OutfitDefaults(TTessarline* root, int32_t threshold) {
     ForEach(root, eOutfits, [threshold](TTesObjRef& outfit) {
         if (threshold == 140) {
-            outfit.SetInt(xn::OutfitCameraHeight, 0, kQuiet);
-            outfit.SetInt(xn::OutfitCameraAngle, 0, kQuiet);
+            outfit.SetInt(xn::OutfitCameraHeight, 0, kUpgradeSet);
+            outfit.SetInt(xn::OutfitCameraAngle, 0, kUpgradeSet);
             for (int32_t field : {xn::OutfitLightPosX, xn::OutfitLightPosY, xn::OutfitLightPosZ})
-                outfit.SetFloat(field, 1.0f, kQuiet);
-            outfit.SetInt(xn::OutfitLightColor, 0x99998E, kQuiet);
+                outfit.SetFloat(field, 1.0f, kUpgradeSet);
+            outfit.SetInt(xn::OutfitLightColor, 0x99998E, kUpgradeSet);
         } else if (threshold == 142) {
-            outfit.SetInt(xn::OutfitModelScaleFactor, 100, kQuiet);
-            outfit.SetBool(xn::OutfitModelUseToonShading, false, kQuiet);
-            outfit.SetInt(xn::OutfitModelToonNuances, 3, kQuiet);
-            outfit.SetBool(xn::OutfitModelShowOutline, false, kQuiet);
-            outfit.SetInt(xn::OutfitModelOutlineColor, 0, kQuiet);
-            outfit.SetInt(xn::OutfitModelOutlineWidth, 20, kQuiet);
+            outfit.SetInt(xn::OutfitModelScaleFactor, 100, kUpgradeSet);
+            outfit.SetBool(xn::OutfitModelUseToonShading, false, kUpgradeSet);
+            outfit.SetInt(xn::OutfitModelToonNuances, 3, kUpgradeSet);
+            outfit.SetBool(xn::OutfitModelShowOutline, false, kUpgradeSet);
+            outfit.SetInt(xn::OutfitModelOutlineColor, 0, kUpgradeSet);
+            outfit.SetInt(xn::OutfitModelOutlineWidth, 20, kUpgradeSet);
         } else if (threshold == 144) {
-            outfit.SetInt(xn::OutfitAmbientLightColor, 0x7F7F66, kQuiet);
+            outfit.SetInt(xn::OutfitAmbientLightColor, 0x7F7F66, kUpgradeSet);
         } else if (threshold == 163 || threshold == 164) {
-            outfit.SetInt(xn::OutfitRandomMinTime, 10000, kQuiet);
-            outfit.SetInt(xn::OutfitRandomMaxTime, 30000, kQuiet);
+            outfit.SetInt(xn::OutfitRandomMinTime, 10000, kUpgradeSet);
+            outfit.SetInt(xn::OutfitRandomMaxTime, 30000, kUpgradeSet);
         } else if (threshold == 168) {
-            outfit.SetBool(xn::OutfitSlideWalkAnimation, true, kQuiet);
+            outfit.SetBool(xn::OutfitSlideWalkAnimation, true, kUpgradeSet);
         }
     });
 }
 
 void Step160(TTessarline* root, int32_t loadedVersion) {
     ForEach(root, eOutfits, [loadedVersion](TTesObjRef& outfit) {
-        outfit.SetInt(xn::OutfitModelShadow, 2, kQuiet);
-        outfit.SetInt(xn::OutfitModelAmbientOcclusion, 50, kQuiet);
+        outfit.SetInt(xn::OutfitModelShadow, 2, kUpgradeSet);
+        outfit.SetInt(xn::OutfitModelAmbientOcclusion, 50, kUpgradeSet);
         int32_t visibility = 100;
         if (loadedVersion >= 143) {
             int32_t translucency = outfit.GetInt(xn::OutfitModelShadowTranslucency);
             visibility = translucency >= 0 && translucency <= 100 ? 100 - translucency : -1;
         }
-        outfit.SetInt(xn::OutfitModelShadowVisibility, visibility, kQuiet);
+        outfit.SetInt(xn::OutfitModelShadowVisibility, visibility, kUpgradeSet);
     });
 }
 
@@ -297,7 +297,7 @@ void Step165(TTessarline* root) {
     for (TTesObjRef& action : Linked(root->GetGameObject(), xn::GameActions, true)) {
         int32_t type = action.GetInt(xn::ActionExecutionType);
         int32_t converted = ConvertKeyCode(type);
-        if (converted != type) action.SetInt(xn::ActionExecutionType, converted, kQuiet);
+        if (converted != type) action.SetInt(xn::ActionExecutionType, converted, kUpgradeSet);
     }
 }
 
@@ -315,7 +315,7 @@ void Step167(TTessarline* root) {
             record.language = linked.IsEmpty() ? -1 : linked.GetRef().objectId;
             records.push_back(record);
         }
-        if (records.size() != before) text.SetRecordList(xn::TextTextLanguages, records, kQuiet);
+        if (records.size() != before) text.SetRecordList(xn::TextTextLanguages, records, kUpgradeSet);
     });
     if (TTable* languages = root->GetTable(eTextLanguages)) languages->Clear();
 }
@@ -335,9 +335,9 @@ constexpr TClickSetting kClickSettings[] = {
 
 void Step171(TTessarline* root) {
     ForEach(root, eFonts, [](TTesObjRef& font) {
-        font.SetBool(xn::FontTrueTypeFont, false, kQuiet);
-        font.SetFloat(xn::FontSize, 12.0f, kQuiet);
-        font.SetFloat(xn::FontBorderSize, 2.0f, kQuiet);
+        font.SetBool(xn::FontTrueTypeFont, false, kUpgradeSet);
+        font.SetFloat(xn::FontSize, 12.0f, kUpgradeSet);
+        font.SetFloat(xn::FontBorderSize, 2.0f, kUpgradeSet);
     });
     ForEachPartOf(root, 45, [](TTesObjRef& part, const TPartParams&) { SetValue(part, 0); });
     TTesObjRef game = root->GetGameObject();
@@ -366,7 +366,7 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         Step114(root);
         return true;
     case 115:
-        ForEach(root, eCharacters, [](TTesObjRef& c) { c.SetInt(xn::CharacterTint, -1, kQuiet); });
+        ForEach(root, eCharacters, [](TTesObjRef& c) { c.SetInt(xn::CharacterTint, -1, kUpgradeSet); });
         return true;
     case 118:
         SetGameInt(root, xn::GamePictureCacheSize, 40);
@@ -400,7 +400,7 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         Step131(root);
         return true;
     case 134:
-        game.SetBool(xn::GameVideosEncrypted, true, kQuiet);
+        game.SetBool(xn::GameVideosEncrypted, true, kUpgradeSet);
         return true;
     case 135:
         Step135(root);
@@ -421,14 +421,14 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         return true;
     case 149:
         ForEach(root, eCharacters,
-                [](TTesObjRef& c) { c.SetPoint(xn::CharacterActionDestPosition, wxPoint(-1, -1), kQuiet); });
+                [](TTesObjRef& c) { c.SetPoint(xn::CharacterActionDestPosition, wxPoint(-1, -1), kUpgradeSet); });
         return true;
     case 152:
         ForEach(root, eParticles, [](TTesObjRef& particle) {
             particle.SetInt(xn::ParticlePosX,
-                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleXPos))), kQuiet);
+                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleXPos))), kUpgradeSet);
             particle.SetInt(xn::ParticlePosY,
-                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleYPos))), kQuiet);
+                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleYPos))), kUpgradeSet);
         });
         return true;
     case 154:

@@ -54,7 +54,7 @@ void Step180(TTessarline* root) {
         rules.push_back(TUtf8String::FromCStr(text.c_str()));
     }
     rules.push_back(TUtf8String::FromCStr("\\eGame;<Main.tes>"));
-    game.SetStrings(xn::GameBuildRules, rules, kQuiet);
+    game.SetStrings(xn::GameBuildRules, rules, kUpgradeSet);
 }
 
 void Step185(TTessarline* root) {
@@ -72,7 +72,7 @@ void Step185(TTessarline* root) {
                 int32_t pause = individual ? sprites[i].pause : walk.GetInt(xn::AnimationPause);
                 scaled.push_back(steps[i] / 1000.0f * static_cast<float>(pause));
             }
-            walk.SetFloats(xn::AnimationWalkSteps, scaled, kQuiet);
+            walk.SetFloats(xn::AnimationWalkSteps, scaled, kUpgradeSet);
         }
     });
 }
@@ -92,7 +92,7 @@ void Step187(TTessarline* root) {
             negations.push_back(condition.GetBool(negate));
         }
         condition.SetLinks(xn::ConditionConditions, entries, false);
-        condition.SetBools(xn::ConditionConditionsNegate, negations, kQuiet);
+        condition.SetBools(xn::ConditionConditionsNegate, negations, kUpgradeSet);
     });
     ForEach(root, eActionParts, [](TTesObjRef& part) {
         if (part.GetInt(xn::ActionPartCommand) == 59) SetAlt2(part, 3000);
@@ -107,11 +107,11 @@ int32_t ToDecibels(int32_t percent) {
 
 void Step191(TTessarline* root) {
     ForEach(root, eScenes, [](TTesObjRef& scene) {
-        scene.SetInt(xn::SceneMusicVolume, ToDecibels(scene.GetInt(xn::SceneMusicVolume)), kQuiet);
+        scene.SetInt(xn::SceneMusicVolume, ToDecibels(scene.GetInt(xn::SceneMusicVolume)), kUpgradeSet);
     });
     ForEach(root, eAnimationFrames, [](TTesObjRef& frame) {
         frame.SetInt(xn::AnimationFrameSoundVolume, ToDecibels(frame.GetInt(xn::AnimationFrameSoundVolume)),
-                     kQuiet);
+                     kUpgradeSet);
     });
     ForEach(root, eActionParts, [](TTesObjRef& part) {
         if (IsIn(part.GetInt(xn::ActionPartCommand), {24, 59, 72, 77, 166}))
@@ -127,7 +127,7 @@ void Step194(TTessarline* root) {
         std::string json;
         std::vector<TObjectId> linked;
         if (!defaults->WriteSettings(bus, type == 1 || type == 6, json, linked)) return;
-        bus.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(json.c_str()), kQuiet);
+        bus.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(json.c_str()), kUpgradeSet);
         TObjectVector objects;
         for (const TObjectId& id : linked)
             if (TTessarlineObject* object = root->FindObject(id)) objects.push_back(TTesObjRef(object));
@@ -140,8 +140,8 @@ void Step198(TTessarline* root) {
         TTesObjRef particles = object.GetLink(xn::ObjectParticleSystem);
         if (particles.IsEmpty()) return;
         TTesObjRef component = root->CreateObject(eComponents, object, xn::ObjectComponents, false);
-        component.SetInt(xn::ComponentType, kParticleComponent, kQuiet);
-        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'pt':0}"), kQuiet);
+        component.SetInt(xn::ComponentType, kParticleComponent, kUpgradeSet);
+        component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'pt':0}"), kUpgradeSet);
         component.SetLinks(xn::ComponentLinks, TObjectVector{particles}, false);
     });
 }
@@ -152,12 +152,12 @@ void Step199(TTessarline* root) {
         std::string converted;
         if (PrefixStringMember(component.GetString(xn::ComponentData).c_str(), "m", kTesPathPrefix,
                                converted))
-            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(converted.c_str()), kQuiet);
+            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(converted.c_str()), kUpgradeSet);
     });
 }
 
 void SetGame(TTessarline* root, int32_t field, int32_t value) {
-    root->GetGameObject().SetInt(field, value, kQuiet);
+    root->GetGameObject().SetInt(field, value, kUpgradeSet);
 }
 
 } // namespace
@@ -169,7 +169,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         Step180(root);
         return true;
     case 183:
-        game.SetBool(xn::GameSmoothScrolling, true, kQuiet);
+        game.SetBool(xn::GameSmoothScrolling, true, kUpgradeSet);
         return true;
     case 185:
         Step185(root);
@@ -179,7 +179,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         return true;
     case 190:
         ForEach(root, eOutfits,
-                [](TTesObjRef& outfit) { outfit.SetInt(xn::OutfitModelTurnSpeed, 100, kQuiet); });
+                [](TTesObjRef& outfit) { outfit.SetInt(xn::OutfitModelTurnSpeed, 100, kUpgradeSet); });
         return true;
     case 191:
         Step191(root);
@@ -203,15 +203,15 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         return true;
     case 206:
         ForEach(root, eFonts, [](TTesObjRef& font) {
-            font.SetInt(xn::FontShadowColor, static_cast<int32_t>(0xFF000000u), kQuiet);
+            font.SetInt(xn::FontShadowColor, static_cast<int32_t>(0xFF000000u), kUpgradeSet);
         });
         return true;
     case 207:
-        game.SetBool(xn::GameCommentWithStandardCommand, true, kQuiet);
+        game.SetBool(xn::GameCommentWithStandardCommand, true, kUpgradeSet);
         SetGame(root, xn::GameDialogTextAlignment, 0);
         return true;
     case 209:
-        game.SetPoint(xn::GameActionTextOffset, wxPoint(0, 0), kQuiet);
+        game.SetPoint(xn::GameActionTextOffset, wxPoint(0, 0), kUpgradeSet);
         return true;
     default:
         return false;
@@ -220,8 +220,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
 
 } // namespace dataupgrade
 
-using namespace dataupgrade;
-
+namespace dataupgrade {
 namespace {
 
 void PlaceOnFirstWayPoint(TTesObjRef& object) {
@@ -230,11 +229,11 @@ void PlaceOnFirstWayPoint(TTesObjRef& object) {
     if (scene.IsEmpty() || scene.GetRef().tableIndex != eScenes) return;
     TObjectVector points = Linked(scene.GetLink(xn::SceneCurrentWaySystem), xn::WaySystemPoints, false);
     if (!points.empty())
-        object.SetPoint(xn::ObjectPosition, points.front().GetPoint(xn::PointPosition), kQuiet);
+        object.SetPoint(xn::ObjectPosition, points.front().GetPoint(xn::PointPosition), kUpgradeSet);
 }
 
 void ClampNegative(TTesObjRef& object, int32_t field) {
-    if (object.GetInt(field) < 0) object.SetInt(field, 0, kQuiet);
+    if (object.GetInt(field) < 0) object.SetInt(field, 0, kUpgradeSet);
 }
 
 void CopyMirror(TTesObjRef& animation, const TTesObjRef& mirror) {
@@ -243,7 +242,7 @@ void CopyMirror(TTesObjRef& animation, const TTesObjRef& mirror) {
             animation.GetRef().objectId);
     int32_t direction = animation.GetInt(xn::AnimationDirection);
     animation.CopyFieldsFrom(mirror, false, nullptr);
-    animation.SetInt(xn::AnimationDirection, direction, kQuiet);
+    animation.SetInt(xn::AnimationDirection, direction, kUpgradeSet);
     // Marking the sprites as mirrored (AnimationMirrorCopied false) needs the
     // sprite flags of the renderer's picture reference, which the data-side
     // sprite value does not carry yet.
@@ -254,8 +253,10 @@ void CopyMirror(TTesObjRef& animation, const TTesObjRef& mirror) {
 }
 
 } // namespace
+} // namespace dataupgrade
 
 void RunEveryLoadRepairs(TTessarline* root, bool /*editorMode*/) {
+    using namespace dataupgrade;
     if (!root) return;
     ForEach(root, eObjects, [](TTesObjRef& object) {
         PlaceOnFirstWayPoint(object);
@@ -269,17 +270,18 @@ void RunEveryLoadRepairs(TTessarline* root, bool /*editorMode*/) {
     TTesObjRef game = root->GetGameObject();
     wxPoint window = game.GetPoint(xn::GameWindowResolution);
     bool sized = window.x > 0 && window.y > 0;
-    game.SetInt(xn::GameHorizontalScrollDistance, sized ? window.x / 6 : 100, kQuiet);
-    game.SetInt(xn::GameVerticalScrollDistance, sized ? window.y / 16 : 30, kQuiet);
+    game.SetInt(xn::GameHorizontalScrollDistance, sized ? window.x / 6 : 100, kUpgradeSet);
+    game.SetInt(xn::GameVerticalScrollDistance, sized ? window.y / 16 : 30, kUpgradeSet);
 }
 
 bool RunPlayerRepairs(TTessarline* root) {
+    using namespace dataupgrade;
     if (!root) return false;
     ForEach(root, eAnimations, [](TTesObjRef& animation) {
         TTesObjRef mirror = animation.GetLink(xn::AnimationMirror);
         if (!mirror.IsEmpty()) CopyMirror(animation, mirror);
         if (animation.GetInt(xn::AnimationPause) < kMinimumPause)
-            animation.SetInt(xn::AnimationPause, kMinimumPause, kQuiet);
+            animation.SetInt(xn::AnimationPause, kMinimumPause, kUpgradeSet);
     });
     ForEach(root, eActionParts, [](TTesObjRef& part) {
         TPartParams p = TPartParams::Read(part);
@@ -295,6 +297,7 @@ bool RunPlayerRepairs(TTessarline* root) {
 }
 
 void RunAudioBusRepair(TTessarline* root) {
+    using namespace dataupgrade;
     if (!root) return;
     TObjectVector busses;
     root->GetObjects(eAudioBusses, busses, false);
@@ -306,6 +309,6 @@ void RunAudioBusRepair(TTessarline* root) {
         if (present) continue;
         TTesObjRef bus = root->CreateObject(eAudioBusses, game, xn::GameAudioMixLinks, false);
         bus.SetName(TUtf8String::FromCStr(name));
-        bus.SetInt(xn::AudioBusType, 1, kQuiet);
+        bus.SetInt(xn::AudioBusType, 1, kUpgradeSet);
     }
 }

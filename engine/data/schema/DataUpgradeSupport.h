@@ -12,7 +12,7 @@
 namespace dataupgrade {
 
 // The steps write without telling listeners: nothing shows loading data.
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
+constexpr int32_t kUpgradeSet = TTessarlineObject::kSetQuiet;
 
 // Every object of a table in stored order.
 template <typename F> void ForEach(TTessarline* root, int32_t table, F f) {
@@ -43,16 +43,16 @@ struct TPartParams {
 };
 
 inline void SetCommand(TTesObjRef& part, int32_t command) {
-    part.SetInt(xn::ActionPartCommand, command, kQuiet);
+    part.SetInt(xn::ActionPartCommand, command, kUpgradeSet);
 }
 inline void SetValue(TTesObjRef& part, int32_t value) {
-    part.SetInt(xn::ActionPartInt, value, kQuiet);
+    part.SetInt(xn::ActionPartInt, value, kUpgradeSet);
 }
 inline void SetAlt(TTesObjRef& part, int32_t value) {
-    part.SetInt(xn::ActionPartAltInt, value, kQuiet);
+    part.SetInt(xn::ActionPartAltInt, value, kUpgradeSet);
 }
 inline void SetAlt2(TTesObjRef& part, int32_t value) {
-    part.SetInt(xn::ActionPartAltInt2, value, kQuiet);
+    part.SetInt(xn::ActionPartAltInt2, value, kUpgradeSet);
 }
 
 // Removes an object with the links to it and the objects it owns.

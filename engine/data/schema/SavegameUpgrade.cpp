@@ -19,8 +19,8 @@ void UpgradeSavegameData(TTessarline* root, int32_t version) {
     using namespace dataupgrade;
     if (!root) return;
     TTesObjRef game = root->GetGameObject();
-    if (version < 50) game.SetBool(xn::GameScrollCenterCharacter, true, kQuiet);
-    if (version < 59) game.SetInt(xn::GameTextOutput, 0, kQuiet);
+    if (version < 50) game.SetBool(xn::GameScrollCenterCharacter, true, kUpgradeSet);
+    if (version < 59) game.SetInt(xn::GameTextOutput, 0, kUpgradeSet);
     if (version < 125)
         ForEach(root, eActiveTexts, [](TTesObjRef& text) {
             if (HasFieldAtLoadedVersion(text, xn::TextSpeaker))
@@ -28,7 +28,7 @@ void UpgradeSavegameData(TTessarline* root, int32_t version) {
         });
     if (version < 133)
         ForEach(root, eActiveAnimations,
-                [](TTesObjRef& animation) { animation.SetBool(xn::AnimationStartedByUser, true, kQuiet); });
+                [](TTesObjRef& animation) { animation.SetBool(xn::AnimationStartedByUser, true, kUpgradeSet); });
     if (version < 155)
-        ForEach(root, eActiveTexts, [](TTesObjRef& text) { text.SetInt(xn::TextAlignment, 0, kQuiet); });
+        ForEach(root, eActiveTexts, [](TTesObjRef& text) { text.SetInt(xn::TextAlignment, 0, kUpgradeSet); });
 }

@@ -96,16 +96,33 @@ bool GuardHolds(const TObjectVector& guard, const TTesObjRef& condition) {
     return false;
 }
 
-bool Combine(const std::vector<bool>& results, int32_t op) {
-    if (results.empty()) return false;
-    if (results.size() == 1) return results.front();
-    bool any = false, all = true;
-    for (bool r : results) {
-        any = any || r;
-        all = all && r;
+// The entries' results as they combine: no result is false, one result is
+// itself whatever the operator, more combine by the operator.
+class TResults {
+public:
+    void Add(bool value) {
+        ++m_count;
+        m_any = m_any || value;
+        m_all = m_all && value;
     }
-    if (op == 1) return any;
-    return op == 0 ? all : false;
+    bool Combine(int32_t op) const {
+        if (m_count <= 1) return m_count == 1 && m_any;
+        if (op == 1) return m_any;
+        return op == 0 && m_all;
+    }
+
+private:
+    int m_count = 0;
+    bool m_any = false;
+    bool m_all = true;
+};
+
+// A list field of the condition in place; null when its schema lacks it.
+template <typename T> const T* ListField(TTessarlineObject* object, int32_t field, int32_t type) {
+    TTypeGroup* group = object->GetSchema();
+    const TFieldDef* def = group ? group->HasField(field) : nullptr;
+    if (!def || def->type != type) return nullptr;
+    return static_cast<const T*>(object->GetFieldAddress(def));
 }
 
 } // namespace
@@ -134,46 +151,42 @@ bool TSCondition::EvaluateGuarded(TObjectVector& guard) const {
 }
 
 bool TSCondition::EvaluateEntries(TObjectVector& guard) const {
+    TTessarlineObject* self = Get();
     TTessarline* root = GetRoot();
-    // Copied: a script entry may change this condition while it runs.
-    TLinkList links = *AsLinkListValue(Get()->GetValue(xn::ConditionConditions, kTypeLinkList));
-    TBoolList negations;
-    GetBools(xn::ConditionConditionsNegate, negations);
-    TStringList settings;
-    GetStrings(xn::ConditionSettings, settings);
+    // The slots stay where they are, but a script entry or a nested
+    // condition may change the lists in them: sizes are checked every time.
+    const TLinkList* links = ListField<TLinkList>(self, xn::ConditionConditions, kTypeLinkList);
+    const TBoolList* negations = ListField<TBoolList>(self, xn::ConditionConditionsNegate, kTypeBoolList);
+    const TStringList* settings = ListField<TStringList>(self, xn::ConditionSettings, kTypeStringList);
+    if (!links) return TResults().Combine(0);
 
     // More settings than entries: an entry was taken out of the list after
     // its settings were written, so the texts no longer line up with the
     // entries and none of them may run as a script.
-    bool inStep = settings.size() <= links.size();
+    bool inStep = !settings || settings->size() <= links->size();
     if (!inStep && GetLogLevel() >= 1)
         Log(1, L"Condition '%s' (id: %d) has more settings than entries; its script entries are skipped",
             TTesObjRef::GetName().ToWx().wc_str(), GetRef().objectId);
 
-    std::vector<bool> results;
-    for (size_t n = 0; n < links.size(); ++n) {
-        const TUtf8String* text = n < settings.size() ? &settings[n] : nullptr;
-        Entry entry = ResolveEntry(*root, links[n]);
+    TResults results;
+    for (size_t n = 0; n < links->size(); ++n) {
+        Entry entry = ResolveEntry(*root, (*links)[n]);
+        const TUtf8String* text = settings && n < settings->size() ? &(*settings)[n] : nullptr;
         if (entry.kind == EntryKind::kScript) {
             bool value = false;
-            if (inStep && text && text->HasText() && RunScriptEntry(*text, value)) results.push_back(value);
-            continue;
-        }
-        if (entry.kind == EntryKind::kDangling) {
-            results.push_back(false);
-            continue;
-        }
-        if (entry.kind != EntryKind::kObject) continue;
-        int32_t table = entry.object.GetRef().tableIndex;
-        if (table == eConditions) {
+            if (inStep && text && text->HasText() && RunScriptEntry(TUtf8String(*text), value))
+                results.Add(value);
+        } else if (entry.kind == EntryKind::kDangling) {
+            results.Add(false);
+        } else if (entry.kind == EntryKind::kObject && entry.object.GetRef().tableIndex == eConditions) {
             bool value = TSCondition(entry.object).EvaluateGuarded(guard);
-            bool negate = n < negations.size() && negations[n];
-            results.push_back(negate ? !value : value);
-        } else if (table == eValues) {
-            results.push_back(CompareValue(entry.object.GetInt(xn::ValueInt), text));
+            bool negate = negations && n < negations->size() && (*negations)[n];
+            results.Add(negate ? !value : value);
+        } else if (entry.kind == EntryKind::kObject && entry.object.GetRef().tableIndex == eValues) {
+            results.Add(CompareValue(entry.object.GetInt(xn::ValueInt), text));
         }
     }
-    return Combine(results, GetInt(xn::ConditionOperator));
+    return results.Combine(GetInt(xn::ConditionOperator));
 }
 
 bool TSCondition::SetValue(bool value) {

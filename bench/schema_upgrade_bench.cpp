@@ -1,0 +1,173 @@
+// The data upgrade and condition evaluation. The upgrade of a version-99 game
+// of about 20,000 objects to the current version is timed per object against
+// one plain pass that reads a field of every object (building and destroying
+// the game are not in the counters); condition evaluation
+// (trees of depth 4) against the same trees evaluated over plain booleans.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "data/schema/DataUpgrade.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TSCondition.h"
+#include "data/schema/TTessarlineGame.h"
+#include "platform/Log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int32_t field) {
+    return root.CreateObject(table, parent, field, false);
+}
+
+constexpr int64_t kObjects = 20000;
+
+int64_t CountObjects(const TTessarline& root) {
+    int64_t count = 0;
+    for (int32_t table = 0; table < kGameTableCount; ++table)
+        count += root.GetObjectCount(table);
+    return count;
+}
+
+// Objects of most tables the steps visit, in the proportions of a game;
+// scenes with their objects fill it up to about kObjects.
+void FillVersion99Game(TTessarlineGame& root) {
+    root.DeclareSchema(99);
+    root.AllocOutOfLineData();
+    TTesObjRef game = root.GetGameObject();
+    for (int i = 0; i < 1000; ++i) {
+        TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, false);
+        condition.SetBool(xn::ConditionIsVariable, i % 2 == 0, 0);
+        root.CreateObject(eValues, TTesObjRef(), -1, false).SetBool(xn::ValueRandom, i % 10 == 0, 0);
+        TTesObjRef text = root.CreateObject(eTexts, TTesObjRef(), -1, false);
+        for (int l = 0; l < 2; ++l)
+            Child(root, eTextLanguages, text, xn::TextAll)
+                .SetStringWx(xn::TextLanguageText, L"Hello<br>there ", 0);
+    }
+    for (int i = 0; i < 500; ++i)
+        root.CreateObject(eButtons, TTesObjRef(), -1, false);
+    for (int i = 0; i < 50; ++i)
+        Child(root, eCharacters, game, xn::GameCharacterLinks);
+    for (int i = 0; i < 300; ++i)
+        root.CreateObject(eDialogParts, TTesObjRef(), -1, false);
+    const int32_t commands[] = {11, 31, 80, 1, 3, 108, 56, 112, 30, 59, 24, 123, 103, 66, 45, 166};
+    for (int s = 0; CountObjects(root) < kObjects; ++s) {
+        TTesObjRef scene = Child(root, eScenes, game, xn::GameSceneLinks);
+        for (int o = 0; o < 20; ++o) {
+            TTesObjRef object = Child(root, eObjects, scene, xn::SceneObjects);
+            TTesObjRef action = Child(root, eActions, object, xn::ObjectActions);
+            for (int p = 0; p < 4; ++p) {
+                TTesObjRef part = Child(root, eActionParts, action, xn::ActionActionParts);
+                part.SetInt(xn::ActionPartCommand, commands[(o * 4 + p) % 16], 0);
+                part.SetInt(xn::ActionPartInt, 1000 * p, 0);
+            }
+            TTesObjRef animation = Child(root, eAnimations, object, xn::ObjectAnimations);
+            TSpriteList sprites(2);
+            sprites[1].position = wxPoint(o, s);
+            animation.SetSprites(xn::AnimationSprites, sprites, 0);
+        }
+    }
+}
+
+void BM_UpgradeVersion99Game(benchmark::State& state) {
+    double upgradeSeconds = 0, passSeconds = 0;
+    int64_t objects = 0;
+    // The warnings step 124 writes for the generated parts are not timed.
+    int logLevel = GetLogLevel();
+    SetLogLevel(-1);
+    for (auto _ : state) {
+        TTessarlineGame root;
+        FillVersion99Game(root);
+        objects = CountObjects(root);
+
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(UpgradeGameData(&root, 99, true));
+        upgradeSeconds += Seconds(start);
+
+        start = Clock::now();
+        int64_t sum = 0;
+        for (int32_t table = 0; table < kGameTableCount; ++table) {
+            TObjectVector all;
+            root.GetObjects(table, all, false);
+            for (const TTesObjRef& object : all)
+                sum += object.GetSortIndex();
+        }
+        benchmark::DoNotOptimize(sum);
+        passSeconds += Seconds(start);
+    }
+    SetLogLevel(logLevel);
+    double rounds = static_cast<double>(state.iterations());
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["upgrade_ns_per_object"] = upgradeSeconds * 1e9 / rounds / static_cast<double>(objects);
+    state.counters["plain_pass_ns_per_object"] = passSeconds * 1e9 / rounds / static_cast<double>(objects);
+    state.counters["ratio"] = passSeconds > 0 ? upgradeSeconds / passSeconds : 0;
+}
+BENCHMARK(BM_UpgradeVersion99Game)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A composite condition whose two entries are composites down to depth 4,
+// with variable conditions as leaves (15 composites, 16 leaves).
+TTesObjRef ConditionTree(TTessarline& root, int depth, int& leaf) {
+    TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, false);
+    if (depth == 0) {
+        condition.SetBool(xn::ConditionIsVariable, true, 0);
+        condition.SetBool(xn::ConditionValue, (leaf++ % 3) != 0, 0);
+        return condition;
+    }
+    condition.SetBool(xn::ConditionIsVariable, false, 0);
+    condition.SetInt(xn::ConditionOperator, depth % 2, 0);
+    TObjectVector entries{ConditionTree(root, depth - 1, leaf), ConditionTree(root, depth - 1, leaf)};
+    condition.SetLinks(xn::ConditionConditions, entries, false);
+    return condition;
+}
+
+// The same tree over plain booleans: what the evaluation costs at least.
+bool PlainTree(const std::vector<bool>& leaves, int depth, size_t& next) {
+    if (depth == 0) return leaves[next++ % leaves.size()];
+    bool a = PlainTree(leaves, depth - 1, next), b = PlainTree(leaves, depth - 1, next);
+    return depth % 2 == 1 ? (a || b) : (a && b);
+}
+
+void BM_EvaluateConditionsDepth4(benchmark::State& state) {
+    constexpr int kTrees = 100, kRounds = 1000, kDepth = 4;
+    TTessarlineGame root;
+    std::vector<TTesObjRef> trees;
+    int leaf = 0;
+    for (int i = 0; i < kTrees; ++i)
+        trees.push_back(ConditionTree(root, kDepth, leaf));
+    std::vector<bool> leaves;
+    for (int i = 0; i < 16; ++i)
+        leaves.push_back(i % 3 != 0);
+    double evalSeconds = 0, plainSeconds = 0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        int holds = 0;
+        for (int r = 0; r < kRounds; ++r)
+            for (const TTesObjRef& tree : trees)
+                holds += TSCondition(tree).Evaluate() ? 1 : 0;
+        evalSeconds += Seconds(start);
+        benchmark::DoNotOptimize(holds);
+
+        start = Clock::now();
+        size_t next = 0;
+        for (int r = 0; r < kRounds * kTrees; ++r)
+            holds += PlainTree(leaves, kDepth, next) ? 1 : 0;
+        plainSeconds += Seconds(start);
+        benchmark::DoNotOptimize(holds);
+    }
+    double evaluations = static_cast<double>(state.iterations()) * kRounds * kTrees;
+    state.counters["evaluations"] = kRounds * kTrees;
+    state.counters["condition_ns"] = evalSeconds * 1e9 / evaluations;
+    state.counters["plain_tree_ns"] = plainSeconds * 1e9 / evaluations;
+    state.counters["ratio"] = plainSeconds > 0 ? evalSeconds / plainSeconds : 0;
+}
+BENCHMARK(BM_EvaluateConditionsDepth4)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
