@@ -303,3 +303,70 @@ TEST(UpgradeStep171, FontsAndSpritesWithoutPicture) {
     EXPECT_FLOAT_EQ(font.GetFloat(xn::FontBorderSize), 2.0f);
     EXPECT_TRUE(sprite.IsEmpty());
 }
+
+TEST(UpgradeSteps115To209, DefaultsOfNewSettings) {
+    struct Case {
+        int32_t step;
+        int32_t table; // eGameObject for the game
+        int32_t field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {115, eCharacters, xn::CharacterTint, -1},
+        {118, eGameObject, xn::GamePictureCacheSize, 40},
+        {119, eGameObject, xn::GameInterfaceComposedFiles, 0},
+        {121, eGameObject, xn::GameGameComposedFiles, 0},
+        {137, eGameObject, xn::GameObjectTextOutput, 0},
+        {140, eOutfits, xn::OutfitLightColor, 0x99998E},
+        {142, eOutfits, xn::OutfitModelOutlineWidth, 20},
+        {142, eOutfits, xn::OutfitModelToonNuances, 3},
+        {144, eOutfits, xn::OutfitAmbientLightColor, 0x7F7F66},
+        {147, eGameObject, xn::GamePreloadPicThreads, 3},
+        {147, eGameObject, xn::GamePicBufferSize, 120000},
+        {163, eOutfits, xn::OutfitRandomMaxTime, 30000},
+        {164, eGameObject, xn::SpeakerSoundPanFactor, 8},
+        {173, eGameObject, xn::GameRightClickBehaviour, 0},
+        {190, eOutfits, xn::OutfitModelTurnSpeed, 100},
+        {206, eFonts, xn::FontShadowColor, static_cast<int32_t>(0xFF000000u)},
+        {207, eGameObject, xn::GameDialogTextAlignment, 0},
+    };
+    for (const Case& c : cases) {
+        TVersionedRoot v(c.step - 1);
+        TTesObjRef object = c.table == eGameObject ? v.root.GetGameObject() : Make(v.root, c.table, "o");
+        object.SetInt(c.field, 12345, 0);
+        RunStep(v.root, c.step);
+        EXPECT_EQ(object.GetInt(c.field), c.expected) << "step " << c.step << " field " << c.field;
+    }
+}
+
+TEST(UpgradeSteps115To209, BooleanAndPointDefaults) {
+    TVersionedRoot v(133);
+    TTesObjRef character = Make(v.root, eCharacters, "c");
+    TTesObjRef outfit = Make(v.root, eOutfits, "o");
+    outfit.SetBool(xn::OutfitSlideWalkAnimation, false, 0);
+    for (int32_t step : {134, 149, 168})
+        RunStep(v.root, step);
+    EXPECT_TRUE(v.root.GetGameObject().GetBool(xn::GameVideosEncrypted));
+    EXPECT_EQ(character.GetPoint(xn::CharacterActionDestPosition), wxPoint(-1, -1));
+    EXPECT_TRUE(outfit.GetBool(xn::OutfitSlideWalkAnimation));
+}
+
+TEST(UpgradeStep159, FadeModeTwoBecomesThree) {
+    TVersionedRoot v(158);
+    TTesObjRef two = Part(v.root, 66, 0, 2), one = Part(v.root, 66, 0, 1), other = Part(v.root, 65, 0, 2);
+    RunStep(v.root, 159);
+    EXPECT_EQ(two.GetInt(xn::ActionPartAltInt), 3);
+    EXPECT_EQ(one.GetInt(xn::ActionPartAltInt), 1);
+    EXPECT_EQ(other.GetInt(xn::ActionPartAltInt), 2);
+}
+
+TEST(UpgradeOrder, EditorSkipsThePlayersRepairs) {
+    for (bool editor : {true, false}) {
+        TVersionedRoot v(209);
+        TTesObjRef fast = Make(v.root, eAnimations, "fast");
+        fast.SetInt(xn::AnimationPause, 5, 0);
+        v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
+        EXPECT_TRUE(UpgradeGameData(&v.root, 209, editor));
+        EXPECT_EQ(fast.GetInt(xn::AnimationPause), editor ? 5 : 15) << editor;
+    }
+}
