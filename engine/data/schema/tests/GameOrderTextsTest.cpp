@@ -107,3 +107,31 @@ TEST_F(GameOrderTest, TextContainerListsItsTextsOnly) {
     Link(Game(), xn::GameSceneLinks, {t1, scene, t2});
     EXPECT_EQ(Walk(), (std::vector<std::string>{"t2", "t1"}));
 }
+
+TEST_F(GameOrderTest, ItemsCommentsCharactersAndInterfacesInTheirPlaces) {
+    TTesObjRef item = Make(m_root, eObjects, "key", Game(), xn::GameItems);
+    item.SetLink(xn::ObjectName, MakeText(m_root, "key name", "Key"), false);
+    TTesObjRef set = Make(m_root, eCommentSets, "comments");
+    for (const char* name : {"z comment", "a comment"}) {
+        TTesObjRef entry = Make(m_root, eCommentSetEntries, "e", set, xn::CommentSetEntries);
+        entry.SetLink(xn::CommentSetEntryText, MakeText(m_root, name, "c"), false);
+    }
+    Make(m_root, eCommentSetEntries, "no text", set, xn::CommentSetEntries)
+        .UnlinkField(xn::CommentSetEntryText, false);
+    TTesObjRef hero = Make(m_root, eCharacters, "hero", Game(), xn::GameCharacterLinks);
+    hero.SetLink(xn::CharacterName, MakeText(m_root, "hero name", "Hero"), false);
+    TTesObjRef interface = Make(m_root, eInterfaces, "menu");
+    Action(interface, xn::InterfaceLeaveAction, "leave", {MakeText(m_root, "leave text", "l")});
+    TTesObjRef button = Make(m_root, eButtons, "slot", interface, xn::InterfaceButtons);
+    button.SetLink(xn::ButtonName, TTesObjRef(), false);
+    TTesObjRef component = Make(m_root, eComponents, "c", button, xn::ButtonComponents);
+    Link(component, xn::ComponentLinks, {MakeText(m_root, "component text", ""), Make(m_root, eValues, "v")});
+    std::vector<std::string> walked = Walk();
+    std::vector<std::string> expected = {"key name",  "a comment",  "z comment",
+                                         "hero name", "leave text", "component text"};
+    // Defaults may add texts of their own (a button's name text has none).
+    std::vector<std::string> mine;
+    for (const std::string& name : walked)
+        if (std::find(expected.begin(), expected.end(), name) != expected.end()) mine.push_back(name);
+    EXPECT_EQ(mine, expected);
+}
