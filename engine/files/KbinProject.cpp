@@ -8,6 +8,7 @@
 #include "data/store/TTessarlineObject.h"
 #include "data/store/TTypeGroup.h"
 #include "files/FormatLog.h"
+#include "files/FormatNameIds.h"
 #include "files/KbinTree.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr uint64_t kSaveCapacity = 31457280; // 30 MiB
-constexpr int kLoadingsTable = 21;
 // zlib cannot inflate more than about 1032 bytes out of one; a header that
 // claims more is damaged.
 constexpr uint64_t kMaxInflateRatio = 1100;
@@ -634,7 +634,7 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
             FormatLogError(L"Failed to read binary project file: table %d is unknown.", int(entry.tag));
         return false;
     }
-    if (l.mode == 0 && tableIndex != kLoadingsTable) return true;
+    if (l.mode == 0 && tableIndex != fid::kLoadingsTable) return true;
     PostLoadSave(l.progress, L"ProgressLoad%s", tableIndex, true);
     uint32_t first;
     if (!KbinReadU32(first)) return Corrupt(L"a table ends early");
@@ -647,7 +647,7 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
         if (!l.savegame && marker >= 0) table->SetLoadMarker(marker);
     }
     // The second pass reads "Loadings" again from the kept data: start it afresh.
-    if ((l.mode == 1 || l.mode == 3) && tableIndex == kLoadingsTable && !l.savegame) table->Clear();
+    if ((l.mode == 1 || l.mode == 3) && tableIndex == fid::kLoadingsTable && !l.savegame) table->Clear();
     if (entry.children.size() != 1) return Corrupt(L"a table entry has no object template");
     uint32_t count;
     if (!KbinReadU32(count)) return Corrupt(L"a table ends early");

@@ -6,6 +6,7 @@
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
 #include "files/FormatLog.h"
+#include "files/FormatNameIds.h"
 #include "files/KbinProject.h"
 #include "files/TKedFile.h"
 #include "files/TXMLWriter.h"
@@ -17,10 +18,6 @@
 #include <chrono>
 
 namespace {
-
-constexpr int32_t kIdSaveGame = 33;
-constexpr int32_t kIdProjectRoot = 100;
-constexpr int32_t kIdVersion = 17, kIdProjectType = 53, kIdRevision = 54;
 
 bool IsBinaryPath(const wxString& path) {
     wxString ext = wxFileName::GetExt(path);
@@ -89,15 +86,15 @@ bool WriteProject(TTessarline* root, TXMLWriter& writer, TProgressReceiver* prog
         auto* memory = dynamic_cast<TXMLStringWriter*>(&writer);
         return memory && SaveProjectKbin(root, wxString(), progress, true, memory);
     }
-    writer.OpenTag(savegame ? kIdSaveGame : kIdProjectRoot);
+    writer.OpenTag(savegame ? fid::kSaveGame : fid::kProjectRoot);
     if (!savegame) {
-        writer.WriteAttribute(kIdProjectType, root->GetProjectType());
-        writer.WriteAttribute(kIdRevision, root->GetRevision());
+        writer.WriteAttribute(fid::kProjectType, root->GetProjectType());
+        writer.WriteAttribute(fid::kRevision, root->GetRevision());
     }
     int32_t version = root->GetDataVersion();
     root->DeclareSchema(version);
     writer.SetVersion(version, version);
-    writer.WriteAttribute(kIdVersion, version);
+    writer.WriteAttribute(fid::kVersion, version);
     writer.EndLine(true);
     TTessarlineObject* game = root->GetGameObjectPtr();
     if (!game || game->IsEmpty() || !game->GetSchemaField()) return false;
@@ -110,7 +107,7 @@ bool WriteProject(TTessarline* root, TXMLWriter& writer, TProgressReceiver* prog
         table->GetSchema()->CollectFields(savegame, false, true);
         table->WriteTo(writer);
     }
-    writer.CloseOpenTag(savegame ? kIdSaveGame : kIdProjectRoot);
+    writer.CloseOpenTag(savegame ? fid::kSaveGame : fid::kProjectRoot);
     return true;
 }
 
@@ -160,8 +157,8 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     // A second pass without its file continues whichever first pass kept data.
     bool binary = file.IsOpened() ? file.IsBinary() : !HasKeptXmlTree();
     bool ok = binary ? LoadProjectKbin(root, file, mode, listener, versionOut, progress)
-                     : LoadProjectXml(root, file, password, savegame ? kIdSaveGame : kIdProjectRoot, mode,
-                                      versionOut, listener, progress, TTessarline::kTableCount);
+                     : LoadProjectXml(root, file, password, savegame ? fid::kSaveGame : fid::kProjectRoot,
+                                      mode, versionOut, listener, progress, TTessarline::kTableCount);
     if (!ok) {
         if (FormatLogEnabled(0))
             FormatLogError(L"Failed to load ked file %ls", wxFileName::GetNameOnly(path).wc_str());

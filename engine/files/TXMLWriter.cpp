@@ -3,6 +3,7 @@
 #include "data/store/FieldValue.h"
 #include "data/store/XmlNames.h"
 #include "files/FormatLog.h"
+#include "files/FormatNameIds.h"
 #include "files/XmlText.h"
 #include "platform/TXMLValue.h"
 
@@ -13,12 +14,6 @@ namespace {
 constexpr uint64_t kInitialCapacity = 4194304; // 4 MiB
 constexpr uint64_t kFlushThreshold = 2097152;  // 2 MiB
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
-
-// Entry names written with an id the registry knows under these names.
-constexpr int32_t kIdX = 1, kIdY = 2, kIdTop = 3, kIdLeft = 4, kIdBottom = 5, kIdRight = 6, kIdPath = 7,
-                  kIdPosition = 8, kIdName = 12, kIdRect = 22, kIdPoint = 24, kIdText = 26, kIdInt = 27,
-                  kIdSprite = 29, kIdPause = 32, kIdFloat = 34, kIdValue = 44, kIdTransparency = 50,
-                  kIdTextOfRecord = 58;
 
 // A string-list entry in path form: "\" becomes "/", then each "//" one "/".
 std::string PathForm(const TUtf8String& entry) {
@@ -182,50 +177,50 @@ void TXMLWriter::WriteElement(int32_t id, const wxString& text) {
 
 void TXMLWriter::WritePoint(int32_t id, const wxPoint& value) {
     OpenTag(id);
-    WriteAttribute(kIdX, value.x);
-    WriteAttribute(kIdY, value.y);
+    WriteAttribute(fid::kX, value.x);
+    WriteAttribute(fid::kY, value.y);
     EndLine(false);
 }
 
 void TXMLWriter::WriteRect(int32_t id, const TRect& value) {
     OpenTag(id);
-    WriteAttribute(kIdTop, value.y);
-    WriteAttribute(kIdLeft, value.x);
-    WriteAttribute(kIdBottom, value.y + value.height - 1);
-    WriteAttribute(kIdRight, value.x + value.width - 1);
+    WriteAttribute(fid::kTop, value.y);
+    WriteAttribute(fid::kLeft, value.x);
+    WriteAttribute(fid::kBottom, value.y + value.height - 1);
+    WriteAttribute(fid::kRight, value.x + value.width - 1);
     EndLine(false);
 }
 
 void TXMLWriter::WriteSprite(int32_t id, const TSprite& value) {
     OpenTag(id);
-    WriteTextAttribute(kIdName, value.name);
-    WriteAttribute(kIdPause, value.pause);
-    WriteTextAttribute(kIdPath, value.path);
-    WriteAttribute(kIdTransparency, 2);
+    WriteTextAttribute(fid::kName, value.name);
+    WriteAttribute(fid::kPause, value.pause);
+    WriteTextAttribute(fid::kPath, value.path);
+    WriteAttribute(fid::kTransparency, 2);
     EndLine(true);
-    WritePoint(kIdPosition, value.position);
+    WritePoint(fid::kPosition, value.position);
     CloseOpenTag(id);
 }
 
 void TXMLWriter::WriteRectList(int32_t id, const std::vector<TRect>& value) {
     BeginElement(id);
     for (const TRect& r : value)
-        WriteRect(kIdRect, r);
+        WriteRect(fid::kRect, r);
     CloseOpenTag(id);
 }
 
 void TXMLWriter::WriteSpriteList(int32_t id, const std::vector<TSprite>& value) {
     BeginElement(id);
     for (const TSprite& s : value)
-        WriteSprite(kIdSprite, s);
+        WriteSprite(fid::kSprite, s);
     CloseOpenTag(id);
 }
 
 void TXMLWriter::WriteStringList(int32_t id, const std::vector<TUtf8String>& value) {
     BeginElement(id);
     for (const TUtf8String& entry : value) {
-        OpenTag(kIdPath);
-        WriteTextAttribute(kIdPath, PathForm(entry).c_str());
+        OpenTag(fid::kPath);
+        WriteTextAttribute(fid::kPath, PathForm(entry).c_str());
         EndLine(false);
     }
     CloseOpenTag(id);
@@ -234,15 +229,15 @@ void TXMLWriter::WriteStringList(int32_t id, const std::vector<TUtf8String>& val
 void TXMLWriter::WritePointList(int32_t id, const std::vector<wxPoint>& value) {
     BeginElement(id);
     for (const wxPoint& p : value)
-        WritePoint(kIdPoint, p);
+        WritePoint(fid::kPoint, p);
     CloseOpenTag(id);
 }
 
 void TXMLWriter::WriteIntList(int32_t id, const std::vector<int32_t>& value) {
     BeginElement(id);
     for (int32_t v : value) {
-        OpenTag(kIdInt);
-        WriteAttribute(kIdInt, v);
+        OpenTag(fid::kInt);
+        WriteAttribute(fid::kInt, v);
         EndLine(false);
     }
     CloseOpenTag(id);
@@ -251,8 +246,8 @@ void TXMLWriter::WriteIntList(int32_t id, const std::vector<int32_t>& value) {
 void TXMLWriter::WriteFloatList(int32_t id, const std::vector<float>& value) {
     BeginElement(id);
     for (float v : value) {
-        OpenTag(kIdFloat);
-        WriteFloatAttribute(kIdFloat, v);
+        OpenTag(fid::kFloat);
+        WriteFloatAttribute(fid::kFloat, v);
         EndLine(false);
     }
     CloseOpenTag(id);
@@ -262,10 +257,10 @@ void TXMLWriter::WriteTextRecordList(int32_t id, const std::vector<TTextRecord>&
     if (value.empty()) return;
     BeginElement(id);
     for (const TTextRecord& r : value) {
-        OpenTag(kIdText);
-        WriteTextAttribute(kIdTextOfRecord, r.text);
-        WriteTextAttribute(kIdPath, r.sound);
-        WriteAttribute(kIdInt, r.language);
+        OpenTag(fid::kText);
+        WriteTextAttribute(fid::kRecordText, r.text);
+        WriteTextAttribute(fid::kPath, r.sound);
+        WriteAttribute(fid::kInt, r.language);
         EndLine(false);
     }
     CloseOpenTag(id);
@@ -275,8 +270,8 @@ void TXMLWriter::WriteBoolList(int32_t id, const std::vector<bool>& value) {
     if (value.empty()) return;
     BeginElement(id);
     for (bool v : value) {
-        OpenTag(kIdValue);
-        WriteBoolAttribute(kIdValue, v);
+        OpenTag(fid::kValue);
+        WriteBoolAttribute(fid::kValue, v);
         EndLine(false);
     }
     CloseOpenTag(id);

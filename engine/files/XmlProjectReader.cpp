@@ -8,6 +8,7 @@
 #include "data/store/TTypeGroup.h"
 #include "data/store/XmlNames.h"
 #include "files/FormatLog.h"
+#include "files/FormatNameIds.h"
 #include "files/XmlText.h"
 
 #include <cstring>
@@ -16,42 +17,6 @@
 namespace {
 
 constexpr const wchar_t* kPrefix = L"Error reading project file. ";
-
-// XML name ids of the format's own names.
-enum : int {
-    kIdX = 1,
-    kIdY = 2,
-    kIdTop = 3,
-    kIdLeft = 4,
-    kIdBottom = 5,
-    kIdRight = 6,
-    kIdPath = 7,
-    kIdPosition = 8,
-    kIdCutting = 9,
-    kIdName = 12,
-    kIdId = 13,
-    kIdOrder = 14,
-    kIdVersion = 17,
-    kIdTableId = 19,
-    kIdParentLink = 21,
-    kIdText = 26,
-    kIdInt = 27,
-    kIdPause = 32,
-    kIdSaveGame = 33,
-    kIdFloat = 34,
-    kIdLinkAny = 36,
-    kIdClipboard = 37,
-    kIdValue = 44,
-    kIdVersionedId = 52,
-    kIdProjectType = 53,
-    kIdRevision = 54,
-    kIdLastModified = 55,
-    kIdRecordText = 58,
-    kIdGame = 116,
-    kIdGameText = 209,
-    kIdLoadings = 351,
-};
-constexpr int kLoadingsTable = 21;
 
 std::wstring Wide(const char* utf8, size_t n) {
     wxString w = wxString::FromUtf8(utf8, n);
@@ -141,13 +106,13 @@ bool StartRoot(TXmlReadState& s, const TXmlNode* node, int id) {
     bool hasVersion = false;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         switch (AttributeId(a)) {
-        case kIdProjectType:
+        case fid::kProjectType:
             projectType = IntValue(a);
             break;
-        case kIdRevision:
+        case fid::kRevision:
             revision = IntValue(a);
             break;
-        case kIdVersion:
+        case fid::kVersion:
             version = IntValue(a);
             hasVersion = true;
             break;
@@ -195,9 +160,9 @@ void StartGame(TXmlReadState& s, const TXmlNode* node, int id) {
             s.object = game;
             for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
                 int aid = AttributeId(a);
-                if (aid == kIdLastModified)
+                if (aid == fid::kLastModified)
                     stamp = IntValue(a);
-                else if (aid != -1 && aid != kIdName && aid != kIdId && aid != kIdOrder)
+                else if (aid != -1 && aid != fid::kName && aid != fid::kId && aid != fid::kOrder)
                     ReadScalarAttribute(s, a, aid);
             }
             if (s.tableFilter == 0 || s.tableFilter == 2) game->InitHeader(1, 1, stamp, TUtf8String());
@@ -214,7 +179,7 @@ void StartTable(TXmlReadState& s, const TXmlNode* node, int id) {
     PostProgress(s, tableIndex);
     s.tableElementId = id;
     ++s.tableCount;
-    bool wanted = s.tableFilter == 2 || (s.tableFilter == 0) == (tableIndex == kLoadingsTable);
+    bool wanted = s.tableFilter == 2 || (s.tableFilter == 0) == (tableIndex == fid::kLoadingsTable);
     if (!wanted) {
         s.state = TXmlReadState::kObjects;
         s.skip = true;
@@ -228,8 +193,8 @@ void StartTable(TXmlReadState& s, const TXmlNode* node, int id) {
     int32_t tableId = -2, versionedId = -1;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         int aid = AttributeId(a);
-        if (aid == kIdTableId) tableId = IntValue(a);
-        if (aid == kIdVersionedId) versionedId = IntValue(a);
+        if (aid == fid::kTableId) tableId = IntValue(a);
+        if (aid == fid::kVersionedId) versionedId = IntValue(a);
     }
     if (tableId != tableIndex) {
         Problem(s, L"Table %ls has invalid identifier. Expected identifier %d but found %d.",
@@ -257,16 +222,16 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
     int seen = 0;
     for (const TXmlAttribute* a = node->first_attribute(); a && seen < 4; a = a->next_attribute()) {
         switch (AttributeId(a)) {
-        case kIdId:
+        case fid::kId:
             objectId = IntValue(a), ++seen;
             break;
-        case kIdOrder:
+        case fid::kOrder:
             order = IntValue(a), ++seen;
             break;
-        case kIdLastModified:
+        case fid::kLastModified:
             stamp = IntValue(a), ++seen;
             break;
-        case kIdName:
+        case fid::kName:
             name = a, ++seen;
             break;
         default:
@@ -294,7 +259,8 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
     }
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         int aid = AttributeId(a);
-        if (aid == -1 || aid == kIdId || aid == kIdOrder || aid == kIdLastModified || aid == kIdName)
+        if (aid == -1 || aid == fid::kId || aid == fid::kOrder || aid == fid::kLastModified ||
+            aid == fid::kName)
             continue;
         ReadScalarAttribute(s, a, aid);
     }
@@ -313,16 +279,16 @@ void ReadLinkAttributes(const TXmlNode* node, int32_t& id, int32_t& table, bool&
     id = -1, table = -2, owning = false, any = false;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         switch (AttributeId(a)) {
-        case kIdId:
+        case fid::kId:
             id = IntValue(a);
             break;
-        case kIdTableId:
+        case fid::kTableId:
             table = IntValue(a);
             break;
-        case kIdParentLink:
+        case fid::kParentLink:
             owning = FlagValue(a);
             break;
-        case kIdLinkAny:
+        case fid::kLinkAny:
             any = FlagValue(a);
             break;
         default:
@@ -335,16 +301,16 @@ void ReadRect(const TXmlNode* node, TRect& r, bool single) {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         switch (AttributeId(a)) {
-        case kIdTop:
+        case fid::kTop:
             top = IntValue(a);
             break;
-        case kIdLeft:
+        case fid::kLeft:
             left = IntValue(a);
             break;
-        case kIdBottom:
+        case fid::kBottom:
             bottom = IntValue(a);
             break;
-        case kIdRight:
+        case fid::kRight:
             right = IntValue(a);
             break;
         default:
@@ -362,8 +328,8 @@ wxPoint ReadPoint(const TXmlNode* node, int32_t missing) {
     wxPoint p(missing, missing);
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         int aid = AttributeId(a);
-        if (aid == kIdX) p.x = IntValue(a);
-        if (aid == kIdY) p.y = IntValue(a);
+        if (aid == fid::kX) p.x = IntValue(a);
+        if (aid == fid::kY) p.y = IntValue(a);
     }
     return p;
 }
@@ -372,13 +338,13 @@ void ReadSprite(TXmlReadState& s, const TXmlNode* node, TSprite& sprite, int ele
     int32_t pause = 0;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
         switch (AttributeId(a)) {
-        case kIdName:
+        case fid::kName:
             sprite.name.AssignRange(a->value(), a->value() + a->value_size());
             break;
-        case kIdPause:
+        case fid::kPause:
             pause = IntValue(a);
             break;
-        case kIdPath:
+        case fid::kPath:
             PathText(sprite.path, a);
             break;
         default:
@@ -426,7 +392,7 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         *AsPointValue(slot) = ReadPoint(node, -1);
         break;
     case kTypeStringList:
-        if (const TXmlAttribute* a = FindAttribute(node, kIdText, kIdPath))
+        if (const TXmlAttribute* a = FindAttribute(node, fid::kText, fid::kPath))
             AsStringListValue(slot)->emplace_back().AssignRange(a->value(), a->value() + a->value_size());
         break;
     case kTypeIntList:
@@ -438,11 +404,11 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         }
         break;
     case kTypePathList:
-        if (const TXmlAttribute* a = FindAttribute(node, kIdPath))
+        if (const TXmlAttribute* a = FindAttribute(node, fid::kPath))
             PathText(AsPathListValue(slot)->emplace_back(), a);
         break;
     case kTypeFloatList:
-        if (const TXmlAttribute* a = FindAttribute(node, kIdFloat))
+        if (const TXmlAttribute* a = FindAttribute(node, fid::kFloat))
             AsFloatListValue(slot)->push_back(ParseXmlFloat(a->value(), a->value() + a->value_size()));
         break;
     case kTypeLink: {
@@ -472,15 +438,15 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         record.language = -1;
         for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
             int aid = AttributeId(a);
-            if (aid == kIdInt) record.language = IntValue(a);
-            if (aid == kIdPath) record.sound.AssignRange(a->value(), a->value() + a->value_size());
-            if (aid == kIdRecordText || aid == kIdGameText)
+            if (aid == fid::kInt) record.language = IntValue(a);
+            if (aid == fid::kPath) record.sound.AssignRange(a->value(), a->value() + a->value_size());
+            if (aid == fid::kRecordText || aid == fid::kGameText)
                 record.text.AssignRange(a->value(), a->value() + a->value_size());
         }
         break;
     }
     case kTypeBoolList:
-        if (const TXmlAttribute* a = FindAttribute(node, kIdValue))
+        if (const TXmlAttribute* a = FindAttribute(node, fid::kValue))
             AsBoolListValue(slot)->push_back(a->value_size() == 1 && a->value()[0] == 'T');
         break;
     default:
@@ -568,13 +534,13 @@ void StartInObject(TXmlReadState& s, const TXmlNode* node, int id) {
 
 void StartInSprite(TXmlReadState& s, const TXmlNode* node, int id) {
     if (s.skip) return;
-    if (id == kIdPosition) {
+    if (id == fid::kPosition) {
         s.sprite->position = ReadPoint(node, 0);
         return;
     }
-    if (id == kIdCutting) return;
+    if (id == fid::kCutting) return;
     if (node->name_size() == 11 && std::memcmp(node->name(), "transparent", 11) == 0) return;
-    Problem(s, L"Failed to read sprite. Expected tag %ls but found %ls.", IdName(kIdPosition).c_str(),
+    Problem(s, L"Failed to read sprite. Expected tag %ls but found %ls.", IdName(fid::kPosition).c_str(),
             NodeName(node).c_str());
 }
 
@@ -584,7 +550,7 @@ bool HandleStart(TXmlReadState& s, const TXmlNode* node, int id) {
     case TXmlReadState::kRoot:
         return StartRoot(s, node, id);
     case TXmlReadState::kTables:
-        if (id == kIdGame || id == kIdClipboard)
+        if (id == fid::kGame || id == fid::kClipboard)
             StartGame(s, node, id);
         else
             StartTable(s, node, id);
@@ -635,10 +601,10 @@ void HandleEnd(TXmlReadState& s, const TXmlNode* node, int id) {
             s.spriteElementId = -1;
             s.state = TXmlReadState::kFields;
             if (singleField) EndField(s);
-        } else if (id != kIdPosition && id != kIdCutting && !s.skip) {
+        } else if (id != fid::kPosition && id != fid::kCutting && !s.skip) {
             Problem(s,
                     L"Found invalid end tag. Excepted %ls (id: %d) or %ls (id: %d) but found %ls (id: %d).",
-                    IdName(kIdPosition).c_str(), kIdPosition, IdName(s.fieldId).c_str(), s.fieldId,
+                    IdName(fid::kPosition).c_str(), fid::kPosition, IdName(s.fieldId).c_str(), s.fieldId,
                     NodeName(node).c_str(), id);
         }
         break;
@@ -648,7 +614,7 @@ void HandleEnd(TXmlReadState& s, const TXmlNode* node, int id) {
                 s.error = true;
                 break;
             }
-            if (id == kIdLoadings && s.tableFilter == 0) s.loadingsDone = true;
+            if (id == fid::kLoadings && s.tableFilter == 0) s.loadingsDone = true;
             s.state = TXmlReadState::kTables;
             s.skip = false;
             s.table = nullptr;

@@ -1,0 +1,141 @@
+#include "FilesTestSupport.h"
+#include "ProjectTestSupport.h"
+
+#include "data/store/LoadSaveProgress.h"
+#include "files/ComposedFileFormat.h"
+#include "files/ComposedFileWriter.h"
+#include "files/GameDataLoading.h"
+#include "files/ProjectFiles.h"
+#include "files/TComposedFile.h"
+#include "files/TXMLWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace formattest;
+
+namespace {
+
+struct RecordingReceiver : TProgressReceiver {
+    std::vector<std::string> keys;
+    void PostLoadSaveProgress(const LoadSaveProgressEvent& e) override {
+        if (!e.formatted) keys.push_back(e.text.ToUtf8());
+    }
+};
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+class GameDataLoading : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FillRoot(source, 1);
+        text = SaveToXmlString(&source).ToUtf8();
+    }
+    // The game a savegame is laid over: the project as saved.
+    void LoadGame(TTessarlineGame& game) {
+        WriteBytes(folder.Path("game.ked"), text);
+        ASSERT_TRUE(
+            LoadProject(&game, folder.WxPath("game.ked"), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    }
+
+    TempFolder folder;
+    TTessarlineGame source;
+    std::string text;
+};
+
+TEST_F(GameDataLoading, EditorLoadPostsThreeEventsAndLeavesTheRootUnmodified) {
+    WriteBytes(folder.Path("p.ked"), text);
+    TTessarlineGame root;
+    RecordingReceiver receiver;
+    ASSERT_TRUE(LoadGameData(&root, folder.WxPath("p.ked"), wxString(), 2, true, nullptr, &receiver));
+    EXPECT_EQ(receiver.keys,
+              (std::vector<std::string>{"ProgressLoad", "ProgressUpdateVersion", "ProgressLoadFinalizing"}));
+    EXPECT_FALSE(root.IsModified());
+    EXPECT_GT(root.GetObjectCount(20), 0);
+}
+
+TEST_F(GameDataLoading, DataOlderThanVersion99IsRefusedAfterAllEvents) {
+    WriteBytes(folder.Path("old.ked"), Replace(text, "version=\"209\"", "version=\"98\""));
+    TTessarlineGame root;
+    RecordingReceiver receiver;
+    LogCapture log;
+    EXPECT_FALSE(LoadGameData(&root, folder.WxPath("old.ked"), wxString(), 2, true, nullptr, &receiver));
+    EXPECT_TRUE(log.Contains("only games in Version >= 99 are supported..."));
+    EXPECT_EQ(receiver.keys.size(), 3u);
+    EXPECT_EQ(root.GetDeclaredSchemaVersion(), 209) << "the schema is back at the current version";
+}
+
+TEST_F(GameDataLoading, NewerDataIsRefusedByTheLoader) {
+    WriteBytes(folder.Path("new.ked"), Replace(text, "version=\"209\"", "version=\"300\""));
+    TTessarlineGame root;
+    RecordingReceiver receiver;
+    EXPECT_FALSE(LoadGameData(&root, folder.WxPath("new.ked"), wxString(), 2, true, nullptr, &receiver));
+    EXPECT_EQ(receiver.keys, std::vector<std::string>{"ProgressLoad"});
+}
+
+TEST_F(GameDataLoading, MissingFileWithPathCheckFailsQuietly) {
+    TTessarlineGame root;
+    RecordingReceiver receiver;
+    LogCapture log;
+    EXPECT_FALSE(LoadGameData(&root, folder.WxPath("none.ked"), wxString(), 2, true, nullptr, &receiver));
+    EXPECT_TRUE(receiver.keys.empty());
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(GameDataLoading, FileNamePart) {
+    const char* cases[][2] = {
+        {"a/b\\c.ked", "c.ked"}, {"a/b/c.ked", "c.ked"}, {"c.ked", "c.ked"}, {"a\\b/c", "b/c"}};
+    for (auto& c : cases)
+        EXPECT_EQ(GetFileNamePart(wxString::FromCStr(c[0])).ToUtf8(), c[1]) << c[0];
+}
+
+TEST_F(GameDataLoading, SavegameIsReadFromTheEntryWrittenFirst) {
+    TXMLStringWriter data;
+    ASSERT_TRUE(WriteSavegameData(&source, data));
+    // A thumbnail whose name hashes below the saved data's, so the index
+    // lists it first.
+    std::string thumbName;
+    for (int i = 0; thumbName.empty(); ++i) {
+        std::string name = folder.Path("thumb" + std::to_string(i) + ".webp");
+        if (ComposedNameHash(wxString::FromStdString(name)) < ComposedNameHash(wxString(L"ktp_savedata.xml")))
+            thumbName = name;
+    }
+    WriteBytes(thumbName, "RIFF....WEBPVP8 not really a picture");
+    TComposedFile container;
+    ComposedResetIndex(container, -1, kComposedSavegame, true);
+    wxString first, second;
+    TComposedPathMap paths;
+    ASSERT_TRUE(ComposedAddBuffer(container, data.GetBuffer(), wxString(L"ktp_savedata.xml"), first, 0));
+    ASSERT_TRUE(ComposedAddFile(container, wxString::FromStdString(thumbName), second, paths, 0));
+    wxString password(L"save password");
+    ASSERT_TRUE(
+        ComposedWrite(container, true, folder.WxPath("savegame1.dat"), password, nullptr, nullptr, nullptr));
+
+    TTessarlineGame game;
+    LoadGame(game);
+    ASSERT_TRUE(LoadSavegame(&game, folder.WxPath("savegame1.dat"), password));
+    EXPECT_EQ(DiffRoots(source, game, true, false), "");
+}
+
+TEST_F(GameDataLoading, SavegameFormOfTheXmlWalk) {
+    TXMLStringWriter writer;
+    writer.SetFlag(1);
+    ASSERT_TRUE(WriteProject(&source, writer, nullptr, true));
+    std::string xml(reinterpret_cast<const char*>(writer.GetBuffer()->GetData()),
+                    writer.GetBuffer()->GetSize());
+    EXPECT_NE(xml.find("\r\n<SaveGame version=\"209\">\r\n\t<Game "), std::string::npos)
+        << xml.substr(0, 200);
+    WriteBytes(folder.Path("save.xml"), xml);
+    TTessarlineGame game;
+    LoadGame(game);
+    ASSERT_TRUE(LoadSavegame(&game, folder.WxPath("save.xml"), wxString()));
+    EXPECT_EQ(DiffRoots(source, game, true, false), "");
+}
+
+} // namespace
