@@ -120,12 +120,22 @@ bool TTessarlineObject::MoveInParentList(TTessarlineObject* newParent, int32_t f
         newParent->m_typeGroup->GetFieldType(fieldId, true) != kTypeLinkList)
         return false;
     TTessarlineObject* oldParent = GetParent();
-    if (oldParent && oldParent->m_typeGroup->GetFieldType(m_parentField, false) == kTypeLinkList) {
+    int32_t oldType = oldParent ? oldParent->m_typeGroup->GetFieldType(m_parentField, false) : -1;
+    if (oldType == kTypeLinkList) {
         TLinkList* list = AsLinkListValue(oldParent->GetValue(m_parentField, kTypeLinkList));
         auto it =
             std::find_if(list->begin(), list->end(), [this](const TLink& l) { return l.target == m_id; });
         if (it != list->end()) {
             list->erase(it);
+            MarkModified();
+            oldParent->m_flags |= kChanged;
+        }
+    } else if (oldType == kTypeLink) {
+        // A child held by a single owning link leaves it too: otherwise it had
+        // two owners, and deleting the old one would delete the moved child.
+        TLink* link = AsLinkValue(oldParent->GetValue(m_parentField, kTypeLink));
+        if (link->IsOwning() && link->target == m_id) {
+            link->Reset();
             MarkModified();
             oldParent->m_flags |= kChanged;
         }

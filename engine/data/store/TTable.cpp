@@ -311,6 +311,7 @@ bool TTable::RemoveObject(TTessarlineObject* object, bool release) {
         --m_holes;
     }
     if (m_holes * 2 > m_objects.size()) Compact();
+    object->DropOwnBackReferences();
     // Out of the table before the reference goes: a dying object must not be
     // found through it.
     if (release) object->Release();

@@ -122,8 +122,6 @@ void TTessarlineObject::Remove(bool detach, bool notify) {
     }
     if (!IsEmpty() && m_id.tableIndex != -1 && m_root && !m_root->IsClearing()) {
         DropReferencesToThis(notify);
-        // Once the ids are gone the entries of its own links could never be
-        // found again, and a later object with the same id would inherit them.
         DropOwnBackReferences();
     }
     m_parentField = -1;
@@ -152,7 +150,7 @@ void TTessarlineObject::DropReferencesToThis(bool notify) {
 }
 
 void TTessarlineObject::DropOwnBackReferences() {
-    if (!m_typeGroup) return;
+    if (!m_typeGroup || IsEmpty() || !m_root || m_root->IsClearing()) return;
     for (const TFieldDef& def : m_typeGroup->GetFields()) {
         void* slot = GetFieldAddress(&def);
         if (!slot) continue;

@@ -45,6 +45,10 @@ public:
         return this;
     }
     void Release();
+    // Removes the back-reference entries of the object's own referring links;
+    // for an object that leaves its table, where they could no longer be
+    // resolved (and a later object with its id would inherit them).
+    void DropOwnBackReferences();
     // Takes the object out of the game data (with detach: through the root,
     // owned objects included), drops the links others hold to it, empties it
     // and drops one reference.
@@ -257,7 +261,6 @@ private:
     void WriteFieldPair(int32_t fieldId, int32_t type, const void* value);
     void ReleaseFieldValues();
     void DropReferencesToThis(bool notify);
-    void DropOwnBackReferences();
     void DropLuaRefs(int32_t fieldId);
     void UpdateBackReference(const TObjectId& target, int32_t fieldId);
     void RemoveBackReference(const TObjectId& target, int32_t fieldId);

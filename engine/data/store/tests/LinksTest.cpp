@@ -134,6 +134,19 @@ TEST_F(LinksTest, MoveInParentListRenumbersBehindNewSiblings) {
     EXPECT_EQ(b.GetParent().Get(), scene.Get());
 }
 
+// Moving a child out of a single owning link clears that link: the moved
+// object must not die with its former owner.
+TEST_F(LinksTest, MoveOutOfOwningLinkLeavesOneOwner) {
+    TTesObjRef part = root.Create(kObjects, a, kPart);
+    TTesObjRef yard = root.Scene("Yard");
+    ASSERT_TRUE(part.MoveInParentList(yard, kSceneObjects));
+    EXPECT_TRUE(a->GetLinkRef(kPart).target.IsEmpty());
+    TObjectId partId = part.GetRef();
+    TTesObjRef doomed = a;
+    doomed.DeleteObject();
+    EXPECT_TRUE(Alive(partId));
+}
+
 TEST_F(LinksTest, LinkedObjectsSortedAndDanglingSkipped) {
     TTesObjRef c = root.Object(scene, "C");
     a->SetSortIndex(5);
@@ -185,6 +198,17 @@ TEST_F(LinksTest, RemovedSourceLeavesNoBackReferences) {
     TTesObjRef deleteB = b;
     deleteB.DeleteObject();
     EXPECT_EQ(same.GetLink(kTarget).Get(), scene.Get()) << "the deletion of b must not reach the new object";
+}
+
+// An owned object that a handle keeps alive after its owner was deleted has
+// left the data: its own links no longer count as referrers.
+TEST_F(LinksTest, HeldChildOfDeletedOwnerLeavesNoBackReferences) {
+    TTesObjRef child = root.Create(kObjects, a, kChildren);
+    child.SetLink(kTarget, b, false);
+    TTesObjRef doomed = a;
+    doomed.DeleteObject();
+    EXPECT_FALSE(Alive(child.GetRef()));
+    EXPECT_TRUE(RefsTo(b).empty());
 }
 
 TEST_F(LinksTest, QueriesOverLinkFields) {
