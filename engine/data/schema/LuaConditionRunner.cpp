@@ -33,6 +33,11 @@ TConditionScriptRunner* GetConditionScriptRunner() {
 
 bool RunLuaChunk(lua_State* state, const char* chunk, const char* chunkName) {
     int base = lua_gettop(state);
+    // Room for the handler and the chunk (a result takes the chunk's place).
+    if (!lua_checkstack(state, 2)) {
+        LogChunkFailure("Lua stack overflow", chunk);
+        return false;
+    }
     lua_getglobal(state, "debugfunc");
     int handler = base + 1;
     if (!lua_isfunction(state, handler)) {
