@@ -370,3 +370,20 @@ TEST(UpgradeOrder, EditorSkipsThePlayersRepairs) {
         EXPECT_EQ(fast.GetInt(xn::AnimationPause), editor ? 5 : 15) << editor;
     }
 }
+
+TEST(UpgradeStep129, OutfitAnimationsOrderedByDirection) {
+    TVersionedRoot v(128);
+    TTesObjRef outfit = Make(v.root, eOutfits, "o");
+    outfit.SetLinks(xn::OutfitWalkAnimations, TObjectVector{}, false);
+    for (int32_t direction : {180, 0, 90}) {
+        TTesObjRef walk = Make(v.root, eAnimations, "w", outfit, xn::OutfitWalkAnimations);
+        walk.SetInt(xn::AnimationDirection, direction, 0);
+    }
+    RunStep(v.root, 129);
+    TObjectVector walks;
+    outfit.GetLinkedObjects(xn::OutfitWalkAnimations, walks);
+    std::vector<int32_t> directions;
+    for (const TTesObjRef& walk : walks)
+        directions.push_back(walk.GetInt(xn::AnimationDirection));
+    EXPECT_EQ(directions, (std::vector<int32_t>{0, 90, 180}));
+}
