@@ -195,6 +195,20 @@ TEST_F(DataRootTest, DeletingParentDeletesEveryOwnedChild) {
     EXPECT_EQ(root.GetGameObject().GetListCount(kGameScenes), 0);
 }
 
+// An object whose recorded parent does not own it (damaged data) still
+// leaves its table when deleted, instead of staying behind emptied.
+TEST_F(DataRootTest, DeletingObjectItsParentDoesNotOwnRemovesIt) {
+    TTesObjRef scene = root.Scene("Hall");
+    TTesObjRef stray = root.Create(kObjects);
+    stray.SetParentRef(scene.GetRef());
+    stray->SetParentField(kSceneObjects);
+    TObjectId id = stray.GetRef();
+    TTesObjRef doomed = stray;
+    doomed.DeleteObject();
+    EXPECT_EQ(root.FindObject(id), nullptr);
+    EXPECT_EQ(root.GetObjectCount(kObjects), 0);
+}
+
 TEST_F(DataRootTest, DeletionIsRefusedWhileClearing) {
     TTesObjRef scene = root.Scene("Hall");
     root.ClearData();
