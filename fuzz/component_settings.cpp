@@ -11,9 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     JsonToSingleQuoted(SingleQuotedToJson(text));
     std::string once, twice;
-    if (!PrefixStringMember(text, "m", "tespath:", once))
-        return 0;
-    if (!PrefixStringMember(once, "m", "tespath:", twice) || twice != once)
-        __builtin_trap();
+    if (!PrefixStringMember(text, "m", "tespath:", once)) return 0;
+    if (!PrefixStringMember(once, "m", "tespath:", twice) || twice != once) __builtin_trap();
     return 0;
 }

@@ -71,7 +71,8 @@ void Step100(TTessarline* root) {
     ForEach(root, eButtons, [](TTesObjRef& button) {
         button.SetInt(xn::ButtonCommandType, button.GetInt(xn::ButtonType), kUpgradeSet);
         button.SetInt(xn::ButtonType, button.GetInt(xn::ButtonAction), kUpgradeSet);
-        button.SetBool(xn::ButtonUseOnCurrentCharacter, button.GetBool(xn::ButtonUseOnOwnCharacter), kUpgradeSet);
+        button.SetBool(xn::ButtonUseOnCurrentCharacter, button.GetBool(xn::ButtonUseOnOwnCharacter),
+                       kUpgradeSet);
     });
     ForEach(root, eDialogParts, [](TTesObjRef& part) {
         part.SetBool(xn::DialogPartConditionNegate, !part.GetBool(xn::DialogPartConditionValue), kUpgradeSet);

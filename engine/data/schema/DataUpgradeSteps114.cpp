@@ -420,15 +420,18 @@ bool RunSteps114To173(TTessarline* root, int32_t threshold, int32_t loadedVersio
         SetGameInt(root, xn::GamePicBufferSize, 120000);
         return true;
     case 149:
-        ForEach(root, eCharacters,
-                [](TTesObjRef& c) { c.SetPoint(xn::CharacterActionDestPosition, wxPoint(-1, -1), kUpgradeSet); });
+        ForEach(root, eCharacters, [](TTesObjRef& c) {
+            c.SetPoint(xn::CharacterActionDestPosition, wxPoint(-1, -1), kUpgradeSet);
+        });
         return true;
     case 152:
         ForEach(root, eParticles, [](TTesObjRef& particle) {
             particle.SetInt(xn::ParticlePosX,
-                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleXPos))), kUpgradeSet);
+                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleXPos))),
+                            kUpgradeSet);
             particle.SetInt(xn::ParticlePosY,
-                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleYPos))), kUpgradeSet);
+                            static_cast<int32_t>(std::trunc(particle.GetFloat(xn::ParticleYPos))),
+                            kUpgradeSet);
         });
         return true;
     case 154:

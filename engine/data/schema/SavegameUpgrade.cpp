@@ -27,8 +27,9 @@ void UpgradeSavegameData(TTessarline* root, int32_t version) {
                 text.SetLink(xn::TextOwner, text.GetLink(xn::TextSpeaker), true);
         });
     if (version < 133)
-        ForEach(root, eActiveAnimations,
-                [](TTesObjRef& animation) { animation.SetBool(xn::AnimationStartedByUser, true, kUpgradeSet); });
+        ForEach(root, eActiveAnimations, [](TTesObjRef& animation) {
+            animation.SetBool(xn::AnimationStartedByUser, true, kUpgradeSet);
+        });
     if (version < 155)
         ForEach(root, eActiveTexts, [](TTesObjRef& text) { text.SetInt(xn::TextAlignment, 0, kUpgradeSet); });
 }
