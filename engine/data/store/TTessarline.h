@@ -152,6 +152,8 @@ public:
 
     // Flags, names and team revision.
     void SetModified(bool on) { m_modified = on; }
+    // The flag itself, which type groups keep for the objects' inline setters.
+    bool& ModifiedFlag() { return m_modified; }
     bool IsModified() const { return m_modified; }
     bool IsClearing() const { return m_clearing; }
     bool IsDestroying() const { return m_destroying; }

@@ -13,7 +13,6 @@
 
 namespace {
 
-// Field pair of value objects: an int write also sets the float, and back.
 constexpr int32_t kValueInt = 328;
 constexpr int32_t kValueFloat = 805;
 
@@ -444,17 +443,9 @@ template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t ty
     return true;
 }
 
-bool TTessarlineObject::SetBool(int32_t fieldId, bool value, int32_t mode) {
-    return SetScalar(fieldId, kTypeBool, value, mode);
-}
-
-bool TTessarlineObject::SetInt(int32_t fieldId, int32_t value, int32_t mode) {
-    return SetScalar(fieldId, kTypeInt, value, mode);
-}
-
-bool TTessarlineObject::SetFloat(int32_t fieldId, float value, int32_t mode) {
-    return SetScalar(fieldId, kTypeFloat, value, mode);
-}
+template bool TTessarlineObject::SetScalar<bool>(int32_t, int32_t, bool, int32_t);
+template bool TTessarlineObject::SetScalar<int32_t>(int32_t, int32_t, int32_t, int32_t);
+template bool TTessarlineObject::SetScalar<float>(int32_t, int32_t, float, int32_t);
 
 bool TTessarlineObject::SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode) {
     TUtf8String copy(value); // the value may be the field itself

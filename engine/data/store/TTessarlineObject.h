@@ -149,9 +149,15 @@ public:
 
     // Setters: false on an empty object or a field missing or of another type;
     // every accepted call marks the data root modified.
-    bool SetBool(int32_t fieldId, bool value, int32_t mode);
-    bool SetInt(int32_t fieldId, int32_t value, int32_t mode);
-    bool SetFloat(int32_t fieldId, float value, int32_t mode);
+    bool SetBool(int32_t fieldId, bool value, int32_t mode) {
+        return SetInline(fieldId, kTypeBool, value, mode) || SetScalar(fieldId, kTypeBool, value, mode);
+    }
+    bool SetInt(int32_t fieldId, int32_t value, int32_t mode) {
+        return SetInline(fieldId, kTypeInt, value, mode) || SetScalar(fieldId, kTypeInt, value, mode);
+    }
+    bool SetFloat(int32_t fieldId, float value, int32_t mode) {
+        return SetInline(fieldId, kTypeFloat, value, mode) || SetScalar(fieldId, kTypeFloat, value, mode);
+    }
     bool SetStringUtf8(int32_t fieldId, const TUtf8String& value, int32_t mode);
     bool SetStringUtf8Ref(int32_t fieldId, const TUtf8String& value, int32_t mode);
     bool SetStringWx(int32_t fieldId, const wxString& value, int32_t mode);
@@ -253,6 +259,25 @@ private:
             return AsFloatValue(nullptr);
     }
     template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
+    // The common case of the scalar setters, done in place: a live object, an
+    // inline field of the type, no paired field. False leaves the work (and
+    // every message) to SetScalar.
+    template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
+        const TFieldDirectoryEntry* e = IsEmpty() ? nullptr : m_typeGroup->FindEntry(fieldId);
+        if (!e || e->type != type || e->outOfLine || fieldId == kValueIntField || fieldId == kValueFloatField)
+            return false;
+        T* stored = reinterpret_cast<T*>(InlineBlock() + e->offset);
+        m_typeGroup->MarkRootModified();                 // before any listener runs
+        if (mode == kSetAlways || !(*stored == value)) { // a NaN always counts as a change
+            m_flags |= kChanged;
+            *stored = value;
+            if (mode != kSetQuiet) NotifyChanged(fieldId);
+        }
+        return true;
+    }
+    // Field pair of value objects: an int write also sets the float, and back.
+    static constexpr int32_t kValueIntField = 328;
+    static constexpr int32_t kValueFloatField = 805;
     void NotifyListeners(int32_t fieldId, const TObjectId& link);
     void* GetValueSlow(int32_t fieldId, int32_t type);
     void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }

@@ -37,7 +37,10 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
 // The root may still be under construction when its game type group is made,
 // so its field directory is looked up when the first declaration needs it.
 void TTypeGroup::BindDirectory() {
-    if (m_root && !m_directory) m_directory = &m_root->GetFieldDirectory();
+    if (m_root && !m_directory) {
+        m_directory = &m_root->GetFieldDirectory();
+        m_rootModified = &m_root->ModifiedFlag();
+    }
     if (!m_directory) return;
     m_entries = m_directory->entries.data();
     m_entryCount = static_cast<uint32_t>(m_directory->entries.size());

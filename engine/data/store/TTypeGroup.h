@@ -143,6 +143,10 @@ public:
     int32_t GetSavegameFrom() const { return m_savegameFrom; }
     int32_t GetSavegameTo() const { return m_savegameTo; }
     TTessarline* GetRoot() const { return m_root; }
+    // Sets the root's modified flag; the objects' inline setters use it.
+    void MarkRootModified() const {
+        if (m_rootModified) *m_rootModified = true;
+    }
 
     void SetDefaultsHandler(ObjectHandler handler) { m_defaultsHandler = handler; }
     void SetCompletedHandler(ObjectHandler handler) { m_completedHandler = handler; }
@@ -175,4 +179,5 @@ private:
     // The directory's entries as last seen, for the lookups on every field access.
     const TFieldDirectoryEntry* m_entries = nullptr;
     uint32_t m_entryCount = 0;
+    bool* m_rootModified = nullptr;
 };

@@ -90,6 +90,27 @@ TEST_F(DataObjectTest, SetterModesDecideStoreAndNotify) {
     EXPECT_TRUE(scene->IsChanged());
 }
 
+// Listeners see the change already recorded: value stored, root modified.
+TEST_F(DataObjectTest, ListenersRunAfterTheChangeIsRecorded) {
+    struct Checker : TEventHandlerInterface {
+        TTessarline* root;
+        TTesObjRef object;
+        bool modified = false;
+        int32_t value = 0;
+        void HandleEvent(int32_t, TTessarlineObject*) override {
+            modified = root->IsModified();
+            value = object.GetInt(kWidth);
+        }
+    } checker;
+    checker.root = &root;
+    checker.object = scene;
+    scene.AddListener(&checker, false);
+    scene.SetInt(kWidth, 12, 1);
+    EXPECT_TRUE(checker.modified);
+    EXPECT_EQ(checker.value, 12);
+    scene.RemoveListener(&checker);
+}
+
 TEST_F(DataObjectTest, WrongTypeOrMissingFieldIsRefused) {
     LogLevelScope quiet(0);
     EXPECT_FALSE(scene.SetBool(kWidth, true, 0));
