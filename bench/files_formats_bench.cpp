@@ -1,8 +1,9 @@
 // Loading a project of 100,000 objects in both formats, against the work no
 // loader can avoid: XML loading against a bare rapidxml parse<0> of the same
 // text, binary loading against zlib's uncompress of its data block. One run
-// of each, as ratios, with the file sizes. Goals: XML at most 3x the parse,
-// binary at most 2x the inflate.
+// of each, as ratios, with the file sizes, after one untimed load of each so
+// that the allocator and the page cache are warm for both sides alike. Goals:
+// XML at most 3x the parse, binary at most 2x the inflate.
 
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/FieldValue.h"
@@ -111,6 +112,8 @@ void BM_ProjectLoading(benchmark::State& state) {
     }
     std::string xmlText = ReadAll(xml), kbinFile = ReadAll(kbin);
     double xmlLoad = 0, parse = 0, kbinLoad = 0, inflate = 0;
+    Load(xml);
+    Load(kbin);
     for (auto _ : state) {
         xmlLoad = Load(xml);
         parse = BareParse(xmlText);

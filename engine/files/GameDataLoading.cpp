@@ -48,8 +48,10 @@ bool LoadGameData(TTessarline* root, const wxString& path, const wxString& passw
     Post(progress, L"ProgressLoadFinalizing");
     int32_t current = root->GetDataVersion();
     if (version != current) {
-        root->DeclareSchema(current);
+        // The values of fields only older versions declare go with their
+        // blocks, freed by the layout they were made with.
         root->FreeOutOfLineData();
+        root->DeclareSchema(current);
     }
     root->SetModified(false);
     return ok;

@@ -534,7 +534,8 @@ void LinkStepBefore(TKbinLoad& l, TTessarlineObject* owner, int type, void* slot
 }
 
 void RegisterLink(TKbinLoad& l, TTessarlineObject* owner, const TLink& link, int fieldId) {
-    if (link.IsAny()) return;
+    // An empty link refers to nothing: there is no back-reference to keep.
+    if (link.IsAny() || link.GetTarget().IsEmpty()) return;
     if (link.IsOwning())
         l.root->AddPendingParent(owner->GetRef(), link.GetTarget(), fieldId);
     else
@@ -592,14 +593,40 @@ bool ReadGame(TKbinLoad& l, const TKbinNode& entry) {
     return true;
 }
 
-bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TKbinNode& tmpl) {
+// What the object template says each object holds, looked up once per table.
+struct TObjectPlan {
+    bool named = false;
+    bool stamped = false;
+    std::vector<const TFieldDef*> fields;
+    int unknownTag = -1; // a field the schema lacks: its bytes cannot be skipped
+};
+
+TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
+    TObjectPlan plan;
+    plan.named = !tmpl.children.empty() && tmpl.children[0].tag == kTagName;
+    plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == kTagLastModified;
+    for (const TKbinNode& child : tmpl.children) {
+        int tag = child.tag;
+        if (tag == kTagName || tag == kTagId || tag == kTagOrder || tag == kTagLastModified) continue;
+        const TFieldDef* def = group->FindField(tag);
+        if (def->GetType() < 0 && plan.unknownTag < 0) plan.unknownTag = tag;
+        plan.fields.push_back(def);
+    }
+    return plan;
+}
+
+bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObjectPlan& plan) {
+    if (plan.unknownTag >= 0) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"Failed to read binary project file: field %d is unknown to table %d.",
+                           plan.unknownTag, group->GetTableIndex());
+        return false;
+    }
     TUtf8String name;
-    bool named = !tmpl.children.empty() && tmpl.children[0].tag == kTagName;
-    if (named && !ReadString(name)) return Corrupt(L"an object name ends early");
+    if (plan.named && !ReadString(name)) return Corrupt(L"an object name ends early");
     int32_t id, order, stamp = -1;
     if (!KbinReadI32(id) || !KbinReadI32(order)) return Corrupt(L"an object ends early");
-    if (tmpl.children.size() >= 4 && tmpl.children[3].tag == kTagLastModified && !KbinReadI32(stamp))
-        return Corrupt(L"an object ends early");
+    if (plan.stamped && !KbinReadI32(stamp)) return Corrupt(L"an object ends early");
     TTessarlineObject* object = nullptr;
     bool overlay = l.savegame && !table->IsStorageClass1();
     if (overlay) object = l.root->FindObject(TObjectId(id, table->GetTableIndex()));
@@ -616,11 +643,15 @@ bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TKbi
         object->GetNameAddr()->MoveFrom(name);
     }
     uint64_t dataSize = KbinBuffer().GetSize();
-    for (const TKbinNode& child : tmpl.children) {
-        int tag = child.tag;
-        if (tag == kTagName || tag == kTagId || tag == kTagOrder || tag == kTagLastModified) continue;
-        LoadSaveFraction = dataSize ? float(KbinPosition) / float(dataSize) : 0.0f;
-        if (!ReadField(l, object, group, tag, l.savegame, true)) return false;
+    LoadSaveFraction = dataSize ? float(KbinPosition) / float(dataSize) : 0.0f;
+    for (const TFieldDef* def : plan.fields) {
+        int type = def->GetType();
+        int fieldId = def->GetFieldId();
+        void* slot = object->GetFieldAddress(def);
+        bool link = type == kTypeLink || type == kTypeLinkList;
+        if (link && l.savegame) LinkStepBefore(l, object, type, slot, fieldId);
+        if (!ReadKbinValue(slot, type, fieldId)) return Corrupt(L"a value ends early");
+        if (link) LinkStepAfter(l, object, type, slot, fieldId);
     }
     if (!l.savegame) group->CallCompletedHandler(object);
     table->RaiseNextId(id);
@@ -652,8 +683,9 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
     uint32_t count;
     if (!KbinReadU32(count)) return Corrupt(L"a table ends early");
     if (uint64_t(count) * 8 > KbinRemaining()) return Corrupt(L"an object count is larger than the data");
+    TObjectPlan plan = PlanObjects(table->GetSchema(), entry.children[0]);
     for (uint32_t i = 0; i < count; ++i)
-        if (!ReadObject(l, table, table->GetSchema(), entry.children[0])) return false;
+        if (!ReadObject(l, table, table->GetSchema(), plan)) return false;
     return true;
 }
 
@@ -680,6 +712,9 @@ bool ReadRootNumbers(TKbinLoad& l, int* versionOut) {
     }
     if (versionOut) *versionOut = version;
     if (version != current) {
+        // Blocks of obsolete fields are laid out by the schema version; free
+        // them by the layout they were made with before it changes.
+        l.root->FreeOutOfLineData();
         l.root->DeclareSchema(version);
         l.root->ClearAllObjects();
     }

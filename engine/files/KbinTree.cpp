@@ -5,45 +5,8 @@
 
 #include <cstring>
 
+TMemoryBuffer KbinBufferObject;
 uint64_t KbinPosition = 0;
-
-TMemoryBuffer& KbinBuffer() {
-    static TMemoryBuffer buffer;
-    return buffer;
-}
-
-uint64_t KbinRemaining() {
-    uint64_t size = KbinBuffer().GetSize();
-    return KbinPosition < size ? size - KbinPosition : 0;
-}
-
-bool KbinReadBytes(void* out, uint64_t count) {
-    if (count > KbinRemaining()) return false;
-    if (count) std::memcpy(out, KbinBuffer().GetData() + KbinPosition, count);
-    KbinPosition += count;
-    return true;
-}
-
-bool KbinReadU16(uint16_t& value) {
-    uint8_t b[2];
-    if (!KbinReadBytes(b, 2)) return false;
-    value = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    return true;
-}
-
-bool KbinReadU32(uint32_t& value) {
-    uint8_t b[4];
-    if (!KbinReadBytes(b, 4)) return false;
-    value = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
-    return true;
-}
-
-bool KbinReadI32(int32_t& value) {
-    uint32_t u;
-    if (!KbinReadU32(u)) return false;
-    value = static_cast<int32_t>(u);
-    return true;
-}
 
 void KbinAppendBytes(const void* data, uint64_t count) {
     KbinBuffer().Append(data, count);

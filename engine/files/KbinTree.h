@@ -5,10 +5,11 @@
 // game object and every table, which values follow in the value stream; the
 // values themselves carry no tags, so a reader can only follow the tree.
 
-#include <cstdint>
-#include <vector>
+#include "files/TMemoryBuffer.h"
 
-class TMemoryBuffer;
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 struct TKbinNode {
     uint16_t tag = 0;
@@ -37,7 +38,10 @@ constexpr uint32_t kKbinKeyConstant = 0x7E3D91C5u;
 constexpr uint32_t kKbinSectionMarker = 101010102u; // 0x06054AB6
 
 // One buffer serves every save and load; only one may run at a time.
-TMemoryBuffer& KbinBuffer();
+extern TMemoryBuffer KbinBufferObject;
+inline TMemoryBuffer& KbinBuffer() {
+    return KbinBufferObject;
+}
 extern uint64_t KbinPosition;
 
 // Appends the node and its descendants to KbinBuffer. Masked: tags and counts
@@ -49,11 +53,27 @@ bool ReadKbinNode(TKbinNode& node, bool masked);
 
 // Bounded little-endian reads from KbinBuffer at KbinPosition; false (and the
 // position unchanged) when the bytes are not there.
-bool KbinReadBytes(void* out, uint64_t count);
-bool KbinReadU16(uint16_t& value);
-bool KbinReadU32(uint32_t& value);
-bool KbinReadI32(int32_t& value);
-uint64_t KbinRemaining();
+inline uint64_t KbinRemaining() {
+    uint64_t size = KbinBufferObject.GetSize();
+    return KbinPosition < size ? size - KbinPosition : 0;
+}
+inline bool KbinReadBytes(void* out, uint64_t count) {
+    if (count > KbinRemaining()) return false;
+    if (count) std::memcpy(out, KbinBufferObject.GetData() + KbinPosition, count);
+    KbinPosition += count;
+    return true;
+}
+// The stream is little-endian, like the machines it is read on.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the binary project reader assumes little-endian");
+inline bool KbinReadU16(uint16_t& value) {
+    return KbinReadBytes(&value, 2);
+}
+inline bool KbinReadU32(uint32_t& value) {
+    return KbinReadBytes(&value, 4);
+}
+inline bool KbinReadI32(int32_t& value) {
+    return KbinReadBytes(&value, 4);
+}
 
 // Little-endian appends to KbinBuffer.
 void KbinAppendBytes(const void* data, uint64_t count);

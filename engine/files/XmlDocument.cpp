@@ -18,20 +18,19 @@ const char* SkipPast(const char* p, const char* terminator) {
     return found ? found + std::strlen(terminator) : nullptr;
 }
 
-// The end of a start or end tag: the '>' outside quoted attribute values.
+// The end of a start tag: the '>' outside quoted attribute values.
 const char* TagEnd(const char* p, bool& selfClosing) {
-    char quote = 0;
-    for (; *p; ++p) {
-        if (quote) {
-            if (*p == quote) quote = 0;
-        } else if (*p == '"' || *p == '\'') {
-            quote = *p;
-        } else if (*p == '>') {
+    for (;;) {
+        p = std::strpbrk(p, "\"'>");
+        if (!p) return nullptr;
+        if (*p == '>') {
             selfClosing = p[-1] == '/';
             return p + 1;
         }
+        p = std::strchr(p + 1, *p);
+        if (!p) return nullptr;
+        ++p;
     }
-    return nullptr;
 }
 
 // Where element nesting exceeds the bound, or null. A cheap pass over the

@@ -85,6 +85,8 @@ bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
 
 bool ReadWhole(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
     int64_t expected = file.GetSize() - file.Tell();
+    // Room for the terminator too, so appending it does not copy the text.
+    if (expected > 0) text.Prepare(uint64_t(expected) + 1);
     int64_t got = expected > 0 ? file.ReadAll(text, 0) : 0;
     if (expected <= 0) text.ResetLength();
     if (got != (expected > 0 ? expected : 0) || (file.IsScrambled() && !text.Scramble(password)))

@@ -41,8 +41,32 @@ void Problem(TXmlReadState& s, const wchar_t* format, ...) {
     FormatLogError(L"%ls%ls", kPrefix, message);
 }
 
+// The few dozen names of a document repeat on every line; a small cache in
+// front of the registry saves most of its lookups. Kept for the process: the
+// registry only ever adds names, and unregistered names are not cached.
+int CachedNameId(const char* name, size_t length) {
+    struct Slot {
+        char name[40];
+        uint8_t length = 0;
+        int32_t id = -1;
+    };
+    static Slot slots[512];
+    if (length == 0 || length >= sizeof(Slot::name)) return LookupXmlNameId(name, length);
+    size_t h =
+        length * 31u + uint8_t(name[0]) * 7u + uint8_t(name[length - 1]) * 131u + uint8_t(name[length / 2]);
+    Slot& slot = slots[h % 512];
+    if (slot.length == length && std::memcmp(slot.name, name, length) == 0) return slot.id;
+    int32_t id = LookupXmlNameId(name, length);
+    if (id != -1) {
+        std::memcpy(slot.name, name, length);
+        slot.length = uint8_t(length);
+        slot.id = id;
+    }
+    return id;
+}
+
 int AttributeId(const TXmlAttribute* a) {
-    return LookupXmlNameId(a->name(), a->name_size());
+    return CachedNameId(a->name(), a->name_size());
 }
 
 // Older savegame names of the three runtime tables and their objects.
@@ -133,6 +157,9 @@ bool StartRoot(TXmlReadState& s, const TXmlNode* node, int id) {
     }
     if (s.versionOut) *s.versionOut = version;
     if (version != current) {
+        // Blocks of obsolete fields are laid out by the schema version; free
+        // them by the layout they were made with before it changes.
+        s.root->FreeOutOfLineData();
         s.root->DeclareSchema(version);
         if (TTessarlineObject* game = s.root->GetGameObjectPtr()) game->AllocOutOfLineFields();
         if (s.savegame) s.root->ClearAllObjects();
@@ -246,6 +273,11 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
             return;
         }
     } else {
+        if (s.table->FindObject(objectId)) {
+            Problem(s, L"Object %d appears twice in table %ls.", objectId, NodeName(node->parent()).c_str());
+            s.skip = true;
+            return;
+        }
         s.object = s.table->CreateObjectWithId(objectId);
         if (!s.object) {
             Problem(s, L"Could not create object %d in table %ls.", objectId,
@@ -267,7 +299,8 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
 }
 
 void RegisterLink(TXmlReadState& s, const TLink& link) {
-    if (link.IsAny()) return;
+    // An empty link refers to nothing: there is no back-reference to keep.
+    if (link.IsAny() || link.GetTarget().IsEmpty()) return;
     TObjectId owner = s.object->GetRef();
     if (link.IsOwning())
         s.root->AddPendingParent(owner, link.GetTarget(), link.GetFieldId());
@@ -639,7 +672,7 @@ void ReadXmlNodes(TXmlNode* node, TXmlReadState& s) {
         if (!IsElement(node)) continue;
         if (s.textEnd > s.textStart)
             LoadSaveFraction = float(node->name() - s.textStart) / float(s.textEnd - s.textStart);
-        int id = LookupXmlNameId(node->name(), node->name_size());
+        int id = CachedNameId(node->name(), node->name_size());
         if (id == -1 && s.savegame) id = OldSavegameId(node);
         if (!HandleStart(s, node, id)) return;
         if (TXmlNode* child = node->first_node()) ReadXmlNodes(child, s);

@@ -181,6 +181,11 @@ TEST_F(XmlLoading, DocumentProblemsAreReportedAndFailTheLoad) {
                 "</TessarlineAdventure>",
          false, "Table Scenes has invalid identifier. Expected identifier 4 but found 5."},
         {"nesting far deeper than the format", deep, false, "nested too deeply"},
+        {"one object id twice",
+         head + "<TessarlineAdventure version=\"209\"><Values newId=\"0\" versionedId=\"-1\" tableId=\"20\">"
+                "<Value name=\"a\" id=\"4\" order=\"0\" lastModified=\"0\"/>"
+                "<Value name=\"b\" id=\"4\" order=\"1\" lastModified=\"0\"/></Values></TessarlineAdventure>",
+         false, "Object 4 appears twice in table Values."},
         {"empty project", head + "<TessarlineAdventure version=\"209\"/>", true, nullptr},
     };
     for (const DocumentCase& c : cases) {
@@ -250,6 +255,17 @@ TEST_F(XmlLoading, FailedProjectLoadLeavesNoHalfFilledRoot) {
     for (TTable* table : root.GetTablesInOrder())
         EXPECT_EQ(table->GetObjectCount(), 0);
     EXPECT_EQ(root.GetFileNameRef().ToUtf8(), "previous.ked");
+}
+
+TEST_F(XmlLoading, LoadsOfDifferentOldVersionsIntoOneRootKeepTheBlocksInStep) {
+    TTessarlineGame root;
+    for (const char* version : {"150", "40", "208", "99", "1", "209", "130"}) {
+        std::string doc = text;
+        doc.replace(doc.find("version=\"209\""), 13, std::string("version=\"") + version + "\"");
+        WriteBytes(folder.Path("old.ked"), doc);
+        EXPECT_TRUE(LoadProject(&root, folder.WxPath("old.ked"), wxString(), 0, 2, nullptr, nullptr, nullptr))
+            << version;
+    }
 }
 
 TEST_F(XmlLoading, MissingFileFailsQuietly) {
