@@ -45,3 +45,8 @@ void FormatLogError(const wchar_t* format, ...) {
 void SetFormatLogSink(TFormatLogSink sink) {
     Sink() = std::move(sink);
 }
+
+void LogUtf8Format(int level, const wchar_t* format, const char* first, int number, const char* second) {
+    wxString a = wxString::FromCStr(first ? first : ""), b = wxString::FromCStr(second ? second : "");
+    Log(level, format, a.wc_str(), number, b.wc_str());
+}

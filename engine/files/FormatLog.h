@@ -12,6 +12,10 @@ bool FormatLogEnabled(int level);
 void FormatLog(int level, const wchar_t* format, ...);
 void FormatLogError(const wchar_t* format, ...);
 
+// Logs format with (first text, number, second text) at the level; both texts
+// are UTF-8 and go in as wide strings ("%s" in the platform's dialect).
+void LogUtf8Format(int level, const wchar_t* format, const char* first, int number, const char* second);
+
 using TFormatLogSink = std::function<void(int level, const wxString& line)>;
 // Installs a sink that receives every line as well; an empty sink removes it.
 void SetFormatLogSink(TFormatLogSink sink);

@@ -1,5 +1,7 @@
 #include "files/XmlDocument.h"
 
+#include "platform/TFileStream.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -80,14 +82,14 @@ bool ParseXmlText(TXmlDocument& doc, char* text, TXmlParseError& error) {
 }
 
 TXmlFileDocument* LoadXmlDocument(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
+    TFileStream file;
+    if (!file.Open(wxString::FromCStr(path), wxString(L"rb"))) return nullptr;
     auto* doc = new TXmlFileDocument;
-    char piece[65536];
-    size_t n;
-    while ((n = std::fread(piece, 1, sizeof piece, file)) > 0)
-        doc->text.append(piece, n);
-    std::fclose(file);
+    int64_t length = file.Length();
+    doc->text.resize(length > 0 ? size_t(length) : 0);
+    size_t got = doc->text.empty() ? 0 : file.Read(doc->text.data(), doc->text.size());
+    doc->text.resize(got);
+    file.Close();
     TXmlParseError error;
     if (!ParseXmlText(*doc, doc->text.data(), error)) {
         delete doc;

@@ -4,12 +4,14 @@
 #include "files/ProjectFiles.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
+#include "files/XmlDocument.h"
 #include "files/XmlProjectLoader.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
 #include <string>
 
 using namespace formattest;
@@ -272,6 +274,30 @@ TEST_F(XmlLoading, MissingFileFailsQuietly) {
     TTessarlineGame root;
     EXPECT_FALSE(
         LoadProject(&root, Wx(folder.Path("none.ked")), wxString(), 0, 2, nullptr, nullptr, nullptr));
+}
+
+} // namespace
+
+namespace {
+
+TEST(XmlDocumentFile, WholeFileParseForDefinitionFiles) {
+    TempFolder folder;
+    WriteBytes(folder.Path("ok.xml"), "\xEF\xBB\xBF<actions><action name=\"walk\"/></actions>");
+    std::unique_ptr<TXmlFileDocument> doc(LoadXmlDocument(folder.Path("ok.xml").c_str()));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->first_node("actions"), nullptr);
+    EXPECT_STREQ(doc->first_node()->first_node()->first_attribute("name")->value(), "walk");
+
+    EXPECT_EQ(LoadXmlDocument(folder.Path("missing.xml").c_str()), nullptr);
+
+    WriteBytes(folder.Path("bad.xml"), "<actions><action></actions>");
+    try {
+        delete LoadXmlDocument(folder.Path("bad.xml").c_str());
+        ADD_FAILURE() << "a malformed file must raise the parse error";
+    } catch (const TXmlParseError& e) {
+        EXPECT_FALSE(e.description.empty());
+        EXPECT_GT(e.position, 0);
+    }
 }
 
 } // namespace
