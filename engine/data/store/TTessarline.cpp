@@ -75,8 +75,10 @@ TTessarline::~TTessarline() {
 void TTessarline::PrepareFieldDirectory(int32_t size) {
     std::vector<TFieldDirectoryEntry>& entries = m_fieldDirectory.entries;
     if (entries.empty()) entries.resize(static_cast<size_t>(std::max(size, 0)));
-    for (TFieldDirectoryEntry& entry : entries)
+    for (TFieldDirectoryEntry& entry : entries) {
         entry.declared = 0;
+        entry.holder = TFieldDirectoryEntry::kNoHolder;
+    }
 }
 
 void TTessarline::ReserveTables(int32_t count) {

@@ -107,7 +107,7 @@ public:
     }
     void* GetValue(int32_t fieldId, int32_t type) {
         const TFieldDirectoryEntry* e = m_typeGroup ? m_typeGroup->FindEntry(fieldId) : nullptr;
-        if (e && e->type == type && !e->outOfLine) return InlineBlock() + e->offset;
+        if (e && e->inlineType == type) return InlineBlock() + e->offset;
         return GetValueSlow(fieldId, type);
     }
     int32_t GetFieldType(int32_t fieldId) const;
@@ -264,7 +264,7 @@ private:
     // every message) to SetScalar.
     template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
         const TFieldDirectoryEntry* e = IsEmpty() ? nullptr : m_typeGroup->FindEntry(fieldId);
-        if (!e || e->type != type || e->outOfLine || fieldId == kValueIntField || fieldId == kValueFloatField)
+        if (!e || e->inlineType != type || fieldId == kValueIntField || fieldId == kValueFloatField)
             return false;
         T* stored = reinterpret_cast<T*>(InlineBlock() + e->offset);
         m_typeGroup->MarkRootModified();                 // before any listener runs

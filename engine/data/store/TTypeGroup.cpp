@@ -104,6 +104,7 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     entry.owner = m_tableIndex;
     entry.position = static_cast<int32_t>(m_fields.size());
     entry.declared = 1;
+    entry.holder = m_tableIndex;
 
     TFieldDef placed = def;
     if (to == -1 || m_dataVersion < to) {
@@ -118,6 +119,7 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     entry.type = static_cast<int8_t>(placed.type);
     entry.outOfLine = placed.outOfLine;
     entry.offset = placed.offset;
+    entry.inlineType = placed.outOfLine ? -1 : static_cast<int8_t>(placed.type);
     m_fields.push_back(placed);
 }
 

@@ -19,11 +19,16 @@ struct TFieldDirectoryEntry {
     int32_t owner = -1; // table index of the owning type group (-1: the game object's)
     int32_t position = 0;
     uint8_t declared = 0;
-    // A copy of the descriptor's place, so that a field read needs no second
-    // lookup in the owner's field list.
+    // Copies that let a field access decide with two comparisons: the owner
+    // while declared (no table index otherwise), and the type while the value
+    // lies inline (-1 out of line), with the offset beside them.
     int8_t type = -1;
     uint8_t outOfLine = 0;
+    int8_t inlineType = -1;
     int32_t offset = -1;
+    int32_t holder = kNoHolder;
+
+    static constexpr int32_t kNoHolder = INT32_MIN;
 };
 
 struct TFieldDirectory {
@@ -115,7 +120,7 @@ public:
     const TFieldDirectoryEntry* FindEntry(int32_t fieldId) const {
         if (static_cast<uint32_t>(fieldId) >= m_entryCount) return nullptr;
         const TFieldDirectoryEntry* e = m_entries + fieldId;
-        return e->declared && e->owner == m_tableIndex ? e : nullptr;
+        return e->holder == m_tableIndex ? e : nullptr;
     }
     int32_t GetFieldType(int32_t fieldId, bool warn) const;
     int32_t GetFieldLinkTable(int32_t fieldId) const;
