@@ -51,6 +51,16 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
     : TTypeGroup(root, xmlNameId, tableIndex, kStorageBoth, projectFrom, projectTo, -1, -1) {}
 
 void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
+    BindDirectory();
+    // The directory must not keep pointing into the list that goes now, even
+    // when the caller declares without clearing the directory first.
+    for (const TFieldDef& def : m_fields) {
+        if (static_cast<uint32_t>(def.fieldId) >= m_entryCount) continue;
+        TFieldDirectoryEntry& entry = m_directory->entries[def.fieldId];
+        if (entry.holder != m_tableIndex) continue;
+        entry.declared = 0;
+        entry.holder = TFieldDirectoryEntry::kNoHolder;
+    }
     m_fields.clear();
     m_collected.clear();
     m_inlineSize = 0;

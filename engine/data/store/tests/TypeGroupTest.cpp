@@ -107,6 +107,17 @@ TEST_F(TypeGroupTest, FieldBelongsToOneGroup) {
     EXPECT_NE(other.HasField(kSize), nullptr);
 }
 
+// Declaring again without clearing the directory first must not leave the
+// fields of the old layout reachable.
+TEST_F(TypeGroupTest, RedeclarationForgetsFieldsOfTheOldLayout) {
+    group.Reset(99, kDataVersion);
+    group.AddField(Def(kScale, kTypeFloat, 0, -1, 100)); // only version 99 has it
+    ASSERT_NE(group.HasField(kScale), nullptr);
+    group.Reset(150, kDataVersion);
+    group.AddField(Def(kScale, kTypeFloat, 0, -1, 100));
+    EXPECT_EQ(group.HasField(kScale), nullptr);
+}
+
 TEST_F(TypeGroupTest, CollectFieldsFiltersByModeLinksAndPlace) {
     group.Reset(99, kDataVersion);
     group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
