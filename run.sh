@@ -6,6 +6,7 @@ cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 BUILD=build/release
+export CC=clang CXX=clang++
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTES_TESTS=OFF -DTES_BENCH=OFF
 cmake --build "$BUILD" --target tesplayer tesedit
 
