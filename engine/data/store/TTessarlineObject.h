@@ -114,11 +114,9 @@ public:
     int32_t GetFieldLinkTable(int32_t fieldId) const;
 
     // Typed getters; an empty object gives -1, 0.0, false, empty values.
-    bool GetBool(int32_t fieldId) { return IsEmpty() ? false : *Typed<bool>(GetValue(fieldId, kTypeBool)); }
-    int32_t GetInt(int32_t fieldId) { return IsEmpty() ? -1 : *Typed<int32_t>(GetValue(fieldId, kTypeInt)); }
-    float GetFloat(int32_t fieldId) {
-        return IsEmpty() ? 0.0f : *Typed<float>(GetValue(fieldId, kTypeFloat));
-    }
+    bool GetBool(int32_t fieldId) { return GetScalar<bool>(fieldId, kTypeBool, false); }
+    int32_t GetInt(int32_t fieldId) { return GetScalar<int32_t>(fieldId, kTypeInt, -1); }
+    float GetFloat(int32_t fieldId) { return GetScalar<float>(fieldId, kTypeFloat, 0.0f); }
     const TUtf8String& GetString(int32_t fieldId);
     wxString GetStringWx(int32_t fieldId);
     wxString GetPathWx(int32_t fieldId);
@@ -258,12 +256,23 @@ private:
         else
             return AsFloatValue(nullptr);
     }
+    // The entry of a field that lies inline. Empty objects never have one:
+    // the shared empty object's type group declares nothing, and the
+    // any-object and removed objects have no type group.
+    const TFieldDirectoryEntry* InlineEntry(int32_t fieldId) const {
+        return m_typeGroup ? m_typeGroup->FindEntry(fieldId) : nullptr;
+    }
+    template <class T> T GetScalar(int32_t fieldId, int32_t type, T empty) {
+        const TFieldDirectoryEntry* e = InlineEntry(fieldId);
+        if (e && e->inlineType == type) return *reinterpret_cast<T*>(InlineBlock() + e->offset);
+        return IsEmpty() ? empty : *Typed<T>(GetValueSlow(fieldId, type));
+    }
     template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
     // The common case of the scalar setters, done in place: a live object, an
     // inline field of the type, no paired field. False leaves the work (and
     // every message) to SetScalar.
     template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
-        const TFieldDirectoryEntry* e = IsEmpty() ? nullptr : m_typeGroup->FindEntry(fieldId);
+        const TFieldDirectoryEntry* e = InlineEntry(fieldId);
         if (!e || e->inlineType != type || fieldId == kValueIntField || fieldId == kValueFloatField)
             return false;
         T* stored = reinterpret_cast<T*>(InlineBlock() + e->offset);
