@@ -44,7 +44,10 @@ uint32_t BigEndian(const std::string& s, size_t at) {
 
 // Undoes what the flags say was done to the source, as the readers of
 // entries do; the companion part of 0x40 stays in the result.
-std::string Decode(std::string stored, uint64_t flags, const wxString& password, size_t plainSize) {
+std::string Decode(std::string stored, uint64_t flags, const wxString& password, size_t plainSize,
+                   const wxString& pictureName = wxString()) {
+    if ((flags & kEntryPictureSizeScrambled) && stored.size() >= 24)
+        ScrambleBytes(reinterpret_cast<uint8_t*>(stored.data() + 16), 8, pictureName);
     auto scramble = [&](std::string& s) {
         ScrambleBytes(reinterpret_cast<uint8_t*>(s.data()), s.size(), password);
     };
@@ -148,6 +151,7 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBack) {
         {"empty chunked file", false, kEntryChunked, 0},
         {"incompressible chunked file", false, kEntryChunked | 0x100, 9u << 20},
         {"file measured at writing", false, kEntryMeasuredAtWriting, 640},
+        {"picture with scrambled sizes", false, kEntryPictureSizeScrambled, 300},
     };
     TComposedFile c;
     ComposedResetIndex(c, -1, kComposedSavegame, true);
@@ -179,7 +183,10 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBack) {
         uint64_t flags = 0;
         std::string stored = ReadBack(path, int64_t(i), flags);
         EXPECT_EQ(flags & kEntryMeasuredAtWriting, 0u) << cases[i].name;
-        EXPECT_TRUE(Decode(stored, flags, kPassword, sources[i].size()) == sources[i]) << cases[i].name;
+        wxString base = wxString::FromStdString("src" + std::to_string(i));
+        if (cases[i].flags & kEntryPictureSizeScrambled)
+            EXPECT_NE(stored.substr(16, 8), sources[i].substr(16, 8)) << "sizes are stored scrambled";
+        EXPECT_TRUE(Decode(stored, flags, kPassword, sources[i].size(), base) == sources[i]) << cases[i].name;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FilesTestSupport.h"
 #include "ProjectTestSupport.h"
 
+#include "data/store/LoadSaveProgress.h"
 #include "data/store/TTable.h"
 #include "data/store/TTypeGroup.h"
 #include "files/KbinProject.h"
@@ -339,6 +340,26 @@ TEST_F(KbinFiles, FirstPassReadsLoadingsAndTheSecondTheRest) {
     ASSERT_TRUE(second);
     root.ApplyPendingParents();
     EXPECT_EQ(DiffRoots(source, root, false, false), "");
+}
+
+struct Recorder : TProgressReceiver, TLoadListener {
+    std::vector<LoadSaveProgressEvent> events;
+    std::vector<int> signal;
+    void PostLoadSaveProgress(const LoadSaveProgressEvent& e) override { events.push_back(e); }
+    void OnLoadSignal(int code, int step, int count) override { signal = {code, step, count}; }
+};
+
+TEST_F(KbinFiles, LoadTellsListenerAndProgressReceiver) {
+    TTessarlineGame root;
+    Recorder recorder;
+    WriteBytes(folder.Path("x.keb"), bytes);
+    ASSERT_TRUE(LoadProject(&root, folder.WxPath("x.keb"), wxString(), 0, 2, nullptr, &recorder, &recorder));
+    EXPECT_EQ(recorder.signal, (std::vector<int>{256, 0, 12}));
+    ASSERT_GE(recorder.events.size(), 2u);
+    EXPECT_EQ(recorder.events[0].text.ToUtf8(), "ProgressLoad%s");
+    EXPECT_EQ(recorder.events[0].tableIndex, -1);
+    EXPECT_EQ(recorder.events[1].tableIndex, 21) << "Loadings come first";
+    EXPECT_TRUE(recorder.events[1].formatted);
 }
 
 TEST_F(KbinFiles, MaskedFileNeedsThePlayersLoadingFlag) {
