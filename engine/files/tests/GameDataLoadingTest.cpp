@@ -2,6 +2,7 @@
 #include "ProjectTestSupport.h"
 
 #include "data/store/LoadSaveProgress.h"
+#include "data/store/ProjectFormatHooks.h"
 #include "files/ComposedFileFormat.h"
 #include "files/ComposedFileWriter.h"
 #include "files/GameDataLoading.h"
@@ -136,6 +137,31 @@ TEST_F(GameDataLoading, SavegameFormOfTheXmlWalk) {
     LoadGame(game);
     ASSERT_TRUE(LoadSavegame(&game, folder.WxPath("save.xml"), wxString()));
     EXPECT_EQ(DiffRoots(source, game, true, false), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProjectFormatHooksTest, StoreForwardsToTheInstalledFormats) {
+    TempFolder folder;
+    TTessarlineGame root;
+    TProjectFormatHooks saved = ProjectFormatHooks();
+    ProjectFormatHooks() = TProjectFormatHooks();
+    {
+        LogCapture log;
+        EXPECT_FALSE(SaveThroughHooks(&root, folder.WxPath("h.ked"), nullptr));
+        EXPECT_TRUE(log.Contains("No project format is installed"));
+    }
+    InstallProjectFormatHooks();
+    EXPECT_TRUE(SaveThroughHooks(&root, folder.WxPath("h.ked"), nullptr));
+    TTessarlineGame loaded;
+    int32_t version = -1;
+    EXPECT_TRUE(LoadProjectThroughHooks(&loaded, folder.WxPath("h.ked"), wxString(), 0, 2, &version, nullptr,
+                                        nullptr));
+    EXPECT_EQ(version, 209);
+    EXPECT_FALSE(SaveToXmlStringThroughHooks(&root).IsEmpty());
+    ProjectFormatHooks() = saved;
 }
 
 } // namespace
