@@ -20,10 +20,6 @@ using namespace formattest;
 
 namespace {
 
-wxString Wx(const std::string& s) {
-    return wxString::FromStdString(s);
-}
-
 // A root with the game object and one table, "Values", whose objects carry
 // only ValueInt and ValueString: the shape of the format's worked example.
 class ValuesRoot : public TTessarline {
