@@ -136,6 +136,11 @@ TTessarlineObject* TTable::CreateObject(TTessarlineObject* parent, int32_t paren
     TTessarlineObject* object = TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_root, m_group.get());
     Append(object);
     AddPendingName(object);
+    // Defaults may depend on where the object goes (an action under a
+    // character takes another name than one under a scene object), so the
+    // handlers already see the parent; the parent's owning link follows them.
+    object->SetParentField(parentField);
+    if (parent) object->SetParentRef(parent->GetRef());
     if (applyDefaults) {
         m_group->CallDefaultsHandler(object);
         if (complete) m_group->CallCompletedHandler(object);

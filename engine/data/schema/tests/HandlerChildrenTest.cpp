@@ -153,13 +153,14 @@ TEST(HandlerChildren, InterfaceWithoutClassesKeepsAnEmptyClassLink) {
     EXPECT_TRUE(NewObject(root, eInterfaces).GetLink(xn::InterfaceInterfaceClass).IsEmpty());
 }
 
-// The action rules look at the parent, which the caller records before the
-// defaults run; each case sets parent and field and runs the handler.
+// The action rules look at the parent, which a new object has before its
+// defaults run; "" and -1 stand for what an action without a parent keeps.
 TEST(HandlerChildren, ActionNameAndTypeFollowItsParent) {
     TTessarlineGame root;
     TTesObjRef game = root.GetGameObject();
     TTesObjRef character = NewObject(root, eCharacters);
     TTesObjRef item = NewObject(root, eObjects);
+    TTesObjRef plain = NewObject(root, eActions);
     struct TCase {
         const char* label;
         TTesObjRef parent;
@@ -177,13 +178,10 @@ TEST(HandlerChildren, ActionNameAndTypeFollowItsParent) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.label);
-        TTesObjRef action = NewObject(root, eActions);
-        action.Get()->SetName(TUtf8String());
-        action.SetInt(xn::ActionExecutionType, -1, 0);
-        if (!c.parent.IsNull()) action->SetParentRef(c.parent.GetRef());
-        action->SetParentField(c.field);
-        root.GetTableSchema(eActions)->CallDefaultsHandler(action.Get());
-        EXPECT_STREQ(action.GetName().c_str(), c.name);
-        EXPECT_EQ(action.GetInt(xn::ActionExecutionType), c.executionType);
+        TTesObjRef action = root.CreateObject(eActions, c.parent, c.field, false);
+        EXPECT_EQ(action.GetParent(), c.parent);
+        EXPECT_STREQ(action.GetName().c_str(), *c.name ? c.name : plain.GetName().c_str());
+        int executionType = c.executionType != -1 ? c.executionType : plain.GetInt(xn::ActionExecutionType);
+        EXPECT_EQ(action.GetInt(xn::ActionExecutionType), executionType);
     }
 }

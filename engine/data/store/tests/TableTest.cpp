@@ -27,6 +27,47 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Records in the new object's size field where the handler found it: the
+// parent's table index times 1000 plus the parent field, -2 without a parent,
+// and whether the parent listed the child already (it must not yet).
+void PlaceRecordingDefaults(TTessarlineObject* object) {
+    TTessarlineObject* parent = object->GetParent();
+    int32_t place = parent ? parent->GetTableIndex() * 1000 + object->GetParentField() : -2;
+    object->SetInt(kSize, place, TTessarlineObject::kSetQuiet);
+    if (parent && parent->LinksTo(object->GetParentField(), object)) object->SetMarked(true);
+}
+
+} // namespace
+
+// A defaults handler that depends on the parent sees it; the parent's owning
+// link is added after the handlers.
+TEST_F(TableTest, DefaultsHandlerSeesTheParent) {
+    objects->GetSchema()->SetDefaultsHandler(PlaceRecordingDefaults);
+    TTesObjRef scene = root.Scene();
+    TTesObjRef owner = root.Create(kObjects);
+    struct {
+        const char* label;
+        TTesObjRef parent;
+        int32_t field;
+        int32_t place;
+    } cases[] = {
+        {"no parent", TTesObjRef(), -1, -2},
+        {"scene list", scene, kSceneObjects, kScenes * 1000 + kSceneObjects},
+        {"object link", owner, kPart, kObjects * 1000 + kPart},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TTesObjRef child = root.Create(kObjects, c.parent, c.field);
+        EXPECT_EQ(child.GetInt(kSize), c.place);
+        EXPECT_FALSE(child->IsMarked()) << "linked before the handler ran";
+        if (c.parent.IsNull()) continue;
+        EXPECT_EQ(child.GetParent().Get(), c.parent.Get());
+        EXPECT_TRUE(c.parent->LinksTo(c.field, child.Get()));
+    }
+}
+
 TEST_F(TableTest, IdsCountUpAndRestartAfterClear) {
     EXPECT_EQ(New()->GetObjectId(), 0);
     EXPECT_EQ(New()->GetObjectId(), 1);
