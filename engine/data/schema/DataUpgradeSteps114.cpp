@@ -6,6 +6,7 @@
 #include <map>
 
 #include "data/schema/DataUpgradeSupport.h"
+#include "data/schema/GameSchemaHandlers.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTable.h"
 #include "platform/Log.h"
@@ -14,21 +15,13 @@
 namespace dataupgrade {
 namespace {
 
-constexpr const char* kClassNames[] = {"MainInterface", "Inventory", "SecondaryInterface", "OptionsInterface",
-                                       "Miscellaneous"};
-
 struct TInterfaceClasses {
     TTesObjRef main, inventory, misc;
 };
 
+// The step keeps the first, the second and the last class at hand.
 TInterfaceClasses CreateInterfaceClasses(TTessarline* root) {
-    TTesObjRef game = root->GetGameObject();
-    TObjectVector made;
-    for (const char* name : kClassNames) {
-        TTesObjRef created = root->CreateObject(eInterfaceClasses, game, xn::GameInterfaceClasses, false);
-        created.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kUpgradeSet);
-        made.push_back(created);
-    }
+    TObjectVector made = CreateDefaultInterfaceClasses(root->GetGameObject());
     return {made[0], made[1], made[4]};
 }
 
@@ -232,10 +225,6 @@ void Step135(TTessarline* root) {
             if (index < 0 || index >= count) Delete(frame);
         }
     });
-}
-
-void SetGameInt(TTessarline* root, int32_t field, int32_t value) {
-    root->GetGameObject().SetInt(field, value, kUpgradeSet);
 }
 
 void OutfitDefaults(TTessarline* root, int32_t threshold) {

@@ -156,10 +156,6 @@ void Step199(TTessarline* root) {
     });
 }
 
-void SetGame(TTessarline* root, int32_t field, int32_t value) {
-    root->GetGameObject().SetInt(field, value, kUpgradeSet);
-}
-
 } // namespace
 
 bool RunSteps180To209(TTessarline* root, int32_t threshold) {
@@ -188,7 +184,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         Step194(root);
         return true;
     case 196:
-        SetGame(root, xn::GameLeftClickBehaviour, 1);
+        SetGameInt(root, xn::GameLeftClickBehaviour, 1);
         return true;
     case 198:
         Step198(root);
@@ -197,9 +193,9 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         Step199(root);
         return true;
     case 203:
-        SetGame(root, xn::GameMinimumTurnAngle, 30);
-        SetGame(root, xn::GameMinimumWalkTurnAngle, 60);
-        SetGame(root, xn::GameLimitFramerate, 0);
+        SetGameInt(root, xn::GameMinimumTurnAngle, 30);
+        SetGameInt(root, xn::GameMinimumWalkTurnAngle, 60);
+        SetGameInt(root, xn::GameLimitFramerate, 0);
         return true;
     case 206:
         ForEach(root, eFonts, [](TTesObjRef& font) {
@@ -208,7 +204,7 @@ bool RunSteps180To209(TTessarline* root, int32_t threshold) {
         return true;
     case 207:
         game.SetBool(xn::GameCommentWithStandardCommand, true, kUpgradeSet);
-        SetGame(root, xn::GameDialogTextAlignment, 0);
+        SetGameInt(root, xn::GameDialogTextAlignment, 0);
         return true;
     case 209:
         game.SetPoint(xn::GameActionTextOffset, wxPoint(0, 0), kUpgradeSet);

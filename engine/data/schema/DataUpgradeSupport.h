@@ -55,6 +55,11 @@ inline void SetAlt2(TTesObjRef& part, int32_t value) {
     part.SetInt(xn::ActionPartAltInt2, value, kUpgradeSet);
 }
 
+// One integer setting of the game object.
+inline void SetGameInt(TTessarline* root, int32_t field, int32_t value) {
+    root->GetGameObject().SetInt(field, value, kUpgradeSet);
+}
+
 // Removes an object with the links to it and the objects it owns.
 inline void Delete(const TTesObjRef& object) {
     TTesObjRef doomed = object;

@@ -23,9 +23,6 @@ wxString NewGameId() {
     return wxString::Format(L"%d", draw(device));
 }
 
-constexpr const char* kInterfaceClassNames[] = {"MainInterface", "Inventory", "SecondaryInterface",
-                                                "OptionsInterface", "Miscellaneous"};
-
 void SetInputDefaults(TTesObjRef& game) {
     game.SetInt(xn::GameFadeDelay, 600, kQuiet);
     game.SetInt(xn::GameFadeEffect, 3, kQuiet);
@@ -67,14 +64,19 @@ void SetPictureDefaults(TTesObjRef& game) {
     game.SetBool(xn::GameExecuteCalledActionImmediately, true, kQuiet);
 }
 
-void CreateInterfaceClasses(TTesObjRef& game) {
-    for (const char* name : kInterfaceClassNames) {
+} // namespace
+
+TObjectVector CreateDefaultInterfaceClasses(const TTesObjRef& game) {
+    static constexpr const char* kNames[] = {"MainInterface", "Inventory", "SecondaryInterface",
+                                             "OptionsInterface", "Miscellaneous"};
+    TObjectVector classes;
+    for (const char* name : kNames) {
         TTesObjRef interfaceClass = CreateOwned(game, eInterfaceClasses, xn::GameInterfaceClasses);
         interfaceClass.SetStringWx(xn::InterfaceClassName, wxString::FromCStr(name), kQuiet);
+        classes.push_back(interfaceClass);
     }
+    return classes;
 }
-
-} // namespace
 
 void GameObjectDefaults(TTessarlineObject* object) {
     TTesObjRef game(object);
@@ -83,7 +85,7 @@ void GameObjectDefaults(TTessarlineObject* object) {
     TTesObjRef language = CreateOwned(game, eLanguages, xn::GameLanguages);
     game.SetLink(xn::GameStandardLanguage, language, false);
     SetTextAndFileDefaults(game);
-    CreateInterfaceClasses(game);
+    CreateDefaultInterfaceClasses(game);
     SetPictureDefaults(game);
     game.SetStringWx(xn::GameId, NewGameId(), kQuiet);
     game.SetInt(xn::GameMinimumTurnAngle, 30, kQuiet);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "data/store/TTesObjRef.h"
 #include "data/store/TTypeGroup.h"
 
 class TTessarlineObject;
@@ -22,3 +23,8 @@ TGroupHandlers GetGroupHandlers(int32_t tableIndex);
 // Handlers of the game object (GameObjectHandlers.cpp).
 void GameObjectDefaults(TTessarlineObject* game);
 void GameObjectCompleted(TTessarlineObject* game);
+
+// The five interface classes a game starts with, created in the game's
+// GameInterfaceClasses in their fixed order (a new game, and the upgrade of
+// data from before interface classes existed).
+TObjectVector CreateDefaultInterfaceClasses(const TTesObjRef& game);

@@ -8,14 +8,6 @@
 
 using namespace testdata;
 
-namespace {
-
-void RunStep(TTessarline& root, int32_t threshold) {
-    RunDataUpgradeStep(&root, threshold, false);
-}
-
-} // namespace
-
 TEST(UpgradeStep100, ButtonFieldsMoveInOrder) {
     TVersionedRoot v(99);
     TTesObjRef button = Make(v.root, eButtons, "b");

@@ -2,18 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "GameDataBuilder.h"
-#include "LogCapture.h"
 #include "data/schema/DataUpgrade.h"
 #include "data/schema/GameTables.h"
 #include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
 
 using namespace testdata;
 
 namespace {
-
-void RunStep(TTessarline& root, int32_t threshold) {
-    RunDataUpgradeStep(&root, threshold, false);
-}
 
 std::string ClassOf(const TTesObjRef& interface) {
     return interface.GetLink(xn::InterfaceInterfaceClass).GetStringWx(xn::InterfaceClassName).ToUtf8();
@@ -158,7 +154,7 @@ TEST(UpgradeStep124, CurrentObjectTests) {
         part.SetInt(xn::ActionPartCommand, 103, 0);
         part.SetInt(xn::ActionPartInt, c.value, 0);
         part.SetInt(xn::ActionPartAltInt, c.alt, 0);
-        TLogCapture log;
+        LogCapture log;
         RunStep(v.root, 124);
         EXPECT_EQ(part.GetInt(xn::ActionPartInt), c.expected) << c.value << "/" << c.alt;
         EXPECT_EQ(part.GetInt(xn::ActionPartAltInt), 0);
@@ -175,7 +171,7 @@ TEST(UpgradeStep124, WritesEvenWhenWarningsAreOff) {
     TTesObjRef part = Part(v.root, 103, 0, 9);
     int level = GetLogLevel();
     SetLogLevel(0);
-    TLogCapture log;
+    LogCapture log;
     RunStep(v.root, 124);
     SetLogLevel(level);
     EXPECT_EQ(part.GetInt(xn::ActionPartInt), -1);

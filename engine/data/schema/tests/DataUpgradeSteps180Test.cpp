@@ -5,19 +5,15 @@
 #include <cstdlib>
 
 #include "GameDataBuilder.h"
-#include "LogCapture.h"
 #include "data/schema/AudioBusDefaults.h"
 #include "data/schema/DataUpgrade.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/SingleQuotedJson.h"
+#include "platform/tests/LogCapture.h"
 
 using namespace testdata;
 
 namespace {
-
-void RunStep(TTessarline& root, int32_t threshold) {
-    RunDataUpgradeStep(&root, threshold, false);
-}
 
 std::vector<std::string> BusNames(TTessarline& root) {
     TObjectVector busses;
@@ -323,7 +319,7 @@ TEST(PlayerRepairs, SelfMirrorIsLogged) {
     TVersionedRoot v(209);
     TTesObjRef self = Make(v.root, eAnimations, "loop");
     self.SetLink(xn::AnimationMirror, self, false);
-    TLogCapture log;
+    LogCapture log;
     RunPlayerRepairs(&v.root);
     EXPECT_NE(log.Text().find("mirrors itself."), std::string::npos);
 }
@@ -332,7 +328,7 @@ TEST(PlayerRepairs, FirstCharacterNeededOnlyWithScenes) {
     TVersionedRoot v(209);
     EXPECT_TRUE(RunPlayerRepairs(&v.root));
     Make(v.root, eScenes, "s");
-    TLogCapture log;
+    LogCapture log;
     EXPECT_FALSE(RunPlayerRepairs(&v.root));
     EXPECT_NE(
         log.Text().find("The game must have one character activated as first character in the game settings"),
@@ -360,7 +356,7 @@ TEST(AudioBusRepair, CreatesOnlyMissingStandardBusses) {
 }
 
 TEST(UpgradeOrder, RefusesVersionsOutsideTheRange) {
-    TLogCapture log;
+    LogCapture log;
     TVersionedRoot v(209);
     EXPECT_FALSE(UpgradeGameData(&v.root, 98, true));
     EXPECT_NE(log.Text().find("only games in Version >= 99 are supported"), std::string::npos);
@@ -436,7 +432,7 @@ TEST(SavegameUpgrade, SpeakerBecomesOwnerOnlyWhereItExists) {
         TTesObjRef speaker = Make(v.root, eCharacters, "speaker");
         TTesObjRef text = Make(v.root, eActiveTexts, "t");
         if (c.version < 124) text.SetLink(xn::TextSpeaker, speaker, false);
-        TLogCapture log;
+        LogCapture log;
         UpgradeSavegameData(&v.root, c.version);
         EXPECT_EQ(text.GetLink(xn::TextOwner).GetRef() == speaker.GetRef(), c.ownerSet) << c.version;
         EXPECT_EQ(log.Text().find("invalid field"), std::string::npos) << log.Text();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/schema/DataUpgrade.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/FieldValue.h"
@@ -91,6 +92,11 @@ inline TTesObjRef Part(TTessarline& root, int32_t command, int32_t value = 0, in
     part.SetInt(xn::ActionPartAltInt, alt, 0);
     part.SetInt(xn::ActionPartAltInt2, alt2, 0);
     return part;
+}
+
+// The version step of one threshold, as the player's load runs it.
+inline void RunStep(TTessarline& root, int32_t threshold) {
+    RunDataUpgradeStep(&root, threshold, false);
 }
 
 inline std::vector<int32_t> Params(const TTesObjRef& part) {

@@ -9,8 +9,8 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/schema/tests/ExpectedGroups.h"
-#include "data/schema/tests/LogCapture.h"
 #include "data/store/TTable.h"
+#include "platform/tests/LogCapture.h"
 
 using gameschema::FieldRow;
 using gameschema::GroupRow;
@@ -188,7 +188,7 @@ TEST(SchemaLayout, ModelFieldsStayInTheCurrentLayout) {
 TEST(SchemaLayout, RetiredFieldReadsTheFallbackWithAWarning) {
     TTessarlineGame root;
     TTesObjRef game = root.GetGameObject();
-    TLogCapture log;
+    LogCapture log;
     EXPECT_EQ(game.GetInt(xn::GameRightMouseClick), 0);
     EXPECT_NE(log.Text().find(
                   "Tried to access invalid field. Field GameRightMouseClick (id: 304) does not exist in "

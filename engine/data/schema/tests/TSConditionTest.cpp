@@ -10,10 +10,10 @@ extern "C" {
 }
 
 #include "GameDataBuilder.h"
-#include "LogCapture.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/LuaConditionRunner.h"
 #include "data/schema/TSInterface.h"
+#include "platform/tests/LogCapture.h"
 
 using namespace testdata;
 
@@ -150,7 +150,7 @@ TEST_F(ConditionTest, ValueEntryWithoutSettingsHoldsOnlyForZero) {
 }
 
 TEST_F(ConditionTest, SelfReferenceLogsChainAndCountsFalse) {
-    TLogCapture log;
+    LogCapture log;
     TTesObjRef c = Composite("loop", 1);
     Link(c, xn::ConditionConditions, {c});
     EXPECT_FALSE(TSCondition(c).Evaluate());
@@ -188,7 +188,7 @@ TEST_F(ConditionTest, ScriptEntriesGiveTheirBoolean) {
 }
 
 TEST_F(ConditionTest, ScriptReturningNumberLogsAndIsLeftOut) {
-    TLogCapture log;
+    LogCapture log;
     TTesObjRef c = Composite();
     AddScriptSlot(c);
     SetStrings(c, xn::ConditionSettings, {"return 5"});
@@ -197,7 +197,7 @@ TEST_F(ConditionTest, ScriptReturningNumberLogsAndIsLeftOut) {
 }
 
 TEST_F(ConditionTest, ScriptThatFailsIsLoggedAndLeftOut) {
-    TLogCapture log;
+    LogCapture log;
     TTesObjRef c = Composite("c", 0);
     AddScriptSlot(c);
     AddScriptSlot(c);
@@ -238,7 +238,7 @@ TEST_F(ConditionTest, ScriptErrorHandlerIsUsedWhenDefined) {
                                                       "handled = e return e end"),
                                 unused);
     EXPECT_EQ(r, TConditionScriptRunner::kNotBoolean);
-    TLogCapture log;
+    LogCapture log;
     EXPECT_EQ(m_lua.RunConditionChunk(TUtf8String::FromCStr("error('boom')"), unused),
               TConditionScriptRunner::kFailed);
     lua_getglobal(m_lua.GetState(), "handled");
@@ -248,7 +248,7 @@ TEST_F(ConditionTest, ScriptErrorHandlerIsUsedWhenDefined) {
 }
 
 TEST_F(ConditionTest, EntryOfMissingValueIsFalseAndNeverRunAsScript) {
-    TLogCapture log;
+    LogCapture log;
     TTesObjRef c = Composite("c", 1);
     AddDanglingLink(c, eValues);
     SetStrings(c, xn::ConditionSettings, {"runs = 1 return true"});
