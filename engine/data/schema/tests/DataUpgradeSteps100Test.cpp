@@ -178,6 +178,46 @@ TEST(UpgradeStep104, DialogPartActionBecomesLinkedAction) {
     EXPECT_TRUE(part.GetLink(xn::DialogPartAction).IsEmpty());
 }
 
+// The first character's first interface (by ordering number) lends the game
+// its action-text font; a character's other interfaces do not.
+TEST(UpgradeStep107, ActionTextFontFromTheFirstCharactersFirstInterface) {
+    TVersionedRoot v(106);
+    TTesObjRef game = v.root.GetGameObject();
+    TTesObjRef hero = Make(v.root, eCharacters, "hero");
+    game.SetLink(xn::GameFirstCharacter, hero, false);
+    TTesObjRef later = Make(v.root, eInterfaces, "later", hero, xn::CharacterInterfaces);
+    TTesObjRef first = Make(v.root, eInterfaces, "first", hero, xn::CharacterInterfaces);
+    later.Get()->SetSortIndex(1);
+    first.Get()->SetSortIndex(0);
+    later.SetLink(xn::InterfaceActionTextFont, Make(v.root, eFonts, "small"), false);
+    first.SetLink(xn::InterfaceActionTextFont, Make(v.root, eFonts, "big"), false);
+    RunStep(v.root, 107);
+    EXPECT_STREQ(game.GetLink(xn::GameActionTextFont).GetName().c_str(), "big");
+}
+
+TEST(UpgradeStep107, WithoutFirstCharacterTheFontStays) {
+    TVersionedRoot v(106);
+    TTesObjRef game = v.root.GetGameObject();
+    TTesObjRef kept = Make(v.root, eFonts, "kept");
+    game.SetLink(xn::GameActionTextFont, kept, false);
+    TTesObjRef other = Make(v.root, eCharacters, "other");
+    Make(v.root, eInterfaces, "i", other, xn::CharacterInterfaces)
+        .SetLink(xn::InterfaceActionTextFont, Make(v.root, eFonts, "f"), false);
+    RunStep(v.root, 107);
+    EXPECT_EQ(game.GetLink(xn::GameActionTextFont).GetRef(), kept.GetRef());
+}
+
+TEST(UpgradeStep107, CursorAnimationsUseIndividualPauses) {
+    TVersionedRoot v(106);
+    TTesObjRef cursor = Make(v.root, eCursors, "c");
+    TTesObjRef active = cursor.GetLink(xn::CursorActiveAnimation);
+    cursor.UnlinkField(xn::CursorInactiveAnimation, false); // an unset link is skipped
+    TTesObjRef loose = Make(v.root, eAnimations, "not a cursor's");
+    RunStep(v.root, 107);
+    EXPECT_TRUE(active.GetBool(xn::AnimationUseIndividualPause));
+    EXPECT_FALSE(loose.GetBool(xn::AnimationUseIndividualPause));
+}
+
 TEST(UpgradeStep108, DialogPartsAndNestedDialogsTakeLabels) {
     TVersionedRoot v(107);
     TTesObjRef dialog = Make(v.root, eDialogs, "d", Make(v.root, eCharacters, "c"), xn::CharacterDialogs);

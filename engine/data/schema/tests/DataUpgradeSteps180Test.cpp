@@ -116,11 +116,18 @@ TEST(UpgradeStep191, VolumesInDecibels) {
         TVersionedRoot v(190);
         TTesObjRef scene = Make(v.root, eScenes, "s");
         scene.SetInt(xn::SceneMusicVolume, c.percent, 0);
-        TTesObjRef speech = Part(v.root, 166, c.percent);
+        TTesObjRef frame = Make(v.root, eAnimationFrames, "f");
+        frame.SetInt(xn::AnimationFrameSoundVolume, c.percent, 0);
+        TObjectVector volumeParts;
+        for (int32_t command : {24, 59, 72, 77, 166})
+            volumeParts.push_back(Part(v.root, command, c.percent));
         TTesObjRef other = Part(v.root, 165, c.percent);
         RunStep(v.root, 191);
         EXPECT_EQ(scene.GetInt(xn::SceneMusicVolume), c.decibels) << c.percent;
-        EXPECT_EQ(speech.GetInt(xn::ActionPartInt), c.decibels) << c.percent;
+        EXPECT_EQ(frame.GetInt(xn::AnimationFrameSoundVolume), c.decibels) << c.percent;
+        for (const TTesObjRef& part : volumeParts)
+            EXPECT_EQ(part.GetInt(xn::ActionPartInt), c.decibels)
+                << c.percent << " command " << part.GetInt(xn::ActionPartCommand);
         EXPECT_EQ(other.GetInt(xn::ActionPartInt), c.percent);
     }
 }
@@ -443,17 +450,28 @@ TEST(SavegameUpgrade, SpeakerBecomesOwnerOnlyWhereItExists) {
 TEST(SavegameUpgrade, StepsFollowTheVersion) {
     struct Case {
         int32_t version;
+        bool scrollCentered;
+        int32_t textOutput;
         bool startedByUser;
         int32_t alignment;
     };
-    const Case cases[] = {{40, true, 0}, {130, true, 0}, {140, false, 0}, {155, false, 5}};
+    const Case cases[] = {{40, true, 0, true, 0},
+                          {55, false, 0, true, 0},
+                          {130, false, 7, true, 0},
+                          {140, false, 7, false, 0},
+                          {155, false, 7, false, 5}};
     for (const Case& c : cases) {
         TVersionedRoot v(c.version);
+        TTesObjRef game = v.root.GetGameObject();
+        game.SetBool(xn::GameScrollCenterCharacter, false, 0);
+        game.SetInt(xn::GameTextOutput, 7, 0);
         TTesObjRef animation = Make(v.root, eActiveAnimations, "a");
         animation.SetBool(xn::AnimationStartedByUser, false, 0);
         TTesObjRef text = Make(v.root, eActiveTexts, "t");
         text.SetInt(xn::TextAlignment, 5, 0);
         UpgradeSavegameData(&v.root, c.version);
+        EXPECT_EQ(game.GetBool(xn::GameScrollCenterCharacter), c.scrollCentered) << c.version;
+        EXPECT_EQ(game.GetInt(xn::GameTextOutput), c.textOutput) << c.version;
         EXPECT_EQ(animation.GetBool(xn::AnimationStartedByUser), c.startedByUser) << c.version;
         EXPECT_EQ(text.GetInt(xn::TextAlignment), c.alignment) << c.version;
     }
