@@ -46,7 +46,9 @@ bool CompareObjectsBySortIndex(const TTessarlineObject* a, const TTessarlineObje
 TTessarline::TTessarline(TTypeGroup* gameGroup, int32_t dataVersion)
     : m_serial(s_nextSerial++), m_dataVersion(dataVersion), m_gameGroup(gameGroup) {
     ++s_liveRoots;
+    if (m_gameGroup) m_gameGroup->BindRoot();
     m_rootGroup = std::make_unique<TTypeGroup>(this, -1, kTableCount, kStorageBoth, -1, -1, -1, -1);
+    m_rootGroup->BindRoot();
     m_emptyObject = TTessarlineObject::Create(-1, -1, -1, this, m_rootGroup.get());
     m_anyObject = TTessarlineObject::CreateEmpty(true, this, m_rootGroup.get());
 }
@@ -79,6 +81,7 @@ void TTessarline::PrepareFieldDirectory(int32_t size) {
         entry.declared = 0;
         entry.holder = TFieldDirectoryEntry::kNoHolder;
     }
+    m_fieldDirectory.keys.assign(entries.size(), fieldkey::kNone);
 }
 
 void TTessarline::ReserveTables(int32_t count) {
@@ -99,6 +102,7 @@ bool TTessarline::AddTable(int32_t classId, int32_t tableIndex, const wxString& 
                 tableIndex);
         return false;
     }
+    owned->BindRoot();
     TTable* table = new TTable(this, classId, tableIndex, className, m_serial, owned.release(),
                                activeLinkField, creationFlag);
     m_tables[tableIndex] = table;

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t kValueInt = 328;
-constexpr int32_t kValueFloat = 805;
-
 uint32_t Bit(int32_t type) {
     return 1u << type;
 }
@@ -36,7 +33,7 @@ static_assert(sizeof(TTessarlineObject) <= 80, "keep the object header small");
 
 TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                      TTessarline* root, TTypeGroup* group)
-    : m_sortIndex(sortIndex), m_root(root), m_typeGroup(group), m_id(objectId, tableIndex) {}
+    : m_root(root), m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_typeGroup(group) {}
 
 TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                                TTessarline* root, TTypeGroup* group) {
@@ -111,6 +108,7 @@ void TTessarlineObject::ResetFields() {
         for (const TFieldDef* def : m_typeGroup->GetFieldListAddr())
             ResetValue(def->type, GetFieldAddress(def));
     if (m_extras) m_extras->listeners.clear(); // neither called nor released
+    m_flags &= ~kListened;
 }
 
 void TTessarlineObject::Remove(bool detach, bool notify) {
@@ -398,12 +396,12 @@ void TTessarlineObject::MarkModified() {
 }
 
 void TTessarlineObject::WriteFieldPair(int32_t fieldId, int32_t type, const void* value) {
-    if (fieldId == kValueInt && type == kTypeInt) {
+    if (fieldId == kValueIntFieldId && type == kTypeInt) {
         float f = static_cast<float>(*static_cast<const int32_t*>(value));
-        *AsFloatValue(GetValue(kValueFloat, kTypeFloat)) = f;
-    } else if (fieldId == kValueFloat && type == kTypeFloat) {
+        *AsFloatValue(GetValue(kValueFloatFieldId, kTypeFloat)) = f;
+    } else if (fieldId == kValueFloatFieldId && type == kTypeFloat) {
         float f = *static_cast<const float*>(value);
-        *AsIntValue(GetValue(kValueInt, kTypeInt)) = TruncateToInt(f);
+        *AsIntValue(GetValue(kValueIntFieldId, kTypeInt)) = TruncateToInt(f);
     }
 }
 
@@ -432,7 +430,7 @@ template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t ty
         return false;
     }
     T* stored = Typed<T>(e->outOfLine ? GetValueSlow(fieldId, type) : InlineBlock() + e->offset);
-    if (fieldId == kValueInt || fieldId == kValueFloat) WriteFieldPair(fieldId, type, &value);
+    if (fieldId == kValueIntFieldId || fieldId == kValueFloatFieldId) WriteFieldPair(fieldId, type, &value);
     if (mode == kSetAlways || !(*stored == value)) { // a NaN always counts as a change
         MarkModified();
         m_flags |= kChanged;
@@ -512,6 +510,7 @@ bool TTessarlineObject::SetBools(int32_t fieldId, const TBoolList& value, int32_
 void TTessarlineObject::AddListener(TEventHandlerInterface* listener, bool script) {
     RemoveListener(listener);
     GetExtras().listeners.push_back(Listener{listener, script});
+    m_flags |= kListened;
     if (script && StoreHooks().scriptObjectAddRef) StoreHooks().scriptObjectAddRef(listener);
 }
 
@@ -522,6 +521,7 @@ void TTessarlineObject::RemoveListener(TEventHandlerInterface* listener) {
         if (it->handler != listener) continue;
         bool script = it->script;
         listeners.erase(it);
+        if (listeners.empty()) m_flags &= ~kListened;
         if (script && StoreHooks().scriptObjectRelease) StoreHooks().scriptObjectRelease(listener);
         return;
     }

@@ -24,8 +24,8 @@ class TTessarlineObject {
 public:
     // Set modes: store and notify always; only a change; a change silently.
     enum : int32_t { kSetAlways = 0, kSetChanged = 1, kSetQuiet = 2 };
-    // Flag bits.
-    enum : uint8_t { kChanged = 1, kMarked = 2, kScratch = 4, kAnyObject = 8 };
+    // Flag bits; kListened: the object has listeners.
+    enum : uint8_t { kChanged = 1, kMarked = 2, kScratch = 4, kAnyObject = 8, kListened = 16 };
 
     // Life. Create gives a reference count of 1 (the table's).
     static TTessarlineObject* Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
@@ -106,8 +106,7 @@ public:
         return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
     void* GetValue(int32_t fieldId, int32_t type) {
-        const TFieldDirectoryEntry* e = m_typeGroup ? m_typeGroup->FindEntry(fieldId) : nullptr;
-        if (e && e->inlineType == type) return InlineBlock() + e->offset;
+        if (void* slot = InlineSlot(fieldId, type, fieldkey::kReadMask)) return slot;
         return GetValueSlow(fieldId, type);
     }
     int32_t GetFieldType(int32_t fieldId) const;
@@ -180,7 +179,7 @@ public:
     // Calls the listeners registered when the call begins; link is the
     // changed link's target, or the empty record.
     void NotifyChanged(int32_t fieldId, const TObjectId& link = TObjectId()) {
-        if (m_extras && !m_extras->listeners.empty()) NotifyListeners(fieldId, link);
+        if (m_flags & kListened) NotifyListeners(fieldId, link);
     }
 
     void CopyFieldsFrom(TTessarlineObject* other, bool takeName, const std::vector<int32_t>* filter);
@@ -256,15 +255,16 @@ private:
         else
             return AsFloatValue(nullptr);
     }
-    // The entry of a field that lies inline. Empty objects never have one:
-    // the shared empty object's type group declares nothing, and the
-    // any-object and removed objects have no type group.
-    const TFieldDirectoryEntry* InlineEntry(int32_t fieldId) const {
-        return m_typeGroup ? m_typeGroup->FindEntry(fieldId) : nullptr;
+    // The slot of a field of the type that lies inline, or null. Empty objects
+    // never have one: the shared empty object's type group declares nothing,
+    // and the any-object and removed objects have no type group.
+    void* InlineSlot(int32_t fieldId, int32_t type, uint64_t mask) {
+        if (!m_typeGroup) return nullptr;
+        int32_t offset = m_typeGroup->InlineOffset(fieldId, type, mask);
+        return offset >= 0 ? InlineBlock() + offset : nullptr;
     }
     template <class T> T GetScalar(int32_t fieldId, int32_t type, T empty) {
-        const TFieldDirectoryEntry* e = InlineEntry(fieldId);
-        if (e && e->inlineType == type) return *reinterpret_cast<T*>(InlineBlock() + e->offset);
+        if (void* slot = InlineSlot(fieldId, type, fieldkey::kReadMask)) return *static_cast<T*>(slot);
         return IsEmpty() ? empty : *Typed<T>(GetValueSlow(fieldId, type));
     }
     template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
@@ -272,10 +272,8 @@ private:
     // inline field of the type, no paired field. False leaves the work (and
     // every message) to SetScalar.
     template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
-        const TFieldDirectoryEntry* e = InlineEntry(fieldId);
-        if (!e || e->inlineType != type || fieldId == kValueIntField || fieldId == kValueFloatField)
-            return false;
-        T* stored = reinterpret_cast<T*>(InlineBlock() + e->offset);
+        T* stored = static_cast<T*>(InlineSlot(fieldId, type, fieldkey::kWriteMask));
+        if (!stored) return false;
         m_typeGroup->MarkRootModified();                 // before any listener runs
         if (mode == kSetAlways || !(*stored == value)) { // a NaN always counts as a change
             m_flags |= kChanged;
@@ -284,9 +282,6 @@ private:
         }
         return true;
     }
-    // Field pair of value objects: an int write also sets the float, and back.
-    static constexpr int32_t kValueIntField = 328;
-    static constexpr int32_t kValueFloatField = 805;
     void NotifyListeners(int32_t fieldId, const TObjectId& link);
     void* GetValueSlow(int32_t fieldId, int32_t type);
     void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
@@ -301,20 +296,21 @@ private:
     void CopyLink(const TFieldDef& def, void* slot, const TLink& source);
     void CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source);
 
-    // Rarely used parts first; what every field access reads sits last, next
-    // to the inline block that follows the header in the same allocation.
+    // Rarely used parts first; what every field access reads (type group and
+    // flags) sits last, next to the inline block that follows the header in
+    // the same allocation, so that an access mostly touches one cache line.
     TUtf8String m_name;
     Extras* m_extras = nullptr;
     TObjectId m_parent;
+    TTessarline* m_root;
     int32_t m_sortIndex;
     std::atomic<int32_t> m_refCount{1};
     int32_t m_scriptRef = 0;
     int32_t m_stamp = -1; // low 24 bits
+    TObjectId m_id;
+    TTypeGroup* m_typeGroup;
     int16_t m_parentField = -1;
     uint8_t m_flags = 0;
-    TTessarline* m_root;
-    TTypeGroup* m_typeGroup;
-    TObjectId m_id;
 };
 
 // Sort orders; false when either pointer is null.

@@ -32,18 +32,22 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
                        int32_t projectFrom, int32_t projectTo, int32_t savegameFrom, int32_t savegameTo)
     : m_tableIndex(tableIndex), m_storageClass(storageClass), m_xmlNameId(xmlNameId),
       m_projectFrom(projectFrom), m_projectTo(projectTo), m_savegameFrom(savegameFrom),
-      m_savegameTo(savegameTo), m_root(root), m_directory(nullptr) {}
+      m_savegameTo(savegameTo), m_root(root), m_directory(nullptr),
+      m_holderKey(fieldkey::Holder(tableIndex)) {}
 
-// The root may still be under construction when its game type group is made,
-// so its field directory is looked up when the first declaration needs it.
+void TTypeGroup::BindRoot() {
+    if (!m_root || m_directory) return;
+    m_directory = &m_root->GetFieldDirectory();
+    m_rootModified = &m_root->ModifiedFlag();
+}
+
+// The directory's arrays are allocated by the first declaration.
 void TTypeGroup::BindDirectory() {
-    if (m_root && !m_directory) {
-        m_directory = &m_root->GetFieldDirectory();
-        m_rootModified = &m_root->ModifiedFlag();
-    }
+    BindRoot(); // a group that its root never registered
     if (!m_directory) return;
     m_entries = m_directory->entries.data();
-    m_entryCount = static_cast<uint32_t>(m_directory->entries.size());
+    m_keys = m_directory->keys.data();
+    m_entryCount = static_cast<uint32_t>(std::min(m_directory->entries.size(), m_directory->keys.size()));
 }
 
 TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t projectFrom,
@@ -60,6 +64,7 @@ void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
         if (entry.holder != m_tableIndex) continue;
         entry.declared = 0;
         entry.holder = TFieldDirectoryEntry::kNoHolder;
+        m_directory->keys[def.fieldId] = fieldkey::kNone;
     }
     m_fields.clear();
     m_collected.clear();
@@ -106,7 +111,7 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     EffectiveRange(def, from, to);
     bool inSchema = IsVersionInRange(m_schemaVersion, from, to);
     if (!inSchema && !IsVersionInRange(m_dataVersion, from, to)) return;
-    if (!m_directory || def.fieldId < 0 || static_cast<size_t>(def.fieldId) >= m_directory->entries.size()) {
+    if (!m_directory || def.fieldId < 0 || static_cast<uint32_t>(def.fieldId) >= m_entryCount) {
         if (GetLogLevel() >= 0) Log(0, L"Field id %d lies outside the field directory", def.fieldId);
         return;
     }
@@ -129,7 +134,12 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     entry.type = static_cast<int8_t>(placed.type);
     entry.outOfLine = placed.outOfLine;
     entry.offset = placed.offset;
-    entry.inlineType = placed.outOfLine ? -1 : static_cast<int8_t>(placed.type);
+    bool inPlace = !placed.outOfLine && placed.offset < (1 << 24); // the key holds 24 bits of offset
+    uint64_t typeByte = inPlace ? static_cast<uint64_t>(placed.type) : fieldkey::kNotInline;
+    if (def.fieldId == kValueIntFieldId || def.fieldId == kValueFloatFieldId)
+        typeByte |= fieldkey::kPairedBit;
+    m_directory->keys[def.fieldId] =
+        m_holderKey | static_cast<uint64_t>(static_cast<uint32_t>(placed.offset)) << 8 | typeByte;
     m_fields.push_back(placed);
 }
 

@@ -19,21 +19,41 @@ struct TFieldDirectoryEntry {
     int32_t owner = -1; // table index of the owning type group (-1: the game object's)
     int32_t position = 0;
     uint8_t declared = 0;
-    // Copies that let a field access decide with two comparisons: the owner
-    // while declared (no table index otherwise), and the type while the value
-    // lies inline (-1 out of line), with the offset beside them.
+    // The type, whether the value lies out of line, and its offset in its block.
     int8_t type = -1;
     uint8_t outOfLine = 0;
-    int8_t inlineType = -1;
     int32_t offset = -1;
-    int32_t holder = kNoHolder;
+    int32_t holder = kNoHolder; // the owner while declared
 
     static constexpr int32_t kNoHolder = INT32_MIN;
 };
 
+// What a field access needs of a field, packed in one word per field id so
+// that one masked comparison decides whether an object reads the value in
+// place: the holder's table index in the high half, then the offset in the
+// inline block (24 bits) and a type byte: the value's type when it lies
+// inline, kNotInline otherwise, with kPairedBit set for the fields whose
+// writes change a second field.
+namespace fieldkey {
+constexpr uint64_t kNotInline = 0x7F;
+constexpr uint64_t kPairedBit = 0x80;
+constexpr uint64_t kHolderMask = 0xFFFFFFFF00000000ull;
+constexpr uint64_t kReadMask = kHolderMask | 0x7F;  // paired fields read in place
+constexpr uint64_t kWriteMask = kHolderMask | 0xFF; // but are written the slow way
+constexpr uint64_t Holder(int32_t tableIndex) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(tableIndex)) << 32;
+}
+constexpr uint64_t kNone = Holder(TFieldDirectoryEntry::kNoHolder) | kNotInline;
+} // namespace fieldkey
+
 struct TFieldDirectory {
     std::vector<TFieldDirectoryEntry> entries;
+    std::vector<uint64_t> keys; // by field id, as entries
 };
+
+// The field pair of value objects: writing one also sets the other.
+constexpr int32_t kValueIntFieldId = 328;
+constexpr int32_t kValueFloatFieldId = 805;
 
 // Storage classes of tables and fields.
 enum TStorageClass : int32_t { kStorageProject = 0, kStorageSavegame = 1, kStorageBoth = 2 };
@@ -122,6 +142,14 @@ public:
         const TFieldDirectoryEntry* e = m_entries + fieldId;
         return e->holder == m_tableIndex ? e : nullptr;
     }
+    // The offset of a field of this group whose value of the type lies in the
+    // inline block, or -1; mask is fieldkey::kReadMask or kWriteMask (which
+    // leaves the paired fields to the slow way).
+    int32_t InlineOffset(int32_t fieldId, int32_t type, uint64_t mask) const {
+        uint64_t key = static_cast<uint32_t>(fieldId) < m_entryCount ? m_keys[fieldId] : fieldkey::kNone;
+        if ((key & mask) != (m_holderKey | static_cast<uint32_t>(type))) return -1;
+        return static_cast<int32_t>(static_cast<uint32_t>(key) >> 8);
+    }
     int32_t GetFieldType(int32_t fieldId, bool warn) const;
     int32_t GetFieldLinkTable(int32_t fieldId) const;
 
@@ -148,10 +176,13 @@ public:
     int32_t GetSavegameFrom() const { return m_savegameFrom; }
     int32_t GetSavegameTo() const { return m_savegameTo; }
     TTessarline* GetRoot() const { return m_root; }
-    // Sets the root's modified flag; the objects' inline setters use it.
-    void MarkRootModified() const {
-        if (m_rootModified) *m_rootModified = true;
-    }
+    // Sets the root's modified flag (a flag of its own for a group without a
+    // root); the objects' inline setters use it.
+    void MarkRootModified() const { *m_rootModified = true; }
+    // Takes the root's field directory and modified flag. The root calls it
+    // once its own members exist: a group may be made before its root is
+    // constructed (the game type group is a constructor argument).
+    void BindRoot();
 
     void SetDefaultsHandler(ObjectHandler handler) { m_defaultsHandler = handler; }
     void SetCompletedHandler(ObjectHandler handler) { m_completedHandler = handler; }
@@ -181,8 +212,11 @@ private:
     TextHandler m_textHandler = nullptr;
     TTessarline* m_root;
     TFieldDirectory* m_directory; // the root's; null for a group without a root
-    // The directory's entries as last seen, for the lookups on every field access.
+    // The directory as last seen, for the lookups on every field access.
     const TFieldDirectoryEntry* m_entries = nullptr;
+    const uint64_t* m_keys = nullptr;
     uint32_t m_entryCount = 0;
-    bool* m_rootModified = nullptr;
+    uint64_t m_holderKey;
+    bool* m_rootModified = &m_ownModified;
+    mutable bool m_ownModified = false;
 };

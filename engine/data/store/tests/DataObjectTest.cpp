@@ -212,6 +212,23 @@ TEST_F(DataObjectTest, ListenerAddedTwiceMovesToTheEnd) {
     scene.RemoveListener(&second);
 }
 
+// Writes reach the listeners as long as any is left, and again after one is
+// added to an object whose last listener went.
+TEST_F(DataObjectTest, ListenersHeardUntilTheLastGoesAndAfterANewOne) {
+    RecordingListener second;
+    scene.AddListener(&second, false);
+    scene.RemoveListener(&listener);
+    scene.SetInt(kWidth, 1, 0);
+    EXPECT_EQ(second.fields.size(), 1u);
+    scene.RemoveListener(&second);
+    scene.SetInt(kWidth, 2, 0);
+    EXPECT_EQ(second.fields.size(), 1u);
+    EXPECT_TRUE(listener.fields.empty());
+    scene.AddListener(&listener, false);
+    scene.SetInt(kWidth, 3, 0);
+    EXPECT_EQ(listener.fields, (std::vector<int32_t>{kWidth}));
+}
+
 // Script listeners are held while listed and run inside the guard, which
 // returns after a failure so the next listener still runs.
 TEST_F(DataObjectTest, ScriptListenersRunGuardedAndAreHeld) {

@@ -102,9 +102,31 @@ TEST_F(TypeGroupTest, FieldBelongsToOneGroup) {
     group.Reset(kDataVersion, kDataVersion);
     other.Reset(kDataVersion, kDataVersion);
     group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
+    TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &root, &group);
+    object->SetInt(kSize, 42, 0);
     other.AddField(Def(kSize, kTypeInt, 0, -1, -1));
     EXPECT_EQ(group.HasField(kSize), nullptr);
     EXPECT_NE(other.HasField(kSize), nullptr);
+    // The field accesses of the old group's objects agree with the lookup.
+    LogCapture log;
+    EXPECT_FALSE(object->SetInt(kSize, 7, 0));
+    EXPECT_EQ(object->GetInt(kSize), 0);
+    EXPECT_TRUE(log.Contains("Tried to access invalid field."));
+    object->Release();
+}
+
+// Groups made before their root is constructed (as the game type group is)
+// are bound to it once it exists: their objects' writes mark it modified.
+TEST(TypeGroupBindingTest, GroupsOfANewRootMarkItModified) {
+    LayoutRoot root;
+    root.ReserveTables(1);
+    ASSERT_TRUE(root.AddTable(kObjectsXml, 0, L"eObjects", L"Object", L"Objects",
+                              new TTypeGroup(&root, kObjectXml, 0, -1, -1), -1, false));
+    for (TTypeGroup* group : {root.GetGameTypeGroup(), root.GetTableSchema(0)}) {
+        root.SetModified(false);
+        group->MarkRootModified();
+        EXPECT_TRUE(root.IsModified()) << "table index " << group->GetTableIndex();
+    }
 }
 
 // Declaring again without clearing the directory first must not leave the
