@@ -1,12 +1,6 @@
 #include "data/store/TObjectId.h"
 #include "data/store/TProjectFileWriter.h"
-
-namespace {
-
-// XML name ids of the formats' own attribute and element names.
-constexpr int32_t kId = 13, kLink = 15, kTableId = 19, kParentLink = 21, kLinkAny = 36;
-
-} // namespace
+#include "data/store/XmlNames.h"
 
 bool TLink::Equals(const TLink& other) const {
     if (IsAny() || other.IsAny()) return IsAny() && other.IsAny();
@@ -15,10 +9,10 @@ bool TLink::Equals(const TLink& other) const {
 }
 
 void TLink::WriteAttributes(TProjectFileWriter& writer) const {
-    writer.WriteBoolAttribute(kParentLink, IsOwning());
-    writer.WriteAttribute(kId, target.objectId);
-    writer.WriteAttribute(kTableId, target.tableIndex);
-    writer.WriteBoolAttribute(kLinkAny, IsAny());
+    writer.WriteBoolAttribute(builtinxml::kParentLink, IsOwning());
+    writer.WriteAttribute(builtinxml::kId, target.objectId);
+    writer.WriteAttribute(builtinxml::kTableId, target.tableIndex);
+    writer.WriteBoolAttribute(builtinxml::kLinkAny, IsAny());
 }
 
 void TLink::WriteElement(TProjectFileWriter& writer, int32_t field) const {
@@ -30,7 +24,7 @@ void TLink::WriteElement(TProjectFileWriter& writer, int32_t field) const {
 void TLink::WriteListElement(TProjectFileWriter& writer, int32_t field, const TLinkList& list) {
     writer.BeginElement(field);
     for (const TLink& link : list) {
-        writer.OpenTag(kLink);
+        writer.OpenTag(builtinxml::kLink);
         link.WriteAttributes(writer);
         writer.EndLine(false);
     }

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int32_t kIdMask = 0xFFFFFF;
 constexpr int32_t kIdTopBit = 0x800000;
-// XML name ids of the table element's attributes.
-constexpr int32_t kNewId = 18, kTableId = 19, kVersionedId = 52;
 
 bool NameLess(const TTessarlineObject* a, const TTessarlineObject* b) {
     return CompareObjectsByName(a, b);
@@ -395,9 +393,9 @@ bool TTable::WriteTo(TProjectFileWriter& writer) {
     if (!m_group->IsIncludedInFile(writer)) return true;
     m_group->CollectFields(writer.GetFlag(), false, false);
     writer.OpenTag(m_classId);
-    writer.WriteAttribute(kNewId, (m_nextId << 8) >> 8);
-    writer.WriteAttribute(kVersionedId, m_baseline);
-    writer.WriteAttribute(kTableId, m_tableIndex);
+    writer.WriteAttribute(builtinxml::kNewId, (m_nextId << 8) >> 8);
+    writer.WriteAttribute(builtinxml::kVersionedId, m_baseline);
+    writer.WriteAttribute(builtinxml::kTableId, m_tableIndex);
     writer.EndLine(true);
     for (TTessarlineObject* object : m_objects)
         if (object && !object->IsMarked()) object->WriteTo(writer);

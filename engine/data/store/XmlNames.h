@@ -9,6 +9,19 @@
 
 class wxString;
 
+// Ids of the formats' own names that the store itself writes.
+namespace builtinxml {
+enum : int32_t {
+    kId = 13,
+    kLink = 15,
+    kNewId = 18,
+    kTableId = 19,
+    kParentLink = 21,
+    kLinkAny = 36,
+    kVersionedId = 52,
+};
+} // namespace builtinxml
+
 // Registers name as the next id; false, with the error "AddXMLName failed: %s",
 // when id is not one more than the number of names.
 bool AddXMLName(const char* name, int32_t id);
