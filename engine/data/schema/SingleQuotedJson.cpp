@@ -1,6 +1,9 @@
 #include "data/schema/SingleQuotedJson.h"
 
-#include <rapidjson/document.h>
+#include <cstdint>
+#include <string_view>
+
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -70,21 +73,111 @@ std::string JsonToSingleQuoted(const std::string& json) {
     return out;
 }
 
+namespace {
+
+using TJsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
+
+// Copies a document to the writer while it is read. Numbers keep the digits
+// they were written with, so a rewrite changes no value; the first member of
+// the given name of the outermost object, when it is a string, gets the
+// prefix. Reading without recursion keeps deeply nested texts off the stack.
+class TPrefixingCopy {
+public:
+    TPrefixingCopy(TJsonWriter& writer, std::string_view member, std::string_view prefix)
+        : m_writer(writer), m_member(member), m_prefix(prefix) {}
+
+    bool FoundString() const { return m_found; }
+
+    bool Null() {
+        IsTarget(false);
+        return m_writer.Null();
+    }
+    bool Bool(bool value) {
+        IsTarget(false);
+        return m_writer.Bool(value);
+    }
+    // Numbers arrive as their text; the integer and double forms are not used.
+    bool Int(int value) {
+        IsTarget(false);
+        return m_writer.Int(value);
+    }
+    bool Uint(unsigned value) {
+        IsTarget(false);
+        return m_writer.Uint(value);
+    }
+    bool Int64(int64_t value) {
+        IsTarget(false);
+        return m_writer.Int64(value);
+    }
+    bool Uint64(uint64_t value) {
+        IsTarget(false);
+        return m_writer.Uint64(value);
+    }
+    bool Double(double value) {
+        IsTarget(false);
+        return m_writer.Double(value);
+    }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        IsTarget(false);
+        return m_writer.RawValue(text, length, rapidjson::kNumberType);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (!IsTarget(true)) return m_writer.String(text, length);
+        std::string value(text, length);
+        if (!value.starts_with(m_prefix)) value.insert(0, m_prefix);
+        return m_writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (m_depth == 1 && !m_memberSeen && std::string_view(text, length) == m_member)
+            m_memberSeen = m_awaitingMember = true;
+        return m_writer.Key(text, length);
+    }
+    bool StartObject() {
+        IsTarget(false);
+        ++m_depth;
+        return m_writer.StartObject();
+    }
+    bool EndObject(rapidjson::SizeType count) {
+        --m_depth;
+        return m_writer.EndObject(count);
+    }
+    bool StartArray() {
+        IsTarget(false);
+        ++m_depth;
+        return m_writer.StartArray();
+    }
+    bool EndArray(rapidjson::SizeType count) {
+        --m_depth;
+        return m_writer.EndArray(count);
+    }
+
+private:
+    // Called as each value starts: true when it is the member's string.
+    bool IsTarget(bool isString) {
+        bool target = m_awaitingMember && isString;
+        m_awaitingMember = false;
+        m_found = m_found || target;
+        return target;
+    }
+
+    TJsonWriter& m_writer;
+    std::string_view m_member, m_prefix;
+    int m_depth = 0; // 1 inside the outermost object or array
+    bool m_memberSeen = false, m_awaitingMember = false, m_found = false;
+};
+
+} // namespace
+
 bool PrefixStringMember(const std::string& settings, const char* member, const char* prefix,
                         std::string& result) {
-    rapidjson::Document document;
-    document.Parse(SingleQuotedToJson(settings).c_str());
-    if (document.HasParseError() || !document.IsObject() || !document.HasMember(member)) return false;
-    rapidjson::Value& value = document[member];
-    if (!value.IsString()) return false;
-    std::string text(value.GetString(), value.GetStringLength());
-    if (text.rfind(prefix, 0) != 0) {
-        text = prefix + text;
-        value.SetString(text.c_str(), static_cast<rapidjson::SizeType>(text.size()), document.GetAllocator());
-    }
+    std::string json = SingleQuotedToJson(settings);
+    rapidjson::StringStream input(json.c_str());
     rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
+    TJsonWriter writer(buffer);
+    TPrefixingCopy copy(writer, member, prefix);
+    rapidjson::Reader reader;
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    if (reader.Parse<kFlags>(input, copy).IsError() || !copy.FoundString()) return false;
     result = JsonToSingleQuoted(std::string(buffer.GetString(), buffer.GetSize()));
     return true;
 }

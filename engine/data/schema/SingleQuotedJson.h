@@ -16,8 +16,8 @@ std::string JsonToSingleQuoted(const std::string& json);
 
 // Parses settings (single-quoted form) and, when it is an object whose member
 // is a string not yet beginning with prefix, puts prefix in front. Gives the
-// settings back as compact JSON in the single-quoted form, also when nothing
-// changed; false (result untouched) when settings do not parse or have no
-// such string member.
+// settings back as compact JSON in the single-quoted form (numbers as they
+// were written), also when nothing changed; false (result untouched) when
+// settings do not parse or have no such string member.
 bool PrefixStringMember(const std::string& settings, const char* member, const char* prefix,
                         std::string& result);

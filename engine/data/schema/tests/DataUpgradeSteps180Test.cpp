@@ -254,6 +254,40 @@ TEST(SingleQuotedJson, ReadsEitherQuoteAndEscapedSingleQuotes) {
               R"({"a":"it's","b":"x'y","c":"say \"hi\""})");
 }
 
+// Numbers are written back with the digits they were read with, so no value
+// moves by its last digit and a second rewrite changes nothing.
+TEST(SingleQuotedJson, RewritingKeepsNumbersAsWritten) {
+    // The long number is one a reader that rounds loosely turns into ...78e89
+    // and then, read again, into ...77e89.
+    const std::string texts[] = {
+        "{'m':'a.ogv','n':[0.1,1e300,-2.5e-300,3]}",
+        "{'m':'a.ogv','n':" + std::string(88, '7') + "2.5}",
+        "{'m':\"it's\",'k':{'t':'say \"hi\"'}}",
+    };
+    for (const std::string& text : texts) {
+        std::string once, twice;
+        ASSERT_TRUE(PrefixStringMember(text, "m", "tespath:", once)) << text;
+        ASSERT_TRUE(PrefixStringMember(once, "m", "tespath:", twice)) << once;
+        EXPECT_EQ(twice, once) << text;
+    }
+    std::string numbers;
+    ASSERT_TRUE(
+        PrefixStringMember("{'m':'a', 'n':[1E2, -0.50, 0e-222, 12345678901234567890123]}", "m", "", numbers));
+    EXPECT_EQ(numbers, "{'m':'a','n':[1E2,-0.50,0e-222,12345678901234567890123]}");
+}
+
+// Settings come from game files: a text nested deeper than any stack allows
+// is refused like any other text that does not parse, not a crash.
+TEST(SingleQuotedJson, DeeplyNestedSettingsAreRefused) {
+    std::string deep = "{'m':'a','n':" + std::string(1000000, '[');
+    std::string result = "unchanged";
+    EXPECT_FALSE(PrefixStringMember(deep, "m", "tespath:", result));
+    EXPECT_EQ(result, "unchanged");
+    std::string nested = "{'m':'a','n':" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_TRUE(PrefixStringMember(nested, "m", "tespath:", result));
+    EXPECT_EQ(result.substr(0, 22), "{'m':'tespath:a','n':[");
+}
+
 TEST(UpgradeSteps183To209, GameDefaults) {
     TVersionedRoot v(182);
     for (int32_t step : {183, 196, 203, 207, 209})
