@@ -7,7 +7,6 @@
 #include "files/TComposedFile.h"
 #include "files/TFile.h"
 #include "files/TMemoryBuffer.h"
-#include "files/XmlProjectLoader.h"
 #include "platform/FileOperations.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -96,8 +95,9 @@ bool ScramblePictureSize(TFile& out, const TComposedEntry& e, int64_t start) {
     uint8_t sizes[8];
     if (!source.Open(e.name, wxString(L"rb")) || !source.Seek(16, 0) || source.Read(sizes, 8) != 8) {
         if (FormatLogEnabled(0))
-            FormatLogError(L"Failed to read png file '%ls'. Cannot encrypt header of png file in container.",
-                           e.name.wc_str());
+            FormatLogError(
+                L"Failed to read png file '%ls'. Cannot scramble the picture sizes of png file in container.",
+                e.name.wc_str());
         return false;
     }
     TMemoryBuffer b;
@@ -106,40 +106,6 @@ bool ScramblePictureSize(TFile& out, const TComposedEntry& e, int64_t start) {
     int64_t end = out.Tell();
     bool ok = out.Seek(start + 16, 0) && out.WriteBuffer(b, true) == 8;
     return out.Seek(end, 0) && ok;
-}
-
-constexpr int64_t kChunkPiece = 8388608; // 8 MiB read at a time
-constexpr uint32_t kChunkEnd = 0xFFEEFFEE;
-
-// Writes one piece as chunks; a piece whose stream would be longer than a
-// reader takes is halved until every chunk fits.
-bool WriteChunks(TFile& out, const uint8_t* data, uint64_t size, const wxString& password, bool scrambled) {
-    TMemoryBuffer piece;
-    piece.Append(data, size);
-    if (!piece.Compress()) return false;
-    if (piece.GetSize() > kXmlChunkMaxCompressed && size > 1)
-        return WriteChunks(out, data, size / 2, password, scrambled) &&
-               WriteChunks(out, data + size / 2, size - size / 2, password, scrambled);
-    if (scrambled && !piece.Scramble(password)) return false;
-    TMemoryBuffer header;
-    header.AppendU32BE(uint32_t(size)).AppendU32BE(uint32_t(piece.GetSize()));
-    return out.WriteBuffer(header) == 8 && out.WriteBuffer(piece) == int64_t(piece.GetSize());
-}
-
-// The chunked form of a file entry, every chunk readable by the project
-// loaders (whose limit is 2 MiB of stored bytes per chunk).
-bool AppendChunkedEntry(TFile& out, const wxString& sourcePath, const wxString& password, uint64_t flags) {
-    TFile source;
-    if (!source.OpenPath(sourcePath)) return false;
-    TMemoryBuffer piece;
-    bool ok = true;
-    while (ok && !source.Eof()) {
-        if (source.ReadAll(piece, kChunkPiece) <= 0) break;
-        ok = WriteChunks(out, piece.GetData(), piece.GetSize(), password, (flags & kEntryScrambled) != 0);
-    }
-    TMemoryBuffer end;
-    end.AppendU32BE(kChunkEnd).AppendU32BE(0);
-    return out.WriteBuffer(end) == 8 && ok;
 }
 
 bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const wxString& containerPath) {
@@ -155,10 +121,7 @@ bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const w
             FormatLogError(L"Failed to paste data for '%ls' into composed file '%ls'.", e.name.wc_str(),
                            containerPath.wc_str());
     } else {
-        bool chunked = (e.flags & kEntryChunked) != 0;
-        ok = FileExists(e.name) &&
-             (chunked ? AppendChunkedEntry(out, e.name, password, uint64_t(e.flags))
-                      : out.AppendFileEntry(e.name, password, uint64_t(e.flags), stored));
+        ok = FileExists(e.name) && out.AppendFileEntry(e.name, password, uint64_t(e.flags), stored);
         if (!ok && FormatLogEnabled(0))
             FormatLogError(L"Failed to paste file '%ls' into composed file '%ls'.", e.name.wc_str(),
                            containerPath.wc_str());
@@ -186,7 +149,7 @@ bool WriteIndex(TFile& out, int64_t at, std::vector<TIndexRecord>& index, const 
     block.Append("END", 3);
     if (!block.Scramble(password)) {
         if (FormatLogEnabled(0))
-            FormatLogError(L"Failed to encrypt header for composed file '%ls'.", path.wc_str());
+            FormatLogError(L"Failed to scramble the index of composed file '%ls'.", path.wc_str());
         return false;
     }
     int64_t end = out.Tell();

@@ -2,6 +2,7 @@
 
 #include "files/PasswordScrambler.h"
 #include "files/TMemoryBuffer.h"
+#include "files/XmlProjectLoader.h"
 #include "platform/wxFileName.h"
 
 #include <algorithm>
@@ -12,6 +13,25 @@ namespace {
 // Bulk transfers move at most this much per request.
 constexpr int64_t kFileTransferBlock = 8 * 1024 * 1024;
 constexpr uint32_t kChunkListEndMarker = 0xFFEEFFEE;
+
+// Writes one piece as chunks. Data that does not compress comes out a little
+// longer than it went in, past what the project loaders take per chunk: such
+// a piece is halved until every chunk fits.
+bool WriteChunkPieces(TFile& out, const uint8_t* data, uint64_t size, const wxString& password,
+                      bool scrambled, int64_t& storedLength) {
+    TMemoryBuffer piece;
+    piece.Append(data, size);
+    if (!piece.Compress()) return false;
+    if (piece.GetSize() > kXmlChunkMaxCompressed && size > 1)
+        return WriteChunkPieces(out, data, size / 2, password, scrambled, storedLength) &&
+               WriteChunkPieces(out, data + size / 2, size - size / 2, password, scrambled, storedLength);
+    if (scrambled && !piece.Scramble(password)) return false;
+    TMemoryBuffer header;
+    header.AppendU32BE(static_cast<uint32_t>(size)).AppendU32BE(static_cast<uint32_t>(piece.GetSize()));
+    const bool ok = out.WriteBuffer(header) == 8 && out.WriteBuffer(piece) == int64_t(piece.GetSize());
+    storedLength += static_cast<int64_t>(piece.GetSize()) + 8;
+    return ok;
+}
 
 } // namespace
 
@@ -214,24 +234,16 @@ bool TFile::WriteChunked(const wxString& sourcePath, const wxString& password, u
     if (!source.OpenPath(sourcePath)) return false;
     bool ok = true;
     TMemoryBuffer piece;
-    TMemoryBuffer header;
-    while (!source.Eof()) {
+    while (ok && !source.Eof()) {
         const int64_t size = source.ReadAll(piece, kFileTransferBlock);
         if (size <= 0) break;
-        if (!piece.Compress() || ((flags & kEntryScrambled) != 0 && !piece.Scramble(password))) {
-            ok = false;
-            break;
-        }
-        header.ResetLength();
-        header.AppendU32BE(static_cast<uint32_t>(size)).AppendU32BE(static_cast<uint32_t>(piece.GetSize()));
-        WriteBuffer(header);
-        WriteBuffer(piece);
-        storedLength += static_cast<int64_t>(piece.GetSize()) + 8;
+        ok = WriteChunkPieces(*this, piece.GetData(), piece.GetSize(), password,
+                              (flags & kEntryScrambled) != 0, storedLength);
     }
     // The end marker is written even after a failure, so what was stored stays parseable.
-    header.ResetLength();
-    header.AppendU32BE(kChunkListEndMarker).AppendU32BE(0);
-    WriteBuffer(header);
+    TMemoryBuffer end;
+    end.AppendU32BE(kChunkListEndMarker).AppendU32BE(0);
+    ok = WriteBuffer(end) == 8 && ok;
     storedLength += 8;
     return ok;
 }

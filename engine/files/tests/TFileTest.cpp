@@ -2,6 +2,7 @@
 #include "files/PasswordScrambler.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
+#include "files/XmlProjectLoader.h"
 
 #include "FilesTestSupport.h"
 
@@ -271,6 +272,39 @@ TEST_F(EntryWriterTest, ChunkedSourceStoresSizesAndScrambledCompressedBytes) {
     const uint32_t storedSize = static_cast<uint8_t>(bytes[6]) << 8 | static_cast<uint8_t>(bytes[7]);
     ASSERT_EQ(bytes.size(), 8 + storedSize + 8u);
     EXPECT_EQ(Inflate(Scrambled(bytes.substr(8, storedSize), storedSize), 3000), source);
+}
+
+TEST_F(EntryWriterTest, IncompressibleSourceIsCutIntoChunksAReaderTakes) {
+    // 8 MiB pieces of random bytes grow when compressed: the writer must cut
+    // them until every stored chunk fits the project loaders' limit.
+    std::string source(9u << 20, '\0');
+    uint32_t state = 12345;
+    for (char& c : source) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 24);
+    }
+    int64_t stored;
+    bool ok;
+    const std::string bytes = Store(source, kEntryChunked, stored, ok);
+    ASSERT_TRUE(ok);
+    auto word = [&](size_t at) {
+        return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+               uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+    };
+    std::string back;
+    int chunks = 0;
+    size_t at = 0;
+    while (at + 8 <= bytes.size() && word(at) != 0xFFEEFFEE) {
+        const uint32_t plain = word(at), size = word(at + 4);
+        ASSERT_LE(size, kXmlChunkMaxCompressed) << "chunk " << chunks;
+        ASSERT_LE(at + 8 + size, bytes.size());
+        back += Inflate(bytes.substr(at + 8, size), plain);
+        at += 8 + size;
+        ++chunks;
+    }
+    EXPECT_GT(chunks, 4);
+    EXPECT_EQ(at + 8, bytes.size()) << "end marker closes the entry";
+    EXPECT_TRUE(back == source);
 }
 
 TEST_F(EntryWriterTest, WholeCompressionGivesTheCompressedSize) {
