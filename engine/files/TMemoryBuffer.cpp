@@ -128,10 +128,17 @@ TMemoryBuffer& TMemoryBuffer::AppendU32BE(uint32_t value) {
     return *this;
 }
 
-void TMemoryBuffer::AppendU16String(const wxString& text) {
+bool TMemoryBuffer::AppendU16String(const wxString& text) {
     const std::string utf8 = text.ToUtf8();
+    if (utf8.size() > 0xFFFF) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"TMemoryBuffer::AppendU16String: a text of %d bytes does not fit a 16-bit length",
+                static_cast<int>(utf8.size()));
+        return false;
+    }
     AppendU16BE(static_cast<uint32_t>(utf8.size()));
     Append(utf8.data(), utf8.size());
+    return true;
 }
 
 bool TMemoryBuffer::Compress() {

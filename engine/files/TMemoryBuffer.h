@@ -42,9 +42,10 @@ public:
     void AppendUtf8(const wxString& text);
     TMemoryBuffer& AppendU16BE(uint32_t value);
     TMemoryBuffer& AppendU32BE(uint32_t value);
-    // A big-endian 16-bit byte count, then the UTF-8 bytes. Only the low 16 bits
-    // of the count are stored: callers keep such strings below 64 KiB.
-    void AppendU16String(const wxString& text);
+    // A big-endian 16-bit byte count, then the UTF-8 bytes. A text of 64 KiB
+    // or more does not fit the count: it is refused (logged, nothing
+    // appended, false) rather than stored cut, which no reader could detect.
+    bool AppendU16String(const wxString& text);
 
     // In-place transforms. On failure the message is logged and the contents
     // stay as they were.

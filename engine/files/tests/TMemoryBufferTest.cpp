@@ -29,6 +29,16 @@ TEST(TMemoryBufferTest, U16StringPrefixesTheUtf8ByteCount) {
     EXPECT_EQ(Bytes(buffer), (std::vector<uint8_t>{0x00, 0x00, 0x00, 0x02, 0xC3, 0xA9}));
 }
 
+TEST(TMemoryBufferTest, U16StringTooLongForItsCountIsRefusedNotCut) {
+    TMemoryBuffer buffer;
+    EXPECT_TRUE(buffer.AppendU16String(wxString(std::wstring(0xFFFF, L'a').c_str())));
+    EXPECT_EQ(buffer.GetSize(), 2u + 0xFFFF);
+    LogCapture log;
+    EXPECT_FALSE(buffer.AppendU16String(wxString(std::wstring(0x10000, L'a').c_str())));
+    EXPECT_EQ(buffer.GetSize(), 2u + 0xFFFF) << "nothing appended";
+    EXPECT_TRUE(log.Contains("does not fit a 16-bit length")) << log.Text();
+}
+
 TEST(TMemoryBufferTest, AppendsGrowByTheMargin) {
     struct Case {
         const char* what;
