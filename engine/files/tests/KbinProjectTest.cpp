@@ -276,6 +276,22 @@ TEST_F(KbinFiles, UncompressedDataBlockLoads) {
     EXPECT_EQ(DiffRoots(source, root, false, false), "");
 }
 
+TEST_F(KbinFiles, ValueStreamCutAmongTheObjectsLeavesNoHalfFilledRoot) {
+    // Stored plain, the cut block passes the header checks and objects are
+    // made before the values run out; none of them may stay in the root.
+    const std::vector<uint8_t> block = Inflated(bytes);
+    for (size_t keep : {block.size() / 2, block.size() * 3 / 4, block.size() - 1}) {
+        TTessarlineGame root;
+        root.SetFileName(wxString(L"previous.keb"));
+        LogCapture log;
+        EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, {block.begin(), block.begin() + keep}))) << keep;
+        EXPECT_TRUE(log.Contains("File is corrupt.")) << keep << "\n" << log.Text();
+        for (TTable* table : root.GetTablesInOrder())
+            EXPECT_EQ(table->GetObjectCount(), 0) << keep << " table " << table->GetTableIndex();
+        EXPECT_EQ(root.GetFileNameRef().ToUtf8(), "previous.keb") << keep;
+    }
+}
+
 TEST_F(KbinFiles, UnknownFieldOrTableAndNewerVersionsAreRefused) {
     std::vector<uint8_t> block = Inflated(bytes);
     // The root has five fixed children first: 100 (n), 53, 54, 17, 116 (m), then fields.

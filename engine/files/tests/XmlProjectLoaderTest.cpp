@@ -224,6 +224,23 @@ TEST_F(XmlLoading, TwoPassesReadLoadingsFirstAndTheRestFromTheKeptTree) {
     EXPECT_EQ(DiffRoots(source, root), "");
 }
 
+TEST_F(XmlLoading, SecondPassReportsAProblemInTheRestOfTheTree) {
+    // The first pass reads only the game and "Loadings"; the damaged table
+    // is met by the second, which must not report success.
+    const std::string doc =
+        "<?xml version=\"1.0\"?>\r\n<TessarlineAdventure version=\"209\">"
+        "<Values newId=\"0\" versionedId=\"-1\" tableId=\"20\">"
+        "<Value name=\"a\" id=\"4\" order=\"0\" lastModified=\"0\"/>"
+        "<Value name=\"b\" id=\"4\" order=\"1\" lastModified=\"0\"/></Values></TessarlineAdventure>";
+    TTessarlineGame root;
+    ASSERT_TRUE(Load(root, doc, 0, 0));
+    LogCapture log;
+    TKedFile unused;
+    EXPECT_FALSE(LoadProjectXml(&root, unused, wxString(), 100, 1, nullptr, nullptr, nullptr, 44));
+    EXPECT_TRUE(log.Contains("Object 4 appears twice in table Values.")) << log.Text();
+    EXPECT_FALSE(HasKeptXmlTree());
+}
+
 TEST_F(XmlLoading, SecondPassWithoutAFirstFails) {
     TTessarlineGame root;
     TKedFile unused;
