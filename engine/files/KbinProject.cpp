@@ -25,16 +25,9 @@ constexpr uint64_t kSaveCapacity = 31457280; // 30 MiB
 // claims more is damaged.
 constexpr uint64_t kMaxInflateRatio = 1100;
 
+// Tags of fields an old build wrote into the game entry: a skipped number and
+// the build rules under their old id.
 enum : uint16_t {
-    kTagRoot = 100,
-    kTagVersion = 17,
-    kTagProjectType = 53,
-    kTagRevision = 54,
-    kTagGame = 116,
-    kTagName = 12,
-    kTagId = 13,
-    kTagOrder = 14,
-    kTagLastModified = 55,
     kTagOldBuildSkip = 796,
     kTagOldBuildRules = 797,
     kFieldBuildRules = 804,
@@ -305,13 +298,13 @@ bool FitsReader(const TKbinNode& node) {
 }
 
 bool BuildTree(TTessarline* root, TKbinNode& tree, bool savegame, TProgressReceiver* progress) {
-    tree.tag = kTagRoot;
-    tree.Add(kTagProjectType);
-    tree.Add(kTagRevision);
-    tree.Add(kTagVersion);
+    tree.tag = fid::kProjectRoot;
+    tree.Add(fid::kProjectType);
+    tree.Add(fid::kRevision);
+    tree.Add(fid::kVersion);
     TTessarlineObject* game = root->GetGameObjectPtr();
     if (!game || game->IsEmpty() || !game->GetSchemaField()) return false;
-    TKbinNode& gameEntry = tree.Add(kTagGame);
+    TKbinNode& gameEntry = tree.Add(fid::kGame);
     PostLoadSave(progress, L"ProgressSave%s", -1, true);
     TTypeGroup* gameGroup = game->GetSchemaField();
     gameGroup->CollectFields(savegame, false, true);
@@ -324,10 +317,10 @@ bool BuildTree(TTessarline* root, TKbinNode& tree, bool savegame, TProgressRecei
         TKbinNode& entry = tree.Add(static_cast<uint16_t>(table->GetClassId()));
         TKbinNode& tmpl = entry.Add(static_cast<uint16_t>(group->GetObjectXmlId()));
         bool header = WrittenWithHeader(savegame, group);
-        if (header) tmpl.Add(kTagName);
-        tmpl.Add(kTagId);
-        tmpl.Add(kTagOrder);
-        if (header) tmpl.Add(kTagLastModified);
+        if (header) tmpl.Add(fid::kName);
+        tmpl.Add(fid::kId);
+        tmpl.Add(fid::kOrder);
+        if (header) tmpl.Add(fid::kLastModified);
         AddFieldChildren(tmpl, group);
     }
     return FitsReader(tree);
@@ -579,7 +572,7 @@ bool ReadGame(TKbinLoad& l, const TKbinNode& entry) {
     if (l.stamps && !KbinReadI32(stamp)) return Corrupt(L"the game object ends early");
     for (const TKbinNode& child : entry.children) {
         int tag = child.tag;
-        if (tag == kTagName || tag == kTagId || tag == kTagOrder || tag == kTagLastModified) continue;
+        if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
         if (tag == kTagOldBuildSkip) {
             int32_t skipped;
             if (!KbinReadI32(skipped)) return Corrupt(L"the game object ends early");
@@ -603,16 +596,50 @@ struct TObjectPlan {
 
 TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
     TObjectPlan plan;
-    plan.named = !tmpl.children.empty() && tmpl.children[0].tag == kTagName;
-    plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == kTagLastModified;
+    plan.named = !tmpl.children.empty() && tmpl.children[0].tag == fid::kName;
+    plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == fid::kLastModified;
     for (const TKbinNode& child : tmpl.children) {
         int tag = child.tag;
-        if (tag == kTagName || tag == kTagId || tag == kTagOrder || tag == kTagLastModified) continue;
+        if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
         const TFieldDef* def = group->FindField(tag);
         if (def->GetType() < 0 && plan.unknownTag < 0) plan.unknownTag = tag;
         plan.fields.push_back(def);
     }
     return plan;
+}
+
+// Most values are plain numbers: they are copied here with the read position
+// kept in a local, which the compiler cannot do with the shared position
+// (every copy into a slot might alias it). The rest go through ReadKbinValue.
+bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan& plan) {
+    const uint8_t* data = KbinBuffer().GetData();
+    const uint64_t size = KbinBuffer().GetSize();
+    uint64_t at = KbinPosition;
+    for (const TFieldDef* def : plan.fields) {
+        int type = def->GetType();
+        void* slot = object->GetFieldAddress(def);
+        // A field without a place (null slot) reads into the store's stand-in.
+        if (slot && (type == kTypeInt || type == kTypeFloat)) {
+            if (at > size || size - at < 4) return false;
+            std::memcpy(slot, data + at, 4);
+            at += 4;
+            continue;
+        }
+        if (slot && type == kTypeBool) {
+            if (at >= size) return false;
+            *static_cast<bool*>(slot) = data[at++] != 0;
+            continue;
+        }
+        KbinPosition = at;
+        int fieldId = def->GetFieldId();
+        bool link = type == kTypeLink || type == kTypeLinkList;
+        if (link && l.savegame) LinkStepBefore(l, object, type, slot, fieldId);
+        if (!ReadKbinValue(slot, type, fieldId)) return false;
+        if (link) LinkStepAfter(l, object, type, slot, fieldId);
+        at = KbinPosition;
+    }
+    KbinPosition = at;
+    return true;
 }
 
 bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObjectPlan& plan) {
@@ -644,15 +671,7 @@ bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObj
     }
     uint64_t dataSize = KbinBuffer().GetSize();
     LoadSaveFraction = dataSize ? float(KbinPosition) / float(dataSize) : 0.0f;
-    for (const TFieldDef* def : plan.fields) {
-        int type = def->GetType();
-        int fieldId = def->GetFieldId();
-        void* slot = object->GetFieldAddress(def);
-        bool link = type == kTypeLink || type == kTypeLinkList;
-        if (link && l.savegame) LinkStepBefore(l, object, type, slot, fieldId);
-        if (!ReadKbinValue(slot, type, fieldId)) return Corrupt(L"a value ends early");
-        if (link) LinkStepAfter(l, object, type, slot, fieldId);
-    }
+    if (!ReadObjectValues(l, object, plan)) return Corrupt(L"a value ends early");
     if (!l.savegame) group->CallCompletedHandler(object);
     table->RaiseNextId(id);
     return true;
@@ -726,11 +745,11 @@ bool ReadRootNumbers(TKbinLoad& l, int* versionOut) {
 bool ReadRootEntries(TKbinLoad& l, const TKbinNode& tree) {
     for (const TKbinNode& child : tree.children) {
         switch (child.tag) {
-        case kTagVersion:
-        case kTagProjectType:
-        case kTagRevision:
+        case fid::kVersion:
+        case fid::kProjectType:
+        case fid::kRevision:
             break;
-        case kTagGame:
+        case fid::kGame:
             if (!ReadGame(l, child)) return false;
             break;
         default:
@@ -769,7 +788,7 @@ bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener*
     KbinPosition = 0;
     TKbinNode tree;
     bool ok = ReadKbinNode(tree, masked);
-    if (ok && tree.tag != kTagRoot) ok = Corrupt(L"the tag tree has no root entry");
+    if (ok && tree.tag != fid::kProjectRoot) ok = Corrupt(L"the tag tree has no root entry");
     ok = ok && ReadRootNumbers(l, versionOut) && ReadRootEntries(l, tree);
     if (mode == 0 && ok) {
         keptMasked = masked;
