@@ -4,32 +4,19 @@
 // becomes the process-wide main index. The last bytes also serve as a game
 // file name for the name parser.
 
+#include "FuzzInputSupport.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/TComposedFile.h"
 #include "files/TFile.h"
 #include "files/TMemoryBuffer.h"
 #include "files/TMemoryFile.h"
-#include "platform/Log.h"
 #include "platform/wxString.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <unistd.h>
 
 namespace {
 
-wxString InputPath() {
-    static const std::string path = "/tmp/fuzz_composed_file_" + std::to_string(getpid()) + ".tes";
-    return wxString::FromStdString(path);
-}
-
-bool WriteInput(const uint8_t* data, size_t size) {
-    const std::string path = InputPath().ToUtf8();
-    FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool written = std::fwrite(data, 1, size, out) == size;
-    return std::fclose(out) == 0 && written;
+const std::string& InputPath() {
+    static const std::string path = FuzzInputPath("composed_file", ".tes");
+    return path;
 }
 
 // Up to 24 bytes from the end as a name, one character per byte.
@@ -71,15 +58,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1 || !WriteInput(data + 1, size - 1)) return 0;
+    if (size < 1 || !FuzzWriteInput(InputPath(), data + 1, size - 1)) return 0;
+    const wxString path = wxString::FromStdString(InputPath());
     const wxString password = (data[0] & 2) != 0 ? wxString(L"pw") : wxString();
     if ((data[0] & 1) == 0) {
         TComposedFile container;
-        container.Setup(InputPath(), password, -1);
+        container.Setup(path, password, -1);
         for (int64_t i = 0; i <= container.GetEntryCount(); ++i)
             ReadEntry(container, i);
     } else {
-        OpenMainComposedFile(InputPath(), password);
+        OpenMainComposedFile(path, password);
         TComposedFile& main = GetMainComposedFile();
         const int64_t count = static_cast<int64_t>(GetMainIndex().records.size()) + main.GetEntryCount();
         for (int64_t i = 0; i <= count; ++i)
