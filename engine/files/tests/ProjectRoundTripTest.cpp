@@ -136,14 +136,31 @@ TEST_F(ProjectRoundTrip, SaveKeepsThePreviousFileAsBackup) {
 }
 
 TEST_F(ProjectRoundTrip, FailedSaveKeepsTheOldFile) {
-    std::string path = Path("keep.ked");
-    ASSERT_TRUE(SaveProject(&original, Wx(path), nullptr));
-    std::string before = FileText(path);
-    // A directory where the temporary file must go makes the write fail.
-    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
-    EXPECT_FALSE(SaveProject(&original, Wx(path), nullptr));
-    rmdir((path + ".tmp").c_str());
-    EXPECT_EQ(FileText(path), before);
+    // A directory (with a file in it, so it cannot simply be removed) where
+    // the temporary file must be written, or where the old file must move to
+    // as backup, makes the save fail at that step.
+    const struct {
+        const char* name;
+        const char* blocked;
+    } cases[] = {
+        {"keep.ked", ".tmp"},
+        {"keep.keb", ".tmp"},
+        {"move.ked", ".bak"},
+        {"move.keb", ".bak"},
+    };
+    for (const auto& c : cases) {
+        std::string path = Path(c.name), blocker = path + c.blocked;
+        ASSERT_TRUE(SaveProject(&original, Wx(path), nullptr)) << c.name;
+        std::string before = FileText(path);
+        ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0) << c.name;
+        std::ofstream(blocker + "/inside") << "x";
+        original.SetRevision(58);
+        EXPECT_FALSE(SaveProject(&original, Wx(path), nullptr)) << c.name << " blocked at " << c.blocked;
+        original.SetRevision(57);
+        std::remove((blocker + "/inside").c_str());
+        rmdir(blocker.c_str());
+        EXPECT_EQ(FileText(path), before) << c.name << " blocked at " << c.blocked;
+    }
 }
 
 TEST_F(ProjectRoundTrip, SavingAndLoadingLeaveWorkingDirectoryAndLocaleAlone) {
