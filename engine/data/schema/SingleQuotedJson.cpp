@@ -1,6 +1,5 @@
 #include "data/schema/SingleQuotedJson.h"
 
-#include <cstdint>
 #include <string_view>
 
 #include <rapidjson/reader.h>
@@ -81,7 +80,7 @@ using TJsonWriter = rapidjson::Writer<rapidjson::StringBuffer>;
 // they were written with, so a rewrite changes no value; the first member of
 // the given name of the outermost object, when it is a string, gets the
 // prefix. Reading without recursion keeps deeply nested texts off the stack.
-class TPrefixingCopy {
+class TPrefixingCopy : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TPrefixingCopy> {
 public:
     TPrefixingCopy(TJsonWriter& writer, std::string_view member, std::string_view prefix)
         : m_writer(writer), m_member(member), m_prefix(prefix) {}
@@ -96,27 +95,9 @@ public:
         IsTarget(false);
         return m_writer.Bool(value);
     }
-    // Numbers arrive as their text; the integer and double forms are not used.
-    bool Int(int value) {
-        IsTarget(false);
-        return m_writer.Int(value);
-    }
-    bool Uint(unsigned value) {
-        IsTarget(false);
-        return m_writer.Uint(value);
-    }
-    bool Int64(int64_t value) {
-        IsTarget(false);
-        return m_writer.Int64(value);
-    }
-    bool Uint64(uint64_t value) {
-        IsTarget(false);
-        return m_writer.Uint64(value);
-    }
-    bool Double(double value) {
-        IsTarget(false);
-        return m_writer.Double(value);
-    }
+    // Numbers are read as their text; the typed number callbacks of the base
+    // end in Default and are never reached. Refusing there keeps it so.
+    bool Default() { return false; }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
         IsTarget(false);
         return m_writer.RawValue(text, length, rapidjson::kNumberType);
