@@ -272,6 +272,12 @@ bool ReadKbinValue(void* slot, int type, int fieldId) {
     }
 }
 
+void PackKbinBlock() {
+    const uint64_t plainSize = KbinBuffer().GetSize();
+    if (!KbinBuffer().Compress()) return;
+    if (KbinBuffer().GetSize() == plainSize) KbinBuffer().Decompress(plainSize);
+}
+
 // ---------------------------------------------------------------- saving
 
 namespace {
@@ -377,13 +383,6 @@ void AppendLE32(TMemoryBuffer& buffer, uint32_t v) {
     buffer.Append(b, 4);
 }
 
-// Compresses KbinBuffer in place. A stream exactly as long as the plain block
-// would be taken for plain data by every reader, so that block stays plain.
-void CompressBlock(uint64_t dataSize) {
-    if (!KbinBuffer().Compress()) return;
-    if (KbinBuffer().GetSize() == dataSize) KbinBuffer().Decompress(dataSize);
-}
-
 bool WriteFile(const wxString& name, bool masked, uint32_t objectCount, uint64_t dataSize) {
     TFileStream out;
     if (!out.Open(name, wxString(L"wb"))) {
@@ -401,7 +400,7 @@ bool WriteFile(const wxString& name, bool masked, uint32_t objectCount, uint64_t
         AppendLE32(header, objectCount);
     }
     AppendLE32(header, uint32_t(dataSize) ^ key);
-    CompressBlock(dataSize);
+    PackKbinBlock();
     if (masked) KbinBuffer().ScrambleWithSeed(key);
     AppendLE32(header, uint32_t(KbinBuffer().GetSize()) ^ key);
     bool ok = out.Write(header.GetData(), header.GetSize()) == header.GetSize();
@@ -417,7 +416,7 @@ void WriteToWriter(TXMLStringWriter& writer, uint32_t objectCount, uint64_t data
     out.Append("KBIN", 4);
     AppendLE32(out, objectCount);
     AppendLE32(out, uint32_t(dataSize));
-    CompressBlock(dataSize);
+    PackKbinBlock();
     AppendLE32(out, uint32_t(KbinBuffer().GetSize()));
     out.Append(KbinBuffer().GetData(), KbinBuffer().GetSize());
 }

@@ -33,3 +33,8 @@ bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener*
 // count is larger than the bytes left (reads only).
 void WriteKbinValue(void* slot, int type);
 bool ReadKbinValue(void* slot, int type, int fieldId);
+
+// Compresses KbinBuffer in place for saving. Readers take a block whose stored
+// size equals its plain size for plain data, so a stream of exactly that
+// length is not kept: the block stays plain.
+void PackKbinBlock();

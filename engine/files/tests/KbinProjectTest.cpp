@@ -219,6 +219,38 @@ TEST(KbinProject, ValuesFromDamagedStreamsAreRefused) {
     KbinBuffer().Clear();
 }
 
+TEST(KbinProject, BlockWhoseStreamIsAsLongAsItStaysPlain) {
+    // Random bytes grow when compressed, zeros shrink: some number of zeros
+    // after them gives a stream exactly as long as the data, which a reader
+    // would take for plain data.
+    std::vector<uint8_t> data;
+    uint32_t state = 7;
+    for (int i = 0; i < 200; ++i) {
+        state = state * 1103515245u + 12345u;
+        data.push_back(uint8_t(state >> 24));
+    }
+    auto compressedSize = [](const std::vector<uint8_t>& bytes) {
+        TMemoryBuffer b;
+        b.Append(bytes.data(), bytes.size());
+        EXPECT_TRUE(b.Compress());
+        return b.GetSize();
+    };
+    while (compressedSize(data) != data.size() && data.size() < 1000)
+        data.push_back(0);
+    ASSERT_EQ(compressedSize(data), data.size()) << "no break-even length found";
+    KbinBuffer().Prepare(16);
+    KbinBuffer().Append(data.data(), data.size());
+    PackKbinBlock();
+    EXPECT_EQ(Bytes(KbinBuffer()), data);
+
+    data.push_back(0); // one zero more: the stream is shorter and kept
+    KbinBuffer().Prepare(16);
+    KbinBuffer().Append(data.data(), data.size());
+    PackKbinBlock();
+    EXPECT_LT(KbinBuffer().GetSize(), data.size());
+    KbinBuffer().Clear();
+}
+
 class KbinFiles : public ::testing::Test {
 protected:
     void SetUp() override {
