@@ -286,9 +286,8 @@ constexpr int32_t kMinute = 60000;
 constexpr int32_t kSecond = 1000;
 
 void Step110(TTessarline* root) {
-    ForEach(root, eActionParts, [](TTesObjRef& part) {
-        if (part.GetInt(xn::ActionPartCommand) != 30) return;
-        int32_t v = part.GetInt(xn::ActionPartInt);
+    ForEachPartOf(root, 30, [](TTesObjRef& part, const TPartParams& p) {
+        int32_t v = p.value;
         if (!part.GetLink(xn::ActionPartLink).IsEmpty()) {
             SetAlt(part, 0);
         } else if (v % kMinute == 0) {

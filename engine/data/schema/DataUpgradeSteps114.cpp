@@ -154,13 +154,6 @@ void Step114(TTessarline* root) {
     });
 }
 
-void ForEachPartOf(TTessarline* root, int32_t command, void (*change)(TTesObjRef&, const TPartParams&)) {
-    ForEach(root, eActionParts, [&](TTesObjRef& part) {
-        TPartParams p = TPartParams::Read(part);
-        if (p.command == command) change(part, p);
-    });
-}
-
 void WarnCurrentObjectPart(const TTesObjRef& part) {
     if (GetLogLevel() < 1) return;
     TTesObjRef action = part.GetParent();

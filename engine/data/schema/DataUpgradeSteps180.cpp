@@ -94,9 +94,7 @@ void Step187(TTessarline* root) {
         condition.SetLinks(xn::ConditionConditions, entries, false);
         condition.SetBools(xn::ConditionConditionsNegate, negations, kUpgradeSet);
     });
-    ForEach(root, eActionParts, [](TTesObjRef& part) {
-        if (part.GetInt(xn::ActionPartCommand) == 59) SetAlt2(part, 3000);
-    });
+    ForEachPartOf(root, 59, [](TTesObjRef& part, const TPartParams&) { SetAlt2(part, 3000); });
 }
 
 int32_t ToDecibels(int32_t percent) {
@@ -279,9 +277,8 @@ bool RunPlayerRepairs(TTessarline* root) {
         if (animation.GetInt(xn::AnimationPause) < kMinimumPause)
             animation.SetInt(xn::AnimationPause, kMinimumPause, kUpgradeSet);
     });
-    ForEach(root, eActionParts, [](TTesObjRef& part) {
-        TPartParams p = TPartParams::Read(part);
-        if (p.command == 30 && p.alt == 0 && p.value < kMinimumPause) SetValue(part, kMinimumPause);
+    ForEachPartOf(root, 30, [](TTesObjRef& part, const TPartParams& p) {
+        if (p.alt == 0 && p.value < kMinimumPause) SetValue(part, kMinimumPause);
     });
     if (root->GetObjectCount(eScenes) > 0 &&
         root->GetGameObject().GetLink(xn::GameFirstCharacter).IsEmpty()) {

@@ -42,6 +42,15 @@ struct TPartParams {
     }
 };
 
+// Every action part of one command, with its parameters as they were before
+// the change.
+template <typename F> void ForEachPartOf(TTessarline* root, int32_t command, F change) {
+    ForEach(root, eActionParts, [&](TTesObjRef& part) {
+        TPartParams p = TPartParams::Read(part);
+        if (p.command == command) change(part, p);
+    });
+}
+
 inline void SetCommand(TTesObjRef& part, int32_t command) {
     part.SetInt(xn::ActionPartCommand, command, kUpgradeSet);
 }
