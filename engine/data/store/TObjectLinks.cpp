@@ -36,11 +36,11 @@ void TTessarlineObject::DropLuaRefs(int32_t fieldId) {
 }
 
 void TTessarlineObject::UpdateBackReference(const TObjectId& target, int32_t fieldId) {
-    m_root->UpdateBackReferences(m_id, target, fieldId, true);
+    GetRoot()->UpdateBackReferences(m_id, target, fieldId, true);
 }
 
 void TTessarlineObject::RemoveBackReference(const TObjectId& target, int32_t fieldId) {
-    m_root->RemoveBackReference(m_id, target, fieldId);
+    GetRoot()->RemoveBackReference(m_id, target, fieldId);
 }
 
 bool TTessarlineObject::SetLinkField(int32_t fieldId, const TObjectId& target, bool owning, bool notify) {
@@ -157,7 +157,7 @@ bool TTessarlineObject::GetLinkedObjects(int32_t fieldId, TObjectVector& out) {
     const TLinkList& list = *AsLinkListValue(GetValue(fieldId, kTypeLinkList));
     out.clear();
     for (const TLink& link : list)
-        TObjectVector::PushBackPtr(out, m_root->FindObject(link.target));
+        TObjectVector::PushBackPtr(out, GetRoot()->FindObject(link.target));
     SortBySortIndex(out);
     return true;
 }
@@ -165,8 +165,8 @@ bool TTessarlineObject::GetLinkedObjects(int32_t fieldId, TObjectVector& out) {
 void TTessarlineObject::CopyLink(const TFieldDef& def, void* slot, const TLink& source) {
     TLink link = source;
     TLink& stored = *static_cast<TLink*>(slot);
-    if (m_root->IsMerging()) {
-        TObjectId copy = m_root->FindDuplicate(link.target);
+    if (GetRoot()->IsMerging()) {
+        TObjectId copy = GetRoot()->FindDuplicate(link.target);
         if (!copy.IsEmpty()) link.target = copy;
     }
     if (!stored.IsOwning() && !stored.target.IsEmpty()) RemoveBackReference(stored.target, stored.fieldId);
@@ -177,9 +177,9 @@ void TTessarlineObject::CopyLink(const TFieldDef& def, void* slot, const TLink& 
 void TTessarlineObject::CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source) {
     TLinkList list = source;
     TLinkList& stored = *static_cast<TLinkList*>(slot);
-    if (m_root->IsMerging())
+    if (GetRoot()->IsMerging())
         for (TLink& link : list) {
-            TObjectId copy = m_root->FindDuplicate(link.target);
+            TObjectId copy = GetRoot()->FindDuplicate(link.target);
             if (!copy.IsEmpty()) link.target = copy;
         }
     if (!stored.empty() && !stored.front().IsOwning())
@@ -232,7 +232,7 @@ bool TTessarlineObject::WriteTo(TProjectFileWriter& writer) {
 }
 
 bool TTessarlineObject::RemoveLink(int32_t fieldId, const TObjectId& target, bool notify) {
-    if (target.IsEmpty() || !m_typeGroup) return false;
+    if (target.IsEmpty() || !m_typeGroup || IsAnyObject()) return false;
     int32_t type = m_typeGroup->GetFieldType(fieldId, true);
     TObjectId child; // the owned object to delete
     if (type == kTypeLink) {
@@ -262,8 +262,9 @@ bool TTessarlineObject::RemoveLink(int32_t fieldId, const TObjectId& target, boo
     } else {
         return false;
     }
-    if (!child.IsEmpty() && m_root)
-        if (TTessarlineObject* object = m_root->FindObject(child)) m_root->DeleteObjectTree(object, true);
+    if (!child.IsEmpty() && GetRoot())
+        if (TTessarlineObject* object = GetRoot()->FindObject(child))
+            GetRoot()->DeleteObjectTree(object, true);
     return true;
 }
 
@@ -272,7 +273,7 @@ bool TTessarlineObject::GetLinks(int32_t fieldId, int32_t sortMode, TObjectVecto
     out.clear();
     bool placeholders = KeepsPlaceholders(fieldId);
     for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList))) {
-        TTessarlineObject* object = m_root->FindObject(link.target);
+        TTessarlineObject* object = GetRoot()->FindObject(link.target);
         if (object || placeholders) out.emplace_back(object);
     }
     if (sortMode == 1) SortBySortIndex(out);
@@ -282,7 +283,7 @@ bool TTessarlineObject::GetLinks(int32_t fieldId, int32_t sortMode, TObjectVecto
 TTessarlineObject* TTessarlineObject::FindLinkedByNameUtf8(const TUtf8String& name, int32_t fieldId) {
     if (IsEmpty()) return nullptr;
     for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList))) {
-        TTessarlineObject* object = m_root->FindObject(link.target);
+        TTessarlineObject* object = GetRoot()->FindObject(link.target);
         if (object && object->GetName().Compare(name) == 0) return object;
     }
     return nullptr;
@@ -292,7 +293,7 @@ TTessarlineObject* TTessarlineObject::FindLinkedByName(const wxString& name, int
     if (IsEmpty()) return nullptr;
     TUtf8String wanted(name);
     for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList))) {
-        TTessarlineObject* object = m_root->FindObject(link.target);
+        TTessarlineObject* object = GetRoot()->FindObject(link.target);
         if (object && CompareNoCaseUtf8(object->GetName(), wanted) == 0) return object;
     }
     return nullptr;
@@ -335,7 +336,7 @@ int32_t TTessarlineObject::GetMaxLinkedSortIndex(int32_t fieldId) {
     if (IsEmpty()) return 0;
     int32_t highest = -1;
     for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList)))
-        if (TTessarlineObject* object = m_root->FindObject(link.target))
+        if (TTessarlineObject* object = GetRoot()->FindObject(link.target))
             highest = std::max(highest, object->GetSortIndex());
     return highest;
 }
@@ -373,11 +374,11 @@ bool TTessarlineObject::FindLinksTo(const TTessarlineObject* target, std::vector
 
 void TTessarlineObject::GetReferrers(TObjectVector& out, std::vector<int32_t>& fieldIds) {
     out.clear();
-    if (m_id.objectId == -1 || !m_root) return;
+    if (m_id.objectId == -1 || !GetRoot()) return;
     std::vector<TBackRef> refs;
-    m_root->FindReferencesTo(m_id, refs);
+    GetRoot()->FindReferencesTo(m_id, refs);
     for (const TBackRef& ref : refs)
-        if (TTessarlineObject* source = m_root->FindObject(ref.source)) {
+        if (TTessarlineObject* source = GetRoot()->FindObject(ref.source)) {
             out.emplace_back(source);
             fieldIds.push_back(ref.fieldId);
         }
@@ -391,35 +392,36 @@ void TTessarlineObject::GetOwnedObjects(TObjectVector& out) {
         if (def.type == kTypeLink) {
             const TLink& link = *static_cast<TLink*>(slot);
             TTesObjRef child;
-            if (link.IsOwning() && !link.target.IsEmpty() && m_root->LookupObject(link.target, child, false))
+            if (link.IsOwning() && !link.target.IsEmpty() &&
+                GetRoot()->LookupObject(link.target, child, false))
                 out.push_back(child);
         } else if (def.type == kTypeLinkList) {
             const TLinkList& list = *static_cast<TLinkList*>(slot);
             if (list.empty() || !list.front().IsOwning()) continue;
             for (const TLink& link : list)
-                TObjectVector::PushBackPtr(out, m_root->FindObject(link.target));
+                TObjectVector::PushBackPtr(out, GetRoot()->FindObject(link.target));
         }
     }
 }
 
 void TTessarlineObject::RemapLinks() {
-    if (!m_typeGroup || !m_root) return;
+    if (!m_typeGroup || !GetRoot()) return;
     for (const TFieldDef& def : m_typeGroup->GetFields()) {
         void* slot = GetFieldAddress(&def);
         if (!slot || (def.type != kTypeLink && def.type != kTypeLinkList)) continue;
         // Returns false when the link has to go.
         auto remap = [&](TLink& link) {
             if (link.target.IsEmpty()) return true;
-            TObjectId copy = m_root->FindDuplicate(link.target);
+            TObjectId copy = GetRoot()->FindDuplicate(link.target);
             if (!copy.IsEmpty()) {
                 if (!link.IsOwning()) {
                     RemoveBackReference(link.target, link.fieldId);
-                    m_root->UpdateBackReferences(m_id, copy, link.fieldId, true);
+                    GetRoot()->UpdateBackReferences(m_id, copy, link.fieldId, true);
                 }
                 link.target = copy;
                 return true;
             }
-            if (m_root->FindObject(link.target)) return true;
+            if (GetRoot()->FindObject(link.target)) return true;
             if (!link.IsOwning()) RemoveBackReference(link.target, link.fieldId);
             return false;
         };
@@ -438,6 +440,6 @@ void TTessarlineObject::RemapLinks() {
 }
 
 bool TTessarlineObject::Reorder(int32_t direction) {
-    if (IsEmpty() || !m_root) return false;
-    return m_root->MoveObject(TTesObjRef(this), direction);
+    if (IsEmpty() || !GetRoot()) return false;
+    return GetRoot()->MoveObject(TTesObjRef(this), direction);
 }

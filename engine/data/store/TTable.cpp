@@ -131,7 +131,7 @@ TTessarlineObject* TTable::CreateObject(TTessarlineObject* parent, int32_t paren
     int32_t sortIndex = id;
     if (parent && parent->GetFieldType(parentField) == kTypeLinkList)
         sortIndex = parent->GetMaxLinkedSortIndex(parentField) + 1;
-    TTessarlineObject* object = TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_root, m_group.get());
+    TTessarlineObject* object = TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_group.get());
     Append(object);
     AddPendingName(object);
     // Defaults may depend on where the object goes (an action under a
@@ -153,7 +153,7 @@ TTessarlineObject* TTable::CreateObjectWithId(int32_t objectId) {
         return nullptr;
     }
     TTessarlineObject* object =
-        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_root, m_group.get());
+        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_group.get());
     Append(object);
     AddPendingName(object);
     return object;
@@ -163,7 +163,7 @@ TTessarlineObject* TTable::InsertObjectWithId(const TObjectId& id, int32_t sortI
     if (!TObjectIdIndex::IsValidId(id.objectId) || FindObject(id.objectId)) return nullptr;
     RaiseNextId(id.objectId);
     TTessarlineObject* object =
-        TTessarlineObject::Create(id.objectId, sortIndex, m_tableIndex, m_root, m_group.get());
+        TTessarlineObject::Create(id.objectId, sortIndex, m_tableIndex, m_group.get());
     Append(object);
     AddPendingName(object);
     return object;
@@ -175,7 +175,7 @@ TTessarlineObject* TTable::DuplicateObject(TTessarlineObject* source, const TObj
     int32_t id = TakeNextId();
     if (id < 0) return nullptr;
     TTessarlineObject* copy =
-        TTessarlineObject::Create(id, source->GetSortIndex(), m_tableIndex, m_root, m_group.get());
+        TTessarlineObject::Create(id, source->GetSortIndex(), m_tableIndex, m_group.get());
     copy->CopyValues(source, true, nullptr);
     if (parentId.IsEmpty()) {
         copy->SetParentField(source->GetParentField());

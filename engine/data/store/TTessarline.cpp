@@ -46,11 +46,11 @@ bool CompareObjectsBySortIndex(const TTessarlineObject* a, const TTessarlineObje
 TTessarline::TTessarline(TTypeGroup* gameGroup, int32_t dataVersion)
     : m_serial(s_nextSerial++), m_dataVersion(dataVersion), m_gameGroup(gameGroup) {
     ++s_liveRoots;
-    if (m_gameGroup) m_gameGroup->BindRoot();
+    if (m_gameGroup) m_gameGroup->BindRoot(this);
     m_rootGroup = std::make_unique<TTypeGroup>(this, -1, kTableCount, kStorageBoth, -1, -1, -1, -1);
-    m_rootGroup->BindRoot();
-    m_emptyObject = TTessarlineObject::Create(-1, -1, -1, this, m_rootGroup.get());
-    m_anyObject = TTessarlineObject::CreateEmpty(true, this, m_rootGroup.get());
+    m_rootGroup->BindRoot(this);
+    m_emptyObject = TTessarlineObject::Create(-1, -1, -1, m_rootGroup.get());
+    m_anyObject = TTessarlineObject::CreateEmpty(true, m_rootGroup.get());
 }
 
 TTessarline::~TTessarline() {
@@ -102,7 +102,7 @@ bool TTessarline::AddTable(int32_t classId, int32_t tableIndex, const wxString& 
                 tableIndex);
         return false;
     }
-    owned->BindRoot();
+    owned->BindRoot(this);
     TTable* table = new TTable(this, classId, tableIndex, className, m_serial, owned.release(),
                                activeLinkField, creationFlag);
     m_tables[tableIndex] = table;
@@ -499,7 +499,7 @@ void TTessarline::EmptyTables() {
 }
 
 bool TTessarline::ClearData() {
-    if (!m_gameObject) m_gameObject = TTessarlineObject::Create(1, 1, -1, this, m_gameGroup.get());
+    if (!m_gameObject) m_gameObject = TTessarlineObject::Create(1, 1, -1, m_gameGroup.get());
     m_clearing = true;
     ResetGameFields();
     EmptyTables();

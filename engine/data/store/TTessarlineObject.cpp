@@ -29,22 +29,22 @@ int32_t TruncateToInt(float f) {
 } // namespace
 
 // One allocation per object holds this header and the inline fields.
-static_assert(sizeof(TTessarlineObject) <= 80, "keep the object header small");
+static_assert(sizeof(TTessarlineObject) <= 64, "keep the object header small");
 
 TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                     TTessarline* root, TTypeGroup* group)
-    : m_root(root), m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_typeGroup(group) {}
+                                     TTypeGroup* group)
+    : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stamp(0xFFFFFF), m_flags(0), m_typeGroup(group) {}
 
 TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                               TTessarline* root, TTypeGroup* group) {
+                                               TTypeGroup* group) {
     size_t inlineSize = group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0;
     void* memory = ::operator new(sizeof(TTessarlineObject) + inlineSize);
-    return new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, root, group);
+    return new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, group);
 }
 
 TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                             TTessarline* root, TTypeGroup* group) {
-    TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, root, group);
+                                             TTypeGroup* group) {
+    TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, group);
     object->AllocOutOfLineFields();
     for (const TFieldDef& def : group->GetFields())
         if (!def.outOfLine) InitValue(def.type, object->GetFieldAddress(&def));
@@ -52,20 +52,21 @@ TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex
     return object;
 }
 
-TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTessarline* root, TTypeGroup* group) {
-    TTessarlineObject* object = Allocate(-1, -1, -1, root, group);
-    object->m_typeGroup = nullptr;
+// The group (the root's field-less one) only gives the object its root.
+TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTypeGroup* group) {
+    TTessarlineObject* object = Allocate(-1, -1, -1, group);
     object->m_flags = anyObject ? kAnyObject : 0;
     return object;
 }
 
 TTessarlineObject::~TTessarlineObject() {
     TStoreHooks& hooks = StoreHooks();
-    if (m_scriptRef != 0 && hooks.releaseLuaObjectRef) hooks.releaseLuaObjectRef(m_id, m_scriptRef);
+    if (GetScriptRef() != 0 && hooks.releaseLuaObjectRef) hooks.releaseLuaObjectRef(m_id, GetScriptRef());
     if (GetUserData() && hooks.scriptObjectRelease) hooks.scriptObjectRelease(GetUserData());
     // A removed object has lost its ids (and maybe its root); only a live one
     // still has links pointing at it.
-    if (!IsEmpty() && m_id.tableIndex != -1 && m_root && !m_root->IsClearing()) DropReferencesToThis(false);
+    if (!IsEmpty() && m_id.tableIndex != -1 && GetRoot() && !GetRoot()->IsClearing())
+        DropReferencesToThis(false);
     ReleaseFieldValues();
     delete m_extras;
 }
@@ -112,12 +113,12 @@ void TTessarlineObject::ResetFields() {
 }
 
 void TTessarlineObject::Remove(bool detach, bool notify) {
-    if (detach && m_root) m_root->DeleteObject(this, notify, true);
-    if (m_scriptRef != 0) {
-        if (StoreHooks().releaseLuaObjectRef) StoreHooks().releaseLuaObjectRef(m_id, m_scriptRef);
-        m_scriptRef = 0;
+    if (detach && GetRoot()) GetRoot()->DeleteObject(this, notify, true);
+    if (GetScriptRef() != 0) {
+        if (StoreHooks().releaseLuaObjectRef) StoreHooks().releaseLuaObjectRef(m_id, GetScriptRef());
+        m_extras->scriptRef = 0;
     }
-    if (!IsEmpty() && m_id.tableIndex != -1 && m_root && !m_root->IsClearing()) {
+    if (!IsEmpty() && m_id.tableIndex != -1 && GetRoot() && !GetRoot()->IsClearing()) {
         DropReferencesToThis(notify);
         DropOwnBackReferences();
     }
@@ -140,25 +141,25 @@ void TTessarlineObject::ReleaseFieldValues() {
 
 void TTessarlineObject::DropReferencesToThis(bool notify) {
     std::vector<TBackRef> refs;
-    m_root->FindReferencesTo(m_id, refs);
+    GetRoot()->FindReferencesTo(m_id, refs);
     for (const TBackRef& ref : refs)
-        if (TTessarlineObject* source = m_root->FindObject(ref.source))
+        if (TTessarlineObject* source = GetRoot()->FindObject(ref.source))
             source->RemoveLink(ref.fieldId, m_id, notify);
 }
 
 void TTessarlineObject::DropOwnBackReferences() {
-    if (!m_typeGroup || IsEmpty() || !m_root || m_root->IsClearing()) return;
+    if (!m_typeGroup || IsEmpty() || !GetRoot() || GetRoot()->IsClearing()) return;
     for (const TFieldDef& def : m_typeGroup->GetFields()) {
         void* slot = GetFieldAddress(&def);
         if (!slot) continue;
         if (def.type == kTypeLink) {
             const TLink& link = *static_cast<TLink*>(slot);
             if (!link.IsOwning() && !link.target.IsEmpty())
-                m_root->RemoveBackReference(m_id, link.target, link.fieldId);
+                GetRoot()->RemoveBackReference(m_id, link.target, link.fieldId);
         } else if (def.type == kTypeLinkList) {
             for (const TLink& link : *static_cast<TLinkList*>(slot))
                 if (!link.IsOwning() && !link.target.IsEmpty())
-                    m_root->RemoveBackReference(m_id, link.target, link.fieldId);
+                    GetRoot()->RemoveBackReference(m_id, link.target, link.fieldId);
         }
     }
 }
@@ -171,8 +172,8 @@ bool TTessarlineObject::Equals(const TTessarlineObject* other) const {
 }
 
 TTessarlineObject* TTessarlineObject::GetParent() const {
-    if (IsEmpty() || !m_root) return nullptr;
-    return m_root->FindObject(m_parent);
+    if (IsEmpty() || !GetRoot()) return nullptr;
+    return GetRoot()->FindObject(m_parent);
 }
 
 void TTessarlineObject::SetParent(TTessarlineObject* parent, int32_t fieldId, bool notify) {
@@ -187,7 +188,7 @@ void TTessarlineObject::SetStamp(int32_t stamp) {
 }
 
 void TTessarlineObject::Touch() {
-    if (!IsEmpty() && m_root) m_stamp = m_root->GetRevision() & 0xFFFFFF;
+    if (!IsEmpty() && GetRoot()) m_stamp = GetRoot()->GetRevision() & 0xFFFFFF;
 }
 
 int64_t TTessarlineObject::GetMemorySize() const {
@@ -205,13 +206,13 @@ int64_t TTessarlineObject::SumOverLinkedObjects(int32_t fieldId) {
     if (IsEmpty()) return 0;
     int64_t sum = 0;
     for (const TLink& link : *AsLinkListValue(GetValue(fieldId, kTypeLinkList)))
-        if (TTessarlineObject* object = m_root->FindObject(link.target)) sum += object->GetMemorySize();
+        if (TTessarlineObject* object = GetRoot()->FindObject(link.target)) sum += object->GetMemorySize();
     return sum;
 }
 
 bool TTessarlineObject::SetName(const TUtf8String& name) {
     if (IsEmpty()) return false;
-    TTable* table = m_root ? m_root->GetTable(m_id.tableIndex) : nullptr;
+    TTable* table = GetRoot() ? GetRoot()->GetTable(m_id.tableIndex) : nullptr;
     int64_t position = -1;
     if (table && !table->FindNameIndexEntry(m_name, m_id.objectId, position)) position = -1;
     if (!name.Differs(m_name)) return false;
@@ -242,7 +243,7 @@ wxString TTessarlineObject::GetDisplayName() {
 }
 
 void* TTessarlineObject::GetValueSlow(int32_t fieldId, int32_t type) {
-    if (!m_typeGroup) return nullptr;
+    if (!m_typeGroup || IsAnyObject()) return nullptr;
     const TFieldDef* def = m_typeGroup->FindField(fieldId);
     if (def->type == type && def->offset != -1) {
         if (void* slot = GetFieldAddress(def)) return slot;
@@ -300,9 +301,9 @@ const TSprite& TTessarlineObject::GetSprite(int32_t fieldId) {
 TTessarlineObject* TTessarlineObject::GetLink(int32_t fieldId) {
     if (IsEmpty()) return nullptr;
     const TLink& link = *AsLinkValue(GetValue(fieldId, kTypeLink));
-    if (link.IsAny()) return m_root->GetAnyObjectPtr();
+    if (link.IsAny()) return GetRoot()->GetAnyObjectPtr();
     if (link.target.IsEmpty()) return nullptr;
-    return m_root->FindObject(link.target);
+    return GetRoot()->FindObject(link.target);
 }
 
 const TLink& TTessarlineObject::GetLinkRef(int32_t fieldId) {
@@ -392,7 +393,7 @@ bool TTessarlineObject::IsPointListEmpty(int32_t fieldId) {
 }
 
 void TTessarlineObject::MarkModified() {
-    if (m_root) m_root->SetModified(true);
+    if (GetRoot()) GetRoot()->SetModified(true);
 }
 
 void TTessarlineObject::WriteFieldPair(int32_t fieldId, int32_t type, const void* value) {
@@ -543,7 +544,8 @@ void CallScriptListener(void* context) {
 } // namespace
 
 void TTessarlineObject::NotifyListeners(int32_t fieldId, const TObjectId& link) {
-    TTessarlineObject* linked = !link.IsEmpty() && !IsEmpty() && m_root ? m_root->FindObject(link) : nullptr;
+    TTessarlineObject* linked =
+        !link.IsEmpty() && !IsEmpty() && GetRoot() ? GetRoot()->FindObject(link) : nullptr;
     // Listeners may add or remove listeners, or drop the last handle of this
     // object: walk a copy and hold this object and the script entries.
     std::vector<Listener> walk = m_extras->listeners;

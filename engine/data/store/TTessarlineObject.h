@@ -28,9 +28,10 @@ public:
     enum : uint8_t { kChanged = 1, kMarked = 2, kScratch = 4, kAnyObject = 8, kListened = 16 };
 
     // Life. Create gives a reference count of 1 (the table's).
+    // The object belongs to the group's root.
     static TTessarlineObject* Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                     TTessarline* root, TTypeGroup* group);
-    static TTessarlineObject* CreateEmpty(bool anyObject, TTessarline* root, TTypeGroup* group);
+                                     TTypeGroup* group);
+    static TTessarlineObject* CreateEmpty(bool anyObject, TTypeGroup* group);
     TTessarlineObject(const TTessarlineObject&) = delete;
     TTessarlineObject& operator=(const TTessarlineObject&) = delete;
 
@@ -61,7 +62,8 @@ public:
     bool IsEmpty() const { return m_id.objectId == -1; }
     bool IsAnyObject() const { return (m_flags & kAnyObject) != 0; }
     bool Equals(const TTessarlineObject* other) const;
-    TTessarline* GetRoot() const { return m_root; }
+    // Through the type group; null once the object is removed.
+    TTessarline* GetRoot() const { return m_typeGroup ? m_typeGroup->GetRoot() : nullptr; }
     TTessarlineObject* GetParent() const;
     int32_t GetParentField() const { return m_parentField; }
     void SetParent(TTessarlineObject* parent, int32_t fieldId, bool notify);
@@ -71,7 +73,7 @@ public:
     int32_t GetSortIndex() const { return m_sortIndex; }
     void SetSortIndex(int32_t sortIndex) { m_sortIndex = sortIndex; }
     // 24 bits, sign-extended (all bits set reads -1).
-    int32_t GetStamp() const { return (m_stamp << 8) >> 8; }
+    int32_t GetStamp() const { return static_cast<int32_t>(static_cast<uint32_t>(m_stamp) << 8) >> 8; }
     void SetStamp(int32_t stamp);
     void Touch();
     bool IsChanged() const { return (m_flags & kChanged) != 0; }
@@ -80,8 +82,10 @@ public:
     void SetMarked(bool on) { SetFlag(kMarked, on); }
     bool HasScratchMark() const { return (m_flags & kScratch) != 0; }
     void SetScratchMark(bool on) { SetFlag(kScratch, on); }
-    int32_t GetScriptRef() const { return m_scriptRef; }
-    void SetScriptRef(int32_t ref) { m_scriptRef = ref; }
+    int32_t GetScriptRef() const { return m_extras ? m_extras->scriptRef : 0; }
+    void SetScriptRef(int32_t ref) {
+        if (ref != 0 || m_extras) GetExtras().scriptRef = ref;
+    }
     void* GetUserData() const { return m_extras ? m_extras->userData : nullptr; }
     void SetUserData(void* wrapper) { GetExtras().userData = wrapper; }
     TTypeGroup* GetSchema() const { return m_typeGroup; }
@@ -231,14 +235,14 @@ private:
     struct Extras {
         char* outOfLine = nullptr;
         void* userData = nullptr; // the script wrapper, one reference
+        int32_t scriptRef = 0;    // the script runtime's reference, 0 for none
         std::vector<Listener> listeners;
     };
 
-    TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTessarline* root,
-                      TTypeGroup* group);
+    TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group);
     ~TTessarlineObject();
     static TTessarlineObject* Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                       TTessarline* root, TTypeGroup* group);
+                                       TTypeGroup* group);
 
     char* InlineBlock() { return reinterpret_cast<char*>(this + 1); }
     Extras& GetExtras() {
@@ -256,8 +260,8 @@ private:
             return AsFloatValue(nullptr);
     }
     // The slot of a field of the type that lies inline, or null. Empty objects
-    // never have one: the shared empty object's type group declares nothing,
-    // and the any-object and removed objects have no type group.
+    // never have one: the type group of the shared empty and any objects
+    // declares nothing, and removed objects have none.
     void* InlineSlot(int32_t fieldId, int32_t type, uint64_t mask) {
         if (!m_typeGroup) return nullptr;
         int32_t offset = m_typeGroup->InlineOffset(fieldId, type, mask);
@@ -296,21 +300,21 @@ private:
     void CopyLink(const TFieldDef& def, void* slot, const TLink& source);
     void CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source);
 
-    // Rarely used parts first; what every field access reads (type group and
-    // flags) sits last, next to the inline block that follows the header in
-    // the same allocation, so that an access mostly touches one cache line.
+    // 64 bytes, so that an object with a few inline values takes no more
+    // memory than a hash-map node. Rarely used parts first; what every field
+    // access reads (flags and type group) sits last, next to the inline block
+    // that follows the header in the same allocation. The root is the type
+    // group's: removed objects, which lose their type group, have none.
     TUtf8String m_name;
     Extras* m_extras = nullptr;
     TObjectId m_parent;
-    TTessarline* m_root;
     int32_t m_sortIndex;
     std::atomic<int32_t> m_refCount{1};
-    int32_t m_scriptRef = 0;
-    int32_t m_stamp = -1; // low 24 bits
     TObjectId m_id;
-    TTypeGroup* m_typeGroup;
     int16_t m_parentField = -1;
-    uint8_t m_flags = 0;
+    uint32_t m_stamp : 24;
+    uint32_t m_flags : 8;
+    TTypeGroup* m_typeGroup;
 };
 
 // Sort orders; false when either pointer is null.

@@ -35,15 +35,16 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
       m_savegameTo(savegameTo), m_root(root), m_directory(nullptr),
       m_holderKey(fieldkey::Holder(tableIndex)) {}
 
-void TTypeGroup::BindRoot() {
-    if (!m_root || m_directory) return;
-    m_directory = &m_root->GetFieldDirectory();
-    m_rootModified = &m_root->ModifiedFlag();
+void TTypeGroup::BindRoot(TTessarline* root) {
+    m_root = root;
+    m_directory = root ? &root->GetFieldDirectory() : nullptr;
+    m_rootModified = root ? &root->ModifiedFlag() : &m_ownModified;
+    BindDirectory();
 }
 
 // The directory's arrays are allocated by the first declaration.
 void TTypeGroup::BindDirectory() {
-    BindRoot(); // a group that its root never registered
+    if (m_root && !m_directory) BindRoot(m_root); // a group that its root never registered
     if (!m_directory) return;
     m_entries = m_directory->entries.data();
     m_keys = m_directory->keys.data();

@@ -179,10 +179,11 @@ public:
     // Sets the root's modified flag (a flag of its own for a group without a
     // root); the objects' inline setters use it.
     void MarkRootModified() const { *m_rootModified = true; }
-    // Takes the root's field directory and modified flag. The root calls it
-    // once its own members exist: a group may be made before its root is
-    // constructed (the game type group is a constructor argument).
-    void BindRoot();
+    // Makes root the group's (and its objects') root and takes its field
+    // directory and modified flag. The root calls it once its own members
+    // exist: a group may be made before its root is constructed (the game
+    // type group is a constructor argument).
+    void BindRoot(TTessarline* root);
 
     void SetDefaultsHandler(ObjectHandler handler) { m_defaultsHandler = handler; }
     void SetCompletedHandler(ObjectHandler handler) { m_completedHandler = handler; }

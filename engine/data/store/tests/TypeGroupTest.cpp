@@ -102,7 +102,7 @@ TEST_F(TypeGroupTest, FieldBelongsToOneGroup) {
     group.Reset(kDataVersion, kDataVersion);
     other.Reset(kDataVersion, kDataVersion);
     group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
-    TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &root, &group);
+    TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &group);
     object->SetInt(kSize, 42, 0);
     other.AddField(Def(kSize, kTypeInt, 0, -1, -1));
     EXPECT_EQ(group.HasField(kSize), nullptr);
