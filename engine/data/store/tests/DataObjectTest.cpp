@@ -348,3 +348,36 @@ TEST_F(StoreTest, StampKeeps24Bits) {
     scene.Touch();
     EXPECT_EQ(scene.GetStamp(), 12);
 }
+
+// Stamp and flags share one word: neither may change the other.
+TEST_F(StoreTest, StampAndFlagsStayApart) {
+    TTesObjRef scene = root.Scene();
+    scene->SetMarked(true);
+    scene.SetStamp(0xFFFFFF);
+    EXPECT_TRUE(scene->IsMarked());
+    scene->SetMarked(false);
+    scene->SetScratchMark(true);
+    EXPECT_EQ(scene.GetStamp(), -1);
+    scene.SetStamp(5);
+    EXPECT_TRUE(scene->HasScratchMark());
+    EXPECT_FALSE(scene->IsMarked());
+}
+
+// The script runtime's reference of an object goes back to it once, when the
+// object leaves the game data.
+TEST_F(StoreTest, ScriptReferenceReleasedOnceOnRemoval) {
+    static std::vector<int32_t> released;
+    released.clear();
+    TStoreHooks saved = StoreHooks();
+    StoreHooks().releaseLuaObjectRef = [](const TObjectId&, int32_t ref) { released.push_back(ref); };
+    TTesObjRef scene = root.Scene();
+    EXPECT_EQ(scene->GetScriptRef(), 0);
+    scene->SetScriptRef(77);
+    EXPECT_EQ(scene->GetScriptRef(), 77);
+    TTesObjRef kept = scene;
+    scene.DeleteObject();
+    EXPECT_EQ(kept->GetScriptRef(), 0);
+    kept = TTesObjRef(); // the last handle: destroyed
+    EXPECT_EQ(released, (std::vector<int32_t>{77}));
+    StoreHooks() = saved;
+}
