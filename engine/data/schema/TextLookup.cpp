@@ -1,5 +1,7 @@
 #include "data/schema/TextLookup.h"
 
+#include "data/schema/GameXmlIds.h"
+#include "data/store/FieldValue.h"
 #include "data/store/TTesObjRef.h"
 
 namespace {
@@ -19,4 +21,13 @@ wxString GetTextInCurrentLanguage(const TTesObjRef& text) {
 
 wxString ObjectDisplayText(TTessarlineObject* object) {
     return GetTextInCurrentLanguage(TTesObjRef(object));
+}
+
+wxString TLanguageEntryText::GetTextInCurrentLanguage(const TTesObjRef& text) {
+    const TRecordList* records = nullptr;
+    if (!text.IsEmpty()) text.GetRecordListRef(xn::TextTextLanguages, records);
+    if (!records) return wxString();
+    for (const TTextRecord& record : *records)
+        if (record.language == m_languageId) return record.text.ToWx();
+    return wxString();
 }

@@ -3,6 +3,8 @@
 // this hook. With no lookup installed a text object shows an empty text.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/wxString.h"
 
 class TTesObjRef;
@@ -14,6 +16,17 @@ public:
     // The text of the object's entry for the current language; empty when
     // there is none.
     virtual wxString GetTextInCurrentLanguage(const TTesObjRef& text) = 0;
+};
+
+// The lookup in its plain form: the text of the first entry whose language
+// is the given language object (the text layer's current language).
+class TLanguageEntryText : public TCurrentLanguageText {
+public:
+    explicit TLanguageEntryText(int32_t languageId) : m_languageId(languageId) {}
+    wxString GetTextInCurrentLanguage(const TTesObjRef& text) override;
+
+private:
+    int32_t m_languageId;
 };
 
 // Borrows the lookup; null goes back to the empty default.

@@ -6,6 +6,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/schema/TextLookup.h"
+#include "data/store/FieldValue.h"
 
 namespace {
 
@@ -90,4 +91,27 @@ TEST_F(DisplayText, TextObjectAsksTheCurrentLanguageLookup) {
 
 TEST_F(DisplayText, ObjectsWithoutTextHandlerShowTheirName) {
     EXPECT_EQ(Named(eScenes, "Hall")->GetDisplayName(), wxString(L"Hall"));
+}
+
+// Entries of the languages 5, 7 and 7 again: the current language's first
+// entry is shown; a language without entry and an empty handle show nothing.
+TEST_F(DisplayText, LanguageLookupTakesTheFirstEntryOfTheLanguage) {
+    TTesObjRef text = Named(eTexts, "greeting");
+    TRecordList records(3);
+    const std::pair<int32_t, const char*> entries[] = {{5, "Hallo"}, {7, "Hello"}, {7, "Hi"}};
+    for (size_t i = 0; i < records.size(); ++i) {
+        records[i].language = entries[i].first;
+        records[i].text = TUtf8String::FromCStr(entries[i].second);
+    }
+    text.SetRecordList(xn::TextTextLanguages, records, 0);
+    struct TCase {
+        int32_t language;
+        const wchar_t* shown;
+    };
+    for (const TCase& c : {TCase{5, L"Hallo"}, TCase{7, L"Hello"}, TCase{9, L""}}) {
+        TLanguageEntryText lookup(c.language);
+        SetCurrentLanguageText(&lookup);
+        EXPECT_EQ(text->GetDisplayName(), wxString(c.shown)) << c.language;
+        EXPECT_TRUE(GetTextInCurrentLanguage(TTesObjRef()).IsEmpty());
+    }
 }

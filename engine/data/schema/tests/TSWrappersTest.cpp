@@ -21,16 +21,6 @@ using namespace testdata;
 
 namespace {
 
-// The first language entry stands for the current language.
-class FirstEntryText : public TCurrentLanguageText {
-public:
-    wxString GetTextInCurrentLanguage(const TTesObjRef& text) override {
-        TRecordList records;
-        text.GetRecordList(xn::TextTextLanguages, records);
-        return records.empty() ? wxString() : records[0].text.ToWx();
-    }
-};
-
 class WrapperTest : public ::testing::Test {
 protected:
     void SetUp() override { SetCurrentLanguageText(&m_texts); }
@@ -55,7 +45,8 @@ protected:
         return button;
     }
 
-    FirstEntryText m_texts;
+    // The texts MakeText makes have their one entry in language 0.
+    TLanguageEntryText m_texts{0};
     TTessarlineGame m_root;
 };
 
