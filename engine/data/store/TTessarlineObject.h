@@ -182,8 +182,11 @@ public:
     void RemoveListener(TEventHandlerInterface* listener);
     // Calls the listeners registered when the call begins; link is the
     // changed link's target, or the empty record.
-    void NotifyChanged(int32_t fieldId, const TObjectId& link = TObjectId()) {
+    void NotifyChanged(int32_t fieldId, const TObjectId& link) {
         if (m_flags & kListened) NotifyListeners(fieldId, link);
+    }
+    void NotifyChanged(int32_t fieldId) {
+        if (m_flags & kListened) NotifyListeners(fieldId, TObjectId());
     }
 
     void CopyFieldsFrom(TTessarlineObject* other, bool takeName, const std::vector<int32_t>* filter);
