@@ -11,6 +11,8 @@ python3 scripts/check-layers.py
 
 BUILD=build/test
 export CC=clang CXX=clang++
+# A fresh clone elsewhere (as CI makes) still hits the compiler cache.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
