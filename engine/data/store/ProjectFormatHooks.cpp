@@ -1,5 +1,7 @@
 #include "data/store/ProjectFormatHooks.h"
 
+#include "data/store/TTessarline.h"
+
 #include "platform/Log.h"
 
 namespace {
@@ -16,29 +18,28 @@ TProjectFormatHooks& ProjectFormatHooks() {
     return hooks;
 }
 
-bool LoadProjectThroughHooks(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
-                             int32_t mode, int32_t* versionOut, TLoadListener* listener,
-                             TProgressReceiver* progress) {
+bool TTessarline::LoadProject(const wxString& path, const wxString& password, int32_t kind, int32_t mode,
+                              int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress) {
     auto hook = ProjectFormatHooks().loadProject;
     if (!hook) return Missing(L"load");
-    return hook(root, path, password, kind, mode, versionOut, listener, progress);
+    return hook(this, path, password, kind, mode, versionOut, listener, progress);
 }
 
-bool SaveThroughHooks(TTessarline* root, const wxString& path, TProgressReceiver* progress) {
+bool TTessarline::Save(const wxString& path, TProgressReceiver* progress) {
     auto hook = ProjectFormatHooks().save;
-    return hook ? hook(root, path, progress) : Missing(L"save");
+    return hook ? hook(this, path, progress) : Missing(L"save");
 }
 
-bool WriteSavegameDataThroughHooks(TTessarline* root, TProjectFileWriter& writer) {
+bool TTessarline::WriteSavegameData(TProjectFileWriter& writer) {
     auto hook = ProjectFormatHooks().writeSavegameData;
-    return hook ? hook(root, writer) : Missing(L"save");
+    return hook ? hook(this, writer) : Missing(L"save");
 }
 
-wxString SaveToXmlStringThroughHooks(TTessarline* root) {
+wxString TTessarline::SaveToXmlString() {
     auto hook = ProjectFormatHooks().saveToXmlString;
     if (!hook) {
         Missing(L"save");
         return wxString();
     }
-    return hook(root);
+    return hook(this);
 }

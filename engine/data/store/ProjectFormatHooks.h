@@ -1,8 +1,8 @@
 // Loading and saving a whole data root go through the project formats, which
 // live above the object store. The formats register these entry points at
-// start-up (InstallProjectFormatHooks in the file layer); until then each
-// forwarder below fails with a log line, which is how the store's own tests
-// run.
+// start-up (InstallProjectFormatHooks in the file layer); until then the
+// root's load and save members fail with a log line, which is how the store's
+// own tests run.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +29,3 @@ struct TProjectFormatHooks {
 };
 
 TProjectFormatHooks& ProjectFormatHooks();
-
-// Forwarders for the root's load and save operations.
-bool LoadProjectThroughHooks(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
-                             int32_t mode, int32_t* versionOut, TLoadListener* listener,
-                             TProgressReceiver* progress);
-bool SaveThroughHooks(TTessarline* root, const wxString& path, TProgressReceiver* progress);
-bool WriteSavegameDataThroughHooks(TTessarline* root, TProjectFileWriter& writer);
-wxString SaveToXmlStringThroughHooks(TTessarline* root);

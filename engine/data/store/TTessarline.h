@@ -17,6 +17,10 @@
 #include "data/store/TTypeGroup.h"
 #include "platform/wxString.h"
 
+class TLoadListener;
+class TProgressReceiver;
+class TProjectFileWriter;
+
 // A referring link field of source points at target.
 struct TBackRef {
     TObjectId source;
@@ -56,6 +60,18 @@ public:
     virtual void DeclareSchema(int32_t version) = 0;
     // Brings objects into a consistent form before saving; false gives up.
     virtual bool PrepareSave() { return true; }
+
+    // Whole-root load and save. The project formats live above the store and
+    // install themselves at start-up (ProjectFormatHooks.h); until then each
+    // of these fails with a log line. kind 1 loads a savegame, anything else a
+    // project; mode 0 is the first pass, 1 the second, 2 a single pass.
+    bool LoadProject(const wxString& path, const wxString& password, int32_t kind, int32_t mode,
+                     int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress);
+    // Binary for "keb" and "kxx", XML otherwise, always through a temporary
+    // file with the previous file kept as ".bak".
+    bool Save(const wxString& path, TProgressReceiver* progress);
+    bool WriteSavegameData(TProjectFileWriter& writer);
+    wxString SaveToXmlString();
 
     // Schema declaration support: the field directory (allocated when there
     // is none, every entry's declared flag cleared) and the declared version.

@@ -150,17 +150,16 @@ TEST(ProjectFormatHooksTest, StoreForwardsToTheInstalledFormats) {
     ProjectFormatHooks() = TProjectFormatHooks();
     {
         LogCapture log;
-        EXPECT_FALSE(SaveThroughHooks(&root, folder.WxPath("h.ked"), nullptr));
+        EXPECT_FALSE(root.Save(folder.WxPath("h.ked"), nullptr));
         EXPECT_TRUE(log.Contains("No project format is installed"));
     }
     InstallProjectFormatHooks();
-    EXPECT_TRUE(SaveThroughHooks(&root, folder.WxPath("h.ked"), nullptr));
+    EXPECT_TRUE(root.Save(folder.WxPath("h.ked"), nullptr));
     TTessarlineGame loaded;
     int32_t version = -1;
-    EXPECT_TRUE(LoadProjectThroughHooks(&loaded, folder.WxPath("h.ked"), wxString(), 0, 2, &version, nullptr,
-                                        nullptr));
+    EXPECT_TRUE(loaded.LoadProject(folder.WxPath("h.ked"), wxString(), 0, 2, &version, nullptr, nullptr));
     EXPECT_EQ(version, 209);
-    EXPECT_FALSE(SaveToXmlStringThroughHooks(&root).IsEmpty());
+    EXPECT_FALSE(root.SaveToXmlString().IsEmpty());
     ProjectFormatHooks() = saved;
 }
 
