@@ -1,3 +1,5 @@
 #include "platform/Version.h"
 
-const char* ProgramVersion() { return "4.0.0"; }
+const char* ProgramVersion() {
+    return "4.0.0";
+}
