@@ -9,16 +9,44 @@
 
 class wxString;
 
-// Ids of the formats' own names that the store itself writes.
+// Ids of the formats' own element and attribute names (registered by
+// RegisterBuiltinXmlNames).
 namespace builtinxml {
 enum : int32_t {
+    kX = 1,
+    kY = 2,
+    kTop = 3,
+    kLeft = 4,
+    kBottom = 5,
+    kRight = 6,
+    kPath = 7,
+    kPosition = 8,
+    kCutting = 9,
+    kName = 12,
     kId = 13,
+    kOrder = 14,
     kLink = 15,
+    kVersion = 17,
     kNewId = 18,
     kTableId = 19,
     kParentLink = 21,
+    kRect = 22,
+    kPoint = 24,
+    kText = 26,
+    kInt = 27,
+    kSprite = 29,
+    kPause = 32,
+    kSaveGame = 33,
+    kFloat = 34,
     kLinkAny = 36,
+    kClipboard = 37,
+    kValue = 44,
+    kTransparency = 50,
     kVersionedId = 52,
+    kProjectType = 53,
+    kRevision = 54,
+    kLastModified = 55,
+    kRecordText = 58,
 };
 } // namespace builtinxml
 
