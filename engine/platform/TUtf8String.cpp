@@ -1,5 +1,5 @@
 // The compact UTF-8 string. Every operation that makes an empty result stores
-// null and 0; only a byte range holding just a zero byte makes a one-byte block.
+// null and 0; only a byte range holding just a zero byte makes a one-byte text.
 
 #include "platform/TUtf8String.h"
 
@@ -12,10 +12,15 @@
 namespace {
 
 // Copies read the size as a signed 32-bit number: a string holds less than 2^31 bytes.
-int32_t CopySize(const char* data, int64_t size) noexcept {
-    if (data == nullptr || data[0] == 0) return 0;
-    int32_t n = static_cast<int32_t>(size);
+int32_t CopySize(const TUtf8String& s) noexcept {
+    if (s.GetSize() == 0 || s.c_str()[0] == 0) return 0;
+    int32_t n = static_cast<int32_t>(s.GetSize());
     return n > 0 ? n : 0;
+}
+
+// Null for the empty string, for the orders where it sorts first.
+const char* TextOrNull(const TUtf8String& s) noexcept {
+    return s.GetSize() != 0 ? s.c_str() : nullptr;
 }
 
 // tolower in the "C" locale the program keeps: only ASCII letters change (and
@@ -43,7 +48,7 @@ int SignedByteOrder(const char* a, const char* b, bool foldCase) noexcept {
 } // namespace
 
 TUtf8String::TUtf8String(const TUtf8String& other) {
-    Store(other.m_data, CopySize(other.m_data, other.m_size), false);
+    Store(other.c_str(), CopySize(other), false);
 }
 
 TUtf8String::TUtf8String(TUtf8String&& other) noexcept {
@@ -67,7 +72,7 @@ TUtf8String::TUtf8String(const wchar_t* text) {
 }
 
 TUtf8String::~TUtf8String() {
-    delete[] m_data;
+    delete[] HeapBlock();
 }
 
 TUtf8String& TUtf8String::operator=(const TUtf8String& other) {
@@ -81,20 +86,36 @@ TUtf8String& TUtf8String::operator=(TUtf8String&& other) noexcept {
 }
 
 // Stores a copy of size bytes (and a terminator when asked), or empties the
-// string when size is 0. The new block is filled before the old one is freed,
-// so the bytes may be this string's own.
+// string when size is 0. The bytes may be this string's own: they are copied
+// aside before the content changes.
 void TUtf8String::Store(const char* bytes, int64_t size, bool addTerminator) {
-    char* block = nullptr;
-    int64_t total = 0;
-    if (size > 0) {
-        total = addTerminator ? size + 1 : size;
-        block = new char[static_cast<size_t>(total)];
+    if (size <= 0) return Clear();
+    int64_t total = addTerminator ? size + 1 : size;
+    if (total > kInlineCapacity) {
+        char* block = new char[static_cast<size_t>(total)];
         std::memcpy(block, bytes, static_cast<size_t>(size));
         if (addTerminator) block[size] = 0;
+        delete[] HeapBlock();
+        m_data = block;
+        m_size = total;
+        return;
     }
-    delete[] m_data;
-    m_data = block;
-    m_size = total;
+    char text[kInlineCapacity];
+    std::memcpy(text, bytes, static_cast<size_t>(size));
+    if (addTerminator) text[size] = 0;
+    std::memcpy(Replace(total), text, static_cast<size_t>(total));
+}
+
+char* TUtf8String::Replace(int64_t size) {
+    Clear();
+    if (size <= 0) return nullptr;
+    if (size > kInlineCapacity) {
+        m_data = new char[static_cast<size_t>(size)];
+        m_size = size;
+        return m_data;
+    }
+    m_size = static_cast<int64_t>(static_cast<uint64_t>(kInlineTag | size) << 56);
+    return reinterpret_cast<char*>(this);
 }
 
 TUtf8String TUtf8String::FromWx(const wxString& text) {
@@ -117,7 +138,7 @@ TUtf8String TUtf8String::FromRange(const char* begin, const char* end) {
 
 void TUtf8String::Assign(const TUtf8String& other) {
     if (this == &other) return;
-    Store(other.m_data, CopySize(other.m_data, other.m_size), false);
+    Store(other.c_str(), CopySize(other), false);
 }
 
 void TUtf8String::AssignCStr(const char* text) {
@@ -145,26 +166,23 @@ void TUtf8String::AssignWxString(const wxString& text) {
 
 void TUtf8String::MoveFrom(TUtf8String& other) noexcept {
     if (this == &other) return;
-    if (m_size != 0) delete[] m_data;
+    delete[] HeapBlock();
     m_data = std::exchange(other.m_data, nullptr);
     m_size = std::exchange(other.m_size, 0);
 }
 
 void TUtf8String::Clear() noexcept {
-    delete[] m_data;
+    delete[] HeapBlock();
     m_data = nullptr;
     m_size = 0;
 }
 
 void TUtf8String::Resize(int64_t size) {
-    Clear();
-    if (size <= 0) return;
-    m_data = new char[static_cast<size_t>(size)];
-    m_size = size;
+    Replace(size);
 }
 
 wxString TUtf8String::ToWx() const {
-    return m_data ? wxString::FromCStr(m_data) : wxString();
+    return HasText() ? wxString::FromCStr(c_str()) : wxString();
 }
 
 wxString TUtf8String::ToWxWithSlashes(int mode) const {
@@ -180,43 +198,43 @@ wxString TUtf8String::ToWxLower() const {
 }
 
 bool TUtf8String::ToDouble(double& value) const {
-    if (m_size == 0) return false;
+    if (!HasText()) return false;
     return ToWx().ToDouble(&value);
 }
 
 std::string TUtf8String::ToStdString() const {
-    if (m_size == 0) return std::string();
-    return std::string(m_data, static_cast<size_t>(m_size));
+    if (!HasText()) return std::string();
+    return std::string(c_str(), static_cast<size_t>(GetSize()));
 }
 
 bool TUtf8String::Equals(const TUtf8String& other) const noexcept {
-    if (m_size == 0 || other.m_size == 0) return m_size == other.m_size;
-    return m_size == other.m_size && std::strcmp(m_data, other.m_data) == 0;
+    if (GetSize() != other.GetSize()) return false;
+    return !HasText() || std::strcmp(c_str(), other.c_str()) == 0;
 }
 
 bool TUtf8String::EqualsWx(const wxString& text) const {
-    if (m_size == 0) return false;
+    if (!HasText()) return false;
     std::string bytes = text.ToUtf8();
-    if (static_cast<int64_t>(bytes.size()) != m_size - 1) return false;
-    return std::memcmp(m_data, bytes.data(), bytes.size()) == 0;
+    if (static_cast<int64_t>(bytes.size()) != GetSize() - 1) return false;
+    return std::memcmp(c_str(), bytes.data(), bytes.size()) == 0;
 }
 
 bool TUtf8String::EqualsWChars(const wchar_t* text) const {
-    if (m_size == 0) return false;
-    return std::strcmp(m_data, wxString::ToUtf8FromPtr(text).c_str()) == 0;
+    if (!HasText()) return false;
+    return std::strcmp(c_str(), wxString::ToUtf8FromPtr(text).c_str()) == 0;
 }
 
 bool TUtf8String::EqualsCStr(const char* text) const noexcept {
-    if (m_data == nullptr || text == nullptr) return m_data == nullptr && text == nullptr;
-    return std::strcmp(m_data, text) == 0;
+    if (!HasText() || text == nullptr) return !HasText() && text == nullptr;
+    return std::strcmp(c_str(), text) == 0;
 }
 
 int TUtf8String::Compare(const TUtf8String& other) const noexcept {
-    return SignedByteOrder(m_data, other.m_data, false);
+    return SignedByteOrder(TextOrNull(*this), TextOrNull(other), false);
 }
 
 int CompareNoCaseUtf8(const TUtf8String& a, const TUtf8String& b) {
-    return SignedByteOrder(a.GetSize() ? a.c_str() : nullptr, b.GetSize() ? b.c_str() : nullptr, true);
+    return SignedByteOrder(TextOrNull(a), TextOrNull(b), true);
 }
 
 wxString PathValueToWx(const TUtf8String& value) {

@@ -6,11 +6,18 @@
 // files move a value in. Text operations stop at the first zero byte; copies
 // copy every byte of the size.
 //
+// Up to kInlineCapacity bytes (most names) live in the two words themselves:
+// loading a project then makes no heap block per name. The last byte tells
+// the forms apart: in a heap string it is the size's top byte (always 0), in
+// an inline one kInlineTag plus the size. Data() and c_str() of an inline
+// string point into the string, so they move with it.
+//
 // Names sort by signed bytes: every non-ASCII byte orders before every ASCII
 // one ("é" before "a"). The object store's sorted name index relies on it.
 
 #include "platform/wxString.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -48,13 +55,18 @@ public:
     // A new block of size uninitialised bytes for the binary reader to fill,
     // terminator included; the old text is not kept. 0 empties.
     void Resize(int64_t size);
-    char* Data() noexcept { return m_data; }
+    char* Data() noexcept { return IsInline() ? reinterpret_cast<char*>(this) : m_data; }
 
     // Access.
-    int64_t GetSize() const noexcept { return m_size; }
+    int64_t GetSize() const noexcept {
+        return IsInline() ? static_cast<int64_t>(static_cast<uint64_t>(m_size) >> 56 & 0x7F) : m_size;
+    }
     bool HasText() const noexcept { return m_size != 0; }
     // Never null: "" when empty.
-    const char* c_str() const noexcept { return m_data ? m_data : ""; }
+    const char* c_str() const noexcept {
+        if (IsInline()) return reinterpret_cast<const char*>(this);
+        return m_data ? m_data : "";
+    }
 
     // Conversions to wide text stop at the first zero byte.
     wxString ToWx() const;
@@ -80,7 +92,17 @@ public:
     int Compare(const TUtf8String& other) const noexcept;
 
 private:
+    static constexpr int64_t kInlineCapacity = 15;
+    static constexpr uint8_t kInlineTag = 0x80;
+    static_assert(std::endian::native == std::endian::little, "the tag is the size's top byte");
+
+    bool IsInline() const noexcept { return m_size < 0; }
+    // The heap block, or null for an empty or inline string.
+    char* HeapBlock() const noexcept { return m_size > 0 ? m_data : nullptr; }
     void Store(const char* bytes, int64_t size, bool addTerminator);
+    // Replaces the content with a block of size bytes (inline when it fits)
+    // and gives its start; the old block is freed.
+    char* Replace(int64_t size);
 
     char* m_data = nullptr;
     int64_t m_size = 0;

@@ -1,5 +1,6 @@
 #include "data/store/TTessarlineObject.h"
 
+#include <cstring>
 #include <new>
 
 #include "data/store/StoreHooks.h"
@@ -46,8 +47,11 @@ TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex
                                              TTypeGroup* group) {
     TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, group);
     object->AllocOutOfLineFields();
-    for (const TFieldDef& def : group->GetFields())
-        if (!def.outOfLine) InitValue(def.type, object->GetFieldAddress(&def));
+    char* block = object->InlineBlock();
+    if (group->GetInlineBlockSize() > 0)
+        std::memcpy(block, group->GetDefaultInlineImage(), static_cast<size_t>(group->GetInlineBlockSize()));
+    for (const TTypeGroup::InlineSlot& slot : group->GetConstructedInlineSlots())
+        InitValue(slot.type, block + slot.offset);
     object->m_stamp = 0xFFFFFF;
     return object;
 }

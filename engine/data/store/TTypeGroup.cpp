@@ -1,6 +1,7 @@
 #include "data/store/TTypeGroup.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "data/store/FieldValue.h"
 #include "data/store/TProjectFileWriter.h"
@@ -69,6 +70,8 @@ void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
     }
     m_fields.clear();
     m_collected.clear();
+    m_defaultImage.clear();
+    m_constructed.clear();
     m_inlineSize = 0;
     m_outOfLineSize = 0;
     m_schemaVersion = schemaVersion;
@@ -142,6 +145,39 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     m_directory->keys[def.fieldId] =
         m_holderKey | static_cast<uint64_t>(static_cast<uint32_t>(placed.offset)) << 8 | typeByte;
     m_fields.push_back(placed);
+    if (!placed.outOfLine) AddToDefaultImage(placed);
+}
+
+namespace {
+
+// Values whose initial state may be copied as bytes into raw memory.
+bool IsPlainBytesType(uint32_t type) {
+    static_assert(std::is_trivially_copyable_v<bool> && std::is_trivially_copyable_v<int32_t> &&
+                  std::is_trivially_copyable_v<float> && std::is_trivially_copyable_v<wxPoint> &&
+                  std::is_trivially_copyable_v<TRect> && std::is_trivially_copyable_v<TLink>);
+    switch (type) {
+    case kTypeBool:
+    case kTypeInt:
+    case kTypeFloat:
+    case kTypePoint:
+    case kTypeRect:
+    case kTypeLink:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Object creation copies the image instead of dispatching on every field's
+// type; only strings, lists and sprites are still constructed one by one.
+void TTypeGroup::AddToDefaultImage(const TFieldDef& placed) {
+    m_defaultImage.resize(static_cast<size_t>(m_inlineSize), 0);
+    if (IsPlainBytesType(static_cast<uint32_t>(placed.type)))
+        InitValue(static_cast<uint32_t>(placed.type), m_defaultImage.data() + placed.offset);
+    else
+        m_constructed.push_back(InlineSlot{placed.offset, static_cast<uint32_t>(placed.type)});
 }
 
 const TFieldDef* TTypeGroup::MissingField(int32_t fieldId) const {

@@ -158,6 +158,15 @@ public:
     const std::vector<const TFieldDef*>& GetFieldListAddr() const { return m_collected; }
     // Every declared field, in declaration order.
     const std::vector<TFieldDef>& GetFields() const { return m_fields; }
+    // Initial values of a new object's inline block: a byte image holding the
+    // values that are plain bytes (zero elsewhere), to copy whole, and the
+    // inline fields whose values must be constructed in place after the copy.
+    const char* GetDefaultInlineImage() const { return m_defaultImage.data(); }
+    struct InlineSlot {
+        int32_t offset;
+        uint32_t type;
+    };
+    const std::vector<InlineSlot>& GetConstructedInlineSlots() const { return m_constructed; }
 
     bool IsInStorageClass(bool savegame) const { return StorageClassMatches(m_storageClass, savegame); }
     bool IsIncludedInFile(const TProjectFileWriter& file) const;
@@ -195,10 +204,13 @@ public:
 
 private:
     void BindDirectory();
+    void AddToDefaultImage(const TFieldDef& placed);
     const TFieldDef* MissingField(int32_t fieldId) const;
 
     std::vector<TFieldDef> m_fields;
     std::vector<const TFieldDef*> m_collected;
+    std::vector<char> m_defaultImage; // m_inlineSize bytes
+    std::vector<InlineSlot> m_constructed;
     int32_t m_inlineSize = 0;
     int32_t m_outOfLineSize = 0;
     int32_t m_schemaVersion = 0;

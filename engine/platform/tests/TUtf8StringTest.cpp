@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -206,6 +207,57 @@ TEST(TUtf8String, ToDoubleLeavesValueWhenEmpty) {
     EXPECT_EQ(value, 7.0);
     EXPECT_TRUE(TUtf8String::FromCStr("2.5").ToDouble(value));
     EXPECT_EQ(value, 2.5);
+}
+
+// Short texts live inside the string, longer ones in a heap block: every
+// operation must give the same result on both sides of that boundary and
+// when a string changes from one form to the other.
+TEST(TUtf8String, TextsAroundTheInlineCapacityBehaveAlike) {
+    const std::string shortText = "ab", longText = "a text well beyond any inline room";
+    for (size_t length = 12; length <= 18; ++length) {
+        std::string text(length, 'x');
+        text[0] = static_cast<char>('a' + length % 26);
+        SCOPED_TRACE(length);
+        TUtf8String s = TUtf8String::FromCStr(text.c_str());
+        EXPECT_EQ(s.GetSize(), static_cast<int64_t>(length + 1));
+        EXPECT_EQ(s.ToStdString(), text + '\0');
+        EXPECT_TRUE(s.HasText());
+
+        TUtf8String copy(s);
+        EXPECT_TRUE(copy.Equals(s));
+        EXPECT_EQ(copy.Compare(s), 0);
+        EXPECT_NE(copy.c_str(), s.c_str());
+        for (const std::string& before : {shortText, longText}) {
+            TUtf8String target = TUtf8String::FromCStr(before.c_str());
+            target.Assign(s);
+            EXPECT_STREQ(target.c_str(), text.c_str()) << "over " << before;
+            target.AssignCStr(before.c_str());
+            EXPECT_STREQ(target.c_str(), before.c_str()) << "back to " << before;
+        }
+
+        TUtf8String moved;
+        moved.MoveFrom(copy);
+        EXPECT_FALSE(copy.HasText());
+        EXPECT_STREQ(copy.c_str(), "");
+        EXPECT_STREQ(moved.c_str(), text.c_str());
+
+        // A tail of its own text, then the whole text again through Data().
+        moved.AssignRange(moved.c_str() + 1, moved.c_str() + length);
+        EXPECT_STREQ(moved.c_str(), text.c_str() + 1);
+        moved.Resize(static_cast<int64_t>(length + 1));
+        std::memcpy(moved.Data(), text.c_str(), length + 1);
+        EXPECT_TRUE(moved.Equals(s));
+        EXPECT_TRUE(moved.EqualsCStr(text.c_str()));
+        EXPECT_TRUE(moved.EqualsWx(W(text.c_str())));
+    }
+}
+
+TEST(TUtf8String, InlineTextsKeepInnerZeroBytesOfTheirSize) {
+    const char bytes[] = {'a', 0, 'b', 0};
+    TUtf8String s = TUtf8String::FromRange(bytes, bytes + 4);
+    TUtf8String copy(s);
+    ASSERT_EQ(copy.GetSize(), 4);
+    EXPECT_EQ(copy.ToStdString(), std::string(bytes, 4));
 }
 
 } // namespace

@@ -115,6 +115,37 @@ TEST_F(TypeGroupTest, FieldBelongsToOneGroup) {
     object->Release();
 }
 
+// New objects start from the group's current layout: a redeclaration that
+// puts a string where an int lay must not hand out the old int's bytes, and
+// what one object stores never reaches the next one.
+TEST_F(TypeGroupTest, NewObjectsStartFromTheCurrentLayoutsInitialValues) {
+    group.Reset(kDataVersion, kDataVersion);
+    group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
+    group.AddField(Def(kBounds, kTypeRect, 0, -1, -1));
+    TTessarlineObject* first = TTessarlineObject::Create(1, 1, 7, &group);
+    first->SetInt(kSize, 42, 0);
+    first->SetRect(kBounds, TRect(1, 2, 3, 4), 0);
+    TTessarlineObject* second = TTessarlineObject::Create(2, 2, 7, &group);
+    EXPECT_EQ(second->GetInt(kSize), -1);
+    EXPECT_EQ(second->GetRect(kBounds), TRect(0, 0, 0, 0));
+    first->Release(); // objects go before their layout does
+    second->Release();
+
+    group.Reset(kDataVersion, kDataVersion);
+    group.AddField(Def(kTitle, kTypeString, 0, -1, -1));
+    group.AddField(Def(kNumbers, kTypeIntList, 0, -1, -1));
+    group.AddField(Def(kScale, kTypeFloat, 0, -1, -1));
+    ASSERT_EQ(group.HasField(kTitle)->offset, 0);
+    TTessarlineObject* third = TTessarlineObject::Create(3, 3, 7, &group);
+    EXPECT_FALSE(third->GetString(kTitle).HasText());
+    TIntList numbers;
+    EXPECT_EQ(third->GetInts(kNumbers, numbers), 0);
+    EXPECT_EQ(third->GetFloat(kScale), -1.0f);
+    EXPECT_TRUE(third->SetStringUtf8(kTitle, TUtf8String::FromCStr("a title longer than a few bytes"), 0));
+    EXPECT_TRUE(third->SetInts(kNumbers, TIntList{1, 2}, 0));
+    third->Release();
+}
+
 // Groups made before their root is constructed (as the game type group is)
 // are bound to it once it exists: their objects' writes mark it modified.
 TEST(TypeGroupBindingTest, GroupsOfANewRootMarkItModified) {
