@@ -100,10 +100,14 @@ void TUtf8String::Store(const char* bytes, int64_t size, bool addTerminator) {
         m_size = total;
         return;
     }
-    char text[kInlineCapacity];
-    std::memcpy(text, bytes, static_cast<size_t>(size));
-    if (addTerminator) text[size] = 0;
-    std::memcpy(Replace(total), text, static_cast<size_t>(total));
+    // The two words as they will be: the text, zeros, the tag and size.
+    static_assert(sizeof(TUtf8String) == kInlineCapacity + 1);
+    uint64_t words[2] = {0, 0};
+    std::memcpy(words, bytes, static_cast<size_t>(size));
+    words[1] |= static_cast<uint64_t>(kInlineTag | total) << 56;
+    delete[] HeapBlock();
+    std::memcpy(&m_data, &words[0], sizeof(m_data));
+    m_size = static_cast<int64_t>(words[1]);
 }
 
 char* TUtf8String::Replace(int64_t size) {

@@ -46,7 +46,7 @@ TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortInd
 TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                              TTypeGroup* group) {
     TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, group);
-    object->AllocOutOfLineFields();
+    if (group->GetOutOfLineBlockSize() > 0) object->AllocOutOfLineFields();
     char* block = object->InlineBlock();
     if (group->GetInlineBlockSize() > 0)
         std::memcpy(block, group->GetDefaultInlineImage(), static_cast<size_t>(group->GetInlineBlockSize()));
