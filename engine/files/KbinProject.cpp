@@ -589,7 +589,14 @@ bool ReadGame(TKbinLoad& l, const TKbinNode& entry) {
 struct TObjectPlan {
     bool named = false;
     bool stamped = false;
-    std::vector<const TFieldDef*> fields;
+    // Each field's definition with its type and id copied out, so the loop
+    // over objects reads them from one array.
+    struct TStep {
+        const TFieldDef* def;
+        int type;
+        int fieldId;
+    };
+    std::vector<TStep> fields;
     int unknownTag = -1; // a field the schema lacks: its bytes cannot be skipped
 };
 
@@ -602,42 +609,138 @@ TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
         if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
         const TFieldDef* def = group->FindField(tag);
         if (def->GetType() < 0 && plan.unknownTag < 0) plan.unknownTag = tag;
-        plan.fields.push_back(def);
+        plan.fields.push_back({def, def->GetType(), def->GetFieldId()});
     }
     return plan;
 }
 
-// Most values are plain numbers: they are copied here with the read position
-// kept in a local, which the compiler cannot do with the shared position
-// (every copy into a slot might alias it). The rest go through ReadKbinValue.
-bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan& plan) {
-    const uint8_t* data = KbinBuffer().GetData();
-    const uint64_t size = KbinBuffer().GetSize();
-    uint64_t at = KbinPosition;
-    for (const TFieldDef* def : plan.fields) {
-        int type = def->GetType();
-        void* slot = object->GetFieldAddress(def);
-        // A field without a place (null slot) reads into the store's stand-in.
-        if (slot && (type == kTypeInt || type == kTypeFloat)) {
-            if (at > size || size - at < 4) return false;
-            std::memcpy(slot, data + at, 4);
-            at += 4;
-            continue;
-        }
-        if (slot && type == kTypeBool) {
-            if (at >= size) return false;
-            *static_cast<bool*>(slot) = data[at++] != 0;
-            continue;
-        }
-        KbinPosition = at;
-        int fieldId = def->GetFieldId();
-        bool link = type == kTypeLink || type == kTypeLinkList;
-        if (link && l.savegame) LinkStepBefore(l, object, type, slot, fieldId);
-        if (!ReadKbinValue(slot, type, fieldId)) return false;
-        if (link) LinkStepAfter(l, object, type, slot, fieldId);
-        at = KbinPosition;
+// The common values (numbers, texts, points, links and text records) are read
+// here with the read position kept in a local, which the compiler cannot do
+// with the shared position (every copy into a slot might alias it); every read
+// and count is bounded as in ReadKbinValue. The rest go through ReadKbinValue.
+struct TKbinCursor {
+    const uint8_t* data;
+    uint64_t size;
+    uint64_t at;
+
+    static TKbinCursor AtPosition() { return {KbinBuffer().GetData(), KbinBuffer().GetSize(), KbinPosition}; }
+    bool Has(uint64_t n) const { return at <= size && size - at >= n; }
+    int32_t TakeI32() {
+        int32_t v;
+        std::memcpy(&v, data + at, 4);
+        at += 4;
+        return v;
     }
-    KbinPosition = at;
+};
+
+bool ReadTextAt(TKbinCursor& c, TUtf8String& s) {
+    if (!c.Has(4)) return false;
+    uint32_t n = static_cast<uint32_t>(c.TakeI32());
+    if (!c.Has(n)) return false;
+    if (n == 0) {
+        s.Clear();
+        return true;
+    }
+    const char* bytes = reinterpret_cast<const char*>(c.data + c.at);
+    s.AssignRange(bytes, bytes + n);
+    c.at += n;
+    return true;
+}
+
+bool ReadLinkAt(TKbinCursor& c, TLink& link, int fieldId) {
+    if (!c.Has(10)) return false;
+    int32_t id = c.TakeI32();
+    int32_t table = c.TakeI32();
+    bool any = c.data[c.at] != 0, owning = c.data[c.at + 1] != 0;
+    c.at += 2;
+    link.Set(id, table, fieldId, owning, any);
+    return true;
+}
+
+bool ReadRecordListAt(TKbinCursor& c, TRecordList& list) {
+    if (!c.Has(4)) return false;
+    // Two empty texts and a language: twelve bytes at the least.
+    uint32_t count = static_cast<uint32_t>(c.TakeI32());
+    if (!c.Has(uint64_t(count) * 12)) return false;
+    list.resize(count);
+    for (TTextRecord& r : list) {
+        if (!ReadTextAt(c, r.text) || !ReadTextAt(c, r.sound) || !c.Has(4)) return false;
+        r.language = c.TakeI32();
+    }
+    return true;
+}
+
+bool ReadLinkListAt(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan::TStep& step, TKbinCursor& c,
+                    TLinkList& list) {
+    if (l.savegame) LinkStepBefore(l, object, kTypeLinkList, &list, step.fieldId);
+    if (!c.Has(4)) return false;
+    // A count that even the smallest links could not fill is refused before
+    // anything is allocated for it.
+    uint32_t count = static_cast<uint32_t>(c.TakeI32());
+    if (!c.Has(uint64_t(count) * 10)) return false;
+    list.resize(count);
+    for (TLink& link : list)
+        if (!ReadLinkAt(c, link, step.fieldId)) return false;
+    for (const TLink& link : list)
+        RegisterLink(l, object, link, step.fieldId);
+    return true;
+}
+
+bool ReadValueAt(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan::TStep& step, TKbinCursor& c) {
+    void* slot = object->GetFieldAddress(step.def);
+    // A field without a place (null slot) reads into the store's stand-in.
+    if (slot) {
+        switch (step.type) {
+        case kTypeInt:
+        case kTypeFloat:
+            if (!c.Has(4)) return false;
+            std::memcpy(slot, c.data + c.at, 4);
+            c.at += 4;
+            return true;
+        case kTypeBool:
+            if (!c.Has(1)) return false;
+            *static_cast<bool*>(slot) = c.data[c.at++] != 0;
+            return true;
+        case kTypeString:
+        case kTypePath:
+            return ReadTextAt(c, *static_cast<TUtf8String*>(slot));
+        case kTypeLink: {
+            TLink& link = *static_cast<TLink*>(slot);
+            if (l.savegame) LinkStepBefore(l, object, kTypeLink, slot, step.fieldId);
+            if (!ReadLinkAt(c, link, step.fieldId)) return false;
+            RegisterLink(l, object, link, step.fieldId);
+            return true;
+        }
+        case kTypeLinkList:
+            return ReadLinkListAt(l, object, step, c, *static_cast<TLinkList*>(slot));
+        case kTypeRecordList:
+            return ReadRecordListAt(c, *static_cast<TRecordList*>(slot));
+        case kTypePoint: {
+            if (!c.Has(8)) return false;
+            wxPoint& p = *static_cast<wxPoint*>(slot);
+            p.x = c.TakeI32();
+            p.y = c.TakeI32();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    KbinPosition = c.at;
+    bool link = step.type == kTypeLink || step.type == kTypeLinkList;
+    if (link && l.savegame) LinkStepBefore(l, object, step.type, slot, step.fieldId);
+    if (!ReadKbinValue(slot, step.type, step.fieldId)) return false;
+    if (link) LinkStepAfter(l, object, step.type, slot, step.fieldId);
+    c.at = KbinPosition;
+    return true;
+}
+
+bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan& plan) {
+    TKbinCursor c = TKbinCursor::AtPosition();
+    for (const TObjectPlan::TStep& step : plan.fields) {
+        if (!ReadValueAt(l, object, step, c)) return false;
+    }
+    KbinPosition = c.at;
     return true;
 }
 
@@ -648,11 +751,22 @@ bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObj
                            plan.unknownTag, group->GetTableIndex());
         return false;
     }
-    TUtf8String name;
-    if (plan.named && !ReadString(name)) return Corrupt(L"an object name ends early");
-    int32_t id, order, stamp = -1;
-    if (!KbinReadI32(id) || !KbinReadI32(order)) return Corrupt(L"an object ends early");
-    if (plan.stamped && !KbinReadI32(stamp)) return Corrupt(L"an object ends early");
+    // The name is checked here and copied straight into a new object (an
+    // overlaid one keeps its own).
+    TKbinCursor c = TKbinCursor::AtPosition();
+    const char* name = nullptr;
+    uint32_t nameSize = 0;
+    if (plan.named) {
+        if (!c.Has(4)) return Corrupt(L"an object name ends early");
+        nameSize = static_cast<uint32_t>(c.TakeI32());
+        if (!c.Has(nameSize)) return Corrupt(L"an object name ends early");
+        name = reinterpret_cast<const char*>(c.data + c.at);
+        c.at += nameSize;
+    }
+    if (!c.Has(plan.stamped ? 12 : 8)) return Corrupt(L"an object ends early");
+    int32_t id = c.TakeI32(), order = c.TakeI32();
+    int32_t stamp = plan.stamped ? c.TakeI32() : -1;
+    KbinPosition = c.at;
     TTessarlineObject* object = nullptr;
     bool overlay = l.savegame && !table->IsStorageClass1();
     if (overlay) object = l.root->FindObject(TObjectId(id, table->GetTableIndex()));
@@ -665,8 +779,10 @@ bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObj
         }
         object = table->CreateObjectWithId(id);
         if (!object) return Corrupt(L"an object id is out of range");
-        object->InitHeader(id, order, stamp, TUtf8String());
-        object->GetNameAddr()->MoveFrom(name);
+        // A new object already has its id and an empty name.
+        object->SetSortIndex(order);
+        object->SetStamp(stamp);
+        if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize);
     }
     uint64_t dataSize = KbinBuffer().GetSize();
     LoadSaveFraction = dataSize ? float(KbinPosition) / float(dataSize) : 0.0f;

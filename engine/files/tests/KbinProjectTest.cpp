@@ -324,6 +324,21 @@ TEST_F(KbinFiles, ValueStreamCutAmongTheObjectsLeavesNoHalfFilledRoot) {
     }
 }
 
+TEST_F(KbinFiles, ValueStreamCutAtAnyByteOfTheLastObjectsIsRefused) {
+    // Every cut through the last objects' values, so that each kind of value
+    // in them is cut in its length, its count and its body.
+    const std::vector<uint8_t> block = Inflated(bytes);
+    const size_t from = block.size() > 600 ? block.size() - 600 : 0;
+    for (size_t keep = from; keep < block.size(); ++keep) {
+        TTessarlineGame root;
+        LogCapture log;
+        EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, {block.begin(), block.begin() + keep}))) << keep;
+        EXPECT_TRUE(log.Contains("File is corrupt.")) << keep << "\n" << log.Text();
+        for (TTable* table : root.GetTablesInOrder())
+            EXPECT_EQ(table->GetObjectCount(), 0) << keep << " table " << table->GetTableIndex();
+    }
+}
+
 TEST_F(KbinFiles, UnknownFieldOrTableAndNewerVersionsAreRefused) {
     std::vector<uint8_t> block = Inflated(bytes);
     // The root has five fixed children first: 100 (n), 53, 54, 17, 116 (m), then fields.
