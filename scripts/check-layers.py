@@ -1,10 +1,23 @@
 #!/usr/bin/env python3
 """Checks that every #include of an engine or editor library points down.
 
-A library may include its own headers and those of lower subsystems only;
-upward calls go through interfaces the lower library declares. CMake accepts
-cycles between static libraries, so this script is what keeps the arrows
-honest. Tests, benchmarks, fuzzers and the program entries may include anything.
+A library may include its own headers and those of lower layers only; upward
+calls go through interfaces the lower library declares. CMake accepts cycles
+between static libraries, so this script is what keeps the arrows honest.
+Tests, benchmarks, fuzzers and the program entries may include anything.
+
+The layers follow what each library uses, lowest first:
+- the data foundation (platform, object store, game schema, files);
+- the engine's services, in their subsystem order: tweens (pure functions,
+  used by the renderer's transitions and the fonts' effects as much as by the
+  game), rendering, fonts, skeletons and particles, sound, the Lua binding,
+  the script language, the UI toolkit and the debug console;
+- the running game (game control, actions, scene objects, scenes, entity
+  systems): the scene layer that calls those services, the way a scene layer
+  calls its servers. Its five libraries share one layer: the game controller
+  calls the actions, objects and scenes every frame and they call it back
+  for the game state, so the design is one layer split into five libraries;
+- the editor.
 """
 import os
 import re
@@ -12,17 +25,14 @@ import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# folder (relative to the root) -> subsystem number; longest prefix wins
+GAME = 60
+# folder (relative to the root) -> layer; longest prefix wins
 LEVELS = {
     "engine/platform": 1,
     "engine/data/store": 2,
     "engine/data/schema": 3,
     "engine/files": 4,
-    "engine/game/control": 5,
-    "engine/game/actions": 6,
-    "engine/game/objects": 7,
-    "engine/game/scenes": 8,
-    "engine/game/entities": 9,
+    "engine/ui/tween": 5,
     "engine/render": 10,
     "engine/text": 11,
     "engine/animation": 12,
@@ -34,7 +44,12 @@ LEVELS = {
     "engine/orlin/services": 18,
     "engine/ui": 19,
     "engine/debug": 20,
-    "tesedit4": 39,
+    "engine/game/control": GAME,
+    "engine/game/actions": GAME,
+    "engine/game/objects": GAME,
+    "engine/game/scenes": GAME,
+    "engine/game/entities": GAME,
+    "tesedit4": 100,
 }
 UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -64,12 +79,14 @@ def main():
             rel_dir = os.path.relpath(dirpath, ROOT)
             if any(u in "/" + rel_dir + "/" for u in UNCHECKED):
                 continue
+            sources = [f for f in files if f.endswith((".h", ".hpp", ".cpp", ".inl", ".inc"))]
+            if not sources:
+                continue
             own = level_of(rel_dir)
             if own is None:
+                errors.append(f"{rel_dir}: sources in a folder without a layer; add it to LEVELS")
                 continue
-            for f in files:
-                if not f.endswith((".h", ".hpp", ".cpp", ".inl")):
-                    continue
+            for f in sources:
                 path = os.path.join(dirpath, f)
                 with open(path, encoding="utf-8", errors="replace") as fh:
                     for lineno, line in enumerate(fh, 1):
@@ -82,12 +99,12 @@ def main():
                         theirs = level_of(os.path.dirname(target))
                         if theirs and theirs[1] > own[1]:
                             errors.append(f"{os.path.relpath(path, ROOT)}:{lineno}: "
-                                          f"{own[0]} (subsystem {own[1]}) includes {target} "
-                                          f"(subsystem {theirs[1]})")
+                                          f"{own[0]} (layer {own[1]}) includes {target} "
+                                          f"(layer {theirs[1]})")
     for e in errors:
         print(e)
     if errors:
-        print(f"{len(errors)} upward include(s): declare an interface in the lower library instead.")
+        print(f"{len(errors)} problem(s): declare an interface in the lower library instead.")
         return 1
     print("layer check: all includes point down")
     return 0
