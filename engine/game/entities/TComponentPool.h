@@ -25,6 +25,12 @@ public:
         m_records.push_back(std::move(record));
         return &m_records.back();
     }
+    // The same for an entity known to fit 20 bits and to have no record.
+    T* Append(uint32_t entity, T record) {
+        TSparseSet::Append(entity);
+        m_records.push_back(std::move(record));
+        return &m_records.back();
+    }
 
 private:
     void MoveLastRecordTo(size_t position) override {

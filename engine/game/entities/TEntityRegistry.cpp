@@ -2,6 +2,8 @@
 
 #include "platform/Log.h"
 
+#include <algorithm>
+
 TEntityRegistry& TEntityRegistry::Get() {
     static TEntityRegistry registry;
     return registry;
@@ -61,10 +63,6 @@ bool TEntityRegistry::SetCreateContext(uint32_t parent) {
     m_createParent = parent;
     m_createDepth = record->depth + 1;
     return true;
-}
-
-bool TEntityRegistry::IsAlive(uint32_t entity) const {
-    return entity < m_nextId && !m_freeIds.Contains(entity);
 }
 
 // Above 0xFFFFF an id would alias the entity with the same low 20 bits.

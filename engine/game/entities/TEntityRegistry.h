@@ -73,7 +73,8 @@ public:
             *existing = std::move(record);
             return existing;
         }
-        pool->Emplace(entity, std::move(record));
+        T* added = pool->Append(entity, std::move(record));
+        if (!HasHook(m_constructHooks, ComponentTypeIndex<T>())) return added;
         RunHook(m_constructHooks, ComponentTypeIndex<T>(), entity);
         // The hook may have grown the pool: find the record again.
         return pool->Find(entity);
@@ -129,12 +130,15 @@ public:
     void* GetClassObject(uint32_t entity, uint32_t classIndex);
 
 private:
-    bool IsAlive(uint32_t entity) const;
+    bool IsAlive(uint32_t entity) const { return entity < m_nextId && !m_freeIds.Contains(entity); }
     void RefuseEntity(uint32_t entity) const;
     TSparseSet* MakePool(uint32_t index, std::unique_ptr<TSparseSet> pool, const std::type_info& type);
     static void SetHook(std::vector<TEntityHook>& hooks, uint32_t index, TEntityHook hook);
+    static bool HasHook(const std::vector<TEntityHook>& hooks, uint32_t index) {
+        return index < hooks.size() && hooks[index];
+    }
     static void RunHook(const std::vector<TEntityHook>& hooks, uint32_t index, uint32_t entity) {
-        if (index < hooks.size() && hooks[index]) hooks[index](entity);
+        if (HasHook(hooks, index)) hooks[index](entity);
     }
     bool AttachedObjectAt(uint32_t entity, size_t i, TAttachedObject& attached);
     TUntypedHandler FindHandler(uint32_t classIndex, uint32_t eventKind);

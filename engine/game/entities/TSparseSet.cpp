@@ -2,33 +2,20 @@
 
 #include <utility>
 
-bool TSparseSet::Push(uint32_t entity) {
-    if (!FitsIndex(entity) || Contains(entity)) return false;
-    if (entity >= m_sparse.size()) m_sparse.resize(entity + 1, kNull);
-    m_sparse[entity] = static_cast<uint32_t>(m_packed.size());
-    m_packed.push_back(entity);
-    return true;
+void TSparseSet::GrowSparse(uint32_t entity) {
+    m_sparse.resize(entity + 1, kNull);
 }
 
-uint32_t TSparseSet::PopLast() {
-    if (m_packed.empty()) return kNull;
-    uint32_t entity = m_packed.back();
-    Remove(entity);
-    return entity;
-}
-
-// Also right when the entity is the last entry: it is moved onto itself,
-// then popped.
-bool TSparseSet::Remove(uint32_t entity) {
-    uint32_t position = Find(entity);
-    if (position == kNull) return false;
+// Also right when the entry is the last one: it is moved onto itself, then
+// popped.
+void TSparseSet::RemoveAt(uint32_t position) {
+    uint32_t entity = m_packed[position];
     MoveLastRecordTo(position);
     uint32_t last = m_packed.back();
     m_packed[position] = last;
     m_sparse[last] = position;
     m_packed.pop_back();
     m_sparse[entity] = kNull;
-    return true;
 }
 
 void TSparseSet::SwapPositions(size_t a, size_t b) {

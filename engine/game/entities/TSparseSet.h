@@ -43,7 +43,12 @@ public:
     uint32_t EntityAt(size_t position) const { return m_packed[position]; }
 
     // Swap and pop; false when the entity is not in the set.
-    bool Remove(uint32_t entity);
+    bool Remove(uint32_t entity) {
+        uint32_t position = Find(entity);
+        if (position == kNull) return false;
+        RemoveAt(position);
+        return true;
+    }
 
     // Reorders the set: before(a, b) compares the entries at packed positions
     // a and b as they stand now and is true when a must come first. The order
@@ -64,12 +69,32 @@ public:
 protected:
     // Appends the entity; false (and nothing changes) when it is present or
     // does not fit 20 bits.
-    bool Push(uint32_t entity);
-    uint32_t PopLast();
+    bool Push(uint32_t entity) {
+        if (!FitsIndex(entity) || Contains(entity)) return false;
+        Append(entity);
+        return true;
+    }
+    // The same for an entity known to fit and to be absent.
+    void Append(uint32_t entity) {
+        if (entity >= m_sparse.size()) GrowSparse(entity);
+        m_sparse[entity] = static_cast<uint32_t>(m_packed.size());
+        m_packed.push_back(entity);
+    }
+    // Removes and returns the last packed entity, or kNull when empty.
+    uint32_t PopLast() {
+        if (m_packed.empty()) return kNull;
+        uint32_t entity = m_packed.back();
+        MoveLastRecordTo(m_packed.size() - 1);
+        m_packed.pop_back();
+        m_sparse[entity] = kNull;
+        return entity;
+    }
 
 private:
     // Position k receives the entry that order[k] names; order is consumed.
     void ApplyOrder(std::vector<size_t>& order);
+    void GrowSparse(uint32_t entity);
+    void RemoveAt(uint32_t position);
     void SwapPositions(size_t a, size_t b);
 
     // Keep the records of a derived pool parallel to the packed ids.
@@ -81,7 +106,7 @@ private:
 };
 
 // The released ids of the registry, handed out again last in, first out.
-class TFreeIdSet : public TSparseSet {
+class TFreeIdSet final : public TSparseSet {
 public:
     // False when the id was already in the set (it is not added twice).
     bool Insert(uint32_t id) { return Push(id); }
