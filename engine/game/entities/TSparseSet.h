@@ -5,7 +5,7 @@
 // packed position of each id, indexed by the id's low 20 bits). Lookups are
 // two array reads; removal moves the last packed entry into the gap (swap and
 // pop), so the packed order is not stable. A derived pool keeps its records
-// parallel to the packed ids through the three record hooks.
+// parallel to the packed ids through the two record hooks.
 //
 // Ids above 0xFFFFF would share a sparse slot with a smaller id; the set
 // refuses to insert them and never reports them as present.

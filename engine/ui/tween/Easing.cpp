@@ -81,60 +81,32 @@ double NoneCurve(double t) {
 
 } // namespace
 
-double EaseBackIn(double t) {
-    return BackIn(t);
-}
-double EaseBackOut(double t) {
-    return Out<BackIn>(t);
-}
-double EaseBackInOut(double t) {
-    return InOut<BackIn>(t);
-}
-double EaseBounceIn(double t) {
-    return BounceIn(t);
-}
-double EaseBounceOut(double t) {
-    return Out<BounceIn>(t);
-}
-double EaseBounceInOut(double t) {
-    return InOut<BounceIn>(t);
-}
-double EaseCircIn(double t) {
-    return CircIn(t);
-}
-double EaseCircOut(double t) {
-    return Out<CircIn>(t);
-}
-double EaseCircInOut(double t) {
-    return InOut<CircIn>(t);
-}
-double EaseCubicIn(double t) {
-    return CubicIn(t);
-}
-double EaseCubicOut(double t) {
-    return Out<CubicIn>(t);
-}
-double EaseCubicInOut(double t) {
-    return InOut<CubicIn>(t);
-}
-double EaseElasticIn(double t) {
-    return ElasticIn(t);
-}
-double EaseElasticOut(double t) {
-    return Out<ElasticIn>(t);
-}
-double EaseElasticInOut(double t) {
-    return InOut<ElasticIn>(t);
-}
-double EaseLinearIn(double t) {
-    return LinearIn(t);
-}
-double EaseLinearOut(double t) {
-    return Out<LinearIn>(t);
-}
-double EaseLinearInOut(double t) {
-    return InOut<LinearIn>(t);
-}
+// Every family but None: In is the curve, Out and InOut follow by the rule.
+#define TES_EASING_FAMILY(Family)                                                                            \
+    double Ease##Family##In(double t) {                                                                      \
+        return Family##In(t);                                                                                \
+    }                                                                                                        \
+    double Ease##Family##Out(double t) {                                                                     \
+        return Out<Family##In>(t);                                                                           \
+    }                                                                                                        \
+    double Ease##Family##InOut(double t) {                                                                   \
+        return InOut<Family##In>(t);                                                                         \
+    }
+
+TES_EASING_FAMILY(Back)
+TES_EASING_FAMILY(Bounce)
+TES_EASING_FAMILY(Circ)
+TES_EASING_FAMILY(Cubic)
+TES_EASING_FAMILY(Elastic)
+TES_EASING_FAMILY(Linear)
+TES_EASING_FAMILY(Quad)
+TES_EASING_FAMILY(Quart)
+TES_EASING_FAMILY(Quint)
+TES_EASING_FAMILY(Sine)
+
+#undef TES_EASING_FAMILY
+
+// None ignores the rule: all three hold until exactly 1.
 double EaseNoneIn(double t) {
     return NoneCurve(t);
 }
@@ -143,42 +115,6 @@ double EaseNoneOut(double t) {
 }
 double EaseNoneInOut(double t) {
     return NoneCurve(t);
-}
-double EaseQuadIn(double t) {
-    return QuadIn(t);
-}
-double EaseQuadOut(double t) {
-    return Out<QuadIn>(t);
-}
-double EaseQuadInOut(double t) {
-    return InOut<QuadIn>(t);
-}
-double EaseQuartIn(double t) {
-    return QuartIn(t);
-}
-double EaseQuartOut(double t) {
-    return Out<QuartIn>(t);
-}
-double EaseQuartInOut(double t) {
-    return InOut<QuartIn>(t);
-}
-double EaseQuintIn(double t) {
-    return QuintIn(t);
-}
-double EaseQuintOut(double t) {
-    return Out<QuintIn>(t);
-}
-double EaseQuintInOut(double t) {
-    return InOut<QuintIn>(t);
-}
-double EaseSineIn(double t) {
-    return SineIn(t);
-}
-double EaseSineOut(double t) {
-    return Out<SineIn>(t);
-}
-double EaseSineInOut(double t) {
-    return InOut<SineIn>(t);
 }
 
 namespace {
