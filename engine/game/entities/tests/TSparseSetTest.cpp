@@ -1,0 +1,155 @@
+#include "game/entities/TSparseSet.h"
+#include "game/entities/TComponentPool.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Tagged {
+    uint32_t entity; // the owner, to see that records travel with their ids
+    int key;
+};
+
+using Pool = TComponentPool<Tagged>;
+
+void Add(Pool& pool, uint32_t entity, int key) {
+    ASSERT_NE(pool.Emplace(entity, Tagged{entity, key}), nullptr);
+}
+
+// Every packed entry is found at its position and owns its record.
+void ExpectConsistent(Pool& pool) {
+    for (size_t i = 0; i < pool.Size(); ++i) {
+        uint32_t entity = pool.EntityAt(i);
+        EXPECT_EQ(pool.TSparseSet::Find(entity), i);
+        EXPECT_EQ(pool.RecordAt(i).entity, entity);
+    }
+}
+
+std::vector<uint32_t> Packed(const TSparseSet& set) {
+    std::vector<uint32_t> packed;
+    for (size_t i = 0; i < set.Size(); ++i)
+        packed.push_back(set.EntityAt(i));
+    return packed;
+}
+
+TEST(TSparseSetTest, RandomInsertsAndRemovalsAgreeWithAMap) {
+    std::mt19937 random(7);
+    Pool pool;
+    std::map<uint32_t, int> reference;
+    for (int step = 0; step < 20000; ++step) {
+        uint32_t entity = random() % 600;
+        if (random() % 3 == 0) {
+            EXPECT_EQ(pool.Remove(entity), reference.erase(entity) == 1);
+        } else {
+            int key = static_cast<int>(random() % 1000);
+            bool added = reference.emplace(entity, key).second;
+            EXPECT_EQ(pool.Emplace(entity, Tagged{entity, key}) != nullptr, added);
+        }
+    }
+    ASSERT_EQ(pool.Size(), reference.size());
+    for (uint32_t entity = 0; entity < 600; ++entity) {
+        auto found = reference.find(entity);
+        Tagged* record = pool.Find(entity);
+        ASSERT_EQ(record != nullptr, found != reference.end()) << entity;
+        if (record) EXPECT_EQ(record->key, found->second);
+    }
+    ExpectConsistent(pool);
+}
+
+TEST(TSparseSetTest, RemovalMovesTheLastEntryIntoTheGap) {
+    Pool pool;
+    for (uint32_t entity : {5u, 9u, 2u, 7u})
+        Add(pool, entity, 0);
+    EXPECT_TRUE(pool.Remove(9));
+    EXPECT_EQ(Packed(pool), (std::vector<uint32_t>{5, 7, 2}));
+    EXPECT_TRUE(pool.Remove(2));
+    EXPECT_EQ(Packed(pool), (std::vector<uint32_t>{5, 7}));
+    EXPECT_FALSE(pool.Remove(2));
+    ExpectConsistent(pool);
+}
+
+TEST(TSparseSetTest, IdsBeyondTwentyBitsAreRefusedAndNeverAliased) {
+    Pool pool;
+    Add(pool, 3, 1);
+    Add(pool, 0xFFFFF, 2);
+    const uint32_t alias = 0x100003; // low 20 bits are 3
+    EXPECT_EQ(pool.Emplace(alias, Tagged{alias, 9}), nullptr);
+    EXPECT_FALSE(pool.Contains(alias));
+    EXPECT_EQ(pool.Find(alias), nullptr);
+    EXPECT_FALSE(pool.Remove(alias));
+    EXPECT_FALSE(pool.Contains(0xFFFFFFFF));
+    EXPECT_EQ(pool.Size(), 2u);
+    EXPECT_EQ(pool.Find(3)->key, 1);
+}
+
+TEST(TSparseSetTest, SortMatchesAReferenceSortAndRecordsFollow) {
+    std::mt19937 random(11);
+    for (int size : {0, 1, 2, 17, 500}) {
+        Pool pool;
+        std::vector<Tagged> reference;
+        for (uint32_t entity = 0; reference.size() < static_cast<size_t>(size); entity += 1 + random() % 5) {
+            int key = static_cast<int>(random() % 40);
+            Add(pool, entity, key);
+            reference.push_back(Tagged{entity, key});
+        }
+        // Key descending, ties by entity: the unstable sort then has one answer.
+        auto before = [](const Tagged& a, const Tagged& b) {
+            return a.key != b.key ? a.key > b.key : a.entity > b.entity;
+        };
+        pool.Sort([&](size_t a, size_t b) { return before(pool.RecordAt(a), pool.RecordAt(b)); });
+        std::sort(reference.begin(), reference.end(), before);
+        ASSERT_EQ(pool.Size(), reference.size());
+        for (size_t i = 0; i < reference.size(); ++i) {
+            EXPECT_EQ(pool.EntityAt(i), reference[i].entity) << "size " << size << " at " << i;
+            EXPECT_EQ(pool.RecordAt(i).key, reference[i].key);
+        }
+        ExpectConsistent(pool);
+    }
+}
+
+TEST(TSparseSetTest, SortAsPutsSharedEntitiesOnTopInTheOtherOrder) {
+    std::mt19937 random(3);
+    Pool leader;
+    Pool follower;
+    std::vector<uint32_t> entities(300);
+    for (uint32_t i = 0; i < entities.size(); ++i)
+        entities[i] = i;
+    std::shuffle(entities.begin(), entities.end(), random);
+    for (uint32_t entity : entities)
+        if (random() % 4 != 0) Add(leader, entity, 0);
+    std::shuffle(entities.begin(), entities.end(), random);
+    for (uint32_t entity : entities)
+        if (random() % 2 == 0) Add(follower, entity, 0);
+
+    follower.SortAs(leader);
+
+    std::vector<uint32_t> shared;
+    for (uint32_t entity : Packed(leader))
+        if (follower.Contains(entity)) shared.push_back(entity);
+    size_t base = follower.Size() - shared.size();
+    for (size_t j = 0; j < shared.size(); ++j)
+        EXPECT_EQ(follower.EntityAt(base + j), shared[j]) << j;
+    for (size_t i = 0; i < base; ++i)
+        EXPECT_FALSE(leader.Contains(follower.EntityAt(i)));
+    ExpectConsistent(follower);
+}
+
+TEST(TSparseSetTest, FreeIdsComeBackLastInFirstOutAndOnlyOnce) {
+    TFreeIdSet ids;
+    EXPECT_EQ(ids.Pop(), TSparseSet::kNull);
+    EXPECT_TRUE(ids.Insert(4));
+    EXPECT_TRUE(ids.Insert(1));
+    EXPECT_FALSE(ids.Insert(4));
+    EXPECT_TRUE(ids.Insert(9));
+    EXPECT_EQ(ids.Pop(), 9u);
+    EXPECT_EQ(ids.Pop(), 1u);
+    EXPECT_EQ(ids.Pop(), 4u);
+    EXPECT_TRUE(ids.Empty());
+}
+
+} // namespace
