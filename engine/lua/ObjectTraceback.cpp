@@ -53,20 +53,22 @@ int ObjectTraceback(lua_State* L) {
     lua_pushliteral(L, "stack traceback:");
     lua_Debug frame;
     bool firstPart = true;
-    while (lua_getstack(thread, level++, &frame)) {
-        if (level > kFirstLevels && firstPart) {
+    int shown = 0;
+    while (lua_getstack(thread, level, &frame)) {
+        if (shown == kFirstLevels && firstPart) {
             firstPart = false;
-            if (!lua_getstack(thread, level + kLastLevels, &frame)) {
-                --level; // no more than the last levels: keep going
+            if (lua_getstack(thread, level + kLastLevels, &frame)) {
+                lua_pushliteral(L, "\n\t...");
+                while (lua_getstack(thread, level + kLastLevels, &frame))
+                    ++level;
                 continue;
             }
-            lua_pushliteral(L, "\n\t...");
-            while (lua_getstack(thread, level + kLastLevels, &frame))
-                ++level;
-            continue;
+            lua_getstack(thread, level, &frame); // the probe overwrote it
         }
         PushFrame(L, thread, frame);
         lua_concat(L, lua_gettop(L) - arg);
+        ++level;
+        ++shown;
     }
     lua_concat(L, lua_gettop(L) - arg);
     if (GetLogLevel() > 1) Log(2, L"%s", wxString::FromCStr(lua_tostring(L, -1)).wc_str());
