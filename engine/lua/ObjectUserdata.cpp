@@ -1,5 +1,7 @@
 #include "lua/ObjectUserdata.h"
 
+#include <cstring>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -19,6 +21,36 @@
 namespace {
 
 using MethodMap = std::unordered_map<std::string_view, lua_CFunction>;
+
+// The metatable's address, for the receiver test of every read (the checked
+// form is taken only when the quick one fails, for its error message).
+const void* g_metatable = nullptr;
+
+// What a key means on objects of one type group, remembered per Lua string:
+// scripts read the same few keys in loops, and short Lua strings are
+// interned, so their address finds the entry. The entry keeps the key's text
+// and is used only when that matches too, so a reused address never
+// misleads.
+struct TKeyMeaning {
+    const char* address = nullptr;
+    const TTypeGroup* group = nullptr;
+    std::string text;
+    lua_CFunction method = nullptr;
+    int32_t fieldId = -1;
+};
+
+constexpr size_t kKeyCacheSize = 256;
+
+TKeyMeaning& KeyCacheSlot(const char* address, const TTypeGroup* group) {
+    static TKeyMeaning slots[kKeyCacheSize];
+    size_t hash = (reinterpret_cast<uintptr_t>(address) >> 4) ^ (reinterpret_cast<uintptr_t>(group) >> 6);
+    return slots[hash % kKeyCacheSize];
+}
+
+bool Matches(const TKeyMeaning& entry, const char* key, size_t length, const TTypeGroup* group) {
+    return entry.address == key && entry.group == group && entry.text.size() == length &&
+           std::memcmp(entry.text.data(), key, length) == 0;
+}
 
 MethodMap& ObjectMethodMap() {
     static MethodMap methods;
@@ -106,16 +138,48 @@ bool PushHeader(lua_State* L, TTessarlineObject* object, std::string_view key) {
     return true;
 }
 
+TTessarlineObject* ReceiverOf(lua_State* L) {
+    if (lua_getmetatable(L, 1)) {
+        bool ours = lua_topointer(L, -1) == g_metatable;
+        lua_pop(L, 1);
+        if (ours) return *static_cast<TTessarlineObject**>(lua_touserdata(L, 1));
+    }
+    return *CheckObjectArg(L, 1);
+}
+
+// The slow way to a key's meaning: the method table, then the identity and
+// header keys (no entry), then the field names.
+bool ResolveKey(TTessarlineObject* object, const char* key, size_t length, TKeyMeaning& meaning) {
+    meaning.method = FindMethod(key, length);
+    meaning.fieldId = -1;
+    if (meaning.method) return true;
+    std::string_view name(key, length);
+    for (const char* reserved : {"id", "tableId", "empty", "name", "order", "parent", "parentField"})
+        if (name == reserved) return false;
+    meaning.fieldId = object && object->GetSchema() ? LookupFieldId(object, key, length) : -1;
+    return meaning.fieldId != -1 && object->GetSchema()->HasField(meaning.fieldId);
+}
+
 int ObjectIndex(lua_State* L) {
     size_t length = 0;
     const char* key = lua_type(L, 2) == LUA_TSTRING ? lua_tolstring(L, 2, &length) : nullptr;
-    if (key)
-        if (lua_CFunction method = FindMethod(key, length)) {
-            lua_pushcfunction(L, method);
-            return 1;
-        }
-    TTessarlineObject* object = *CheckObjectArg(L, 1);
+    TTessarlineObject* object = key ? ReceiverOf(L) : *CheckObjectArg(L, 1);
     if (!key) return 0;
+    const TTypeGroup* group = object ? object->GetSchema() : nullptr;
+    TKeyMeaning& cached = KeyCacheSlot(key, group);
+    TKeyMeaning meaning;
+    const TKeyMeaning* known = Matches(cached, key, length, group) ? &cached : nullptr;
+    if (!known && ResolveKey(object, key, length, meaning)) {
+        cached = meaning;
+        cached.address = key;
+        cached.group = group;
+        cached.text.assign(key, length);
+        known = &cached;
+    }
+    if (known && known->method) {
+        lua_pushcfunction(L, known->method);
+        return 1;
+    }
     std::string_view name(key, length);
     if (PushIdentity(L, object, name)) return 1;
     if (IsEmptyObject(object)) {
@@ -123,12 +187,12 @@ int ObjectIndex(lua_State* L) {
         return lua_error(L);
     }
     if (PushHeader(L, object, name)) return 1;
-    int32_t fieldId = LookupFieldId(object, key, length);
-    if (fieldId == -1 || !object->GetSchema()->HasField(fieldId)) {
+    // A schema laid out again may have lost the field since it was cached.
+    if (!known || !group->HasField(known->fieldId)) {
         ReportUnknownField(L, object, key);
         return 0;
     }
-    return PushFieldValue(L, TTesObjRef(object), fieldId) ? 1 : 0;
+    return PushFieldValue(L, TTesObjRef(object), known->fieldId) ? 1 : 0;
 }
 
 int ObjectNewIndex(lua_State* L) {
@@ -152,6 +216,7 @@ void MakeMetatable(lua_State* L) {
     lua_pushvalue(L, -1);
     lua_setmetatable(L, -2);
     luaL_newmetatable(L, kObjectMetatable);
+    g_metatable = lua_topointer(L, -1);
     lua_pushvalue(L, -2);
     lua_setfield(L, -2, "__metatable");
     const luaL_Reg handlers[] = {{"__tostring", ObjectToString}, {"__index", ObjectIndex},

@@ -82,7 +82,8 @@ TEST_F(ObjectUserdataTest, MethodsShadowFieldsAndCheckTheirFieldIds) {
     EXPECT_EQ(Eval("type(hall.getInt)"), "function");
     EXPECT_EQ(Eval("select('#', hall:getInt('5'))"), "0");
     EXPECT_EQ(Eval("hall:getInt(VSceneMusicVolume)"), "0");
-    EXPECT_NE(Run("hall.getInt(5, VSceneMusicVolume)").find("Tessarline.TTessarlineObject"), std::string::npos);
+    EXPECT_NE(Run("hall.getInt(5, VSceneMusicVolume)").find("Tessarline.TTessarlineObject"),
+              std::string::npos);
 }
 
 TEST_F(ObjectUserdataTest, WritesConvertByFieldType) {
@@ -99,14 +100,16 @@ TEST_F(ObjectUserdataTest, WritesConvertByFieldType) {
         {"hall.SceneScrollOnEdges = 0", "hall.SceneScrollOnEdges", "true"},
         {"hall.SceneScrollOnEdges = false", "hall.SceneScrollOnEdges", "false"},
         {"hall.SceneBackgroundMusic = 'a\\\\b//c.ogg'", "hall.SceneBackgroundMusic", "a/b/c.ogg"},
-        {"door.ObjectPosition = {x = 1.9, y = -1.9}", "door.ObjectPosition.x .. door.ObjectPosition.y", "1-1"},
-        {"hall.SceneScrollableArea = {x = 1, y = 2, width = 3, height = 4}", "hall.SceneScrollableArea.height",
-         "4"},
-        {"door.ObjectPolygon = {{x = 1, y = 2}, {x = 3, y = 4}}", "#door.ObjectPolygon .. door.ObjectPolygon[2].y",
-         "24"},
+        {"door.ObjectPosition = {x = 1.9, y = -1.9}", "door.ObjectPosition.x .. door.ObjectPosition.y",
+         "1-1"},
+        {"hall.SceneScrollableArea = {x = 1, y = 2, width = 3, height = 4}",
+         "hall.SceneScrollableArea.height", "4"},
+        {"door.ObjectPolygon = {{x = 1, y = 2}, {x = 3, y = 4}}",
+         "#door.ObjectPolygon .. door.ObjectPolygon[2].y", "24"},
         {"hall.SceneSprite = {path = 'bg.png', position = {x = 5, y = 6}}", "hall.SceneSprite:getPath()",
          "bg.png"},
-        {"hall.SceneSprite = createSprite('x\\\\y.png')", "hall:getSprite(VSceneSprite):getPath()", "x/y.png"},
+        {"hall.SceneSprite = createSprite('x\\\\y.png')", "hall:getSprite(VSceneSprite):getPath()",
+         "x/y.png"},
         {"hall.SceneCursor = Scenes.Hall", "hall.SceneCursor.name", "Hall"},
         {"hall.SceneCursor = 'Scenes[Hall]'", "hall.SceneCursor.name", "Hall"},
         {"hero:setValue(VCharacterInterfaces, {Interfaces.a, 'Interfaces[b]'})", "#hero.CharacterInterfaces",
@@ -122,13 +125,15 @@ TEST_F(ObjectUserdataTest, WritesConvertByFieldType) {
 
 TEST_F(ObjectUserdataTest, SetValueFailures) {
     std::string notNumber = Run("hall:setValue('x', 1)");
-    EXPECT_NE(notNumber.find("call to setValue on object Hall (eScenes," + std::to_string(hall.GetRef().objectId) +
+    EXPECT_NE(notNumber.find("call to setValue on object Hall (eScenes," +
+                             std::to_string(hall.GetRef().objectId) +
                              ") failed, first argument is not a number."),
               std::string::npos);
     EXPECT_NE(Run("hall.SceneMusicVolume = 'loud'").find("call to setValue on object Hall (eScenes,"),
               std::string::npos);
     EXPECT_NE(Run("hall.SceneCursor = 'Scenes[Nowhere]'").find("failed"), std::string::npos);
-    EXPECT_NE(Run("hall.SceneCursor = createSprite('a')").find("Tessarline.TTessarlineObject"), std::string::npos);
+    EXPECT_NE(Run("hall.SceneCursor = createSprite('a')").find("Tessarline.TTessarlineObject"),
+              std::string::npos);
 }
 
 // Counts change notifications of one object.

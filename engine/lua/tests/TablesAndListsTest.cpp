@@ -32,18 +32,21 @@ TEST_F(TablesAndListsTest, TableGlobalsByPositionAndName) {
     EXPECT_EQ(Eval("Characters[#Characters + 1]"), "nil");
     EXPECT_NE(log.Text().find("Index out of bounds 0"), std::string::npos);
     EXPECT_NE(log.Text().find("Index out of bounds 4"), std::string::npos);
-    EXPECT_EQ(Eval("(function() local keys = '' for k in pairs(Characters) do keys = keys .. k end return keys "
-                   "end)()"),
-              "tableId");
+    EXPECT_EQ(
+        Eval("(function() local keys = '' for k in pairs(Characters) do keys = keys .. k end return keys "
+             "end)()"),
+        "tableId");
 }
 
 TEST_F(TablesAndListsTest, EmptyListsAndWalkedLists) {
     EXPECT_EQ(Eval("#getmetatable(Characters)()"), "0");
-    ASSERT_EQ(Run("list = getmetatable(Characters)() list[1] = Characters.Ben list[2] = Characters.Anna"), "");
+    ASSERT_EQ(Run("list = getmetatable(Characters)() list[1] = Characters.Ben list[2] = Characters.Anna"),
+              "");
     EXPECT_EQ(Eval("list.Anna.name .. #list"), "Anna2");
     EXPECT_EQ(Eval("list.Nobody"), "nil");
     EXPECT_EQ(Eval("list[5]"), "nil");
-    EXPECT_NE(Run("list[3] = 5 local x = list.Nobody").find("Tessarline.TTessarlineObject"), std::string::npos);
+    EXPECT_NE(Run("list[3] = 5 local x = list.Nobody").find("Tessarline.TTessarlineObject"),
+              std::string::npos);
 }
 
 TEST_F(TablesAndListsTest, LinkListsAreCachedUntilTheFieldChanges) {
@@ -107,7 +110,8 @@ TEST_F(TablesAndListsTest, DuplicateCopiesEveryLevelAndRemoveTakesThemAll) {
     ASSERT_EQ(Run("copy = door:duplicate('Door2')"), "");
     EXPECT_TRUE(True("copy.name == 'Door2' and rawequal(copy.parent, hall)"));
     EXPECT_EQ(root.GetObjectCount(eTexts), textsBefore + 1);
-    EXPECT_TRUE(True("copy.ObjectName.name == 'DoorName' and not rawequal(copy.ObjectName, door.ObjectName)"));
+    EXPECT_TRUE(
+        True("copy.ObjectName.name == 'DoorName' and not rawequal(copy.ObjectName, door.ObjectName)"));
     EXPECT_TRUE(True("rawequal(copy.ObjectName.parent, copy)"));
     ASSERT_EQ(Run("copy:remove()"), "");
     EXPECT_EQ(root.GetObjectCount(eTexts), textsBefore);
