@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
+  # LuaSocket: C cores linked in, Lua modules embedded at build time
+  lua-socket-dev
 )
 
 missing=()

@@ -1,17 +1,16 @@
 // Condition evaluation: variable and composite conditions, the operators,
-// value comparisons, cycles, script entries in a real Lua state, and the
-// button test.
+// value comparisons, cycles, script entries through the runner interface, and
+// the button test. The Lua runner itself is tested with the Lua binding.
 #include "data/schema/TSCondition.h"
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <lua.h>
-}
+#include <string>
+#include <vector>
 
 #include "GameDataBuilder.h"
+#include "data/schema/ConditionScript.h"
 #include "data/schema/GameTables.h"
-#include "data/schema/LuaConditionRunner.h"
 #include "data/schema/TSInterface.h"
 #include "platform/tests/LogCapture.h"
 
@@ -19,9 +18,35 @@ using namespace testdata;
 
 namespace {
 
+// Answers a chunk by how it ends ("return true", "return false", "return ("
+// for one that does not compile, anything else is no boolean) and records
+// every chunk it was asked to run.
+class TableRunner : public TConditionScriptRunner {
+public:
+    Result RunConditionChunk(const TUtf8String& chunk, bool& value) override {
+        std::string text = chunk.c_str();
+        ran.push_back(text);
+        auto endsWith = [&](const std::string& tail) {
+            return text.size() >= tail.size() &&
+                   text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (endsWith("return (")) return kFailed;
+        if (!endsWith("return true") && !endsWith("return false")) return kNotBoolean;
+        value = endsWith("return true");
+        return kBoolean;
+    }
+    size_t Runs(const std::string& chunk) const {
+        size_t n = 0;
+        for (const std::string& text : ran)
+            n += text == chunk ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> ran;
+};
+
 class ConditionTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetConditionScriptRunner(&m_lua); }
+    void SetUp() override { SetConditionScriptRunner(&m_runner); }
     void TearDown() override { SetConditionScriptRunner(nullptr); }
 
     TTesObjRef Variable(bool value, const char* name = "v") {
@@ -56,15 +81,9 @@ protected:
     TLinkList& RawLinks(const TTesObjRef& condition) {
         return *AsLinkListValue(condition.Get()->GetValue(xn::ConditionConditions, kTypeLinkList));
     }
-    int LuaGlobalInt(const char* name) {
-        lua_getglobal(m_lua.GetState(), name);
-        int value = static_cast<int>(lua_tointeger(m_lua.GetState(), -1));
-        lua_pop(m_lua.GetState(), 1);
-        return value;
-    }
 
     TTessarlineGame m_root;
-    TLuaConditionRunner m_lua;
+    TableRunner m_runner;
 };
 
 } // namespace
@@ -203,8 +222,7 @@ TEST_F(ConditionTest, ScriptThatFailsIsLoggedAndLeftOut) {
     AddScriptSlot(c);
     SetStrings(c, xn::ConditionSettings, {"return (", "return true"});
     EXPECT_TRUE(TSCondition(c).Evaluate());
-    EXPECT_NE(log.Text().find("Failed to run string in Lua"), std::string::npos);
-    EXPECT_NE(log.Text().find("String content: return ("), std::string::npos);
+    EXPECT_EQ(m_runner.Runs("return ("), 1u);
 }
 
 TEST_F(ConditionTest, EveryScriptEntryRunsOncePerEvaluation) {
@@ -215,36 +233,7 @@ TEST_F(ConditionTest, EveryScriptEntryRunsOncePerEvaluation) {
                {"runs = (runs or 0) + 1 return false", "runs = (runs or 0) + 1 return true"});
     TSCondition(c).Evaluate();
     TSCondition(c).Evaluate();
-    EXPECT_EQ(LuaGlobalInt("runs"), 4);
-}
-
-TEST_F(ConditionTest, ScriptEntriesLeaveTheLuaStackAsFound) {
-    const char* chunks[] = {"return true", "return 5", "return",
-                            "error('x')",  "return (", "return true, 1, 2"};
-    lua_pushinteger(m_lua.GetState(), 77); // something a suspended script left there
-    for (const char* chunk : chunks) {
-        TTesObjRef c = Composite();
-        AddScriptSlot(c);
-        SetStrings(c, xn::ConditionSettings, {chunk});
-        TSCondition(c).Evaluate();
-        EXPECT_EQ(m_lua.GetStackHeight(), 1) << chunk;
-    }
-}
-
-TEST_F(ConditionTest, ScriptErrorHandlerIsUsedWhenDefined) {
-    bool unused = false;
-    TConditionScriptRunner::Result r =
-        m_lua.RunConditionChunk(TUtf8String::FromCStr("debugfunc = function(e) "
-                                                      "handled = e return e end"),
-                                unused);
-    EXPECT_EQ(r, TConditionScriptRunner::kNotBoolean);
-    LogCapture log;
-    EXPECT_EQ(m_lua.RunConditionChunk(TUtf8String::FromCStr("error('boom')"), unused),
-              TConditionScriptRunner::kFailed);
-    lua_getglobal(m_lua.GetState(), "handled");
-    EXPECT_TRUE(lua_isstring(m_lua.GetState(), -1));
-    lua_pop(m_lua.GetState(), 1);
-    EXPECT_EQ(m_lua.GetStackHeight(), 0);
+    EXPECT_EQ(m_runner.ran.size(), 4u);
 }
 
 TEST_F(ConditionTest, EntryOfMissingValueIsFalseAndNeverRunAsScript) {
@@ -253,7 +242,7 @@ TEST_F(ConditionTest, EntryOfMissingValueIsFalseAndNeverRunAsScript) {
     AddDanglingLink(c, eValues);
     SetStrings(c, xn::ConditionSettings, {"runs = 1 return true"});
     EXPECT_FALSE(TSCondition(c).Evaluate());
-    EXPECT_EQ(LuaGlobalInt("runs"), 0);
+    EXPECT_EQ(m_runner.Runs("runs = 1 return true"), 0u);
     EXPECT_EQ(log.Text().find("Failed to run string"), std::string::npos);
 }
 
@@ -266,7 +255,7 @@ TEST_F(ConditionTest, DeletedEntryKeepsLaterSettingsFromRunningAsScripts) {
     value.DeleteObject(); // the store takes the entry out; the texts shift
     EXPECT_EQ(c.GetListCount(xn::ConditionConditions), 1);
     EXPECT_FALSE(TSCondition(c).Evaluate());
-    EXPECT_EQ(LuaGlobalInt("runs"), 0);
+    EXPECT_EQ(m_runner.Runs("runs = 1 return true"), 0u);
 }
 
 TEST_F(ConditionTest, WithoutLuaStateScriptEntriesAreLeftOut) {

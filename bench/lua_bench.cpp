@@ -1,0 +1,100 @@
+// The object userdata against plain Lua, in one state:
+// - reading obj.SceneName through the userdata's __index against t.SceneName
+//   on a plain table holding the same value, 2,000,000 reads in a Lua loop
+//   that counts the non-nil results (goal: at most 20 times slower);
+// - pushing the same object 1,000,000 times through PushObject against the
+//   bare registry read it comes down to once the userdata exists.
+// Seven interleaved repetitions; the ratio is the median of the per-repetition
+// ratios, with the lowest and highest.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "BenchRatio.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaState.h"
+#include "lua/ObjectUserdata.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr int kRepetitions = 7;
+constexpr int kReads = 2000000;
+constexpr int kPushes = 1000000;
+
+const char* const kReadLoop = R"(
+local source, reads = ...
+local n = 0
+for i = 1, reads do
+    if source.SceneName ~= nil then n = n + 1 end
+end
+return n
+)";
+
+// Runs the read loop over the global named source; checks every read counted.
+double TimedReads(lua_State* L, int loop, const char* source) {
+    return ElapsedNanoseconds([&] {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, loop);
+        lua_getglobal(L, source);
+        lua_pushinteger(L, kReads);
+        lua_call(L, 2, 1);
+        if (lua_tointeger(L, -1) != kReads) std::abort();
+        lua_pop(L, 1);
+    });
+}
+
+void BM_LuaObjectUserdata(benchmark::State& state) {
+    SetLogLevel(0);
+    TTessarlineGame root;
+    TTesObjRef hall = root.CreateObject(eScenes, TTesObjRef(), -1, false);
+    TTesObjRef title = root.CreateObject(eTexts, TTesObjRef(), -1, false);
+    hall->SetLinkFieldEx(xn::SceneName, title.GetRef(), false);
+    SetupLuaEnvironment(&root, L"", L"");
+    lua_State* L = EngineLuaState();
+    PushObjectRef(L, hall);
+    lua_setglobal(L, "obj");
+    luaL_dostring(L, "t = {SceneName = obj.SceneName}");
+    luaL_loadstring(L, kReadLoop);
+    int loop = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    for (auto _ : state) {
+        TBenchRatio reads = InterleavedRatio(
+            kRepetitions, [&] { return TimedReads(L, loop, "obj"); },
+            [&] { return TimedReads(L, loop, "t"); });
+        ReportRatio(state, "read_userdata_vs_table", reads, kReads);
+
+        int ref = hall->GetScriptRef();
+        TBenchRatio pushes = InterleavedRatio(
+            kRepetitions,
+            [&] {
+                return ElapsedNanoseconds([&] {
+                    for (int i = 0; i < kPushes; ++i) {
+                        PushObject(L, hall.Get());
+                        if (!lua_isuserdata(L, -1)) std::abort();
+                        lua_pop(L, 1);
+                    }
+                });
+            },
+            [&] {
+                return ElapsedNanoseconds([&] {
+                    for (int i = 0; i < kPushes; ++i) {
+                        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+                        if (!lua_isuserdata(L, -1)) std::abort();
+                        lua_pop(L, 1);
+                    }
+                });
+            });
+        ReportRatio(state, "push_object_vs_registry_read", pushes, kPushes);
+    }
+    CloseLuaState();
+    SetLogLevel(3);
+}
+
+BENCHMARK(BM_LuaObjectUserdata)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "lua/LuaHooks.h"
+
+#include "lua/LuaApi.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+namespace {
+
+void LogInfo(const char* text) {
+    Log(2, L"%s", wxString::FromCStr(text ? text : "").wc_str());
+}
+
+// Pushes the text of debug.traceback for the running code.
+void PushTraceback(lua_State* L) {
+    lua_getglobal(L, "debug");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "traceback");
+        lua_remove(L, -2);
+        if (lua_isfunction(L, -1) && lua_pcall(L, 0, 1, 0) == LUA_OK) return;
+    }
+    lua_pop(L, 1);
+    luaL_traceback(L, L, nullptr, 1);
+}
+
+} // namespace
+
+TLuaHooks& LuaHooks() {
+    static TLuaHooks hooks;
+    return hooks;
+}
+
+int LuaDebugError(lua_State* L) {
+    if (LuaHooks().debugError) return LuaHooks().debugError(L);
+    if (GetLogLevel() <= 1) return 0;
+    LogInfo(luaL_tolstring(L, 1, nullptr));
+    PushTraceback(L);
+    LogInfo(lua_tostring(L, -1));
+    return 0;
+}
+
+void ReportScriptError(lua_State* L) {
+    if (LuaHooks().reportScriptError) {
+        LuaHooks().reportScriptError(L);
+        return;
+    }
+    if (GetLogLevel() <= 1) return;
+    LogInfo(lua_tostring(L, -1));
+    PushTraceback(L); // left on the stack, as the console's own report does
+    LogInfo(lua_tostring(L, -1));
+}
+
+void ProfilerBeginZone(int32_t category, const char* name, int32_t id) {
+    if (LuaHooks().profilerBeginZone) LuaHooks().profilerBeginZone(category, name, id);
+}
+void ProfilerEndZone(int32_t category, int32_t id) {
+    if (LuaHooks().profilerEndZone) LuaHooks().profilerEndZone(category, id);
+}
+void ProfilerEndCallZone() {
+    if (LuaHooks().profilerEndCallZone) LuaHooks().profilerEndCallZone();
+}
+void SetLoadingStepLabel(const wchar_t* label) {
+    if (LuaHooks().setLoadingStepLabel) LuaHooks().setLoadingStepLabel(label);
+}

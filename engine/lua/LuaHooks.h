@@ -1,0 +1,71 @@
+// Calls from the Lua binding into subsystems that sit above it (the debug
+// console, game control) or that reach it later (pictures, curves, audio,
+// object tweens). Each is registered by its owner at start-up; every hook may
+// stay null, and the binding then does the least the call needs (script
+// errors are logged, a picture's size is unknown), which is how its own tests
+// run.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Geometry.h"
+
+struct lua_State;
+class TSprite;
+class TTesObjRef;
+
+// What the renderer knows about a sprite's picture.
+struct TPictureInfo {
+    int32_t width = -1;
+    int32_t height = -1;
+    bool hasPart = false;
+    TRect firstPart; // the first atlas piece, as x, y, width, height
+};
+
+// A curve object evaluated at one parameter.
+struct TCurveSample {
+    wxPoint point;
+    float derivativeX = 0;
+    float derivativeY = 0;
+    float direction = 0; // atan2 of the derivative
+};
+
+struct TLuaHooks {
+    // The script-error function "debugerror" (a Lua C function taking the
+    // message): the debug console's break loop and error list. Null: the
+    // message and a traceback are logged at info level.
+    int (*debugError)(lua_State* state) = nullptr;
+    // Reports the value on top of the stack as a script error. Null: logged
+    // at info level with a traceback.
+    void (*reportScriptError)(lua_State* state) = nullptr;
+    // Profiler zones around script calls (category 2 is scripts; id -1 the
+    // zone stack).
+    void (*profilerBeginZone)(int32_t category, const char* name, int32_t id) = nullptr;
+    void (*profilerEndZone)(int32_t category, int32_t id) = nullptr;
+    void (*profilerEndCallZone)() = nullptr;
+    // The loading screen's step label ("Lua Script" while a script loads).
+    void (*setLoadingStepLabel)(const wchar_t* label) = nullptr;
+    // The size and first part of the picture a sprite names; false when the
+    // picture cannot be had.
+    bool (*pictureInfo)(const TSprite& sprite, TPictureInfo& out) = nullptr;
+    // A curve object (table Curves) at a parameter; false when it has no path.
+    bool (*sampleCurve)(const TTesObjRef& curve, double parameter, TCurveSample& out) = nullptr;
+    // Audio control of an audio container object: operation 0 start, 1 stop,
+    // 2 stop all, with the method's two integers.
+    void (*audioControl)(const TTesObjRef& container, int32_t operation, int32_t first,
+                         int32_t second) = nullptr;
+    // The object method "to" (field tweens): a Lua C function over the whole
+    // argument list, object first.
+    int (*objectTween)(lua_State* state) = nullptr;
+};
+
+// The registered hooks; the defaults are all null.
+TLuaHooks& LuaHooks();
+
+// The calls the binding makes, with the fallbacks above.
+int LuaDebugError(lua_State* state);
+void ReportScriptError(lua_State* state);
+void ProfilerBeginZone(int32_t category, const char* name, int32_t id);
+void ProfilerEndZone(int32_t category, int32_t id);
+void ProfilerEndCallZone();
+void SetLoadingStepLabel(const wchar_t* label);

@@ -1,0 +1,8 @@
+#include "LuaTestSupport.h"
+
+#include "lua/ObjectUserdata.h"
+
+void LuaTest::SetGlobal(const char* name, const TTesObjRef& object) {
+    PushObjectRef(L, object);
+    lua_setglobal(L, name);
+}
