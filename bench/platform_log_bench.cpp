@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kLinesPerRun = 200;
+constexpr int kLinesPerRun = 1000;
 // Prefix without the hour's digits: "M:MM:SS.mmm: " less the first digit.
 constexpr long kPrefixBytesAtLeast = 13;
 
