@@ -112,14 +112,15 @@ void WriteCodePoint(uint32_t cp, int length, char* out) noexcept {
     out[0] = static_cast<char>(length == 1 ? cp : (kLeadBits[length] | cp));
 }
 
-// Copies the ASCII units at the front of units, a run of 16 at a time and at
-// most most of them, as bytes; returns how many. Most text is ASCII, and this
-// tests and narrows each run in a few vector steps (SSE2 is part of x86-64).
-size_t CopyAsciiRuns(const wchar_t* units, size_t most, char* out) noexcept {
+// Copies ASCII units from the front of units as bytes, 16 at a time, up to the
+// first run of 16 that holds another unit or does not fit in limit; returns
+// how many. Most text is ASCII, and each run is tested and narrowed in a few
+// vector steps (SSE2 is part of x86-64); the caller encodes the rest.
+size_t CopyAsciiRuns(const wchar_t* units, size_t limit, char* out) noexcept {
     static_assert(sizeof(wchar_t) == 4);
     const __m128i notAscii = _mm_set1_epi32(~0x7F);
     size_t copied = 0;
-    for (; most - copied >= 16; copied += 16) {
+    for (; limit - copied >= 16; copied += 16) {
         const __m128i* in = reinterpret_cast<const __m128i*>(units + copied);
         const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
         const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
@@ -135,8 +136,8 @@ size_t CopyAsciiRuns(const wchar_t* units, size_t most, char* out) noexcept {
 // Encodes from units[i] on while whole characters fit; i moves past the
 // units encoded. Returns the bytes written.
 size_t EncodeWhileRoom(const wchar_t* units, size_t count, size_t& i, char* buffer, size_t size) noexcept {
-    // A local position: the bytes written could alias i, and would keep the
-    // copies below from running as whole vectors.
+    // A local position: i could alias the bytes written, and would then be
+    // read again from memory after every store.
     size_t pos = i;
     size_t written = 0;
     while (pos < count) {
