@@ -8,6 +8,8 @@ PACKAGES=(
   cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache pkg-config python3
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
+  valgrind
   # headless display for tests that open a window
   xvfb xauth
   # libraries
