@@ -197,59 +197,11 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
                      settings.GlobalVolume);
 }
 
-// The intro, then the start action or the savegame the command line named.
-void StartGame(TGameControl& control, const TWorkingSettings& working, const TPlayerState& state) {
-    const TTesObjRef game = control.GetGame()->GetGameObject();
-    const wxString intro = game.GetPathWx(xn::GameIntro);
-    if (working.settings.Intro && intro.HasText()) {
-        control.PlayAVI(intro, game.GetBool(xn::GameFullScreenIntro), 3);
-        control.SkipNextUpdate();
-    }
-    if (working.savegameNumber < 0) {
-        control.ResetSceneAndSounds();
-        control.RunStartAction();
-    } else {
-        control.LoadStartSavegame(working.savegameNumber);
-    }
-    if (state.startSceneName.HasText()) control.SwitchToStartScene(state.startSceneName);
-}
-
 void WarnResolutionInWindow(const TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     if (!settings.Fullscreen && working.given.resolution && settings.resolutionMode != kResolutionSize &&
         GetLogLevel() > 0)
         Log(1, L"The command line parameter 'resolution' can only be used in fullscreen mode. Parameter is ignored.");
-}
-
-bool InitWith(int argc, wxCmdLineParser& parser, TWorkingSettings& working) {
-    TPlayerState& state = State();
-    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
-    state.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
-    SetLogLevel(working.startupLogLevel);
-    if (argc >= 2) TakeCommandLineOptions(parser, working, state);
-    SetPortableFlag2(false);
-    if (!state.debuggerHost.empty()) ConnectDebugger(state);
-    if (working.settings.File.IsEmpty()) ReadStartupSettings(working, state);
-    SetLogLevel(working.startupLogLevel);
-    auto* control = new TGameControl();
-    wxString projectName, password;
-    if (!OpenGame(*control, working, state, projectName, password)) return false;
-    TStopWatch loading;
-    ReadGameSettings(working, state);
-    WarnResolutionInWindow(working);
-    working.settings.Device = 1;
-    SetUpServices(*control, working);
-    DebuggerHandshake(state);
-    if (!OpenWindow(*control, working, state)) return false;
-    RendererSetLoadingMode(true);
-    if (!control->LoadGameData(projectName, password, working.settings.Language, working.settings.SpeechLanguage,
-                               true, {}))
-        return false;
-    RendererSetLoadingMode(false);
-    LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
-    control->RegisterGameEventHandler();
-    StartGame(*control, working, state);
-    return true;
 }
 
 void OpenPads(TGameControl& control) {
@@ -272,7 +224,51 @@ void PrintVersion() {
 bool Init(int argc, wxCmdLineParser& parser) {
     // The working settings live for the start only.
     TWorkingSettings working;
-    return InitWith(argc, parser, working);
+    TPlayerState& state = State();
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+    state.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+    SetLogLevel(working.startupLogLevel);
+    if (argc >= 2) TakeCommandLineOptions(parser, working, state);
+    SetPortableFlag2(false);
+    if (!state.debuggerHost.empty()) ConnectDebugger(state);
+    if (working.settings.File.IsEmpty()) ReadStartupSettings(working, state);
+    SetLogLevel(working.startupLogLevel);
+    // Reached through GetGameControl from here on; Shutdown deletes it.
+    auto* control = new TGameControl();
+    wxString projectName, password;
+    if (!OpenGame(*control, working, state, projectName, password)) return false;
+    TStopWatch loading;
+    ReadGameSettings(working, state);
+    WarnResolutionInWindow(working);
+    working.settings.Device = 1;
+    SetUpServices(*control, working);
+    DebuggerHandshake(state);
+    if (!OpenWindow(*control, working, state)) return false;
+    RendererSetLoadingMode(true);
+    if (!control->LoadGameData(projectName, password, working.settings.Language, working.settings.SpeechLanguage,
+                               true, {}))
+        return false;
+    RendererSetLoadingMode(false);
+    LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
+    control->RegisterGameEventHandler();
+    StartGame(*control, working, state);
+    return true;
+}
+
+void StartGame(TGameControl& control, const TWorkingSettings& working, const TPlayerState& state) {
+    const TTesObjRef game = control.GetGame()->GetGameObject();
+    const wxString intro = game.GetPathWx(xn::GameIntro);
+    if (working.settings.Intro && intro.HasText()) {
+        control.PlayAVI(intro, game.GetBool(xn::GameFullScreenIntro), 3);
+        control.SkipNextUpdate();
+    }
+    if (working.savegameNumber < 0) {
+        control.ResetSceneAndSounds();
+        control.RunStartAction();
+    } else {
+        control.LoadStartSavegame(working.savegameNumber);
+    }
+    if (state.startSceneName.HasText()) control.SwitchToStartScene(state.startSceneName);
 }
 
 void Shutdown(bool writeSettings) {
