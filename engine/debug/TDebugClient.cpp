@@ -170,7 +170,8 @@ uint32_t TDebugClient::ReadMessage(std::string& payload) {
     for (int i = 3; i >= 0; --i)
         length = length << 8 | bytes[4 + i];
     if (length > kMaxPayload) {
-        if (GetLogLevel() >= 0) Log(0, L"The debugger sent a frame of %u bytes; the link is dropped.", length);
+        if (GetLogLevel() >= 0)
+            Log(0, L"The debugger sent a frame of %u bytes; the link is dropped.", length);
         Disconnect();
         return kNoMessage;
     }

@@ -90,7 +90,8 @@ TEST(DebugClientConnect, ARefusedConnectionFailsAtOnce) {
     TDebugClient client;
     auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(client.Connect("127.0.0.1", port));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(TDebugClient::kConnectTimeoutMs));
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(TDebugClient::kConnectTimeoutMs));
     EXPECT_FALSE(client.IsConnected());
 }
 

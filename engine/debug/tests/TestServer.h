@@ -62,7 +62,9 @@ public:
             frame += static_cast<char>(length >> (8 * i) & 0xFF);
         return frame + payload;
     }
-    void SendFrame(const char* tag, const std::string& payload = std::string()) { SendRaw(Frame(tag, payload)); }
+    void SendFrame(const char* tag, const std::string& payload = std::string()) {
+        SendRaw(Frame(tag, payload));
+    }
 
     // The next frame's tag and payload; an empty tag when none came in time.
     bool ReadFrame(std::string& tag, std::string& payload, int timeoutMs) {

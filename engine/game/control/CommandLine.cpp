@@ -20,19 +20,22 @@ const TCmdLineEntryDesc kOptions[] = {
     {CmdLineSwitch, "nv", "novideos", "disable videos", 0},
     {CmdLineOption, "prof", "profile", "profiling mode", 0},
     {CmdLineOption, "r", "resolution",
-     "resolution of full screen mode (game|auto|desktop) or window size in windowed mode (e.g. 640x480 for a game "
+     "resolution of full screen mode (game|auto|desktop) or window size in windowed mode (e.g. 640x480 for a "
+     "game "
      "with resolution 320x240)",
      0},
     {CmdLineOption, "ll", "loglevel", "log level for log messages (error|warning|info)", 0},
     {CmdLineOption, "lf", "logfile",
-     "optional path and filename for log file. this can be useful to create a log file before the input file is "
+     "optional path and filename for log file. this can be useful to create a log file before the input file "
+     "is "
      "loaded. Otherwise the log file is created after the input file was loaded.",
      0},
     {CmdLineOption, "s", "savegame", "load savegame", 0},
     {CmdLineOption, "g", "graphics", "graphics interface", 0},
     {CmdLineOption, "l", "language", "game language", 0},
     {CmdLineOption, "uld", "uselocaldir",
-     "use local directory (default) for savegames, otherwise a common directory will be used (true|false)", 0},
+     "use local directory (default) for savegames, otherwise a common directory will be used (true|false)",
+     0},
     {CmdLineOption, "dbo", "depthbufferopt", "", 0},
     {CmdLineOption, "dev", "device", "graphics device: dx11 | dx9 | gl", 0},
     {CmdLineOption, "p", "password", "", 0},
@@ -56,7 +59,8 @@ bool FoundValue(const wxCmdLineParser& parser, const wchar_t* name, wxString& va
 }
 
 void TakeResolution(const wxString& value, TPlayerSettings& settings) {
-    if (!ParseResolution(value, settings.resolutionMode, settings.width, settings.height) && GetLogLevel() > 0)
+    if (!ParseResolution(value, settings.resolutionMode, settings.width, settings.height) &&
+        GetLogLevel() > 0)
         Log(1, L"Invalid value for command line parameter 'resolution'.");
 }
 

@@ -105,8 +105,8 @@ bool ReadPreset(const wxString& key, const wxString& value, TPlayerSettings& rec
     if (key.StartsWith(wxString(L"VS_"))) {
         record.stringPresets.emplace_back(key.Mid(3).ToUtf8(), value.ToUtf8());
     } else if (key.StartsWith(wxString(L"V_"))) {
-        record.valuePresets.emplace_back(key.Mid(2).ToUtf8(),
-                                         static_cast<int32_t>(std::strtol(value.ToUtf8().c_str(), nullptr, 10)));
+        record.valuePresets.emplace_back(
+            key.Mid(2).ToUtf8(), static_cast<int32_t>(std::strtol(value.ToUtf8().c_str(), nullptr, 10)));
     } else if (key.StartsWith(wxString(L"C_"))) {
         record.conditionPresets.emplace_back(key.Mid(2).ToUtf8(), value == wxString(L"true"));
     } else {
@@ -237,7 +237,8 @@ TConfigPairs BuildPairs(TGameControl& control, TPlayerSettings& record) {
         pairs.emplace_back(L"Fullscreen", YesNo(RendererWindowMode() != 0));
         pairs.emplace_back(L"Resolution", ResolutionText());
     }
-    const bool resizable = GameWindow != nullptr && (SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_RESIZABLE) != 0;
+    const bool resizable =
+        GameWindow != nullptr && (SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_RESIZABLE) != 0;
     pairs.emplace_back(L"Resizable", YesNo(resizable));
     pairs.emplace_back(L"Intro", YesNo(record.Intro));
     pairs.emplace_back(L"UseTextureCompression", record.UseTextureCompression ? L"Enabled" : L"Disabled");

@@ -14,13 +14,20 @@ namespace {
 // How many characters of a field's XML name repeat its table's name.
 int32_t PrefixLength(int32_t tableIndex, const TTable& table) {
     switch (tableIndex) {
-    case 24: return 4;
-    case 25: return 6;
-    case 26: return 9;
-    case 27: return 15;
-    case 31: return 14;
-    case 37: return 8;
-    default: return static_cast<int32_t>(table.GetNameRef().Len()) - 2;
+    case 24:
+        return 4;
+    case 25:
+        return 6;
+    case 26:
+        return 9;
+    case 27:
+        return 15;
+    case 31:
+        return 14;
+    case 37:
+        return 8;
+    default:
+        return static_cast<int32_t>(table.GetNameRef().Len()) - 2;
     }
 }
 
@@ -42,7 +49,8 @@ void AppendFields(std::string& text, const TTypeGroup* schema, int32_t prefix) {
         const std::string name = GetXmlName(field.GetFieldId());
         text += name;
         text += ' ';
-        if (prefix >= 0 && name.size() > static_cast<size_t>(prefix)) text += name.substr(static_cast<size_t>(prefix));
+        if (prefix >= 0 && name.size() > static_cast<size_t>(prefix))
+            text += name.substr(static_cast<size_t>(prefix));
         text += '\n';
     }
 }

@@ -19,10 +19,14 @@ constexpr int kReturnKey = 13;
 
 TMouseButton ButtonOf(uint8_t button) {
     switch (button) {
-    case SDL_BUTTON_LEFT: return TMouseButton::Left;
-    case SDL_BUTTON_RIGHT: return TMouseButton::Right;
-    case SDL_BUTTON_MIDDLE: return TMouseButton::Middle;
-    default: return TMouseButton::Other;
+    case SDL_BUTTON_LEFT:
+        return TMouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return TMouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return TMouseButton::Middle;
+    default:
+        return TMouseButton::Other;
     }
 }
 
@@ -33,7 +37,8 @@ void HandleMouseButton(const SDL_MouseButtonEvent& event, TPlayerState& state) {
     if (event.type == SDL_MOUSEBUTTONDOWN)
         MouseButtonDown(state.clicks, ButtonOf(event.button), event.clicks, ctrlHeld, GetTicksMs());
     else
-        MouseButtonUp(state.clicks, ButtonOf(event.button), event.clicks, ctrlHeld, state.holdTime, GetTicksMs());
+        MouseButtonUp(state.clicks, ButtonOf(event.button), event.clicks, ctrlHeld, state.holdTime,
+                      GetTicksMs());
 }
 
 void ResizeSurface(TPlayerState& state, TGameControl& control) {
@@ -64,15 +69,30 @@ void FocusLost(TPlayerState& state, TGameControl& control) {
 
 void HandleWindowEvent(const SDL_WindowEvent& event, TPlayerState& state, TGameControl& control) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_SHOWN: state.windowVisible = true; break;
-    case SDL_WINDOWEVENT_HIDDEN: state.windowVisible = false; break;
+    case SDL_WINDOWEVENT_SHOWN:
+        state.windowVisible = true;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        state.windowVisible = false;
+        break;
     case SDL_WINDOWEVENT_RESIZED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED: ResizeSurface(state, control); break;
-    case SDL_WINDOWEVENT_ENTER: state.mouseInside = true; break;
-    case SDL_WINDOWEVENT_LEAVE: state.mouseInside = false; break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: FocusGained(state, control); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: FocusLost(state, control); break;
-    default: break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ResizeSurface(state, control);
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        state.mouseInside = true;
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        state.mouseInside = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        FocusGained(state, control);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        FocusLost(state, control);
+        break;
+    default:
+        break;
     }
 }
 
@@ -86,8 +106,12 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
     case SDL_CONTROLLERAXISMOTION:
         if (event.caxis.axis <= 5) control.OnPadAxis(event.caxis.axis, event.caxis.value, event.caxis.which);
         break;
-    case SDL_CONTROLLERBUTTONDOWN: control.OnPadButtonDown(event.cbutton.which, event); break;
-    case SDL_CONTROLLERBUTTONUP: control.OnPadButtonUp(event.cbutton.which, event); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        control.OnPadButtonDown(event.cbutton.which, event);
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+        control.OnPadButtonUp(event.cbutton.which, event);
+        break;
     case SDL_CONTROLLERDEVICEADDED: {
         const uint16_t value = control.GetGameController().OpenPad(event.cdevice.which);
         control.KeyEventHandler(7, wxString(), 0, value, false, 0);
@@ -100,7 +124,8 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
     case SDL_CONTROLLERDEVICEREMAPPED:
         control.KeyEventHandler(9, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false, 0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -111,7 +136,8 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
     mouse.y = std::max(0, std::min(mouse.y + state.cursorVelocity.y, RendererTargetHeight()));
     control.MouseMoveHandler(kMouseMove, mouse);
     int32_t codes[2];
-    const int count = TakeFrameMouseCodes(state.clicks, state.holdTime, GetTicksMs(), control.TakeSceneSwitched(), codes);
+    const int count =
+        TakeFrameMouseCodes(state.clicks, state.holdTime, GetTicksMs(), control.TakeSceneSwitched(), codes);
     for (int i = 0; i < count; ++i)
         control.MouseMoveHandler(codes[i], mouse);
     // A window without focus shows the game standing still.
@@ -129,20 +155,34 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
 void HandleFrameEvent(const SDL_Event& event, TGameControl& control) {
     TPlayerState& state = PlayerState();
     switch (event.type) {
-    case SDL_QUIT: state.running = false; break;
-    case SDL_WINDOWEVENT: HandleWindowEvent(event.window, state, control); break;
-    case SDL_KEYDOWN: HandleKeyDown(event.key, control); break;
+    case SDL_QUIT:
+        state.running = false;
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window, state, control);
+        break;
+    case SDL_KEYDOWN:
+        HandleKeyDown(event.key, control);
+        break;
     case SDL_KEYUP:
         control.KeyEventHandler(2, wxString(), event.key.keysym.sym, event.key.keysym.mod, false, 0);
         break;
-    case SDL_TEXTINPUT: control.KeyEventHandler(3, wxString::FromCStr(event.text.text), 0, 0, false, 0); break;
-    case SDL_MOUSEMOTION: TranslateMousePosition(event.motion.x, event.motion.y); break;
+    case SDL_TEXTINPUT:
+        control.KeyEventHandler(3, wxString::FromCStr(event.text.text), 0, 0, false, 0);
+        break;
+    case SDL_MOUSEMOTION:
+        TranslateMousePosition(event.motion.x, event.motion.y);
+        break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button, state); break;
+    case SDL_MOUSEBUTTONUP:
+        HandleMouseButton(event.button, state);
+        break;
     case SDL_MOUSEWHEEL:
         if (state.hasFocus) MouseWheel(state.clicks, event.wheel.y);
         break;
-    default: HandlePadEvent(event, control); break;
+    default:
+        HandlePadEvent(event, control);
+        break;
     }
 }
 

@@ -40,7 +40,9 @@ bool CreateGameWindow(int32_t width, int32_t height, int32_t gameWidth, int32_t 
                                   SDL_WINDOWPOS_UNDEFINED, width, height, state.windowFlags);
     if (GameWindow == nullptr) {
         if (GetLogLevel() >= 0)
-            Log(0, L"problem with SDL_SetVideoMode (%d, %d): %s. Make sure your screen color depth is set to 32 bit.",
+            Log(0,
+                L"problem with SDL_SetVideoMode (%d, %d): %s. Make sure your screen color depth is set to 32 "
+                L"bit.",
                 width, height, wxString::FromCStr(SDL_GetError()).wc_str());
         return false;
     }
@@ -84,6 +86,7 @@ void TranslateMousePosition(int32_t x, int32_t y) {
     TPlayerState& state = PlayerState();
     TMouseMapping mapping =
         MapMousePosition(x, y, state.viewport, RendererTargetWidth(), RendererTargetHeight());
-    if (mapping.warp && GameWindow != nullptr) SDL_WarpMouseInWindow(GameWindow, mapping.warpTo.x, mapping.warpTo.y);
+    if (mapping.warp && GameWindow != nullptr)
+        SDL_WarpMouseInWindow(GameWindow, mapping.warpTo.x, mapping.warpTo.y);
     state.mousePosition = mapping.game;
 }

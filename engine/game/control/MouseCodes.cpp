@@ -30,9 +30,14 @@ void MouseButtonDown(TMouseClicks& state, TMouseButton button, int clicks, bool 
         state.holdStart = now;
         state.pending = kMouseLeftDown;
         return;
-    case TMouseButton::Right: state.pending = kMouseRightDown; return;
-    case TMouseButton::Middle: state.pending = kMouseMiddleDown; return;
-    case TMouseButton::Other: return;
+    case TMouseButton::Right:
+        state.pending = kMouseRightDown;
+        return;
+    case TMouseButton::Middle:
+        state.pending = kMouseMiddleDown;
+        return;
+    case TMouseButton::Other:
+        return;
     }
 }
 
@@ -40,10 +45,17 @@ void MouseButtonUp(TMouseClicks& state, TMouseButton button, int clicks, bool ct
                    uint64_t now) {
     if (button == TMouseButton::Left && ctrlHeld) button = TMouseButton::Right;
     switch (button) {
-    case TMouseButton::Left: LeftUp(state, clicks, holdTime, now); return;
-    case TMouseButton::Right: state.pending = kMouseRightUp; return;
-    case TMouseButton::Middle: state.pending = kMouseMiddleUp; return;
-    case TMouseButton::Other: return;
+    case TMouseButton::Left:
+        LeftUp(state, clicks, holdTime, now);
+        return;
+    case TMouseButton::Right:
+        state.pending = kMouseRightUp;
+        return;
+    case TMouseButton::Middle:
+        state.pending = kMouseMiddleUp;
+        return;
+    case TMouseButton::Other:
+        return;
     }
 }
 

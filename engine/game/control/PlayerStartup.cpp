@@ -91,7 +91,8 @@ void DebuggerHandshake(TPlayerState& state) {
 // Without an input file, config.ini of the working directory names the game
 // and may carry its password.
 void ReadStartupSettings(TWorkingSettings& working, TPlayerState& state) {
-    ReadConfigFile(NormalizePathCopy(TStandardPaths().GetDataDir() + L"/config.ini"), state.startupSettings, true);
+    ReadConfigFile(NormalizePathCopy(TStandardPaths().GetDataDir() + L"/config.ini"), state.startupSettings,
+                   true);
     working.settings.File = state.startupSettings.File;
     MergeSettings(working, state.startupSettings, true);
     if (state.startupSettings.Password.HasText()) SetGameDataPassword(state.startupSettings.Password);
@@ -121,14 +122,16 @@ bool OpenGame(TGameControl& control, TWorkingSettings& working, TPlayerState& st
     projectName = state.networkFiles ? wxString(L"<tes>") : working.settings.File;
     if (!control.OpenGameFile(projectName, password, true)) {
         // The name is data, never part of the format.
-        if (GetLogLevel() >= 0) Log(0, L"%s", (L"Loading game from file '" + working.settings.File + L"' failed!").wc_str());
+        if (GetLogLevel() >= 0)
+            Log(0, L"%s", (L"Loading game from file '" + working.settings.File + L"' failed!").wc_str());
         return false;
     }
     const long preloading = static_cast<long>(watch.Time().GetValue());
     NameGame(control, working, state);
     if (GetLogLevel() > 1)
-        Log(2, L"Engine Version: %s (Build %d from Build date: %s)", wxString::FromCStr(kPlayerVersion).wc_str(),
-            kPlayerBuild, wxString::FromCStr(kPlayerBuildDate).wc_str());
+        Log(2, L"Engine Version: %s (Build %d from Build date: %s)",
+            wxString::FromCStr(kPlayerVersion).wc_str(), kPlayerBuild,
+            wxString::FromCStr(kPlayerBuildDate).wc_str());
     LogInfo(L"Time needed for preloading game: %ld msec", preloading);
     return true;
 }
@@ -143,7 +146,8 @@ void ChooseWindowSize(TWorkingSettings& working, TPlayerState& state, int32_t& w
         state.windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_GetDesktopDisplayMode(0, &mode);
         const bool wide = mode.h > 0 && static_cast<double>(mode.w) / mode.h > 1.5;
-        if ((settings.resolutionMode == kResolutionAuto && wide) || settings.resolutionMode == kResolutionDesktop) {
+        if ((settings.resolutionMode == kResolutionAuto && wide) ||
+            settings.resolutionMode == kResolutionDesktop) {
             width = mode.w;
             height = mode.h;
         }
@@ -201,7 +205,8 @@ void WarnResolutionInWindow(const TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     if (!settings.Fullscreen && working.given.resolution && settings.resolutionMode != kResolutionSize &&
         GetLogLevel() > 0)
-        Log(1, L"The command line parameter 'resolution' can only be used in fullscreen mode. Parameter is ignored.");
+        Log(1, L"The command line parameter 'resolution' can only be used in fullscreen mode. Parameter is "
+               L"ignored.");
 }
 
 void OpenPads(TGameControl& control) {
@@ -245,8 +250,8 @@ bool Init(int argc, wxCmdLineParser& parser) {
     DebuggerHandshake(state);
     if (!OpenWindow(*control, working, state)) return false;
     RendererSetLoadingMode(true);
-    if (!control->LoadGameData(projectName, password, working.settings.Language, working.settings.SpeechLanguage,
-                               true, {}))
+    if (!control->LoadGameData(projectName, password, working.settings.Language,
+                               working.settings.SpeechLanguage, true, {}))
         return false;
     RendererSetLoadingMode(false);
     LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
@@ -291,7 +296,8 @@ void Shutdown(bool writeSettings) {
 void ShowMessageBox(const wxString& title, const wxString& text) {
     const std::string utf8Title = title.ToUtf8(), utf8Text = text.ToUtf8();
     SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"};
-    SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, utf8Title.c_str(), utf8Text.c_str(), 1, &button, nullptr};
+    SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_ERROR, nullptr, utf8Title.c_str(), utf8Text.c_str(), 1, &button, nullptr};
     int pressed = 0;
     SDL_ShowMessageBox(&box, &pressed);
 }
@@ -311,7 +317,8 @@ int PlayerMain(int argc, char** argv) {
     wxString logFile;
     if (argc >= 2 && parser.FoundValue(wxString(L"lf"), logFile)) OpenLog(logFile);
     if (SDL_Init(kSdlSubsystems) != 0) {
-        if (GetLogLevel() >= 0) Log(0, L"Unable to open SDL: %s", wxString::FromCStr(SDL_GetError()).wc_str());
+        if (GetLogLevel() >= 0)
+            Log(0, L"Unable to open SDL: %s", wxString::FromCStr(SDL_GetError()).wc_str());
         ShowMessageBox(wxString(L"SDL Init failed"), wxString(L"Couldn't init SDL. App will quit now."));
         CloseLog();
         return 255;
@@ -320,8 +327,9 @@ int PlayerMain(int argc, char** argv) {
     std::atexit(SDL_Quit);
     if (!Init(argc, parser)) {
         LogError(L"Init failed, could not load game");
-        ShowMessageBox(wxString(L"Init failed"), wxString(L"Init failed, could not load game.\nThere is no game file or "
-                                                          L"the game file is corrupted.\nFor more info view messages.log."));
+        ShowMessageBox(wxString(L"Init failed"),
+                       wxString(L"Init failed, could not load game.\nThere is no game file or "
+                                L"the game file is corrupted.\nFor more info view messages.log."));
         Shutdown(false);
         return 255;
     }

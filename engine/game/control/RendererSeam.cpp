@@ -10,7 +10,8 @@ namespace {
 int32_t targetWidth = 0;
 int32_t targetHeight = 0;
 
-void FillWholeSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight, TViewport& viewport) {
+void FillWholeSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
+                      TViewport& viewport) {
     viewport = TViewport{0, 0, width, height};
     targetWidth = gameWidth;
     targetHeight = gameHeight;

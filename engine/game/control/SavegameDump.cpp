@@ -89,7 +89,8 @@ std::string ConditionsAndValues(TTessarline& root) {
     root.GetObjects(eValues, objects, true);
     for (const TTesObjRef& value : objects) {
         const std::string string = value.GetString(xn::ValueString).c_str();
-        text += Name(value) + "=" + (string.empty() ? std::to_string(value.GetInt(xn::ValueInt)) : string) + "\n";
+        text +=
+            Name(value) + "=" + (string.empty() ? std::to_string(value.GetInt(xn::ValueInt)) : string) + "\n";
     }
     return text;
 }

@@ -5,8 +5,8 @@
 #include "files/GameFileHooks.h"
 #include "game/control/GameFile.h"
 #include "game/control/GameWindow.h"
-#include "platform/TFileStream.h"
 #include "platform/Log.h"
+#include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -16,7 +16,8 @@ TGameControl* gameControl = nullptr;
 
 } // namespace
 
-TGameControl::TGameControl() : m_sound(std::make_unique<TSoundFFMPEG>()), m_game(std::make_unique<TTessarlineGame>()) {
+TGameControl::TGameControl()
+    : m_sound(std::make_unique<TSoundFFMPEG>()), m_game(std::make_unique<TTessarlineGame>()) {
     gameControl = this;
 }
 

@@ -40,7 +40,8 @@ public:
     // Reads the rest of the game into the data. createWindow is used only
     // when no window exists yet.
     bool LoadGameData(const wxString& projectName, const wxString& password, const wxString& language,
-                      const wxString& speechLanguage, bool showLoading, const std::function<bool()>& createWindow);
+                      const wxString& speechLanguage, bool showLoading,
+                      const std::function<bool()>& createWindow);
     void RegisterGameEventHandler() {}
     void ResetSceneAndSounds() {}
     void RunStartAction() {}

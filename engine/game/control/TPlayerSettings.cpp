@@ -56,10 +56,14 @@ bool ParseLogLevel(const wxString& text, int32_t& level) {
 
 const wchar_t* LogLevelName(int32_t level) {
     switch (level) {
-    case 0: return L"Error";
-    case 2: return L"Info";
-    case 3: return L"Max";
-    default: return L"Warning";
+    case 0:
+        return L"Error";
+    case 2:
+        return L"Info";
+    case 3:
+        return L"Max";
+    default:
+        return L"Warning";
     }
 }
 

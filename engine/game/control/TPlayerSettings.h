@@ -11,7 +11,12 @@
 #include <utility>
 #include <vector>
 
-enum TResolutionMode : int32_t { kResolutionGame = 0, kResolutionAuto = 1, kResolutionDesktop = 2, kResolutionSize = 3 };
+enum TResolutionMode : int32_t {
+    kResolutionGame = 0,
+    kResolutionAuto = 1,
+    kResolutionDesktop = 2,
+    kResolutionSize = 3
+};
 
 struct TPlayerSettings {
     wxString File;
@@ -33,8 +38,8 @@ struct TPlayerSettings {
     int32_t Device = 0; // 1 OpenGL; 2, 3, 6 Direct3D 9, 11, 12; 4 Vulkan; 5 Metal
     bool LockCursor = false;
     wxString Password;
-    std::vector<std::pair<std::string, bool>> conditionPresets;    // "C_" keys
-    std::vector<std::pair<std::string, int32_t>> valuePresets;     // "V_" keys
+    std::vector<std::pair<std::string, bool>> conditionPresets;     // "C_" keys
+    std::vector<std::pair<std::string, int32_t>> valuePresets;      // "V_" keys
     std::vector<std::pair<std::string, std::string>> stringPresets; // "VS_" keys
 };
 

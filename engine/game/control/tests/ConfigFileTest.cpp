@@ -1,7 +1,7 @@
+#include "game/control/ConfigFile.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/ConfigFile.h"
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TPlayerSettings.h"
@@ -50,7 +50,8 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
     const Case cases[] = {
         {"lower-case key and value", "fullscreen = no\r\n", true,
          [](const Read& r) { EXPECT_FALSE(r.record.Fullscreen); }},
-        {"upper case without blanks", "FULLSCREEN=NO\n", true, [](const Read& r) { EXPECT_FALSE(r.record.Fullscreen); }},
+        {"upper case without blanks", "FULLSCREEN=NO\n", true,
+         [](const Read& r) { EXPECT_FALSE(r.record.Fullscreen); }},
         {"a leading blank makes the key empty", " Fullscreen=No\n", false,
          [](const Read& r) { EXPECT_TRUE(r.record.Fullscreen); }},
         {"volumes: out of range and not a number are ignored",
@@ -62,7 +63,8 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
              EXPECT_EQ(r.record.MovieVolume, 100u);
              EXPECT_EQ(r.record.GlobalVolume, 0u);
          }},
-        {"a lower-case preset prefix is an unknown key; the other lines count", "v_x = 3\nIntro = No\n", false,
+        {"a lower-case preset prefix is an unknown key; the other lines count", "v_x = 3\nIntro = No\n",
+         false,
          [](const Read& r) {
              EXPECT_TRUE(r.record.valuePresets.empty());
              EXPECT_FALSE(r.record.Intro);
@@ -75,8 +77,8 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
          [](const Read& r) { EXPECT_TRUE(r.record.Resizeable); }},
         {"LockCursor as the writer writes it", "LockCursor = Yes\n", true,
          [](const Read& r) { EXPECT_TRUE(r.record.LockCursor); }},
-        {"LockCursor and compression in their own form", "LockCursor = enabled\nUseTextureCompression = Enabled\n",
-         true,
+        {"LockCursor and compression in their own form",
+         "LockCursor = enabled\nUseTextureCompression = Enabled\n", true,
          [](const Read& r) {
              EXPECT_TRUE(r.record.LockCursor);
              EXPECT_TRUE(r.record.UseTextureCompression);
@@ -90,7 +92,8 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
         {"an invalid resolution and log level warn", "Resolution = big\nLogLevel = loud\n", true,
          [](const Read& r) {
              EXPECT_EQ(r.record.resolutionMode, kResolutionAuto);
-             EXPECT_NE(r.log.find("Invalid value for parameter Resolution in config file."), std::string::npos);
+             EXPECT_NE(r.log.find("Invalid value for parameter Resolution in config file."),
+                       std::string::npos);
              EXPECT_NE(r.log.find("Invalid value for parameter LogLevel in config file."), std::string::npos);
          }},
         {"log level and device", "LogLevel = Max\nDevice = OGL\n", true,
@@ -111,8 +114,11 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
         {"comments and empty lines", "' one\n# two\n\nLanguage = de\n", true,
          [](const Read& r) { EXPECT_EQ(r.record.Language, wxString(L"de")); }},
         {"a line without = is an error", "Fullscreen\n", false,
-         [](const Read& r) { EXPECT_NE(r.log.find("config.ini: Missing =: Fullscreen"), std::string::npos); }},
-        {"a password is never logged, even on a broken line", "Password = SECRET123\nPassword: SECRET456\n", false,
+         [](const Read& r) {
+             EXPECT_NE(r.log.find("config.ini: Missing =: Fullscreen"), std::string::npos);
+         }},
+        {"a password is never logged, even on a broken line", "Password = SECRET123\nPassword: SECRET456\n",
+         false,
          [](const Read& r) {
              EXPECT_EQ(r.record.Password, wxString(L"SECRET123"));
              EXPECT_EQ(r.log.find("SECRET"), std::string::npos) << r.log;
@@ -165,7 +171,8 @@ TEST_F(ConfigWriter, KeepsOtherLinesReplacesItsOwnAndAppendsTheRest) {
     control.GetSound()->SetVolumes(50, 60, 70, 80, 90);
     PlayerState().gameSettings.Intro = false;
     PlayerState().gameSettings.valuePresets = {{"stale", 1}};
-    playertest::WriteAll(folder + "config.ini", "# my settings\r\nResizeable = Yes\r\nCustom = kept\r\nMusicVolume=10\r\n");
+    playertest::WriteAll(folder + "config.ini",
+                         "# my settings\r\nResizeable = Yes\r\nCustom = kept\r\nMusicVolume=10\r\n");
     struct stat before {};
     stat((folder + "config.ini").c_str(), &before);
 

@@ -1,5 +1,5 @@
-#include "data/schema/TTessarlineGame.h"
 #include "game/control/FieldList.h"
+#include "data/schema/TTessarlineGame.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ TEST(FieldList, AFieldLineShowsItsDescriptorAndNameWithoutTheTablePrefix) {
     // projects from version 1 on.
     bool found = false;
     for (const std::string& line : lines) {
-        if (line.find(" 126 ") == std::string::npos || line.find("GameWindowResolution") == std::string::npos) continue;
+        if (line.find(" 126 ") == std::string::npos || line.find("GameWindowResolution") == std::string::npos)
+            continue;
         found = true;
         EXPECT_EQ(line.substr(line.size() - std::string("GameWindowResolution WindowResolution").size()),
                   "GameWindowResolution WindowResolution");
@@ -51,7 +52,8 @@ TEST(FieldList, AFieldLineShowsItsDescriptorAndNameWithoutTheTablePrefix) {
         const std::string& field = lines[i + 1];
         const size_t blank = field.rfind(' ');
         const std::string shortName = field.substr(blank + 1);
-        const std::string fullName = field.substr(field.rfind(' ', blank - 1) + 1, blank - field.rfind(' ', blank - 1) - 1);
+        const std::string fullName =
+            field.substr(field.rfind(' ', blank - 1) + 1, blank - field.rfind(' ', blank - 1) - 1);
         EXPECT_EQ(fullName.substr(4), shortName);
     }
     EXPECT_TRUE(activeText);

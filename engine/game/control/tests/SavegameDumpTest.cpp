@@ -1,3 +1,4 @@
+#include "game/control/SavegameDump.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -7,7 +8,6 @@
 #include "files/ProjectFiles.h"
 #include "files/TComposedFile.h"
 #include "files/TXMLWriter.h"
-#include "game/control/SavegameDump.h"
 #include "game/control/tests/GameFixture.h"
 #include "platform/tests/ScratchDir.h"
 
@@ -34,8 +34,8 @@ void WriteSavegame(TTessarlineGame& source, const std::string& path) {
     ComposedResetIndex(container, -1, kComposedSavegame, true);
     wxString entry;
     ASSERT_TRUE(ComposedAddBuffer(container, data.GetBuffer(), wxString(L"ktp_savedata.xml"), entry, 0));
-    ASSERT_TRUE(ComposedWrite(container, true, wxString::FromStdString(path), GetSavegamePassword(), nullptr, nullptr,
-                              nullptr));
+    ASSERT_TRUE(ComposedWrite(container, true, wxString::FromStdString(path), GetSavegamePassword(), nullptr,
+                              nullptr, nullptr));
 }
 
 struct SavegameDump : testing::Test {
@@ -63,9 +63,10 @@ TEST_F(SavegameDump, ConditionsValuesAndGlobalVariablesAreWrittenAsText) {
     TTesObjRef table = Variable(source, "bag", 5, "table", true);
     TTesObjRef inner = Variable(source, "inner", 5, "table", false);
     Variable(source, "b", 3, "2", false);
-    table.SetLinks(xn::ScriptVariableItems,
-                   TObjectVector{Variable(source, "y", 4, "x", false), inner, Variable(source, "a", 3, "1", false)},
-                   false);
+    table.SetLinks(
+        xn::ScriptVariableItems,
+        TObjectVector{Variable(source, "y", 4, "x", false), inner, Variable(source, "a", 3, "1", false)},
+        false);
     inner.SetLinks(xn::ScriptVariableItems, TObjectVector{Variable(source, "deep", 3, "3", false)}, false);
     SaveBoth();
 

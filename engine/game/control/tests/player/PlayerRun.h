@@ -93,7 +93,8 @@ inline void RunPlayer(PlayerRun& run) {
         run.output.append(buffer, static_cast<size_t>(got));
     close(pipeEnds[0]);
     run.milliseconds = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count());
     if (exited && WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
 }
 

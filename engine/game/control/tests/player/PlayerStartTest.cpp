@@ -95,8 +95,9 @@ TEST_F(PlayerStart, ABrokenGameFileFails) {
 TEST_F(PlayerStart, ARunEndedFromOutsideWritesItsSettingsBack) {
     SaveGame("game.ked");
     RunUntilLoaded({"-w", "-ll", "Max", "game.ked"});
-    EXPECT_NE(FileText(home / "TessarlineStudio/messages.log").find("m_gamePath: " + work.Path() + "/game.ked"),
-              std::string::npos);
+    EXPECT_NE(
+        FileText(home / "TessarlineStudio/messages.log").find("m_gamePath: " + work.Path() + "/game.ked"),
+        std::string::npos);
     const std::string log = FileText(GameLog());
     EXPECT_NE(log.find("Engine Version: 5.3.7 (Build 1251 from Build date: Aug  3 2026)"), std::string::npos)
         << "the log moved to the game's folder: " << log;
@@ -112,7 +113,8 @@ TEST_F(PlayerStart, ConfigInTheWorkingDirectoryNamesTheGameAndItsPassword) {
     ASSERT_TRUE(playertest::SaveComposedGame(root, work / "game.dat", "CFGPASS99"));
     work.Write("config.ini", "File = \"game.dat\"\r\nfullscreen = no\r\nPassword = CFGPASS99\r\n"
                              "MusicVolume = 101\r\nSoundVolume = 40\r\nv_x = 1\r\n");
-    for (std::vector<std::string> args : {std::vector<std::string>{}, std::vector<std::string>{"-p", "CMDPASS77"}}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{}, std::vector<std::string>{"-p", "CMDPASS77"}}) {
         SCOPED_TRACE(args.empty() ? "no arguments" : "a password option");
         std::filesystem::remove(GameConfig());
         PlayerRun run = RunUntilLoaded(args);
@@ -122,7 +124,8 @@ TEST_F(PlayerStart, ConfigInTheWorkingDirectoryNamesTheGameAndItsPassword) {
         // The start-up file named a display setting, so it is written back.
         const std::string config = FileText(GameConfig());
         EXPECT_EQ(config.rfind("MusicVolume = 100\r\nSoundVolume = 40\r\n", 0), 0u) << config;
-        EXPECT_NE(config.find("\r\nFullscreen = No\r\nResolution = 320x240\r\nResizable = No\r\n"), std::string::npos)
+        EXPECT_NE(config.find("\r\nFullscreen = No\r\nResolution = 320x240\r\nResizable = No\r\n"),
+                  std::string::npos)
             << config;
     }
 }
@@ -135,8 +138,10 @@ TEST_F(PlayerStart, LockCursorAndResizableSurviveARestart) {
         SCOPED_TRACE(run);
         RunUntilLoaded({"-w", "game.ked"});
         const std::string config = FileText(GameConfig());
-        EXPECT_EQ(config.rfind("' mine\r\nResizable = Yes\r\nCustom = 1\r\nLockCursor = Yes\r\nMusicVolume = 100\r\n", 0),
-                  0u)
+        EXPECT_EQ(
+            config.rfind(
+                "' mine\r\nResizable = Yes\r\nCustom = 1\r\nLockCursor = Yes\r\nMusicVolume = 100\r\n", 0),
+            0u)
             << config;
     }
 }
