@@ -186,11 +186,16 @@ void HandleFrameEvent(const SDL_Event& event, TGameControl& control) {
     }
 }
 
-void LimitFrameRate(uint64_t& lastTick, int32_t rate) {
+const TFrameClock& PlatformFrameClock() {
+    static const TFrameClock clock{GetTicksMs, SleepMs};
+    return clock;
+}
+
+void LimitFrameRate(uint64_t& lastTick, int32_t rate, const TFrameClock& clock) {
     if (rate <= 0) return;
-    const int64_t wait = 1000 / rate - static_cast<int64_t>(GetTicksMs() - lastTick);
-    if (wait > 0) SleepMs(static_cast<int>(wait));
-    lastTick = GetTicksMs();
+    const int64_t wait = 1000 / rate - static_cast<int64_t>(clock.now() - lastTick);
+    if (wait > 0) clock.sleep(static_cast<int>(wait));
+    lastTick = clock.now();
 }
 
 void RunFrame() {

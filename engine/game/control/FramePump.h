@@ -15,7 +15,14 @@ void RunFrame();
 // One event, as the frame takes it from the queue.
 void HandleFrameEvent(const SDL_Event& event, TGameControl& control);
 
+// The limiter's clock: the platform's tick counter and sleep, or a test's.
+struct TFrameClock {
+    uint64_t (*now)();
+    void (*sleep)(int milliseconds);
+};
+const TFrameClock& PlatformFrameClock();
+
 // Sleeps so that frames end at least 1000 / rate milliseconds apart (integer
 // division) and notes the end of this one in lastTick. A rate of 0 or less
 // neither sleeps nor notes.
-void LimitFrameRate(uint64_t& lastTick, int32_t rate);
+void LimitFrameRate(uint64_t& lastTick, int32_t rate, const TFrameClock& clock = PlatformFrameClock());

@@ -5,35 +5,59 @@
 
 namespace {
 
-TEST(FrameLimiter, SixtyGivesSixtyToSixtyThreeFramesASecond) {
-    uint64_t last = GetTicksMs();
-    const uint64_t start = last;
+// A clock that only moves when the limiter sleeps or a frame does its work.
+uint64_t fakeNow = 0;
+int sleepCalls = 0;
+const TFrameClock kFakeClock{[] { return fakeNow; },
+                             [](int ms) {
+                                 ++sleepCalls;
+                                 fakeNow += static_cast<uint64_t>(ms);
+                             }};
+
+int FramesInOneSecond(int32_t rate, uint64_t workPerFrame) {
+    fakeNow = 1000;
+    sleepCalls = 0;
+    uint64_t last = fakeNow;
     int frames = 0;
-    while (GetTicksMs() - start < 1000) {
-        LimitFrameRate(last, 60);
-        ++frames;
+    while (fakeNow + workPerFrame <= 2000) {
+        fakeNow += workPerFrame;
+        LimitFrameRate(last, rate, kFakeClock);
+        if (fakeNow <= 2000) ++frames;
     }
-    EXPECT_GE(frames, 60);
-    EXPECT_LE(frames, 63);
+    return frames;
+}
+
+TEST(FrameLimiter, SixtyGivesSixtyToSixtyThreeFramesASecond) {
+    for (uint64_t work : {0u, 1u, 5u, 15u}) {
+        const int frames = FramesInOneSecond(60, work);
+        EXPECT_GE(frames, 60) << work << " ms of work";
+        EXPECT_LE(frames, 63) << work << " ms of work";
+    }
+}
+
+TEST(FrameLimiter, AFrameThatTookLongerThanItsShareDoesNotSleep) {
+    EXPECT_EQ(FramesInOneSecond(60, 40), 25);
+    EXPECT_EQ(sleepCalls, 0);
 }
 
 TEST(FrameLimiter, ARateOfZeroOrLessNeverSleeps) {
     for (int32_t rate : {0, -1, -60}) {
-        uint64_t last = 12345;
-        const uint64_t start = GetTicksMs();
-        for (int i = 0; i < 1000; ++i)
-            LimitFrameRate(last, rate);
-        EXPECT_LT(GetTicksMs() - start, 50u) << rate;
-        EXPECT_EQ(last, 12345u) << "the last frame's tick stays as it was";
+        fakeNow = 500;
+        sleepCalls = 0;
+        uint64_t last = 123;
+        for (int i = 0; i < 100; ++i)
+            LimitFrameRate(last, rate, kFakeClock);
+        EXPECT_EQ(sleepCalls, 0) << rate;
+        EXPECT_EQ(last, 123u) << "the last frame's tick stays as it was";
     }
 }
 
-TEST(FrameLimiter, AFrameThatTookLongerDoesNotSleep) {
-    uint64_t last = GetTicksMs() - 100;
-    const uint64_t start = GetTicksMs();
-    LimitFrameRate(last, 60);
-    EXPECT_LT(GetTicksMs() - start, 10u);
-    EXPECT_GE(last, start);
+TEST(FrameLimiter, ThePlatformClockReallyWaits) {
+    uint64_t last = GetTicksMs();
+    const uint64_t start = last;
+    for (int i = 0; i < 3; ++i)
+        LimitFrameRate(last, 60);
+    EXPECT_GE(GetTicksMs() - start, 48u) << "three frames of 16 ms";
 }
 
 } // namespace

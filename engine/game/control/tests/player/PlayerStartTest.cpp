@@ -43,6 +43,8 @@ struct PlayerStart : testing::Test {
     }
     // Runs until the game is loaded, then ends it as the desktop would.
     PlayerRun RunUntilLoaded(std::vector<std::string> args) {
+        // A log of an earlier run would end this one before it started.
+        std::filesystem::remove(GameLog());
         PlayerRun run = Run(std::move(args));
         run.logFile = GameLog();
         run.stopWhenLogged = kLoaded;
