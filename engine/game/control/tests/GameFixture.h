@@ -16,7 +16,7 @@
 
 namespace playertest {
 
-struct GameSpec {
+struct GameDescription {
     std::string company = "Test Company";
     std::string name = "Test Game";
     int width = 320;
@@ -30,12 +30,12 @@ inline TTesObjRef MakeObject(TTessarline& root, int32_t table, const char* name)
     return object;
 }
 
-inline void Describe(TTessarlineGame& root, const GameSpec& spec) {
+inline void Describe(TTessarlineGame& root, const GameDescription& description) {
     TTesObjRef game = root.GetGameObject();
-    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(spec.company), 2);
-    game.SetStringWx(xn::GameGameName, wxString::FromStdString(spec.name), 2);
-    game.SetPoint(xn::GameWindowResolution, wxPoint(spec.width, spec.height), 2);
-    game.SetInt(xn::GameLimitFramerate, spec.frameRate, 2);
+    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(description.company), 2);
+    game.SetStringWx(xn::GameGameName, wxString::FromStdString(description.name), 2);
+    game.SetPoint(xn::GameWindowResolution, wxPoint(description.width, description.height), 2);
+    game.SetInt(xn::GameLimitFramerate, description.frameRate, 2);
 }
 
 inline bool SaveGame(TTessarlineGame& root, const std::string& path) {

@@ -23,15 +23,15 @@ constexpr const char* kLoaded = "Time needed for loading game";
 struct PlayerStart : testing::Test {
     ScratchDir work;
     ScratchDir home;
-    playertest::GameSpec spec;
+    playertest::GameDescription game;
 
-    std::string GameFolder() const { return home / (spec.company + "/" + spec.name + "/"); }
+    std::string GameFolder() const { return home / (game.company + "/" + game.name + "/"); }
     std::string GameLog() const { return GameFolder() + "messages.log"; }
     std::string GameConfig() const { return GameFolder() + "config.ini"; }
 
     void SaveGame(const std::string& name) {
         TTessarlineGame root;
-        playertest::Describe(root, spec);
+        playertest::Describe(root, game);
         ASSERT_TRUE(playertest::SaveGame(root, work / name));
     }
     PlayerRun Run(std::vector<std::string> args) {
@@ -111,7 +111,7 @@ TEST_F(PlayerStart, ARunEndedFromOutsideWritesItsSettingsBack) {
 
 TEST_F(PlayerStart, ConfigInTheWorkingDirectoryNamesTheGameAndItsPassword) {
     TTessarlineGame root;
-    playertest::Describe(root, spec);
+    playertest::Describe(root, game);
     ASSERT_TRUE(playertest::SaveComposedGame(root, work / "game.dat", "CFGPASS99"));
     work.Write("config.ini", "File = \"game.dat\"\r\nfullscreen = no\r\nPassword = CFGPASS99\r\n"
                              "MusicVolume = 101\r\nSoundVolume = 40\r\nv_x = 1\r\n");
