@@ -14,9 +14,11 @@ char* SkipByteOrderMark(char* text) {
 
 namespace {
 
-// Skips to just after the terminator; null when the text ends first.
+// Skips to just after the terminator; null when the text ends first. One
+// character is looked for with strchr: the sanitizer's strstr measures the
+// whole rest of the text on every call, which makes the pass quadratic.
 const char* SkipPast(const char* p, const char* terminator) {
-    const char* found = std::strstr(p, terminator);
+    const char* found = terminator[1] == '\0' ? std::strchr(p, terminator[0]) : std::strstr(p, terminator);
     return found ? found + std::strlen(terminator) : nullptr;
 }
 
