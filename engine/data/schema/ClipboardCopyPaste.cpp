@@ -33,7 +33,8 @@ std::vector<OwnedChild> OwnedChildren(TTessarlineObject* parent) {
         if (def.type == kTypeLink) {
             const TLink& link = *static_cast<TLink*>(slot);
             if (!link.IsOwning() || link.target.IsEmpty()) continue;
-            if (TTessarlineObject* child = root->FindObject(link.target)) children.push_back({child, def.fieldId});
+            if (TTessarlineObject* child = root->FindObject(link.target))
+                children.push_back({child, def.fieldId});
         } else if (def.type == kTypeLinkList) {
             const TLinkList& list = *static_cast<TLinkList*>(slot);
             if (list.empty() || !list.front().IsOwning()) continue;
@@ -106,7 +107,8 @@ TTesObjRef TTessarlineClipboard::CopyTree(const TTesObjRef& object, std::unorder
     return top;
 }
 
-void TTessarlineClipboard::AddAnimationFrames(const TTesObjRef& animation, const std::vector<int32_t>& frames) {
+void TTessarlineClipboard::AddAnimationFrames(const TTesObjRef& animation,
+                                              const std::vector<int32_t>& frames) {
     TTesObjRef copy = CloneObjectWithId(animation, false);
     if (copy.IsEmpty()) return;
     GetGameObject().SetLinks(kClipboardObjects, TObjectVector{animation}, false);
@@ -128,8 +130,9 @@ void TTessarlineClipboard::AddAnimationFrames(const TTesObjRef& animation, const
             copy.RemoveLink(xn::AnimationPropertyFrames, child.GetRef(), false);
             continue;
         }
-        CopyTree(child, visited).SetInt(xn::AnimationFrameIndex, static_cast<int32_t>(listed - frames.begin()),
-                                        TTessarlineObject::kSetAlways);
+        CopyTree(child, visited)
+            .SetInt(xn::AnimationFrameIndex, static_cast<int32_t>(listed - frames.begin()),
+                    TTessarlineObject::kSetAlways);
     }
 }
 
@@ -222,8 +225,10 @@ bool TTessarlineClipboard::PasteAnimationFramesInto(TTessarline& target, const T
     copied.GetOwnedObjects(children);
     for (const TTesObjRef& child : children) {
         if (child->GetTableIndex() != eAnimationFrames) continue;
-        TTesObjRef duplicate = DuplicateObjectTree(target, child, animation, child->GetParentField(), out, true);
-        duplicate.SetInt(xn::AnimationFrameIndex, duplicate.GetInt(xn::AnimationFrameIndex) + static_cast<int32_t>(at),
+        TTesObjRef duplicate =
+            DuplicateObjectTree(target, child, animation, child->GetParentField(), out, true);
+        duplicate.SetInt(xn::AnimationFrameIndex,
+                         duplicate.GetInt(xn::AnimationFrameIndex) + static_cast<int32_t>(at),
                          TTessarlineObject::kSetAlways);
     }
     target.RemapDuplicatedLinks(false);

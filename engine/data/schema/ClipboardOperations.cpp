@@ -15,8 +15,8 @@ wxString CopyAnimationFramesToText(const TTesObjRef& animation, const std::vecto
     return scratch.SaveToXmlString();
 }
 
-bool PasteObjectsFromText(TTessarline& target, const wxString& text, const TTesObjRef& parent, int32_t fieldId,
-                          TObjectVector& out) {
+bool PasteObjectsFromText(TTessarline& target, const wxString& text, const TTesObjRef& parent,
+                          int32_t fieldId, TObjectVector& out) {
     TTessarlineClipboard scratch;
     return scratch.PasteFromText(text) && scratch.PasteObjectsInto(target, parent, fieldId, out);
 }

@@ -18,8 +18,8 @@ wxString CopyObjectsToText(const TObjectVector& objects);
 wxString CopyAnimationFramesToText(const TTesObjRef& animation, const std::vector<int32_t>& frames);
 // Reads text into a scratch clipboard root and pastes its objects under
 // parent's field of target; out receives the pasted top-level objects.
-bool PasteObjectsFromText(TTessarline& target, const wxString& text, const TTesObjRef& parent, int32_t fieldId,
-                          TObjectVector& out);
+bool PasteObjectsFromText(TTessarline& target, const wxString& text, const TTesObjRef& parent,
+                          int32_t fieldId, TObjectVector& out);
 // The frames go before the sprite at position; out receives the pasted
 // frame-property objects.
 bool PasteAnimationFramesFromText(TTessarline& target, const wxString& text, const TTesObjRef& animation,

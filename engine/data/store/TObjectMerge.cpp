@@ -36,7 +36,8 @@ void Translate(const TTessarline& root, TLink& link) {
 }
 
 int CompareAsMerged(const TTessarline& root, int32_t type, const void* ours, const void* theirs) {
-    if (!root.IsMerging() || (type != kTypeLink && type != kTypeLinkList)) return CompareValues(type, ours, theirs);
+    if (!root.IsMerging() || (type != kTypeLink && type != kTypeLinkList))
+        return CompareValues(type, ours, theirs);
     if (type == kTypeLink) {
         TLink link = *static_cast<const TLink*>(theirs);
         Translate(root, link);
@@ -63,9 +64,8 @@ std::vector<TTessarlineObject*> LinkedObjects(TTessarlineObject* parent, int32_t
 }
 
 // The member's order of the counterpart's siblings, by member id.
-std::unordered_map<int64_t, TTessarlineObject*> MemberPredecessors(TTessarline& member,
-                                                                   const TObjectId& counterpartId,
-                                                                   int32_t field) {
+std::unordered_map<int64_t, TTessarlineObject*>
+MemberPredecessors(TTessarline& member, const TObjectId& counterpartId, int32_t field) {
     std::unordered_map<int64_t, TTessarlineObject*> before;
     TTessarlineObject* counterpart = member.FindObject(counterpartId);
     TTessarlineObject* parent = counterpart ? counterpart->GetParent() : nullptr;

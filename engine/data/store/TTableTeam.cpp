@@ -38,7 +38,8 @@ private:
         parent->GetLinks(field, 1, siblings);
         std::unordered_map<int64_t, int32_t> positions;
         for (size_t i = 0; i < siblings.size(); ++i)
-            if (siblings[i].Get()) positions.emplace(TeamIdKey(siblings[i]->GetRef()), static_cast<int32_t>(i));
+            if (siblings[i].Get())
+                positions.emplace(TeamIdKey(siblings[i]->GetRef()), static_cast<int32_t>(i));
         return positions;
     }
 
@@ -59,7 +60,8 @@ void TTable::CollectNewObjects(TObjectVector& out) const {
 
 void TTable::CollectMissingObjects(const TTable& other, TObjectVector& out) const {
     for (TTessarlineObject* object : other.m_objects)
-        if (object && IsOld(object, m_baseline) && !FindObject(object->GetObjectId())) out.emplace_back(object);
+        if (object && IsOld(object, m_baseline) && !FindObject(object->GetObjectId()))
+            out.emplace_back(object);
 }
 
 void TTable::CollectChangedObjects(TObjectVector& out) const {

@@ -87,8 +87,8 @@ void TTessarline::CollectChangedObjects(TObjectVector& out) const {
 int32_t TTessarline::CountConflicts(const TTessarline& other) const {
     int32_t revision = other.GetRevision();
     TTessarlineObject* theirs = other.GetGameObjectPtr();
-    int32_t count = m_gameObject && theirs && m_gameObject->GetStamp() >= revision &&
-                    theirs->GetStamp() >= revision;
+    int32_t count =
+        m_gameObject && theirs && m_gameObject->GetStamp() >= revision && theirs->GetStamp() >= revision;
     for (size_t i = 0; i < m_tables.size(); ++i) {
         TTable* otherTable = other.GetTable(static_cast<int32_t>(i));
         if (m_tables[i] && otherTable) count += m_tables[i]->CountBothChanged(*otherTable);

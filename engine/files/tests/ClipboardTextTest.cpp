@@ -125,8 +125,8 @@ TTesObjRef MakeAnimation(TTessarline& root, const TTesObjRef& owner, const char*
     for (int32_t i = 0; i < 5; ++i) {
         std::string name = prefix + std::to_string(i);
         sprites[i].name = TUtf8String::FromCStr(name.c_str());
-        TTesObjRef frame = Make(root, eAnimationFrames, ("frame " + name).c_str(), animation,
-                                xn::AnimationPropertyFrames);
+        TTesObjRef frame =
+            Make(root, eAnimationFrames, ("frame " + name).c_str(), animation, xn::AnimationPropertyFrames);
         frame.SetInt(xn::AnimationFrameIndex, i, 0);
     }
     animation.SetSprites(xn::AnimationSprites, sprites, 0);
@@ -303,8 +303,8 @@ TEST_F(ClipboardText, LongOwningChainIsWalkedWithoutRecursion) {
     constexpr int kLength = 50000;
     std::string parts;
     for (int i = 0; i < kLength; ++i) {
-        std::string next = i + 1 < kLength ? "<ActionPartLink parentLink=\"T\" id=\"" + std::to_string(i + 1) +
-                                                 "\" tableId=\"8\" LinkAny=\"F\"/>"
+        std::string next = i + 1 < kLength ? "<ActionPartLink parentLink=\"T\" id=\"" +
+                                                 std::to_string(i + 1) + "\" tableId=\"8\" LinkAny=\"F\"/>"
                                            : "";
         parts += Part(i, next);
     }
@@ -323,10 +323,10 @@ TEST_F(ClipboardText, PastedObjectsNeverAdoptTheTargetsObjects) {
     ASSERT_EQ(ownersPart.GetRef(), TObjectId(0, eActionParts));
     // Listed action 0 owns part 1 (held) and part 0 (not held); action 1,
     // written later, also claims part 1, so part 1's parent record names it.
-    std::string text = Clipboard(LinkTo(0, 7, false),
-                                 Actions(Action(0, LinkTo(1, 8, true) + LinkTo(0, 8, true)) +
-                                         Action(1, LinkTo(1, 8, true))) +
-                                     Parts(Part(1)));
+    std::string text =
+        Clipboard(LinkTo(0, 7, false), Actions(Action(0, LinkTo(1, 8, true) + LinkTo(0, 8, true)) +
+                                               Action(1, LinkTo(1, 8, true))) +
+                                           Parts(Part(1)));
     TObjectVector out;
     ASSERT_TRUE(PasteActions(target, text, out));
     ASSERT_EQ(out.size(), 1u);

@@ -167,7 +167,8 @@ TEST_P(TeamFiles, MergedProjectMatchesTheExpectedOneAfterSavingAndLoading) {
     ASSERT_EQ(actions.size(), 3u);
     EXPECT_STREQ(actions[0].GetName().c_str(), "leave");
     EXPECT_EQ(Named(result, eActionParts, "wave").GetParent(), actions[0]);
-    EXPECT_EQ(Named(result, eObjects, "oil lamp").GetLink(xn::ObjectCondition), Named(result, eObjects, "door"));
+    EXPECT_EQ(Named(result, eObjects, "oil lamp").GetLink(xn::ObjectCondition),
+              Named(result, eObjects, "door"));
 }
 
 // The editor may close while a conflict waits: nothing half merged reaches a
@@ -189,7 +190,8 @@ TEST_P(TeamFiles, InterruptedMergeLeavesBothFilesAsTheyWere) {
         EXPECT_TRUE(log.Contains("while a team file is being merged")) << log.Text();
         TTessarlineGame memberAgain;
         ASSERT_TRUE(Load(memberAgain, "team"));
-        EXPECT_EQ(formattest::DiffRoots(memberAgain, member), "") << "the merge only reads the team file's root";
+        EXPECT_EQ(formattest::DiffRoots(memberAgain, member), "")
+            << "the merge only reads the team file's root";
     }
     EXPECT_EQ(ReadBytes(Path("main").ToUtf8()), mainBytes);
     EXPECT_EQ(ReadBytes(Path("team").ToUtf8()), teamBytes);

@@ -63,7 +63,8 @@ protected:
 };
 
 TEST_F(ClipboardStore, StoredTreeComesBackWithIdsNamesOrderAndValues) {
-    TObjectId hallId = hall.GetRef(), doorId = door.GetRef(), lampId = lamp.GetRef(), knockId = knock.GetRef();
+    TObjectId hallId = hall.GetRef(), doorId = door.GetRef(), lampId = lamp.GetRef(),
+              knockId = knock.GetRef();
     int32_t objectsBefore = game.GetObjectCount(eObjects), textsBefore = game.GetObjectCount(eTexts);
     clipboard.StoreObjects(hall);
     Delete(hall);
@@ -138,7 +139,8 @@ TEST_F(ClipboardStore, RestoringOverATakenIdLeavesTheProjectsObject) {
     TTesObjRef back = clipboard.RestoreObjects(lamp.GetRef(), game);
     EXPECT_EQ(back, lamp);
     EXPECT_STREQ(lamp.GetName().c_str(), "still here");
-    EXPECT_EQ(testdata::LinkedNames(game.GetGameObject(), xn::GameItems), (std::vector<std::string>{"still here"}))
+    EXPECT_EQ(testdata::LinkedNames(game.GetGameObject(), xn::GameItems),
+              (std::vector<std::string>{"still here"}))
         << "a list that holds the link does not get it twice";
 }
 

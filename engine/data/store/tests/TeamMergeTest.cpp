@@ -57,9 +57,7 @@ protected:
 };
 
 TEST_F(TeamMerge, NextRevisionStartsAtOneAndCountsUp) {
-    const struct {
-        int32_t from, to;
-    } cases[] = {{-1, 1}, {0, 1}, {5, 6}};
+    const struct { int32_t from, to; } cases[] = {{-1, 1}, {0, 1}, {5, 6}};
     for (const auto& c : cases) {
         TestRoot fresh;
         fresh.SetRevision(c.from);
