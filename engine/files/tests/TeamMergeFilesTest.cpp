@@ -192,6 +192,9 @@ TEST_P(TeamFiles, InterruptedMergeLeavesBothFilesAsTheyWere) {
         ASSERT_TRUE(Load(memberAgain, "team"));
         EXPECT_EQ(formattest::DiffRoots(memberAgain, member), "")
             << "the merge only reads the team file's root";
+        ASSERT_TRUE(Load(merged, "main")) << "the editor opens the project again";
+        EXPECT_FALSE(merged.IsTeamMergeOpen());
+        EXPECT_TRUE(merged.Save(Path("reopened"), nullptr));
     }
     EXPECT_EQ(ReadBytes(Path("main").ToUtf8()), mainBytes);
     EXPECT_EQ(ReadBytes(Path("team").ToUtf8()), teamBytes);
