@@ -206,4 +206,5 @@ void InstallProjectFormatHooks() {
     hooks.save = SaveHook;
     hooks.writeSavegameData = WriteSavegameData;
     hooks.saveToXmlString = SaveToXmlString;
+    hooks.loadFromClipboardXml = LoadFromClipboardXml;
 }

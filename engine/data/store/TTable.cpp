@@ -41,6 +41,7 @@ void TTable::Clear() {
     m_nameIndex.clear();
     m_pendingNames.clear();
     m_nameIndexBuilt = false;
+    m_touched.clear();
     for (TTessarlineObject* object : objects)
         if (object) object->Remove(false, false);
 }

@@ -14,6 +14,8 @@
 
 class TObjectVector;
 class TProjectFileWriter;
+struct TDuplicatePair;
+struct TTeamMergeState;
 class TTesObjRef;
 class TTessarline;
 class TTessarlineObject;
@@ -95,6 +97,20 @@ public:
     void RecordObjectCount() { m_recordedCount = GetObjectCount(); }
     void LinkDuplicates(bool notify);
 
+    // Team-file merge steps (TTableTeam.cpp). "Old" and "new" compare an id
+    // with the named table's baseline, "changed" a stamp with the named
+    // root's revision.
+    void CollectNewObjects(TObjectVector& out) const;
+    void CollectMissingObjects(const TTable& other, TObjectVector& out) const;
+    void CollectChangedObjects(TObjectVector& out) const;
+    int32_t CountBothChanged(const TTable& other) const;
+    // Appends (member id, copy id) for each copy, in import order.
+    void ImportNewObjects(const TTable& member, std::vector<TDuplicatePair>& imported);
+    void MergeStep(const TTable& member, TTeamMergeState& state);
+    // The objects the merge met, by id: they may be deleted between steps.
+    const std::vector<TObjectId>& GetTouched() const { return m_touched; }
+    void ClearTouched() { m_touched.clear(); }
+
 private:
     int32_t TakeNextId();
     void Append(TTessarlineObject* object);
@@ -116,6 +132,7 @@ private:
     std::vector<TTessarlineObject*> m_nameIndex;
     std::vector<TTessarlineObject*> m_pendingNames;
     bool m_nameIndexBuilt = false;
+    std::vector<TObjectId> m_touched;
     int32_t m_activeLinkField;
     bool m_creationFlag;
     int32_t m_rootSerial;

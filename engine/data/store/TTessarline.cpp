@@ -506,6 +506,10 @@ bool TTessarline::ClearData() {
     m_clearing = false;
     m_backRefs.clear();
     m_sortedPrefix = -1;
+    // A merge left open has nothing left to finish once the data is gone.
+    m_merging = false;
+    m_teamMergeOpen = false;
+    m_teamImports.clear();
     m_fileName = wxString();
     m_modified = false;
     return true;

@@ -17,6 +17,9 @@
 class TEventHandlerInterface;
 class TObjectVector;
 class TProjectFileWriter;
+class TTeamIdMap;
+class TTeamIdSet;
+struct TTeamMergeState;
 class TTessarline;
 class wxString;
 
@@ -228,6 +231,14 @@ public:
     // Points links at the copies of a duplication; drops dangling ones.
     void RemapLinks();
     bool Reorder(int32_t direction);
+
+    // Team-file merge (TObjectMerge.cpp). Kind 5 appends one conflict per
+    // difference to the state (the name first); other kinds do nothing.
+    bool CompareFields(int32_t kind, TTessarlineObject* other, TTeamMergeState& state);
+    // Places this object, and the merged siblings with it, after the object
+    // that precedes its counterpart in the member root's order.
+    void PlaceInMergedOrder(TTessarline& member, const TTeamIdMap& copyToMember,
+                            const TTeamIdMap& memberToCopy, TTeamIdSet& touched);
 
 private:
     struct Listener {
