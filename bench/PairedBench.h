@@ -9,7 +9,8 @@
 //     and holds every object, uncompress returned Z_OK and the full size).
 //     A false aborts the benchmark with an error instead of a ratio.
 //   - Work that must not be timed (rebuilding the data a side consumes) goes
-//     in the side's prepare step, which runs before each of its timed calls.
+//     in the side's prepare step, which runs before each of its timed calls;
+//     a costly check of the result goes in its check step, run right after.
 //   - Compare like with like, or name the difference in the benchmark
 //     (BM_StringSharedCopyAgainstFullCopy) and add a like-for-like case.
 // Usage:
@@ -42,6 +43,8 @@ struct TPairSide {
     std::function<bool()> run;
     // Untimed, before every run (the warm-up's included); may be empty.
     std::function<void()> prepare = {};
+    // Untimed, after every run: true when its result is right; may be empty.
+    std::function<bool()> check = {};
 };
 
 struct TPairResult {
@@ -70,7 +73,7 @@ inline double TimeOnce(const TPairSide& side) {
     const bool right = side.run();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     benchmark::ClobberMemory();
-    return right ? elapsed.count() : -1;
+    return right && (!side.check || side.check()) ? elapsed.count() : -1;
 }
 
 } // namespace paired_bench

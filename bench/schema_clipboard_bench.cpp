@@ -4,7 +4,7 @@
 // copied text into a clipboard root (the same reader, without duplicating
 // into the project). Interleaved repetitions, each checked.
 
-#include "BenchRatio.h"
+#include "PairedBench.h"
 #include "data/schema/ClipboardOperations.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -15,6 +15,8 @@
 #include "platform/Log.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace {
 
@@ -55,35 +57,39 @@ void BM_ClipboardCopyPaste(benchmark::State& state) {
         int64_t before = CountObjects(source); // a new game's own objects
         TTesObjRef scene = FillScene(source);
         int64_t objects = CountObjects(source) - before;
-        wxString text, project;
-        bool right = true;
-        TBenchRatio copy = BenchRatioOver(kRepetitions, [&] {
-            double copying = BenchSeconds([&] { text = CopyObjectsToText(TObjectVector{scene}); });
-            double writing = BenchSeconds([&] { project = source.SaveToXmlString(); });
-            right &= !text.IsEmpty() && !project.IsEmpty();
-            return std::make_pair(copying, writing);
-        });
-        TBenchRatio paste = BenchRatioOver(kRepetitions, [&] {
-            TTessarlineGame target;
-            TObjectVector out;
-            double pasting = BenchSeconds([&] {
-                right &= PasteObjectsFromText(target, text, target.GetGameObject(), xn::GameSceneLinks, out);
-            });
-            double reading = BenchSeconds([&] {
-                TTessarlineClipboard scratch;
-                right &= scratch.PasteFromText(text) && CountObjects(scratch) == objects;
-            });
-            right &= out.size() == 1 && CountObjects(target) == before + objects;
-            return std::make_pair(pasting, reading);
-        });
         char what[128];
-        std::snprintf(what, sizeof what, "Clipboard copy of %lld objects (%zu and %zu characters)%s",
-                      static_cast<long long>(objects), text.Len(), project.Len(),
-                      right ? "" : " WRONG RESULT");
-        BenchPrintRatio(what, "copy", "project write", copy, kRepetitions, nullptr);
-        std::snprintf(what, sizeof what, "Clipboard paste of %lld objects%s", static_cast<long long>(objects),
-                      right ? "" : " WRONG RESULT");
-        BenchPrintRatio(what, "paste", "text read", paste, kRepetitions, nullptr);
+        wxString text, project;
+        std::snprintf(what, sizeof what, "Clipboard copy of %lld objects / project write",
+                      static_cast<long long>(objects));
+        ComparePaired(state, what,
+                      {"copy",
+                       [&] {
+                           text = CopyObjectsToText(TObjectVector{scene});
+                           return !text.IsEmpty();
+                       }},
+                      {"write", [&] {
+                           project = source.SaveToXmlString();
+                           return !project.IsEmpty();
+                       }});
+        std::unique_ptr<TTessarlineGame> target;
+        std::unique_ptr<TTessarlineClipboard> scratch;
+        TObjectVector out;
+        std::snprintf(what, sizeof what, "Clipboard paste of %lld objects / text read",
+                      static_cast<long long>(objects));
+        ComparePaired(state, what,
+                      {"paste",
+                       [&] {
+                           return PasteObjectsFromText(*target, text, target->GetGameObject(),
+                                                       xn::GameSceneLinks, out);
+                       },
+                       [&] {
+                           target = std::make_unique<TTessarlineGame>();
+                           out.clear();
+                       },
+                       [&] { return out.size() == 1 && CountObjects(*target) == before + objects; }},
+                      {"read", [&] { return scratch->PasteFromText(text); },
+                       [&] { scratch = std::make_unique<TTessarlineClipboard>(); },
+                       [&] { return CountObjects(*scratch) == objects; }});
     }
     SetLogLevel(level);
 }

@@ -1,10 +1,10 @@
 // Merging a team file of about 100,000 objects, a tenth of them changed by
-// the team member, into its main project, against loading that team file:
-// each repetition loads the main project (not timed), loads the team file
-// (the baseline) and merges it (measured), in both project formats. The merge
-// is checked to take over every change. Goal: the merge at most 2x the load.
+// the team member, into its main project, against loading that team file, in
+// both project formats. The merge side loads both files untimed first; the
+// merge is checked to take over every change. Goal: the merge at most 2x the
+// load.
 
-#include "BenchRatio.h"
+#include "PairedBench.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -85,7 +86,7 @@ bool Load(TTessarline& root, const std::string& path) {
     return LoadProject(&root, wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr, nullptr);
 }
 
-void MergeAgainstLoad(const char* extension) {
+void MergeAgainstLoad(benchmark::State& benchState, const char* extension) {
     std::string folder = std::filesystem::temp_directory_path().string();
     std::string main = folder + "/tes_bench_main." + extension,
                 team = folder + "/tes_bench_team." + extension;
@@ -103,39 +104,43 @@ void MergeAgainstLoad(const char* extension) {
         objects = CountObjects(member);
         member.Save(wxString::FromStdString(team), nullptr);
     }
-    bool right = true;
-    TBenchRatio ratio = BenchRatioOver(kRepetitions, [&] {
-        TTessarlineGame merged, member;
-        Load(merged, main);
-        double load = BenchSeconds([&] { right &= Load(member, team) && CountObjects(member) == objects; });
-        TTeamMergeState state;
-        double merge = BenchSeconds([&] {
-            merged.ImportNewObjects(member);
-            merged.MergeChangedObjects(member, state);
-        });
-        right &= state.cursor == -1 && CountChanged(merged) == changed;
-        return std::make_pair(merge, load);
-    });
+    std::unique_ptr<TTessarlineGame> merged, member, loaded;
+    TTeamMergeState mergeState;
+    TPairSide merge{"merge",
+                    [&] {
+                        merged->ImportNewObjects(*member);
+                        merged->MergeChangedObjects(*member, mergeState);
+                        return true;
+                    },
+                    [&] {
+                        merged = std::make_unique<TTessarlineGame>();
+                        member = std::make_unique<TTessarlineGame>();
+                        mergeState = TTeamMergeState();
+                        Load(*merged, main);
+                        Load(*member, team);
+                    },
+                    [&] { return mergeState.cursor == -1 && CountChanged(*merged) == changed; }};
+    TPairSide load{"load", [&] { return Load(*loaded, team); },
+                   [&] { loaded = std::make_unique<TTessarlineGame>(); },
+                   [&] { return CountObjects(*loaded) == objects; }};
     char what[128];
-    std::snprintf(what, sizeof what, "Team merge (%s, %lld objects, %lld changed)%s", extension,
-                  static_cast<long long>(objects), static_cast<long long>(changed),
-                  right ? "" : " WRONG RESULT");
-    BenchPrintRatio(what, "merge", "load", ratio, kRepetitions, "at most 2");
+    std::snprintf(what, sizeof what, "Team merge / load (%s, %lld objects, %lld changed; goal at most 2)",
+                  extension, static_cast<long long>(objects), static_cast<long long>(changed));
+    ComparePaired(benchState, what, merge, load);
     std::filesystem::remove(main);
     std::filesystem::remove(team);
 }
 
-void BM_TeamMergeAgainstLoad(benchmark::State& state) {
+void BM_TeamMergeAgainstLoad(benchmark::State& state, const char* extension) {
     InstallProjectFormatHooks();
     int level = GetLogLevel();
     SetLogLevel(0);
-    for (auto _ : state) {
-        MergeAgainstLoad("ked");
-        MergeAgainstLoad("keb");
-    }
+    for (auto _ : state)
+        MergeAgainstLoad(state, extension);
     SetLogLevel(level);
 }
 
-BENCHMARK(BM_TeamMergeAgainstLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TeamMergeAgainstLoad, xml, "ked")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TeamMergeAgainstLoad, kbin, "keb")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
