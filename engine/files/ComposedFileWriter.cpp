@@ -225,6 +225,10 @@ namespace {
 wxString HandOutName(const TComposedFile& container, const wxString& key, int64_t number) {
     uint32_t kind = container.GetKind();
     if (kind == kComposedNumberedPart || kind == kComposedWholePart) return key;
+    // A path without a '.' takes the suffix as it is: the '.' that replacing
+    // its extension would add stays in the path readers strip the suffix
+    // from, and the hash of that path differs from the indexed one.
+    if (key.Find(wxString(L".")) < 0) return key + ComposedMakeEntryName(container, wxString(), number);
     wxString suffixed = ComposedMakeEntryName(container, wxFileName::GetExt(key), number);
     return ReplaceExtension(key, suffixed);
 }
