@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -77,7 +78,9 @@ void TMemoryBuffer::GrowFor(uint64_t k, bool smallAppend) {
     // 2- and 4-byte appends already when they would fill the storage exactly.
     const bool full = smallAppend && k > 1 ? m_length + k >= m_capacity : m_capacity < m_length + k;
     if (m_data != nullptr && !full) return;
-    const uint64_t size = m_length + (smallAppend ? 0 : k) + kBufferGrowthMargin;
+    // At least doubled: a loop of large appends (chunks of a project text)
+    // copies what it holds a few times, not once per append.
+    const uint64_t size = std::max(m_length + (smallAppend ? 0 : k) + kBufferGrowthMargin, m_capacity * 2);
     auto* data = new uint8_t[size];
     if (m_length > 0) std::memcpy(data, m_data, m_length);
     ReplaceStorage(data, m_length, size);

@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kChunkTrailer = 0xFFEEFFEEu;
 
+uint64_t s_textLimit = uint64_t{1} << 30;
+
 struct TKeptText {
     TMemoryBuffer text;
     TXmlDocument doc;
@@ -64,6 +66,13 @@ bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
                 FormatLogError(
                     L"Invalid chunk size, uncompressed chunk size is %u, maximum is %d. File is corrupt.",
                     plain, int(kXmlChunkMaxPlain));
+            return false;
+        }
+        if (plain > s_textLimit - text.GetSize()) {
+            if (FormatLogEnabled(0))
+                FormatLogError(L"The project text inflates to more than %llu bytes, the most one load reads. "
+                               L"File is refused.",
+                               static_cast<unsigned long long>(s_textLimit));
             return false;
         }
         int64_t read = stored ? file.ReadAll(chunk, stored) : 0;
@@ -142,6 +151,14 @@ bool ParseKeptText() {
 }
 
 } // namespace
+
+uint64_t GetXmlProjectTextLimit() {
+    return s_textLimit;
+}
+
+void SetXmlProjectTextLimit(uint64_t bytes) {
+    s_textLimit = bytes;
+}
 
 bool HasKeptXmlTree() {
     return Kept().kept;

@@ -56,6 +56,21 @@ TEST(TMemoryBufferTest, AppendsGrowByTheMargin) {
     }
 }
 
+// Appends larger than the margin (the chunks of a project text) double the
+// storage: the text is copied a few times in all, not once per append.
+TEST(TMemoryBufferTest, LargeAppendsGrowGeometrically) {
+    const std::string block(1 << 20, 'x');
+    TMemoryBuffer buffer;
+    int moves = 0;
+    for (int i = 0; i < 64; ++i) {
+        const uint8_t* before = buffer.GetData();
+        buffer.Append(block.data(), block.size());
+        if (buffer.GetData() != before) ++moves;
+    }
+    EXPECT_EQ(buffer.GetSize(), 64u << 20);
+    EXPECT_LE(moves, 6);
+}
+
 TEST(TMemoryBufferTest, SmallAppendsKeepEarlierBytesAcrossGrowth) {
     TMemoryBuffer buffer;
     buffer.Allocate(3);
