@@ -203,18 +203,23 @@ bool TMemoryBuffer::Decompress(uint64_t n) {
 }
 
 bool TMemoryBuffer::DecompressTo(TMemoryBuffer& target, uint64_t n) const {
+    target.ResetLength();
+    return target.AppendDecompressed(*this, n);
+}
+
+bool TMemoryBuffer::AppendDecompressed(const TMemoryBuffer& source, uint64_t n) {
     int64_t inflated = -1;
-    if (PlausibleInflatedSize(m_length, n)) {
-        target.Prepare(n > 0 ? n : 1);
-        inflated = InflateBufferInto(m_data, m_length, target.m_data, n);
+    if (PlausibleInflatedSize(source.m_length, n)) {
+        GrowFor(n > 0 ? n : 1, false);
+        inflated = InflateBufferInto(source.m_data, source.m_length, m_data + m_length, n);
     }
     if (inflated < 0) {
         if (GetLogLevel() >= 0)
-            Log(0, L"TMemoryBuffer::Decompress failed (srclen: %d, destlen: %d)", static_cast<int>(m_length),
-                static_cast<int>(n));
+            Log(0, L"TMemoryBuffer::Decompress failed (srclen: %d, destlen: %d)",
+                static_cast<int>(source.m_length), static_cast<int>(n));
         return false;
     }
-    target.m_length = static_cast<uint64_t>(inflated);
+    m_length += static_cast<uint64_t>(inflated);
     return true;
 }
 

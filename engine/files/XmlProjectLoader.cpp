@@ -44,7 +44,34 @@ bool Fail(const wchar_t* message) {
     return false;
 }
 
+// The text the chunks claim to inflate to, from their headers alone: the sum
+// up to the trailer or the first header the reader would refuse. Knowing it
+// first, a load beyond the limit is refused before anything is inflated, and
+// the text is allocated once instead of growing chunk by chunk.
+uint64_t ClaimedTextSize(TKedFile& file) {
+    const int64_t start = file.Tell();
+    uint64_t total = 0;
+    uint8_t header[8];
+    while (file.Read(header, 8) == 8) {
+        const uint32_t plain = BigEndian32(header), stored = BigEndian32(header + 4);
+        if (plain == kChunkTrailer || plain > kXmlChunkMaxPlain || stored > kXmlChunkMaxCompressed) break;
+        total += plain;
+        if (!file.Seek(stored, 1)) break;
+    }
+    file.Seek(start, 0);
+    return total;
+}
+
 bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
+    const uint64_t claimed = ClaimedTextSize(file);
+    if (claimed > s_textLimit) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"The project text inflates to more than %llu bytes, the most one load reads. "
+                           L"File is refused.",
+                           static_cast<unsigned long long>(s_textLimit));
+        return false;
+    }
+    text.Reserve(claimed + 1); // the terminator too, so appending it does not copy the text
     TMemoryBuffer chunk;
     for (;;) {
         uint8_t header[8];
@@ -68,13 +95,6 @@ bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
                     plain, int(kXmlChunkMaxPlain));
             return false;
         }
-        if (plain > s_textLimit - text.GetSize()) {
-            if (FormatLogEnabled(0))
-                FormatLogError(L"The project text inflates to more than %llu bytes, the most one load reads. "
-                               L"File is refused.",
-                               static_cast<unsigned long long>(s_textLimit));
-            return false;
-        }
         int64_t read = stored ? file.ReadAll(chunk, stored) : 0;
         if (stored == 0) chunk.ResetLength();
         if (read != int64_t(stored)) {
@@ -86,9 +106,8 @@ bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
         }
         if (file.IsScrambled() && !chunk.Scramble(password))
             return Fail(L"Failed to read buffer of project file. File is corrupt.");
-        if (!chunk.Decompress(plain))
+        if (!text.AppendDecompressed(chunk, plain))
             return Fail(L"Failed to uncompress buffer of project file. File is corrupt.");
-        text.Append(chunk.GetData(), chunk.GetSize());
     }
 }
 

@@ -146,6 +146,23 @@ TEST(TMemoryBufferTest, DecompressToFillsTheTarget) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(target.GetData()), target.GetSize()), "abcabcabc");
 }
 
+// The chunks of a project text are inflated behind what the text holds; a
+// chunk that does not inflate leaves the text as it was.
+TEST(TMemoryBufferTest, AppendDecompressedKeepsWhatWasThere) {
+    TMemoryBuffer source;
+    source.Append("abcabcabc", 9);
+    ASSERT_TRUE(source.Compress());
+    TMemoryBuffer text;
+    text.Append("<x>", 3);
+    ASSERT_TRUE(text.AppendDecompressed(source, 9));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text.GetData()), text.GetSize()), "<x>abcabcabc");
+    TMemoryBuffer garbage;
+    garbage.Append("definitely not zlib", 19);
+    LogCapture log;
+    EXPECT_FALSE(text.AppendDecompressed(garbage, 100));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text.GetData()), text.GetSize()), "<x>abcabcabc");
+}
+
 TEST(TMemoryBufferTest, DecompressOfGarbageFails) {
     TMemoryBuffer buffer;
     buffer.Append("definitely not zlib", 19);
