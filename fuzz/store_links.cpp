@@ -82,6 +82,14 @@ TTesObjRef Pick(FuzzRoot& root, int32_t table, Reader& in) {
     return all[in.Byte() % all.size()];
 }
 
+// The links a field holds: its one link, or its list.
+std::vector<TLink> LinksOf(TTessarlineObject* holder, const TFieldDef& def) {
+    void* slot = holder->GetFieldAddress(&def);
+    if (def.type == kTypeLink) return {*static_cast<TLink*>(slot)};
+    if (def.type == kTypeLinkList) return *static_cast<TLinkList*>(slot);
+    return {};
+}
+
 using TLinkKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
 
 TLinkKey KeyOf(const TObjectId& source, const TObjectId& target, int32_t fieldId) {
@@ -95,13 +103,7 @@ TLinkKey KeyOf(const TObjectId& source, const TObjectId& target, int32_t fieldId
 void CountReferringLinks(FuzzRoot& root, TTessarlineObject* holder, bool targetsLive,
                          std::map<TLinkKey, int>& links) {
     for (const TFieldDef& def : holder->GetSchema()->GetFields()) {
-        void* slot = holder->GetFieldAddress(&def);
-        std::vector<TLink> held;
-        if (def.type == kTypeLink)
-            held.push_back(*static_cast<TLink*>(slot));
-        else if (def.type == kTypeLinkList)
-            held = *static_cast<TLinkList*>(slot);
-        for (const TLink& link : held) {
+        for (const TLink& link : LinksOf(holder, def)) {
             if (link.IsOwning() || link.IsAny() || link.target.IsEmpty()) continue;
             if (targetsLive && !root.FindObject(link.target)) __builtin_trap();
             ++links[KeyOf(holder->GetRef(), link.target, def.fieldId)];
@@ -111,13 +113,7 @@ void CountReferringLinks(FuzzRoot& root, TTessarlineObject* holder, bool targets
 
 void CheckOwned(FuzzRoot& root, TTessarlineObject* holder) {
     for (const TFieldDef& def : holder->GetSchema()->GetFields()) {
-        void* slot = holder->GetFieldAddress(&def);
-        std::vector<TLink> links;
-        if (def.type == kTypeLink)
-            links.push_back(*static_cast<TLink*>(slot));
-        else if (def.type == kTypeLinkList)
-            links = *static_cast<TLinkList*>(slot);
-        for (const TLink& link : links) {
+        for (const TLink& link : LinksOf(holder, def)) {
             if (!link.IsOwning()) continue;
             TTessarlineObject* child = root.FindObject(link.target);
             if (child &&
