@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
+  # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb
+  libglew-dev libgl1-mesa-dri
 )
 
 missing=()
