@@ -77,7 +77,8 @@ bool TFramebufferGL::Create(bool nearest, bool depth, bool depthStencil, int32_t
     GLBindTexture(color);
     ClampedFilter(nearest);
     if (integerFormat)
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, width, height, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, width, height, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                     nullptr);
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     GLuint framebuffer = 0;
@@ -114,7 +115,8 @@ bool TFramebufferGL::CreateMultisampled(bool /*nearest*/, bool depth, int32_t wi
         m_depthTexture = int32_t(depthTexture);
         glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, depthTexture);
         glTexImage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, 4, GL_DEPTH_COMPONENT, width, height, GL_FALSE);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D_MULTISAMPLE, depthTexture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D_MULTISAMPLE, depthTexture,
+                               0);
     }
     return CheckStatus(true);
 }

@@ -98,8 +98,9 @@ bool TGraphicsSubSystemGL::Init() {
         return false;
     }
     if (!GLEW_VERSION_2_0) {
-        LogInitError(L"OpenGL 2.0 not supported. Make sure you have the latest video card driver installed and that "
-                 L"hardware acceleration is turned on.");
+        LogInitError(
+            L"OpenGL 2.0 not supported. Make sure you have the latest video card driver installed and that "
+            L"hardware acceleration is turned on.");
         return false;
     }
     // A fresh context has nothing bound; the cache must not remember a
@@ -117,8 +118,8 @@ void TGraphicsSubSystemGL::Present() {
     if (m_window != nullptr) SDL_GL_SwapWindow(m_window);
 }
 
-void TGraphicsSubSystemGL::SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
-                                              int32_t componentBytes) {
+void TGraphicsSubSystemGL::SetVertexAttribute(int32_t index, int32_t components, int32_t stride,
+                                              int32_t offset, int32_t componentBytes) {
     m_arrays.SetAttribute(index, components, stride, offset, componentBytes);
 }
 
@@ -194,7 +195,8 @@ void TGraphicsSubSystemGL::SetBlendMode(int32_t src, int32_t dst, int32_t srcAlp
         glBlendFunc(GLBlendFactor(src), GLBlendFactor(dst));
         return;
     }
-    glBlendFuncSeparate(GLBlendFactor(src), GLBlendFactor(dst), GLBlendFactor(srcAlpha), GLBlendFactor(dstAlpha));
+    glBlendFuncSeparate(GLBlendFactor(src), GLBlendFactor(dst), GLBlendFactor(srcAlpha),
+                        GLBlendFactor(dstAlpha));
 }
 
 bool TGraphicsSubSystemGL::ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer) {

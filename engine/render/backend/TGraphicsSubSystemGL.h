@@ -22,7 +22,8 @@ public:
                             int32_t componentBytes) override;
     void SetVertexLayout1(const TVertexAttribute& a) override;
     void SetVertexLayout2(const TVertexAttribute& a, const TVertexAttribute& b) override;
-    void SetVertexLayout3(const TVertexAttribute& a, const TVertexAttribute& b, const TVertexAttribute& c) override;
+    void SetVertexLayout3(const TVertexAttribute& a, const TVertexAttribute& b,
+                          const TVertexAttribute& c) override;
 
     void DrawTriangles(int32_t first, int32_t count) override;
     void DrawLines(int32_t first, int32_t count) override;

@@ -56,7 +56,8 @@ public:
     virtual void SetTexture(const char* sampler, const char* path) = 0;
     virtual void SetFramebufferTexture(const char* sampler, TFramebuffer* target) = 0;
     // Wrap mode as TTexture::SetSampling; takes effect at the next BindTextures.
-    virtual void SetAddressHandling(const char* sampler, int32_t wrapMode, float r, float g, float b, float a) = 0;
+    virtual void SetAddressHandling(const char* sampler, int32_t wrapMode, float r, float g, float b,
+                                    float a) = 0;
     // -1 when absent.
     virtual int32_t GetUniformLocation(const char* name) = 0;
     virtual int32_t GetAttribLocation(const char* name) = 0;

@@ -187,8 +187,8 @@ void TShaderProgram::BindTextures() {
             texture.texture->Bind(unit);
             const auto found = m_samplers.find(assignment.location);
             const TSamplerSetting setting = found != m_samplers.end() ? found->second : TSamplerSetting();
-            texture.texture->SetSampling(setting.nearest, setting.wrapMode, setting.border[0], setting.border[1],
-                                         setting.border[2], setting.border[3]);
+            texture.texture->SetSampling(setting.nearest, setting.wrapMode, setting.border[0],
+                                         setting.border[1], setting.border[2], setting.border[3]);
         } else {
             continue;
         }

@@ -33,7 +33,8 @@ public:
 
     bool LoadByName(const char* name) override;
     bool LoadBinary(const std::string& text, const char* name) override;
-    bool Compile(const char* fragment, const char* vertex, const char* geometry, const char* varying) override;
+    bool Compile(const char* fragment, const char* vertex, const char* geometry,
+                 const char* varying) override;
     // Nothing happens without a program: the device keeps the one it has.
     void Use() override;
     void BindTextures() override;
@@ -54,7 +55,8 @@ public:
 
     void SetTexture(const char* sampler, const char* path) override;
     void SetFramebufferTexture(const char* sampler, TFramebuffer* target) override;
-    void SetAddressHandling(const char* sampler, int32_t wrapMode, float r, float g, float b, float a) override;
+    void SetAddressHandling(const char* sampler, int32_t wrapMode, float r, float g, float b,
+                            float a) override;
     // Without a program every name is absent, and nothing is cached.
     int32_t GetUniformLocation(const char* name) override;
     int32_t GetAttribLocation(const char* name) override;

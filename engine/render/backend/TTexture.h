@@ -22,8 +22,8 @@ public:
     // bytesPerTexel 4 is RGBA, anything else RGB. Anisotropic filtering
     // replaces both filters by trilinear. A compressed texture gets its
     // storage from the first UploadRect.
-    virtual void Create(bool nearestMin, bool nearestMag, bool anisotropic, bool compressed, int32_t bytesPerTexel,
-                        int32_t width, int32_t height) = 0;
+    virtual void Create(bool nearestMin, bool nearestMag, bool anisotropic, bool compressed,
+                        int32_t bytesPerTexel, int32_t width, int32_t height) = 0;
     virtual void CreateFloat(int32_t width, int32_t height) = 0;
     virtual void Bind(int32_t unit) = 0;
     // The whole image, width × height texels.

@@ -99,7 +99,8 @@ void TTextureGL::UploadRect(int32_t x, int32_t y, int32_t width, int32_t height,
 void TTextureGL::SetMipmapFilter(bool nearestMip) {
     glEnable(GL_TEXTURE_2D);
     GLBindTexture(GLuint(m_name));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearestMip ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    nearestMip ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
 }
 
 void TTextureGL::GenerateMipmaps() {

@@ -27,7 +27,8 @@ public:
     static constexpr int32_t kArrays = 7;
 
     // Indexes outside 0 to 6 are ignored: no draw would ever apply them.
-    void SetAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset, int32_t componentBytes);
+    void SetAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
+                      int32_t componentBytes);
     // Arrays 0 to count − 1 on, the rest off, then every descriptor pointed
     // (1 byte per component is unsigned bytes, anything else floats). Leaves
     // the recorded descriptors alone.

@@ -144,8 +144,7 @@ void Matrix4LookAt(float out[16], const Vec3& /*eye*/, const Vec3& forward, cons
     Vec3 u = Vec3Sub(up, Vec3Scale(forward, Vec3Dot(forward, up)));
     Vec3Normalize(u);
     const Vec3 s = Vec3Cross(u, forward);
-    const float r[16] = {s.x, u.x, forward.x, 0, s.y, u.y, forward.y, 0,
-                         s.z, u.z, forward.z, 0, 0,   0,   0,         1};
+    const float r[16] = {s.x, u.x, forward.x, 0, s.y, u.y, forward.y, 0, s.z, u.z, forward.z, 0, 0, 0, 0, 1};
     SetMatrix4(out, r);
 }
 

@@ -24,8 +24,9 @@
 
 namespace {
 
-const char kVertex[] = "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
-                       "vec4(position, 0.0, 1.0); }\n";
+const char kVertex[] =
+    "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
+    "vec4(position, 0.0, 1.0); }\n";
 
 class GLBackendTest : public ::testing::Test {
 protected:
@@ -75,8 +76,8 @@ protected:
         return {rgba[0], rgba[1], rgba[2], rgba[3]};
     }
 
-    static void ExpectColor(const std::array<int, 4>& actual, const std::array<int, 4>& expected, const char* what,
-                            int channels = 4) {
+    static void ExpectColor(const std::array<int, 4>& actual, const std::array<int, 4>& expected,
+                            const char* what, int channels = 4) {
         for (int c = 0; c < channels; ++c)
             EXPECT_NEAR(actual[size_t(c)], expected[size_t(c)], 1) << what << ", channel " << c;
     }
@@ -130,7 +131,8 @@ TEST_F(GLBackendTest, BlendCodesBecomeTheirFactors) {
         graphics->SetBlendMode(c.codes[0], c.codes[1], c.codes[2], c.codes[3]);
         const std::array<GLint, 4> actual = {Integer(GL_BLEND_SRC_RGB), Integer(GL_BLEND_DST_RGB),
                                              Integer(GL_BLEND_SRC_ALPHA), Integer(GL_BLEND_DST_ALPHA)};
-        EXPECT_EQ(actual, c.factors) << c.codes[0] << " " << c.codes[1] << " " << c.codes[2] << " " << c.codes[3];
+        EXPECT_EQ(actual, c.factors) << c.codes[0] << " " << c.codes[1] << " " << c.codes[2] << " "
+                                     << c.codes[3];
     }
 }
 
@@ -141,8 +143,8 @@ TEST_F(GLBackendTest, ADepthStencilTargetAttachesOnlyTheDepthStencilTexture) {
     EXPECT_EQ(gl->GetDepthTextureName(), -1);
     ASSERT_NE(gl->GetDepthStencilTextureName(), -1);
     GLint attached = 0, stencil = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
-                                          &attached);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT,
                                           GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &stencil);
     EXPECT_EQ(attached, gl->GetDepthStencilTextureName());
@@ -231,8 +233,8 @@ TEST_F(GLBackendTest, AMissingUniformIsLoggedOnceAndSamplersResolveWithoutPrefix
     EXPECT_EQ(shader->GetUniformLocation("nothing"), -1);
     EXPECT_EQ(shader->GetUniformLocation("nothing"), -1);
     EXPECT_EQ(log.Count("no uniform nothing in shader"), 1) << log.Text();
-    const GLint texel = glGetUniformLocation(GLuint(static_cast<TShaderProgram*>(shader.get())->GetProgramName()),
-                                             "texel");
+    const GLint texel =
+        glGetUniformLocation(GLuint(static_cast<TShaderProgram*>(shader.get())->GetProgramName()), "texel");
     EXPECT_NE(texel, -1);
     EXPECT_EQ(shader->GetUniformLocation("_t_texel"), texel);
 }

@@ -83,19 +83,53 @@ TEST(MatrixMathTest, Matrix3ResultsMatchTheirDefinitions) {
     const std::vector<Case> cases = {
         {"translation", [] { return Translation3(10, 20); }, {1, 0, 0, 0, 1, 0, 10, 20, 1}},
         {"rotation by a right angle", [] { return Rotation3(kPi / 2); }, {0, 1, 0, -1, 0, 0, 0, 0, 1}},
-        {"rotation about x", [] { M3 m; Matrix3RotationX(m.data(), kPi / 2); return m; }, {1, 0, 0, 0, 0, 1, 0, -1, 0}},
-        {"rotation about y", [] { M3 m; Matrix3RotationY(m.data(), kPi / 2); return m; }, {0, 0, -1, 0, 1, 0, 1, 0, 0}},
+        {"rotation about x",
+         [] {
+             M3 m;
+             Matrix3RotationX(m.data(), kPi / 2);
+             return m;
+         },
+         {1, 0, 0, 0, 0, 1, 0, -1, 0}},
+        {"rotation about y",
+         [] {
+             M3 m;
+             Matrix3RotationY(m.data(), kPi / 2);
+             return m;
+         },
+         {0, 0, -1, 0, 1, 0, 1, 0, 0}},
         {"inverse of a scale", [] { return Inverse3(Scale3(2, 4)); }, {0.5f, 0, 0, 0, 0.25f, 0, 0, 0, 1}},
-        {"inverse of a translation", [] { return Inverse3(Translation3(3, -5)); }, {1, 0, 0, 0, 1, 0, -3, 5, 1}},
-        {"a matrix times its inverse", [=] { return Product3(affine, Inverse3(affine)); }, {1, 0, 0, 0, 1, 0, 0, 0, 1}},
+        {"inverse of a translation",
+         [] { return Inverse3(Translation3(3, -5)); },
+         {1, 0, 0, 0, 1, 0, -3, 5, 1}},
+        {"a matrix times its inverse",
+         [=] { return Product3(affine, Inverse3(affine)); },
+         {1, 0, 0, 0, 1, 0, 0, 0, 1}},
         // Translate by (10, 0) first, then turn: the origin ends at (0, 10).
-        {"translation then rotation", [] { return Product3(Translation3(10, 0), Rotation3(kPi / 2)); },
+        {"translation then rotation",
+         [] { return Product3(Translation3(10, 0), Rotation3(kPi / 2)); },
          {0, 1, 0, -1, 0, 0, 0, 10, 1}},
-        {"transpose", [] { M3 m = {1, 2, 3, 4, 5, 6, 7, 8, 9}; Matrix3Transpose(m.data()); return m; },
+        {"transpose",
+         [] {
+             M3 m = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+             Matrix3Transpose(m.data());
+             return m;
+         },
          {1, 4, 7, 2, 5, 8, 3, 6, 9}},
-        {"scaled", [] { M3 m; const M3 a = Scale3(1, 2); Matrix3Scaled(m.data(), a.data(), 3); return m; },
+        {"scaled",
+         [] {
+             M3 m;
+             const M3 a = Scale3(1, 2);
+             Matrix3Scaled(m.data(), a.data(), 3);
+             return m;
+         },
          {3, 0, 0, 0, 6, 0, 0, 0, 3}},
-        {"sum", [] { M3 m = Scale3(1, 2); const M3 b = Translation3(1, 1); Matrix3AddInPlace(m.data(), b.data()); return m; },
+        {"sum",
+         [] {
+             M3 m = Scale3(1, 2);
+             const M3 b = Translation3(1, 1);
+             Matrix3AddInPlace(m.data(), b.data());
+             return m;
+         },
          {2, 0, 0, 0, 3, 0, 1, 1, 2}},
     };
     for (const Case& c : cases)
@@ -145,35 +179,100 @@ TEST(MatrixMathTest, Matrix4ResultsMatchTheirDefinitions) {
     const std::vector<Case> cases = {
         {"identity times m", [] { return Product4(Identity4(), Counting4()); }, Counting4()},
         {"m times identity", [] { return Product4(Counting4(), Identity4()); }, Counting4()},
-        {"translation", [] { M4 m; Matrix4Translation(m.data(), 1, 2, 3); return m; },
+        {"translation",
+         [] {
+             M4 m;
+             Matrix4Translation(m.data(), 1, 2, 3);
+             return m;
+         },
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}},
-        {"scale", [] { M4 m; Matrix4Scale(m.data(), 2, 3, 4); return m; },
+        {"scale",
+         [] {
+             M4 m;
+             Matrix4Scale(m.data(), 2, 3, 4);
+             return m;
+         },
          {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1}},
-        {"rotation about z", [] { M4 m; Matrix4RotationZ(m.data(), kPi / 2); return m; },
+        {"rotation about z",
+         [] {
+             M4 m;
+             Matrix4RotationZ(m.data(), kPi / 2);
+             return m;
+         },
          {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-        {"rotation about x", [] { M4 m; Matrix4RotationX(m.data(), kPi / 2); return m; },
+        {"rotation about x",
+         [] {
+             M4 m;
+             Matrix4RotationX(m.data(), kPi / 2);
+             return m;
+         },
          {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1}},
-        {"rotation about y", [] { M4 m; Matrix4RotationY(m.data(), kPi / 2); return m; },
+        {"rotation about y",
+         [] {
+             M4 m;
+             Matrix4RotationY(m.data(), kPi / 2);
+             return m;
+         },
          {0, 0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
         // Scale first, then move: the product applies its first argument first.
         {"scale then translation",
-         [] { M4 s, t; Matrix4Scale(s.data(), 2, 2, 2); Matrix4Translation(t.data(), 5, 0, 0); return Product4(s, t); },
+         [] {
+             M4 s, t;
+             Matrix4Scale(s.data(), 2, 2, 2);
+             Matrix4Translation(t.data(), 5, 0, 0);
+             return Product4(s, t);
+         },
          {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 5, 0, 0, 1}},
-        {"transpose", [] { M4 m = Counting4(); Matrix4Transpose(m.data()); return m; },
+        {"transpose",
+         [] {
+             M4 m = Counting4();
+             Matrix4Transpose(m.data());
+             return m;
+         },
          {1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16}},
-        {"perspective", [=] { M4 m; Matrix4Perspective(m.data(), n, f, e); return m; },
+        {"perspective",
+         [=] {
+             M4 m;
+             Matrix4Perspective(m.data(), n, f, e);
+             return m;
+         },
          {n / e, 0, 0, 0, 0, n / e, 0, 0, 0, 0, f / (f - n), 1, 0, 0, -n * f / (f - n), 0}},
-        {"perspective by size", [=] { M4 m; Matrix4PerspectiveSize(m.data(), n, f, 4, 8); return m; },
+        {"perspective by size",
+         [=] {
+             M4 m;
+             Matrix4PerspectiveSize(m.data(), n, f, 4, 8);
+             return m;
+         },
          {2 * n / 4, 0, 0, 0, 0, 2 * n / 8, 0, 0, 0, 0, f / (f - n), 1, 0, 0, -n * f / (f - n), 0}},
         // Forward along z with y up: the identity rotation.
-        {"look along z", [] { M4 m; Matrix4LookAt(m.data(), {9, 9, 9}, {0, 0, 1}, {0, 1, 0}); return m; },
+        {"look along z",
+         [] {
+             M4 m;
+             Matrix4LookAt(m.data(), {9, 9, 9}, {0, 0, 1}, {0, 1, 0});
+             return m;
+         },
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-        {"look by angles along z", [] { M4 m; Matrix4LookAtAngles(m.data(), {0, 1, 0}, 0, 0); return m; },
+        {"look by angles along z",
+         [] {
+             M4 m;
+             Matrix4LookAtAngles(m.data(), {0, 1, 0}, 0, 0);
+             return m;
+         },
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
         // An up vector leaning forward is straightened against forward.
-        {"look with a leaning up", [] { M4 m; Matrix4LookAt(m.data(), {}, {0, 0, 1}, {0, 2, 2}); return m; },
+        {"look with a leaning up",
+         [] {
+             M4 m;
+             Matrix4LookAt(m.data(), {}, {0, 0, 1}, {0, 2, 2});
+             return m;
+         },
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-        {"look along x", [] { M4 m; Matrix4LookAt(m.data(), {}, {1, 0, 0}, {0, 0, 1}); return m; },
+        {"look along x",
+         [] {
+             M4 m;
+             Matrix4LookAt(m.data(), {}, {1, 0, 0}, {0, 0, 1});
+             return m;
+         },
          {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}},
     };
     for (const Case& c : cases)

@@ -45,8 +45,8 @@ private:
 // One entry of a plain shader text.
 inline std::string ShaderEntry(const std::string& language, const std::string& stage, const std::string& meta,
                                const std::string& code) {
-    return language + ";" + stage + ";" + std::to_string(meta.size()) + ";" + meta + std::to_string(code.size()) +
-           ";" + code;
+    return language + ";" + stage + ";" + std::to_string(meta.size()) + ";" + meta +
+           std::to_string(code.size()) + ";" + code;
 }
 
 // A plain shader text with a "glsl" vertex and pixel entry.

@@ -17,10 +17,12 @@
 
 namespace {
 
-const char kVertex[] = "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
-                       "vec4(position, 0.0, 1.0); }\n";
-const char kSamplers[] = "uniform sampler2D a;\nuniform sampler2D b;\nuniform sampler2D c;\nuniform sampler2D tex;\n"
-                         "void main() { gl_FragColor = texture2D(a, vec2(0.0)); }\n";
+const char kVertex[] =
+    "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
+    "vec4(position, 0.0, 1.0); }\n";
+const char kSamplers[] =
+    "uniform sampler2D a;\nuniform sampler2D b;\nuniform sampler2D c;\nuniform sampler2D tex;\n"
+    "void main() { gl_FragColor = texture2D(a, vec2(0.0)); }\n";
 
 // A picture under test control: drawable once given a texture or target.
 class FakePicture : public TShaderPicture {

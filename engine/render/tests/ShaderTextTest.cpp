@@ -1,5 +1,5 @@
-#include "files/Base64.h"
 #include "render/shaders/ShaderText.h"
+#include "files/Base64.h"
 
 #include "RenderTestSupport.h"
 
@@ -36,7 +36,8 @@ TEST(ShaderTextTest, FailuresLogTheirOneMessageAndLeaveTheLayoutEmpty) {
         {"six bytes", "KSBIN\n", "Shader Binary doesnt exist my.bin"},
         {"empty", "", "Shader Binary doesnt exist my.bin"},
         {"bad header", "KSBIX\nglsl;vs;0;1;x", "Shader Binary incompatible my.bin"},
-        {"no such entry", "KSBIN\n" + ShaderEntry("hlsl4", "vs", "", "x"), "Shader Binary doesnt contain glsl my.bin"},
+        {"no such entry", "KSBIN\n" + ShaderEntry("hlsl4", "vs", "", "x"),
+         "Shader Binary doesnt contain glsl my.bin"},
         {"negative meta length", "KSBIN\nhlsl4;vs;-5;" + ShaderEntry("glsl", "vs", "", "x"),
          "Shader Binary doesnt contain glsl my.bin"},
         {"negative code length", "KSBIN\nhlsl4;vs;0;-2;" + ShaderEntry("glsl", "vs", "", "x"),
@@ -90,7 +91,8 @@ TEST(ShaderTextTest, ReadsConstantSectionsWithAndWithoutComponents) {
                           Case{"#mvp_mat;0;0;_t_texel;0;5;#size;16;", {0, 5}},
                           Case{"position;2;4;POSITION;#mvp_mat;0;0;_t_texel;0;5;#size;16;", {0, 5}}}) {
         ShaderStageLayout layout;
-        ASSERT_TRUE(ReadShaderBinary("KSBIN\n" + ShaderEntry("hlsl4", "vs", c.meta, "x"), "", "hlsl4", "vs", layout))
+        ASSERT_TRUE(
+            ReadShaderBinary("KSBIN\n" + ShaderEntry("hlsl4", "vs", c.meta, "x"), "", "hlsl4", "vs", layout))
             << c.meta;
         ASSERT_EQ(layout.constants.size(), 2u) << c.meta;
         EXPECT_EQ(layout.constants[0].name, "mvp_mat") << c.meta;
@@ -103,7 +105,9 @@ TEST(ShaderTextTest, ReadsConstantSectionsWithAndWithoutComponents) {
     }
     ShaderStageLayout layout;
     ASSERT_TRUE(ReadShaderBinary(
-        "KSBIN\n" + ShaderEntry("hlsl4", "ps", "#_t_composite;0;_t_tex2;1;center;0;progress;2;width;3;blurWidth;4;#size;5;", "x"),
+        "KSBIN\n" + ShaderEntry("hlsl4", "ps",
+                                "#_t_composite;0;_t_tex2;1;center;0;progress;2;width;3;blurWidth;4;#size;5;",
+                                "x"),
         "", "hlsl4", "ps", layout));
     ASSERT_EQ(layout.constants.size(), 6u);
     EXPECT_EQ(layout.constants[1].name, "_t_tex2");
@@ -123,7 +127,8 @@ TEST(ShaderTextTest, CodeIsTakenWholeEvenPastTheEnd) {
 }
 
 TEST(ShaderTextTest, CompressedTextsDecodeToThePlainText) {
-    const std::string plain = GlslShaderText("void main() { gl_Position = vec4(0.0); }\n", "void main() {}\n");
+    const std::string plain =
+        GlslShaderText("void main() { gl_Position = vec4(0.0); }\n", "void main() {}\n");
     EXPECT_EQ(DecodeShaderText(Compressed(plain)), plain);
     EXPECT_EQ(DecodeShaderText("junk before " + Compressed(plain)), "")
         << "the payload is always taken from the seventh byte";

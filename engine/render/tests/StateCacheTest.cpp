@@ -57,12 +57,29 @@ TEST_F(StateCacheTest, DeletingAnObjectForgetsItSoARecycledNameBindsAgain) {
         std::function<bool(TStateCache&)> bindAgain;
     };
     const std::vector<Case> cases = {
-        {"program", [](TStateCache& c) { c.UseProgram(7); c.ForgetProgram(7); }, [](TStateCache& c) { return c.UseProgram(7); }},
-        {"vertex buffer", [](TStateCache& c) { c.BindBuffer(false, 7); c.ForgetBuffer(7); },
+        {"program",
+         [](TStateCache& c) {
+             c.UseProgram(7);
+             c.ForgetProgram(7);
+         },
+         [](TStateCache& c) { return c.UseProgram(7); }},
+        {"vertex buffer",
+         [](TStateCache& c) {
+             c.BindBuffer(false, 7);
+             c.ForgetBuffer(7);
+         },
          [](TStateCache& c) { return c.BindBuffer(false, 7); }},
-        {"index buffer", [](TStateCache& c) { c.BindBuffer(true, 7); c.ForgetBuffer(7); },
+        {"index buffer",
+         [](TStateCache& c) {
+             c.BindBuffer(true, 7);
+             c.ForgetBuffer(7);
+         },
          [](TStateCache& c) { return c.BindBuffer(true, 7); }},
-        {"texture on unit 0", [](TStateCache& c) { c.BindTexture(7); c.ForgetTexture(7); },
+        {"texture on unit 0",
+         [](TStateCache& c) {
+             c.BindTexture(7);
+             c.ForgetTexture(7);
+         },
          [](TStateCache& c) { return c.BindTexture(7); }},
     };
     for (const Case& c : cases) {

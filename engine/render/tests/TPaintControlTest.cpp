@@ -23,10 +23,8 @@ TEST(TPaintControlTest, ScrollXIsClampedIntoTheBoundsWithTheLowerLimitLast) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {"view as wide as the area", 800, 500, 0},
-        {"half-wide view, past the right edge", 400, 500, 400},
-        {"half-wide view, inside", 400, 250, 250},
-        {"negative", 800, -5, 0},
+        {"view as wide as the area", 800, 500, 0},  {"half-wide view, past the right edge", 400, 500, 400},
+        {"half-wide view, inside", 400, 250, 250},  {"negative", 800, -5, 0},
         {"view wider than the area", 1000, 300, 0},
     };
     for (const Case& c : cases) {
@@ -58,8 +56,9 @@ TEST(TPaintControlTest, ScrollBoundsArePulledBackIntoTheArea) {
         TRect given;
         TRect expected;
     };
-    for (const Case& c : {Case{{-3, 10, 50, 50}, {0, 10, 50, 50}}, Case{{10, 10, 200, 50}, {10, 10, 100, 50}},
-                          Case{{10, 120, 50, 10}, {10, 0, 50, 100}}, Case{{10, 10, 50, 95}, {10, 10, 50, 100}}}) {
+    for (const Case& c :
+         {Case{{-3, 10, 50, 50}, {0, 10, 50, 50}}, Case{{10, 10, 200, 50}, {10, 10, 100, 50}},
+          Case{{10, 120, 50, 10}, {10, 0, 50, 100}}, Case{{10, 10, 50, 95}, {10, 10, 50, 100}}}) {
         TPaintControl control;
         control.SetScrollBounds(c.given, 100, 100);
         EXPECT_EQ(control.GetScrollBounds(), c.expected)

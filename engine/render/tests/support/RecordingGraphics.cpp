@@ -12,7 +12,8 @@ public:
     void EnableArray(int32_t index) override { m_graphics.Record(RecordingLine("EnableArray", {index})); }
     void DisableArray(int32_t index) override { m_graphics.Record(RecordingLine("DisableArray", {index})); }
     void AttributePointer(const TVertexAttribute& a, bool isFloat) override {
-        m_graphics.Record(RecordingLine("AttributePointer", {a.index, a.components, isFloat ? 4 : 1, a.stride, a.offset}));
+        m_graphics.Record(
+            RecordingLine("AttributePointer", {a.index, a.components, isFloat ? 4 : 1, a.stride, a.offset}));
         if (a.index < 0 || a.index >= TVertexArrayState::kArrays) {
             m_graphics.RecordError("attribute pointer for array " + std::to_string(a.index));
             return;
@@ -208,7 +209,8 @@ bool TGraphicsSubSystemRecording::ReadPixels(int32_t x, int32_t y, int32_t width
             uint8_t* out = buffer + (size_t(row) * size_t(width) + size_t(column)) * 3;
             const int32_t px = x + column, py = y + row;
             const size_t at = (size_t(py) * size_t(targetWidth) + size_t(px)) * 4;
-            const bool inside = px >= 0 && py >= 0 && px < targetWidth && py < targetHeight && at + 4 <= pixels.size();
+            const bool inside =
+                px >= 0 && py >= 0 && px < targetWidth && py < targetHeight && at + 4 <= pixels.size();
             for (size_t c = 0; c < 3; ++c)
                 out[c] = inside ? pixels[at + c] : 0;
         }
@@ -251,8 +253,9 @@ std::string TGraphicsSubSystemRecording::GetInfoText() {
 }
 
 int32_t TGraphicsSubSystemRecording::CountCalls(const std::string& start) const {
-    return int32_t(std::count_if(m_calls.begin(), m_calls.end(),
-                                 [&](const std::string& call) { return call.compare(0, start.size(), start) == 0; }));
+    return int32_t(std::count_if(m_calls.begin(), m_calls.end(), [&](const std::string& call) {
+        return call.compare(0, start.size(), start) == 0;
+    }));
 }
 
 void TGraphicsSubSystemRecording::ClearLog() {

@@ -198,7 +198,8 @@ private:
 
 // The state at one draw call.
 struct RecordedDraw {
-    std::string primitive; // "Triangles", "Lines", "LineLoop", "TriangleFan", "IndexedTriangles", "IndexedLines"
+    std::string
+        primitive; // "Triangles", "Lines", "LineLoop", "TriangleFan", "IndexedTriangles", "IndexedLines"
     int32_t first = 0;
     int32_t count = 0;
     uint32_t program = 0;
@@ -213,7 +214,7 @@ struct RecordedDraw {
     std::vector<TVertexAttribute> arrays;
     std::array<uint32_t, 8> textures{}; // the texture on units 0 to 7
     TFramebuffer* target = nullptr;
-    std::array<int32_t, 4> blend{};     // source, destination, source alpha, destination alpha
+    std::array<int32_t, 4> blend{}; // source, destination, source alpha, destination alpha
     bool scissorEnabled = false;
     TRect scissor;
     TRect viewport;
@@ -244,7 +245,8 @@ public:
                             int32_t componentBytes) override;
     void SetVertexLayout1(const TVertexAttribute& a) override;
     void SetVertexLayout2(const TVertexAttribute& a, const TVertexAttribute& b) override;
-    void SetVertexLayout3(const TVertexAttribute& a, const TVertexAttribute& b, const TVertexAttribute& c) override;
+    void SetVertexLayout3(const TVertexAttribute& a, const TVertexAttribute& b,
+                          const TVertexAttribute& c) override;
 
     void DrawTriangles(int32_t first, int32_t count) override;
     void DrawLines(int32_t first, int32_t count) override;

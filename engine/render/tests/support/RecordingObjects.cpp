@@ -42,7 +42,8 @@ bool IsWordChar(char c) {
 
 // "name" and its array size from every declarator of every declaration
 // "keyword [precision] type a, b[4];" in the source.
-std::vector<std::pair<std::string, int32_t>> Declarations(const std::string& source, const std::string& keyword) {
+std::vector<std::pair<std::string, int32_t>> Declarations(const std::string& source,
+                                                          const std::string& keyword) {
     std::vector<std::pair<std::string, int32_t>> found;
     const std::string text = StripComments(source);
     for (size_t at = text.find(keyword); at != std::string::npos; at = text.find(keyword, at + 1)) {
@@ -63,7 +64,8 @@ std::vector<std::pair<std::string, int32_t>> Declarations(const std::string& sou
             const std::string one = Trim(declarators.substr(start, comma - start));
             const size_t bracket = one.find('[');
             const std::string name = Trim(one.substr(0, bracket));
-            const int32_t size = bracket == std::string::npos ? 1 : std::max(1, std::atoi(one.c_str() + bracket + 1));
+            const int32_t size =
+                bracket == std::string::npos ? 1 : std::max(1, std::atoi(one.c_str() + bracket + 1));
             if (!name.empty()) found.emplace_back(name, size);
             start = comma + 1;
         }
@@ -91,7 +93,8 @@ void RecordingBuffer::Bind() {
 
 void RecordingBuffer::UploadData(int32_t size, const void* data) {
     Bind();
-    m_graphics.Record(RecordingLine(IsIndexBuffer() ? "IndexBufferData" : "VertexBufferData", {int64_t(m_id), size}));
+    m_graphics.Record(
+        RecordingLine(IsIndexBuffer() ? "IndexBufferData" : "VertexBufferData", {int64_t(m_id), size}));
     const auto* bytes = static_cast<const uint8_t*>(data);
     m_bytes.assign(bytes, bytes + std::max(size, 0));
     ++m_uploads;
@@ -279,7 +282,8 @@ void RecordingFramebuffer::ReadPixelsRect(void* buffer, int32_t x, int32_t y, in
         const size_t from = (size_t(y + row) * size_t(m_width) + size_t(x)) * 4;
         const size_t count = size_t(width) * 4;
         if (m_integerFormat)
-            std::memcpy(static_cast<uint32_t*>(buffer) + size_t(row) * count, &m_integerPixels[from], count * 4);
+            std::memcpy(static_cast<uint32_t*>(buffer) + size_t(row) * count, &m_integerPixels[from],
+                        count * 4);
         else
             std::memcpy(static_cast<uint8_t*>(buffer) + size_t(row) * count, &m_color->m_pixels[from], count);
     }
