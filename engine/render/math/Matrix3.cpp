@@ -1,5 +1,7 @@
 #include "render/math/Matrix3.h"
 
+#include "render/math/ElementWise.h"
+
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -88,13 +90,11 @@ void Matrix3Transpose(float m[9]) {
 }
 
 void Matrix3Add(float out[9], const float a[9], const float b[9]) {
-    for (int k = 0; k < 9; ++k)
-        out[k] = a[k] + b[k];
+    ElementWiseAdd<9>(out, a, b);
 }
 
 void Matrix3Sub(float out[9], const float a[9], const float b[9]) {
-    for (int k = 0; k < 9; ++k)
-        out[k] = a[k] - b[k];
+    ElementWiseSub<9>(out, a, b);
 }
 
 void Matrix3AddInPlace(float a[9], const float b[9]) {
@@ -106,8 +106,7 @@ void Matrix3SubInPlace(float a[9], const float b[9]) {
 }
 
 void Matrix3Scaled(float out[9], const float m[9], float s) {
-    for (int k = 0; k < 9; ++k)
-        out[k] = m[k] * s;
+    ElementWiseScale<9>(out, m, s);
 }
 
 void Matrix3ScaleInPlace(float m[9], float s) {
@@ -115,9 +114,7 @@ void Matrix3ScaleInPlace(float m[9], float s) {
 }
 
 bool Matrix3Equal(const float a[9], const float b[9]) {
-    for (int k = 0; k < 9; ++k)
-        if (!(a[k] == b[k])) return false;
-    return true;
+    return ElementWiseEqual<9>(a, b);
 }
 
 void Matrix3ToMatrix4(float out[16], const float m[9]) {

@@ -1,5 +1,7 @@
 #include "render/math/Matrix4.h"
 
+#include "render/math/ElementWise.h"
+
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -94,13 +96,11 @@ void Matrix4Transpose(float m[16]) {
 }
 
 void Matrix4Add(float out[16], const float a[16], const float b[16]) {
-    for (int k = 0; k < 16; ++k)
-        out[k] = a[k] + b[k];
+    ElementWiseAdd<16>(out, a, b);
 }
 
 void Matrix4Sub(float out[16], const float a[16], const float b[16]) {
-    for (int k = 0; k < 16; ++k)
-        out[k] = a[k] - b[k];
+    ElementWiseSub<16>(out, a, b);
 }
 
 void Matrix4AddInPlace(float a[16], const float b[16]) {
@@ -112,8 +112,7 @@ void Matrix4SubInPlace(float a[16], const float b[16]) {
 }
 
 void Matrix4Scaled(float out[16], const float m[16], float s) {
-    for (int k = 0; k < 16; ++k)
-        out[k] = m[k] * s;
+    ElementWiseScale<16>(out, m, s);
 }
 
 void Matrix4ScaleInPlace(float m[16], float s) {
@@ -121,9 +120,7 @@ void Matrix4ScaleInPlace(float m[16], float s) {
 }
 
 bool Matrix4Equal(const float a[16], const float b[16]) {
-    for (int k = 0; k < 16; ++k)
-        if (!(a[k] == b[k])) return false;
-    return true;
+    return ElementWiseEqual<16>(a, b);
 }
 
 void Matrix4Perspective(float out[16], float nearPlane, float farPlane, float extent) {

@@ -232,7 +232,7 @@ TEST_F(GLBackendTest, AMissingUniformIsLoggedOnceAndSamplersResolveWithoutPrefix
     LogCapture log;
     EXPECT_EQ(shader->GetUniformLocation("nothing"), -1);
     EXPECT_EQ(shader->GetUniformLocation("nothing"), -1);
-    EXPECT_EQ(log.Count("no uniform nothing in shader"), 1) << log.Text();
+    EXPECT_EQ(CountOf(log.Text(), "no uniform nothing in shader"), 1) << log.Text();
     const GLint texel =
         glGetUniformLocation(GLuint(static_cast<TShaderProgram*>(shader.get())->GetProgramName()), "texel");
     EXPECT_NE(texel, -1);
@@ -292,7 +292,7 @@ TEST_F(GLBackendTest, ACompileErrorFailsAndTheShaderCanBeCompiledAgain) {
     LogCapture log;
     EXPECT_FALSE(shader->Compile("void main() { this is not GLSL }\n", kVertex, nullptr, nullptr));
     EXPECT_FALSE(shader->IsValid());
-    EXPECT_TRUE(log.Contains("log: ")) << log.Text();
+    EXPECT_TRUE(Contains(log.Text(), "log: ")) << log.Text();
     EXPECT_FALSE(shader->Compile("void main() { gl_FragColor = vec4(1.0); }\n",
                                  "void main() { undeclared = 1.0; }\n", nullptr, nullptr));
     EXPECT_TRUE(shader->Compile("void main() { gl_FragColor = vec4(1.0); }\n", kVertex, nullptr, nullptr));
@@ -339,7 +339,7 @@ TEST_F(GLBackendTest, AnIncompleteTargetReportsFailure) {
     LogCapture log;
     std::unique_ptr<TFramebuffer> target(graphics->CreateFramebuffer());
     EXPECT_FALSE(target->Create(false, false, false, 0, 0, false));
-    EXPECT_TRUE(log.Contains("OpenGL init: ")) << log.Text();
+    EXPECT_TRUE(Contains(log.Text(), "OpenGL init: ")) << log.Text();
 }
 
 TEST_F(GLBackendTest, RgbUploadsOfAnyWidthKeepTheirRows) {

@@ -1,46 +1,24 @@
 #pragma once
 
-// Small helpers of the renderer's tests: a log capture, shader-text
+// Small helpers of the renderer's tests: counting log lines, shader-text
 // builders and the table of the built-in shaders' inputs and uniforms.
 
-#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-// Collects the lines logged while it lives (through the log file).
-class LogCapture {
-public:
-    LogCapture() : m_file(std::tmpfile()) { SetLogFile(m_file); }
-    ~LogCapture() {
-        SetLogFile(nullptr);
-        if (m_file != nullptr) std::fclose(m_file);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
+inline bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
-    std::string Text() const {
-        std::string text;
-        if (m_file == nullptr) return text;
-        std::fflush(m_file);
-        std::rewind(m_file);
-        for (int c; (c = std::fgetc(m_file)) != EOF;)
-            text.push_back(char(c));
-        return text;
-    }
-    bool Contains(const std::string& part) const { return Text().find(part) != std::string::npos; }
-    int Count(const std::string& part) const {
-        const std::string text = Text();
-        int count = 0;
-        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-            ++count;
-        return count;
-    }
-
-private:
-    FILE* m_file;
-};
+// How often part occurs in text (a log capture's, say).
+inline int CountOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
 
 // One entry of a plain shader text.
 inline std::string ShaderEntry(const std::string& language, const std::string& stage, const std::string& meta,

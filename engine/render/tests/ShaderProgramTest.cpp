@@ -105,7 +105,7 @@ TEST_F(ShaderProgramTest, TheBaseShaderHasNoRunTimeCompiler) {
     } bare;
     LogCapture log;
     EXPECT_FALSE(bare.Compile("x", "y", nullptr, nullptr));
-    EXPECT_TRUE(log.Contains("SubSystem doesn't support runtime shaders"));
+    EXPECT_TRUE(Contains(log.Text(), "SubSystem doesn't support runtime shaders"));
 }
 
 TEST_F(ShaderProgramTest, AMissingUniformIsAskedForAndLoggedOnce) {
@@ -114,10 +114,10 @@ TEST_F(ShaderProgramTest, AMissingUniformIsAskedForAndLoggedOnce) {
     EXPECT_EQ(shader->GetUniformLocation("nothing"), -1);
     EXPECT_EQ(shader->GetUniformLocation("nothing"), -1);
     shader->SetFloat("nothing", 1.0f);
-    EXPECT_EQ(log.Count("no uniform nothing in shader"), 1) << log.Text();
+    EXPECT_EQ(CountOf(log.Text(), "no uniform nothing in shader"), 1) << log.Text();
     EXPECT_EQ(shader->GetAttribLocation("missing"), -1);
     EXPECT_EQ(shader->GetAttribLocation("missing"), -1);
-    EXPECT_EQ(log.Count("no attrib missing in shader"), 1) << log.Text();
+    EXPECT_EQ(CountOf(log.Text(), "no attrib missing in shader"), 1) << log.Text();
     EXPECT_EQ(shader->GetAttribLocation("position"), 0);
 }
 
@@ -224,7 +224,7 @@ TEST_F(ShaderProgramTest, LoadsBuiltInsByTheirExactNameAndFilesOtherwise) {
     LogCapture log;
     RecordingShader wrongCase(graphics);
     EXPECT_FALSE(wrongCase.LoadByName("Textured.bin"));
-    EXPECT_TRUE(log.Contains("Shader Binary doesnt exist Textured.bin")) << log.Text();
+    EXPECT_TRUE(Contains(log.Text(), "Shader Binary doesnt exist Textured.bin")) << log.Text();
 
     const std::string path = (std::filesystem::temp_directory_path() / "tes_render_shader_file.bin").string();
     std::ofstream(path, std::ios::binary) << GlslShaderText(kVertex, kSamplers);
@@ -235,7 +235,7 @@ TEST_F(ShaderProgramTest, LoadsBuiltInsByTheirExactNameAndFilesOtherwise) {
 
     RecordingShader noGlsl(graphics);
     EXPECT_FALSE(noGlsl.LoadBinary("KSBIN\n" + ShaderEntry("hlsl4", "ps", "", "x"), "hlsl-only"));
-    EXPECT_TRUE(log.Contains("Shader Binary doesnt contain glsl hlsl-only"));
+    EXPECT_TRUE(Contains(log.Text(), "Shader Binary doesnt contain glsl hlsl-only"));
 }
 
 TEST_F(ShaderProgramTest, HooksAreStoredForTheirUsers) {

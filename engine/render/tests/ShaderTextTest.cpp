@@ -52,8 +52,8 @@ TEST(ShaderTextTest, FailuresLogTheirOneMessageAndLeaveTheLayoutEmpty) {
         layout.code = "stale";
         layout.constantsSize = 9;
         EXPECT_FALSE(ReadShaderBinary(c.text, "my.bin", "glsl", "vs", layout)) << c.what;
-        EXPECT_EQ(log.Count("Shader Binary"), 1) << c.what << "\n" << log.Text();
-        EXPECT_TRUE(log.Contains(c.message)) << c.what << "\n" << log.Text();
+        EXPECT_EQ(CountOf(log.Text(), "Shader Binary"), 1) << c.what << "\n" << log.Text();
+        EXPECT_TRUE(Contains(log.Text(), c.message)) << c.what << "\n" << log.Text();
         EXPECT_TRUE(layout.code.empty() && layout.inputs.empty() && layout.constants.empty()) << c.what;
         EXPECT_EQ(layout.constantsSize, 0) << c.what;
     }
@@ -154,7 +154,7 @@ TEST(ShaderTextTest, DamagedCompressedTextsGiveNothingAndOneLine) {
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_EQ(DecodeShaderText(c.text), "") << c.what;
-        EXPECT_EQ(log.Count("decompressing shader failed"), 1) << c.what << "\n" << log.Text();
+        EXPECT_EQ(CountOf(log.Text(), "decompressing shader failed"), 1) << c.what << "\n" << log.Text();
     }
 }
 
