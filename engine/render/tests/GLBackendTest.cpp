@@ -335,6 +335,27 @@ TEST_F(GLBackendTest, ARecycledNameIsBoundAfterItsObjectWasDeleted) {
     EXPECT_EQ(Integer(GL_CURRENT_PROGRAM), static_cast<TShaderProgram*>(shader.get())->GetProgramName());
 }
 
+TEST_F(GLBackendTest, ATargetReadsItsOwnPixelsWhicheverIsBound) {
+    const auto red = Target(2, 2);
+    graphics->SetClearColor(1, 0, 0, 1);
+    graphics->Clear(false);
+    const auto blue = Target(2, 2);
+    graphics->SetClearColor(0, 0, 1, 1);
+    graphics->Clear(false);
+    ExpectColor(PixelAt(*red, 0, 0), {255, 0, 0, 255}, "red target while blue is bound");
+    std::array<uint8_t, 3> rgb{};
+    graphics->ReadPixels(0, 0, 1, 1, rgb.data());
+    EXPECT_EQ(rgb[2], 255) << "the back end still reads the bound target";
+}
+
+TEST_F(GLBackendTest, DeletingTheCurrentTargetFallsBackToTheWindow) {
+    auto target = Target(2, 2);
+    EXPECT_EQ(graphics->GetRenderTarget(), target.get());
+    target.reset();
+    EXPECT_EQ(graphics->GetRenderTarget(), nullptr);
+    EXPECT_EQ(Integer(GL_FRAMEBUFFER_BINDING), 0);
+}
+
 TEST_F(GLBackendTest, AnIncompleteTargetReportsFailure) {
     LogCapture log;
     std::unique_ptr<TFramebuffer> target(graphics->CreateFramebuffer());
