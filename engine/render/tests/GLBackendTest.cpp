@@ -18,8 +18,11 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +71,32 @@ protected:
         graphics->SetVertexLayout1(position);
         graphics->BindIndexBuffer(m_indices.get());
         graphics->DrawIndexedTriangles(0, 6);
+    }
+
+    // The same quad with texture coordinates 0 to 1 in the named attribute.
+    void DrawTexturedQuad(TShader& shader, float width, float height, const char* coordinates) {
+        const float vertices[] = {0, 0, 0, 0, width, 0, 1, 0, width, height, 1, 1, 0, height, 0, 1};
+        const uint32_t indices[] = {0, 1, 2, 0, 2, 3};
+        m_vertices.reset(graphics->CreateBuffer(false, true, 0));
+        m_indices.reset(graphics->CreateBuffer(true, true, 0));
+        m_vertices->Upload(sizeof(vertices), vertices);
+        m_indices->UploadIndices(sizeof(indices), indices);
+        const float ortho[16] = {2 / width, 0, 0, 0, 0, 2 / height, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+        shader.SetMat4B("mvp_mat", ortho);
+        shader.SetFloat("depth", 0);
+        TVertexAttribute position{shader.GetAttribLocation("position"), 0, 16, 2, 4, true};
+        TVertexAttribute uv{shader.GetAttribLocation(coordinates), 8, 16, 2, 4, true};
+        graphics->BindVertexBuffer(m_vertices.get());
+        graphics->SetVertexLayout2(position, uv);
+        graphics->BindIndexBuffer(m_indices.get());
+        graphics->DrawIndexedTriangles(0, 6);
+    }
+
+    std::unique_ptr<TTexture> Texture(int32_t width, int32_t height, const std::vector<uint8_t>& rgba) {
+        std::unique_ptr<TTexture> texture(graphics->CreateTexture());
+        texture->Create(true, true, false, false, 4, width, height);
+        texture->Upload(rgba.data());
+        return texture;
     }
 
     std::array<int, 4> PixelAt(TFramebuffer& target, int32_t x, int32_t y) {
@@ -285,6 +314,116 @@ TEST_F(GLBackendTest, StippleAlternatesItsColoursEveryTwoPixelsDiagonally) {
     ExpectColor(PixelAt(*target, 2, 0), {255, 0, 0, 255}, "(2, 0) is color1");
     ExpectColor(PixelAt(*target, 1, 1), {255, 0, 0, 255}, "(1, 1) is color1");
     ExpectColor(PixelAt(*target, 4, 0), {0, 0, 255, 255}, "(4, 0) is color2");
+}
+
+TEST_F(GLBackendTest, TexturedMultipliesThePictureByTheColour) {
+    const auto target = Target(2, 2);
+    graphics->SetBlendMode(kBlendOne, kBlendZero, 0, 0);
+    const auto picture = Texture(2, 2, std::vector<uint8_t>(16, 200));
+    const auto shader = Shader("textured.bin");
+    shader->SetVec4("color", 1, 0.5f, 0, 1);
+    shader->SetInt("texel", 0);
+    picture->Bind(0);
+    DrawTexturedQuad(*shader, 2, 2, "uv");
+    ExpectColor(PixelAt(*target, 1, 1), {200, 100, 0, 200}, "texel times colour");
+}
+
+TEST_F(GLBackendTest, VertexColoursAreBytesDividedBy255) {
+    const auto target = Target(2, 2);
+    graphics->SetBlendMode(kBlendOne, kBlendZero, 0, 0);
+    const auto shader = Shader("color2.bin");
+    struct Vertex {
+        float x, y;
+        uint8_t rgba[4];
+    };
+    const Vertex vertices[4] = {{0, 0, {10, 20, 30, 255}},
+                                {2, 0, {10, 20, 30, 255}},
+                                {2, 2, {10, 20, 30, 255}},
+                                {0, 2, {10, 20, 30, 255}}};
+    std::unique_ptr<TBuffer> buffer(graphics->CreateBuffer(false, true, 0));
+    buffer->UploadData(sizeof(vertices), vertices);
+    const float ortho[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, -1, 0, 1};
+    shader->SetMat4B("mvp_mat", ortho);
+    graphics->SetVertexLayout2({shader->GetAttribLocation("position"), 0, 12, 2, 4, true},
+                               {shader->GetAttribLocation("color"), 8, 12, 4, 1, true});
+    graphics->DrawTriangleFan(0, 4);
+    ExpectColor(PixelAt(*target, 0, 0), {10, 20, 30, 255}, "vertex colour");
+}
+
+// Planar video: four samples of a row per texel; U and V at half size.
+TEST_F(GLBackendTest, YuvPlanesConvertWithTheVideoFormula) {
+    const int32_t width = 8, height = 2;
+    const auto target = Target(width, height);
+    graphics->SetBlendMode(kBlendOne, kBlendZero, 0, 0);
+    std::vector<uint8_t> luma(size_t(width * height));
+    for (int32_t x = 0; x < width; ++x)
+        luma[size_t(x)] = luma[size_t(width + x)] = uint8_t(40 + 20 * x);
+    const uint8_t u = 100, v = 160;
+    const auto yPlane = Texture(width / 4, height, luma);
+    const auto uPlane = Texture(1, 1, std::vector<uint8_t>(4, u));
+    const auto vPlane = Texture(1, 1, std::vector<uint8_t>(4, v));
+    const auto alpha = Texture(width / 4, height, std::vector<uint8_t>(size_t(width * height), 128));
+    for (const char* name : {"yuv.bin", "yuva.bin"}) {
+        const auto shader = Shader(name);
+        shader->SetInt("texy", 0);
+        shader->SetInt("texu", 1);
+        shader->SetInt("texv", 2);
+        shader->SetInt("texa", 3);
+        shader->SetVec2("size", float(width), float(height));
+        shader->SetVec2("uvSize", 4, 1);
+        yPlane->Bind(0);
+        uPlane->Bind(1);
+        vPlane->Bind(2);
+        alpha->Bind(3);
+        DrawTexturedQuad(*shader, float(width), float(height), "texcoord");
+        const bool withAlpha = std::string(name) == "yuva.bin";
+        const float a = withAlpha ? 128 / 255.0f : 1.0f;
+        for (int32_t x = 0; x < width; ++x) {
+            const float y = float(40 + 20 * x) / 255, uu = u / 255.0f - 0.5f, vv = v / 255.0f - 0.5f;
+            auto byte = [&](float channel) {
+                return int(std::lround(std::clamp(channel, 0.0f, 1.0f) * a * 255));
+            };
+            const std::array<int, 4> expected = {byte((y + 1.403f * vv - 0.06641f) * 1.071134f),
+                                                 byte((y - 0.344f * uu - 0.714f * vv - 0.05859f) * 1.062236f),
+                                                 byte((y + 1.770f * uu - 0.06641f) * 1.071134f),
+                                                 int(std::lround(a * 255))};
+            ExpectColor(PixelAt(*target, x, 1), expected, name);
+        }
+    }
+}
+
+TEST_F(GLBackendTest, TransitionsShowTheOldPictureAtTheStartAndTheNewAtTheEnd) {
+    const auto target = Target(4, 4);
+    graphics->SetBlendMode(kBlendOne, kBlendZero, 0, 0);
+    const auto oldPicture = Texture(1, 1, {255, 0, 0, 255});
+    const auto newPicture = Texture(1, 1, {0, 0, 255, 255});
+    struct Case {
+        const char* shader;
+        float progress;
+        std::array<int, 4> expected;
+    };
+    const std::vector<Case> cases = {
+        {"commitShift.bin", 0, {255, 0, 0, 255}}, {"commitShift.bin", 1, {0, 0, 255, 255}},
+        {"tunnel.bin", 0, {255, 0, 0, 255}},      {"tunnel.bin", 1, {0, 0, 255, 255}},
+        {"tunnel.bin", 0.5f, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const auto shader = Shader(c.shader);
+        oldPicture->Bind(0);
+        newPicture->Bind(1);
+        shader->SetInt("texel", 0);
+        shader->SetInt("composite", 0);
+        shader->SetInt("texel2", 1);
+        shader->SetInt("tex2", 1);
+        shader->SetVec2("direction", 1, 0);
+        shader->SetVec4("color", 1, 1, 1, 1);
+        shader->SetFloat("progress", c.progress);
+        shader->SetVec2("center", 2, 2);
+        shader->SetFloat("width", 4);
+        shader->SetFloat("blurWidth", 0.04f);
+        DrawTexturedQuad(*shader, 4, 4, "uv");
+        ExpectColor(PixelAt(*target, 1, 1), c.expected, c.shader);
+    }
 }
 
 TEST_F(GLBackendTest, ACompileErrorFailsAndTheShaderCanBeCompiledAgain) {
