@@ -34,6 +34,7 @@ class TTexturePage;
 class wxArrayString;
 class wxString;
 struct TPageTexture;
+struct TPendingUpload;
 
 // A line batch moved out of the renderer instead of being drawn.
 struct CapturedBatch {
@@ -234,18 +235,30 @@ private:
         int32_t renderWidth = 0;
         int32_t renderHeight = 0;
     };
-    struct PendingUpload;
-    struct ShrinkResult;
     struct TexCoords {
         float u0, v0, u1, v1;
     };
+    // What a part samples: a page texture (with its holder) or a target's colour.
+    struct PartTexture {
+        TTexture* texture = nullptr;
+        TFramebuffer* framebuffer = nullptr;
+        TPageTexture* holder = nullptr;
+        float width = 1.0f;
+        float height = 1.0f;
+    };
+    static constexpr int32_t kLineBatch = 0;
+    static constexpr int32_t kSpriteBatch = 1;
+    // Everything a batch draws with; a change flushes the batch.
     struct BatchState {
-        uint32_t texture = 0;
+        int32_t kind = kLineBatch;
         TShader* shader = nullptr;
+        TTexture* texture = nullptr;
+        TFramebuffer* framebuffer = nullptr;
         std::array<float, 4> color{};
         bool additive = false;
-        bool valid = false;
+        bool operator==(const BatchState&) const = default;
     };
+    enum class Primitive { Quad, Triangles, Lines };
 
     TPixelBuffer m_sharedPictureBuffer;
     TPixelBuffer m_lightMapBuffer;
@@ -260,6 +273,7 @@ private:
     bool m_textureCompression = false;
     bool m_pixelsRGBOrder = true;
     bool m_pixelsBottomUp = false;
+    bool m_preallocatedPages = false;
     bool m_nearestNeighbour = false;
     bool m_fullscreen = false;
     bool m_resizeable = false;
@@ -280,9 +294,9 @@ private:
     bool m_batching = false;
     bool m_batchNeedsSetup = false;
     int32_t m_batchIndexCount = 0;
-    int32_t m_batchKind = 0;
+    int32_t m_batchKind = kLineBatch;
     TBuffer* m_batchBuffer = nullptr;
-    BatchState m_batchState;
+    BatchState m_batch;
     bool m_unclippedParts = false;
     std::vector<float> m_batchVertices;
     std::vector<uint32_t> m_quadIndices;
@@ -306,6 +320,7 @@ private:
     TShader* m_outlineShader = nullptr;
     TShader* m_tunnelShader = nullptr;
     TShader* m_shiftShader = nullptr;
+    // Resampling of queued uploads: "revAA.bin" and a second "textured.bin".
     TShader* m_revAAShader = nullptr;
     TShader* m_resampleShader = nullptr;
     TBuffer* m_quadIndexBuffer6 = nullptr;
@@ -315,39 +330,46 @@ private:
     const Slot& Current() const { return m_slots[size_t(m_currentTarget)]; }
     TGraphicsSubSystem& Graphics() const;
     void LoadBuiltinShaders();
-    void SetProjectionOnShaders(const float* mvp, bool particles);
     void CreateSlotTargets(Slot& slot, int32_t width, int32_t height);
     void ResizeCaptureBuffers(const TRect& viewport);
     void EnsurePostTargets();
     void DestroyDeviceObjects();
 
-    // Immediate geometry through the ring.
+    // Immediate geometry through the ring, and the batch.
     void DrawQuad(const float vertices[16], TShader& shader);
-    void DrawPositions(TShader& shader, const float* positions, int32_t count, bool lines, bool indexed);
+    void DrawPositions(TShader& shader, const float* positions, int32_t count, Primitive primitive);
     void UseColorShader(uint32_t color, float alpha, bool setDepth, bool setMvp);
     void SetPremultiplied(TShader& shader, const char* name, uint32_t color, float alpha);
-    void AppendToBatch(int32_t kind, const BatchState& state, const float* values, int32_t count,
-                       int32_t indices);
+    void DrawOutline(const float segments[16], uint32_t color, float alpha);
+    void OpenBatch();
+    void DrawBatch();
+    void BindBatchTexture();
+    void AppendToBatch(const BatchState& state, const float* values, int32_t count, int32_t indices);
 
     // Sprites.
+    PartTexture TextureOf(const TSpritePartHandle& part) const;
+    void BindPartTexture(const PartTexture& texture) const;
     void DrawPart(const TSpritePartHandle& part, const float transform[9], const TRect& source,
                   const TRectF& dest, bool mirrored, float alpha, uint32_t color, TShader& shader,
-                  bool shaderGiven, bool additive);
-    bool BindPartTexture(const TSpritePartHandle& part, uint32_t& textureId, TPageTexture*& holder);
-    bool ShrinkPart(const TSpritePartHandle& part, float scale, const float transform[9], TFramebuffer*& last,
-                    TexCoords& coords);
+                  bool additive);
+    void DrawQuadNow(const float vertices[16], TShader& shader, const PartTexture& texture, bool additive);
+    void DrawPartScaled(const TSpritePartHandle& part, const float transform[9], bool mirrored,
+                        uint32_t color, TShader* shader, float x, float y, float mirrorWidth, float scale,
+                        float alpha, bool additive);
+    TFramebuffer* Shrink(const TSpritePartHandle& part, const PartTexture& page, float m, TexCoords& coords);
     TFramebuffer* ShrinkTargetFor(int32_t hw, int32_t hh, const TFramebuffer* previous);
-    void DrawTexturedQuadTo(const float vertices[16]);
-    bool UploadPart(const TSpritePartHandle& part, const uint8_t* pixels, int32_t width, int32_t height,
-                    int32_t rowBytes);
-    void UploadPending(PendingUpload& pending);
+    void UploadPart(TSpritePartHandle& part, const uint8_t* pixels, int32_t width, int32_t height);
+    void UploadPending(TPendingUpload& upload);
+    void DrawResampled(TShader& shader, TFramebuffer& target);
     int32_t TakePageSlot();
-    bool PlaceTile(const TRect& free, int32_t x, int32_t y, int32_t width, int32_t height, bool noTrim,
-                   TSpriteHandle& sprite, TRectPacker& covered);
+    bool PlaceTile(const TRect& free, int32_t x, int32_t y, int32_t width, int32_t height,
+                   int32_t bytesPerTexel, bool noTrim, TSpriteHandle& sprite, TRectPacker& covered);
 
     // Frame.
     void DrawTransition(const float vertices[16], const float projection[16]);
+    void DrawTunnel(const float vertices[16], const float projection[16]);
     void ComposePasses(bool composite);
+    void FinishFrame(bool present);
     void FillWholeTarget(float alpha);
     TShader* RuntimeShader(int32_t index) const;
 };

@@ -46,7 +46,7 @@ struct TSpritePartHandle {
 class TSpriteHandle;
 using TSpriteRef = std::shared_ptr<TSpriteHandle>;
 
-class TSpriteHandle {
+class TSpriteHandle : public std::enable_shared_from_this<TSpriteHandle> {
 public:
     TSpriteHandle();
     ~TSpriteHandle();

@@ -37,9 +37,24 @@ public:
     int32_t usedArea = 0;
     int32_t bytesPerTexel = 4;
     TRectPacker packer;
-    // The sprite the page was made for, when it was made for one.
-    TSpriteRef owner;
+    // The sprite the page was made for, when it was made for one. Weak: a
+    // free slot keeps it until reused, and must not keep the sprite alive.
+    std::weak_ptr<TSpriteHandle> owner;
 };
+
+// Room for a tile of tw × th content texels on an existing page (the
+// fallback when no page of its own can be made): the first page with a
+// texture, the same texel size and a fill below 0.99 whose packer finds
+// (tw + 1) × (th + 1) texels (the tile and a one-texel gap, as on a page of
+// its own). Failing that, unless noTrim, a large free rectangle of a page
+// under 0.98 takes a tile shrunk to fit, and the edge flag of a shrunk side
+// clears. Changes nothing; false when no page has room.
+struct TSharedRoom {
+    int32_t pageIndex = -1;
+    TRect placed; // what to place in the page's packer
+};
+bool FindSharedRoom(int32_t& tw, int32_t& th, int32_t bytesPerTexel, bool noTrim, bool& rightEdge,
+                    bool& bottomEdge, TSharedRoom& room);
 
 // The global page list (owned pages; the renderer deletes them).
 std::vector<TTexturePage*>& TextureList();
