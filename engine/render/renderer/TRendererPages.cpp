@@ -89,8 +89,9 @@ bool TRenderer::PlaceSpritePixels(int32_t width, int32_t height, int32_t bytesPe
         TRectPacker covered;
         covered.Init(w, h, true);
         while (!covered.freeRects.empty()) {
-            if (PlaceTile(covered.freeRects.front(), x, y, w, h, bytesPerTexel, noTrim, sprite, covered))
-                continue;
+            // A copy: placing the tile in covered rewrites its free list.
+            const TRect free = covered.freeRects.front();
+            if (PlaceTile(free, x, y, w, h, bytesPerTexel, noTrim, sprite, covered)) continue;
             for (const std::shared_ptr<TSpritePartHandle>& part : sprite.parts)
                 ReleasePart(*part);
             sprite.parts.clear();
