@@ -100,11 +100,17 @@ TEST(TRectPackerTest, SearchRulesPickTheirBestFreeRectangle) {
          TRect(0, 0, 10, 10)},
         {"short side", {TRect(0, 0, 50, 11), TRect(100, 0, 12, 12)}, kPackBestShortSide, TRect(0, 0, 10, 10)},
         {"area", {TRect(0, 0, 50, 11), TRect(100, 0, 12, 12)}, kPackBestArea, TRect(100, 0, 10, 10)},
-        {"bottom-left: lowest top", {TRect(0, 20, 50, 50), TRect(60, 5, 50, 50)}, kPackBottomLeft,
+        {"bottom-left: lowest top",
+         {TRect(0, 20, 50, 50), TRect(60, 5, 50, 50)},
+         kPackBottomLeft,
          TRect(60, 5, 10, 10)},
-        {"bottom-left: then smallest x", {TRect(60, 5, 50, 50), TRect(0, 5, 50, 50)}, kPackBottomLeft,
+        {"bottom-left: then smallest x",
+         {TRect(60, 5, 50, 50), TRect(0, 5, 50, 50)},
+         kPackBottomLeft,
          TRect(0, 5, 10, 10)},
-        {"contact: against the bin's edges", {TRect(50, 50, 50, 50), TRect(0, 0, 50, 50)}, kPackContactPoint,
+        {"contact: against the bin's edges",
+         {TRect(50, 50, 50, 50), TRect(0, 0, 50, 50)},
+         kPackContactPoint,
          TRect(0, 0, 10, 10)},
         {"unknown rule", {TRect(0, 0, 50, 50)}, 7, TRect()},
     };
@@ -142,12 +148,12 @@ TEST(TRectPackerTest, MergeAlongEdgeExtendsAcrossTheSharedEdge) {
         TRect a, b, expected;
     };
     const std::vector<Case> cases = {
-        {TRect(10, 20, 5, 5), TRect(0, 0, 30, 20), TRect(10, 0, 5, 25)},  // below
-        {TRect(10, 0, 5, 5), TRect(0, 5, 30, 20), TRect(10, 0, 5, 25)},   // above
-        {TRect(20, 10, 5, 5), TRect(0, 0, 20, 30), TRect(0, 10, 25, 5)},  // right
-        {TRect(0, 10, 5, 5), TRect(5, 0, 20, 30), TRect(0, 10, 25, 5)},   // left
-        {TRect(0, 0, 5, 5), TRect(10, 10, 5, 5), TRect()},                // apart
-        {TRect(0, 20, 40, 5), TRect(0, 0, 30, 20), TRect()},              // wider than the neighbour
+        {TRect(10, 20, 5, 5), TRect(0, 0, 30, 20), TRect(10, 0, 5, 25)}, // below
+        {TRect(10, 0, 5, 5), TRect(0, 5, 30, 20), TRect(10, 0, 5, 25)},  // above
+        {TRect(20, 10, 5, 5), TRect(0, 0, 20, 30), TRect(0, 10, 25, 5)}, // right
+        {TRect(0, 10, 5, 5), TRect(5, 0, 20, 30), TRect(0, 10, 25, 5)},  // left
+        {TRect(0, 0, 5, 5), TRect(10, 10, 5, 5), TRect()},               // apart
+        {TRect(0, 20, 40, 5), TRect(0, 0, 30, 20), TRect()},             // wider than the neighbour
     };
     for (const Case& c : cases)
         EXPECT_EQ(MergeAlongEdge(c.a, c.b), c.expected) << c.a.x << "," << c.a.y;
@@ -182,7 +188,8 @@ TEST(TRectPackerTest, RandomInsertAndReleaseNeverOverlap) {
             for (const TRect& f : packer.freeRects)
                 for (int32_t y = f.y; y < f.y + f.height; ++y)
                     for (int32_t x = f.x; x < f.x + f.width; ++x)
-                        ASSERT_EQ(grid[size_t(y * kBin + x)], 0) << "free over used, rule " << rule << ", step " << step;
+                        ASSERT_EQ(grid[size_t(y * kBin + x)], 0)
+                            << "free over used, rule " << rule << ", step " << step;
         }
     }
 }

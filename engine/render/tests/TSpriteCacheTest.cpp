@@ -179,10 +179,11 @@ TEST_F(TSpriteCacheTest, DumpListsUnusedThenUsedSprites) {
     TSpriteRef unused = Cached("old.png", 4096);
     unused->ReleaseUse();
     TSpriteRef used = Cached("shown.png", 2048);
-    EXPECT_EQ(Dump(), (std::vector<std::string>{"Total number of sprites in cache: 2", "",
-                                                "Sprites which are not used anymore but still in cache:",
-                                                "Unused: 4 KB, Free: 40956 KB, Used: 2 KB", "old.png (4 KB)", "",
-                                                "Sprites which are currently used:", "shown.png (2 KB)"}));
+    EXPECT_EQ(Dump(),
+              (std::vector<std::string>{"Total number of sprites in cache: 2", "",
+                                        "Sprites which are not used anymore but still in cache:",
+                                        "Unused: 4 KB, Free: 40956 KB, Used: 2 KB", "old.png (4 KB)", "",
+                                        "Sprites which are currently used:", "shown.png (2 KB)"}));
     EXPECT_EQ(cache.UsedBytes(), 2048);
     EXPECT_EQ(cache.UnusedBytes(), 4096);
 }
