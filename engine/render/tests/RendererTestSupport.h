@@ -76,6 +76,17 @@ protected:
         return page->texture != nullptr ? static_cast<RecordingTexture*>(page->texture->texture) : nullptr;
     }
 
+    // x, y of each of the draw's first count vertices, stride floats apart.
+    static std::vector<float> Positions(const RecordedDraw& draw, size_t stride = 4, size_t count = 4) {
+        const std::vector<float> floats = draw.VertexFloats();
+        std::vector<float> out;
+        for (size_t i = 0; i < count; ++i) {
+            out.push_back(floats[i * stride]);
+            out.push_back(floats[i * stride + 1]);
+        }
+        return out;
+    }
+
     // The floats of a recorded draw's "name" uniform.
     static std::vector<float> Uniform(const RecordedDraw& draw, const char* name) {
         const auto found = draw.uniforms.find(name);
