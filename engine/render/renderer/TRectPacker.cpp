@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -65,6 +66,25 @@ void ForEachFit(const std::vector<TRect>& free, int32_t w, int32_t h, bool rotat
     }
 }
 
+// The first fitting position with the lowest (primary, secondary) score.
+// Only the primary best starts at the worst value: the secondary is the
+// caller's, as the rules have it.
+template <typename Score>
+TRect FindLowest(const std::vector<TRect>& free, int32_t w, int32_t h, bool rotate, int32_t& best1,
+                 int32_t& best2, Score score) {
+    TRect best;
+    best1 = kWorst;
+    ForEachFit(free, w, h, rotate, [&](const TRect& f, int32_t pw, int32_t ph) {
+        const auto [s1, s2] = score(f, pw, ph);
+        if (s1 < best1 || (s1 == best1 && s2 < best2)) {
+            best = TRect(f.x, f.y, pw, ph);
+            best1 = s1;
+            best2 = s2;
+        }
+    });
+    return best;
+}
+
 } // namespace
 
 bool IsInside(const TRect& a, const TRect& b) {
@@ -97,62 +117,31 @@ void TRectPacker::ClearLists() {
 }
 
 TRect TRectPacker::FindBestShortSide(int32_t w, int32_t h, int32_t& bestShort, int32_t& bestLong) const {
-    TRect best;
-    bestShort = kWorst;
-    ForEachFit(freeRects, w, h, allowRotation, [&](const TRect& f, int32_t pw, int32_t ph) {
-        const int32_t dx = f.width - pw, dy = f.height - ph;
-        const int32_t shortSide = std::min(dx, dy), longSide = std::max(dx, dy);
-        if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
-            best = TRect(f.x, f.y, pw, ph);
-            bestShort = shortSide;
-            bestLong = longSide;
-        }
-    });
-    return best;
+    return FindLowest(freeRects, w, h, allowRotation, bestShort, bestLong,
+                      [](const TRect& f, int32_t pw, int32_t ph) {
+                          const int32_t dx = f.width - pw, dy = f.height - ph;
+                          return std::pair(std::min(dx, dy), std::max(dx, dy));
+                      });
 }
 
 TRect TRectPacker::FindBestLongSide(int32_t w, int32_t h, int32_t& bestShort, int32_t& bestLong) const {
-    TRect best;
-    bestLong = kWorst;
-    ForEachFit(freeRects, w, h, allowRotation, [&](const TRect& f, int32_t pw, int32_t ph) {
-        const int32_t dx = f.width - pw, dy = f.height - ph;
-        const int32_t shortSide = std::min(dx, dy), longSide = std::max(dx, dy);
-        if (longSide < bestLong || (longSide == bestLong && shortSide < bestShort)) {
-            best = TRect(f.x, f.y, pw, ph);
-            bestShort = shortSide;
-            bestLong = longSide;
-        }
-    });
-    return best;
+    return FindLowest(freeRects, w, h, allowRotation, bestLong, bestShort,
+                      [](const TRect& f, int32_t pw, int32_t ph) {
+                          const int32_t dx = f.width - pw, dy = f.height - ph;
+                          return std::pair(std::max(dx, dy), std::min(dx, dy));
+                      });
 }
 
 TRect TRectPacker::FindBestArea(int32_t w, int32_t h, int32_t& bestArea, int32_t& bestShort) const {
-    TRect best;
-    bestArea = kWorst;
-    ForEachFit(freeRects, w, h, allowRotation, [&](const TRect& f, int32_t pw, int32_t ph) {
-        const int32_t areaFit = f.width * f.height - w * h;
-        const int32_t shortSide = std::min(f.width - pw, f.height - ph);
-        if (areaFit < bestArea || (areaFit == bestArea && shortSide < bestShort)) {
-            best = TRect(f.x, f.y, pw, ph);
-            bestArea = areaFit;
-            bestShort = shortSide;
-        }
-    });
-    return best;
+    return FindLowest(freeRects, w, h, allowRotation, bestArea, bestShort,
+                      [&](const TRect& f, int32_t pw, int32_t ph) {
+                          return std::pair(f.width * f.height - w * h, std::min(f.width - pw, f.height - ph));
+                      });
 }
 
 TRect TRectPacker::FindBottomLeft(int32_t w, int32_t h, int32_t& bestTop, int32_t& bestX) const {
-    TRect best;
-    bestTop = kWorst;
-    ForEachFit(freeRects, w, h, allowRotation, [&](const TRect& f, int32_t pw, int32_t ph) {
-        const int32_t top = f.y + ph;
-        if (top < bestTop || (top == bestTop && f.x < bestX)) {
-            best = TRect(f.x, f.y, pw, ph);
-            bestTop = top;
-            bestX = f.x;
-        }
-    });
-    return best;
+    return FindLowest(freeRects, w, h, allowRotation, bestTop, bestX,
+                      [](const TRect& f, int32_t, int32_t ph) { return std::pair(f.y + ph, f.x); });
 }
 
 TRect TRectPacker::FindContactPoint(int32_t w, int32_t h, int32_t& bestContact) const {

@@ -86,6 +86,28 @@ TEST_F(RendererDrawTest, BorderPixelsAreNotDrawn) {
     EXPECT_FLOAT_EQ(LastDraw().VertexFloats()[2], 50.0f / 202.0f);
 }
 
+std::vector<std::string> CallbackCalls;
+
+void RecordCallback(const std::string& name, const float vertices[16], int32_t width, int32_t height,
+                    TTexture* texture) {
+    CallbackCalls.push_back(name + " " + std::to_string(vertices[4]) + " " + std::to_string(width) + "x" +
+                            std::to_string(height) + (texture != nullptr ? " texture" : ""));
+}
+
+TEST_F(RendererDrawTest, AShaderWithADrawCallbackHandsTheQuadToTheScriptInstead) {
+    TSpriteRef sprite = Sprite(10, 10);
+    std::unique_ptr<TShader> shader(graphics->CreateShader());
+    ASSERT_TRUE(shader->LoadByName("textured.bin"));
+    shader->SetDrawCallbackName("onDraw");
+    CallbackCalls.clear();
+    SetShaderDrawCallbackHook(RecordCallback);
+    renderer->DrawSprite(sprite, kIdentity3, TRect(0, 0, 10, 10), TRectF{0, 0, 20, 10}, false, 1.0f, 0xFFFFFF,
+                         shader.get(), false);
+    EXPECT_EQ(DrawCount(), 0u);
+    EXPECT_EQ(CallbackCalls, (std::vector<std::string>{"onDraw 20.000000 10x10 texture"}));
+    renderer->ReleaseSprite(sprite);
+}
+
 TEST_F(RendererDrawTest, EmptySpritesAndPartsOutsideTheSourceDrawNothing) {
     renderer->DrawSprite(TSpriteRef(), kIdentity3, TRect(0, 0, 10, 10), TRectF{0, 0, 10, 10}, false, 1.0f, 0,
                          nullptr, false);

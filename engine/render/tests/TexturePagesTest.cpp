@@ -334,4 +334,32 @@ TEST_F(TexturePagesTest, PageInfoDrawsThePageAndDescribesIt) {
     renderer->ReleaseSprite(sprite);
 }
 
+TEST_F(TexturePagesTest, TheCacheReleasesAnEvictedSpritesPage) {
+    int32_t now = 0;
+    renderer->SetClock([&] { return now; });
+    const std::vector<uint8_t> pixels = SolidPixels(8, 8, 0xFF);
+    TSpriteRef sprite;
+    renderer->UploadSprite(sprite, pixels.data(), 8, 8, 4, 32, false);
+    renderer->CacheSprite(wxString(L"picture.png"), sprite);
+    EXPECT_EQ(renderer->FindCachedSprite(wxString(L"picture.png")), sprite);
+    const int32_t page = sprite->parts[0]->pageIndex;
+    sprite->ReleaseUse(); // the picture is gone
+    sprite.reset();
+    now = 30001;
+    renderer->UpdateSpriteCache();
+    EXPECT_EQ(renderer->CachedSpriteCount(), 0);
+    EXPECT_EQ(TextureList()[size_t(page)]->texture, nullptr);
+}
+
+TEST_F(TexturePagesTest, ClearingTheCacheEmptiesThePackersFirst) {
+    const std::vector<uint8_t> pixels = SolidPixels(8, 8, 0xFF);
+    TSpriteRef sprite;
+    renderer->UploadSprite(sprite, pixels.data(), 8, 8, 4, 32, false);
+    renderer->CacheSprite(wxString(L"a"), sprite);
+    renderer->ClearSpriteCache();
+    EXPECT_TRUE(sprite->parts.empty());
+    EXPECT_EQ(TextureList()[0]->texture, nullptr);
+    EXPECT_EQ(TextureList()[0]->packer.freeRects, (std::vector<TRect>{TRect(0, 0, 9, 9)}));
+}
+
 } // namespace
