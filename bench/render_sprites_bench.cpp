@@ -16,6 +16,7 @@
 #include "PairedBench.h"
 
 #include "render/backend/TBuffer.h"
+#include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "render/backend/TShader.h"
 #include "render/backend/TTexture.h"
@@ -91,8 +92,8 @@ struct SpriteScene {
         renderer->FlushBatch();
         for (int p = 0; p < kPictures; ++p)
             for (int i = (p - frame % kPictures + kPictures) % kPictures; i < kSprites; i += kPictures)
-                renderer->DrawSprite(pictures[size_t(p)], kIdentity, TRect(0, 0, kSize, kSize), places[size_t(i)],
-                                     false, 1.0f, 0xFFFFFF, nullptr, false);
+                renderer->DrawSprite(pictures[size_t(p)], kIdentity, TRect(0, 0, kSize, kSize),
+                                     places[size_t(i)], false, 1.0f, 0xFFFFFF, nullptr, false);
         renderer->EndBatch();
     }
 
@@ -104,13 +105,28 @@ struct SpriteScene {
         for (int p = 0; p < kPictures; ++p)
             for (int i = (p - frame % kPictures + kPictures) % kPictures; i < kSprites; i += kPictures) {
                 const TRectF& r = places[size_t(i)];
-                const float quad[16] = {r.x,           r.y, 0, 0, r.x + r.width, r.y,            1, 0,
-                                        r.x + r.width, r.y + r.height, 1, 1, r.x, r.y + r.height, 0, 1};
+                const float quad[16] = {r.x,
+                                        r.y,
+                                        0,
+                                        0,
+                                        r.x + r.width,
+                                        r.y,
+                                        1,
+                                        0,
+                                        r.x + r.width,
+                                        r.y + r.height,
+                                        1,
+                                        1,
+                                        r.x,
+                                        r.y + r.height,
+                                        0,
+                                        1};
                 vertices.insert(vertices.end(), quad, quad + 16);
                 ++counts[size_t(p)];
             }
         TGraphicsSubSystem& graphics = context->GetGraphics();
         shader.Use();
+        shader.SetMat4B("mvp_mat", renderer->MvpMatrix());
         shader.SetVec4("color", 1, 1, 1, 1);
         shader.SetInt("texel", 0);
         graphics.BindVertexBuffer(vertexBuffer.get());
@@ -127,6 +143,23 @@ struct SpriteScene {
         }
     }
 
+    // Every pixel a sprite covers, and only those, shows a picture (each
+    // picture's green is 255).
+    bool CoversTheSprites() {
+        std::vector<uint8_t> expected(640 * 360, 0), pixels(640 * 360 * 4);
+        for (const TRectF& r : places)
+            for (int y = int(r.y); y < int(r.y + r.height); ++y)
+                for (int x = int(r.x); x < int(r.x + r.width); ++x)
+                    expected[size_t(y) * 640 + size_t(x)] = 255;
+        renderer->CurrentFramebuffer()->ReadPixels(pixels.data());
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (pixels[(size_t(359 - y) * 640 + size_t(x)) * 4 + 1] !=
+                    expected[size_t(y) * 640 + size_t(x)])
+                    return false;
+        return true;
+    }
+
     template <typename Draw> bool Frames(Draw draw) {
         for (int frame = 0; frame < kFrames; ++frame) {
             renderer->BeginFrame(true, 0);
@@ -141,8 +174,6 @@ struct SpriteScene {
 std::unique_ptr<TShader> TexturedShader(SpriteScene& scene) {
     std::unique_ptr<TShader> shader(scene.context->GetGraphics().CreateShader());
     shader->LoadByName("textured.bin");
-    shader->Use();
-    shader->SetMat4B("mvp_mat", scene.renderer->MvpMatrix());
     shader->SetFloat("depth", 0);
     return shader;
 }
@@ -154,13 +185,18 @@ void BM_SpritesRendererAgainstHandWrittenGL(benchmark::State& state) {
         return;
     }
     std::unique_ptr<TShader> shader = TexturedShader(scene);
-    const TPairSide byHand{"by hand", [&] { return scene.Frames([&](int f) { scene.DrawByHand(f, *shader); }); }};
+    auto covers = [&] { return scene.CoversTheSprites(); };
+    const TPairSide byHand{
+        "by hand", [&] { return scene.Frames([&](int f) { scene.DrawByHand(f, *shader); }); }, {}, covers};
     for (auto _ : state) {
-        ComparePaired(state, "sprites one by one (A) / by hand (C)",
-                      {"one by one", [&] { return scene.Frames([&](int f) { scene.DrawOneByOne(f); }); }},
-                      byHand, 5);
-        ComparePaired(state, "sprites batched (B) / by hand (C)",
-                      {"batched", [&] { return scene.Frames([&](int f) { scene.DrawBatched(f); }); }}, byHand, 5);
+        ComparePaired(
+            state, "sprites one by one (A) / by hand (C)",
+            {"one by one", [&] { return scene.Frames([&](int f) { scene.DrawOneByOne(f); }); }, {}, covers},
+            byHand, 5);
+        ComparePaired(
+            state, "sprites batched (B) / by hand (C)",
+            {"batched", [&] { return scene.Frames([&](int f) { scene.DrawBatched(f); }); }, {}, covers},
+            byHand, 5);
     }
 }
 BENCHMARK(BM_SpritesRendererAgainstHandWrittenGL)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -164,4 +164,26 @@ TEST_F(GLRendererTest, WithTextureCompressionPicturesStillShowTheirPixels) {
     renderer->ReleaseSprite(sprite);
 }
 
+TEST_F(GLRendererTest, BatchedSpritesLandWhereImmediateOnesDo) {
+    Start(wxSize(64, 64), wxSize(64, 64));
+    std::vector<TSpriteRef> sprites(2);
+    const std::vector<uint8_t> red = SolidPixels(8, 8, kRed), blue = SolidPixels(8, 8, kBlue);
+    renderer->UploadSprite(sprites[0], red.data(), 8, 8, 4, 32, false);
+    renderer->UploadSprite(sprites[1], blue.data(), 8, 8, 4, 32, false);
+    renderer->BeginFrame(true, 0);
+    renderer->FlushBatch();
+    for (int i = 0; i < 4; ++i)
+        renderer->DrawSprite(sprites[size_t(i / 2)], kIdentity3, TRect(0, 0, 8, 8), TRectF{float(i) * 10, 20, 8, 8},
+                             false, 1.0f, 0xFFFFFF, nullptr, false);
+    renderer->EndBatch();
+    for (int i = 0; i < 4; ++i) {
+        const std::array<int, 4> color = i < 2 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
+        ExpectNear(SceneAt(i * 10 + 4, 24), color, "sprite " + std::to_string(i));
+        ExpectNear(SceneAt(i * 10 + 9, 24), {0, 0, 0, 255}, "beside sprite " + std::to_string(i));
+    }
+    ExpectNear(SceneAt(4, 30), {0, 0, 0, 255}, "below");
+    for (TSpriteRef& sprite : sprites)
+        renderer->ReleaseSprite(sprite);
+}
+
 } // namespace
