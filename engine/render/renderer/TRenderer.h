@@ -124,7 +124,7 @@ public:
     std::vector<TTexturePage*>& TextureList();
     // Replaces the reference by a new sprite filled from the pixels (rows top
     // first; 3 or 4 bytes a texel; rowBytes apart). Null pixels make a sprite
-    // of one empty page (4 bytes a texel only). False only when placement
+    // of one empty page (a render target's picture). False only when placement
     // fails; the reference then holds the new, empty sprite.
     bool UploadSprite(TSpriteRef& sprite, const uint8_t* pixels, int32_t width, int32_t height,
                       int32_t bytesPerTexel, int32_t rowBytes, bool noTrim);
@@ -294,7 +294,6 @@ private:
     bool m_batching = false;
     bool m_batchNeedsSetup = false;
     int32_t m_batchIndexCount = 0;
-    int32_t m_batchKind = kLineBatch;
     TBuffer* m_batchBuffer = nullptr;
     BatchState m_batch;
     bool m_unclippedParts = false;

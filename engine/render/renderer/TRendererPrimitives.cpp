@@ -248,7 +248,6 @@ void TRenderer::AppendToBatch(const BatchState& state, const float* values, int3
     if (!m_batchNeedsSetup && !(state == m_batch)) FlushBatch();
     if (m_batchNeedsSetup) {
         m_batch = state;
-        m_batchKind = state.kind;
         m_batchBuffer = NextVertexBuffer();
         m_batchNeedsSetup = false;
     }

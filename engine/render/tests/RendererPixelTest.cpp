@@ -173,11 +173,12 @@ TEST_F(GLRendererTest, BatchedSpritesLandWhereImmediateOnesDo) {
     renderer->BeginFrame(true, 0);
     renderer->FlushBatch();
     for (int i = 0; i < 4; ++i)
-        renderer->DrawSprite(sprites[size_t(i / 2)], kIdentity3, TRect(0, 0, 8, 8), TRectF{float(i) * 10, 20, 8, 8},
-                             false, 1.0f, 0xFFFFFF, nullptr, false);
+        renderer->DrawSprite(sprites[size_t(i / 2)], kIdentity3, TRect(0, 0, 8, 8),
+                             TRectF{float(i) * 10, 20, 8, 8}, false, 1.0f, 0xFFFFFF, nullptr, false);
     renderer->EndBatch();
     for (int i = 0; i < 4; ++i) {
-        const std::array<int, 4> color = i < 2 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
+        const std::array<int, 4> color =
+            i < 2 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
         ExpectNear(SceneAt(i * 10 + 4, 24), color, "sprite " + std::to_string(i));
         ExpectNear(SceneAt(i * 10 + 9, 24), {0, 0, 0, 255}, "beside sprite " + std::to_string(i));
     }
