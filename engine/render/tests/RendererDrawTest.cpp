@@ -296,11 +296,11 @@ TEST_F(RendererDrawTest, ProjectionMapsTheRenderSizeAndShakesByRenderPixels) {
     const float* m = renderer->MvpMatrix();
     EXPECT_FLOAT_EQ(m[0] * 0 + m[12], -1);
     EXPECT_FLOAT_EQ(m[5] * 0 + m[13], 1);
-    EXPECT_FLOAT_EQ(m[0] * 1280 + m[12], 1);
-    EXPECT_FLOAT_EQ(m[5] * 720 + m[13], -1);
+    EXPECT_FLOAT_EQ(m[0] * 320 + m[12], 1);
+    EXPECT_FLOAT_EQ(m[5] * 180 + m[13], -1);
     renderer->SetupProjection(10, 0);
-    EXPECT_FLOAT_EQ(m[0] * 10 + m[12], -1 + 2 * 10.0f / 1280.0f * 2) << "x 10 moved right by 10 pixels";
-    EXPECT_FLOAT_EQ(m[0] * 0 + m[12], -1 + 20.0f / 1280.0f);
+    EXPECT_FLOAT_EQ(m[0] * 0 + m[12], -1 + 20.0f / 320.0f) << "0 lands where 10 did";
+    EXPECT_FLOAT_EQ(m[0] * 10 + m[12], -1 + 40.0f / 320.0f);
 }
 
 TEST_F(RendererDrawTest, TheScriptMatrixAppliesOnlyWithNineValues) {

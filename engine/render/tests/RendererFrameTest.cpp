@@ -19,9 +19,9 @@ protected:
     void TwoScenes() {
         renderer->BeginFrame(true, 0);
         renderer->BeginFrame(false, 1);
-        renderer->FillRect(TRect(0, 0, 1280, 720), 0x0000FF, 1.0f);
+        renderer->FillRect(TRect(0, 0, 320, 180), 0x0000FF, 1.0f);
         renderer->BeginFrame(false, 2);
-        renderer->FillRect(TRect(0, 0, 1280, 720), 0xFF0000, 1.0f);
+        renderer->FillRect(TRect(0, 0, 320, 180), 0xFF0000, 1.0f);
         graphics->ClearLog();
     }
 };
@@ -31,8 +31,8 @@ TEST_F(RendererFrameTest, BeginFrameOnAPostTargetRaisesTheCountAndMakesTheTarget
     EXPECT_EQ(RenderBufferCount(), 3);
     for (int32_t n = 1; n <= 3; ++n) {
         ASSERT_TRUE(renderer->PostTarget(n)->IsValid()) << n;
-        EXPECT_EQ(renderer->PostTarget(n)->GetWidth(), 1280) << n;
-        EXPECT_EQ(renderer->PostTarget(n)->GetHeight(), 720) << n;
+        EXPECT_EQ(renderer->PostTarget(n)->GetWidth(), 320) << n;
+        EXPECT_EQ(renderer->PostTarget(n)->GetHeight(), 180) << n;
     }
     EXPECT_FALSE(renderer->PostTarget(4)->IsValid());
     EXPECT_EQ(graphics->GetRenderTarget(), renderer->PostTarget(3));
@@ -140,7 +140,7 @@ TEST_F(RendererFrameTest, FadesFillTheTargetWithBlack) {
         EXPECT_EQ(fill.shaderName, "color.bin") << c.kind << " at " << c.progress;
         EXPECT_EQ(Uniform(fill, "color"), (std::vector<float>{0, 0, 0, c.alpha}))
             << c.kind << " at " << c.progress;
-        EXPECT_EQ(fill.VertexFloats(), (std::vector<float>{0, 0, 1280, 0, 1280, 720, 0, 720}));
+        EXPECT_EQ(fill.VertexFloats(), (std::vector<float>{0, 0, 320, 0, 320, 180, 0, 180}));
         renderer->PresentFrame();
     }
 }
@@ -201,9 +201,9 @@ TEST_F(RendererFrameTest, TheTunnelsBlurAndCentre) {
     renderer->SetTransition(11, 0.7f);
     const RecordedDraw& draw = graphics->GetDraws()[0];
     EXPECT_EQ(draw.shaderName, "tunnel.bin");
-    EXPECT_FLOAT_EQ(Uniform(draw, "blurWidth")[0], 12.8f);
+    EXPECT_FLOAT_EQ(Uniform(draw, "blurWidth")[0], 3.2f) << "1 % of the width";
     EXPECT_EQ(Uniform(draw, "center"), (std::vector<float>{100, 200}));
-    EXPECT_EQ(Uniform(draw, "width"), (std::vector<float>{1280}));
+    EXPECT_EQ(Uniform(draw, "width"), (std::vector<float>{320}));
     renderer->PresentFrame();
 
     renderer->SetFadeRadius(30);
@@ -217,7 +217,7 @@ TEST_F(RendererFrameTest, TheTunnelsBlurAndCentre) {
     renderer->SetFadeCenter(wxPoint(-1, 0));
     TwoScenes();
     renderer->SetTransition(11, 0.2f);
-    EXPECT_EQ(Uniform(graphics->GetDraws()[0], "center"), (std::vector<float>{640, 360}));
+    EXPECT_EQ(Uniform(graphics->GetDraws()[0], "center"), (std::vector<float>{160, 90}));
 }
 
 TEST_F(RendererFrameTest, AScriptTransitionWithoutItsShaderDrawsNothing) {
@@ -230,13 +230,13 @@ TEST_F(RendererFrameTest, AScriptTransitionWithoutItsShaderDrawsNothing) {
 
 TEST_F(RendererFrameTest, WithoutCompositionTheTransitionGoesStraightToTheViewport) {
     TRect out;
-    renderer->SetSurface(wxSize(1920, 1200), wxSize(1280, 720), out);
+    renderer->SetSurface(wxSize(480, 300), wxSize(320, 180), out);
     TwoScenes();
     renderer->SetTransition(4, 0.5f);
     renderer->SetTransition(4, 0.6f); // composed already: straight to the back buffer
     const RecordedDraw& draw = graphics->GetDraws().back();
     EXPECT_EQ(draw.target, nullptr);
-    EXPECT_EQ(Positions(draw), (std::vector<float>{0, 60, 1920, 60, 1920, 1140, 0, 1140}));
+    EXPECT_EQ(Positions(draw), (std::vector<float>{0, 15, 480, 15, 480, 285, 0, 285}));
 }
 
 } // namespace

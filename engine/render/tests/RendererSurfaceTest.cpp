@@ -55,14 +55,14 @@ TEST_F(RendererSurfaceTest, ARefusedRenderSizeKeepsTargetsAndSizesAndWarnsOncePe
     renderer->SetSurface(wxSize(1920, 1080), wxSize(9000, 5000), out);
     EXPECT_EQ(CountOf(log.Text(), warning), 1);
     EXPECT_EQ(renderer->CurrentFramebuffer(), scene);
-    EXPECT_EQ(scene->GetWidth(), 1280);
-    EXPECT_EQ(wxSize(renderer->RenderWidth(), renderer->RenderHeight()), wxSize(1280, 720));
-    EXPECT_EQ(wxSize(renderer->TargetWidth(), renderer->TargetHeight()), wxSize(1280, 720));
+    EXPECT_EQ(scene->GetWidth(), 320);
+    EXPECT_EQ(wxSize(renderer->RenderWidth(), renderer->RenderHeight()), wxSize(320, 180));
+    EXPECT_EQ(wxSize(renderer->TargetWidth(), renderer->TargetHeight()), wxSize(320, 180));
     renderer->SetSurface(wxSize(1920, 1080), wxSize(9100, 5000), out);
     EXPECT_EQ(CountOf(log.Text(), warning), 2);
-    renderer->SetSurface(wxSize(1920, 1080), wxSize(1920, 1080), out);
-    EXPECT_EQ(renderer->CurrentFramebuffer()->GetWidth(), 1920);
-    EXPECT_EQ(renderer->RenderWidth(), 1920);
+    renderer->SetSurface(wxSize(1920, 1080), wxSize(640, 360), out);
+    EXPECT_EQ(renderer->CurrentFramebuffer()->GetWidth(), 640);
+    EXPECT_EQ(renderer->RenderWidth(), 640);
 }
 
 TEST_F(RendererSurfaceTest, SlotsKeepTheirOwnSizes) {
@@ -73,7 +73,7 @@ TEST_F(RendererSurfaceTest, SlotsKeepTheirOwnSizes) {
     renderer->SetSurface(wxSize(300, 200), wxSize(300, 200), out);
     EXPECT_EQ(renderer->TargetWidth(), 300);
     renderer->SetCurrentTarget(0);
-    EXPECT_EQ(renderer->TargetWidth(), 1280);
+    EXPECT_EQ(renderer->TargetWidth(), 320);
     renderer->SetCurrentTarget(7);
     EXPECT_EQ(renderer->CurrentTarget(), 0);
 }
@@ -112,16 +112,16 @@ TEST_F(RendererSurfaceTest, PixelBuffersStartAtTheirSizesAndGrowOnRequest) {
     renderer->SwapLightMapBuffers();
     EXPECT_EQ(renderer->PreviousLightMapBuffer().Capacity(), 5000u);
     EXPECT_EQ(renderer->LightMapBuffer().Capacity(), 4096u);
-    EXPECT_EQ(renderer->ScreenCaptureBuffer().Capacity(), 1280u * 720u * 3u);
+    EXPECT_EQ(renderer->ScreenCaptureBuffer().Capacity(), 320u * 180u * 3u);
 }
 
 TEST_F(RendererSurfaceTest, AHeldScreenPictureKeepsItsBuffersThroughAResize) {
     uint8_t* held = renderer->ScreenCaptureBuffer().Data();
     renderer->SetScreenPictureHeld(true);
     TRect out;
-    renderer->SetSurface(wxSize(640, 360), wxSize(1280, 720), out);
+    renderer->SetSurface(wxSize(640, 360), wxSize(320, 180), out);
     EXPECT_EQ(renderer->ScreenCaptureBuffer().Capacity(), 640u * 360u * 3u);
-    std::memset(held, 7, 1280 * 720 * 3); // still the picture's, not freed
+    std::memset(held, 7, 320 * 180 * 3); // still the picture's, not freed
     renderer->SetScreenPictureHeld(false);
 }
 

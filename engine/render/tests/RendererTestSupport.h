@@ -54,8 +54,9 @@ protected:
     // Before SetUp: the device limit the renderer will see, the compression switch.
     int32_t maxTextureSize = 8192;
     bool textureCompression = false;
-    wxSize surface{1280, 720};
-    wxSize render{1280, 720};
+    // Small, so the recording targets' pixels stay cheap to clear.
+    wxSize surface{320, 180};
+    wxSize render{320, 180};
 
     void SetUp() override {
         ResetRenderOptions();
