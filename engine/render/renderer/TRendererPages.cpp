@@ -13,6 +13,7 @@
 #include "render/renderer/TTexturePage.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -99,10 +100,11 @@ bool TRenderer::PlaceSpritePixels(int32_t width, int32_t height, int32_t bytesPe
             return false;
         }
     }
-    int32_t bytes = 0;
+    int64_t bytes = 0;
     for (const std::shared_ptr<TSpritePartHandle>& part : sprite.parts)
-        bytes += (part->pageRight - part->pageX) * (part->pageBottom - part->pageY) * bytesPerTexel;
-    sprite.byteSize = bytes;
+        bytes += int64_t(part->pageRight - part->pageX) * (part->pageBottom - part->pageY) * bytesPerTexel;
+    // The count is 32-bit: a picture of more than 2 GiB of texels saturates it.
+    sprite.byteSize = int32_t(std::min<int64_t>(bytes, INT32_MAX));
     return true;
 }
 

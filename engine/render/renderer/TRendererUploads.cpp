@@ -168,7 +168,10 @@ void TRenderer::UploadPart(TSpritePartHandle& part, const uint8_t* pixels, int32
     const uint64_t need = uint64_t(h + 4) * uint64_t(w + 4) * 4;
     if (need > scratch.Capacity()) {
         scratch.Free();
-        scratch.Reserve((need + 1048575) / 1048576 * 1048576);
+        if (!scratch.Reserve((need + 1048575) / 1048576 * 1048576)) {
+            if (GetLogLevel() >= 0) Log(0, L"No memory to upload a texture part of %dx%d.", w, h);
+            return;
+        }
     }
     // The part's texels go exactly onto its page rectangle: on a shared page
     // the texels left of and above it belong to other parts.

@@ -115,7 +115,7 @@ bool TSpriteCache::Update() {
 
     m_updateCalls = (m_updateCalls + 1) % kLimitCheckPeriod;
     if (m_updateCalls != 0) return false;
-    int32_t sum = 0;
+    int64_t sum = 0;
     for (const UnusedRecord& record : m_unused)
         sum += record.sprite->byteSize;
     if (m_unused.empty() || sum <= m_limitBytes) return false;
@@ -166,20 +166,22 @@ template <typename Visit> void TSpriteCache::ForEachSprite(Visit visit) const {
             if (entry.sprite) visit(entry);
 }
 
-int32_t TSpriteCache::UsedBytes() const {
-    int32_t sum = 0;
+int32_t TSpriteCache::BytesWhere(bool used) const {
+    int64_t sum = 0;
     ForEachSprite([&](const CacheEntry& e) {
-        if (e.sprite->GetUseCount() > 1) sum += e.sprite->byteSize;
+        const int32_t uses = e.sprite->GetUseCount();
+        if (used ? uses > 1 : uses == 1) sum += e.sprite->byteSize;
     });
-    return sum;
+    // The answer is 32-bit: more than 2 GiB of sprites saturates it.
+    return int32_t(std::min<int64_t>(sum, INT32_MAX));
+}
+
+int32_t TSpriteCache::UsedBytes() const {
+    return BytesWhere(true);
 }
 
 int32_t TSpriteCache::UnusedBytes() const {
-    int32_t sum = 0;
-    ForEachSprite([&](const CacheEntry& e) {
-        if (e.sprite->GetUseCount() == 1) sum += e.sprite->byteSize;
-    });
-    return sum;
+    return BytesWhere(false);
 }
 
 void TSpriteCache::Dump(wxArrayString& lines) const {

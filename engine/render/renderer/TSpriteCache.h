@@ -89,6 +89,7 @@ private:
     const CacheEntry* FindEntry(const std::string& name) const;
     void Evict(std::list<UnusedRecord>::iterator record);
     void Unlink(const std::string& name);
+    int32_t BytesWhere(bool used) const;
     template <typename Visit> void ForEachSprite(Visit visit) const;
 };
 
