@@ -6,9 +6,14 @@
 #include "render/backend/TBuffer.h"
 #include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TShader.h"
+#include "text/TextVertexRing.h"
 #include "render/math/Matrix4.h"
 
 #include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 
 TFontPicture::~TFontPicture() = default;
 TTextDrawHost::~TTextDrawHost() = default;
@@ -100,6 +105,22 @@ public:
     void SetTransform(const float transform[16]) override {
         std::memcpy(m_transform, transform, sizeof(m_transform));
     }
+    TShader* BuiltinShader(const char* name) override {
+        TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+        if (graphics == nullptr) return nullptr;
+        if (m_shaderOwner != graphics) {
+            // Shaders of another back end are not ours to delete any more.
+            for (auto& [key, shader] : m_shaders)
+                (void)shader.release();
+            m_shaders.clear();
+            m_shaderOwner = graphics;
+        }
+        auto found = m_shaders.find(std::string_view(name));
+        if (found == m_shaders.end()) found = m_shaders.emplace(name, graphics->CreateShader()).first;
+        std::unique_ptr<TShader>& shader = found->second;
+        if (!shader->IsValid() && !shader->LoadByName(name)) return nullptr;
+        return shader.get();
+    }
     TMutex& GraphicsMutex() override { return m_mutex; }
     std::unique_ptr<TFontPicture> CreateFontPicture(const TSprite&) override {
         return std::make_unique<TEmptyFontPicture>();
@@ -111,6 +132,8 @@ public:
         m_indexBuffer.reset();
         m_indices.clear();
         m_owner = nullptr;
+        m_shaders.clear();
+        m_shaderOwner = nullptr;
     }
 
     TDefaultTextDrawHost() { Matrix4Identity(m_transform); }
@@ -123,6 +146,8 @@ private:
     std::unique_ptr<TBuffer> m_indexBuffer;
     TGraphicsSubSystem* m_owner = nullptr;
     std::vector<uint32_t> m_indices;
+    std::map<std::string, std::unique_ptr<TShader>, std::less<>> m_shaders;
+    TGraphicsSubSystem* m_shaderOwner = nullptr;
     TMutex m_mutex;
 };
 
@@ -144,6 +169,7 @@ void SetTextDrawHost(TTextDrawHost* host) {
     g_host = host;
 }
 
-void ReleaseDefaultTextDrawHost() {
+void ReleaseTextDeviceObjects() {
     DefaultHost().Release();
+    ReleaseTextVertexRing();
 }

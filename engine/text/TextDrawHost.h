@@ -14,6 +14,7 @@
 
 class TMutex;
 class TRect;
+class TShader;
 class TSprite;
 
 // A bitmap font's picture: decoded pixels (RGBA, 4 bytes a pixel, row 0
@@ -51,6 +52,9 @@ public:
     virtual void GetTransform(float out[16]) = 0;
     virtual void SetTransform(const float transform[16]) = 0;
 
+    // A built-in shader by name ("text.bin", "outline.bin", "textfx.bin"),
+    // loaded on first use; null when it cannot be loaded.
+    virtual TShader* BuiltinShader(const char* name) = 0;
     // Held around texture creation and uploads, which picture loaders share.
     virtual TMutex& GraphicsMutex() = 0;
 
@@ -63,5 +67,6 @@ public:
 TTextDrawHost& GetTextDrawHost();
 // Borrowed; null goes back to the default.
 void SetTextDrawHost(TTextDrawHost* host);
-// Frees the default host's device objects (before the back end goes).
-void ReleaseDefaultTextDrawHost();
+// Frees the device objects of the text code: the default host's shaders and
+// index buffer and the shared vertex ring. Call before the back end goes.
+void ReleaseTextDeviceObjects();

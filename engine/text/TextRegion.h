@@ -15,3 +15,8 @@ struct region {
     int32_t subfont = -1;
     FXTag* tag = nullptr;
 };
+
+#include <vector>
+
+// One region per tag, in tag order, filled in by each tag's Apply; empty for null.
+std::vector<region> TextRegionsFromTags(const std::vector<FXTag*>* tags);
