@@ -10,6 +10,7 @@
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "text/TextChars.h"
+#include "text/TextDrawInspection.h"
 #include "text/TextDrawHost.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
@@ -592,4 +593,13 @@ void TFreetypeFont::RenderString(float x, float y, const std::string& text, floa
     if (!m_loaded) return;
     RenderString_i(x, y, text.data(), text.data() + text.size(), scale, regions, startIndex, charBuffer, singleLine,
                    transform, advances);
+}
+
+const std::vector<uint8_t>& LastTextDrawnFlags() {
+    return Shared().drawn;
+}
+
+std::vector<float> LastTextQuadPositions() {
+    const TTextLayout& layout = Shared();
+    return std::vector<float>(layout.positions.begin(), layout.positions.begin() + std::ptrdiff_t(layout.quads) * 8);
 }

@@ -43,7 +43,7 @@ bool IsLanguage(const TTesObjRef& language) {
 
 class TTextLanguageLookup : public TCurrentLanguageText {
 public:
-    wxString GetTextInCurrentLanguage(const TTesObjRef& text) override { return ::GetTextInCurrentLanguage(text); }
+    wxString GetTextInCurrentLanguage(const TTesObjRef& text) override { return TextInCurrentLanguage(text); }
     wxString GetDisplayText(const TTesObjRef& text) override { return TextObjectDisplayName(text); }
 };
 
@@ -74,7 +74,7 @@ const TTextRecord& GetTextEntryForLanguage(const TTesObjRef& text, int32_t langu
     return record != nullptr ? *record : EmptyRecord();
 }
 
-wxString GetTextInCurrentLanguage(const TTesObjRef& text) {
+wxString TextInCurrentLanguage(const TTesObjRef& text) {
     const TTextRecord* record = FindRecord(text, g_currentLanguage);
     return record != nullptr ? record->text.ToWx() : wxString();
 }
@@ -169,11 +169,11 @@ wxString TextObjectDisplayName(const TTesObjRef& text) {
     const TTesObjRef p4 = p3.GetParent();
     wxString name;
     if (InTable(p2, eCommentSets)) {
-        name = Joined({NameOf(p2), CommentSetLabel(), GetTextInCurrentLanguage(text).Left(10) + L"...", NameOf(text)});
+        name = Joined({NameOf(p2), CommentSetLabel(), TextInCurrentLanguage(text).Left(10) + L"...", NameOf(text)});
     } else if (InTable(p3, eCharacters)) {
         name = Joined({NameOf(p3), NameOf(p2), NameOf(text)});
     } else if (InTable(p1, eDialogParts)) {
-        name = DialogPartName(p1, GetTextInCurrentLanguage(text));
+        name = DialogPartName(p1, TextInCurrentLanguage(text));
     } else if (InTable(p3, eObjects)) {
         name = InTable(p4, eScenes) ? Joined({NameOf(p4), NameOf(p3), NameOf(p2)}) : Joined({NameOf(p3), NameOf(p2)});
     } else if (InTable(p1, eObjects) && IsGameItem(p1)) {

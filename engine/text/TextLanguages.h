@@ -20,7 +20,9 @@ int32_t GetSpeechLanguage();
 // A shared empty record (language -1) when the handle is empty or nothing matches.
 const TTextRecord& GetCurrentTextEntry(const TTesObjRef& text);
 const TTextRecord& GetTextEntryForLanguage(const TTesObjRef& text, int32_t language);
-wxString GetTextInCurrentLanguage(const TTesObjRef& text);
+// The wording of the current-language record (the game schema's
+// GetTextInCurrentLanguage reaches it once InstallTextLanguageLookup ran).
+wxString TextInCurrentLanguage(const TTesObjRef& text);
 // Appends an empty record for the language when there is none.
 const TTextRecord& GetTextEntryOf(const TTesObjRef& text, int32_t language);
 void GetTextAndSpeechFile(const TTesObjRef& text, wxString& wording, wxString& speechFile);
