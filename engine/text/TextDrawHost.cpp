@@ -165,6 +165,10 @@ TTextDrawHost& GetTextDrawHost() {
     return g_host != nullptr ? *g_host : DefaultHost();
 }
 
+TTextDrawHost& DefaultTextDrawHost() {
+    return DefaultHost();
+}
+
 void SetTextDrawHost(TTextDrawHost* host) {
     g_host = host;
 }

@@ -65,6 +65,8 @@ public:
 
 // The registered host, or the default one.
 TTextDrawHost& GetTextDrawHost();
+// The default host, for hosts that serve only part of the seam themselves.
+TTextDrawHost& DefaultTextDrawHost();
 // Borrowed; null goes back to the default.
 void SetTextDrawHost(TTextDrawHost* host);
 // Frees the device objects of the text code: the default host's shaders and

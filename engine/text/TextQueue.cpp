@@ -10,6 +10,7 @@
 #include "text/TextRegion.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,12 +30,12 @@ std::vector<ScaledFontEntry>& ScaledFontCache() {
 
 const float* g_inverse = nullptr;
 
+// "<path>_<size × scale>_<y or n>_<border size>", numbers in the %g form.
 std::string ScaledFontKey(const TTesObjRef& font, float scale) {
-    const wxString key = wxString::Format(L"%s_%g_%s_%g", font.GetPathWx(xn::FontTrueTypeFontPath).wc_str(),
-                                          double(font.GetFloat(xn::FontSize) * scale),
-                                          font.GetBool(xn::FontBorder) ? L"y" : L"n",
-                                          double(font.GetFloat(xn::FontBorderSize)));
-    return key.ToUtf8();
+    char numbers[64];
+    std::snprintf(numbers, sizeof(numbers), "_%g_%s_%g", double(font.GetFloat(xn::FontSize) * scale),
+                  font.GetBool(xn::FontBorder) ? "y" : "n", double(font.GetFloat(xn::FontBorderSize)));
+    return font.GetPathWx(xn::FontTrueTypeFontPath).ToUtf8() + numbers;
 }
 
 TFreetypeFont* ScaledFontFor(const TTesObjRef& font, float scale) {
