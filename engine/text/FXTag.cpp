@@ -315,7 +315,8 @@ void TransitionTag::Parse(const std::vector<wxString>& words) {
             if (key == wxString(L"d")) duration = value;
             if (key == wxString(L"dl")) delay = value;
             if (key == wxString(L"s")) stagger = value;
-            if (key == wxString(L"ease")) easing = int32_t(value);
+            // Codes outside the table read as LinearInOut, so any of them will do.
+            if (key == wxString(L"ease")) easing = value >= 0 && value < 33 ? int32_t(value) : -1;
         }
     }
 }

@@ -24,6 +24,11 @@ wxString NameOf(const TTesObjRef& object) {
 
 } // namespace
 
+// c1 + c2 × 65536, wrapping like the stored keys for characters beyond 0x7fff.
+int32_t KerningKey(int32_t first, int32_t second) {
+    return int32_t(uint32_t(first) + uint32_t(second) * 65536u);
+}
+
 bool LoadFreetypeFromObject(TFreetypeFont& font, const TTesObjRef& object, float scale) {
     return font.Load(object.GetPathWx(xn::FontTrueTypeFontPath), uint32_t(object.GetInt(xn::FontColor)),
                      object.GetBool(xn::FontBorder), uint32_t(object.GetInt(xn::FontBorderColor)),
@@ -118,10 +123,10 @@ void TCFont::BuildBitmapFont() {
     }
     m_glyphs[32] = BitmapGlyph{32, TRect(), int8_t(GetInt(xn::FontSpaceWidth)), 0, 0};
     const wxString kerning = GetStringWx(xn::FontKerning);
-    if (kerning.HasText()) ParseKerning(kerning);
+    if (kerning.HasText()) ParseKerning(kerning, *this, m_kerning);
 }
 
-void TCFont::ParseKerning(const wxString& text) {
+void ParseKerning(const wxString& text, const TTesObjRef& font, KerningTable& table) {
     wxArrayString tokens = SplitString(text, L'|');
     // A trailing bar ends the list; it does not make an empty token.
     if (!tokens.IsEmpty() && tokens[tokens.size() - 1].IsEmpty() && tokens.size() > 1) {
@@ -134,28 +139,27 @@ void TCFont::ParseKerning(const wxString& text) {
         const wxArrayString parts = SplitString(token, L'=');
         if (parts.size() != 2) {
             if (GetLogLevel() >= 1)
-                Log(1, L"Invalid kerning for font '%s' (id: %d). Kerning is ignored.", NameOf(*this).wc_str(),
-                    GetRef().objectId);
-            m_kerning.clear();
+                Log(1, L"Invalid kerning for font '%s' (id: %d). Kerning is ignored.", NameOf(font).wc_str(),
+                    font.GetRef().objectId);
+            table.clear();
             return;
         }
         const wxString& key = parts[0];
         long value = 0;
         if ((key.Len() == 1 || key.Len() == 2) && parts[1].ToLong(&value, 10)) {
-            int32_t code = int32_t(key.wc_str()[0]);
-            if (key.Len() == 2) code += int32_t(key.wc_str()[1]) * 65536;
-            m_kerning[code] = int32_t(value);
+            table[KerningKey(int32_t(key.wc_str()[0]), key.Len() == 2 ? int32_t(key.wc_str()[1]) : 0)] =
+                int32_t(value);
             continue;
         }
         if (GetLogLevel() >= 1)
-            Log(1, L"Invalid kerning value in font '%s' (id: %d) for '%s'.", NameOf(*this).wc_str(),
-                GetRef().objectId, token.wc_str());
+            Log(1, L"Invalid kerning value in font '%s' (id: %d) for '%s'.", NameOf(font).wc_str(),
+                font.GetRef().objectId, token.wc_str());
     }
 }
 
 int32_t TCFont::Spacing(int32_t previous, int32_t current) const {
     if (m_kerning.empty()) return m_letterSpacing;
-    auto found = m_kerning.find(previous + current * 65536);
+    auto found = m_kerning.find(KerningKey(previous, current));
     if (found != m_kerning.end()) return -found->second;
     found = m_kerning.find(previous);
     if (found != m_kerning.end()) return -found->second;

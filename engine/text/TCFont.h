@@ -80,7 +80,6 @@ private:
     void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
     bool LoadTrueType();
     void BuildBitmapFont();
-    void ParseKerning(const wxString& text);
     const BitmapGlyph& GlyphOf(int32_t code) const;
     int32_t BitmapLineWidth(const wchar_t* text, size_t count) const;
     void BitmapLines(const wxString& text, std::vector<wxString>& lines) const;
@@ -89,6 +88,10 @@ private:
     int32_t VerticalSpacing() const;
 };
 
+// The key of a pair: the first character plus the second × 65536.
+int32_t KerningKey(int32_t first, int32_t second);
+// Reads a kerning text ("AV=2|A=1") into the table; the font names the log lines.
+void ParseKerning(const wxString& text, const TTesObjRef& font, KerningTable& table);
 // Loads a TrueType font from the nine font fields of a font object (size and
 // border size times scale); false when it does not load.
 bool LoadFreetypeFromObject(TFreetypeFont& font, const TTesObjRef& object, float scale);

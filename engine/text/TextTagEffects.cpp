@@ -80,7 +80,7 @@ void FXTag::ForEachTagUnit(int32_t startIndex, const std::vector<int32_t>& group
             if (group == previous) continue;
             previous = group;
             if (unitMode == 0)
-                step(group, 0, 0, range.first, range.count);
+                step(group, 0, 0, range.first, end - range.first);
             else
                 step(group, range.skipped + steps, steps, g, 1);
             ++steps;
@@ -126,13 +126,14 @@ void HoverTag::Write(int32_t startIndex, int32_t charCount, std::vector<shaderfx
                      const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float* positions,
                      float lineHeight, const TPointTransform& transform) {
     const TTagGlyphRange range = TagGlyphRange(*this, startIndex, drawn);
-    if (!range.valid || range.count <= 0) return;
+    // The range counts characters; only the glyphs that got quads have positions.
+    const int32_t last = std::min(range.first + range.count, int32_t(groupIndex.size())) - 1;
+    if (!range.valid || range.count <= 0 || last < range.first) return;
     if (hovered) {
         if (inner)
             inner->Write(startIndex, charCount, records, groupIndex, drawn, positions, lineHeight, transform);
         return;
     }
-    const int32_t last = range.first + range.count - 1;
     const float left = positions[size_t(range.first) * 8];
     const float top = positions[size_t(range.first) * 8 + 1];
     const int32_t width = int32_t(positions[size_t(last) * 8 + 2] - left);
@@ -233,7 +234,8 @@ void EffectTag::Write(int32_t startIndex, int32_t, std::vector<shaderfxoptions>&
             record.x += Noise(k, T) * xStrength - xStrength * 0.5f;
             record.y += Noise(k + 1, T) * yStrength - yStrength * 0.5f;
         } else if (effect == 3) {
-            const float turns = waveLength != 0 ? k / waveLength + T : T;
+            float turns = waveLength != 0 ? k / waveLength + T : T;
+            if (!std::isfinite(turns)) turns = 0;
             HueToRgb((turns - std::floor(turns)) * 360.0f, record.r, record.g, record.b);
         }
     }
