@@ -51,7 +51,8 @@ public:
     }
     bool Render() {
         for (uint32_t c = 32; c < 127; ++c)
-            if (FT_Load_Char(m_face, c, FT_LOAD_NO_BITMAP) != 0 || FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+            if (FT_Load_Char(m_face, c, FT_LOAD_NO_BITMAP) != 0 ||
+                FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
                 return false;
         return true;
     }
@@ -137,7 +138,8 @@ void BM_CachedGlyphsAgainstFirstLookups(benchmark::State& state) {
 BENCHMARK(BM_CachedGlyphsAgainstFirstLookups)->Iterations(1)->Unit(benchmark::kMicrosecond);
 
 std::string Paragraph() {
-    const std::string words[] = {"the ", "quick ", "brown ", "fox ", "jumps ", "over ", "a ", "lazy ", "dog, "};
+    const std::string words[] = {"the ",  "quick ", "brown ", "fox ", "jumps ",
+                                 "over ", "a ",     "lazy ",  "dog, "};
     std::string text;
     for (size_t i = 0; text.size() < 2000; ++i)
         text += words[i % 9];
@@ -156,31 +158,35 @@ void BM_ParagraphLayoutAndDrawAgainstReadyVertices(benchmark::State& state) {
         TFreetypeFont font;
         LoadAtlasFont(font, false);
         const std::string text = Paragraph();
-        font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr); // warm: glyphs, buffers
+        font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0,
+                          nullptr); // warm: glyphs, buffers
         std::vector<float> vertices(text.size() * 16, 1.0f);
         std::unique_ptr<TBuffer> buffer(graphics.CreateBuffer(false, true, 0));
         TShader* shader = GetTextDrawHost().BuiltinShader("outline.bin");
         int64_t steadyAllocations = -1;
         for (auto _ : state) {
-            ComparePaired(state, "layout and draw / ready vertices",
-                          {"layout", [&] {
-                               const int64_t before = g_allocations.load();
-                               font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
-                               steadyAllocations = g_allocations.load() - before;
-                               return true;
-                           }},
-                          {"ready", [&] {
-                               shader->Use();
-                               buffer->Upload(int32_t(vertices.size() * sizeof(float)), vertices.data());
-                               GetTextDrawHost().EnsureQuadIndices(int32_t(text.size()));
-                               graphics.SetVertexLayout2({shader->GetAttribLocation("uv"), 8, 16, 2, 4, true},
-                                                         {shader->GetAttribLocation("position"), 0, 16, 2, 4, true});
-                               graphics.DrawIndexedTriangles(0, int32_t(text.size()) * 6);
-                               return true;
-                           }});
+            ComparePaired(
+                state, "layout and draw / ready vertices",
+                {"layout",
+                 [&] {
+                     const int64_t before = g_allocations.load();
+                     font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+                     steadyAllocations = g_allocations.load() - before;
+                     return true;
+                 }},
+                {"ready", [&] {
+                     shader->Use();
+                     buffer->Upload(int32_t(vertices.size() * sizeof(float)), vertices.data());
+                     GetTextDrawHost().EnsureQuadIndices(int32_t(text.size()));
+                     graphics.SetVertexLayout2({shader->GetAttribLocation("uv"), 8, 16, 2, 4, true},
+                                               {shader->GetAttribLocation("position"), 0, 16, 2, 4, true});
+                     graphics.DrawIndexedTriangles(0, int32_t(text.size()) * 6);
+                     return true;
+                 }});
         }
         state.counters["steady_allocations"] = double(steadyAllocations);
-        std::printf("paragraph: %lld allocations in a steady draw\n", static_cast<long long>(steadyAllocations));
+        std::printf("paragraph: %lld allocations in a steady draw\n",
+                    static_cast<long long>(steadyAllocations));
         if (steadyAllocations != 0) state.SkipWithError("a steady draw allocated");
     }
     ReleaseTextDeviceObjects();
@@ -208,23 +214,63 @@ void* CountedOrThrow(size_t size, size_t alignment) {
 
 } // namespace
 
-void* operator new(size_t n) { return CountedOrThrow(n, 0); }
-void* operator new[](size_t n) { return CountedOrThrow(n, 0); }
-void* operator new(size_t n, const std::nothrow_t&) noexcept { return Counted(n, 0); }
-void* operator new[](size_t n, const std::nothrow_t&) noexcept { return Counted(n, 0); }
-void* operator new(size_t n, std::align_val_t a) { return CountedOrThrow(n, size_t(a)); }
-void* operator new[](size_t n, std::align_val_t a) { return CountedOrThrow(n, size_t(a)); }
-void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return Counted(n, size_t(a)); }
-void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return Counted(n, size_t(a)); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void* operator new(size_t n) {
+    return CountedOrThrow(n, 0);
+}
+void* operator new[](size_t n) {
+    return CountedOrThrow(n, 0);
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    return Counted(n, 0);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    return Counted(n, 0);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return CountedOrThrow(n, size_t(a));
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return CountedOrThrow(n, size_t(a));
+}
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Counted(n, size_t(a));
+}
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Counted(n, size_t(a));
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}

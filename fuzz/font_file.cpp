@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!FuzzWriteInput(path, data, size)) return 0;
     for (bool border : {false, true}) {
         TFreetypeFont font;
-        if (!font.Load(wxString::FromCStr(path.c_str()), 0xffffffffu, border, 0xff000000u, false, 24, 2, wxPoint(), 0))
+        if (!font.Load(wxString::FromCStr(path.c_str()), 0xffffffffu, border, 0xff000000u, false, 24, 2,
+                       wxPoint(), 0))
             continue;
         const std::string text = "AHg Bq \xd8\xa7\xd9\x84\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85 12";
         font.TextWidth(text);

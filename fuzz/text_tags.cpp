@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         copy->Advance(1.0f);
     }
 
-    const std::u32string codes = CodePointsOfUtf8(reinterpret_cast<const char*>(data + 4),
-                                                  reinterpret_cast<const char*>(data + size));
+    const std::u32string codes =
+        CodePointsOfUtf8(reinterpret_cast<const char*>(data + 4), reinterpret_cast<const char*>(data + size));
     size_t runCharacters = 0;
     for (const DirectionRun& run : SplitDirectionRuns(codes.c_str()))
         runCharacters += run.text.size();

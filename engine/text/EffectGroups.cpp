@@ -38,9 +38,10 @@ void BuildEffectGroups(const std::vector<region>& regions, int32_t flagCount, in
     sizes.push_back(quadCount - begin);
 }
 
-void ApplyTagEffects(float lineHeight, int32_t startIndex, int32_t charCount, const std::vector<region>& regions,
-                     std::vector<shaderfxoptions>& records, const std::vector<int32_t>& groupIndex,
-                     const std::vector<uint8_t>& drawn, const float* positions, const TPointTransform& transform) {
+void ApplyTagEffects(float lineHeight, int32_t startIndex, int32_t charCount,
+                     const std::vector<region>& regions, std::vector<shaderfxoptions>& records,
+                     const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+                     const float* positions, const TPointTransform& transform) {
     for (const region& r : regions)
         if (TagTouches(r, startIndex, charCount))
             r.tag->Write(startIndex, charCount, records, groupIndex, drawn, positions, lineHeight, transform);

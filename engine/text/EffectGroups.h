@@ -13,6 +13,7 @@
 // tag's own grouping begins one.
 void BuildEffectGroups(const std::vector<region>& regions, int32_t flagCount, int32_t quadCount,
                        int32_t startIndex, const std::vector<uint8_t>& drawn, std::vector<int32_t>& sizes);
-void ApplyTagEffects(float lineHeight, int32_t startIndex, int32_t charCount, const std::vector<region>& regions,
-                     std::vector<shaderfxoptions>& records, const std::vector<int32_t>& groupIndex,
-                     const std::vector<uint8_t>& drawn, const float* positions, const TPointTransform& transform);
+void ApplyTagEffects(float lineHeight, int32_t startIndex, int32_t charCount,
+                     const std::vector<region>& regions, std::vector<shaderfxoptions>& records,
+                     const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+                     const float* positions, const TPointTransform& transform);

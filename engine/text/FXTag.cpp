@@ -22,19 +22,19 @@ bool IsLineBreak(wchar_t c) {
     return c == L'\n' || c == L'\r';
 }
 
-const wchar_t* const kTransitionKinds[] = {L"MoveUp",    L"MoveDown",   L"MoveLeft",  L"MoveRight", L"MoveRandom",
-                                           L"SlideUp",   L"SlideDown",  L"SlideLeft", L"SlideRight", L"SlideRandom",
-                                           L"Fade",      L"Wipe",       L"Scale"};
+const wchar_t* const kTransitionKinds[] = {
+    L"MoveUp",    L"MoveDown",   L"MoveLeft",    L"MoveRight", L"MoveRandom", L"SlideUp", L"SlideDown",
+    L"SlideLeft", L"SlideRight", L"SlideRandom", L"Fade",      L"Wipe",       L"Scale"};
 
 const wchar_t* const kEasingNames[] = {
-    L"BackIn",    L"BackOut",    L"BackInOut",    L"BounceIn",    L"BounceOut",    L"BounceInOut", L"CircIn",
-    L"CircOut",   L"CircInOut",  L"CubicIn",      L"CubicOut",    L"CubicInOut",   L"ElasticIn",   L"ElasticOut",
-    L"ElasticInOut", L"LinearIn", L"LinearOut",   L"LinearInOut", L"NoneIn",       L"NoneOut",     L"NoneInOut",
-    L"QuadIn",    L"QuadOut",    L"QuadInOut",    L"QuartIn",     L"QuartOut",     L"QuartInOut",  L"QuintIn",
-    L"QuintOut",  L"QuintInOut", L"SineIn",       L"SineOut",     L"SineInOut"};
+    L"BackIn",    L"BackOut",    L"BackInOut",    L"BounceIn", L"BounceOut", L"BounceInOut",
+    L"CircIn",    L"CircOut",    L"CircInOut",    L"CubicIn",  L"CubicOut",  L"CubicInOut",
+    L"ElasticIn", L"ElasticOut", L"ElasticInOut", L"LinearIn", L"LinearOut", L"LinearInOut",
+    L"NoneIn",    L"NoneOut",    L"NoneInOut",    L"QuadIn",   L"QuadOut",   L"QuadInOut",
+    L"QuartIn",   L"QuartOut",   L"QuartInOut",   L"QuintIn",  L"QuintOut",  L"QuintInOut",
+    L"SineIn",    L"SineOut",    L"SineInOut"};
 
-template <size_t N>
-int32_t IndexIn(const wchar_t* const (&names)[N], const wxString& word) {
+template <size_t N> int32_t IndexIn(const wchar_t* const (&names)[N], const wxString& word) {
     for (size_t i = 0; i < N; ++i)
         if (word == wxString(names[i])) return int32_t(i);
     return -1;
@@ -277,8 +277,8 @@ void HoverTag::Apply(region& target) {
 }
 
 HoverTag::HoverTag(const HoverTag& other)
-    : FXTag(other), hovered(other.hovered), inner(other.inner ? other.inner->Clone() : nullptr), link(other.link),
-      command(other.command) {}
+    : FXTag(other), hovered(other.hovered), inner(other.inner ? other.inner->Clone() : nullptr),
+      link(other.link), command(other.command) {}
 
 std::unique_ptr<FXTag> HoverTag::Clone() const {
     return std::unique_ptr<FXTag>(new HoverTag(*this));

@@ -48,7 +48,13 @@ struct TTagOutput {
     int32_t lastRevealed = -1;
 };
 
-enum TTagKind : uint32_t { kTagColour = 0, kTagSubfont = 1, kTagHover = 2, kTagTransition = 3, kTagEffect = 4 };
+enum TTagKind : uint32_t {
+    kTagColour = 0,
+    kTagSubfont = 1,
+    kTagHover = 2,
+    kTagTransition = 3,
+    kTagEffect = 4
+};
 
 class FXTag {
 public:
@@ -101,8 +107,8 @@ public:
     void Parse(const std::vector<wxString>& words) override;
     void Apply(region& target) override;
     void Write(int32_t startIndex, int32_t charCount, std::vector<shaderfxoptions>& records,
-               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float* positions,
-               float lineHeight, const TPointTransform& transform) override;
+               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+               const float* positions, float lineHeight, const TPointTransform& transform) override;
     uint32_t colour = 0;
 };
 
@@ -123,8 +129,8 @@ public:
     void Parse(const std::vector<wxString>& words) override;
     void Apply(region& target) override;
     void Write(int32_t startIndex, int32_t charCount, std::vector<shaderfxoptions>& records,
-               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float* positions,
-               float lineHeight, const TPointTransform& transform) override;
+               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+               const float* positions, float lineHeight, const TPointTransform& transform) override;
     void Advance(float seconds) override;
     std::vector<int32_t> Segment(int32_t startIndex, int32_t flagCount, int32_t quadCount,
                                  const std::vector<uint8_t>& drawn) override;
@@ -144,8 +150,8 @@ public:
     void Parse(const std::vector<wxString>& words) override;
     void Apply(region& target) override;
     void Write(int32_t startIndex, int32_t charCount, std::vector<shaderfxoptions>& records,
-               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float* positions,
-               float lineHeight, const TPointTransform& transform) override;
+               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+               const float* positions, float lineHeight, const TPointTransform& transform) override;
     void Advance(float seconds) override { elapsed += seconds; }
     float elapsed = 0;
     float duration = 1.0f;
@@ -163,8 +169,8 @@ public:
     void Parse(const std::vector<wxString>& words) override;
     void Apply(region& target) override;
     void Write(int32_t startIndex, int32_t charCount, std::vector<shaderfxoptions>& records,
-               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float* positions,
-               float lineHeight, const TPointTransform& transform) override;
+               const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+               const float* positions, float lineHeight, const TPointTransform& transform) override;
     void Advance(float seconds) override { time += seconds; }
     float xStrength = 2.0f;
     float yStrength = 2.0f;

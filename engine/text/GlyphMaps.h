@@ -21,8 +21,7 @@ struct GlyphRecord {
     int32_t advance = 0;
 };
 
-template <typename Value>
-class TGlyphHashMap {
+template <typename Value> class TGlyphHashMap {
 public:
     static constexpr uint32_t kBuckets = 1024;
 

@@ -57,7 +57,8 @@ void LogFreetypeFontFailure(const TTesObjRef& object) {
         object.GetRef().objectId, object.GetPathWx(xn::FontTrueTypeFontPath).wc_str());
 }
 
-TCFont::TCFont(const TTesObjRef& font, TFontManager* owner) : TTesObjRef(font), m_fontObject(font), m_owner(owner) {
+TCFont::TCFont(const TTesObjRef& font, TFontManager* owner)
+    : TTesObjRef(font), m_fontObject(font), m_owner(owner) {
     m_letterSpacing = GetInt(xn::FontLetterSpacing);
     const TTesObjRef base = GetLink(xn::FontFont);
     if (!base.IsEmpty()) {
@@ -280,7 +281,9 @@ void TCFont::WrapText(const wxString& text, std::vector<wxString>& lines, int32_
         size_t lineStart = 0;
         ptrdiff_t lastSpace = -1;
         int32_t sum = 0;
-        auto piece = [&](size_t from, size_t to) { lines.push_back(wxString::FromUtf8(base + from, to - from)); };
+        auto piece = [&](size_t from, size_t to) {
+            lines.push_back(wxString::FromUtf8(base + from, to - from));
+        };
         for (const char* p = base; p < end;) {
             const size_t at = size_t(p - base);
             const uint32_t g = NextUtf8Char(&p, end);

@@ -46,11 +46,12 @@ public:
     void FlushAtlasIfFull();
 
     // matrix is a 3 × 3 transform; colour -1 is the font's own.
-    void DrawText(const float* matrix, const wxString& text, int32_t alignment, wxPoint position, int32_t colour,
-                  float alpha, bool useMatrix);
-    void DrawLines(const float* matrix, const std::vector<wxString>& lines, const std::vector<int32_t>& widths,
-                   int32_t alignment, wxPoint position, float alpha, int32_t colour, bool clamp, bool useMatrix,
-                   const std::vector<FXTag*>* tags, const std::vector<int32_t>* lineStarts, int32_t lineIndex);
+    void DrawText(const float* matrix, const wxString& text, int32_t alignment, wxPoint position,
+                  int32_t colour, float alpha, bool useMatrix);
+    void DrawLines(const float* matrix, const std::vector<wxString>& lines,
+                   const std::vector<int32_t>& widths, int32_t alignment, wxPoint position, float alpha,
+                   int32_t colour, bool clamp, bool useMatrix, const std::vector<FXTag*>* tags,
+                   const std::vector<int32_t>* lineStarts, int32_t lineIndex);
 
     bool IsAlias() const { return !m_base.IsEmpty(); }
     TFreetypeFont* GetTrueTypeFont() const { return m_truetype.get(); }

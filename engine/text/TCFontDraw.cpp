@@ -33,7 +33,8 @@ wxPoint Transformed(const float* matrix, wxPoint p) {
 // around it; the region is first clipped to the picture.
 TRect TrimToOpaqueBounds(const uint8_t* pixels, int32_t width, int32_t height, TRect cell) {
     const int32_t x0 = std::clamp(cell.x, 0, width), y0 = std::clamp(cell.y, 0, height);
-    const int32_t x1 = std::clamp(cell.x + cell.width, x0, width), y1 = std::clamp(cell.y + cell.height, y0, height);
+    const int32_t x1 = std::clamp(cell.x + cell.width, x0, width),
+                  y1 = std::clamp(cell.y + cell.height, y0, height);
     int32_t left = x1, top = y1, right = x0, bottom = y0;
     for (int32_t y = y0; y < y1; ++y)
         for (int32_t x = x0; x < x1; ++x) {
@@ -123,12 +124,14 @@ void TCFont::PrepareAtlas() {
         if (to.width == 0) continue;
         for (int32_t row = 0; row < from.height; ++row)
             std::memcpy(&atlas[(size_t(to.y + row) * kBitmapAtlasWidth + size_t(to.x)) * 4],
-                        &pixels[(size_t(from.y + row) * size_t(width) + size_t(from.x)) * 4], size_t(from.width) * 4);
+                        &pixels[(size_t(from.y + row) * size_t(width) + size_t(from.x)) * 4],
+                        size_t(from.width) * 4);
     }
     m_picture->SetPixelsAndCreateTexture(std::move(atlas), kBitmapAtlasWidth, m_atlasHeight);
 }
 
-void TCFont::DrawBitmapLine(const wxString& line, int32_t x, int32_t y, int32_t colour, float alpha, bool drawIt) {
+void TCFont::DrawBitmapLine(const wxString& line, int32_t x, int32_t y, int32_t colour, float alpha,
+                            bool drawIt) {
     int32_t previous = 0;
     for (size_t i = 0; i < line.Len(); ++i) {
         const int32_t c = int32_t(line.wc_str()[i]);
@@ -183,8 +186,8 @@ void TCFont::DrawText(const float* matrix, const wxString& text, int32_t alignme
         if (record != nullptr)
             record->positions.emplace_back(float(x), float(position.y));
         else
-            font.RenderString(float(x), float(position.y), utf8, 1.0f, nullptr, false, useMatrix ? matrix : nullptr,
-                              nullptr, 0, nullptr);
+            font.RenderString(float(x), float(position.y), utf8, 1.0f, nullptr, false,
+                              useMatrix ? matrix : nullptr, nullptr, 0, nullptr);
         font.previousColour = font.colour;
         font.colour = uint32_t(GetInt(xn::FontColor));
         return;
@@ -217,16 +220,17 @@ void TCFont::DrawText(const float* matrix, const wxString& text, int32_t alignme
     host.EndBatch();
 }
 
-void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines, const std::vector<int32_t>& widths,
-                       int32_t alignment, wxPoint position, float alpha, int32_t colour, bool clamp, bool useMatrix,
-                       const std::vector<FXTag*>* tags, const std::vector<int32_t>* lineStarts, int32_t lineIndex) {
+void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
+                       const std::vector<int32_t>& widths, int32_t alignment, wxPoint position, float alpha,
+                       int32_t colour, bool clamp, bool useMatrix, const std::vector<FXTag*>* tags,
+                       const std::vector<int32_t>* lineStarts, int32_t lineIndex) {
     if (IsAlias()) {
         static int32_t depth = 0;
         TCFont* base = m_owner != nullptr ? m_owner->FindFont(m_base) : nullptr;
         if (base == nullptr || depth > 64) return;
         ++depth;
-        base->DrawLines(matrix, lines, widths, alignment, position, alpha, GetInt(xn::FontColor), clamp, useMatrix,
-                        tags, lineStarts, lineIndex);
+        base->DrawLines(matrix, lines, widths, alignment, position, alpha, GetInt(xn::FontColor), clamp,
+                        useMatrix, tags, lineStarts, lineIndex);
         --depth;
         return;
     }
@@ -308,8 +312,8 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines, 
         if (record != nullptr) {
             record->positions.emplace_back(float(x), y);
         } else if (drawn && TextSwitches().playerRuntime) {
-            font.RenderString(float(x), y, lines[i].ToUtf8(), 1.0f, nullptr, true, useMatrix ? matrix : nullptr,
-                              &regions, start, nullptr);
+            font.RenderString(float(x), y, lines[i].ToUtf8(), 1.0f, nullptr, true,
+                              useMatrix ? matrix : nullptr, &regions, start, nullptr);
         }
         if (drawn) y += float(font.GetLineHeight() + vertical);
     }

@@ -71,12 +71,12 @@ void TFontManager::DrawText(const float* matrix, const wxString& text, int32_t a
 }
 
 void TFontManager::DrawLines(const float* matrix, const std::vector<wxString>& lines,
-                             const std::vector<int32_t>& widths, int32_t alignment, wxPoint position, float alpha,
-                             bool clamp, bool useMatrix, const std::vector<FXTag*>* tags,
+                             const std::vector<int32_t>& widths, int32_t alignment, wxPoint position,
+                             float alpha, bool clamp, bool useMatrix, const std::vector<FXTag*>* tags,
                              const std::vector<int32_t>* lineStarts, int32_t lineIndex) {
     if (m_current == nullptr) return;
-    m_current->DrawLines(matrix, lines, widths, alignment, position, alpha, -1, clamp, useMatrix, tags, lineStarts,
-                         lineIndex);
+    m_current->DrawLines(matrix, lines, widths, alignment, position, alpha, -1, clamp, useMatrix, tags,
+                         lineStarts, lineIndex);
 }
 
 void TFontManager::MeasureText(const wxString& text, wxSize& size) {
@@ -145,8 +145,8 @@ void TFontManager::OnSignal(const SignalRecord& signal, int32_t& handled) {
     const bool clamp = switches.screenClamp;
     switches.screenClamp = false;
     if (m_current != nullptr)
-        m_current->DrawLines(identity, lines, widths, 2, wxPoint(signal.x, signal.y), 1.0f, -1, true, false, nullptr,
-                             nullptr, -1);
+        m_current->DrawLines(identity, lines, widths, 2, wxPoint(signal.x, signal.y), 1.0f, -1, true, false,
+                             nullptr, nullptr, -1);
     switches.copyLinesOnQueue = false;
     switches.screenClamp = clamp;
 }

@@ -41,11 +41,12 @@ public:
     // The per-frame walk of the main loop visits them in this order.
     const std::vector<std::unique_ptr<TCFont>>& GetFonts() const { return m_fonts; }
 
-    void DrawText(const float* matrix, const wxString& text, int32_t alignment, wxPoint position, bool useMatrix,
-                  float alpha);
-    void DrawLines(const float* matrix, const std::vector<wxString>& lines, const std::vector<int32_t>& widths,
-                   int32_t alignment, wxPoint position, float alpha, bool clamp, bool useMatrix,
-                   const std::vector<FXTag*>* tags, const std::vector<int32_t>* lineStarts, int32_t lineIndex);
+    void DrawText(const float* matrix, const wxString& text, int32_t alignment, wxPoint position,
+                  bool useMatrix, float alpha);
+    void DrawLines(const float* matrix, const std::vector<wxString>& lines,
+                   const std::vector<int32_t>& widths, int32_t alignment, wxPoint position, float alpha,
+                   bool clamp, bool useMatrix, const std::vector<FXTag*>* tags,
+                   const std::vector<int32_t>* lineStarts, int32_t lineIndex);
     void MeasureText(const wxString& text, wxSize& size);
     void MeasureLines(const std::vector<wxString>& lines, wxSize& size);
     int32_t GetLineHeight();

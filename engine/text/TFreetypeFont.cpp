@@ -4,8 +4,8 @@
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 #include "render/backend/TGraphicsSubSystem.h"
-#include "text/FaceCache.h"
 #include "text/ArabicShaping.h"
+#include "text/FaceCache.h"
 #include "text/FreetypeSupport.h"
 #include "text/MissingCharacters.h"
 #include "text/TextHooks.h"
@@ -42,7 +42,8 @@ void TFreetypeFont::DropShapingFonts() {
 }
 
 bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border, uint32_t borderColour,
-                         bool shadow, float size, float borderSize, wxPoint shadowOffset, uint32_t shadowColour) {
+                         bool shadow, float size, float borderSize, wxPoint shadowOffset,
+                         uint32_t shadowColour) {
     m_path = path.ToUtf8();
     DropShapingFonts();
     DropFace();
@@ -55,8 +56,8 @@ bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border
     if (entry == nullptr) return false;
     m_maximumAscent = 0;
     FT_Face face = nullptr;
-    if (FreetypeLibrary() == nullptr ||
-        FT_New_Memory_Face(FreetypeLibrary(), FaceEntryBytes(entry), FT_Long(FaceEntrySize(entry)), 0, &face) != 0) {
+    if (FreetypeLibrary() == nullptr || FT_New_Memory_Face(FreetypeLibrary(), FaceEntryBytes(entry),
+                                                           FT_Long(FaceEntrySize(entry)), 0, &face) != 0) {
         ReleaseFaceEntry(m_faceEntry);
         m_faceEntry = nullptr;
         return false;
@@ -137,7 +138,8 @@ bool TFreetypeFont::LoadGlyphSlot(uint32_t glyphIndex) {
            FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_LCD) == 0;
 }
 
-bool TFreetypeFont::Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady) {
+bool TFreetypeFont::Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord,
+                              bool slotReady) {
     if (lcdMode) return RasterizeLcd(glyphIndex, owner, skipOwnerRecord, slotReady);
     return RasterizeNormal(glyphIndex, owner, skipOwnerRecord, slotReady);
 }
@@ -300,7 +302,8 @@ bool TFreetypeFont::RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool
 void TFreetypeFont::StrokeBorder(std::vector<GlyphSpan>& spans) {
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(FreetypeLibrary(), &stroker) != 0) return;
-    FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
         if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE)

@@ -35,8 +35,8 @@ public:
 
     // False when the file cannot be read or FreeType rejects it; the font is
     // then not loaded.
-    bool Load(const wxString& path, uint32_t colour, bool border, uint32_t borderColour, bool shadow, float size,
-              float borderSize, wxPoint shadowOffset, uint32_t shadowColour);
+    bool Load(const wxString& path, uint32_t colour, bool border, uint32_t borderColour, bool shadow,
+              float size, float borderSize, wxPoint shadowOffset, uint32_t shadowColour);
     void Unload();
 
     bool LoadCharacter(uint32_t ch, TFreetypeFont* owner, bool skipOwnerRecord);

@@ -141,7 +141,8 @@ void TSText::Update(int32_t delta) {
         return;
     }
     int32_t playing = 0;
-    if (m_activeText.GetBool(xn::TextWaitForAudio) && Ask(kSoundIsPlaying, playing) && playing == 0) NextPart();
+    if (m_activeText.GetBool(xn::TextWaitForAudio) && Ask(kSoundIsPlaying, playing) && playing == 0)
+        NextPart();
 }
 
 int32_t TSText::ApplyTextSpeed(int32_t wait) const {
@@ -260,7 +261,8 @@ bool TSText::ResolveText(wxString& text, TTessarline* root) {
         TTesObjRef value;
         wxString replacement(L"'?'");
         if (root != nullptr && root->FindObjectByName(value, eValues, name))
-            replacement = integer ? IntToString(value.GetInt(xn::ValueInt)) : value.GetStringWx(xn::ValueString);
+            replacement =
+                integer ? IntToString(value.GetInt(xn::ValueInt)) : value.GetStringWx(xn::ValueString);
         text = text.Left(start) + replacement + text.Mid(end + 1);
     }
     return false;

@@ -53,7 +53,8 @@ void TextAtlasPacker::Commit(const TPackRect& placed) {
 
 void TextAtlasPacker::Split(const TPackRect& r, const TPackRect& p, std::vector<TPackRect>& out) const {
     if (p.x > r.x) out.push_back({r.x, r.y, p.x - r.x, r.height});
-    if (p.x + p.width < r.x + r.width) out.push_back({p.x + p.width, r.y, r.x + r.width - p.x - p.width, r.height});
+    if (p.x + p.width < r.x + r.width)
+        out.push_back({p.x + p.width, r.y, r.x + r.width - p.x - p.width, r.height});
     if (p.y > r.y) out.push_back({r.x, r.y, r.width, p.y - r.y});
     if (p.y + p.height < r.y + r.height)
         out.push_back({r.x, p.y + p.height, r.width, r.y + r.height - p.y - p.height});

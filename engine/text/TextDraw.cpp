@@ -10,8 +10,8 @@
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "text/TextChars.h"
-#include "text/TextDrawInspection.h"
 #include "text/TextDrawHost.h"
+#include "text/TextDrawInspection.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
@@ -33,8 +33,8 @@ GLCharBuffer::~GLCharBuffer() = default;
 namespace {
 
 constexpr int32_t kEffectSlotCount = 40;
-constexpr int32_t kPlainFloats = 4;   // position, uv
-constexpr int32_t kEffectFloats = 5;  // position, uv, slot
+constexpr int32_t kPlainFloats = 4;  // position, uv
+constexpr int32_t kEffectFloats = 5; // position, uv, slot
 
 struct TRgba {
     float r, g, b, a;
@@ -128,10 +128,10 @@ private:
 
     // Drawing of one call.
     TGraphicsSubSystem* m_graphics = nullptr;
-    TShader* m_shader = nullptr;      // the shader of the pass being drawn
-    const float* m_source = nullptr;  // positions of the pass
+    TShader* m_shader = nullptr;     // the shader of the pass being drawn
+    const float* m_source = nullptr; // positions of the pass
     bool m_withSlots = false;
-    int32_t m_window = -1;            // the staged window of quads, -1 none
+    int32_t m_window = -1; // the staged window of quads, -1 none
     int32_t m_windowQuads = 0;
     bool m_fromCharBuffer = false;
 
@@ -140,8 +140,8 @@ private:
     void DrawQuads(int32_t first, int32_t count);
     void StageWindow(int32_t window);
     void Interleave(float* out, int32_t first, int32_t count) const;
-    void BuildGroups(TFreetypeFont& font, const std::vector<region>& regions, int32_t startIndex, int32_t charCount,
-                     const TPointTransform& transform);
+    void BuildGroups(TFreetypeFont& font, const std::vector<region>& regions, int32_t startIndex,
+                     int32_t charCount, const TPointTransform& transform);
     void DrawChunks(const char* colourName, const TRgba* shadow);
     void DrawColourStretches(TFreetypeFont& font, const char* begin, const char* end,
                              const std::vector<region>& regions, int32_t startIndex);
@@ -285,10 +285,11 @@ void TTextLayout::Quad(TFreetypeFont& font, const GlyphRecord& record, float px,
 
 void TTextLayout::Interleave(float* out, int32_t first, int32_t count) const {
     for (int32_t q = first; q < first + count; ++q) {
-        const float slot = m_withSlots && !groupIndex.empty()
-                               ? float(groupIndex[size_t(std::min<int32_t>(q, int32_t(groupIndex.size()) - 1))] %
-                                       kEffectSlotCount)
-                               : 0.0f;
+        const float slot =
+            m_withSlots && !groupIndex.empty()
+                ? float(groupIndex[size_t(std::min<int32_t>(q, int32_t(groupIndex.size()) - 1))] %
+                        kEffectSlotCount)
+                : 0.0f;
         for (int32_t v = 0; v < 4; ++v) {
             const size_t at = size_t(q) * 8 + size_t(v) * 2;
             *out++ = m_source[at];
@@ -314,7 +315,8 @@ void TTextLayout::SetLayout() {
     const TVertexAttribute uv{m_shader->GetAttribLocation("uv"), 8, stride, 2, 4, true};
     const TVertexAttribute position{m_shader->GetAttribLocation("position"), 0, stride, 2, 4, true};
     if (m_withSlots)
-        m_graphics->SetVertexLayout3({m_shader->GetAttribLocation("vertexId"), 16, stride, 1, 4, true}, uv, position);
+        m_graphics->SetVertexLayout3({m_shader->GetAttribLocation("vertexId"), 16, stride, 1, 4, true}, uv,
+                                     position);
     else
         m_graphics->SetVertexLayout2(uv, position);
 }
@@ -395,7 +397,8 @@ void TTextLayout::DrawChunks(const char* colourName, const TRgba* shadow) {
             m_shader->SetVec4(names.rotation[s], r.rZ, r.cX, r.cY, r.spare);
         }
         int32_t end = glyph;
-        while (end < quads && (end >= int32_t(groupIndex.size()) || groupIndex[size_t(end)] < base + kEffectSlotCount))
+        while (end < quads &&
+               (end >= int32_t(groupIndex.size()) || groupIndex[size_t(end)] < base + kEffectSlotCount))
             ++end;
         if (end > glyph) DrawQuads(glyph, end - glyph);
         glyph = end;
@@ -450,8 +453,9 @@ void TTextLayout::Draw(TFreetypeFont& font, float x, float y, const char* begin,
     // A filled char buffer skipped the layout: the shared arrays hold another
     // text, so only its main pass is drawn.
     const bool stored = charBuffer != nullptr && charBuffer->count > 0;
-    const bool effects = !stored && regions != nullptr &&
-                         std::any_of(regions->begin(), regions->end(), [](const region& r) { return r.tag != nullptr; });
+    const bool effects =
+        !stored && regions != nullptr &&
+        std::any_of(regions->begin(), regions->end(), [](const region& r) { return r.tag != nullptr; });
     m_windowQuads = TextVertexRing::StagingQuads(effects ? kEffectFloats : kPlainFloats);
     // A char buffer keeps the whole text in the plain format: texts with
     // effects or too long for one upload do without.
@@ -561,8 +565,9 @@ void TTextLayout::Draw(TFreetypeFont& font, float x, float y, const char* begin,
 }
 
 void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const char* end, float scale,
-                                   const std::vector<region>* regions, int32_t startIndex, GLCharBuffer* charBuffer,
-                                   bool singleLine, const float* transform, const std::vector<int32_t>* advances) {
+                                   const std::vector<region>* regions, int32_t startIndex,
+                                   GLCharBuffer* charBuffer, bool singleLine, const float* transform,
+                                   const std::vector<int32_t>* advances) {
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr || !m_loaded) return;
     if (m_atlas.GetTexture() == nullptr || !m_atlas.GetTexture()->IsValid()) {
@@ -587,12 +592,13 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
     if (!lcdMode) GetTextDrawHost().SetupProjection(0, 0);
 }
 
-void TFreetypeFont::RenderString(float x, float y, const std::string& text, float scale, GLCharBuffer* charBuffer,
-                                 bool singleLine, const float* transform, const std::vector<region>* regions,
-                                 int32_t startIndex, const std::vector<int32_t>* advances) {
+void TFreetypeFont::RenderString(float x, float y, const std::string& text, float scale,
+                                 GLCharBuffer* charBuffer, bool singleLine, const float* transform,
+                                 const std::vector<region>* regions, int32_t startIndex,
+                                 const std::vector<int32_t>* advances) {
     if (!m_loaded) return;
-    RenderString_i(x, y, text.data(), text.data() + text.size(), scale, regions, startIndex, charBuffer, singleLine,
-                   transform, advances);
+    RenderString_i(x, y, text.data(), text.data() + text.size(), scale, regions, startIndex, charBuffer,
+                   singleLine, transform, advances);
 }
 
 const std::vector<uint8_t>& LastTextDrawnFlags() {
@@ -601,5 +607,6 @@ const std::vector<uint8_t>& LastTextDrawnFlags() {
 
 std::vector<float> LastTextQuadPositions() {
     const TTextLayout& layout = Shared();
-    return std::vector<float>(layout.positions.begin(), layout.positions.begin() + std::ptrdiff_t(layout.quads) * 8);
+    return std::vector<float>(layout.positions.begin(),
+                              layout.positions.begin() + std::ptrdiff_t(layout.quads) * 8);
 }

@@ -7,8 +7,8 @@
 #include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TShader.h"
-#include "text/TextVertexRing.h"
 #include "render/math/Matrix4.h"
+#include "text/TextVertexRing.h"
 
 #include <cstring>
 #include <map>

@@ -96,7 +96,8 @@ const TTextRecord& GetTextEntryOf(const TTesObjRef& text, int32_t language) {
 void GetTextAndSpeechFile(const TTesObjRef& text, wxString& wording, wxString& speechFile) {
     const TTextRecord& current = GetCurrentTextEntry(text);
     wording = current.text.ToWx();
-    const TTextRecord& speech = g_speechLanguage == -1 ? current : GetTextEntryForLanguage(text, g_speechLanguage);
+    const TTextRecord& speech =
+        g_speechLanguage == -1 ? current : GetTextEntryForLanguage(text, g_speechLanguage);
     speechFile = PathValueToWx(speech.sound);
 }
 
@@ -169,13 +170,15 @@ wxString TextObjectDisplayName(const TTesObjRef& text) {
     const TTesObjRef p4 = p3.GetParent();
     wxString name;
     if (InTable(p2, eCommentSets)) {
-        name = Joined({NameOf(p2), CommentSetLabel(), TextInCurrentLanguage(text).Left(10) + L"...", NameOf(text)});
+        name = Joined(
+            {NameOf(p2), CommentSetLabel(), TextInCurrentLanguage(text).Left(10) + L"...", NameOf(text)});
     } else if (InTable(p3, eCharacters)) {
         name = Joined({NameOf(p3), NameOf(p2), NameOf(text)});
     } else if (InTable(p1, eDialogParts)) {
         name = DialogPartName(p1, TextInCurrentLanguage(text));
     } else if (InTable(p3, eObjects)) {
-        name = InTable(p4, eScenes) ? Joined({NameOf(p4), NameOf(p3), NameOf(p2)}) : Joined({NameOf(p3), NameOf(p2)});
+        name = InTable(p4, eScenes) ? Joined({NameOf(p4), NameOf(p3), NameOf(p2)})
+                                    : Joined({NameOf(p3), NameOf(p2)});
     } else if (InTable(p1, eObjects) && IsGameItem(p1)) {
         name = NameOf(p1);
     } else {

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 int32_t ShapedWidth(const std::vector<ShapedGlyph>& glyphs) {
     int32_t width = 0;
     for (const ShapedGlyph& g : glyphs)

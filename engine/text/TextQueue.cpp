@@ -81,14 +81,15 @@ void DrawRecord(const QueuedText& record, float scale, const float screen[9]) {
     auto advancesOf = [&](size_t i) { return i < record.advances.size() ? &record.advances[i] : nullptr; };
     if (!record.hasLines) {
         if (!record.positions.empty())
-            font->RenderString(record.positions[0].first, record.positions[0].second, record.text.ToUtf8(), drawScale,
-                               nullptr, false, draw, &regions, 0, advancesOf(0));
+            font->RenderString(record.positions[0].first, record.positions[0].second, record.text.ToUtf8(),
+                               drawScale, nullptr, false, draw, &regions, 0, advancesOf(0));
     } else {
         for (size_t i = 0; i < record.lines.size() && i < record.positions.size(); ++i) {
             if (record.lineIndex != -1 && record.lineIndex != int32_t(i)) continue;
             const int32_t start = i < record.lineStarts.size() ? record.lineStarts[i] : 0;
-            font->RenderString(record.positions[i].first, record.positions[i].second, record.lines[i].ToUtf8(),
-                               drawScale, nullptr, true, draw, &regions, start, advancesOf(i));
+            font->RenderString(record.positions[i].first, record.positions[i].second,
+                               record.lines[i].ToUtf8(), drawScale, nullptr, true, draw, &regions, start,
+                               advancesOf(i));
         }
     }
     font->previousColour = font->colour;

@@ -55,12 +55,24 @@ void HueToRgb(float hue, float& r, float& g, float& b) {
     const int32_t sector = int32_t(h);
     const float f = h - float(sector);
     switch (sector) {
-    case 0: r = 1, g = f, b = 0; break;
-    case 1: r = 1 - f, g = 1, b = 0; break;
-    case 2: r = 0, g = 1, b = f; break;
-    case 3: r = 0, g = 1 - f, b = 1; break;
-    case 4: r = f, g = 0, b = 1; break;
-    default: r = 1, g = 0, b = 1 - f; break;
+    case 0:
+        r = 1, g = f, b = 0;
+        break;
+    case 1:
+        r = 1 - f, g = 1, b = 0;
+        break;
+    case 2:
+        r = 0, g = 1, b = f;
+        break;
+    case 3:
+        r = 0, g = 1 - f, b = 1;
+        break;
+    case 4:
+        r = f, g = 0, b = 1;
+        break;
+    default:
+        r = 1, g = 0, b = 1 - f;
+        break;
     }
 }
 
@@ -106,8 +118,8 @@ void FXTag::ForEachTagUnit(int32_t startIndex, const std::vector<int32_t>& group
 }
 
 void ColorTag::Write(int32_t startIndex, int32_t, std::vector<shaderfxoptions>& records,
-                     const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float*, float,
-                     const TPointTransform&) {
+                     const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float*,
+                     float, const TPointTransform&) {
     const TTagGlyphRange range = TagGlyphRange(*this, startIndex, drawn);
     if (!range.valid) return;
     const int32_t end = std::min(range.first + range.count, int32_t(groupIndex.size()));
@@ -123,8 +135,8 @@ void ColorTag::Write(int32_t startIndex, int32_t, std::vector<shaderfxoptions>& 
 }
 
 void HoverTag::Write(int32_t startIndex, int32_t charCount, std::vector<shaderfxoptions>& records,
-                     const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn, const float* positions,
-                     float lineHeight, const TPointTransform& transform) {
+                     const std::vector<int32_t>& groupIndex, const std::vector<uint8_t>& drawn,
+                     const float* positions, float lineHeight, const TPointTransform& transform) {
     const TTagGlyphRange range = TagGlyphRange(*this, startIndex, drawn);
     // The range counts characters; only the glyphs that got quads have positions.
     const int32_t last = std::min(range.first + range.count, int32_t(groupIndex.size())) - 1;
@@ -154,52 +166,53 @@ void TransitionTag::Write(int32_t startIndex, int32_t, std::vector<shaderfxoptio
                           const float* positions, float lineHeight, const TPointTransform&) {
     if (transition > 12) return;
     const float L = lineHeight;
-    ForEachTagUnit(startIndex, groupIndex, drawn, [&](int32_t group, int32_t unit, int32_t, int32_t first,
-                                                       int32_t count) {
-        if (size_t(group) >= records.size()) return;
-        shaderfxoptions& record = records[size_t(group)];
-        float e = 0;
-        if (unitMode >= 0 && unitMode <= 2) {
-            const float offset = unitMode == 0 ? 0.0f : float(unit) * stagger;
-            e = EvaluateEasing(easing, 0, 1, duration != 0 ? (elapsed - delay - offset) / duration : 1.0f);
-        }
-        float f = 1 - e;
-        if (reverse) std::swap(e, f);
-        const float left = QuadLeft(positions, first);
-        const float right = QuadRight(positions, first + count - 1);
-        if (transition <= 4) {
-            const TMoveDirection d = MoveDirection(transition, unit, unitMode);
-            record.x += d.x * f * L;
-            record.y += d.y * f * L;
-            record.a *= e;
-        } else if (transition <= 9) {
-            const TMoveDirection d = MoveDirection(transition, unit, unitMode);
-            record.x += d.x * f * L;
-            record.y += d.y * f * L;
-            record.a *= e;
-            record.smooth = 0.1f;
-            record.cut = f * d.y * L;
-            record.dirx = -d.x;
-            record.diry = -d.y;
-        } else if (transition == 10) {
-            record.a *= e;
-            if (e >= 1 && startIndex + group > output->lastRevealed) {
-                output->lastRevealed = startIndex + group;
-                for (const auto& listener : TextRevealListeners())
-                    listener(output->lastRevealed);
-            }
-        } else if (transition == 11) {
-            record.cut = e * right + f * left;
-            record.smooth = 0.4f;
-            record.dirx = -1;
-            record.diry = 0;
-        } else {
-            record.cX = (left + right) / 2;
-            record.cY = 0;
-            record.sX *= e;
-            record.sY *= e;
-        }
-    });
+    ForEachTagUnit(startIndex, groupIndex, drawn,
+                   [&](int32_t group, int32_t unit, int32_t, int32_t first, int32_t count) {
+                       if (size_t(group) >= records.size()) return;
+                       shaderfxoptions& record = records[size_t(group)];
+                       float e = 0;
+                       if (unitMode >= 0 && unitMode <= 2) {
+                           const float offset = unitMode == 0 ? 0.0f : float(unit) * stagger;
+                           e = EvaluateEasing(easing, 0, 1,
+                                              duration != 0 ? (elapsed - delay - offset) / duration : 1.0f);
+                       }
+                       float f = 1 - e;
+                       if (reverse) std::swap(e, f);
+                       const float left = QuadLeft(positions, first);
+                       const float right = QuadRight(positions, first + count - 1);
+                       if (transition <= 4) {
+                           const TMoveDirection d = MoveDirection(transition, unit, unitMode);
+                           record.x += d.x * f * L;
+                           record.y += d.y * f * L;
+                           record.a *= e;
+                       } else if (transition <= 9) {
+                           const TMoveDirection d = MoveDirection(transition, unit, unitMode);
+                           record.x += d.x * f * L;
+                           record.y += d.y * f * L;
+                           record.a *= e;
+                           record.smooth = 0.1f;
+                           record.cut = f * d.y * L;
+                           record.dirx = -d.x;
+                           record.diry = -d.y;
+                       } else if (transition == 10) {
+                           record.a *= e;
+                           if (e >= 1 && startIndex + group > output->lastRevealed) {
+                               output->lastRevealed = startIndex + group;
+                               for (const auto& listener : TextRevealListeners())
+                                   listener(output->lastRevealed);
+                           }
+                       } else if (transition == 11) {
+                           record.cut = e * right + f * left;
+                           record.smooth = 0.4f;
+                           record.dirx = -1;
+                           record.diry = 0;
+                       } else {
+                           record.cX = (left + right) / 2;
+                           record.cY = 0;
+                           record.sX *= e;
+                           record.sY *= e;
+                       }
+                   });
 }
 
 void EffectTag::Write(int32_t startIndex, int32_t, std::vector<shaderfxoptions>& records,
@@ -207,17 +220,18 @@ void EffectTag::Write(int32_t startIndex, int32_t, std::vector<shaderfxoptions>&
                       const float* positions, float, const TPointTransform&) {
     const float T = time * timeScale;
     if (effect == 2) {
-        ForEachTagUnit(startIndex, groupIndex, drawn,
-                       [&](int32_t group, int32_t unit, int32_t inDraw, int32_t first, int32_t count) {
-                           if (size_t(group) >= records.size()) return;
-                           shaderfxoptions& record = records[size_t(group)];
-                           const float phase = unitMode == 1 ? float(unit) : unitMode == 2 ? float(inDraw) : 0.0f;
-                           const float v = std::sin(T + phase) * xStrength;
-                           record.sX += v;
-                           record.sY += v;
-                           record.cX = (QuadLeft(positions, first) + QuadRight(positions, first + count - 1)) / 2;
-                           record.cY = 0;
-                       });
+        ForEachTagUnit(
+            startIndex, groupIndex, drawn,
+            [&](int32_t group, int32_t unit, int32_t inDraw, int32_t first, int32_t count) {
+                if (size_t(group) >= records.size()) return;
+                shaderfxoptions& record = records[size_t(group)];
+                const float phase = unitMode == 1 ? float(unit) : unitMode == 2 ? float(inDraw) : 0.0f;
+                const float v = std::sin(T + phase) * xStrength;
+                record.sX += v;
+                record.sY += v;
+                record.cX = (QuadLeft(positions, first) + QuadRight(positions, first + count - 1)) / 2;
+                record.cY = 0;
+            });
         return;
     }
     const TTagGlyphRange range = TagGlyphRange(*this, startIndex, drawn);

@@ -239,8 +239,8 @@ TEST_F(FontObjects, BitmapLinesAlignAndGlyphsKeepTheirTrimmedMargins) {
     TFontManager fonts;
     fonts.LoadFonts(List({BitmapFont("ab", 0, 4)}));
     TCFont& font = *fonts.GetFonts()[0];
-    font.DrawLines(nullptr, {L"a", L"aa", L"b"}, {100, 60, 10}, 5, wxPoint(50, 10), 1.0f, -1, false, false, nullptr,
-                   nullptr, -1);
+    font.DrawLines(nullptr, {L"a", L"aa", L"b"}, {100, 60, 10}, 5, wxPoint(50, 10), 1.0f, -1, false, false,
+                   nullptr, nullptr, -1);
     ASSERT_GE(host.drawn.size(), 3u);
     EXPECT_EQ(host.drawn[0].x, 50 + 2);
     EXPECT_EQ(host.drawn[0].y, 10 + 3);
@@ -250,7 +250,8 @@ TEST_F(FontObjects, BitmapLinesAlignAndGlyphsKeepTheirTrimmedMargins) {
     EXPECT_EQ(host.drawn[2].x, 50 + 20 + 10 + 2) << "the pen moves by the untrimmed width";
     EXPECT_EQ(host.drawn[1].y, 10 + 24 + 3);
     host.drawn.clear();
-    font.DrawLines(nullptr, {L"a", L"aa"}, {10, 20}, 0, wxPoint(0, 0), 1.0f, -1, false, false, nullptr, nullptr, 1);
+    font.DrawLines(nullptr, {L"a", L"aa"}, {10, 20}, 0, wxPoint(0, 0), 1.0f, -1, false, false, nullptr,
+                   nullptr, 1);
     ASSERT_EQ(host.drawn.size(), 2u);
     EXPECT_EQ(host.drawn[0].y, 3) << "the chosen line is drawn at the anchor";
 }
@@ -285,11 +286,15 @@ TEST_F(FontObjects, ClampingKeepsLinesOnTheTarget) {
         int32_t alignment;
         wxPoint position;
         int32_t x, y;
-    } cases[] = {{1, wxPoint(40, 10), 0, 10}, {0, wxPoint(700, 10), 540, 10}, {0, wxPoint(10, 2000), 10, 456},
-                 {0, wxPoint(-5, -7), 0, 0}, {2, wxPoint(630, 10), 540, 10}};
+    } cases[] = {{1, wxPoint(40, 10), 0, 10},
+                 {0, wxPoint(700, 10), 540, 10},
+                 {0, wxPoint(10, 2000), 10, 456},
+                 {0, wxPoint(-5, -7), 0, 0},
+                 {2, wxPoint(630, 10), 540, 10}};
     for (const Case& c : cases) {
         host.drawn.clear();
-        font.DrawLines(nullptr, {L"a"}, {100}, c.alignment, c.position, 1.0f, -1, true, false, nullptr, nullptr, -1);
+        font.DrawLines(nullptr, {L"a"}, {100}, c.alignment, c.position, 1.0f, -1, true, false, nullptr,
+                       nullptr, -1);
         ASSERT_EQ(host.drawn.size(), 1u);
         EXPECT_EQ(host.drawn[0].x, c.x) << c.alignment << " " << c.position.x;
         EXPECT_EQ(host.drawn[0].y, c.y) << c.alignment << " " << c.position.y;

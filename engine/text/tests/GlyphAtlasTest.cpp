@@ -26,8 +26,8 @@ std::string ReadBytes(const char* path) {
 }
 
 uint32_t Be32(const std::string& b, size_t at) {
-    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
-           uint32_t(uint8_t(b[at + 3]));
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
 }
 
 uint32_t TableOffset(const std::string& font, const char* tag) {
@@ -93,7 +93,8 @@ TEST_F(GlyphTables, AFileThatCannotBeReadOrParsedLeavesTheFontUnloaded) {
     const std::string cases[] = {dir / "missing.ttf", dir / "broken.ttf"};
     for (const std::string& path : cases) {
         TFreetypeFont font;
-        EXPECT_FALSE(font.Load(wxString::FromCStr(path.c_str()), 0, false, 0, false, 12, 0, wxPoint(), 0)) << path;
+        EXPECT_FALSE(font.Load(wxString::FromCStr(path.c_str()), 0, false, 0, false, 12, 0, wxPoint(), 0))
+            << path;
         EXPECT_FALSE(font.IsLoaded());
         EXPECT_EQ(font.GetGlyph('A').key, -1);
         const std::string text = "abc";
@@ -106,7 +107,8 @@ TEST_F(GlyphTables, ASpaceWithoutAdvanceGetsOneFromTheSize) {
     ScratchDir dir;
     dir.Write("narrow.ttf", FontWithZeroWidthSpace());
     TFreetypeFont font;
-    ASSERT_TRUE(font.Load(wxString::FromCStr((dir / "narrow.ttf").c_str()), 0, false, 0, false, 21, 0, wxPoint(), 0));
+    ASSERT_TRUE(
+        font.Load(wxString::FromCStr((dir / "narrow.ttf").c_str()), 0, false, 0, false, 21, 0, wxPoint(), 0));
     font.letterSpacing = 3;
     EXPECT_EQ(font.GetGlyph(' ').advance, int32_t(21 / 4.2 + 3)); // 8
 }
@@ -169,7 +171,8 @@ TEST_F(GlyphAtlas, BorderCoverageSitsInGreenOutsideTheFill) {
     EXPECT_EQ(outside, 0) << "no border, no green";
     EXPECT_EQ(greenUnderFill(*bordered, 'O', outside), 0) << "the border fades under the fill";
     EXPECT_GT(outside, 1000) << "the border surrounds the fill";
-    EXPECT_GT(bordered->GetGlyph('O').x1 - bordered->GetGlyph('O').x0, plain->GetGlyph('O').x1 - plain->GetGlyph('O').x0);
+    EXPECT_GT(bordered->GetGlyph('O').x1 - bordered->GetGlyph('O').x0,
+              plain->GetGlyph('O').x1 - plain->GetGlyph('O').x0);
 }
 
 TEST_F(GlyphAtlas, GlyphPicturesAreStoredBottomRowFirst) {
@@ -227,7 +230,8 @@ TEST_F(GlyphAtlas, ASubFontGlyphLandsInTheMainAtlasAndIsFoundThroughTheSubFont) 
     EXPECT_GT(font->GetAtlas().GetUsedArea(), 0);
     EXPECT_EQ(font->GlyphCount(), 0u) << "recorded only in the sub-font";
     EXPECT_EQ(&font->GetSubfontGlyph('g', 0), &record);
-    EXPECT_EQ(font->GetSubfontGlyph('g', 5).key, font->GetGlyph('g').key) << "a bad index uses the font itself";
+    EXPECT_EQ(font->GetSubfontGlyph('g', 5).key, font->GetGlyph('g').key)
+        << "a bad index uses the font itself";
 }
 
 TEST_F(GlyphTables, NextUtf8CharReadsSequencesAndReplacesBrokenOnes) {

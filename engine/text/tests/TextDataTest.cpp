@@ -95,9 +95,9 @@ TEST_F(TextData, PauseTagsGiveTheirTimesAndTheSpeedScalesThem) {
         const char* wording;
         int32_t speed;
         int32_t wait;
-    } cases[] = {{"A<p500ms>B", 100, 500}, {"A<p3s>B", 100, 3000}, {"A<pt>B", 100, 130}, {"A<p>B", 100, -1},
-                 {"A<p2>B", 200, 1000},    {"AB<pt>C", 200, 130},  {"A<p>B", 200, -1},   {"A<p2>B", 0, 2000},
-                 {"A<p2>B", 50, 4000}};
+    } cases[] = {{"A<p500ms>B", 100, 500}, {"A<p3s>B", 100, 3000}, {"A<pt>B", 100, 130},
+                 {"A<p>B", 100, -1},       {"A<p2>B", 200, 1000},  {"AB<pt>C", 200, 130},
+                 {"A<p>B", 200, -1},       {"A<p2>B", 0, 2000},    {"A<p2>B", 50, 4000}};
     for (const Case& c : cases) {
         root.GetGameObject().SetInt(xn::GameTextSpeed, c.speed, 0);
         TSText text(active, Text(c.wording), nullptr, true);
@@ -136,14 +136,10 @@ TEST_F(TextData, ValueReferencesAreSubstituted) {
         const char* text;
         bool resolved;
         const char* result;
-    } cases[] = {{"Gold: <v=Gold>", true, "Gold: 7"},
-                 {"Hi <vs=Name>!", true, "Hi Ada!"},
-                 {"<vi=Gold><v=Gold>", true, "77"},
-                 {"<vs=Nested>", true, "7 coins"},
-                 {"<v=Nothing>", true, "'?'"},
-                 {"<vx=Gold> <v=Gold>", false, "<vx=Gold> <v=Gold>"},
-                 {"<v=Gold", false, "<v=Gold"},
-                 {"<v>", false, "<v>"}};
+    } cases[] = {{"Gold: <v=Gold>", true, "Gold: 7"}, {"Hi <vs=Name>!", true, "Hi Ada!"},
+                 {"<vi=Gold><v=Gold>", true, "77"},   {"<vs=Nested>", true, "7 coins"},
+                 {"<v=Nothing>", true, "'?'"},        {"<vx=Gold> <v=Gold>", false, "<vx=Gold> <v=Gold>"},
+                 {"<v=Gold", false, "<v=Gold"},       {"<v>", false, "<v>"}};
     for (const Case& c : cases) {
         wxString text = wxString::FromCStr(c.text);
         EXPECT_EQ(TSText::ResolveText(text, &root), c.resolved) << c.text;
@@ -248,7 +244,8 @@ TEST_F(TextData, DisplayNamesNameTheTextByItsPlace) {
     text.SetName(TUtf8String::FromCStr("Greeting"));
     EXPECT_EQ(TextObjectDisplayName(text).ToUtf8(), ": ");
     SetDisplayTextShowsIds(true);
-    EXPECT_EQ(TextObjectDisplayName(text).ToUtf8(), "Id: " + std::to_string(text.GetRef().objectId) + " - : ");
+    EXPECT_EQ(TextObjectDisplayName(text).ToUtf8(),
+              "Id: " + std::to_string(text.GetRef().objectId) + " - : ");
     EXPECT_EQ(ObjectDisplayText(text.Get()), TextObjectDisplayName(text)) << "the schema's text handler";
     EXPECT_EQ(GetTextInCurrentLanguage(text).ToUtf8(), "Hello there");
     SetCurrentLanguageText(nullptr);

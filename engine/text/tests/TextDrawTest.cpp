@@ -40,8 +40,8 @@ TEST_F(TextDraw, ASpaceTakesItsAdvanceButGetsNoQuad) {
     ASSERT_EQ(Draws().size(), 1u);
     EXPECT_EQ(Draws()[0].count, 12);
     EXPECT_EQ(Draws()[0].shaderName, "outline.bin");
-    EXPECT_EQ(Draws()[0].blend, (std::array<int32_t, 4>{kBlendOne, kBlendOneMinusSrcAlpha, kBlendOne,
-                                                         kBlendOneMinusSrcAlpha}));
+    EXPECT_EQ(Draws()[0].blend,
+              (std::array<int32_t, 4>{kBlendOne, kBlendOneMinusSrcAlpha, kBlendOne, kBlendOneMinusSrcAlpha}));
     EXPECT_TRUE(graphics.GetErrors().empty()) << graphics.GetErrors().front();
 }
 
@@ -128,8 +128,8 @@ TEST_F(TextDraw, FortyFiveEffectGroupsAreDrawnInTwoChunksWithGroupFortyInSlotZer
     EXPECT_EQ(vertices[size_t(40) * 4 * 5 + 4], 0.0f);
     EXPECT_EQ(vertices[size_t(39) * 4 * 5 + 4], 39.0f);
     const std::vector<std::string> calls = CallsFrom(before);
-    const auto firstDraw = std::find_if(calls.begin(), calls.end(),
-                                        [](const std::string& c) { return c.rfind("IndexedTriangles", 0) == 0; });
+    const auto firstDraw = std::find_if(
+        calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("IndexedTriangles", 0) == 0; });
     ASSERT_NE(firstDraw, calls.end());
     EXPECT_NE(std::find(firstDraw, calls.end(), "Uniform effects 0 1 0 1"), calls.end())
         << "group 40's colour (green) in slot 0";

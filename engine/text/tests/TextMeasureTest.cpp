@@ -98,7 +98,8 @@ TEST_F(TextMeasure, SubstringWidthIsTheCaretAfterTheCharactersOfTheFirstBytes) {
     const int32_t afterLatin = font->SubstringWidth(mixed, 0, int32_t(mixed.size()), 3, &positions);
     EXPECT_EQ(afterLatin, Advance(*font, "ab "));
     const int32_t end = font->SubstringWidth(mixed, 0, int32_t(mixed.size()), int32_t(mixed.size()), nullptr);
-    EXPECT_EQ(end, afterLatin + 1) << "an Arabic run ends on its left: the caret stands one pixel after its start";
+    EXPECT_EQ(end, afterLatin + 1)
+        << "an Arabic run ends on its left: the caret stands one pixel after its start";
 }
 
 TEST_F(TextMeasure, FitLengthFindsTheFirstCharacterThatNoLongerFits) {
@@ -123,13 +124,15 @@ TEST_F(TextMeasure, AdvancesSkipArabicRunsAndFollowSubFontRegions) {
     font->GetSubfonts().push_back(LoadFont(kMono, 30));
     const auto all = font->CharAdvances(L"ab");
     ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0], (std::vector<int32_t>{font->GetGlyph('a').advance + 1, font->GetGlyph('b').advance + 1}));
+    EXPECT_EQ(all[0],
+              (std::vector<int32_t>{font->GetGlyph('a').advance + 1, font->GetGlyph('b').advance + 1}));
     EXPECT_EQ(font->CharAdvances(wxString(L"a\u0645\u0631")).at(0).size(), 1u);
     const std::vector<region> regions = {{4, 6, -1, 0, nullptr}};
     const std::vector<int32_t> starts = {0, 3};
     const auto lines = font->LineCharAdvances({L"abc", L"de f"}, &regions, &starts);
     ASSERT_EQ(lines.size(), 2u);
     const int32_t mono = font->GetSubfontGlyph('e', 0).advance + 1;
-    EXPECT_EQ(lines[1], (std::vector<int32_t>{font->GetGlyph('d').advance + 1, mono, font->GetGlyph(' ').advance + 1,
-                                              font->GetGlyph('f').advance + 1}));
+    EXPECT_EQ(lines[1],
+              (std::vector<int32_t>{font->GetGlyph('d').advance + 1, mono, font->GetGlyph(' ').advance + 1,
+                                    font->GetGlyph('f').advance + 1}));
 }

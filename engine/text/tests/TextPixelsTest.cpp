@@ -39,7 +39,8 @@ protected:
         for (int32_t y = 0; y < 64; ++y)
             for (int32_t x = x0; x < x1; ++x)
                 for (int32_t c = 0; c < 3; ++c)
-                    best[size_t(c)] = std::max(best[size_t(c)], int32_t(rgb[(size_t(y) * 64 + size_t(x)) * 3 + size_t(c)]));
+                    best[size_t(c)] =
+                        std::max(best[size_t(c)], int32_t(rgb[(size_t(y) * 64 + size_t(x)) * 3 + size_t(c)]));
         return best;
     }
 
@@ -62,7 +63,8 @@ TEST_F(TextPixels, AGlyphIsDrawnInItsColourWhereTheLayoutPutIt) {
 
 TEST_F(TextPixels, TheBorderSurroundsTheFillInItsColour) {
     auto font = std::make_unique<TFreetypeFont>();
-    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0xffffffffu, true, 0xff0000ffu, false, 40, 3, wxPoint(), 0));
+    ASSERT_TRUE(
+        font->Load(wxString::FromCStr(kSans), 0xffffffffu, true, 0xff0000ffu, false, 40, 3, wxPoint(), 0));
     font->RenderString(4, 4, "I", 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
     const GlyphRecord& bar = font->GetGlyph('I');
     const int32_t centreY = 4 + font->GetMaximumAscent() - bar.bearingY + (bar.y1 - bar.y0) / 2;

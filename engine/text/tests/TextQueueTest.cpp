@@ -90,8 +90,8 @@ TEST_F(TextQueueFixture, TheQueueKeepsItsOwnLinesAndTags) {
     auto* hoverTag = static_cast<HoverTag*>(hover.get());
     {
         std::vector<FXTag*> tags = {hover.get()};
-        fonts.GetFonts()[0]->DrawLines(nullptr, lines, {30}, 0, wxPoint(10, 20), 1.0f, -1, false, false, &tags,
-                                       nullptr, -1);
+        fonts.GetFonts()[0]->DrawLines(nullptr, lines, {30}, 0, wxPoint(10, 20), 1.0f, -1, false, false,
+                                       &tags, nullptr, -1);
     }
     lines = {L"x"};
     auto copy = hover->Clone();
@@ -110,8 +110,8 @@ TEST_F(TextQueueFixture, TheQueueKeepsItsOwnLinesAndTags) {
 TEST_F(TextQueueFixture, ARecordWithALineIndexDrawsOnlyThatLineAtItsPosition) {
     TFontManager fonts;
     fonts.LoadFonts({Font(20, false, 0)});
-    fonts.GetFonts()[0]->DrawLines(nullptr, {L"a", L"bb", L"ccc"}, {10, 20, 30}, 0, wxPoint(0, 0), 1.0f, -1, false,
-                                   false, nullptr, nullptr, 2);
+    fonts.GetFonts()[0]->DrawLines(nullptr, {L"a", L"bb", L"ccc"}, {10, 20, 30}, 0, wxPoint(0, 0), 1.0f, -1,
+                                   false, false, nullptr, nullptr, 2);
     ASSERT_EQ(TextQueue().size(), 1u);
     EXPECT_EQ(TextQueue()[0].positions.size(), 3u) << "a position for every line, drawn or not";
     FlushTextQueue();

@@ -35,7 +35,8 @@ struct TGlyphs {
         }
     }
     void Write(FXTag& tag, int32_t start = 0) {
-        tag.Write(start, int32_t(drawn.size()), records, groups, drawn, positions.data(), 20.0f, TPointTransform());
+        tag.Write(start, int32_t(drawn.size()), records, groups, drawn, positions.data(), 20.0f,
+                  TPointTransform());
     }
     std::vector<uint8_t> drawn;
     std::vector<int32_t> groups;
@@ -50,8 +51,8 @@ TEST(TextTags, TheParserPicksTheClassByTheFirstCharacters) {
         const wchar_t* text;
         uint32_t kind;
         int32_t subfont;
-    } cases[] = {{L"#f80", kTagColour, -1}, {L"b", kTagSubfont, 0}, {L"0", kTagSubfont, 0},
-                 {L"i", kTagSubfont, 1},    {L"5", kTagSubfont, 5},  {L"h#ff0000", kTagHover, -1},
+    } cases[] = {{L"#f80", kTagColour, -1},       {L"b", kTagSubfont, 0},  {L"0", kTagSubfont, 0},
+                 {L"i", kTagSubfont, 1},          {L"5", kTagSubfont, 5},  {L"h#ff0000", kTagHover, -1},
                  {L"t Fade", kTagTransition, -1}, {L"wg", kTagEffect, -1}, {L"f", kTagEffect, -1},
                  {L"tl", kTagEffect, -1}};
     for (const Case& c : cases) {

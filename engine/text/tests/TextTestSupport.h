@@ -29,10 +29,10 @@ inline bool FontsPresent() {
 }
 
 inline std::unique_ptr<TFreetypeFont> LoadFont(const char* path, float size, bool border = false,
-                                              float borderSize = 0, bool shadow = false) {
+                                               float borderSize = 0, bool shadow = false) {
     auto font = std::make_unique<TFreetypeFont>();
-    EXPECT_TRUE(font->Load(wxString::FromCStr(path), 0xff0000ffu, border, 0xff00ff00u, shadow, size, borderSize,
-                           wxPoint(2, 3), 0x80000000u))
+    EXPECT_TRUE(font->Load(wxString::FromCStr(path), 0xff0000ffu, border, 0xff00ff00u, shadow, size,
+                           borderSize, wxPoint(2, 3), 0x80000000u))
         << path;
     return font;
 }
