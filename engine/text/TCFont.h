@@ -17,6 +17,7 @@
 #include <vector>
 
 class FXTag;
+struct QueuedText;
 class TFontManager;
 class TFontPicture;
 class TFreetypeFont;
@@ -85,6 +86,8 @@ private:
     int32_t BitmapLineWidth(const wchar_t* text, size_t count) const;
     void BitmapLines(const wxString& text, std::vector<wxString>& lines) const;
     void PrepareAtlas();
+    QueuedText* QueueDraw(const float* matrix, int32_t alignment, wxPoint position, int32_t colour,
+                          float alpha, bool useMatrix);
     void DrawBitmapLine(const wxString& line, int32_t x, int32_t y, int32_t colour, float alpha, bool drawIt);
     int32_t VerticalSpacing() const;
 };
@@ -101,5 +104,7 @@ bool LoadFreetypeFromObject(TFreetypeFont& font, const TTesObjRef& object, float
 void PrepareGameFreetypeFont(TFreetypeFont& font, const TTesObjRef& object, float scale);
 // "Failed to create Freetype font '%s' (id: %d) with font file '%s'".
 void LogFreetypeFontFailure(const TTesObjRef& object);
+// A draw's colour (-1 keeps the font's) and opacity; the colour before it is kept.
+void UseDrawColour(TFreetypeFont& font, int32_t colour, float alpha);
 // The start x of a line of width w in a block of width widest anchored at x.
 int32_t AlignedLineStart(int32_t alignment, int32_t x, int32_t w, int32_t widest);

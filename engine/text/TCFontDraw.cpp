@@ -90,6 +90,31 @@ std::vector<region> TextRegionsFromTags(const std::vector<FXTag*>* tags) {
     return regions;
 }
 
+// While multi-resolution text is on, a TrueType draw is recorded instead: the
+// record of the fields every draw shares, or null when drawing now.
+QueuedText* TCFont::QueueDraw(const float* matrix, int32_t alignment, wxPoint position, int32_t colour,
+                              float alpha, bool useMatrix) {
+    if (!MultiresolutionTextOn()) return nullptr;
+    QueuedText& record = TextQueue().emplace_back();
+    record.useMatrix = useMatrix;
+    record.colour = colour;
+    record.alpha = alpha;
+    record.anchorX = float(position.x);
+    record.anchorY = float(position.y);
+    record.alignment = alignment;
+    if (matrix != nullptr) std::memcpy(record.matrix, matrix, sizeof(record.matrix));
+    record.font = this;
+    return &record;
+}
+
+void UseDrawColour(TFreetypeFont& font, int32_t colour, float alpha) {
+    if (colour != -1) {
+        font.previousColour = font.colour;
+        font.colour = uint32_t(colour);
+    }
+    font.opacity = alpha;
+}
+
 void TCFont::PrepareAtlas() {
     if (!m_picture || m_picture->HasTexture() || !m_picture->LoadPixels()) return;
     const uint8_t* pixels = m_picture->GetPixels();
@@ -158,26 +183,12 @@ void TCFont::DrawText(const float* matrix, const wxString& text, int32_t alignme
     if (!useMatrix) position = Transformed(matrix, position);
     if (m_truetype) {
         TFreetypeFont& font = *m_truetype;
-        const bool queued = MultiresolutionTextOn();
-        QueuedText* record = nullptr;
-        if (queued) {
-            record = &TextQueue().emplace_back();
-            record->useMatrix = useMatrix;
-            record->colour = colour;
-            record->alpha = alpha;
-            record->anchorX = float(position.x);
-            record->anchorY = float(position.y);
-            record->alignment = alignment;
-            if (matrix != nullptr) std::memcpy(record->matrix, matrix, sizeof(record->matrix));
-            record->font = this;
+        QueuedText* record = QueueDraw(matrix, alignment, position, colour, alpha, useMatrix);
+        if (record != nullptr) {
             record->text = text;
             record->advances = font.CharAdvances(text);
         }
-        if (colour != -1) {
-            font.previousColour = font.colour;
-            font.colour = uint32_t(colour);
-        }
-        font.opacity = alpha;
+        UseDrawColour(font, colour, alpha);
         const std::string utf8 = text.ToUtf8();
         const int32_t w = font.RunWidth(utf8.data(), utf8.data() + utf8.size());
         int32_t x = position.x;
@@ -276,32 +287,18 @@ void TCFont::DrawLines(const float* matrix, const std::vector<wxString>& lines,
     }
     TFreetypeFont& font = *m_truetype;
     const std::vector<region> regions = TextRegionsFromTags(tags);
-    const bool queued = MultiresolutionTextOn();
-    QueuedText* record = nullptr;
-    if (queued) {
-        record = &TextQueue().emplace_back();
-        record->useMatrix = useMatrix;
-        record->colour = colour;
-        record->alpha = alpha;
-        record->anchorX = float(position.x);
-        record->anchorY = float(position.y);
+    QueuedText* record = QueueDraw(matrix, alignment, position, colour, alpha, useMatrix);
+    if (record != nullptr) {
         record->lines = lines;
         record->hasLines = true;
         if (lineStarts != nullptr) record->lineStarts = *lineStarts;
         if (tags != nullptr)
             for (FXTag* tag : *tags)
                 record->tags.push_back(tag->Clone());
-        record->alignment = alignment;
-        if (matrix != nullptr) std::memcpy(record->matrix, matrix, sizeof(record->matrix));
-        record->font = this;
         record->lineIndex = lineIndex;
         record->advances = font.LineCharAdvances(lines, &regions, lineStarts);
     }
-    if (colour != -1) {
-        font.previousColour = font.colour;
-        font.colour = uint32_t(colour);
-    }
-    font.opacity = alpha;
+    UseDrawColour(font, colour, alpha);
     const int32_t x0 = int32_t(std::round(float(position.x)));
     float y = float(position.y);
     const int32_t vertical = VerticalSpacing();

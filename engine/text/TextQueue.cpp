@@ -59,11 +59,7 @@ void DrawRecord(const QueuedText& record, float scale, const float screen[9]) {
     const TCFont& object = *record.font;
     TFreetypeFont* font = ScaledFontFor(object, scale);
     if (font == nullptr) return;
-    if (record.colour != -1) {
-        font->previousColour = font->colour;
-        font->colour = uint32_t(record.colour);
-    }
-    font->opacity = record.alpha;
+    UseDrawColour(*font, record.colour, record.alpha);
     std::vector<FXTag*> tags;
     for (const auto& tag : record.tags)
         tags.push_back(tag.get());
