@@ -38,14 +38,14 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
     if (place.width == 0) return TAtlasPlace();
     m_packer.Commit(place);
     m_usedArea += int64_t(width + 1) * int64_t(height + 1);
-    const int32_t upWidth = std::min(width + 1, m_width - place.x);
-    const int32_t upHeight = std::min(height + 1, m_height - place.y);
-    m_padded.assign(size_t(upWidth) * size_t(upHeight) * 4, 0);
-    const int32_t copyWidth = std::min(width, upWidth);
-    for (int32_t row = 0; row < std::min(height, upHeight); ++row)
-        std::memcpy(&m_padded[size_t(row) * size_t(upWidth) * 4], rgba + size_t(row) * size_t(width) * 4,
-                    size_t(copyWidth) * 4);
     if (m_texture) {
+        const int32_t upWidth = std::min(width + 1, m_width - place.x);
+        const int32_t upHeight = std::min(height + 1, m_height - place.y);
+        m_padded.assign(size_t(upWidth) * size_t(upHeight) * 4, 0);
+        const int32_t copyWidth = std::min(width, upWidth);
+        for (int32_t row = 0; row < std::min(height, upHeight); ++row)
+            std::memcpy(&m_padded[size_t(row) * size_t(upWidth) * 4], rgba + size_t(row) * size_t(width) * 4,
+                        size_t(copyWidth) * 4);
         TMutexLocker lock(&GetTextDrawHost().GraphicsMutex());
         m_texture->UploadRect(place.x, place.y, upWidth, upHeight, m_padded.data());
     }

@@ -22,7 +22,8 @@ public:
 
 private:
     std::vector<TPackRect> m_free;
+    std::vector<TPackRect> m_added; // reused between commits
+    std::vector<TPackRect> m_kept;
 
     void Split(const TPackRect& freeRect, const TPackRect& placed, std::vector<TPackRect>& out) const;
-    void Prune();
 };
