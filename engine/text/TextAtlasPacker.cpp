@@ -55,7 +55,8 @@ void TextAtlasPacker::Commit(const TPackRect& placed) {
     for (size_t a = 0; a < m_added.size(); ++a) {
         bool contained = false;
         for (size_t b = 0; b < m_added.size() && !contained; ++b)
-            contained = b != a && Contains(m_added[b], m_added[a]) && !(Contains(m_added[a], m_added[b]) && b > a);
+            contained =
+                b != a && Contains(m_added[b], m_added[a]) && !(Contains(m_added[a], m_added[b]) && b > a);
         for (size_t f = 0; f < m_free.size() && !contained; ++f)
             contained = Contains(m_free[f], m_added[a]);
         if (!contained) m_kept.push_back(m_added[a]);
@@ -79,7 +80,8 @@ void TextAtlasPacker::Commit(const TPackRect& placed) {
 
 void TextAtlasPacker::Split(const TPackRect& r, const TPackRect& p, std::vector<TPackRect>& out) const {
     if (p.x > r.x) out.push_back({r.x, r.y, p.x - r.x, r.height});
-    if (p.x + p.width < r.x + r.width) out.push_back({p.x + p.width, r.y, r.x + r.width - p.x - p.width, r.height});
+    if (p.x + p.width < r.x + r.width)
+        out.push_back({p.x + p.width, r.y, r.x + r.width - p.x - p.width, r.height});
     if (p.y > r.y) out.push_back({r.x, r.y, r.width, p.y - r.y});
     if (p.y + p.height < r.y + r.height)
         out.push_back({r.x, p.y + p.height, r.width, r.y + r.height - p.y - p.height});

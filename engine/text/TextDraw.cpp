@@ -49,18 +49,20 @@ void SetColour(TShader& shader, const char* name, const TRgba& c) {
     shader.SetVec4(name, c.r, c.g, c.b, c.a);
 }
 
-// "effects[%d].x_y_sX_sY" and its three siblings for every slot, made once.
+// The four records of every slot, by the names the effects shader declares:
+// "pseffects[s]" (cut, smooth, dirx, diry) and three entries of "effects"
+// per slot (x, y, sX, sY; the colour; rZ, cX, cY). Made once.
 struct TEffectUniformNames {
-    char cut[kEffectSlotCount][48];
-    char offset[kEffectSlotCount][48];
-    char colour[kEffectSlotCount][48];
-    char rotation[kEffectSlotCount][48];
+    char cut[kEffectSlotCount][24];
+    char offset[kEffectSlotCount][24];
+    char colour[kEffectSlotCount][24];
+    char rotation[kEffectSlotCount][24];
     TEffectUniformNames() {
         for (int32_t s = 0; s < kEffectSlotCount; ++s) {
-            std::snprintf(cut[s], sizeof(cut[s]), "pseffects[%d].cut_smooth_dirx_diry", s);
-            std::snprintf(offset[s], sizeof(offset[s]), "effects[%d].x_y_sX_sY", s);
-            std::snprintf(colour[s], sizeof(colour[s]), "effects[%d].color", s);
-            std::snprintf(rotation[s], sizeof(rotation[s]), "effects[%d].rZ_cX_cY_", s);
+            std::snprintf(cut[s], sizeof(cut[s]), "pseffects[%d]", s);
+            std::snprintf(offset[s], sizeof(offset[s]), "effects[%d]", 3 * s);
+            std::snprintf(colour[s], sizeof(colour[s]), "effects[%d]", 3 * s + 1);
+            std::snprintf(rotation[s], sizeof(rotation[s]), "effects[%d]", 3 * s + 2);
         }
     }
 };

@@ -258,8 +258,8 @@ TEST(TextAtlasPackerTest, PlacesBottomLeftWithoutOverlapsUntilFull) {
         packer.Commit(place);
         EXPECT_TRUE(place.x >= 0 && place.y >= 0 && place.x + w <= 64 && place.y + h <= 64);
         for (const TPackRect& other : placed)
-            EXPECT_FALSE(place.x < other.x + other.width && other.x < place.x + w && place.y < other.y + other.height &&
-                         other.y < place.y + h);
+            EXPECT_FALSE(place.x < other.x + other.width && other.x < place.x + w &&
+                         place.y < other.y + other.height && other.y < place.y + h);
         placed.push_back(place);
     }
     EXPECT_GT(placed.size(), 20u);

@@ -131,9 +131,9 @@ TEST_F(TextDraw, FortyFiveEffectGroupsAreDrawnInTwoChunksWithGroupFortyInSlotZer
     const auto firstDraw = std::find_if(
         calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("IndexedTriangles", 0) == 0; });
     ASSERT_NE(firstDraw, calls.end());
-    EXPECT_NE(std::find(firstDraw, calls.end(), "Uniform effects 0 1 0 1"), calls.end())
+    EXPECT_NE(std::find(firstDraw, calls.end(), "Uniform effects[1] 0 1 0 1"), calls.end())
         << "group 40's colour (green) in slot 0";
-    EXPECT_EQ(std::find(calls.begin(), firstDraw, "Uniform effects 0 1 0 1"), firstDraw);
+    EXPECT_EQ(std::find(calls.begin(), firstDraw, "Uniform effects[1] 0 1 0 1"), firstDraw);
 }
 
 TEST_F(TextDraw, ATextLongerThanTheStagingAreaGoesUpInWindows) {

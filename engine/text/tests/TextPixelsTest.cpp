@@ -6,6 +6,7 @@
 #include "TextTestSupport.h"
 
 #include "render/backend/TGraphicsSubSystemGL.h"
+#include "text/FXTag.h"
 
 using namespace texttest;
 
@@ -88,6 +89,29 @@ TEST_F(TextPixels, AColourRegionPaintsItsLettersInItsColour) {
     const auto left = Brightest(0, split);
     const auto right = Brightest(split, 64);
     EXPECT_EQ(left, (std::array<int32_t, 3>{255, 255, 255}));
+    EXPECT_EQ(right[0], 0);
+    EXPECT_EQ(right[1], 255);
+}
+
+TEST_F(TextPixels, EffectTagsColourAndHideTheirGlyphsThroughTheEffectsShader) {
+    auto font = std::make_unique<TFreetypeFont>();
+    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0xffffffffu, false, 0, false, 30, 0, wxPoint(), 0));
+    ColorTag green;
+    green.startIndex = 1;
+    green.endIndex = 2;
+    green.Parse({L"#00ff00"});
+    TransitionTag hidden; // a fade that has not started: alpha 0
+    hidden.startIndex = 0;
+    hidden.endIndex = 1;
+    hidden.coveredText = L"H";
+    hidden.Parse({L"t", L"Fade", L"LinearIn"});
+    std::vector<region> regions = {{0, 1}, {1, 2}};
+    hidden.Apply(regions[0]);
+    green.Apply(regions[1]);
+    font->RenderString(2, 4, "HH", 1.0f, nullptr, true, nullptr, &regions, 0, nullptr);
+    const int32_t split = 2 + font->GetGlyph('H').advance;
+    EXPECT_EQ(Brightest(0, split), (std::array<int32_t, 3>{0, 0, 0}));
+    const auto right = Brightest(split, 64);
     EXPECT_EQ(right[0], 0);
     EXPECT_EQ(right[1], 255);
 }
