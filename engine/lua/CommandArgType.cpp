@@ -13,6 +13,8 @@ const wchar_t* const ArgumentTypeNames[] = {
     L"tesobjectlist", L"textlist",  L"boollist", L"variant",    L"table",
 };
 
+// One form per line, however long.
+// clang-format off
 const wchar_t* const ArgumentTypeForms[] = {
     L"NONE",
     L"true|false",
@@ -31,14 +33,14 @@ const wchar_t* const ArgumentTypeForms[] = {
     L"{{x=int,y=int,width=int,height=int},...}",
     L"{\"string1\",\"string2\",...}",
     L"",
-    L"{{x=xval1,y=yval1,path=\"string\",cutting={x=int,y=int,width=int,height=int},transparent={x=int,y=int}}"
-    L",...}",
+    L"{{x=xval1,y=yval1,path=\"string\",cutting={x=int,y=int,width=int,height=int},transparent={x=int,y=int}},...}",
     L"{\"object path1\"|\"object id1\"|object1,...}",
     L"{{text=\"string\",sound=\"string\",language=intlang},...}",
     L"",
     L"VARIANT",
     L"",
 };
+// clang-format on
 
 static_assert(std::size(ArgumentTypeNames) == kArgRawTable + 1);
 static_assert(std::size(ArgumentTypeForms) == kArgRawTable + 1);

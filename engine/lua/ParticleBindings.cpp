@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 #include "animation/ParticleNode.h"
@@ -90,7 +91,9 @@ TFloatList ReadNumbers(lua_State* L, int index) {
 void SetNodeInt(lua_State* L, ParticleNode& node, const TNodeIntSetting& setting, int index) {
     // A number without an exact integer value reads as 0.
     const lua_Integer value = lua_tointegerx(L, index, nullptr);
-    if (setting.limit > 0 && value > setting.limit) {
+    // Checked before the value is cut to 32 bits, which could make a huge
+    // negative number a huge positive one.
+    if (setting.limit > 0 && (value > setting.limit || value < std::numeric_limits<int32_t>::min())) {
         if (GetLogLevel() >= 0)
             Log(0, L"Particle system: %s %lld refused, the limit is %d",
                 wxString::FromCStr(setting.name).wc_str(), static_cast<long long>(value), setting.limit);

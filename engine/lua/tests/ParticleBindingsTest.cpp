@@ -238,6 +238,9 @@ TEST_F(ParticleBindingsTest, WarmupAndMaximumHaveCaps) {
               std::string::npos);
     EXPECT_NE(log.Text().find("Particle system: maximum 1099511627776 refused, the limit is 100000"),
               std::string::npos);
+    // Cut to 32 bits, this would be a warm-up of 2^31 - 1 steps.
+    ASSERT_EQ(Run("ps2 = particleSystem:new({warmup = -2^32 - 2^31 - 1})"), "");
+    EXPECT_TRUE(Node("ps2")->steps.empty());
     ASSERT_EQ(Run("ps.maximum = 100000"), "");
     EXPECT_EQ(node->maximum, 100000);
 }
