@@ -27,13 +27,14 @@
 
 namespace {
 
-const char* const kKeys[] = {"x",     "y",        "width",    "height",  "path",   "text",        "sound",
-                             "flags", "language", "position", "pause",   "mode",   "m",           "q",
-                             "reset", "r",        "emitter",  "images",  "warmup", "emitterType", "imageCenter",
-                             "image", "imageType", "center",  "maximum", "loops",  "velocity",    "transferMode"};
-const char* const kTexts[] = {"",         "(0,1)",  "(-1,-1)", "(-1,5)", "Scenes[Hall]", "Game", "tespath:a/b.png",
-                              "point",    "image",  "alpha",   "add",    "rnd",          "x",    "Scenes[Hall].x",
-                              "(2,-2)",   "a.png",  "line",    "basic"};
+const char* const kKeys[] = {"x",       "y",           "width",       "height",      "path",      "text",
+                             "sound",   "flags",       "language",    "position",    "pause",     "mode",
+                             "m",       "q",           "reset",       "r",           "emitter",   "images",
+                             "warmup",  "emitterType", "imageCenter", "image",       "imageType", "center",
+                             "maximum", "loops",       "velocity",    "transferMode"};
+const char* const kTexts[] = {
+    "",      "(0,1)", "(-1,-1)", "(-1,5)", "Scenes[Hall]",   "Game",   "tespath:a/b.png", "point", "image",
+    "alpha", "add",   "rnd",     "x",      "Scenes[Hall].x", "(2,-2)", "a.png",           "line",  "basic"};
 
 constexpr int kMaxDepth = 3;
 constexpr int kMaxEntries = 6;
@@ -51,7 +52,8 @@ int ProbeEntry(lua_State* L) {
 void RegisterProbe(lua_State* L) {
     auto syntax = std::make_unique<TCommandSyntax>();
     syntax->AddArgument(kArgVariant, true);
-    for (int32_t type = kScriptBool; type <= kArgRawTable; ++type) syntax->AddArgument(type, false);
+    for (int32_t type = kScriptBool; type <= kArgRawTable; ++type)
+        syntax->AddArgument(type, false);
     syntax->AddFlag(L"m", L"mode", kScriptInt, false);
     syntax->AddFlag(L"q", L"quiet", kScriptBool, false);
     syntax->AddFlag(L"p", L"path", kScriptPath, false);
@@ -116,7 +118,8 @@ void CallCommand(lua_State* L, FuzzedDataProvider& input) {
     static const char* const commands[] = {"getObject", "getTime", "probe"};
     lua_getglobal(L, input.PickValueInArray(commands));
     const int arguments = input.ConsumeIntegralInRange(0, 5);
-    for (int i = 0; i < arguments; ++i) PushValue(L, input, 0);
+    for (int i = 0; i < arguments; ++i)
+        PushValue(L, input, 0);
     lua_pcall(L, arguments, LUA_MULTRET, 0);
 }
 

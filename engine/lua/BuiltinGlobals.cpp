@@ -10,8 +10,8 @@ namespace {
 // 1024 chains never need rehashing.
 constexpr size_t kBuckets = 1024;
 
-TFixedHashMap<wxString, char>& BuiltinGlobalSet() {
-    static TFixedHashMap<wxString, char> set(kBuckets);
+TFixedHashMap<wxString, char, kBuckets>& BuiltinGlobalSet() {
+    static TFixedHashMap<wxString, char, kBuckets> set;
     return set;
 }
 

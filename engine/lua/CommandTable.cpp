@@ -1,6 +1,7 @@
 #include "lua/CommandTable.h"
 
 #include <string>
+#include <string_view>
 
 #include "lua/CommandArguments.h"
 #include "lua/FixedHashMap.h"
@@ -16,10 +17,10 @@ namespace {
 // A few hundred commands between the engine and the editor.
 constexpr size_t kCommandBuckets = 128;
 
-using TCommandTable = TFixedHashMap<std::string, std::unique_ptr<TCommandSyntax>>;
+using TCommandTable = TFixedHashMap<std::string, std::unique_ptr<TCommandSyntax>, kCommandBuckets>;
 
 TCommandTable& CommandTable() {
-    static TCommandTable table(kCommandBuckets);
+    static TCommandTable table;
     return table;
 }
 
@@ -33,7 +34,7 @@ bool RegisterCommandSyntax(const wxString& name, std::unique_ptr<TCommandSyntax>
 }
 
 const TCommandSyntax* FindCommandSyntax(const char* name) {
-    const std::unique_ptr<TCommandSyntax>* syntax = CommandTable().Find(name);
+    const std::unique_ptr<TCommandSyntax>* syntax = CommandTable().Find(std::string_view(name));
     return syntax ? syntax->get() : nullptr;
 }
 

@@ -22,6 +22,6 @@ uint64_t OneAtATimeHash(const wxString& key) {
     return Hash(key.wc_str(), key.Len());
 }
 
-uint64_t OneAtATimeHash(const std::string& key) {
+uint64_t OneAtATimeHash(std::string_view key) {
     return Hash(reinterpret_cast<const signed char*>(key.data()), key.size());
 }

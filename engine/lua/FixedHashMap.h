@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,23 +19,27 @@
 // One-at-a-time hash in 64 bits; wide texts hash their 32-bit units and byte
 // texts their bytes, each taken as a signed value.
 uint64_t OneAtATimeHash(const wxString& key);
-uint64_t OneAtATimeHash(const std::string& key);
+uint64_t OneAtATimeHash(std::string_view key);
 
-template <class Key, class Value> class TFixedHashMap {
+template <class Key, class Value, size_t Buckets> class TFixedHashMap {
+    static_assert(Buckets > 0);
+
 public:
     struct Entry {
         Key key;
         Value value;
     };
 
-    explicit TFixedHashMap(size_t bucketCount) : m_bucketCount(bucketCount) {}
-
-    Value* Find(const Key& key) {
+    // Lookups take the key or anything that hashes and compares like it (a
+    // string_view for byte keys), so a lookup by a C string copies nothing.
+    template <class View> Value* Find(const View& key) {
         Entry* entry = FindEntry(key);
         return entry ? &entry->value : nullptr;
     }
-    const Value* Find(const Key& key) const { return const_cast<TFixedHashMap*>(this)->Find(key); }
-    bool Contains(const Key& key) const { return Find(key) != nullptr; }
+    template <class View> const Value* Find(const View& key) const {
+        return const_cast<TFixedHashMap*>(this)->Find(key);
+    }
+    template <class View> bool Contains(const View& key) const { return Find(key) != nullptr; }
 
     // Adds the key at the end of its chain; false (nothing changed) when the
     // key is there already.
@@ -61,26 +66,25 @@ public:
     // Visits every entry in index order.
     template <class Visit> void ForEach(Visit&& visit) const {
         if (!m_buckets) return;
-        for (size_t b = 0; b < m_bucketCount; ++b)
+        for (size_t b = 0; b < Buckets; ++b)
             for (const Entry& entry : m_buckets[b])
                 visit(entry.key, entry.value);
     }
 
-    size_t BucketOf(const Key& key) const { return OneAtATimeHash(key) % m_bucketCount; }
+    template <class View> size_t BucketOf(const View& key) const { return OneAtATimeHash(key) % Buckets; }
 
 private:
     std::vector<Entry>& Chain(const Key& key) {
-        if (!m_buckets) m_buckets = std::make_unique<std::vector<Entry>[]>(m_bucketCount);
+        if (!m_buckets) m_buckets = std::make_unique<std::vector<Entry>[]>(Buckets);
         return m_buckets[BucketOf(key)];
     }
-    Entry* FindEntry(const Key& key) {
+    template <class View> Entry* FindEntry(const View& key) {
         if (!m_buckets) return nullptr;
         for (Entry& entry : m_buckets[BucketOf(key)])
             if (entry.key == key) return &entry;
         return nullptr;
     }
 
-    size_t m_bucketCount;
     size_t m_count = 0;
     std::unique_ptr<std::vector<Entry>[]> m_buckets;
 };

@@ -63,8 +63,9 @@ bool CmdGetObject::Execute() {
 }
 
 bool CmdGetTime::Run() {
+    static const wxString name = L"reset";
     TScriptValue* reset = nullptr;
-    m_reset = GetFlagValue(L"reset", &reset) && reset->GetBool();
+    m_reset = GetFlagValue(name, &reset) && reset->GetBool();
     return Execute();
 }
 

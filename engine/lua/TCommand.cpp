@@ -4,7 +4,7 @@
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
 
-TCommandArguments::TCommandArguments() : flags(kFlagIndexBuckets) {}
+TCommandArguments::TCommandArguments() = default;
 TCommandArguments::~TCommandArguments() = default;
 
 TCommand::~TCommand() = default;
@@ -15,20 +15,29 @@ bool TCommand::GetArgument(size_t index, TScriptValue** out) {
     return true;
 }
 
-TScriptValue* TCommand::GetFlag(wxString& name) {
-    if (name.Len() <= kMaxShortFlagName) {
-        wxString given = name;
-        if (!m_arguments.syntax || !m_arguments.syntax->ShortToLongName(name)) {
-            if (GetLogLevel() >= 0) Log(0, L"Invalid flag \"%s\".", given.wc_str());
-            return nullptr;
-        }
-    }
+TScriptValue* TCommand::FlagByLongName(const wxString& name) {
     std::unique_ptr<TScriptValue>* value = m_arguments.flags.Find(name);
     return value ? value->get() : nullptr;
 }
 
-bool TCommand::GetFlagValue(wxString name, TScriptValue** out) {
-    TScriptValue* value = GetFlag(name);
+TScriptValue* TCommand::GetFlag(wxString& name) {
+    if (name.Len() > kMaxShortFlagName) return FlagByLongName(name);
+    wxString given = name;
+    if (!m_arguments.syntax || !m_arguments.syntax->ShortToLongName(name)) {
+        if (GetLogLevel() >= 0) Log(0, L"Invalid flag \"%s\".", given.wc_str());
+        return nullptr;
+    }
+    return FlagByLongName(name);
+}
+
+bool TCommand::GetFlagValue(const wxString& name, TScriptValue** out) {
+    TScriptValue* value = nullptr;
+    if (name.Len() > kMaxShortFlagName) {
+        value = FlagByLongName(name);
+    } else {
+        wxString shortName = name;
+        value = GetFlag(shortName);
+    }
     if (!value || !out) return false;
     *out = value;
     return true;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "lua/FixedHashMap.h"
+#include "lua/TCommandSyntax.h"
 #include "platform/wxString.h"
 
-class TCommandSyntax;
 class TScriptValue;
 
 // One parsed call: the values of the positional arguments the call gave, in
@@ -24,7 +24,7 @@ struct TCommandArguments {
     TCommandArguments& operator=(const TCommandArguments&) = delete;
 
     const TCommandSyntax* syntax = nullptr; // owned by the command table
-    TFixedHashMap<wxString, std::unique_ptr<TScriptValue>> flags;
+    TFixedHashMap<wxString, std::unique_ptr<TScriptValue>, kFlagIndexBuckets> flags;
     std::vector<std::unique_ptr<TScriptValue>> arguments;
 };
 
@@ -56,7 +56,7 @@ public:
     // turned into the long one in name); null when it was not given, and
     // logged for a short name the syntax does not know.
     TScriptValue* GetFlag(wxString& name);
-    bool GetFlagValue(wxString name, TScriptValue** out);
+    bool GetFlagValue(const wxString& name, TScriptValue** out);
     // The long name of the given flag at a position of the flag index.
     bool GetFlagNameAt(size_t position, wxString& out) const;
     // The bool of the flag "edit"; false when not given.
@@ -75,6 +75,8 @@ protected:
     void SetCommandCaption(const wxString& text) { m_commandCaption = text; }
 
 private:
+    TScriptValue* FlagByLongName(const wxString& name);
+
     TCommandArguments m_arguments;
     wxString m_commandString;
     wxString m_callerCaption;

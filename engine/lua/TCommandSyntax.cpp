@@ -12,7 +12,7 @@ void LogSyntaxError(const wchar_t* message) {
 
 } // namespace
 
-TCommandSyntax::TCommandSyntax() : m_byShortName(kFlagIndexBuckets), m_byLongName(kFlagIndexBuckets) {}
+TCommandSyntax::TCommandSyntax() = default;
 
 TCommandSyntax::~TCommandSyntax() = default;
 

@@ -91,8 +91,8 @@ private:
     void AddFlagRecord(std::unique_ptr<TCommandFlag> flag);
 
     std::vector<wxString> m_flagOrder;
-    TFixedHashMap<wxString, std::unique_ptr<TCommandFlag>> m_byShortName;
-    TFixedHashMap<wxString, TCommandFlag*> m_byLongName;
+    TFixedHashMap<wxString, std::unique_ptr<TCommandFlag>, kFlagIndexBuckets> m_byShortName;
+    TFixedHashMap<wxString, TCommandFlag*, kFlagIndexBuckets> m_byLongName;
     std::vector<int32_t> m_argumentTypes;
     int32_t m_mandatoryCount = 0;
     wxString m_version;

@@ -41,7 +41,7 @@ TEST(FixedHashMapTest, HashesWideUnitsAndSignedBytesLikeTheDefinition) {
 }
 
 TEST(FixedHashMapTest, WalksBucketsUpwardsAndChainsInInsertionOrder) {
-    TFixedHashMap<wxString, int> map(16);
+    TFixedHashMap<wxString, int, 16> map;
     // Names that share a bucket keep the order they came in.
     std::vector<wxString> names;
     for (int i = 0; names.size() < 3; ++i) {
