@@ -43,44 +43,19 @@ bool CanPush(const TScriptValue& value) {
     }
 }
 
+// Floats go through single precision; every argument is exactly one value.
 void PushArgument(lua_State* L, const TScriptValue& value) {
-    switch (value.Kind()) {
-    case kScriptBool:
-        lua_pushboolean(L, value.GetBool());
-        return;
-    case kScriptInt:
-        lua_pushinteger(L, value.GetInt());
-        return;
-    case kScriptFloat:
+    if (value.Kind() == kScriptFloat) {
         lua_pushnumber(L, value.GetFloat());
         return;
-    case kScriptPoint:
-        PushLuaPointTable(L, value.GetPoint());
-        return;
-    case kScriptRect:
-        PushLuaRectTable(L, value.GetRect());
-        return;
-    case kScriptString:
-        lua_pushstring(L, value.GetString().ToUtf8().c_str());
-        return;
-    case kScriptPath:
-        lua_pushstring(L, value.GetPath().ToUtf8().c_str());
-        return;
-    case kScriptObject:
-        PushObjectRef(L, value.GetObject());
-        return;
-    case kScriptIntList:
-        PushLuaIntList(L, value.GetIntList());
-        return;
-    case kScriptFloatList:
-        PushLuaFloatList(L, value.GetFloatList());
-        return;
-    case kScriptStringList:
-        PushLuaStringList(L, value.GetStringList());
-        return;
-    default:
+    }
+    if (value.Kind() == kScriptObject) {
+        PushObjectRef(L, value.GetObject()); // no object: the empty object
         return;
     }
+    const int before = lua_gettop(L);
+    PushScriptValue(L, value);
+    if (lua_gettop(L) == before) lua_newtable(L); // a list without elements
 }
 
 // What a result of the kind must be, as the messages say it.
