@@ -45,13 +45,18 @@ bool CanPush(const TScriptValue& value) {
 
 // Floats go through single precision; every argument is exactly one value.
 void PushArgument(lua_State* L, const TScriptValue& value) {
-    if (value.Kind() == kScriptFloat) {
+    switch (value.Kind()) {
+    case kScriptInt:
+        lua_pushinteger(L, value.GetInt());
+        return;
+    case kScriptFloat:
         lua_pushnumber(L, value.GetFloat());
         return;
-    }
-    if (value.Kind() == kScriptObject) {
+    case kScriptObject:
         PushObjectRef(L, value.GetObject()); // no object: the empty object
         return;
+    default:
+        break;
     }
     const int before = lua_gettop(L);
     PushScriptValue(L, value);
@@ -99,10 +104,14 @@ bool ConvertResult(lua_State* L, TScriptValue& result) {
         if (!lua_isboolean(L, -1)) return false;
         result.SetBool(lua_toboolean(L, -1) != 0);
         return true;
-    case kScriptInt:
-        if (!lua_isnumber(L, -1)) return false;
-        result.SetInt(static_cast<int32_t>(lua_tointegerx(L, -1, nullptr)));
+    case kScriptInt: {
+        // A number without an exact integer value gives 0.
+        int isInteger = 0;
+        const lua_Integer value = lua_tointegerx(L, -1, &isInteger);
+        if (!isInteger && !lua_isnumber(L, -1)) return false;
+        result.SetInt(static_cast<int32_t>(value));
         return true;
+    }
     case kScriptFloat:
         if (!lua_isnumber(L, -1)) return false;
         result.SetFloat(lua_tonumberx(L, -1, nullptr));
