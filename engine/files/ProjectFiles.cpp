@@ -2,6 +2,7 @@
 
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/ProjectFormatHooks.h"
+#include "data/store/TRootLoadGuard.h"
 #include "data/store/TTable.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
@@ -120,11 +121,13 @@ bool SaveProject(TTessarline* root, const wxString& path, TProgressReceiver* pro
 bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path, const wxString& password,
                          int32_t kind, int32_t mode, int32_t* versionOut, TLoadListener* listener,
                          TProgressReceiver* progress) {
-    wxString oldFileName = root->GetFileNameRef(), oldProjectPath = root->GetProjectPath();
+    bool savegame = kind == 1;
+    // Only a complete load changes the root (TRootLoadGuard.h); a pass that
+    // does not empty the root first updates the objects it finds.
+    TRootLoadGuard guard(root, savegame || (mode != 0 && mode != 2));
     if (path.HasText()) root->SetProjectPath(path);
     root->SetFileName(path);
     auto started = std::chrono::steady_clock::now();
-    bool savegame = kind == 1;
     if (mode == 0 || mode == 2) EmptyForLoad(root, savegame);
     file.DetectFormat();
     file.SetFlag(savegame ? 1 : 0);
@@ -136,16 +139,14 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     if (!ok) {
         if (FormatLogEnabled(0))
             FormatLogError(L"Failed to load ked file %ls", wxFileName::GetNameOnly(path).wc_str());
-        // Nothing of a failed load may stay behind to be saved over the file.
-        EmptyForLoad(root, savegame);
-        root->ApplyPendingParents();
-        root->SetFileName(oldFileName);
-        root->SetProjectPath(oldProjectPath);
         return false;
     }
     if (FormatLogEnabled(2))
         FormatLog(2, L"Serialization finished. Needed time: %ld ms", long(Milliseconds(started)));
-    if (mode == 0) return true;
+    if (mode == 0) {
+        guard.Commit();
+        return true;
+    }
     started = std::chrono::steady_clock::now();
     root->ApplyPendingParents();
     if (FormatLogEnabled(2))
@@ -154,6 +155,7 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     root->SortBackReferences();
     if (FormatLogEnabled(2))
         FormatLog(2, L"SortLinks finished. Needed time: %ld ms", long(Milliseconds(started)));
+    guard.Commit();
     return true;
 }
 

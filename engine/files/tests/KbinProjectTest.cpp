@@ -275,11 +275,11 @@ TEST_F(KbinFiles, EveryTruncationFailsCleanly) {
         cuts.push_back(n);
     for (size_t n = 40; n < bytes.size(); n += bytes.size() / 37 + 1)
         cuts.push_back(n);
+    TTessarlineGame root;
+    const RootImage before(root);
     for (size_t n : cuts) {
-        TTessarlineGame root;
         EXPECT_FALSE(LoadBytes(root, bytes.substr(0, n))) << n;
-        for (TTable* table : root.GetTablesInOrder())
-            EXPECT_EQ(table->GetObjectCount(), 0) << n;
+        EXPECT_EQ(before.Diff(root), "") << n;
     }
 }
 
@@ -308,19 +308,20 @@ TEST_F(KbinFiles, UncompressedDataBlockLoads) {
     EXPECT_EQ(DiffRoots(source, root, false, false), "");
 }
 
-TEST_F(KbinFiles, ValueStreamCutAmongTheObjectsLeavesNoHalfFilledRoot) {
+TEST_F(KbinFiles, ValueStreamCutAmongTheObjectsLeavesTheRootAsItWas) {
     // Stored plain, the cut block passes the header checks and objects are
-    // made before the values run out; none of them may stay in the root.
+    // made before the values run out; none of them may stay in the root, and
+    // the project it held before stays whole.
     const std::vector<uint8_t> block = Inflated(bytes);
+    TTessarlineGame root;
+    FillRoot(root, 2);
+    root.SetFileName(wxString(L"previous.keb"));
+    const RootImage before(root);
     for (size_t keep : {block.size() / 2, block.size() * 3 / 4, block.size() - 1}) {
-        TTessarlineGame root;
-        root.SetFileName(wxString(L"previous.keb"));
         LogCapture log;
         EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, {block.begin(), block.begin() + keep}))) << keep;
         EXPECT_TRUE(log.Contains("File is corrupt.")) << keep << "\n" << log.Text();
-        for (TTable* table : root.GetTablesInOrder())
-            EXPECT_EQ(table->GetObjectCount(), 0) << keep << " table " << table->GetTableIndex();
-        EXPECT_EQ(root.GetFileNameRef().ToUtf8(), "previous.keb") << keep;
+        EXPECT_EQ(before.Diff(root), "") << keep;
     }
 }
 
@@ -329,13 +330,13 @@ TEST_F(KbinFiles, ValueStreamCutAtAnyByteOfTheLastObjectsIsRefused) {
     // in them is cut in its length, its count and its body.
     const std::vector<uint8_t> block = Inflated(bytes);
     const size_t from = block.size() > 600 ? block.size() - 600 : 0;
+    TTessarlineGame root;
+    const std::vector<int32_t> counts = ObjectCounts(root);
     for (size_t keep = from; keep < block.size(); ++keep) {
-        TTessarlineGame root;
         LogCapture log;
         EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, {block.begin(), block.begin() + keep}))) << keep;
         EXPECT_TRUE(log.Contains("File is corrupt.")) << keep << "\n" << log.Text();
-        for (TTable* table : root.GetTablesInOrder())
-            EXPECT_EQ(table->GetObjectCount(), 0) << keep << " table " << table->GetTableIndex();
+        EXPECT_EQ(ObjectCounts(root), counts) << keep;
     }
 }
 
