@@ -24,15 +24,6 @@ std::atomic<int> s_faultStep{-1};
 std::atomic<int> s_faultAt{0};
 std::atomic<int> s_faultError{0};
 
-// Counts the call; true (errno set) when the test seam fails this one.
-bool Faulted(TFileStep step) {
-    int index = static_cast<int>(step);
-    int count = s_stepCounts[index].fetch_add(1, std::memory_order_relaxed) + 1;
-    if (s_faultStep.load(std::memory_order_relaxed) != index || count != s_faultAt.load()) return false;
-    errno = s_faultError.load();
-    return true;
-}
-
 // A temporary file of a killed save may be removed once it is this old. The
 // age spares the short moment between a live save creating its file and
 // taking the lock on it.
@@ -92,7 +83,7 @@ void RemoveStaleTemporaries(const std::string& target) {
 bool SyncFolderOf(const std::string& path) {
     int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
-    bool synced = !Faulted(TFileStep::Sync) && fsync(fd) == 0;
+    bool synced = !FileStepFails(TFileStep::Sync) && fsync(fd) == 0;
     int error = errno;
     close(fd);
     errno = error;
@@ -100,6 +91,14 @@ bool SyncFolderOf(const std::string& path) {
 }
 
 } // namespace
+
+bool FileStepFails(TFileStep step) {
+    int index = static_cast<int>(step);
+    int count = s_stepCounts[index].fetch_add(1, std::memory_order_relaxed) + 1;
+    if (s_faultStep.load(std::memory_order_relaxed) != index || count != s_faultAt.load()) return false;
+    errno = s_faultError.load();
+    return true;
+}
 
 void ArmFileFault(TFileStep step, int nth, int error) {
     s_faultStep.store(-1);
@@ -133,7 +132,7 @@ bool TFileReplacement::Begin(const wxString& path, TReplaceBackup backup) {
     // Never a device, a folder or a pipe: renaming over it would replace it.
     if (exists && !S_ISREG(info.st_mode)) return Fail(L"it is not a regular file", EINVAL);
     std::string temporary;
-    int fd = Faulted(TFileStep::Create)
+    int fd = FileStepFails(TFileStep::Create)
                  ? -1
                  : CreateExclusiveFile(target + ".", kTemporarySuffix, 0666, temporary);
     if (fd < 0) return Fail(L"no temporary file could be made beside it", errno);
@@ -153,7 +152,7 @@ bool TFileReplacement::Begin(const wxString& path, TReplaceBackup backup) {
 
 size_t TFileReplacement::Write(const void* data, size_t size) {
     if (!m_file || m_error != 0) return 0;
-    if (Faulted(TFileStep::Write)) {
+    if (FileStepFails(TFileStep::Write)) {
         m_error = errno;
         return 0;
     }
@@ -167,11 +166,11 @@ size_t TFileReplacement::Write(const void* data, size_t size) {
 int TFileReplacement::FinishTemporary() {
     int error = m_error;
     if (error == 0 && std::ferror(m_file)) error = EIO;
-    if (error == 0 && (Faulted(TFileStep::Write) || std::fflush(m_file) != 0)) error = errno;
-    if (error == 0 && (Faulted(TFileStep::Sync) || fsync(fileno(m_file)) != 0)) error = errno;
+    if (error == 0 && (FileStepFails(TFileStep::Write) || std::fflush(m_file) != 0)) error = errno;
+    if (error == 0 && (FileStepFails(TFileStep::Sync) || fsync(fileno(m_file)) != 0)) error = errno;
     bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
-    if (error == 0 && (Faulted(TFileStep::Close) || !closed)) error = errno;
+    if (error == 0 && (FileStepFails(TFileStep::Close) || !closed)) error = errno;
     return error;
 }
 
@@ -182,10 +181,10 @@ bool TFileReplacement::KeepBackup() {
     if (access(target.c_str(), F_OK) != 0) return true;
     std::string backup = target + ".bak";
     std::string link = target + "." + RandomNamePart() + kTemporarySuffix;
-    if (Faulted(TFileStep::Link) || ::link(target.c_str(), link.c_str()) != 0)
+    if (FileStepFails(TFileStep::Link) || ::link(target.c_str(), link.c_str()) != 0)
         // No hard links here: a copy serves as well.
         return CopyFile(m_path, wxString::FromCStr(backup.c_str()));
-    if (!Faulted(TFileStep::Rename) && std::rename(link.c_str(), backup.c_str()) == 0) return true;
+    if (!FileStepFails(TFileStep::Rename) && std::rename(link.c_str(), backup.c_str()) == 0) return true;
     int error = errno;
     unlink(link.c_str());
     errno = error;
@@ -197,7 +196,7 @@ bool TFileReplacement::Commit() {
     if (int error = FinishTemporary()) return Fail(L"the new version could not be written in full", error);
     if (m_backup && !KeepBackup()) return Fail(L"the previous version could not be kept as .bak", errno);
     std::string target = m_path.ToUtf8();
-    if (Faulted(TFileStep::Rename) || std::rename(m_temporary.ToUtf8().c_str(), target.c_str()) != 0)
+    if (FileStepFails(TFileStep::Rename) || std::rename(m_temporary.ToUtf8().c_str(), target.c_str()) != 0)
         return Fail(L"the new version could not be moved into place", errno);
     m_temporary = wxString();
     // The rename cannot be taken back safely: the new version stays in place,

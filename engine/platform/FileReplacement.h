@@ -66,11 +66,14 @@ private:
     int m_error = 0; // of the first write that failed
 };
 
-// Test seam. Every step of a replacement counts its calls; a test makes the
-// nth call of a step from now on fail with an error number, as a full or
-// failing disk would, to drive each failure point of a save.
-enum class TFileStep { Create, Write, Sync, Close, Link, Rename, Count };
+// Test seam. Every step of a replacement (and every read of a disk file
+// through TFileStream) counts its calls; a test makes the nth call of a step
+// from now on fail with an error number, as a full or failing disk would, to
+// drive each failure point of a save.
+enum class TFileStep { Create, Write, Sync, Close, Link, Rename, Read, Count };
 void ArmFileFault(TFileStep step, int nth, int error);
+// Counts a call of the step; true, with errno set, when the seam fails it.
+bool FileStepFails(TFileStep step);
 // Disarms and zeroes every count.
 void ResetFileFaults();
 int GetFileStepCount(TFileStep step);

@@ -210,7 +210,8 @@ bool TFileStream::OpenRemote(const std::string& utf8Path) {
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
-    if (!m_remote) return m_file ? std::fread(buffer, 1, count, m_file) : 0;
+    if (!m_remote)
+        return m_file && !FileStepFails(TFileStep::Read) ? std::fread(buffer, 1, count, m_file) : 0;
     int64_t left = std::max<int64_t>(m_length - m_position, 0);
     if (m_content) {
         size_t n = static_cast<size_t>(
