@@ -152,12 +152,11 @@ bool TFileReplacement::Begin(const wxString& path, TReplaceBackup backup) {
 
 size_t TFileReplacement::Write(const void* data, size_t size) {
     if (!m_file || m_error != 0) return 0;
-    if (FileStepFails(TFileStep::Write)) {
-        m_error = errno;
-        return 0;
-    }
-    size_t written = std::fwrite(data, 1, size, m_file);
-    if (written != size) m_error = errno != 0 ? errno : EIO;
+    size_t written = FileStepFails(TFileStep::Write) ? 0 : std::fwrite(data, 1, size, m_file);
+    if (written == size) return written;
+    // Said at once, with the reason: callers give up on their own after it.
+    m_error = errno != 0 ? errno : EIO;
+    Report(L"the new version could not be written in full", m_error);
     return written;
 }
 
@@ -193,7 +192,12 @@ bool TFileReplacement::KeepBackup() {
 
 bool TFileReplacement::Commit() {
     if (!m_file) return false;
-    if (int error = FinishTemporary()) return Fail(L"the new version could not be written in full", error);
+    bool reported = m_error != 0;
+    if (int error = FinishTemporary()) {
+        if (!reported) return Fail(L"the new version could not be written in full", error);
+        Abandon();
+        return false;
+    }
     if (m_backup && !KeepBackup()) return Fail(L"the previous version could not be kept as .bak", errno);
     std::string target = m_path.ToUtf8();
     if (FileStepFails(TFileStep::Rename) || std::rename(m_temporary.ToUtf8().c_str(), target.c_str()) != 0)
@@ -219,11 +223,14 @@ void TFileReplacement::Release() {
     m_lock = -1;
 }
 
+void TFileReplacement::Report(const wchar_t* step, int error) const {
+    if (GetLogLevel() < 0) return;
+    wxString reason = wxString::FromCStr(std::strerror(error));
+    Log(0, L"couldn't save %s: %s [%s]", m_path.wc_str(), step, reason.wc_str());
+}
+
 bool TFileReplacement::Fail(const wchar_t* step, int error) {
-    if (GetLogLevel() >= 0) {
-        wxString reason = wxString::FromCStr(std::strerror(error));
-        Log(0, L"couldn't save %s: %s [%s]", m_path.wc_str(), step, reason.wc_str());
-    }
+    Report(step, error);
     Abandon();
     return false;
 }

@@ -39,7 +39,8 @@ public:
     // The temporary file, for seeks; writes go through Write.
     FILE* GetStream() const { return m_file; }
 
-    // Bytes written. A short write fails the replacement: Commit then refuses.
+    // Bytes written. A short write is logged and fails the replacement:
+    // Commit then refuses.
     size_t Write(const void* data, size_t size);
     // Puts the new version in place; false when anything failed, the target
     // then as it was. (Only when the folder cannot be synced after the rename
@@ -53,6 +54,7 @@ public:
     const wxString& GetTemporaryPath() const { return m_temporary; }
 
 private:
+    void Report(const wchar_t* step, int error) const;
     bool Fail(const wchar_t* step, int error);
     int FinishTemporary();
     bool KeepBackup();

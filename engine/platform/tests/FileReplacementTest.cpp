@@ -173,9 +173,9 @@ TEST_F(FaultSeam, AShortWriteMakesCommitRefuseEvenWhenTheCallerMissedIt) {
     TFileReplacement replacement;
     ASSERT_TRUE(replacement.Begin(W(dir / "f"), kKeepBackup));
     ArmFileFault(TFileStep::Write, 1, ENOSPC);
+    LogCapture log;
     replacement.Write("new", 3);
     replacement.Write("er", 2);
-    LogCapture log;
     EXPECT_FALSE(replacement.Commit());
     EXPECT_EQ(dir.Read("f"), "old");
     EXPECT_NE(log.Text().find("No space left on device"), std::string::npos) << log.Text();
