@@ -183,11 +183,13 @@ bool TFileReplacement::KeepBackup() {
     if (FileStepFails(TFileStep::Link) || ::link(target.c_str(), link.c_str()) != 0)
         // No hard links here: a copy serves as well.
         return CopyFile(m_path, wxString::FromCStr(backup.c_str()));
-    if (!FileStepFails(TFileStep::Rename) && std::rename(link.c_str(), backup.c_str()) == 0) return true;
+    bool renamed = !FileStepFails(TFileStep::Rename) && std::rename(link.c_str(), backup.c_str()) == 0;
     int error = errno;
+    // A rename between two names of one file does nothing: when another save
+    // has just made the same backup, our second name is still there.
     unlink(link.c_str());
     errno = error;
-    return false;
+    return renamed;
 }
 
 bool TFileReplacement::Commit() {
