@@ -5,10 +5,8 @@
 // that the allocator and the page cache are warm for both sides alike. Goals:
 // XML at most 3x the parse, binary at most 2x the inflate.
 
-#include "data/schema/TTessarlineGame.h"
-#include "data/store/FieldValue.h"
-#include "data/store/TTable.h"
-#include "data/store/TTessarlineObject.h"
+#include "bench_support.h"
+
 #include "files/ProjectFiles.h"
 #include "platform/Log.h"
 
@@ -27,42 +25,10 @@
 namespace {
 
 constexpr int kObjects = 100000;
-// Tables that hold most objects of a real game.
-constexpr int kTables[] = {20, 6, 7, 8, 10, 14, 28};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Fill(TTessarlineGame& root) {
-    for (int i = 0; i < kObjects; ++i) {
-        int table = kTables[i % std::size(kTables)];
-        TTesObjRef ref = root.CreateObject(table, TTesObjRef(), -1, false);
-        TTessarlineObject* o = ref.Get();
-        o->SetName(TUtf8String::FromCStr(("object " + std::to_string(i)).c_str()));
-        TTypeGroup* group = o->GetSchemaField();
-        group->CollectFields(false, false, true);
-        for (const TFieldDef* def : group->GetFieldListAddr()) {
-            void* slot = o->GetFieldAddress(def);
-            switch (def->GetType()) {
-            case kTypeInt:
-                *AsIntValue(slot) = i;
-                break;
-            case kTypeBool:
-                *AsBoolValue(slot) = i & 1;
-                break;
-            case kTypeFloat:
-                *AsFloatValue(slot) = float(i) * 0.5f;
-                break;
-            case kTypeString:
-                AsStringValue(slot)->AssignCStr("some text of the object");
-                break;
-            default:
-                break;
-            }
-        }
-    }
 }
 
 template <typename F> double Seconds(F f) {
@@ -106,7 +72,7 @@ void BM_ProjectLoading(benchmark::State& state) {
     std::string xml = folder + "/tes_bench_project.ked", kbin = folder + "/tes_bench_project.keb";
     {
         TTessarlineGame root;
-        Fill(root);
+        benchsupport::FillProject(root, kObjects);
         SaveProject(&root, wxString::FromStdString(xml), nullptr);
         SaveProject(&root, wxString::FromStdString(kbin), nullptr);
     }

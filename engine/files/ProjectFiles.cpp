@@ -12,7 +12,6 @@
 #include "files/TKedFile.h"
 #include "files/TXMLWriter.h"
 #include "files/XmlProjectLoader.h"
-#include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
 #include <chrono>
