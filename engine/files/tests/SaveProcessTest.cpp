@@ -3,6 +3,7 @@
 // always one whole version.
 
 #include "FilesTestSupport.h"
+#include "SaveChildProject.h"
 
 #include "data/schema/TTessarlineGame.h"
 #include "files/ProjectFiles.h"
@@ -25,10 +26,8 @@ extern char** environ;
 
 namespace {
 
-// Objects per table: a binary project of about 10,000 objects. The XML form
-// stays smaller, so that reading it back under the sanitizers stays quick.
-constexpr int kBinaryPerTable = 250;
-constexpr int kXmlPerTable = 20;
+// Objects per table: projects of about 10,000 objects.
+constexpr int kPerTable = 250;
 
 // Starts the save program with its output dropped; the process id.
 pid_t Start(const std::vector<std::string>& args) {
@@ -54,20 +53,31 @@ int Wait(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int PerTable(const std::string& path) {
-    return path.back() == 'b' ? kBinaryPerTable : kXmlPerTable;
-}
-
 std::vector<std::string> ProjectArgs(const std::string& path, int first, int count) {
-    return {"project", path, std::to_string(PerTable(path)), std::to_string(first), std::to_string(count)};
+    return {"project", path, std::to_string(kPerTable), std::to_string(first), std::to_string(count)};
 }
 
-// The revision of the whole project in the file, or -1 when it does not load.
+// The revision of the whole project in the file, or -1 when it is not whole.
 int ProjectVersion(const std::string& path) {
-    TTessarlineGame root;
-    if (!LoadProject(&root, wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr, nullptr))
-        return -1;
-    return root.GetObjectCount(0) >= PerTable(path) ? root.GetRevision() : -1;
+    if (path.back() == 'b') {
+        TTessarlineGame root;
+        if (!LoadProject(&root, wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr, nullptr))
+            return -1;
+        return root.GetObjectCount(0) >= kPerTable ? root.GetRevision() : -1;
+    }
+    // The XML text must be exactly what the program writes for the revision
+    // it names (cheaper than reading it back, and stricter).
+    static TTessarlineGame* project = [] {
+        auto* root = new TTessarlineGame;
+        FillSaveChildProject(*root, kPerTable);
+        return root;
+    }();
+    const std::string text = ReadBytes(path);
+    size_t at = text.find("revision=\"");
+    if (at == std::string::npos) return -1;
+    int revision = std::atoi(text.c_str() + at + 10);
+    project->SetRevision(revision);
+    return SaveToXmlString(project).ToUtf8() == text ? revision : -1;
 }
 
 // The number the settings in the file hold, or -1 when the file is not whole.

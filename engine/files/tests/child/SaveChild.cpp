@@ -7,8 +7,8 @@
 //     a settings file whose key "S/n" numbers the version.
 // It exits with 0 when every save reported success.
 
-#include "data/schema/TTessarlineGame.h"
-#include "data/store/TTable.h"
+#include "../SaveChildProject.h"
+
 #include "files/ProjectFiles.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
@@ -21,13 +21,7 @@ namespace {
 
 int SaveProjects(const wxString& path, int perTable, int first, int count) {
     TTessarlineGame root;
-    for (TTable* table : root.GetTablesInOrder())
-        if (table->GetSchema()->IsInStorageClass(false))
-            for (int i = 0; i < perTable; ++i) {
-                TTesObjRef object = root.CreateObject(table->GetTableIndex(), TTesObjRef(), -1, false);
-                object.SetName(
-                    TUtf8String(wxString::Format(L"object %d of table %d", i, table->GetTableIndex())));
-            }
+    FillSaveChildProject(root, perTable);
     for (int i = 0; i < count; ++i) {
         root.SetRevision(first + i);
         if (!SaveProject(&root, path, nullptr)) return 1;
