@@ -1,26 +1,23 @@
 // The entity registry against plain std::vectors holding the same records
-// (each entity's EParent and a small motion record): make 100,000 entities,
-// walk the motion records once from last to first updating and summing them,
-// then remove every entity. Both sides check their ids and must produce the
-// same sum. The two run interleaved, the order flipping every repetition, and
-// the printed figure is the median of the per-repetition ratios registry /
-// vectors with its spread, for the whole round and for making and walking.
-// Goal: the whole round at most 1.5 times the vectors.
+// (each entity's EParent and a small motion record), 100,000 entities:
+// - a whole round: make them, walk the motion records once, remove them all
+//   (goal: at most 1.5 times the vectors);
+// - the walk alone over entities that stay, which is what the systems do
+//   every frame.
+// Both sides check their ids and must produce the sum every round gives.
 
 #include "game/entities/TEntityRegistry.h"
 
-#include "BenchRatio.h"
+#include "PairedBench.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr uint32_t kEntities = 100000;
-constexpr int kRepetitions = 11;
 
 struct Motion {
     float x, y, vx, vy;
@@ -31,105 +28,103 @@ Motion MotionOf(uint32_t i) {
                   static_cast<float>(i % 5)};
 }
 
-int64_t Step(Motion& motion) {
-    motion.x += motion.vx;
-    motion.y += motion.vy;
-    return static_cast<int64_t>(motion.x) + static_cast<int64_t>(motion.y);
+int64_t Weigh(const Motion& motion) {
+    return static_cast<int64_t>(motion.x + motion.vx) + static_cast<int64_t>(motion.y + motion.vy);
 }
 
-struct PhaseTimes {
-    double create = 0, iterate = 0, destroy = 0;
-    double Total() const { return create + iterate + destroy; }
+int64_t ExpectedSum() {
+    int64_t sum = 0;
+    for (uint32_t i = 0; i < kEntities; ++i)
+        sum += Weigh(MotionOf(i));
+    return sum;
+}
+
+struct VectorWorld {
+    std::vector<EParent> parents;
+    std::vector<Motion> motions;
 };
 
-// Ids come back in the order 0, 1, 2 ... every round: the previous round
-// released them from the highest down, and released ids return last in,
-// first out.
-bool RegistryRound(TEntityRegistry& registry, PhaseTimes& times, int64_t& sum) {
+// Ids come back as 0, 1, 2 ... every round: the previous round released them
+// from the highest down, and released ids return last in, first out.
+bool RegistryCreate(TEntityRegistry& registry) {
     bool idsAsExpected = true;
-    times.create = SecondsOf([&] {
-        for (uint32_t i = 0; i < kEntities; ++i) {
-            uint32_t entity = registry.Create();
-            idsAsExpected &= entity == i && registry.Emplace(entity, MotionOf(i)) != nullptr;
-        }
-    });
-    times.iterate = SecondsOf([&] {
-        TComponentPool<Motion>* pool = registry.Assure<Motion>();
-        for (size_t position = pool->Size(); position-- > 0;)
-            sum += Step(pool->RecordAt(position));
-    });
-    times.destroy = SecondsOf([&] {
-        for (uint32_t entity = kEntities; entity-- > 0;)
-            registry.Destroy(entity);
-    });
-    return idsAsExpected && registry.Assure<Motion>()->Empty() && registry.Assure<EParent>()->Empty();
+    for (uint32_t i = 0; i < kEntities; ++i) {
+        uint32_t entity = registry.Create();
+        idsAsExpected &= entity == i && registry.Emplace(entity, MotionOf(i)) != nullptr;
+    }
+    return idsAsExpected;
 }
 
-bool VectorRound(std::vector<EParent>& parents, std::vector<Motion>& motions, PhaseTimes& times,
-                 int64_t& sum) {
-    bool idsAsExpected = true;
-    times.create = SecondsOf([&] {
-        for (uint32_t i = 0; i < kEntities; ++i) {
-            parents.push_back(EParent());
-            motions.push_back(MotionOf(i));
-            idsAsExpected &= motions.size() == i + 1;
-        }
-    });
-    times.iterate = SecondsOf([&] {
-        for (size_t position = motions.size(); position-- > 0;)
-            sum += Step(motions[position]);
-    });
-    times.destroy = SecondsOf([&] {
-        for (uint32_t i = 0; i < kEntities; ++i) {
-            parents.pop_back();
-            motions.pop_back();
-        }
-    });
-    return idsAsExpected && parents.empty() && motions.empty();
+int64_t RegistryWalk(TEntityRegistry& registry) {
+    int64_t sum = 0;
+    TComponentPool<Motion>* pool = registry.Assure<Motion>();
+    for (size_t position = pool->Size(); position-- > 0;)
+        sum += Weigh(pool->RecordAt(position));
+    return sum;
 }
 
-void BM_RegistryAgainstVectors(benchmark::State& state) {
+bool RegistryDestroy(TEntityRegistry& registry) {
+    for (uint32_t entity = kEntities; entity-- > 0;)
+        registry.Destroy(entity);
+    return registry.Assure<Motion>()->Empty() && registry.Assure<EParent>()->Empty();
+}
+
+bool VectorCreate(VectorWorld& world) {
+    for (uint32_t i = 0; i < kEntities; ++i) {
+        world.parents.push_back(EParent());
+        world.motions.push_back(MotionOf(i));
+    }
+    return world.motions.size() == kEntities;
+}
+
+int64_t VectorWalk(const VectorWorld& world) {
+    int64_t sum = 0;
+    for (size_t position = world.motions.size(); position-- > 0;)
+        sum += Weigh(world.motions[position]);
+    return sum;
+}
+
+bool VectorDestroy(VectorWorld& world) {
+    for (uint32_t i = 0; i < kEntities; ++i) {
+        world.parents.pop_back();
+        world.motions.pop_back();
+    }
+    return world.parents.empty() && world.motions.empty();
+}
+
+void BM_RegistryRoundAgainstVectors(benchmark::State& state) {
+    const int64_t expected = ExpectedSum();
     for (auto _ : state) {
         TEntityRegistry registry;
-        std::vector<EParent> parents;
-        std::vector<Motion> motions;
-        TSamples total, create, iterate, destroyTimes;
-        bool checked = true;
-        // One untimed round each, so both start with grown arrays.
-        PhaseTimes registryTimes, vectorTimes;
-        int64_t registrySum = 0, vectorSum = 0;
-        checked &= RegistryRound(registry, registryTimes, registrySum);
-        checked &= VectorRound(parents, motions, vectorTimes, vectorSum);
-        for (int repetition = 0; repetition < kRepetitions; ++repetition) {
-            if (repetition % 2 == 0) {
-                checked &= RegistryRound(registry, registryTimes, registrySum);
-                checked &= VectorRound(parents, motions, vectorTimes, vectorSum);
-            } else {
-                checked &= VectorRound(parents, motions, vectorTimes, vectorSum);
-                checked &= RegistryRound(registry, registryTimes, registrySum);
-            }
-            total.AddRatio(registryTimes.Total(), vectorTimes.Total());
-            create.AddRatio(registryTimes.create, vectorTimes.create);
-            iterate.AddRatio(registryTimes.iterate, vectorTimes.iterate);
-            destroyTimes.Add(registryTimes.destroy);
-        }
-        if (!checked || registrySum != vectorSum) {
-            state.SkipWithError("the registry and the vectors did different work");
-            return;
-        }
-        // Dropping the tail of a vector costs next to nothing, so the
-        // destroy phase is shown as the registry's time per entity.
-        double destroyNs = destroyTimes.Median() * 1e9 / kEntities;
-        state.counters["ratio"] = total.Median();
-        state.counters["create_ratio"] = create.Median();
-        state.counters["iterate_ratio"] = iterate.Median();
-        state.counters["destroy_ns"] = destroyNs;
-        std::printf("registry / vectors, %u entities: round %s (goal at most 1.5); create %s, iterate %s; "
-                    "destroy %.1f ns per entity\n",
-                    kEntities, total.Describe().c_str(), create.Describe().c_str(),
-                    iterate.Describe().c_str(), destroyNs);
+        VectorWorld world;
+        ComparePaired(state, "registry / vectors, create + walk + destroy",
+                      {"registry",
+                       [&] {
+                           return RegistryCreate(registry) && RegistryWalk(registry) == expected &&
+                                  RegistryDestroy(registry);
+                       }},
+                      {"vectors", [&] {
+                           return VectorCreate(world) && VectorWalk(world) == expected &&
+                                  VectorDestroy(world);
+                       }});
     }
 }
-BENCHMARK(BM_RegistryAgainstVectors)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegistryRoundAgainstVectors)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_RegistryWalkAgainstVectors(benchmark::State& state) {
+    const int64_t expected = ExpectedSum();
+    for (auto _ : state) {
+        TEntityRegistry registry;
+        VectorWorld world;
+        if (!RegistryCreate(registry) || !VectorCreate(world)) {
+            state.SkipWithError("setting up the entities failed");
+            return;
+        }
+        ComparePaired(state, "registry / vectors, walk",
+                      {"registry", [&] { return RegistryWalk(registry) == expected; }},
+                      {"vectors", [&] { return VectorWalk(world) == expected; }});
+    }
+}
+BENCHMARK(BM_RegistryWalkAgainstVectors)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,9 +1,9 @@
 // Reading every entry of a 200 MiB container (opening it, then each entry as
-// a range read whole) against fread of the same bytes from a plain file, in
-// the same run. Both files are read once before timing so that both come
-// from the page cache, and the two reads alternate for a few rounds with the
-// fastest of each kept, so that a busy machine disturbs the ratio less.
-// Goal: the container path at most 1.2 times the plain one.
+// a range read whole into a reused buffer) against fread of the same bytes
+// from a plain file into a reused buffer of an entry's size. The warm-up run
+// of each puts both files in the page cache. Goal: at most 1.2.
+
+#include "PairedBench.h"
 
 #include "files/ComposedFileFormat.h"
 #include "files/TComposedFile.h"
@@ -14,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -25,7 +23,6 @@ namespace {
 
 constexpr size_t kEntrySize = 1 << 20;
 constexpr int kEntryCount = 200;
-constexpr int kRounds = 5;
 
 struct TBenchFiles {
     std::string container;
@@ -50,27 +47,33 @@ struct TBenchFiles {
     }
     static void Write(const std::string& path, const std::string& bytes) {
         FILE* out = std::fopen(path.c_str(), "wb");
+        if (out == nullptr) return; // the reads then fail the benchmark
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
     }
 };
 
-uint64_t ReadContainer(const std::string& path) {
+constexpr uint64_t kAllBytes = uint64_t{kEntrySize} * kEntryCount;
+
+// False when the container or an entry cannot be opened or read whole.
+bool ReadContainer(const std::string& path) {
     TComposedFile container;
-    container.Setup(wxString::FromStdString(path), L"TORNU8BEXWY2", -1);
+    if (!container.Setup(wxString::FromStdString(path), L"TORNU8BEXWY2", -1)) return false;
+    if (container.GetEntryCount() != kEntryCount) return false;
     TMemoryBuffer buffer;
-    uint64_t total = 0;
     for (int64_t i = 0; i < container.GetEntryCount(); ++i) {
         TFile file;
-        if (!container.OpenEntry(file, L"entry", i)) continue;
-        total += static_cast<uint64_t>(file.ReadAll(buffer, 0));
+        if (!container.OpenEntry(file, L"entry", i)) return false;
+        const int64_t got = file.ReadAll(buffer, 0);
+        if (got != static_cast<int64_t>(kEntrySize)) return false;
         benchmark::DoNotOptimize(buffer.GetData());
     }
-    return total;
+    return true;
 }
 
-uint64_t ReadPlain(const std::string& path) {
+bool ReadPlain(const std::string& path) {
     FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return false;
     std::vector<char> buffer(kEntrySize);
     uint64_t total = 0;
     size_t got;
@@ -79,43 +82,20 @@ uint64_t ReadPlain(const std::string& path) {
         benchmark::DoNotOptimize(buffer.data());
     }
     std::fclose(in);
-    return total;
+    return total == kAllBytes;
 }
 
-double Seconds(uint64_t (*read)(const std::string&), const std::string& path, uint64_t& bytes) {
-    const auto start = std::chrono::steady_clock::now();
-    bytes = read(path);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void BM_ContainerReadAllEntries(benchmark::State& state) {
+void BM_ContainerReadAgainstFread(benchmark::State& state) {
     const int level = GetLogLevel();
     SetLogLevel(0); // one debug line per entry would be measured too
     TBenchFiles files;
-    uint64_t bytes = 0;
-    ReadContainer(files.container); // warm the page cache
-    ReadPlain(files.plain);
-    double containerSeconds = 0, plainSeconds = 0;
-    for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            uint64_t plainBytes = 0;
-            const double container = Seconds(ReadContainer, files.container, bytes);
-            const double plain = Seconds(ReadPlain, files.plain, plainBytes);
-            if (bytes != plainBytes) state.SkipWithError("the two reads disagree on the byte count");
-            containerSeconds = round == 0 ? container : std::min(containerSeconds, container);
-            plainSeconds = round == 0 ? plain : std::min(plainSeconds, plain);
-        }
-    }
+    const TPairSide container{"container", [&] { return ReadContainer(files.container); }};
+    const TPairSide plain{"fread", [&] { return ReadPlain(files.plain); }};
+    for (auto _ : state)
+        ComparePaired(state, "container read of 200 entries / fread", container, plain);
     SetLogLevel(level);
-    state.counters["container_s"] = containerSeconds;
-    state.counters["fread_s"] = plainSeconds;
-    state.counters["ratio"] = plainSeconds > 0 ? containerSeconds / plainSeconds : 0;
-    state.counters["MiB"] = static_cast<double>(bytes) / (1 << 20);
-    std::printf("container read of %d entries: %.3f s, fread: %.3f s, ratio %.2f (goal at most 1.2)\n",
-                kEntryCount, containerSeconds, plainSeconds,
-                plainSeconds > 0 ? containerSeconds / plainSeconds : 0);
 }
 
-BENCHMARK(BM_ContainerReadAllEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContainerReadAgainstFread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,10 +1,16 @@
-// Loading a project of 100,000 objects in both formats, against the work no
-// loader can avoid: XML loading against a bare rapidxml parse<0> of the same
-// text, binary loading against zlib's uncompress of its data block. One run
-// of each, as ratios, with the file sizes, after one untimed load of each so
-// that the allocator and the page cache are warm for both sides alike. Goals:
-// XML at most 3x the parse, binary at most 2x the inflate.
+// Loading a project of 100,000 objects in both formats against the work no
+// loader can avoid, each side reading the file itself and building its
+// output: XML loading against reading the text and a bare rapidxml
+// parse<0> of it, binary loading against reading the file and zlib's
+// uncompress of its data block into a new buffer. A load must succeed and
+// hold every object, the parse must find the root element, uncompress must
+// return Z_OK and the full size. Goals: XML at most 3, binary at most 1.5.
+// scripts/callgrind-load-ratio.sh gives the same ratios in instructions.
 
+#include "PairedBench.h"
+#include "bench_support.h"
+
+#include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTable.h"
@@ -16,123 +22,157 @@
 #include <rapidxml/rapidxml.hpp>
 #include <zlib.h>
 
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kObjects = 100000;
-// Tables that hold most objects of a real game.
-constexpr int kTables[] = {20, 6, 7, 8, 10, 14, 28};
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+// A whole file read into a buffer that is not cleared first, with a zero
+// after the bytes (rapidxml parses a terminated text in place).
+struct TFileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+};
 
-void Fill(TTessarlineGame& root) {
-    for (int i = 0; i < kObjects; ++i) {
-        int table = kTables[i % std::size(kTables)];
-        TTesObjRef ref = root.CreateObject(table, TTesObjRef(), -1, false);
-        TTessarlineObject* o = ref.Get();
-        o->SetName(TUtf8String::FromCStr(("object " + std::to_string(i)).c_str()));
-        TTypeGroup* group = o->GetSchemaField();
-        group->CollectFields(false, false, true);
-        for (const TFieldDef* def : group->GetFieldListAddr()) {
-            void* slot = o->GetFieldAddress(def);
-            switch (def->GetType()) {
-            case kTypeInt:
-                *AsIntValue(slot) = i;
-                break;
-            case kTypeBool:
-                *AsBoolValue(slot) = i & 1;
-                break;
-            case kTypeFloat:
-                *AsFloatValue(slot) = float(i) * 0.5f;
-                break;
-            case kTypeString:
-                AsStringValue(slot)->AssignCStr("some text of the object");
-                break;
-            default:
-                break;
-            }
-        }
+TFileBytes ReadFile(const std::string& path) {
+    TFileBytes bytes;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return bytes;
+    const long size = std::fseek(in, 0, SEEK_END) == 0 ? std::ftell(in) : -1;
+    std::rewind(in);
+    if (size > 0) {
+        bytes.data.reset(new char[static_cast<size_t>(size) + 1]);
+        bytes.size = std::fread(bytes.data.get(), 1, static_cast<size_t>(size), in);
+        bytes.data[bytes.size] = 0;
     }
+    std::fclose(in);
+    if (bytes.size != static_cast<size_t>(size)) bytes.size = 0;
+    return bytes;
 }
 
-template <typename F> double Seconds(F f) {
-    auto start = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+int64_t CountObjects(const TTessarline& root) {
+    int64_t count = 0;
+    for (int32_t table = 0; table < kGameTableCount; ++table)
+        count += root.GetObjectCount(table);
+    return count;
 }
 
-double Load(const std::string& path) {
-    TTessarlineGame root;
-    return Seconds([&] {
-        bool ok =
-            LoadProject(&root, wxString::FromStdString(path), wxString(), 0, 2, nullptr, nullptr, nullptr);
-        benchmark::DoNotOptimize(ok);
-    });
-}
-
-double BareParse(const std::string& text) {
-    std::vector<char> copy(text.begin(), text.end());
-    copy.push_back(0);
-    rapidxml::xml_document<> doc;
-    return Seconds([&] { doc.parse<0>(copy.data()); });
-}
-
-double BareInflate(const std::string& file) {
-    uint32_t dataSize = uint8_t(file[8]) | (uint8_t(file[9]) << 8) | (uint8_t(file[10]) << 16) |
-                        (uint32_t(uint8_t(file[11])) << 24);
-    std::vector<Bytef> out(dataSize);
-    return Seconds([&] {
-        uLongf size = dataSize;
-        uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(file.data() + 16),
-                   uLong(file.size() - 16));
-        benchmark::DoNotOptimize(out.data());
-    });
-}
-
-void BM_ProjectLoading(benchmark::State& state) {
-    int level = GetLogLevel();
-    SetLogLevel(0);
-    std::string folder = std::filesystem::temp_directory_path().string();
-    std::string xml = folder + "/tes_bench_project.ked", kbin = folder + "/tes_bench_project.keb";
-    {
+// The project saved in both formats once for all benchmarks of this file.
+struct TProjectFiles {
+    std::string xml, kbin;
+    int64_t objects = 0;
+    TProjectFiles() {
+        const std::string folder = std::filesystem::temp_directory_path().string();
+        xml = folder + "/tes_bench_project.ked";
+        kbin = folder + "/tes_bench_project.keb";
         TTessarlineGame root;
-        Fill(root);
-        SaveProject(&root, wxString::FromStdString(xml), nullptr);
-        SaveProject(&root, wxString::FromStdString(kbin), nullptr);
+        benchsupport::FillProject(root, kObjects);
+        objects = CountObjects(root);
+        if (!SaveProject(&root, wxString::FromStdString(xml), nullptr)) xml.clear();
+        if (!SaveProject(&root, wxString::FromStdString(kbin), nullptr)) kbin.clear();
     }
-    std::string xmlText = ReadAll(xml), kbinFile = ReadAll(kbin);
-    double xmlLoad = 0, parse = 0, kbinLoad = 0, inflate = 0;
-    Load(xml);
-    Load(kbin);
-    for (auto _ : state) {
-        xmlLoad = Load(xml);
-        parse = BareParse(xmlText);
-        kbinLoad = Load(kbin);
-        inflate = BareInflate(kbinFile);
+    ~TProjectFiles() {
+        if (!xml.empty()) std::filesystem::remove(xml);
+        if (!kbin.empty()) std::filesystem::remove(kbin);
     }
-    SetLogLevel(level);
-    state.counters["xml_ratio"] = parse > 0 ? xmlLoad / parse : 0;
-    state.counters["kbin_ratio"] = inflate > 0 ? kbinLoad / inflate : 0;
-    state.counters["xml_MiB"] = double(xmlText.size()) / (1 << 20);
-    state.counters["kbin_MiB"] = double(kbinFile.size()) / (1 << 20);
-    std::printf("XML: %.1f MiB, load %.3f s, bare parse %.3f s, ratio %.2f (goal at most 3)\n",
-                double(xmlText.size()) / (1 << 20), xmlLoad, parse, parse > 0 ? xmlLoad / parse : 0);
-    std::printf("KBIN: %.1f MiB, load %.3f s, bare inflate %.3f s, ratio %.2f (goal at most 2)\n",
-                double(kbinFile.size()) / (1 << 20), kbinLoad, inflate, inflate > 0 ? kbinLoad / inflate : 0);
-    std::filesystem::remove(xml);
-    std::filesystem::remove(kbin);
+    static const TProjectFiles& Get() {
+        static const TProjectFiles files;
+        return files;
+    }
+};
+
+// Loads into a root made (and the previous one destroyed) untimed.
+TPairSide LoadSide(const std::string& path, int64_t objects, std::unique_ptr<TTessarlineGame>& root) {
+    return {"load",
+            [&root, path, objects] {
+                return LoadProject(root.get(), wxString::FromStdString(path), wxString(), 0, 2, nullptr,
+                                   nullptr, nullptr) &&
+                       CountObjects(*root) == objects;
+            },
+            [&root] {
+                root.reset();
+                root = std::make_unique<TTessarlineGame>();
+            }};
 }
 
-BENCHMARK(BM_ProjectLoading)->Iterations(1)->Unit(benchmark::kMillisecond);
+bool ParseXmlFile(const std::string& path, rapidxml::xml_document<>& document) {
+    const TFileBytes text = ReadFile(path);
+    if (text.size == 0) return false;
+    try {
+        document.parse<0>(text.data.get());
+    } catch (const rapidxml::parse_error&) {
+        return false;
+    }
+    const rapidxml::xml_node<>* top = document.first_node();
+    return top != nullptr && std::strcmp(top->name(), "TessarlineAdventure") == 0;
+}
+
+// The binary header: the data block's inflated size at byte 8, the block
+// itself from byte 16.
+bool InflateKbinFile(const std::string& path) {
+    const TFileBytes file = ReadFile(path);
+    if (file.size < 16) return false;
+    const auto* bytes = reinterpret_cast<const Bytef*>(file.data.get());
+    const uint32_t dataSize = bytes[8] | (bytes[9] << 8) | (bytes[10] << 16) | (uint32_t(bytes[11]) << 24);
+    std::unique_ptr<Bytef[]> out(new Bytef[dataSize]);
+    uLongf size = dataSize;
+    const int result = uncompress(out.get(), &size, bytes + 16, uLong(file.size - 16));
+    benchmark::DoNotOptimize(out.get());
+    return result == Z_OK && size == dataSize;
+}
+
+// Loading writes no lines of its own at level 0; errors still show.
+class TQuietLog {
+public:
+    TQuietLog() : level_(GetLogLevel()) { SetLogLevel(0); }
+    ~TQuietLog() { SetLogLevel(level_); }
+
+private:
+    int level_;
+};
+
+std::string Label(const char* what, const std::string& path) {
+    char size[32];
+    std::snprintf(size, sizeof(size), ", %.1f MiB", double(std::filesystem::file_size(path)) / (1 << 20));
+    return what + std::string(size);
+}
+
+void BM_XmlLoadAgainstBareParse(benchmark::State& state) {
+    TQuietLog quiet;
+    const TProjectFiles& files = TProjectFiles::Get();
+    if (files.xml.empty()) {
+        state.SkipWithError("could not save the XML project");
+        return;
+    }
+    std::unique_ptr<TTessarlineGame> root;
+    rapidxml::xml_document<> document;
+    const TPairSide parse{"parse", [&] { return ParseXmlFile(files.xml, document); },
+                          [&] { document.clear(); }};
+    for (auto _ : state)
+        ComparePaired(state, Label("XML load / read and bare parse", files.xml),
+                      LoadSide(files.xml, files.objects, root), parse);
+}
+BENCHMARK(BM_XmlLoadAgainstBareParse)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KbinLoadAgainstInflate(benchmark::State& state) {
+    TQuietLog quiet;
+    const TProjectFiles& files = TProjectFiles::Get();
+    if (files.kbin.empty()) {
+        state.SkipWithError("could not save the binary project");
+        return;
+    }
+    std::unique_ptr<TTessarlineGame> root;
+    const TPairSide inflate{"inflate", [&] { return InflateKbinFile(files.kbin); }};
+    for (auto _ : state)
+        ComparePaired(state, Label("KBIN load / read and inflate", files.kbin),
+                      LoadSide(files.kbin, files.objects, root), inflate);
+}
+BENCHMARK(BM_KbinLoadAgainstInflate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,14 +4,10 @@
 //   that counts the non-nil results (goal: at most 20 times slower);
 // - pushing the same object 1,000,000 times through PushObject against the
 //   bare registry read it comes down to once the userdata exists.
-// Seven interleaved repetitions; the ratio is the median of the per-repetition
-// ratios, with the lowest and highest.
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "BenchRatio.h"
+#include "PairedBench.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -23,7 +19,6 @@
 
 namespace {
 
-constexpr int kRepetitions = 7;
 constexpr int kReads = 2000000;
 constexpr int kPushes = 1000000;
 
@@ -36,16 +31,26 @@ end
 return n
 )";
 
-// Runs the read loop over the global named source; checks every read counted.
-double TimedReads(lua_State* L, int loop, const char* source) {
-    return ElapsedNanoseconds([&] {
-        lua_rawgeti(L, LUA_REGISTRYINDEX, loop);
-        lua_getglobal(L, source);
-        lua_pushinteger(L, kReads);
-        lua_call(L, 2, 1);
-        if (lua_tointeger(L, -1) != kReads) std::abort();
+// Runs the read loop over the global named source; true when every read counted.
+bool Reads(lua_State* L, int loop, const char* source) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, loop);
+    lua_getglobal(L, source);
+    lua_pushinteger(L, kReads);
+    lua_call(L, 2, 1);
+    bool counted = lua_tointeger(L, -1) == kReads;
+    lua_pop(L, 1);
+    return counted;
+}
+
+// Pushes kPushes times; true when every push gave the userdata.
+template <class Push> bool Pushes(lua_State* L, Push&& push) {
+    bool all = true;
+    for (int i = 0; i < kPushes; ++i) {
+        push();
+        all &= lua_isuserdata(L, -1) != 0;
         lua_pop(L, 1);
-    });
+    }
+    return all;
 }
 
 void BM_LuaObjectUserdata(benchmark::State& state) {
@@ -63,33 +68,14 @@ void BM_LuaObjectUserdata(benchmark::State& state) {
     int loop = luaL_ref(L, LUA_REGISTRYINDEX);
 
     for (auto _ : state) {
-        TBenchRatio reads = InterleavedRatio(
-            kRepetitions, [&] { return TimedReads(L, loop, "obj"); },
-            [&] { return TimedReads(L, loop, "t"); });
-        ReportRatio(state, "read_userdata_vs_table", reads, kReads);
-
+        ComparePaired(state, "obj.SceneName userdata / plain table",
+                      {"userdata", [&] { return Reads(L, loop, "obj"); }},
+                      {"table", [&] { return Reads(L, loop, "t"); }});
         int ref = hall->GetScriptRef();
-        TBenchRatio pushes = InterleavedRatio(
-            kRepetitions,
-            [&] {
-                return ElapsedNanoseconds([&] {
-                    for (int i = 0; i < kPushes; ++i) {
-                        PushObject(L, hall.Get());
-                        if (!lua_isuserdata(L, -1)) std::abort();
-                        lua_pop(L, 1);
-                    }
-                });
-            },
-            [&] {
-                return ElapsedNanoseconds([&] {
-                    for (int i = 0; i < kPushes; ++i) {
-                        lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-                        if (!lua_isuserdata(L, -1)) std::abort();
-                        lua_pop(L, 1);
-                    }
-                });
-            });
-        ReportRatio(state, "push_object_vs_registry_read", pushes, kPushes);
+        ComparePaired(
+            state, "PushObject / registry read",
+            {"PushObject", [&] { return Pushes(L, [&] { PushObject(L, hall.Get()); }); }},
+            {"registry", [&] { return Pushes(L, [&] { lua_rawgeti(L, LUA_REGISTRYINDEX, ref); }); }});
     }
     CloseLuaState();
     SetLogLevel(3);

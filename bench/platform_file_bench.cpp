@@ -1,13 +1,13 @@
 // Reading a 100 MiB file through TFileStream against plain fread into the
-// same buffer, in 64 KiB reads, once each. The file is read once beforehand
-// so both runs find it in the page cache. Reports stream_s, fread_s and their
-// ratio (near 1: the stream adds nothing worth mentioning).
+// same buffer, in 64 KiB reads. The warm-up run of each puts the file in the
+// page cache. Near 1: the stream adds nothing worth mentioning.
+
+#include "PairedBench.h"
 
 #include "platform/TFileStream.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr size_t kFileSize = size_t{100} << 20;
 constexpr size_t kChunk = size_t{64} << 10;
@@ -56,34 +54,19 @@ size_t ReadWithStream(const std::string& path, std::vector<char>& buffer) {
     return total;
 }
 
-template <typename Read> double Seconds(Read read, const std::string& path, std::vector<char>& buffer) {
-    Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(read(path, buffer));
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-void BM_FileStreamRead(benchmark::State& state) {
-    std::string path = MakeScratchFile();
+void BM_FileStreamAgainstFread(benchmark::State& state) {
+    const std::string path = MakeScratchFile();
     if (path.empty()) {
         state.SkipWithError("could not create the scratch file");
         return;
     }
     std::vector<char> buffer(kFileSize);
-    ReadWithFread(path, buffer);
-    double streamSeconds = 0;
-    double freadSeconds = 0;
-    for (auto _ : state) {
-        streamSeconds = Seconds(ReadWithStream, path, buffer);
-        freadSeconds = Seconds(ReadWithFread, path, buffer);
-    }
+    const TPairSide stream{"stream", [&] { return ReadWithStream(path, buffer) == kFileSize; }};
+    const TPairSide plain{"fread", [&] { return ReadWithFread(path, buffer) == kFileSize; }};
+    for (auto _ : state)
+        ComparePaired(state, "TFileStream / fread of 100 MiB", stream, plain);
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
-    state.counters["stream_s"] = streamSeconds;
-    state.counters["fread_s"] = freadSeconds;
-    state.counters["ratio"] = freadSeconds > 0 ? streamSeconds / freadSeconds : 0;
-    std::printf("TFileStream/fread read of 100 MiB: %.3f s / %.3f s, ratio %.3f\n", streamSeconds,
-                freadSeconds, state.counters["ratio"].value);
 }
-BENCHMARK(BM_FileStreamRead)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileStreamAgainstFread)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,108 +1,116 @@
-// wxString against std::u32string (the same 32-bit units, no sharing) for the
-// two things the engine does most with strings: pass copies around and build
-// texts piece by piece. Each benchmark times both in the same run and reports
-// wx_ns and u32_ns per operation and their ratio (below 1: wxString is faster).
+// wxString against std::u32string (the same 32-bit units) for the two things
+// the engine does most with strings: pass copies around and build texts piece
+// by piece. A wxString copy shares the buffer while a u32string copy makes a
+// full one: that pair is named so, and a second pair copies both in full.
+// Below 1: wxString is faster.
+
+#include "PairedBench.h"
 
 #include "platform/wxString.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kCopiesPerRun = 100000;
 
-template <typename Work> double NanosecondsPerOp(Work work, int ops) {
-    Clock::time_point start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / ops;
+wxString WxText(size_t length) {
+    wxString text;
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<wchar_t>(L'a' + i % 26);
+    return text;
 }
 
-void Report(benchmark::State& state, double wxTotal, double u32Total) {
-    double rounds = static_cast<double>(state.iterations());
-    state.counters["wx_ns"] = wxTotal / rounds;
-    state.counters["u32_ns"] = u32Total / rounds;
-    state.counters["ratio"] = u32Total > 0 ? wxTotal / u32Total : 0;
+std::u32string U32Text(size_t length) {
+    std::u32string text;
+    for (size_t i = 0; i < length; ++i)
+        text += static_cast<char32_t>(U'a' + i % 26);
+    return text;
 }
 
-// Copies of one text, kept alive in a small array as the engine's value
-// passing does (a copy made, then released when the next one replaces it).
-void BM_StringCopy(benchmark::State& state) {
-    const int length = static_cast<int>(state.range(0));
-    const int ops = 1000;
-    wxString wx;
-    std::u32string u32;
-    for (int i = 0; i < length; ++i) {
-        wx += static_cast<wchar_t>(L'a' + i % 26);
-        u32 += static_cast<char32_t>(U'a' + i % 26);
-    }
+size_t Units(const wxString& text) {
+    return text.Len();
+}
+size_t Units(const std::u32string& text) {
+    return text.size();
+}
+
+// Copies kept alive in a small array as the engine's value passing does (a
+// copy made, then released when the next one replaces it). The targets are
+// released before each run, so each starts alike.
+template <typename Text, typename Copy> TPairSide CopySide(const char* name, Text (&copies)[8], Copy copy) {
+    return {name,
+            [&copies, copy] {
+                for (int i = 0; i < kCopiesPerRun; ++i) {
+                    copies[i & 7] = copy();
+                    benchmark::DoNotOptimize(copies[i & 7]);
+                }
+                return copies[7] == copy();
+            },
+            [&copies] {
+                for (Text& text : copies)
+                    text = Text();
+            }};
+}
+
+// The wxString side either copies as the engine does (sharing the buffer)
+// or makes a full copy as u32string always does.
+void CompareCopies(benchmark::State& state, bool shared) {
+    const size_t length = static_cast<size_t>(state.range(0));
+    const wxString wx = WxText(length);
+    const std::u32string u32 = U32Text(length);
     wxString wxCopies[8];
     std::u32string u32Copies[8];
-    double wxTotal = 0;
-    double u32Total = 0;
-    for (auto _ : state) {
-        wxTotal += NanosecondsPerOp(
-            [&] {
-                for (int i = 0; i < ops; ++i) {
-                    wxCopies[i & 7] = wx;
-                    benchmark::DoNotOptimize(wxCopies[i & 7].wc_str());
-                }
-            },
-            ops);
-        u32Total += NanosecondsPerOp(
-            [&] {
-                for (int i = 0; i < ops; ++i) {
-                    u32Copies[i & 7] = u32;
-                    benchmark::DoNotOptimize(u32Copies[i & 7].data());
-                }
-            },
-            ops);
-        // Assignment into a string that still owns a block would reuse it:
-        // release the targets so each round starts alike.
-        for (int i = 0; i < 8; ++i) {
-            wxCopies[i] = wxString();
-            u32Copies[i] = std::u32string();
-        }
-    }
-    Report(state, wxTotal, u32Total);
+    const std::string label = std::string(shared ? "wxString shared copy" : "wxString full copy") +
+                              " / u32string full copy, " + std::to_string(length) + " units";
+    for (auto _ : state)
+        ComparePaired(state, label,
+                      CopySide("wx", wxCopies, [&] { return shared ? wx : wxString(wx.wc_str(), wx.Len()); }),
+                      CopySide("u32", u32Copies, [&] { return u32; }));
 }
-BENCHMARK(BM_StringCopy)->Arg(8)->Arg(64)->Arg(1024);
 
-// Building a text of range(0) units by appending pieces of range(1) units.
+void BM_StringSharedCopyAgainstFullCopy(benchmark::State& state) {
+    CompareCopies(state, true);
+}
+BENCHMARK(BM_StringSharedCopyAgainstFullCopy)->Arg(8)->Arg(64)->Arg(1024)->Iterations(1);
+
+void BM_StringFullCopy(benchmark::State& state) {
+    CompareCopies(state, false);
+}
+BENCHMARK(BM_StringFullCopy)->Arg(8)->Arg(64)->Arg(1024)->Iterations(1);
+
+// Building a text of range(0) units by appending pieces of range(1) units,
+// as many times as make about a million units in one run.
+template <typename Text> TPairSide AppendSide(const char* name, const Text& piece, int pieces) {
+    const int texts = std::max(1, (1 << 20) / (pieces * static_cast<int>(Units(piece))));
+    return {name, [&piece, pieces, texts] {
+                bool whole = true;
+                for (int t = 0; t < texts; ++t) {
+                    Text text;
+                    for (int i = 0; i < pieces; ++i)
+                        text += piece;
+                    benchmark::DoNotOptimize(text);
+                    whole = whole && Units(text) == Units(piece) * static_cast<size_t>(pieces);
+                }
+                return whole;
+            }};
+}
+
 void BM_StringAppend(benchmark::State& state) {
     const int total = static_cast<int>(state.range(0));
     const int pieceLength = static_cast<int>(state.range(1));
     const int pieces = total / pieceLength;
-    wxString wxPiece;
-    std::u32string u32Piece;
-    for (int i = 0; i < pieceLength; ++i) {
-        wxPiece += L'x';
-        u32Piece += U'x';
-    }
-    double wxTotal = 0;
-    double u32Total = 0;
-    for (auto _ : state) {
-        wxTotal += NanosecondsPerOp(
-            [&] {
-                wxString text;
-                for (int i = 0; i < pieces; ++i)
-                    text += wxPiece;
-                benchmark::DoNotOptimize(text.wc_str());
-            },
-            pieces);
-        u32Total += NanosecondsPerOp(
-            [&] {
-                std::u32string text;
-                for (int i = 0; i < pieces; ++i)
-                    text += u32Piece;
-                benchmark::DoNotOptimize(text.data());
-            },
-            pieces);
-    }
-    Report(state, wxTotal, u32Total);
+    const wxString wxPiece = WxText(static_cast<size_t>(pieceLength));
+    const std::u32string u32Piece = U32Text(static_cast<size_t>(pieceLength));
+    for (auto _ : state)
+        ComparePaired(state,
+                      "wxString / u32string append, " + std::to_string(total) + " units in pieces of " +
+                          std::to_string(pieceLength),
+                      AppendSide("wx", wxPiece, pieces), AppendSide("u32", u32Piece, pieces));
 }
-BENCHMARK(BM_StringAppend)->Args({1024, 1})->Args({1024, 16})->Args({65536, 64});
+BENCHMARK(BM_StringAppend)->Args({1024, 1})->Args({1024, 16})->Args({65536, 64})->Iterations(1);
 
 } // namespace

@@ -1,12 +1,15 @@
 // The data upgrade and condition evaluation. The upgrade of a version-99 game
-// of about 20,000 objects to the current version is timed per object against
-// one plain pass that reads a field of every object (building and destroying
-// the game are not in the counters); condition evaluation
-// (trees of depth 4) against the same trees evaluated over plain booleans.
+// of about 20,000 objects to the current version against one plain pass over
+// the same game that reads a field of every object: unlike work, so the
+// ratio says what an upgrade costs in read passes. Condition evaluation
+// (trees of depth 4) against the same trees, with the same leaf values,
+// evaluated over plain booleans. Building the games is not timed.
+
+#include "PairedBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <memory>
 #include <vector>
 
 #include "data/schema/DataUpgrade.h"
@@ -17,12 +20,6 @@
 #include "platform/Log.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int32_t field) {
     return root.CreateObject(table, parent, field, false);
@@ -77,40 +74,38 @@ void FillVersion99Game(TTessarlineGame& root) {
     }
 }
 
-void BM_UpgradeVersion99Game(benchmark::State& state) {
-    double upgradeSeconds = 0, passSeconds = 0;
-    int64_t objects = 0;
-    // The warnings step 124 writes for the generated parts are not timed.
-    int logLevel = GetLogLevel();
-    SetLogLevel(-1);
-    for (auto _ : state) {
-        TTessarlineGame root;
-        FillVersion99Game(root);
-        objects = CountObjects(root);
-
-        Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(UpgradeGameData(&root, 99, true));
-        upgradeSeconds += Seconds(start);
-
-        start = Clock::now();
-        int64_t sum = 0;
-        for (int32_t table = 0; table < kGameTableCount; ++table) {
-            TObjectVector all;
-            root.GetObjects(table, all, false);
-            for (const TTesObjRef& object : all)
-                sum += object.GetSortIndex();
-        }
-        benchmark::DoNotOptimize(sum);
-        passSeconds += Seconds(start);
+int64_t SumOfSortIndexes(const TTessarline& root) {
+    int64_t sum = 0;
+    for (int32_t table = 0; table < kGameTableCount; ++table) {
+        TObjectVector all;
+        root.GetObjects(table, all, false);
+        for (const TTesObjRef& object : all)
+            sum += object.GetSortIndex();
     }
-    SetLogLevel(logLevel);
-    double rounds = static_cast<double>(state.iterations());
-    state.counters["objects"] = static_cast<double>(objects);
-    state.counters["upgrade_ns_per_object"] = upgradeSeconds * 1e9 / rounds / static_cast<double>(objects);
-    state.counters["plain_pass_ns_per_object"] = passSeconds * 1e9 / rounds / static_cast<double>(objects);
-    state.counters["ratio"] = passSeconds > 0 ? upgradeSeconds / passSeconds : 0;
+    return sum;
 }
-BENCHMARK(BM_UpgradeVersion99Game)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_UpgradeVersion99GameAgainstReadPass(benchmark::State& state) {
+    // The warnings the upgrade writes for the generated parts are not timed.
+    const int logLevel = GetLogLevel();
+    SetLogLevel(-1);
+    std::unique_ptr<TTessarlineGame> game;
+    auto freshGame = [&] {
+        game.reset(); // one game of this size at a time
+        game = std::make_unique<TTessarlineGame>();
+        FillVersion99Game(*game);
+    };
+    freshGame();
+    const int64_t objects = CountObjects(*game);
+    const int64_t expectedSum = SumOfSortIndexes(*game);
+    const TPairSide upgrade{"upgrade", [&] { return UpgradeGameData(game.get(), 99, true); }, freshGame};
+    const TPairSide pass{"read_pass", [&] { return SumOfSortIndexes(*game) == expectedSum; }, freshGame};
+    for (auto _ : state)
+        ComparePaired(state, "upgrade of " + std::to_string(objects) + " objects / one read pass over them",
+                      upgrade, pass);
+    SetLogLevel(logLevel);
+}
+BENCHMARK(BM_UpgradeVersion99GameAgainstReadPass)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A composite condition whose two entries are composites down to depth 4,
 // with variable conditions as leaves (15 composites, 16 leaves).
@@ -128,14 +123,15 @@ TTesObjRef ConditionTree(TTessarline& root, int depth, int& leaf) {
     return condition;
 }
 
-// The same tree over plain booleans: what the evaluation costs at least.
+// The same trees over plain booleans: what the evaluation costs at least.
+// The leaves are numbered across all trees as ConditionTree numbers them.
 bool PlainTree(const std::vector<bool>& leaves, int depth, size_t& next) {
-    if (depth == 0) return leaves[next++ % leaves.size()];
-    bool a = PlainTree(leaves, depth - 1, next), b = PlainTree(leaves, depth - 1, next);
+    if (depth == 0) return leaves[next++];
+    const bool a = PlainTree(leaves, depth - 1, next), b = PlainTree(leaves, depth - 1, next);
     return depth % 2 == 1 ? (a || b) : (a && b);
 }
 
-void BM_EvaluateConditionsDepth4(benchmark::State& state) {
+void BM_EvaluateConditionsDepth4AgainstPlainTrees(benchmark::State& state) {
     constexpr int kTrees = 100, kRounds = 1000, kDepth = 4;
     TTessarlineGame root;
     std::vector<TTesObjRef> trees;
@@ -143,31 +139,31 @@ void BM_EvaluateConditionsDepth4(benchmark::State& state) {
     for (int i = 0; i < kTrees; ++i)
         trees.push_back(ConditionTree(root, kDepth, leaf));
     std::vector<bool> leaves;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < leaf; ++i)
         leaves.push_back(i % 3 != 0);
-    double evalSeconds = 0, plainSeconds = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        int holds = 0;
-        for (int r = 0; r < kRounds; ++r)
-            for (const TTesObjRef& tree : trees)
-                holds += TSCondition(tree).Evaluate() ? 1 : 0;
-        evalSeconds += Seconds(start);
-        benchmark::DoNotOptimize(holds);
-
-        start = Clock::now();
-        size_t next = 0;
-        for (int r = 0; r < kRounds * kTrees; ++r)
-            holds += PlainTree(leaves, kDepth, next) ? 1 : 0;
-        plainSeconds += Seconds(start);
-        benchmark::DoNotOptimize(holds);
-    }
-    double evaluations = static_cast<double>(state.iterations()) * kRounds * kTrees;
-    state.counters["evaluations"] = kRounds * kTrees;
-    state.counters["condition_ns"] = evalSeconds * 1e9 / evaluations;
-    state.counters["plain_tree_ns"] = plainSeconds * 1e9 / evaluations;
-    state.counters["ratio"] = plainSeconds > 0 ? evalSeconds / plainSeconds : 0;
+    int expected = 0;
+    size_t firstLeaf = 0;
+    for (int i = 0; i < kTrees; ++i)
+        expected += PlainTree(leaves, kDepth, firstLeaf) ? kRounds : 0;
+    const TPairSide conditions{"conditions", [&] {
+                                   int holds = 0;
+                                   for (int r = 0; r < kRounds; ++r)
+                                       for (const TTesObjRef& tree : trees)
+                                           holds += TSCondition(tree).Evaluate() ? 1 : 0;
+                                   return holds == expected;
+                               }};
+    const TPairSide plain{"plain_trees", [&] {
+                              int holds = 0;
+                              for (int r = 0; r < kRounds; ++r) {
+                                  size_t next = 0;
+                                  for (int t = 0; t < kTrees; ++t)
+                                      holds += PlainTree(leaves, kDepth, next) ? 1 : 0;
+                              }
+                              return holds == expected;
+                          }};
+    for (auto _ : state)
+        ComparePaired(state, "condition trees of depth 4 / the same trees over booleans", conditions, plain);
 }
-BENCHMARK(BM_EvaluateConditionsDepth4)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateConditionsDepth4AgainstPlainTrees)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,17 +1,15 @@
 // The object store's hot paths against a std::unordered_map<int, struct>
-// doing the same work in the same run: create 1,000,000 objects, look each up
-// by id, read and write an int field of each (lookup included), then remove
-// them all from the front. One run; each phase reports nanoseconds per object
-// for both and the ratio store / map. Lookup and field access, which leave the
-// data as it was or only count up, alternate for a few rounds and keep the
-// fastest of each, so that a busy machine disturbs the ratio less. Goal:
-// lookup and field access no slower than the map (ratio at most 1).
+// doing the same work: create 1,000,000 objects, look each up by id, read and
+// write an int field of each (lookup included), then remove them all from the
+// front. Each phase is its own pair; the ratio is store / map. Goal: lookup
+// and field access no slower than the map (ratio at most 1).
+
+#include "PairedBench.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -58,93 +56,118 @@ struct Thing {
     int32_t value = -1;
 };
 
-template <class F> double NanosecondsPerObject(F&& work) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kCount;
-}
+// Both containers, each emptied or filled with kCount objects on its own.
+struct TBothStores {
+    std::unique_ptr<BenchRoot> root = std::make_unique<BenchRoot>();
+    std::unordered_map<int32_t, Thing> map;
 
-constexpr int kRounds = 3;
-
-// The fastest of a few alternating rounds of two pieces of work.
-template <class S, class M> void Alternate(S&& store, M&& map, double& storeNs, double& mapNs) {
-    storeNs = mapNs = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
-        storeNs = std::min(storeNs, NanosecondsPerObject(store));
-        mapNs = std::min(mapNs, NanosecondsPerObject(map));
+    TTable* Table() const { return root->GetTable(kTable); }
+    // A new root: the removed objects' ids are not given out again.
+    void EmptyStore() { root = std::make_unique<BenchRoot>(); }
+    void EmptyMap() { map = std::unordered_map<int32_t, Thing>(); }
+    bool CreateInStore() {
+        for (int32_t i = 0; i < kCount; ++i)
+            Table()->CreateObject(nullptr, -1, true, false);
+        return Table()->GetObjectCount() == kCount;
     }
-}
-
-void Report(benchmark::State& state, const char* phase, double store, double map) {
-    state.counters[std::string(phase) + "_store_ns"] = store;
-    state.counters[std::string(phase) + "_map_ns"] = map;
-    state.counters[std::string(phase) + "_ratio"] = store / map;
-}
-
-void BM_StoreAgainstMap(benchmark::State& state) {
-    for (auto _ : state) {
-        BenchRoot root;
-        TTable* table = root.GetTable(kTable);
-        std::unordered_map<int32_t, Thing> map;
-        int64_t sum = 0;
-
-        double storeCreate = NanosecondsPerObject([&] {
-            for (int32_t i = 0; i < kCount; ++i)
-                table->CreateObject(nullptr, -1, true, false);
-        });
-        double mapCreate = NanosecondsPerObject([&] {
-            for (int32_t i = 0; i < kCount; ++i)
-                map.emplace(i, Thing());
-        });
-        Report(state, "create", storeCreate, mapCreate);
-
-        double storeLookup, mapLookup;
-        Alternate(
-            [&] {
-                for (int32_t i = 0; i < kCount; ++i)
-                    sum += root.FindObject(TObjectId(i, kTable)) != nullptr;
-            },
-            [&] {
-                for (int32_t i = 0; i < kCount; ++i)
-                    sum += map.find(i) != map.end();
-            },
-            storeLookup, mapLookup);
-        Report(state, "lookup", storeLookup, mapLookup);
-
-        double storeField, mapField;
-        Alternate(
-            [&] {
-                for (int32_t i = 0; i < kCount; ++i) {
-                    TTessarlineObject* object = root.FindObject(TObjectId(i, kTable));
-                    object->SetInt(kField, object->GetInt(kField) + i, TTessarlineObject::kSetChanged);
-                }
-            },
-            [&] {
-                for (int32_t i = 0; i < kCount; ++i) {
-                    Thing& thing = map.find(i)->second;
-                    int32_t value = thing.value + i;
-                    if (thing.value != value) {
-                        thing.value = value;
-                        thing.flags |= 1;
-                    }
-                }
-            },
-            storeField, mapField);
-        Report(state, "field", storeField, mapField);
-
-        double storeRemove = NanosecondsPerObject([&] {
-            for (int32_t i = 0; i < kCount; ++i)
-                table->RemoveObject(root.FindObject(TObjectId(i, kTable)), true);
-        });
-        double mapRemove = NanosecondsPerObject([&] {
-            for (int32_t i = 0; i < kCount; ++i)
-                map.erase(i);
-        });
-        Report(state, "remove", storeRemove, mapRemove);
-        benchmark::DoNotOptimize(sum);
+    bool CreateInMap() {
+        for (int32_t i = 0; i < kCount; ++i)
+            map.emplace(i, Thing());
+        return map.size() == static_cast<size_t>(kCount);
     }
+    void FillStore() {
+        EmptyStore();
+        CreateInStore();
+    }
+    void FillMap() {
+        EmptyMap();
+        CreateInMap();
+    }
+};
+
+void BM_StoreCreateAgainstMap(benchmark::State& state) {
+    TBothStores both;
+    const TPairSide store{"store", [&] { return both.CreateInStore(); }, [&] { both.EmptyStore(); }};
+    const TPairSide map{"map", [&] { return both.CreateInMap(); }, [&] { both.EmptyMap(); }};
+    for (auto _ : state)
+        ComparePaired(state, "create 1,000,000 objects, store / map", store, map);
 }
-BENCHMARK(BM_StoreAgainstMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreCreateAgainstMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StoreLookupAgainstMap(benchmark::State& state) {
+    TBothStores both;
+    both.FillStore();
+    both.FillMap();
+    const TPairSide store{"store", [&] {
+                              int32_t found = 0;
+                              for (int32_t i = 0; i < kCount; ++i)
+                                  found += both.root->FindObject(TObjectId(i, kTable)) != nullptr;
+                              return found == kCount;
+                          }};
+    const TPairSide map{"map", [&] {
+                            int32_t found = 0;
+                            for (int32_t i = 0; i < kCount; ++i)
+                                found += both.map.find(i) != both.map.end();
+                            return found == kCount;
+                        }};
+    for (auto _ : state)
+        ComparePaired(state, "look up 1,000,000 objects by id, store / map", store, map);
+}
+BENCHMARK(BM_StoreLookupAgainstMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Each run adds the id to every object's value: the last object's value
+// must have grown by exactly its id.
+void BM_StoreFieldGetSetAgainstMap(benchmark::State& state) {
+    TBothStores both;
+    both.FillStore();
+    both.FillMap();
+    const TObjectId last(kCount - 1, kTable);
+    const TPairSide store{"store", [&] {
+                              const int32_t before = both.root->FindObject(last)->GetInt(kField);
+                              for (int32_t i = 0; i < kCount; ++i) {
+                                  TTessarlineObject* object = both.root->FindObject(TObjectId(i, kTable));
+                                  object->SetInt(kField, object->GetInt(kField) + i,
+                                                 TTessarlineObject::kSetChanged);
+                              }
+                              return both.root->FindObject(last)->GetInt(kField) == before + kCount - 1;
+                          }};
+    const TPairSide map{"map", [&] {
+                            const int32_t before = both.map.find(kCount - 1)->second.value;
+                            for (int32_t i = 0; i < kCount; ++i) {
+                                Thing& thing = both.map.find(i)->second;
+                                const int32_t value = thing.value + i;
+                                if (thing.value != value) {
+                                    thing.value = value;
+                                    thing.flags |= 1;
+                                }
+                            }
+                            return both.map.find(kCount - 1)->second.value == before + kCount - 1;
+                        }};
+    for (auto _ : state)
+        ComparePaired(state, "int field get and set with lookup, store / map", store, map);
+}
+BENCHMARK(BM_StoreFieldGetSetAgainstMap)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_StoreRemoveAgainstMap(benchmark::State& state) {
+    TBothStores both;
+    const TPairSide store{"store",
+                          [&] {
+                              for (int32_t i = 0; i < kCount; ++i)
+                                  both.Table()->RemoveObject(both.root->FindObject(TObjectId(i, kTable)),
+                                                             true);
+                              return both.Table()->GetObjectCount() == 0;
+                          },
+                          [&] { both.FillStore(); }};
+    const TPairSide map{"map",
+                        [&] {
+                            for (int32_t i = 0; i < kCount; ++i)
+                                both.map.erase(i);
+                            return both.map.empty();
+                        },
+                        [&] { both.FillMap(); }};
+    for (auto _ : state)
+        ComparePaired(state, "remove 1,000,000 objects from the front, store / map", store, map);
+}
+BENCHMARK(BM_StoreRemoveAgainstMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

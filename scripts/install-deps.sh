@@ -8,12 +8,16 @@ PACKAGES=(
   cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache pkg-config python3
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
+  valgrind
   # headless display for tests that open a window
   xvfb xauth
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time
   lua-socket-dev
+  # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb
+  libglew-dev libgl1-mesa-dri
 )
 
 missing=()

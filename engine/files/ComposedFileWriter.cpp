@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -89,11 +90,22 @@ bool BuildIndex(TComposedFile& container, const std::vector<TComposedFile*>* par
     return true;
 }
 
+// The width and height a picture entry keeps scrambled: source bytes 16 to 23,
+// of the buffer or of the file on disk.
+bool ReadPictureSizes(const TComposedEntry& e, uint8_t sizes[8]) {
+    if (e.data) {
+        if (e.data->GetSize() < 24) return false;
+        std::memcpy(sizes, e.data->GetData() + 16, 8);
+        return true;
+    }
+    TFileStream source;
+    return source.Open(e.name, wxString(L"rb")) && source.Seek(16, 0) && source.Read(sizes, 8) == 8;
+}
+
 // Stores the two picture sizes scrambled with the picture's base name.
 bool ScramblePictureSize(TFile& out, const TComposedEntry& e, int64_t start) {
-    TFileStream source;
     uint8_t sizes[8];
-    if (!source.Open(e.name, wxString(L"rb")) || !source.Seek(16, 0) || source.Read(sizes, 8) != 8) {
+    if (!ReadPictureSizes(e, sizes)) {
         if (FormatLogEnabled(0))
             FormatLogError(
                 L"Failed to read png file '%ls'. Cannot scramble the picture sizes of png file in container.",
@@ -125,9 +137,9 @@ bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const w
         if (!ok && FormatLogEnabled(0))
             FormatLogError(L"Failed to paste file '%ls' into composed file '%ls'.", e.name.wc_str(),
                            containerPath.wc_str());
-        if (ok && (e.flags & kEntryPictureSizeScrambled) && !ScramblePictureSize(out, e, start))
-            e.flags &= ~int64_t(kEntryPictureSizeScrambled);
     }
+    if (ok && (e.flags & kEntryPictureSizeScrambled) && !ScramblePictureSize(out, e, start))
+        e.flags &= ~int64_t(kEntryPictureSizeScrambled);
     e.offset = start;
     e.length = out.Tell() - start;
     e.extra = 0;
@@ -167,9 +179,10 @@ bool CopyPrefix(TFile& out, const wxString& prefixPath, int64_t& length) {
     return length == prefix.GetSize() && out.WriteBuffer(bytes) == length;
 }
 
-bool Abandon(TFile& out, const wxString& path) {
-    out.Close();
-    RemoveFile(path);
+// The container at the path keeps what it held before (a savegame its last
+// complete save).
+bool Abandon(TFile& out) {
+    out.Abandon();
     return false;
 }
 
@@ -222,9 +235,33 @@ wxString ReplaceExtension(const wxString& text, const wxString& extension) {
 
 namespace {
 
+// Flags that would store an entry no reader can restore. The picture sizes
+// overwrite stored bytes 16 to 23, which only a plain entry keeps as the
+// source's own; a buffer has no file beside it to append as a companion.
+const wchar_t* RefusedFlags(uint64_t flags, bool buffer) {
+    constexpr uint64_t kReshaped = kEntryCompressed | kEntryScrambled | kEntryHeadScrambled | kEntryChunked;
+    if ((flags & kEntryPictureSizeScrambled) && (flags & kReshaped))
+        return L"the picture sizes (0x08) can only be kept in an entry stored plain";
+    if (buffer && (flags & kEntryWithCompanion)) return L"a byte buffer has no companion file (0x40)";
+    return nullptr;
+}
+
+bool AcceptsFlags(const wxString& name, uint64_t flags, bool buffer) {
+    const wchar_t* refused = RefusedFlags(flags, buffer);
+    if (!refused) return true;
+    if (FormatLogEnabled(0))
+        FormatLogError(L"Cannot add '%ls' to the container with the flags 0x%02x: %ls.", name.wc_str(),
+                       unsigned(flags & 0x7F), refused);
+    return false;
+}
+
 wxString HandOutName(const TComposedFile& container, const wxString& key, int64_t number) {
     uint32_t kind = container.GetKind();
     if (kind == kComposedNumberedPart || kind == kComposedWholePart) return key;
+    // A path without a '.' takes the suffix as it is: the '.' that replacing
+    // its extension would add stays in the path readers strip the suffix
+    // from, and the hash of that path differs from the indexed one.
+    if (key.Find(wxString(L".")) < 0) return key + ComposedMakeEntryName(container, wxString(), number);
     wxString suffixed = ComposedMakeEntryName(container, wxFileName::GetExt(key), number);
     return ReplaceExtension(key, suffixed);
 }
@@ -234,6 +271,7 @@ wxString HandOutName(const TComposedFile& container, const wxString& key, int64_
 bool ComposedAddBuffer(TComposedFile& container, TMemoryBuffer* buffer, const wxString& name,
                        wxString& entryName, uint64_t flags) {
     wxString key = Slashes(name);
+    if (!AcceptsFlags(key, flags, true)) return false;
     int64_t number = int64_t(container.GetEntries().size());
     TComposedEntry e;
     e.name = key;
@@ -254,6 +292,7 @@ bool ComposedAddFile(TComposedFile& container, const wxString& path, wxString& e
         entryName = known->second;
         return true;
     }
+    if (!AcceptsFlags(key, flags, false)) return false;
     bool later = (flags & kEntryMeasuredAtWriting) != 0;
     if (!later && (key.IsEmpty() || wxFileName::GetFullName(key).IsEmpty() || !FileExists(key))) {
         if (key.IsEmpty()) return false;
@@ -298,24 +337,24 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
         return false;
     }
     int64_t prefixLength = 0;
-    if (!CopyPrefix(out, container.GetPrefixPath(), prefixLength)) return Abandon(out, target);
+    if (!CopyPrefix(out, container.GetPrefixPath(), prefixLength)) return Abandon(out);
     // The container starts after the prefix, so the header never covers it.
     int64_t headerAt = prefixLength;
     std::vector<TIndexRecord> index;
     bool indexed = container.GetWriteHeader() && withIndex;
-    if (indexed && !BuildIndex(container, parts, index)) return Abandon(out, target);
+    if (indexed && !BuildIndex(container, parts, index)) return Abandon(out);
     if (container.GetWriteHeader()) {
         TMemoryBuffer header;
         header.Append("TES5", 4);
         PutU32(header, indexed ? uint32_t(index.size()) : kComposedNoIndex);
         if (indexed)
             header.Append(std::vector<uint8_t>(6 + 20 * index.size(), 0).data(), 6 + 20 * index.size());
-        if (out.WriteBuffer(header) != int64_t(header.GetSize())) return Abandon(out, target);
+        if (out.WriteBuffer(header) != int64_t(header.GetSize())) return Abandon(out);
     }
     std::vector<TComposedEntry>& entries = container.GetEntries();
     for (size_t i = 0; i < entries.size(); ++i) {
         ListLine(listing, entries[i].name);
-        if (!StoreEntry(out, entries[i], password, target)) return Abandon(out, target);
+        if (!StoreEntry(out, entries[i], password, target)) return Abandon(out);
         if (progress) {
             BuildProgressEvent event;
             event.step = 3;
@@ -331,21 +370,15 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
             r.length = r.entry->length;
             r.flags = uint64_t(r.entry->flags);
         }
-        if (!WriteIndex(out, headerAt + kComposedHeaderSize, index, password, target))
-            return Abandon(out, target);
+        if (!WriteIndex(out, headerAt + kComposedHeaderSize, index, password, target)) return Abandon(out);
     }
     if (prefixLength > 0) {
         TMemoryBuffer trailer;
         PutU32(trailer, uint32_t(prefixLength));
         trailer.Append("COM", 3);
-        if (out.WriteBuffer(trailer) != 7) return Abandon(out, target);
+        if (out.WriteBuffer(trailer) != 7) return Abandon(out);
     }
-    bool flushed = out.GetStream().Flush();
-    out.Close();
-    if (!flushed) {
-        RemoveFile(target);
-        return false;
-    }
+    if (!out.Commit()) return false;
     ListLine(listing, wxString(std::wstring(80, L'-').c_str()));
     return true;
 }

@@ -6,9 +6,10 @@
 // an optional listing and progress events. Savegames and built games are
 // written with it.
 //
-// A container is only written whole: an entry that cannot be stored, or two
-// entries whose paths share one hash (a reader could serve the wrong one),
-// fail the write and remove the output.
+// A container is only written whole: an entry that cannot be stored, a write
+// that fails, or two entries whose paths share one hash (a reader could serve
+// the wrong one) fail the write, and the file at the path keeps what it held
+// before (FileReplacement.h): a failed savegame never costs the last one.
 
 #include <cstdint>
 #include <map>
@@ -31,7 +32,10 @@ wxString ComposedMakeEntryName(const TComposedFile& container, const wxString& n
 wxString ComposedGetPartExtension(const TComposedFile& container);
 wxString ReplaceExtension(const wxString& text, const wxString& extension);
 
-// The buffer is not owned and must live until the container is written.
+// Both refuse (false, with a message naming the entry) flags that no reader
+// could undo: picture sizes (0x08) on an entry not stored plain, a companion
+// (0x40) for a buffer. The buffer is not owned and must live until the
+// container is written.
 bool ComposedAddBuffer(TComposedFile& container, TMemoryBuffer* buffer, const wxString& name,
                        wxString& entryName, uint64_t flags);
 // A file added twice through one path map gives one entry.

@@ -14,32 +14,43 @@ char* SkipByteOrderMark(char* text) {
 
 namespace {
 
+// Plain loops rather than the C library's searches: under the sanitizer (with
+// strict string checks) each of those measures the whole rest of the text on
+// every call, which would make this pass quadratic in the document's length.
+const char* FindChar(const char* p, char c) {
+    for (; *p; ++p)
+        if (*p == c) return p;
+    return nullptr;
+}
+
 // Skips to just after the terminator; null when the text ends first.
 const char* SkipPast(const char* p, const char* terminator) {
-    const char* found = std::strstr(p, terminator);
-    return found ? found + std::strlen(terminator) : nullptr;
+    size_t length = std::strlen(terminator);
+    for (p = FindChar(p, terminator[0]); p; p = FindChar(p + 1, terminator[0]))
+        if (std::strncmp(p, terminator, length) == 0) return p + length;
+    return nullptr;
 }
 
 // The end of a start tag: the '>' outside quoted attribute values.
 const char* TagEnd(const char* p, bool& selfClosing) {
-    for (;;) {
-        p = std::strpbrk(p, "\"'>");
-        if (!p) return nullptr;
+    for (; *p; ++p) {
         if (*p == '>') {
             selfClosing = p[-1] == '/';
             return p + 1;
         }
-        p = std::strchr(p + 1, *p);
-        if (!p) return nullptr;
-        ++p;
+        if (*p == '"' || *p == '\'') {
+            p = FindChar(p + 1, *p);
+            if (!p) return nullptr;
+        }
     }
+    return nullptr;
 }
 
 // Where element nesting exceeds the bound, or null. A cheap pass over the
 // markup only; malformed text is left for the parser to report.
 const char* FindTooDeepNesting(const char* p) {
     int depth = 0;
-    while ((p = std::strchr(p, '<')) != nullptr) {
+    while ((p = FindChar(p, '<')) != nullptr) {
         const char* start = p;
         if (std::strncmp(p, "<!--", 4) == 0) {
             p = SkipPast(p + 4, "-->");

@@ -7,6 +7,7 @@
 
 #include "platform/FormatDigits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -20,6 +21,13 @@ public:
     bool Full() const noexcept { return m_placed + 1 >= m_capacity; }
     void Put(wchar_t c) noexcept {
         if (!Full()) m_buffer[m_placed++] = c;
+    }
+    // As many of the count units as fit, in one copy.
+    void PutText(const wchar_t* text, uint64_t count) noexcept {
+        if (Full()) return;
+        const uint64_t fits = std::min(count, m_capacity - 1 - m_placed);
+        std::wmemcpy(m_buffer + m_placed, text, fits);
+        m_placed += fits;
     }
     void PutRepeated(wchar_t c, uint64_t count) noexcept {
         for (uint64_t i = 0; i < count && !Full(); ++i)
@@ -124,10 +132,14 @@ int64_t ScanLong(const wchar_t* text, const wchar_t** end, int radix) {
 int64_t PrintString(wchar_t* buffer, uint64_t capacity, const TFormatSpec* options, const wchar_t* text) {
     if (text == nullptr) text = L"NULL";
     BoundedWriter out(buffer, capacity);
-    out.PutRepeated(options && options->zeroPad ? L'0' : L' ', PadCount(options, std::wcslen(text)));
-    bool lower = options != nullptr && options->lowerCase;
-    for (const wchar_t* p = text; *p != 0 && !out.Full(); ++p)
-        out.Put(lower ? static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*p))) : *p);
+    const uint64_t length = std::wcslen(text);
+    out.PutRepeated(options && options->zeroPad ? L'0' : L' ', PadCount(options, length));
+    if (options != nullptr && options->lowerCase) {
+        for (const wchar_t* p = text; *p != 0 && !out.Full(); ++p)
+            out.Put(static_cast<wchar_t>(std::towlower(static_cast<wint_t>(*p))));
+    } else {
+        out.PutText(text, length);
+    }
     out.Terminate();
     return out.Placed();
 }

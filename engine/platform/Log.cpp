@@ -4,11 +4,13 @@
 #include "platform/DebugLink.h"
 #include "platform/FormatToBuffer.h"
 #include "platform/TMutex.h"
+#include "platform/Utf8.h"
 #include "platform/wxString.h"
 
 #include <atomic>
 #include <cstdarg>
-#include <string>
+#include <cstring>
+#include <memory>
 
 // Defined in this order so the link's lock exists first, and both before main.
 TMutex LinkLock;
@@ -25,14 +27,33 @@ std::atomic<int> logLevel{3};
 wchar_t* lineBuffer = nullptr;
 FILE* logFile = nullptr;
 
-void WriteLine(const std::string& utf8) {
-    std::puts(utf8.c_str());
+// line holds the UTF-8 bytes, then "\n".
+void WriteLine(const char* line, size_t bytes) {
+    std::fwrite(line, 1, bytes + 1, stdout);
     TMutexLocker link(&LinkLock);
-    if (TDebugLink* debugLink = GetDebugLink()) debugLink->SendData(kLogMessageTag, utf8.data(), utf8.size());
+    if (TDebugLink* debugLink = GetDebugLink()) debugLink->SendData(kLogMessageTag, line, bytes);
     if (logFile == nullptr) return;
-    std::fwrite(utf8.data(), 1, utf8.size(), logFile);
-    std::fputc('\n', logFile);
+    std::fwrite(line, 1, bytes + 1, logFile);
     std::fflush(logFile);
+}
+
+// Encodes the wide line once, into a stack buffer; only what does not fit
+// there makes the line move to the heap.
+void WriteWideLine(const wchar_t* units, size_t count) {
+    char stackBytes[kLogLineStackBytes];
+    size_t done = 0;
+    size_t bytes = EncodeUtf8Partly(units, count, done, stackBytes, sizeof(stackBytes) - 1);
+    char* line = stackBytes;
+    std::unique_ptr<char[]> heapBytes;
+    if (done < count) {
+        const int rest = EncodeUtf8(units + done, static_cast<int>(count - done), nullptr, 0);
+        heapBytes.reset(new char[bytes + static_cast<size_t>(rest) + 1]);
+        std::memcpy(heapBytes.get(), stackBytes, bytes);
+        bytes += EncodeUtf8Partly(units, count, done, heapBytes.get() + bytes, static_cast<size_t>(rest));
+        line = heapBytes.get();
+    }
+    line[bytes] = '\n';
+    WriteLine(line, bytes);
 }
 
 } // namespace
@@ -48,11 +69,11 @@ void Log(int /*level*/, const wchar_t* format, ...) {
                                           now.tm_min, now.tm_sec, ms);
     va_list args;
     va_start(args, format);
-    FormatToBufferV(lineBuffer + prefix, kLineCapacity - static_cast<uint64_t>(prefix), format, args);
+    const int64_t message =
+        FormatToBufferV(lineBuffer + prefix, kLineCapacity - static_cast<uint64_t>(prefix), format, args);
     va_end(args);
-    std::string utf8;
-    wxString::AssignToUtf8(utf8, lineBuffer);
-    WriteLine(utf8);
+    // The formatter never places a 0 unit, so its count is the line's length.
+    WriteWideLine(lineBuffer, static_cast<size_t>(prefix + message));
 }
 
 void SetLogLevel(int level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 class TMutex;
@@ -14,6 +15,10 @@ class TMutex;
 // standard output, the debugger link ("LOGM") and the log file, flushed.
 // Safe from any thread: lines never interleave.
 void Log(int level, const wchar_t* format, ...);
+
+// A line whose UTF-8 bytes and a newline fit in this many bytes
+// is written without allocating; a longer one is copied to the heap once.
+constexpr size_t kLogLineStackBytes = 4096;
 
 // Starts at 3; a negative level suppresses everything.
 void SetLogLevel(int level);

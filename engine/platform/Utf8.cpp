@@ -6,9 +6,11 @@
 
 #include "platform/wxString.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <emmintrin.h>
 
 const wchar_t kDigitAlphabet[] = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -110,20 +112,67 @@ void WriteCodePoint(uint32_t cp, int length, char* out) noexcept {
     out[0] = static_cast<char>(length == 1 ? cp : (kLeadBits[length] | cp));
 }
 
-int64_t EncodeUnits(const wchar_t* units, size_t count, char* buffer, size_t size) noexcept {
+// Copies ASCII units from the front of units as bytes, 16 at a time, up to the
+// first run of 16 that holds another unit or does not fit in limit; returns
+// how many. Most text is ASCII, and each run is tested and narrowed in a few
+// vector steps (SSE2 is part of x86-64); the caller encodes the rest.
+size_t CopyAsciiRuns(const wchar_t* units, size_t limit, char* out) noexcept {
+    static_assert(sizeof(wchar_t) == 4);
+    const __m128i notAscii = _mm_set1_epi32(~0x7F);
+    size_t copied = 0;
+    for (; limit - copied >= 16; copied += 16) {
+        const __m128i* in = reinterpret_cast<const __m128i*>(units + copied);
+        const __m128i a = _mm_loadu_si128(in), b = _mm_loadu_si128(in + 1);
+        const __m128i c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3);
+        const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), notAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF) break;
+        // Values below 0x80 pass both narrowing steps unchanged.
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied), bytes);
+    }
+    return copied;
+}
+
+// Encodes from units[i] on while whole characters fit; i moves past the
+// units encoded. Returns the bytes written.
+size_t EncodeWhileRoom(const wchar_t* units, size_t count, size_t& i, char* buffer, size_t size) noexcept {
+    // A local position: i could alias the bytes written, and would then be
+    // read again from memory after every store.
+    size_t pos = i;
     size_t written = 0;
-    size_t i = 0;
-    while (i < count) {
-        int32_t cp = NextEncodable(units, count, i);
+    while (pos < count) {
+        const size_t ascii =
+            CopyAsciiRuns(units + pos, std::min(count - pos, size - written), buffer + written);
+        pos += ascii;
+        written += ascii;
+        if (pos == count) break;
+        const size_t start = pos;
+        const int32_t cp = NextEncodable(units, count, pos);
         if (cp == kDropped) continue;
-        int length = EncodedLength(static_cast<uint32_t>(cp));
-        if (buffer != nullptr) {
-            if (size - written < static_cast<size_t>(length)) return -1;
-            WriteCodePoint(static_cast<uint32_t>(cp), length, buffer + written);
+        const int length = EncodedLength(static_cast<uint32_t>(cp));
+        if (size - written < static_cast<size_t>(length)) {
+            pos = start;
+            break;
         }
+        WriteCodePoint(static_cast<uint32_t>(cp), length, buffer + written);
         written += static_cast<size_t>(length);
     }
-    return static_cast<int64_t>(written);
+    i = pos;
+    return written;
+}
+
+int64_t EncodeUnits(const wchar_t* units, size_t count, char* buffer, size_t size) noexcept {
+    size_t i = 0;
+    if (buffer != nullptr) {
+        const size_t written = EncodeWhileRoom(units, count, i, buffer, size);
+        return i < count ? -1 : static_cast<int64_t>(written);
+    }
+    size_t needed = 0;
+    while (i < count) {
+        const int32_t cp = NextEncodable(units, count, i);
+        if (cp != kDropped) needed += static_cast<size_t>(EncodedLength(static_cast<uint32_t>(cp)));
+    }
+    return static_cast<int64_t>(needed);
 }
 
 std::string EncodeToString(const wchar_t* units, size_t count) {
@@ -142,6 +191,11 @@ int EncodeUtf8(const wchar_t* units, int count, char* buffer, int bufferSize) {
     if (bufferSize <= 0) buffer = nullptr;
     return static_cast<int>(
         EncodeUnits(units, static_cast<size_t>(count), buffer, buffer ? static_cast<size_t>(bufferSize) : 0));
+}
+
+size_t EncodeUtf8Partly(const wchar_t* units, size_t count, size_t& done, char* buffer, size_t size) {
+    if (units == nullptr || done >= count) return 0;
+    return EncodeWhileRoom(units, count, done, buffer, size);
 }
 
 int DecodeUtf8(const char* bytes, int count, wchar_t* buffer, int bufferSize) {

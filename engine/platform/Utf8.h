@@ -3,6 +3,7 @@
 // The one place where wide text meets UTF-8. Invalid input never fails: bad
 // bytes and unpaired surrogates are dropped without a trace. Counts are 32-bit.
 
+#include <cstddef>
 #include <cstdint>
 
 class wxArrayString;
@@ -10,6 +11,11 @@ class wxArrayString;
 // With no buffer (size 0): the bytes the encoding needs. With a buffer: the
 // bytes written, or -1 when the buffer is too small (what fitted is written).
 int EncodeUtf8(const wchar_t* units, int count, char* buffer, int bufferSize);
+// Encodes from units[done] on while whole characters fit; done moves past the
+// units encoded (a character cut by the buffer's end stays for the next call).
+// Returns the bytes written. For a caller that fills a fixed buffer first and
+// allocates only for a rest that did not fit.
+size_t EncodeUtf8Partly(const wchar_t* units, size_t count, size_t& done, char* buffer, size_t size);
 // With no buffer (size 0): the units the decoding yields. With a buffer: the
 // units written, or -1 when the buffer is too small.
 int DecodeUtf8(const char* bytes, int count, wchar_t* buffer, int bufferSize);

@@ -2,40 +2,13 @@
 
 #include <algorithm>
 
+#include "data/schema/GameSchemaBuild.h"
 #include "data/schema/GameSchemaHandlers.h"
-#include "data/schema/GameSchemaTable.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/RegisterXmlNames.h"
-#include "data/store/XmlNames.h"
-
-using gameschema::FieldRow;
-using gameschema::GroupRow;
 
 namespace {
-
-TTypeGroup* NewTypeGroup(TTessarline* root, const GroupRow& row) {
-    return new TTypeGroup(root, row.objectXmlId, row.tableIndex, row.storage, row.projectFirst,
-                          row.projectEnd, row.savegameFirst, row.savegameEnd);
-}
-
-const GroupRow& GameObjectRow() {
-    return gameschema::Groups().front();
-}
-
-void DeclareGroup(TTypeGroup& group, const GroupRow& row, int32_t version) {
-    group.Reset(version, TTessarlineGame::kDataVersion);
-    for (const FieldRow& field : row.fields) {
-        TFieldDef def;
-        def.Set(field.id, field.type, field.storage, field.projectFirst, field.projectEnd,
-                field.savegameFirst, field.savegameEnd, field.target);
-        group.AddField(def);
-    }
-    TGroupHandlers handlers = GetGroupHandlers(row.tableIndex);
-    group.SetDefaultsHandler(handlers.defaults);
-    group.SetCompletedHandler(handlers.completed);
-    group.SetTextHandler(handlers.text);
-}
 
 // Walk, talk and standing animations are kept in direction order, so that the
 // saved order is the one the player looks them up in.
@@ -53,15 +26,9 @@ void SortByDirection(TTesObjRef& outfit, int32_t field) {
 
 } // namespace
 
-TTessarlineGame::TTessarlineGame() : TTessarline(NewTypeGroup(this, GameObjectRow()), kDataVersion) {
+TTessarlineGame::TTessarlineGame() : TTessarline(gameschema::NewGameObjectGroup(this), kDataVersion) {
     RegisterXmlNames();
-    ReserveTables(kGameTableCount);
-    for (const GroupRow& row : gameschema::Groups()) {
-        if (row.tableIndex == eGameObject) continue;
-        AddTable(row.tableXmlId, row.tableIndex, wxString::FromCStr(row.tableName),
-                 GetXmlNameString(row.objectXmlId), GetXmlNameString(row.tableXmlId), NewTypeGroup(this, row),
-                 row.activeLinkField, false);
-    }
+    gameschema::AddGameTables(*this);
     DeclareSchema(kDataVersion);
     ResetToNewGame();
 }
@@ -69,8 +36,7 @@ TTessarlineGame::TTessarlineGame() : TTessarline(NewTypeGroup(this, GameObjectRo
 void TTessarlineGame::DeclareSchema(int32_t version) {
     if (version == GetDeclaredSchemaVersion()) return;
     PrepareFieldDirectory(kFieldDirectorySize);
-    for (const GroupRow& row : gameschema::Groups())
-        DeclareGroup(*GetTableSchema(row.tableIndex), row, version);
+    gameschema::DeclareGameFields(*this, version, true);
     SetDeclaredSchemaVersion(version);
 }
 

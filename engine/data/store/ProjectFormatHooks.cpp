@@ -26,6 +26,13 @@ bool TTessarline::LoadProject(const wxString& path, const wxString& password, in
 }
 
 bool TTessarline::Save(const wxString& path, TProgressReceiver* progress) {
+    // Half-merged data (imported objects whose links still name the team
+    // file's ids) must never replace a project file.
+    if (m_teamMergeOpen) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"Cannot save '%s' while a team file is being merged into it", path.wc_str());
+        return false;
+    }
     auto hook = ProjectFormatHooks().save;
     return hook ? hook(this, path, progress) : Missing(L"save");
 }
@@ -42,4 +49,16 @@ wxString TTessarline::SaveToXmlString() {
         return wxString();
     }
     return hook(this);
+}
+
+bool TTessarline::PasteFromText(const wxString& text) {
+    if (text.IsEmpty()) return false;
+    auto hook = ProjectFormatHooks().loadFromClipboardXml;
+    if (!hook) return Missing(L"read clipboard text");
+    bool read = hook(this, text);
+    // Also after a failure, so that no parent record of this text waits for
+    // the next read.
+    ApplyPendingParents();
+    SortBackReferences();
+    return read;
 }

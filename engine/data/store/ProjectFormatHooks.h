@@ -26,6 +26,8 @@ struct TProjectFormatHooks {
     // The savegame form of the root into a memory writer.
     bool (*writeSavegameData)(TTessarline* root, TProjectFileWriter& writer) = nullptr;
     wxString (*saveToXmlString)(TTessarline* root) = nullptr;
+    // Clipboard text into a clipboard root; false after a logged problem.
+    bool (*loadFromClipboardXml)(TTessarline* root, const wxString& text) = nullptr;
 };
 
 TProjectFormatHooks& ProjectFormatHooks();

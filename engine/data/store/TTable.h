@@ -14,11 +14,21 @@
 
 class TObjectVector;
 class TProjectFileWriter;
+struct TDuplicatePair;
+struct TTeamMergeState;
 class TTesObjRef;
 class TTessarline;
 class TTessarlineObject;
 class TTypeGroup;
 class TUtf8String;
+
+// Everything a table holds, taken out whole while a load may still fail
+// (TRootLoadGuard.h).
+struct TTableContents {
+    std::vector<TTessarlineObject*> objects; // id order, the table's reference each
+    int32_t nextId = 0;
+    int32_t baseline = -1;
+};
 
 class TTable {
 public:
@@ -93,7 +103,30 @@ public:
     void FreeOutOfLineFields();
 
     void RecordObjectCount() { m_recordedCount = GetObjectCount(); }
+
+    // Load transactions: the objects leave with the table's references and
+    // are neither removed nor told; the table is left empty, as Clear leaves
+    // it. RestoreContents removes what the table holds first.
+    TTableContents TakeContents();
+    void RestoreContents(TTableContents contents);
+    // Puts replacement (same id) where current stands; the table's reference
+    // goes with the place. False when current is not in the table.
+    bool ReplaceObject(TTessarlineObject* current, TTessarlineObject* replacement);
     void LinkDuplicates(bool notify);
+
+    // Team-file merge steps (TTableTeam.cpp). "Old" and "new" compare an id
+    // with the named table's baseline, "changed" a stamp with the named
+    // root's revision.
+    void CollectNewObjects(TObjectVector& out) const;
+    void CollectMissingObjects(const TTable& other, TObjectVector& out) const;
+    void CollectChangedObjects(TObjectVector& out) const;
+    int32_t CountBothChanged(const TTable& other) const;
+    // Appends (member id, copy id) for each copy, in import order.
+    void ImportNewObjects(const TTable& member, std::vector<TDuplicatePair>& imported);
+    void MergeStep(const TTable& member, TTeamMergeState& state);
+    // The objects the merge met, by id: they may be deleted between steps.
+    const std::vector<TObjectId>& GetTouched() const { return m_touched; }
+    void ClearTouched() { m_touched.clear(); }
 
 private:
     int32_t TakeNextId();
@@ -116,6 +149,7 @@ private:
     std::vector<TTessarlineObject*> m_nameIndex;
     std::vector<TTessarlineObject*> m_pendingNames;
     bool m_nameIndexBuilt = false;
+    std::vector<TObjectId> m_touched;
     int32_t m_activeLinkField;
     bool m_creationFlag;
     int32_t m_rootSerial;

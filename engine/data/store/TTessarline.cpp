@@ -392,9 +392,10 @@ void TTessarline::UpdateBackReferences(const TObjectId& source, const TObjectId&
         m_backRefs.push_back(entry);
         return;
     }
-    auto at = std::lower_bound(m_backRefs.begin(), m_backRefs.end(), entry, BackRefLess);
-    if (at != m_backRefs.end() && SameBackRef(*at, entry)) return;
-    if (m_sortedPrefix != -1 && at - m_backRefs.begin() <= m_sortedPrefix) ++m_sortedPrefix;
+    // Equal entries stay side by side: each stands for one link.
+    auto end = m_sortedPrefix == -1 ? m_backRefs.end() : m_backRefs.begin() + m_sortedPrefix;
+    auto at = std::upper_bound(m_backRefs.begin(), end, entry, BackRefLess);
+    if (m_sortedPrefix != -1) ++m_sortedPrefix;
     m_backRefs.insert(at, entry);
 }
 
@@ -506,6 +507,10 @@ bool TTessarline::ClearData() {
     m_clearing = false;
     m_backRefs.clear();
     m_sortedPrefix = -1;
+    // A merge left open has nothing left to finish once the data is gone.
+    m_merging = false;
+    m_teamMergeOpen = false;
+    m_teamImports.clear();
     m_fileName = wxString();
     m_modified = false;
     return true;

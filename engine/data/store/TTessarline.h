@@ -20,6 +20,7 @@
 class TLoadListener;
 class TProgressReceiver;
 class TProjectFileWriter;
+struct TTeamMergeState;
 
 // A referring link field of source points at target.
 struct TBackRef {
@@ -72,6 +73,9 @@ public:
     bool Save(const wxString& path, TProgressReceiver* progress);
     bool WriteSavegameData(TProjectFileWriter& writer);
     wxString SaveToXmlString();
+    // Reads clipboard text into this (clipboard) root through the installed
+    // XML format. An empty text gives false without a log line.
+    bool PasteFromText(const wxString& text);
 
     // Schema declaration support: the field directory (allocated when there
     // is none, every entry's declared flag cleared) and the declared version.
@@ -144,7 +148,9 @@ public:
     bool DeleteObjectTree(TTessarlineObject* object, bool release);
     bool DeleteLinkTarget(const TLink& link);
 
-    // Back-references of referring links.
+    // Back-references of referring links: one entry per link, so a list that
+    // names a target twice holds two equal entries and removing one link
+    // removes one of them.
     void UpdateBackReferences(const TObjectId& source, const TObjectId& target, int32_t fieldId, bool sorted);
     bool RemoveBackReference(const TObjectId& source, const TObjectId& target, int32_t fieldId);
     void FindReferencesTo(const TObjectId& target, std::vector<TBackRef>& out) const;
@@ -185,12 +191,39 @@ public:
     int32_t GetRevision() const { return m_revision; }
     void SetRevision(int32_t revision) { m_revision = revision; }
 
+    // Team files (TeamMerge.cpp). Project type -1 ordinary, 0 team main
+    // project, 1 team file. "New" objects have an id above their table's
+    // baseline, "changed" ones a stamp at least the compared root's revision.
+    bool IsTeamMainProject() const { return m_projectType == 0; }
+    bool IsTeamMemberProject() const { return m_projectType == 1; }
+    void NextRevision();
+    // False, changing nothing, on a team file.
+    bool MarkTeamMain();
+    void MarkTeamMember();
+    void CollectNewObjects(TObjectVector& out) const;
+    // The objects of other that this root's team file had and no longer has.
+    void CollectDeletedObjects(const TTessarline& other, TObjectVector& out) const;
+    void CollectChangedObjects(TObjectVector& out) const;
+    int32_t CountConflicts(const TTessarline& other) const;
+    // Copies the member's new objects into this root; their links and places
+    // are settled by FinishTeamMerge.
+    void ImportNewObjects(TTessarline& member);
+    // One step: returns with the state's cursor at -1 when the merge is done,
+    // otherwise stopped at the conflict the state names.
+    void MergeChangedObjects(TTessarline& member, TTeamMergeState& state);
+    void FinishTeamMerge(TTessarline& member);
+    // From the import or the first merge step until FinishTeamMerge: the
+    // root holds half-merged data and is not saved.
+    bool IsTeamMergeOpen() const { return m_teamMergeOpen; }
+
     // Creates or resets the game object and empties every table.
     bool ClearData();
     bool ResetGameObject() { return ClearData(); }
     bool ClearAllObjects() { return ClearData(); }
 
 private:
+    // Takes the root's contents aside while a load may fail, and puts them back.
+    friend class TRootLoadGuard;
     using NameMap = std::unordered_map<std::string, int32_t>;
 
     bool ValidIndex(int32_t tableIndex) const {
@@ -217,6 +250,8 @@ private:
     mutable std::vector<TDuplicatePair> m_duplicates; // searched sorted
     mutable bool m_duplicatesSorted = true;
     bool m_merging = false;
+    bool m_teamMergeOpen = false;
+    std::vector<TDuplicatePair> m_teamImports; // member id, copy id; in import order
     wxString m_fileName;
     bool m_modified = false;
     bool m_clearing = false;

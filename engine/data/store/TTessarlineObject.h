@@ -17,6 +17,9 @@
 class TEventHandlerInterface;
 class TObjectVector;
 class TProjectFileWriter;
+class TTeamIdMap;
+class TTeamIdSet;
+struct TTeamMergeState;
 class TTessarline;
 class wxString;
 
@@ -190,6 +193,11 @@ public:
     }
 
     void CopyFieldsFrom(TTessarlineObject* other, bool takeName, const std::vector<int32_t>* filter);
+    // Exchanges everything but identity with an object of the same type group
+    // and layout: name, parent, order, stamp and every value (the out-of-line
+    // block too), and the listeners when asked. Ids, references, script ties
+    // and the back-reference index stay. A failed load puts objects back with it.
+    void ExchangeContents(TTessarlineObject& other, bool withListeners);
 
     // Link fields: the link record, the root's back-reference index and the
     // lifetime of owned children are kept in step.
@@ -228,6 +236,14 @@ public:
     // Points links at the copies of a duplication; drops dangling ones.
     void RemapLinks();
     bool Reorder(int32_t direction);
+
+    // Team-file merge (TObjectMerge.cpp). Kind 5 appends one conflict per
+    // difference to the state (the name first); other kinds do nothing.
+    bool CompareFields(int32_t kind, TTessarlineObject* other, TTeamMergeState& state);
+    // Places this object, and the merged siblings with it, after the object
+    // that precedes its counterpart in the member root's order.
+    void PlaceInMergedOrder(TTessarline& member, const TTeamIdMap& copyToMember,
+                            const TTeamIdMap& memberToCopy, TTeamIdSet& touched);
 
 private:
     struct Listener {

@@ -1,13 +1,17 @@
 #include "files/TXMLWriter.h"
+#include "FilesTestSupport.h"
 #include "data/store/FieldValue.h"
 #include "data/store/XmlNames.h"
+#include "platform/FileReplacement.h"
 #include "platform/TXMLValue.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -186,14 +190,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 TEST_F(XmlWriterTest, FileWriterWritesTheTextAndReportsSuccess) {
-    std::string path = ::testing::TempDir() + "writer_ok.xml";
+    TempFolder folder;
+    std::string path = folder.Path("writer_ok.xml");
     TXMLFileWriter w(wxString::FromCStr(path.c_str()));
     ASSERT_TRUE(w.IsOpened());
     w.OpenTag(12);
     w.EndLine(false);
     EXPECT_TRUE(w.Close());
     EXPECT_EQ(ReadWholeFile(path), std::string(kDeclaration) + "<name/>\r\n");
-    std::remove(path.c_str());
 }
 
 TEST_F(XmlWriterTest, FileWriterThatCouldNotOpenReportsFailure) {
@@ -202,16 +206,25 @@ TEST_F(XmlWriterTest, FileWriterThatCouldNotOpenReportsFailure) {
     EXPECT_FALSE(w.Close());
 }
 
-TEST_F(XmlWriterTest, FileWriterFailingToWriteReportsFailure) {
-    TXMLFileWriter w(wxString(L"/dev/full"));
-    if (!w.IsOpened()) GTEST_SKIP() << "no /dev/full here";
-    w.OpenTag(12);
-    w.EndLine(false);
-    EXPECT_FALSE(w.Close());
+TEST_F(XmlWriterTest, FileWriterReportsAFailingWriteSyncCloseOrRenameAndKeepsTheFile) {
+    std::string path = ::testing::TempDir() + "writer_fault.xml";
+    for (TFileStep step : {TFileStep::Write, TFileStep::Sync, TFileStep::Close, TFileStep::Rename}) {
+        { std::ofstream(path, std::ios::binary) << "old"; }
+        TXMLFileWriter w(wxString::FromCStr(path.c_str()));
+        ASSERT_TRUE(w.IsOpened());
+        w.OpenTag(12);
+        w.EndLine(false);
+        ArmFileFault(step, 1, EIO);
+        EXPECT_FALSE(w.Close()) << static_cast<int>(step);
+        ResetFileFaults();
+        EXPECT_EQ(ReadWholeFile(path), "old") << static_cast<int>(step);
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(XmlWriterTest, ScrambledFileWriterCarriesTheKeyPositionAcrossFlushes) {
-    std::string path = ::testing::TempDir() + "writer_scrambled.xml";
+    TempFolder folder;
+    std::string path = folder.Path("writer_scrambled.xml");
     TXMLStringWriter reference;
     {
         TXMLFileWriter w(wxString::FromCStr(path.c_str()));
@@ -234,7 +247,6 @@ TEST_F(XmlWriterTest, ScrambledFileWriterCarriesTheKeyPositionAcrossFlushes) {
     TMemoryBuffer& expected = *reference.GetBuffer();
     ASSERT_EQ(b.GetSize(), expected.GetSize());
     EXPECT_EQ(std::memcmp(b.GetData(), expected.GetData(), b.GetSize()), 0);
-    std::remove(path.c_str());
 }
 
 } // namespace

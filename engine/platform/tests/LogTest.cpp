@@ -135,6 +135,70 @@ TEST_F(LogTest, LongMessageIsCutTo10023Characters) {
     EXPECT_EQ(ReadAll(file_), line + "\n");
 }
 
+// What follows the time prefix of a line.
+std::string MessageOf(const std::string& line) {
+    const size_t end = line.find(": ");
+    return end == std::string::npos ? std::string() : line.substr(end + 2);
+}
+
+// Lines whose bytes end just before, at and just after the end of the log's
+// stack buffer, each with one character of every width (or one that gives no
+// bytes) there, so that some straddle it.
+TEST_F(LogTest, LinesAroundTheStackBufferSizeAreWrittenWhole) {
+    const struct {
+        const char* name;
+        std::wstring units;
+        std::string bytes;
+    } specials[] = {
+        {"ASCII", L"b", "b"},
+        {"two bytes", L"\u00e9", "\xC3\xA9"},
+        {"three bytes", L"\u20ac", "\xE2\x82\xAC"},
+        {"surrogate pair", {wchar_t(0xD83D), wchar_t(0xDE00)}, "\xF0\x9F\x98\x80"},
+        {"lone high surrogate", {wchar_t(0xD800)}, ""},
+        {"beyond U+10FFFF", {wchar_t(0x110000)}, ""},
+    };
+    // The prefix takes 13 or 14 bytes and the rest of the line up to five:
+    // the sweep ends lines from well before to well after the buffer's end.
+    constexpr size_t kFrom = kLogLineStackBytes - 40, kTo = kLogLineStackBytes - 8;
+    for (const auto& special : specials) {
+        link_.frames.clear();
+        FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        SetLogFile(file);
+        const std::string out = CaptureStdout([&] {
+            for (size_t as = kFrom; as <= kTo; ++as)
+                Log(2, L"%s", (std::wstring(as, L'a') + special.units + L"z").c_str());
+        });
+        SetLogFile(file_);
+        const std::string written = ReadAll(file);
+        std::fclose(file);
+        ASSERT_EQ(link_.frames.size(), kTo - kFrom + 1) << special.name;
+        std::string expected;
+        for (size_t as = kFrom; as <= kTo; ++as) {
+            const std::string& line = link_.frames[as - kFrom].payload;
+            ASSERT_EQ(MessageOf(line), std::string(as, 'a') + special.bytes + "z")
+                << special.name << " " << as;
+            expected += line + "\n";
+        }
+        EXPECT_EQ(out, expected) << special.name;
+        EXPECT_EQ(written, expected) << special.name;
+    }
+}
+
+// A line far beyond the stack buffer, three bytes a character, cut at 10023
+// characters like any other.
+TEST_F(LogTest, LongNonAsciiLineIsCutByCharactersAndEncodedWhole) {
+    const std::wstring message(20000, L'\u20ac');
+    const std::string out = CaptureStdout([&] { Log(3, L"%s", message.c_str()); });
+    ASSERT_EQ(link_.frames.size(), 1u);
+    const std::string& line = link_.frames[0].payload;
+    const size_t prefix = line.size() - MessageOf(line).size();
+    EXPECT_EQ(MessageOf(line).size(), (10023 - prefix) * 3);
+    EXPECT_TRUE(line.ends_with("\xE2\x82\xAC"));
+    EXPECT_EQ(out, line + "\n");
+    EXPECT_EQ(ReadAll(file_), line + "\n");
+}
+
 // A second reader of the file (the debug console, or whoever looks at the
 // file while the program runs or after it crashed) sees each line at once.
 TEST_F(LogTest, FileIsFlushedAfterEveryLine) {

@@ -81,6 +81,90 @@ TEST(EncodeUtf8, TooSmallBufferGivesMinusOneAndKeepsWhatFitted) {
     EXPECT_EQ(three[0], 'a');
 }
 
+// The encoding as the standard describes it, one unit at a time: pairs
+// joined, stray surrogates and values beyond U+10FFFF dropped.
+std::string ReferenceUtf8(const std::vector<int32_t>& units) {
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        uint32_t cp = static_cast<uint32_t>(units[i]);
+        const bool high = cp >= 0xD800 && cp <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (static_cast<uint32_t>(units[++i]) - 0xDC00);
+        else if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+            continue;
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | cp >> 6);
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | cp >> 12);
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | cp >> 18);
+            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// Runs of ASCII with one other unit (or a pair) at every position, so that
+// it falls inside, at the edge of and after each run the encoder copies whole.
+std::vector<std::vector<int32_t>> MixedTexts() {
+    const std::vector<int32_t> others[] = {{0xE9},     {0x20AC}, {0xD83D, 0xDE00}, {0xD800}, {0xDC00},
+                                           {0x110000}, {-1},     {0x7F},           {0x80}};
+    std::vector<std::vector<int32_t>> texts;
+    for (const auto& other : others)
+        for (size_t at = 0; at <= 40; ++at) {
+            std::vector<int32_t> text(40, 'a');
+            text.insert(text.begin() + static_cast<long>(at), other.begin(), other.end());
+            texts.push_back(text);
+        }
+    return texts;
+}
+
+TEST(EncodeUtf8, MatchesTheReferenceAroundAsciiRuns) {
+    for (const auto& units : MixedTexts())
+        ASSERT_EQ(Encode(units), ReferenceUtf8(units));
+}
+
+// Every piece holds whole characters, and the pieces join to the whole text.
+TEST(EncodeUtf8Partly, PiecesOfAnySizeJoinToTheWholeText) {
+    for (const auto& units : MixedTexts()) {
+        const std::vector<wchar_t> wide(units.begin(), units.end());
+        const std::string expected = ReferenceUtf8(units);
+        for (size_t size : {4u, 5u, 15u, 16u, 17u, 33u}) {
+            std::string joined;
+            size_t done = 0;
+            while (done < wide.size()) {
+                std::string piece(size, '\0');
+                const size_t before = done;
+                piece.resize(EncodeUtf8Partly(wide.data(), wide.size(), done, piece.data(), size));
+                ASSERT_GT(done, before) << "no progress with a piece of " << size;
+                ASSERT_EQ(ReferenceUtf8(std::vector<int32_t>(units.begin() + static_cast<long>(before),
+                                                             units.begin() + static_cast<long>(done))),
+                          piece);
+                joined += piece;
+            }
+            ASSERT_EQ(joined, expected) << "pieces of " << size;
+        }
+    }
+}
+
+TEST(EncodeUtf8Partly, KeepsACharacterThatDoesNotFitForTheNextCall) {
+    const wchar_t text[] = {L'a', 0xD83D, 0xDE00};
+    char bytes[4] = {};
+    size_t done = 0;
+    EXPECT_EQ(EncodeUtf8Partly(text, 3, done, bytes, 4), 1u);
+    EXPECT_EQ(done, 1u);
+    EXPECT_EQ(EncodeUtf8Partly(text, 3, done, bytes, 4), 4u);
+    EXPECT_EQ(done, 3u);
+    EXPECT_EQ(std::string(bytes, 4), "\xF0\x9F\x98\x80");
+}
+
 TEST(DecodeUtf8, CountsAndWritesIntoBuffer) {
     const char bytes[] = "a\xF0\x9F\x98\x80";
     EXPECT_EQ(DecodeUtf8(bytes, 5, nullptr, 0), 3);

@@ -1,0 +1,142 @@
+#include "game/control/CommandLine.h"
+
+#include "files/ContainerPasswords.h"
+#include "game/control/PlayerState.h"
+#include "game/control/SavegameDump.h"
+#include "game/control/TPlayerSettings.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/TStandardPaths.h"
+#include "platform/wxCmdLineParser.h"
+#include "platform/wxFileName.h"
+
+namespace {
+
+const TCmdLineEntryDesc kOptions[] = {
+    {CmdLineSwitch, "w", "window", "no full screen", 0},
+    {CmdLineSwitch, "re", "resizeable", "window is resizeable", 0},
+    {CmdLineSwitch, "tc", "compression", "texture compression", 0},
+    {CmdLineSwitch, "ns", "nosounds", "disable sounds", 0},
+    {CmdLineSwitch, "nv", "novideos", "disable videos", 0},
+    {CmdLineOption, "prof", "profile", "profiling mode", 0},
+    {CmdLineOption, "r", "resolution",
+     "resolution of full screen mode (game|auto|desktop) or window size in windowed mode (e.g. 640x480 for a "
+     "game "
+     "with resolution 320x240)",
+     0},
+    {CmdLineOption, "ll", "loglevel", "log level for log messages (error|warning|info)", 0},
+    {CmdLineOption, "lf", "logfile",
+     "optional path and filename for log file. this can be useful to create a log file before the input file "
+     "is "
+     "loaded. Otherwise the log file is created after the input file was loaded.",
+     0},
+    {CmdLineOption, "s", "savegame", "load savegame", 0},
+    {CmdLineOption, "g", "graphics", "graphics interface", 0},
+    {CmdLineOption, "l", "language", "game language", 0},
+    {CmdLineOption, "uld", "uselocaldir",
+     "use local directory (default) for savegames, otherwise a common directory will be used (true|false)",
+     0},
+    {CmdLineOption, "dbo", "depthbufferopt", "", 0},
+    {CmdLineOption, "dev", "device", "graphics device: dx11 | dx9 | gl", 0},
+    {CmdLineOption, "p", "password", "", 0},
+    {CmdLineOption, "sc", "scene", "name of start scene", 0},
+    {CmdLineOption, "deb", "debugger", "debugger adress", 0},
+    {CmdLineOption, "dec", "decode", "decode  savegame", 0},
+    {CmdLineSwitch, "net", "network", "network files", 0},
+    {CmdLineOption, "sp", "savepath", "override save path", 0},
+    {CmdLineSwitch, "doc", "gendoc", "gendoc", 0},
+    {CmdLineSwitch, "v", "version", "version", 0},
+    {CmdLineParam, nullptr, nullptr, "input file", 0},
+    {CmdLineEnd, nullptr, nullptr, nullptr, 0},
+};
+
+bool Found(const wxCmdLineParser& parser, const wchar_t* name) {
+    return parser.Found(wxString(name));
+}
+
+bool FoundValue(const wxCmdLineParser& parser, const wchar_t* name, wxString& value) {
+    return parser.FoundValue(wxString(name), value);
+}
+
+void TakeResolution(const wxString& value, TPlayerSettings& settings) {
+    if (!ParseResolution(value, settings.resolutionMode, settings.width, settings.height) &&
+        GetLogLevel() > 0)
+        Log(1, L"Invalid value for command line parameter 'resolution'.");
+}
+
+void TakeLogLevel(const wxString& value, TWorkingSettings& working) {
+    if (!ParseLogLevel(value, working.startupLogLevel) && GetLogLevel() > 0)
+        Log(1, L"Invalid value for command line parameter 'loglevel'.");
+}
+
+// "host:port": the editor's host; the port is always the debugger's own. An
+// empty host means this machine: the editor listens on the loopback address,
+// and a debugger is never looked for on another machine unless it is named.
+void TakeDebugger(const wxString& value, TPlayerState& state) {
+    const int colon = value.Find(wxString(L":"));
+    if (colon < 0) return;
+    state.debuggerHost = colon > 0 ? value.Left(colon).ToUtf8() : std::string("127.0.0.1");
+    state.debuggerRequested = 1;
+}
+
+void TakeSwitches(const wxCmdLineParser& parser, TWorkingSettings& working) {
+    TPlayerSettings& settings = working.settings;
+    if (Found(parser, L"w")) {
+        settings.Fullscreen = false;
+        working.given.window = true;
+    }
+    if (Found(parser, L"re")) {
+        settings.Resizeable = true;
+        working.given.resizeable = true;
+    }
+    if (Found(parser, L"tc")) {
+        settings.UseTextureCompression = true;
+        working.given.compression = true;
+    }
+    working.given.noSounds = Found(parser, L"ns");
+    working.given.noVideos = Found(parser, L"nv");
+}
+
+} // namespace
+
+bool ParseCommandLine(int argc, char** argv, wxCmdLineParser& parser) {
+    parser.SetArgs(argc, argv);
+    parser.SetDesc(kOptions);
+    return parser.Parse() == 0;
+}
+
+void TakeCommandLineOptions(const wxCmdLineParser& parser, TWorkingSettings& working, TPlayerState& state) {
+    TPlayerSettings& settings = working.settings;
+    wxString value;
+    if (parser.GetParamCount() > 0) settings.File = parser.GetFirstParam();
+    if (FoundValue(parser, L"dec", value)) DumpSavegame(value, settings.File);
+    TakeSwitches(parser, working);
+    if (FoundValue(parser, L"p", value)) SetGameDataPassword(value);
+    if (FoundValue(parser, L"r", value)) {
+        working.given.resolution = true;
+        TakeResolution(value, settings);
+    }
+    if (FoundValue(parser, L"ll", value)) {
+        working.given.logLevel = true;
+        TakeLogLevel(value, working);
+    }
+    working.given.logFile = Found(parser, L"lf");
+    long number = 0;
+    if (parser.FoundLong(wxString(L"s"), number)) working.savegameNumber = number;
+    if (FoundValue(parser, L"l", value)) {
+        settings.Language = value;
+        working.given.language = true;
+    }
+    if (FoundValue(parser, L"deb", value)) TakeDebugger(value, state);
+    if (Found(parser, L"net")) {
+        state.networkFiles = true;
+        NetworkFilesEnabled = true;
+    }
+    state.docFlag = Found(parser, L"doc");
+    if (FoundValue(parser, L"sp", value)) SetUserDataDirOverride(PathCollapseDots(value));
+    if (FoundValue(parser, L"prof", value) && !state.debuggerHost.empty()) {
+        state.luaProfiling = state.luaProfiling || value == wxString(L"lua");
+        state.frameProfiling = state.frameProfiling || value == wxString(L"frame");
+    }
+    if (FoundValue(parser, L"sc", value)) state.startSceneName = value;
+}

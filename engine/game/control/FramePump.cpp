@@ -1,0 +1,223 @@
+#include "game/control/FramePump.h"
+
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "game/control/GameWindow.h"
+#include "game/control/PlayerStartup.h"
+#include "game/control/PlayerState.h"
+#include "game/control/RendererSeam.h"
+#include "game/control/TGameControl.h"
+#include "platform/Clock.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kReturnKey = 13;
+
+TMouseButton ButtonOf(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return TMouseButton::Left;
+    case SDL_BUTTON_RIGHT:
+        return TMouseButton::Right;
+    case SDL_BUTTON_MIDDLE:
+        return TMouseButton::Middle;
+    default:
+        return TMouseButton::Other;
+    }
+}
+
+void HandleMouseButton(const SDL_MouseButtonEvent& event, TPlayerState& state) {
+    // Touches arrive as touch events; their emulated mouse clicks would count twice.
+    if (event.which == SDL_TOUCH_MOUSEID) return;
+    const bool ctrlHeld = (SDL_GetModState() & KMOD_CTRL) != 0;
+    if (event.type == SDL_MOUSEBUTTONDOWN)
+        MouseButtonDown(state.clicks, ButtonOf(event.button), event.clicks, ctrlHeld, GetTicksMs());
+    else
+        MouseButtonUp(state.clicks, ButtonOf(event.button), event.clicks, ctrlHeld, state.holdTime,
+                      GetTicksMs());
+}
+
+void ResizeSurface(TPlayerState& state, TGameControl& control) {
+    int32_t width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(GameWindow, &width, &height);
+    const wxPoint game = control.GetGame()->GetGameObject().GetPoint(xn::GameWindowResolution);
+    RendererResizeSurface(width, height, game.x, game.y, state.viewport);
+    control.UpdateResolution();
+}
+
+void FocusGained(TPlayerState& state, TGameControl& control) {
+    state.hasFocus = true;
+    if (!state.focusPauseMemory) {
+        control.pauseEngineUpdate = false;
+        control.pauseMainLoops = false;
+    }
+    control.ResumeSceneVideos();
+}
+
+void FocusLost(TPlayerState& state, TGameControl& control) {
+    if (!control.pauseOnFocusLost) return;
+    state.hasFocus = false;
+    control.PauseSceneVideos();
+    state.focusPauseMemory = control.pauseEngineUpdate;
+    control.pauseMainLoops = true;
+    control.pauseEngineUpdate = true;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& event, TPlayerState& state, TGameControl& control) {
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+        state.windowVisible = true;
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        state.windowVisible = false;
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        ResizeSurface(state, control);
+        break;
+    case SDL_WINDOWEVENT_ENTER:
+        state.mouseInside = true;
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        state.mouseInside = false;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        FocusGained(state, control);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        FocusLost(state, control);
+        break;
+    default:
+        break;
+    }
+}
+
+void HandleKeyDown(const SDL_KeyboardEvent& event, TGameControl& control) {
+    if (event.keysym.sym == kReturnKey && (event.keysym.mod & KMOD_ALT) != 0) RendererToggleFullscreen();
+    control.KeyEventHandler(1, wxString(), event.keysym.sym, event.keysym.mod, event.repeat != 0, 0);
+}
+
+void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
+    switch (event.type) {
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis <= 5) control.OnPadAxis(event.caxis.axis, event.caxis.value, event.caxis.which);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        control.OnPadButtonDown(event.cbutton.which, event);
+        break;
+    case SDL_CONTROLLERBUTTONUP:
+        control.OnPadButtonUp(event.cbutton.which, event);
+        break;
+    case SDL_CONTROLLERDEVICEADDED: {
+        const uint16_t value = control.GetGameController().OpenPad(event.cdevice.which);
+        control.KeyEventHandler(7, wxString(), 0, value, false, 0);
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+        control.KeyEventHandler(8, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false, 0);
+        control.GetGameController().ClosePad(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMAPPED:
+        control.KeyEventHandler(9, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// Mouse codes, the update and the drawing of a frame whose window is shown.
+void VisibleFrame(TPlayerState& state, TGameControl& control) {
+    wxPoint& mouse = state.mousePosition;
+    mouse.x = std::max(0, std::min(mouse.x + state.cursorVelocity.x, RendererTargetWidth()));
+    mouse.y = std::max(0, std::min(mouse.y + state.cursorVelocity.y, RendererTargetHeight()));
+    control.MouseMoveHandler(kMouseMove, mouse);
+    int32_t codes[2];
+    const int count =
+        TakeFrameMouseCodes(state.clicks, state.holdTime, GetTicksMs(), control.TakeSceneSwitched(), codes);
+    for (int i = 0; i < count; ++i)
+        control.MouseMoveHandler(codes[i], mouse);
+    // A window without focus shows the game standing still.
+    const bool paused = control.pauseEngineUpdate;
+    control.pauseEngineUpdate = paused || !state.hasFocus;
+    control.MainLoop();
+    control.DrawFrame(true);
+    control.pauseEngineUpdate = paused;
+    if (control.IsQuitRequested()) state.running = false;
+    LimitFrameRate(state.lastFrameTick, control.GetGame()->GetGameObject().GetInt(xn::GameLimitFramerate));
+}
+
+} // namespace
+
+void HandleFrameEvent(const SDL_Event& event, TGameControl& control) {
+    TPlayerState& state = PlayerState();
+    switch (event.type) {
+    case SDL_QUIT:
+        state.running = false;
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window, state, control);
+        break;
+    case SDL_KEYDOWN:
+        HandleKeyDown(event.key, control);
+        break;
+    case SDL_KEYUP:
+        control.KeyEventHandler(2, wxString(), event.key.keysym.sym, event.key.keysym.mod, false, 0);
+        break;
+    case SDL_TEXTINPUT:
+        control.KeyEventHandler(3, wxString::FromCStr(event.text.text), 0, 0, false, 0);
+        break;
+    case SDL_MOUSEMOTION:
+        TranslateMousePosition(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandleMouseButton(event.button, state);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (state.hasFocus) MouseWheel(state.clicks, event.wheel.y);
+        break;
+    default:
+        HandlePadEvent(event, control);
+        break;
+    }
+}
+
+const TFrameClock& PlatformFrameClock() {
+    static const TFrameClock clock{GetTicksMs, SleepMs};
+    return clock;
+}
+
+void LimitFrameRate(uint64_t& lastTick, int32_t rate, const TFrameClock& clock) {
+    if (rate <= 0) return;
+    const int64_t wait = 1000 / rate - static_cast<int64_t>(clock.now() - lastTick);
+    if (wait > 0) clock.sleep(static_cast<int>(wait));
+    lastTick = clock.now();
+}
+
+void RunFrame() {
+    TPlayerState& state = PlayerState();
+    if (state.lastFrameTick == 0) state.lastFrameTick = GetTicksMs();
+    if (!state.running) return;
+    TGameControl& control = *GetGameControl();
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetHint("SDL_ENABLE_SCREEN_KEYBOARD", "0");
+    SDL_StartTextInput();
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        if (control.PassEventToVideo(event)) continue;
+        HandleFrameEvent(event, control);
+    }
+    if (state.windowVisible)
+        VisibleFrame(state, control);
+    else
+        SDL_WaitEvent(nullptr);
+    if (state.running) return;
+    if (control.IsVideoPlaying()) control.StopVideo();
+    Shutdown(true);
+    SDL_Quit();
+}

@@ -1,0 +1,350 @@
+#include "game/control/PlayerStartup.h"
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "files/ContainerPasswords.h"
+#include "files/ProjectFiles.h"
+#include "game/control/CommandLine.h"
+#include "game/control/ConfigFile.h"
+#include "game/control/FieldList.h"
+#include "game/control/FramePump.h"
+#include "game/control/GameWindow.h"
+#include "game/control/PlayerState.h"
+#include "game/control/PlayerVersion.h"
+#include "game/control/RendererSeam.h"
+#include "game/control/TGameControl.h"
+#include "platform/Clock.h"
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/TStandardPaths.h"
+#include "platform/wxCmdLineParser.h"
+#include "platform/wxFileName.h"
+#include "sound/TSoundFFMPEG.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The editor may start the player before its debugger listens; after this
+// many attempts, 200 ms apart, the game starts without a debugger.
+constexpr int kDebuggerAttempts = 25;
+constexpr uint32_t kSdlSubsystems =
+    SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
+
+TPlayerState& State() {
+    return PlayerState();
+}
+
+void LogError(const wchar_t* text) {
+    if (GetLogLevel() >= 0) Log(0, L"%s", text);
+}
+
+void LogInfo(const wchar_t* format, long value) {
+    if (GetLogLevel() > 1) Log(2, format, value);
+}
+
+// Closes the log file in use and makes path the log, emptied.
+void OpenLog(const wxString& path) {
+    TPlayerState& state = State();
+    SetLogFile(nullptr);
+    if (state.logFile != nullptr) std::fclose(state.logFile);
+    state.logPath = NormalizePathCopy(path);
+    state.logFile = std::fopen(state.logPath.ToUtf8().c_str(), "w+");
+    SetLogFile(state.logFile);
+}
+
+void CloseLog() {
+    TPlayerState& state = State();
+    SetLogFile(nullptr);
+    if (state.logFile != nullptr) std::fclose(state.logFile);
+    state.logFile = nullptr;
+}
+
+void ConnectDebugger(TPlayerState& state) {
+    for (int attempt = 1; attempt <= kDebuggerAttempts; ++attempt) {
+        if (state.debugClient.Connect(state.debuggerHost, TDebugClient::kPort)) {
+            SetDebugLink(&state.debugClient);
+            return;
+        }
+        if (attempt < kDebuggerAttempts) SleepMs(200);
+    }
+    if (GetLogLevel() >= 0)
+        Log(0, L"No debugger answered at %s:%d after %d attempts; the game starts without it.",
+            wxString::FromStdString(state.debuggerHost).wc_str(), TDebugClient::kPort, kDebuggerAttempts);
+    state.debuggerHost.clear();
+    state.debuggerRequested = 0;
+}
+
+void DebuggerHandshake(TPlayerState& state) {
+    if (state.debuggerHost.empty() || state.debugClient.Handshake()) return;
+    SetDebugLink(nullptr);
+    state.debuggerHost.clear();
+    state.debuggerRequested = 0;
+}
+
+// Without an input file, config.ini of the working directory names the game
+// and may carry its password.
+void ReadStartupSettings(TWorkingSettings& working, TPlayerState& state) {
+    ReadConfigFile(NormalizePathCopy(TStandardPaths().GetDataDir() + L"/config.ini"), state.startupSettings,
+                   true);
+    working.settings.File = state.startupSettings.File;
+    MergeSettings(working, state.startupSettings, true);
+    if (state.startupSettings.Password.HasText()) SetGameDataPassword(state.startupSettings.Password);
+}
+
+void ReadGameSettings(TWorkingSettings& working, TPlayerState& state) {
+    state.gameSettings = state.startupSettings;
+    ReadConfigFile(TStandardPaths().GetUserDataDir() + L"config.ini", state.gameSettings, false);
+    MergeSettings(working, state.gameSettings, false);
+}
+
+// The game's names name its folders, its window and, from now on, its log.
+void NameGame(TGameControl& control, const TWorkingSettings& working, TPlayerState& state) {
+    const TTesObjRef game = control.GetGame()->GetGameObject();
+    const wxString company = game.GetStringWx(xn::GameCompanyName);
+    const wxString name = game.GetStringWx(xn::GameGameName);
+    const wxString fileName = wxFileName::GetNameOnly(control.GetGamePath());
+    state.windowTitle = name.HasText() ? name : fileName;
+    SetProgramName(company, name, fileName);
+    if (!working.given.logFile) OpenLog(TStandardPaths().GetLogFileDir() + L"messages.log");
+}
+
+bool OpenGame(TGameControl& control, TWorkingSettings& working, TPlayerState& state, wxString& projectName,
+              wxString& password) {
+    TTessarline::SetLoadingFlag(true);
+    TStopWatch watch;
+    projectName = state.networkFiles ? wxString(L"<tes>") : working.settings.File;
+    if (!control.OpenGameFile(projectName, password, true)) {
+        // The name is data, never part of the format.
+        if (GetLogLevel() >= 0)
+            Log(0, L"%s", (L"Loading game from file '" + working.settings.File + L"' failed!").wc_str());
+        return false;
+    }
+    const long preloading = static_cast<long>(watch.Time().GetValue());
+    NameGame(control, working, state);
+    if (GetLogLevel() > 1)
+        Log(2, L"Engine Version: %s (Build %d from Build date: %s)",
+            wxString::FromCStr(kPlayerVersion).wc_str(), kPlayerBuild,
+            wxString::FromCStr(kPlayerBuildDate).wc_str());
+    LogInfo(L"Time needed for preloading game: %ld msec", preloading);
+    return true;
+}
+
+// The window size: the game's resolution, or in full screen the desktop's
+// when it is wide (Auto) or asked for (Desktop); a window never larger than
+// the screen.
+void ChooseWindowSize(TWorkingSettings& working, TPlayerState& state, int32_t& width, int32_t& height) {
+    const TPlayerSettings& settings = working.settings;
+    SDL_DisplayMode mode{};
+    if (settings.Fullscreen) {
+        state.windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_GetDesktopDisplayMode(0, &mode);
+        const bool wide = mode.h > 0 && static_cast<double>(mode.w) / mode.h > 1.5;
+        if ((settings.resolutionMode == kResolutionAuto && wide) ||
+            settings.resolutionMode == kResolutionDesktop) {
+            width = mode.w;
+            height = mode.h;
+        }
+    } else if (SDL_GetCurrentDisplayMode(0, &mode) == 0) {
+        width = std::min(width, mode.w);
+        height = std::min(height, mode.h);
+    }
+    if (settings.Resizeable) state.windowFlags |= SDL_WINDOW_RESIZABLE;
+    state.windowFlags |= SDL_WINDOW_OPENGL;
+}
+
+bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& state) {
+    TPlayerSettings& settings = working.settings;
+    const TTesObjRef game = control.GetGame()->GetGameObject();
+    const wxPoint resolution = game.GetPoint(xn::GameWindowResolution);
+    state.viewport = TViewport{0, 0, resolution.x, resolution.y};
+    int32_t width = settings.width, height = settings.height;
+    if (settings.resolutionMode != kResolutionSize) {
+        width = resolution.x;
+        height = resolution.y;
+    }
+    state.holdTime = game.GetInt(xn::GameHoldTime);
+    ChooseWindowSize(working, state, width, height);
+    if (!CreateGameWindow(width, height, resolution.x, resolution.y)) {
+        LogError(L"Unable to open screen surface.");
+        return false;
+    }
+    if (settings.LockCursor) SDL_SetRelativeMouseMode(SDL_TRUE);
+    SDL_DisableScreenSaver();
+    SDL_ShowCursor(SDL_DISABLE);
+    return true;
+}
+
+void SetUpServices(TGameControl& control, TWorkingSettings& working) {
+    const TPlayerSettings& settings = working.settings;
+    const TTesObjRef game = control.GetGame()->GetGameObject();
+    CreateGraphicsBackEnd();
+    TRendererSetup setup;
+    setup.nearestNeighbor = game.GetBool(xn::GameNearestNeighborInterpolation);
+    setup.preloadThreads = game.GetInt(xn::GamePreloadPicThreads);
+    setup.fullscreen = settings.Fullscreen;
+    setup.resizeable = settings.Resizeable;
+    setup.textureCompression = settings.UseTextureCompression;
+    setup.width = settings.width;
+    setup.height = settings.height;
+    CreateRenderer(setup);
+    TSoundFFMPEG& sound = *control.GetSound();
+    if (working.given.noSounds) sound.SetSoundOff();
+    if (working.given.noVideos) control.SetVideosEnabled(false);
+    sound.SetVolumes(settings.MusicVolume, settings.SoundVolume, settings.SpeechVolume, settings.MovieVolume,
+                     settings.GlobalVolume);
+}
+
+void WarnResolutionInWindow(const TWorkingSettings& working) {
+    const TPlayerSettings& settings = working.settings;
+    if (!settings.Fullscreen && working.given.resolution && settings.resolutionMode != kResolutionSize &&
+        GetLogLevel() > 0)
+        Log(1, L"The command line parameter 'resolution' can only be used in fullscreen mode. Parameter is "
+               L"ignored.");
+}
+
+void OpenPads(TGameControl& control) {
+    const wxString mappings = TStandardPaths().GetUserDataDir() + L"gamecontrollerdb.txt";
+    if (FileExists(mappings)) {
+        SDL_GameControllerAddMappingsFromFile(mappings.ToUtf8().c_str());
+        if (GetLogLevel() > 1) Log(2, L"Added Controller mappings from File %s", mappings.wc_str());
+    }
+    for (int pad = 0; pad < SDL_NumJoysticks(); ++pad)
+        control.GetGameController().OpenPad(pad);
+}
+
+void PrintVersion() {
+    std::printf("%s %d\n%s\n%s\n", kPlayerVersion, kPlayerBuild, kPlayerBuildTime, kPlayerEdition);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+bool Init(int argc, wxCmdLineParser& parser) {
+    // The working settings live for the start only.
+    TWorkingSettings working;
+    TPlayerState& state = State();
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+    state.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+    SetLogLevel(working.startupLogLevel);
+    if (argc >= 2) TakeCommandLineOptions(parser, working, state);
+    SetPortableFlag2(false);
+    if (!state.debuggerHost.empty()) ConnectDebugger(state);
+    if (working.settings.File.IsEmpty()) ReadStartupSettings(working, state);
+    SetLogLevel(working.startupLogLevel);
+    // Reached through GetGameControl from here on; Shutdown deletes it.
+    auto* control = new TGameControl();
+    wxString projectName, password;
+    if (!OpenGame(*control, working, state, projectName, password)) return false;
+    TStopWatch loading;
+    ReadGameSettings(working, state);
+    WarnResolutionInWindow(working);
+    working.settings.Device = 1;
+    SetUpServices(*control, working);
+    DebuggerHandshake(state);
+    if (!OpenWindow(*control, working, state)) return false;
+    RendererSetLoadingMode(true);
+    if (!control->LoadGameData(projectName, password, working.settings.Language,
+                               working.settings.SpeechLanguage, true, {}))
+        return false;
+    RendererSetLoadingMode(false);
+    LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
+    control->RegisterGameEventHandler();
+    StartGame(*control, working, state);
+    return true;
+}
+
+void StartGame(TGameControl& control, const TWorkingSettings& working, const TPlayerState& state) {
+    const TTesObjRef game = control.GetGame()->GetGameObject();
+    const wxString intro = game.GetPathWx(xn::GameIntro);
+    if (working.settings.Intro && intro.HasText()) {
+        control.PlayAVI(intro, game.GetBool(xn::GameFullScreenIntro), 3);
+        control.SkipNextUpdate();
+    }
+    if (working.savegameNumber < 0) {
+        control.ResetSceneAndSounds();
+        control.RunStartAction();
+    } else {
+        control.LoadStartSavegame(working.savegameNumber);
+    }
+    if (state.startSceneName.HasText()) control.SwitchToStartScene(state.startSceneName);
+}
+
+void Shutdown(bool writeSettings) {
+    if (TGameControl* control = GetGameControl()) {
+        if (writeSettings && control->GetSound() != nullptr) WriteConfigFile();
+        std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
+        delete control;
+    }
+    DestroyRenderer();
+    SetDebugLink(nullptr);
+    State().debugClient.Disconnect();
+    CloseLog();
+    if (GameGLContext != nullptr) SDL_GL_DeleteContext(GameGLContext);
+    GameGLContext = nullptr;
+    if (GameWindow != nullptr) SDL_DestroyWindow(GameWindow);
+    GameWindow = nullptr;
+    FreeLogBuffer();
+}
+
+void ShowMessageBox(const wxString& title, const wxString& text) {
+    const std::string utf8Title = title.ToUtf8(), utf8Text = text.ToUtf8();
+    SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"};
+    SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_ERROR, nullptr, utf8Title.c_str(), utf8Text.c_str(), 1, &button, nullptr};
+    int pressed = 0;
+    SDL_ShowMessageBox(&box, &pressed);
+}
+
+int PlayerMain(int argc, char** argv) {
+    SDL_SetMainReady();
+    // Project files reach the object store only through these hooks.
+    InstallProjectFormatHooks();
+    OpenLog(TStandardPaths().GetLogFileDir() + L"/messages.log");
+    wxCmdLineParser parser;
+    if (argc >= 2 && !ParseCommandLine(argc, argv, parser)) return 255;
+    if (parser.Found(wxString(L"v"))) {
+        PrintVersion();
+        CloseLog();
+        return 0;
+    }
+    wxString logFile;
+    if (argc >= 2 && parser.FoundValue(wxString(L"lf"), logFile)) OpenLog(logFile);
+    if (SDL_Init(kSdlSubsystems) != 0) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"Unable to open SDL: %s", wxString::FromCStr(SDL_GetError()).wc_str());
+        ShowMessageBox(wxString(L"SDL Init failed"), wxString(L"Couldn't init SDL. App will quit now."));
+        CloseLog();
+        return 255;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    std::atexit(SDL_Quit);
+    if (!Init(argc, parser)) {
+        LogError(L"Init failed, could not load game");
+        ShowMessageBox(wxString(L"Init failed"),
+                       wxString(L"Init failed, could not load game.\nThere is no game file or "
+                                L"the game file is corrupted.\nFor more info view messages.log."));
+        Shutdown(false);
+        return 255;
+    }
+    TPlayerState& state = State();
+    if (state.docFlag) {
+        WriteFieldList();
+        // The list is all that was asked for: nothing runs, nothing is saved.
+        Shutdown(false);
+        return 0;
+    }
+    state.windowVisible = state.hasFocus = state.mouseInside = true;
+    state.clicks.pending = kMouseNone;
+    state.running = true;
+    OpenPads(*GetGameControl());
+    while (state.running)
+        RunFrame();
+    return 0;
+}

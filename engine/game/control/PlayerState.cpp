@@ -1,0 +1,6 @@
+#include "game/control/PlayerState.h"
+
+TPlayerState& PlayerState() {
+    static TPlayerState state;
+    return state;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The player entry's process-wide state: what main, Init, Shutdown and the
+// frame function share. One instance, on the main thread only.
+
+#include "debug/TDebugClient.h"
+#include "game/control/MouseCodes.h"
+#include "game/control/TPlayerSettings.h"
+#include "platform/Geometry.h"
+#include "platform/wxString.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+// The part of the window the game picture fills.
+struct TViewport {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+struct TPlayerState {
+    wxString logPath;
+    FILE* logFile = nullptr;
+    wxString windowTitle = wxString(L"Tessarline Player");
+    wxString startSceneName;
+
+    TDebugClient debugClient;
+    std::string debuggerHost; // not empty: a debugger is to be used
+    int32_t debuggerRequested = 0;
+    bool luaProfiling = false;
+    bool frameProfiling = false;
+
+    // Read from config.ini in the working directory; the per-game record is
+    // read from the user-data folder and written back at shut-down.
+    TPlayerSettings startupSettings;
+    TPlayerSettings gameSettings;
+
+    wxPoint mousePosition; // in game coordinates
+    TViewport viewport;
+    uint32_t windowFlags = 0;
+
+    bool running = true;
+    bool windowVisible = false;
+    bool mouseInside = false;
+    bool hasFocus = false;
+    TMouseClicks clicks;
+    int32_t holdTime = 0; // the game's GameHoldTime
+
+    bool docFlag = false;
+    bool networkFiles = false;
+
+    // The frame pump's own state.
+    uint64_t lastFrameTick = 0;
+    wxPoint cursorVelocity;
+    wxPoint walkDirection;
+    bool directionChanged = false;
+    bool focusPauseMemory = false;
+};
+
+TPlayerState& PlayerState();

@@ -1,0 +1,196 @@
+// The player as its users start it: the real binary under a virtual display,
+// in a scratch working directory with a data home of its own.
+
+#include "debug/tests/TestServer.h"
+#include "game/control/tests/GameFixture.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <string>
+
+namespace {
+
+using playertest::FileText;
+using playertest::PlayerRun;
+using playertest::RunPlayer;
+
+constexpr const char* kLoaded = "Time needed for loading game";
+
+struct PlayerStart : testing::Test {
+    ScratchDir work;
+    ScratchDir home;
+    playertest::GameDescription game;
+
+    std::string GameFolder() const { return home / (game.company + "/" + game.name + "/"); }
+    std::string GameLog() const { return GameFolder() + "messages.log"; }
+    std::string GameConfig() const { return GameFolder() + "config.ini"; }
+
+    void SaveGame(const std::string& name) {
+        TTessarlineGame root;
+        playertest::Describe(root, game);
+        ASSERT_TRUE(playertest::SaveGame(root, work / name));
+    }
+    PlayerRun Run(std::vector<std::string> args) {
+        PlayerRun run;
+        run.args = std::move(args);
+        run.workDir = work.Path();
+        run.dataHome = home.Path();
+        return run;
+    }
+    // Runs until the game is loaded, then ends it as the desktop would.
+    PlayerRun RunUntilLoaded(std::vector<std::string> args) {
+        // A log of an earlier run would end this one before it started.
+        std::filesystem::remove(GameLog());
+        PlayerRun run = Run(std::move(args));
+        run.logFile = GameLog();
+        run.stopWhenLogged = kLoaded;
+        RunPlayer(run);
+        EXPECT_TRUE(run.stopped) << run.output;
+        EXPECT_EQ(run.status, 0) << run.output;
+        return run;
+    }
+    bool AnyConfigWritten() const {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+            if (entry.path().filename() == "config.ini") return true;
+        return false;
+    }
+};
+
+TEST_F(PlayerStart, VersionPrintsThreeLinesAndStartsNothing) {
+    SaveGame("game.ked");
+    PlayerRun run = Run({"-v", "game.ked"});
+    run.withDisplay = false; // a window could not open
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, "5.3.7 1251\n2026-08-03 12:10:45\nfull\n");
+}
+
+TEST_F(PlayerStart, AMissingGameFailsWithItsMessagesInTheNamedLog) {
+    const std::string log = work / "named.log";
+    PlayerRun run = Run({"-lf", log, "-w", "missing.ked"});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 255);
+    const std::string text = FileText(log);
+    const size_t loading = text.find("Loading game from file 'missing.ked' failed!");
+    const size_t init = text.find("Init failed, could not load game");
+    ASSERT_NE(loading, std::string::npos) << text;
+    ASSERT_NE(init, std::string::npos) << text;
+    EXPECT_LT(loading, init);
+    EXPECT_NE(text.find("m_gamePath: "), std::string::npos) << "every line goes to the named log";
+    EXPECT_EQ(FileText(home / "TessarlineStudio/messages.log"), "") << "made at start, then left";
+    EXPECT_FALSE(AnyConfigWritten()) << "a failed start writes no settings";
+}
+
+TEST_F(PlayerStart, ABrokenGameFileFails) {
+    work.Write("game.ked", "<?xml version=\"1.0\"?>\n<Project version=\"209\"><Game");
+    PlayerRun run = Run({"-w", "game.ked"});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_NE(run.output.find("Loading game from file 'game.ked' failed!"), std::string::npos) << run.output;
+    EXPECT_FALSE(AnyConfigWritten());
+}
+
+TEST_F(PlayerStart, ARunEndedFromOutsideWritesItsSettingsBack) {
+    SaveGame("game.ked");
+    RunUntilLoaded({"-w", "-ll", "Max", "game.ked"});
+    EXPECT_NE(
+        FileText(home / "TessarlineStudio/messages.log").find("m_gamePath: " + work.Path() + "/game.ked"),
+        std::string::npos);
+    const std::string log = FileText(GameLog());
+    EXPECT_NE(log.find("Engine Version: 5.3.7 (Build 1251 from Build date: Aug  3 2026)"), std::string::npos)
+        << "the log moved to the game's folder: " << log;
+    EXPECT_EQ(FileText(GameConfig()),
+              "MusicVolume = 100\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\nMovieVolume = 100\r\n"
+              "GlobalVolume = 100\r\nResizable = No\r\nIntro = Yes\r\nUseTextureCompression = Disabled\r\n"
+              "LogLevel = Max\r\nLockCursor = No\r\n");
+}
+
+TEST_F(PlayerStart, ConfigInTheWorkingDirectoryNamesTheGameAndItsPassword) {
+    TTessarlineGame root;
+    playertest::Describe(root, game);
+    ASSERT_TRUE(playertest::SaveComposedGame(root, work / "game.dat", "CFGPASS99"));
+    work.Write("config.ini", "File = \"game.dat\"\r\nfullscreen = no\r\nPassword = CFGPASS99\r\n"
+                             "MusicVolume = 101\r\nSoundVolume = 40\r\nv_x = 1\r\n");
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{}, std::vector<std::string>{"-p", "CMDPASS77"}}) {
+        SCOPED_TRACE(args.empty() ? "no arguments" : "a password option");
+        std::filesystem::remove(GameConfig());
+        PlayerRun run = RunUntilLoaded(args);
+        const std::string log = FileText(GameLog()) + run.output;
+        EXPECT_EQ(log.find("CFGPASS99"), std::string::npos) << "passwords are never logged";
+        EXPECT_EQ(log.find("CMDPASS77"), std::string::npos);
+        // The start-up file named a display setting, so it is written back.
+        const std::string config = FileText(GameConfig());
+        EXPECT_EQ(config.rfind("MusicVolume = 100\r\nSoundVolume = 40\r\n", 0), 0u) << config;
+        EXPECT_NE(config.find("\r\nFullscreen = No\r\nResolution = 320x240\r\nResizable = No\r\n"),
+                  std::string::npos)
+            << config;
+    }
+}
+
+TEST_F(PlayerStart, LockCursorAndResizableSurviveARestart) {
+    SaveGame("game.ked");
+    std::filesystem::create_directories(GameFolder());
+    playertest::WriteAll(GameConfig(), "' mine\r\nResizable = Yes\r\nCustom = 1\r\nLockCursor = Yes\r\n");
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        RunUntilLoaded({"-w", "game.ked"});
+        const std::string config = FileText(GameConfig());
+        EXPECT_EQ(
+            config.rfind(
+                "' mine\r\nResizable = Yes\r\nCustom = 1\r\nLockCursor = Yes\r\nMusicVolume = 100\r\n", 0),
+            0u)
+            << config;
+    }
+}
+
+TEST_F(PlayerStart, FieldListGoesToTheWorkingDirectoryAndNothingIsSaved) {
+    SaveGame("game.ked");
+    PlayerRun run = Run({"-doc", "-w", "game.ked"});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string list = FileText(work / "fields.lst");
+    EXPECT_EQ(list.rfind("Table: -1 game\n", 0), 0u);
+    size_t headers = 0;
+    for (size_t at = list.find("Table: "); at != std::string::npos; at = list.find("Table: ", at + 1))
+        ++headers;
+    EXPECT_EQ(headers, 45u);
+    EXPECT_FALSE(AnyConfigWritten());
+}
+
+TEST_F(PlayerStart, ADebuggerOnThisMachineGetsTheHandshake) {
+    SaveGame("game.ked");
+    TestServer editor(40001);
+    if (!editor.IsListening()) GTEST_SKIP() << "port 40001 is taken";
+    PlayerRun run = Run({"-deb", ":5555", "-doc", "-w", "game.ked"});
+    auto player = std::async(std::launch::async, [&run] { RunPlayer(run); });
+    ASSERT_TRUE(editor.Accept(20000));
+    std::string tag, payload;
+    do
+        ASSERT_TRUE(editor.ReadFrame(tag, payload, 20000));
+    while (tag == "LOGM");
+    EXPECT_EQ(tag, "INIT");
+    editor.SendFrame("LSET", "(30,1);5;");
+    editor.SendFrame("STRT");
+    player.get();
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(PlayerStart, AnAbsentDebuggerIsGivenUpOn) {
+    SaveGame("game.ked");
+    {
+        TestServer probe(40001);
+        if (!probe.IsListening()) GTEST_SKIP() << "something listens on port 40001";
+    }
+    PlayerRun run = Run({"-deb", ":5555", "-doc", "-w", "game.ked"});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("the game starts without it"), std::string::npos) << run.output;
+    EXPECT_LT(run.milliseconds, 15000);
+}
+
+} // namespace
