@@ -119,7 +119,7 @@ TEST_F(FontObjects, KerningReplacesTheSpacingForPairsAndSingleLetters) {
 TEST_F(FontObjects, BadKerningTokensAreLoggedAndATokenWithoutEqualsEmptiesTheTable) {
     struct Case {
         const wchar_t* kerning;
-        const char* message;
+        std::string message;
         size_t entries;
     } cases[] = {{L"AV=2|B", "Invalid kerning for font 'bitmap' (id: ", 0},
                  {L"A=x|B=1", "Invalid kerning value in font 'bitmap' (id: ", 1},
@@ -131,8 +131,19 @@ TEST_F(FontObjects, BadKerningTokensAreLoggedAndATokenWithoutEqualsEmptiesTheTab
         TFontManager fonts;
         fonts.LoadFonts(List({object}));
         EXPECT_EQ(fonts.GetFonts()[0]->GetKerning().size(), c.entries) << wxString(c.kerning).ToUtf8();
-        EXPECT_NE(log.Text().find(c.message), std::string::npos) << log.Text();
+        EXPECT_NE(log.Text().find(c.message + std::to_string(object.GetRef().objectId)), std::string::npos)
+            << log.Text();
     }
+    LogCapture log;
+    TTesObjRef object = BitmapFont("AB");
+    object.SetStringWx(xn::FontKerning, L"A=1|AV", 0);
+    TFontManager fonts;
+    fonts.LoadFonts(List({object}));
+    const std::string line =
+        "Invalid kerning for font 'bitmap' (id: " + std::to_string(object.GetRef().objectId) +
+        "). Kerning is ignored.";
+    EXPECT_NE(log.Text().find(line), std::string::npos) << log.Text();
+    EXPECT_TRUE(fonts.GetFonts()[0]->GetKerning().empty()) << "earlier valid tokens go too";
 }
 
 TEST_F(FontObjects, BitmapTextsGrowByLineHeightAndSpacingPerLine) {

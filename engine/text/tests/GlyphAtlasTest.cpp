@@ -6,6 +6,7 @@
 #include "render/backend/TTexture.h"
 #include "text/MissingCharacters.h"
 #include "text/TextAtlasPacker.h"
+#include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
 #include <ft2build.h>
@@ -270,4 +271,14 @@ TEST(TextAtlasPackerTest, PlacesBottomLeftWithoutOverlapsUntilFull) {
     EXPECT_EQ(next.y, 0) << "the lowest bottom edge wins";
     EXPECT_EQ(next.x, 10);
     EXPECT_EQ(fresh.Find(65, 1).width, 0);
+}
+
+TEST_F(GlyphTables, TheSystemFontIsASettingWhoseDefaultDebianInstalls) {
+    const std::string initial = GetSystemFontPath("Arial Unicode MS");
+    EXPECT_TRUE(std::filesystem::exists(initial)) << initial;
+    TFreetypeFont font;
+    EXPECT_TRUE(font.Load(wxString::FromCStr(initial.c_str()), 0, false, 0, false, 12, 0, wxPoint(), 0));
+    SetSystemFontPath(kSerif);
+    EXPECT_EQ(GetSystemFontPath("any name"), kSerif);
+    SetSystemFontPath(initial);
 }
