@@ -67,7 +67,7 @@ bool TPicturePCX::ReadHeader(TFile& file, int32_t& width, int32_t& height) {
     if (m_paletted) {
         uint8_t marker;
         uint8_t rgb[kPaletteSize];
-        if (!file.Seek(kPaletteSize + 1, 2) || !file.ReadByte(marker) || marker != 0x0C) return false;
+        if (!file.Seek(-(kPaletteSize + 1), 2) || !file.ReadByte(marker) || marker != 0x0C) return false;
         if (file.Read(rgb, kPaletteSize) != kPaletteSize) return false;
         for (int32_t i = 0; i < 256; ++i)
             m_palette[i] = rgb[3 * i] | uint32_t(rgb[3 * i + 1]) << 8 | uint32_t(rgb[3 * i + 2]) << 16;
