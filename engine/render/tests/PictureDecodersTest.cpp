@@ -267,3 +267,141 @@ TEST(PngWriter, AlphaNeedsFourBytesAPixelAndAFailedWriteLeavesNoFile) {
     EXPECT_FALSE(picture.SaveImage(wxString::FromCStr((dir / "missing/a.png").c_str()), false));
     EXPECT_NE(log.Text().find("Could not create png-file"), std::string::npos);
 }
+
+TEST(JpegDecoder, DecodesOpaqueRgbNotPremultiplied) {
+    ScratchDir dir;
+    dir.Write("s.jpg", EncodeJpeg(16, 8, 200, 100, 50));
+    Decoded jpeg(dir, "s.jpg");
+    ASSERT_TRUE(jpeg.ok);
+    EXPECT_EQ(jpeg.picture.GetWidth(), 16);
+    EXPECT_EQ(jpeg.picture.GetHeight(), 8);
+    const Rgba pixel = jpeg.At(7, 5);
+    EXPECT_NEAR(pixel[0], 200, 3);
+    EXPECT_NEAR(pixel[1], 100, 3);
+    EXPECT_NEAR(pixel[2], 50, 3);
+    EXPECT_EQ(pixel[3], 255);
+}
+
+TEST(JpegDecoder, BadHeaderIsReportedWithTheFileName) {
+    ScratchDir dir;
+    dir.Write("x.jpg", "not a jpeg at all");
+    LogCapture log;
+    EXPECT_FALSE(Decoded(dir, "x.jpg").ok);
+    EXPECT_NE(log.Text().find("Error reading header from image x.jpg"), std::string::npos);
+}
+
+TEST(WebPReader, VP8XSizeBeyondTheLimitIsRefused) {
+    ScratchDir dir;
+    std::string file = "RIFF" + std::string(4, '\0') + "WEBPVP8X" + std::string(18, '\0');
+    const int32_t w = 20000 - 1, h = 10 - 1;
+    file[24] = char(w & 0xFF), file[25] = char(w >> 8 & 0xFF), file[26] = char(w >> 16);
+    file[27] = char(h & 0xFF);
+    dir.Write("big.webp", file);
+    LogCapture log;
+    EXPECT_FALSE(Decoded(dir, "big.webp").ok);
+    EXPECT_NE(log.Text().find("error invalid size 20000x10"), std::string::npos);
+    dir.Write("short.webp", "RIFF\x01\x00\x00\x00WEBPVP8X");
+    EXPECT_FALSE(Decoded(dir, "short.webp").ok) << "a file shorter than the header";
+}
+
+TEST(WebPReader, VP8WithoutStartCodeIsRefused) {
+    ScratchDir dir;
+    dir.Write("v.webp", "RIFF" + std::string(4, '\0') + "WEBPVP8 " + std::string(18, '\0'));
+    LogCapture log;
+    EXPECT_FALSE(Decoded(dir, "v.webp").ok);
+    EXPECT_NE(log.Text().find("error VP8 detected but no chunk sign"), std::string::npos);
+}
+
+namespace {
+
+// A picture of 3 bytes a pixel, optionally stored bottom-up, whose row y is
+// (10 y, 200 - 10 y, 90).
+void FillRows(TPictureIO& picture, int32_t width, int32_t height, bool bottomUp) {
+    uint8_t* buffer = new uint8_t[size_t(width) * height * 3];
+    picture.SetPixels(buffer, width, height, false, true, bottomUp);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            picture.WritePixel(picture.GetRow(y) + 3 * x, uint8_t(10 * y), uint8_t(200 - 10 * y), 90, 255);
+}
+
+} // namespace
+
+// Thumbnails: quality 85, readable by dwebp, top row first even from a
+// bottom-up capture; the caller's pixels are never swapped.
+TEST(WebPWriter, ThumbnailsDecodeWithDwebpTopRowFirst) {
+    ScratchDir dir;
+    for (bool bottomUp : {false, true}) {
+        TPictureIO picture;
+        FillRows(picture, 32, 16, bottomUp);
+        const std::vector<uint8_t> before(picture.GetPixelData(), picture.GetPixelData() + 32 * 16 * 3);
+        const std::string path = dir / (bottomUp ? "b.webp" : "t.webp");
+        ASSERT_TRUE(picture.SaveImage(wxString::FromCStr(path.c_str()), true));
+        EXPECT_EQ(before, std::vector<uint8_t>(picture.GetPixelData(), picture.GetPixelData() + 32 * 16 * 3));
+        EXPECT_TRUE(ToolAccepts("dwebp " + path + " -o " + path + ".png"));
+        Decoded back(dir, bottomUp ? "b.webp" : "t.webp");
+        ASSERT_TRUE(back.ok);
+        for (int32_t y : {0, 15}) {
+            const Rgba pixel = back.At(16, y);
+            EXPECT_NEAR(pixel[0], 10 * y, 8) << bottomUp << " row " << y;
+            EXPECT_NEAR(pixel[1], 200 - 10 * y, 8) << bottomUp << " row " << y;
+        }
+    }
+}
+
+// The same WebP bytes give the same premultiplied pixels from memory and from a file.
+TEST(WebPReader, MemoryAndFileDecodesAgree) {
+    ScratchDir dir;
+    TPictureIO picture;
+    picture.SetSize(8, 8);
+    ASSERT_TRUE(picture.Allocate(true));
+    for (int32_t i = 0; i < 64; ++i) picture.WritePixel(picture.GetPixelData() + 4 * i, 240, 120, 60, uint8_t(i * 4));
+    picture.SetAlpha(true);
+    ASSERT_TRUE(picture.SaveImage(wxString::FromCStr((dir / "a.webp").c_str()), true));
+    Decoded file(dir, "a.webp");
+    ASSERT_TRUE(file.ok);
+    const std::string bytes = dir.Read("a.webp");
+    TPictureWebP format;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(format.ReadHeaderFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size()), w, h));
+    TPictureMEM memory;
+    memory.SetSize(w, h);
+    ASSERT_TRUE(memory.Allocate(true));
+    ASSERT_TRUE(format.DecodeFromMemory(memory));
+    EXPECT_EQ(std::vector<uint8_t>(memory.GetPixelData(), memory.GetPixelData() + 8 * 8 * 4),
+              std::vector<uint8_t>(file.picture.GetPixelData(), file.picture.GetPixelData() + 8 * 8 * 4));
+}
+
+TEST(SvgReader, SizesRoundUpAndScale) {
+    ScratchDir dir;
+    dir.Write("s.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10.2' height='5'>"
+                       "<rect width='10.2' height='5' fill='#ff0000'/></svg>");
+    Decoded plain(dir, "s.svg");
+    ASSERT_TRUE(plain.ok);
+    EXPECT_EQ(plain.picture.GetWidth(), 11);
+    EXPECT_EQ(plain.picture.GetHeight(), 5);
+    EXPECT_EQ(plain.At(2, 2), (Rgba{255, 0, 0, 255})) << "cairo's B, G, R, A becomes R, G, B, A";
+    Decoded doubled(dir, "s.svg", 2.0f);
+    ASSERT_TRUE(doubled.ok);
+    EXPECT_EQ(doubled.picture.GetPixelWidth(), 22);
+    EXPECT_EQ(doubled.picture.GetPixelHeight(), 10);
+    EXPECT_EQ(doubled.At(19, 9), (Rgba{255, 0, 0, 255}));
+}
+
+TEST(SvgReader, TranslucentFillIsPremultipliedOnce) {
+    ScratchDir dir;
+    dir.Write("t.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='4' height='4'>"
+                       "<rect width='4' height='4' fill='#ff0000' fill-opacity='0.5'/></svg>");
+    Decoded svg(dir, "t.svg");
+    ASSERT_TRUE(svg.ok);
+    const Rgba pixel = svg.At(1, 1);
+    EXPECT_NEAR(pixel[0], 128, 1);
+    EXPECT_NEAR(pixel[3], 128, 1);
+}
+
+TEST(SvgReader, RefusesUnparsableTextAndHugeSizes) {
+    ScratchDir dir;
+    dir.Write("bad.svg", "this is no svg");
+    dir.Write("huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1e12' height='5'/>");
+    dir.Write("nan.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='-4' height='5'/>");
+    for (const char* name : {"bad.svg", "huge.svg", "nan.svg"}) EXPECT_FALSE(Decoded(dir, name).ok) << name;
+}

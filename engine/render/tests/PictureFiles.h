@@ -6,7 +6,12 @@
 
 #include <png.h>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,4 +128,33 @@ inline std::string PcxPalette() {
     std::string palette(1, '\x0C');
     for (int i = 0; i < 256; ++i) palette += char(i), palette += char(2 * i), palette += char(3 * i);
     return palette;
+}
+
+// A JPEG of one colour (quality 95).
+inline std::string EncodeJpeg(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row;
+    for (int32_t x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
 }
