@@ -183,7 +183,7 @@ bool TPictureIO::LoadFile(const wxString& path, uint32_t mode) {
     bool result = DecodeFile();
     int32_t readTime = 0;
     if (!result) {
-        ForgetPixels();
+        FreePixels();
     } else if (mode <= 1) {
         readTime = int32_t(watch.Time().GetValue());
         watch.Start();
