@@ -29,7 +29,8 @@ void FillPicture(TPictureIO& picture, int32_t width, int32_t height) {
     picture.Allocate(false);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
-            picture.WritePixel(picture.GetRow(y) + 3 * x, uint8_t(x ^ y), uint8_t(x * 3 + y), uint8_t((x * y) >> 4), 255);
+            picture.WritePixel(picture.GetRow(y) + 3 * x, uint8_t(x ^ y), uint8_t(x * 3 + y),
+                               uint8_t((x * y) >> 4), 255);
 }
 
 const ScratchDir& Files() {
@@ -126,7 +127,8 @@ bool BareJpeg(const std::string& path) {
 void BM_PngDecodeAgainstLibpng(benchmark::State& state) {
     const std::string path = Files() / "big.png";
     for (auto _ : state)
-        ComparePaired(state, "PNG 2048x2048 / libpng", {"TPictureIO", [&] { return DecodeWithPictureIO(path); }},
+        ComparePaired(state, "PNG 2048x2048 / libpng",
+                      {"TPictureIO", [&] { return DecodeWithPictureIO(path); }},
                       {"libpng", [&] { return BarePng(path); }});
 }
 BENCHMARK(BM_PngDecodeAgainstLibpng)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -134,7 +136,8 @@ BENCHMARK(BM_PngDecodeAgainstLibpng)->Iterations(1)->Unit(benchmark::kMillisecon
 void BM_JpegDecodeAgainstLibjpeg(benchmark::State& state) {
     const std::string path = Files() / "big.jpg";
     for (auto _ : state)
-        ComparePaired(state, "JPEG 2048x2048 / libjpeg", {"TPictureIO", [&] { return DecodeWithPictureIO(path); }},
+        ComparePaired(state, "JPEG 2048x2048 / libjpeg",
+                      {"TPictureIO", [&] { return DecodeWithPictureIO(path); }},
                       {"libjpeg", [&] { return BareJpeg(path); }});
 }
 BENCHMARK(BM_JpegDecodeAgainstLibjpeg)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -157,7 +160,8 @@ bool PreloadAll(int32_t threads) {
     for (int spins = 0; done < list.size() && spins < 100000; ++spins) {
         host.Queue()->CreateDecodedTextures(GetTicksMs(), [] { return GetTicksMs(); });
         done = 0;
-        for (TPictureIO* picture : list) done += picture->SpriteHandleRef() ? 1 : 0;
+        for (TPictureIO* picture : list)
+            done += picture->SpriteHandleRef() ? 1 : 0;
         if (done < list.size()) SleepMs(1);
     }
     return done == list.size();

@@ -21,7 +21,8 @@ wxString Path(const ScratchDir& dir, const std::string& name) {
 void FillAlpha(TPictureMEM& picture, int32_t width, int32_t height, uint8_t alpha) {
     picture.SetSize(width, height);
     ASSERT_TRUE(picture.Allocate(true));
-    for (int32_t i = 0; i < width * height; ++i) picture.WritePixel(picture.GetPixelData() + 4 * i, 1, 2, 3, alpha);
+    for (int32_t i = 0; i < width * height; ++i)
+        picture.WritePixel(picture.GetPixelData() + 4 * i, 1, 2, 3, alpha);
 }
 
 } // namespace
@@ -30,7 +31,8 @@ TEST(PictureMEM, AllocateRefusesSidesAbove100000AndHugeTotals) {
     struct Case {
         int32_t width, height;
         bool ok;
-    } cases[] = {{100000, 1, true}, {100001, 1, false}, {1, -1, false}, {100000, 100000, false}, {0, 0, true}};
+    } cases[] = {
+        {100000, 1, true}, {100001, 1, false}, {1, -1, false}, {100000, 100000, false}, {0, 0, true}};
     for (const Case& c : cases) {
         TPictureMEM picture;
         picture.SetPath(TUtf8String::FromCStr("big.png"));
@@ -66,7 +68,8 @@ TEST(PictureMEM, GetPixelIsWhiteOutsideAndDarkensByTheFactor) {
 TEST(PictureMEM, HitMaskOfFiveByFive) {
     TPictureMEM picture;
     FillAlpha(picture, 5, 5, 255);
-    for (wxPoint clear : {wxPoint(4, 0), wxPoint(0, 4)}) picture.GetRow(clear.y)[4 * clear.x + 3] = 126;
+    for (wxPoint clear : {wxPoint(4, 0), wxPoint(0, 4)})
+        picture.GetRow(clear.y)[4 * clear.x + 3] = 126;
     picture.GetRow(1)[3] = 0; // not a sample
     uint8_t* mask = nullptr;
     int32_t rowBytes = 0;
@@ -156,7 +159,8 @@ TEST_F(PictureWithHost, MirroredHitTestHitsTheMirroredPixel) {
     spec.width = 8;
     spec.height = 4;
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 8; ++x) spec.rows.insert(spec.rows.end(), {9, 9, 9, uint8_t(x < 4 ? 0 : 255)});
+        for (int32_t x = 0; x < 8; ++x)
+            spec.rows.insert(spec.rows.end(), {9, 9, 9, uint8_t(x < 4 ? 0 : 255)});
     m_dir.Write("half.png", EncodePng(spec));
     TPictureIO plain(TSprite(Path(m_dir, "half.png")), true);
     ASSERT_TRUE(plain.EnsureLoaded(false));

@@ -8,8 +8,8 @@
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPicturePNG.h"
-#include "render/pictures/TPictureWebP.h"
 #include "render/pictures/TPictureSVG.h"
+#include "render/pictures/TPictureWebP.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,8 @@ TEST(GifDecoder, InterlacedRowsComeInPassOrder) {
 TEST(GifDecoder, PlainImageAcrossManyClearCodes) {
     ScratchDir dir;
     std::vector<uint8_t> indices(40 * 30);
-    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 7);
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = uint8_t(i * 7);
     dir.Write("p.gif", EncodeGif(40, 30, indices, false));
     Decoded gif(dir, "p.gif");
     ASSERT_TRUE(gif.ok);
@@ -82,7 +83,8 @@ TEST(GifDecoder, TruncatedStreamLeavesZerosAndUndefinedCodesFail) {
     std::string broken = gif;
     // Clear, literal, then code 300 with only 258 defined: 9-bit codes 256, 9, 300.
     const uint32_t bits = 256 | 9u << 9 | 300u << 18;
-    for (int i = 0; i < 4; ++i) broken[data + 2 + size_t(i)] = char(bits >> (8 * i) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        broken[data + 2 + size_t(i)] = char(bits >> (8 * i) & 0xFF);
     dir.Write("broken.gif", broken);
     LogCapture log;
     EXPECT_FALSE(Decoded(dir, "broken.gif").ok);
@@ -155,7 +157,8 @@ TEST(PngDecoder, EveryFormBecomesEightBitRgba) {
     deep.width = 2;
     deep.colourType = PNG_COLOR_TYPE_RGBA;
     deep.bitDepth = 16;
-    deep.rows = {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00};
+    deep.rows = {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+                 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80, 0x00};
     PngSpec palette;
     palette.width = 2;
     palette.colourType = PNG_COLOR_TYPE_PALETTE;
@@ -195,13 +198,15 @@ TEST(PngDecoder, InterlacedPictureIsWhole) {
     spec.colourType = PNG_COLOR_TYPE_RGB;
     spec.interlaced = true;
     for (int32_t y = 0; y < 23; ++y)
-        for (int32_t x = 0; x < 23; ++x) spec.rows.insert(spec.rows.end(), {uint8_t(x), uint8_t(y), 9});
+        for (int32_t x = 0; x < 23; ++x)
+            spec.rows.insert(spec.rows.end(), {uint8_t(x), uint8_t(y), 9});
     ScratchDir dir;
     dir.Write("i.png", EncodePng(spec));
     Decoded png(dir, "i.png");
     ASSERT_TRUE(png.ok);
     for (int32_t y = 0; y < 23; ++y)
-        for (int32_t x = 0; x < 23; ++x) ASSERT_EQ(png.At(x, y), (Rgba{uint8_t(x), uint8_t(y), 9, 255})) << x << "," << y;
+        for (int32_t x = 0; x < 23; ++x)
+            ASSERT_EQ(png.At(x, y), (Rgba{uint8_t(x), uint8_t(y), 9, 255})) << x << "," << y;
 }
 
 // Memory decoding clears fully transparent pixels and does not premultiply;
@@ -213,7 +218,8 @@ TEST(PngDecoder, MemoryDecodeClearsTransparentPixelsFileDecodePremultiplies) {
     const std::string bytes = EncodePng(spec);
     TPicturePNG format;
     int32_t w = 0, h = 0;
-    ASSERT_TRUE(format.ReadHeaderFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size()), w, h));
+    ASSERT_TRUE(format.ReadHeaderFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                            int64_t(bytes.size()), w, h));
     TPictureMEM memory;
     memory.SetSize(w, h);
     ASSERT_TRUE(memory.Allocate(true));
@@ -258,7 +264,8 @@ TEST(PngWriter, AlphaNeedsFourBytesAPixelAndAFailedWriteLeavesNoFile) {
     TPictureIO picture;
     picture.SetSize(3, 3);
     ASSERT_TRUE(picture.Allocate(true));
-    for (int32_t i = 0; i < 9; ++i) picture.WritePixel(picture.GetPixelData() + 4 * i, 9, 8, 7, uint8_t(i * 20));
+    for (int32_t i = 0; i < 9; ++i)
+        picture.WritePixel(picture.GetPixelData() + 4 * i, 9, 8, 7, uint8_t(i * 20));
     picture.SetAlpha(true);
     ASSERT_TRUE(picture.SaveImage(wxString::FromCStr((dir / "a.png").c_str()), false));
     EXPECT_EQ(int(uint8_t(dir.Read("a.png")[25])), 6);
@@ -354,7 +361,8 @@ TEST(WebPReader, MemoryAndFileDecodesAgree) {
     TPictureIO picture;
     picture.SetSize(8, 8);
     ASSERT_TRUE(picture.Allocate(true));
-    for (int32_t i = 0; i < 64; ++i) picture.WritePixel(picture.GetPixelData() + 4 * i, 240, 120, 60, uint8_t(i * 4));
+    for (int32_t i = 0; i < 64; ++i)
+        picture.WritePixel(picture.GetPixelData() + 4 * i, 240, 120, 60, uint8_t(i * 4));
     picture.SetAlpha(true);
     ASSERT_TRUE(picture.SaveImage(wxString::FromCStr((dir / "a.webp").c_str()), true));
     Decoded file(dir, "a.webp");
@@ -362,7 +370,8 @@ TEST(WebPReader, MemoryAndFileDecodesAgree) {
     const std::string bytes = dir.Read("a.webp");
     TPictureWebP format;
     int32_t w = 0, h = 0;
-    ASSERT_TRUE(format.ReadHeaderFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()), int64_t(bytes.size()), w, h));
+    ASSERT_TRUE(format.ReadHeaderFromMemory(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                            int64_t(bytes.size()), w, h));
     TPictureMEM memory;
     memory.SetSize(w, h);
     ASSERT_TRUE(memory.Allocate(true));
@@ -403,5 +412,6 @@ TEST(SvgReader, RefusesUnparsableTextAndHugeSizes) {
     dir.Write("bad.svg", "this is no svg");
     dir.Write("huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='1e12' height='5'/>");
     dir.Write("nan.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='-4' height='5'/>");
-    for (const char* name : {"bad.svg", "huge.svg", "nan.svg"}) EXPECT_FALSE(Decoded(dir, name).ok) << name;
+    for (const char* name : {"bad.svg", "huge.svg", "nan.svg"})
+        EXPECT_FALSE(Decoded(dir, name).ok) << name;
 }

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,7 +68,8 @@ inline std::string GradientPng(int32_t width, int32_t height, uint8_t alpha = 25
 }
 
 // A GIF of one image of palette indices; palette entry i is (i, 255 - i, 7).
-inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<uint8_t>& indices, bool interlaced) {
+inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<uint8_t>& indices,
+                             bool interlaced) {
     std::string out = "GIF89a";
     auto le16 = [&](int32_t v) { out += char(v & 0xFF), out += char(v >> 8 & 0xFF); };
     le16(width);
@@ -76,7 +77,8 @@ inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<ui
     out += char(0xF7); // global table of 256 entries
     out += '\0';
     out += '\0';
-    for (int i = 0; i < 256; ++i) out += char(i), out += char(255 - i), out += char(7);
+    for (int i = 0; i < 256; ++i)
+        out += char(i), out += char(255 - i), out += char(7);
     out += std::string("!\xF9\x04\x01\x00\x00\x05\x00", 8); // a graphic control extension, passed over
     out += ',';
     le16(0);
@@ -91,7 +93,8 @@ inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<ui
     auto put = [&](uint32_t code) {
         bits |= code << count;
         count += 9;
-        while (count >= 8) data += char(bits & 0xFF), bits >>= 8, count -= 8;
+        while (count >= 8)
+            data += char(bits & 0xFF), bits >>= 8, count -= 8;
     };
     for (size_t i = 0; i < indices.size(); ++i) {
         if (i % 254 == 0) put(256);
@@ -126,7 +129,8 @@ inline std::string PcxHeader(int32_t width, int32_t height, int32_t planes, int3
 // The 0x0C marker and a palette whose entry i is (i, 2i, 3i).
 inline std::string PcxPalette() {
     std::string palette(1, '\x0C');
-    for (int i = 0; i < 256; ++i) palette += char(i), palette += char(2 * i), palette += char(3 * i);
+    for (int i = 0; i < 256; ++i)
+        palette += char(i), palette += char(2 * i), palette += char(3 * i);
     return palette;
 }
 
@@ -147,7 +151,8 @@ inline std::string EncodeJpeg(int32_t width, int32_t height, uint8_t r, uint8_t 
     jpeg_set_quality(&info, 95, TRUE);
     jpeg_start_compress(&info, TRUE);
     std::vector<uint8_t> row;
-    for (int32_t x = 0; x < width; ++x) row.insert(row.end(), {r, g, b});
+    for (int32_t x = 0; x < width; ++x)
+        row.insert(row.end(), {r, g, b});
     while (info.next_scanline < info.image_height) {
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);

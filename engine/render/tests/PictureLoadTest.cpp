@@ -24,7 +24,8 @@ wxString Path(const ScratchDir& dir, const std::string& name) {
 
 int32_t Count(const std::string& text, const std::string& part) {
     int32_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
     return n;
 }
 
@@ -54,16 +55,22 @@ TEST_F(PictureLoad, ContentChoosesTheDecoderBeforeTheExtension) {
 
 TEST_F(PictureLoad, ExtensionRuleTakesThreeLettersInAnyCase) {
     const std::pair<const char*, int32_t> cases[] = {
-        {"a.PNG", TPictureFormat::kPNG}, {"a.webp", TPictureFormat::kWebP}, {"a.Jpg", TPictureFormat::kJPEG},
-        {"a.gif", TPictureFormat::kGIF}, {"a.pcx", TPictureFormat::kPCX},   {"a.svg", TPictureFormat::kSVG},
-        {"a.JPEG", -1},                  {"a.bmp", -1},
+        {"a.PNG", TPictureFormat::kPNG},
+        {"a.webp", TPictureFormat::kWebP},
+        {"a.Jpg", TPictureFormat::kJPEG},
+        {"a.gif", TPictureFormat::kGIF},
+        {"a.pcx", TPictureFormat::kPCX},
+        {"a.svg", TPictureFormat::kSVG},
+        {"a.JPEG", -1},
+        {"a.bmp", -1},
     };
     for (const auto& [name, type] : cases) {
         m_dir.Write(name, "tiny");
         TFile file;
         ASSERT_TRUE(file.Open(Path(m_dir, name)));
         const wxString path = Path(m_dir, name);
-        std::unique_ptr<TPictureFormat> format = ChooseFormat(file, path.Mid(path.Len() - (std::strlen(name) - 2)));
+        std::unique_ptr<TPictureFormat> format =
+            ChooseFormat(file, path.Mid(path.Len() - (std::strlen(name) - 2)));
         EXPECT_EQ(format ? format->GetType() : -1, type) << name;
     }
 }

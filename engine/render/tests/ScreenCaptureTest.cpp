@@ -33,7 +33,8 @@ protected:
         for (int32_t x = 0; x < 4; ++x) {
             const size_t bottom = size_t(x) * 4, top = size_t(4 + x) * 4;
             pixels[bottom] = red, pixels[bottom + 1] = 0, pixels[bottom + 2] = 0, pixels[bottom + 3] = 255;
-            pixels[top] = 0, pixels[top + 1] = 0, pixels[top + 2] = uint8_t(blue + 200), pixels[top + 3] = 255;
+            pixels[top] = 0, pixels[top + 1] = 0, pixels[top + 2] = uint8_t(blue + 200),
+            pixels[top + 3] = 255;
         }
     }
     static Rgb Row(const TPictureIO& picture, int32_t y) {

@@ -23,7 +23,8 @@ wxString Path(const ScratchDir& dir, const std::string& name) {
 }
 
 // An opaque PNG whose every pixel is (seed, width, height).
-void WritePicture(const ScratchDir& dir, const std::string& name, int32_t width, int32_t height, uint8_t seed) {
+void WritePicture(const ScratchDir& dir, const std::string& name, int32_t width, int32_t height,
+                  uint8_t seed) {
     TPictureIO picture;
     picture.SetSize(width, height);
     ASSERT_TRUE(picture.Allocate(false));
@@ -78,14 +79,16 @@ TEST(PreloadQueue, SuspendedQueueHandsOutNothing) {
 TEST(PreloadQueue, HandOverStopsOnceTheFrameBudgetIsSpent) {
     TPicturePreloadQueue queue;
     TPictureIO pictures[3];
-    for (TPictureIO& picture : pictures) queue.PushDecoded(&picture);
+    for (TPictureIO& picture : pictures)
+        queue.PushDecoded(&picture);
     const uint64_t times[] = {100, 111, 113};
     int call = 0;
     queue.CreateDecodedTextures(100, [&] { return times[std::min(call++, 2)]; });
     ASSERT_EQ(queue.AwaitingTexture().size(), 1u);
     EXPECT_EQ(queue.AwaitingTexture()[0], &pictures[2]);
     queue.AwaitingTexture().clear();
-    for (TPictureIO& picture : pictures) picture.SetPreloadState(kPreloadNone);
+    for (TPictureIO& picture : pictures)
+        picture.SetPreloadState(kPreloadNone);
 }
 
 class Preloader : public ::testing::Test {
@@ -163,7 +166,8 @@ TEST_F(Preloader, FullPoolDrainsWhenTheMainThreadWaits) {
     EXPECT_TRUE(pictures[0]->SpriteHandleRef()) << "made first, so the pool could drain";
     EXPECT_EQ(pictures[1]->GetPreloader(), preloader) << "decoded by the thread, not on the main thread";
     ASSERT_TRUE(pictures[2]->EnsureLoaded(false));
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(m_host->Sprite(pictures[size_t(i)]->SpriteHandleRef()).height, 400 + i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(m_host->Sprite(pictures[size_t(i)]->SpriteHandleRef()).height, 400 + i);
 }
 
 TEST_F(Preloader, MissingFileIsHandedOverWithoutPixelsAndFails) {
@@ -191,7 +195,8 @@ TEST_F(Preloader, CancelManyOrphansPicturesInDecode) {
     Queue().Resume();
     SleepMs(3);
     Queue().CancelMany(frames);
-    for (TPictureIO* frame : frames) delete frame;
+    for (TPictureIO* frame : frames)
+        delete frame;
     ASSERT_TRUE(HandOverUntil(Queue(), [&] { return Queue().OrphanCount() == 0; }));
     EXPECT_EQ(Queue().QueuedCount(), 0u);
 }

@@ -18,8 +18,8 @@ TSpritePtr PictureTestHost::Wrap(std::shared_ptr<TestSprite> sprite) {
     return TSpritePtr(std::move(sprite), reinterpret_cast<TSpriteHandle*>(record));
 }
 
-TSpritePtr PictureTestHost::MakeSprite(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
-                                       int32_t stride, bool noTrim) {
+TSpritePtr PictureTestHost::MakeSprite(const uint8_t* pixels, int32_t width, int32_t height,
+                                       int32_t bytesPerPixel, int32_t stride, bool noTrim) {
     if (failSprites) return nullptr;
     auto sprite = std::make_shared<TestSprite>();
     sprite->width = width;

@@ -56,8 +56,8 @@ public:
         bottomUp = false;
     }
     TPicturePreloadQueue* PictureRegistry() override { return m_queue.get(); }
-    TSpritePtr MakeSprite(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel, int32_t stride,
-                          bool noTrim) override;
+    TSpritePtr MakeSprite(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
+                          int32_t stride, bool noTrim) override;
     TSpritePtr QueueScaledSprite(const uint8_t* pixels, int32_t width, int32_t height, int32_t bytesPerPixel,
                                  float scale, int32_t stride) override;
     TSpritePtr SpriteFromFramebuffer(TFramebuffer* target) override;
@@ -71,12 +71,16 @@ public:
     TSpriteMask GetSpriteMask(const TSpriteHandle& sprite) override;
     void SetSpriteLinearFilter(TSpriteHandle& sprite, bool linear) override { Of(sprite).linear = linear; }
     TShaderPictureTexture GetSpriteTexture(const TSpriteHandle& sprite) override;
-    void DrawSpriteScaled(TSpriteHandle&, const TSpriteDrawScaled& draw) override { scaledDraws.push_back(draw); }
+    void DrawSpriteScaled(TSpriteHandle&, const TSpriteDrawScaled& draw) override {
+        scaledDraws.push_back(draw);
+    }
     void DrawSprite(TSpriteHandle&, const TSpriteDrawRect& draw) override { rectDraws.push_back(draw); }
 
 private:
     static TestSprite& Of(TSpriteHandle& sprite) { return *reinterpret_cast<TestSprite*>(&sprite); }
-    static const TestSprite& Of(const TSpriteHandle& sprite) { return *reinterpret_cast<const TestSprite*>(&sprite); }
+    static const TestSprite& Of(const TSpriteHandle& sprite) {
+        return *reinterpret_cast<const TestSprite*>(&sprite);
+    }
     static TSpritePtr Wrap(std::shared_ptr<TestSprite> sprite);
 
     std::unique_ptr<TPicturePreloadQueue> m_queue;
