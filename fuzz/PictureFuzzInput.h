@@ -7,6 +7,7 @@
 #pragma once
 
 #include "FuzzInputSupport.h"
+#include "files/TFile.h"
 #include "render/pictures/TPictureFormat.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPixelPool.h"
@@ -20,6 +21,21 @@ inline void FuzzCheckPicture(const TPictureMEM& picture) {
         std::abort();
 }
 
+// Headers may claim up to the loader's limits (a GiB of pixels); filling
+// such a picture teaches the fuzzer nothing and outlasts its time limit.
+constexpr int64_t kFuzzMaxPixels = int64_t(1) << 22;
+
+inline bool FuzzSmallEnough(const std::string& path, float scale) {
+    TPictureIO probe;
+    probe.SetScale(scale);
+    probe.SetPath(TUtf8String::FromCStr(path.c_str()));
+    TFile file;
+    std::unique_ptr<TPictureFormat> format;
+    const bool read = probe.ReadHeader(file, format);
+    if (format) format->Close();
+    return !read || int64_t(probe.GetWidth()) * probe.GetHeight() <= kFuzzMaxPixels;
+}
+
 inline int FuzzPictureFile(const uint8_t* data, size_t size, const char* name, const char* extension,
                            float scale = 1.0f) {
     SetLogLevel(-1);
@@ -27,7 +43,8 @@ inline int FuzzPictureFile(const uint8_t* data, size_t size, const char* name, c
     if (!FuzzWriteInput(path, data, size)) return 0;
     TPictureIO picture;
     picture.SetScale(scale);
-    if (picture.LoadFile(wxString::FromCStr(path.c_str()), 2)) FuzzCheckPicture(picture);
+    if (FuzzSmallEnough(path, scale) && picture.LoadFile(wxString::FromCStr(path.c_str()), 2))
+        FuzzCheckPicture(picture);
     std::remove(path.c_str());
     return 0;
 }
@@ -37,6 +54,8 @@ inline void FuzzPictureMemory(std::unique_ptr<TPictureFormat> format, const uint
     if (!format->ReadHeaderFromMemory(data, int64_t(size), width, height)) return;
     TPictureMEM picture;
     picture.SetSize(width, height);
-    if (picture.Allocate(true) && format->DecodeFromMemory(picture)) FuzzCheckPicture(picture);
+    if (int64_t(width) * height <= kFuzzMaxPixels && picture.Allocate(true) &&
+        format->DecodeFromMemory(picture))
+        FuzzCheckPicture(picture);
     format->Close();
 }
