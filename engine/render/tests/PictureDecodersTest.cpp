@@ -67,6 +67,23 @@ TEST(GifDecoder, PlainImageAcrossManyClearCodes) {
     }
 }
 
+// The table fills to 4096 entries and decoding goes on with 12-bit codes
+// without a clear code.
+TEST(GifDecoder, FullTableKeepsTwelveBitCodes) {
+    std::vector<uint8_t> indices(160 * 160);
+    uint32_t state = 12345;
+    for (uint8_t& index : indices)
+        index = uint8_t((state = state * 1103515245 + 12345) >> 24 & 0x0F);
+    ScratchDir dir;
+    dir.Write("full.gif", EncodeGif(160, 160, indices, false, true));
+    Decoded gif(dir, "full.gif");
+    ASSERT_TRUE(gif.ok);
+    for (int32_t i = 0; i < 160 * 160; ++i) {
+        const uint8_t index = indices[size_t(i)];
+        ASSERT_EQ(gif.At(i % 160, i / 160), (Rgba{index, uint8_t(255 - index), 7, 255})) << i;
+    }
+}
+
 // A stream that ends early leaves zeros, never what the buffer held before;
 // a code the table never defined fails the decode.
 TEST(GifDecoder, TruncatedStreamLeavesZerosAndUndefinedCodesFail) {

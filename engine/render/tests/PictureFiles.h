@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct PngSpec {
@@ -67,9 +69,51 @@ inline std::string GradientPng(int32_t width, int32_t height, uint8_t alpha = 25
     return EncodePng(spec);
 }
 
+// Real LZW codes (minimum code size 8) for the indices: one clear code, then
+// a table that grows to 4096 entries and stays full, 12-bit codes to the end.
+// The code size of each code follows the decoder's table, one entry behind
+// the encoder's.
+inline std::string LzwCodes(const std::vector<uint8_t>& indices) {
+    std::string data;
+    uint32_t bits = 0, count = 0;
+    int32_t size = 9, limit = 512, decoderNext = 258;
+    bool first = true;
+    auto emit = [&](uint32_t code) {
+        bits |= code << count;
+        count += uint32_t(size);
+        while (count >= 8)
+            data += char(bits & 0xFF), bits >>= 8, count -= 8;
+        if (first) {
+            first = false;
+            return;
+        }
+        if (decoderNext < limit) ++decoderNext;
+        if (decoderNext >= limit && size <= 11) limit <<= 1, ++size;
+    };
+    emit(256);
+    first = true;
+    std::map<std::pair<int32_t, uint8_t>, int32_t> table;
+    int32_t next = 258, w = indices[0];
+    for (size_t i = 1; i < indices.size(); ++i) {
+        auto found = table.find({w, indices[i]});
+        if (found != table.end()) {
+            w = found->second;
+            continue;
+        }
+        emit(uint32_t(w));
+        if (next < 4096) table[{w, indices[i]}] = next++;
+        w = indices[i];
+    }
+    emit(uint32_t(w));
+    emit(257);
+    if (count > 0) data += char(bits & 0xFF);
+    return data;
+}
+
 // A GIF of one image of palette indices; palette entry i is (i, 255 - i, 7).
+// Without lzw the codes are literals only.
 inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<uint8_t>& indices,
-                             bool interlaced) {
+                             bool interlaced, bool lzw = false) {
     std::string out = "GIF89a";
     auto le16 = [&](int32_t v) { out += char(v & 0xFF), out += char(v >> 8 & 0xFF); };
     le16(width);
@@ -96,12 +140,15 @@ inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<ui
         while (count >= 8)
             data += char(bits & 0xFF), bits >>= 8, count -= 8;
     };
-    for (size_t i = 0; i < indices.size(); ++i) {
+    for (size_t i = 0; i < indices.size() && !lzw; ++i) {
         if (i % 254 == 0) put(256);
         put(indices[i]);
     }
-    put(257);
-    if (count > 0) data += char(bits & 0xFF);
+    if (lzw)
+        data = LzwCodes(indices);
+    else
+        put(257);
+    if (count > 0 && !lzw) data += char(bits & 0xFF);
     for (size_t at = 0; at < data.size(); at += 255) {
         const size_t n = std::min<size_t>(255, data.size() - at);
         out += char(n);
