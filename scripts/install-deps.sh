@@ -20,6 +20,8 @@ PACKAGES=(
   libglew-dev libgl1-mesa-dri
   # fonts: glyph rasterising and Arabic shaping; DejaVu serves as the test fonts
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+  # picture decoders and scaling; pngcheck and dwebp check the written files in tests
+  libpng-dev libjpeg62-turbo-dev libwebp-dev librsvg2-dev libswscale-dev pngcheck webp
 )
 
 missing=()
