@@ -12,4 +12,12 @@ cmake --build "$BUILD" --target tesplayer tesedit
 
 # The player finds its game through the config.ini of its working directory.
 cd data/demo
-exec ../../"$BUILD"/player/tesplayer "$@"
+status=0
+../../"$BUILD"/player/tesplayer "$@" || status=$?
+
+# Until the player plays a game it opens its log and exits at once: say so
+# rather than return silently. Remove this block with the game-control work.
+echo "tesplayer opened its log and exited (status $status): it cannot play a game yet."
+echo "Its log: ${XDG_DATA_HOME:-$HOME/.local/share}/TessarlineStudio/messages.log"
+
+exit "$status"

@@ -65,6 +65,12 @@ function(tes_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "TES_SOURCE_DIR=${TES_ROOT}")
   if(ARG_DISPLAY)
     set_tests_properties(${name} PROPERTIES LABELS display)
+    # Mesa's llvmpipe registers the unwind tables of the code it compiles;
+    # the slow unwinder on every malloc then deadlocks inside libgcc's
+    # unwinder (it allocates under its own lock). The fast one still finds
+    # the system libraries the leak suppressions name.
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+                 "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=1")
   endif()
 endfunction()
 

@@ -31,6 +31,16 @@ inline TTessarlineGame& FuzzRoot() {
     return root;
 }
 
+// Empties the root after an input and lays it out for its own version again,
+// so a load that stopped at an older layout does not shape the next input.
+// Blocks of fields only older versions declare go first, by the layout that
+// made them.
+inline void FuzzResetRoot(TTessarlineGame& root) {
+    root.FreeOutOfLineData();
+    root.DeclareSchema(root.GetDataVersion());
+    root.ClearAllObjects();
+}
+
 // Silences the log (a failing load is the expected outcome) and builds the
 // root before the first input, so its cost is not charged to one input.
 inline int FuzzStartWithRoot() {

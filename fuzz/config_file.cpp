@@ -1,17 +1,18 @@
-// Settings text of any shape must parse without faults, and every entry it
-// yields must answer its getters consistently with its kind.
+// Settings files of any shape, read from disk as the programs read them and
+// from text, must load without faults, and every entry they yield must
+// answer its getters consistently with its kind. The first byte chooses
+// whether every value is taken as a string.
 
+#include "FuzzInputSupport.h"
 #include "platform/TConfigFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
-    bool allStrings = data[0] & 1;
-    TConfigFile config =
-        TConfigFile::ParseText(reinterpret_cast<const char*>(data + 1), size - 1, allStrings);
+namespace {
+
+void CheckEntries(const TConfigFile& config, bool allStrings) {
     for (const TConfigEntry& entry : config.GetEntries()) {
         if (entry.kind < TConfigEntry::kString || entry.kind > TConfigEntry::kDouble) std::abort();
         if (allStrings && entry.kind != TConfigEntry::kString) std::abort();
@@ -28,5 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (config.GetInt(entry.key, number) != intKind) std::abort();
         if (config.GetDouble(entry.key, real) != (kind == TConfigEntry::kDouble)) std::abort();
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    SetLogLevel(-1);
+    bool allStrings = data[0] & 1;
+    static const std::string path = FuzzInputPath("config_file", ".ini");
+    if (FuzzWriteInput(path, data + 1, size - 1))
+        CheckEntries(TConfigFile(wxString::FromStdString(path), allStrings), allStrings);
+    CheckEntries(TConfigFile::ParseText(reinterpret_cast<const char*>(data + 1), size - 1, allStrings),
+                 allStrings);
     return 0;
 }

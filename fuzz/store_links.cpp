@@ -1,10 +1,13 @@
 // Random sequences of link edits on a small data root (scenes owning objects,
-// objects owning children and referring to each other), checked after every
-// step: each back-reference entry belongs to a referring link that exists,
-// and each owned object names its owner as parent.
+// objects owning children and referring to each other, lists that name one
+// target several times), checked after every step: the back-reference index
+// holds exactly one entry per referring link, every referring link reaches an
+// object that exists, and each owned object names its owner as parent.
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "data/store/TTessarline.h"
@@ -79,26 +82,38 @@ TTesObjRef Pick(FuzzRoot& root, int32_t table, Reader& in) {
     return all[in.Byte() % all.size()];
 }
 
-bool HoldsLink(TTessarlineObject* source, int32_t fieldId, const TObjectId& target) {
-    int32_t type = source->GetSchema()->GetFieldType(fieldId, false);
-    if (type == kTypeLink)
-        return !source->GetLinkRef(fieldId).IsOwning() && source->GetLinkRef(fieldId).target == target;
-    if (type != kTypeLinkList) return false;
-    const TLinkList& list = *static_cast<TLinkList*>(source->GetValue(fieldId, kTypeLinkList));
-    for (const TLink& link : list)
-        if (!link.IsOwning() && link.target == target) return true;
-    return false;
+// The links a field holds: its one link, or its list.
+std::vector<TLink> LinksOf(TTessarlineObject* holder, const TFieldDef& def) {
+    void* slot = holder->GetFieldAddress(&def);
+    if (def.type == kTypeLink) return {*static_cast<TLink*>(slot)};
+    if (def.type == kTypeLinkList) return *static_cast<TLinkList*>(slot);
+    return {};
+}
+
+using TLinkKey = std::tuple<int32_t, int32_t, int32_t, int32_t, int32_t>;
+
+TLinkKey KeyOf(const TObjectId& source, const TObjectId& target, int32_t fieldId) {
+    return {source.tableIndex, source.objectId, target.tableIndex, target.objectId, fieldId};
+}
+
+// Counts the referring links of one object. With targetsLive, traps on one
+// whose target is gone: a later object given that id would silently inherit
+// the link. (A deleted object that a handle still holds keeps its referrers
+// until it dies, so the test waits until no handles are held.)
+void CountReferringLinks(FuzzRoot& root, TTessarlineObject* holder, bool targetsLive,
+                         std::map<TLinkKey, int>& links) {
+    for (const TFieldDef& def : holder->GetSchema()->GetFields()) {
+        for (const TLink& link : LinksOf(holder, def)) {
+            if (link.IsOwning() || link.IsAny() || link.target.IsEmpty()) continue;
+            if (targetsLive && !root.FindObject(link.target)) __builtin_trap();
+            ++links[KeyOf(holder->GetRef(), link.target, def.fieldId)];
+        }
+    }
 }
 
 void CheckOwned(FuzzRoot& root, TTessarlineObject* holder) {
     for (const TFieldDef& def : holder->GetSchema()->GetFields()) {
-        void* slot = holder->GetFieldAddress(&def);
-        std::vector<TLink> links;
-        if (def.type == kTypeLink)
-            links.push_back(*static_cast<TLink*>(slot));
-        else if (def.type == kTypeLinkList)
-            links = *static_cast<TLinkList*>(slot);
-        for (const TLink& link : links) {
+        for (const TLink& link : LinksOf(holder, def)) {
             if (!link.IsOwning()) continue;
             TTessarlineObject* child = root.FindObject(link.target);
             if (child &&
@@ -108,18 +123,21 @@ void CheckOwned(FuzzRoot& root, TTessarlineObject* holder) {
     }
 }
 
-void CheckInvariants(FuzzRoot& root) {
-    for (const TBackRef& ref : root.GetBackReferences()) {
-        TTessarlineObject* source = root.FindObject(ref.source);
-        if (!source || !HoldsLink(source, ref.fieldId, ref.target)) __builtin_trap();
-    }
+void CheckInvariants(FuzzRoot& root, bool handlesHeld) {
+    std::map<TLinkKey, int> links, entries;
+    for (const TBackRef& ref : root.GetBackReferences())
+        ++entries[KeyOf(ref.source, ref.target, ref.fieldId)];
+    CountReferringLinks(root, root.GetGameObjectPtr(), !handlesHeld, links);
     CheckOwned(root, root.GetGameObjectPtr());
     for (int32_t table : {kScenes, kObjects}) {
         TObjectVector all;
         root.GetObjects(table, all, false);
-        for (const TTesObjRef& o : all)
+        for (const TTesObjRef& o : all) {
+            CountReferringLinks(root, o.Get(), !handlesHeld, links);
             CheckOwned(root, o.Get());
+        }
     }
+    if (links != entries) __builtin_trap();
 }
 
 // Duplication copies whole subtrees, as the script and clipboard callers do.
@@ -134,7 +152,7 @@ void DuplicateTree(FuzzRoot& root, const TTesObjRef& source) {
 
 void Step(FuzzRoot& root, Reader& in, TObjectVector& held) {
     TTesObjRef game = root.GetGameObject();
-    switch (in.Byte() % 16) {
+    switch (in.Byte() % 18) {
     case 0:
         root.CreateObject(kScenes, game, kGameScenes, true);
         break;
@@ -197,6 +215,20 @@ void Step(FuzzRoot& root, Reader& in, TObjectVector& held) {
     case 14:
         root.CopyObjectInto(Pick(root, kObjects, in), Pick(root, kScenes, in), kSceneObjects);
         break;
+    case 15: {
+        // The same target appended again: lists with repeats.
+        TTesObjRef scene = Pick(root, kScenes, in);
+        TTesObjRef target = Pick(root, kObjects, in);
+        for (int n = 1 + in.Byte() % 3; n > 0; --n)
+            scene.SetLink(kVisitors, target, false);
+        break;
+    }
+    case 16: {
+        // A whole list copied, repeats and all, as a field copy does.
+        std::vector<int32_t> only{kVisitors};
+        Pick(root, kScenes, in).CopyFieldsFrom(Pick(root, kScenes, in), in.Byte() & 1, &only);
+        break;
+    }
     default:
         // Handles elsewhere keep objects alive past their deletion.
         if (held.size() > 4)
@@ -216,9 +248,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Reader in(data, size);
     for (int steps = 0; in.More() && steps < 200; ++steps) {
         Step(root, in, held);
-        CheckInvariants(root);
+        CheckInvariants(root, !held.empty());
     }
     held.clear();
-    CheckInvariants(root);
+    CheckInvariants(root, false);
     return 0;
 }

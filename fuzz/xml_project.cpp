@@ -8,6 +8,9 @@
 #include "platform/wxString.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Chunks inflate about a thousandfold: a lower limit than the program's
+    // keeps every input within the fuzzer's time and memory.
+    SetXmlProjectTextLimit(64u << 20);
     return FuzzStartWithRoot();
 }
 

@@ -16,6 +16,8 @@ PACKAGES=(
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time
   lua-socket-dev
+  # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb
+  libglew-dev libgl1-mesa-dri
 )
 
 missing=()

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -89,11 +90,22 @@ bool BuildIndex(TComposedFile& container, const std::vector<TComposedFile*>* par
     return true;
 }
 
+// The width and height a picture entry keeps scrambled: source bytes 16 to 23,
+// of the buffer or of the file on disk.
+bool ReadPictureSizes(const TComposedEntry& e, uint8_t sizes[8]) {
+    if (e.data) {
+        if (e.data->GetSize() < 24) return false;
+        std::memcpy(sizes, e.data->GetData() + 16, 8);
+        return true;
+    }
+    TFileStream source;
+    return source.Open(e.name, wxString(L"rb")) && source.Seek(16, 0) && source.Read(sizes, 8) == 8;
+}
+
 // Stores the two picture sizes scrambled with the picture's base name.
 bool ScramblePictureSize(TFile& out, const TComposedEntry& e, int64_t start) {
-    TFileStream source;
     uint8_t sizes[8];
-    if (!source.Open(e.name, wxString(L"rb")) || !source.Seek(16, 0) || source.Read(sizes, 8) != 8) {
+    if (!ReadPictureSizes(e, sizes)) {
         if (FormatLogEnabled(0))
             FormatLogError(
                 L"Failed to read png file '%ls'. Cannot scramble the picture sizes of png file in container.",
@@ -125,9 +137,9 @@ bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const w
         if (!ok && FormatLogEnabled(0))
             FormatLogError(L"Failed to paste file '%ls' into composed file '%ls'.", e.name.wc_str(),
                            containerPath.wc_str());
-        if (ok && (e.flags & kEntryPictureSizeScrambled) && !ScramblePictureSize(out, e, start))
-            e.flags &= ~int64_t(kEntryPictureSizeScrambled);
     }
+    if (ok && (e.flags & kEntryPictureSizeScrambled) && !ScramblePictureSize(out, e, start))
+        e.flags &= ~int64_t(kEntryPictureSizeScrambled);
     e.offset = start;
     e.length = out.Tell() - start;
     e.extra = 0;
@@ -222,9 +234,33 @@ wxString ReplaceExtension(const wxString& text, const wxString& extension) {
 
 namespace {
 
+// Flags that would store an entry no reader can restore. The picture sizes
+// overwrite stored bytes 16 to 23, which only a plain entry keeps as the
+// source's own; a buffer has no file beside it to append as a companion.
+const wchar_t* RefusedFlags(uint64_t flags, bool buffer) {
+    constexpr uint64_t kReshaped = kEntryCompressed | kEntryScrambled | kEntryHeadScrambled | kEntryChunked;
+    if ((flags & kEntryPictureSizeScrambled) && (flags & kReshaped))
+        return L"the picture sizes (0x08) can only be kept in an entry stored plain";
+    if (buffer && (flags & kEntryWithCompanion)) return L"a byte buffer has no companion file (0x40)";
+    return nullptr;
+}
+
+bool AcceptsFlags(const wxString& name, uint64_t flags, bool buffer) {
+    const wchar_t* refused = RefusedFlags(flags, buffer);
+    if (!refused) return true;
+    if (FormatLogEnabled(0))
+        FormatLogError(L"Cannot add '%ls' to the container with the flags 0x%02x: %ls.", name.wc_str(),
+                       unsigned(flags & 0x7F), refused);
+    return false;
+}
+
 wxString HandOutName(const TComposedFile& container, const wxString& key, int64_t number) {
     uint32_t kind = container.GetKind();
     if (kind == kComposedNumberedPart || kind == kComposedWholePart) return key;
+    // A path without a '.' takes the suffix as it is: the '.' that replacing
+    // its extension would add stays in the path readers strip the suffix
+    // from, and the hash of that path differs from the indexed one.
+    if (key.Find(wxString(L".")) < 0) return key + ComposedMakeEntryName(container, wxString(), number);
     wxString suffixed = ComposedMakeEntryName(container, wxFileName::GetExt(key), number);
     return ReplaceExtension(key, suffixed);
 }
@@ -234,6 +270,7 @@ wxString HandOutName(const TComposedFile& container, const wxString& key, int64_
 bool ComposedAddBuffer(TComposedFile& container, TMemoryBuffer* buffer, const wxString& name,
                        wxString& entryName, uint64_t flags) {
     wxString key = Slashes(name);
+    if (!AcceptsFlags(key, flags, true)) return false;
     int64_t number = int64_t(container.GetEntries().size());
     TComposedEntry e;
     e.name = key;
@@ -254,6 +291,7 @@ bool ComposedAddFile(TComposedFile& container, const wxString& path, wxString& e
         entryName = known->second;
         return true;
     }
+    if (!AcceptsFlags(key, flags, false)) return false;
     bool later = (flags & kEntryMeasuredAtWriting) != 0;
     if (!later && (key.IsEmpty() || wxFileName::GetFullName(key).IsEmpty() || !FileExists(key))) {
         if (key.IsEmpty()) return false;

@@ -31,7 +31,10 @@ wxString ComposedMakeEntryName(const TComposedFile& container, const wxString& n
 wxString ComposedGetPartExtension(const TComposedFile& container);
 wxString ReplaceExtension(const wxString& text, const wxString& extension);
 
-// The buffer is not owned and must live until the container is written.
+// Both refuse (false, with a message naming the entry) flags that no reader
+// could undo: picture sizes (0x08) on an entry not stored plain, a companion
+// (0x40) for a buffer. The buffer is not owned and must live until the
+// container is written.
 bool ComposedAddBuffer(TComposedFile& container, TMemoryBuffer* buffer, const wxString& name,
                        wxString& entryName, uint64_t flags);
 // A file added twice through one path map gives one entry.

@@ -33,6 +33,15 @@ bool WriteChunkPieces(TFile& out, const uint8_t* data, uint64_t size, const wxSt
     return ok;
 }
 
+// Ends a chunk list; written even after a failure, so what was stored stays
+// parseable.
+bool WriteChunkListEnd(TFile& out, int64_t& storedLength) {
+    TMemoryBuffer end;
+    end.AppendU32BE(kChunkListEndMarker).AppendU32BE(0);
+    storedLength += 8;
+    return out.WriteBuffer(end) == 8;
+}
+
 } // namespace
 
 TFile::~TFile() = default;
@@ -240,12 +249,7 @@ bool TFile::WriteChunked(const wxString& sourcePath, const wxString& password, u
         ok = WriteChunkPieces(*this, piece.GetData(), piece.GetSize(), password,
                               (flags & kEntryScrambled) != 0, storedLength);
     }
-    // The end marker is written even after a failure, so what was stored stays parseable.
-    TMemoryBuffer end;
-    end.AppendU32BE(kChunkListEndMarker).AppendU32BE(0);
-    ok = WriteBuffer(end) == 8 && ok;
-    storedLength += 8;
-    return ok;
+    return WriteChunkListEnd(*this, storedLength) && ok;
 }
 
 bool TFile::WriteCompressedWhole(const wxString& sourcePath, const wxString& password, uint64_t flags,
@@ -262,32 +266,57 @@ bool TFile::WriteCompressedWhole(const wxString& sourcePath, const wxString& pas
     return true;
 }
 
+namespace {
+
+// The stored bytes of a plain entry, written piece by piece. The scrambling
+// of 0x02 (one stream from key position 0) or 0x04 (the first 300 stored
+// bytes) runs over everything stored, the zero byte and the companion of 0x40
+// included, so a reader undoes it over the entry as stored.
+class TPlainEntryWriter {
+public:
+    TPlainEntryWriter(TFile& out, const wxString& password, uint64_t flags)
+        : m_out(out), m_password(password), m_flags(flags) {}
+
+    bool Put(TMemoryBuffer& piece) {
+        bool scrambled = true;
+        if ((m_flags & kEntryScrambled) != 0)
+            scrambled = piece.Scramble(m_password, &m_keyPosition);
+        else if ((m_flags & kEntryHeadScrambled) != 0)
+            ScrambleHeadBytes(piece.GetData(), piece.GetSize(), m_stored, m_password);
+        m_stored += static_cast<int64_t>(piece.GetSize());
+        m_out.WriteBuffer(piece);
+        return scrambled;
+    }
+
+    // Copies a whole file; false when it does not open.
+    bool PutFile(const wxString& path, bool& scrambled) {
+        TFile source;
+        if (!source.OpenPath(path)) return false;
+        TMemoryBuffer piece;
+        while (!source.Eof() && source.ReadAll(piece, kFileTransferBlock) > 0)
+            scrambled = Put(piece) && scrambled;
+        return true;
+    }
+
+private:
+    TFile& m_out;
+    const wxString& m_password;
+    uint64_t m_flags;
+    int m_keyPosition = 0;
+    int64_t m_stored = 0;
+};
+
+} // namespace
+
 bool TFile::WritePlainCopy(const wxString& sourcePath, const wxString& password, uint64_t flags) {
-    TFile source;
-    const bool opened = source.OpenPath(sourcePath);
+    TPlainEntryWriter writer(*this, password, flags);
     bool scrambled = true;
-    TMemoryBuffer piece;
-    int keyPosition = 0;
-    int64_t storedSoFar = 0;
-    while (opened && !source.Eof()) {
-        if (source.ReadAll(piece, kFileTransferBlock) <= 0) break;
-        if ((flags & kEntryScrambled) != 0)
-            scrambled = piece.Scramble(password, &keyPosition) && scrambled;
-        else if ((flags & kEntryHeadScrambled) != 0)
-            ScrambleHeadBytes(piece.GetData(), piece.GetSize(), storedSoFar, password);
-        storedSoFar += static_cast<int64_t>(piece.GetSize());
-        WriteBuffer(piece);
-    }
-    source.Close();
+    const bool opened = writer.PutFile(sourcePath, scrambled);
     if ((flags & kEntryWithCompanion) == 0) return opened && scrambled;
-    piece.ResetLength();
-    piece.AppendByte(0);
-    WriteBuffer(piece);
-    TFile companion;
-    if (companion.OpenPath(NormalizePathCopy(sourcePath + L".tsv"))) {
-        while (!companion.Eof() && companion.ReadAll(piece, kFileTransferBlock) > 0)
-            WriteBuffer(piece);
-    }
+    TMemoryBuffer zero;
+    zero.AppendByte(0);
+    writer.Put(zero);
+    writer.PutFile(NormalizePathCopy(sourcePath + L".tsv"), scrambled);
     return true;
 }
 
@@ -300,15 +329,31 @@ bool TFile::AppendFileEntry(const wxString& sourcePath, const wxString& password
     return WritePlainCopy(sourcePath, password, flags);
 }
 
+// A buffer is stored by the same flags as a file: chunked, else compressed
+// as a whole, scrambled as a whole or in its head only. The caller's buffer
+// stays compressed and scrambled as it was stored (a chunked one unchanged).
 bool TFile::AppendBufferEntry(TMemoryBuffer& buffer, const wxString& password, uint64_t flags,
                               int64_t& storedLength) {
+    if ((flags & kEntryChunked) != 0) {
+        storedLength = 0;
+        bool ok = true;
+        for (uint64_t at = 0; ok && at < buffer.GetSize(); at += kFileTransferBlock) {
+            const uint64_t size = std::min<uint64_t>(kFileTransferBlock, buffer.GetSize() - at);
+            ok = WriteChunkPieces(*this, buffer.GetData() + at, size, password,
+                                  (flags & kEntryScrambled) != 0, storedLength);
+        }
+        return WriteChunkListEnd(*this, storedLength) && ok;
+    }
     if ((flags & kEntryCompressed) != 0) {
         const bool compressed = buffer.Compress();
         storedLength = static_cast<int64_t>(buffer.GetSize());
         if (!compressed) return false;
     }
     storedLength = static_cast<int64_t>(buffer.GetSize());
-    if ((flags & kEntryScrambled) != 0) buffer.Scramble(password);
+    if ((flags & kEntryScrambled) != 0)
+        buffer.Scramble(password);
+    else if ((flags & (kEntryHeadScrambled | kEntryCompressed)) == kEntryHeadScrambled)
+        ScrambleHeadBytes(buffer.GetData(), buffer.GetSize(), 0, password);
     WriteBuffer(buffer);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <string>
@@ -77,7 +78,9 @@ void TMemoryBuffer::GrowFor(uint64_t k, bool smallAppend) {
     // 2- and 4-byte appends already when they would fill the storage exactly.
     const bool full = smallAppend && k > 1 ? m_length + k >= m_capacity : m_capacity < m_length + k;
     if (m_data != nullptr && !full) return;
-    const uint64_t size = m_length + (smallAppend ? 0 : k) + kBufferGrowthMargin;
+    // At least doubled: a loop of large appends (chunks of a project text)
+    // copies what it holds a few times, not once per append.
+    const uint64_t size = std::max(m_length + (smallAppend ? 0 : k) + kBufferGrowthMargin, m_capacity * 2);
     auto* data = new uint8_t[size];
     if (m_length > 0) std::memcpy(data, m_data, m_length);
     ReplaceStorage(data, m_length, size);
@@ -200,18 +203,23 @@ bool TMemoryBuffer::Decompress(uint64_t n) {
 }
 
 bool TMemoryBuffer::DecompressTo(TMemoryBuffer& target, uint64_t n) const {
+    target.ResetLength();
+    return target.AppendDecompressed(*this, n);
+}
+
+bool TMemoryBuffer::AppendDecompressed(const TMemoryBuffer& source, uint64_t n) {
     int64_t inflated = -1;
-    if (PlausibleInflatedSize(m_length, n)) {
-        target.Prepare(n > 0 ? n : 1);
-        inflated = InflateBufferInto(m_data, m_length, target.m_data, n);
+    if (PlausibleInflatedSize(source.m_length, n)) {
+        GrowFor(n > 0 ? n : 1, false);
+        inflated = InflateBufferInto(source.m_data, source.m_length, m_data + m_length, n);
     }
     if (inflated < 0) {
         if (GetLogLevel() >= 0)
-            Log(0, L"TMemoryBuffer::Decompress failed (srclen: %d, destlen: %d)", static_cast<int>(m_length),
-                static_cast<int>(n));
+            Log(0, L"TMemoryBuffer::Decompress failed (srclen: %d, destlen: %d)",
+                static_cast<int>(source.m_length), static_cast<int>(n));
         return false;
     }
-    target.m_length = static_cast<uint64_t>(inflated);
+    m_length += static_cast<uint64_t>(inflated);
     return true;
 }
 

@@ -54,6 +54,9 @@ public:
     // inflates to more than n bytes fails.
     bool Decompress(uint64_t n);
     bool DecompressTo(TMemoryBuffer& target, uint64_t n) const;
+    // Inflates source (n bytes at most, as Decompress) behind this buffer's
+    // contents, with no copy of the inflated bytes in between.
+    bool AppendDecompressed(const TMemoryBuffer& source, uint64_t n);
     // The password scrambler over the whole buffer (see PasswordScrambler.h).
     bool Scramble(const wxString& password, int* keyPosition = nullptr);
     void ScrambleWithSeed(uint32_t seed);

@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kChunkTrailer = 0xFFEEFFEEu;
 
+uint64_t s_textLimit = uint64_t{1} << 30;
+
 struct TKeptText {
     TMemoryBuffer text;
     TXmlDocument doc;
@@ -42,7 +44,34 @@ bool Fail(const wchar_t* message) {
     return false;
 }
 
+// The text the chunks claim to inflate to, from their headers alone: the sum
+// up to the trailer or the first header the reader would refuse. Knowing it
+// first, a load beyond the limit is refused before anything is inflated, and
+// the text is allocated once instead of growing chunk by chunk.
+uint64_t ClaimedTextSize(TKedFile& file) {
+    const int64_t start = file.Tell();
+    uint64_t total = 0;
+    uint8_t header[8];
+    while (file.Read(header, 8) == 8) {
+        const uint32_t plain = BigEndian32(header), stored = BigEndian32(header + 4);
+        if (plain == kChunkTrailer || plain > kXmlChunkMaxPlain || stored > kXmlChunkMaxCompressed) break;
+        total += plain;
+        if (!file.Seek(stored, 1)) break;
+    }
+    file.Seek(start, 0);
+    return total;
+}
+
 bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
+    const uint64_t claimed = ClaimedTextSize(file);
+    if (claimed > s_textLimit) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"The project text inflates to more than %llu bytes, the most one load reads. "
+                           L"File is refused.",
+                           static_cast<unsigned long long>(s_textLimit));
+        return false;
+    }
+    text.Reserve(claimed + 1); // the terminator too, so appending it does not copy the text
     TMemoryBuffer chunk;
     for (;;) {
         uint8_t header[8];
@@ -77,9 +106,8 @@ bool ReadChunks(TKedFile& file, const wxString& password, TMemoryBuffer& text) {
         }
         if (file.IsScrambled() && !chunk.Scramble(password))
             return Fail(L"Failed to read buffer of project file. File is corrupt.");
-        if (!chunk.Decompress(plain))
+        if (!text.AppendDecompressed(chunk, plain))
             return Fail(L"Failed to uncompress buffer of project file. File is corrupt.");
-        text.Append(chunk.GetData(), chunk.GetSize());
     }
 }
 
@@ -142,6 +170,14 @@ bool ParseKeptText() {
 }
 
 } // namespace
+
+uint64_t GetXmlProjectTextLimit() {
+    return s_textLimit;
+}
+
+void SetXmlProjectTextLimit(uint64_t bytes) {
+    s_textLimit = bytes;
+}
 
 bool HasKeptXmlTree() {
     return Kept().kept;

@@ -19,6 +19,13 @@ class wxString;
 constexpr uint32_t kXmlChunkMaxCompressed = 2097152;
 constexpr uint32_t kXmlChunkMaxPlain = 8388608;
 
+// The most text the chunks of one project may inflate to; a file whose chunks
+// claim more is refused with a message. A setting of the program (1 GiB
+// unless it sets another), far above the text of any real project but low
+// enough that a small damaged file cannot take all memory and time.
+uint64_t GetXmlProjectTextLimit();
+void SetXmlProjectTextLimit(uint64_t bytes);
+
 // pass 0: read the file, the game element and "Loadings", keep the tree;
 // 1: the other tables from the kept tree; 2: everything in one go.
 bool LoadProjectXml(TTessarline* root, TKedFile& file, const wxString& password, int rootId, int pass,

@@ -24,7 +24,7 @@ std::string SingleQuotedToJson(const std::string& text) {
         if (c == '\\' && i + 1 < text.size()) {
             char next = text[++i];
             if (next == '\'')
-                out += '\''; // not a JSON escape; the plain character means the same
+                out += "\\\""; // the stored form swapped the quotes of an escaped double quote
             else
                 (out += '\\') += next;
         } else if (c == quote) {

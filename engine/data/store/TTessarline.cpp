@@ -392,9 +392,10 @@ void TTessarline::UpdateBackReferences(const TObjectId& source, const TObjectId&
         m_backRefs.push_back(entry);
         return;
     }
-    auto at = std::lower_bound(m_backRefs.begin(), m_backRefs.end(), entry, BackRefLess);
-    if (at != m_backRefs.end() && SameBackRef(*at, entry)) return;
-    if (m_sortedPrefix != -1 && at - m_backRefs.begin() <= m_sortedPrefix) ++m_sortedPrefix;
+    // Equal entries stay side by side: each stands for one link.
+    auto end = m_sortedPrefix == -1 ? m_backRefs.end() : m_backRefs.begin() + m_sortedPrefix;
+    auto at = std::upper_bound(m_backRefs.begin(), end, entry, BackRefLess);
+    if (m_sortedPrefix != -1) ++m_sortedPrefix;
     m_backRefs.insert(at, entry);
 }
 

@@ -148,7 +148,9 @@ public:
     bool DeleteObjectTree(TTessarlineObject* object, bool release);
     bool DeleteLinkTarget(const TLink& link);
 
-    // Back-references of referring links.
+    // Back-references of referring links: one entry per link, so a list that
+    // names a target twice holds two equal entries and removing one link
+    // removes one of them.
     void UpdateBackReferences(const TObjectId& source, const TObjectId& target, int32_t fieldId, bool sorted);
     bool RemoveBackReference(const TObjectId& source, const TObjectId& target, int32_t fieldId);
     void FindReferencesTo(const TObjectId& target, std::vector<TBackRef>& out) const;

@@ -81,6 +81,8 @@ void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
 
 namespace {
 
+// The range that places a field in the current layout: for a field of both
+// kinds the wider bound of each end.
 void EffectiveRange(const TFieldDef& def, int32_t& from, int32_t& to) {
     switch (def.storageClass) {
     case kStorageProject:
@@ -98,6 +100,20 @@ void EffectiveRange(const TFieldDef& def, int32_t& from, int32_t& to) {
     }
 }
 
+// Whether a file of the version may hold the field. A field of both kinds is
+// read by either of its ranges: a project keeps its values from the project
+// range's first version on, even where savegames did not hold the field yet,
+// so the value is there when its upgrade step runs.
+bool IsStoredInVersion(const TFieldDef& def, int32_t version) {
+    if (def.storageClass != kStorageBoth) {
+        int32_t from, to;
+        EffectiveRange(def, from, to);
+        return IsVersionInRange(version, from, to);
+    }
+    return IsVersionInRange(version, def.projectFrom, def.projectTo) ||
+           IsVersionInRange(version, def.savegameFrom, def.savegameTo);
+}
+
 // Values are aligned to their natural boundary so every slot can be read in
 // place; the block sizes include the padding.
 int32_t Place(int32_t& blockSize, uint32_t type) {
@@ -113,7 +129,7 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     BindDirectory();
     int32_t from, to;
     EffectiveRange(def, from, to);
-    bool inSchema = IsVersionInRange(m_schemaVersion, from, to);
+    bool inSchema = IsStoredInVersion(def, m_schemaVersion);
     if (!inSchema && !IsVersionInRange(m_dataVersion, from, to)) return;
     if (!m_directory || def.fieldId < 0 || static_cast<uint32_t>(def.fieldId) >= m_entryCount) {
         if (GetLogLevel() >= 0) Log(0, L"Field id %d lies outside the field directory", def.fieldId);

@@ -1,8 +1,10 @@
 #include "files/ComposedFileRegistry.h"
+#include "files/ComposedFileWriter.h"
 #include "files/GameFileHooks.h"
 #include "files/PasswordScrambler.h"
 #include "files/TComposedFile.h"
 #include "files/TFile.h"
+#include "files/TMemoryBuffer.h"
 #include "files/TMemoryFile.h"
 
 #include "ComposedTestWriter.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,28 @@ TEST_F(RegistryTest, PackedGameFindsEntriesByTheHashOfTheirPath) {
     TFile file;
     ASSERT_TRUE(file.Open(L"door.png"));
     EXPECT_TRUE(file.IsScrambled());
+}
+
+// A path without an extension is found by the entry name the writer hands
+// out for it, in a built game and in the unpacked one alike.
+TEST_F(RegistryTest, EntryWithoutExtensionIsFoundByItsHandedOutName) {
+    TComposedFile c;
+    ComposedResetIndex(c, 0, kComposedMain, true);
+    TMemoryBuffer readme;
+    readme.Append("read me", 7);
+    wxString name;
+    ASSERT_TRUE(ComposedAddBuffer(c, &readme, wxString(L"data/README"), name, 0));
+    EXPECT_EQ(name.ToUtf8(), "data/README#k#000#00000#");
+    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("Game.tes"), L"pw", nullptr, nullptr, nullptr));
+    ASSERT_TRUE(OpenMainComposedFile(folder.WxPath("Game.tes"), L"pw"));
+    EXPECT_EQ(MemoryByName(name), "read me");
+    EXPECT_EQ(OpenByName(name), "read me");
+
+    Reset();
+    std::filesystem::create_directory(folder.Path("data"));
+    Write("data/README", "on disk");
+    SetGameFolder(wxString::FromStdString(folder.Root()));
+    EXPECT_EQ(OpenByName(name), "on disk");
 }
 
 TEST_F(RegistryTest, PackedGameLogsNamesItCannotOpen) {

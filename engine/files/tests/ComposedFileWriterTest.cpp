@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -42,8 +43,10 @@ uint32_t BigEndian(const std::string& s, size_t at) {
            (uint32_t(uint8_t(s[at + 2])) << 8) | uint32_t(uint8_t(s[at + 3]));
 }
 
-// Undoes what the flags say was done to the source, as the readers of
-// entries do; the companion part of 0x40 stays in the result.
+// Undoes what the flags say was done to the source, by the precedence the
+// format gives them: the picture sizes first; then chunks, or else the whole
+// scrambling, the whole compression or the scrambled head. The companion of
+// 0x40 stays in the result.
 std::string Decode(std::string stored, uint64_t flags, const wxString& password, size_t plainSize,
                    const wxString& pictureName = wxString()) {
     if ((flags & kEntryPictureSizeScrambled) && stored.size() >= 24)
@@ -75,7 +78,7 @@ std::string Decode(std::string stored, uint64_t flags, const wxString& password,
         EXPECT_TRUE(b.Decompress(plainSize));
         return Bytes(b);
     }
-    if (flags & kEntryHeadScrambled) {
+    if ((flags & kEntryHeadScrambled) && !(flags & kEntryScrambled)) {
         std::string head = stored.substr(0, 300);
         scramble(head);
         stored.replace(0, head.size(), head);
@@ -128,65 +131,92 @@ TEST_F(ComposedWriterTest, SavegameContainerHandsOutNamesAndLaysOutTheIndex) {
     EXPECT_EQ(ReadBack(path, 1, flags), picture);
 }
 
-TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBack) {
+// Every combination of the seven flags, on a file and on a buffer, is either
+// refused when it is added (with a message naming the entry) or stored so
+// that undoing the flags gives the source back; a few sizes that matter to
+// one flag are added on top.
+TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
     // Flag 0x100 here asks for random bytes, which do not compress.
     struct Case {
-        const char* name;
+        std::string name;
         bool buffer;
         uint64_t flags;
         size_t size;
-    } cases[] = {
-        {"plain buffer", true, 0, 1000},
-        {"compressed buffer", true, kEntryCompressed, 5000},
-        {"scrambled buffer", true, kEntryScrambled, 777},
-        {"compressed and scrambled buffer", true, kEntryCompressed | kEntryScrambled, 4096},
-        {"plain file", false, 0, 1234},
-        {"compressed file", false, kEntryCompressed, 70000},
-        {"scrambled file", false, kEntryScrambled, 333},
-        {"compressed and scrambled file", false, kEntryCompressed | kEntryScrambled, 9000},
-        {"head-scrambled file", false, kEntryHeadScrambled, 1000},
-        {"head-scrambled short file", false, kEntryHeadScrambled, 200},
-        {"chunked file", false, kEntryChunked, 9u << 20},
-        {"chunked scrambled file", false, kEntryChunked | kEntryScrambled, 100000},
-        {"empty chunked file", false, kEntryChunked, 0},
-        {"incompressible chunked file", false, kEntryChunked | 0x100, 9u << 20},
-        {"file measured at writing", false, kEntryMeasuredAtWriting, 640},
-        {"picture with scrambled sizes", false, kEntryPictureSizeScrambled, 300},
     };
+    std::vector<Case> cases;
+    for (uint64_t flags = 0; flags < 0x80; ++flags)
+        for (bool buffer : {false, true}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "%s 0x%02x", buffer ? "buffer" : "file", unsigned(flags));
+            cases.push_back({name, buffer, flags, 1000});
+        }
+    const Case sized[] = {
+        {"compressed file", false, kEntryCompressed, 70000},
+        {"head-scrambled short file", false, kEntryHeadScrambled, 200},
+        {"head-scrambled short buffer", true, kEntryHeadScrambled, 200},
+        {"chunked file", false, kEntryChunked, 9u << 20},
+        {"chunked buffer", true, kEntryChunked | kEntryScrambled, 9u << 20},
+        {"empty chunked file", false, kEntryChunked, 0},
+        {"empty chunked buffer", true, kEntryChunked, 0},
+        {"incompressible chunked file", false, kEntryChunked | 0x100, 9u << 20},
+        {"incompressible chunked buffer", true, kEntryChunked | 0x100, 3u << 20},
+    };
+    cases.insert(cases.end(), std::begin(sized), std::end(sized));
+
     TComposedFile c;
     ComposedResetIndex(c, -1, kComposedSavegame, true);
     std::vector<std::unique_ptr<TMemoryBuffer>> buffers;
-    std::vector<std::string> sources;
+    std::vector<std::string> expected;
+    std::vector<size_t> added; // case of each entry, in entry order
     TComposedPathMap paths;
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        std::string content =
-            (cases[i].flags & 0x100) ? Noise(cases[i].size) : Pattern(cases[i].size, int(i));
-        cases[i].flags &= 0xFF;
-        sources.push_back(content);
-        wxString name;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        Case& k = cases[i];
+        SCOPED_TRACE(k.name);
+        std::string content = (k.flags & 0x100) ? Noise(k.size) : Pattern(k.size, int(i));
+        k.flags &= 0x7F;
         std::string file = folder.Path("src" + std::to_string(i) + ".bin");
-        if (cases[i].buffer) {
+        wxString name;
+        LogCapture log;
+        bool accepted;
+        if (k.buffer) {
             buffers.push_back(std::make_unique<TMemoryBuffer>());
             buffers.back()->Append(content.data(), content.size());
-            ASSERT_TRUE(ComposedAddBuffer(c, buffers.back().get(), wxString::FromStdString(file), name,
-                                          cases[i].flags));
+            accepted =
+                ComposedAddBuffer(c, buffers.back().get(), wxString::FromStdString(file), name, k.flags);
         } else {
-            if (!(cases[i].flags & kEntryMeasuredAtWriting)) WriteBytes(file, content);
-            ASSERT_TRUE(ComposedAddFile(c, wxString::FromStdString(file), name, paths, cases[i].flags))
-                << cases[i].name;
-            if (cases[i].flags & kEntryMeasuredAtWriting) WriteBytes(file, content);
+            if (!(k.flags & kEntryMeasuredAtWriting)) WriteBytes(file, content);
+            if (k.flags & kEntryWithCompanion) WriteBytes(file + ".tsv", "companion of " + k.name);
+            accepted = ComposedAddFile(c, wxString::FromStdString(file), name, paths, k.flags);
+            if (k.flags & kEntryMeasuredAtWriting) WriteBytes(file, content);
         }
+        bool refused =
+            ((k.flags & kEntryPictureSizeScrambled) &&
+             (k.flags & (kEntryCompressed | kEntryScrambled | kEntryHeadScrambled | kEntryChunked))) ||
+            (k.buffer && (k.flags & kEntryWithCompanion));
+        ASSERT_EQ(accepted, !refused);
+        if (refused) {
+            EXPECT_TRUE(log.Contains(file)) << log.Text();
+            continue;
+        }
+        bool companion =
+            !k.buffer && (k.flags & kEntryWithCompanion) && !(k.flags & (kEntryCompressed | kEntryChunked));
+        expected.push_back(companion ? content + std::string(1, '\0') + "companion of " + k.name : content);
+        added.push_back(i);
     }
     std::string path = folder.Path("all.dat");
     ASSERT_TRUE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t n = 0; n < added.size(); ++n) {
+        const Case& k = cases[added[n]];
+        SCOPED_TRACE(k.name);
         uint64_t flags = 0;
-        std::string stored = ReadBack(path, int64_t(i), flags);
-        EXPECT_EQ(flags & kEntryMeasuredAtWriting, 0u) << cases[i].name;
-        wxString base = wxString::FromStdString("src" + std::to_string(i));
-        if (cases[i].flags & kEntryPictureSizeScrambled)
-            EXPECT_NE(stored.substr(16, 8), sources[i].substr(16, 8)) << "sizes are stored scrambled";
-        EXPECT_TRUE(Decode(stored, flags, kPassword, sources[i].size(), base) == sources[i]) << cases[i].name;
+        std::string stored = ReadBack(path, int64_t(n), flags);
+        EXPECT_EQ(flags & kEntryMeasuredAtWriting, 0u);
+        EXPECT_EQ(flags, k.flags & ~uint64_t(kEntryMeasuredAtWriting))
+            << "the index records what was applied";
+        wxString base = wxString::FromStdString("src" + std::to_string(added[n]));
+        if (k.flags & kEntryPictureSizeScrambled)
+            EXPECT_NE(stored.substr(16, 8), expected[n].substr(16, 8)) << "sizes are stored scrambled";
+        EXPECT_TRUE(Decode(stored, flags, kPassword, expected[n].size(), base) == expected[n]);
     }
 }
 

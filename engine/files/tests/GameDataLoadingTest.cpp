@@ -1,6 +1,8 @@
 #include "FilesTestSupport.h"
 #include "ProjectTestSupport.h"
 
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/ProjectFormatHooks.h"
 #include "files/ComposedFileFormat.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,52 @@ TEST_F(GameDataLoading, NewerDataIsRefusedByTheLoader) {
     RecordingReceiver receiver;
     EXPECT_FALSE(LoadGameData(&root, folder.WxPath("new.ked"), wxString(), 2, true, nullptr, &receiver));
     EXPECT_EQ(receiver.keys, std::vector<std::string>{"ProgressLoad"});
+}
+
+// A field that projects stored from an earlier version than savegames did is
+// read from a project of that version all the same: its upgrade step needs
+// the value.
+TEST_F(GameDataLoading, ProjectValuesReachTheirUpgradeStepBeforeSavegamesHeldThem) {
+    struct Case {
+        const char* version;
+        const char* element;   // the start of the element that gets the value
+        const char* attribute; // a field whose project range starts earlier
+        bool (*upgraded)(TTessarlineGame& root);
+    };
+    const Case cases[] = {
+        {"99", "<Game ", "GameRightMouseClick=\"1\"",
+         [](TTessarlineGame& root) {
+             // Step 171 turns setting 1 into an action with one part of command 45.
+             TObjectVector parts;
+             root.GetGameObject()
+                 .GetLink(xn::GameRightClickAction)
+                 .GetLinkedObjects(xn::ActionActionParts, parts);
+             return parts.size() == 1 && parts[0].GetInt(xn::ActionPartCommand) == 45 &&
+                    parts[0].GetInt(xn::ActionPartInt) == 1;
+         }},
+        {"143", "<Outfit ", "OutfitModelShadowTranslucency=\"30\"",
+         [](TTessarlineGame& root) {
+             // Step 160 turns a translucency into a visibility.
+             TObjectVector outfits;
+             root.GetObjects(eOutfits, outfits, false);
+             return outfits.size() == 1 && outfits[0].GetInt(xn::OutfitModelShadowVisibility) == 70;
+         }},
+    };
+    TTessarlineGame game;
+    TTesObjRef hero = game.CreateObject(eCharacters, game.GetGameObject(), xn::GameCharacterLinks, true);
+    ASSERT_EQ(hero.GetListCount(xn::CharacterOutfits), 1);
+    std::string saved = SaveToXmlString(&game).ToUtf8();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        std::string old = Replace(saved, "version=\"209\"", std::string("version=\"") + c.version + "\"");
+        size_t at = old.find(c.element);
+        ASSERT_NE(at, std::string::npos);
+        old.insert(at + std::strlen(c.element), std::string(c.attribute) + " ");
+        WriteBytes(folder.Path("old.ked"), old);
+        TTessarlineGame root;
+        ASSERT_TRUE(LoadGameData(&root, folder.WxPath("old.ked"), wxString(), 2, true, nullptr, nullptr));
+        EXPECT_TRUE(c.upgraded(root));
+    }
 }
 
 TEST_F(GameDataLoading, MissingFileWithPathCheckFailsQuietly) {

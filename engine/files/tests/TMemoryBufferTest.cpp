@@ -56,6 +56,21 @@ TEST(TMemoryBufferTest, AppendsGrowByTheMargin) {
     }
 }
 
+// Appends larger than the margin (the chunks of a project text) double the
+// storage: the text is copied a few times in all, not once per append.
+TEST(TMemoryBufferTest, LargeAppendsGrowGeometrically) {
+    const std::string block(1 << 20, 'x');
+    TMemoryBuffer buffer;
+    int moves = 0;
+    for (int i = 0; i < 64; ++i) {
+        const uint8_t* before = buffer.GetData();
+        buffer.Append(block.data(), block.size());
+        if (buffer.GetData() != before) ++moves;
+    }
+    EXPECT_EQ(buffer.GetSize(), 64u << 20);
+    EXPECT_LE(moves, 6);
+}
+
 TEST(TMemoryBufferTest, SmallAppendsKeepEarlierBytesAcrossGrowth) {
     TMemoryBuffer buffer;
     buffer.Allocate(3);
@@ -129,6 +144,23 @@ TEST(TMemoryBufferTest, DecompressToFillsTheTarget) {
     TMemoryBuffer target;
     ASSERT_TRUE(source.DecompressTo(target, 9));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(target.GetData()), target.GetSize()), "abcabcabc");
+}
+
+// The chunks of a project text are inflated behind what the text holds; a
+// chunk that does not inflate leaves the text as it was.
+TEST(TMemoryBufferTest, AppendDecompressedKeepsWhatWasThere) {
+    TMemoryBuffer source;
+    source.Append("abcabcabc", 9);
+    ASSERT_TRUE(source.Compress());
+    TMemoryBuffer text;
+    text.Append("<x>", 3);
+    ASSERT_TRUE(text.AppendDecompressed(source, 9));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text.GetData()), text.GetSize()), "<x>abcabcabc");
+    TMemoryBuffer garbage;
+    garbage.Append("definitely not zlib", 19);
+    LogCapture log;
+    EXPECT_FALSE(text.AppendDecompressed(garbage, 100));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text.GetData()), text.GetSize()), "<x>abcabcabc");
 }
 
 TEST(TMemoryBufferTest, DecompressOfGarbageFails) {

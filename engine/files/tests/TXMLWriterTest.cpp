@@ -1,4 +1,5 @@
 #include "files/TXMLWriter.h"
+#include "FilesTestSupport.h"
 #include "data/store/FieldValue.h"
 #include "data/store/XmlNames.h"
 #include "platform/TXMLValue.h"
@@ -186,14 +187,14 @@ std::string ReadWholeFile(const std::string& path) {
 }
 
 TEST_F(XmlWriterTest, FileWriterWritesTheTextAndReportsSuccess) {
-    std::string path = ::testing::TempDir() + "writer_ok.xml";
+    TempFolder folder;
+    std::string path = folder.Path("writer_ok.xml");
     TXMLFileWriter w(wxString::FromCStr(path.c_str()));
     ASSERT_TRUE(w.IsOpened());
     w.OpenTag(12);
     w.EndLine(false);
     EXPECT_TRUE(w.Close());
     EXPECT_EQ(ReadWholeFile(path), std::string(kDeclaration) + "<name/>\r\n");
-    std::remove(path.c_str());
 }
 
 TEST_F(XmlWriterTest, FileWriterThatCouldNotOpenReportsFailure) {
@@ -211,7 +212,8 @@ TEST_F(XmlWriterTest, FileWriterFailingToWriteReportsFailure) {
 }
 
 TEST_F(XmlWriterTest, ScrambledFileWriterCarriesTheKeyPositionAcrossFlushes) {
-    std::string path = ::testing::TempDir() + "writer_scrambled.xml";
+    TempFolder folder;
+    std::string path = folder.Path("writer_scrambled.xml");
     TXMLStringWriter reference;
     {
         TXMLFileWriter w(wxString::FromCStr(path.c_str()));
@@ -234,7 +236,6 @@ TEST_F(XmlWriterTest, ScrambledFileWriterCarriesTheKeyPositionAcrossFlushes) {
     TMemoryBuffer& expected = *reference.GetBuffer();
     ASSERT_EQ(b.GetSize(), expected.GetSize());
     EXPECT_EQ(std::memcmp(b.GetData(), expected.GetData(), b.GetSize()), 0);
-    std::remove(path.c_str());
 }
 
 } // namespace

@@ -139,6 +139,26 @@ TEST_F(XmlLoading, DamagedChunkedFilesFailWithTheirMessage) {
     }
 }
 
+// Chunks that inflate far beyond their stored size are read only up to the
+// limit of one load: a small damaged file cannot take all memory and time.
+TEST_F(XmlLoading, ChunkedTextBeyondTheLoadLimitIsRefused) {
+    const uint64_t limit = GetXmlProjectTextLimit();
+    EXPECT_GE(limit, uint64_t{1} << 30) << "generous unless the program sets another";
+    const std::string spaces(1 << 20, ' '); // trailing white space of the document
+    SetXmlProjectTextLimit(text.size() + 2 * spaces.size());
+    for (int extra : {2, 3}) {
+        std::string bytes = Chunk(text);
+        for (int i = 0; i < extra; ++i)
+            bytes += Chunk(spaces);
+        TTessarlineGame root;
+        root.ClearAllObjects();
+        LogCapture log;
+        EXPECT_EQ(Load(root, bytes, kEntryChunked), extra == 2) << extra;
+        EXPECT_EQ(log.Contains("the most one load reads. File is refused."), extra == 3) << log.Text();
+    }
+    SetXmlProjectTextLimit(limit);
+}
+
 TEST_F(XmlLoading, ChunkAtTheCompressedSizeLimitLoads) {
     // The stored bytes of a chunk are its zlib stream; what follows the end
     // of the stream within the chunk is not inflated, so padding brings the

@@ -203,6 +203,9 @@ TEST(UpgradeStep199, VideoPathsGetThePrefix) {
         {9, "{ 'm' : 'tespath:a.ogv' }", "{'m':'tespath:a.ogv'}"},
         {9, "{'m':\"it's.ogv\"}", "{'m':'tespath:it\\u0027s.ogv'}"},
         {9, "{'m':'say \"hi\".ogv'}", "{'m':'tespath:say \\u0022hi\\u0022.ogv'}"},
+        // The stored form swapped the quotes of JSON text: an escaped double
+        // quote was written as \'.
+        {9, "{'m':'a.ogv','t':'say \\'hi\\''}", "{'m':'tespath:a.ogv','t':'say \\u0022hi\\u0022'}"},
         {9, "{'m':3}", "{'m':3}"},
         {9, "{'x':'a'}", "{'x':'a'}"},
         {9, "not json", "not json"},
@@ -249,9 +252,9 @@ TEST(SingleQuotedJson, QuotesInsideStringsSurviveBothWays) {
     }
 }
 
-TEST(SingleQuotedJson, ReadsEitherQuoteAndEscapedSingleQuotes) {
+TEST(SingleQuotedJson, ReadsEitherQuoteAndEscapedQuoteAsDoubleQuote) {
     EXPECT_EQ(SingleQuotedToJson(R"({'a':"it's",'b':'x\'y','c':'say "hi"'})"),
-              R"({"a":"it's","b":"x'y","c":"say \"hi\""})");
+              R"({"a":"it's","b":"x\"y","c":"say \"hi\""})");
 }
 
 // Numbers are written back with the digits they were read with, so no value

@@ -24,8 +24,9 @@ struct TRange {
     }
 };
 
-// The range a field is laid out by: one column for a field of one file kind;
-// for a field of both the wider bound of each end, open when either is open.
+// The range that keeps a field in the current layout: one column for a field
+// of one file kind; for a field of both the wider bound of each end, open
+// when either is open.
 TRange EffectiveRange(const FieldRow& row) {
     if (row.storage == gameschema::Project) return {row.projectFirst, row.projectEnd};
     if (row.storage == gameschema::Savegame) return {row.savegameFirst, row.savegameEnd};
@@ -33,12 +34,19 @@ TRange EffectiveRange(const FieldRow& row) {
     return {wider(row.projectFirst, row.savegameFirst), wider(row.projectEnd, row.savegameEnd)};
 }
 
+// Whether a file of the version may hold the field: a field of both kinds by
+// either of its columns.
+bool StoredIn(const FieldRow& row, int version) {
+    if (row.storage != gameschema::Both) return EffectiveRange(row).Admits(version);
+    return TRange{row.projectFirst, row.projectEnd}.Admits(version) ||
+           TRange{row.savegameFirst, row.savegameEnd}.Admits(version);
+}
+
 std::vector<const FieldRow*> RowsLaidOutFor(const GroupRow& group, int version) {
     std::vector<const FieldRow*> rows;
-    for (const FieldRow& row : group.fields) {
-        TRange range = EffectiveRange(row);
-        if (range.Admits(version) || range.Admits(TTessarlineGame::kDataVersion)) rows.push_back(&row);
-    }
+    for (const FieldRow& row : group.fields)
+        if (StoredIn(row, version) || EffectiveRange(row).Admits(TTessarlineGame::kDataVersion))
+            rows.push_back(&row);
     return rows;
 }
 
@@ -155,7 +163,14 @@ TEST(SchemaLayout, FieldRetiredBeforeTheFileVersionLivesOutOfLine) {
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->IsOutOfLine());
     EXPECT_TRUE(field->IsPresent());
+    // Projects held it from 23 on, savegames only from 100: a project of 90
+    // keeps its value for the upgrade step of 171.
     root.DeclareSchema(90);
+    field = GameField(root, xn::GameRightMouseClick);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->IsOutOfLine());
+    EXPECT_TRUE(field->IsPresent());
+    root.DeclareSchema(20);
     EXPECT_EQ(GameField(root, xn::GameRightMouseClick), nullptr);
 }
 
@@ -166,8 +181,9 @@ TEST(SchemaLayout, FieldNewerThanTheFileIsInlineButNotPresent) {
     ASSERT_NE(disabled, nullptr);
     EXPECT_FALSE(disabled->IsOutOfLine());
     EXPECT_FALSE(disabled->IsPresent());
-    // Combined range from 151 although the savegame column says 150 until 151.
-    root.DeclareSchema(150);
+    // Projects hold it from 151, savegames from 150 until 151: neither
+    // column admits 149.
+    root.DeclareSchema(149);
     const TFieldDef* subtitle = GameField(root, xn::GameVideoSubtitlePosition);
     ASSERT_NE(subtitle, nullptr);
     EXPECT_FALSE(subtitle->IsOutOfLine());

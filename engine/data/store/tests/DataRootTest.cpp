@@ -145,16 +145,18 @@ TEST_F(DataRootTest, CreateMarksModifiedAndClearDataResets) {
     EXPECT_TRUE(root.GetBackReferences().empty());
 }
 
-TEST_F(DataRootTest, SortedBackReferencesHaveNoDuplicates) {
+// Each entry stands for one link: a list that names a target twice holds two
+// equal entries, sorted in or appended, and each removal takes one.
+TEST_F(DataRootTest, EqualBackReferencesAreKeptOnePerLink) {
     TObjectId s(1, kScenes), t(2, kObjects);
     root.UpdateBackReferences(s, t, kMainObject, true);
     root.UpdateBackReferences(s, t, kMainObject, true);
-    EXPECT_EQ(root.GetBackReferences().size(), 1u);
-    root.UpdateBackReferences(s, t, kMainObject, false);
     EXPECT_EQ(root.GetBackReferences().size(), 2u);
+    root.UpdateBackReferences(s, t, kMainObject, false);
+    EXPECT_EQ(root.GetBackReferences().size(), 3u);
     root.SortBackReferences();
-    EXPECT_TRUE(root.RemoveBackReference(s, t, kMainObject));
-    EXPECT_TRUE(root.RemoveBackReference(s, t, kMainObject));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(root.RemoveBackReference(s, t, kMainObject)) << i;
     EXPECT_FALSE(root.RemoveBackReference(s, t, kMainObject));
 }
 

@@ -174,6 +174,48 @@ TEST_F(LinksTest, RemoveLinkTakesFirstMatchOnly) {
     EXPECT_TRUE(Alive(a.GetRef()));
 }
 
+// A list may name one target twice; each entry keeps its own back-reference,
+// so removing one entry leaves the other indexed, and deleting the target
+// later clears every entry instead of leaving one that points at a freed id.
+TEST_F(LinksTest, RepeatedTargetKeepsOneBackReferencePerEntry) {
+    struct Case {
+        const char* how;
+        void (*fill)(TestRoot&, TTesObjRef& scene, TTesObjRef& target);
+    };
+    const Case cases[] = {
+        {"appended twice",
+         [](TestRoot&, TTesObjRef& s, TTesObjRef& t) {
+             s->SetLinkFieldEx(kVisitors, t.GetRef(), false);
+             s->SetLinkFieldEx(kVisitors, t.GetRef(), false);
+         }},
+        {"set as a whole",
+         [](TestRoot&, TTesObjRef& s, TTesObjRef& t) {
+             s.SetLinks(kVisitors, std::vector<TTessarlineObject*>{t.Get(), t.Get()}, false);
+         }},
+        {"copied from another object",
+         [](TestRoot& r, TTesObjRef& s, TTesObjRef& t) {
+             TTesObjRef other = r.Scene("Other");
+             other.SetLinks(kVisitors, std::vector<TTessarlineObject*>{t.Get(), t.Get()}, false);
+             std::vector<int32_t> only{kVisitors};
+             s.CopyFieldsFrom(other, false, &only);
+             other.SetLinks(kVisitors, std::vector<TTessarlineObject*>{}, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TTesObjRef target = root.Object(scene, "Target");
+        c.fill(root, scene, target);
+        ASSERT_EQ(scene.GetListCount(kVisitors), 2);
+        EXPECT_EQ(RefsTo(target).size(), 2u);
+        ASSERT_TRUE(scene.RemoveLink(kVisitors, target.GetRef(), false));
+        EXPECT_EQ(RefsTo(target).size(), 1u) << "the remaining entry is still indexed";
+        TTesObjRef doomed = target;
+        doomed.DeleteObject();
+        EXPECT_EQ(scene.GetListCount(kVisitors), 0) << "no entry keeps the deleted id";
+        EXPECT_TRUE(root.GetBackReferences().empty());
+    }
+}
+
 TEST_F(LinksTest, DeletingTargetDropsLinksThatReferToIt) {
     scene.SetLink(kMainObject, b, false);
     a.SetLink(kTarget, b, false);

@@ -41,7 +41,10 @@ TEST_F(TypeGroupTest, PlacesFieldsByVersion) {
         {Def(kSize, kTypeInt, 0, -1, 100), 150, false, false, false}, // neither version has it
         {Def(kSize, kTypeInt, 0, 206, -1), 150, true, false, false},  // only the data version
         {Def(kSize, kTypeInt, 0, 206, -1), 209, true, false, true},
-        {Def(kSize, kTypeInt, 2, 142, -1, 144, -1), 143, true, false, false}, // effective range (144, -1)
+        {Def(kSize, kTypeInt, 2, 142, -1, 144, -1), 143, true, false, true}, // projects of 143 hold it
+        {Def(kSize, kTypeInt, 2, 142, -1, 144, -1), 141, true, false, false},
+        {Def(kSize, kTypeInt, 2, 23, 171, 100, 171), 99, true, true, true}, // a project's retired field
+        {Def(kSize, kTypeInt, 2, 23, 171, 100, 171), 20, false, false, false},
         {Def(kSize, kTypeInt, 2, 23, -1, -1, -1), 1, true, false, true},      // effective range (-1, -1)
         {Def(kSize, kTypeInt, 1, -1, -1, 300, -1), 209, false, false, false}, // savegame range only
     };

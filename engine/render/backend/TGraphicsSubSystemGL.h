@@ -1,0 +1,53 @@
+#pragma once
+
+// The OpenGL back end (OpenGL 2.0 and up, entry points through GLEW). Its
+// state changes go through one process-wide cache, so the device never sees
+// a program, buffer, unit or unit-0 texture it has already. Main thread only:
+// the thread that owns the context.
+
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TVertexArrayState.h"
+
+class TGraphicsSubSystemGL : public TGraphicsSubSystem {
+public:
+    TFramebuffer* CreateFramebuffer() override;
+    TTexture* CreateTexture() override;
+    TShader* CreateShader() override;
+    TBuffer* CreateBuffer(bool indexBuffer, bool dynamic, int32_t sizeHint) override;
+    int32_t GetMaxTextureSize() override;
+    bool Init() override;
+    void Present() override;
+
+    void SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
+                            int32_t componentBytes) override;
+    void SetVertexLayout1(const TVertexAttribute& a) override;
+    void SetVertexLayout2(const TVertexAttribute& a, const TVertexAttribute& b) override;
+    void SetVertexLayout3(const TVertexAttribute& a, const TVertexAttribute& b,
+                          const TVertexAttribute& c) override;
+
+    void DrawTriangles(int32_t first, int32_t count) override;
+    void DrawLines(int32_t first, int32_t count) override;
+    void DrawLineLoop(int32_t first, int32_t count) override;
+    void DrawTriangleFan(int32_t first, int32_t count) override;
+    void DrawIndexedTriangles(int32_t first, int32_t count) override;
+    void DrawIndexedLines(int32_t first, int32_t count) override;
+
+    void BindBackBuffer() override;
+    void UnbindTexture(int32_t unit) override;
+    void SetClearColor(float r, float g, float b, float a) override;
+    void Clear(bool depth) override;
+    void SetBlendMode(int32_t src, int32_t dst, int32_t srcAlpha, int32_t dstAlpha) override;
+    bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer) override;
+    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void DisableScissor() override;
+    void SetDepthTest(bool enabled) override;
+    void SetCulling(bool enabled) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    std::string GetInfoText() override;
+
+private:
+    TVertexArrayState m_arrays;
+};
+
+// The OpenGL factor of a blend code (GL_ZERO for every unknown code).
+uint32_t GLBlendFactor(int32_t code);

@@ -1,0 +1,197 @@
+#include "render/backend/TShaderProgram.h"
+
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+#include "platform/wxString.h"
+#include "render/backend/BuiltinShaders.h"
+#include "render/backend/TFramebuffer.h"
+#include "render/backend/TShaderPicture.h"
+#include "render/backend/TStateCache.h"
+#include "render/backend/TTexture.h"
+#include "render/shaders/ShaderText.h"
+
+#include <cstring>
+
+namespace {
+
+// Sampler names carry this prefix; the program may declare them without it.
+const char kSamplerPrefix[] = "_t_";
+
+std::string SamplerName(const char* sampler) {
+    return std::string(kSamplerPrefix) + (sampler != nullptr ? sampler : "");
+}
+
+void LogMissing(const wchar_t* format, const char* name) {
+    if (GetLogLevel() > 1) Log(2, format, wxString::FromCStr(name).wc_str());
+}
+
+} // namespace
+
+TShaderProgram::TShaderProgram(TStateCache& cache) : m_cache(cache) {}
+
+TShaderProgram::~TShaderProgram() = default;
+
+bool TShaderProgram::LoadByName(const char* name) {
+    std::string text;
+    if (!FindBuiltinShader(name, text)) text = ReadFileToString(name);
+    return LoadBinary(text, name);
+}
+
+bool TShaderProgram::LoadBinary(const std::string& text, const char* name) {
+    ShaderStageLayout pixel, vertex;
+    if (!ReadShaderBinary(text, name, "glsl", "ps", pixel)) return false;
+    if (!ReadShaderBinary(text, name, "glsl", "vs", vertex)) return false;
+    return Compile(pixel.code.c_str(), vertex.code.c_str(), nullptr, nullptr);
+}
+
+bool TShaderProgram::Compile(const char* fragment, const char* vertex, const char* geometry,
+                             const char* varying) {
+    if (m_program != -1) return false;
+    m_program = CreateProgram(fragment, vertex, geometry, varying);
+    return m_program != -1;
+}
+
+void TShaderProgram::Use() {
+    if (m_program == -1) return;
+    if (m_cache.UseProgram(uint32_t(m_program))) MakeCurrent();
+}
+
+int32_t TShaderProgram::GetUniformLocation(const char* name) {
+    if (m_program == -1) return -1;
+    if (const int32_t* cached = m_uniforms.Find(name)) return *cached;
+    int32_t location = QueryUniformLocation(name);
+    const size_t length = std::strlen(name);
+    if (location == -1 && name[0] == '_' && length >= 3) location = QueryUniformLocation(name + 3);
+    if (location == -1) LogMissing(L"no uniform %s in shader", name);
+    m_uniforms.Add(name, location);
+    return location;
+}
+
+int32_t TShaderProgram::GetAttribLocation(const char* name) {
+    if (m_program == -1) return -1;
+    if (const int32_t* cached = m_attributes.Find(name)) return *cached;
+    const int32_t location = QueryAttribLocation(name);
+    if (location == -1) LogMissing(L"no attrib %s in shader", name);
+    m_attributes.Add(name, location);
+    return location;
+}
+
+void TShaderProgram::SetUniform(const char* name, TUniformKind kind, int32_t count, const void* values) {
+    Use();
+    const int32_t location = GetUniformLocation(name);
+    if (location != -1) WriteUniform(location, kind, count, values);
+}
+
+void TShaderProgram::SetUniformAt(int32_t location, int32_t value) {
+    Use();
+    WriteUniform(location, TUniformKind::Int, 1, &value);
+}
+
+void TShaderProgram::SetInt(const char* name, int32_t value) {
+    SetUniform(name, TUniformKind::Int, 1, &value);
+}
+
+void TShaderProgram::SetFloat(const char* name, float value) {
+    SetUniform(name, TUniformKind::Float, 1, &value);
+}
+
+void TShaderProgram::SetVec2(const char* name, float x, float y) {
+    const float v[2] = {x, y};
+    SetUniform(name, TUniformKind::Vec2, 1, v);
+}
+
+void TShaderProgram::SetVec3(const char* name, float x, float y, float z) {
+    const float v[3] = {x, y, z};
+    SetUniform(name, TUniformKind::Vec3, 1, v);
+}
+
+void TShaderProgram::SetVec4(const char* name, float x, float y, float z, float w) {
+    const float v[4] = {x, y, z, w};
+    SetUniform(name, TUniformKind::Vec4, 1, v);
+}
+
+void TShaderProgram::SetVec2v(const char* name, const float* v) {
+    SetUniform(name, TUniformKind::Vec2, 1, v);
+}
+
+void TShaderProgram::SetVec3v(const char* name, const float* v) {
+    SetUniform(name, TUniformKind::Vec3, 1, v);
+}
+
+void TShaderProgram::SetVec4v(const char* name, const float* v) {
+    SetUniform(name, TUniformKind::Vec4, 1, v);
+}
+
+void TShaderProgram::SetMat3(const char* name, const float* m) {
+    SetUniform(name, TUniformKind::Mat3, 1, m);
+}
+
+void TShaderProgram::SetMat4(const char* name, const float* m) {
+    SetUniform(name, TUniformKind::Mat4, 1, m);
+}
+
+void TShaderProgram::SetMat4Array(const char* name, int32_t count, const float* matrices) {
+    SetUniform(name, TUniformKind::Mat4, count, matrices);
+}
+
+TShaderPicture& TShaderProgram::PictureFor(int32_t location) {
+    for (Assignment& assignment : m_assignments) {
+        if (assignment.location != location) continue;
+        assignment.picture->ReleaseSprite();
+        return *assignment.picture;
+    }
+    m_assignments.push_back({location, NewShaderPicture()});
+    return *m_assignments.back().picture;
+}
+
+void TShaderProgram::SetTexture(const char* sampler, const char* path) {
+    Use();
+    const int32_t location = GetUniformLocation(sampler);
+    if (location == -1) return;
+    wxString widePath = wxString::FromCStr(path != nullptr ? path : "");
+    NormalizePath(widePath);
+    PictureFor(location).LoadFile(widePath);
+}
+
+void TShaderProgram::SetFramebufferTexture(const char* sampler, TFramebuffer* target) {
+    const int32_t location = GetUniformLocation(SamplerName(sampler).c_str());
+    if (location == -1) return;
+    PictureFor(location).SetFromFramebuffer(target);
+}
+
+void TShaderProgram::SetAddressHandling(const char* sampler, int32_t wrapMode, float r, float g, float b,
+                                        float a) {
+    const int32_t location = GetUniformLocation(SamplerName(sampler).c_str());
+    if (location == -1) return;
+    TSamplerSetting& setting = m_samplers[location];
+    setting = TSamplerSetting();
+    setting.border[0] = r;
+    setting.border[1] = g;
+    setting.border[2] = b;
+    setting.border[3] = a;
+    setting.wrapMode = wrapMode;
+}
+
+void TShaderProgram::BindTextures() {
+    Use();
+    // Units 0 and 1 belong to the drawing code; assignments take 2 and up by
+    // their position, so a picture not drawable yet keeps the others' units.
+    for (size_t i = 0; i < m_assignments.size(); ++i) {
+        const Assignment& assignment = m_assignments[i];
+        const int32_t unit = 2 + int32_t(i);
+        const TShaderPictureTexture texture = assignment.picture->GetTexture();
+        if (texture.target != nullptr) {
+            texture.target->BindColorTexture(unit);
+        } else if (texture.texture != nullptr) {
+            texture.texture->Bind(unit);
+            const auto found = m_samplers.find(assignment.location);
+            const TSamplerSetting setting = found != m_samplers.end() ? found->second : TSamplerSetting();
+            texture.texture->SetSampling(setting.nearest, setting.wrapMode, setting.border[0],
+                                         setting.border[1], setting.border[2], setting.border[3]);
+        } else {
+            continue;
+        }
+        SetUniformAt(assignment.location, unit);
+    }
+}

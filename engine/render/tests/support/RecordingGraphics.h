@@ -1,0 +1,352 @@
+#pragma once
+
+// A back end that draws nothing and remembers everything, for tests that need
+// no pixels: a log of the calls a device would have received (after the same
+// state caches and vertex-array logic as the OpenGL back end, so skipped
+// calls do not show), a snapshot of the state at every draw, CPU copies of
+// buffers and textures, and uniform values by name. Render targets hold
+// pixels that Clear fills and ReadPixels reads; nothing is rasterised.
+//
+// Misuse that a real device would reject (an upload outside a texture, a
+// read outside the target, a draw without a program) is written to
+// GetErrors() instead of failing: tests can assert it stays empty.
+//
+// Shaders load their texts like the OpenGL ones and take their uniform and
+// attribute names from the declarations in the sources; every declared name
+// counts as active (a GL compiler drops unused ones).
+
+#include "platform/Geometry.h"
+#include "render/backend/TBuffer.h"
+#include "render/backend/TFramebuffer.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TShaderProgram.h"
+#include "render/backend/TStateCache.h"
+#include "render/backend/TTexture.h"
+#include "render/backend/TVertexArrayState.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGraphicsSubSystemRecording;
+
+struct RecordedUniform {
+    TUniformKind kind = TUniformKind::Int;
+    int32_t count = 0;
+    std::vector<float> floats; // every kind but Int
+    std::vector<int32_t> ints; // Int
+};
+
+class RecordingBuffer : public TBuffer {
+public:
+    RecordingBuffer(TGraphicsSubSystemRecording& graphics, bool indexBuffer);
+    ~RecordingBuffer() override;
+    void UploadData(int32_t size, const void* data) override;
+    void Bind() override;
+
+    uint32_t GetId() const { return m_id; }
+    const std::vector<uint8_t>& GetBytes() const { return m_bytes; }
+    int32_t GetUploadCount() const { return m_uploads; }
+
+private:
+    TGraphicsSubSystemRecording& m_graphics;
+    uint32_t m_id;
+    std::vector<uint8_t> m_bytes;
+    int32_t m_uploads = 0;
+};
+
+class RecordingTexture : public TTexture {
+public:
+    explicit RecordingTexture(TGraphicsSubSystemRecording& graphics);
+    ~RecordingTexture() override;
+
+    void Create(bool nearestMin, bool nearestMag, bool anisotropic, bool compressed, int32_t bytesPerTexel,
+                int32_t width, int32_t height) override;
+    void CreateFloat(int32_t width, int32_t height) override;
+    void Bind(int32_t unit) override;
+    void Upload(const void* pixels) override;
+    void SetSampling(bool nearest, int32_t wrapMode, float r, float g, float b, float a) override;
+    void UploadRect(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) override;
+    void SetMipmapFilter(bool nearestMip) override;
+    void GenerateMipmaps() override;
+    bool IsValid() override { return m_id != 0; }
+
+    // 0 until created.
+    uint32_t GetId() const { return m_id; }
+    int32_t GetBytesPerTexel() const { return m_bytesPerTexel; }
+    bool IsFloat() const { return m_float; }
+    bool IsCompressed() const { return m_compressed; }
+    // Row 0 first, as uploaded (the device's bottom row).
+    const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
+    std::vector<uint8_t>& GetPixels() { return m_pixels; }
+    const std::vector<float>& GetFloatPixels() const { return m_floatPixels; }
+    int32_t GetUploadCount() const { return m_uploads; }
+
+    bool nearestMin = false;
+    bool nearestMag = false;
+    bool anisotropic = false;
+    bool mipmapsGenerated = false;
+    bool nearestMipFilter = false;
+    int32_t wrapMode = kWrapClampToEdge;
+    std::array<float, 4> border{};
+
+private:
+    friend class RecordingFramebuffer;
+    TGraphicsSubSystemRecording& m_graphics;
+    uint32_t m_id = 0;
+    int32_t m_bytesPerTexel = 0;
+    bool m_float = false;
+    bool m_compressed = false;
+    int32_t m_uploads = 0;
+    std::vector<uint8_t> m_pixels;
+    std::vector<float> m_floatPixels;
+
+    void Allocate(int32_t bytesPerTexel, int32_t width, int32_t height);
+};
+
+class RecordingFramebuffer : public TFramebuffer {
+public:
+    explicit RecordingFramebuffer(TGraphicsSubSystemRecording& graphics) : m_graphics(graphics) {}
+    ~RecordingFramebuffer() override;
+
+    bool IsValid() override { return m_id != 0; }
+    bool CreateMultisampled(bool nearest, bool depth, int32_t width, int32_t height) override;
+    bool Create(bool nearest, bool depth, bool depthStencil, int32_t width, int32_t height,
+                bool integerFormat) override;
+    void Bind() override;
+    void BindColorTexture(int32_t unit) override;
+    void BindDepthTexture(int32_t unit) override;
+    void BlitTo(TFramebuffer* other) override;
+    void GenerateMipmaps() override;
+    void ReadPixels(uint8_t* buffer) override;
+    void ReadPixelsRect(void* buffer, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    TTexture* TakeColorTexture() override;
+
+    uint32_t GetId() const { return m_id; }
+    // Null after TakeColorTexture. Its pixels are the target's (RGBA bytes).
+    RecordingTexture* GetColorTexture() const { return m_color.get(); }
+    bool HasDepth() const { return m_depth; }
+    bool HasDepthStencil() const { return m_depthStencil; }
+    bool IsMultisampled() const { return m_multisampled; }
+    bool IsIntegerFormat() const { return m_integerFormat; }
+    // The integer format's pixels: four 32-bit values each.
+    std::vector<uint32_t>& GetIntegerPixels() { return m_integerPixels; }
+    // Fills the colour with the clear colour (called for the current target).
+    void ClearColor(const std::array<float, 4>& color);
+
+private:
+    TGraphicsSubSystemRecording& m_graphics;
+    uint32_t m_id = 0;
+    uint32_t m_depthId = 0;
+    std::unique_ptr<RecordingTexture> m_color;
+    bool m_depth = false;
+    bool m_depthStencil = false;
+    bool m_multisampled = false;
+    bool m_integerFormat = false;
+    std::vector<uint32_t> m_integerPixels;
+
+    void Make(bool nearest, bool depth, int32_t width, int32_t height);
+};
+
+class RecordingShader : public TShaderProgram {
+public:
+    explicit RecordingShader(TGraphicsSubSystemRecording& graphics);
+    ~RecordingShader() override;
+
+    bool LoadByName(const char* name) override;
+
+    // The name it was loaded by (empty for sources compiled directly).
+    const std::string& GetLoadedName() const { return m_loadedName; }
+    const std::string& GetVertexSource() const { return m_vertex; }
+    const std::string& GetFragmentSource() const { return m_fragment; }
+    // The declared uniforms and attributes ("name" or "name[size]").
+    std::vector<std::string> GetDeclaredUniforms() const;
+    std::vector<std::string> GetDeclaredAttributes() const;
+    // The value last set, or null when none was set since the program exists.
+    const RecordedUniform* FindUniform(const std::string& name) const;
+    std::map<std::string, RecordedUniform> GetUniformValues() const;
+
+protected:
+    int32_t CreateProgram(const char* fragment, const char* vertex, const char* geometry,
+                          const char* varying) override;
+    int32_t QueryUniformLocation(const char* name) override;
+    int32_t QueryAttribLocation(const char* name) override;
+    void MakeCurrent() override;
+    void WriteUniform(int32_t location, TUniformKind kind, int32_t count, const void* values) override;
+
+private:
+    struct Declared {
+        std::string name;
+        int32_t size;     // array elements, 1 for a plain variable
+        int32_t location; // of element 0
+    };
+
+    TGraphicsSubSystemRecording& m_graphics;
+    std::string m_loadedName;
+    std::string m_vertex;
+    std::string m_fragment;
+    std::vector<Declared> m_uniforms;
+    std::vector<Declared> m_attributes;
+    std::map<int32_t, RecordedUniform> m_values;
+
+    static int32_t Locate(const std::vector<Declared>& declared, const char* name);
+    const Declared* DeclaredAt(int32_t location) const;
+};
+
+// The state at one draw call.
+struct RecordedDraw {
+    std::string
+        primitive; // "Triangles", "Lines", "LineLoop", "TriangleFan", "IndexedTriangles", "IndexedLines"
+    int32_t first = 0;
+    int32_t count = 0;
+    uint32_t program = 0;
+    std::string shaderName; // the current shader's loaded name
+    std::map<std::string, RecordedUniform> uniforms;
+    uint32_t vertexBuffer = 0;
+    std::vector<uint8_t> vertices; // the whole bound vertex buffer
+    uint32_t indexBuffer = 0;
+    std::vector<uint8_t> indices;
+    // The enabled attribute arrays with what they point at; componentBytes
+    // is 4 for floats and 1 for unsigned bytes.
+    std::vector<TVertexAttribute> arrays;
+    std::array<uint32_t, 8> textures{}; // the texture on units 0 to 7
+    TFramebuffer* target = nullptr;
+    std::array<int32_t, 4> blend{}; // source, destination, source alpha, destination alpha
+    bool scissorEnabled = false;
+    TRect scissor;
+    TRect viewport;
+    bool depthTest = false;
+    bool culling = false;
+
+    // Floats of the vertex data, from a byte offset.
+    std::vector<float> VertexFloats(size_t offset = 0) const;
+    std::vector<uint32_t> IndexValues() const;
+};
+
+class TGraphicsSubSystemRecording : public TGraphicsSubSystem {
+public:
+    TGraphicsSubSystemRecording();
+    ~TGraphicsSubSystemRecording() override;
+
+    TFramebuffer* CreateFramebuffer() override;
+    TTexture* CreateTexture() override;
+    TShader* CreateShader() override;
+    TBuffer* CreateBuffer(bool indexBuffer, bool dynamic, int32_t sizeHint) override;
+    int32_t GetMaxTextureSize() override;
+    bool Init() override;
+    void BeginFrame() override;
+    void Present() override;
+    void EndFrame() override;
+
+    void SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
+                            int32_t componentBytes) override;
+    void SetVertexLayout1(const TVertexAttribute& a) override;
+    void SetVertexLayout2(const TVertexAttribute& a, const TVertexAttribute& b) override;
+    void SetVertexLayout3(const TVertexAttribute& a, const TVertexAttribute& b,
+                          const TVertexAttribute& c) override;
+
+    void DrawTriangles(int32_t first, int32_t count) override;
+    void DrawLines(int32_t first, int32_t count) override;
+    void DrawLineLoop(int32_t first, int32_t count) override;
+    void DrawTriangleFan(int32_t first, int32_t count) override;
+    void DrawIndexedTriangles(int32_t first, int32_t count) override;
+    void DrawIndexedLines(int32_t first, int32_t count) override;
+
+    void BindBackBuffer() override;
+    void UnbindTexture(int32_t unit) override;
+    void SetClearColor(float r, float g, float b, float a) override;
+    void Clear(bool depth) override;
+    void SetBlendMode(int32_t src, int32_t dst, int32_t srcAlpha, int32_t dstAlpha) override;
+    bool ReadPixels(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* buffer) override;
+    void SetBackBufferSize(int32_t width, int32_t height) override;
+    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void DisableScissor() override;
+    void SetDepthTest(bool enabled) override;
+    void SetCulling(bool enabled) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    std::string GetInfoText() override;
+
+    // What a test reads.
+    const std::vector<std::string>& GetCalls() const { return m_calls; }
+    // Calls whose line starts with the text (a call's name, or name and arguments).
+    int32_t CountCalls(const std::string& start) const;
+    const std::vector<RecordedDraw>& GetDraws() const { return m_draws; }
+    const std::vector<std::string>& GetErrors() const { return m_errors; }
+    void ClearLog();
+    TStateCache& GetCache() { return m_cache; }
+    int32_t GetPresentCount() const { return m_presents; }
+    const std::array<int32_t, 4>& GetBlend() const { return m_blend; }
+    const std::array<float, 4>& GetClearColor() const { return m_clearColor; }
+    bool IsScissorEnabled() const { return m_scissorEnabled; }
+    const TRect& GetScissor() const { return m_scissor; }
+    const TRect& GetViewport() const { return m_viewport; }
+    bool IsDepthTestEnabled() const { return m_depthTest; }
+    bool IsCullingEnabled() const { return m_culling; }
+    uint32_t GetBoundTexture(int32_t unit) const;
+    uint32_t GetBoundBuffer(bool indexBuffer) const { return indexBuffer ? m_elementBuffer : m_arrayBuffer; }
+    const TVertexArrayState& GetVertexArrays() const { return m_arrays; }
+    // RGBA bytes, row 0 at the bottom.
+    const std::vector<uint8_t>& GetBackBufferPixels() const { return m_backBuffer; }
+    RecordingTexture* FindTexture(uint32_t id) const;
+    RecordingBuffer* FindBuffer(uint32_t id) const;
+
+    // Knobs.
+    void SetDeviceMaxTextureSize(int32_t size) { m_deviceMaxTextureSize = size; }
+    void SetInitResult(bool result) { m_initResult = result; }
+    // Every later compile fails, as a driver's compile error would.
+    void SetCompilesFail(bool fail) { m_compilesFail = fail; }
+
+    // For the recording objects.
+    uint32_t NewId() { return ++m_lastId; }
+    void Record(std::string call) { m_calls.push_back(std::move(call)); }
+    void RecordError(std::string error) { m_errors.push_back(std::move(error)); }
+    bool CompilesFail() const { return m_compilesFail; }
+    void Register(RecordingTexture* texture);
+    void Unregister(RecordingTexture* texture);
+    void Register(RecordingBuffer* buffer);
+    void Unregister(RecordingBuffer* buffer);
+    void SelectUnit(int32_t unit);
+    void BindTexture(uint32_t id);
+    void BindTextureOnUnit(int32_t unit, uint32_t id);
+    void BindBuffer(bool indexBuffer, uint32_t id);
+    void UseProgram(uint32_t program, const RecordingShader* shader);
+    void ForgetProgram(uint32_t program);
+    void ForgetTexture(uint32_t id);
+    void ForgetBuffer(uint32_t id);
+
+private:
+    class Sink;
+
+    TStateCache m_cache;
+    TVertexArrayState m_arrays;
+    std::array<TVertexAttribute, TVertexArrayState::kArrays> m_pointers{};
+    std::vector<std::string> m_calls;
+    std::vector<std::string> m_errors;
+    std::vector<RecordedDraw> m_draws;
+    std::map<uint32_t, RecordingTexture*> m_textures;
+    std::map<uint32_t, RecordingBuffer*> m_buffers;
+    uint32_t m_lastId = 0;
+    int32_t m_activeUnit = 0;
+    std::array<uint32_t, 32> m_units{};
+    uint32_t m_arrayBuffer = 0;
+    uint32_t m_elementBuffer = 0;
+    uint32_t m_program = 0;
+    const RecordingShader* m_shader = nullptr;
+    std::array<int32_t, 4> m_blend{kBlendOne, kBlendZero, kBlendOne, kBlendZero};
+    std::array<float, 4> m_clearColor{};
+    bool m_scissorEnabled = false;
+    TRect m_scissor;
+    TRect m_viewport;
+    bool m_depthTest = false;
+    bool m_culling = false;
+    std::vector<uint8_t> m_backBuffer;
+    int32_t m_presents = 0;
+    int32_t m_deviceMaxTextureSize = 8192;
+    bool m_initResult = true;
+    bool m_compilesFail = false;
+
+    void Draw(const char* primitive, int32_t first, int32_t count, bool indexed, bool appliesPending);
+};
