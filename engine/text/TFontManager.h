@@ -24,3 +24,7 @@ public:
     // Every font rasterises the glyphs it was asked for since the last frame.
     static void BuildGlyphs() {}
 };
+
+// True while the frame draws the scene and what its shader covers; the text
+// drawing scales with the scene then.
+extern bool SceneDrawingActive;

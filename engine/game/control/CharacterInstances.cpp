@@ -5,18 +5,14 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/ControlHelpers.h"
 #include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
-#include "platform/Log.h"
 
 namespace {
 
 // A start object without a direction faces the viewer.
 constexpr int32_t kDefaultDirection = 270;
-
-void LogError(const wchar_t* text) {
-    if (GetLogLevel() >= 0) Log(0, L"%s", text);
-}
 
 } // namespace
 
@@ -24,7 +20,7 @@ bool TGameControl::CreateCharacters() {
     TObjectVector characters;
     m_game->GetObjects(eCharacters, characters, false);
     if (characters.empty()) {
-        LogError(L"There must be at least one character for a valid game.");
+        LogErrorText(L"There must be at least one character for a valid game.");
         return false;
     }
     for (const TTesObjRef& character : characters) {
@@ -54,7 +50,7 @@ bool TGameControl::CreateCharacters() {
         game.SetLink(xn::GameActiveCommand, first.GetLink(xn::CharacterActiveCommand), false);
     }
     if (m_currentCharacter == nullptr) {
-        LogError(L"An active character must be defined for a valid game.");
+        LogErrorText(L"An active character must be defined for a valid game.");
         return false;
     }
     RefreshHover();

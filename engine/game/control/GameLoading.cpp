@@ -13,6 +13,7 @@
 #include "files/GameDataLoading.h"
 #include "files/GameFileHooks.h"
 #include "game/actions/RunningActions.h"
+#include "game/control/ControlHelpers.h"
 #include "game/control/GameFile.h"
 #include "game/control/LoadingScreenInfo.h"
 #include "game/control/RendererSeam.h"
@@ -40,10 +41,6 @@ void LogInfoTime(const wchar_t* format, const TStopWatch& watch) {
     if (GetLogLevel() >= 2) Log(2, format, static_cast<long>(watch.Time().GetValue()));
 }
 
-void LogError(const wchar_t* text) {
-    if (GetLogLevel() >= 0) Log(0, L"%s", text);
-}
-
 // The Language object (table 18) of that name; empty when none has it.
 TTesObjRef FindLanguage(const TTessarline& root, const wxString& name) {
     TTesObjRef language;
@@ -51,15 +48,10 @@ TTesObjRef FindLanguage(const TTessarline& root, const wxString& name) {
     return language;
 }
 
-wxString LinkedName(const TTesObjRef& game, int32_t fieldId) {
-    const TTesObjRef linked = game.GetLink(fieldId);
-    return linked.IsEmpty() ? wxString() : linked.GetName().ToWx();
-}
-
 // The object of a table with that name (UTF-8), or empty.
 TTesObjRef FindNamed(const TTessarline& root, int32_t table, const std::string& name) {
     TTesObjRef object;
-    root.FindObjectByName(object, table, wxString::FromUtf8(name.c_str()));
+    root.FindObjectByName(object, table, wxString::FromCStr(name.c_str()));
     return object;
 }
 
@@ -139,7 +131,7 @@ bool TGameControl::LoadGameData(const wxString& projectName, const wxString& pas
     RendererSetMipmapping(game.GetBool(xn::GameActivateMipmapping));
     RendererSetMultiresolution(game.GetBool(xn::GameActivateMultiresolution));
     if (!InitGameState()) {
-        LogError(L"Failed to initialize game.");
+        LogErrorText(L"Failed to initialize game.");
         return false;
     }
     if (showLoading) m_loadingControl->StopMusic(m_sound.get());
@@ -277,7 +269,7 @@ void TGameControl::ApplyConfigPresets() {
     for (const auto& [name, value] : m_presets.values)
         FindNamed(*m_game, eValues, name).SetInt(xn::ValueInt, value, 1);
     for (const auto& [name, value] : m_presets.strings)
-        FindNamed(*m_game, eValues, name).SetStringWx(xn::ValueString, wxString::FromUtf8(value.c_str()), 1);
+        FindNamed(*m_game, eValues, name).SetStringWx(xn::ValueString, wxString::FromCStr(value.c_str()), 1);
     TTesObjRef game = m_game->GetGameObject();
     const TTesObjRef language = FindLanguage(*m_game, m_presets.language);
     if (!language.IsEmpty()) {
@@ -318,4 +310,6 @@ void TGameControl::UpdateResolution() {
     m_screenWidth = resolution.x;
     m_screenHeight = resolution.y;
     RendererOverrideScreenSize(m_screenWidth, m_screenHeight);
+    SetSize(m_screenWidth, m_screenHeight);
+    if (m_loadingControl) m_loadingControl->SetSize(m_screenWidth, m_screenHeight);
 }

@@ -11,6 +11,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/RunningActions.h"
 #include "game/control/EngineEvents.h"
+#include "game/control/ControlHelpers.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameClientSDK.h"
@@ -23,7 +24,6 @@
 #include "lua/LuaCurlTransfers.h"
 #include "lua/LuaFrameCalls.h"
 #include "lua/LuaHooks.h"
-#include "lua/ScriptHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -32,8 +32,6 @@
 
 namespace {
 
-constexpr int32_t kProfileGameLogic = 4;
-constexpr int32_t kProfilePictureUpload = 1;
 
 // A profiler zone of the game logic around one named section.
 class TLogicZone {
@@ -52,6 +50,9 @@ int32_t QuakeShift(int32_t force) {
 } // namespace
 
 void TGameControl::MainLoop() {
+    // Scripts and actions may switch the game; once a switch has failed
+    // nothing of the game it let go may run.
+    if (m_loadFailed) return;
     Trace("PumpLuaCurlTransfers");
     PumpLuaCurlTransfers();
     const int32_t frameTime = TakeFrameTime();
@@ -59,6 +60,7 @@ void TGameControl::MainLoop() {
     Trace("TextSkipTimer");
     if (m_textSkipTimer < kTextSkipTimerLimit) m_textSkipTimer += static_cast<uint32_t>(frameTime);
     DispatchEngineEvents();
+    if (m_loadFailed) return;
     if (!pauseEngineUpdate) {
         Trace("UpdateScrolling");
         UpdateScrolling(frameTime);
@@ -79,6 +81,7 @@ void TGameControl::MainLoop() {
     const bool cursorWasShown = m_cursorControl->shown;
     Trace("UpdateActions");
     UpdateActions(frameTime, false);
+    if (m_loadFailed) return;
     {
         TLogicZone zone("DeleteActions");
         Trace("DeleteFinishedActions");
@@ -107,6 +110,7 @@ void TGameControl::MainLoop() {
         m_tweens.Advance(frameTime);
     }
     CallMainLoopHandlers();
+    if (m_loadFailed) return;
     RunPlugins();
     RunStoreClients();
     UpdateQuake(frameTime);
@@ -162,12 +166,11 @@ void TGameControl::ChooseCursorLook() {
 void TGameControl::CallMainLoopHandlers() {
     if (m_luaHandlers.mainLoop.empty() || pauseMainLoops) return;
     Trace("MainLoopHandlers");
-    SetScriptErrorContext(L"MainLoop");
     // By index: a handler may register or remove handlers.
     for (size_t i = 0; i < m_luaHandlers.mainLoop.size(); ++i) {
         const std::string name = m_luaHandlers.mainLoop[i];
         ResetLuaStack();
-        CallLuaHook(name.c_str(), {}, {});
+        CallLuaGlobalWithStrings(name, {});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/control/GameWindow.h"
 #include "platform/TMutex.h"
+#include "render/backend/TGraphicsSubSystemGL.h"
 
 #include <SDL.h>
 
@@ -29,7 +30,10 @@ void FillWholeSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t 
 
 } // namespace
 
-void CreateGraphicsBackEnd() {}
+void CreateGraphicsBackEnd() {
+    delete GetGraphicsSubSystem();
+    SetGraphicsSubSystem(new TGraphicsSubSystemGL());
+}
 
 void CreateRenderer(const TRendererSetup&) {
     rendererCreated = true;
@@ -37,17 +41,25 @@ void CreateRenderer(const TRendererSetup&) {
 
 void DestroyRenderer() {
     rendererCreated = false;
+    delete GetGraphicsSubSystem();
+    SetGraphicsSubSystem(nullptr);
 }
 
 bool RendererInitSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
                          TViewport& viewport) {
     FillWholeSurface(width, height, gameWidth, gameHeight, viewport);
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (graphics == nullptr) return true;
+    graphics->SetWindow(GameWindow);
+    if (!graphics->Init()) return false;
+    graphics->SetBackBufferSize(width, height);
     return true;
 }
 
 void RendererResizeSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
                            TViewport& viewport) {
     FillWholeSurface(width, height, gameWidth, gameHeight, viewport);
+    if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem()) graphics->SetBackBufferSize(width, height);
 }
 
 int32_t RendererTargetWidth() {
@@ -86,12 +98,18 @@ TMutex& RenderMutex() {
     return mutex;
 }
 
-void RendererBeginFrame(bool, int32_t) {}
+void RendererBeginFrame(bool, int32_t) {
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (graphics == nullptr) return;
+    graphics->BindBackBuffer();
+    graphics->SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    graphics->Clear(false);
+}
 
 void RendererDrawFrame(int32_t, bool) {}
 
 void RendererEndFrame() {
-    if (GameWindow != nullptr) SDL_GL_SwapWindow(GameWindow);
+    if (TGraphicsSubSystem* graphics = GetGraphicsSubSystem()) graphics->Present();
 }
 
 void RendererSetTransition(int32_t kind, float progress) {

@@ -2,10 +2,13 @@
 
 // What the player's start-up, frame pump, settings file, frame drawing and
 // loading screen ask of the 2D renderer, its pictures and its graphics back
-// end. The renderer is not part of the player yet: until it is, these stand
-// in for it with the least that keeps the window usable (the game fills the
-// whole window, sizes come from the window itself, a frame is presented as it
-// is). When the renderer arrives, each of these becomes a call into it.
+// end. The back end is real: start-up creates it, the window's context
+// initialises it, and every frame is cleared and presented through it. The 2D
+// renderer and the picture classes are not part of the player yet: until they
+// are, these stand in for them with the least that keeps the window usable
+// (the game fills the whole window, sizes come from the window itself,
+// nothing is drawn on the cleared frame). When they arrive, each of these
+// becomes a call into them.
 
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
@@ -26,9 +29,12 @@ struct TRendererSetup {
     int32_t height = 0;
 };
 
+// The OpenGL back end, made the process-wide one; its Init waits for the
+// window's context (RendererInitSurface).
 void CreateGraphicsBackEnd();
 void CreateRenderer(const TRendererSetup& setup);
-// Releases the textures and the renderer at shut-down.
+// Releases the textures, the renderer and the back end at shut-down, before
+// the window's context goes.
 void DestroyRenderer();
 
 // Fits the game resolution into a surface and fills the viewport.
@@ -53,6 +59,7 @@ bool RendererExists();
 TMutex& RenderMutex();
 
 // Render target 0 is the screen, 1 and 2 the two scenes of a transition.
+// Until the 2D renderer composes whole frames, every frame starts cleared.
 void RendererBeginFrame(bool clear, int32_t target);
 // Composes the targets (transitions, the scene shader when asked).
 void RendererDrawFrame(int32_t target, bool sceneShader);

@@ -18,6 +18,7 @@
 #include "game/scenes/TObjectUnderCursor.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
+#include "render/backend/TPaintControl.h"
 
 #include <cstdint>
 #include <functional>
@@ -83,7 +84,7 @@ struct TConfigPresets {
     wxString speechLanguage;
 };
 
-class TGameControl final : public TEventHandlerInterface, public TLoadListener {
+class TGameControl final : public TEventHandlerInterface, public TLoadListener, public TPaintControl {
 public:
     static constexpr int32_t kSignalMainLoop = 4113;
     static constexpr int32_t kSignalDrawFrame = 8194;
@@ -136,7 +137,8 @@ public:
 
     // Screen and input.
     void GetScreenSize(int32_t& width, int32_t& height) const;
-    // The game's resolution, or the renderer's override size.
+    // The game's resolution, or the renderer's override size, for this
+    // painter and the loading screen's.
     void UpdateResolution();
     const wxPoint& GetMousePosition() const { return m_mousePosition; }
     TObjectUnderCursor& GetObjectUnderCursor() { return m_objectUnderCursor; }
@@ -318,6 +320,7 @@ private:
     void ApplyLanguages(const wxString& language, const wxString& speechLanguage);
     void RegisterCursors();
     void SetUpLoadingScreen();
+    void ActiveCommandChanged(const TTesObjRef& game);
     void FailLoad(const wxString& path);
     // Every running instance and running action and animation of a game.
     void ClearRunningInstances();
@@ -400,3 +403,6 @@ private:
 
 // The running game's control while it lives; null otherwise.
 TGameControl* GetGameControl();
+
+// The tick of the last presented frame (32-bit milliseconds).
+uint32_t LastPresentTick();

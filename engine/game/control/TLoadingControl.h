@@ -9,13 +9,14 @@
 #include "game/control/RendererSeam.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
+#include "render/backend/TPaintControl.h"
 
 #include <cstdint>
 
 class TSoundFFMPEG;
 struct LoadingScreenInfo;
 
-class TLoadingControl {
+class TLoadingControl : public TPaintControl {
 public:
     TLoadingControl() = default;
     virtual ~TLoadingControl() = default;
@@ -26,7 +27,7 @@ public:
     void Setup(const LoadingScreenInfo& info, TSoundFFMPEG* sound);
     // A total of 0 or less changes nothing: the sender always sends one.
     void SetProgress(int32_t done, int32_t total);
-    virtual void Paint();
+    void Paint() override;
     void StopMusic(TSoundFFMPEG* sound);
 
     const TSeamPicture& GetBackground() const { return m_background; }

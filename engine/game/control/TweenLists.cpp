@@ -1,5 +1,6 @@
 #include "game/control/TweenLists.h"
 
+#include "data/store/FieldValue.h"
 #include "lua/LuaFrameCalls.h"
 #include "lua/LuaRunners.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -8,11 +9,6 @@
 #include <cstdio>
 
 namespace {
-
-// Field type codes of the object store.
-constexpr int32_t kTypeInt = 1;
-constexpr int32_t kTypeFloat = 4;
-constexpr int32_t kTypePoint = 13;
 
 // Steps every record; step(list, i) returns true when the record is done and
 // is then removed, the rest keeping their order. A step may call scripts that

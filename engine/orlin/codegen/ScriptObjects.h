@@ -7,6 +7,7 @@
 // nothing, as a script class that leaves an operation out.
 
 #include <cstdint>
+#include <vector>
 
 class ScriptObject {
 public:
@@ -45,3 +46,10 @@ public:
     // Once per frame, after the Lua main-loop handlers.
     virtual void OnFrame() {}
 };
+
+// The script objects a game draws with, by position: -1 under the scene, 0
+// over it and under the interfaces, 1 on top; null for any other position.
+inline std::vector<ScriptObject*>* ScriptDrawHooks(int position) {
+    static std::vector<ScriptObject*> lists[3];
+    return position >= -1 && position <= 1 ? &lists[position + 1] : nullptr;
+}

@@ -1,0 +1,3 @@
+#include "text/TFontManager.h"
+
+bool SceneDrawingActive = false;
