@@ -92,6 +92,8 @@ TGameControl::~TGameControl() {
     m_rebuilding = true;
     ClearRunningInstances();
     DestroyRegistry();
+    // Names from game data open relative to no game now.
+    SetGameFolder(wxString());
     m_hoveredObjects.clear();
     // No callback may reach this object from now on.
     AudioEventCallbacks().Remove(this);
