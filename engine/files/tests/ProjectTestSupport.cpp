@@ -1,5 +1,7 @@
 #include "ProjectTestSupport.h"
 
+#include "files/TXMLWriter.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -203,6 +205,67 @@ std::string DiffRoots(TTessarline& expected, TTessarline& actual, bool savegame,
         if (IsTableStored(table->GetSchema(), savegame) && other->GetObjectCount() != table->GetObjectCount())
             return "table " + std::to_string(table->GetTableIndex()) + " object count differs";
     }
+    return "";
+}
+
+std::vector<int32_t> ObjectCounts(TTessarline& root) {
+    std::vector<int32_t> counts;
+    for (TTable* table : root.GetTablesInOrder())
+        counts.push_back(table->GetObjectCount());
+    return counts;
+}
+
+RootImage::RootImage(TTessarline& root)
+    : m_header(TakeHeader(root)), m_project(Values(root, false)), m_savegame(Values(root, true)) {
+    // Writing prepares the root for saving, which may touch the flag.
+    root.SetModified(m_header.modified);
+}
+
+RootImage::Header RootImage::TakeHeader(TTessarline& root) {
+    Header h{root.GetDeclaredSchemaVersion(),
+             root.GetProjectType(),
+             root.GetRevision(),
+             root.GetFileNameRef().ToUtf8(),
+             root.GetProjectPath().ToUtf8(),
+             root.IsModified(),
+             {root.GetGameObjectPtr()},
+             {}};
+    for (TTable* table : root.GetTablesInOrder()) {
+        TObjectVector objects;
+        table->GetObjects(objects, false);
+        h.objects.push_back(nullptr); // table boundary
+        for (const TTesObjRef& o : objects)
+            h.objects.push_back(o.Get());
+    }
+    auto id = [](const TObjectId& i) {
+        return std::to_string(i.tableIndex) + ":" + std::to_string(i.objectId);
+    };
+    for (const TBackRef& r : root.GetBackReferences())
+        h.links.push_back(id(r.source) + ">" + id(r.target) + "#" + std::to_string(r.fieldId));
+    return h;
+}
+
+// The root's own writers see every value: projects store one set, savegames
+// another.
+std::string RootImage::Values(TTessarline& root, bool savegame) {
+    if (!savegame) return root.SaveToXmlString().ToUtf8();
+    TXMLStringWriter writer;
+    if (!root.WriteSavegameData(writer)) return "(no savegame form)";
+    const TMemoryBuffer& out = *writer.GetBuffer();
+    return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
+}
+
+std::string RootImage::Diff(TTessarline& root) const {
+    // The header first: writing the values lays the root out for its version.
+    Header now = TakeHeader(root);
+    if (now.declaredVersion != m_header.declaredVersion)
+        return "declared layout " + std::to_string(now.declaredVersion) + " instead of " +
+               std::to_string(m_header.declaredVersion);
+    if (now.objects != m_header.objects) return "other objects";
+    if (now.links != m_header.links) return "other back-references";
+    if (!(now == m_header)) return "other header numbers, names or modified flag";
+    if (Values(root, false) != m_project) return "other project values";
+    if (Values(root, true) != m_savegame) return "other savegame values";
     return "";
 }
 
