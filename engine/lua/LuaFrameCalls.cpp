@@ -2,8 +2,6 @@
 
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 void ResetLuaStack() {
     if (lua_State* L = EngineLuaState()) lua_settop(L, 0);
@@ -36,25 +34,4 @@ void SetLuaGlobalNumber(const char* name, double value) {
 
 void ReleaseLuaReference(int32_t reference) {
     if (lua_State* L = EngineLuaState()) luaL_unref(L, LUA_REGISTRYINDEX, reference);
-}
-
-bool CallLuaGlobalWithStrings(const std::string& name, const std::vector<std::string>& arguments) {
-    lua_State* L = EngineLuaState();
-    if (L == nullptr || !lua_checkstack(L, static_cast<int>(arguments.size()) + 2)) return false;
-    const int base = lua_gettop(L);
-    lua_getglobal(L, name.c_str());
-    if (!lua_isfunction(L, -1)) {
-        lua_settop(L, base);
-        return false;
-    }
-    for (const std::string& argument : arguments)
-        lua_pushlstring(L, argument.data(), argument.size());
-    const bool called = lua_pcall(L, static_cast<int>(arguments.size()), 0, 0) == LUA_OK;
-    if (!called && GetLogLevel() >= 0) {
-        const char* message = lua_tostring(L, -1);
-        Log(0, L"Failed to run function '%s' in Lua: %s", wxString::FromCStr(name.c_str()).wc_str(),
-            wxString::FromCStr(message ? message : "(no message)").wc_str());
-    }
-    lua_settop(L, base);
-    return called;
 }

@@ -6,8 +6,6 @@
 // each does nothing.
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 void ResetLuaStack();
 void PushLuaNumber(double value);
@@ -15,6 +13,3 @@ void PushLuaNumber(double value);
 void SetLuaGlobalNumber(const char* name, double value);
 // Frees a registry reference taken for a callback.
 void ReleaseLuaReference(int32_t reference);
-// Calls the global function of that name with string arguments, results
-// dropped; false when there is no such function or it fails (logged).
-bool CallLuaGlobalWithStrings(const std::string& name, const std::vector<std::string>& arguments);

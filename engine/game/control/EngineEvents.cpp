@@ -9,7 +9,9 @@
 #include "game/control/TLoadingControl.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
-#include "lua/LuaFrameCalls.h"
+#include "lua/LuaHooks.h"
+#include "lua/ScriptHooks.h"
+#include "lua/TScriptValue.h"
 #include "lua/ObjectReferences.h"
 #include "platform/TMutex.h"
 #include "platform/wxFileName.h"
@@ -82,9 +84,16 @@ void TGameControl::EngineEventHandler(const std::string& name, const std::string
         if (ParseObjectReference(wxString::FromCStr(payload.c_str()), event, false))
             StartAction(event.GetLink(xn::EventAction));
     }
+    TScriptValue eventName, eventPayload;
+    eventName.SetString(wxString::FromCStr(name.c_str()));
+    eventPayload.SetString(wxString::FromCStr(payload.c_str()));
+    const TScriptValue* arguments[] = {&eventName, &eventPayload};
     // By index: a handler may register or remove handlers.
-    for (size_t i = 0; i < m_luaHandlers.engineEvent.size(); ++i)
-        CallLuaGlobalWithStrings(std::string(m_luaHandlers.engineEvent[i]), {name, payload});
+    for (size_t i = 0; i < m_luaHandlers.engineEvent.size(); ++i) {
+        const std::string handler = m_luaHandlers.engineEvent[i];
+        SetScriptErrorContext(L"EngineEventHandler");
+        CallLuaHook(handler.c_str(), arguments, {});
+    }
 }
 
 void TGameControl::OnSignal(const TSignal& signal, int32_t& result) {

@@ -24,6 +24,7 @@
 #include "lua/LuaCurlTransfers.h"
 #include "lua/LuaFrameCalls.h"
 #include "lua/LuaHooks.h"
+#include "lua/ScriptHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -170,7 +171,8 @@ void TGameControl::CallMainLoopHandlers() {
     for (size_t i = 0; i < m_luaHandlers.mainLoop.size(); ++i) {
         const std::string name = m_luaHandlers.mainLoop[i];
         ResetLuaStack();
-        CallLuaGlobalWithStrings(name, {});
+        SetScriptErrorContext(L"MainLoop");
+        CallLuaHook(name.c_str(), {}, {});
     }
 }
 
