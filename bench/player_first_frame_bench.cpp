@@ -31,7 +31,8 @@ bool StartToFirstFrame(const char* program, const char* folder) {
     int ends[2];
     if (pipe(ends) != 0) return false;
     std::vector<std::string> variables{"LD_PRELOAD=" TES_FIRST_FRAME_PROBE,
-                                       "TES_FIRST_FRAME_FD=" + std::to_string(ends[1]), "SDL_AUDIODRIVER=dummy"};
+                                       "TES_FIRST_FRAME_FD=" + std::to_string(ends[1]),
+                                       "SDL_AUDIODRIVER=dummy"};
     std::vector<char*> env;
     for (std::string& variable : variables)
         env.push_back(variable.data());
@@ -64,10 +65,11 @@ bool StartToFirstFrame(const char* program, const char* folder) {
 void BM_PlayerStartToFirstFrame(benchmark::State& state) {
     const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo";
     for (auto _ : state) {
-        TPairResult result =
-            RunPaired({"tesplayer", [&] { return StartToFirstFrame(TES_PLAYER, demo.c_str()); }},
-                      {"window", [&] { return StartToFirstFrame(TES_FIRST_FRAME_WINDOW, demo.c_str()); }}, kStarts);
-        if (!ReportPaired(state, "tesplayer on the demo / bare GL window, start to first frame", result)) break;
+        TPairResult result = RunPaired(
+            {"tesplayer", [&] { return StartToFirstFrame(TES_PLAYER, demo.c_str()); }},
+            {"window", [&] { return StartToFirstFrame(TES_FIRST_FRAME_WINDOW, demo.c_str()); }}, kStarts);
+        if (!ReportPaired(state, "tesplayer on the demo / bare GL window, start to first frame", result))
+            break;
         state.counters["goal_ms"] = 300;
     }
 }

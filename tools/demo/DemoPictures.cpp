@@ -24,8 +24,8 @@ void AppendChunk(std::string& out, const char* type, const std::string& data) {
     AppendU32(out, static_cast<uint32_t>(data.size()));
     const std::string typed = std::string(type, 4) + data;
     out += typed;
-    AppendU32(out, static_cast<uint32_t>(
-                       crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+    AppendU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                               static_cast<uInt>(typed.size()))));
 }
 
 bool InCircle(int x, int y, int cx, int cy, int radius) {
@@ -70,7 +70,8 @@ TDemoImage DrawFigure(int width, int height) {
                 image.Set(x, y, Rgba(236, 196, 160));
             else if (y > 2 * head && y < height * 2 / 3 && x > width / 5 && x < width * 4 / 5)
                 image.Set(x, y, Rgba(190, 50, 50));
-            else if (y >= height * 2 / 3 && (std::abs(x - width * 3 / 8) < width / 10 || std::abs(x - width * 5 / 8) < width / 10))
+            else if (y >= height * 2 / 3 &&
+                     (std::abs(x - width * 3 / 8) < width / 10 || std::abs(x - width * 5 / 8) < width / 10))
                 image.Set(x, y, Rgba(50, 60, 110));
         }
     }
@@ -110,8 +111,9 @@ std::string EncodePng(const TDemoImage& image) {
     }
     uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
     std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-              static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
+              Z_BEST_COMPRESSION);
     packed.resize(packedSize);
     std::string header;
     AppendU32(header, static_cast<uint32_t>(image.width));

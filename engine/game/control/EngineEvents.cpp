@@ -10,9 +10,9 @@
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "lua/LuaHooks.h"
+#include "lua/ObjectReferences.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
-#include "lua/ObjectReferences.h"
 #include "platform/TMutex.h"
 #include "platform/wxFileName.h"
 #include "sound/TMoviePlayer.h"
@@ -52,7 +52,8 @@ void QueueEngineEvent(const std::string& name, const std::string& payload) {
     Queue().push_back({name, payload});
 }
 
-void DrainEngineEvents(const std::function<void(const std::string& name, const std::string& payload)>& handler) {
+void DrainEngineEvents(
+    const std::function<void(const std::string& name, const std::string& payload)>& handler) {
     TMutexLocker lock(&QueueMutex());
     // Taken out first: events a handler queues meanwhile wait for the next
     // frame, and the list being walked never changes under the walk.

@@ -11,4 +11,5 @@
 
 void QueueEngineEvent(const std::string& name, const std::string& payload);
 // Hands every queued event to handler, then empties the queue.
-void DrainEngineEvents(const std::function<void(const std::string& name, const std::string& payload)>& handler);
+void DrainEngineEvents(
+    const std::function<void(const std::string& name, const std::string& payload)>& handler);

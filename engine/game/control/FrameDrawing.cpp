@@ -101,7 +101,8 @@ void TGameControl::DrawFrame(bool present) {
     if (overlay != 0) {
         Trace("Overlay");
         RendererFillRect(TRect(0, 0, RendererTargetWidth(), RendererTargetHeight()),
-                         static_cast<uint32_t>(game.GetInt(xn::GameOverlayColor)), static_cast<float>(overlay) * 0.01f);
+                         static_cast<uint32_t>(game.GetInt(xn::GameOverlayColor)),
+                         static_cast<float>(overlay) * 0.01f);
     }
     m_textConsole->DrawEntityLabels();
     if (m_sceneControl->IsChangeInProgress() && shaderExclude == 0) {
@@ -181,7 +182,8 @@ void TGameControl::DrawActionText(bool& cursorDrawn) {
 
 void TGameControl::DrawInterfaces() {
     const TTesObjRef game = m_game->GetGameObject();
-    if (GetActiveScene()->IsMenu() && game.GetBool(xn::GameAutoHideInterfacesInMenu) && !m_videoPlaying) return;
+    if (GetActiveScene()->IsMenu() && game.GetBool(xn::GameAutoHideInterfacesInMenu) && !m_videoPlaying)
+        return;
     Trace("Interfaces");
     const bool hidden = game.GetBool(xn::GameHideInterfaces) || m_videoPlaying;
     for (const std::unique_ptr<THInterface>& interface : m_interfaces)

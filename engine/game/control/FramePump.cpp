@@ -2,10 +2,10 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/ControlHelpers.h"
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerStartup.h"
 #include "game/control/PlayerState.h"
-#include "game/control/ControlHelpers.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kReturnKey = 13;
-
 
 TMouseButton ButtonOf(uint8_t button) {
     switch (button) {

@@ -102,8 +102,8 @@ void TGameControl::ReadPartFiles(const TTesObjRef& game, const wxString& passwor
                   game.GetInt(xn::GameMovieComposedFiles), game.GetPathWx(xn::GameMovieComposedFile));
 }
 
-bool TGameControl::LoadGameData(const wxString& projectName, const wxString& password, const wxString& language,
-                                const wxString& speechLanguage, bool showLoading,
+bool TGameControl::LoadGameData(const wxString& projectName, const wxString& password,
+                                const wxString& language, const wxString& speechLanguage, bool showLoading,
                                 const std::function<bool()>& createWindow) {
     const TTesObjRef game = m_game->GetGameObject();
     if (RendererExists()) {
@@ -115,7 +115,8 @@ bool TGameControl::LoadGameData(const wxString& projectName, const wxString& pas
     if (hadRenderer && showLoading) SetUpLoadingScreen();
     // The first pass of OpenGameFile kept what it read; this one finishes the
     // data and brings it up to the current version.
-    if (!::LoadGameData(m_game.get(), projectName, password, 1, false, showLoading ? this : nullptr, nullptr)) {
+    if (!::LoadGameData(m_game.get(), projectName, password, 1, false, showLoading ? this : nullptr,
+                        nullptr)) {
         if (GetLogLevel() >= 0) Log(0, L"Error loading game data from file '%s'", m_gamePath.wc_str());
         return false;
     }

@@ -70,7 +70,8 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::GameCurrentText:
     case xn::GameHideCursor:
         if (m_sceneControl->IsChangeInProgress()) break;
-        m_cursorControl->shown = game.GetLink(xn::GameCurrentText).IsEmpty() && !game.GetBool(xn::GameHideCursor);
+        m_cursorControl->shown =
+            game.GetLink(xn::GameCurrentText).IsEmpty() && !game.GetBool(xn::GameHideCursor);
         break;
     case xn::GameHideInterfaces:
         UpdateInterfaces(false, nullptr);
@@ -90,7 +91,8 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     }
     case xn::GameUsedItem:
     case xn::GameUsedItemPicked:
-        SetUsedItem(m_objectUnderCursor, game.GetLink(xn::GameUsedItem), game.GetBool(xn::GameUsedItemPicked));
+        SetUsedItem(m_objectUnderCursor, game.GetLink(xn::GameUsedItem),
+                    game.GetBool(xn::GameUsedItemPicked));
         break;
     case xn::GameCurrentObject:
         ChangeObjectUnderCursor(m_objectUnderCursor, GetEntityOfObject(game.GetLink(xn::GameCurrentObject)));

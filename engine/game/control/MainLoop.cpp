@@ -10,8 +10,8 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/EngineEvents.h"
 #include "game/control/ControlHelpers.h"
+#include "game/control/EngineEvents.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameClientSDK.h"
@@ -32,7 +32,6 @@
 #include <cstdlib>
 
 namespace {
-
 
 // A profiler zone of the game logic around one named section.
 class TLogicZone {
@@ -138,9 +137,8 @@ int32_t TGameControl::TakeFrameTime() {
 
 void TGameControl::DispatchEngineEvents() {
     Trace("EngineEvents");
-    DrainEngineEvents([this](const std::string& name, const std::string& payload) {
-        EngineEventHandler(name, payload);
-    });
+    DrainEngineEvents(
+        [this](const std::string& name, const std::string& payload) { EngineEventHandler(name, payload); });
 }
 
 void TGameControl::UpdateCharacters(int32_t frameTime) {
@@ -197,7 +195,8 @@ void TGameControl::UpdateQuake(int32_t frameTime) {
     }
     m_quakeTimer += frameTime;
     if (m_quakeTimer <= game.GetInt(xn::GameQuakeSpeed)) return;
-    m_quakeOffset = wxPoint(QuakeShift(game.GetInt(xn::GameQuakeForceX)), QuakeShift(game.GetInt(xn::GameQuakeForceY)));
+    m_quakeOffset =
+        wxPoint(QuakeShift(game.GetInt(xn::GameQuakeForceX)), QuakeShift(game.GetInt(xn::GameQuakeForceY)));
     m_quakeTimer = 0;
 }
 

@@ -151,7 +151,8 @@ void SetPictureSizeReader(TPictureSizeReader reader) {
 bool RendererLoadPicture(const wxString& path, TSeamPicture& picture) {
     picture = TSeamPicture();
     int32_t width = 0, height = 0;
-    if (path.IsEmpty() || pictureSizeReader == nullptr || !pictureSizeReader(path, width, height)) return false;
+    if (path.IsEmpty() || pictureSizeReader == nullptr || !pictureSizeReader(path, width, height))
+        return false;
     picture.path = path;
     picture.width = width;
     picture.height = height;

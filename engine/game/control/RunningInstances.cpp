@@ -14,7 +14,8 @@
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
 
-void TGameControl::SetCurrentCharacter(const TTesObjRef& character, bool withTransition, const TTesObjRef& scene) {
+void TGameControl::SetCurrentCharacter(const TTesObjRef& character, bool withTransition,
+                                       const TTesObjRef& scene) {
     THCharacter* instance = FindCharacterOrNull(character);
     TTesObjRef game = m_game->GetGameObject();
     if (instance != nullptr && instance != m_currentCharacter) {
@@ -27,7 +28,8 @@ void TGameControl::SetCurrentCharacter(const TTesObjRef& character, bool withTra
         SyncActiveCommand();
     }
     TTesObjRef target = scene;
-    if (target.IsEmpty() && m_currentCharacter) target = m_currentCharacter->GetDataObject().GetLink(xn::CharacterScene);
+    if (target.IsEmpty() && m_currentCharacter)
+        target = m_currentCharacter->GetDataObject().GetLink(xn::CharacterScene);
     if (!target.IsEmpty() && target != GetActiveScene()->GetDataObject())
         m_sceneControl->RequestSceneChange(target, withTransition, false);
     else

@@ -132,7 +132,9 @@ void TSceneControl::UpdateTransition() {
     progress = std::min(progress, 1.0f);
     const int32_t effect = Game(m_control).GetInt(xn::GameFadeEffect);
     if (m_fadeIn) {
-        const int32_t kind = effect == 1 || effect == 3 ? kKindFadeIn : effect == kEffectCircle ? kKindCircleIn : effect;
+        const int32_t kind = effect == 1 || effect == 3 ? kKindFadeIn
+                             : effect == kEffectCircle  ? kKindCircleIn
+                                                        : effect;
         RendererSetTransition(kind, progress);
         if (progress >= 1.0f) FinishSceneChange();
         return;
@@ -152,7 +154,8 @@ void TSceneControl::DropOutgoingScene() {
     if (m_keepOutgoingScene) m_outgoingScene->Leave();
     m_leftSceneWasMenu = m_outgoingScene->IsMenu();
     const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_outgoingScene->GetEntity());
-    leftScenePosition = scroll ? wxPoint(static_cast<int32_t>(scroll->x), static_cast<int32_t>(scroll->y)) : wxPoint();
+    leftScenePosition =
+        scroll ? wxPoint(static_cast<int32_t>(scroll->x), static_cast<int32_t>(scroll->y)) : wxPoint();
     if (!m_keepOutgoingScene) m_outgoingScene->Leave();
     m_outgoingScene->GetCharacters().clear();
     m_outgoingScene.reset();

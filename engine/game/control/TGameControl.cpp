@@ -51,13 +51,10 @@ bool RemoveFirstName(std::vector<std::string>& list, const std::string& name) {
 } // namespace
 
 TGameControl::TGameControl()
-    : m_entity(TEntityRegistry::Get().Create()),
-      m_textConsole(std::make_unique<TextConsole>()),
-      m_consoleGUI(std::make_unique<TConsoleGUI>()),
-      m_sceneControl(std::make_unique<TSceneControl>(*this)),
+    : m_entity(TEntityRegistry::Get().Create()), m_textConsole(std::make_unique<TextConsole>()),
+      m_consoleGUI(std::make_unique<TConsoleGUI>()), m_sceneControl(std::make_unique<TSceneControl>(*this)),
       m_dialogDisplay(std::make_unique<TDialogDisplay>()),
-      m_loadingScreen(std::make_unique<LoadingScreenInfo>()),
-      m_ticks(GetTicksMs) {
+      m_loadingScreen(std::make_unique<LoadingScreenInfo>()), m_ticks(GetTicksMs) {
     TEntityRegistry& registry = TEntityRegistry::Get();
     registry.SetComponentPointer<TFixedUpdateEvent>(ClassIndex<TGameControl>(), FixedUpdateBehaviours);
     registry.AttachObject(m_entity, ClassIndex<TGameControl>(), this);
@@ -76,9 +73,8 @@ TGameControl::TGameControl()
     TextTransitionCallbacks().Add(this, [](void* control, int32_t index) {
         static_cast<TGameControl*>(control)->OnTextTransitionIndex(index);
     });
-    SetComposedFileMissingHook([this](TComposedFile& container, const wxString& entry) {
-        OnComposedFileMissing(container, entry);
-    });
+    SetComposedFileMissingHook(
+        [this](TComposedFile& container, const wxString& entry) { OnComposedFileMissing(container, entry); });
 }
 
 TGameControl::~TGameControl() {
@@ -160,7 +156,8 @@ int32_t TGameControl::GetEntityOfObject(const TTesObjRef& object) const {
     const int32_t sceneEntity = scene->FindEntityOfObject(object);
     if (sceneEntity != -1) return sceneEntity;
     if (object.GetRef().tableIndex == eCharacters) {
-        if (THCharacter* character = FindCharacterOrNull(object)) return static_cast<int32_t>(character->GetEntity());
+        if (THCharacter* character = FindCharacterOrNull(object))
+            return static_cast<int32_t>(character->GetEntity());
     }
     for (const std::unique_ptr<THInterface>& interface : m_interfaces) {
         if (interface->GetDataObject() == object) return static_cast<int32_t>(interface->GetEntity());

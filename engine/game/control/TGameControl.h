@@ -155,7 +155,8 @@ public:
     // Reads the rest of the game and builds its running state. createWindow
     // is used only when no renderer exists yet.
     bool LoadGameData(const wxString& projectName, const wxString& password, const wxString& language,
-                      const wxString& speechLanguage, bool showLoading, const std::function<bool()>& createWindow);
+                      const wxString& speechLanguage, bool showLoading,
+                      const std::function<bool()>& createWindow);
     bool InitGameState();
     // Another game file of the game's folder; a name that would leave the
     // folder is refused. Once the current game has been let go, a failure
@@ -219,14 +220,18 @@ public:
 
     // Tweens, timers and script behaviours.
     TTweenLists& GetTweenLists() { return m_tweens; }
-    void AddVariableTween(const TTween& tween, const std::string& name) { m_tweens.AddVariableTween(tween, name); }
+    void AddVariableTween(const TTween& tween, const std::string& name) {
+        m_tweens.AddVariableTween(tween, name);
+    }
     void AddObjectTween(const ObjectTween& tween) { m_tweens.AddObjectTween(tween); }
     void AddLuaFunctionTween(const TTween& tween, int32_t reference) {
         m_tweens.AddLuaFunctionTween(tween, reference);
     }
     void AddScriptTween(const TTween& tween, ScriptObject* object) { m_tweens.AddScriptTween(tween, object); }
     void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddLuaCodeTimer(delay, code); }
-    void DelayLuaCall(int32_t reference, double delay) { m_tweens.luaFunctionTimers.push_back({delay, reference}); }
+    void DelayLuaCall(int32_t reference, double delay) {
+        m_tweens.luaFunctionTimers.push_back({delay, reference});
+    }
     // The script runtime's delayed calls: one reference is taken.
     void DelayCall(ScriptObject* object, double delay);
     void CallNextFrame(ScriptObject* object) { DelayCall(object, 0); }

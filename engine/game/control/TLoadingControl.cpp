@@ -12,7 +12,8 @@ wxString SpritePath(const TSprite& sprite) {
 
 // The share of width for done of total, in single precision, truncated.
 int32_t Share(int32_t width, int32_t total, int32_t done) {
-    return static_cast<int32_t>(static_cast<float>(width) / static_cast<float>(total) * static_cast<float>(done));
+    return static_cast<int32_t>(static_cast<float>(width) / static_cast<float>(total) *
+                                static_cast<float>(done));
 }
 
 } // namespace
@@ -30,8 +31,8 @@ void TLoadingControl::Setup(const LoadingScreenInfo& info, TSoundFFMPEG* sound) 
     }
     m_statusGrows = info.statusGrows;
     RendererLoadPicture(SpritePath(info.status), m_statusPicture);
-    m_statusRect = TRect(info.status.position.x, info.status.position.y, m_statusPicture.width,
-                         m_statusPicture.height);
+    m_statusRect =
+        TRect(info.status.position.x, info.status.position.y, m_statusPicture.width, m_statusPicture.height);
     m_statusPosition = wxPoint(m_statusRect.x + ox, m_statusRect.y + oy);
     m_statusPicture.position = m_statusPosition;
     m_statusVisible = TRect(0, 0, m_statusGrows ? 0 : m_statusPicture.width, m_statusPicture.height);

@@ -58,8 +58,9 @@ void TSceneControl::RequestSceneChangeToPosition(const TTesObjRef& character, co
     TSceneChangeRequest request;
     request.withTransition = withTransition;
     request.scene = scene;
-    request.character =
-        character.IsEmpty() ? m_control.GetGame()->GetGameObject().GetLink(xn::GameCurrentCharacter) : character;
+    request.character = character.IsEmpty()
+                            ? m_control.GetGame()->GetGameObject().GetLink(xn::GameCurrentCharacter)
+                            : character;
     request.position = position;
     request.direction = direction;
     QueueSceneChange(request);

@@ -21,7 +21,7 @@ class THScene;
 
 struct TSceneChangeRequest {
     bool withTransition = false;
-    TTesObjRef scene; // never empty in a queued request
+    TTesObjRef scene;     // never empty in a queued request
     TTesObjRef character; // empty: no character is placed
     wxPoint position;
     int32_t direction = -1;
@@ -40,11 +40,11 @@ public:
     // To the scene that holds the object, at its position; direction -1 faces
     // away from the object's direction; an empty character is the game's
     // current one. Nothing when the object has no scene.
-    void RequestSceneChangeToObject(const TTesObjRef& character, const TTesObjRef& object, bool withTransition,
-                                    int32_t direction);
+    void RequestSceneChangeToObject(const TTesObjRef& character, const TTesObjRef& object,
+                                    bool withTransition, int32_t direction);
     // An empty character is the game's current one.
-    void RequestSceneChangeToPosition(const TTesObjRef& character, const TTesObjRef& scene, bool withTransition,
-                                      const wxPoint& position, int32_t direction);
+    void RequestSceneChangeToPosition(const TTesObjRef& character, const TTesObjRef& scene,
+                                      bool withTransition, const wxPoint& position, int32_t direction);
     // Appends the request and starts it when no change runs.
     void QueueSceneChange(const TSceneChangeRequest& request);
 

@@ -95,7 +95,8 @@ void TTweenLists::Advance(int32_t frameTime) {
         if (finished) object->Release();
         return finished;
     });
-    StepList(objectTweens, [frameTime](std::vector<ObjectTween>& list, size_t i) { return !list[i].Step(frameTime); });
+    StepList(objectTweens,
+             [frameTime](std::vector<ObjectTween>& list, size_t i) { return !list[i].Step(frameTime); });
     StepList(luaVariableTweens, [step](std::vector<LuaVariableTween>& list, size_t i) {
         list[i].tween.Advance(step);
         const bool done = list[i].tween.IsFinished();

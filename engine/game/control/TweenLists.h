@@ -73,7 +73,9 @@ struct TTweenLists {
     void AddLuaFunctionTween(const TTween& tween, int32_t reference) {
         luaFunctionTweens.push_back({tween, reference});
     }
-    void AddScriptTween(const TTween& tween, ScriptObject* object) { scriptTweens.push_back({tween, object}); }
+    void AddScriptTween(const TTween& tween, ScriptObject* object) {
+        scriptTweens.push_back({tween, object});
+    }
     void AddLuaCodeTimer(double delay, const std::string& code) { luaCodeTimers.push_back({delay, code}); }
 
     // The main loop's pass, in its order: function, script, object and

@@ -11,7 +11,6 @@
 
 #include <cstdint>
 
-
 struct TObjectUnderCursor {
     int32_t current = -1; // entity ids; -1 none
     int32_t saved = -1;

@@ -96,9 +96,9 @@ TEST_F(CharacterInstances, AGameNeedsCharactersAndAFirstOneAmongThem) {
         bool withCharacter;
         const char* message;
     };
-    for (const Case& c : {Case{"no character", false, "There must be at least one character for a valid game."},
-                          Case{"no first character", true,
-                               "An active character must be defined for a valid game."}}) {
+    for (const Case& c :
+         {Case{"no character", false, "There must be at least one character for a valid game."},
+          Case{"no first character", true, "An active character must be defined for a valid game."}}) {
         SCOPED_TRACE(c.what);
         control = std::make_unique<TGameControl>();
         if (c.withCharacter) MakeCharacter("Lonely");

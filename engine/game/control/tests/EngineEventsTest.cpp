@@ -2,11 +2,12 @@
 // audio event starts, how a drain copes with events queued meanwhile, the
 // signals the game control answers and the scene videos a focus loss pauses.
 
+#include "game/control/EngineEvents.h"
+#include "RecordingGraphics.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "files/TComposedFile.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/EngineEvents.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TLoadingControl.h"
 #include "game/control/tests/GameControlFixture.h"
@@ -15,7 +16,6 @@
 #include "lua/ObjectReferences.h"
 #include "sound/TMoviePlayer.h"
 #include "sound/TSoundFFMPEG.h"
-#include "RecordingGraphics.h"
 #include "text/TextLanguages.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +114,8 @@ TEST_F(EngineEvents, SignalsRunAFrameStepDrawAFrameOrTheLoadingScreen) {
     controltest::StepLog::steps.clear();
     control->OnSignal(TSignal{TGameControl::kSignalDrawFrame}, result);
     EXPECT_FALSE(controltest::StepLog::steps.empty());
-    EXPECT_EQ(std::count(controltest::StepLog::steps.begin(), controltest::StepLog::steps.end(), "Present"), 0);
+    EXPECT_EQ(std::count(controltest::StepLog::steps.begin(), controltest::StepLog::steps.end(), "Present"),
+              0);
     EXPECT_EQ(graphics->GetPresentCount(), 0) << "a drawing signal draws into the current target only";
     control->OnSignal(TSignal{TGameControl::kSignalLoadingScreen, 3, 12}, result);
     EXPECT_EQ(graphics->GetPresentCount(), 1);

@@ -2,6 +2,7 @@
 // dialog and the action text, the colour overlay, and what a frame without
 // presenting leaves out.
 
+#include "RecordingGraphics.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "game/control/ActionTextPlacement.h"
@@ -10,7 +11,6 @@
 #include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/scenes/TDialogDisplay.h"
-#include "RecordingGraphics.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +46,13 @@ TEST_F(FrameDrawing, LayersInOrderWithTheSceneShaderEndingWhereTheGameSays) {
         int32_t exclude;
         const char* after; // the layer the pass ends after; null: it covers all
     };
-    for (const Case& c : {Case{0, nullptr}, Case{1, "DrawHooksOver"}, Case{2, "TextPanes"}, Case{3, "DrawHooksTop"}}) {
+    for (const Case& c :
+         {Case{0, nullptr}, Case{1, "DrawHooksOver"}, Case{2, "TextPanes"}, Case{3, "DrawHooksTop"}}) {
         SCOPED_TRACE(c.exclude);
         Game().SetInt(xn::GameShaderExclude, c.exclude, 2);
         Steps expected = layers;
-        if (c.after) expected.insert(std::find(expected.begin(), expected.end(), c.after) + 1, "CloseSceneShader");
+        if (c.after)
+            expected.insert(std::find(expected.begin(), expected.end(), c.after) + 1, "CloseSceneShader");
         expected.insert(expected.end(), {"Compose", "Consoles", "Present"});
         EXPECT_EQ(Draw(true), expected);
     }
@@ -84,8 +86,8 @@ TEST_F(FrameDrawing, TheOverlayAndARunningTransitionTakeTheirPlace) {
     EXPECT_TRUE(Has(steps, "Overlay"));
     Game().SetInt(xn::GameFadeEffect, 1, 2);
     Game().SetInt(xn::GameFadeDelay, 500, 2);
-    control->GetSceneControl().RequestSceneChange(playertest::MakeObject(*control->GetGame(), eScenes, "Next"),
-                                                  true, false);
+    control->GetSceneControl().RequestSceneChange(
+        playertest::MakeObject(*control->GetGame(), eScenes, "Next"), true, false);
     steps = Draw(true);
     EXPECT_TRUE(Has(steps, "Transition"));
     EXPECT_FALSE(Has(steps, "Compose"));

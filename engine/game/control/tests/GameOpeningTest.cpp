@@ -39,7 +39,10 @@ TEST_F(GameControlTest, TheFirstFourBytesChooseHowTheGameOpens) {
         {"<?xm", "game.ked", [&] { return playertest::SaveGame(root, work / "game.ked"); }, "", false, true},
         {"KBIN", "game.keb", [&] { return playertest::SaveGame(root, work / "game.keb"); }, "", false, true},
         {"TES5", "game.dat",
-         [&] { return playertest::SaveComposedGame(root, work / "game.dat", GetGameDataPassword().ToUtf8().c_str()); },
+         [&] {
+             return playertest::SaveComposedGame(root, work / "game.dat",
+                                                 GetGameDataPassword().ToUtf8().c_str());
+         },
          "game.keb", true, true},
         {"TES3 of 12 entries", "old.dat",
          [&] {
@@ -68,8 +71,9 @@ TEST_F(GameControlTest, TheFirstFourBytesChooseHowTheGameOpens) {
         EXPECT_EQ(control->OpenGameFile(name, password, false), c.opens);
         EXPECT_EQ(control->GetGamePath(), wxString::FromStdString(path));
         const std::string expected = c.projectName.empty() ? path : c.projectName;
-        EXPECT_EQ(name.ToUtf8().substr(name.ToUtf8().size() - std::min(name.ToUtf8().size(), expected.size())),
-                  expected);
+        EXPECT_EQ(
+            name.ToUtf8().substr(name.ToUtf8().size() - std::min(name.ToUtf8().size(), expected.size())),
+            expected);
         EXPECT_EQ(password, c.password ? GetGameDataPassword() : wxString());
     }
 }
@@ -133,15 +137,16 @@ TEST_F(GameControlTest, AGameSwitchStaysInsideTheGameFolder) {
     ASSERT_TRUE(playertest::SaveGame(other, elsewhere / "other.ked"));
     std::filesystem::create_directories(work / "sub");
     const std::string outside = std::filesystem::relative(elsewhere / "other.ked", work.Path()).string();
-    for (const std::string& name : {outside, elsewhere / "other.ked", std::string("sub/../../x.ked"),
-                                    std::string("nothere.ked")}) {
+    for (const std::string& name :
+         {outside, elsewhere / "other.ked", std::string("sub/../../x.ked"), std::string("nothere.ked")}) {
         SCOPED_TRACE(name);
         LogCapture log;
         EXPECT_FALSE(control->SwitchGame(wxString::FromStdString(name), false));
         EXPECT_FALSE(control->IsLoadFailed()) << "the running game was not let go";
         EXPECT_FALSE(control->IsQuitRequested());
         EXPECT_NE(control->GetCurrentCharacter(), nullptr);
-        if (name == "nothere.ked") EXPECT_NE(log.Text().find("game file does not exists "), std::string::npos);
+        if (name == "nothere.ked")
+            EXPECT_NE(log.Text().find("game file does not exists "), std::string::npos);
     }
 }
 
@@ -166,7 +171,8 @@ TEST_F(GameControlTest, ASwitchKeepsTheLanguagesAndReplacesTheCharacters) {
 TEST_F(GameControlTest, AComposedGameRestartsFromItsFile) {
     TTessarlineGame root;
     playertest::Describe(root, description);
-    ASSERT_TRUE(playertest::SaveComposedGame(root, work / "game.dat", GetGameDataPassword().ToUtf8().c_str()));
+    ASSERT_TRUE(
+        playertest::SaveComposedGame(root, work / "game.dat", GetGameDataPassword().ToUtf8().c_str()));
     wxString name = wxString::FromStdString(work / "game.dat"), password;
     ASSERT_TRUE(control->OpenGameFile(name, password, false));
     ASSERT_TRUE(control->LoadGameData(name, password, wxString(), wxString(), false, [] { return true; }));

@@ -74,8 +74,9 @@ TEST_F(GameReactions, AnItemInHandStaysOnlyWithADraggableCommand) {
         const char* what;
         bool picked, draggable, kept;
     };
-    for (const Case& c : {Case{"picked, draggable", true, true, true}, Case{"picked, fixed", true, false, false},
-                          Case{"not picked, draggable", false, true, false}}) {
+    for (const Case& c :
+         {Case{"picked, draggable", true, true, true}, Case{"picked, fixed", true, false, false},
+          Case{"not picked, draggable", false, true, false}}) {
         SCOPED_TRACE(c.what);
         HoldItem(c.picked);
         TTesObjRef command = Command(c.draggable);

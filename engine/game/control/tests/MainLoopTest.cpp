@@ -47,23 +47,40 @@ TEST_F(MainLoop, AFrameOf300MsOrMoreCountsAs50) {
 TEST_F(MainLoop, TheStepsRunInTheirOrder) {
     control->GetLuaHandlers().mainLoop.push_back("onFrame");
     Frame(16);
-    const std::vector<std::string> expected = {
-        "PumpLuaCurlTransfers", "FrameTime",   "TextSkipTimer",   "EngineEvents",     "UpdateScrolling",
-        "FrameEventReceivers",  "Animations",  "Characters",      "CursorLook",       "Texts",
-        "UpdateActions",        "DeleteFinishedActions",          "EdgeScrolling",    "Sound",
-        "SweepTextureCache",    "Tweens",      "MainLoopHandlers", "Plugins",         "StoreClients",
-        "Quake",                "EntitySystems", "GameBehaviours", "PictureHandOver"};
+    const std::vector<std::string> expected = {"PumpLuaCurlTransfers", "FrameTime",
+                                               "TextSkipTimer",        "EngineEvents",
+                                               "UpdateScrolling",      "FrameEventReceivers",
+                                               "Animations",           "Characters",
+                                               "CursorLook",           "Texts",
+                                               "UpdateActions",        "DeleteFinishedActions",
+                                               "EdgeScrolling",        "Sound",
+                                               "SweepTextureCache",    "Tweens",
+                                               "MainLoopHandlers",     "Plugins",
+                                               "StoreClients",         "Quake",
+                                               "EntitySystems",        "GameBehaviours",
+                                               "PictureHandOver"};
     EXPECT_EQ(StepLog::steps, expected);
 }
 
 TEST_F(MainLoop, APausedEngineUpdateStopsWhatMovesTheScene) {
     control->pauseEngineUpdate = true;
     Frame(16);
-    const std::vector<std::string> expected = {
-        "PumpLuaCurlTransfers", "FrameTime", "TextSkipTimer",     "EngineEvents", "FrameEventReceivers",
-        "CursorLook",           "UpdateActions", "DeleteFinishedActions", "Sound", "SweepTextureCache",
-        "Plugins",              "StoreClients",  "Quake",          "EntitySystems", "GameBehaviours",
-        "PictureHandOver"};
+    const std::vector<std::string> expected = {"PumpLuaCurlTransfers",
+                                               "FrameTime",
+                                               "TextSkipTimer",
+                                               "EngineEvents",
+                                               "FrameEventReceivers",
+                                               "CursorLook",
+                                               "UpdateActions",
+                                               "DeleteFinishedActions",
+                                               "Sound",
+                                               "SweepTextureCache",
+                                               "Plugins",
+                                               "StoreClients",
+                                               "Quake",
+                                               "EntitySystems",
+                                               "GameBehaviours",
+                                               "PictureHandOver"};
     EXPECT_EQ(StepLog::steps, expected);
 }
 
@@ -192,8 +209,9 @@ TEST_F(MainLoopWithLua, MainLoopHandlersRunInOrderUnlessPaused) {
 }
 
 TEST_F(MainLoopWithLua, EngineEventsReachTheHandlersInQueueOrderOnce) {
-    ASSERT_TRUE(RunLuaString("function first(name, payload) calls[#calls + 1] = '1:' .. name .. '=' .. payload end\n"
-                             "function second(name, payload) calls[#calls + 1] = '2:' .. name end"));
+    ASSERT_TRUE(
+        RunLuaString("function first(name, payload) calls[#calls + 1] = '1:' .. name .. '=' .. payload end\n"
+                     "function second(name, payload) calls[#calls + 1] = '2:' .. name end"));
     control->GetLuaHandlers().engineEvent = {"first", "second"};
     std::thread audio([] {
         QueueEngineEvent("AudioEvent", "(38,1)");

@@ -220,9 +220,10 @@ TEST_F(LoadingScreen, TheStatusBarGrowsOrUncoversWithTheProgress) {
         int32_t visibleWidth, drawnAtX;
     };
     // The bar is 200 wide and placed at x = 100 (background as large as the screen).
-    for (const Case& c : {Case{true, 0, 10, 0, 100}, Case{true, 5, 10, 100, 100}, Case{true, 10, 10, 200, 100},
-                          Case{true, 1, 3, 66, 100}, Case{false, 0, 10, 200, 100}, Case{false, 5, 10, 100, 200},
-                          Case{false, 10, 10, 0, 300}}) {
+    for (const Case& c :
+         {Case{true, 0, 10, 0, 100}, Case{true, 5, 10, 100, 100}, Case{true, 10, 10, 200, 100},
+          Case{true, 1, 3, 66, 100}, Case{false, 0, 10, 200, 100}, Case{false, 5, 10, 100, 200},
+          Case{false, 10, 10, 0, 300}}) {
         SCOPED_TRACE(testing::Message() << c.grows << " " << c.done << "/" << c.total);
         loading.Setup(Info(wxPoint(640, 480), wxPoint(100, 400), c.grows), nullptr);
         loading.SetProgress(c.done, c.total);

@@ -119,7 +119,8 @@ TEST_F(PlayerStart, TheWindowIsTitledWithTheGameNameOrItsFileNameAndClosing) {
     struct Case {
         std::string name, file, title;
     };
-    for (const Case& c : {Case{"Named Game", "game.ked", "Named Game"}, Case{"", "untitled.ked", "untitled"}}) {
+    for (const Case& c :
+         {Case{"Named Game", "game.ked", "Named Game"}, Case{"", "untitled.ked", "untitled"}}) {
         SCOPED_TRACE(c.file);
         game.name = c.name;
         SaveGame(c.file);
