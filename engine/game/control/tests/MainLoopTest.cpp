@@ -29,6 +29,15 @@ protected:
         control->MainLoop();
     }
     TTesObjRef MakeValue() { return playertest::MakeObject(*control->GetGame(), eValues, "Meter"); }
+    // ValueInt of the object from 0 to 100, linearly, over the duration.
+    static ObjectTween ValueTween(const TTesObjRef& value, double duration) {
+        ObjectTween tween;
+        tween.first.Init(EaseLinearIn, false, false, 0, 100, duration);
+        tween.second.Init(EaseLinearIn, false, false, 0, 0, duration);
+        tween.object = value;
+        tween.fieldId = xn::ValueInt;
+        return tween;
+    }
 };
 
 TEST_F(MainLoop, AFrameOf300MsOrMoreCountsAs50) {
@@ -99,12 +108,7 @@ TEST_F(MainLoop, ASkippedUpdateStillRestartsTheFrameClock) {
 
 TEST_F(MainLoop, AnObjectTweenRunsPausesAndEnds) {
     TTesObjRef value = MakeValue();
-    ObjectTween tween;
-    tween.first.Init(EaseLinearIn, false, false, 0, 100, 100);
-    tween.second.Init(EaseLinearIn, false, false, 0, 0, 100);
-    tween.object = value;
-    tween.fieldId = xn::ValueInt;
-    control->AddObjectTween(tween);
+    control->AddObjectTween(ValueTween(value, 100));
     Frame(0);
     Frame(50);
     EXPECT_EQ(value.GetInt(xn::ValueInt), 50);
@@ -120,11 +124,7 @@ TEST_F(MainLoop, AnObjectTweenRunsPausesAndEnds) {
 
 TEST_F(MainLoop, ObjectTweensReplaceTheirLikeAndEndWithTheirObject) {
     TTesObjRef value = MakeValue();
-    ObjectTween tween;
-    tween.first.Init(EaseLinearIn, false, false, 0, 100, 1000);
-    tween.second.Init(EaseLinearIn, false, false, 0, 0, 1000);
-    tween.object = value;
-    tween.fieldId = xn::ValueInt;
+    ObjectTween tween = ValueTween(value, 1000);
     control->AddObjectTween(tween);
     control->AddObjectTween(tween);
     tween.fieldId = xn::ValueFloat;
