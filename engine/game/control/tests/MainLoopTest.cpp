@@ -136,6 +136,23 @@ TEST_F(MainLoop, ObjectTweensReplaceTheirLikeAndEndWithTheirObject) {
     EXPECT_TRUE(control->GetTweenLists().objectTweens.empty());
 }
 
+TEST_F(MainLoop, AnObjectTweenWritesItsFieldByItsType) {
+    TTesObjRef door = playertest::MakeObject(*control->GetGame(), eObjects, "Door");
+    ObjectTween point;
+    point.first.Init(EaseLinearIn, false, false, 0, 10, 100);
+    point.second.Init(EaseLinearIn, false, false, 0, 5, 100);
+    point.object = door;
+    point.fieldId = xn::ObjectPosition;
+    EXPECT_TRUE(point.Step(50));
+    EXPECT_EQ(door.GetPoint(xn::ObjectPosition), wxPoint(5, 2)) << "2.5 truncates to 2";
+    TTesObjRef value = MakeValue();
+    value.SetStringWx(xn::ValueString, wxString(L"kept"), 2);
+    ObjectTween text = ValueTween(value, 100);
+    text.fieldId = xn::ValueString;
+    EXPECT_FALSE(text.Step(50)) << "a string field cannot be tweened";
+    EXPECT_EQ(value.GetStringWx(xn::ValueString), wxString(L"kept"));
+}
+
 TEST_F(MainLoop, TheQuakeShakesOnlyAxesWithForce) {
     Game().SetBool(xn::GameQuake, true, 2);
     Game().SetInt(xn::GameQuakeSpeed, 0, 2);
