@@ -30,7 +30,7 @@ TSoundFFMPEG* GetSoundSystem() {
     return soundSystem;
 }
 
-TOwnerCallbacks<const TTesObjRef&>& AudioEventCallbacks() {
-    static TOwnerCallbacks<const TTesObjRef&> callbacks;
+std::vector<std::function<void(const TTesObjRef&)>>& AudioEventCallbacks() {
+    static std::vector<std::function<void(const TTesObjRef&)>> callbacks;
     return callbacks;
 }

@@ -7,9 +7,9 @@
 // and scene calls without effect. The mixer, its audio thread and the sound
 // items join this class.
 
-#include "platform/TOwnerCallbacks.h"
-
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class TTesObjRef;
 class TTessarline;
@@ -59,6 +59,5 @@ private:
 TSoundFFMPEG* GetSoundSystem();
 
 // Told of every audio event a sound bus fires, with the event object; called
-// on the audio thread, so owners add and remove themselves only while no
-// sound plays (game control does both around its own life).
-TOwnerCallbacks<const TTesObjRef&>& AudioEventCallbacks();
+// on the audio thread, so entries are added only while no sound plays.
+std::vector<std::function<void(const TTesObjRef&)>>& AudioEventCallbacks();

@@ -1,24 +1,35 @@
 #pragma once
 
-// The current text and speech languages: which Language object the texts and
-// the speech files are taken in. The game control sets them at game load and
-// when the game object's language fields change.
+// The process-wide language selection of running texts and the lookups of a
+// Text object's per-language records. There is no fallback to another
+// language: a text without a record for the current language is empty.
 
-#include "platform/TOwnerCallbacks.h"
+#include "data/store/FieldValue.h"
+#include "platform/wxString.h"
 
 #include <cstdint>
 
 class TTesObjRef;
 
-// Makes a language object current; an empty handle leaves no language (-1).
 void SetCurrentLanguage(const TTesObjRef& language);
-// The object id of the current text language; -1 for none.
-int32_t GetCurrentLanguageId();
-
-// A Language object (table 18) becomes the speech language; any other
-// object, or none, clears it.
 void SetSpeechLanguage(const TTesObjRef& language);
-int32_t GetSpeechLanguageId();
+int32_t GetCurrentLanguage();
+// -1: the same as the current text language.
+int32_t GetSpeechLanguage();
 
-// Told of every transition mark a text effect reaches, with its index.
-TOwnerCallbacks<int32_t>& TextTransitionCallbacks();
+// A shared empty record (language -1) when the handle is empty or nothing matches.
+const TTextRecord& GetCurrentTextEntry(const TTesObjRef& text);
+const TTextRecord& GetTextEntryForLanguage(const TTesObjRef& text, int32_t language);
+// The wording of the current-language record (the game schema's
+// GetTextInCurrentLanguage reaches it once InstallTextLanguageLookup ran).
+wxString TextInCurrentLanguage(const TTesObjRef& text);
+// Appends an empty record for the language when there is none.
+const TTextRecord& GetTextEntryOf(const TTesObjRef& text, int32_t language);
+void GetTextAndSpeechFile(const TTesObjRef& text, wxString& wording, wxString& speechFile);
+
+// The display name of a Text object, as the object lists show it.
+wxString TextObjectDisplayName(const TTesObjRef& text);
+void SetCommentSetEntryLabel(const wxString& label);
+void SetDisplayTextShowsIds(bool show);
+// Makes the game schema's text lookups and display texts use this layer.
+void InstallTextLanguageLookup();

@@ -27,7 +27,9 @@
 #include "lua/TextScrollPane.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/TMutex.h"
+#include "render/math/Matrix3.h"
 #include "text/TFontManager.h"
+#include "text/TextQueue.h"
 
 #include <algorithm>
 
@@ -38,6 +40,7 @@ constexpr int32_t kSceneTarget = 3;
 constexpr int32_t kScreenTarget = 0;
 
 uint32_t lastPresentTick = 0;
+bool sceneDrawing = false;
 
 } // namespace
 
@@ -56,6 +59,10 @@ uint32_t LastPresentTick() {
     return lastPresentTick;
 }
 
+bool& SceneDrawingActive() {
+    return sceneDrawing;
+}
+
 void TGameControl::DrawFrame(bool present) {
     // After a failed game switch nothing of the let-go game may show.
     if (m_loadFailed) return;
@@ -68,7 +75,7 @@ void TGameControl::DrawFrame(bool present) {
         RenderMutex().Lock();
         RendererBeginFrame(false, kSceneTarget);
     }
-    SceneDrawingActive = true;
+    SceneDrawingActive() = true;
     const TTesObjRef game = m_game->GetGameObject();
     const int32_t shaderExclude = game.GetInt(xn::GameShaderExclude);
     RunDrawHooks(-1);
@@ -96,7 +103,7 @@ void TGameControl::DrawFrame(bool present) {
         else
             m_cursorControl->DrawWaitCursor();
     }
-    SceneDrawingActive = false;
+    SceneDrawingActive() = false;
     const int32_t overlay = game.GetInt(xn::GameOverlayVisibility);
     if (overlay != 0) {
         Trace("Overlay");
@@ -114,7 +121,7 @@ void TGameControl::DrawFrame(bool present) {
     }
     Trace("Consoles");
     RendererSetScreenProjection();
-    TCFont::BuildGlyphs();
+    FlushTextQueue();
     m_textConsole->Draw();
     m_consoleGUI->Draw();
     if (!present) return;
@@ -147,7 +154,7 @@ void TGameControl::CloseSceneShaderPass() {
     else
         RendererDrawFrame(kScreenTarget, true);
     RendererBeginFrame(false, kScreenTarget);
-    SceneDrawingActive = false;
+    SceneDrawingActive() = false;
 }
 
 void TGameControl::DrawTextsAndActionText(bool& cursorDrawn) {
@@ -174,10 +181,14 @@ void TGameControl::DrawActionText(bool& cursorDrawn) {
     layout.anchor = m_cursorControl->GetTextAnchor();
     layout.offset = game.GetPoint(xn::GameActionTextOffset);
     layout.rect = game.GetRect(xn::GameActionTextRect);
-    layout.textSize = m_fontManager->MeasureText(text);
+    wxSize size;
+    m_fontManager->MeasureText(text, size);
+    layout.textSize = wxPoint(size.width, size.height);
     layout.screenWidth = m_screenWidth;
     layout.screenHeight = m_screenHeight;
-    m_fontManager->DrawText(text, PlaceActionText(layout));
+    float identity[9];
+    Matrix3Identity(identity);
+    m_fontManager->DrawText(identity, text, 0, PlaceActionText(layout), true, 1.0f);
 }
 
 void TGameControl::DrawInterfaces() {

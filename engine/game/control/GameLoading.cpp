@@ -205,8 +205,7 @@ bool TGameControl::InitGameState() {
     watch.Start();
     TObjectVector fonts;
     m_game->GetObjects(eFonts, fonts, false);
-    for (const TTesObjRef& font : fonts)
-        m_fontManager->LoadFont(font);
+    m_fontManager->LoadFonts(fonts);
     BuildKeyShortcuts();
     LoadPlugins();
     LogInfoTime(L"Scripts loaded. Needed time: %ld ms", watch);

@@ -29,7 +29,7 @@
 #include "platform/Clock.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TFontManager.h"
-#include "text/TextLanguages.h"
+#include "text/TextHooks.h"
 
 #include <algorithm>
 
@@ -67,12 +67,18 @@ TGameControl::TGameControl()
     SetUpEntityRegistry();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
-    AudioEventCallbacks().Add(this, [](void* control, const TTesObjRef& event) {
-        static_cast<TGameControl*>(control)->OnAudioEvent(event);
-    });
-    TextTransitionCallbacks().Add(this, [](void* control, int32_t index) {
-        static_cast<TGameControl*>(control)->OnTextTransitionIndex(index);
-    });
+    // The lists have no removal: one entry each, made by the first game
+    // control, reaches whichever game control lives.
+    static const bool listening = [] {
+        AudioEventCallbacks().push_back([](const TTesObjRef& event) {
+            if (TGameControl* control = GetGameControl()) control->OnAudioEvent(event);
+        });
+        TextRevealListeners().push_back([](int32_t index) {
+            if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
+        });
+        return true;
+    }();
+    (void)listening;
     SetComposedFileMissingHook(
         [this](TComposedFile& container, const wxString& entry) { OnComposedFileMissing(container, entry); });
 }
@@ -92,8 +98,6 @@ TGameControl::~TGameControl() {
     SetGameFolder(wxString());
     m_hoveredObjects.clear();
     // No callback may reach this object from now on.
-    AudioEventCallbacks().Remove(this);
-    TextTransitionCallbacks().Remove(this);
     SetComposedFileMissingHook(nullptr);
     m_cursorControl.reset();
     m_gameController.reset();

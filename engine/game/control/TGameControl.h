@@ -260,7 +260,6 @@ public:
     void BuildKeyShortcuts() {}
     void LoadPlugins() {}
     void UpdateVideo() {}
-    void PauseSceneVideosForVideo() {}
 
     // Flags.
     void SkipNextUpdate() { m_skipNextUpdate = true; }
@@ -368,7 +367,6 @@ private:
     bool m_videosEnabled = true;
     bool m_videoPlaying = false;
     bool m_edgeScrolling = true;
-    bool m_smoothScrolling = true;
 
     // Timing.
     uint64_t (*m_ticks)();
@@ -411,3 +409,5 @@ TGameControl* GetGameControl();
 
 // The tick of the last presented frame (32-bit milliseconds).
 uint32_t LastPresentTick();
+// True while the frame draws the scene and what the scene shader covers.
+bool& SceneDrawingActive();

@@ -16,7 +16,7 @@
 #include "lua/ObjectReferences.h"
 #include "sound/TMoviePlayer.h"
 #include "sound/TSoundFFMPEG.h"
-#include "text/TextLanguages.h"
+#include "text/TextHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +48,10 @@ protected:
 
 TEST_F(EngineEvents, TheCallbacksQueueTheirEventsWithTheirPayloads) {
     TTesObjRef event = playertest::MakeObject(*control->GetGame(), eEvents, "Beat");
-    AudioEventCallbacks().Call(event);
-    TextTransitionCallbacks().Call(7);
+    for (const auto& callback : AudioEventCallbacks())
+        callback(event);
+    for (const auto& listener : TextRevealListeners())
+        listener(7);
     TComposedFile container;
     container.Setup(wxString(L"parts/scenes1.dat"), wxString(), -2);
     control->OnComposedFileMissing(container, wxString(L"door.png#s#001#00003#"));

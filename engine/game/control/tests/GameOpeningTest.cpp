@@ -116,7 +116,7 @@ TEST_F(GameControlTest, TheTextLanguageIsTheOneAskedForOrTheFirstWhenNoneHasItsN
         ASSERT_TRUE(controltest::LoadGame(*control, work / "game.ked", wxString(c.asked)));
         TTesObjRef current;
         control->GetGame()->FindObjectByName(current, eLanguages, wxString(c.current));
-        EXPECT_EQ(GetCurrentLanguageId(), current.GetRef().objectId);
+        EXPECT_EQ(GetCurrentLanguage(), current.GetRef().objectId);
         const wxString standard = wxString(c.asked) == wxString(L"English") ? L"English" : L"Deutsch";
         EXPECT_EQ(Game().GetLink(xn::GameStandardLanguage).GetName().ToWx(), standard)
             << "a name that matches nothing leaves the standard language";

@@ -116,9 +116,9 @@ TEST_F(GameReactions, FieldsWithASimpleReaction) {
 
     TTesObjRef language = Make(eLanguages, "Dansk");
     Game().SetLink(xn::GameStandardLanguage, language, true);
-    EXPECT_EQ(GetCurrentLanguageId(), language.GetRef().objectId);
+    EXPECT_EQ(GetCurrentLanguage(), language.GetRef().objectId);
     Game().SetLink(xn::GameSpeechLanguage, language, true);
-    EXPECT_EQ(GetSpeechLanguageId(), language.GetRef().objectId);
+    EXPECT_EQ(GetSpeechLanguage(), language.GetRef().objectId);
 }
 
 TEST_F(GameReactions, ScrollFieldsMoveTheActiveScene) {

@@ -10,6 +10,12 @@ namespace playertest {
 
 namespace {
 
+// Other tests open and close windows on the same display meanwhile: a window
+// that goes between listing and asking is skipped, not fatal.
+int IgnoreError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 // Depth first below window; 0 when no window has the title.
 Window FindWindowTitled(Display* display, Window window, const std::string& title) {
     char* name = nullptr;
@@ -33,6 +39,7 @@ Window FindWindowTitled(Display* display, Window window, const std::string& titl
 bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     Window window = 0;
     while (window == 0 && std::chrono::steady_clock::now() < until) {
@@ -50,7 +57,9 @@ bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
         XSendEvent(display, window, False, NoEventMask, &event);
         XFlush(display);
     }
+    XSync(display, False);
     XCloseDisplay(display);
+    XSetErrorHandler(previous);
     return window != 0;
 }
 
