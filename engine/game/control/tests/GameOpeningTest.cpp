@@ -5,12 +5,15 @@
 #include "data/schema/GameXmlIds.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/ContainerPasswords.h"
+#include "game/control/FramePump.h"
 #include "game/control/GameFile.h"
+#include "game/control/PlayerState.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/objects/TGCharacter.h"
 #include "platform/tests/LogCapture.h"
 #include "text/TextLanguages.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,6 +195,36 @@ TEST_F(GameControlTest, ASwitchThatFailsAfterLettingTheGameGoEndsThePlayer) {
     control->MainLoop();
     control->DrawFrame(true);
     EXPECT_TRUE(controltest::StepLog::steps.empty()) << "nothing of the half-loaded game runs or shows";
+}
+
+} // namespace
+
+namespace {
+
+// The frame that finds the failed switch ends the player: shut down without
+// writing settings from the half-loaded game, with exit status 255.
+TEST(FailedSwitch, TheFrameLoopEndsWithStatus255) {
+    ScratchDir work;
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    playertest::Describe(root, playertest::GameDescription());
+    ASSERT_TRUE(playertest::SaveGame(root, work / "game.ked"));
+    work.Write("broken.ked", "<?xml version=\"1.0\"?>\n<TessarlineAdventure version=\"209\"><Game");
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    CreateRenderer(TRendererSetup());
+    auto* control = new TGameControl(); // the frame's shut-down deletes it
+    ASSERT_TRUE(controltest::LoadGame(*control, work / "game.ked"));
+    LogCapture log;
+    EXPECT_FALSE(control->SwitchGame(wxString(L"broken.ked"), false));
+    TPlayerState& state = PlayerState();
+    state.running = state.windowVisible = state.hasFocus = true;
+    state.exitStatus = 0;
+    RunFrame();
+    EXPECT_FALSE(state.running);
+    EXPECT_EQ(state.exitStatus, 255);
+    EXPECT_EQ(GetGameControl(), nullptr);
+    std::filesystem::current_path(cwd);
 }
 
 } // namespace
