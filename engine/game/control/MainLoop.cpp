@@ -115,7 +115,7 @@ void TGameControl::MainLoop() {
     RunStoreClients();
     UpdateQuake(frameTime);
     Trace("EntitySystems");
-    UpdateEntitySystems(frameTime, m_quakeOffset);
+    UpdateSceneEntities(frameTime, &m_quakeOffset);
     UpdateGameBehaviours(frameTime);
     HandOverPictures();
 }

@@ -102,7 +102,7 @@ void TSceneControl::DrawScenes() {
         RendererBeginFrame(false, 2);
     }
     DrawSceneEntities(m_currentScene->GetEntity());
-    DrawSnoopEntities();
+    DrawSnoopAnimations();
     RenderBehaviours(*m_currentScene);
     if (m_keepOutgoingScene) RendererBeginFrame(false, 0);
 }

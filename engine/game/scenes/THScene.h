@@ -6,6 +6,7 @@
 // and the entering and leaving steps join these classes.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,14 @@ public:
 
     std::vector<TGCharacter*>& GetCharacters() { return m_characters; }
     std::vector<GameBehaviour*>& GetBehaviours() { return m_behaviours; }
+
+    // The colour an entity of the scene is drawn in at a point (0x00BBGGRR):
+    // without a light map a grey of the scene's brightness.
+    uint32_t GetLightmapColor(const TTesObjRef& object, const wxPoint& point) const;
+    // The savegame slots of a menu scene: thumbnails with the root's
+    // transform, then their texts.
+    void DrawSavegamePreviews(const float*) {}
+    void DrawSavegameTexts() {}
 
     // After the change that shows the scene, and before it is left.
     void Enter() {}
