@@ -15,7 +15,17 @@
 #include "render/renderer/RenderOptions.h"
 
 #include <algorithm>
+
+// rapidjson's stack does arithmetic on its null pointer before its first
+// allocation; it is never dereferenced, but the sanitizer's pointer-overflow
+// check would stop every parse.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include <rapidjson/document.h>
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 namespace {
 
