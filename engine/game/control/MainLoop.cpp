@@ -26,6 +26,7 @@
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <cstdio>
@@ -103,7 +104,7 @@ void TGameControl::MainLoop() {
         m_sound->Update();
     }
     Trace("SweepTextureCache");
-    RendererSweepTextureCache();
+    if (TRenderer* renderer = GetRenderer()) renderer->UpdateSpriteCache();
     if (!pauseEngineUpdate) {
         TLogicZone zone("Tweens");
         Trace("Tweens");

@@ -21,6 +21,8 @@
 #include "platform/TStandardPaths.h"
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
+#include "render/backend/TGraphicsSubSystemGL.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <SDL.h>
@@ -185,16 +187,13 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
 void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
-    CreateGraphicsBackEnd();
-    TRendererSetup setup;
-    setup.nearestNeighbor = game.GetBool(xn::GameNearestNeighborInterpolation);
-    setup.preloadThreads = game.GetInt(xn::GamePreloadPicThreads);
-    setup.fullscreen = settings.Fullscreen;
-    setup.resizeable = settings.Resizeable;
-    setup.textureCompression = settings.UseTextureCompression;
-    setup.width = settings.width;
-    setup.height = settings.height;
-    CreateRenderer(setup);
+    delete GetGraphicsSubSystem();
+    SetGraphicsSubSystem(new TGraphicsSubSystemGL());
+    // The renderer is the process-wide one from here on; Shutdown deletes it
+    // and it deletes the back end.
+    new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation), game.GetInt(xn::GamePreloadPicThreads),
+                  settings.Fullscreen, settings.Resizeable, settings.UseTextureCompression,
+                  wxSize(settings.width, settings.height));
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);
@@ -284,7 +283,7 @@ void Shutdown(bool writeSettings) {
         std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
         delete control;
     }
-    DestroyRenderer();
+    delete GetRenderer();
     SetDebugLink(nullptr);
     State().debugClient.Disconnect();
     CloseLog();

@@ -20,6 +20,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
@@ -47,6 +48,11 @@ int32_t MusicFadeMs(int32_t effect, int32_t delay) {
     if (effect == 3 || effect == kEffectCircle) return delay / 2;
     const bool fullDelay = effect == 2 || (effect >= 5 && effect <= 10);
     return fullDelay ? delay : 0;
+}
+
+// One step of the full-screen transition, drawn into the frame at once.
+void SetTransition(int32_t kind, float progress) {
+    if (TRenderer* renderer = GetRenderer()) renderer->SetTransition(kind, progress);
 }
 
 } // namespace
@@ -135,11 +141,11 @@ void TSceneControl::UpdateTransition() {
         const int32_t kind = effect == 1 || effect == 3 ? kKindFadeIn
                              : effect == kEffectCircle  ? kKindCircleIn
                                                         : effect;
-        RendererSetTransition(kind, progress);
+        SetTransition(kind, progress);
         if (progress >= 1.0f) FinishSceneChange();
         return;
     }
-    if (effect == 2 || effect == 3) RendererSetTransition(kKindFadeOut, progress);
+    if (effect == 2 || effect == 3) SetTransition(kKindFadeOut, progress);
     if (progress >= 1.0f) ChangeScene();
 }
 
