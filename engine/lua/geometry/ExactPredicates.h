@@ -26,6 +26,12 @@ inline int OrientSign(const wxPoint& a, const wxPoint& b, const wxPoint& c) {
     return SignOf(Orient(a, b, c));
 }
 
+// p lies on the closed segment ab.
+inline bool OnSegment(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
+    return Orient(a, b, p) == 0 && (a.x < b.x ? a.x : b.x) <= p.x && p.x <= (a.x < b.x ? b.x : a.x) &&
+           (a.y < b.y ? a.y : b.y) <= p.y && p.y <= (a.y < b.y ? b.y : a.y);
+}
+
 // Positive when d lies strictly inside the circle through a, b, c, which
 // must have a positive orientation.
 inline TWideInt InCircle(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t cx, int64_t cy, int64_t dx,

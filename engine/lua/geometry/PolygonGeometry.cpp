@@ -51,15 +51,6 @@ bool SegmentCrossesPolygons(const wxPoint& a, const wxPoint& b, const TPtrList& 
     return false;
 }
 
-namespace {
-
-bool OnSegment(const wxPoint& a, const wxPoint& b, const wxPoint& p) {
-    return Orient(a, b, p) == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
-           std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
-}
-
-} // namespace
-
 // Counted exactly: each edge that passes from one side of the horizontal line
 // to the other, ends at or above the line counting as above, crosses once, so
 // a vertex the outline passes through counts once and a peak twice or not at
