@@ -12,10 +12,6 @@
 
 namespace {
 
-TPointList Box(int left, int top, int right, int bottom) {
-    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-}
-
 // Two thin walls in a long room: W1 hangs from the top with a gap below it,
 // W2 stands up from the bottom with a gap above it.
 class RowOfWayPoints : public ::testing::Test {
@@ -82,6 +78,14 @@ TEST_F(RowOfWayPoints, StepsFollowThePlanLegByLeg) {
 class RoomWithPillar : public ::testing::Test {
 protected:
     void SetUp() override { data.SetBorders({Box(0, 0, 400, 400), Box(150, 150, 250, 250)}); }
+    // Linked way points left of and above the pillar; gives the one above.
+    TTesObjRef LoadLeftAndTopWayPoints() {
+        const TTesObjRef left = data.AddPoint({100, 200});
+        const TTesObjRef top = data.AddPoint({200, 100});
+        TWayData::Link(left, top);
+        EXPECT_TRUE(way.Load(data.waySystem));
+        return top;
+    }
     TWayData data;
     TGWaySystem way;
 };
@@ -123,10 +127,7 @@ TEST_F(RoomWithPillar, NoWayPointInSightGoesAroundTwoCorners) {
 }
 
 TEST_F(RoomWithPillar, WalkEndsAtTheWayPointNearestAnUnseenDestination) {
-    const TTesObjRef t = data.AddPoint({100, 200});
-    const TTesObjRef u = data.AddPoint({200, 100});
-    TWayData::Link(t, u);
-    ASSERT_TRUE(way.Load(data.waySystem));
+    const TTesObjRef u = LoadLeftAndTopWayPoints();
     // The line from u just touches the pillar's corner (250, 150): no way point sees it.
     const wxPoint destination(300, 200);
     ASSERT_EQ(way.FindNearestWayPoint(destination).Get(), u.Get());
@@ -137,10 +138,7 @@ TEST_F(RoomWithPillar, WalkEndsAtTheWayPointNearestAnUnseenDestination) {
 }
 
 TEST_F(RoomWithPillar, StandingOnTheTargetWalksStraightWhenTheLineIsFree) {
-    const TTesObjRef t = data.AddPoint({100, 200});
-    const TTesObjRef u = data.AddPoint({200, 100});
-    TWayData::Link(t, u);
-    ASSERT_TRUE(way.Load(data.waySystem));
+    const TTesObjRef u = LoadLeftAndTopWayPoints();
     const wxPoint destination(300, 200);
     ASSERT_TRUE(way.IsSegmentBlocked({200, 100}, destination));
     ASSERT_TRUE(way.PlanPath(u, {200, 100}, destination));

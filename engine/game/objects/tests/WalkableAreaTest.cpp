@@ -4,29 +4,19 @@
 
 #include <cmath>
 
+#include "WayData.h"
 #include "game/objects/TBorderPathSearch.h"
 #include "game/objects/WalkableArea.h"
 #include "platform/tests/LogCapture.h"
 
 namespace {
 
-TPointList Box(int left, int top, int right, int bottom) {
-    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-}
-
-TPtrList Polygons(std::initializer_list<TPointList> polygons) {
-    TPtrList list;
-    for (const TPointList& polygon : polygons)
-        list.AppendCopy(polygon);
-    return list;
-}
-
 TEST(PointInPolygonTest, LeftAndLowerEdgesAreInside) {
     const TPointList square = Box(0, 0, 10, 10);
     struct Case {
         wxPoint p;
         bool inside;
-    } cases[] = {{{5, 5}, true}, {{0, 5}, true},   {{10, 5}, false}, {{5, 10}, true},
+    } cases[] = {{{5, 5}, true},  {{0, 5}, true},   {{10, 5}, false}, {{5, 10}, true},
                  {{5, 0}, false}, {{11, 5}, false}, {{-1, 5}, false}};
     for (const Case& c : cases)
         EXPECT_EQ(PointInPolygon(c.p.x, c.p.y, square), c.inside) << c.p.x << "," << c.p.y;
@@ -44,8 +34,8 @@ TEST(IsInsideBordersTest, HolesAndIslands) {
 // the lines x = 300 and y = 80.
 class WalkableLegs : public ::testing::Test {
 protected:
-    const TPtrList borders =
-        Polygons({Box(0, 0, 400, 400), Box(150, 150, 250, 250), {{300, 50}, {330, 80}, {300, 110}, {270, 80}}});
+    const TPtrList borders = Polygons(
+        {Box(0, 0, 400, 400), Box(150, 150, 250, 250), {{300, 50}, {330, 80}, {300, 110}, {270, 80}}});
 };
 
 TEST_F(WalkableLegs, Table) {

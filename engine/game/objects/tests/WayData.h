@@ -1,6 +1,6 @@
 // A way system as a project holds it, built in a fresh game root: border
 // polygons in one flat point list, way points with positions, sizes and
-// directed relations.
+// directed relations; and the polygons the tests draw it from.
 #pragma once
 
 #include <initializer_list>
@@ -10,17 +10,23 @@
 #include "data/schema/TTessarlineGame.h"
 #include "lua/geometry/PolygonGeometry.h"
 
+inline TPointList Box(int left, int top, int right, int bottom) {
+    return {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+}
+
+inline TPtrList Polygons(std::initializer_list<TPointList> polygons) {
+    TPtrList list;
+    for (const TPointList& polygon : polygons)
+        list.AppendCopy(polygon);
+    return list;
+}
+
 class TWayData {
 public:
     TWayData() : waySystem(root.CreateObject(eWaySystems, TTesObjRef(), -1, false)) {}
 
     // Each polygon in turn, separated as the border field keeps them.
-    void SetBorders(std::initializer_list<TPointList> polygons) {
-        TPtrList list;
-        for (const TPointList& polygon : polygons)
-            list.AppendCopy(polygon);
-        SetBorders(list);
-    }
+    void SetBorders(std::initializer_list<TPointList> polygons) { SetBorders(Polygons(polygons)); }
     void SetBorders(const TPtrList& polygons) {
         TPointList flat;
         PolygonsToPointList(polygons, flat);

@@ -33,7 +33,8 @@ std::vector<int64_t> Dijkstra(const TWayPointGraph& graph, int from) {
         if (next < 0) break;
         done[next] = true;
         for (int r : graph.Relations(next))
-            distance[r] = std::min(distance[r], distance[next] + WayPointDistance(graph.Position(next), graph.Position(r)));
+            distance[r] = std::min(
+                distance[r], distance[next] + WayPointDistance(graph.Position(next), graph.Position(r)));
     }
     return distance;
 }
@@ -141,7 +142,8 @@ bool OracleLegInside(const wxPoint& a, const wxPoint& b, const TArea& area) {
             const double denominator = dx * ey - dy * ex;
             if (denominator == 0) {
                 for (const wxPoint& end : {p, q})
-                    cuts.push_back(std::clamp(((end.x - ax) * dx + (end.y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0));
+                    cuts.push_back(
+                        std::clamp(((end.x - ax) * dx + (end.y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0));
                 continue;
             }
             cuts.push_back(((p.x - ax) * ey - (p.y - ay) * ex) / denominator);
@@ -153,7 +155,8 @@ bool OracleLegInside(const wxPoint& a, const wxPoint& b, const TArea& area) {
                 const wxPoint& p = (*ring)[i];
                 const wxPoint& q = (*ring)[(i + 1) % ring->size()];
                 const double ex = double(q.x) - p.x, ey = double(q.y) - p.y;
-                const double t = std::clamp(((x - p.x) * ex + (y - p.y) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+                const double t =
+                    std::clamp(((x - p.x) * ex + (y - p.y) * ey) / (ex * ex + ey * ey), 0.0, 1.0);
                 if (std::hypot(p.x + t * ex - x, p.y + t * ey - y) < 1e-9) return true;
             }
         return false;
@@ -190,13 +193,15 @@ double OracleShortest(const wxPoint& start, const wxPoint& destination, const TA
     for (size_t round = 0; round < nodes.size(); ++round) {
         size_t next = nodes.size();
         for (size_t i = 0; i < nodes.size(); ++i)
-            if (!done[i] && distance[i] < infinity && (next == nodes.size() || distance[i] < distance[next])) next = i;
+            if (!done[i] && distance[i] < infinity && (next == nodes.size() || distance[i] < distance[next]))
+                next = i;
         if (next == nodes.size()) break;
         done[next] = true;
         for (size_t k = 0; k < nodes.size(); ++k)
             if (!done[k] && OracleLegInside(nodes[next], nodes[k], area))
-                distance[k] = std::min(distance[k], distance[next] + std::hypot(double(nodes[k].x) - nodes[next].x,
-                                                                                double(nodes[k].y) - nodes[next].y));
+                distance[k] =
+                    std::min(distance[k], distance[next] + std::hypot(double(nodes[k].x) - nodes[next].x,
+                                                                      double(nodes[k].y) - nodes[next].y));
     }
     return distance.back();
 }
@@ -214,8 +219,10 @@ TEST(WaySearchOracleTest, RoomsWithHolesAgainstAVisibilityGraph) {
         way_search_literal::BorderSearch(borders, plain, start, destination);
         ASSERT_EQ(path, plain) << round;
         TPointList walk = path;
-        if (walk.size() == 1) walk.insert(walk.begin(), start);
-        else walk.push_back(destination);
+        if (walk.size() == 1)
+            walk.insert(walk.begin(), start);
+        else
+            walk.push_back(destination);
         detours += walk.size() > 2;
         double length = 0;
         for (size_t i = 1; i < walk.size(); ++i) {
@@ -240,8 +247,10 @@ TEST(WaySearchOracleTest, LegWalkabilityAgainstTheOracle) {
         for (size_t i = 0; i < ends.size(); ++i)
             for (size_t j = i + 1; j < ends.size(); ++j)
                 if (ends[i] != ends[j])
-                    ASSERT_EQ(IsSegmentWalkable(ends[i], ends[j], borders), OracleLegInside(ends[i], ends[j], area))
-                        << round << ": " << ends[i].x << "," << ends[i].y << " - " << ends[j].x << "," << ends[j].y;
+                    ASSERT_EQ(IsSegmentWalkable(ends[i], ends[j], borders),
+                              OracleLegInside(ends[i], ends[j], area))
+                        << round << ": " << ends[i].x << "," << ends[i].y << " - " << ends[j].x << ","
+                        << ends[j].y;
     }
 }
 
