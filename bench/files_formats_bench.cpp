@@ -8,6 +8,7 @@
 // scripts/callgrind-load-ratio.sh gives the same ratios in instructions.
 
 #include "PairedBench.h"
+#include "bench_support.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineGame.h"
@@ -31,8 +32,6 @@
 namespace {
 
 constexpr int kObjects = 100000;
-// Tables that hold most objects of a real game.
-constexpr int kTables[] = {20, 6, 7, 8, 10, 14, 28};
 
 // A whole file read into a buffer that is not cleared first, with a zero
 // after the bytes (rapidxml parses a terminated text in place).
@@ -64,36 +63,6 @@ int64_t CountObjects(const TTessarline& root) {
     return count;
 }
 
-void Fill(TTessarlineGame& root) {
-    for (int i = 0; i < kObjects; ++i) {
-        int table = kTables[i % std::size(kTables)];
-        TTesObjRef ref = root.CreateObject(table, TTesObjRef(), -1, false);
-        TTessarlineObject* o = ref.Get();
-        o->SetName(TUtf8String::FromCStr(("object " + std::to_string(i)).c_str()));
-        TTypeGroup* group = o->GetSchemaField();
-        group->CollectFields(false, false, true);
-        for (const TFieldDef* def : group->GetFieldListAddr()) {
-            void* slot = o->GetFieldAddress(def);
-            switch (def->GetType()) {
-            case kTypeInt:
-                *AsIntValue(slot) = i;
-                break;
-            case kTypeBool:
-                *AsBoolValue(slot) = i & 1;
-                break;
-            case kTypeFloat:
-                *AsFloatValue(slot) = float(i) * 0.5f;
-                break;
-            case kTypeString:
-                AsStringValue(slot)->AssignCStr("some text of the object");
-                break;
-            default:
-                break;
-            }
-        }
-    }
-}
-
 // The project saved in both formats once for all benchmarks of this file.
 struct TProjectFiles {
     std::string xml, kbin;
@@ -103,7 +72,7 @@ struct TProjectFiles {
         xml = folder + "/tes_bench_project.ked";
         kbin = folder + "/tes_bench_project.keb";
         TTessarlineGame root;
-        Fill(root);
+        benchsupport::FillProject(root, kObjects);
         objects = CountObjects(root);
         if (!SaveProject(&root, wxString::FromStdString(xml), nullptr)) xml.clear();
         if (!SaveProject(&root, wxString::FromStdString(kbin), nullptr)) kbin.clear();

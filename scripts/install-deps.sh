@@ -18,6 +18,8 @@ PACKAGES=(
   lua-socket-dev
   # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb
   libglew-dev libgl1-mesa-dri
+  # fonts: glyph rasterising and Arabic shaping; DejaVu serves as the test fonts
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core
 )
 
 missing=()

@@ -179,9 +179,10 @@ bool CopyPrefix(TFile& out, const wxString& prefixPath, int64_t& length) {
     return length == prefix.GetSize() && out.WriteBuffer(bytes) == length;
 }
 
-bool Abandon(TFile& out, const wxString& path) {
-    out.Close();
-    RemoveFile(path);
+// The container at the path keeps what it held before (a savegame its last
+// complete save).
+bool Abandon(TFile& out) {
+    out.Abandon();
     return false;
 }
 
@@ -336,24 +337,24 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
         return false;
     }
     int64_t prefixLength = 0;
-    if (!CopyPrefix(out, container.GetPrefixPath(), prefixLength)) return Abandon(out, target);
+    if (!CopyPrefix(out, container.GetPrefixPath(), prefixLength)) return Abandon(out);
     // The container starts after the prefix, so the header never covers it.
     int64_t headerAt = prefixLength;
     std::vector<TIndexRecord> index;
     bool indexed = container.GetWriteHeader() && withIndex;
-    if (indexed && !BuildIndex(container, parts, index)) return Abandon(out, target);
+    if (indexed && !BuildIndex(container, parts, index)) return Abandon(out);
     if (container.GetWriteHeader()) {
         TMemoryBuffer header;
         header.Append("TES5", 4);
         PutU32(header, indexed ? uint32_t(index.size()) : kComposedNoIndex);
         if (indexed)
             header.Append(std::vector<uint8_t>(6 + 20 * index.size(), 0).data(), 6 + 20 * index.size());
-        if (out.WriteBuffer(header) != int64_t(header.GetSize())) return Abandon(out, target);
+        if (out.WriteBuffer(header) != int64_t(header.GetSize())) return Abandon(out);
     }
     std::vector<TComposedEntry>& entries = container.GetEntries();
     for (size_t i = 0; i < entries.size(); ++i) {
         ListLine(listing, entries[i].name);
-        if (!StoreEntry(out, entries[i], password, target)) return Abandon(out, target);
+        if (!StoreEntry(out, entries[i], password, target)) return Abandon(out);
         if (progress) {
             BuildProgressEvent event;
             event.step = 3;
@@ -369,21 +370,15 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
             r.length = r.entry->length;
             r.flags = uint64_t(r.entry->flags);
         }
-        if (!WriteIndex(out, headerAt + kComposedHeaderSize, index, password, target))
-            return Abandon(out, target);
+        if (!WriteIndex(out, headerAt + kComposedHeaderSize, index, password, target)) return Abandon(out);
     }
     if (prefixLength > 0) {
         TMemoryBuffer trailer;
         PutU32(trailer, uint32_t(prefixLength));
         trailer.Append("COM", 3);
-        if (out.WriteBuffer(trailer) != 7) return Abandon(out, target);
+        if (out.WriteBuffer(trailer) != 7) return Abandon(out);
     }
-    bool flushed = out.GetStream().Flush();
-    out.Close();
-    if (!flushed) {
-        RemoveFile(target);
-        return false;
-    }
+    if (!out.Commit()) return false;
     ListLine(listing, wxString(std::wstring(80, L'-').c_str()));
     return true;
 }

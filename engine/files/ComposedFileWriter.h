@@ -6,9 +6,10 @@
 // an optional listing and progress events. Savegames and built games are
 // written with it.
 //
-// A container is only written whole: an entry that cannot be stored, or two
-// entries whose paths share one hash (a reader could serve the wrong one),
-// fail the write and remove the output.
+// A container is only written whole: an entry that cannot be stored, a write
+// that fails, or two entries whose paths share one hash (a reader could serve
+// the wrong one) fail the write, and the file at the path keeps what it held
+// before (FileReplacement.h): a failed savegame never costs the last one.
 
 #include <cstdint>
 #include <map>

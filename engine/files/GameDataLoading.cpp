@@ -2,6 +2,7 @@
 
 #include "data/schema/DataUpgrade.h"
 #include "data/store/LoadSaveProgress.h"
+#include "data/store/TRootLoadGuard.h"
 #include "data/store/TTable.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
@@ -41,6 +42,8 @@ bool LoadGameData(TTessarline* root, const wxString& path, const wxString& passw
     if (checkPath && !FileExists(path)) return false;
     wxString name = checkPath ? path : GetFileNamePart(path);
     Post(progress, L"ProgressLoad");
+    // A load whose upgrade fails is a failed load too: the root stays as it was.
+    TRootLoadGuard guard(root, loadMode != 0 && loadMode != 2);
     int32_t version = -1;
     if (!LoadProject(root, name, password, 0, loadMode, &version, listener, progress)) return false;
     Post(progress, L"ProgressUpdateVersion");
@@ -53,8 +56,10 @@ bool LoadGameData(TTessarline* root, const wxString& path, const wxString& passw
         root->FreeOutOfLineData();
         root->DeclareSchema(current);
     }
+    if (!ok) return false;
+    guard.Commit();
     root->SetModified(false);
-    return ok;
+    return true;
 }
 
 namespace {

@@ -16,7 +16,8 @@ class wxString;
 // loadMode 1 (the player's second pass) or 2 (the editor). With checkPath the
 // file must exist and is read by its full path; otherwise the file-name part
 // of path is opened through the game's registered files. The working
-// directory is never changed.
+// directory is never changed. A load that fails, in reading or in the
+// upgrade, leaves the root as it was.
 bool LoadGameData(TTessarline* root, const wxString& path, const wxString& password, int32_t loadMode,
                   bool checkPath, TLoadListener* listener, TProgressReceiver* progress);
 // The game schema's upgrade of loaded data (UpgradeGameData).

@@ -383,9 +383,10 @@ void AppendLE32(TMemoryBuffer& buffer, uint32_t v) {
     buffer.Append(b, 4);
 }
 
-bool WriteFile(const wxString& name, bool masked, uint32_t objectCount, uint64_t dataSize) {
+bool WriteFile(const wxString& name, bool masked, uint32_t objectCount, uint64_t dataSize,
+               TReplaceBackup backup) {
     TFileStream out;
-    if (!out.Open(name, wxString(L"wb"))) {
+    if (!out.OpenReplacing(name, backup)) {
         if (FormatLogEnabled(0)) FormatLogError(L"can't open %ls", name.wc_str());
         return false;
     }
@@ -405,7 +406,11 @@ bool WriteFile(const wxString& name, bool masked, uint32_t objectCount, uint64_t
     AppendLE32(header, uint32_t(KbinBuffer().GetSize()) ^ key);
     bool ok = out.Write(header.GetData(), header.GetSize()) == header.GetSize();
     ok = ok && out.Write(KbinBuffer().GetData(), KbinBuffer().GetSize()) == KbinBuffer().GetSize();
-    ok = out.Close() && ok;
+    // The file keeps its old version unless the whole new one is on disk.
+    if (ok)
+        ok = out.Close();
+    else
+        out.Abandon();
     if (!ok && FormatLogEnabled(0)) FormatLogError(L"Could not write file '%ls'", name.wc_str());
     return ok;
 }
@@ -436,7 +441,7 @@ bool SaveProjectKbin(TTessarline* root, const wxString& name, TProgressReceiver*
 }
 
 bool SaveProjectKbinAs(TTessarline* root, const wxString& name, bool masked, TProgressReceiver* progress,
-                       bool savegame, TXMLStringWriter* writer) {
+                       bool savegame, TXMLStringWriter* writer, TReplaceBackup backup) {
     root->DeclareSchema(root->GetDataVersion());
     KbinBuffer().Prepare(kSaveCapacity);
     KbinPosition = 0;
@@ -458,7 +463,7 @@ bool SaveProjectKbinAs(TTessarline* root, const wxString& name, bool masked, TPr
     } else if (writer) {
         WriteToWriter(*writer, objectCount, dataSize);
     } else {
-        ok = WriteFile(name, masked, objectCount, dataSize);
+        ok = WriteFile(name, masked, objectCount, dataSize, backup);
     }
     FreeKbinBuffer();
     return ok;

@@ -7,6 +7,8 @@
 // game (objects found and updated). Both use the process-wide KbinBuffer, so
 // one runs at a time.
 
+#include "platform/FileReplacement.h"
+
 #include <cstdint>
 
 class TTessarline;
@@ -19,10 +21,11 @@ class wxString;
 bool SaveProjectKbin(TTessarline* root, const wxString& name, TProgressReceiver* progress, bool savegame,
                      TXMLStringWriter* writer);
 
-// The same with the variant chosen by the caller (a temporary file name does
-// not tell it).
+// The same with the variant chosen by the caller. A named file is replaced
+// whole or not at all (FileReplacement.h), its previous version kept as
+// ".bak" when asked.
 bool SaveProjectKbinAs(TTessarline* root, const wxString& name, bool masked, TProgressReceiver* progress,
-                       bool savegame, TXMLStringWriter* writer = nullptr);
+                       bool savegame, TXMLStringWriter* writer = nullptr, TReplaceBackup backup = kNoBackup);
 
 // mode 0: game object and "Loadings", the data kept for mode 1 (or 3), which
 // reads the rest without touching the file; 2: everything at once.

@@ -2,6 +2,7 @@
 
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/ProjectFormatHooks.h"
+#include "data/store/TRootLoadGuard.h"
 #include "data/store/TTable.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
@@ -11,8 +12,6 @@
 #include "files/TKedFile.h"
 #include "files/TXMLWriter.h"
 #include "files/XmlProjectLoader.h"
-#include "platform/FileOperations.h"
-#include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
 #include <chrono>
@@ -24,35 +23,18 @@ bool IsBinaryPath(const wxString& path) {
     return ext == wxString(L"keb") || ext == wxString(L"kxx");
 }
 
-// Moves the new file into place, keeping the previous one as ".bak".
-bool ReplaceWithBackup(const wxString& path, const wxString& written, bool existed) {
-    if (!existed) return RenameFile(written, path);
-    wxString backup = path + L".bak";
-    bool ok = !FileExists(backup) || RemoveFile(backup);
-    ok = ok && RenameFile(path, backup);
-    ok = ok && RenameFile(written, path);
-    if (!ok && FormatLogEnabled(0))
-        FormatLogError(L"Could not move the saved file '%ls' into place; it stays as '%ls'", path.wc_str(),
-                       written.wc_str());
-    return ok;
-}
-
-bool SaveXml(TTessarline* root, const wxString& path, const wxString& written, bool existed,
-             TProgressReceiver* progress) {
+// The writer replaces the file whole or not at all and keeps the previous
+// version as ".bak" (FileReplacement.h).
+bool SaveXml(TTessarline* root, const wxString& path, TProgressReceiver* progress) {
     PostLoadSave(progress, L"ProgressSave", -1, false);
     if (!root->PrepareSave()) return false;
-    TXMLFileWriter writer(written);
+    TXMLFileWriter writer(path, kKeepBackup);
     if (!writer.IsOpened()) {
-        if (FormatLogEnabled(0)) FormatLogError(L"failed to open file '%ls' for saving", written.wc_str());
+        if (FormatLogEnabled(0)) FormatLogError(L"failed to open file '%ls' for saving", path.wc_str());
         return false;
     }
     writer.SetFlag(0);
-    if (!WriteProject(root, writer, progress, false) || !writer.Close()) {
-        writer.Close();
-        RemoveFile(written);
-        return false;
-    }
-    if (!ReplaceWithBackup(path, written, existed)) return false;
+    if (!WriteProject(root, writer, progress, false) || !writer.Close()) return false;
     root->SetFileName(path);
     root->SetProjectPath(path);
     root->SetModified(false);
@@ -130,27 +112,21 @@ wxString SaveToXmlString(TTessarline* root) {
 
 bool SaveProject(TTessarline* root, const wxString& path, TProgressReceiver* progress) {
     wxString target = NormalizePathCopy(path);
-    bool existed = FileExists(target);
-    // Always written beside the target first, so a failed save never leaves
-    // a cut file where the project was.
-    wxString written = target + L".tmp";
-    if (!IsBinaryPath(path)) return SaveXml(root, target, written, existed, progress);
+    if (!IsBinaryPath(path)) return SaveXml(root, target, progress);
     bool masked = wxFileName::GetExt(path) == wxString(L"kxx");
-    if (!SaveProjectKbinAs(root, written, masked, progress, false)) {
-        if (FileExists(written)) RemoveFile(written);
-        return false;
-    }
-    return ReplaceWithBackup(target, written, existed);
+    return SaveProjectKbinAs(root, target, masked, progress, false, nullptr, kKeepBackup);
 }
 
 bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path, const wxString& password,
                          int32_t kind, int32_t mode, int32_t* versionOut, TLoadListener* listener,
                          TProgressReceiver* progress) {
-    wxString oldFileName = root->GetFileNameRef(), oldProjectPath = root->GetProjectPath();
+    bool savegame = kind == 1;
+    // Only a complete load changes the root (TRootLoadGuard.h); a pass that
+    // does not empty the root first updates the objects it finds.
+    TRootLoadGuard guard(root, savegame || (mode != 0 && mode != 2));
     if (path.HasText()) root->SetProjectPath(path);
     root->SetFileName(path);
     auto started = std::chrono::steady_clock::now();
-    bool savegame = kind == 1;
     if (mode == 0 || mode == 2) EmptyForLoad(root, savegame);
     file.DetectFormat();
     file.SetFlag(savegame ? 1 : 0);
@@ -162,16 +138,14 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     if (!ok) {
         if (FormatLogEnabled(0))
             FormatLogError(L"Failed to load ked file %ls", wxFileName::GetNameOnly(path).wc_str());
-        // Nothing of a failed load may stay behind to be saved over the file.
-        EmptyForLoad(root, savegame);
-        root->ApplyPendingParents();
-        root->SetFileName(oldFileName);
-        root->SetProjectPath(oldProjectPath);
         return false;
     }
     if (FormatLogEnabled(2))
         FormatLog(2, L"Serialization finished. Needed time: %ld ms", long(Milliseconds(started)));
-    if (mode == 0) return true;
+    if (mode == 0) {
+        guard.Commit();
+        return true;
+    }
     started = std::chrono::steady_clock::now();
     root->ApplyPendingParents();
     if (FormatLogEnabled(2))
@@ -180,6 +154,7 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     root->SortBackReferences();
     if (FormatLogEnabled(2))
         FormatLog(2, L"SortLinks finished. Needed time: %ld ms", long(Milliseconds(started)));
+    guard.Commit();
     return true;
 }
 

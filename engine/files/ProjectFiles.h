@@ -26,7 +26,8 @@ bool WriteSavegameData(TTessarline* root, TProjectFileWriter& writer);
 wxString SaveToXmlString(TTessarline* root);
 
 // kind 1: a savegame; otherwise a project. A load that fails leaves the root
-// empty (and its file name as it was), never half filled.
+// exactly as it was (its objects, values, layout and names), never half
+// filled and never emptied.
 bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
                  int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress);
 

@@ -88,19 +88,30 @@ bool TFile::OpenRange(const wxString& path, const wxString& password, int64_t st
     return m_stream.Seek(m_start, 0);
 }
 
-bool TFile::OpenForWriting(const wxString& path) {
+bool TFile::OpenForWriting(const wxString& path, TReplaceBackup backup) {
     CloseStream();
     m_path = path;
     m_start = 0;
     m_position = 0;
     m_length = -1;
-    if (!m_stream.Open(path, L"wb")) return false;
+    if (!m_stream.OpenReplacing(path, backup)) return false;
     m_openState = 2;
     return true;
 }
 
 void TFile::Close() {
     CloseStream();
+}
+
+bool TFile::Commit() {
+    if (m_openState != 2) return false;
+    m_openState = 0;
+    return m_stream.Close();
+}
+
+void TFile::Abandon() {
+    m_stream.Abandon();
+    m_openState = 0;
 }
 
 bool TFile::Seek(int64_t offset, int whence) {
@@ -213,16 +224,17 @@ bool TFile::CopyTo(const wxString& destinationPath) {
         m_stream.Seek(m_start, 0);
     }
     TFileStream destination;
-    if (!destination.Open(destinationPath, L"wb")) return false;
+    if (!destination.OpenReplacing(destinationPath, kNoBackup)) return false;
     auto block = std::make_unique<uint8_t[]>(kFileTransferBlock);
-    bool written = true;
     for (;;) {
         const int64_t got = ReadChecked(block.get(), kFileTransferBlock);
         if (got <= 0) break;
-        written =
-            destination.Write(block.get(), static_cast<size_t>(got)) == static_cast<size_t>(got) && written;
+        if (destination.Write(block.get(), static_cast<size_t>(got)) != static_cast<size_t>(got)) {
+            destination.Abandon();
+            return false;
+        }
     }
-    return destination.Close() && written;
+    return destination.Close();
 }
 
 int64_t TFile::WriteBytes(const void* data, uint64_t n) {

@@ -41,8 +41,14 @@ public:
     // costs as much as opening the file).
     bool OpenRange(const wxString& path, const wxString& password, int64_t start, int64_t length,
                    int64_t fileLength = -1);
-    bool OpenForWriting(const wxString& path);
+    // Writing makes a new version of the file (FileReplacement.h): Commit (or
+    // Close) puts it in place whole, Abandon (or destruction) leaves the file
+    // as it was. The previous version is kept as ".bak" when asked.
+    bool OpenForWriting(const wxString& path, TReplaceBackup backup = kNoBackup);
     void Close();
+    // Closes a file open for writing: true when all of it is on disk.
+    bool Commit();
+    void Abandon();
     bool IsOpened() const { return m_stream.IsOpened(); }
 
     // whence 0 from the start of the range, 1 from the position, 2 from its end.

@@ -283,12 +283,13 @@ bool TXMLStringWriter::Flush() {
     return true;
 }
 
-TXMLFileWriter::TXMLFileWriter(const wxString& path) : m_outputPath(path) {
-    OpenForWriting(path);
+TXMLFileWriter::TXMLFileWriter(const wxString& path, TReplaceBackup backup) : m_outputPath(path) {
+    OpenForWriting(path, backup);
 }
 
 TXMLFileWriter::~TXMLFileWriter() {
-    if (!m_closed) TFile::Close();
+    // A writer never finished leaves the file as it was.
+    if (!m_closed) Abandon();
 }
 
 bool TXMLFileWriter::WriteOut() {
@@ -301,8 +302,10 @@ bool TXMLFileWriter::WriteOut() {
 bool TXMLFileWriter::Close() {
     if (m_closed) return !m_failed;
     bool ok = IsOpened() && !m_failed && WriteOut();
-    ok = IsOpened() && GetStream().Flush() && ok;
-    TFile::Close();
+    if (ok)
+        ok = Commit();
+    else
+        Abandon();
     m_buffer.Clear();
     m_closed = true;
     m_failed = !ok;

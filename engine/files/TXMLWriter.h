@@ -103,14 +103,18 @@ private:
     wxString m_outputPath;
 };
 
+// Writes a new version of the file at the path the safe way
+// (FileReplacement.h), keeping the previous one as ".bak" when asked: the
+// file holds the old text until Close puts the whole new one in place.
 class TXMLFileWriter : public TXMLWriter {
 public:
-    explicit TXMLFileWriter(const wxString& path);
+    explicit TXMLFileWriter(const wxString& path, TReplaceBackup backup = kNoBackup);
     ~TXMLFileWriter() override;
 
     // Writes the buffer (scrambled with the password when flag 0x02 is set)
-    // and closes the file; false when the file was not open or any write or
-    // the close failed, so a caller never takes a cut file for a saved one.
+    // and puts the file in place; false when the file was not open or any
+    // write, the sync, the close or the rename failed, so a caller never takes
+    // a cut file for a saved one. The file is then as it was.
     bool Close();
     bool Finish() override { return Close(); }
 

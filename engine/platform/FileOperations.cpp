@@ -1,5 +1,6 @@
 #include "platform/FileOperations.h"
 
+#include "platform/FileReplacement.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
@@ -8,24 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
-bool CopyTargetIsRegularFile(const std::string& utf8Path) {
-    struct stat info;
-    return stat(utf8Path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 // Copies until the source is exhausted; false at the first short write.
-bool CopyFileContent(FILE* from, FILE* to) {
+bool CopyFileContent(FILE* from, TFileReplacement& to) {
     char block[8192];
     for (;;) {
         size_t got = std::fread(block, 1, sizeof block, from);
         if (got == 0) return !std::ferror(from);
-        if (std::fwrite(block, 1, got, to) != got) return false;
+        if (to.Write(block, got) != got) return false;
     }
 }
 
@@ -33,22 +29,15 @@ bool CopyFileContent(FILE* from, FILE* to) {
 
 bool CopyFile(const wxString& source, const wxString& destination) {
     // Always local: a copy never goes over the debugger link.
-    std::string to = destination.ToUtf8();
     FILE* in = std::fopen(source.ToUtf8().c_str(), "rb");
     if (!in) return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    bool copied = CopyFileContent(in, out);
+    // Like every save: the destination holds its old content or the whole copy.
+    TFileReplacement out;
+    bool copied = out.Begin(destination, kNoBackup) && CopyFileContent(in, out) && out.Commit();
     std::fclose(in);
-    // Buffered data reaches the disk at fclose, where a full disk shows too.
-    copied = std::fclose(out) == 0 && copied;
-    if (copied) return true;
-    if (GetLogLevel() >= 0) Log(0, L"couldn't copy %s to %s", source.wc_str(), destination.wc_str());
-    if (CopyTargetIsRegularFile(to)) unlink(to.c_str());
-    return false;
+    if (!copied && GetLogLevel() >= 0)
+        Log(0, L"couldn't copy %s to %s", source.wc_str(), destination.wc_str());
+    return copied;
 }
 
 bool RemoveFile(const wxString& path) {
@@ -97,12 +86,31 @@ bool GetFileTimes(const wxString& path, int64_t* accessTime, int64_t* modificati
     return true;
 }
 
+std::string RandomNamePart() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string part(6, ' ');
+    for (char& c : part)
+        c = kLetters[arc4random_uniform(sizeof kLetters - 1)];
+    return part;
+}
+
+int CreateExclusiveFile(const std::string& prefix, const std::string& suffix, unsigned mode,
+                        std::string& path) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix + RandomNamePart() + suffix;
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd >= 0) {
+            path = name;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
 wxString CreateTempFile(const wxString& prefix, const wxString& suffix, unsigned mode) {
-    std::string suffixUtf8 = suffix.ToUtf8();
-    std::string name = prefix.ToUtf8() + "XXXXXX" + suffixUtf8;
-    std::vector<char> pattern(name.begin(), name.end());
-    pattern.push_back('\0');
-    int fd = mkstemps(pattern.data(), static_cast<int>(suffixUtf8.size()));
+    std::string path;
+    int fd = CreateExclusiveFile(prefix.ToUtf8(), suffix.ToUtf8(), 0600, path);
     if (fd < 0) {
         if (GetLogLevel() >= 0) {
             wxString reason = wxString::FromCStr(std::strerror(errno));
@@ -112,5 +120,5 @@ wxString CreateTempFile(const wxString& prefix, const wxString& suffix, unsigned
     }
     fchmod(fd, static_cast<mode_t>(mode));
     close(fd);
-    return wxString::FromCStr(pattern.data());
+    return wxString::FromCStr(path.c_str());
 }

@@ -6,6 +6,7 @@
 #include "platform/wxString.h"
 
 #include <cstdint>
+#include <string>
 
 // What stat tells about a file; every field 0 when stat fails.
 struct TFileInfo {
@@ -25,7 +26,8 @@ struct TFileInfo {
 };
 
 // False when either file cannot be opened or the copy cannot be written in
-// full (a full disk); a partial destination file is removed then.
+// full (a full disk); the destination then keeps what it held before, since
+// the copy replaces it as every save does (FileReplacement.h).
 bool CopyFile(const wxString& source, const wxString& destination);
 // Both log "couldn't unlink %s" / "couldn't rename %s to %s" on failure.
 bool RemoveFile(const wxString& path);
@@ -41,3 +43,10 @@ bool GetFileTimes(const wxString& path, int64_t* accessTime, int64_t* modificati
 // suffix, atomically (it never opens an existing file or follows a link), with
 // the given permission bits, and returns its path; empty (logged) on failure.
 wxString CreateTempFile(const wxString& prefix, const wxString& suffix, unsigned mode = 0600);
+// Six unpredictable letters and digits, the variable part of such names.
+std::string RandomNamePart();
+// The same at the system level: the UTF-8 path goes to path and the open,
+// write-only descriptor is returned; -1 with errno set on failure. The mode
+// goes to open, so the process's umask applies to it.
+int CreateExclusiveFile(const std::string& prefix, const std::string& suffix, unsigned mode,
+                        std::string& path);

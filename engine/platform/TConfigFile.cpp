@@ -2,7 +2,6 @@
 
 #include "platform/TConfigFile.h"
 
-#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/TTextFile.h"
@@ -11,7 +10,6 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
-#include <sys/stat.h>
 
 namespace {
 
@@ -121,28 +119,27 @@ wxString ConfigFormatValue(const TConfigEntry& entry) {
     }
 }
 
-unsigned ConfigExistingModeOr(const wxString& path, unsigned fallback) {
-    struct stat info;
-    if (stat(path.ToUtf8().c_str(), &info) != 0) return fallback;
-    return info.st_mode & 07777;
-}
-
 bool ConfigWriteLines(const wxString& path, const std::vector<wxString>& lines) {
     TFileStream stream;
-    if (!stream.Open(path, wxString(L"wb"))) return false;
-    bool written = true;
+    if (!stream.OpenReplacing(path, kKeepBackup)) return false;
     for (const wxString& line : lines) {
         size_t expected = line.ToUtf8().size() + 2;
-        written = stream.WriteLine(line) == expected && written;
+        if (stream.WriteLine(line) != expected) {
+            stream.Abandon();
+            return false;
+        }
     }
-    return stream.Close() && written;
+    return stream.Close();
 }
 
 } // namespace
 
 TConfigFile::TConfigFile(const wxString& path, bool allStrings) : m_path(path) {
     TTextFile file(path);
-    file.Reload();
+    // A file that is there but could not be read whole must not be replaced
+    // by the little that was read.
+    m_unreadable = !file.Reload() && FileExists(path);
+    if (m_unreadable && GetLogLevel() >= 0) Log(0, L"couldn't read settings file %s", path.wc_str());
     wxString section;
     for (int i = 0; i < file.GetLineCount(); ++i) {
         wxString line = i == 0 ? file.GetFirstLine() : file.GetNextLine();
@@ -318,23 +315,15 @@ std::vector<wxString> TConfigFile::FormatLines() const {
     return lines;
 }
 
-void TConfigFile::Save() {
+bool TConfigFile::Save() {
     // A store made from text has no file to write.
-    if (m_path.IsEmpty()) return;
-    std::stable_sort(m_entries.begin(), m_entries.end(), ConfigKeyOrder);
-    // A fresh file of our own, never one that someone placed under a known name.
-    wxString temporary = CreateTempFile(m_path + L".", wxString(L".tmp"), ConfigExistingModeOr(m_path, 0644));
-    if (temporary.IsEmpty()) return;
-    if (!ConfigWriteLines(temporary, FormatLines())) {
-        if (GetLogLevel() >= 0) Log(0, L"couldn't write %s", temporary.wc_str());
-        RemoveFile(temporary);
-        return;
+    if (m_path.IsEmpty()) return false;
+    if (m_unreadable) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"couldn't save %s: it could not be read, so saving would lose the settings it holds",
+                m_path.wc_str());
+        return false;
     }
-    wxString backup = m_path + L".bak";
-    if (FileExists(backup)) RemoveFile(backup);
-    RenameFile(m_path, backup);
-    if (RenameFile(temporary, m_path)) return;
-    // Put the previous settings back where they were.
-    RenameFile(backup, m_path);
-    RemoveFile(temporary);
+    std::stable_sort(m_entries.begin(), m_entries.end(), ConfigKeyOrder);
+    return ConfigWriteLines(m_path, FormatLines());
 }

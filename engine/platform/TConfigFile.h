@@ -4,7 +4,9 @@
 // before any section header). The kind of a value is inferred from its text
 // when it is read: "0"/"1" bool, digits int, digits with '.' double, anything
 // else a string. Every setter saves the whole file at once, safely: through a
-// fresh temporary file, keeping the previous file as ".bak".
+// fresh temporary file, keeping the previous file as ".bak"
+// (FileReplacement.h). A file that exists but cannot be read whole is never
+// saved over: its store refuses to save.
 
 #include "platform/wxString.h"
 
@@ -30,7 +32,8 @@ struct TConfigEntry {
 
 class TConfigFile {
 public:
-    // A missing or unreadable file gives an empty store. With allStrings every
+    // A missing file gives an empty store; an unreadable one gives what could
+    // be read, logged, and a store that will not save. With allStrings every
     // value is a string.
     TConfigFile(const wxString& path, bool allStrings);
     // A store read from UTF-8 text; it has no file, so setters do not save.
@@ -52,9 +55,9 @@ public:
     void SetInt(const wxString& key, int value);
     void SetDouble(const wxString& key, double value);
 
-    // Writes the store, sorted by key. When the new file cannot be written in
-    // full, the existing file stays as it is.
-    void Save();
+    // Writes the store, sorted by key; true when it is on disk. When the new
+    // file cannot be written in full, the existing file stays as it is.
+    bool Save();
 
     const std::vector<TConfigEntry>& GetEntries() const { return m_entries; }
 
@@ -69,4 +72,5 @@ private:
 
     std::vector<TConfigEntry> m_entries;
     wxString m_path;
+    bool m_unreadable = false;
 };

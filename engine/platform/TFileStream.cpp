@@ -128,8 +128,12 @@ TFileStream::TFileStream(const wxString& path) {
 }
 
 TFileStream::~TFileStream() {
-    // A remote file is released on the editor's side only by an explicit Close.
-    if (m_file) std::fclose(m_file);
+    // A remote file is released on the editor's side only by an explicit Close;
+    // an unfinished replacement is dropped.
+    if (m_replacement)
+        Abandon();
+    else if (m_file)
+        std::fclose(m_file);
 }
 
 bool TFileStream::Open(const wxString& path, const wxString& mode) {
@@ -141,6 +145,26 @@ bool TFileStream::Open(const wxString& path, const wxString& mode) {
     m_length = -1;
     m_file = std::fopen(utf8Path.c_str(), mode.ToUtf8().c_str());
     return m_file != nullptr;
+}
+
+bool TFileStream::OpenReplacing(const wxString& path, TReplaceBackup backup) {
+    if (IsOpened()) Close();
+    m_length = -1;
+    auto replacement = std::make_unique<TFileReplacement>();
+    if (!replacement->Begin(path, backup)) return false;
+    m_file = replacement->GetStream();
+    m_replacement = std::move(replacement);
+    return true;
+}
+
+void TFileStream::Abandon() {
+    if (!m_replacement) {
+        Close();
+        return;
+    }
+    m_replacement->Abandon();
+    m_replacement.reset();
+    m_file = nullptr;
 }
 
 bool TFileStream::OpenMode(const wxString& path, int mode) {
@@ -186,7 +210,8 @@ bool TFileStream::OpenRemote(const std::string& utf8Path) {
 }
 
 size_t TFileStream::Read(void* buffer, size_t count) {
-    if (!m_remote) return m_file ? std::fread(buffer, 1, count, m_file) : 0;
+    if (!m_remote)
+        return m_file && !FileStepFails(TFileStep::Read) ? std::fread(buffer, 1, count, m_file) : 0;
     int64_t left = std::max<int64_t>(m_length - m_position, 0);
     if (m_content) {
         size_t n = static_cast<size_t>(
@@ -211,6 +236,7 @@ size_t TFileStream::Read(void* buffer, size_t count) {
 }
 
 size_t TFileStream::Write(const void* buffer, size_t count) {
+    if (m_replacement) return m_replacement->Write(buffer, count);
     if (m_remote || !m_file) return 0;
     return std::fwrite(buffer, 1, count, m_file);
 }
@@ -282,6 +308,12 @@ bool TFileStream::Close() {
         m_remote = false;
         m_remoteHandle = 0;
         return true;
+    }
+    if (m_replacement) {
+        m_file = nullptr;
+        bool committed = m_replacement->Commit();
+        m_replacement.reset();
+        return committed;
     }
     if (!m_file) return true;
     bool written = !std::ferror(m_file);

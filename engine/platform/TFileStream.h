@@ -6,6 +6,7 @@
 // closed by "OPEN", "READ", "EXIS" and "CLOS" requests. Callers never see the
 // difference.
 
+#include "platform/FileReplacement.h"
 #include "platform/wxString.h"
 
 #include <atomic>
@@ -27,6 +28,11 @@ public:
     bool Open(const wxString& path, const wxString& mode);
     // 1 "rb", 2 "wb", anything else "r+b".
     bool OpenMode(const wxString& path, int mode);
+    // Writes a new version of a local file the safe way (FileReplacement.h):
+    // Close puts it in place and reports whether it is on disk; Abandon, or
+    // destruction before Close, leaves the file as it was.
+    bool OpenReplacing(const wxString& path, TReplaceBackup backup);
+    void Abandon();
 
     // Bytes delivered; 0 when nothing is open.
     size_t Read(void* buffer, size_t count);
@@ -49,6 +55,7 @@ public:
     // Closes a disk file, or releases a remote file on the editor's side. A
     // disk file whose buffered data could not be written gives false.
     bool Close();
+    bool IsReplacing() const { return m_replacement != nullptr; }
 
 private:
     bool OpenRemote(const std::string& utf8Path);
@@ -58,6 +65,7 @@ private:
     int32_t m_position = 0;
     int32_t m_remoteHandle = 0;
     std::unique_ptr<unsigned char[]> m_content;
+    std::unique_ptr<TFileReplacement> m_replacement; // owns m_file while replacing
     bool m_remote = false;
 };
 

@@ -10,13 +10,16 @@ bool TTextFile::Load(const wxString& path) {
     if (length <= 0) return true;
     std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');
     size_t got = Read(bytes.data(), static_cast<size_t>(length));
+    // What was read is kept, but a caller that writes the file back must know
+    // that it holds only a part of it.
+    bool whole = got == static_cast<size_t>(length);
     bytes[got] = '\0';
     SplitUtf8String(m_lines, bytes.data(), '\n');
     for (wxString& line : m_lines) {
         size_t n = line.Len();
         if (n > 0 && line.GetChar(static_cast<int>(n - 1)) == L'\r') line.Resize(n - 1);
     }
-    return true;
+    return whole;
 }
 
 bool TTextFile::Exists() const {
@@ -40,7 +43,8 @@ bool TTextFile::Eof() const {
 }
 
 bool TTextFile::Create() {
-    return OpenMode(m_path, 2);
+    // Written like every save: Close puts the whole file in place.
+    return OpenReplacing(m_path, kNoBackup);
 }
 
 bool TTextFile::CreateAt(const wxString& path) {

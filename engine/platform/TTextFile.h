@@ -11,7 +11,8 @@ public:
     explicit TTextFile(const wxString& path) : m_path(path) {}
 
     // Replaces the lines with the file's; an empty file leaves them alone.
-    // False only when the file cannot be opened.
+    // False when the file cannot be opened or read to its end (the lines then
+    // hold what was read).
     bool Load(const wxString& path);
     bool Reload() { return Load(m_path); }
     bool Exists() const;
@@ -23,7 +24,8 @@ public:
     bool Eof() const;
     void AddLine(const wxString& line) { m_lines.PushBack(line); }
 
-    // Open the stored (or given, then stored) path for writing.
+    // Open the stored (or given, then stored) path for writing: a new version
+    // that Close puts in place whole (FileReplacement.h).
     bool Create();
     bool CreateAt(const wxString& path);
     // Every line as UTF-8 with "\r\n"; false when a line could not be written.

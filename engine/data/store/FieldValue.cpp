@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "data/store/TProjectFileWriter.h"
 #include "data/store/TTessarline.h"
@@ -453,6 +454,72 @@ void AssignValue(uint32_t type, void* slot, const void* source) {
         break;
     default:
         break; // links keep the back-reference index in step elsewhere
+    }
+}
+
+void SwapValues(uint32_t type, void* a, void* b) {
+    switch (type) {
+    case kTypeBool:
+        std::swap(As<bool>(a), As<bool>(b));
+        break;
+    case kTypeInt:
+        std::swap(As<int32_t>(a), As<int32_t>(b));
+        break;
+    case kTypeFloat:
+        std::swap(As<float>(a), As<float>(b));
+        break;
+    case kTypeString:
+    case kTypePath:
+        std::swap(As<TUtf8String>(a), As<TUtf8String>(b));
+        break;
+    case kTypeRectList:
+        As<TRectList>(a).swap(As<TRectList>(b));
+        break;
+    case kTypeSpriteList:
+        As<TSpriteList>(a).swap(As<TSpriteList>(b));
+        break;
+    case kTypePointList:
+        As<TPointList>(a).swap(As<TPointList>(b));
+        break;
+    case kTypeStringList:
+    case kTypePathList:
+        As<TStringList>(a).swap(As<TStringList>(b));
+        break;
+    case kTypeIntList:
+        As<TIntList>(a).swap(As<TIntList>(b));
+        break;
+    case kTypeFloatList:
+        As<TFloatList>(a).swap(As<TFloatList>(b));
+        break;
+    case kTypePoint:
+        std::swap(As<wxPoint>(a), As<wxPoint>(b));
+        break;
+    case kTypeRect:
+        std::swap(As<TRect>(a), As<TRect>(b));
+        break;
+    case kTypeSprite: {
+        TSprite& x = As<TSprite>(a);
+        TSprite& y = As<TSprite>(b);
+        std::swap(x.path, y.path);
+        std::swap(x.name, y.name);
+        std::swap(x.position, y.position);
+        std::swap(x.pause, y.pause);
+        break;
+    }
+    case kTypeLink:
+        std::swap(As<TLink>(a), As<TLink>(b));
+        break;
+    case kTypeLinkList:
+        As<TLinkList>(a).swap(As<TLinkList>(b));
+        break;
+    case kTypeRecordList:
+        As<TRecordList>(a).swap(As<TRecordList>(b));
+        break;
+    case kTypeBoolList:
+        As<TBoolList>(a).swap(As<TBoolList>(b));
+        break;
+    default:
+        break;
     }
 }
 

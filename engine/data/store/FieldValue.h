@@ -79,6 +79,9 @@ void ResetValue(uint32_t type, void* slot);
 // Deep copy of a value of the same type. Links are never copied here: their
 // assignment keeps the back-reference index in step (TTessarlineObject).
 void AssignValue(uint32_t type, void* slot, const void* source);
+// Exchanges two values of one type, links included, without copying what
+// they own and without touching the back-reference index.
+void SwapValues(uint32_t type, void* a, void* b);
 // 0 when equal, -1 when different. Link lists compare as collections (order
 // does not matter, repeated links count); text record lists by content.
 int CompareValues(uint32_t type, const void* a, const void* b);

@@ -46,6 +46,41 @@ void TTable::Clear() {
         if (object) object->Remove(false, false);
 }
 
+TTableContents TTable::TakeContents() {
+    Compact();
+    TTableContents contents;
+    contents.objects.swap(m_objects);
+    contents.nextId = m_nextId;
+    contents.baseline = m_baseline;
+    m_nextId = 0;
+    m_baseline = -1;
+    m_index.Clear();
+    m_nameIndex.clear();
+    m_pendingNames.clear();
+    m_nameIndexBuilt = false;
+    return contents;
+}
+
+void TTable::RestoreContents(TTableContents contents) {
+    Clear();
+    m_objects = std::move(contents.objects);
+    for (size_t i = 0; i < m_objects.size(); ++i)
+        m_index.Set(m_objects[i]->GetObjectId(), static_cast<int32_t>(i));
+    m_nextId = contents.nextId;
+    m_baseline = contents.baseline;
+}
+
+bool TTable::ReplaceObject(TTessarlineObject* current, TTessarlineObject* replacement) {
+    int32_t position = m_index.Find(current->GetObjectId());
+    if (position < 0 || m_objects[static_cast<size_t>(position)] != current) return false;
+    m_objects[static_cast<size_t>(position)] = replacement;
+    // The name index holds objects, not ids: it is built again when asked.
+    m_nameIndex.clear();
+    m_pendingNames.clear();
+    m_nameIndexBuilt = false;
+    return true;
+}
+
 void TTable::ClearIfStorageClass1() {
     if (IsStorageClass1()) Clear();
 }

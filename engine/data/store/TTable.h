@@ -22,6 +22,14 @@ class TTessarlineObject;
 class TTypeGroup;
 class TUtf8String;
 
+// Everything a table holds, taken out whole while a load may still fail
+// (TRootLoadGuard.h).
+struct TTableContents {
+    std::vector<TTessarlineObject*> objects; // id order, the table's reference each
+    int32_t nextId = 0;
+    int32_t baseline = -1;
+};
+
 class TTable {
 public:
     TTable(TTessarline* root, int32_t classId, int32_t tableIndex, const wxString& className,
@@ -95,6 +103,15 @@ public:
     void FreeOutOfLineFields();
 
     void RecordObjectCount() { m_recordedCount = GetObjectCount(); }
+
+    // Load transactions: the objects leave with the table's references and
+    // are neither removed nor told; the table is left empty, as Clear leaves
+    // it. RestoreContents removes what the table holds first.
+    TTableContents TakeContents();
+    void RestoreContents(TTableContents contents);
+    // Puts replacement (same id) where current stands; the table's reference
+    // goes with the place. False when current is not in the table.
+    bool ReplaceObject(TTessarlineObject* current, TTessarlineObject* replacement);
     void LinkDuplicates(bool notify);
 
     // Team-file merge steps (TTableTeam.cpp). "Old" and "new" compare an id

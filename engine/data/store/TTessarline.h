@@ -222,6 +222,8 @@ public:
     bool ClearAllObjects() { return ClearData(); }
 
 private:
+    // Takes the root's contents aside while a load may fail, and puts them back.
+    friend class TRootLoadGuard;
     using NameMap = std::unordered_map<std::string, int32_t>;
 
     bool ValidIndex(int32_t tableIndex) const {

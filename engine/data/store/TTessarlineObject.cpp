@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "data/store/StoreHooks.h"
 #include "data/store/TEventHandlerInterface.h"
@@ -588,4 +589,29 @@ bool CompareObjectsById(const TTessarlineObject* a, const TTessarlineObject* b) 
 
 bool CompareObjectsByName(const TTessarlineObject* a, const TTessarlineObject* b) {
     return a && b && a->GetName().Compare(b->GetName()) < 0;
+}
+
+void TTessarlineObject::ExchangeContents(TTessarlineObject& other, bool withListeners) {
+    if (!m_typeGroup || m_typeGroup != other.m_typeGroup) return;
+    std::swap(m_name, other.m_name);
+    std::swap(m_parent, other.m_parent);
+    std::swap(m_sortIndex, other.m_sortIndex);
+    std::swap(m_parentField, other.m_parentField);
+    uint32_t stamp = m_stamp;
+    m_stamp = other.m_stamp;
+    other.m_stamp = stamp;
+    for (const TFieldDef& def : m_typeGroup->GetFields())
+        if (!def.outOfLine && def.offset >= 0)
+            SwapValues(def.type, InlineBlock() + def.offset, other.InlineBlock() + def.offset);
+    char* mine = m_extras ? m_extras->outOfLine : nullptr;
+    char* theirs = other.m_extras ? other.m_extras->outOfLine : nullptr;
+    if (mine || theirs) {
+        GetExtras().outOfLine = theirs;
+        other.GetExtras().outOfLine = mine;
+    }
+    if (!withListeners) return;
+    bool listened = (m_flags & kListened) != 0;
+    SetFlag(kListened, (other.m_flags & kListened) != 0);
+    other.SetFlag(kListened, listened);
+    if (m_extras || other.m_extras) GetExtras().listeners.swap(other.GetExtras().listeners);
 }

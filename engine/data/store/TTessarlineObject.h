@@ -193,6 +193,11 @@ public:
     }
 
     void CopyFieldsFrom(TTessarlineObject* other, bool takeName, const std::vector<int32_t>* filter);
+    // Exchanges everything but identity with an object of the same type group
+    // and layout: name, parent, order, stamp and every value (the out-of-line
+    // block too), and the listeners when asked. Ids, references, script ties
+    // and the back-reference index stay. A failed load puts objects back with it.
+    void ExchangeContents(TTessarlineObject& other, bool withListeners);
 
     // Link fields: the link record, the root's back-reference index and the
     // lifetime of owned children are kept in step.

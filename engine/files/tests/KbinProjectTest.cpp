@@ -4,6 +4,7 @@
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/TTable.h"
 #include "data/store/TTypeGroup.h"
+#include "files/GameDataLoading.h"
 #include "files/KbinProject.h"
 #include "files/KbinTree.h"
 #include "files/ProjectFiles.h"
@@ -275,11 +276,11 @@ TEST_F(KbinFiles, EveryTruncationFailsCleanly) {
         cuts.push_back(n);
     for (size_t n = 40; n < bytes.size(); n += bytes.size() / 37 + 1)
         cuts.push_back(n);
+    TTessarlineGame root;
+    const RootImage before(root);
     for (size_t n : cuts) {
-        TTessarlineGame root;
         EXPECT_FALSE(LoadBytes(root, bytes.substr(0, n))) << n;
-        for (TTable* table : root.GetTablesInOrder())
-            EXPECT_EQ(table->GetObjectCount(), 0) << n;
+        EXPECT_EQ(before.Diff(root), "") << n;
     }
 }
 
@@ -308,19 +309,20 @@ TEST_F(KbinFiles, UncompressedDataBlockLoads) {
     EXPECT_EQ(DiffRoots(source, root, false, false), "");
 }
 
-TEST_F(KbinFiles, ValueStreamCutAmongTheObjectsLeavesNoHalfFilledRoot) {
+TEST_F(KbinFiles, ValueStreamCutAmongTheObjectsLeavesTheRootAsItWas) {
     // Stored plain, the cut block passes the header checks and objects are
-    // made before the values run out; none of them may stay in the root.
+    // made before the values run out; none of them may stay in the root, and
+    // the project it held before stays whole.
     const std::vector<uint8_t> block = Inflated(bytes);
+    TTessarlineGame root;
+    FillRoot(root, 2);
+    root.SetFileName(wxString(L"previous.keb"));
+    const RootImage before(root);
     for (size_t keep : {block.size() / 2, block.size() * 3 / 4, block.size() - 1}) {
-        TTessarlineGame root;
-        root.SetFileName(wxString(L"previous.keb"));
         LogCapture log;
         EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, {block.begin(), block.begin() + keep}))) << keep;
         EXPECT_TRUE(log.Contains("File is corrupt.")) << keep << "\n" << log.Text();
-        for (TTable* table : root.GetTablesInOrder())
-            EXPECT_EQ(table->GetObjectCount(), 0) << keep << " table " << table->GetTableIndex();
-        EXPECT_EQ(root.GetFileNameRef().ToUtf8(), "previous.keb") << keep;
+        EXPECT_EQ(before.Diff(root), "") << keep;
     }
 }
 
@@ -329,14 +331,70 @@ TEST_F(KbinFiles, ValueStreamCutAtAnyByteOfTheLastObjectsIsRefused) {
     // in them is cut in its length, its count and its body.
     const std::vector<uint8_t> block = Inflated(bytes);
     const size_t from = block.size() > 600 ? block.size() - 600 : 0;
+    TTessarlineGame root;
+    const std::vector<int32_t> counts = ObjectCounts(root);
     for (size_t keep = from; keep < block.size(); ++keep) {
-        TTessarlineGame root;
         LogCapture log;
         EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, {block.begin(), block.begin() + keep}))) << keep;
         EXPECT_TRUE(log.Contains("File is corrupt.")) << keep << "\n" << log.Text();
-        for (TTable* table : root.GetTablesInOrder())
-            EXPECT_EQ(table->GetObjectCount(), 0) << keep << " table " << table->GetTableIndex();
+        EXPECT_EQ(ObjectCounts(root), counts) << keep;
     }
+}
+
+// The version the block declares sits 12 bytes after the section marker
+// that starts the root's numbers.
+size_t VersionAt(const std::vector<uint8_t>& block) {
+    for (size_t i = 0; i + 16 <= block.size(); ++i)
+        if (block[i] == 0xB6 && block[i + 1] == 0x4A && block[i + 2] == 0x05 && block[i + 3] == 0x06)
+            return i + 12;
+    return 0;
+}
+
+TEST_F(KbinFiles, FailedLoadOfAnOlderFilePutsTheLayoutBack) {
+    std::vector<uint8_t> block = Inflated(bytes);
+    size_t version = VersionAt(block);
+    ASSERT_GT(version, 0u);
+    block[version] = 150;
+    block.resize(block.size() * 3 / 4);
+    TTessarlineGame root;
+    FillRoot(root, 2);
+    const RootImage before(root);
+    LogCapture log;
+    EXPECT_FALSE(LoadBytes(root, WithDataBlock(bytes, block)));
+    EXPECT_EQ(root.GetDeclaredSchemaVersion(), 209);
+    EXPECT_EQ(before.Diff(root), "");
+}
+
+TEST_F(KbinFiles, DamagedSavegameLeavesTheRunningGameAsItWasAndAWholeOneUpdatesItsObjects) {
+    TTessarlineGame played;
+    FillRoot(played, 1);
+    FillRoot(played, 1, true);
+    TTessarlineGame game;
+    ASSERT_TRUE(SaveProject(&played, folder.WxPath("played.keb"), nullptr));
+    ASSERT_TRUE(LoadProject(&game, folder.WxPath("played.keb"), wxString(), 0, 2, nullptr, nullptr, nullptr));
+    TXMLStringWriter writer;
+    ASSERT_TRUE(WriteSavegameData(&played, writer));
+    const std::string save(reinterpret_cast<const char*>(writer.GetBuffer()->GetData()),
+                           writer.GetBuffer()->GetSize());
+    const std::vector<uint8_t> block = Inflated(save);
+    const RootImage before(game);
+    // Cut through the objects: the ones before the cut were already updated.
+    for (size_t keep = block.size() / 10; keep < block.size(); keep += block.size() / 10) {
+        WriteBytes(folder.Path("save.dat"), WithDataBlock(save, {block.begin(), block.begin() + keep}));
+        LogCapture log;
+        EXPECT_FALSE(LoadSavegame(&game, folder.WxPath("save.dat"), wxString())) << keep;
+        EXPECT_EQ(before.Diff(game), "") << keep;
+    }
+    // The objects the running game holds are the ones a whole savegame updates.
+    TObjectVector held;
+    for (TTable* table : game.GetTablesInOrder())
+        if (table->GetSchema()->GetStorageClass() == kStorageBoth) table->GetObjects(held, false);
+    ASSERT_FALSE(held.empty());
+    WriteBytes(folder.Path("save.dat"), save);
+    ASSERT_TRUE(LoadSavegame(&game, folder.WxPath("save.dat"), wxString()));
+    EXPECT_EQ(DiffRoots(played, game, true, false), "");
+    for (const TTesObjRef& object : held)
+        EXPECT_EQ(game.FindObject(object->GetRef()), object.Get());
 }
 
 TEST_F(KbinFiles, UnknownFieldOrTableAndNewerVersionsAreRefused) {

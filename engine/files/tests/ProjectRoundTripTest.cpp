@@ -137,16 +137,18 @@ TEST_F(ProjectRoundTrip, SaveKeepsThePreviousFileAsBackup) {
 
 TEST_F(ProjectRoundTrip, FailedSaveKeepsTheOldFile) {
     // A directory (with a file in it, so it cannot simply be removed) where
-    // the temporary file must be written, or where the old file must move to
-    // as backup, makes the save fail at that step.
+    // the old file must move to as backup makes the save fail at that step.
+    // One at the fixed temporary name of earlier releases blocks nothing: the
+    // temporary file gets a fresh name of its own.
     const struct {
         const char* name;
         const char* blocked;
+        bool saves;
     } cases[] = {
-        {"keep.ked", ".tmp"},
-        {"keep.keb", ".tmp"},
-        {"move.ked", ".bak"},
-        {"move.keb", ".bak"},
+        {"keep.ked", ".tmp", true},
+        {"keep.keb", ".tmp", true},
+        {"move.ked", ".bak", false},
+        {"move.keb", ".bak", false},
     };
     for (const auto& c : cases) {
         std::string path = Path(c.name), blocker = path + c.blocked;
@@ -155,11 +157,12 @@ TEST_F(ProjectRoundTrip, FailedSaveKeepsTheOldFile) {
         ASSERT_EQ(mkdir(blocker.c_str(), 0700), 0) << c.name;
         std::ofstream(blocker + "/inside") << "x";
         original.SetRevision(58);
-        EXPECT_FALSE(SaveProject(&original, Wx(path), nullptr)) << c.name << " blocked at " << c.blocked;
+        EXPECT_EQ(SaveProject(&original, Wx(path), nullptr), c.saves)
+            << c.name << " blocked at " << c.blocked;
         original.SetRevision(57);
         std::remove((blocker + "/inside").c_str());
         rmdir(blocker.c_str());
-        EXPECT_EQ(FileText(path), before) << c.name << " blocked at " << c.blocked;
+        EXPECT_EQ(FileText(path) == before, !c.saves) << c.name << " blocked at " << c.blocked;
     }
 }
 

@@ -2,13 +2,16 @@
 #include "FilesTestSupport.h"
 #include "data/store/FieldValue.h"
 #include "data/store/XmlNames.h"
+#include "platform/FileReplacement.h"
 #include "platform/TXMLValue.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -203,12 +206,20 @@ TEST_F(XmlWriterTest, FileWriterThatCouldNotOpenReportsFailure) {
     EXPECT_FALSE(w.Close());
 }
 
-TEST_F(XmlWriterTest, FileWriterFailingToWriteReportsFailure) {
-    TXMLFileWriter w(wxString(L"/dev/full"));
-    if (!w.IsOpened()) GTEST_SKIP() << "no /dev/full here";
-    w.OpenTag(12);
-    w.EndLine(false);
-    EXPECT_FALSE(w.Close());
+TEST_F(XmlWriterTest, FileWriterReportsAFailingWriteSyncCloseOrRenameAndKeepsTheFile) {
+    std::string path = ::testing::TempDir() + "writer_fault.xml";
+    for (TFileStep step : {TFileStep::Write, TFileStep::Sync, TFileStep::Close, TFileStep::Rename}) {
+        { std::ofstream(path, std::ios::binary) << "old"; }
+        TXMLFileWriter w(wxString::FromCStr(path.c_str()));
+        ASSERT_TRUE(w.IsOpened());
+        w.OpenTag(12);
+        w.EndLine(false);
+        ArmFileFault(step, 1, EIO);
+        EXPECT_FALSE(w.Close()) << static_cast<int>(step);
+        ResetFileFaults();
+        EXPECT_EQ(ReadWholeFile(path), "old") << static_cast<int>(step);
+    }
+    std::remove(path.c_str());
 }
 
 TEST_F(XmlWriterTest, ScrambledFileWriterCarriesTheKeyPositionAcrossFlushes) {

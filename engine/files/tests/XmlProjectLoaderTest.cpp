@@ -282,18 +282,18 @@ TEST_F(XmlLoading, ClipboardText) {
     EXPECT_EQ(DiffRoots(source, pasted), "");
 }
 
-TEST_F(XmlLoading, FailedProjectLoadLeavesNoHalfFilledRoot) {
+TEST_F(XmlLoading, FailedProjectLoadLeavesTheRootAsItWas) {
     std::string path = folder.Path("broken.ked");
     // Cut the document in the middle: some objects were read before the parser failed.
     WriteBytes(path, text.substr(0, text.size() / 2));
     TTessarlineGame root;
+    FillRoot(root, 2);
     root.SetFileName(wxString(L"previous.ked"));
+    const RootImage before(root);
     LogCapture log;
     EXPECT_FALSE(LoadProject(&root, Wx(path), wxString(), 0, 2, nullptr, nullptr, nullptr));
     EXPECT_TRUE(log.Contains("Failed to load ked file broken"));
-    for (TTable* table : root.GetTablesInOrder())
-        EXPECT_EQ(table->GetObjectCount(), 0);
-    EXPECT_EQ(root.GetFileNameRef().ToUtf8(), "previous.ked");
+    EXPECT_EQ(before.Diff(root), "");
 }
 
 TEST_F(XmlLoading, LoadsOfDifferentOldVersionsIntoOneRootKeepTheBlocksInStep) {

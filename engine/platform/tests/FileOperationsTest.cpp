@@ -1,9 +1,11 @@
 #include "platform/FileOperations.h"
+#include "platform/FileReplacement.h"
 
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <sys/stat.h>
 
@@ -31,10 +33,15 @@ TEST(CopyFile, FailsWhenEitherFileCannotBeOpened) {
     EXPECT_FALSE(CopyFile(W(dir / "src"), W(dir / "no/dst")));
 }
 
-TEST(CopyFile, FullDiskIsAFailure) {
+TEST(CopyFile, FullDiskIsAFailureThatLeavesTheDestinationAsItWas) {
     ScratchDir dir;
     dir.Write("src", std::string(100, 'x'));
-    // Every write to /dev/full fails with "no space left on device".
+    dir.Write("dst", "before");
+    ArmFileFault(TFileStep::Write, 1, ENOSPC);
+    EXPECT_FALSE(CopyFile(W(dir / "src"), W(dir / "dst")));
+    ResetFileFaults();
+    EXPECT_EQ(dir.Read("dst"), "before");
+    // Nor does a copy ever write through a device it was pointed at.
     EXPECT_FALSE(CopyFile(W(dir / "src"), W("/dev/full")));
 }
 

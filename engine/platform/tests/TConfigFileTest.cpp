@@ -1,10 +1,14 @@
 #include "platform/TConfigFile.h"
+#include "platform/FileReplacement.h"
 
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 
@@ -314,6 +318,55 @@ TEST_F(ConfigSave, TemporaryFileThatCannotBeCreatedKeepsTheExistingFile) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(m_dir.Read("c.ini"), "[S]\nk=old\n");
     EXPECT_FALSE(m_dir.Exists("c.ini.bak"));
+}
+
+class ConfigSaveFaults : public ConfigSave {
+protected:
+    void TearDown() override { ResetFileFaults(); }
+};
+
+TEST_F(ConfigSaveFaults, SaveReportsWhetherTheFileIsOnDisk) {
+    m_dir.Write("c.ini", "[S]\nk=old\n");
+    TConfigFile config(Path(), false);
+    config.SetString(W("S/k"), W("new"));
+    const std::string saved = m_dir.Read("c.ini");
+    // The first rename keeps the backup, the second puts the file in place.
+    ArmFileFault(TFileStep::Rename, 2, EIO);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(config.Save());
+    testing::internal::GetCapturedStdout();
+    ResetFileFaults();
+    EXPECT_EQ(m_dir.Read("c.ini"), saved);
+    EXPECT_TRUE(config.Save());
+}
+
+TEST_F(ConfigSaveFaults, AFileThatCouldNotBeReadIsNeverSavedOver) {
+    const std::string original = "[S]\na=1\nb=2\n";
+    m_dir.Write("c.ini", original);
+    testing::internal::CaptureStdout();
+    ArmFileFault(TFileStep::Read, 1, EIO);
+    TConfigFile config(Path(), false);
+    ResetFileFaults();
+    config.SetString(W("S/c"), W("3"));
+    EXPECT_FALSE(config.Save());
+    std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(m_dir.Read("c.ini"), original);
+    EXPECT_NE(log.find("couldn't read settings file"), std::string::npos) << log;
+    EXPECT_NE(log.find("couldn't save"), std::string::npos) << log;
+}
+
+TEST_F(ConfigSave, SavingRemovesTemporaryFilesThatKilledSavesLeft) {
+    m_dir.Write("c.ini", "[S]\nk=old\n");
+    for (const char* name : {"c.ini.aB3dE9.tmp", "c.ini.Zz0Zz0.tmp"}) {
+        m_dir.Write(name, "[S]\nk=ha");
+        std::filesystem::last_write_time(m_dir / name, std::filesystem::file_time_type::clock::now() -
+                                                           std::chrono::hours(1));
+    }
+    TConfigFile config(Path(), false);
+    config.SetString(W("S/k"), W("new"));
+    for (const auto& entry : std::filesystem::directory_iterator(m_dir.Path()))
+        EXPECT_TRUE(entry.path().filename() == "c.ini" || entry.path().filename() == "c.ini.bak")
+            << "left behind: " << entry.path();
 }
 
 } // namespace
