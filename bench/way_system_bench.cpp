@@ -21,6 +21,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/objects/TBorderPathSearch.h"
 #include "game/objects/TWayPointGraph.h"
+#include "game/objects/WalkableArea.h"
 #include "game/objects/tests/WaySearchLiteral.h"
 #include "lua/tests/RandomPolygons.h"
 
@@ -117,21 +118,27 @@ random_polygons::TArea HundredCornerRoom() {
     return area;
 }
 
-// The plain search takes a good part of a second a plan here, so the paired
-// rounds use the first 20 plans (each round on a freshly loaded way system,
-// legs between corners unknown); the 200 plans are then timed one by one on
-// one way system, as a character walks, and once by the plain search, and
-// every path must match.
+// The plain search takes tens of milliseconds a plan, so the paired rounds
+// use the first 20 plans (each round on a freshly loaded way system, legs
+// between corners unknown); the 200 plans are then timed one by one, each on
+// a freshly loaded way system and all on one (as a character walks), and once
+// by the plain search; every path must match.
 constexpr int kPairedPlans = 20;
 
 void BM_BorderSearchAgainstPlain(benchmark::State& state) {
     const random_polygons::TArea area = HundredCornerRoom();
     const TPtrList borders = area.Polygons();
     std::mt19937 rng(9);
+    std::uniform_int_distribution<int> coordinate(0, 2000);
+    auto inside = [&] {
+        for (;;)
+            if (const wxPoint p(coordinate(rng), coordinate(rng)); area.HoldsStrictly(p)) return p;
+    };
+    // Only walks that the straight line does not serve reach the search.
     std::vector<std::pair<wxPoint, wxPoint>> plans;
-    for (int p = 0; p < kPlans; ++p) {
-        const wxPoint start = random_polygons::RandomInside(rng, area);
-        plans.emplace_back(start, random_polygons::RandomInside(rng, area));
+    while (plans.size() < kPlans) {
+        const wxPoint start = inside(), destination = inside();
+        if (!IsSegmentWalkable(start, destination, borders)) plans.emplace_back(start, destination);
     }
     std::vector<TPointList> ours(kPlans), plain(kPlans);
     TBorderPathSearch search;
@@ -153,7 +160,14 @@ void BM_BorderSearchAgainstPlain(benchmark::State& state) {
             5);
         if (!ReportPaired(state, "border search, 100 corners, 20 plans / plain", result)) return;
 
-        std::vector<double> planSeconds(kPlans);
+        std::vector<double> planSeconds(kPlans), coldSeconds(kPlans);
+        TPointList cold;
+        for (int p = 0; p < kPlans; ++p) {
+            search.Reset(borders);
+            const auto begin = std::chrono::steady_clock::now();
+            search.FindPath(borders, cold, plans[p].first, plans[p].second);
+            coldSeconds[p] = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        }
         search.Reset(borders);
         for (int p = 0; p < kPlans; ++p) {
             const auto begin = std::chrono::steady_clock::now();
@@ -167,16 +181,15 @@ void BM_BorderSearchAgainstPlain(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
         if (ours != plain) return state.SkipWithError("the paths differ from the plain search's");
 
-        const size_t detours =
-            std::count_if(ours.begin(), ours.end(), [](const TPointList& path) { return path.size() > 1; });
         state.counters["median_plan_ms"] = MedianMs(planSeconds);
-        state.counters["first_plan_ms"] = planSeconds[0] * 1e3;
+        state.counters["median_cold_plan_ms"] = MedianMs(coldSeconds);
         state.counters["plain_ms_per_plan"] = plainSeconds * 1e3 / kPlans;
         std::printf(
-            "  200 plans: median %.4f ms, slowest %.4f ms, first (no leg known yet) %.4f ms; plain %.3f ms "
-            "a plan; %zu plans go around corners\n",
+            "  200 plans: median %.4f ms, slowest %.4f ms; each on a freshly loaded way system: median "
+            "%.4f ms, slowest %.4f ms; plain %.3f ms a plan\n",
             MedianMs(planSeconds), *std::max_element(planSeconds.begin(), planSeconds.end()) * 1e3,
-            planSeconds[0] * 1e3, plainSeconds * 1e3 / kPlans, detours);
+            MedianMs(coldSeconds), *std::max_element(coldSeconds.begin(), coldSeconds.end()) * 1e3,
+            plainSeconds * 1e3 / kPlans);
     }
 }
 BENCHMARK(BM_BorderSearchAgainstPlain)->Iterations(1)->Unit(benchmark::kMillisecond);

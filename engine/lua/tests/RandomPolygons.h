@@ -118,7 +118,7 @@ inline TArea RandomArea(std::mt19937& rng, int holeCount, int grid) {
     return area;
 }
 
-// A grid point that the area holds strictly.
+// A point within 0..400 (where RandomArea builds) that the area holds strictly.
 inline wxPoint RandomInside(std::mt19937& rng, const TArea& area) {
     std::uniform_int_distribution<int> coordinate(0, 400);
     for (;;) {
