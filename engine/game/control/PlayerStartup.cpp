@@ -14,6 +14,7 @@
 #include "game/control/PlayerVersion.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
+#include "game/control/TGameController.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -250,6 +251,7 @@ bool Init(int argc, wxCmdLineParser& parser) {
     DebuggerHandshake(state);
     if (!OpenWindow(*control, working, state)) return false;
     RendererSetLoadingMode(true);
+    control->SetConfigPresets(working.settings);
     if (!control->LoadGameData(projectName, password, working.settings.Language,
                                working.settings.SpeechLanguage, true, {}))
         return false;
@@ -327,6 +329,8 @@ int PlayerMain(int argc, char** argv) {
     std::atexit(SDL_Quit);
     if (!Init(argc, parser)) {
         LogError(L"Init failed, could not load game");
+        // The half-made window shows nothing of the game behind the message.
+        if (GameWindow != nullptr) SDL_HideWindow(GameWindow);
         ShowMessageBox(wxString(L"Init failed"),
                        wxString(L"Init failed, could not load game.\nThere is no game file or "
                                 L"the game file is corrupted.\nFor more info view messages.log."));
@@ -346,5 +350,5 @@ int PlayerMain(int argc, char** argv) {
     OpenPads(*GetGameControl());
     while (state.running)
         RunFrame();
-    return 0;
+    return state.exitStatus;
 }
