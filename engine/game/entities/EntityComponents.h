@@ -7,6 +7,7 @@
 
 #include "data/store/FieldValue.h"
 #include "platform/Geometry.h"
+#include "platform/TPtrList.h"
 
 #include <array>
 #include <cstdint>
@@ -114,7 +115,7 @@ struct RSnoop {
 
 // Polygons split at (-10000, -10000) and their bounding rectangle.
 struct EInteractionArea {
-    std::vector<TPointList> polygons;
+    TPtrList polygons;
     TRect bounds;
 };
 

@@ -7,6 +7,7 @@
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TCAnimation.h"
+#include "lua/geometry/PolygonGeometry.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
@@ -29,49 +30,7 @@
 
 namespace {
 
-constexpr int32_t kSeparator = -10000;
 constexpr int32_t kScriptBehaviourComponent = 8;
-
-bool IsSeparator(const wxPoint& point) {
-    return point.x == kSeparator && point.y == kSeparator;
-}
-
-// Every run between separators becomes a polygon; false when one has fewer
-// than three points (it is kept all the same).
-bool SplitPolygons(const TPointList& points, std::vector<TPointList>& polygons) {
-    polygons.clear();
-    bool legal = true;
-    TPointList current;
-    auto close = [&] {
-        if (current.empty()) return;
-        legal = legal && current.size() >= 3;
-        polygons.push_back(std::move(current));
-        current.clear();
-    };
-    for (const wxPoint& point : points) {
-        if (IsSeparator(point))
-            close();
-        else
-            current.push_back(point);
-    }
-    close();
-    return legal;
-}
-
-// Inclusive pixel extents of every point.
-TRect BoundsOf(const std::vector<TPointList>& polygons) {
-    bool any = false;
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    for (const TPointList& polygon : polygons)
-        for (const wxPoint& p : polygon) {
-            left = any ? std::min(left, p.x) : p.x;
-            top = any ? std::min(top, p.y) : p.y;
-            right = any ? std::max(right, p.x) : p.x;
-            bottom = any ? std::max(bottom, p.y) : p.y;
-            any = true;
-        }
-    return any ? TRect(left, top, right - left + 1, bottom - top + 1) : TRect();
-}
 
 void WriteTransforms(uint32_t entity, const RTransforms& transforms) {
     TEntityRegistry& registry = TEntityRegistry::Get();
@@ -195,10 +154,10 @@ void SetInteractionPolygons(uint32_t entity, const TTesObjRef& object, const TPo
     if (registry.Find<EInteractionArea>(entity) == nullptr) registry.Emplace(entity, EInteractionArea{});
     EInteractionArea* area = registry.Find<EInteractionArea>(entity);
     if (area == nullptr) return;
-    if (!SplitPolygons(points, area->polygons) && GetLogLevel() >= 1)
+    if (!SplitPolygonList(points, area->polygons) && GetLogLevel() >= 1)
         Log(1, L"Illegal polygon border for object '%s' (id: %d)", object.GetNamePath(-1).wc_str(),
             object.GetRef().objectId);
-    area->bounds = BoundsOf(area->polygons);
+    area->bounds = PolygonsBoundingRect(area->polygons);
 }
 
 ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity) {

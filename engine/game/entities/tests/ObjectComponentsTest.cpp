@@ -90,7 +90,7 @@ TEST_F(FieldComponentsTest, PolygonsSplitAtTheSeparatorAndIllegalOnesWarn) {
     LogCapture log;
     SetInteractionPolygons(entity, object, TPointList{{0, 0}, {4, 0}, {4, 4}, {-10000, -10000}, {9, 9}, {12, 9}});
     ASSERT_NE(scope.Find<EInteractionArea>(entity), nullptr);
-    EXPECT_EQ(scope.Find<EInteractionArea>(entity)->polygons.size(), 2u);
+    EXPECT_EQ(scope.Find<EInteractionArea>(entity)->polygons.Count(), 2u);
     EXPECT_EQ(scope.Find<EInteractionArea>(entity)->bounds, TRect(0, 0, 13, 10));
     EXPECT_NE(log.Text().find("Illegal polygon border for object"), std::string::npos);
 }
