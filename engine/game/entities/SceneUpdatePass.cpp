@@ -4,6 +4,7 @@
 // alphas left here.
 
 #include "animation/ParticleNode.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
@@ -13,6 +14,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
+#include "game/objects/TGWaySystem.h"
 #include "game/scenes/THText.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -37,8 +39,24 @@ void UpdateTexts(TEntityRegistry& registry, int32_t frameTime) {
     });
 }
 
+// A scaled character takes its size from the way system at its feet.
+void ScaleCharacter(TEntityRegistry& registry, uint32_t entity) {
+    TTessarlineObject** data = registry.Find<TTessarlineObject*>(entity);
+    TGWaySystem** waySystem = registry.Find<TGWaySystem*>(entity);
+    const EWalkPosition* walk = registry.Find<EWalkPosition>(entity);
+    if (data == nullptr || *data == nullptr || waySystem == nullptr || *waySystem == nullptr || walk == nullptr)
+        return;
+    TTesObjRef character(*data);
+    if (!character.GetBool(xn::CharacterScale)) return;
+    float size = (*waySystem)->GetScaleAt(wxPoint(walk->x, walk->y));
+    const int32_t factor = character.GetInt(xn::CharacterScaleFactor);
+    if (factor != 100) size = size * float(factor) / 100.0f;
+    character.SetFloat(xn::CharacterSize, size, TTessarlineObject::kSetQuiet);
+}
+
 void UpdateCharacters(TEntityRegistry& registry) {
     WalkPoolBackwards<ECharacterOnScene>(registry, [&](uint32_t entity, ECharacterOnScene&) {
+        ScaleCharacter(registry, entity);
         if (TGCharacter** character = registry.Find<TGCharacter*>(entity))
             if (*character != nullptr) (*character)->FrameUpdate();
     });

@@ -9,6 +9,7 @@
 #include "game/entities/EntitySystems.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/SceneComponents.h"
+#include "game/objects/TGWaySystem.h"
 #include "render/math/Matrix3.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,27 @@ TEST(SceneUpdatePass, FadeReachesHalfwayAtHalfTimeAndEnds) {
     UpdateSceneEntities(1, nullptr);
     EXPECT_EQ(scope.Find<RToDestAlpha>(entity), nullptr);
     EXPECT_FLOAT_EQ(scope.Find<RColor>(entity)->a, 1.0f);
+}
+
+TEST(SceneUpdatePass, ScaledCharacterTakesTheWaySystemSizeTimesItsFactor) {
+    TTessarlineGame root;
+    TTesObjRef point = root.CreateObject(ePoints, TTesObjRef(), -1, true);
+    point.SetInt(xn::PointSize, 80, 2);
+    TTesObjRef waySystemData = root.CreateObject(eWaySystems, TTesObjRef(), -1, true);
+    waySystemData.SetLinks(xn::WaySystemPoints, std::vector<TTessarlineObject*>{point.Get()}, false);
+    TGWaySystem waySystem;
+    waySystem.Load(waySystemData);
+    TTesObjRef character = root.CreateObject(eCharacters, TTesObjRef(), -1, true);
+    character.SetBool(xn::CharacterScale, true, 2);
+    character.SetInt(xn::CharacterScaleFactor, 50, 2);
+    EntityScope scope;
+    const uint32_t entity = scope.Make();
+    scope.Add(entity, ECharacterOnScene());
+    scope.Add(entity, EWalkPosition{10, 10});
+    scope.Add<TTessarlineObject*>(entity, character.Get());
+    scope.Add<TGWaySystem*>(entity, &waySystem);
+    UpdateSceneEntities(0, nullptr);
+    EXPECT_FLOAT_EQ(character.GetFloat(xn::CharacterSize), 40.0f);
 }
 
 // Walked from the last entry, the pool gives depth, then parent, then key
