@@ -5,10 +5,10 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "render/math/Matrix3.h"
+#include "render/renderer/TRectPacker.h"
 #include "text/FXTag.h"
 #include "text/TCFont.h"
 #include "text/TFreetypeFont.h"
-#include "text/TextAtlasPacker.h"
 #include "text/TextDrawHost.h"
 #include "text/TextHooks.h"
 #include "text/TextQueue.h"
@@ -121,8 +121,8 @@ void TCFont::PrepareAtlas() {
     const int32_t width = m_picture->GetWidth();
     const int32_t height = m_picture->GetHeight();
     if (pixels == nullptr) return;
-    TextAtlasPacker packer;
-    packer.Reset(kBitmapAtlasWidth, kBitmapAtlasHeight);
+    TRectPacker packer;
+    packer.Init(kBitmapAtlasWidth, kBitmapAtlasHeight, false);
     m_atlasHeight = 0;
     m_atlasCells.clear();
     const wxString alphabet = GetStringWx(xn::FontAlphabet);
@@ -132,8 +132,10 @@ void TCFont::PrepareAtlas() {
         const TRect trimmed = TrimToOpaqueBounds(pixels, width, height, source);
         const int32_t offsetX = trimmed.x - source.x, offsetY = trimmed.y - source.y;
         source = trimmed;
-        TPackRect place = packer.Find(trimmed.width, trimmed.height);
-        packer.Commit(place);
+        // A transparent cell takes no room (and would fit anywhere).
+        const TRect place = trimmed.width > 0 && trimmed.height > 0
+                                ? packer.Insert(trimmed.width, trimmed.height, kPackBottomLeft)
+                                : TRect();
         m_atlasHeight = std::max(m_atlasHeight, place.y + place.height);
         m_atlasCells.push_back(TRect(place.x, place.y, place.width, place.height));
         BitmapGlyph& glyph = m_glyphs[int32_t(alphabet.wc_str()[i])];

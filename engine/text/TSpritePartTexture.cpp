@@ -3,7 +3,7 @@
 #include "platform/TMutex.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TTexture.h"
-#include "text/TextDrawHost.h"
+#include "render/renderer/TRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,9 +14,9 @@ TSpritePartTexture::~TSpritePartTexture() = default;
 void TSpritePartTexture::Create(int32_t width, int32_t height) {
     m_width = width;
     m_height = height;
-    m_packer.Reset(width, height);
+    m_packer.Init(width, height, false);
     m_usedArea = 0;
-    TMutexLocker lock(&GetTextDrawHost().GraphicsMutex());
+    TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr) return;
@@ -34,9 +34,8 @@ void TSpritePartTexture::SetSize(int32_t width, int32_t height) {
 // The spare column and row go up as zeros with the picture: after a flush the
 // packer reuses the area and old glyphs would otherwise bleed in.
 TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint8_t* rgba) {
-    const TPackRect place = m_packer.Find(width + 1, height + 1);
+    const TRect place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
     if (place.width == 0) return TAtlasPlace();
-    m_packer.Commit(place);
     m_usedArea += int64_t(width + 1) * int64_t(height + 1);
     if (m_texture) {
         const int32_t upWidth = std::min(width + 1, m_width - place.x);
@@ -46,25 +45,25 @@ TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint
         for (int32_t row = 0; row < std::min(height, upHeight); ++row)
             std::memcpy(&m_padded[size_t(row) * size_t(upWidth) * 4], rgba + size_t(row) * size_t(width) * 4,
                         size_t(copyWidth) * 4);
-        TMutexLocker lock(&GetTextDrawHost().GraphicsMutex());
+        TMutexLocker lock(&GraphicsMutex());
         m_texture->UploadRect(place.x, place.y, upWidth, upHeight, m_padded.data());
     }
     return TAtlasPlace{float(place.x), float(place.y), float(width), float(height)};
 }
 
 void TSpritePartTexture::Clear() {
-    m_packer.Reset(m_width, m_height);
+    m_packer.Init(m_width, m_height, false);
     m_usedArea = 0;
 }
 
 void TSpritePartTexture::Wipe() {
     if (!m_texture) return;
     const std::vector<uint8_t> zeros(size_t(m_width) * size_t(m_height) * 4, 0);
-    TMutexLocker lock(&GetTextDrawHost().GraphicsMutex());
+    TMutexLocker lock(&GraphicsMutex());
     m_texture->UploadRect(0, 0, m_width, m_height, zeros.data());
 }
 
 void TSpritePartTexture::Destroy() {
-    TMutexLocker lock(&GetTextDrawHost().GraphicsMutex());
+    TMutexLocker lock(&GraphicsMutex());
     m_texture.reset();
 }

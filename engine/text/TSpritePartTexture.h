@@ -1,10 +1,11 @@
 #pragma once
 
-// A glyph atlas: one RGBA texture with a packer that hands out places for
-// glyph pictures. Each picture gets one spare column and row after it, so
-// linear filtering never reaches a neighbour.
+// A glyph atlas: one RGBA texture with the renderer's rectangle packer
+// (bottom-left rule, no rotation) handing out places for glyph pictures. Each
+// picture gets one spare column and row after it, so linear filtering never
+// reaches a neighbour.
 
-#include "text/TextAtlasPacker.h"
+#include "render/renderer/TRectPacker.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,7 @@ private:
     std::unique_ptr<TTexture> m_texture;
     int32_t m_width = 0;
     int32_t m_height = 0;
-    TextAtlasPacker m_packer;
+    TRectPacker m_packer;
     int64_t m_usedArea = 0;
     std::vector<uint8_t> m_padded; // reused upload buffer
 };

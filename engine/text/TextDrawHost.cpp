@@ -2,14 +2,16 @@
 
 #include "data/store/TSprite.h"
 #include "platform/Geometry.h"
-#include "platform/TMutex.h"
 #include "render/backend/TBuffer.h"
 #include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TShader.h"
 #include "render/math/Matrix4.h"
+#include "render/pictures/TPictureIO.h"
+#include "render/renderer/TRenderer.h"
 #include "text/TextVertexRing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,17 +22,33 @@ TTextDrawHost::~TTextDrawHost() = default;
 
 namespace {
 
-// Decoding pictures is the picture classes' work: until a host with them is
-// registered a bitmap font's picture stays empty and draws nothing.
-class TEmptyFontPicture : public TFontPicture {
+// A bitmap font's picture through the picture classes: its file decoded into
+// pixels of its own, the packed atlas made a sprite on the renderer's pages,
+// its cells drawn into the renderer's batch.
+class TPictureFontPicture : public TFontPicture {
 public:
-    bool HasTexture() const override { return false; }
-    bool LoadPixels() override { return false; }
-    const uint8_t* GetPixels() const override { return nullptr; }
-    int32_t GetWidth() const override { return 0; }
-    int32_t GetHeight() const override { return 0; }
-    void SetPixelsAndCreateTexture(std::vector<uint8_t>, int32_t, int32_t) override {}
-    void DrawInRect(const TRect&, int32_t, int32_t, uint32_t, float) override {}
+    explicit TPictureFontPicture(const TSprite& sprite) : m_picture(sprite, false) {}
+    bool HasTexture() const override { return m_picture.SpriteHandleRef() != nullptr; }
+    bool LoadPixels() override {
+        // Without a picture host no texture can be made from the pixels, and
+        // the font would decode its picture again at every draw.
+        if (GetPictureHost() == nullptr) return false;
+        return m_picture.LoadFile(m_picture.GetPath(), 2);
+    }
+    const uint8_t* GetPixels() const override { return m_picture.GetPixelData(); }
+    int32_t GetWidth() const override { return m_picture.GetPixelWidth(); }
+    int32_t GetHeight() const override { return m_picture.GetPixelHeight(); }
+    void SetPixelsAndCreateTexture(std::vector<uint8_t> pixels, int32_t width, int32_t height) override {
+        // The sprite takes its own copy; the atlas pixels go with the vector.
+        m_picture.LoadFromPixels(pixels.data(), width, height, 4);
+    }
+    void DrawInRect(const TRect& rect, int32_t x, int32_t y, uint32_t tint, float alpha) override {
+        m_picture.SetPosition(wxPoint(x, y));
+        m_picture.DrawInRect(rect, int32_t(tint), alpha);
+    }
+
+private:
+    TPictureIO m_picture;
 };
 
 // An orthographic view over the current target in pixels, y down, with its
@@ -121,9 +139,8 @@ public:
         if (!shader->IsValid() && !shader->LoadByName(name)) return nullptr;
         return shader.get();
     }
-    TMutex& GraphicsMutex() override { return m_mutex; }
-    std::unique_ptr<TFontPicture> CreateFontPicture(const TSprite&) override {
-        return std::make_unique<TEmptyFontPicture>();
+    std::unique_ptr<TFontPicture> CreateFontPicture(const TSprite& sprite) override {
+        return std::make_unique<TPictureFontPicture>(sprite);
     }
     void BeginBatch() override {}
     void EndBatch() override {}
@@ -148,7 +165,6 @@ private:
     std::vector<uint32_t> m_indices;
     std::map<std::string, std::unique_ptr<TShader>, std::less<>> m_shaders;
     TGraphicsSubSystem* m_shaderOwner = nullptr;
-    TMutex m_mutex;
 };
 
 // Never destroyed: its device objects must not outlive the back end at exit.
@@ -157,12 +173,65 @@ TDefaultTextDrawHost& DefaultHost() {
     return *host;
 }
 
+// The renderer's own projection, quad indices, targets, shaders and batch.
+// It holds no renderer: it is chosen only while one exists with its device
+// objects, and asks for it at every call.
+class TRendererTextHost : public TTextDrawHost {
+public:
+    TRendererTextHost() { Matrix4Identity(m_transform); }
+
+    // The saved transform, when one is set, comes before the renderer's view.
+    const float* GetViewProjection() override {
+        const float* mvp = Renderer().MvpMatrix();
+        float identity[16];
+        Matrix4Identity(identity);
+        if (std::equal(m_transform, m_transform + 16, identity)) return mvp;
+        Matrix4Multiply(m_viewProjection, m_transform, mvp);
+        return m_viewProjection;
+    }
+    void SetupProjection(float x, float y) override { Renderer().SetupProjection(x, y); }
+    void EnsureQuadIndices(int32_t quads) override { Renderer().EnsureQuadIndices(quads); }
+    int32_t TargetWidth() override { return Renderer().TargetWidth(); }
+    int32_t TargetHeight() override { return Renderer().TargetHeight(); }
+    TRect GetWindowViewport() override { return Renderer().MainViewport(); }
+    int32_t GetMainTargetWidth() override { return Renderer().MainTargetWidth(); }
+    void GetTransform(float out[16]) override { std::memcpy(out, m_transform, sizeof(m_transform)); }
+    void SetTransform(const float transform[16]) override {
+        std::memcpy(m_transform, transform, sizeof(m_transform));
+    }
+    TShader* BuiltinShader(const char* name) override {
+        TShader* shader = Renderer().BuiltinShader(name);
+        if (shader != nullptr && shader->IsValid()) return shader;
+        // The renderer keeps no effects shader: the stand-in makes that one.
+        return DefaultHost().BuiltinShader(name);
+    }
+    std::unique_ptr<TFontPicture> CreateFontPicture(const TSprite& sprite) override {
+        return std::make_unique<TPictureFontPicture>(sprite);
+    }
+    void BeginBatch() override { Renderer().FlushBatch(); }
+    void EndBatch() override { Renderer().EndBatch(); }
+
+private:
+    static TRenderer& Renderer() { return *GetRenderer(); }
+
+    float m_viewProjection[16] = {};
+    float m_transform[16] = {};
+};
+
+TRendererTextHost& RendererHost() {
+    static TRendererTextHost host;
+    return host;
+}
+
 TTextDrawHost* g_host = nullptr;
 
 } // namespace
 
 TTextDrawHost& GetTextDrawHost() {
-    return g_host != nullptr ? *g_host : DefaultHost();
+    if (g_host != nullptr) return *g_host;
+    const TRenderer* renderer = GetRenderer();
+    if (renderer != nullptr && renderer->GraphicsReady()) return RendererHost();
+    return DefaultHost();
 }
 
 TTextDrawHost& DefaultTextDrawHost() {

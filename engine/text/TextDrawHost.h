@@ -1,18 +1,17 @@
 #pragma once
 
-// The seam between the text code and the 2D renderer: what drawing text needs
-// of the renderer (its view-projection and view offset, the shared quad
-// indices, the size of the render target and of the window's viewport, the
-// saved transform) and of the picture classes (the bitmap fonts' pictures and
-// their batched cells). The default host serves all of it straight from the
-// graphics back end, so text draws without a 2D renderer; a renderer that
-// owns these things registers its own host at start-up.
+// What drawing text needs of the 2D renderer: its view-projection and view
+// offset, the shared quad indices, the size of the render target and of the
+// window's viewport, the saved transform, its built-in shaders and its
+// batch, and the bitmap fonts' pictures (TPictureIO pictures drawn through
+// it). While a renderer with its device objects exists, text draws through
+// it; without one (tools, tests of the text alone) a stand-in serves the
+// same from the graphics back end. Tests register hosts of their own.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-class TMutex;
 class TRect;
 class TShader;
 class TSprite;
@@ -55,20 +54,19 @@ public:
     // A built-in shader by name ("text.bin", "outline.bin", "textfx.bin"),
     // loaded on first use; null when it cannot be loaded.
     virtual TShader* BuiltinShader(const char* name) = 0;
-    // Held around texture creation and uploads, which picture loaders share.
-    virtual TMutex& GraphicsMutex() = 0;
 
     virtual std::unique_ptr<TFontPicture> CreateFontPicture(const TSprite& sprite) = 0;
     virtual void BeginBatch() = 0;
     virtual void EndBatch() = 0;
 };
 
-// The registered host, or the default one.
+// The registered host; else the renderer's while it has its device objects;
+// else the back end's stand-in.
 TTextDrawHost& GetTextDrawHost();
-// The default host, for hosts that serve only part of the seam themselves.
+// The back end's stand-in, for hosts that serve only part of the seam themselves.
 TTextDrawHost& DefaultTextDrawHost();
-// Borrowed; null goes back to the default.
+// Borrowed; null goes back to the renderer or the stand-in.
 void SetTextDrawHost(TTextDrawHost* host);
-// Frees the device objects of the text code: the default host's shaders and
+// Frees the device objects of the text code: the stand-in's shaders and
 // index buffer and the shared vertex ring. Call before the back end goes.
 void ReleaseTextDeviceObjects();

@@ -2,9 +2,11 @@
 
 // What the picture classes ask of the 2D renderer: its pixel pool and pixel
 // layout, its preload queue, its sprite cache, the GPU sprites made from
-// pixels (TSpriteHandle) and their drawing. The renderer implements it and
-// registers itself; with none registered pictures still read and decode
-// (into arrays of their own) but make no sprites and draw nothing.
+// pixels (TSpriteHandle) and their drawing. The renderer registers its
+// adapter (TRendererPictureHost) for its lifetime; with none registered
+// pictures still read and decode (into arrays of their own) but make no
+// sprites and draw nothing. Tests of the pictures alone register a host
+// that keeps sprites in memory.
 //
 // Sprites are reached only through these operations, so the picture classes
 // need no more of a sprite handle than its name.

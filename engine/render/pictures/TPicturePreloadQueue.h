@@ -37,6 +37,7 @@ public:
     // count threads numbered count − 1 down to 0, each with a pool of poolSize bytes.
     void StartThreads(int32_t count, int64_t poolSize);
     bool HasThreads() const { return !m_threads.empty(); }
+    size_t ThreadCount() const { return m_threads.size(); }
     void Suspend() { m_suspended.store(true); }
     void Resume() { m_suspended.store(false); }
     bool IsSuspended() const { return m_suspended.load(); }

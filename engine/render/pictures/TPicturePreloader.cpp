@@ -51,7 +51,7 @@ void TPicturePreloader::HandOver(TPictureIO* picture) {
 }
 
 bool TPicturePreloader::WaitForRoom(TPictureIO* picture, int64_t bytes) {
-    if (bytes < 0 || m_pool->Free() >= bytes) return true;
+    if (bytes < 0 || m_pool->Room() >= bytes) return true;
     m_blocked.store(1);
     while (!picture->IsCancelRequested() && !m_stop.load()) {
         {

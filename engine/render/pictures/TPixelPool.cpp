@@ -1,6 +1,7 @@
 #include "render/pictures/TPixelPool.h"
 
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -22,6 +23,20 @@ TPixelPool::TPixelPool(int64_t bytes) {
 
 TPixelPool::~TPixelPool() {
     delete[] buffer;
+}
+
+TPixelPool::TPixelPool(TPixelPool&& other) noexcept
+    : buffer(std::exchange(other.buffer, nullptr)), capacity(std::exchange(other.capacity, 0)),
+      used(std::exchange(other.used, 0)) {}
+
+TPixelPool& TPixelPool::operator=(TPixelPool&& other) noexcept {
+    if (this != &other) {
+        delete[] buffer;
+        buffer = std::exchange(other.buffer, nullptr);
+        capacity = std::exchange(other.capacity, 0);
+        used = std::exchange(other.used, 0);
+    }
+    return *this;
 }
 
 bool TPixelPool::Reserve(int64_t bytes) {

@@ -1,9 +1,10 @@
 #pragma once
 
-// A reusable block for decoded pixels. The renderer lends one to every load
-// on the main thread and each preloader thread owns one; pictures decoded
-// into a pool point into it instead of owning their pixels. A pool grows to
-// whole MiB and never shrinks.
+// A reusable block of CPU pixel memory. The renderer lends pools to loads on
+// the main thread, to light maps, screen captures and texture uploads; each
+// preloader thread owns one. Pictures decoded into a pool point into it
+// instead of owning their pixels. Reserve grows a pool to whole MiB and never
+// shrinks it; a borrower that needs an exact size makes a new pool instead.
 
 #include <cstdint>
 
@@ -22,15 +23,20 @@ struct TPixelPool {
     int64_t capacity = 0;
     int64_t used = 0; // where the next picture's pixels start
 
+    // Exactly that many bytes (none when the memory cannot be had).
     explicit TPixelPool(int64_t bytes = 0);
     ~TPixelPool();
     TPixelPool(const TPixelPool&) = delete;
     TPixelPool& operator=(const TPixelPool&) = delete;
+    // Moving hands the block over and leaves the source empty, so that a
+    // borrower's pool can be replaced or swapped without copying pixels.
+    TPixelPool(TPixelPool&& other) noexcept;
+    TPixelPool& operator=(TPixelPool&& other) noexcept;
 
     // Room for bytes more at used: the pool grows (to whole MiB) when it has
     // none, which frees the old block, so a pool grows only while no picture
     // holds space in it (used is 0); otherwise, or when the memory cannot be
     // had, the answer is false and the pool stays as it was.
     bool Reserve(int64_t bytes);
-    int64_t Free() const { return capacity - used; }
+    int64_t Room() const { return capacity - used; }
 };

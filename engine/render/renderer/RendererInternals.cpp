@@ -4,11 +4,12 @@
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TShader.h"
 #include "render/math/Matrix4.h"
-#include "render/renderer/TPixelBuffer.h"
+#include "render/pictures/TPixelPool.h"
+#include "render/renderer/TRenderer.h"
 
 #include <algorithm>
 
-TMutex& GraphicsLock() {
+TMutex& GraphicsMutex() {
     static TMutex lock;
     return lock;
 }
@@ -18,8 +19,8 @@ TMutex& PageLock() {
     return lock;
 }
 
-TPixelBuffer& UploadScratch() {
-    static TPixelBuffer scratch;
+TPixelPool& UploadScratch() {
+    static TPixelPool scratch;
     return scratch;
 }
 

@@ -1,25 +1,23 @@
 #pragma once
 
-// What the renderer's own files share and nothing else includes: the
-// program-wide locks, the upload scratch buffer and pending uploads, the
-// render depth, and small vertex helpers.
+// What the renderer's own files share and nothing else includes: the page
+// lock, the upload scratch buffer and pending uploads, the render depth, and
+// small vertex helpers.
 
 #include <cstdint>
 
 class TBuffer;
 class TGraphicsSubSystem;
 class TMutex;
-class TPixelBuffer;
+struct TPixelPool;
 class TShader;
 
-// Held while a sprite is placed and uploaded, and by the frame drawing.
-TMutex& GraphicsLock();
 // Held while parts are placed on pages.
 TMutex& PageLock();
 
 // Stages texture uploads; made by the renderer's graphics start, grown in
 // 1 MiB steps.
-TPixelBuffer& UploadScratch();
+TPixelPool& UploadScratch();
 void DropPendingUploads();
 
 // A rectangle of source pixels less the border pixels its flags mark.

@@ -1,10 +1,12 @@
-// The renderer's life: construction, the device objects, letterboxing and
-// render-target slots, the vertex ring and index lists, the lent pixel
-// buffers and the sprite cache by wide name. Drawing, frames, uploads and
-// page placement live in the TRenderer*.cpp files beside this one.
+// The renderer's life: construction (with the preloader and the picture
+// host), the device objects, letterboxing and render-target slots, the vertex
+// ring and index lists, the lent pixel buffers, the window mode and the
+// sprite cache by wide name. Drawing, frames, uploads and page placement
+// live in the TRenderer*.cpp files beside this one.
 
 #include "render/renderer/TRenderer.h"
 
+#include "files/GameFileHooks.h"
 #include "platform/Log.h"
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
@@ -12,10 +14,16 @@
 #include "render/backend/TFramebuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TShader.h"
+#include "render/backend/TShaderPicture.h"
 #include "render/backend/TTexture.h"
+#include "render/pictures/ShaderPictureFactory.h"
+#include "render/pictures/TPictureIO.h"
+#include "render/pictures/TPicturePreloadQueue.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/RendererInternals.h"
+#include "render/renderer/RendererPictureHost.h"
 #include "render/renderer/TTexturePage.h"
+#include "render/renderer/WindowMode.h"
 
 #include <algorithm>
 
@@ -36,17 +44,30 @@ TRenderer* GetRenderer() {
     return Renderer;
 }
 
-TRenderer::TRenderer(bool nearestNeighbour, int32_t /*preloadThreads*/, bool fullscreen, bool resizeable,
+TRenderer::TRenderer(bool nearestNeighbour, int32_t preloadThreads, bool fullscreen, bool resizeable,
                      bool textureCompression, wxSize windowSize)
     : m_sharedPictureBuffer(100000), m_lightMapBuffer(4096), m_previousLightMapBuffer(4096),
-      m_windowSize(windowSize), m_textureCompression(textureCompression),
-      m_nearestNeighbour(nearestNeighbour), m_fullscreen(fullscreen), m_resizeable(resizeable) {
+      m_preloader(std::make_unique<TPicturePreloadQueue>()),
+      m_pictureHost(std::make_unique<TRendererPictureHost>(*this)), m_windowSize(windowSize),
+      m_textureCompression(textureCompression), m_nearestNeighbour(nearestNeighbour),
+      m_fullscreen(fullscreen), m_resizeable(resizeable) {
     SetReleaseHooks([this](TSpriteRef& sprite) { ReleaseSprite(sprite); }, [this] { ResetPagePackers(); });
     m_slots.emplace_back();
     Renderer = this;
+    // The threads read the picture host the moment a picture is queued, so
+    // it is in place before they start.
+    SetPictureHost(m_pictureHost.get());
+    RegisterPictureShaderFactory();
+    SetComposedFileAvailableHook(ForgetPictureLoadFailures);
+    m_preloader->StartThreads(std::max(preloadThreads, 1), kPreloadPoolBytes);
 }
 
 TRenderer::~TRenderer() {
+    // Threads first: they decode into pictures that the steps below may
+    // release. The queue's pointer is null while it goes, so pictures it
+    // deletes on the way find no registry to cancel themselves from.
+    m_preloader.reset();
+    m_screenCapture.ReleaseScreenCapture(false);
     // The cache gives its sprites' page areas back while the pages exist;
     // its own destructor then finds nothing left to release.
     Clear();
@@ -56,7 +77,7 @@ TRenderer::~TRenderer() {
     RuntimeShaderList().clear();
     DropPendingUploads();
     DestroyDeviceObjects();
-    UploadScratch().Free();
+    UploadScratch() = TPixelPool();
     for (TTexturePage* page : TextureList()) {
         DestroyPageTexture(page->texture);
         delete page;
@@ -66,6 +87,11 @@ TRenderer::~TRenderer() {
     if (m_ownsGraphics) {
         delete GetGraphicsSubSystem();
         SetGraphicsSubSystem(nullptr);
+    }
+    if (GetPictureHost() == m_pictureHost.get()) {
+        SetPictureHost(nullptr);
+        SetShaderPictureFactory(nullptr);
+        SetComposedFileAvailableHook(nullptr);
     }
     if (Renderer == this) Renderer = nullptr;
 }
@@ -118,9 +144,9 @@ bool TRenderer::InitGraphics(const wxSize&, const wxSize&, TRect&) {
     m_vertexRingIndex = 0;
     for (TBuffer*& buffer : m_vertexBuffers)
         buffer = graphics.CreateBuffer(false, true, kStreamBufferBytes);
-    if (UploadScratch().Capacity() == 0) {
+    if (UploadScratch().capacity == 0) {
         const int64_t most = m_maxTextureSize;
-        UploadScratch().Reserve(most > 1000 ? 4000000 : uint64_t(most * most * 4));
+        UploadScratch() = TPixelPool(most > 1000 ? 4000000 : most * most * 4);
     }
 
     m_quadIndexBuffer6 = graphics.CreateBuffer(true, false, 24);
@@ -176,7 +202,7 @@ void TRenderer::SetSurface(const wxSize& surface, const wxSize& render, TRect& v
             CreateSlotTargets(slot, rw, rh);
         }
     }
-    ResizeCaptureBuffers(viewport);
+    m_screenCapture.SetViewportSize(viewport.width, viewport.height);
     if (m_graphicsReady) LoadBuiltinShaders();
 
     if (!m_graphicsReady) return;
@@ -207,25 +233,6 @@ void TRenderer::CreateSlotTargets(Slot& slot, int32_t width, int32_t height) {
     slot.renderHeight = slot.targetHeight = height;
 }
 
-void TRenderer::ResizeCaptureBuffers(const TRect& viewport) {
-    const uint64_t bytes = uint64_t(std::max(viewport.width, 0)) * uint64_t(std::max(viewport.height, 0)) * 3;
-    if (m_screenCaptureBuffer.Capacity() == bytes && bytes != 0) return;
-    if (m_screenPictureHeld) {
-        m_heldCaptureBuffers.push_back(std::move(m_screenCaptureBuffer));
-        m_heldCaptureBuffers.push_back(std::move(m_spriteCaptureBuffer));
-    }
-    m_screenCaptureBuffer = TPixelBuffer();
-    m_spriteCaptureBuffer = TPixelBuffer();
-    if (bytes == 0) return;
-    m_screenCaptureBuffer.Reserve(bytes);
-    m_spriteCaptureBuffer.Reserve(bytes);
-}
-
-void TRenderer::SetScreenPictureHeld(bool held) {
-    m_screenPictureHeld = held;
-    if (!held) m_heldCaptureBuffers.clear();
-}
-
 void TRenderer::LoadBuiltinShaders() {
     const std::pair<TShader*, const char*> shaders[] = {
         {m_texturedShader, "textured.bin"},   {m_colorShader, "color.bin"},
@@ -234,6 +241,17 @@ void TRenderer::LoadBuiltinShaders() {
         {m_outlineShader, "outline.bin"},     {m_tunnelShader, "tunnel.bin"}};
     for (const auto& [shader, name] : shaders)
         if (!shader->IsValid()) shader->LoadByName(name);
+}
+
+TShader* TRenderer::BuiltinShader(std::string_view name) const {
+    const std::pair<TShader*, std::string_view> shaders[] = {
+        {m_texturedShader, "textured.bin"},   {m_colorShader, "color.bin"},
+        {m_stippleShader, "stipple.bin"},     {m_color2Shader, "color2.bin"},
+        {m_particlesShader, "particles.bin"}, {m_textShader, "text.bin"},
+        {m_outlineShader, "outline.bin"},     {m_tunnelShader, "tunnel.bin"}};
+    for (const auto& [shader, file] : shaders)
+        if (file == name) return shader;
+    return nullptr;
 }
 
 int32_t TRenderer::AddRenderTarget() {
@@ -332,16 +350,37 @@ void TRenderer::EnsureTriangleIndices(int32_t triangles) {
     EnsureIndices(Graphics(), m_triangleIndices, m_triangleIndexBuffer, triangles, {0, 1, 2}, 3);
 }
 
-TPixelBuffer& TRenderer::EnsureLightMapBuffer(int64_t bytes) {
-    if (bytes > 0 && m_lightMapBuffer.Capacity() < uint64_t(bytes)) {
-        m_lightMapBuffer.Free();
-        m_lightMapBuffer.Reserve(uint64_t(bytes));
+TPixelPool& TRenderer::EnsureLightMapBuffer(int64_t bytes) {
+    if (bytes > 0 && m_lightMapBuffer.capacity < bytes) {
+        // The old block goes before the new one is taken, not after.
+        m_lightMapBuffer = TPixelPool();
+        m_lightMapBuffer = TPixelPool(bytes);
     }
     return m_lightMapBuffer;
 }
 
 void TRenderer::SwapLightMapBuffers() {
     std::swap(m_lightMapBuffer, m_previousLightMapBuffer);
+}
+
+void TRenderer::SetWindowMode(int32_t mode, int32_t width, int32_t height) {
+    ::SetWindowMode(Graphics().GetWindow(), mode, width, height);
+}
+
+int32_t TRenderer::GetWindowMode() const {
+    return ::GetWindowMode(Graphics().GetWindow());
+}
+
+void TRenderer::ToggleFullscreen() {
+    ::ToggleFullscreen(Graphics().GetWindow());
+}
+
+bool TRenderer::SetWindowSize(int32_t width, int32_t height) {
+    return ::SetWindowSize(Graphics().GetWindow(), width, height, m_windowSize);
+}
+
+bool TRenderer::IsFullscreen() const {
+    return ::IsFullscreen(Graphics().GetWindow());
 }
 
 TSpriteRef TRenderer::FindCachedSprite(const wxString& name) const {

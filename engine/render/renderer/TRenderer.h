@@ -11,22 +11,30 @@
 // Colours are 0x00BBGGRR with a separate float alpha; everything reaches the
 // device premultiplied and blends with (one, one minus source alpha).
 //
-// The picture side (pictures, the preloader threads, screen capture) builds
-// on the upload and drawing calls here and borrows the pixel buffers.
+// The renderer is the picture classes' host: while it lives, pictures
+// decode into its pixel pools, queue on its preloader (whose threads its
+// constructor starts), become sprites on its pages and draw through it. It
+// also owns the screen capture and answers for the game window's mode.
 
 #include "platform/Geometry.h"
 #include "render/math/RenderMath.h"
-#include "render/renderer/TPixelBuffer.h"
+#include "render/pictures/TPixelPool.h"
+#include "render/renderer/TScreenCapture.h"
 #include "render/renderer/TSpriteCache.h"
 #include "render/renderer/TSpriteHandle.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 class TBuffer;
 class TFramebuffer;
 class TGraphicsSubSystem;
+class TMutex;
+class TPicturePreloadQueue;
+class TRendererPictureHost;
 class TShader;
 class TTexture;
 class TRectPacker;
@@ -49,10 +57,15 @@ public:
     static constexpr int32_t kStreamBufferBytes = 200000;
     static constexpr int32_t kPostTargetCount = 8;
 
-    // Makes no device object yet.
+    static constexpr int64_t kPreloadPoolBytes = 65536;
+
+    // Makes no device object yet. Starts max(1, preloadThreads) preloader
+    // threads, their queue suspended until the game has loaded, and becomes
+    // the picture host.
     TRenderer(bool nearestNeighbour, int32_t preloadThreads, bool fullscreen, bool resizeable,
               bool textureCompression, wxSize windowSize);
-    // Deletes every device object, the pages and, unless told otherwise, the back end.
+    // Stops the preloader, deletes every device object, the pages and, unless
+    // told otherwise, the back end, and stops being the picture host.
     ~TRenderer();
     TRenderer(const TRenderer&) = delete;
     TRenderer& operator=(const TRenderer&) = delete;
@@ -82,10 +95,14 @@ public:
     int32_t SurfaceHeight() const;
     // Where the slot is shown inside the window.
     const TRect& Viewport() const;
+    // Slot 0's: the window's viewport and the game's main render target,
+    // whichever slot is current.
+    const TRect& MainViewport() const { return m_slots[0].viewport; }
+    int32_t MainTargetWidth() const { return m_slots[0].targetWidth; }
     bool FullscreenRequested() const { return m_fullscreen; }
     bool IsResizeable() const { return m_resizeable; }
+    // The size asked for at start, then the last windowed size.
     const wxSize& WindowSize() const { return m_windowSize; }
-    void SetWindowSize(const wxSize& size) { m_windowSize = size; }
     void SetNearestNeighbour(bool nearest) { m_nearestNeighbour = nearest; }
     bool NearestNeighbour() const { return m_nearestNeighbour; }
     bool TextureCompression() const { return m_textureCompression; }
@@ -97,25 +114,47 @@ public:
     void SetUnclippedParts(bool unclipped) { m_unclippedParts = unclipped; }
     // Always false: the device reports its own errors.
     bool CheckGraphicsError(int32_t) const { return false; }
+    // The queue through which pictures preload and cancel.
+    TPicturePreloadQueue* PictureRegistry() const { return m_preloader.get(); }
+    // The loaded shader object of a built-in shader the renderer keeps, by
+    // file name ("text.bin", "outline.bin", "textured.bin", ...); null for
+    // any other name.
+    TShader* BuiltinShader(std::string_view name) const;
+
+    // --- Window mode (the back end's window; nothing without one) ---
+    // 0 windowed, 1 exclusive fullscreen at a display mode, 2 desktop
+    // fullscreen; width -1 stands for the window's current size.
+    void SetWindowMode(int32_t mode, int32_t width, int32_t height);
+    // 0 windowed, 1 desktop fullscreen, 2 exclusive.
+    int32_t GetWindowMode() const;
+    void ToggleFullscreen();
+    // False, and nothing changes, while fullscreen; otherwise the window
+    // takes the size, centred, and WindowSize remembers it.
+    bool SetWindowSize(int32_t width, int32_t height);
+    bool IsFullscreen() const;
 
     // --- Buffers and pixel memory ---
     TBuffer* NextVertexBuffer();
     // Grow the shared index lists and leave their buffer bound.
     void EnsureQuadIndices(int32_t quads);
     void EnsureTriangleIndices(int32_t triangles);
-    TPixelBuffer& SharedPictureBuffer() { return m_sharedPictureBuffer; }
-    TPixelBuffer& EnsureLightMapBuffer(int64_t bytes);
-    TPixelBuffer& LightMapBuffer() { return m_lightMapBuffer; }
-    TPixelBuffer& PreviousLightMapBuffer() { return m_previousLightMapBuffer; }
+    // The pool of pictures decoded on the main thread.
+    TPixelPool& SharedPictureBuffer() { return m_sharedPictureBuffer; }
+    TPixelPool& EnsureLightMapBuffer(int64_t bytes);
+    TPixelPool& LightMapBuffer() { return m_lightMapBuffer; }
+    TPixelPool& PreviousLightMapBuffer() { return m_previousLightMapBuffer; }
     void SwapLightMapBuffers();
-    // RGB copies of the viewport, sized by SetSurface.
-    TPixelBuffer& ScreenCaptureBuffer() { return m_screenCaptureBuffer; }
-    TPixelBuffer& SpriteCaptureBuffer() { return m_spriteCaptureBuffer; }
-    // While held, a captured screen picture keeps the capture buffers it
-    // points into: a resize then makes new ones and keeps the old ones until
-    // the hold ends.
-    void SetScreenPictureHeld(bool held);
-    bool IsScreenPictureHeld() const { return m_screenPictureHeld; }
+
+    // --- Screen capture of the current slot's viewport (sized by SetSurface) ---
+    // With keep the capture stays held: plain captures and releases leave it.
+    void CaptureScreen(bool keep) { m_screenCapture.CaptureScreen(keep, Viewport()); }
+    TPictureIO& ScreenPicture() { return m_screenCapture.ScreenPicture(); }
+    void ReleaseScreenCapture(bool force) { m_screenCapture.ReleaseScreenCapture(force); }
+    bool IsScreenPictureHeld() const { return m_screenCapture.IsHeld(); }
+    // False while SetSurface has made no capture buffers yet.
+    bool CaptureScreenTo(TPictureIO& picture) { return m_screenCapture.CaptureScreenTo(picture, Viewport()); }
+    // Null before SetSurface.
+    const TPixelPool* ScreenCaptureBuffer() const { return m_screenCapture.ScreenBuffer(); }
 
     // --- Sprites: page textures and uploads ---
     bool CreateTexturePage(int32_t width, int32_t height, int32_t bytesPerTexel, TTexturePage& page);
@@ -260,12 +299,11 @@ private:
     };
     enum class Primitive { Quad, Triangles, Lines };
 
-    TPixelBuffer m_sharedPictureBuffer;
-    TPixelBuffer m_lightMapBuffer;
-    TPixelBuffer m_previousLightMapBuffer;
-    TPixelBuffer m_screenCaptureBuffer;
-    TPixelBuffer m_spriteCaptureBuffer;
-    std::vector<TPixelBuffer> m_heldCaptureBuffers;
+    TPixelPool m_sharedPictureBuffer;
+    TPixelPool m_lightMapBuffer;
+    TPixelPool m_previousLightMapBuffer;
+    std::unique_ptr<TPicturePreloadQueue> m_preloader;
+    std::unique_ptr<TRendererPictureHost> m_pictureHost;
     std::vector<TFramebuffer*> m_shrinkTargets;
     std::vector<Slot> m_slots;
     wxSize m_windowSize;
@@ -286,7 +324,7 @@ private:
     wxPoint m_fadeInCenter;
     int32_t m_fadeRadius = 0;
     int32_t m_maxTextureSize = 16348;
-    bool m_screenPictureHeld = false;
+    TScreenCapture m_screenCapture;
     std::array<float, 3> m_clearColor{};
     bool m_frameOpen = false;
     bool m_sceneOffscreen = false;
@@ -330,7 +368,6 @@ private:
     TGraphicsSubSystem& Graphics() const;
     void LoadBuiltinShaders();
     void CreateSlotTargets(Slot& slot, int32_t width, int32_t height);
-    void ResizeCaptureBuffers(const TRect& viewport);
     void EnsurePostTargets();
     void DestroyDeviceObjects();
 
@@ -375,3 +412,7 @@ private:
 
 // The one renderer, null when there is none (its constructor sets it).
 TRenderer* GetRenderer();
+
+// Held while a sprite is placed and uploaded, by the frame drawing and by
+// the glyph atlases around their texture work, which picture loading shares.
+TMutex& GraphicsMutex();

@@ -60,13 +60,6 @@ std::vector<uint8_t> PackedRGBA(const uint8_t* pixels, int32_t width, int32_t he
     return packed;
 }
 
-TTexture* PageTextureOf(const TSpritePartHandle& part) {
-    const std::vector<TTexturePage*>& pages = TextureList();
-    if (part.pageIndex < 0 || size_t(part.pageIndex) >= pages.size()) return nullptr;
-    const TPageTexture* holder = pages[size_t(part.pageIndex)]->texture;
-    return holder != nullptr ? holder->texture : nullptr;
-}
-
 } // namespace
 
 void DropPendingUploads() {
@@ -74,7 +67,7 @@ void DropPendingUploads() {
 }
 
 int64_t TRenderer::UploadScratchSize() const {
-    return int64_t(UploadScratch().Capacity());
+    return UploadScratch().capacity;
 }
 
 bool TRenderer::CreateTexturePage(int32_t width, int32_t height, int32_t bytesPerTexel, TTexturePage& page) {
@@ -140,7 +133,7 @@ bool TRenderer::UploadSprite(TSpriteRef& sprite, const uint8_t* pixels, int32_t 
         bytesPerTexel = 4;
         rowBytes = width * 4;
     }
-    TMutexLocker lock(&GraphicsLock());
+    TMutexLocker lock(&GraphicsMutex());
     if (pixels == nullptr) {
         sprite->AddPart(PlaceEmptySprite(width, height, bytesPerTexel));
         return true;
@@ -164,14 +157,11 @@ void TRenderer::UploadPart(TSpritePartHandle& part, const uint8_t* pixels, int32
         part.pageBottom += padH;
         part.srcBottom += padH;
     }
-    TPixelBuffer& scratch = UploadScratch();
-    const uint64_t need = uint64_t(h + 4) * uint64_t(w + 4) * 4;
-    if (need > scratch.Capacity()) {
-        scratch.Free();
-        if (!scratch.Reserve((need + 1048575) / 1048576 * 1048576)) {
-            if (GetLogLevel() >= 0) Log(0, L"No memory to upload a texture part of %dx%d.", w, h);
-            return;
-        }
+    TPixelPool& scratch = UploadScratch();
+    // The pool grows to whole MiB, so the scratch buffer does too.
+    if (!scratch.Reserve(int64_t(h + 4) * int64_t(w + 4) * 4)) {
+        if (GetLogLevel() >= 0) Log(0, L"No memory to upload a texture part of %dx%d.", w, h);
+        return;
     }
     // The part's texels go exactly onto its page rectangle: on a shared page
     // the texels left of and above it belong to other parts.
@@ -181,7 +171,7 @@ void TRenderer::UploadPart(TSpritePartHandle& part, const uint8_t* pixels, int32
         return;
     }
     const size_t rowBytes = size_t(w + padW) * 4;
-    uint8_t* to = scratch.Data();
+    uint8_t* to = scratch.buffer;
     std::memset(to, 0, rowBytes * size_t(h + padH));
     const int32_t copyW = std::min(w, width - part.srcX), copyH = std::min(h, height - part.srcY);
     for (int32_t row = 0; row < copyH; ++row)

@@ -17,7 +17,7 @@ bool TScreenCapture::HasBuffers() const {
 
 void TScreenCapture::SetViewportSize(int32_t width, int32_t height) {
     const int64_t bytes = int64_t(width) * height * 3;
-    if (bytes <= 0 || (m_screenBuffer && m_screenBuffer->capacity >= bytes)) return;
+    if (bytes <= 0 || (m_screenBuffer && m_screenBuffer->capacity == bytes)) return;
     if (m_screenPicture.GetPixelPool() == m_screenBuffer.get()) {
         // A held capture outlives the buffer it was read into.
         if (!m_held || !m_screenPicture.DetachFromPool()) m_screenPicture.ReleaseTexture();

@@ -22,10 +22,12 @@ public:
     TScreenCapture& operator=(const TScreenCapture&) = delete;
 
     // The renderer's surface set-up: buffers of viewport width × height × 3
-    // bytes, kept while they are large enough. A held capture keeps its
+    // bytes, made anew only when that size changes. A held capture keeps its
     // pixels (they become the screen picture's own) when the buffers go.
     void SetViewportSize(int32_t width, int32_t height);
     bool HasBuffers() const;
+    // Null before the first SetViewportSize.
+    const TPixelPool* ScreenBuffer() const { return m_screenBuffer.get(); }
 
     void CaptureScreen(bool keep, const TRect& viewport);
     TPictureIO& ScreenPicture() { return m_screenPicture; }

@@ -110,3 +110,10 @@ bool FindSharedRoom(int32_t& tw, int32_t& th, int32_t bytesPerTexel, bool noTrim
     }
     return false;
 }
+
+TTexture* PageTextureOf(const TSpritePartHandle& part) {
+    const std::vector<TTexturePage*>& pages = TextureList();
+    if (part.pageIndex < 0 || size_t(part.pageIndex) >= pages.size()) return nullptr;
+    const TPageTexture* holder = pages[size_t(part.pageIndex)]->texture;
+    return holder != nullptr ? holder->texture : nullptr;
+}

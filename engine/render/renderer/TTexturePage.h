@@ -58,6 +58,9 @@ bool FindSharedRoom(int32_t& tw, int32_t& th, int32_t bytesPerTexel, bool noTrim
 
 // The global page list (owned pages; the renderer deletes them).
 std::vector<TTexturePage*>& TextureList();
+// The texture of the part's page; null for a part without a page (one that
+// shows a render target) or on a free page slot.
+TTexture* PageTextureOf(const TSpritePartHandle& part);
 
 // The maximum texture size the placement works with: 2048 until the
 // renderer's graphics start, then the device's.

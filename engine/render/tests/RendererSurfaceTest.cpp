@@ -105,24 +105,32 @@ TEST_F(RendererSurfaceTest, QuadIndicesGrowOnlyWhenAskedForMore) {
 }
 
 TEST_F(RendererSurfaceTest, PixelBuffersStartAtTheirSizesAndGrowOnRequest) {
-    EXPECT_EQ(renderer->SharedPictureBuffer().Capacity(), 100000u);
-    EXPECT_EQ(renderer->LightMapBuffer().Capacity(), 4096u);
-    EXPECT_EQ(renderer->EnsureLightMapBuffer(5000).Capacity(), 5000u);
-    EXPECT_EQ(renderer->EnsureLightMapBuffer(100).Capacity(), 5000u);
+    EXPECT_EQ(renderer->SharedPictureBuffer().capacity, 100000);
+    EXPECT_EQ(renderer->LightMapBuffer().capacity, 4096);
+    EXPECT_EQ(renderer->EnsureLightMapBuffer(5000).capacity, 5000);
+    EXPECT_EQ(renderer->EnsureLightMapBuffer(100).capacity, 5000);
     renderer->SwapLightMapBuffers();
-    EXPECT_EQ(renderer->PreviousLightMapBuffer().Capacity(), 5000u);
-    EXPECT_EQ(renderer->LightMapBuffer().Capacity(), 4096u);
-    EXPECT_EQ(renderer->ScreenCaptureBuffer().Capacity(), 320u * 180u * 3u);
+    EXPECT_EQ(renderer->PreviousLightMapBuffer().capacity, 5000);
+    EXPECT_EQ(renderer->LightMapBuffer().capacity, 4096);
+    ASSERT_NE(renderer->ScreenCaptureBuffer(), nullptr);
+    EXPECT_EQ(renderer->ScreenCaptureBuffer()->capacity, 320 * 180 * 3);
 }
 
-TEST_F(RendererSurfaceTest, AHeldScreenPictureKeepsItsBuffersThroughAResize) {
-    uint8_t* held = renderer->ScreenCaptureBuffer().Data();
-    renderer->SetScreenPictureHeld(true);
+TEST_F(RendererSurfaceTest, AHeldScreenPictureKeepsItsPixelsThroughAResize) {
+    renderer->BeginFrame(true, 0);
+    renderer->CaptureScreen(true);
+    uint8_t* held = renderer->ScreenPicture().GetPixelData();
+    ASSERT_NE(held, nullptr);
     TRect out;
     renderer->SetSurface(wxSize(640, 360), wxSize(320, 180), out);
-    EXPECT_EQ(renderer->ScreenCaptureBuffer().Capacity(), 640u * 360u * 3u);
+    ASSERT_NE(renderer->ScreenCaptureBuffer(), nullptr);
+    EXPECT_EQ(renderer->ScreenCaptureBuffer()->capacity, 640 * 360 * 3);
+    held = renderer->ScreenPicture().GetPixelData();
+    ASSERT_NE(held, nullptr);
     std::memset(held, 7, 320 * 180 * 3); // still the picture's, not freed
-    renderer->SetScreenPictureHeld(false);
+    EXPECT_TRUE(renderer->IsScreenPictureHeld());
+    renderer->ReleaseScreenCapture(true);
+    EXPECT_EQ(renderer->ScreenPicture().GetPixelData(), nullptr);
 }
 
 TEST(RendererStartTest, ADeviceThatCannotStartCreatesNothing) {

@@ -194,4 +194,32 @@ TEST(TRectPackerTest, RandomInsertAndReleaseNeverOverlap) {
     }
 }
 
+// The glyph atlases' use: bottom-left placement, no rotation, filled until
+// nothing fits.
+TEST(TRectPackerTest, BottomLeftPlacesWithoutOverlapsUntilFull) {
+    TRectPacker packer;
+    packer.Init(64, 64, false);
+    std::vector<TRect> placed;
+    uint32_t seed = 7;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const int32_t w = 3 + int32_t(seed >> 16) % 13, h = 3 + int32_t(seed >> 8) % 11;
+        const TRect place = packer.Insert(w, h, kPackBottomLeft);
+        if (place.width == 0) continue;
+        EXPECT_TRUE(place.x >= 0 && place.y >= 0 && place.x + w <= 64 && place.y + h <= 64);
+        for (const TRect& other : placed)
+            EXPECT_FALSE(place.x < other.x + other.width && other.x < place.x + w &&
+                         place.y < other.y + other.height && other.y < place.y + h);
+        placed.push_back(place);
+    }
+    EXPECT_GT(placed.size(), 20u);
+    TRectPacker fresh;
+    fresh.Init(64, 64, false);
+    fresh.Insert(10, 10, kPackBottomLeft);
+    const TRect next = fresh.Insert(10, 10, kPackBottomLeft);
+    EXPECT_EQ(next.y, 0) << "the lowest bottom edge wins";
+    EXPECT_EQ(next.x, 10);
+    EXPECT_EQ(fresh.Insert(65, 1, kPackBottomLeft).width, 0);
+}
+
 } // namespace

@@ -3,6 +3,9 @@
 
 #include "render/renderer/WindowMode.h"
 
+#include "RecordingGraphics.h"
+#include "render/renderer/TRenderer.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -79,4 +82,25 @@ TEST(WindowModeWithoutWindow, EverythingIsANoOp) {
     EXPECT_EQ(GetWindowMode(nullptr), 0);
     EXPECT_FALSE(IsFullscreen(nullptr));
     EXPECT_FALSE(SetWindowSize(nullptr, 5, 5, size));
+}
+
+// The renderer answers for the window its back end was handed, and keeps
+// the last windowed size.
+TEST_F(WindowMode, TheRendererWorksOnItsBackEndsWindow) {
+    auto* graphics = new TGraphicsSubSystemRecording;
+    graphics->SetWindow(m_window);
+    SetGraphicsSubSystem(graphics);
+    TRenderer renderer(false, 1, false, true, false, wxSize(1280, 720));
+    EXPECT_TRUE(renderer.SetWindowSize(800, 600));
+    EXPECT_EQ(renderer.WindowSize(), wxSize(800, 600));
+    renderer.SetWindowMode(2, -1, -1);
+    Settle();
+    EXPECT_EQ(renderer.GetWindowMode(), 1);
+    EXPECT_TRUE(renderer.IsFullscreen());
+    EXPECT_FALSE(renderer.SetWindowSize(320, 200));
+    EXPECT_EQ(renderer.WindowSize(), wxSize(800, 600));
+    renderer.ToggleFullscreen();
+    Settle();
+    EXPECT_FALSE(renderer.IsFullscreen());
+    EXPECT_EQ(renderer.GetWindowMode(), 0);
 }

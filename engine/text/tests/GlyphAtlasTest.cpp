@@ -5,7 +5,6 @@
 
 #include "render/backend/TTexture.h"
 #include "text/MissingCharacters.h"
-#include "text/TextAtlasPacker.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
@@ -244,33 +243,6 @@ TEST_F(GlyphTables, NextUtf8CharReadsSequencesAndReplacesBrokenOnes) {
     while (p < end)
         codes.push_back(NextUtf8Char(&p, end));
     EXPECT_EQ(codes, (std::vector<uint32_t>{'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD}));
-}
-
-TEST(TextAtlasPackerTest, PlacesBottomLeftWithoutOverlapsUntilFull) {
-    TextAtlasPacker packer;
-    packer.Reset(64, 64);
-    std::vector<TPackRect> placed;
-    uint32_t seed = 7;
-    for (int i = 0; i < 200; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const int32_t w = 3 + int32_t(seed >> 16) % 13, h = 3 + int32_t(seed >> 8) % 11;
-        const TPackRect place = packer.Find(w, h);
-        if (place.width == 0) continue;
-        packer.Commit(place);
-        EXPECT_TRUE(place.x >= 0 && place.y >= 0 && place.x + w <= 64 && place.y + h <= 64);
-        for (const TPackRect& other : placed)
-            EXPECT_FALSE(place.x < other.x + other.width && other.x < place.x + w &&
-                         place.y < other.y + other.height && other.y < place.y + h);
-        placed.push_back(place);
-    }
-    EXPECT_GT(placed.size(), 20u);
-    TextAtlasPacker fresh;
-    fresh.Reset(64, 64);
-    fresh.Commit(fresh.Find(10, 10));
-    const TPackRect next = fresh.Find(10, 10);
-    EXPECT_EQ(next.y, 0) << "the lowest bottom edge wins";
-    EXPECT_EQ(next.x, 10);
-    EXPECT_EQ(fresh.Find(65, 1).width, 0);
 }
 
 TEST_F(GlyphTables, TheSystemFontIsASettingWhoseDefaultDebianInstalls) {

@@ -6,7 +6,6 @@
 
 #include "data/store/TSprite.h"
 #include "platform/Geometry.h"
-#include "platform/TMutex.h"
 #include "text/TextDrawHost.h"
 
 #include <cstring>
@@ -69,7 +68,6 @@ public:
     void GetTransform(float out[16]) override { std::memcpy(out, transform, sizeof(transform)); }
     void SetTransform(const float t[16]) override { std::memcpy(transform, t, sizeof(transform)); }
     TShader* BuiltinShader(const char* name) override { return m_default().BuiltinShader(name); }
-    TMutex& GraphicsMutex() override { return m_mutex; }
     std::unique_ptr<TFontPicture> CreateFontPicture(const TSprite&) override {
         auto picture = std::make_unique<TestFontPicture>(pixels, pictureWidth, pictureHeight, drawn);
         lastPicture = picture.get();
@@ -90,6 +88,5 @@ public:
     int32_t batches = 0;
 
 private:
-    TMutex m_mutex;
     static TTextDrawHost& m_default() { return DefaultTextDrawHost(); }
 };
