@@ -12,7 +12,6 @@
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerState.h"
 #include "game/control/PlayerVersion.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "platform/Clock.h"
@@ -22,6 +21,7 @@
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
+#include "render/pictures/TPicturePreloadQueue.h"
 #include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -219,6 +219,16 @@ void OpenPads(TGameControl& control) {
         control.GetGameController().OpenPad(pad);
 }
 
+// The preloader threads wait while the game loads fully.
+void SetPreloadSuspended(bool suspended) {
+    TPicturePreloadQueue* queue = GetRenderer() != nullptr ? GetRenderer()->PictureRegistry() : nullptr;
+    if (queue == nullptr) return;
+    if (suspended)
+        queue->Suspend();
+    else
+        queue->Resume();
+}
+
 void PrintVersion() {
     std::printf("%s %d\n%s\n%s\n", kPlayerVersion, kPlayerBuild, kPlayerBuildTime, kPlayerEdition);
     std::fflush(stdout);
@@ -249,12 +259,12 @@ bool Init(int argc, wxCmdLineParser& parser) {
     SetUpServices(*control, working);
     DebuggerHandshake(state);
     if (!OpenWindow(*control, working, state)) return false;
-    RendererSetLoadingMode(true);
+    SetPreloadSuspended(true);
     control->SetConfigPresets(working.settings);
     if (!control->LoadGameData(projectName, password, working.settings.Language,
                                working.settings.SpeechLanguage, true, {}))
         return false;
-    RendererSetLoadingMode(false);
+    SetPreloadSuspended(false);
     LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
     control->RegisterGameEventHandler();
     StartGame(*control, working, state);

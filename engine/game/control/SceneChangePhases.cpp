@@ -12,7 +12,6 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -74,7 +73,8 @@ void TSceneControl::StartSceneChange() {
     if (!request.keepSceneMusic && target.GetBool(xn::SceneContinueMusic))
         target.SetStringUtf8(xn::SceneBackgroundMusic,
                              m_currentScene->GetDataObject().GetString(xn::SceneBackgroundMusic), 2);
-    if (!GetActiveScene()->IsMenu() && target.GetBool(xn::SceneIsMenu)) RendererCaptureScreen();
+    if (!GetActiveScene()->IsMenu() && target.GetBool(xn::SceneIsMenu))
+        if (TRenderer* renderer = GetRenderer()) renderer->CaptureScreen(true);
     if (!UsesFade(effect, request)) {
         m_control.GetSound()->FadeOutMusic(kQuickMusicFadeMs);
         ChangeScene();
