@@ -2,6 +2,7 @@
 
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
+#include "lua/ObjectUserdata.h"
 
 void ResetLuaStack() {
     if (lua_State* L = EngineLuaState()) lua_settop(L, 0);
@@ -29,6 +30,15 @@ void SetLuaGlobalNumber(const char* name, double value) {
     lua_pushcfunction(L, AssignGlobal);
     lua_pushstring(L, name);
     lua_pushnumber(L, value);
+    if (lua_pcall(L, 2, 0, 0) != LUA_OK) lua_pop(L, 1);
+}
+
+void SetLuaGlobalObject(const char* name, const TTesObjRef& object) {
+    lua_State* L = EngineLuaState();
+    if (L == nullptr) return;
+    lua_pushcfunction(L, AssignGlobal);
+    lua_pushstring(L, name);
+    PushObjectRef(L, object);
     if (lua_pcall(L, 2, 0, 0) != LUA_OK) lua_pop(L, 1);
 }
 
