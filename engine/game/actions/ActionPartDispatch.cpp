@@ -121,13 +121,13 @@ void Branch(TPartContext& context, bool condition) {
                                   TBlockWalk::kToElse);
 }
 
-int32_t ValueNumber(const TTesObjRef& value) {
-    return value.IsEmpty() ? -1 : value.GetInt(xn::ValueInt);
+int32_t ValueNumber(TTessarlineObject* value) {
+    return !value || value->IsEmpty() ? -1 : value->GetInt(xn::ValueInt);
 }
 
 int32_t SecondOperand(const TPartContext& context) {
-    const TTesObjRef value = context.Link(xn::ActionPartAltLink);
-    return value.IsEmpty() ? context.Int(xn::ActionPartAltInt) : ValueNumber(value);
+    TTessarlineObject* value = context.LinkedObject(xn::ActionPartAltLink);
+    return !value || value->IsEmpty() ? context.Int(xn::ActionPartAltInt) : ValueNumber(value);
 }
 
 bool Compare(int32_t mode, int32_t a, int32_t b) {

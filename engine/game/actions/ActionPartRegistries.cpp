@@ -91,6 +91,10 @@ const std::string* FindLuaActionPartHook(int32_t command) {
     return found == hooks.end() ? nullptr : &found->second;
 }
 
+bool HasActionPartHooks() {
+    return !Registries().scriptHooks.empty() || !Registries().luaHooks.empty();
+}
+
 void ClearActionPartRegistries() {
     TRegistries& registries = Registries();
     for (const auto& [command, reference] : registries.luaParts)

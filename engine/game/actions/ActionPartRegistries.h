@@ -29,6 +29,8 @@ ScriptFunction* FindScriptActionPart(int32_t command);
 ScriptFunction* FindScriptActionPartHook(int32_t command);
 // Null when the id has no Lua hook.
 const std::string* FindLuaActionPartHook(int32_t command);
+// Any hook at all: the step loop looks no further for most games.
+bool HasActionPartHooks();
 
 // Empties every registry, releasing what they hold.
 void ClearActionPartRegistries();

@@ -78,7 +78,7 @@ void IfCharacterIsCurrentOutfit(TPartContext& c) {
 // modes 1 to 6 wait until the relation =, !=, <=, <, >=, > holds.
 void WaitonValueChanged(TPartContext& c) {
     const int32_t mode = c.Int(xn::ActionPartInt);
-    const int32_t a = ValueNumber(c.Link(xn::ActionPartLink));
+    const int32_t a = ValueNumber(c.LinkedObject(xn::ActionPartLink));
     TTesObjRef& active = c.Active();
     if (!c.Started() && mode == 0) {
         active.SetInt(xn::ActionSavedValue, a, 1);

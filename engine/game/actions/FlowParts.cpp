@@ -40,7 +40,8 @@ void QuitGame(TPartContext&) {
 }
 
 void IfValue(TPartContext& c) {
-    Branch(c, Compare(c.Int(xn::ActionPartInt), ValueNumber(c.Link(xn::ActionPartLink)), SecondOperand(c)));
+    Branch(c, Compare(c.Int(xn::ActionPartInt), ValueNumber(c.LinkedObject(xn::ActionPartLink)),
+                      SecondOperand(c)));
 }
 
 void WarnValue(const TPartContext& c, const TTesObjRef& value, const wchar_t* problem) {
@@ -52,12 +53,12 @@ void WarnValue(const TPartContext& c, const TTesObjRef& value, const wchar_t* pr
 // Sums, differences and products wrap around in 32 bits; a division that has
 // no 32-bit result (by 0, or the smallest number by -1) is refused.
 void SetValue(TPartContext& c) {
-    TTesObjRef value = c.Link(xn::ActionPartLink);
-    if (value.IsEmpty()) {
-        WarnValue(c, value, L"cannot be set because it is empty");
+    TTessarlineObject* value = c.LinkedObject(xn::ActionPartLink);
+    if (!value || value->IsEmpty()) {
+        WarnValue(c, TTesObjRef(value), L"cannot be set because it is empty");
         return;
     }
-    const int64_t a = value.GetInt(xn::ValueInt);
+    const int64_t a = value->GetInt(xn::ValueInt);
     const int64_t b = SecondOperand(c);
     int64_t result = 0;
     switch (c.Int(xn::ActionPartInt)) {
@@ -75,7 +76,7 @@ void SetValue(TPartContext& c) {
         break;
     case 4:
         if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) {
-            WarnValue(c, value, L"cannot be divided by this operand and is left as it is");
+            WarnValue(c, TTesObjRef(value), L"cannot be divided by this operand and is left as it is");
             return;
         }
         result = a / b;
@@ -83,7 +84,7 @@ void SetValue(TPartContext& c) {
     default:
         return;
     }
-    value.SetInt(xn::ValueInt, static_cast<int32_t>(result), 1);
+    value->SetInt(xn::ValueInt, static_cast<int32_t>(result), 1);
 }
 
 void Goto(TPartContext& c) {

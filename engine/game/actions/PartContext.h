@@ -31,6 +31,11 @@ struct TPartContext {
 
     int32_t Int(int32_t field) const { return part.GetInt(field); }
     TTesObjRef Link(int32_t field) const { return part.GetLink(field); }
+    // The object a link of the part names, without taking a reference: for
+    // reads and a last write that call nothing in between.
+    TTessarlineObject* LinkedObject(int32_t field) const {
+        return part.IsNull() ? nullptr : part->GetLink(field);
+    }
     // The run's active-action object.
     TTesObjRef& Active() const { return action; }
     bool Started() const { return action.GetBool(xn::ActionActionPartStarted); }
@@ -66,8 +71,11 @@ void ExecutePart(TPartContext& context);
 // Else or ElseIf of the block, or to its Endif.
 void Branch(TPartContext& context, bool condition);
 
-// The number of a Values object; -1 for an empty handle.
-int32_t ValueNumber(const TTesObjRef& value);
+// The number of a Values object; -1 for none or an empty one.
+int32_t ValueNumber(TTessarlineObject* value);
+inline int32_t ValueNumber(const TTesObjRef& value) {
+    return ValueNumber(value.Get());
+}
 // The second operand of value parts: the number of the value in AltLink when
 // that is set, else AltInt.
 int32_t SecondOperand(const TPartContext& context);

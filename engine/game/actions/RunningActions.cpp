@@ -140,7 +140,9 @@ TGAction* FindRunningAction(const TTesObjRef& action) {
     size_t position = 0;
     if (!running.index.Find(IdOf(action), position)) return nullptr;
     TGAction* run = running.list[position].get();
-    return run->Finished ? nullptr : run;
+    // One whose loop is still on the stack counts as present: a new run
+    // started from inside it could start another from inside itself.
+    return run->Finished && !run->Executing ? nullptr : run;
 }
 
 bool IsActionRunning(const TTesObjRef& action) {

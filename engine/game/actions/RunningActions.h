@@ -18,7 +18,7 @@ class wxString;
 
 // A new run of the action, or the run that is under way (logged as already
 // running); null for an empty or disabled action. No part runs yet. A run
-// that has finished but is not yet deleted counts as absent.
+// that has finished and is only waiting for its deletion counts as absent.
 TGAction* StartAction(const TTesObjRef& action);
 // Stops the first unfinished run whose action (byAction) or active object
 // is the object; it is deleted with the next DeleteFinishedActions.
@@ -44,9 +44,10 @@ void SkipCutscene();
 // The console's "PRINT ACTIONS".
 void DumpRunningActions(std::vector<wxString>& lines);
 
-// An unfinished run of the action exists.
+// A run of the action is under way: unfinished, or finished while its loop
+// is still on the stack.
 bool IsActionRunning(const TTesObjRef& action);
-// The action's unfinished run, or null.
+// That run, or null.
 TGAction* FindRunningAction(const TTesObjRef& action);
 // The active object of the action's latest run; empty when none.
 TTesObjRef GetActiveActionOf(const TTesObjRef& action);

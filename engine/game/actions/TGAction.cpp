@@ -27,7 +27,13 @@
 
 namespace {
 
-constexpr int32_t kLoopGuard = 10000;
+constexpr uint64_t kLoopGuard = 10000;
+
+// Parts counted by every step loop of the process. A loop measures its own
+// parts against it, so the parts of a run executed at once from one of its
+// parts (CallExitAction) count for the caller too: a caller that keeps
+// calling such runs is stopped like any other endless loop.
+uint64_t partsCounted = 0;
 
 // An Else, or an ElseIf: an If part other than IfCharacterIsAlignedTo (whose
 // AltInt2 is a width) marked by AltInt2 1.
@@ -108,7 +114,7 @@ void TGAction::MoveTo(int32_t& position, int32_t target) {
 }
 
 bool TGAction::RunHooks(int32_t command, const TTesObjRef& part) {
-    return RunScriptHook(command, part) || RunLuaHook(command, part);
+    return HasActionPartHooks() && (RunScriptHook(command, part) || RunLuaHook(command, part));
 }
 
 void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
@@ -126,7 +132,7 @@ void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
         MoveTo(position, 0);
     else if (position > count)
         position = count;
-    int32_t counted = 0;
+    const uint64_t countedBefore = partsCounted;
     bool elseReached = std::exchange(m_elseReachedCarried, false);
     while (position < count && !m_discarded) {
         const TTesObjRef& part = parts[static_cast<size_t>(position)];
@@ -143,7 +149,7 @@ void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
             ExecuteActionPart(*this, delta, parts, part, position, game, skip, wait, noAdvance, elseReached,
                               record);
         }
-        if (counted++ >= kLoopGuard) {
+        if (partsCounted++ - countedBefore >= kLoopGuard) {
             LogLoopGuard(*this);
             Finished = true;
             break;

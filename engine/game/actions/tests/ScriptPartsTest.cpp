@@ -180,6 +180,40 @@ TEST_F(ActionTest, CallExitActionStartsLaterOrAtOnceOrStops) {
     EXPECT_EQ(Marks(), "ca");
 }
 
+// A run that stops itself and then starts its action at once gets itself
+// back (its loop is on the stack), not a new run that would do the same.
+TEST_F(ActionTest, ARunStartingItsOwnActionFromItsLoopGetsItselfBack) {
+    const TTesObjRef action = MakeAction("Self", {});
+    AddPart(action, TPart{.command = ac::CallExitAction, .i = 1, .link = action});
+    AddPart(action, TPart{.command = ac::CallExitAction, .link = action});
+    AddPart(action, Mark("a"));
+    StartAction(action);
+    Frame();
+    EXPECT_EQ(Marks(), "a");
+    EXPECT_TRUE(GetRunningActions().empty());
+}
+
+// A caller that keeps executing other runs at once counts their parts: the
+// loop guard stops it within the frame, however the called runs end.
+TEST_F(ActionTest, ACallerLoopingOverCalledRunsIsStoppedByTheGuard) {
+    struct Case {
+        const char* name;
+        TPart called;
+    };
+    const Case cases[] = {{"a called endless loop", TPart{.command = ac::Goto, .i = 1, .altInt = 1}},
+                          {"a called run that ends at once", TPart{.command = ac::CommentAp}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTesObjRef called = MakeAction("Called", {c.called});
+        const TTesObjRef caller = MakeAction("Caller", {TPart{.command = ac::CallExitAction, .link = called},
+                                                        TPart{.command = ac::Goto, .i = 1, .altInt = 1}});
+        StartAction(caller);
+        Frame();
+        EXPECT_TRUE(GetRunningActions().empty());
+        EXPECT_TRUE(Logged("Action \"Caller\" (active id: "));
+    }
+}
+
 TEST_F(ActionTest, RunActionPartActsOnTheCurrentRun) {
     const TTesObjRef helpers = MakeAction("Helpers", {TPart{.command = ac::Goto, .i = 1, .altInt = 4}});
     TObjectVector parts;
