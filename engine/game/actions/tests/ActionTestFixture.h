@@ -46,6 +46,11 @@ inline TPart Mark(const std::string& mark) {
     return TPart{.command = ac::ExecuteScript, .text = "marks = marks .. '" + mark + "'"};
 }
 
+// The If part, then "t" in its branch and "f" in its Else branch.
+inline std::vector<TPart> Branches(const TPart& ifPart) {
+    return {ifPart, Mark("t"), TPart{.command = ac::Else}, Mark("f"), TPart{.command = ac::Endif}};
+}
+
 // A compiled function of a test: its call is a C++ function; a coroutine's
 // steps count down.
 class TestFunction : public ScriptFunction {

@@ -9,13 +9,9 @@
 namespace {
 
 using actiontest::ActionTest;
+using actiontest::Branches;
 using actiontest::Mark;
 using actiontest::TPart;
-
-// The If part, then "t" in its branch and "f" in its Else branch.
-std::vector<TPart> Branches(const TPart& ifPart) {
-    return {ifPart, Mark("t"), TPart{.command = ac::Else}, Mark("f"), TPart{.command = ac::Endif}};
-}
 
 class ConditionParts : public ActionTest {
 protected:

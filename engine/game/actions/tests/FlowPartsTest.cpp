@@ -14,6 +14,7 @@
 namespace {
 
 using actiontest::ActionTest;
+using actiontest::Branches;
 using actiontest::Mark;
 using actiontest::TPart;
 
@@ -74,9 +75,8 @@ TEST_F(ActionTest, IfValueComparesByItsOperator) {
         SCOPED_TRACE(testing::Message() << c.op << " " << c.a << " " << c.b);
         ASSERT_TRUE(RunLuaString("marks = ''"));
         const TTesObjRef value = MakeValue("Meter", c.a);
-        StartAction(MakeAction("If", {TPart{.command = ac::IfValue, .i = c.op, .altInt = c.b, .link = value},
-                                      Mark("t"), TPart{.command = ac::Else}, Mark("f"),
-                                      TPart{.command = ac::Endif}}));
+        StartAction(MakeAction(
+            "If", Branches(TPart{.command = ac::IfValue, .i = c.op, .altInt = c.b, .link = value})));
         Frame();
         EXPECT_EQ(Marks(), c.holds ? "t" : "f");
     }
@@ -186,8 +186,7 @@ TEST_F(ActionTest, IfPartsOverTheGameState) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(RunLuaString("marks = ''"));
-        StartAction(MakeAction(
-            "If", {c.part, Mark("t"), TPart{.command = ac::Else}, Mark("f"), TPart{.command = ac::Endif}}));
+        StartAction(MakeAction("If", Branches(c.part)));
         Frame();
         EXPECT_EQ(Marks(), c.holds ? "t" : "f");
     }

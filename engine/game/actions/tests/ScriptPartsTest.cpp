@@ -8,12 +8,9 @@
 namespace {
 
 using actiontest::ActionTest;
+using actiontest::Branches;
 using actiontest::Mark;
 using actiontest::TPart;
-
-std::vector<TPart> Branches(const TPart& ifPart) {
-    return {ifPart, Mark("t"), TPart{.command = ac::Else}, Mark("f"), TPart{.command = ac::Endif}};
-}
 
 TEST_F(ActionTest, ExecuteScriptTakesEachBreakTagForALineBreak) {
     StartAction(MakeAction("Lines", {TPart{.command = ac::ExecuteScript,
