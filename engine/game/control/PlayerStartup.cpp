@@ -15,6 +15,7 @@
 #include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
+#include "lua/CommandSystem.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -186,6 +187,10 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
     CreateGraphicsBackEnd();
+    // The game's Lua state and command layer, which the action parts' scripts
+    // run in; the player's own script commands join it.
+    const TStandardPaths paths;
+    InitCommandSystem(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
     TRendererSetup setup;
     setup.nearestNeighbor = game.GetBool(xn::GameNearestNeighborInterpolation);
     setup.preloadThreads = game.GetInt(xn::GamePreloadPicThreads);
@@ -283,6 +288,8 @@ void Shutdown(bool writeSettings) {
         if (writeSettings && control->GetSound() != nullptr) WriteConfigFile();
         std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
         delete control;
+        // The state goes before the root it was made over.
+        ShutdownCommandSystem();
     }
     DestroyRenderer();
     SetDebugLink(nullptr);
