@@ -1,7 +1,8 @@
 // The demo game of ./run.sh: the checked-in files are what its description
 // makes, and the real player plays it in a window titled with its name until
-// it is ended, with the lines of a full load in its log, showing the garden
-// with the butterfly flapping its wings.
+// it is ended, with the lines of a full load in its log and the lines its
+// start action prints, in their order, showing the garden with the butterfly
+// flapping its wings.
 
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -107,6 +108,30 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     }
     EXPECT_TRUE(spread) << "the wing never showed";
     EXPECT_TRUE(folded) << "the wing never folded";
+}
+
+// The start action prints as it goes: a first line, then the branch of a
+// first visit (the value it adds to starts at 0), and after its pause the
+// last line.
+TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
+    ScratchDir home;
+    playertest::PlayerRun run;
+    run.args = {"-ll", "Info"};
+    run.workDir = kDemo;
+    run.dataHome = home.Path();
+    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    run.stopWhenLogged = "Demo start action: done after a pause";
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    const std::string log = FileText(run.logFile);
+    size_t at = 0;
+    for (const char* line : {"Demo start action: the garden opens", "Demo start action: a first visit",
+                             "Demo start action: done after a pause"}) {
+        const size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " missing, or out of order, in:\n" << log;
+        if (found != std::string::npos) at = found;
+    }
+    EXPECT_EQ(log.find("Demo start action: welcome back"), std::string::npos) << "the Else branch ran";
 }
 
 } // namespace

@@ -1,12 +1,13 @@
 #pragma once
 
-// The debug console's trace switches ("SET TRACE ANIMATION ON"): bit 0 traces
-// the running animations, bit 1 the running actions. The console's commands
-// set them; the traced code only reads them.
+// The debug console's trace mask, set by its command
+// "SET TRACE [ANIMATION|ACTION] [ON|OFF]". Code that writes trace lines tests
+// its bit (and the log level) before formatting anything. Main thread only.
 
 #include <cstdint>
 
-enum : uint32_t { kTraceAnimation = 1u << 0, kTraceAction = 1u << 1 };
+inline constexpr uint32_t kTraceAnimation = 1;
+inline constexpr uint32_t kTraceAction = 2;
 
 inline uint32_t& TraceFlags() {
     static uint32_t flags = 0;

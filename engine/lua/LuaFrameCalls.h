@@ -7,9 +7,13 @@
 
 #include <cstdint>
 
+class TTesObjRef;
+
 void ResetLuaStack();
 void PushLuaNumber(double value);
 // Assigns the number to the global of that name.
 void SetLuaGlobalNumber(const char* name, double value);
+// Assigns the object's value (the empty object for an empty handle).
+void SetLuaGlobalObject(const char* name, const TTesObjRef& object);
 // Frees a registry reference taken for a callback.
 void ReleaseLuaReference(int32_t reference);

@@ -6,6 +6,15 @@
 // its scene, character, cursor and interface, and a scene object that plays
 // an endless animation of drawn frames. Sizes and points are
 // "WIDTHxHEIGHT"; the object's frames are a comma-separated list.
+// "StartAction" names the game's start action and "StartActionPart1",
+// "StartActionPart2"... give its parts in order, each a command and its
+// arguments:
+//     Script <Lua code>           runs the code
+//     SetValue <value> <op> <n>   op: set, add, sub, mul or div
+//     IfValue <value> <op> <n>    op: =, !=, <=, <, >= or >
+//     Else, Endif
+//     Pause <milliseconds>
+// A value named by a part is made on the scene, starting at 0.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -103,7 +112,80 @@ void DescribeObject(TTessarlineGame& root, TTesObjRef scene, const TDescription&
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
-void DescribeGame(TTessarlineGame& root, const TDescription& d) {
+// Action-part command ids and the operator numbers of value parts.
+constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
+const std::map<std::string, int32_t> kSetOperators = {
+    {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
+const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
+                                                          {"<", 3}, {">=", 4}, {">", 5}};
+
+TTesObjRef FindOrMakeValue(TTessarlineGame& root, const TTesObjRef& scene, const std::string& name) {
+    TTesObjRef value;
+    if (root.FindObjectByName(value, eValues, wxString::FromStdString(name))) return value;
+    value = root.CreateObject(eValues, scene, xn::SceneValues, true);
+    value.SetName(TUtf8String::FromCStr(name.c_str()));
+    value.SetInt(xn::ValueInt, 0, 2);
+    return value;
+}
+
+// "<value> <op> <n>" into the part; false for an unknown operator.
+bool DescribeValuePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part,
+                       const std::map<std::string, int32_t>& operators, std::istringstream& words) {
+    std::string value, op;
+    int number = 0;
+    words >> value >> op >> number;
+    const auto found = operators.find(op);
+    if (value.empty() || found == operators.end()) return false;
+    part.SetLink(xn::ActionPartLink, FindOrMakeValue(root, scene, value), false);
+    part.SetInt(xn::ActionPartInt, found->second, 2);
+    part.SetInt(xn::ActionPartAltInt, number, 2);
+    return true;
+}
+
+bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "Script") {
+        std::string code;
+        std::getline(words >> std::ws, code);
+        part.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), 2);
+        return true;
+    }
+    if (command == "SetValue" || command == "IfValue") {
+        const bool set = command == "SetValue";
+        part.SetInt(xn::ActionPartCommand, set ? kSetValue : kIfValue, 2);
+        return DescribeValuePart(root, scene, part, set ? kSetOperators : kCompareOperators, words);
+    }
+    if (command == "Pause") {
+        int milliseconds = 0;
+        words >> milliseconds;
+        part.SetInt(xn::ActionPartCommand, kMakePause, 2);
+        part.SetInt(xn::ActionPartInt, milliseconds, 2);
+        return true;
+    }
+    if (command != "Else" && command != "Endif") return false;
+    part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, 2);
+    return true;
+}
+
+bool DescribeStartAction(TTessarlineGame& root, const TDescription& d, const TTesObjRef& scene) {
+    const std::string& name = d.Get("StartAction");
+    if (name.empty()) return true;
+    TTesObjRef action = Make(root, eActions, xn::GameStartAction, name);
+    for (int n = 1;; ++n) {
+        const std::string& line = d.Get("StartActionPart" + std::to_string(n));
+        if (line.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, line)) {
+            std::fprintf(stderr, "StartActionPart%d: cannot read \"%s\"\n", n, line.c_str());
+            return false;
+        }
+    }
+}
+
+bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
     game.SetStringWx(xn::GameGameName, wxString::FromStdString(d.Get("Name")), 2);
@@ -133,6 +215,7 @@ void DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
+    return DescribeStartAction(root, d, scene);
 }
 
 // The frames spread the wings further each, the last one fully.
@@ -172,7 +255,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder(argv[2]);
     TTessarlineGame root;
-    DescribeGame(root, description);
+    if (!DescribeGame(root, description)) return 1;
     if (!WritePictures(description, folder) ||
         !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
         std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);

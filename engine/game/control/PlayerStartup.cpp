@@ -14,6 +14,7 @@
 #include "game/control/PlayerVersion.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
+#include "lua/CommandSystem.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -194,6 +195,10 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation), game.GetInt(xn::GamePreloadPicThreads),
                   settings.Fullscreen, settings.Resizeable, settings.UseTextureCompression,
                   wxSize(settings.width, settings.height));
+    // The game's Lua state and command layer, which the action parts' scripts
+    // run in; the player's own script commands join it.
+    const TStandardPaths paths;
+    InitCommandSystem(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);
@@ -292,6 +297,8 @@ void Shutdown(bool writeSettings) {
         if (writeSettings && control->GetSound() != nullptr) WriteConfigFile();
         std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
         delete control;
+        // The state goes before the root it was made over.
+        ShutdownCommandSystem();
     }
     delete GetRenderer();
     SetDebugLink(nullptr);

@@ -201,5 +201,5 @@ void TGameControl::RemoveGameBehaviour(GameBehaviour* behaviour) {
 
 void TGameControl::DelayCall(ScriptObject* object, double delay) {
     object->AddRef();
-    m_tweens.scriptTimers.push_back({delay, object});
+    m_tweens.AddScriptTimer(delay, object);
 }

@@ -228,9 +228,7 @@ public:
     }
     void AddScriptTween(const TTween& tween, ScriptObject* object) { m_tweens.AddScriptTween(tween, object); }
     void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddLuaCodeTimer(delay, code); }
-    void DelayLuaCall(int32_t reference, double delay) {
-        m_tweens.luaFunctionTimers.push_back({delay, reference});
-    }
+    void DelayLuaCall(int32_t reference, double delay) { m_tweens.AddLuaFunctionTimer(delay, reference); }
     // The script runtime's delayed calls: one reference is taken.
     void DelayCall(ScriptObject* object, double delay);
     void CallNextFrame(ScriptObject* object) { DelayCall(object, 0); }
@@ -256,6 +254,11 @@ public:
     void UpdateScrolling(int32_t) {}
     void UpdateEdgeScrolling(int32_t) {}
     void ScrollToCharacter(THCharacter*) {}
+    // A skipped cutscene: walking characters arrive, a scroll under way ends,
+    // and the interaction in progress is dropped.
+    void SkipCharacters() {}
+    void FinishScrollTo() {}
+    void ResetInteraction() {}
     void BuildKeyShortcuts() {}
     void LoadPlugins() {}
     void UpdateVideo() {}
