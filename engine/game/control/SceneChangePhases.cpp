@@ -94,6 +94,7 @@ void TSceneControl::ChangeScene() {
     m_outgoingScene = std::move(m_currentScene);
     m_currentScene = std::make_unique<THScene>();
     m_currentScene->SetDataObject(request.scene);
+    m_currentScene->ListenTo(request.scene);
     // Without notification: the reaction to GameCurrentScene would request
     // this very change again, and the queue would never empty.
     Game(m_control).SetLink(xn::GameCurrentScene, request.scene, false);
@@ -162,6 +163,7 @@ void TSceneControl::DropOutgoingScene() {
     const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_outgoingScene->GetEntity());
     leftScenePosition =
         scroll ? wxPoint(static_cast<int32_t>(scroll->x), static_cast<int32_t>(scroll->y)) : wxPoint();
+    m_outgoingScene->StopListening();
     if (!m_keepOutgoingScene) m_outgoingScene->Leave();
     m_outgoingScene->GetCharacters().clear();
     m_outgoingScene.reset();

@@ -121,7 +121,7 @@ void TGameControl::ClearRunningInstances() {
     m_characters.clear();
     m_characterIndex.clear();
     m_interfaces.clear();
-    ClearActionAreaIndex();
+    ClearSceneActionAreas();
 }
 
 TGameControl* GetGameControl() {
