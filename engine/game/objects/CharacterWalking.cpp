@@ -142,9 +142,14 @@ bool TGCharacter::IsInReachOf(const TTesObjRef& other, bool followMode) {
     } else {
         const wxPoint& stand = GetPoint(xn::CharacterActionDestPosition);
         if (IsPointSet(stand)) return there == stand;
-        if (m_currentAnimation != nullptr && m_currentAnimation->HasValidFrame() &&
-            m_currentAnimation->GetPicture() != nullptr)
-            reach = int32_t(1.5f * float(m_currentAnimation->GetPicture()->GetWidth()));
+        TPictureIO* picture = m_currentAnimation != nullptr && m_currentAnimation->HasValidFrame()
+                                  ? m_currentAnimation->GetPicture()
+                                  : nullptr;
+        if (picture != nullptr) {
+            // A frame not drawn yet has not read its size.
+            if (picture->GetWidth() == 0) picture->ReadSize();
+            reach = int32_t(1.5f * float(picture->GetWidth()));
+        }
     }
     return reach >= distance && !m_waySystem.IsSegmentBlocked(m_position, there);
 }
