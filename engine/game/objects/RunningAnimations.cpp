@@ -178,8 +178,7 @@ void UnloadAnimation(const TTesObjRef& animation) {
     if (animation.IsEmpty()) return;
     const size_t position = FindRunningAnimationPosition(animation);
     if (position == kNotFound) {
-        TraceAnimation(L"Animation could not be unloaded because it is not preloaded: \"%s\" (id: %d)",
-                       animation);
+        TraceAnimation(L"Animation could not be unloaded because it is not preloaded: \"%s\" (id: %d)", animation);
         return;
     }
     if (!At(position)->IsPreloaded()) return;

@@ -67,8 +67,7 @@ void TCAnimation::BuildSkeleton(const TTesObjRef& parent) {
     m_skeleton = cache.CreateBonesSystem(parent.GetRef().objectId, paths);
     if (m_skeleton == nullptr) return;
     const wxString file = m_animation.GetPathWx(xn::AnimationModelFile);
-    m_track =
-        m_skeleton->AddAnimation(file.ToUtf8(), m_animation.GetString(xn::AnimationModelName).c_str(), true);
+    m_track = m_skeleton->AddAnimation(file.ToUtf8(), m_animation.GetString(xn::AnimationModelName).c_str(), true);
 }
 
 TCAnimation::~TCAnimation() {
@@ -198,9 +197,7 @@ void TCAnimation::RestartLoop() {
         if (replay == 2) {
             m_active.SetInt(xn::FrameCount, 0, kQuietWrite);
             // The last frame of the range never opens a random pass.
-            index = m_frames.empty() ? -1
-                    : start == last  ? start - 1
-                                     : start - 1 + std::rand() % (last - start);
+            index = m_frames.empty() ? -1 : start == last ? start - 1 : start - 1 + std::rand() % (last - start);
         } else {
             index = m_active.GetBool(xn::PlayOppositeDirection) ? last - 1 : start - 1;
         }

@@ -74,8 +74,7 @@ wxPoint TCAnimation::GetFramePosition() {
     wxPoint offset = picture.GetFlag2() ? wxPoint(center.x - (own.x + picture.GetWidth()), own.y - center.y)
                                         : wxPoint(own.x - center.x, own.y - center.y);
     const float size = GetSize();
-    if (size != 100.0f)
-        offset = wxPoint(ScaleOffset(offset.x, size / 100.0f), ScaleOffset(offset.y, size / 100.0f));
+    if (size != 100.0f) offset = wxPoint(ScaleOffset(offset.x, size / 100.0f), ScaleOffset(offset.y, size / 100.0f));
     const wxPoint& position = m_active.GetPoint(xn::AnimationCurrentPosition);
     return wxPoint(position.x + offset.x, position.y + offset.y);
 }
@@ -87,7 +86,6 @@ void TCAnimation::EnsureFrameLoaded() {
 bool TCAnimation::MapToFramePixel(const wxPoint& offset, wxPoint& pixel) const {
     const float scale = GetSize() / 100.0f;
     if (scale == 0.0f) return false;
-    pixel =
-        wxPoint(static_cast<int32_t>(float(offset.x) / scale), static_cast<int32_t>(float(offset.y) / scale));
+    pixel = wxPoint(static_cast<int32_t>(float(offset.x) / scale), static_cast<int32_t>(float(offset.y) / scale));
     return true;
 }

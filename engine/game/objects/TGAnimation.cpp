@@ -14,8 +14,7 @@
 
 #include <algorithm>
 
-TGAnimation::TGAnimation(const TTesObjRef& active, const TTesObjRef& animation)
-    : TCAnimation(active, animation) {
+TGAnimation::TGAnimation(const TTesObjRef& active, const TTesObjRef& animation) : TCAnimation(active, animation) {
     m_animation.GetLinks(xn::AnimationPropertyFrames, 0, m_frameProperties);
     m_ownerObject = m_animation.GetParent();
     if (!m_ownerObject.IsEmpty() && m_ownerObject.GetRef().tableIndex == eOutfits)
@@ -83,8 +82,7 @@ void TGAnimation::Update() {
 bool TGAnimation::FrameSoundAudible() const {
     if (m_ownerObject.IsEmpty()) return true;
     TTessarline* root = m_ownerObject.GetRoot();
-    const TTesObjRef scene =
-        root != nullptr ? root->GetGameObject().GetLink(xn::GameCurrentScene) : TTesObjRef();
+    const TTesObjRef scene = root != nullptr ? root->GetGameObject().GetLink(xn::GameCurrentScene) : TTesObjRef();
     const int32_t table = m_ownerObject.GetRef().tableIndex;
     if (table == eCharacters) return m_ownerObject.GetLink(xn::CharacterScene) == scene;
     if (table != eObjects) return true;
@@ -106,8 +104,7 @@ void TGAnimation::FireFrameProperty(const TTesObjRef& property, int32_t index) {
     StartAction(action);
 }
 
-THAnimation::THAnimation(const TTesObjRef& active, const TTesObjRef& animation)
-    : TGAnimation(active, animation) {
+THAnimation::THAnimation(const TTesObjRef& active, const TTesObjRef& animation) : TGAnimation(active, animation) {
     m_active.AddListener(this, false);
 }
 

@@ -53,8 +53,7 @@ bool Contains(const TObjectVector& objects, const TTesObjRef& object) {
 } // namespace
 
 TObject::TObject(const TTesObjRef& object)
-    : TTesObjRef(object), m_entity(TEntityRegistry::Get().Create()),
-      m_picture(std::make_unique<TPictureIO>()) {
+    : TTesObjRef(object), m_entity(TEntityRegistry::Get().Create()), m_picture(std::make_unique<TPictureIO>()) {
     RegisterHandlers();
     TEntityRegistry& registry = TEntityRegistry::Get();
     registry.AttachObject(m_entity, ClassIndex<TObject>(), this);
@@ -301,8 +300,7 @@ void TObject::OnAnimationStarted(TCAnimation* animation) {
         m_currentAnimation = animation;
         registry.Emplace(m_entity, RAnimation{animation});
     } else {
-        if (std::find(m_extraAnimations.begin(), m_extraAnimations.end(), animation) !=
-            m_extraAnimations.end())
+        if (std::find(m_extraAnimations.begin(), m_extraAnimations.end(), animation) != m_extraAnimations.end())
             return;
         m_extraAnimations.push_back(animation);
         registry.Emplace(m_entity, RAnimations{&m_extraAnimations});
