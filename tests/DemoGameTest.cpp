@@ -2,7 +2,7 @@
 // makes, and the real player plays it in a window titled with its name until
 // it is ended, with the lines of a full load in its log and the lines its
 // start action prints, in their order, showing the garden with the butterfly
-// flapping its wings.
+// flapping its wings, and its character walking around an obstacle.
 
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -28,8 +29,9 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     const std::string command =
         std::string(TES_MAKE_DEMO) + " '" + kDemo + "/demo.txt' '" + made.Path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* file : {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
-                             "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
+    for (const char* file :
+         {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
+          "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -66,8 +68,8 @@ namespace colours {
 
 bool Near(uint32_t rgb, int r, int g, int b) {
     const int tolerance = 12;
-    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
-           std::abs(int(rgb & 0xFF) - b) <= tolerance;
+    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance &&
+           std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance && std::abs(int(rgb & 0xFF) - b) <= tolerance;
 }
 
 } // namespace colours
@@ -132,6 +134,67 @@ TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
         if (found != std::string::npos) at = found;
     }
     EXPECT_EQ(log.find("Demo start action: welcome back"), std::string::npos) << "the Else branch ran";
+}
+
+// Where the character's red shirt is in a shot: the middle of its columns
+// and its lowest row; false when it is not to be seen.
+bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) {
+    int left = shot.width, right = -1, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (colours::Near(shot.At(x, y), 190, 50, 50)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0) return false;
+    middleX = (left + right) / 2;
+    bottomY = bottom;
+    return true;
+}
+
+// The start action sends Robin from (320, 280) to (580, 300) by writing his
+// destination. An obstacle in the walkable area (x 430 to 500, y 240 down)
+// blocks the straight line, so he goes over it by the two way points at
+// y 222 and ends where he was sent: on screen, and in his position field,
+// which the start action prints. The shirt's lowest row lies 33 pixels
+// above his feet.
+TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
+    ScratchDir home;
+    playertest::PlayerRun run;
+    run.args = {"-ll", "Info"};
+    run.workDir = kDemo;
+    run.dataHome = home.Path();
+    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    run.stopWhenLogged = "Demo walk: Robin stands at";
+    run.stopDelayMs = 1000;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
+    struct Seen {
+        int x, feet;
+    };
+    std::vector<Seen> seen;
+    while (player.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
+        playertest::TWindowShot shot;
+        int x = 0, bottom = 0;
+        if (playertest::CaptureWindowTitled("Tessarline Demo", shot) && FindShirt(shot, x, bottom))
+            seen.push_back({x, bottom + 33});
+    }
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_NE(FileText(run.logFile).find("Demo walk: Robin stands at 580,300"), std::string::npos)
+        << FileText(run.logFile);
+    ASSERT_GE(seen.size(), 2u) << "the character was never seen";
+    EXPECT_NEAR(seen.front().x, 320, 3) << "starts where the game puts him";
+    EXPECT_NEAR(seen.front().feet, 280, 3);
+    EXPECT_NEAR(seen.back().x, 580, 3) << "ends where he was sent";
+    EXPECT_NEAR(seen.back().feet, 300, 3);
+    bool overTheObstacle = false;
+    for (const Seen& s : seen) {
+        const bool besideIt = s.x + 1 >= 430 && s.x - 1 <= 500;
+        EXPECT_FALSE(besideIt && s.feet > 241) << "walked into the obstacle at " << s.x << "," << s.feet;
+        overTheObstacle = overTheObstacle || (besideIt && s.feet <= 226);
+    }
+    EXPECT_TRUE(overTheObstacle) << "never seen passing over the obstacle";
 }
 
 } // namespace
