@@ -10,6 +10,7 @@
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/scenes/ActionAreaIndex.h"
 #include "game/scenes/THScene.h"
@@ -140,23 +141,101 @@ void TGCharacter::SetScene(const TTesObjRef& scene, const wxPoint& position, int
         m_chosenIndex = ChooseAnimationIndex(direction, 0);
         SetDirectionQuietly(direction);
     }
-    m_hasBorders = m_waySystem.Load(scene.GetLink(xn::SceneCurrentWaySystem));
     StopWalking();
+    SetInt(xn::CharacterState, m_state, kQuiet);
+    ReleaseCurrentAnimation();
+    m_hasBorders = m_waySystem.Load(scene.GetLink(xn::SceneCurrentWaySystem));
+    if (m_state != 0 && m_state != kStateStanding) StopWalking();
     m_actionAreas.clear();
     UpdateActionAreas();
+    UpdateAnimation();
 }
 
 void TGCharacter::Update(int32_t frameTime) {
-    m_followTimer += frameTime;
-    m_stepTimer += frameTime;
-    m_randomTimer += frameTime;
-    m_modelTurnTimer += frameTime;
     if (IsOnCurrentScene()) {
+        m_followTimer += frameTime;
+        m_stepTimer += frameTime;
+        m_randomTimer += frameTime;
+        m_modelTurnTimer += frameTime;
         UpdateRandomAnimation();
         UpdateAnimation();
         UpdateWalking();
+    } else {
+        LeaveAnimationsOffScene();
     }
     RunPerFrameChecks();
+}
+
+// Off the shown scene nothing shows the character, unless a change of scene
+// is carrying it to the scene it stands on.
+void TGCharacter::LeaveAnimationsOffScene() {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (const RSnoop* snoop = registry.Find<RSnoop>(m_entity);
+        snoop != nullptr && snoop->animation != nullptr)
+        registry.Remove<RSnoop>(m_entity);
+    if (m_currentAnimation == nullptr) return;
+    if (TGameControl* control = GetGameControl()) {
+        const TSceneControl& scenes = control->GetSceneControl();
+        if (scenes.IsChangeInProgress() && !scenes.GetQueue().empty() &&
+            scenes.GetQueue().front().scene == GetScene())
+            return;
+    }
+    TCAnimation* animation = m_currentAnimation;
+    m_currentAnimation = nullptr;
+    animation->ReleaseOwner(m_entity);
+    registry.Remove<RAnimation>(m_entity);
+}
+
+void TGCharacter::Restore() {
+    const TTesObjRef outfit = GetLink(xn::CharacterCurrentOutfit);
+    if (outfit == m_outfit) {
+        m_chosenIndex = ChooseAnimationIndex(GetDirection(), 0);
+        AttachAnimationsToEntity(m_entity);
+    } else {
+        SetOutfit(outfit);
+    }
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const bool active = GetBool(xn::CharacterActive);
+    if (active && registry.Find<EActive>(m_entity) == nullptr) registry.Emplace(m_entity, EActive());
+    if (!active) registry.Remove<EActive>(m_entity);
+    const wxPoint position = GetPoint(xn::CharacterPosition);
+    SetPosition(position);
+    m_hasBorders = m_waySystem.Load(GetScene().GetLink(xn::SceneCurrentWaySystem));
+    m_state = GetInt(xn::CharacterState);
+    if (m_state == kStateWalking) WalkTo(GetPoint(xn::CharacterDestination), false, false, false);
+    if (GetInt(xn::CharacterAnimState) == kAnimRandom)
+        SetInt(xn::CharacterAnimState, kAnimStanding, kChanged);
+    if (RColor* color = registry.Find<RColor>(m_entity))
+        color->a = float(GetInt(xn::CharacterVisibility)) / 100.0f;
+    FadeEntityAlpha(m_entity, GetInt(xn::CharacterDestVisibility), GetInt(xn::CharacterTimeToDestVisibility));
+    m_actionAreas.clear();
+    UpdateActionAreas();
+    ScheduleRandomAnimation();
+}
+
+int32_t TGCharacter::GiveItem(const TTesObjRef& receiver, const TTesObjRef& item) {
+    if (receiver.IsEmpty() || item.IsEmpty()) return 0;
+    TObjectVector mine, theirs;
+    GetLinks(xn::CharacterItems, 0, mine);
+    std::erase_if(mine, [&](const TTesObjRef& entry) { return entry == item; });
+    SetLinks(xn::CharacterItems, mine, true);
+    receiver.GetLinks(xn::CharacterItems, 0, theirs);
+    if (std::find(theirs.begin(), theirs.end(), item) == theirs.end()) {
+        theirs.push_back(item);
+        TTesObjRef(receiver).SetLinks(xn::CharacterItems, theirs, true);
+    }
+    return 1;
+}
+
+void TGCharacter::GiveAllItems(const TTesObjRef& receiver) {
+    if (receiver.IsEmpty()) return;
+    TObjectVector mine, theirs;
+    GetLinks(xn::CharacterItems, 0, mine);
+    receiver.GetLinks(xn::CharacterItems, 0, theirs);
+    for (const TTesObjRef& item : mine)
+        if (std::find(theirs.begin(), theirs.end(), item) == theirs.end()) theirs.push_back(item);
+    TTesObjRef(receiver).SetLinks(xn::CharacterItems, theirs, true);
+    SetLinks(xn::CharacterItems, TObjectVector(), true);
 }
 
 void TGCharacter::SetActive(bool active) {

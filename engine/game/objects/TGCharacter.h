@@ -93,9 +93,15 @@ public:
     void SetScene(const TTesObjRef& scene, const wxPoint& position, int32_t direction);
     // The per-frame update, frame time in milliseconds.
     void Update(int32_t frameTime);
-    // The scene pass's update of a character on the shown scene.
-    void FrameUpdate() {}
+    // The scene pass's update of a character on the shown scene, after its
+    // size was taken from the way system.
+    void FrameUpdate() { UpdateAnimationPlacementOnScene(); }
     void SetUpInterfaces() {}
+    // Re-reads the running state from the data object after a savegame load.
+    void Restore();
+    // 1 when the item went to the receiver; 0 for an empty handle.
+    int32_t GiveItem(const TTesObjRef& receiver, const TTesObjRef& item);
+    void GiveAllItems(const TTesObjRef& receiver);
     void SetActive(bool active);
     void ReleaseAllAnimations();
     // The current picture relative to the position, scaled by the size.
@@ -159,6 +165,7 @@ private:
     void SetState(int32_t state);
     void SetDirectionQuietly(int32_t direction);
     void RunPerFrameChecks();
+    void LeaveAnimationsOffScene();
     void FollowCheck();
     void ArriveAtDestination();
     void FinishKeptDestination();

@@ -309,9 +309,34 @@ void TGScene::SetCharacterPosition(TGCharacter& character, const TTesObjRef& sce
     DropUsedItem(GameOfScene(scene));
 }
 
+// Objects gone from the list lose their running objects; new ones come in
+// front of all the objects already shown.
+void TGScene::SyncObjects() {
+    TObjectVector objects;
+    m_scene.GetLinks(xn::SceneObjects, 1, objects);
+    const auto listed = [&](const TTesObjRef& object) {
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    };
+    std::erase_if(m_objects, [&](const std::unique_ptr<TObject>& running) { return !listed(*running); });
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+        if (object->IsEmpty() || FindEntityOfObject(*object) != -1) continue;
+        const EParent* last =
+            m_objects.empty() ? nullptr : registry.Find<EParent>(m_objects.back()->GetEntity());
+        const float previous = last != nullptr ? last->key : 0.0f;
+        registry.SetCreateContext(m_entity);
+        m_objects.push_back(std::make_unique<TObject>(*object));
+        NextSortValue(m_objects.back()->GetEntity(), previous);
+        registry.SetCreateContext(TEntityRegistry::kNoEntity);
+    }
+}
+
 void TGScene::OnFieldChanged(int32_t fieldId) {
     TEntityRegistry& registry = TEntityRegistry::Get();
     switch (fieldId) {
+    case xn::SceneObjects:
+        SyncObjects();
+        break;
     case xn::SceneScrollOnEdges:
         if (RSceneScroll* scroll = registry.Find<RSceneScroll>(m_entity))
             scroll->edgeScrolling = m_scene.GetBool(xn::SceneScrollOnEdges);

@@ -73,6 +73,7 @@ protected:
 private:
     void BuildRoot();
     void CreateObjects();
+    void SyncObjects();
     void PrepareScroll();
     void SwitchMenuState();
     void StartActionsOfType(int32_t executionType);

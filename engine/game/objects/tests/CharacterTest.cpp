@@ -416,4 +416,40 @@ TEST_F(Characters, TalkingWithoutTalkAnimationsFallsBackToStanding) {
     EXPECT_EQ(character->GetState(), kStateStanding);
 }
 
+// A savegame holds a walk in progress only as fields: the walk is planned
+// again from the saved position to the saved destination.
+TEST_F(Characters, ARestoredWalkGoesOnToItsDestination) {
+    std::unique_ptr<THCharacter> character = MakeCharacter(wxPoint(0, 50));
+    AddAnimation(*character, xn::OutfitWalkAnimations, 0, 2, 40);
+    Redress(*character);
+    character->SetPoint(xn::CharacterPosition, wxPoint(20, 50), 2);
+    character->SetPoint(xn::CharacterDestination, wxPoint(60, 50), 2);
+    character->SetInt(xn::CharacterState, kStateWalking, 2);
+    character->Restore();
+    EXPECT_EQ(character->GetState(), kStateWalking);
+    EXPECT_EQ(character->GetPosition(), wxPoint(20, 50));
+    for (int i = 0; i < 20 && character->GetState() == kStateWalking; ++i)
+        Frame(*character, 40);
+    EXPECT_EQ(character->GetPosition(), wxPoint(60, 50));
+}
+
+TEST_F(Characters, ItemsGoToTheReceiverOnce) {
+    std::unique_ptr<THCharacter> giver = MakeCharacter(wxPoint(0, 50));
+    std::unique_ptr<THCharacter> receiver = MakeCharacter(wxPoint(10, 50));
+    TTesObjRef key = root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    TTesObjRef coin = root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    giver->SetLinks(xn::CharacterItems, TObjectVector{key, coin}, false);
+    receiver->SetLinks(xn::CharacterItems, TObjectVector{coin}, false);
+    EXPECT_EQ(giver->GiveItem(TTesObjRef(), key), 0);
+    EXPECT_EQ(giver->GiveItem(*receiver, TTesObjRef()), 0);
+    EXPECT_EQ(giver->GiveItem(*receiver, key), 1);
+    TObjectVector items;
+    receiver->GetLinks(xn::CharacterItems, 0, items);
+    EXPECT_EQ(items, (TObjectVector{coin, key}));
+    giver->GiveAllItems(*receiver);
+    receiver->GetLinks(xn::CharacterItems, 0, items);
+    EXPECT_EQ(items, (TObjectVector{coin, key})) << "no item twice";
+    EXPECT_EQ(giver->GetListCount(xn::CharacterItems), 0);
+}
+
 } // namespace

@@ -92,6 +92,22 @@ TEST_F(RunningScenes, AnOwnSortValueAboveTheOnesBehindIsKept) {
     EXPECT_LT(SortValue(uint32_t(scene.FindEntityOfObject(back))), 500.0f);
 }
 
+TEST_F(RunningScenes, ObjectsFollowTheirListWhileShown) {
+    TTesObjRef garden = MakeScene("Garden");
+    TTesObjRef stays = AddObject(garden), goes = AddObject(garden);
+    THScene scene;
+    scene.SetDataObject(garden);
+    scene.ListenTo(garden);
+    const float before = SortValue(uint32_t(scene.FindEntityOfObject(stays)));
+    garden.RemoveLink(xn::SceneObjects, goes.GetRef(), true);
+    EXPECT_EQ(scene.FindEntityOfObject(goes), -1);
+    EXPECT_EQ(scene.GetObjects().size(), 1u);
+    TTesObjRef added = AddObject(garden);
+    garden.NotifyChanged(xn::SceneObjects);
+    ASSERT_NE(scene.FindEntityOfObject(added), -1);
+    EXPECT_GT(SortValue(uint32_t(scene.FindEntityOfObject(added))), before) << "in front of the others";
+}
+
 TEST_F(RunningScenes, BrightnessIsKeptWithinZeroToAHundred) {
     struct Case {
         int32_t written, kept;
