@@ -15,6 +15,7 @@
 #include "game/scenes/TObjectUnderCursor.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
+#include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,6 +26,8 @@ namespace {
 constexpr int32_t kAtBeginningOfScene = 31, kAtEndOfScene = 32;
 // Sort values move up towards this, the particle system's.
 constexpr float kFrontmost = 10000.0f;
+// A scene's new background music fades in this long.
+constexpr int32_t kMusicFadeMs = 3000;
 
 TTesObjRef GameOfScene(const TTesObjRef& scene) {
     TTessarline* root = scene.GetRoot();
@@ -336,6 +339,12 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
     switch (fieldId) {
     case xn::SceneObjects:
         SyncObjects();
+        break;
+    case xn::SceneBackgroundMusic:
+        if (TGameControl* control = GetGameControl(); control != nullptr && control->GetSound() != nullptr)
+            control->GetSound()->PlaySound(m_scene.GetPathWx(xn::SceneBackgroundMusic), TTesObjRef(),
+                                           float(m_scene.GetInt(xn::SceneMusicVolume)),
+                                           m_scene.GetInt(xn::SceneMusicBalance), true, 0, kMusicFadeMs, 0);
         break;
     case xn::SceneScrollOnEdges:
         if (RSceneScroll* scroll = registry.Find<RSceneScroll>(m_entity))
