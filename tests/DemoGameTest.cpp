@@ -148,17 +148,20 @@ TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
 }
 
 // Where the character's red shirt is in a shot: the middle of its columns
-// and its lowest row; false when it is not to be seen.
+// and its lowest row. False when it is not to be seen, or when the shot
+// caught the window between two frames (the shirt then has another size
+// than its 23 × 43 pixels).
 bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) {
-    int left = shot.width, right = -1, bottom = -1;
+    int left = shot.width, right = -1, top = shot.height, bottom = -1;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
             if (colours::Near(shot.At(x, y), 190, 50, 50)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
+                top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    if (right < 0) return false;
+    if (right < 0 || std::abs(right - left + 1 - 23) > 2 || std::abs(bottom - top + 1 - 43) > 2) return false;
     middleX = (left + right) / 2;
     bottomY = bottom;
     return true;
@@ -195,10 +198,13 @@ TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
     EXPECT_NE(FileText(run.logFile).find("Demo walk: Robin stands at 580,300"), std::string::npos)
         << FileText(run.logFile);
     ASSERT_GE(seen.size(), 2u) << "the character was never seen";
-    EXPECT_NEAR(seen.front().x, 320, 3) << "starts where the game puts him";
-    EXPECT_NEAR(seen.front().feet, 280, 3);
-    EXPECT_NEAR(seen.back().x, 580, 3) << "ends where he was sent";
-    EXPECT_NEAR(seen.back().feet, 300, 3);
+    const auto near = [](const Seen& s, int x, int feet) {
+        return std::abs(s.x - x) <= 3 && std::abs(s.feet - feet) <= 3;
+    };
+    EXPECT_TRUE(near(seen.front(), 320, 280))
+        << "starts where the game puts him, not at " << seen.front().x << "," << seen.front().feet;
+    EXPECT_TRUE(near(seen.back(), 580, 300))
+        << "ends where he was sent, not at " << seen.back().x << "," << seen.back().feet;
     bool overTheObstacle = false;
     for (const Seen& s : seen) {
         const bool besideIt = s.x + 1 >= 430 && s.x - 1 <= 500;
