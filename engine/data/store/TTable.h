@@ -68,8 +68,8 @@ public:
 
     TTessarlineObject* FindObject(const TObjectId& id) const { return FindObject(id.objectId); }
     TTessarlineObject* FindObject(int32_t objectId) const {
-        int32_t position = m_index.Find(objectId);
-        return position >= 0 ? m_objects[static_cast<size_t>(position)] : nullptr;
+        int32_t p = m_index.Find(objectId);
+        return p >= 0 ? m_objects[p] : nullptr;
     }
     // Logs "Can't find object %ld in table %s" for a missing object unless quiet.
     bool GetObjectRef(const TObjectId& id, TTesObjRef& out, bool quiet) const;

@@ -35,7 +35,8 @@ static_assert(sizeof(TTessarlineObject) <= 64, "keep the object header small");
 
 TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                      TTypeGroup* group)
-    : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stamp(0xFFFFFF), m_flags(0), m_typeGroup(group) {}
+    : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stampLow(0xFFFF), m_stampHigh(0xFF), m_flags(0),
+      m_typeGroup(group) {}
 
 TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                                TTypeGroup* group) {
@@ -53,7 +54,7 @@ TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex
         std::memcpy(block, group->GetDefaultInlineImage(), static_cast<size_t>(group->GetInlineBlockSize()));
     for (const TTypeGroup::InlineSlot& slot : group->GetConstructedInlineSlots())
         InitValue(slot.type, block + slot.offset);
-    object->m_stamp = 0xFFFFFF;
+    object->StoreStamp(-1);
     return object;
 }
 
@@ -104,7 +105,7 @@ void TTessarlineObject::InitHeader(int32_t objectId, int32_t sortIndex, int32_t 
                                    const TUtf8String& name) {
     m_id.objectId = objectId;
     m_sortIndex = sortIndex;
-    m_stamp = stamp & 0xFFFFFF;
+    StoreStamp(stamp);
     m_name.Assign(name);
 }
 
@@ -189,11 +190,11 @@ void TTessarlineObject::SetParent(TTessarlineObject* parent, int32_t fieldId, bo
 }
 
 void TTessarlineObject::SetStamp(int32_t stamp) {
-    if (!IsEmpty()) m_stamp = stamp & 0xFFFFFF;
+    if (!IsEmpty()) StoreStamp(stamp);
 }
 
 void TTessarlineObject::Touch() {
-    if (!IsEmpty() && GetRoot()) m_stamp = GetRoot()->GetRevision() & 0xFFFFFF;
+    if (!IsEmpty() && GetRoot()) StoreStamp(GetRoot()->GetRevision());
 }
 
 int64_t TTessarlineObject::GetMemorySize() const {
@@ -427,6 +428,14 @@ bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, cons
     return true;
 }
 
+template <class T> T TTessarlineObject::GetScalarSlow(int32_t fieldId, int32_t type, T empty) {
+    return IsEmpty() ? empty : *Typed<T>(GetValueSlow(fieldId, type));
+}
+
+template bool TTessarlineObject::GetScalarSlow<bool>(int32_t, int32_t, bool);
+template int32_t TTessarlineObject::GetScalarSlow<int32_t>(int32_t, int32_t, int32_t);
+template float TTessarlineObject::GetScalarSlow<float>(int32_t, int32_t, float);
+
 // The scalar setters skip the per-type dispatch: they run on every frame.
 template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode) {
     if (IsEmpty()) return false;
@@ -597,9 +606,8 @@ void TTessarlineObject::ExchangeContents(TTessarlineObject& other, bool withList
     std::swap(m_parent, other.m_parent);
     std::swap(m_sortIndex, other.m_sortIndex);
     std::swap(m_parentField, other.m_parentField);
-    uint32_t stamp = m_stamp;
-    m_stamp = other.m_stamp;
-    other.m_stamp = stamp;
+    std::swap(m_stampLow, other.m_stampLow);
+    std::swap(m_stampHigh, other.m_stampHigh);
     for (const TFieldDef& def : m_typeGroup->GetFields())
         if (!def.outOfLine && def.offset >= 0)
             SwapValues(def.type, InlineBlock() + def.offset, other.InlineBlock() + def.offset);

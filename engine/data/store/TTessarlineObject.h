@@ -76,7 +76,10 @@ public:
     int32_t GetSortIndex() const { return m_sortIndex; }
     void SetSortIndex(int32_t sortIndex) { m_sortIndex = sortIndex; }
     // 24 bits, sign-extended (all bits set reads -1).
-    int32_t GetStamp() const { return static_cast<int32_t>(static_cast<uint32_t>(m_stamp) << 8) >> 8; }
+    int32_t GetStamp() const {
+        uint32_t stamp = static_cast<uint32_t>(m_stampHigh) << 16 | m_stampLow;
+        return static_cast<int32_t>(stamp << 8) >> 8;
+    }
     void SetStamp(int32_t stamp);
     void Touch();
     bool IsChanged() const { return (m_flags & kChanged) != 0; }
@@ -113,7 +116,10 @@ public:
         return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
     void* GetValue(int32_t fieldId, int32_t type) {
-        if (void* slot = InlineSlot(fieldId, type, fieldkey::kReadMask)) return slot;
+        if (m_typeGroup) {
+            int32_t offset = m_typeGroup->InlineOffset(fieldId, type);
+            if (offset >= 0) return InlineBlock() + offset;
+        }
         return GetValueSlow(fieldId, type);
     }
     int32_t GetFieldType(int32_t fieldId) const;
@@ -278,25 +284,29 @@ private:
         else
             return AsFloatValue(nullptr);
     }
-    // The slot of a field of the type that lies inline, or null. Empty objects
-    // never have one: the type group of the shared empty and any objects
-    // declares nothing, and removed objects have none.
-    void* InlineSlot(int32_t fieldId, int32_t type, uint64_t mask) {
-        if (!m_typeGroup) return nullptr;
-        int32_t offset = m_typeGroup->InlineOffset(fieldId, type, mask);
-        return offset >= 0 ? InlineBlock() + offset : nullptr;
+    // The offset of a field of the type that lies inline, or -1. Empty
+    // objects never have one: the type group of the shared empty and any
+    // objects declares nothing, and removed objects have none.
+    int32_t InlineOffset(int32_t fieldId, int32_t type) const {
+        return m_typeGroup ? m_typeGroup->InlineOffset(fieldId, type) : -1;
     }
     template <class T> T GetScalar(int32_t fieldId, int32_t type, T empty) {
-        if (void* slot = InlineSlot(fieldId, type, fieldkey::kReadMask)) return *static_cast<T*>(slot);
-        return IsEmpty() ? empty : *Typed<T>(GetValueSlow(fieldId, type));
+        int32_t offset = InlineOffset(fieldId, type);
+        if (offset >= 0) [[likely]]
+            return *reinterpret_cast<T*>(InlineBlock() + offset);
+        return GetScalarSlow<T>(fieldId, type, empty);
     }
+    // Out of line, so that the inline read stays a single load.
+    template <class T> T GetScalarSlow(int32_t fieldId, int32_t type, T empty);
     template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
     // The common case of the scalar setters, done in place: a live object, an
-    // inline field of the type, no paired field. False leaves the work (and
-    // every message) to SetScalar.
+    // inline field of the type, no paired field (the test folds away for a
+    // constant field id). False leaves the work (and every message) to SetScalar.
     template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
-        T* stored = static_cast<T*>(InlineSlot(fieldId, type, fieldkey::kWriteMask));
-        if (!stored) return false;
+        if (fieldId == kValueIntFieldId || fieldId == kValueFloatFieldId) return false;
+        int32_t offset = InlineOffset(fieldId, type);
+        if (offset < 0) return false;
+        T* stored = reinterpret_cast<T*>(InlineBlock() + offset);
         m_typeGroup->MarkRootModified();                 // before any listener runs
         if (mode == kSetAlways || !(*stored == value)) { // a NaN always counts as a change
             m_flags |= kChanged;
@@ -308,6 +318,11 @@ private:
     void NotifyListeners(int32_t fieldId, const TObjectId& link);
     void* GetValueSlow(int32_t fieldId, int32_t type);
     void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+    // The low 24 bits.
+    void StoreStamp(int32_t stamp) {
+        m_stampLow = static_cast<uint16_t>(stamp);
+        m_stampHigh = static_cast<uint8_t>(stamp >> 16);
+    }
     void MarkModified();
     bool SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode);
     void WriteFieldPair(int32_t fieldId, int32_t type, const void* value);
@@ -331,8 +346,9 @@ private:
     std::atomic<int32_t> m_refCount{1};
     TObjectId m_id;
     int16_t m_parentField = -1;
-    uint32_t m_stamp : 24;
-    uint32_t m_flags : 8;
+    uint16_t m_stampLow;
+    uint8_t m_stampHigh;
+    uint8_t m_flags;
     TTypeGroup* m_typeGroup;
 };
 

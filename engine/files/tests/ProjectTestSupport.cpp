@@ -1,5 +1,6 @@
 #include "ProjectTestSupport.h"
 
+#include "files/ProjectFiles.h"
 #include "files/TXMLWriter.h"
 
 #include <cstdio>
@@ -245,12 +246,15 @@ RootImage::Header RootImage::TakeHeader(TTessarline& root) {
     return h;
 }
 
-// The root's own writers see every value: projects store one set, savegames
-// another.
+// The format's writers see every value: projects store one set, savegames
+// another. They are called directly, not through the root, so that the image
+// does not hang on whether a test installed the format hooks, and without the
+// preparation of a save, which would reorder the root it looks at.
 std::string RootImage::Values(TTessarline& root, bool savegame) {
-    if (!savegame) return root.SaveToXmlString().ToUtf8();
     TXMLStringWriter writer;
-    if (!root.WriteSavegameData(writer)) return "(no savegame form)";
+    if (savegame ? !WriteSavegameData(&root, writer) : !WriteProject(&root, writer, nullptr, false))
+        return savegame ? "(no savegame form)" : "(no project form)";
+    writer.Flush();
     const TMemoryBuffer& out = *writer.GetBuffer();
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
 }
