@@ -20,28 +20,28 @@ TObjectIdIndex::Row* TObjectIdIndex::FreeRow() {
 }
 
 void TObjectIdIndex::Set(int32_t id, int32_t position, TTessarlineObject* object) {
-    size_t row = static_cast<uint32_t>(id) / kBucketCount;
+    size_t row = static_cast<uint32_t>(id) / kRowLength;
     if (row >= m_rows.size()) {
         m_rows.resize(row + 1, FreeRow());
         m_rowData = m_rows.data();
         m_rowCount = static_cast<uint32_t>(m_rows.size());
     }
     if (m_rows[row] == FreeRow()) m_rows[row] = new Row(*FreeRow());
-    size_t column = static_cast<uint32_t>(id) % kBucketCount;
+    size_t column = static_cast<uint32_t>(id) % kRowLength;
     if (m_rows[row]->positions[column] < 0) ++m_entryCount;
     m_rows[row]->positions[column] = position;
     m_rows[row]->objects[column] = object;
 }
 
 void TObjectIdIndex::SetPosition(int32_t id, int32_t position) {
-    if (Find(id) >= 0) RowOf(id).positions[static_cast<uint32_t>(id) % kBucketCount] = position;
+    if (Find(id) >= 0) RowOf(id).positions[static_cast<uint32_t>(id) % kRowLength] = position;
 }
 
 void TObjectIdIndex::Erase(int32_t id) {
     if (!IsValidId(id) || Find(id) < 0) return;
     Row& row = RowOf(id);
-    row.positions[static_cast<uint32_t>(id) % kBucketCount] = -1;
-    row.objects[static_cast<uint32_t>(id) % kBucketCount] = nullptr;
+    row.positions[static_cast<uint32_t>(id) % kRowLength] = -1;
+    row.objects[static_cast<uint32_t>(id) % kRowLength] = nullptr;
     --m_entryCount;
 }
 

@@ -175,7 +175,7 @@ TEST_F(TableTest, IndexFollowsPlacesThatMove) {
     EXPECT_EQ(objects->FindObject(5), made[5]);
     EXPECT_EQ(objects->FindObject(6), nullptr);
     EXPECT_EQ(objects->FindObject(7), made[7]);
-    EXPECT_EQ(objects->FindObject(4096), nullptr); // a row never made
+    EXPECT_EQ(objects->FindObject(TObjectIdIndex::kRowLength * 4), nullptr); // a row never made
     EXPECT_TRUE(objects->RemoveObject(made[7], true));
     EXPECT_EQ(Ids(), (std::vector<int32_t>{2, 5}));
 }
