@@ -191,7 +191,7 @@ TTessarlineObject* TTable::CreateObjectWithId(int32_t objectId) {
         return nullptr;
     }
     TTessarlineObject* object =
-        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_group.get());
+        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_group.get(), &m_pool);
     Append(object);
     AddPendingName(object);
     return object;

@@ -10,6 +10,7 @@
 
 #include "data/store/TObjectId.h"
 #include "data/store/TObjectIdIndex.h"
+#include "data/store/TObjectPool.h"
 #include "platform/wxString.h"
 
 class TObjectVector;
@@ -58,7 +59,8 @@ public:
     TTessarlineObject* CreateObject(TTessarlineObject* parent, int32_t parentField, bool applyDefaults,
                                     bool complete);
     // For the project readers: appended with the given id; no handler, the
-    // next id untouched. Null for an id outside 0 to 8,388,607.
+    // next id untouched; cut from the table's pool. Null for an id outside 0
+    // to 8,388,607.
     TTessarlineObject* CreateObjectWithId(int32_t objectId);
     // Inserted at its place in id order; null when the id is taken.
     TTessarlineObject* InsertObjectWithId(const TObjectId& id, int32_t sortIndex);
@@ -138,6 +140,7 @@ private:
     bool SiblingsOf(TTessarlineObject* object, TObjectVector& siblings, size_t& position) const;
 
     TObjectIdIndex m_index;
+    TObjectPool m_pool; // for the objects the project readers make
     int32_t m_tableIndex;
     int32_t m_classId;
     wxString m_className;

@@ -15,6 +15,7 @@
 #include "data/store/TTypeGroup.h"
 
 class TEventHandlerInterface;
+class TObjectPool;
 class TObjectVector;
 class TProjectFileWriter;
 class TTeamIdMap;
@@ -27,13 +28,16 @@ class TTessarlineObject {
 public:
     // Set modes: store and notify always; only a change; a change silently.
     enum : int32_t { kSetAlways = 0, kSetChanged = 1, kSetQuiet = 2 };
+    // The table index of the type group of removed objects.
+    static constexpr int32_t kDetachedTable = -3;
     // Flag bits; kListened: the object has listeners.
     enum : uint8_t { kChanged = 1, kMarked = 2, kScratch = 4, kAnyObject = 8, kListened = 16 };
 
     // Life. Create gives a reference count of 1 (the table's).
-    // The object belongs to the group's root.
+    // The object belongs to the group's root; its memory comes from the pool
+    // when one is given (and the object fits its blocks).
     static TTessarlineObject* Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                     TTypeGroup* group);
+                                     TTypeGroup* group, TObjectPool* pool = nullptr);
     static TTessarlineObject* CreateEmpty(bool anyObject, TTypeGroup* group);
     TTessarlineObject(const TTessarlineObject&) = delete;
     TTessarlineObject& operator=(const TTessarlineObject&) = delete;
@@ -66,7 +70,7 @@ public:
     bool IsAnyObject() const { return (m_flags & kAnyObject) != 0; }
     bool Equals(const TTessarlineObject* other) const;
     // Through the type group; null once the object is removed.
-    TTessarline* GetRoot() const { return m_typeGroup ? m_typeGroup->GetRoot() : nullptr; }
+    TTessarline* GetRoot() const { return m_typeGroup->GetRoot(); }
     TTessarlineObject* GetParent() const;
     int32_t GetParentField() const { return m_parentField; }
     void SetParent(TTessarlineObject* parent, int32_t fieldId, bool notify);
@@ -94,9 +98,10 @@ public:
     }
     void* GetUserData() const { return m_extras ? m_extras->userData : nullptr; }
     void SetUserData(void* wrapper) { GetExtras().userData = wrapper; }
-    TTypeGroup* GetSchema() const { return m_typeGroup; }
-    TTypeGroup* GetSchemaPtr() const { return m_typeGroup; }
-    TTypeGroup* GetSchemaField() const { return m_typeGroup; }
+    // Null once the object is removed.
+    TTypeGroup* GetSchema() const { return IsDetached() ? nullptr : m_typeGroup; }
+    TTypeGroup* GetSchemaPtr() const { return GetSchema(); }
+    TTypeGroup* GetSchemaField() const { return GetSchema(); }
     int64_t GetMemorySize() const;
     int64_t SumOverLinkedObjects(int32_t fieldId);
 
@@ -116,11 +121,8 @@ public:
         return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
     void* GetValue(int32_t fieldId, int32_t type) {
-        if (m_typeGroup) {
-            int32_t offset = m_typeGroup->InlineOffset(fieldId, type);
-            if (offset >= 0) return InlineBlock() + offset;
-        }
-        return GetValueSlow(fieldId, type);
+        int32_t offset = m_typeGroup->InlineOffset(fieldId, type);
+        return offset >= 0 ? InlineBlock() + offset : GetValueSlow(fieldId, type);
     }
     int32_t GetFieldType(int32_t fieldId) const;
     int32_t GetFieldLinkTable(int32_t fieldId) const;
@@ -267,7 +269,7 @@ private:
     TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group);
     ~TTessarlineObject();
     static TTessarlineObject* Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                       TTypeGroup* group);
+                                       TTypeGroup* group, TObjectPool* pool);
 
     char* InlineBlock() { return reinterpret_cast<char*>(this + 1); }
     Extras& GetExtras() {
@@ -286,9 +288,9 @@ private:
     }
     // The offset of a field of the type that lies inline, or -1. Empty
     // objects never have one: the type group of the shared empty and any
-    // objects declares nothing, and removed objects have none.
+    // objects declares nothing, and removed objects hold the detached one.
     int32_t InlineOffset(int32_t fieldId, int32_t type) const {
-        return m_typeGroup ? m_typeGroup->InlineOffset(fieldId, type) : -1;
+        return m_typeGroup->InlineOffset(fieldId, type);
     }
     template <class T> T GetScalar(int32_t fieldId, int32_t type, T empty) {
         int32_t offset = InlineOffset(fieldId, type);
@@ -315,6 +317,11 @@ private:
         }
         return true;
     }
+    // The type group of removed objects, which declares nothing and belongs
+    // to no root: the field accesses of a removed object need no test of
+    // their own. Kept for the process, so handles may outlive every root.
+    static TTypeGroup* DetachedGroup();
+    bool IsDetached() const { return m_typeGroup->GetTableIndex() == kDetachedTable; }
     void NotifyListeners(int32_t fieldId, const TObjectId& link);
     void* GetValueSlow(int32_t fieldId, int32_t type);
     void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
@@ -338,7 +345,7 @@ private:
     // memory than a hash-map node. Rarely used parts first; what every field
     // access reads (flags and type group) sits last, next to the inline block
     // that follows the header in the same allocation. The root is the type
-    // group's: removed objects, which lose their type group, have none.
+    // group's: removed objects, which hold the detached group, have none.
     TUtf8String m_name;
     Extras* m_extras = nullptr;
     TObjectId m_parent;
@@ -349,7 +356,8 @@ private:
     uint16_t m_stampLow;
     uint8_t m_stampHigh;
     uint8_t m_flags;
-    TTypeGroup* m_typeGroup;
+    uint16_t m_poolDistance = 0; // 0: an allocation of its own (TObjectPool.h)
+    TTypeGroup* m_typeGroup;     // never null
 };
 
 // Sort orders; false when either pointer is null.
