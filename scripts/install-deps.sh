@@ -10,14 +10,18 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
   valgrind
-  # headless display for tests that open a window
-  xvfb xauth
+  # headless display for tests that open a window; Xlib for the tests that find and close it
+  xvfb xauth libx11-dev
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time
   lua-socket-dev
   # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb
   libglew-dev libgl1-mesa-dri
+  # fonts: glyph rasterising and Arabic shaping; DejaVu serves as the test fonts
+  libfreetype-dev libharfbuzz-dev fonts-dejavu-core
+  # picture decoders and scaling; pngcheck and dwebp check the written files in tests
+  libpng-dev libjpeg62-turbo-dev libwebp-dev librsvg2-dev libswscale-dev pngcheck webp
 )
 
 missing=()

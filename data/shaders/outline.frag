@@ -1,17 +1,12 @@
-// The picture with a one-pixel border in borderColor around its opaque parts.
-// Neighbours are one screen pixel away (the texture coordinate's derivatives),
-// so the border keeps its width at any scale.
+// Glyphs of the text atlas: red is the fill's coverage, green the border's
+// outside the fill. Both colours arrive premultiplied, so fill and border
+// blend over each other with (one, one minus source alpha).
 uniform sampler2D texel;
 uniform vec4 color;
 uniform vec4 borderColor;
 varying vec2 v_uv;
 
 void main() {
-    vec2 dx = dFdx(v_uv);
-    vec2 dy = dFdy(v_uv);
-    vec4 c = texture2D(texel, v_uv);
-    float around = max(max(texture2D(texel, v_uv + dx).a, texture2D(texel, v_uv - dx).a),
-                       max(texture2D(texel, v_uv + dy).a, texture2D(texel, v_uv - dy).a));
-    float border = clamp(around - c.a, 0.0, 1.0);
-    gl_FragColor = c * color + borderColor * (border * color.a);
+    vec4 s = texture2D(texel, v_uv);
+    gl_FragColor = s.r * color + s.g * borderColor;
 }

@@ -1,13 +1,15 @@
-// Glyph coverage is the texture's alpha. bg is drawn where the glyph, moved
-// by offset (in texture coordinates), would be: a shadow or a backdrop.
+// Sub-pixel text: the atlas holds a coverage per colour channel, each blended
+// between the text colour and the known background colour.
 uniform sampler2D texel;
 uniform vec4 color;
 uniform vec4 bg;
-uniform vec2 offset;
 varying vec2 v_uv;
 
 void main() {
-    float glyph = texture2D(texel, v_uv).a;
-    float shadow = texture2D(texel, v_uv - offset).a;
-    gl_FragColor = color * glyph + bg * (shadow * (1.0 - glyph));
+    vec3 s = texture2D(texel, v_uv).rgb;
+    if (s == vec3(0.0)) {
+        gl_FragColor = vec4(0.0);
+        return;
+    }
+    gl_FragColor = vec4(color.rgb * s + bg.rgb * (vec3(1.0) - s), color.a);
 }

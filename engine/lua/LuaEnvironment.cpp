@@ -12,9 +12,11 @@
 #include "lua/LuaFileAccess.h"
 #include "lua/LuaHooks.h"
 #include "lua/LuaState.h"
+#include "lua/ObjectCommands.h"
 #include "lua/ObjectLists.h"
 #include "lua/ObjectReferences.h"
 #include "lua/ObjectUserdata.h"
+#include "lua/ParticleBindings.h"
 #include "lua/SpriteUserdata.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -121,6 +123,7 @@ bool SetupLuaEnvironment(TTessarline* root, const wxString& localAppDir, const w
     InstallStoreHooks(true);
     RegisterObjectType(L);
     RegisterSpriteType(L);
+    RegisterObjectCommands(L);
     SetFieldIdGlobals(L);
     SetTableIndexGlobals(L);
     SetEngineConstants(L);
@@ -128,6 +131,7 @@ bool SetupLuaEnvironment(TTessarline* root, const wxString& localAppDir, const w
     SetDividingPoint(L);
     SetLocalDirectoryGlobals(L, localAppDir, localResourcesDir);
     DefineErrorHandler(L);
+    RegisterParticleType(L);
     // Scripts read their files through the editor in a network test run.
     if (NetworkFilesEnabled) InstallLuaFileAccess(L);
     SetConditionScriptRunner(&ConditionRunner());

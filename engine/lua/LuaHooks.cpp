@@ -1,6 +1,7 @@
 #include "lua/LuaHooks.h"
 
 #include "lua/LuaApi.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -60,4 +61,10 @@ void ProfilerEndCallZone() {
 }
 void SetLoadingStepLabel(const wchar_t* label) {
     if (LuaHooks().setLoadingStepLabel) LuaHooks().setLoadingStepLabel(label);
+}
+void SetScriptErrorContext(const wchar_t* name) {
+    if (LuaHooks().setScriptErrorContext) LuaHooks().setScriptErrorContext(name);
+}
+uint64_t LuaTickCount() {
+    return LuaHooks().tickCount ? LuaHooks().tickCount() : GetTicksMs();
 }

@@ -7,6 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Geometry.h"
 
@@ -28,6 +31,36 @@ struct TCurveSample {
     float derivativeX = 0;
     float derivativeY = 0;
     float direction = 0; // atan2 of the derivative
+};
+
+// A picture decoded into memory: width × height RGBA pixels.
+struct TRgbaPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// A drawable picture of the renderer, held while a particle system uses it.
+struct TLoadedPicture {
+    std::shared_ptr<void> handle;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// What the particle bindings need of the renderer: pictures, one atlas
+// texture per system and the rectangle packer. Null: no picture loads and no
+// atlas is made.
+struct TParticlePictureHooks {
+    // The drawable picture of a path, registered with a mode (1 for particles).
+    bool (*loadPicture)(const std::string& path, int32_t mode, TLoadedPicture& out) = nullptr;
+    bool (*loadPixels)(const std::string& path, TRgbaPicture& out) = nullptr;
+    // An RGBA texture of side × side pixels, freed with its last holder.
+    std::shared_ptr<void> (*createTexture)(int32_t side) = nullptr;
+    void (*uploadTexture)(void* texture, const TRect& place, const uint8_t* rgba) = nullptr;
+    // Places every size in a square of the side; false when they do not all fit.
+    bool (*pack)(int32_t side, const std::vector<wxPoint>& sizes, std::vector<wxPoint>& places) = nullptr;
+    // The largest texture side the renderer takes. Null: 8192.
+    int32_t (*maxTextureSide)() = nullptr;
 };
 
 struct TLuaHooks {
@@ -57,6 +90,13 @@ struct TLuaHooks {
     // The object method "to" (field tweens): a Lua C function over the whole
     // argument list, object first.
     int (*objectTween)(lua_State* state) = nullptr;
+    // The debug console's name of the hook or script section that runs now;
+    // its script error lines name it.
+    void (*setScriptErrorContext)(const wchar_t* name) = nullptr;
+    // The millisecond clock of script timing (getTime). Null: the platform's
+    // tick counter.
+    uint64_t (*tickCount)() = nullptr;
+    TParticlePictureHooks particles;
 };
 
 // The registered hooks; the defaults are all null.
@@ -69,3 +109,5 @@ void ProfilerBeginZone(int32_t category, const char* name, int32_t id);
 void ProfilerEndZone(int32_t category, int32_t id);
 void ProfilerEndCallZone();
 void SetLoadingStepLabel(const wchar_t* label);
+void SetScriptErrorContext(const wchar_t* name);
+uint64_t LuaTickCount();

@@ -45,15 +45,6 @@ lua_State* ReadyState() {
     return L;
 }
 
-// Pushes the global "debugfunc" and gives its index; 0 (nothing pushed) when
-// a script has replaced it with something that cannot be called.
-int PushHandler(lua_State* L) {
-    lua_getglobal(L, "debugfunc");
-    if (lua_isfunction(L, -1)) return lua_gettop(L);
-    lua_pop(L, 1);
-    return 0;
-}
-
 int LoadText(lua_State* L, const char* text, const char* chunkName) {
     return luaL_loadbufferx(L, text, std::strlen(text), chunkName, kTextOnly);
 }
@@ -62,7 +53,7 @@ bool RunFile(const wxString& path, bool withHandler) {
     lua_State* L = ReadyState();
     if (!L) return false;
     int base = lua_gettop(L);
-    int handler = withHandler ? PushHandler(L) : 0;
+    int handler = withHandler ? PushScriptErrorHandler(L) : 0;
     std::string utf8 = path.ToUtf8();
     int status = luaL_loadfilex(L, utf8.c_str(), nullptr);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, handler);
@@ -72,6 +63,13 @@ bool RunFile(const wxString& path, bool withHandler) {
 }
 
 } // namespace
+
+int PushScriptErrorHandler(lua_State* L) {
+    lua_getglobal(L, "debugfunc");
+    if (lua_isfunction(L, -1)) return lua_gettop(L);
+    lua_pop(L, 1);
+    return 0;
+}
 
 bool RunLuaFile(const wxString& path) {
     return RunFile(path, IsRuntimeMode());
@@ -86,7 +84,7 @@ bool RunLuaString(const char* text) {
     if (!L) return false;
     ProfilerBeginZone(kScriptZone, "", -1);
     int base = lua_gettop(L);
-    int handler = IsRuntimeMode() ? PushHandler(L) : 0;
+    int handler = IsRuntimeMode() ? PushScriptErrorHandler(L) : 0;
     int status = LoadText(L, text, text);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, handler);
     if (status != LUA_OK) LogStringFailure(L, text);
@@ -101,7 +99,7 @@ bool RunLuaChunk(const char* text, const char* chunkName) {
     if (!L) return false;
     ProfilerBeginZone(kScriptZone, chunkName, -1);
     int base = lua_gettop(L);
-    int handler = PushHandler(L);
+    int handler = PushScriptErrorHandler(L);
     int status = LoadText(L, text, chunkName);
     if (status == LUA_OK) status = lua_pcall(L, 0, 1, handler);
     if (status != LUA_OK) {
@@ -123,7 +121,7 @@ bool LoadLuaScript(const char* text, const char* chunkName) {
     bool named = chunkName && *chunkName;
     bool handled = IsRuntimeMode() && named;
     if (handled) ProfilerBeginZone(kScriptZone, chunkName, -1);
-    int handler = handled ? PushHandler(L) : 0;
+    int handler = handled ? PushScriptErrorHandler(L) : 0;
     int status = LoadText(L, text, named ? chunkName : text);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, handler);
     if (status != LUA_OK) LogStringFailure(L, text);
@@ -143,7 +141,7 @@ bool CallLuaReference(int32_t reference, int32_t argumentCount) {
     if (!L || !lua_checkstack(L, 2)) return false;
     int below = lua_gettop(L) - argumentCount;
     int handler = 0;
-    if (IsRuntimeMode() && PushHandler(L) != 0) {
+    if (IsRuntimeMode() && PushScriptErrorHandler(L) != 0) {
         lua_insert(L, below + 1);
         handler = below + 1;
     }

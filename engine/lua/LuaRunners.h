@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class wxString;
+struct lua_State;
 
 // A file; with the runtime mode set, under the handler "debugfunc". False on
 // a load or run error ("Failed to load and run file '%s' in Lua: %s").
@@ -33,6 +34,11 @@ bool RunLuaScriptText(const char* text);
 // otherwise the truth of its last result, which is popped (earlier results
 // stay for the caller to clear).
 bool CallLuaReference(int32_t reference, int32_t argumentCount);
+
+// Pushes the global "debugfunc", the script error handler, and gives its
+// index; 0 (nothing pushed) when a script has replaced it with something that
+// cannot be called.
+int PushScriptErrorHandler(lua_State* state);
 
 // The first 120 characters of a script, every backslash-n a blank: a one-line
 // preview for messages.

@@ -137,3 +137,9 @@ void PushObjectListTable(lua_State* L, const TObjectVector& list) {
         lua_rawseti(L, -2, i++);
     }
 }
+
+wxString LuaStringAt(lua_State* L, int index) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, index, &length);
+    return wxString::FromUtf8(text, length);
+}

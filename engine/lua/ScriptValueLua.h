@@ -4,6 +4,7 @@
 struct lua_State;
 class TObjectVector;
 class TScriptValue;
+class wxString;
 
 // Pushes the Lua form of the value: one value, or none for kind 0, a sprite
 // list, and a list or record without payload (strings and paths push "").
@@ -16,3 +17,5 @@ bool IsLuaPointTable(lua_State* state, int index);
 bool ReadLuaObjectList(lua_State* state, TObjectVector& out, int index);
 // An array of object userdata with the table metatable (lookup by name).
 void PushObjectListTable(lua_State* state, const TObjectVector& list);
+// The string (or number) at the index as wide text; empty for other values.
+wxString LuaStringAt(lua_State* state, int index);

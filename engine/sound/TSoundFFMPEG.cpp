@@ -21,6 +21,16 @@ void TSoundFFMPEG::SetVolumes(uint64_t music, uint64_t sound, uint64_t speech, u
         if (given[i] <= 100) m_volumes[i] = given[i];
 }
 
+int32_t TSoundFFMPEG::PlaySound(const wxString&, const TTesObjRef&, float, int32_t, bool, int32_t, int32_t,
+                                int32_t) {
+    return -1;
+}
+
 TSoundFFMPEG* GetSoundSystem() {
     return soundSystem;
+}
+
+std::vector<std::function<void(const TTesObjRef&)>>& AudioEventCallbacks() {
+    static std::vector<std::function<void(const TTesObjRef&)>> callbacks;
+    return callbacks;
 }

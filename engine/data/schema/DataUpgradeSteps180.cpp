@@ -9,6 +9,7 @@
 #include "data/schema/DataUpgrade.h"
 #include "data/schema/DataUpgradeSupport.h"
 #include "data/schema/SingleQuotedJson.h"
+#include "data/schema/TSAnimation.h"
 #include "data/schema/TSValue.h"
 #include "data/store/FieldValue.h"
 #include "platform/Log.h"
@@ -237,9 +238,7 @@ void CopyMirror(TTesObjRef& animation, const TTesObjRef& mirror) {
     int32_t direction = animation.GetInt(xn::AnimationDirection);
     animation.CopyFieldsFrom(mirror, false, nullptr);
     animation.SetInt(xn::AnimationDirection, direction, kUpgradeSet);
-    // Marking the sprites as mirrored (AnimationMirrorCopied false) needs the
-    // sprite flags of the renderer's picture reference, which the data-side
-    // sprite value does not carry yet.
+    if (!animation.GetBool(xn::AnimationMirrorCopied)) TSAnimation(animation).UpdateSprites(true);
     animation.SetLink(xn::AnimationMirror, mirror, false);
     if (animation.GetListCount(xn::AnimationPropertyFrames) == 0)
         animation.SetLinks(xn::AnimationPropertyFrames, Linked(mirror, xn::AnimationPropertyFrames, true),

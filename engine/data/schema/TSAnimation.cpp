@@ -3,6 +3,8 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
+#include "data/store/TTessarlineObject.h"
 #include "platform/wxFileName.h"
 #include "platform/wxString.h"
 
@@ -23,4 +25,12 @@ bool TSAnimation::HasModelFiles() const {
     if (table != eObjects) return false;
     wxString model = parent.GetPathWx(xn::ObjectModel);
     return wxFileName::GetNameOnly(model).HasText() && wxFileName::GetExt(model).Contains(L"json");
+}
+
+void TSAnimation::UpdateSprites(bool mirrored) {
+    TSpriteList sprites;
+    GetSprites(xn::AnimationSprites, sprites);
+    for (TSprite& sprite : sprites)
+        sprite.SetFlag2(mirrored);
+    SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetChanged);
 }

@@ -20,7 +20,9 @@ wxString GetTextInCurrentLanguage(const TTesObjRef& text) {
 }
 
 wxString ObjectDisplayText(TTessarlineObject* object) {
-    return GetTextInCurrentLanguage(TTesObjRef(object));
+    const TTesObjRef text(object);
+    if (!g_lookup || text.IsEmpty()) return wxString();
+    return g_lookup->GetDisplayText(text);
 }
 
 wxString TLanguageEntryText::GetTextInCurrentLanguage(const TTesObjRef& text) {

@@ -16,6 +16,9 @@ public:
     // The text of the object's entry for the current language; empty when
     // there is none.
     virtual wxString GetTextInCurrentLanguage(const TTesObjRef& text) = 0;
+    // What the object lists show for a text object; the text layer names
+    // it by its place in the game.
+    virtual wxString GetDisplayText(const TTesObjRef& text) { return GetTextInCurrentLanguage(text); }
 };
 
 // The lookup in its plain form: the text of the first entry whose language

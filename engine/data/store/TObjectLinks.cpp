@@ -22,11 +22,14 @@ bool KeepsPlaceholders(int32_t fieldId) {
 }
 
 void SortBySortIndex(TObjectVector& v) {
-    std::stable_sort(v.begin(), v.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
+    const auto before = [](const TTesObjRef& a, const TTesObjRef& b) {
         // Empty handles (place holders) go last.
         if (!a.Get() || !b.Get()) return a.Get() != nullptr;
         return CompareObjectsBySortIndex(a.Get(), b.Get());
-    });
+    };
+    // Lists are nearly always stored in order already; the action
+    // interpreter reads its part lists every frame.
+    if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #include "FilesTestSupport.h"
 #include "ProjectTestSupport.h"
 
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/ProjectFormatHooks.h"
 #include "files/GameDataLoading.h"
 #include "files/ProjectFiles.h"
 #include "files/TXMLWriter.h"
@@ -110,6 +113,67 @@ TEST_F(LoadRollback, CompleteLoadKeepsTheGameObjectThatOthersHold) {
     CompleteAll(source);
     EXPECT_EQ(DiffRoots(source, root), "");
     EXPECT_EQ(root.GetProjectPath(), folder.WxPath("doc.ked"));
+}
+
+// The images above are taken with or without the format hooks, whichever a
+// suite run earlier in the process left installed; both ways must look alike.
+class HooksSetFor {
+public:
+    explicit HooksSetFor(bool installed) : m_saved(ProjectFormatHooks()) {
+        ProjectFormatHooks() = TProjectFormatHooks();
+        if (installed) InstallProjectFormatHooks();
+    }
+    ~HooksSetFor() { ProjectFormatHooks() = m_saved; }
+
+private:
+    TProjectFormatHooks m_saved;
+};
+
+TEST(RootImage, TakingItDoesNotPrepareTheRootForSavingAsASaveWould) {
+    // A save sorts an outfit's walk animations by direction. An image that
+    // did so would change the very root it is meant to hold still, and a load
+    // compared with it afterwards would seem to have moved the animations.
+    for (bool installed : {false, true}) {
+        HooksSetFor hooks(installed);
+        TTessarlineGame root;
+        TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, false);
+        TTesObjRef first = root.CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, false);
+        TTesObjRef second = root.CreateObject(eAnimations, outfit, xn::OutfitWalkAnimations, false);
+        first.SetInt(xn::AnimationDirection, 3, 0);
+        second.SetInt(xn::AnimationDirection, 1, 0);
+        const int32_t firstOrder = first.GetSortIndex(), secondOrder = second.GetSortIndex();
+        ASSERT_LT(firstOrder, secondOrder);
+        root.SetModified(false);
+        const RootImage image(root);
+        EXPECT_EQ(first.GetSortIndex(), firstOrder) << installed;
+        EXPECT_EQ(second.GetSortIndex(), secondOrder) << installed;
+        EXPECT_EQ(image.Diff(root), "") << installed;
+        EXPECT_EQ(first.GetSortIndex(), firstOrder) << installed;
+        EXPECT_FALSE(root.IsModified()) << installed;
+    }
+}
+
+TEST(RootImage, SeesEveryObjectsOrderNameAndStampWithOrWithoutTheFormatHooks) {
+    for (bool installed : {false, true}) {
+        HooksSetFor hooks(installed);
+        TTessarlineGame root;
+        FillRoot(root, 1);
+        TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, false);
+        outfit.SetName(TUtf8String::FromCStr("coat"));
+        const RootImage image(root);
+        TTessarlineObject* o = outfit.Get();
+        const int32_t order = o->GetSortIndex(), stamp = o->GetStamp();
+        o->SetSortIndex(order + 1);
+        EXPECT_NE(image.Diff(root), "") << installed;
+        o->SetSortIndex(order);
+        o->SetStamp(stamp + 1);
+        EXPECT_NE(image.Diff(root), "") << installed;
+        o->SetStamp(stamp);
+        o->SetName(TUtf8String::FromCStr("cloak"));
+        EXPECT_NE(image.Diff(root), "") << installed;
+        o->SetName(TUtf8String::FromCStr("coat"));
+        EXPECT_EQ(image.Diff(root), "") << installed;
+    }
 }
 
 } // namespace

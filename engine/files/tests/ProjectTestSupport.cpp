@@ -217,9 +217,17 @@ std::vector<int32_t> ObjectCounts(TTessarline& root) {
 }
 
 RootImage::RootImage(TTessarline& root)
-    : m_header(TakeHeader(root)), m_project(Values(root, false)), m_savegame(Values(root, true)) {
-    // Writing prepares the root for saving, which may touch the flag.
-    root.SetModified(m_header.modified);
+    : m_header(TakeHeader(root)), m_project(Values(root, false)), m_savegame(Values(root, true)) {}
+
+// The object's own header, which no value writer covers for the tables a
+// file format leaves out.
+std::string RootImage::Head(const TTessarlineObject* o) {
+    if (!o) return "none";
+    const TObjectId& parent = o->GetParentRef();
+    return Describe(o, -1) + " name \"" + o->GetName().c_str() + "\" order " +
+           std::to_string(o->GetSortIndex()) + " stamp " + std::to_string(o->GetStamp()) + " parent " +
+           std::to_string(parent.tableIndex) + ":" + std::to_string(parent.objectId) + "#" +
+           std::to_string(o->GetParentField()) + (o->IsMarked() ? " marked" : "");
 }
 
 RootImage::Header RootImage::TakeHeader(TTessarline& root) {
@@ -230,13 +238,16 @@ RootImage::Header RootImage::TakeHeader(TTessarline& root) {
              root.GetProjectPath().ToUtf8(),
              root.IsModified(),
              {root.GetGameObjectPtr()},
-             {}};
+             {},
+             {Head(root.GetGameObjectPtr())}};
     for (TTable* table : root.GetTablesInOrder()) {
         TObjectVector objects;
         table->GetObjects(objects, false);
         h.objects.push_back(nullptr); // table boundary
-        for (const TTesObjRef& o : objects)
+        for (const TTesObjRef& o : objects) {
             h.objects.push_back(o.Get());
+            h.heads.push_back(Head(o.Get()));
+        }
     }
     auto id = [](const TObjectId& i) {
         return std::to_string(i.tableIndex) + ":" + std::to_string(i.objectId);
@@ -246,15 +257,17 @@ RootImage::Header RootImage::TakeHeader(TTessarline& root) {
     return h;
 }
 
-// The format's writers see every value: projects store one set, savegames
-// another. They are called directly, not through the root, so that the image
-// does not hang on whether a test installed the format hooks, and without the
-// preparation of a save, which would reorder the root it looks at.
+// The format writers see every value: projects store one set, savegames
+// another. They are called directly, not through the root: without the
+// installed format hooks the root writes nothing, so the image would hold no
+// values, and a save prepares the root first (it reorders outfits'
+// animations), which would change the root the image pictures.
 std::string RootImage::Values(TTessarline& root, bool savegame) {
     TXMLStringWriter writer;
-    if (savegame ? !WriteSavegameData(&root, writer) : !WriteProject(&root, writer, nullptr, false))
-        return savegame ? "(no savegame form)" : "(no project form)";
-    writer.Flush();
+    writer.SetFlag(savegame ? 1 : 0);
+    bool written = savegame ? WriteSavegameData(&root, writer)
+                            : WriteProject(&root, writer, nullptr, false) && writer.Flush();
+    if (!written) return savegame ? "(no savegame form)" : "(no project form)";
     const TMemoryBuffer& out = *writer.GetBuffer();
     return std::string(reinterpret_cast<const char*>(out.GetData()), out.GetSize());
 }
@@ -267,6 +280,8 @@ std::string RootImage::Diff(TTessarline& root) const {
                std::to_string(m_header.declaredVersion);
     if (now.objects != m_header.objects) return "other objects";
     if (now.links != m_header.links) return "other back-references";
+    for (size_t i = 0; i < now.heads.size() && i < m_header.heads.size(); ++i)
+        if (now.heads[i] != m_header.heads[i]) return now.heads[i] + " instead of " + m_header.heads[i];
     if (!(now == m_header)) return "other header numbers, names or modified flag";
     if (Values(root, false) != m_project) return "other project values";
     if (Values(root, true) != m_savegame) return "other savegame values";

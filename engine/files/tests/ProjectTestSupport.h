@@ -42,9 +42,10 @@ std::vector<int32_t> ObjectCounts(TTessarline& root);
 
 // What a root holds, to check that a failed load left it exactly as it was:
 // its layout, header numbers, names and modified flag, the objects themselves
-// (by address), the back-reference index, and every value
-// that projects and savegames store (the root's own XML text and its
-// binary savegame form).
+// (by address) with their names, orders, stamps and parents, the
+// back-reference index, and every value that projects and savegames store
+// (the XML project text and the binary savegame form). Taking the image and
+// comparing leave the root as it is, with or without the format hooks.
 class RootImage {
 public:
     explicit RootImage(TTessarline& root);
@@ -58,8 +59,10 @@ private:
         bool modified;
         std::vector<const void*> objects; // the game object, then every table's in order
         std::vector<std::string> links;   // the back-reference index
+        std::vector<std::string> heads;   // name, order, stamp and parent, in the order of objects
         bool operator==(const Header&) const = default;
     };
+    static std::string Head(const TTessarlineObject* object);
     static Header TakeHeader(TTessarline& root);
     static std::string Values(TTessarline& root, bool savegame);
 

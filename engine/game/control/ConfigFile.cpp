@@ -1,5 +1,7 @@
 #include "game/control/ConfigFile.h"
 
+#include "game/control/ControlHelpers.h"
+
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/GameWindow.h"
@@ -178,10 +180,6 @@ const wchar_t* YesNo(bool on) {
 
 wxString Number(uint64_t value) {
     return wxString::Format(L"%d", static_cast<int>(value));
-}
-
-wxString LinkedName(const TTesObjRef& game, int32_t fieldId) {
-    return game.GetLink(fieldId).GetName().ToWx();
 }
 
 // "desktop" when the window has the desktop's size, else its size.

@@ -2,11 +2,14 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/ControlHelpers.h"
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerStartup.h"
 #include "game/control/PlayerState.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
+#include "game/control/TGameController.h"
+#include "lua/LuaHooks.h"
 #include "platform/Clock.h"
 
 #include <SDL.h>
@@ -144,6 +147,7 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
     const bool paused = control.pauseEngineUpdate;
     control.pauseEngineUpdate = paused || !state.hasFocus;
     control.MainLoop();
+    ProfilerBeginZone(kProfileDrawing, "DrawFrame", -1);
     control.DrawFrame(true);
     control.pauseEngineUpdate = paused;
     if (control.IsQuitRequested()) state.running = false;
@@ -218,6 +222,9 @@ void RunFrame() {
         SDL_WaitEvent(nullptr);
     if (state.running) return;
     if (control.IsVideoPlaying()) control.StopVideo();
-    Shutdown(true);
+    // A game that failed to load is no state to save settings from.
+    const bool loadFailed = control.IsLoadFailed();
+    state.exitStatus = loadFailed ? 255 : 0;
+    Shutdown(!loadFailed);
     SDL_Quit();
 }

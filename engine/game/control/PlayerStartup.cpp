@@ -14,6 +14,8 @@
 #include "game/control/PlayerVersion.h"
 #include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
+#include "game/control/TGameController.h"
+#include "lua/CommandSystem.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -185,6 +187,10 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
     CreateGraphicsBackEnd();
+    // The game's Lua state and command layer, which the action parts' scripts
+    // run in; the player's own script commands join it.
+    const TStandardPaths paths;
+    InitCommandSystem(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
     TRendererSetup setup;
     setup.nearestNeighbor = game.GetBool(xn::GameNearestNeighborInterpolation);
     setup.preloadThreads = game.GetInt(xn::GamePreloadPicThreads);
@@ -250,6 +256,7 @@ bool Init(int argc, wxCmdLineParser& parser) {
     DebuggerHandshake(state);
     if (!OpenWindow(*control, working, state)) return false;
     RendererSetLoadingMode(true);
+    control->SetConfigPresets(working.settings);
     if (!control->LoadGameData(projectName, password, working.settings.Language,
                                working.settings.SpeechLanguage, true, {}))
         return false;
@@ -281,6 +288,8 @@ void Shutdown(bool writeSettings) {
         if (writeSettings && control->GetSound() != nullptr) WriteConfigFile();
         std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
         delete control;
+        // The state goes before the root it was made over.
+        ShutdownCommandSystem();
     }
     DestroyRenderer();
     SetDebugLink(nullptr);
@@ -327,6 +336,8 @@ int PlayerMain(int argc, char** argv) {
     std::atexit(SDL_Quit);
     if (!Init(argc, parser)) {
         LogError(L"Init failed, could not load game");
+        // The half-made window shows nothing of the game behind the message.
+        if (GameWindow != nullptr) SDL_HideWindow(GameWindow);
         ShowMessageBox(wxString(L"Init failed"),
                        wxString(L"Init failed, could not load game.\nThere is no game file or "
                                 L"the game file is corrupted.\nFor more info view messages.log."));
@@ -346,5 +357,5 @@ int PlayerMain(int argc, char** argv) {
     OpenPads(*GetGameControl());
     while (state.running)
         RunFrame();
-    return 0;
+    return state.exitStatus;
 }

@@ -43,6 +43,8 @@ struct TPlayerState {
     uint32_t windowFlags = 0;
 
     bool running = true;
+    // The process's exit status once the frame loop ends.
+    int exitStatus = 0;
     bool windowVisible = false;
     bool mouseInside = false;
     bool hasFocus = false;

@@ -1,59 +1,205 @@
 #include "game/control/TGameControl.h"
 
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "files/GameDataLoading.h"
+#include "debug/TConsoleGUI.h"
+#include "debug/TextConsole.h"
+#include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
-#include "game/control/GameFile.h"
-#include "game/control/GameWindow.h"
-#include "platform/Log.h"
-#include "platform/TFileStream.h"
-#include "platform/wxFileName.h"
+#include "game/actions/RunningActions.h"
+#include "game/control/LoadingScreenInfo.h"
+#include "game/control/TCursorControl.h"
+#include "game/control/TGameClientSDK.h"
+#include "game/control/TGameController.h"
+#include "game/control/TLoadingControl.h"
+#include "game/control/TSceneControl.h"
+#include "game/entities/EntityEvents.h"
+#include "game/entities/EntitySystems.h"
+#include "game/entities/TEntityRegistry.h"
+#include "game/objects/RunningAnimations.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/ActionAreaIndex.h"
+#include "game/scenes/TDialogDisplay.h"
+#include "game/scenes/THInterface.h"
+#include "game/scenes/THScene.h"
+#include "game/scenes/THText.h"
+#include "lua/TextScrollPane.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "platform/Clock.h"
 #include "sound/TSoundFFMPEG.h"
+#include "text/TFontManager.h"
+#include "text/TextHooks.h"
+
+#include <algorithm>
 
 namespace {
 
 TGameControl* gameControl = nullptr;
 
+template <class List, class Matches> bool RemoveFirst(List& list, Matches matches) {
+    auto found = std::find_if(list.begin(), list.end(), matches);
+    if (found == list.end()) return false;
+    list.erase(found);
+    return true;
+}
+
+bool RemoveFirstName(std::vector<std::string>& list, const std::string& name) {
+    return RemoveFirst(list, [&name](const std::string& entry) { return entry == name; });
+}
+
 } // namespace
 
 TGameControl::TGameControl()
-    : m_sound(std::make_unique<TSoundFFMPEG>()), m_game(std::make_unique<TTessarlineGame>()) {
+    : m_entity(TEntityRegistry::Get().Create()), m_textConsole(std::make_unique<TextConsole>()),
+      m_consoleGUI(std::make_unique<TConsoleGUI>()), m_sceneControl(std::make_unique<TSceneControl>(*this)),
+      m_dialogDisplay(std::make_unique<TDialogDisplay>()),
+      m_loadingScreen(std::make_unique<LoadingScreenInfo>()), m_ticks(GetTicksMs) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.SetComponentPointer<TFixedUpdateEvent>(ClassIndex<TGameControl>(), FixedUpdateBehaviours);
+    registry.AttachObject(m_entity, ClassIndex<TGameControl>(), this);
+    m_cursorControl = std::make_unique<TCursorControl>();
+    m_gameController = std::make_unique<TGameController>();
+    m_loadingControl = std::make_unique<TLoadingControl>();
+    m_sound = std::make_unique<TSoundFFMPEG>();
+    m_fontManager = std::make_unique<TFontManager>();
+    m_gameClients = std::make_unique<TGameClientSDK>();
+    SetUpEntityRegistry();
+    m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
+    // The lists have no removal: one entry each, made by the first game
+    // control, reaches whichever game control lives.
+    static const bool listening = [] {
+        AudioEventCallbacks().push_back([](const TTesObjRef& event) {
+            if (TGameControl* control = GetGameControl()) control->OnAudioEvent(event);
+        });
+        TextRevealListeners().push_back([](int32_t index) {
+            if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
+        });
+        return true;
+    }();
+    (void)listening;
+    SetComposedFileMissingHook(
+        [this](TComposedFile& container, const wxString& entry) { OnComposedFileMissing(container, entry); });
 }
 
 TGameControl::~TGameControl() {
+    for (GameBehaviour* behaviour : m_gameBehaviours) {
+        behaviour->OnDestroy();
+        behaviour->Release();
+    }
+    m_gameBehaviours.clear();
+    if (m_game) m_game->GetGameObject().RemoveListener(this);
+    m_loadingControl.reset();
+    m_rebuilding = true;
+    ClearRunningInstances();
+    DestroyRegistry();
+    // Names from game data open relative to no game now.
+    SetGameFolder(wxString());
+    m_hoveredObjects.clear();
+    // No callback may reach this object from now on.
+    SetComposedFileMissingHook(nullptr);
+    m_cursorControl.reset();
+    m_gameController.reset();
+    m_fontManager.reset();
+    m_sound.reset();
+    m_gameClients.reset();
+    m_tweens.Clear();
+    for (ScriptPlugin* plugin : m_plugins)
+        plugin->Release();
+    m_sceneControl.reset();
+    TEntityRegistry::Get().Destroy(m_entity);
     if (gameControl == this) gameControl = nullptr;
+}
+
+void TGameControl::ClearRunningInstances() {
+    DeleteAllAnimations();
+    DeleteAllActions();
+    StopAllTexts();
+    m_currentCharacter = nullptr;
+    m_scrollCharacter = nullptr;
+    m_characters.clear();
+    m_characterIndex.clear();
+    m_interfaces.clear();
+    ClearActionAreaIndex();
 }
 
 TGameControl* GetGameControl() {
     return gameControl;
 }
 
-bool TGameControl::OpenGameFile(wxString& name, wxString& password, bool) {
-    m_gamePath = ResolveGamePath(name);
-    if (GetLogLevel() >= 2) Log(2, L"m_gamePath: %s", m_gamePath.wc_str());
-    if (m_gamePath.IsEmpty() || !PrepareGameFile(m_gamePath, name, password)) return false;
-    if (!FileExists(m_gamePath)) return false;
-    ChangeToPathDirectory(m_gamePath);
-    SetGameFolder(GetPathDirectory(m_gamePath));
-    return m_game->LoadProject(name, password, 0, 0, nullptr, nullptr, nullptr);
+void TGameControl::FixedUpdateBehaviours(void* control) {
+    for (GameBehaviour* behaviour : static_cast<TGameControl*>(control)->m_gameBehaviours)
+        behaviour->FixedUpdate();
 }
 
-bool TGameControl::LoadGameData(const wxString& projectName, const wxString& password, const wxString&,
-                                const wxString&, bool, const std::function<bool()>& createWindow) {
-    // The first pass of OpenGameFile kept what it read; this one finishes the
-    // data and brings it up to the current version.
-    if (!::LoadGameData(m_game.get(), projectName, password, 1, false, nullptr, nullptr)) {
-        if (GetLogLevel() >= 0) Log(0, L"Error loading game data from file '%s'", m_gamePath.wc_str());
-        return false;
+THScene* TGameControl::GetActiveScene() const {
+    return m_sceneControl->GetActiveScene();
+}
+
+THCharacter* TGameControl::FindCharacterOrNull(const TTesObjRef& character) const {
+    if (character.IsEmpty()) return nullptr;
+    const auto found = m_characterIndex.find(character.GetRef().objectId);
+    return found == m_characterIndex.end() ? nullptr : m_characters[found->second].get();
+}
+
+THCharacter* TGameControl::GetCharacter(const TTesObjRef& character) const {
+    THCharacter* instance = FindCharacterOrNull(character);
+    return instance ? instance : m_currentCharacter;
+}
+
+void TGameControl::GetScreenSize(int32_t& width, int32_t& height) const {
+    width = m_screenWidth;
+    height = m_screenHeight;
+}
+
+int32_t TGameControl::GetEntityOfObject(const TTesObjRef& object) const {
+    if (object.IsEmpty()) return -1;
+    THScene* scene = GetActiveScene();
+    if (scene->GetDataObject() == object) return static_cast<int32_t>(scene->GetEntity());
+    const int32_t sceneEntity = scene->FindEntityOfObject(object);
+    if (sceneEntity != -1) return sceneEntity;
+    if (object.GetRef().tableIndex == eCharacters) {
+        if (THCharacter* character = FindCharacterOrNull(object))
+            return static_cast<int32_t>(character->GetEntity());
     }
-    if (GameWindow == nullptr && !(createWindow && createWindow())) return false;
-    return true;
+    for (const std::unique_ptr<THInterface>& interface : m_interfaces) {
+        if (interface->GetDataObject() == object) return static_cast<int32_t>(interface->GetEntity());
+        const int32_t entity = interface->FindEntityOfObject(object);
+        if (entity != -1) return entity;
+    }
+    return -1;
 }
 
-bool TGameControl::LoadStartSavegame(int64_t number) {
-    m_startSavegame = number;
-    // Savegame slots do not exist yet: nothing is loaded, and the game starts
-    // without its start action.
-    return false;
+bool TGameControl::RemoveMainLoopHandler(const std::string& name) {
+    return RemoveFirstName(m_luaHandlers.mainLoop, name);
+}
+
+bool TGameControl::RemoveMouseEventHandler(const std::string& name) {
+    return RemoveFirst(m_luaHandlers.mouse,
+                       [&name](const TLuaHandlers::MouseHandler& entry) { return entry.name == name; });
+}
+
+bool TGameControl::RemoveKeyEventHandler(const std::string& name) {
+    return RemoveFirstName(m_luaHandlers.key, name);
+}
+
+bool TGameControl::RemoveEngineEventHandler(const std::string& name) {
+    return RemoveFirstName(m_luaHandlers.engineEvent, name);
+}
+
+bool TGameControl::RemoveActionAreaHandler(const std::string& name) {
+    return RemoveFirstName(m_luaHandlers.actionArea, name);
+}
+
+void TGameControl::RemoveGameBehaviour(GameBehaviour* behaviour) {
+    const auto occurrences = std::count(m_gameBehaviours.begin(), m_gameBehaviours.end(), behaviour);
+    std::erase(m_gameBehaviours, behaviour);
+    for (auto i = occurrences; i > 0; --i)
+        behaviour->Release();
+}
+
+void TGameControl::DelayCall(ScriptObject* object, double delay) {
+    object->AddRef();
+    m_tweens.AddScriptTimer(delay, object);
 }

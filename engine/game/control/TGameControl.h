@@ -1,70 +1,272 @@
 #pragma once
 
 // The one object that owns the running game in the player, from start-up to
-// shut-down. It grows with the game's layers: so far it holds the game data
-// root and the sound system, opens and loads the game file, and takes the
-// frame pump's inputs and flags. The per-frame update, the drawing and the
-// handlers that need scenes, scripts or videos do nothing until those exist.
+// shut-down: the game data root, the sound system, fonts, cursor, game pads,
+// store clients, consoles, the scene control and loading screen, the running
+// characters, interfaces and texts, and every per-frame list (tweens, timers,
+// registered Lua handlers, frame-event receivers, script behaviours). It
+// opens and loads the game file (GameLoading.cpp), runs the per-frame update
+// (MainLoop.cpp) and drawing (FrameDrawing.cpp), follows changes of the game
+// object's fields (GameObjectReactions.cpp) and hands out engine events
+// (EngineEvents.cpp). Other subsystems reach it through GetGameControl.
+// Main thread only, apart from QueueEngineEvent.
 
-#include "game/control/TGameController.h"
+#include "data/store/LoadSaveProgress.h"
+#include "data/store/TEventHandlerInterface.h"
+#include "data/store/TTesObjRef.h"
+#include "game/control/TweenLists.h"
+#include "game/scenes/TObjectUnderCursor.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
+#include "render/backend/TPaintControl.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
+class GameBehaviour;
+class ScriptObject;
+class ScriptPlugin;
+class TComposedFile;
+class TConsoleGUI;
+class TCursorControl;
+class TDialogDisplay;
+class TFontManager;
+class TGameClientSDK;
+class TGameController;
+class THCharacter;
+class THInterface;
+class THScene;
+class THText;
+class TLoadingControl;
+class TSceneControl;
 class TSoundFFMPEG;
 class TTessarlineGame;
+class TextConsole;
+class TextScrollPane;
+struct LoadingScreenInfo;
+struct TPlayerSettings;
+struct TPreloadedPicture;
 union SDL_Event;
 
-class TGameControl {
+// What other code asks of the game control by signal: run a main-loop step,
+// draw a frame, or draw the loading screen at a progress.
+struct TSignal {
+    int32_t code = 0;
+    int32_t done = 0;
+    int32_t total = 0;
+};
+
+// The Lua functions a game registered, by kind.
+struct TLuaHandlers {
+    struct MouseHandler {
+        std::string name;
+        std::vector<int32_t> codes; // the mouse codes it wants
+    };
+    std::vector<std::string> mainLoop;
+    std::vector<MouseHandler> mouse;
+    std::vector<std::string> key;
+    std::vector<std::string> engineEvent;
+    std::vector<std::string> actionArea;
+
+    void Clear() { *this = TLuaHandlers(); }
+};
+
+// The presets of config.ini that a loaded game takes over.
+struct TConfigPresets {
+    std::vector<std::pair<std::string, bool>> conditions;
+    std::vector<std::pair<std::string, int32_t>> values;
+    std::vector<std::pair<std::string, std::string>> strings;
+    wxString language;
+    wxString speechLanguage;
+};
+
+class TGameControl final : public TEventHandlerInterface, public TLoadListener, public TPaintControl {
 public:
+    static constexpr int32_t kSignalMainLoop = 4113;
+    static constexpr int32_t kSignalDrawFrame = 8194;
+    static constexpr int32_t kSignalLoadingScreen = 256;
+    // Frame-event receivers get this code (ConditionValue's field id).
+    static constexpr int32_t kFrameEventCode = 194;
+    static constexpr uint32_t kTextSkipTimerLimit = 900000;
+    // A frame delta this long or longer counts as kStallFrameTime.
+    static constexpr int32_t kStallDelta = 300;
+    static constexpr int32_t kStallFrameTime = 50;
+    // The picture hand-over stops this long after the frame began.
+    static constexpr uint64_t kPictureBudgetMs = 12;
+
     TGameControl();
     ~TGameControl();
     TGameControl(const TGameControl&) = delete;
     TGameControl& operator=(const TGameControl&) = delete;
 
+    // What it owns.
     TTessarlineGame* GetGame() const { return m_game.get(); }
     TTessarlineGame* GetGameRoot() const { return m_game.get(); }
     // Shut-down deletes the root after the control.
     std::unique_ptr<TTessarlineGame> ReleaseGameRoot() { return std::move(m_game); }
     TSoundFFMPEG* GetSound() const { return m_sound.get(); }
-    TGameController& GetGameController() { return m_gameController; }
-    const wxString& GetGamePath() const { return m_gamePath; }
+    TFontManager* GetFontManager() const { return m_fontManager.get(); }
+    TCursorControl* GetCursorControl() const { return m_cursorControl.get(); }
+    TGameController& GetGameController() { return *m_gameController; }
+    TGameClientSDK* GetGameClientSDK() const { return m_gameClients.get(); }
+    TLoadingControl* GetLoadingControl() const { return m_loadingControl.get(); }
+    TSceneControl& GetSceneControl() { return *m_sceneControl; }
+    THScene* GetActiveScene() const;
+    TDialogDisplay& GetDialogDisplay() { return *m_dialogDisplay; }
+    TextConsole& GetTextConsole() { return *m_textConsole; }
+    TConsoleGUI& GetConsoleGUI() { return *m_consoleGUI; }
+    uint32_t GetEntity() const { return m_entity; }
 
+    // Characters: instances of the character data objects. GetCharacter and
+    // FindCharacter give the current character for an empty handle or an
+    // object without an instance; FindCharacterOrNull gives null then.
+    THCharacter* GetCurrentCharacter() const { return m_currentCharacter; }
+    const std::vector<std::unique_ptr<THCharacter>>& GetCharacters() const { return m_characters; }
+    THCharacter* GetCharacter(const TTesObjRef& character) const;
+    THCharacter* FindCharacter(const TTesObjRef& character) const { return GetCharacter(character); }
+    THCharacter* FindCharacterOrNull(const TTesObjRef& character) const;
+    THCharacter* GetScrollCharacter() const { return m_scrollCharacter; }
+    // One instance per character of the game, on its start scene; the first
+    // character becomes current. False, logged, without characters or
+    // without a first character among them.
+    bool CreateCharacters();
+
+    // Screen and input.
+    void GetScreenSize(int32_t& width, int32_t& height) const;
+    // The game's resolution, or the renderer's override size, for this
+    // painter and the loading screen's.
+    void UpdateResolution();
+    const wxPoint& GetMousePosition() const { return m_mousePosition; }
+    TObjectUnderCursor& GetObjectUnderCursor() { return m_objectUnderCursor; }
+    // The entity of a data object's running instance; -1 when none.
+    int32_t GetEntityOfObject(const TTesObjRef& object) const;
+    const std::vector<std::unique_ptr<THInterface>>& GetInterfaces() const { return m_interfaces; }
+
+    // Opening and loading the game (GameLoading.cpp).
+    const wxString& GetGamePath() const { return m_gamePath; }
     // Resolves the game path, recognises the file by its first four bytes,
     // opens a composed game and loads the project data. name becomes the
     // project name the loader used; password the one it was read with.
     bool OpenGameFile(wxString& name, wxString& password, bool showLoading);
-    // Reads the rest of the game into the data. createWindow is used only
-    // when no window exists yet.
+    // Reads the rest of the game and builds its running state. createWindow
+    // is used only when no renderer exists yet.
     bool LoadGameData(const wxString& projectName, const wxString& password, const wxString& language,
                       const wxString& speechLanguage, bool showLoading,
                       const std::function<bool()>& createWindow);
-    void RegisterGameEventHandler() {}
-    void ResetSceneAndSounds() {}
-    void RunStartAction() {}
+    bool InitGameState();
+    // Another game file of the game's folder; a name that would leave the
+    // folder is refused. Once the current game has been let go, a failure
+    // ends the player (see IsLoadFailed).
+    bool SwitchGame(const wxString& fileName, bool runStartAction);
+    bool RestartGame();
+    void SetConfigPresets(const TPlayerSettings& settings);
+    void ApplyConfigPresets();
+    void RunStartAction();
+    void ResetSceneAndSounds();
+    void RegisterGameEventHandler();
+    const LoadingScreenInfo& GetLoadingScreenInfo() const { return *m_loadingScreen; }
     // Start-up's savegame: the slot of that number replaces the start action.
     bool LoadStartSavegame(int64_t number);
     int64_t GetStartSavegame() const { return m_startSavegame; }
     void SwitchToStartScene(const wxString&) {}
     void PlayAVI(const wxString&, bool, int32_t) {}
+    // A game switch failed after the running game was let go: nothing of it
+    // may be drawn or run any more, and the player ends with status 255.
+    bool IsLoadFailed() const { return m_loadFailed; }
 
     // The frame.
-    void MainLoop() {}
-    void DrawFrame(bool) { m_skipNextUpdate = false; }
+    void MainLoop();
+    void DrawFrame(bool present);
+    // True when the current speech text is active.
+    bool DrawTexts();
+    void DrawInterfaces();
+    // A field of the game object changed with notification.
+    void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
+    // result is always 0.
+    void OnSignal(const TSignal& signal, int32_t& result);
+    // The loader's progress signal.
+    void OnLoadSignal(int code, int step, int stepCount) override;
+
+    // Engine events (EngineEvents.cpp).
+    void OnAudioEvent(const TTesObjRef& event);
+    void OnTextTransitionIndex(int32_t index);
+    void OnComposedFileMissing(const TComposedFile& container, const wxString& entry);
+    void EngineEventHandler(const std::string& name, const std::string& payload);
+    void AddFrameEventReceiver(TEventHandlerInterface* receiver);
+    void RemoveFrameEventReceiver(TEventHandlerInterface* receiver);
+    void PauseSceneVideos();
+    void ResumeSceneVideos();
+
+    // Input.
     void MouseMoveHandler(int32_t, const wxPoint&) {}
     void KeyEventHandler(int32_t, const wxString&, int32_t, uint16_t, bool, int32_t) {}
     void OnPadAxis(int32_t, int32_t, int32_t) {}
     void OnPadButtonDown(int32_t, const SDL_Event&) {}
     void OnPadButtonUp(int32_t, const SDL_Event&) {}
     bool PassEventToVideo(const SDL_Event&) { return false; }
-    void PauseSceneVideos() {}
-    void ResumeSceneVideos() {}
-    void UpdateResolution() {}
 
+    // Registered Lua handlers; each Remove takes out the first entry of that
+    // name, keeping the order of the rest, and is true when one went.
+    TLuaHandlers& GetLuaHandlers() { return m_luaHandlers; }
+    bool RemoveMainLoopHandler(const std::string& name);
+    bool RemoveMouseEventHandler(const std::string& name);
+    bool RemoveKeyEventHandler(const std::string& name);
+    bool RemoveEngineEventHandler(const std::string& name);
+    bool RemoveActionAreaHandler(const std::string& name);
+
+    // Tweens, timers and script behaviours.
+    TTweenLists& GetTweenLists() { return m_tweens; }
+    void AddVariableTween(const TTween& tween, const std::string& name) {
+        m_tweens.AddVariableTween(tween, name);
+    }
+    void AddObjectTween(const ObjectTween& tween) { m_tweens.AddObjectTween(tween); }
+    void AddLuaFunctionTween(const TTween& tween, int32_t reference) {
+        m_tweens.AddLuaFunctionTween(tween, reference);
+    }
+    void AddScriptTween(const TTween& tween, ScriptObject* object) { m_tweens.AddScriptTween(tween, object); }
+    void AddLuaCodeTimer(double delay, const std::string& code) { m_tweens.AddLuaCodeTimer(delay, code); }
+    void DelayLuaCall(int32_t reference, double delay) { m_tweens.AddLuaFunctionTimer(delay, reference); }
+    // The script runtime's delayed calls: one reference is taken.
+    void DelayCall(ScriptObject* object, double delay);
+    void CallNextFrame(ScriptObject* object) { DelayCall(object, 0); }
+    std::vector<GameBehaviour*>& GetGameBehaviours() { return m_gameBehaviours; }
+    // Every occurrence goes, each releasing one reference.
+    void RemoveGameBehaviour(GameBehaviour* behaviour);
+    std::vector<ScriptPlugin*>& GetPlugins() { return m_plugins; }
+    std::vector<std::unique_ptr<TextScrollPane>>& GetTextScrollPanes() { return m_textPanes; }
+
+    // Running texts, dialogs, interfaces, hover and scrolling: the game
+    // control's operations that the text, interface and scrolling code fill.
+    void SetCurrentCharacter(const TTesObjRef& character, bool withTransition, const TTesObjRef& scene);
+    void UpdateInterfaces(bool placeAtMouse, THInterface* interface);
+    void CreateInterfaces();
+    void SyncInterfaces() {}
+    void SyncActiveCommand() {}
+    void UpdateHover(const wxPoint& position);
+    void RefreshHover();
+    void OpenDialog(const TTesObjRef& dialog);
+    void CloseDialog();
+    void UpdateTexts(int32_t) {}
+    void StopAllTexts();
+    void UpdateScrolling(int32_t) {}
+    void UpdateEdgeScrolling(int32_t) {}
+    void ScrollToCharacter(THCharacter*) {}
+    // A skipped cutscene: walking characters arrive, a scroll under way ends,
+    // and the interaction in progress is dropped.
+    void SkipCharacters() {}
+    void FinishScrollTo() {}
+    void ResetInteraction() {}
+    void BuildKeyShortcuts() {}
+    void LoadPlugins() {}
+    void UpdateVideo() {}
+
+    // Flags.
     void SkipNextUpdate() { m_skipNextUpdate = true; }
+    bool IsUpdateSkipped() const { return m_skipNextUpdate; }
     void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
     bool AreVideosEnabled() const { return m_videosEnabled; }
     bool IsVideoPlaying() const { return m_videoPlaying; }
@@ -77,6 +279,22 @@ public:
         m_sceneSwitched = false;
         return switched;
     }
+    bool IsRebuilding() const { return m_rebuilding; }
+    bool IsEdgeScrolling() const { return m_edgeScrolling; }
+
+    // Timing, scrolling and the quake.
+    uint32_t GetTextSkipTimer() const { return m_textSkipTimer; }
+    void ResetTextSkipTimer() { m_textSkipTimer = 0; }
+    const wxPoint& GetQuakeOffset() const { return m_quakeOffset; }
+    float GetScrollSpeed() const { return m_scrollSpeed; }
+    const wxPoint& GetScrollTarget() const { return m_scrollTarget; }
+    // The millisecond clock of the frame, platform ticks unless a test sets
+    // its own.
+    uint64_t GetTicks() const { return m_ticks(); }
+    void SetTickSource(uint64_t (*ticks)()) { m_ticks = ticks; }
+    // Told the name of every step of the main loop and the frame drawing as
+    // it runs; null (the default) tells nobody.
+    void SetStepTrace(void (*trace)(const char* step)) { m_stepTrace = trace; }
 
     // Set by scripts and by the window's focus.
     bool pauseEngineUpdate = false;
@@ -84,17 +302,115 @@ public:
     bool pauseOnFocusLost = true;
 
 private:
+    void Trace(const char* step) const {
+        if (m_stepTrace) m_stepTrace(step);
+    }
+    // Main-loop steps (MainLoop.cpp).
+    int32_t TakeFrameTime();
+    void DispatchEngineEvents();
+    void UpdateCharacters(int32_t frameTime);
+    void ChooseCursorLook();
+    void CallMainLoopHandlers();
+    void RunPlugins();
+    void RunStoreClients();
+    void UpdateQuake(int32_t frameTime);
+    void UpdateGameBehaviours(int32_t frameTime);
+    void HandOverPictures();
+    // Frame drawing (FrameDrawing.cpp).
+    void RunDrawHooks(int position);
+    void CloseSceneShaderPass();
+    void DrawTextsAndActionText(bool& cursorDrawn);
+    void DrawActionText(bool& cursorDrawn);
+    // Loading (GameLoading.cpp).
+    void ResetScriptState();
+    void ReadPartFiles(const TTesObjRef& game, const wxString& password);
+    void ApplyLanguages(const wxString& language, const wxString& speechLanguage);
+    void RegisterCursors();
+    void SetUpLoadingScreen();
+    void ActiveCommandChanged(const TTesObjRef& game);
+    void FailLoad(const wxString& path);
+    // Every running instance and running action and animation of a game.
+    void ClearRunningInstances();
+    static void FixedUpdateBehaviours(void* control);
+
+    uint32_t m_entity;
+    std::unique_ptr<TCursorControl> m_cursorControl;
+    std::unique_ptr<TGameController> m_gameController;
+    std::unique_ptr<TLoadingControl> m_loadingControl;
     std::unique_ptr<TSoundFFMPEG> m_sound;
+    std::unique_ptr<TFontManager> m_fontManager;
+    std::unique_ptr<TGameClientSDK> m_gameClients;
     std::unique_ptr<TTessarlineGame> m_game;
-    TGameController m_gameController;
+    std::unique_ptr<TextConsole> m_textConsole;
+    std::unique_ptr<TConsoleGUI> m_consoleGUI;
+    std::unique_ptr<TSceneControl> m_sceneControl;
+    std::unique_ptr<TDialogDisplay> m_dialogDisplay;
+    std::unique_ptr<LoadingScreenInfo> m_loadingScreen;
+
+    // Game.
     wxString m_gamePath;
+    bool m_rebuilding = false;
     int64_t m_startSavegame = -1;
+    bool m_loadFailed = false;
+    TConfigPresets m_presets;
+
+    // Screen and input.
+    int32_t m_screenWidth = 0;
+    int32_t m_screenHeight = 0;
+    wxPoint m_mousePosition;
+    wxPoint m_rawMousePosition{-1, -1};
+    wxPoint m_lastHoverPosition{-1, -1};
+    TObjectUnderCursor m_objectUnderCursor;
+    TObjectVector m_hoveredObjects;
+
+    // Flags.
     bool m_skipNextUpdate = false;
     bool m_quitRequested = false;
     bool m_sceneSwitched = false;
     bool m_videosEnabled = true;
     bool m_videoPlaying = false;
+    bool m_edgeScrolling = true;
+
+    // Timing.
+    uint64_t (*m_ticks)();
+    uint64_t m_frameStartTick = 0;
+    bool m_frameStarted = false;
+    uint32_t m_textSkipTimer = 0;
+    int32_t m_quakeTimer = 0;
+    wxPoint m_quakeOffset;
+    void (*m_stepTrace)(const char*) = nullptr;
+
+    // Scrolling.
+    float m_scrollSpeed = 0.0f;
+    THCharacter* m_scrollCharacter = nullptr;
+    float m_smoothScrollElapsed = 0.0f;
+    float m_smoothScrollDirectionX = 0.0f;
+    float m_smoothScrollDirectionY = 0.0f;
+    wxPoint m_scrollTarget;
+
+    // Running instances.
+    THCharacter* m_currentCharacter = nullptr;
+    std::vector<std::unique_ptr<THCharacter>> m_characters;
+    std::unordered_map<int32_t, size_t> m_characterIndex; // character object id -> index
+    std::vector<std::unique_ptr<THInterface>> m_interfaces;
+    std::vector<std::unique_ptr<TextScrollPane>> m_textPanes;
+    std::unique_ptr<THText> m_speechText;
+    std::vector<std::unique_ptr<THText>> m_texts;
+    std::vector<std::unique_ptr<THText>> m_backgroundTexts;
+
+    // Per-frame lists.
+    std::vector<GameBehaviour*> m_gameBehaviours;
+    std::vector<TEventHandlerInterface*> m_frameEventReceivers;
+    TTweenLists m_tweens;
+    std::vector<ScriptPlugin*> m_plugins;
+    TLuaHandlers m_luaHandlers;
+    std::vector<TPreloadedPicture*> m_pendingPictures;
 };
 
 // The running game's control while it lives; null otherwise.
 TGameControl* GetGameControl();
+
+// The tick of the last presented frame (32-bit milliseconds).
+uint32_t LastPresentTick();
+// True while the frame draws the scene and what the scene shader covers.
+bool& SceneDrawingActive();

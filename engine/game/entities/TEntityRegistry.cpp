@@ -3,56 +3,88 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <bit>
 
 TEntityRegistry& TEntityRegistry::Get() {
     static TEntityRegistry registry;
     return registry;
 }
 
-TEntityRegistry::TEntityRegistry() {
+TEntityRegistry::TEntityRegistry()
+    : m_pools(TEntityMasks::kMaskedTypes), m_typeNames(TEntityMasks::kMaskedTypes) {
     Assure<EEvents>();
+    Assure<EParent>();
 }
 
 TEntityRegistry::~TEntityRegistry() = default;
 
+namespace {
+
+uint32_t HighestBit(uint64_t bits) {
+    return 63 - static_cast<uint32_t>(std::countl_zero(bits));
+}
+
+} // namespace
+
+uint32_t TEntityRegistry::RefuseCreate() {
+    if (GetLogLevel() >= 0) Log(0, L"No entity id left: all %u ids are in use", kMaxEntity + 1);
+    return kNoEntity;
+}
+
 uint32_t TEntityRegistry::Create() {
     uint32_t entity;
-    if (!m_freeIds.Empty()) {
+    if (!m_freeIds.Empty())
         entity = m_freeIds.Pop();
-    } else if (m_nextId <= kMaxEntity) {
+    else if (m_nextId <= kMaxEntity) [[likely]]
         entity = m_nextId++;
-    } else {
-        if (GetLogLevel() >= 0) Log(0, L"No entity id left: all %u ids are in use", kMaxEntity + 1);
-        return kNoEntity;
-    }
-    EParent parent;
-    if (m_createParent != kNoEntity) {
-        parent.parent = static_cast<int32_t>(m_createParent);
-        parent.depth = m_createDepth;
-    }
-    Emplace<EParent>(entity, parent);
+    else
+        return RefuseCreate();
+    m_masks.Hold(entity);
+    m_masks[entity] |= TEntityMasks::kLive;
+    Emplace(entity, m_createRecord);
     return entity;
 }
 
 void TEntityRegistry::Destroy(uint32_t entity) {
-    if (entity == kNoEntity) return;
-    if (entity >= m_nextId) {
-        RefuseEntity(entity);
+    if (entity >= m_nextId) [[unlikely]] {
+        if (entity != kNoEntity) RefuseEntity(entity);
         return;
     }
-    // A hook may add pools, so the vector is indexed afresh each step.
-    for (size_t i = m_pools.size(); i-- > 0;)
-        if (m_pools[i] && m_pools[i]->Contains(entity))
-            RunHook(m_destroyHooks, static_cast<uint32_t>(i), entity);
-    for (size_t i = m_pools.size(); i-- > 0;)
+    if (m_pools.size() > TEntityMasks::kMaskedTypes || (m_masks[entity] & m_destroyHooks.Bits())) [[unlikely]]
+        RunDestroyHooksAndLeaveUnmaskedPools(entity);
+    // No hook runs from here on, so the word read once names every pool left.
+    const uint64_t word = m_masks[entity];
+    for (uint64_t held = word & ~TEntityMasks::kLive; held != 0;) {
+        const uint32_t index = HighestBit(held);
+        m_pools[index]->RemoveForDestroy(entity);
+        held &= ~(uint64_t{1} << index);
+    }
+    m_masks[entity] = 0;
+    // Only a live id is released, so none is handed out twice; and a live id
+    // is never among the released ones.
+    if (word & TEntityMasks::kLive) m_freeIds.Push(entity);
+}
+
+// Every hook runs before any pool loses the entity, highest type index
+// first: the types beyond the masked ones (their pools asked one by one),
+// then the masked ones the entity holds. A hook may add pools, hooks or
+// components, so each step reads them afresh.
+void TEntityRegistry::RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity) {
+    for (size_t i = m_pools.size(); i-- > TEntityMasks::kMaskedTypes;)
+        if (m_pools[i] && m_pools[i]->Contains(entity)) m_destroyHooks.Run(static_cast<uint32_t>(i), entity);
+    uint64_t below = TEntityMasks::kLive;
+    for (uint64_t due; (due = m_masks[entity] & m_destroyHooks.Bits() & (below - 1)) != 0;) {
+        const uint32_t index = HighestBit(due);
+        below = uint64_t{1} << index;
+        m_destroyHooks[index](entity);
+    }
+    for (size_t i = m_pools.size(); i-- > TEntityMasks::kMaskedTypes;)
         if (m_pools[i]) m_pools[i]->Remove(entity);
-    m_freeIds.Insert(entity);
 }
 
 bool TEntityRegistry::SetCreateContext(uint32_t parent) {
     if (parent == kNoEntity) {
-        m_createParent = kNoEntity;
-        m_createDepth = 0;
+        m_createRecord = EParent();
         return true;
     }
     const EParent* record = Find<EParent>(parent);
@@ -60,8 +92,7 @@ bool TEntityRegistry::SetCreateContext(uint32_t parent) {
         if (GetLogLevel() >= 0) Log(0, L"Entity %u cannot be a parent: it does not exist", parent);
         return false;
     }
-    m_createParent = parent;
-    m_createDepth = record->depth + 1;
+    m_createRecord = EParent{static_cast<int32_t>(parent), record->depth + 1, EParent().key};
     return true;
 }
 
@@ -81,6 +112,7 @@ TSparseSet* TEntityRegistry::MakePool(uint32_t index, std::unique_ptr<TSparseSet
         m_typeNames.resize(index + 1, nullptr);
     }
     m_pools[index] = std::move(pool);
+    m_pools[index]->LinkMasks(&m_masks, TEntityMasks::TypeBit(index));
     m_typeNames[index] = type.name();
     return m_pools[index].get();
 }
@@ -89,9 +121,13 @@ const char* TEntityRegistry::GetTypeName(uint32_t typeIndex) const {
     return typeIndex < m_typeNames.size() ? m_typeNames[typeIndex] : nullptr;
 }
 
-void TEntityRegistry::SetHook(std::vector<TEntityHook>& hooks, uint32_t index, TEntityHook hook) {
-    if (index >= hooks.size()) hooks.resize(index + 1, nullptr);
-    hooks[index] = hook;
+void TEntityHooks::Set(uint32_t index, TEntityHook hook) {
+    if (index >= m_hooks.size()) m_hooks.resize(index + 1, nullptr);
+    m_hooks[index] = hook;
+    if (hook)
+        m_bits |= TEntityMasks::TypeBit(index);
+    else
+        m_bits &= ~TEntityMasks::TypeBit(index);
 }
 
 void TEntityRegistry::SetComponentPointer(uint32_t classIndex, uint32_t eventKind, TUntypedHandler handler) {

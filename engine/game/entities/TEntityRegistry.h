@@ -25,6 +25,29 @@
 #include <vector>
 
 using TEntityHook = void (*)(uint32_t entity);
+
+// Hooks by component type index. The masked types also have a bit each, so
+// that the test made on every add and every destroy is one AND.
+class TEntityHooks {
+public:
+    void Set(uint32_t index, TEntityHook hook);
+    bool Has(uint32_t index) const {
+        const uint64_t bit = TEntityMasks::TypeBit(index);
+        return bit ? (m_bits & bit) != 0 : index < m_hooks.size() && m_hooks[index];
+    }
+    // The masked types that have a hook.
+    uint64_t Bits() const { return m_bits; }
+    // Only for an index that Has.
+    TEntityHook operator[](uint32_t index) const { return m_hooks[index]; }
+    void Run(uint32_t index, uint32_t entity) const {
+        if (Has(index)) m_hooks[index](entity);
+    }
+
+private:
+    std::vector<TEntityHook> m_hooks;
+    uint64_t m_bits = 0;
+};
+
 // Handlers are stored untyped; each event kind declares its real Handler type.
 using TUntypedHandler = void (*)();
 
@@ -52,32 +75,27 @@ public:
     // line when the parent has no EParent; the context is then unchanged.
     bool SetCreateContext(uint32_t parent);
 
-    template <class T> TComponentPool<T>* Assure() {
-        uint32_t index = ComponentTypeIndex<T>();
-        if (index < m_pools.size() && m_pools[index])
-            return static_cast<TComponentPool<T>*>(m_pools[index].get());
-        return static_cast<TComponentPool<T>*>(
-            MakePool(index, std::make_unique<TComponentPool<T>>(), typeid(T)));
-    }
+    template <class T> TComponentPool<T>* Assure() { return Assure<T>(ComponentTypeIndex<T>()); }
 
     // Adds the record and then runs T's construct hook. When the entity has a
     // T already, the record is replaced in place and no hook runs. Null with
     // a log line for an entity that does not exist.
-    template <class T> T* Emplace(uint32_t entity, T record) {
-        if (!IsAlive(entity)) {
-            RefuseEntity(entity);
-            return nullptr;
+    //
+    // Only the common case is here, forced inline into callers because the
+    // compiler's own estimate sits at the edge of its limit: T masked, the
+    // entity live and without a T, no construct hook, T's pool made and with
+    // room. The rest (an unassigned index has no bit) goes out of line.
+    template <class T> [[gnu::always_inline]] T* Emplace(uint32_t entity, T record) {
+        const uint32_t index = ComponentTypeIndexIfAssigned<T>();
+        const uint64_t bit = TEntityMasks::TypeBit(index);
+        const uint64_t word = m_masks.Get(entity) | m_constructHooks.Bits();
+        const bool common = bit && (word & (TEntityMasks::kLive | bit)) == TEntityMasks::kLive;
+        if (common) [[likely]] {
+            auto* pool = static_cast<TComponentPool<T>*>(m_pools[index].get());
+            if (pool && pool->HasRoomFor(entity)) [[likely]]
+                return pool->AppendWithRoom(entity, std::move(record));
         }
-        TComponentPool<T>* pool = Assure<T>();
-        if (T* existing = pool->Find(entity)) {
-            *existing = std::move(record);
-            return existing;
-        }
-        T* added = pool->Append(entity, std::move(record));
-        if (!HasHook(m_constructHooks, ComponentTypeIndex<T>())) return added;
-        RunHook(m_constructHooks, ComponentTypeIndex<T>(), entity);
-        // The hook may have grown the pool: find the record again.
-        return pool->Find(entity);
+        return EmplaceSlowly(entity, std::move(record));
     }
 
     template <class T> T* Find(uint32_t entity) { return Assure<T>()->Find(entity); }
@@ -87,16 +105,16 @@ public:
     template <class T> bool Remove(uint32_t entity) {
         TComponentPool<T>* pool = Assure<T>();
         if (!pool->Contains(entity)) return false;
-        RunHook(m_destroyHooks, ComponentTypeIndex<T>(), entity);
+        m_destroyHooks.Run(ComponentTypeIndex<T>(), entity);
         pool->Remove(entity);
         return true;
     }
 
     template <class T> void SetConstructHook(TEntityHook hook) {
-        SetHook(m_constructHooks, ComponentTypeIndex<T>(), hook);
+        m_constructHooks.Set(ComponentTypeIndex<T>(), hook);
     }
     template <class T> void SetDestroyHook(TEntityHook hook) {
-        SetHook(m_destroyHooks, ComponentTypeIndex<T>(), hook);
+        m_destroyHooks.Set(ComponentTypeIndex<T>(), hook);
     }
 
     // The mangled name of a component type that has a pool ("7EParent"), or
@@ -130,27 +148,54 @@ public:
     void* GetClassObject(uint32_t entity, uint32_t classIndex);
 
 private:
-    bool IsAlive(uint32_t entity) const { return entity < m_nextId && !m_freeIds.Contains(entity); }
+    bool IsAlive(uint32_t entity) const { return m_masks.Get(entity) & TEntityMasks::kLive; }
     void RefuseEntity(uint32_t entity) const;
+    [[gnu::cold]] static uint32_t RefuseCreate();
+    template <class T> [[gnu::noinline]] T* EmplaceSlowly(uint32_t entity, T record) {
+        if (!IsAlive(entity)) {
+            RefuseEntity(entity);
+            return nullptr;
+        }
+        const uint32_t index = ComponentTypeIndex<T>();
+        TComponentPool<T>* pool = Assure<T>(index);
+        if (T* existing = pool->Find(entity)) {
+            *existing = std::move(record);
+            return existing;
+        }
+        T* added = pool->Append(entity, std::move(record));
+        if (!m_constructHooks.Has(index)) return added;
+        m_constructHooks[index](entity);
+        // The hook may have grown the pool: find the record again.
+        return pool->Find(entity);
+    }
+    // T's pool, T having the index given.
+    template <class T> TComponentPool<T>* Assure(uint32_t index) {
+        if (index < m_pools.size() && m_pools[index]) [[likely]]
+            return static_cast<TComponentPool<T>*>(m_pools[index].get());
+        return MakePool<T>(index);
+    }
+    // Out of line, so that Assure inlines into every component access.
+    template <class T> [[gnu::noinline]] TComponentPool<T>* MakePool(uint32_t index) {
+        return static_cast<TComponentPool<T>*>(
+            MakePool(index, std::make_unique<TComponentPool<T>>(), typeid(T)));
+    }
     TSparseSet* MakePool(uint32_t index, std::unique_ptr<TSparseSet> pool, const std::type_info& type);
-    static void SetHook(std::vector<TEntityHook>& hooks, uint32_t index, TEntityHook hook);
-    static bool HasHook(const std::vector<TEntityHook>& hooks, uint32_t index) {
-        return index < hooks.size() && hooks[index];
-    }
-    static void RunHook(const std::vector<TEntityHook>& hooks, uint32_t index, uint32_t entity) {
-        if (HasHook(hooks, index)) hooks[index](entity);
-    }
+    void RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity);
     bool AttachedObjectAt(uint32_t entity, size_t i, TAttachedObject& attached);
     TUntypedHandler FindHandler(uint32_t classIndex, uint32_t eventKind);
 
     TFreeIdSet m_freeIds;
     uint32_t m_nextId = 0;
+    // Which pools hold each id, and whether it is live.
+    TEntityMasks m_masks;
+    // Never shorter than the masked types, so that a type with a bit needs
+    // no bounds test.
     std::vector<std::unique_ptr<TSparseSet>> m_pools;
     std::vector<const char*> m_typeNames;
     // Row per class: event kind index -> handler.
     std::vector<std::unique_ptr<TComponentPool<TUntypedHandler>>> m_handlerTables;
-    std::vector<TEntityHook> m_destroyHooks;
-    std::vector<TEntityHook> m_constructHooks;
-    uint32_t m_createParent = kNoEntity;
-    int32_t m_createDepth = 0;
+    TEntityHooks m_destroyHooks;
+    TEntityHooks m_constructHooks;
+    // The EParent that entities made next get.
+    EParent m_createRecord;
 };

@@ -2,20 +2,18 @@
 
 #include <utility>
 
-void TSparseSet::GrowSparse(uint32_t entity) {
-    m_sparse.resize(entity + 1, kNull);
+void TSparseSet::GrowToAppend(uint32_t entity) {
+    if (entity >= m_sparse.Size()) m_sparse.GrowToHold(entity, kNull);
+    if (m_size == m_packed.Size()) {
+        m_packed.GrowToHold(m_size, kNull);
+        ReserveRecords(m_packed.Size());
+    }
+    if (m_masks) m_masks->Hold(m_sparse.Size() - 1);
 }
 
-// Also right when the entry is the last one: it is moved onto itself, then
-// popped.
-void TSparseSet::RemoveAt(uint32_t position) {
-    uint32_t entity = m_packed[position];
-    MoveLastRecordTo(position);
-    uint32_t last = m_packed.back();
-    m_packed[position] = last;
-    m_sparse[last] = position;
-    m_packed.pop_back();
-    m_sparse[entity] = kNull;
+void TFreeIdSet::GrowToInsert(uint32_t id) {
+    if (id >= m_positions.Size()) m_positions.GrowToHold(id, TSparseSet::kNull);
+    if (m_count == m_ids.Size()) m_ids.GrowToHold(m_count, TSparseSet::kNull);
 }
 
 void TSparseSet::SwapPositions(size_t a, size_t b) {
@@ -44,7 +42,7 @@ void TSparseSet::ApplyOrder(std::vector<size_t>& order) {
 void TSparseSet::SortAs(const TSparseSet& other) {
     size_t target = Size();
     for (size_t i = other.Size(); i-- > 0 && target > 0;) {
-        uint32_t entity = other.m_packed[i];
+        uint32_t entity = other.EntityAt(i);
         uint32_t position = Find(entity);
         if (position == kNull) continue;
         --target;

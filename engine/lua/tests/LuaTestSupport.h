@@ -10,6 +10,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "lua/CommandTable.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
@@ -25,6 +26,8 @@ protected:
     }
     void TearDown() override {
         CloseLuaState();
+        // The game's shut-down empties the command table with the state.
+        ClearCommandTable();
         SetLogLevel(3);
     }
 

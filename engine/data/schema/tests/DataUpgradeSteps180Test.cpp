@@ -2,6 +2,9 @@
 // the whole upgrade's order and the savegame steps.
 #include <gtest/gtest.h>
 
+#include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
+
 #include <cstdlib>
 
 #include "GameDataBuilder.h"
@@ -357,6 +360,31 @@ TEST(PlayerRepairs, MirrorCopiesAndMinimumPauses) {
     EXPECT_EQ(fast.GetInt(xn::AnimationPause), 15);
     EXPECT_EQ(wait.GetInt(xn::ActionPartInt), 15);
     EXPECT_EQ(waitSeconds.GetInt(xn::ActionPartInt), 3);
+}
+
+// A mirror copy takes the source's sprites; unless the source says they are
+// mirrored copies already, they are marked mirrored.
+TEST(PlayerRepairs, MirrorCopyMarksSpritesMirroredUnlessCopiedAlready) {
+    for (bool copiedAlready : {false, true}) {
+        TVersionedRoot v(209);
+        TTesObjRef source = Make(v.root, eAnimations, "left");
+        TSpriteList sprites(2);
+        sprites[0].path = TUtf8String::FromCStr("a.png");
+        sprites[1].path = TUtf8String::FromCStr("b.png");
+        source.SetSprites(xn::AnimationSprites, sprites, 0);
+        source.SetBool(xn::AnimationMirrorCopied, copiedAlready, 0);
+        TTesObjRef mirrored = Make(v.root, eAnimations, "right");
+        mirrored.SetLink(xn::AnimationMirror, source, false);
+        v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
+        ASSERT_TRUE(RunPlayerRepairs(&v.root));
+        TSpriteList copied;
+        ASSERT_EQ(mirrored.GetSprites(xn::AnimationSprites, copied), 2);
+        for (const TSprite& sprite : copied)
+            EXPECT_EQ(sprite.GetFlag2(), !copiedAlready) << copiedAlready;
+        TSpriteList original;
+        source.GetSprites(xn::AnimationSprites, original);
+        EXPECT_FALSE(original[0].GetFlag2()) << "the source keeps its own sprites";
+    }
 }
 
 TEST(PlayerRepairs, SelfMirrorIsLogged) {

@@ -16,6 +16,8 @@
 #include "data/schema/TSObject.h"
 #include "data/schema/TSValue.h"
 #include "data/schema/TextLookup.h"
+#include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
 
 using namespace testdata;
 
@@ -227,6 +229,23 @@ TEST_F(WrapperTest, ModelTestsLookAtTheParent) {
     object.SetStringWx(xn::ObjectModel, L"spine/hero.skel", 0);
     EXPECT_FALSE(idle.HasModelFiles());
     EXPECT_FALSE(idle.HasOutfitModel());
+}
+
+// The mirrored bit is part of a sprite value's identity, so setting it is a
+// change the store keeps and tells the listeners about.
+TEST_F(WrapperTest, UpdateSpritesSetsAndClearsTheMirroredBit) {
+    TSAnimation walk(Make(m_root, eAnimations, "walk"));
+    TSpriteList sprites(3);
+    sprites[1].SetAlpha(true);
+    walk.SetSprites(xn::AnimationSprites, sprites, 0);
+    for (bool mirrored : {true, false}) {
+        walk.UpdateSprites(mirrored);
+        TSpriteList stored;
+        ASSERT_EQ(walk.GetSprites(xn::AnimationSprites, stored), 3);
+        for (const TSprite& sprite : stored)
+            EXPECT_EQ(sprite.GetFlag2(), mirrored);
+        EXPECT_TRUE(stored[1].HasAlpha()) << "other bits stay";
+    }
 }
 
 TEST(ActionCommandSets, BlockCommands) {

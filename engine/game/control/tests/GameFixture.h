@@ -1,7 +1,8 @@
 #pragma once
 
 // Small games for the player's tests: a game root with the few settings the
-// start-up reads, saved in the form a test asks for (XML project, binary
+// start-up reads and the least a game needs to run (a scene and a first
+// character on it), saved in the form a test asks for (XML project, binary
 // project, or a binary project inside a TES5 container).
 
 #include "data/schema/GameTables.h"
@@ -30,12 +31,29 @@ inline TTesObjRef MakeObject(TTessarline& root, int32_t table, const char* name)
     return object;
 }
 
-inline void Describe(TTessarlineGame& root, const GameDescription& description) {
+// The game's settings only: no scene, no character.
+inline void DescribeSettings(TTessarlineGame& root, const GameDescription& description) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(description.company), 2);
     game.SetStringWx(xn::GameGameName, wxString::FromStdString(description.name), 2);
     game.SetPoint(xn::GameWindowResolution, wxPoint(description.width, description.height), 2);
     game.SetInt(xn::GameLimitFramerate, description.frameRate, 2);
+}
+
+// A character on its start scene, made the game's first character.
+inline TTesObjRef AddFirstCharacter(TTessarlineGame& root, const TTesObjRef& scene, const char* name) {
+    TTesObjRef character = MakeObject(root, eCharacters, name);
+    character.SetLink(xn::CharacterStartScene, scene, false);
+    root.GetGameObject().SetLink(xn::GameFirstCharacter, character, false);
+    return character;
+}
+
+// Settings, one scene (the first) and one character on it.
+inline void Describe(TTessarlineGame& root, const GameDescription& description) {
+    DescribeSettings(root, description);
+    TTesObjRef scene = MakeObject(root, eScenes, "Room");
+    root.GetGameObject().SetLink(xn::GameFirstScene, scene, false);
+    AddFirstCharacter(root, scene, "Hero");
 }
 
 inline bool SaveGame(TTessarlineGame& root, const std::string& path) {

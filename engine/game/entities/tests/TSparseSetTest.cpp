@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -139,6 +140,46 @@ TEST(TSparseSetTest, SortAsPutsSharedEntitiesOnTopInTheOtherOrder) {
     ExpectConsistent(follower);
 }
 
+// Records that own memory must be moved, not copied bytewise, when the pool
+// grows, fills a gap or sorts, and destroyed exactly once (the sanitizer
+// build sees leaks and double frees).
+struct Owning {
+    std::string text;
+};
+
+std::string TextOf(uint32_t entity) {
+    return std::string(40, static_cast<char>('a' + entity % 26)) + std::to_string(entity);
+}
+
+TEST(TSparseSetTest, RecordsThatOwnMemoryMoveThroughGrowthRemovalAndSorting) {
+    TComponentPool<Owning> pool;
+    for (uint32_t entity = 0; entity < 700; ++entity)
+        ASSERT_NE(pool.Emplace(entity, Owning{TextOf(entity)}), nullptr);
+    for (uint32_t entity = 0; entity < 700; entity += 3)
+        ASSERT_TRUE(pool.Remove(entity));
+    pool.Sort([&](size_t a, size_t b) { return pool.RecordAt(a).text < pool.RecordAt(b).text; });
+    for (uint32_t entity = 700; entity < 1000; ++entity)
+        ASSERT_NE(pool.Emplace(entity, Owning{TextOf(entity)}), nullptr);
+    EXPECT_EQ(pool.Size(), 700u - 234u + 300u);
+    for (size_t i = 0; i < pool.Size(); ++i)
+        EXPECT_EQ(pool.RecordAt(i).text, TextOf(pool.EntityAt(i))) << i;
+    for (uint32_t entity = 0; entity < 1000; ++entity)
+        EXPECT_EQ(pool.Contains(entity), entity >= 700 || entity % 3 != 0) << entity;
+}
+
+// Ids spread over the whole 20-bit range grow the sparse array in steps up
+// to its end; the last id fits.
+TEST(TSparseSetTest, SparseGrowthReachesTheLastTwentyBitId) {
+    Pool pool;
+    for (uint32_t entity : {0u, 17u, 1000u, 70000u, 0xFFFFEu, 0xFFFFFu, 5u})
+        Add(pool, entity, static_cast<int>(entity % 1000));
+    for (uint32_t entity : {0u, 17u, 1000u, 70000u, 0xFFFFEu, 0xFFFFFu, 5u})
+        ASSERT_NE(pool.Find(entity), nullptr) << entity;
+    EXPECT_FALSE(pool.Contains(0xFFFFDu));
+    EXPECT_FALSE(pool.Contains(0x100000u));
+    ExpectConsistent(pool);
+}
+
 TEST(TSparseSetTest, FreeIdsComeBackLastInFirstOutAndOnlyOnce) {
     TFreeIdSet ids;
     EXPECT_EQ(ids.Pop(), TSparseSet::kNull);
@@ -150,6 +191,26 @@ TEST(TSparseSetTest, FreeIdsComeBackLastInFirstOutAndOnlyOnce) {
     EXPECT_EQ(ids.Pop(), 1u);
     EXPECT_EQ(ids.Pop(), 4u);
     EXPECT_TRUE(ids.Empty());
+}
+
+// The stack and its membership bits grow as ids come; a popped id may be
+// inserted again, one beyond 20 bits never.
+TEST(TSparseSetTest, FreeIdsGrowAndForgetWhatWasPopped) {
+    TFreeIdSet ids;
+    for (uint32_t id = 0; id < 3000; ++id)
+        ASSERT_TRUE(ids.Insert(id * 7 % 3001));
+    EXPECT_FALSE(ids.Insert(0x100000));
+    EXPECT_TRUE(ids.Insert(0xFFFFF));
+    EXPECT_EQ(ids.Pop(), 0xFFFFFu);
+    for (uint32_t id = 3000; id-- > 0;) {
+        const uint32_t expected = id * 7 % 3001;
+        ASSERT_TRUE(ids.Contains(expected));
+        ASSERT_EQ(ids.Pop(), expected);
+        ASSERT_FALSE(ids.Contains(expected));
+    }
+    EXPECT_TRUE(ids.Empty());
+    EXPECT_TRUE(ids.Insert(7));
+    EXPECT_EQ(ids.Pop(), 7u);
 }
 
 } // namespace

@@ -26,9 +26,10 @@ struct PlayerRun {
     std::string workDir;
     std::string dataHome;
     bool withDisplay = true;
-    // When both are set: SIGTERM once logFile holds stopWhenLogged.
+    // When both are set: SIGTERM stopDelayMs after logFile holds stopWhenLogged.
     std::string logFile;
     std::string stopWhenLogged;
+    int stopDelayMs = 200;
     int timeoutMs = 30000;
 
     int status = -1; // the exit status; -1 when it did not exit by itself in time
@@ -82,7 +83,7 @@ inline void RunPlayer(PlayerRun& run) {
             FileText(run.logFile).find(run.stopWhenLogged) != std::string::npos) {
             run.stopped = true;
             // A few frames first, so the stop comes to a running loop.
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(run.stopDelayMs));
             kill(child, SIGTERM);
         }
         pollfd wanted{pipeEnds[0], POLLIN, 0};

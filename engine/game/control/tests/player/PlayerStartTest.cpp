@@ -4,6 +4,7 @@
 #include "debug/tests/TestServer.h"
 #include "game/control/tests/GameFixture.h"
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,46 @@ TEST_F(PlayerStart, ABrokenGameFileFails) {
     EXPECT_EQ(run.status, 255);
     EXPECT_NE(run.output.find("Loading game from file 'game.ked' failed!"), std::string::npos) << run.output;
     EXPECT_FALSE(AnyConfigWritten());
+}
+
+TEST_F(PlayerStart, AGameWithoutCharactersFailsToInitialize) {
+    TTessarlineGame root;
+    playertest::DescribeSettings(root, game);
+    ASSERT_TRUE(playertest::SaveGame(root, work / "game.ked"));
+    std::filesystem::remove(GameLog());
+    PlayerRun run = Run({"-w", "game.ked"});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 255);
+    const std::string log = FileText(GameLog());
+    const size_t characters = log.find("There must be at least one character for a valid game.");
+    const size_t failed = log.find("Failed to initialize game.");
+    ASSERT_NE(characters, std::string::npos) << log;
+    ASSERT_NE(failed, std::string::npos) << log;
+    EXPECT_LT(characters, failed);
+    EXPECT_EQ(log.find("Time needed for loading game"), std::string::npos) << "the load did not finish";
+    EXPECT_FALSE(AnyConfigWritten());
+}
+
+// The window is closed as a window manager closes it; the player takes that
+// as its quit and ends as after SIGTERM.
+TEST_F(PlayerStart, TheWindowIsTitledWithTheGameNameOrItsFileNameAndClosing) {
+    struct Case {
+        std::string name, file, title;
+    };
+    for (const Case& c :
+         {Case{"Named Game", "game.ked", "Named Game"}, Case{"", "untitled.ked", "untitled"}}) {
+        SCOPED_TRACE(c.file);
+        game.name = c.name;
+        SaveGame(c.file);
+        PlayerRun run = Run({"-w", c.file});
+        auto player = std::async(std::launch::async, [&run] { RunPlayer(run); });
+        EXPECT_TRUE(playertest::WaitForWindowTitled(c.title, 20000, true));
+        player.get();
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(AnyConfigWritten()) << "closing the window writes the settings back";
+        std::filesystem::remove_all(home.Path());
+        std::filesystem::create_directories(home.Path());
+    }
 }
 
 TEST_F(PlayerStart, ARunEndedFromOutsideWritesItsSettingsBack) {

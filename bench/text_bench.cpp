@@ -1,0 +1,276 @@
+// Fonts: the glyph atlas and the text drawing.
+//
+// Atlas: rasterising the 95 printable ASCII glyphs of DejaVu Sans at 24 px
+// into a fresh atlas (spans, picture, packing; no graphics device, so no
+// upload) against bare FreeType loading and rendering the same glyphs; with
+// a 2 px border against a bare loop of load, stroke and render. Goal: at
+// most 1.5 ×.
+// Cache: the 95 lookups once the glyphs are known against the same lookups
+// on a fresh font, which rasterises them. Goal: at least 100 × faster.
+// Paragraph: laying out and drawing a 2,000-character paragraph on the
+// OpenGL back end against uploading and drawing its ready vertices; the
+// allocations of a steady draw are counted (goal: none). Needs a display:
+// run the benchmark program under xvfb-run.
+
+#include "GLTestContext.h"
+#include "PairedBench.h"
+
+#include "render/backend/TBuffer.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TGraphicsSubSystemGL.h"
+#include "render/backend/TShader.h"
+#include "text/TFreetypeFont.h"
+#include "text/TextDrawHost.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace {
+
+std::atomic<int64_t> g_allocations{0};
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class TBareFace {
+public:
+    TBareFace() {
+        FT_Init_FreeType(&m_library);
+        if (FT_New_Face(m_library, kFont, 0, &m_face) == 0) FT_Set_Char_Size(m_face, 0, 24 * 64, 0, 0);
+    }
+    ~TBareFace() {
+        if (m_face) FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+    bool Render() {
+        for (uint32_t c = 32; c < 127; ++c)
+            if (FT_Load_Char(m_face, c, FT_LOAD_NO_BITMAP) != 0 ||
+                FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) != 0)
+                return false;
+        return true;
+    }
+    bool RenderWithBorder() {
+        FT_Stroker stroker = nullptr;
+        FT_Stroker_New(m_library, &stroker);
+        FT_Stroker_Set(stroker, 2 * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+        bool ok = true;
+        for (uint32_t c = 32; c < 127 && ok; ++c) {
+            ok = FT_Load_Char(m_face, c, FT_LOAD_NO_BITMAP) == 0;
+            FT_Glyph glyph = nullptr;
+            if (ok && FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
+                FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1);
+                FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1);
+                FT_Done_Glyph(glyph);
+            }
+            ok = ok && FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+        }
+        FT_Stroker_Done(stroker);
+        return ok;
+    }
+    bool Ready() const { return m_face != nullptr; }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+bool LoadAtlasFont(TFreetypeFont& font, bool border) {
+    return font.Load(wxString::FromCStr(kFont), 0xffffffffu, border, 0xff000000u, false, 24, 2, wxPoint(), 0);
+}
+
+bool LookUpAll(TFreetypeFont& font) {
+    int32_t sum = 0;
+    for (uint32_t c = 32; c < 127; ++c)
+        sum += font.GetGlyph(c).advance;
+    benchmark::DoNotOptimize(sum);
+    return sum > 0;
+}
+
+void AtlasAgainstBare(benchmark::State& state, bool border) {
+    if (!std::filesystem::exists(kFont)) {
+        state.SkipWithError("DejaVu Sans is not installed");
+        return;
+    }
+    TGraphicsSubSystem* saved = GetGraphicsSubSystem();
+    SetGraphicsSubSystem(nullptr);
+    TBareFace bare;
+    TFreetypeFont font;
+    for (auto _ : state)
+        ComparePaired(state, border ? "atlas with border / bare stroker" : "atlas / bare FreeType",
+                      {"atlas", [&] { return LookUpAll(font) && font.GlyphCount() >= 94; },
+                       [&] { LoadAtlasFont(font, border); }},
+                      {"bare", [&] { return border ? bare.RenderWithBorder() : bare.Render(); }});
+    SetGraphicsSubSystem(saved);
+}
+
+void BM_AtlasBuildAgainstBareFreetype(benchmark::State& state) {
+    AtlasAgainstBare(state, false);
+}
+BENCHMARK(BM_AtlasBuildAgainstBareFreetype)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AtlasBuildWithBorderAgainstBareStroker(benchmark::State& state) {
+    AtlasAgainstBare(state, true);
+}
+BENCHMARK(BM_AtlasBuildWithBorderAgainstBareStroker)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_CachedGlyphsAgainstFirstLookups(benchmark::State& state) {
+    if (!std::filesystem::exists(kFont)) {
+        state.SkipWithError("DejaVu Sans is not installed");
+        return;
+    }
+    TGraphicsSubSystem* saved = GetGraphicsSubSystem();
+    SetGraphicsSubSystem(nullptr);
+    TFreetypeFont cached, fresh;
+    LoadAtlasFont(cached, false);
+    LookUpAll(cached);
+    for (auto _ : state)
+        ComparePaired(state, "cached / first", {"cached", [&] { return LookUpAll(cached); }},
+                      {"first", [&] { return LookUpAll(fresh); }, [&] { LoadAtlasFont(fresh, false); }});
+    SetGraphicsSubSystem(saved);
+}
+BENCHMARK(BM_CachedGlyphsAgainstFirstLookups)->Iterations(1)->Unit(benchmark::kMicrosecond);
+
+std::string Paragraph() {
+    const std::string words[] = {"the ",  "quick ", "brown ", "fox ", "jumps ",
+                                 "over ", "a ",     "lazy ",  "dog, "};
+    std::string text;
+    for (size_t i = 0; text.size() < 2000; ++i)
+        text += words[i % 9];
+    text.resize(2000);
+    return text;
+}
+
+void BM_ParagraphLayoutAndDrawAgainstReadyVertices(benchmark::State& state) {
+    GLTestContext context(640, 480);
+    if (!context.IsReady() || !std::filesystem::exists(kFont)) {
+        state.SkipWithError("needs a display and DejaVu Sans");
+        return;
+    }
+    TGraphicsSubSystem& graphics = context.GetGraphics();
+    {
+        TFreetypeFont font;
+        LoadAtlasFont(font, false);
+        const std::string text = Paragraph();
+        font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0,
+                          nullptr); // warm: glyphs, buffers
+        std::vector<float> vertices(text.size() * 16, 1.0f);
+        std::unique_ptr<TBuffer> buffer(graphics.CreateBuffer(false, true, 0));
+        TShader* shader = GetTextDrawHost().BuiltinShader("outline.bin");
+        int64_t steadyAllocations = -1;
+        for (auto _ : state) {
+            ComparePaired(
+                state, "layout and draw / ready vertices",
+                {"layout",
+                 [&] {
+                     const int64_t before = g_allocations.load();
+                     font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+                     steadyAllocations = g_allocations.load() - before;
+                     return true;
+                 }},
+                {"ready", [&] {
+                     shader->Use();
+                     buffer->Upload(int32_t(vertices.size() * sizeof(float)), vertices.data());
+                     GetTextDrawHost().EnsureQuadIndices(int32_t(text.size()));
+                     graphics.SetVertexLayout2({shader->GetAttribLocation("uv"), 8, 16, 2, 4, true},
+                                               {shader->GetAttribLocation("position"), 0, 16, 2, 4, true});
+                     graphics.DrawIndexedTriangles(0, int32_t(text.size()) * 6);
+                     return true;
+                 }});
+        }
+        state.counters["steady_allocations"] = double(steadyAllocations);
+        std::printf("paragraph: %lld allocations in a steady draw\n",
+                    static_cast<long long>(steadyAllocations));
+        if (steadyAllocations != 0) state.SkipWithError("a steady draw allocated");
+    }
+    ReleaseTextDeviceObjects();
+}
+BENCHMARK(BM_ParagraphLayoutAndDrawAgainstReadyVertices)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// Counting every allocation of the program: the paragraph benchmark reads the
+// count around one steady draw. Every form of new and delete is replaced, so
+// that memory always goes back the way it came (the GL driver uses them all).
+namespace {
+
+void* Counted(size_t size, size_t alignment) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    size = size ? size : 1;
+    if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
+    return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);
+}
+
+void* CountedOrThrow(size_t size, size_t alignment) {
+    if (void* memory = Counted(size, alignment)) return memory;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(size_t n) {
+    return CountedOrThrow(n, 0);
+}
+void* operator new[](size_t n) {
+    return CountedOrThrow(n, 0);
+}
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    return Counted(n, 0);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    return Counted(n, 0);
+}
+void* operator new(size_t n, std::align_val_t a) {
+    return CountedOrThrow(n, size_t(a));
+}
+void* operator new[](size_t n, std::align_val_t a) {
+    return CountedOrThrow(n, size_t(a));
+}
+void* operator new(size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Counted(n, size_t(a));
+}
+void* operator new[](size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return Counted(n, size_t(a));
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}

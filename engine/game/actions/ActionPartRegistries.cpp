@@ -1,0 +1,111 @@
+#include "game/actions/ActionPartRegistries.h"
+
+#include "data/schema/TSAction.h"
+#include "lua/LuaFrameCalls.h"
+#include "orlin/codegen/ScriptFunctions.h"
+
+#include <unordered_map>
+
+namespace {
+
+using TFunctionMap = std::unordered_map<int32_t, ScriptFunction*>;
+
+struct TRegistries {
+    std::unordered_map<int32_t, int32_t> luaParts;
+    TFunctionMap scriptParts;
+    TFunctionMap scriptHooks;
+    std::unordered_map<int32_t, std::string> luaHooks;
+};
+
+TRegistries& Registries() {
+    static TRegistries registries;
+    return registries;
+}
+
+// The previous entry is released after the new one is in place, so a
+// function that was its own replacement stays alive.
+void SetFunction(TFunctionMap& map, int32_t command, ScriptFunction* function) {
+    ScriptFunction* previous = nullptr;
+    if (auto found = map.find(command); found != map.end()) {
+        previous = found->second;
+        map.erase(found);
+    }
+    if (function) {
+        function->AddRef();
+        map[command] = function;
+    }
+    if (previous) previous->Release();
+}
+
+ScriptFunction* FindFunction(const TFunctionMap& map, int32_t command) {
+    const auto found = map.find(command);
+    return found == map.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+void RegisterLuaActionPart(int32_t command, int32_t reference) {
+    auto& parts = Registries().luaParts;
+    if (auto found = parts.find(command); found != parts.end()) ReleaseLuaReference(found->second);
+    parts[command] = reference;
+}
+
+void RegisterScriptActionPart(int32_t command, ScriptFunction* function) {
+    SetFunction(Registries().scriptParts, command, function);
+}
+
+void RegisterIfActionPart(int32_t command) {
+    RegisterBlockCommand(command);
+}
+
+void RegisterScriptActionPartHook(int32_t command, ScriptFunction* function) {
+    SetFunction(Registries().scriptHooks, command, function);
+}
+
+void RegisterLuaActionPartHook(int32_t command, const std::string& functionName) {
+    if (functionName.empty())
+        Registries().luaHooks.erase(command);
+    else
+        Registries().luaHooks[command] = functionName;
+}
+
+bool FindLuaActionPart(int32_t command, int32_t& reference) {
+    const auto& parts = Registries().luaParts;
+    const auto found = parts.find(command);
+    if (found == parts.end()) return false;
+    reference = found->second;
+    return true;
+}
+
+ScriptFunction* FindScriptActionPart(int32_t command) {
+    return FindFunction(Registries().scriptParts, command);
+}
+
+ScriptFunction* FindScriptActionPartHook(int32_t command) {
+    return FindFunction(Registries().scriptHooks, command);
+}
+
+const std::string* FindLuaActionPartHook(int32_t command) {
+    const auto& hooks = Registries().luaHooks;
+    const auto found = hooks.find(command);
+    return found == hooks.end() ? nullptr : &found->second;
+}
+
+bool HasActionPartHooks() {
+    return !Registries().scriptHooks.empty() || !Registries().luaHooks.empty();
+}
+
+void ClearActionPartRegistries() {
+    TRegistries& registries = Registries();
+    for (const auto& [command, reference] : registries.luaParts)
+        ReleaseLuaReference(reference);
+    TFunctionMap scriptParts, scriptHooks;
+    scriptParts.swap(registries.scriptParts);
+    scriptHooks.swap(registries.scriptHooks);
+    registries.luaParts.clear();
+    registries.luaHooks.clear();
+    for (const auto& [command, function] : scriptParts)
+        function->Release();
+    for (const auto& [command, function] : scriptHooks)
+        function->Release();
+}

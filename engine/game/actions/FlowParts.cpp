@@ -1,0 +1,186 @@
+// The built-in parts that steer a run (Else and Endif, Goto, ExitAction,
+// MakePause, QuitGame), the If parts over values, characters, the language
+// and the active command, and the parts that set numbers and clear the saved
+// object.
+
+#include "data/schema/TSValue.h"
+#include "debug/TraceFlags.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/PartContext.h"
+#include "game/control/TGameControl.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/THScene.h"
+#include "platform/Log.h"
+#include "text/TextLanguages.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kMillisecondsPerSecond = 1000;
+constexpr int32_t kMillisecondsPerMinute = 60000;
+
+TTesObjRef CurrentCharacterObject() {
+    TGameControl* control = GetGameControl();
+    THCharacter* current = control ? control->GetCurrentCharacter() : nullptr;
+    return current ? current->GetDataObject() : TTesObjRef();
+}
+
+void ExitAction(TPartContext& c) {
+    c.action.Finished = true;
+    c.wait = true;
+    if ((TraceFlags() & kTraceAction) != 0 && GetLogLevel() >= 2)
+        Log(2, L"Current action stopped: \"%s\" (active id: %d, data id: %d)",
+            c.action.GetName().ToWx().wc_str(), c.action.GetRef().objectId, c.ActionId());
+}
+
+void QuitGame(TPartContext&) {
+    if (TGameControl* control = GetGameControl()) control->RequestQuit();
+}
+
+void IfValue(TPartContext& c) {
+    Branch(c, Compare(c.Int(xn::ActionPartInt), ValueNumber(c.LinkedObject(xn::ActionPartLink)),
+                      SecondOperand(c)));
+}
+
+void WarnValue(const TPartContext& c, const TTesObjRef& value, const wchar_t* problem) {
+    if (GetLogLevel() < 1) return;
+    Log(1, L"Value '%s' in 'Set value' action part of action '%s' (data id: %d) %s",
+        value.GetName().ToWx().wc_str(), c.ActionName().wc_str(), c.ActionId(), problem);
+}
+
+// Sums, differences and products wrap around in 32 bits; a division that has
+// no 32-bit result (by 0, or the smallest number by -1) is refused.
+void SetValue(TPartContext& c) {
+    TTessarlineObject* value = c.LinkedObject(xn::ActionPartLink);
+    if (!value || value->IsEmpty()) {
+        WarnValue(c, TTesObjRef(value), L"cannot be set because it is empty");
+        return;
+    }
+    const int64_t a = value->GetInt(xn::ValueInt);
+    const int64_t b = SecondOperand(c);
+    int64_t result = 0;
+    switch (c.Int(xn::ActionPartInt)) {
+    case 0:
+        result = b;
+        break;
+    case 1:
+        result = a + b;
+        break;
+    case 2:
+        result = a - b;
+        break;
+    case 3:
+        result = a * b;
+        break;
+    case 4:
+        if (b == 0 || (a == std::numeric_limits<int32_t>::min() && b == -1)) {
+            WarnValue(c, TTesObjRef(value), L"cannot be divided by this operand and is left as it is");
+            return;
+        }
+        result = a / b;
+        break;
+    default:
+        return;
+    }
+    value->SetInt(xn::ValueInt, static_cast<int32_t>(result), 1);
+}
+
+void Goto(TPartContext& c) {
+    const int64_t step = c.Int(xn::ActionPartAltInt);
+    const int64_t target =
+        c.Int(xn::ActionPartInt) == 0 ? c.action.GetInt(xn::ActionActionPartIndex) + step : step - 1;
+    c.noAdvance = true;
+    if (target >= 0 && target < static_cast<int64_t>(c.parts.size())) {
+        c.action.MoveTo(c.position, static_cast<int32_t>(target));
+        c.action.SetInt(xn::ActionContinueWaitForEndIfElse, 0, 1);
+        return;
+    }
+    c.action.SetInt(xn::ActionActionPartIndex, -1, 1);
+    c.position = static_cast<int32_t>(c.parts.size());
+    c.wait = true;
+}
+
+void IfCharacter(TPartContext& c) {
+    Branch(c, SameObject(c.Link(xn::ActionPartLink), CurrentCharacterObject()));
+}
+
+void SetRandomValue(TPartContext& c) {
+    TSValue(c.Link(xn::ActionPartLink)).SetRandom(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt));
+}
+
+void IfCharacterOnScene(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    THCharacter* character = control ? control->GetCharacter(c.Link(xn::ActionPartLink)) : nullptr;
+    if (!character) {
+        Branch(c, false);
+        return;
+    }
+    TTesObjRef scene = c.Link(xn::ActionPartAltLink);
+    if (scene.IsEmpty() && control->GetActiveScene()) scene = control->GetActiveScene()->GetDataObject();
+    Branch(c, SameObject(character->GetDataObject().GetLink(xn::CharacterScene), scene));
+}
+
+void IfLanguage(TPartContext& c) {
+    Branch(c, c.Link(xn::ActionPartLink).GetRef().objectId == GetCurrentLanguage());
+}
+
+void IfCommand(TPartContext& c) {
+    Branch(c, SameObject(c.Link(xn::ActionPartLink), c.game.GetLink(xn::GameActiveCommand)));
+}
+
+void ClearSavedobject(TPartContext& c) {
+    TTesObjRef game = c.game;
+    game.ClearLink(xn::GameSavedObject, true);
+}
+
+// The frame in which the pause starts does not count. Durations are
+// computed in 64 bits, so a long pause in minutes does not wrap; the elapsed
+// time stops growing at the largest 32-bit number.
+void MakePause(TPartContext& c) {
+    TGAction& action = c.action;
+    if (c.skip) {
+        // A pause under way ends with the skip; the next pause starts afresh.
+        action.SetBool(xn::ActionTimerStarted, false, 1);
+        return;
+    }
+    if (!action.GetBool(xn::ActionTimerStarted)) {
+        action.SetBool(xn::ActionTimerStarted, true, 1);
+        action.PauseElapsedMs = 0;
+        c.wait = true;
+        return;
+    }
+    action.PauseElapsedMs = static_cast<int32_t>(std::min<int64_t>(
+        static_cast<int64_t>(action.PauseElapsedMs) + c.delta, std::numeric_limits<int32_t>::max()));
+    const TTesObjRef value = c.Link(xn::ActionPartLink);
+    const int64_t amount = value.IsEmpty() ? c.Int(xn::ActionPartInt) : ValueNumber(value);
+    const int32_t unit = c.Int(xn::ActionPartAltInt);
+    const int64_t duration = amount * (unit == 1   ? kMillisecondsPerSecond
+                                       : unit == 2 ? kMillisecondsPerMinute
+                                                   : 1);
+    if (action.PauseElapsedMs > duration) {
+        action.SetBool(xn::ActionTimerStarted, false, 1);
+        return;
+    }
+    c.wait = true;
+}
+
+} // namespace
+
+void AddFlowParts(TPartTable& table) {
+    SetCase(table, ac::Else, DoNothing);
+    SetCase(table, ac::Endif, DoNothing);
+    SetCase(table, ac::ExitAction, ExitAction);
+    SetCase(table, ac::MakePause, MakePause);
+    SetCase(table, ac::QuitGame, QuitGame);
+    SetCase(table, ac::IfValue, IfValue);
+    SetCase(table, ac::SetValue, SetValue);
+    SetCase(table, ac::Goto, Goto);
+    SetCase(table, ac::IfCharacter, IfCharacter);
+    SetCase(table, ac::SetRandomValue, SetRandomValue);
+    SetCase(table, ac::IfCharacterOnScene, IfCharacterOnScene);
+    SetCase(table, ac::IfLanguage, IfLanguage);
+    SetCase(table, ac::IfCommand, IfCommand);
+    SetCase(table, ac::ClearSavedobject, ClearSavedobject);
+}

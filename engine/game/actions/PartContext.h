@@ -1,0 +1,86 @@
+#pragma once
+
+// Inside the action interpreter: what one execution of a part sees (the
+// arguments of ExecuteActionPart in one record) and the helpers the built-in
+// parts share. Each file of built-in parts adds its parts to the dispatch
+// table. Not for use outside this library.
+
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "game/actions/TGAction.h"
+#include "platform/wxString.h"
+
+#include <array>
+#include <cstdint>
+
+struct TPartContext {
+    TGAction& action;
+    int32_t delta;
+    const TObjectVector& parts;
+    const TTesObjRef& part;
+    int32_t& position;
+    const TTesObjRef& game;
+    bool skip;
+    bool& wait;
+    bool& noAdvance;
+    bool& elseReached;
+    TActionSkipRecord* record;
+    // Parts run in place of a RunActionPart part, counted from the part the
+    // loop executes.
+    int32_t depth = 0;
+
+    int32_t Int(int32_t field) const { return part.GetInt(field); }
+    TTesObjRef Link(int32_t field) const { return part.GetLink(field); }
+    // The object a link of the part names, without taking a reference: for
+    // reads and a last write that call nothing in between.
+    TTessarlineObject* LinkedObject(int32_t field) const {
+        return part.IsNull() ? nullptr : part->GetLink(field);
+    }
+    // The run's active-action object.
+    TTesObjRef& Active() const { return action; }
+    bool Started() const { return action.GetBool(xn::ActionActionPartStarted); }
+    void SetStarted(bool started) const { action.SetBool(xn::ActionActionPartStarted, started, 1); }
+    wxString ActionName() const { return action.ActionRef.GetName().ToWx(); }
+    int32_t ActionId() const { return action.ActionRef.GetRef().objectId; }
+};
+
+using TPartFunction = void (*)(TPartContext&);
+
+// Built-in behaviour of the ids 5 to 178, by id - 5; null: the id takes the
+// registered-part path.
+inline constexpr int32_t kFirstCase = 5;
+inline constexpr int32_t kLastCase = 178;
+using TPartTable = std::array<TPartFunction, kLastCase - kFirstCase + 1>;
+
+inline void SetCase(TPartTable& table, int32_t command, TPartFunction function) {
+    table[static_cast<size_t>(command - kFirstCase)] = function;
+}
+
+void AddFlowParts(TPartTable& table);
+void AddConditionParts(TPartTable& table);
+void AddScriptParts(TPartTable& table);
+
+// Else, Endif and CommentAp: the flow is the step loop's.
+inline void DoNothing(TPartContext&) {}
+
+// Executes the part of the context (RunActionPart runs the linked part
+// through it, one level deeper).
+void ExecutePart(TPartContext& context);
+
+// The If convention: true goes on into the branch; false moves to the next
+// Else or ElseIf of the block, or to its Endif.
+void Branch(TPartContext& context, bool condition);
+
+// The number of a Values object; -1 for none or an empty one.
+int32_t ValueNumber(TTessarlineObject* value);
+inline int32_t ValueNumber(const TTesObjRef& value) {
+    return ValueNumber(value.Get());
+}
+// The second operand of value parts: the number of the value in AltLink when
+// that is set, else AltInt.
+int32_t SecondOperand(const TPartContext& context);
+// The relation of mode 0 to 5 (=, !=, <=, <, >=, >); any other mode holds.
+bool Compare(int32_t mode, int32_t a, int32_t b);
+// Handle equality that takes two empty handles (null or the empty object)
+// as equal.
+bool SameObject(const TTesObjRef& a, const TTesObjRef& b);

@@ -1,0 +1,82 @@
+#pragma once
+
+// One run of an action: the active-action object (table ActiveActions) that
+// carries what a savegame keeps of the run, and the step loop that executes
+// the action's parts each frame until a part waits. The running-action list
+// (RunningActions.h) owns every TGAction; destroying one removes its active
+// object from the game data. Main thread only.
+
+#include "data/schema/TSAction.h"
+#include "data/store/TTesObjRef.h"
+
+#include <cstdint>
+
+class CoroutineObject;
+
+// What the parts of a cutscene being skipped leave to the end of the skip
+// instead of doing it part by part: the character to make current, the scene
+// to end on and the scenes whose music was changed.
+struct TActionSkipRecord {
+    TTesObjRef Character;
+    TTesObjRef Scene;
+    TObjectVector MusicScenes;
+};
+
+// The two walks of SkipToBlockEnd: past an Else to the end of its block (a
+// branch before it ran), or to the next Else or ElseIf of the block (an If
+// was false).
+enum class TBlockWalk { kPastElse, kToElse };
+
+class TGAction : public TSAction {
+public:
+    TGAction(const TTesObjRef& activeObject, const TTesObjRef& action);
+    ~TGAction() override;
+    TGAction(const TGAction&) = delete;
+    TGAction& operator=(const TGAction&) = delete;
+
+    // Runs parts from the current one until one waits or the list ends. A
+    // paused, suspended, finished or already executing run does nothing;
+    // with skip the parts run in skip mode (a cutscene being skipped) and
+    // record may not be null.
+    void Execute(int32_t delta, bool skip, TActionSkipRecord* record);
+    // Moves position (and ActionActionPartIndex) past the part at position,
+    // to the matching Endif, or in kToElse to the next Else or ElseIf of the
+    // block (setting elseReached there); sets noAdvance.
+    void SkipToBlockEnd(const TObjectVector& parts, int32_t& position, bool& noAdvance, bool& elseReached,
+                        TBlockWalk walk);
+    // Moves position and ActionActionPartIndex together.
+    void MoveTo(int32_t& position, int32_t target);
+
+    void SetPaused(bool paused) { Paused = paused; }
+    // The handle names this run's active object.
+    bool IsActiveObject(const TTesObjRef& object) const;
+    const TTesObjRef& GetActiveObject() const { return *this; }
+    const TTesObjRef& GetDataObject() const { return ActionRef; }
+    // A game switch dropped the run while its loop was on the stack: the
+    // loop stops after the part that runs now.
+    void Discard();
+    bool IsDiscarded() const { return m_discarded; }
+
+    bool DialogStopped = false;
+    bool Paused = false;
+    bool Suspended = false;
+    bool Finished = false;
+    bool Executing = false;
+    bool KeepRunningInMenu = false;
+    int32_t PauseElapsedMs = 0;
+    // The coroutine of an ExecOrlin part under way (one reference), or null.
+    CoroutineObject* ScriptCoroutine = nullptr;
+    TTesObjRef ActionRef;
+
+private:
+    void RunSkipPreamble(const TObjectVector& parts, int32_t delta, TActionSkipRecord* record);
+    // A hook registered for the part's command did the part.
+    bool RunHooks(int32_t command, const TTesObjRef& part);
+    void CloseOpenCutscene(TTesObjRef game);
+
+    // A false If that waited leaves the loop on the Else it reached; the
+    // next frame must execute that Else, not skip it as the end of a branch
+    // that ran.
+    bool m_elseReachedCarried = false;
+    bool m_discarded = false;
+};

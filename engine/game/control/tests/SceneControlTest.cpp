@@ -1,0 +1,249 @@
+// Scene changes carried out from the queue one at a time, with and without a
+// transition, and the loading screen's pictures and status bar.
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "game/control/LoadingScreenInfo.h"
+#include "game/control/RendererSeam.h"
+#include "game/control/TCursorControl.h"
+#include "game/control/TLoadingControl.h"
+#include "game/control/TSceneControl.h"
+#include "game/control/tests/GameControlFixture.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/THScene.h"
+#include "orlin/codegen/ScriptObjects.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using controltest::TestClock;
+
+class SceneChanges : public controltest::GameControlTest {
+protected:
+    TSceneControl& Scenes() { return control->GetSceneControl(); }
+    TTesObjRef Scene(const char* name) { return playertest::MakeObject(*control->GetGame(), eScenes, name); }
+    void Fade(int32_t effect, int32_t delay) {
+        Game().SetInt(xn::GameFadeEffect, effect, 2);
+        Game().SetInt(xn::GameFadeDelay, delay, 2);
+    }
+    std::string Shown() { return control->GetActiveScene()->GetDataObject().GetName().ToWx().ToUtf8(); }
+    // The frame drawing's call while a change runs, after ms milliseconds.
+    void Later(uint64_t ms) {
+        TestClock::now += ms;
+        Scenes().UpdateTransition();
+    }
+    int32_t TransitionKind() {
+        int32_t kind = 0;
+        float progress = 0;
+        RendererLastTransition(kind, progress);
+        return kind;
+    }
+};
+
+TEST_F(SceneChanges, WithoutTransitionAChangeIsCompleteWhenTheRequestReturns) {
+    for (int32_t effect : {0, 3}) {
+        SCOPED_TRACE(effect);
+        Fade(effect, 1000);
+        TTesObjRef hall = Scene("Hall");
+        Scenes().RequestSceneChange(hall, effect == 3 ? false : true, false);
+        EXPECT_FALSE(Scenes().IsChangeInProgress());
+        EXPECT_TRUE(Game().GetLink(xn::GameCurrentScene) == hall);
+        EXPECT_EQ(Shown(), "Hall");
+        EXPECT_TRUE(control->GetCursorControl()->shown);
+        EXPECT_TRUE(control->TakeSceneSwitched());
+    }
+}
+
+TEST_F(SceneChanges, EffectThreeFadesOutThenInOverHalfTheDelayEach) {
+    Fade(3, 1000);
+    Scenes().RequestSceneChange(Scene("Hall"), true, false);
+    EXPECT_TRUE(Scenes().IsChangeInProgress());
+    EXPECT_FALSE(control->GetCursorControl()->shown);
+    Later(0); // the phase clock starts with the first frame of the change
+    Later(499);
+    EXPECT_EQ(TransitionKind(), 2);
+    EXPECT_NE(Shown(), "Hall");
+    Later(1);
+    EXPECT_EQ(Shown(), "Hall") << "the exchange ends the fade-out";
+    Later(0);
+    Later(500);
+    EXPECT_EQ(TransitionKind(), 1);
+    EXPECT_FALSE(Scenes().IsChangeInProgress());
+    EXPECT_TRUE(control->GetCursorControl()->shown);
+}
+
+TEST_F(SceneChanges, RequestsAreCarriedOutOneAfterTheOtherInTheirOrder) {
+    Fade(2, 100); // fade out, then exchange and finish
+    Scenes().RequestSceneChange(Scene("First"), true, false);
+    Scenes().RequestSceneChange(Scene("Second"), true, false);
+    EXPECT_EQ(Scenes().GetQueue().size(), 2u) << "the second waits for the first";
+    Later(0);
+    Later(100);
+    EXPECT_EQ(Shown(), "First");
+    EXPECT_TRUE(Scenes().IsChangeInProgress()) << "the second started with its own transition";
+    Scenes().RequestSceneChange(Scene("Third"), true, false); // made during a transition
+    Later(0);
+    Later(50);
+    EXPECT_EQ(Shown(), "First");
+    Later(50);
+    EXPECT_EQ(Shown(), "Second");
+    Later(0);
+    Later(100);
+    EXPECT_EQ(Shown(), "Third");
+    EXPECT_FALSE(Scenes().IsChangeInProgress());
+    EXPECT_TRUE(Scenes().GetQueue().empty());
+}
+
+TEST_F(SceneChanges, AnEmptySceneIsNoRequest) {
+    Scenes().RequestSceneChange(TTesObjRef(), true, false);
+    Scenes().RequestSceneChangeToObject(TTesObjRef(), TTesObjRef(), true, -1);
+    EXPECT_TRUE(Scenes().GetQueue().empty());
+    EXPECT_FALSE(Scenes().IsChangeInProgress());
+}
+
+TEST_F(SceneChanges, AChangeToAnObjectPlacesTheCurrentCharacterFacingAway) {
+    Fade(0, 0);
+    TTesObjRef hero = playertest::MakeObject(*control->GetGame(), eCharacters, "Hero");
+    Game().SetLink(xn::GameFirstCharacter, hero, false);
+    ASSERT_TRUE(control->CreateCharacters());
+    TTesObjRef hall = Scene("Hall");
+    struct Case {
+        int32_t objectDirection, faces;
+    };
+    for (const Case& c : {Case{90, 270}, Case{200, 20}, Case{0, 180}}) {
+        SCOPED_TRACE(c.objectDirection);
+        TTesObjRef door = control->GetGame()->CreateObject(eObjects, hall, xn::SceneObjects, true);
+        door.SetPoint(xn::ObjectPosition, wxPoint(40, 50), 2);
+        door.SetInt(xn::ObjectDirection, c.objectDirection, 2);
+        Scenes().RequestSceneChangeToObject(TTesObjRef(), door, true, -1);
+        const THCharacter& character = *control->GetCurrentCharacter();
+        EXPECT_TRUE(character.GetScene() == hall);
+        EXPECT_EQ(character.GetPosition(), wxPoint(40, 50));
+        EXPECT_EQ(character.GetDirection(), c.faces);
+    }
+}
+
+// Remembers the scene that was active while it drew.
+struct ActiveSceneProbe : GameBehaviour {
+    TGameControl* control = nullptr;
+    std::vector<THScene*> seen;
+    void Render() override { seen.push_back(control->GetActiveScene()); }
+};
+
+TEST_F(SceneChanges, TheOutgoingSceneIsActiveOnlyWhileItDraws) {
+    Fade(4, 1000); // both scenes are drawn while the new one fades in
+    THScene* outgoing = control->GetActiveScene();
+    auto* old = new ActiveSceneProbe;
+    old->control = control.get();
+    outgoing->GetBehaviours().push_back(old);
+    Scenes().RequestSceneChange(Scene("Hall"), true, false);
+    ASSERT_TRUE(Scenes().IsChangeInProgress());
+    THScene* current = control->GetActiveScene();
+    ASSERT_NE(current, outgoing);
+    auto* now = new ActiveSceneProbe;
+    now->control = control.get();
+    current->GetBehaviours().push_back(now);
+    Scenes().DrawScenes();
+    EXPECT_EQ(old->seen, std::vector<THScene*>{outgoing});
+    EXPECT_EQ(now->seen, std::vector<THScene*>{current});
+    EXPECT_EQ(control->GetActiveScene(), current);
+    outgoing->GetBehaviours().clear();
+    current->GetBehaviours().clear();
+    old->Release();
+    now->Release();
+}
+
+TEST_F(SceneChanges, AGameSavedFromAMenuResumesBehindIt) {
+    Fade(0, 0);
+    TTesObjRef garden = Scene("Garden");
+    Scenes().lastNonMenuScene = garden; // scene entering keeps these
+    Scenes().lastNonMenuScroll = wxPoint(80, 0);
+    TTesObjRef menu = Scene("Menu");
+    menu.SetBool(xn::SceneIsMenu, true, 2);
+    Scenes().RequestSceneChange(menu, false, false);
+    TTesObjRef scene;
+    wxPoint scroll;
+    Scenes().GetSaveState(scene, scroll);
+    EXPECT_TRUE(scene == garden);
+    EXPECT_EQ(scroll, wxPoint(80, 0));
+}
+
+// The loading screen, with pictures of these sizes.
+std::map<std::wstring, wxPoint>& PictureSizes() {
+    static std::map<std::wstring, wxPoint> sizes;
+    return sizes;
+}
+
+bool ReadSize(const wxString& path, int32_t& width, int32_t& height) {
+    auto found = PictureSizes().find(path.wc_str());
+    if (found == PictureSizes().end()) return false;
+    width = found->second.x;
+    height = found->second.y;
+    return true;
+}
+
+class LoadingScreen : public testing::Test {
+protected:
+    void SetUp() override { SetPictureSizeReader(ReadSize); }
+    void TearDown() override { SetPictureSizeReader(nullptr); }
+    LoadingScreenInfo Info(wxPoint background, wxPoint statusAt, bool grows) {
+        PictureSizes() = {{L"back.png", background}, {L"bar.png", wxPoint(200, 20)}};
+        LoadingScreenInfo info;
+        info.background.path = TUtf8String::FromCStr("back.png");
+        info.status.path = TUtf8String::FromCStr("bar.png");
+        info.status.position = statusAt;
+        info.statusGrows = grows;
+        info.screenWidth = 640;
+        info.screenHeight = 480;
+        return info;
+    }
+    TLoadingControl loading;
+};
+
+TEST_F(LoadingScreen, ThePicturesAreCentredTogether) {
+    loading.Setup(Info(wxPoint(640, 480), wxPoint(0, 0), true), nullptr);
+    EXPECT_EQ(loading.GetBackground().position, wxPoint(0, 0));
+    loading.Setup(Info(wxPoint(320, 300), wxPoint(100, 500), true), nullptr);
+    EXPECT_EQ(loading.GetBackground().position, wxPoint(160, 90));
+    EXPECT_EQ(loading.GetStatusPicture().position, wxPoint(260, 590));
+    loading.Setup(Info(wxPoint(643, 485), wxPoint(0, 0), true), nullptr);
+    EXPECT_EQ(loading.GetBackground().position, wxPoint(-2, -3)) << "the floor of half the difference";
+}
+
+TEST_F(LoadingScreen, TheStatusBarGrowsOrUncoversWithTheProgress) {
+    struct Case {
+        bool grows;
+        int32_t done, total;
+        int32_t visibleWidth, drawnAtX;
+    };
+    // The bar is 200 wide and placed at x = 100 (background as large as the screen).
+    for (const Case& c :
+         {Case{true, 0, 10, 0, 100}, Case{true, 5, 10, 100, 100}, Case{true, 10, 10, 200, 100},
+          Case{true, 1, 3, 66, 100}, Case{false, 0, 10, 200, 100}, Case{false, 5, 10, 100, 200},
+          Case{false, 10, 10, 0, 300}}) {
+        SCOPED_TRACE(testing::Message() << c.grows << " " << c.done << "/" << c.total);
+        loading.Setup(Info(wxPoint(640, 480), wxPoint(100, 400), c.grows), nullptr);
+        loading.SetProgress(c.done, c.total);
+        EXPECT_EQ(loading.GetStatusVisible(), TRect(0, 0, c.visibleWidth, 20));
+        EXPECT_EQ(loading.GetStatusPicture().position, wxPoint(c.drawnAtX, 400));
+        EXPECT_EQ(loading.GetStatusPosition(), wxPoint(100, 400)) << "the place itself stays";
+    }
+}
+
+TEST_F(LoadingScreen, PicturesThatDoNotLoadStayEmpty) {
+    PictureSizes().clear();
+    LoadingScreenInfo info;
+    info.background.path = TUtf8String::FromCStr("missing.png");
+    info.screenWidth = 640;
+    info.screenHeight = 480;
+    loading.Setup(info, nullptr);
+    EXPECT_FALSE(loading.GetBackground().IsLoaded());
+    EXPECT_FALSE(loading.GetStatusPicture().IsLoaded());
+    loading.SetProgress(3, 0); // never sent; changes nothing
+    EXPECT_EQ(loading.GetStatusVisible().width, 0);
+}
+
+} // namespace

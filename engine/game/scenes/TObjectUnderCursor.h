@@ -1,0 +1,34 @@
+#pragma once
+
+// What the mouse points at in the running game: the current entity under the
+// cursor and the saved one, with the item in hand kept in the game object.
+// The game control's reactions and frame drawing use these operations; the
+// enter and leave handling, the action-text hook and the item cursor join
+// them.
+
+#include "data/store/TTesObjRef.h"
+#include "platform/wxString.h"
+
+#include <cstdint>
+
+struct TObjectUnderCursor {
+    int32_t current = -1; // entity ids; -1 none
+    int32_t saved = -1;
+    wxString actionText;
+};
+
+// Makes the entity the current one; nothing when it already is.
+void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity);
+// The saved entity becomes the given one (-1 for none).
+void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity);
+// True when an entity is set and is not a button, or a button whose
+// ButtonType is not 0 (a command button).
+bool IsCursorLookActive(const TObjectUnderCursor& state);
+// The action text shown for the object under the cursor.
+wxString GetActionTextHook(TObjectUnderCursor& state);
+
+// Clears GameUsedItem and GameUsedItemPicked of the game object, both with
+// notification.
+void DropUsedItem(TTesObjRef game);
+// The item in hand changed (GameUsedItem, GameUsedItemPicked).
+void SetUsedItem(TObjectUnderCursor& state, const TTesObjRef& item, bool picked);

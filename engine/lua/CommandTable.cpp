@@ -1,0 +1,69 @@
+#include "lua/CommandTable.h"
+
+#include <string>
+#include <string_view>
+
+#include "lua/CommandArguments.h"
+#include "lua/FixedHashMap.h"
+#include "lua/LuaApi.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "lua/TCommandSyntax.h"
+#include "lua/TScriptValue.h"
+#include "platform/Log.h"
+
+namespace {
+
+// A few hundred commands between the engine and the editor.
+constexpr size_t kCommandBuckets = 128;
+
+using TCommandTable = TFixedHashMap<std::string, std::unique_ptr<TCommandSyntax>, kCommandBuckets>;
+
+TCommandTable& CommandTable() {
+    static TCommandTable table;
+    return table;
+}
+
+} // namespace
+
+bool RegisterCommandSyntax(const wxString& name, std::unique_ptr<TCommandSyntax> syntax) {
+    if (!syntax) return false;
+    if (CommandTable().Insert(name.ToUtf8(), std::move(syntax))) return true;
+    if (GetLogLevel() >= 0) Log(0, L"Command \"%s\" already defined.", name.wc_str());
+    return false;
+}
+
+const TCommandSyntax* FindCommandSyntax(const char* name) {
+    const std::unique_ptr<TCommandSyntax>* syntax = CommandTable().Find(std::string_view(name));
+    return syntax ? syntax->get() : nullptr;
+}
+
+void ClearCommandTable() {
+    CommandTable().Clear();
+}
+
+TScriptValue& LastCommandResult() {
+    static TScriptValue result;
+    return result;
+}
+
+int RunCommandEntry(lua_State* L, std::unique_ptr<TCommand> command, const char* name) {
+    const TCommandSyntax* syntax = FindCommandSyntax(name);
+    if (!syntax) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"No syntax defined for command %s", wxString::FromCStr(name).wc_str());
+        return 0;
+    }
+    LastCommandResult().Clear();
+    // A Lua error unwinds through here and frees the command.
+    if (!ParseCommandArguments(L, command->Arguments(), *syntax))
+        return luaL_error(L, "Invalid syntax for command %s", name);
+    // What this command pushes, counted here: a hook it runs may call other
+    // commands, which leave their own results in LastCommandResult.
+    const int base = lua_gettop(L);
+    if (!command->Run()) return luaL_error(L, "Failed to execute command %s", name);
+    const int pushed = lua_gettop(L) - base;
+    TCommandQueue* queue = CommandQueue();
+    if (queue && command->IsUndoable()) queue->Add(std::move(command));
+    return pushed > 0 ? pushed : 0;
+}

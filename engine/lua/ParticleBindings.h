@@ -1,0 +1,28 @@
+// Particle systems made and run by scripts: the global particleSystem makes
+// one from a description table (the format particle objects are stored in),
+// and each system is a userdata ("Tessarline.TParticles") that scripts
+// update, draw and change by assigning its properties. Unknown properties are
+// logged and skipped; the sizes a script may ask for are bounded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct lua_State;
+class ParticleNode;
+
+inline constexpr const char* kParticleMetatable = "Tessarline.TParticles";
+// The most warm-up steps (16 ms each) and particles a script may ask for.
+inline constexpr int32_t kMaxParticleWarmup = 1000;
+inline constexpr int32_t kMaxParticleCount = 100000;
+
+// The metatable and the global particleSystem; once per state.
+void RegisterParticleType(lua_State* state);
+// Applies the Lua value at the index to the property of that name.
+void SetParticleProperty(lua_State* state, ParticleNode& node, const std::string& name, int index);
+// The description's "images" (the string array at the index) as the node's
+// picture or atlas, then the description's "imageCenter".
+void ReadParticleImages(lua_State* state, ParticleNode& node, int description, int images);
+// The node of the particle userdata at the index (Lua's argument error for
+// any other value); null once collected.
+ParticleNode* CheckParticleArg(lua_State* state, int index);

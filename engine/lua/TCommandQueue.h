@@ -1,0 +1,56 @@
+// The history of done commands for undo and redo. Commands after the current
+// index are the undone ones that redo replays; doing a new command drops
+// them. A run of commands from one marked as a group's start to one marked as
+// its end is undone and redone as one step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/wxString.h"
+
+class TCommand;
+
+class TCommandQueue {
+public:
+    TCommandQueue() = default;
+    ~TCommandQueue();
+    TCommandQueue(const TCommandQueue&) = delete;
+    TCommandQueue& operator=(const TCommandQueue&) = delete;
+
+    // Queues a command that has just been done, after dropping the redo tail.
+    void Add(std::unique_ptr<TCommand> command);
+    // One step back or forward; false when there is none (logged at info
+    // level) or when a command of the step failed.
+    bool Undo();
+    bool Redo();
+    // Drops one command; false for an index out of range.
+    bool Remove(size_t index);
+    void Clear();
+    // Drops the undone commands; the number of commands left.
+    int32_t DropRedoTail();
+    // The first command of a group that has no end yet, or null.
+    TCommand* FindOpenGroup() const;
+    // The command string at the index, "NA" (logged) out of range.
+    wxString At(int32_t index) const;
+
+    int32_t CurrentIndex() const { return m_current; }
+    size_t Count() const { return m_commands.size(); }
+    TCommand* CommandAt(size_t index) const {
+        return index < m_commands.size() ? m_commands[index].get() : nullptr;
+    }
+
+private:
+    // OnDiscard, then deletes the command and takes it out.
+    void Discard(size_t index);
+
+    int32_t m_current = -1;
+    std::vector<std::unique_ptr<TCommand>> m_commands;
+};
+
+// The queue between InitCommandSystem and ShutdownCommandSystem, else null.
+TCommandQueue* CommandQueue();
+void SetCommandQueue(std::unique_ptr<TCommandQueue> queue);
+// Ends the open group of the queue at its current command.
+void CloseCommandGroup();

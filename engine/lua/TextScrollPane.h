@@ -1,0 +1,15 @@
+#pragma once
+
+// A Lua text pane as far as the game control reaches it: the panes without
+// an owner object are drawn by the frame after the interfaces. Its text,
+// scrolling and mouse handling join this class.
+
+#include "data/store/TTesObjRef.h"
+
+class TextScrollPane {
+public:
+    virtual ~TextScrollPane() = default;
+    virtual void Draw() {}
+    // Empty: the game control draws the pane; otherwise its owner does.
+    TTesObjRef owner;
+};

@@ -1,0 +1,62 @@
+// Scaling a picture to a new size with libswscale (Lanczos, bilinear when
+// Lanczos is refused); the savegame thumbnails scale the screen capture.
+
+#include "platform/Log.h"
+#include "render/pictures/TPictureMEM.h"
+#include "render/pictures/TPixelPool.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+SwsContext* MakeContext(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
+                        AVPixelFormat format, int flags) {
+    return sws_getContext(srcWidth, srcHeight, format, dstWidth, dstHeight, format, flags, nullptr, nullptr,
+                          nullptr);
+}
+
+} // namespace
+
+bool ScalePicture(TPictureMEM& dst, const TPictureMEM& src, wxSize size, int32_t, bool bottomUp) {
+    dst.SetSize(std::max(size.width, 1), std::max(size.height, 1));
+    dst.FreePixels();
+    if (src.GetPixelData() == nullptr) return false;
+    const int32_t bytesPerPixel = src.GetBytesPerPixel() == 4 ? 4 : 3;
+    const int64_t bytes = PictureByteSize(dst.width, dst.height, bytesPerPixel);
+    if (bytes < 0) {
+        dst.LogInvalidSize();
+        return false;
+    }
+    if (!dst.AllocateBytes(bytes)) return false;
+    dst.SetAlpha(true);
+    dst.SetPixelLayout(dst.width, dst.height, bytesPerPixel);
+    dst.m_bottomUp = bottomUp;
+    dst.m_rgbOrder = src.m_rgbOrder;
+    if (dst.width == src.GetPixelWidth() && dst.height == src.GetPixelHeight()) {
+        std::memcpy(dst.m_pixels, src.m_pixels, size_t(bytes));
+        return true;
+    }
+    // Every source row is scaled, the last one included.
+    const int32_t srcWidth = std::max(src.GetPixelWidth(), 1), srcHeight = std::max(src.GetPixelHeight(), 1);
+    const AVPixelFormat format = bytesPerPixel == 4 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
+    SwsContext* context = MakeContext(srcWidth, srcHeight, dst.width, dst.height, format, SWS_LANCZOS);
+    if (context == nullptr)
+        context = MakeContext(srcWidth, srcHeight, dst.width, dst.height, format, SWS_BILINEAR);
+    if (context == nullptr) {
+        if (GetLogLevel() >= 0) Log(0, L"Cannot initialize the conversion context");
+        dst.FreePixels();
+        return false;
+    }
+    const uint8_t* srcPlanes[1] = {src.m_pixels};
+    const int srcStrides[1] = {bytesPerPixel * src.GetPixelWidth()};
+    uint8_t* dstPlanes[1] = {dst.m_pixels};
+    const int dstStrides[1] = {bytesPerPixel * dst.width};
+    sws_scale(context, srcPlanes, srcStrides, 0, srcHeight, dstPlanes, dstStrides);
+    sws_freeContext(context);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+// SVG pictures over librsvg, in pixel units at 96 dpi, rasterised at the
+// picture's scale. The result is premultiplied whatever the picture asks.
+
+#include "render/pictures/TPictureFormat.h"
+
+#include <string>
+
+struct _RsvgHandle;
+
+class TPictureSVG : public TPictureFormat {
+public:
+    TPictureSVG() : TPictureFormat(kSVG) {}
+    ~TPictureSVG() override;
+    // The size is the document's, rounded up; false when nothing parses or
+    // the size is not a finite one of at most 100000 pixels a side.
+    bool ReadHeader(TFile& file, int32_t& width, int32_t& height) override;
+    bool Decode(TFile& file, TPictureMEM& picture) override;
+    bool Close() override;
+
+private:
+    _RsvgHandle* m_handle = nullptr;
+    std::string m_text;
+    double m_width = 0;
+    double m_height = 0;
+};

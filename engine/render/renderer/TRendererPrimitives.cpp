@@ -1,0 +1,309 @@
+// Immediate primitives (rectangles, gradients, triangles, outlines), the
+// vertex batch, the projections and the hand-over of a finished frame. Every
+// primitive writes a fresh buffer of the vertex ring and issues one draw.
+//
+// Colours reach the device premultiplied everywhere, vertex colours and
+// outlines included: the blend is (one, one minus source alpha), under which
+// an unmultiplied colour would add light instead of covering.
+
+#include "render/renderer/TRenderer.h"
+
+#include "render/backend/TBuffer.h"
+#include "render/backend/TFramebuffer.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TShader.h"
+#include "render/backend/TTexture.h"
+#include "render/math/Matrix3.h"
+#include "render/math/Matrix4.h"
+#include "render/renderer/RenderOptions.h"
+#include "render/renderer/RendererInternals.h"
+
+#include <cstring>
+
+namespace {
+
+struct Corners {
+    float x0, y0, x1, y1;
+};
+
+Corners RectCorners(const TRect& rect) {
+    return {float(rect.x), float(rect.y), float(rect.x) + float(rect.width),
+            float(rect.y) + float(rect.height)};
+}
+
+// Top-left, top-right, bottom-right, bottom-left.
+void QuadPositions(const Corners& c, float out[8]) {
+    const float values[8] = {c.x0, c.y0, c.x1, c.y0, c.x1, c.y1, c.x0, c.y1};
+    std::memcpy(out, values, sizeof(values));
+}
+
+void TransformPositions(const float matrix[9], float* positions, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const Vec3 p = Matrix3TransformPoint(matrix, Vec3{positions[2 * i], positions[2 * i + 1], 1.0f});
+        positions[2 * i] = p.x;
+        positions[2 * i + 1] = p.y;
+    }
+}
+
+// Four segments around the pixel centres of the rectangle's edge pixels.
+void OutlineSegments(const TRect& rect, const float* matrix, float out[16]) {
+    const float x0 = float(rect.x) + 0.5f, y0 = float(rect.y) + 0.5f;
+    const float x1 = float(rect.x + rect.width - 1) + 0.5f, y1 = float(rect.y + rect.height - 1) + 0.5f;
+    float corners[8] = {x0, y0, x1, y0, x1, y1, x0, y1};
+    if (matrix != nullptr) TransformPositions(matrix, corners, 4);
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t next = (i + 1) % 4;
+        out[4 * i] = corners[2 * i];
+        out[4 * i + 1] = corners[2 * i + 1];
+        out[4 * i + 2] = corners[2 * next];
+        out[4 * i + 3] = corners[2 * next + 1];
+    }
+}
+
+} // namespace
+
+void TRenderer::SetPremultiplied(TShader& shader, const char* name, uint32_t color, float alpha) {
+    float values[4];
+    PremultipliedColor(color, alpha, values);
+    shader.SetVec4v(name, values);
+}
+
+void TRenderer::DrawPositions(TShader& shader, const float* positions, int32_t count, Primitive primitive) {
+    TGraphicsSubSystem& graphics = Graphics();
+    TBuffer* buffer = NextVertexBuffer();
+    graphics.BindVertexBuffer(buffer);
+    buffer->Upload(count * 8, positions);
+    // The colour shader's one attribute sits at 0; the others are asked.
+    SetPositionLayout(graphics, &shader == m_colorShader ? 0 : shader.GetAttribLocation("position"));
+    switch (primitive) {
+    case Primitive::Quad:
+        graphics.BindIndexBuffer(m_quadIndexBuffer6);
+        graphics.DrawIndexedTriangles(0, 6);
+        break;
+    case Primitive::Triangles:
+        graphics.DrawTriangles(0, count);
+        break;
+    case Primitive::Lines:
+        graphics.DrawLines(0, count);
+        break;
+    }
+}
+
+void TRenderer::UseColorShader(uint32_t color, float alpha, bool setDepth, bool setMvp) {
+    m_colorShader->Use();
+    SetPremultiplied(*m_colorShader, "color", color, alpha);
+    if (setDepth) m_colorShader->SetFloat("depth", RenderDepth());
+    if (setMvp) m_colorShader->SetMat4B("mvp_mat", m_mvp.data());
+}
+
+void TRenderer::FillRect(const TRect& rect, uint32_t color, float alpha) {
+    UseColorShader(color, alpha, true, true);
+    float positions[8];
+    QuadPositions(RectCorners(rect), positions);
+    DrawPositions(*m_colorShader, positions, 4, Primitive::Quad);
+}
+
+void TRenderer::FillRectTransformed(const float matrix[9], const TRect& rect, uint32_t color, float alpha) {
+    UseColorShader(color, alpha, true, false);
+    float positions[8];
+    QuadPositions(RectCorners(rect), positions);
+    TransformPositions(matrix, positions, 4);
+    DrawPositions(*m_colorShader, positions, 4, Primitive::Quad);
+}
+
+void TRenderer::FillRectF(uint32_t color, float x, float y, float width, float height, float alpha) {
+    UseColorShader(color, alpha, false, false);
+    float positions[8];
+    QuadPositions({x, y, x + width, y + height}, positions);
+    DrawPositions(*m_colorShader, positions, 4, Primitive::Quad);
+}
+
+void TRenderer::FillRectFWithColorAlpha(uint32_t color, float x, float y, float width, float height,
+                                        float alpha) {
+    // The colour's own alpha bits scale the coverage, so they scale the
+    // premultiplied channels with it.
+    UseColorShader(color, alpha * float(color >> 24) / 255.0f, false, false);
+    float positions[8];
+    QuadPositions({x, y, x + width, y + height}, positions);
+    DrawPositions(*m_colorShader, positions, 4, Primitive::Quad);
+}
+
+void TRenderer::FillRectVertexColor(const TRect& rect, uint32_t topColor, uint32_t bottomColor,
+                                    float topAlpha, float bottomAlpha) {
+    const Corners c = RectCorners(rect);
+    const uint32_t top = PackedVertexColor(topColor, topAlpha);
+    const uint32_t bottom = PackedVertexColor(bottomColor, bottomAlpha);
+    struct Vertex {
+        float x, y;
+        uint32_t color;
+    };
+    const Vertex vertices[4] = {
+        {c.x0, c.y0, top}, {c.x1, c.y0, top}, {c.x1, c.y1, bottom}, {c.x0, c.y1, bottom}};
+    TGraphicsSubSystem& graphics = Graphics();
+    m_color2Shader->Use();
+    TBuffer* buffer = NextVertexBuffer();
+    graphics.BindVertexBuffer(buffer);
+    buffer->UploadData(int32_t(sizeof(vertices)), vertices);
+    SetColorLayout(graphics, *m_color2Shader);
+    graphics.BindIndexBuffer(m_quadIndexBuffer6);
+    graphics.DrawIndexedTriangles(0, 6);
+}
+
+void TRenderer::FillTriangle(const wxPoint& a, const wxPoint& b, const wxPoint& c, uint32_t color,
+                             float alpha) {
+    UseColorShader(color, alpha, false, false);
+    const float positions[6] = {float(a.x), float(a.y), float(b.x), float(b.y), float(c.x), float(c.y)};
+    DrawPositions(*m_colorShader, positions, 3, Primitive::Triangles);
+}
+
+void TRenderer::DrawOutline(const float segments[16], uint32_t color, float alpha) {
+    if (m_stippleEnabled) {
+        m_stippleShader->Use();
+        SetPremultiplied(*m_stippleShader, "color1", m_stippleColor1, alpha);
+        SetPremultiplied(*m_stippleShader, "color2", m_stippleColor2, alpha);
+        DrawPositions(*m_stippleShader, segments, 8, Primitive::Lines);
+        return;
+    }
+    UseColorShader(color, alpha, true, false);
+    DrawPositions(*m_colorShader, segments, 8, Primitive::Lines);
+}
+
+void TRenderer::DrawRectOutline(const TRect& rect, uint32_t color, float alpha) {
+    float segments[16];
+    OutlineSegments(rect, nullptr, segments);
+    DrawOutline(segments, color, alpha);
+}
+
+void TRenderer::DrawRectOutlineTransformed(const float matrix[9], const TRect& rect, uint32_t color,
+                                           float alpha) {
+    float segments[16];
+    OutlineSegments(rect, matrix, segments);
+    DrawOutline(segments, color, alpha);
+}
+
+void TRenderer::SetColorShaderTransform() {
+    std::array<float, 16> result = m_mvp;
+    const std::vector<float>& m = ScriptMatrix1();
+    if (m.size() == 9) {
+        const float script[16] = {m[0], m[1], 0, m[2], m[3], m[4], 0, m[5], 0, 0, 1, 0, m[6], m[7], 0, m[8]};
+        Matrix4Multiply(result.data(), script, m_mvp.data());
+    }
+    m_colorShader->Use();
+    m_colorShader->SetMat4B("mvp_mat", result.data());
+}
+
+void TRenderer::DrawBatch() {
+    if (m_batchIndexCount <= 0 || m_batchBuffer == nullptr || m_batch.shader == nullptr) return;
+    TGraphicsSubSystem& graphics = Graphics();
+    TShader& shader = *m_batch.shader;
+    shader.Use();
+    shader.SetMat4B("mvp_mat", m_mvp.data());
+    graphics.BindVertexBuffer(m_batchBuffer);
+    m_batchBuffer->Upload(int32_t(m_batchVertices.size() * sizeof(float)), m_batchVertices.data());
+    if (m_batch.kind == kLineBatch) {
+        SetColorLayout(graphics, shader);
+        graphics.DrawLines(0, m_batchIndexCount);
+        return;
+    }
+    if (&shader != m_texturedShader) shader.BindTextures();
+    shader.SetVec4v("color", m_batch.color.data());
+    shader.SetInt("texel", 0);
+    BindBatchTexture();
+    graphics.SetBlendMode(kBlendOne, m_batch.additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
+    SetQuadLayout(graphics, shader);
+    EnsureQuadIndices(int32_t(m_batchVertices.size() / 16));
+    graphics.DrawIndexedTriangles(0, m_batchIndexCount);
+}
+
+void TRenderer::BindBatchTexture() {
+    if (m_batch.texture != nullptr)
+        m_batch.texture->Bind(0);
+    else if (m_batch.framebuffer != nullptr)
+        m_batch.framebuffer->BindColorTexture(0);
+}
+
+void TRenderer::OpenBatch() {
+    m_batchVertices.clear();
+    m_batching = true;
+    m_batchNeedsSetup = true;
+    m_batchIndexCount = 0;
+}
+
+void TRenderer::FlushBatch() {
+    if (m_batching) DrawBatch();
+    OpenBatch();
+}
+
+void TRenderer::EndBatch() {
+    DrawBatch();
+    m_batchVertices.clear();
+    m_batching = false;
+    m_batchNeedsSetup = false;
+    m_batchIndexCount = 0;
+}
+
+void TRenderer::AppendToBatch(const BatchState& state, const float* values, int32_t count, int32_t indices) {
+    // One batch draws with one texture, colour, shader and blend: a change
+    // draws what is pending first.
+    if (!m_batchNeedsSetup && !(state == m_batch)) FlushBatch();
+    if (m_batchNeedsSetup) {
+        m_batch = state;
+        m_batchBuffer = NextVertexBuffer();
+        m_batchNeedsSetup = false;
+    }
+    m_batchVertices.insert(m_batchVertices.end(), values, values + count);
+    m_batchIndexCount += indices;
+}
+
+void TRenderer::CaptureBatch(CapturedBatch& record) {
+    if (m_batchIndexCount >= 1) {
+        if (record.buffer == nullptr)
+            record.buffer = Graphics().CreateBuffer(false, true, kStreamBufferBytes);
+        const int32_t bytes = int32_t(m_batchVertices.size() * sizeof(float));
+        record.buffer->Upload(bytes, m_batchVertices.data());
+        record.indexCount = m_batchIndexCount;
+        record.quadCount = bytes / 32;
+    }
+    m_batchVertices.clear();
+    m_batching = false;
+    m_batchNeedsSetup = false;
+    m_batchIndexCount = 0;
+}
+
+void TRenderer::DrawCapturedLines(const CapturedBatch& record) {
+    if (record.buffer == nullptr) return;
+    TGraphicsSubSystem& graphics = Graphics();
+    m_color2Shader->Use();
+    graphics.BindVertexBuffer(record.buffer);
+    SetColorLayout(graphics, *m_color2Shader);
+    graphics.DrawLines(0, record.indexCount);
+}
+
+void TRenderer::SetupProjection(float shakeX, float shakeY) {
+    const Slot& slot = Current();
+    const float width = float(m_projectionReady ? slot.surface.width : slot.renderWidth);
+    const float height = float(m_projectionReady ? slot.surface.height : slot.renderHeight);
+    OrthoMatrix(m_mvp.data(), 0.0f, width, height, 0.0f);
+    // Shake moves by render pixels whichever size the projection covers.
+    m_mvp[12] += 2.0f * shakeX / float(slot.renderWidth);
+    const float shiftY = 2.0f * shakeY / float(slot.renderHeight);
+    m_mvp[13] += Graphics().IsFlipY() ? shiftY : -shiftY;
+    for (TShader* shader :
+         {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader, m_outlineShader})
+        shader->SetMat4B("mvp_mat", m_mvp.data());
+    m_particlesShader->SetMat4B("p_mat", m_mvp.data());
+}
+
+void TRenderer::SetupSurfaceProjection() {
+    const Slot& slot = Current();
+    OrthoMatrix(m_mvp.data(), 0.0f, float(slot.surface.width), float(slot.surface.height), 0.0f);
+    for (TShader* shader : {m_texturedShader, m_colorShader, m_color2Shader, m_textShader, m_outlineShader})
+        shader->SetMat4B("mvp_mat", m_mvp.data());
+    m_projectionReady = true;
+}
+
+void TRenderer::PresentFrame() {
+    m_frameComposited = false;
+    Graphics().Present();
+    m_frameOpen = false;
+}

@@ -1,0 +1,195 @@
+// The renderer as the picture classes' host, on the recording back end:
+// pictures decode into its pool, become sprites on its pages, share them
+// through its cache and draw through it; its preloader threads decode queued
+// pictures; shader samplers load real pictures; load failures are forgotten
+// when a composed file turns up; and all of it ends with the renderer.
+
+#include "PictureFiles.h"
+#include "PreloadWait.h"
+#include "RendererTestSupport.h"
+
+#include "files/GameFileHooks.h"
+#include "platform/tests/ScratchDir.h"
+#include "render/backend/TShaderPicture.h"
+#include "render/pictures/TPictureIO.h"
+#include "render/pictures/TPicturePreloadQueue.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kVertex[] =
+    "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
+    "vec4(position, 0.0, 1.0); }\n";
+const char kSampler[] = "uniform sampler2D a;\nvoid main() { gl_FragColor = texture2D(a, vec2(0.0)); }\n";
+
+class RendererPictureHostTest : public RecordingRendererTest {
+protected:
+    void SetUp() override {
+        RecordingRendererTest::SetUp();
+        renderer->BeginFrame(true, 0);
+    }
+
+    wxString Write(const std::string& name, const std::string& bytes) {
+        m_dir.Write(name, bytes);
+        return wxString::FromCStr((m_dir / name).c_str());
+    }
+
+    // The RGBA texel of the picture's pixel (x, y) on its sprite's page.
+    std::array<uint8_t, 4> PageTexel(const TPictureIO& picture, int32_t x, int32_t y) {
+        const TSpritePartHandle& part = *picture.SpriteHandleRef()->parts.front();
+        const RecordingTexture* texture = PageTexture(part.pageIndex);
+        const size_t at = (size_t(part.pageY + y - part.srcY) * size_t(texture->GetWidth()) +
+                           size_t(part.pageX + x - part.srcX)) *
+                          4;
+        const std::vector<uint8_t>& pixels = texture->GetPixels();
+        return {pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]};
+    }
+
+    ScratchDir m_dir;
+};
+
+TEST_F(RendererPictureHostTest, APictureBecomesASpriteOnThePagesSharedByItsCacheKey) {
+    const wxString path = Write("g.png", GradientPng(8, 4));
+    TPictureIO first(TSprite(path), false);
+    ASSERT_TRUE(first.EnsureLoaded(false));
+    ASSERT_NE(first.SpriteHandleRef(), nullptr);
+    EXPECT_EQ(first.SpriteHandleRef()->width, 8);
+    EXPECT_EQ(first.GetPixelData(), nullptr) << "the pixels go once the sprite is made";
+    EXPECT_EQ(PageTexel(first, 3, 2), (std::array<uint8_t, 4>{3, 2, 5, 255}));
+    EXPECT_GT(first.GetTextureMemory(), 0);
+    EXPECT_EQ(first.GetTextureMemory(), first.SpriteHandleRef()->GetByteSize());
+
+    const int32_t uploads = graphics->CountCalls("UploadTextureRect");
+    const int32_t uses = first.SpriteHandleRef()->GetUseCount();
+    TPictureIO second(TSprite(path), false);
+    ASSERT_TRUE(second.EnsureLoaded(false));
+    EXPECT_EQ(second.SpriteHandleRef(), first.SpriteHandleRef());
+    EXPECT_EQ(graphics->CountCalls("UploadTextureRect"), uploads) << "the cache's sprite, not a new one";
+    EXPECT_EQ(renderer->CachedSpriteCount(), 1);
+    EXPECT_EQ(first.SpriteHandleRef()->GetUseCount(), uses + 1);
+    second.ReleaseTexture();
+    EXPECT_EQ(first.SpriteHandleRef()->GetUseCount(), uses);
+}
+
+TEST_F(RendererPictureHostTest, PicturesDrawThroughTheRenderer) {
+    TPictureIO picture(TSprite(Write("g.png", GradientPng(8, 4))), false);
+    picture.SetPosition(wxPoint(5, 6));
+    graphics->ClearLog();
+    picture.Draw(nullptr, -1, nullptr, 1.0f, 1.0f);
+    ASSERT_EQ(graphics->GetDraws().size(), 1u);
+    EXPECT_EQ(graphics->GetDraws().back().shaderName, "textured.bin");
+    EXPECT_EQ(Positions(graphics->GetDraws().back()), (std::vector<float>{5, 6, 13, 6, 13, 10, 5, 10}));
+    EXPECT_EQ(Uniform(graphics->GetDraws().back(), "color"), (std::vector<float>{1, 1, 1, 1}))
+        << "colour -1 is the picture's own";
+
+    picture.DrawInRect(TRect(2, 1, 3, 2), 0x0000FF, 0.5f);
+    ASSERT_EQ(graphics->GetDraws().size(), 2u);
+    EXPECT_EQ(Positions(graphics->GetDraws().back()), (std::vector<float>{5, 6, 8, 6, 8, 8, 5, 8}));
+    EXPECT_EQ(Uniform(graphics->GetDraws().back(), "color"), (std::vector<float>{0.5f, 0, 0, 0.5f}));
+}
+
+TEST_F(RendererPictureHostTest, HitMasksAndFilteringReachTheSprite) {
+    struct Case {
+        const char* what;
+        uint8_t alpha;
+        bool transparent;
+    };
+    for (const Case& c : {Case{"opaque", 255, false}, Case{"clear", 0, true}}) {
+        TPictureIO picture(TSprite(Write(std::string(c.what) + ".png", GradientPng(8, 8, c.alpha))), true);
+        ASSERT_TRUE(picture.EnsureLoaded(false)) << c.what;
+        ASSERT_NE(picture.SpriteHandleRef()->hitMask, nullptr) << c.what;
+        EXPECT_EQ(picture.IsTransparentAt(wxPoint(5, 5)), c.transparent) << c.what;
+    }
+    TPictureIO picture(TSprite(Write("g.png", GradientPng(8, 4))), false);
+    ASSERT_TRUE(picture.EnsureLoaded(false));
+    RecordingTexture* page = PageTexture(picture.SpriteHandleRef()->parts.front()->pageIndex);
+    picture.SetLinearFilter(false);
+    EXPECT_TRUE(page->nearestMin);
+    picture.SetLinearFilter(true);
+    EXPECT_FALSE(page->nearestMin);
+}
+
+TEST_F(RendererPictureHostTest, AFramebufferPictureShowsItsTarget) {
+    std::unique_ptr<TFramebuffer> target(graphics->CreateFramebuffer());
+    ASSERT_TRUE(target->Create(false, false, false, 16, 8, false));
+    TPictureIO picture;
+    picture.SetFromFramebuffer(target.get());
+    EXPECT_EQ(picture.GetWidth(), 16);
+    EXPECT_EQ(picture.GetHeight(), 8);
+    ASSERT_NE(picture.SpriteHandleRef(), nullptr);
+    const TShaderPictureTexture shown = GetPictureHost()->GetSpriteTexture(*picture.SpriteHandleRef());
+    EXPECT_EQ(shown.target, target.get());
+    EXPECT_EQ(shown.texture, nullptr);
+    graphics->ClearLog();
+    picture.Draw(nullptr, -1, nullptr, 1.0f, 1.0f);
+    ASSERT_EQ(graphics->GetDraws().size(), 1u);
+    EXPECT_EQ(graphics->GetDraws().back().textures[0],
+              static_cast<RecordingFramebuffer*>(target.get())->GetColorTexture()->GetId());
+    picture.ReleaseTexture();
+}
+
+TEST_F(RendererPictureHostTest, AShaderSamplerLoadsARealPicture) {
+    const wxString path = Write("s.png", GradientPng(4, 4));
+    RecordingShader shader(*graphics);
+    ASSERT_TRUE(shader.Compile(kSampler, kVertex, nullptr, nullptr));
+    shader.SetTexture("a", path.ToUtf8().c_str());
+    shader.BindTextures();
+    ASSERT_EQ(TextureList().size(), 1u);
+    EXPECT_EQ(graphics->GetBoundTexture(2), PageTexture(0)->GetId());
+    ASSERT_NE(shader.FindUniform("a"), nullptr);
+    EXPECT_EQ(shader.FindUniform("a")->ints, std::vector<int32_t>{2});
+}
+
+TEST_F(RendererPictureHostTest, AQueuedPictureIsDecodedByAPreloaderThread) {
+    TPicturePreloadQueue* queue = renderer->PictureRegistry();
+    ASSERT_NE(queue, nullptr);
+    ASSERT_TRUE(queue->HasThreads());
+    EXPECT_TRUE(queue->IsSuspended()) << "until the game has loaded";
+    TPictureIO picture(TSprite(Write("p.png", GradientPng(8, 4))), false);
+    queue->Queue(&picture);
+    queue->Resume();
+    ASSERT_TRUE(WaitForPreloadState(picture, kPreloadDecoded));
+    EXPECT_NE(picture.GetPreloader(), nullptr);
+    EXPECT_EQ(picture.SpriteHandleRef(), nullptr) << "textures are the main thread's";
+    queue->CreateDecodedTextures(0, [] { return uint64_t(0); });
+    ASSERT_NE(picture.SpriteHandleRef(), nullptr);
+    EXPECT_EQ(picture.GetPreloadStateRaw(), kPreloadFinished);
+    EXPECT_EQ(PageTexel(picture, 7, 3), (std::array<uint8_t, 4>{7, 3, 10, 255}));
+    queue->Suspend();
+}
+
+TEST_F(RendererPictureHostTest, AComposedFileTurningUpForgetsLoadFailures) {
+    TPictureIO picture(TSprite(wxString::FromCStr((m_dir / "late.png").c_str())), false);
+    EXPECT_FALSE(picture.EnsureLoaded(false));
+    EXPECT_TRUE(picture.IsLoadFailed());
+    Write("late.png", GradientPng(2, 2));
+    EXPECT_FALSE(picture.EnsureLoaded(false)) << "a failure holds";
+    CallComposedFileAvailableHook();
+    EXPECT_FALSE(picture.IsLoadFailed());
+    EXPECT_TRUE(picture.EnsureLoaded(false));
+}
+
+TEST_F(RendererPictureHostTest, TheRendererIsTheHostOnlyWhileItLives) {
+    ASSERT_NE(GetPictureHost(), nullptr);
+    EXPECT_EQ(GetPictureHost()->PictureRegistry(), renderer->PictureRegistry());
+    EXPECT_EQ(GetPictureHost()->MainPixelPool(), &renderer->SharedPictureBuffer());
+    renderer.reset();
+    EXPECT_EQ(GetPictureHost(), nullptr);
+    TPictureIO picture(TSprite(Write("g.png", GradientPng(2, 2))), false);
+    EXPECT_FALSE(picture.EnsureLoaded(false)) << "decoded, but no one makes a sprite";
+    EXPECT_EQ(NewShaderPicture()->GetTexture().texture, nullptr);
+}
+
+TEST(RendererPreloaderTest, AtLeastOneThreadStarts) {
+    const std::pair<int32_t, size_t> cases[] = {{-2, 1}, {0, 1}, {1, 1}, {3, 3}};
+    for (const auto& [asked, started] : cases) {
+        ResetRenderOptions();
+        SetGraphicsSubSystem(new TGraphicsSubSystemRecording);
+        TRenderer renderer(false, asked, false, false, false, wxSize(64, 64));
+        ASSERT_NE(renderer.PictureRegistry(), nullptr);
+        EXPECT_EQ(renderer.PictureRegistry()->ThreadCount(), started) << asked;
+    }
+}
+
+} // namespace

@@ -1,0 +1,413 @@
+#include "text/TFreetypeFont.h"
+#include "text/TextChars.h"
+
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "text/ArabicShaping.h"
+#include "text/FaceCache.h"
+#include "text/FreetypeSupport.h"
+#include "text/MissingCharacters.h"
+#include "text/TextHooks.h"
+
+#include FT_GLYPH_H
+#include FT_STROKER_H
+#include <hb.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+TFreetypeFont::TFreetypeFont() {
+    m_atlas.SetSize(kAtlasSize, kAtlasSize);
+}
+
+TFreetypeFont::~TFreetypeFont() {
+    DropShapingFonts();
+    DropFace();
+    ReleaseFaceEntry(m_faceEntry);
+}
+
+void TFreetypeFont::DropFace() {
+    if (m_face != nullptr && FreetypeLibrary() != nullptr) FT_Done_Face(m_face);
+    m_face = nullptr;
+}
+
+// A shaping font keeps the FreeType face it was made from: it goes with it.
+void TFreetypeFont::DropShapingFonts() {
+    if (m_shapeOwn != nullptr) hb_font_destroy(m_shapeOwn);
+    if (m_shapeFallback != nullptr) hb_font_destroy(m_shapeFallback);
+    m_shapeOwn = nullptr;
+    m_shapeFallback = nullptr;
+}
+
+bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border, uint32_t borderColour,
+                         bool shadow, float size, float borderSize, wxPoint shadowOffset,
+                         uint32_t shadowColour) {
+    m_path = path.ToUtf8();
+    DropShapingFonts();
+    DropFace();
+    // Taking the new entry before letting go of the old one keeps a reload of
+    // the same file from reading it again.
+    FaceCacheEntry* entry = AcquireFaceEntry(path);
+    ReleaseFaceEntry(m_faceEntry);
+    m_faceEntry = entry;
+    m_loaded = false;
+    if (entry == nullptr) return false;
+    m_maximumAscent = 0;
+    FT_Face face = nullptr;
+    if (FreetypeLibrary() == nullptr || FT_New_Memory_Face(FreetypeLibrary(), FaceEntryBytes(entry),
+                                                           FT_Long(FaceEntrySize(entry)), 0, &face) != 0) {
+        ReleaseFaceEntry(m_faceEntry);
+        m_faceEntry = nullptr;
+        return false;
+    }
+    m_face = face;
+    m_loaded = true;
+    if (m_atlas.GetUsedArea() > 0) {
+        m_atlas.Clear();
+        m_atlas.Wipe();
+    }
+    m_atlas.Clear();
+    colour = colourValue;
+    m_border = border;
+    m_borderColour = borderColour;
+    m_shadow = shadow;
+    m_borderSize = borderSize;
+    m_shadowOffset = shadowOffset;
+    m_shadowColour = shadowColour;
+    m_size = int32_t(size);
+    letterSpacing = 0;
+    metricsLocked = false;
+    FT_Set_Char_Size(m_face, 0, FT_F26Dot6(size * 64.0f), 0, 0);
+    m_characters.Clear();
+    m_glyphs.Clear();
+    m_lineHeight = int32_t(size);
+    return true;
+}
+
+void TFreetypeFont::Unload() {
+    DropShapingFonts();
+    DropFace();
+    ReleaseFaceEntry(m_faceEntry);
+    m_faceEntry = nullptr;
+    m_loaded = false;
+    m_characters.Clear();
+    m_glyphs.Clear();
+    m_atlas.Destroy();
+    m_fallback.reset();
+}
+
+bool TFreetypeFont::LoadCharacter(uint32_t ch, TFreetypeFont* owner, bool skipOwnerRecord) {
+    if (ch == kReturn || ch == kLineFeed || !m_loaded) return false;
+    if (owner == nullptr && m_atlas.GetTexture() == nullptr && GetGraphicsSubSystem() != nullptr)
+        m_atlas.Create(kAtlasSize, kAtlasSize);
+    const FT_UInt index = FT_Get_Char_Index(m_face, ch);
+    if (index != 0 && m_glyphs.Find(index) != nullptr) {
+        m_characters.Set(ch, int32_t(index));
+        return true;
+    }
+    if (index != 0 && LoadGlyphSlot(index)) {
+        Rasterize(index, owner, skipOwnerRecord, true);
+        m_characters.Set(ch, int32_t(index));
+        return true;
+    }
+    if (owner == nullptr && !TextSwitches().playerRuntime) {
+        if (!m_fallback) {
+            m_fallback = std::make_unique<TFreetypeFont>();
+            m_fallback->lcdMode = lcdMode;
+        }
+        if (m_fallback->IsLoaded()) return m_fallback->LoadCharacter(ch, this, skipOwnerRecord);
+    }
+    if (ch != kTab) ReportMissingCharacter(ch, m_path);
+    return false;
+}
+
+bool TFreetypeFont::RasterizeGlyph(uint32_t glyphIndex, TFreetypeFont* owner, bool useFallback,
+                                   bool skipOwnerRecord) {
+    if (useFallback && m_fallback) {
+        m_fallback->RasterizeGlyph(glyphIndex, this, false, skipOwnerRecord);
+        return true;
+    }
+    return Rasterize(glyphIndex, owner, skipOwnerRecord, false);
+}
+
+bool TFreetypeFont::LoadGlyphSlot(uint32_t glyphIndex) {
+    if (!lcdMode) return FT_Load_Glyph(m_face, glyphIndex, FT_LOAD_NO_BITMAP) == 0;
+    return FT_Load_Glyph(m_face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LCD) == 0 &&
+           FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_LCD) == 0;
+}
+
+bool TFreetypeFont::Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord,
+                              bool slotReady) {
+    if (lcdMode) return RasterizeLcd(glyphIndex, owner, skipOwnerRecord, slotReady);
+    return RasterizeNormal(glyphIndex, owner, skipOwnerRecord, slotReady);
+}
+
+namespace {
+
+GlyphRecord MetricsRecord(uint32_t glyphIndex, const FT_Glyph_Metrics& metrics) {
+    GlyphRecord record;
+    record.key = int32_t(glyphIndex);
+    record.bearingX = int32_t(metrics.horiBearingX / 64);
+    record.bearingY = int32_t(metrics.horiBearingY / 64);
+    record.advance = int32_t(metrics.horiAdvance / 64);
+    return record;
+}
+
+struct TSpanBox {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+TSpanBox BoxOf(const std::vector<GlyphSpan>& fill, const std::vector<GlyphSpan>& border) {
+    int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+    for (const auto* list : {&fill, &border})
+        for (const GlyphSpan& s : *list) {
+            minX = std::min(minX, s.x);
+            minY = std::min(minY, s.y);
+            maxX = std::max(maxX, s.x + s.length + 1);
+            maxY = std::max(maxY, s.y + 1);
+        }
+    return TSpanBox{minX, minY, maxX - minX, maxY - minY};
+}
+
+template <typename Paint>
+void PaintSpans(const std::vector<GlyphSpan>& spans, const TSpanBox& box, uint8_t* pixels, Paint paint) {
+    const int64_t count = int64_t(box.width) * box.height;
+    for (const GlyphSpan& s : spans) {
+        const int64_t first = int64_t(s.y - box.y) * box.width + (s.x - box.x);
+        for (int32_t i = 0; i < s.length; ++i) {
+            const int64_t at = first + i;
+            if (at < 0 || at >= count) continue;
+            paint(pixels + at * 4, s.coverage);
+        }
+    }
+}
+
+// Reused between glyphs: rasterising runs on the main thread only.
+std::vector<GlyphSpan>& FillSpans() {
+    static std::vector<GlyphSpan> spans;
+    return spans;
+}
+
+std::vector<GlyphSpan>& BorderSpans() {
+    static std::vector<GlyphSpan> spans;
+    return spans;
+}
+
+std::vector<uint8_t>& GlyphPixels() {
+    static std::vector<uint8_t> pixels;
+    return pixels;
+}
+
+} // namespace
+
+bool TFreetypeFont::RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord,
+                                    bool slotReady) {
+    TFreetypeFont& target = owner != nullptr ? *owner : *this;
+    if (!slotReady && !LoadGlyphSlot(glyphIndex)) {
+        GlyphRecord blank;
+        blank.key = int32_t(glyphIndex);
+        m_glyphs.Set(glyphIndex, blank);
+        return true;
+    }
+    FT_GlyphSlot slot = m_face->glyph;
+    std::vector<GlyphSpan>& fill = FillSpans();
+    std::vector<GlyphSpan>& border = BorderSpans();
+    fill.clear();
+    border.clear();
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) RenderOutlineSpans(slot->outline, fill);
+    GlyphRecord record = MetricsRecord(glyphIndex, slot->metrics);
+    if (fill.empty()) {
+        m_glyphs.Set(glyphIndex, record);
+        if (owner != nullptr && !skipOwnerRecord) owner->m_glyphs.Set(glyphIndex, record);
+        return true;
+    }
+    if (m_border) StrokeBorder(border);
+    const TSpanBox box = BoxOf(fill, border);
+    TAtlasPlace place;
+    // A glyph larger than the atlas can never be placed: no picture for it.
+    if (box.width <= target.m_atlas.GetWidth() && box.height <= target.m_atlas.GetHeight()) {
+        std::vector<uint8_t>& pixels = GlyphPixels();
+        pixels.assign(size_t(box.width) * size_t(box.height) * 4, 0);
+        PaintSpans(border, box, pixels.data(), [](uint8_t* p, int32_t c) {
+            p[1] = uint8_t(c);
+            p[3] = uint8_t(c);
+        });
+        const bool withBorder = m_border;
+        PaintSpans(fill, box, pixels.data(), [withBorder](uint8_t* p, int32_t c) {
+            p[0] = uint8_t(c);
+            p[1] = withBorder ? uint8_t(p[1] * (255 - c) / 255) : 0;
+            p[3] = uint8_t(std::min(p[3] + c, 255));
+        });
+        place = target.m_atlas.Insert(box.width, box.height, pixels.data());
+    }
+    if (place.width == 0) target.m_atlasFull = true;
+    record.x0 = int32_t(place.x);
+    record.x1 = record.x0 + box.width;
+    record.y0 = int32_t(place.y);
+    record.y1 = record.y0 + box.height;
+    StoreRecord(record, box.height, owner, skipOwnerRecord);
+    return true;
+}
+
+bool TFreetypeFont::RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord,
+                                 bool slotReady) {
+    TFreetypeFont& target = owner != nullptr ? *owner : *this;
+    GlyphRecord record;
+    record.key = int32_t(glyphIndex);
+    if (!slotReady && !LoadGlyphSlot(glyphIndex)) {
+        m_glyphs.Set(glyphIndex, record);
+        return true;
+    }
+    FT_GlyphSlot slot = m_face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int32_t width = int32_t(bitmap.width / 3);
+    const int32_t rows = int32_t(bitmap.rows);
+    record = MetricsRecord(glyphIndex, slot->metrics);
+    TAtlasPlace place;
+    if (width > 0 && rows > 0 && width <= target.m_atlas.GetWidth() && rows <= target.m_atlas.GetHeight()) {
+        std::vector<uint8_t>& pixels = GlyphPixels();
+        pixels.assign(size_t(width) * size_t(rows) * 4, 0);
+        const int32_t pitch = std::abs(bitmap.pitch);
+        for (int32_t i = 0; i < rows; ++i) {
+            const uint8_t* source = bitmap.buffer + size_t(i) * size_t(pitch);
+            uint8_t* row = &pixels[size_t(rows - 1 - i) * size_t(width) * 4];
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t r = source[x * 3], g = source[x * 3 + 1], b = source[x * 3 + 2];
+                row[x * 4] = r;
+                row[x * 4 + 1] = g;
+                row[x * 4 + 2] = b;
+                row[x * 4 + 3] = uint8_t((r + g + b) / 3);
+            }
+        }
+        place = target.m_atlas.Insert(width, rows, pixels.data());
+        if (place.width == 0) target.m_atlasFull = true;
+    } else if (width > 0 && rows > 0) {
+        target.m_atlasFull = true;
+    }
+    record.x0 = int32_t(place.x);
+    record.x1 = record.x0 + width;
+    record.y0 = int32_t(place.y);
+    record.y1 = record.y0 + rows;
+    StoreRecord(record, rows, owner, skipOwnerRecord);
+    return true;
+}
+
+// The outside border of the loaded glyph: a round-capped, round-joined stroke
+// of the border size, rendered like the fill.
+void TFreetypeFont::StrokeBorder(std::vector<GlyphSpan>& spans) {
+    FT_Stroker stroker = nullptr;
+    if (FT_Stroker_New(FreetypeLibrary(), &stroker) != 0) return;
+    FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND,
+                   FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Glyph glyph = nullptr;
+    if (FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
+        if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+            RenderOutlineSpans(reinterpret_cast<FT_OutlineGlyph>(glyph)->outline, spans);
+        FT_Done_Glyph(glyph);
+    }
+    FT_Stroker_Done(stroker);
+}
+
+void TFreetypeFont::StoreRecord(const GlyphRecord& record, int32_t height, TFreetypeFont* owner,
+                                bool skipOwnerRecord) {
+    if (!metricsLocked) m_maximumAscent = std::max(m_maximumAscent, record.bearingY);
+    m_glyphs.Set(uint32_t(record.key), record);
+    if (owner != nullptr && !skipOwnerRecord) owner->m_glyphs.Set(uint32_t(record.key), record);
+    if (!metricsLocked) m_lineHeight = std::max(m_lineHeight, height + 1);
+}
+
+const GlyphRecord& TFreetypeFont::RecordOf(int32_t index) {
+    if (GlyphRecord* found = m_glyphs.Find(uint32_t(index))) return *found;
+    return m_glyphs.Set(uint32_t(index), GlyphRecord());
+}
+
+// The tab becomes two spaces wide and a space without width gets one from the
+// size: both measured against the font whose size and spacing apply.
+void TFreetypeFont::FixBlankRecords(uint32_t ch, TFreetypeFont& reference) {
+    if (ch == kTab) {
+        const int32_t* index = m_characters.Find(kTab);
+        if (index == nullptr) return;
+        GlyphRecord& tab = const_cast<GlyphRecord&>(RecordOf(*index));
+        if (tab.advance == 0) tab.advance = reference.letterSpacing + 2 * reference.GetGlyph(kSpace).advance;
+        return;
+    }
+    if (ch != kSpace) return;
+    const int32_t* index = m_characters.Find(kSpace);
+    if (index == nullptr || m_glyphs.Find(uint32_t(*index)) == nullptr) {
+        m_glyphs.Set(uint32_t(-1), GlyphRecord());
+        m_characters.Set(kSpace, -1);
+        index = m_characters.Find(kSpace);
+    }
+    GlyphRecord& space = *m_glyphs.Find(uint32_t(*index));
+    if (space.advance == 0) space.advance = int32_t(double(reference.m_size) / 4.2 + reference.letterSpacing);
+}
+
+const GlyphRecord& TFreetypeFont::GetGlyph(uint32_t ch) {
+    static const GlyphRecord kEmpty;
+    if (!m_loaded) return kEmpty;
+    if (const int32_t* index = m_characters.Find(ch)) return RecordOf(*index);
+    if (m_fallback)
+        if (const int32_t* index = m_fallback->m_characters.Find(ch)) return RecordOf(*index);
+    if (!LoadCharacter(ch, nullptr, false)) return kEmpty;
+    FixBlankRecords(ch, *this);
+    if (const int32_t* index = m_characters.Find(ch)) return RecordOf(*index);
+    if (m_fallback)
+        if (const int32_t* index = m_fallback->m_characters.Find(ch)) return RecordOf(*index);
+    return kEmpty;
+}
+
+const GlyphRecord& TFreetypeFont::GetSubfontGlyph(uint32_t ch, int32_t n) {
+    static const GlyphRecord kEmpty;
+    if (!m_loaded) return kEmpty;
+    if (n < 0 || size_t(n) >= m_subfonts.size() || !m_subfonts[size_t(n)]) return GetGlyph(ch);
+    TFreetypeFont& sub = *m_subfonts[size_t(n)];
+    if (const int32_t* index = sub.m_characters.Find(ch)) return sub.RecordOf(*index);
+    if (!sub.LoadCharacter(ch, this, true)) return kEmpty;
+    sub.FixBlankRecords(ch, *this);
+    if (const int32_t* index = sub.m_characters.Find(ch)) return sub.RecordOf(*index);
+    return kEmpty;
+}
+
+const GlyphRecord& TFreetypeFont::GetGlyphByIndex(uint32_t index, bool useFallback) {
+    static const GlyphRecord kEmpty;
+    if (!m_loaded) return kEmpty;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (GlyphRecord* found = m_glyphs.Find(index)) return *found;
+        if (m_fallback)
+            if (GlyphRecord* found = m_fallback->m_glyphs.Find(index)) return *found;
+        if (attempt == 0) RasterizeGlyph(index, nullptr, useFallback, false);
+    }
+    return kEmpty;
+}
+
+void TFreetypeFont::FlushAtlasIfFull() {
+    if (!m_loaded) return;
+    const int64_t limit = int64_t(0.9 * double(m_atlas.GetWidth()) * double(m_atlas.GetHeight()));
+    if (m_atlas.GetUsedArea() <= limit && !m_atlasFull) return;
+    m_atlasFull = false;
+    m_atlas.Clear();
+    m_characters.Clear();
+    m_glyphs.Clear();
+}
+
+hb_font_t* TFreetypeFont::GetShapingFont() {
+    if (m_fallback && m_fallback->IsLoaded()) {
+        if (m_shapeFallback == nullptr) m_shapeFallback = MakeShapingFont(m_fallback->m_face);
+        return m_shapeFallback;
+    }
+    if (m_shapeOwn == nullptr && m_face != nullptr) m_shapeOwn = MakeShapingFont(m_face);
+    return m_shapeOwn;
+}
+
+uint32_t NextUtf8Char(const char** pos, const char* end) {
+    const unsigned char lead = static_cast<unsigned char>(**pos);
+    ++*pos;
+    if (lead < 0x80) return lead;
+    const int32_t code = DecodeUtf8Char(lead, *pos, end);
+    return code < 0 ? 0xFFFDu : uint32_t(code);
+}

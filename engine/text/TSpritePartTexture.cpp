@@ -1,0 +1,69 @@
+#include "text/TSpritePartTexture.h"
+
+#include "platform/TMutex.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TTexture.h"
+#include "render/renderer/TRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+TSpritePartTexture::TSpritePartTexture() = default;
+TSpritePartTexture::~TSpritePartTexture() = default;
+
+void TSpritePartTexture::Create(int32_t width, int32_t height) {
+    m_width = width;
+    m_height = height;
+    m_packer.Init(width, height, false);
+    m_usedArea = 0;
+    TMutexLocker lock(&GraphicsMutex());
+    m_texture.reset();
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (graphics == nullptr) return;
+    m_texture.reset(graphics->CreateTexture());
+    m_texture->Create(false, false, false, false, 4, width, height);
+    m_texture->SetSampling(false, kWrapClampToEdge, 0, 0, 0, 0);
+}
+
+void TSpritePartTexture::SetSize(int32_t width, int32_t height) {
+    m_width = width;
+    m_height = height;
+    Clear();
+}
+
+// The spare column and row go up as zeros with the picture: after a flush the
+// packer reuses the area and old glyphs would otherwise bleed in.
+TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint8_t* rgba) {
+    const TRect place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
+    if (place.width == 0) return TAtlasPlace();
+    m_usedArea += int64_t(width + 1) * int64_t(height + 1);
+    if (m_texture) {
+        const int32_t upWidth = std::min(width + 1, m_width - place.x);
+        const int32_t upHeight = std::min(height + 1, m_height - place.y);
+        m_padded.assign(size_t(upWidth) * size_t(upHeight) * 4, 0);
+        const int32_t copyWidth = std::min(width, upWidth);
+        for (int32_t row = 0; row < std::min(height, upHeight); ++row)
+            std::memcpy(&m_padded[size_t(row) * size_t(upWidth) * 4], rgba + size_t(row) * size_t(width) * 4,
+                        size_t(copyWidth) * 4);
+        TMutexLocker lock(&GraphicsMutex());
+        m_texture->UploadRect(place.x, place.y, upWidth, upHeight, m_padded.data());
+    }
+    return TAtlasPlace{float(place.x), float(place.y), float(width), float(height)};
+}
+
+void TSpritePartTexture::Clear() {
+    m_packer.Init(m_width, m_height, false);
+    m_usedArea = 0;
+}
+
+void TSpritePartTexture::Wipe() {
+    if (!m_texture) return;
+    const std::vector<uint8_t> zeros(size_t(m_width) * size_t(m_height) * 4, 0);
+    TMutexLocker lock(&GraphicsMutex());
+    m_texture->UploadRect(0, 0, m_width, m_height, zeros.data());
+}
+
+void TSpritePartTexture::Destroy() {
+    TMutexLocker lock(&GraphicsMutex());
+    m_texture.reset();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// A glyph atlas: one RGBA texture with the renderer's rectangle packer
+// (bottom-left rule, no rotation) handing out places for glyph pictures. Each
+// picture gets one spare column and row after it, so linear filtering never
+// reaches a neighbour.
+
+#include "render/renderer/TRectPacker.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TTexture;
+
+struct TAtlasPlace {
+    float x = 0;
+    float y = 0;
+    float width = 0; // all 0 when there was no room
+    float height = 0;
+};
+
+class TSpritePartTexture {
+public:
+    TSpritePartTexture();
+    ~TSpritePartTexture();
+    TSpritePartTexture(const TSpritePartTexture&) = delete;
+    TSpritePartTexture& operator=(const TSpritePartTexture&) = delete;
+
+    // (Re)creates the texture through the graphics back end and empties the packer.
+    void Create(int32_t width, int32_t height);
+    TAtlasPlace Insert(int32_t width, int32_t height, const uint8_t* rgba);
+    // The size without a texture yet (measuring needs no device).
+    void SetSize(int32_t width, int32_t height);
+    // Empties the packer; the pixels stay.
+    void Clear();
+    // Uploads zeros over the whole atlas.
+    void Wipe();
+    void Destroy();
+
+    TTexture* GetTexture() const { return m_texture.get(); }
+    int32_t GetWidth() const { return m_width; }
+    int32_t GetHeight() const { return m_height; }
+    int64_t GetUsedArea() const { return m_usedArea; }
+
+private:
+    std::unique_ptr<TTexture> m_texture;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    TRectPacker m_packer;
+    int64_t m_usedArea = 0;
+    std::vector<uint8_t> m_padded; // reused upload buffer
+};

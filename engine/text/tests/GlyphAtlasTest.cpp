@@ -1,0 +1,256 @@
+// The glyph atlas font: the shared font file, glyph records and their atlas
+// pictures, the blank and missing characters, sub-fonts and the flush.
+
+#include "TextTestSupport.h"
+
+#include "render/backend/TTexture.h"
+#include "text/MissingCharacters.h"
+#include "text/TextHooks.h"
+#include "text/TextVertexRing.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <fstream>
+#include <iterator>
+
+using namespace texttest;
+
+namespace {
+
+class GlyphAtlas : public RecordingFixture {};
+class GlyphTables : public NoDeviceFixture {};
+
+std::string ReadBytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+uint32_t Be32(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+}
+
+uint32_t TableOffset(const std::string& font, const char* tag) {
+    const uint32_t tables = uint32_t(uint8_t(font[4])) << 8 | uint8_t(font[5]);
+    for (uint32_t i = 0; i < tables; ++i) {
+        const size_t record = 12 + size_t(i) * 16;
+        if (font.compare(record, 4, tag) == 0) return Be32(font, record + 8);
+    }
+    return 0;
+}
+
+uint32_t SpaceGlyphIndex(const char* path) {
+    FT_Library library = nullptr;
+    FT_Init_FreeType(&library);
+    FT_Face face = nullptr;
+    FT_New_Face(library, path, 0, &face);
+    const uint32_t index = FT_Get_Char_Index(face, ' ');
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return index;
+}
+
+// DejaVu Sans with the space's advance set to 0 in its metrics table.
+std::string FontWithZeroWidthSpace() {
+    std::string font = ReadBytes(kSans);
+    const uint32_t hmtx = TableOffset(font, "hmtx");
+    const uint32_t space = SpaceGlyphIndex(kSans);
+    font[hmtx + space * 4] = 0;
+    font[hmtx + space * 4 + 1] = 0;
+    return font;
+}
+
+} // namespace
+
+TEST_F(GlyphTables, TwoFontsOnOnePathReadTheFileOnceAndTheLastReleaseEmptiesTheCache) {
+    const int64_t reads = FaceCacheFileReads();
+    {
+        auto small = LoadFont(kSans, 12);
+        auto large = LoadFont(kSans, 40);
+        EXPECT_EQ(FaceCacheFileReads(), reads + 1);
+        EXPECT_EQ(FaceCacheEntryCount(), 1u);
+        GetTextVertexRing();
+        small.reset();
+        EXPECT_TRUE(FaceCacheExists());
+        EXPECT_TRUE(TextVertexRingExists()) << "one font still uses the file";
+        EXPECT_EQ(large->GetGlyph('A').advance > 0, true) << "the face still reads the shared bytes";
+    }
+    EXPECT_FALSE(FaceCacheExists());
+    EXPECT_FALSE(TextVertexRingExists());
+}
+
+TEST_F(GlyphTables, AReloadOfTheSameFileKeepsItsEntry) {
+    const int64_t reads = FaceCacheFileReads();
+    auto font = LoadFont(kSans, 12);
+    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0, false, 0, false, 30, 0, wxPoint(), 0));
+    EXPECT_EQ(FaceCacheFileReads(), reads + 1);
+    EXPECT_EQ(font->GetLineHeight(), 30);
+}
+
+TEST_F(GlyphTables, AFileThatCannotBeReadOrParsedLeavesTheFontUnloaded) {
+    ScratchDir dir;
+    dir.Write("broken.ttf", "not a font at all");
+    const std::string cases[] = {dir / "missing.ttf", dir / "broken.ttf"};
+    for (const std::string& path : cases) {
+        TFreetypeFont font;
+        EXPECT_FALSE(font.Load(wxString::FromCStr(path.c_str()), 0, false, 0, false, 12, 0, wxPoint(), 0))
+            << path;
+        EXPECT_FALSE(font.IsLoaded());
+        EXPECT_EQ(font.GetGlyph('A').key, -1);
+        const std::string text = "abc";
+        EXPECT_EQ(font.MeasureWidth(text.data(), text.data() + 3), 0);
+    }
+    EXPECT_FALSE(FaceCacheExists());
+}
+
+TEST_F(GlyphTables, ASpaceWithoutAdvanceGetsOneFromTheSize) {
+    ScratchDir dir;
+    dir.Write("narrow.ttf", FontWithZeroWidthSpace());
+    TFreetypeFont font;
+    ASSERT_TRUE(
+        font.Load(wxString::FromCStr((dir / "narrow.ttf").c_str()), 0, false, 0, false, 21, 0, wxPoint(), 0));
+    font.letterSpacing = 3;
+    EXPECT_EQ(font.GetGlyph(' ').advance, int32_t(21 / 4.2 + 3)); // 8
+}
+
+TEST_F(GlyphTables, ABlankGlyphHasMetricsButNoAtlasAreaAndKeepsTheLineHeight) {
+    auto font = LoadFont(kSans, 20);
+    const GlyphRecord& space = font->GetGlyph(' ');
+    EXPECT_GT(space.advance, 0);
+    EXPECT_EQ(space.x1 - space.x0, 0);
+    EXPECT_EQ(space.y1 - space.y0, 0);
+    EXPECT_EQ(font->GetLineHeight(), 20);
+    EXPECT_EQ(font->GetMaximumAscent(), 0);
+    font->GetGlyph('H');
+    EXPECT_GT(font->GetLineHeight(), 14);
+    EXPECT_GT(font->GetMaximumAscent(), 10);
+}
+
+TEST_F(GlyphTables, AMissingCharacterIsLoggedOncePerProcessAndNeverForATab) {
+    ResetMissingCharacterReports();
+    LogCapture log;
+    auto font = LoadFont(kSans, 12);
+    const uint32_t missing = 0xE000; // private use: no glyph in DejaVu
+    EXPECT_EQ(font->GetGlyph(missing).key, -1);
+    font->GetGlyph(missing);
+    auto other = LoadFont(kSerif, 12);
+    other->GetGlyph(missing);
+    const std::string text = log.Text();
+    const std::string line = "warning: character \xee\x80\x80 / 57344 not in " + std::string(kSans);
+    EXPECT_NE(text.find(line), std::string::npos) << text;
+    EXPECT_EQ(text.find("57344", text.find("57344") + 5), std::string::npos) << "logged once";
+}
+
+TEST_F(GlyphTables, ATabWithoutAGlyphIsNotReported) {
+    ResetMissingCharacterReports();
+    LogCapture log;
+    auto font = LoadFont(kSans, 12); // DejaVu Sans has no glyph for the tab
+    EXPECT_EQ(font->GetGlyph('\t').key, -1);
+    EXPECT_EQ(log.Text().find("/ 9 not in"), std::string::npos) << log.Text();
+}
+
+TEST_F(GlyphAtlas, BorderCoverageSitsInGreenOutsideTheFill) {
+    auto plain = LoadFont(kSans, 40);
+    auto bordered = LoadFont(kSans, 40, true, 3);
+    auto greenUnderFill = [](TFreetypeFont& font, uint32_t ch, int32_t& greenOutside) {
+        const GlyphRecord& r = font.GetGlyph(ch);
+        auto* texture = static_cast<RecordingTexture*>(font.GetAtlas().GetTexture());
+        const auto& pixels = texture->GetPixels();
+        int32_t greenInside = 0;
+        greenOutside = 0;
+        for (int32_t y = r.y0; y < r.y1; ++y)
+            for (int32_t x = r.x0; x < r.x1; ++x) {
+                const uint8_t* p = &pixels[(size_t(y) * 1024 + size_t(x)) * 4];
+                if (p[0] == 255) greenInside += p[1];
+                if (p[0] == 0) greenOutside += p[1];
+            }
+        return greenInside;
+    };
+    int32_t outside = 0;
+    EXPECT_EQ(greenUnderFill(*plain, 'O', outside), 0);
+    EXPECT_EQ(outside, 0) << "no border, no green";
+    EXPECT_EQ(greenUnderFill(*bordered, 'O', outside), 0) << "the border fades under the fill";
+    EXPECT_GT(outside, 1000) << "the border surrounds the fill";
+    EXPECT_GT(bordered->GetGlyph('O').x1 - bordered->GetGlyph('O').x0,
+              plain->GetGlyph('O').x1 - plain->GetGlyph('O').x0);
+}
+
+TEST_F(GlyphAtlas, GlyphPicturesAreStoredBottomRowFirst) {
+    auto font = LoadFont(kSans, 40);
+    const GlyphRecord& r = font->GetGlyph('T'); // the bar is at the top
+    auto* texture = static_cast<RecordingTexture*>(font->GetAtlas().GetTexture());
+    auto rowCoverage = [&](int32_t y) {
+        int32_t sum = 0;
+        for (int32_t x = r.x0; x < r.x1; ++x)
+            sum += texture->GetPixels()[(size_t(y) * 1024 + size_t(x)) * 4 + 3];
+        return sum;
+    };
+    EXPECT_GT(rowCoverage(r.y1 - 2), 3 * rowCoverage(r.y0 + 1));
+}
+
+TEST_F(GlyphAtlas, TheSpareColumnAndRowAreUploadedAsZeros) {
+    auto font = LoadFont(kSans, 30);
+    const GlyphRecord& first = font->GetGlyph('M');
+    auto* texture = static_cast<RecordingTexture*>(font->GetAtlas().GetTexture());
+    // Dirty the atlas where the next glyph's spare row and column will go,
+    // as an earlier glyph would have before a flush.
+    std::vector<uint8_t>& pixels = texture->GetPixels();
+    std::fill(pixels.begin(), pixels.end(), 200);
+    const GlyphRecord& second = font->GetGlyph('W');
+    ASSERT_NE(second.x0, first.x0);
+    for (int32_t y = second.y0; y <= second.y1; ++y)
+        EXPECT_EQ(pixels[(size_t(y) * 1024 + size_t(second.x1)) * 4 + 3], 0) << y;
+    for (int32_t x = second.x0; x <= second.x1; ++x)
+        EXPECT_EQ(pixels[(size_t(second.y1) * 1024 + size_t(x)) * 4 + 3], 0) << x;
+}
+
+TEST_F(GlyphAtlas, FillingBeyondNinetyPercentEmptiesTheMapsOnTheNextFlush) {
+    auto font = LoadFont(kSans, 120);
+    uint32_t ch = 0x41;
+    while (font->GetAtlas().GetUsedArea() <= int64_t(0.9 * 1024 * 1024) && !font->IsAtlasFull() && ch < 0x250)
+        font->GetGlyph(ch++);
+    const size_t glyphs = font->GlyphCount();
+    ASSERT_GT(glyphs, 20u);
+    font->FlushAtlasIfFull();
+    EXPECT_EQ(font->GlyphCount(), 0u);
+    EXPECT_EQ(font->GetAtlas().GetUsedArea(), 0);
+    EXPECT_FALSE(font->IsAtlasFull());
+    EXPECT_EQ(font->GetGlyph('A').x0, 0) << "rasterised again from the empty atlas";
+    font->FlushAtlasIfFull();
+    EXPECT_EQ(font->GlyphCount(), 1u) << "below the limit nothing happens";
+}
+
+TEST_F(GlyphAtlas, ASubFontGlyphLandsInTheMainAtlasAndIsFoundThroughTheSubFont) {
+    auto font = LoadFont(kSans, 20);
+    font->GetSubfonts().push_back(LoadFont(kSerif, 20));
+    const GlyphRecord& record = font->GetSubfontGlyph('g', 0);
+    EXPECT_GT(record.x1, record.x0);
+    TFreetypeFont& sub = *font->GetSubfonts()[0];
+    EXPECT_EQ(sub.GetAtlas().GetUsedArea(), 0) << "nothing in the sub-font's own atlas";
+    EXPECT_GT(font->GetAtlas().GetUsedArea(), 0);
+    EXPECT_EQ(font->GlyphCount(), 0u) << "recorded only in the sub-font";
+    EXPECT_EQ(&font->GetSubfontGlyph('g', 0), &record);
+    EXPECT_EQ(font->GetSubfontGlyph('g', 5).key, font->GetGlyph('g').key)
+        << "a bad index uses the font itself";
+}
+
+TEST_F(GlyphTables, NextUtf8CharReadsSequencesAndReplacesBrokenOnes) {
+    const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc3";
+    const char* p = text.data();
+    const char* end = p + text.size();
+    std::vector<uint32_t> codes;
+    while (p < end)
+        codes.push_back(NextUtf8Char(&p, end));
+    EXPECT_EQ(codes, (std::vector<uint32_t>{'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD}));
+}
+
+TEST_F(GlyphTables, TheSystemFontIsASettingWhoseDefaultDebianInstalls) {
+    const std::string initial = GetSystemFontPath("Arial Unicode MS");
+    EXPECT_TRUE(std::filesystem::exists(initial)) << initial;
+    TFreetypeFont font;
+    EXPECT_TRUE(font.Load(wxString::FromCStr(initial.c_str()), 0, false, 0, false, 12, 0, wxPoint(), 0));
+    SetSystemFontPath(kSerif);
+    EXPECT_EQ(GetSystemFontPath("any name"), kSerif);
+    SetSystemFontPath(initial);
+}

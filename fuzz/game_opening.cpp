@@ -1,0 +1,53 @@
+// Opens untrusted bytes as the player's game file and, when that works,
+// builds the running game from it and runs one frame: the kind chosen by the
+// first bytes, the second loading pass, languages, cursors, the first scene,
+// the characters and their start places, and what a frame then reads of the
+// game object. One game control serves every input, as one serves every
+// game switch of the player. Opening makes the game's folder the working
+// directory; the harness goes back after every input, so libFuzzer's own
+// relative paths keep working.
+
+#include "FuzzInputSupport.h"
+#include "files/ProjectFiles.h"
+#include "game/control/RendererSeam.h"
+#include "game/control/TGameControl.h"
+#include "platform/wxString.h"
+
+#include <filesystem>
+
+namespace {
+
+const std::filesystem::path& StartFolder() {
+    static const std::filesystem::path folder = std::filesystem::current_path();
+    return folder;
+}
+
+TGameControl& Control() {
+    static TGameControl* control = new TGameControl();
+    return *control;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetLogLevel(-1);
+    InstallProjectFormatHooks();
+    CreateRenderer(TRendererSetup()); // the seam alone: no window, no back end
+    StartFolder();
+    Control();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const std::string path = FuzzInputPath("game_opening", ".ked");
+    if (!FuzzWriteInput(path, data, size)) return 0;
+    TGameControl& control = Control();
+    wxString name = wxString::FromStdString(path), password;
+    if (control.OpenGameFile(name, password, true) &&
+        control.LoadGameData(name, password, wxString(), wxString(), true, [] { return true; })) {
+        control.MainLoop();
+        control.DrawFrame(false);
+    }
+    std::filesystem::current_path(StartFolder());
+    return 0;
+}

@@ -1,0 +1,9 @@
+// Untrusted WebP pictures through the picture loader and from memory.
+
+#include "PictureFuzzInput.h"
+#include "render/pictures/TPictureWebP.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPictureMemory(std::make_unique<TPictureWebP>(), data, size);
+    return FuzzPictureFile(data, size, "picture_webp", ".webp");
+}

@@ -1,0 +1,127 @@
+#include "DemoPictures.h"
+
+#include <zlib.h>
+
+#include <cmath>
+
+namespace {
+
+uint32_t Rgba(int r, int g, int b, int a = 255) {
+    return static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 | static_cast<uint32_t>(b) << 8 |
+           static_cast<uint32_t>(a);
+}
+
+int Mix(int from, int to, double t) {
+    return static_cast<int>(std::lround(from + (to - from) * t));
+}
+
+void AppendU32(std::string& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+void AppendChunk(std::string& out, const char* type, const std::string& data) {
+    AppendU32(out, static_cast<uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    AppendU32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                               static_cast<uInt>(typed.size()))));
+}
+
+bool InCircle(int x, int y, int cx, int cy, int radius) {
+    return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius;
+}
+
+} // namespace
+
+void TDemoImage::Set(int x, int y, uint32_t value) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    uint8_t* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    for (int i = 0; i < 4; ++i)
+        pixel[i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+}
+
+// Sky over a lawn, with a sun.
+TDemoImage DrawGarden(int width, int height) {
+    TDemoImage image(width, height);
+    const int horizon = height * 2 / 3;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (y < horizon) {
+                const double t = static_cast<double>(y) / horizon;
+                image.Set(x, y, Rgba(Mix(96, 200, t), Mix(156, 226, t), Mix(220, 240, t)));
+            } else {
+                const double t = static_cast<double>(y - horizon) / (height - horizon);
+                image.Set(x, y, Rgba(Mix(110, 52, t), Mix(170, 110, t), Mix(70, 40, t)));
+            }
+            if (InCircle(x, y, width * 4 / 5, height / 5, height / 12)) image.Set(x, y, Rgba(250, 224, 110));
+        }
+    }
+    return image;
+}
+
+// A standing figure on a transparent ground: head, body, legs.
+TDemoImage DrawFigure(int width, int height) {
+    TDemoImage image(width, height);
+    const int head = width / 4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (InCircle(x, y, width / 2, head + 1, head))
+                image.Set(x, y, Rgba(236, 196, 160));
+            else if (y > 2 * head && y < height * 2 / 3 && x > width / 5 && x < width * 4 / 5)
+                image.Set(x, y, Rgba(190, 50, 50));
+            else if (y >= height * 2 / 3 &&
+                     (std::abs(x - width * 3 / 8) < width / 10 || std::abs(x - width * 5 / 8) < width / 10))
+                image.Set(x, y, Rgba(50, 60, 110));
+        }
+    }
+    return image;
+}
+
+// An arrow pointing up-left, white with a black edge; the tip is the hotspot.
+TDemoImage DrawArrowCursor(int size) {
+    TDemoImage image(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x <= y && x < size; ++x) {
+            const bool edge = x == 0 || x == y || y == size - 1;
+            image.Set(x, y, edge ? Rgba(0, 0, 0) : Rgba(255, 255, 255));
+        }
+    }
+    return image;
+}
+
+// A wooden bar with a lighter frame.
+TDemoImage DrawInventoryBar(int width, int height) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool frame = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
+            image.Set(x, y, frame ? Rgba(200, 160, 110) : Rgba(110, 72, 40, 230));
+        }
+    }
+    return image;
+}
+
+std::string EncodePng(const TDemoImage& image) {
+    std::string rows;
+    const size_t stride = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        rows.push_back('\0'); // no filter
+        rows.append(reinterpret_cast<const char*>(&image.rgba[y * stride]), stride);
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
+              Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+    std::string header;
+    AppendU32(header, static_cast<uint32_t>(image.width));
+    AppendU32(header, static_cast<uint32_t>(image.height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    AppendChunk(png, "IHDR", header);
+    AppendChunk(png, "IDAT", packed);
+    AppendChunk(png, "IEND", std::string());
+    return png;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// The demo game's pictures, drawn by code so that the tree holds no opaque
+// image files it cannot remake: each is an RGBA image written as a PNG.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TDemoImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; // rows top to bottom, 4 bytes a pixel
+
+    TDemoImage(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+    void Set(int x, int y, uint32_t rgbaValue);
+};
+
+TDemoImage DrawGarden(int width, int height);
+TDemoImage DrawFigure(int width, int height);
+TDemoImage DrawArrowCursor(int size);
+TDemoImage DrawInventoryBar(int width, int height);
+
+// The PNG file's bytes (8-bit RGBA, no interlace); the same image always
+// gives the same bytes.
+std::string EncodePng(const TDemoImage& image);

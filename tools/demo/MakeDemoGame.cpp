@@ -1,0 +1,222 @@
+// Writes the demo game from its description: the XML project and its
+// pictures, into a folder.
+//     tes_make_demo data/demo/demo.txt data/demo
+// The description is "key=value" lines (lines without "=" are comments):
+// the game's names, id, resolution and frame rate, and the name and picture
+// of its scene, character, cursor and interface. Sizes are "WIDTHxHEIGHT".
+// "StartAction" names the game's start action and "StartActionPart1",
+// "StartActionPart2"... give its parts in order, each a command and its
+// arguments:
+//     Script <Lua code>           runs the code
+//     SetValue <value> <op> <n>   op: set, add, sub, mul or div
+//     IfValue <value> <op> <n>    op: =, !=, <=, <, >= or >
+//     Else, Endif
+//     Pause <milliseconds>
+// A value named by a part is made on the scene, starting at 0.
+// The same description always gives the same bytes, so the checked-in demo
+// can be compared with a fresh one.
+
+#include "DemoPictures.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "files/ProjectFiles.h"
+#include "platform/TConfigFile.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct TDescription {
+    std::map<std::string, std::string> values;
+
+    const std::string& Get(const std::string& key) const {
+        static const std::string empty;
+        auto found = values.find(key);
+        return found == values.end() ? empty : found->second;
+    }
+    wxPoint Size(const std::string& key) const {
+        int width = 0, height = 0;
+        std::sscanf(Get(key).c_str(), "%dx%d", &width, &height);
+        return wxPoint(width, height);
+    }
+    int Int(const std::string& key) const { return std::atoi(Get(key).c_str()); }
+};
+
+bool ReadDescription(const std::string& path, TDescription& description) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const TConfigFile file = TConfigFile::ParseText(text.data(), text.size(), true);
+    for (const TConfigEntry& entry : file.GetEntries())
+        description.values[entry.key.ToUtf8()] = entry.text.ToUtf8();
+    return true;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out);
+}
+
+TSprite Sprite(const std::string& path) {
+    TSprite sprite;
+    sprite.path = TUtf8String::FromCStr(path.c_str());
+    return sprite;
+}
+
+TTesObjRef Make(TTessarlineGame& root, int32_t table, int32_t gameList, const std::string& name) {
+    TTesObjRef object = root.CreateObject(table, root.GetGameObject(), gameList, true);
+    object.SetName(TUtf8String::FromCStr(name.c_str()));
+    return object;
+}
+
+// Every frame of the animation shows the one picture.
+void ShowPicture(TTesObjRef animation, const std::string& picture) {
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{Sprite(picture)}, 2);
+}
+
+// Action-part command ids and the operator numbers of value parts.
+constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
+const std::map<std::string, int32_t> kSetOperators = {
+    {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
+const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
+                                                          {"<", 3}, {">=", 4}, {">", 5}};
+
+TTesObjRef FindOrMakeValue(TTessarlineGame& root, const TTesObjRef& scene, const std::string& name) {
+    TTesObjRef value;
+    if (root.FindObjectByName(value, eValues, wxString::FromStdString(name))) return value;
+    value = root.CreateObject(eValues, scene, xn::SceneValues, true);
+    value.SetName(TUtf8String::FromCStr(name.c_str()));
+    value.SetInt(xn::ValueInt, 0, 2);
+    return value;
+}
+
+// "<value> <op> <n>" into the part; false for an unknown operator.
+bool DescribeValuePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part,
+                       const std::map<std::string, int32_t>& operators, std::istringstream& words) {
+    std::string value, op;
+    int number = 0;
+    words >> value >> op >> number;
+    const auto found = operators.find(op);
+    if (value.empty() || found == operators.end()) return false;
+    part.SetLink(xn::ActionPartLink, FindOrMakeValue(root, scene, value), false);
+    part.SetInt(xn::ActionPartInt, found->second, 2);
+    part.SetInt(xn::ActionPartAltInt, number, 2);
+    return true;
+}
+
+bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "Script") {
+        std::string code;
+        std::getline(words >> std::ws, code);
+        part.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), 2);
+        return true;
+    }
+    if (command == "SetValue" || command == "IfValue") {
+        const bool set = command == "SetValue";
+        part.SetInt(xn::ActionPartCommand, set ? kSetValue : kIfValue, 2);
+        return DescribeValuePart(root, scene, part, set ? kSetOperators : kCompareOperators, words);
+    }
+    if (command == "Pause") {
+        int milliseconds = 0;
+        words >> milliseconds;
+        part.SetInt(xn::ActionPartCommand, kMakePause, 2);
+        part.SetInt(xn::ActionPartInt, milliseconds, 2);
+        return true;
+    }
+    if (command != "Else" && command != "Endif") return false;
+    part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, 2);
+    return true;
+}
+
+bool DescribeStartAction(TTessarlineGame& root, const TDescription& d, const TTesObjRef& scene) {
+    const std::string& name = d.Get("StartAction");
+    if (name.empty()) return true;
+    TTesObjRef action = Make(root, eActions, xn::GameStartAction, name);
+    for (int n = 1;; ++n) {
+        const std::string& line = d.Get("StartActionPart" + std::to_string(n));
+        if (line.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, line)) {
+            std::fprintf(stderr, "StartActionPart%d: cannot read \"%s\"\n", n, line.c_str());
+            return false;
+        }
+    }
+}
+
+bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
+    TTesObjRef game = root.GetGameObject();
+    game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
+    game.SetStringWx(xn::GameGameName, wxString::FromStdString(d.Get("Name")), 2);
+    game.SetStringWx(xn::GameId, wxString::FromStdString(d.Get("GameId")), 2);
+    game.SetPoint(xn::GameWindowResolution, d.Size("Resolution"), 2);
+    game.SetInt(xn::GameLimitFramerate, d.Int("FrameRate"), 2);
+
+    TTesObjRef scene = Make(root, eScenes, xn::GameSceneLinks, d.Get("Scene"));
+    scene.SetSprite(xn::SceneSprite, Sprite(d.Get("SceneBackground")), 2);
+    game.SetLink(xn::GameFirstScene, scene, false);
+
+    TTesObjRef interface = Make(root, eInterfaces, xn::GameInterfaces, d.Get("Interface"));
+    interface.SetSprite(xn::InterfaceSprite, Sprite(d.Get("InterfacePicture")), 2);
+
+    TTesObjRef character = Make(root, eCharacters, xn::GameCharacterLinks, d.Get("Character"));
+    character.SetLink(xn::CharacterStartScene, scene, false);
+    character.SetPoint(xn::CharacterStartPos, d.Size("CharacterPosition"), 2);
+    character.SetLinks(xn::CharacterInterfaces, TObjectVector{interface}, false);
+    TObjectVector standing;
+    character.GetLink(xn::CharacterCurrentOutfit).GetLinkObjects(xn::OutfitStandingAnimations, 0, standing);
+    for (const TTesObjRef& animation : standing)
+        ShowPicture(animation, d.Get("CharacterPicture"));
+    game.SetLink(xn::GameFirstCharacter, character, false);
+
+    TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
+    ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
+    ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
+    return DescribeStartAction(root, d, scene);
+}
+
+bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
+    const wxPoint screen = d.Size("Resolution");
+    const wxPoint figure = d.Size("CharacterSize");
+    const wxPoint bar = d.Size("InterfaceSize");
+    return WriteFile(folder / d.Get("SceneBackground"), EncodePng(DrawGarden(screen.x, screen.y))) &&
+           WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
+           WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
+           WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y)));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s DESCRIPTION OUTPUT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    InstallProjectFormatHooks();
+    TDescription description;
+    if (!ReadDescription(argv[1], description)) {
+        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+        return 1;
+    }
+    const std::filesystem::path folder(argv[2]);
+    TTessarlineGame root;
+    if (!DescribeGame(root, description)) return 1;
+    if (!WritePictures(description, folder) ||
+        !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
+        std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}
