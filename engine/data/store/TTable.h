@@ -62,6 +62,8 @@ public:
     // next id untouched; cut from the table's pool. Null for an id outside 0
     // to 8,388,607.
     TTessarlineObject* CreateObjectWithId(int32_t objectId);
+    // Room for count more objects, for a reader that knows how many follow.
+    void ReserveObjects(size_t count) { m_objects.reserve(m_objects.size() + count); }
     // Inserted at its place in id order; null when the id is taken.
     TTessarlineObject* InsertObjectWithId(const TObjectId& id, int32_t sortIndex);
     TTessarlineObject* DuplicateObject(TTessarlineObject* source, const TObjectId& parentId,
@@ -69,10 +71,7 @@ public:
     TTessarlineObject* CreateActiveObject(const TObjectId& dataObject);
 
     TTessarlineObject* FindObject(const TObjectId& id) const { return FindObject(id.objectId); }
-    TTessarlineObject* FindObject(int32_t objectId) const {
-        int32_t p = m_index.Find(objectId);
-        return p >= 0 ? m_objects[p] : nullptr;
-    }
+    TTessarlineObject* FindObject(int32_t objectId) const { return m_index.FindObject(objectId); }
     // Logs "Can't find object %ld in table %s" for a missing object unless quiet.
     bool GetObjectRef(const TObjectId& id, TTesObjRef& out, bool quiet) const;
     bool FindObjectByName(const wxString& name, TTesObjRef& out);
