@@ -490,7 +490,8 @@ bool TTessarlineObject::SetStringWx(int32_t fieldId, const wxString& value, int3
 }
 
 bool TTessarlineObject::SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode) {
-    return SetValueOf(fieldId, Bit(kTypePoint), &value, mode);
+    // Handlers set points on every object a project load completes.
+    return SetInline(fieldId, kTypePoint, value, mode) || SetValueOf(fieldId, Bit(kTypePoint), &value, mode);
 }
 
 bool TTessarlineObject::SetRect(int32_t fieldId, const TRect& value, int32_t mode) {
