@@ -8,6 +8,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/PlayerState.h"
 #include "game/control/RendererSeam.h"
+#include "render/renderer/RenderOptions.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -110,7 +111,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         m_cursorControl->SetWaitCursor(game.GetLink(xn::GameWaitCursor));
         break;
     case xn::GameActivateMipmapping:
-        RendererSetMipmapping(game.GetBool(xn::GameActivateMipmapping));
+        SetMipmapping(game.GetBool(xn::GameActivateMipmapping));
         break;
     case xn::GameActivateMultiresolution:
         RendererSetMultiresolution(game.GetBool(xn::GameActivateMultiresolution));

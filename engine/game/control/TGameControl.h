@@ -49,7 +49,6 @@ class TextConsole;
 class TextScrollPane;
 struct LoadingScreenInfo;
 struct TPlayerSettings;
-struct TPreloadedPicture;
 union SDL_Event;
 
 // What other code asks of the game control by signal: run a main-loop step,
@@ -404,7 +403,6 @@ private:
     TTweenLists m_tweens;
     std::vector<ScriptPlugin*> m_plugins;
     TLuaHandlers m_luaHandlers;
-    std::vector<TPreloadedPicture*> m_pendingPictures;
 };
 
 // The running game's control while it lives; null otherwise.
