@@ -1,7 +1,9 @@
 #include "game/scenes/TObjectUnderCursor.h"
 
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
+#include "game/entities/ObjectComponents.h"
 
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     state.current = entity;
@@ -12,11 +14,11 @@ void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity) {
 }
 
 bool IsCursorLookActive(const TObjectUnderCursor& state) {
-    return state.current != -1;
-}
-
-wxString GetActionTextHook(TObjectUnderCursor& state) {
-    return state.actionText;
+    if (state.current == -1) return false;
+    TTessarlineObject* data = GetEntityDataObject(static_cast<uint32_t>(state.current));
+    if (data == nullptr) return true;
+    const TTesObjRef object(data);
+    return object.GetRef().tableIndex != eButtons || object.GetInt(xn::ButtonType) != 0;
 }
 
 void DropUsedItem(TTesObjRef game) {
