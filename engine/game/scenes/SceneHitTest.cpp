@@ -56,11 +56,10 @@ bool HitsAnimation(TEntityRegistry& registry, uint32_t entity, const wxPoint& lo
     const TCAnimation& animation = *running->animation;
     const TPictureIO* picture = animation.GetPicture();
     if (picture == nullptr || (picture->IsPathEmpty() && !animation.HasModel())) return true;
-    const float scale = animation.GetActiveObject().GetFloat(xn::AnimationSize) / 100.0f;
-    if (scale <= 0.0f) return false;
-    const wxPoint offset(static_cast<int32_t>(float(local.x - rect.x) / scale),
-                         static_cast<int32_t>(float(local.y - rect.y) / scale));
-    return !picture->IsTransparentAt(offset);
+    // A frame shown at size 0 covers no pixel.
+    wxPoint pixel;
+    if (!animation.MapToFramePixel(wxPoint(local.x - rect.x, local.y - rect.y), pixel)) return false;
+    return !picture->IsTransparentAt(pixel);
 }
 
 } // namespace
