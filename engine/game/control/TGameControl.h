@@ -48,6 +48,7 @@ class TTessarlineGame;
 class TextConsole;
 class TextScrollPane;
 struct LoadingScreenInfo;
+struct RSceneScroll;
 struct TPlayerSettings;
 union SDL_Event;
 
@@ -258,13 +259,17 @@ public:
     void CloseDialog();
     void UpdateTexts(int32_t) {}
     void StopAllTexts();
-    void UpdateScrolling(int32_t) {}
-    void UpdateEdgeScrolling(int32_t) {}
-    void ScrollToCharacter(THCharacter*) {}
+    void UpdateScrolling(int32_t frameTime);
+    void UpdateEdgeScrolling(int32_t frameTime);
+    // The glide toward the character stops where it is.
+    void ScrollToCharacter(THCharacter* character);
+    // Jumps to centre the current character when it leaves the margins.
+    void CenterOnCharacter();
+    void SetScrollPosition(int32_t x, int32_t y);
     // A skipped cutscene: walking characters arrive, a scroll under way ends,
     // and the interaction in progress is dropped.
     void SkipCharacters() {}
-    void FinishScrollTo() {}
+    void FinishScrollTo();
     void ResetInteraction();
     void BuildKeyShortcuts() {}
     void LoadPlugins() {}
@@ -329,6 +334,11 @@ private:
     void DrawActionText(bool& cursorDrawn);
     // Interfaces and hover (InterfaceLayout.cpp, RunningInstances.cpp).
     bool AreInterfacesHidden() const;
+    // Scrolling (SceneScrolling.cpp).
+    RSceneScroll* ActiveSceneScroll() const;
+    void StoreScrollPosition(const RSceneScroll& scroll);
+    bool IsInActiveScene(const THCharacter& character) const;
+    void EndScrollTo(RSceneScroll& scroll);
     // Loading (GameLoading.cpp).
     void ResetScriptState();
     void ReadPartFiles(const TTesObjRef& game, const wxString& password);
@@ -391,6 +401,7 @@ private:
     // Scrolling.
     float m_scrollSpeed = 0.0f;
     THCharacter* m_scrollCharacter = nullptr;
+    bool m_smoothScrolling = false;
     float m_smoothScrollElapsed = 0.0f;
     float m_smoothScrollDirectionX = 0.0f;
     float m_smoothScrollDirectionY = 0.0f;
