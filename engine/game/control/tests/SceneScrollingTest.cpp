@@ -133,4 +133,20 @@ TEST_F(RequestedScroll, EndsOnTheTargetLimitedToTheSceneAndClearsTheRequest) {
     EXPECT_EQ(Game().GetPoint(xn::GameScrollPosition), wxPoint(680, 50));
 }
 
+TEST_F(RequestedScroll, EdgeScrollingMovesByFrameTimeTimesTheGamesSpeed) {
+    ASSERT_TRUE(SaveAndLoad("edges.keb"));
+    control->RegisterGameEventHandler();
+    RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
+    ASSERT_NE(scroll, nullptr);
+    *scroll = WideScene();
+    Game().SetInt(xn::GameScrollSpeed, 250, 0);
+    Game().SetBool(xn::GameSmoothScrolling, false, 2);
+    Game().SetInt(xn::GameCursorHorizontalScrollDistance, 20, 2);
+    Game().SetInt(xn::GameCursorVerticalScrollDistance, 20, 2);
+    // The mouse has not moved: it rests in the top left corner.
+    control->UpdateEdgeScrolling(40);
+    EXPECT_TRUE(control->IsEdgeScrolling());
+    EXPECT_EQ(Game().GetPoint(xn::GameScrollPosition), wxPoint(90, 90));
+}
+
 } // namespace
