@@ -28,8 +28,9 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     const std::string command =
         std::string(TES_MAKE_DEMO) + " '" + kDemo + "/demo.txt' '" + made.Path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* file : {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
-                             "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
+    for (const char* file :
+         {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
+          "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -66,8 +67,8 @@ namespace colours {
 
 bool Near(uint32_t rgb, int r, int g, int b) {
     const int tolerance = 12;
-    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
-           std::abs(int(rgb & 0xFF) - b) <= tolerance;
+    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance &&
+           std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance && std::abs(int(rgb & 0xFF) - b) <= tolerance;
 }
 
 } // namespace colours
@@ -85,7 +86,12 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     run.stopDelayMs = 6000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The window opens on the loading screen; the garden follows the load.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (FileText(run.logFile).find(run.stopWhenLogged) == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::vector<playertest::TWindowShot> shots;
     for (int i = 0; i < 12; ++i) {
         playertest::TWindowShot shot;
