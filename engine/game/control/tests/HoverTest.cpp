@@ -7,6 +7,8 @@
 #include "game/actions/RunningActions.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/tests/GameControlFixture.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/SceneHitTest.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 
@@ -82,6 +84,17 @@ TEST_F(Hover, OffTheInterfacesTheScenesObjectIsUnderTheCursorUnlessTheUpdateIsPa
     control->pauseEngineUpdate = false;
     control->UpdateHover(wxPoint(50, 10));
     EXPECT_EQ(control->GetObjectUnderCursor().current, -1) << "the interface in front answers (no buttons)";
+}
+
+TEST_F(Hover, TheGamesActiveCommandAndCurrentCharacterGiveTheTargets) {
+    EXPECT_FALSE(GetCommandTargets().charactersAllowed) << "no command";
+    TTesObjRef command = control->GetGame()->CreateObject(eButtons, TTesObjRef(), -1, true);
+    command.SetInt(xn::ButtonUse, 1, 2);
+    Game().SetLink(xn::GameActiveCommand, command, false);
+    const TCommandTargets targets = GetCommandTargets();
+    EXPECT_FALSE(targets.areasAllowed);
+    EXPECT_TRUE(targets.charactersAllowed);
+    EXPECT_EQ(targets.excludedEntity, int32_t(control->GetCurrentCharacter()->GetEntity()));
 }
 
 } // namespace
