@@ -107,10 +107,10 @@ TEST_F(SceneHitTest, TargetsFollowTheCommandsUse) {
 
 TEST_F(SceneHitTest, WithoutACommandCharactersAreNeverHit) {
     const uint32_t area = Area(1.0f);
-    Character(5.0f);
+    const uint32_t character = Character(5.0f);
     const TCommandTargets none = GetCommandTargets(TTesObjRef(), -1);
     EXPECT_EQ(Hit(wxPoint(6, 2), none), int32_t(area)) << "the area behind the character";
-    EXPECT_EQ(Hit(wxPoint(6, 2), everything), int32_t(area) + 1)
+    EXPECT_EQ(Hit(wxPoint(6, 2), everything), int32_t(character))
         << "with a command the character is in front";
 }
 
