@@ -2,7 +2,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -97,6 +99,24 @@ TDemoImage DrawInventoryBar(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const bool frame = x < 3 || y < 3 || x >= width - 3 || y >= height - 3;
             image.Set(x, y, frame ? Rgba(200, 160, 110) : Rgba(110, 72, 40, 230));
+        }
+    }
+    return image;
+}
+
+// A butterfly seen from above, its wings opened by the share from 0 (folded)
+// to 1 (spread): a dark body and two orange wings on a transparent ground.
+TDemoImage DrawButterfly(int width, int height, double open) {
+    TDemoImage image(width, height);
+    const int cx = width / 2;
+    const int span = std::max(1, static_cast<int>(std::lround(cx * open)));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int dx = std::abs(x - cx);
+            if (dx <= 1)
+                image.Set(x, y, Rgba(40, 30, 30));
+            else if (dx <= span && y > height / 8 && y < height * 7 / 8)
+                image.Set(x, y, Rgba(240, 130, 30));
         }
     }
     return image;

@@ -2,8 +2,10 @@
 // pictures, into a folder.
 //     tes_make_demo data/demo/demo.txt data/demo
 // The description is "key=value" lines (lines without "=" are comments):
-// the game's names, id, resolution and frame rate, and the name and picture
-// of its scene, character, cursor and interface. Sizes are "WIDTHxHEIGHT".
+// the game's names, id, resolution and frame rate, the name and picture of
+// its scene, character, cursor and interface, and a scene object that plays
+// an endless animation of drawn frames. Sizes and points are
+// "WIDTHxHEIGHT"; the object's frames are a comma-separated list.
 // "StartAction" names the game's start action and "StartActionPart1",
 // "StartActionPart2"... give its parts in order, each a command and its
 // arguments:
@@ -30,6 +32,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,32 @@ TTesObjRef Make(TTessarlineGame& root, int32_t table, int32_t gameList, const st
 // Every frame of the animation shows the one picture.
 void ShowPicture(TTesObjRef animation, const std::string& picture) {
     animation.SetSprites(xn::AnimationSprites, TSpriteList{Sprite(picture)}, 2);
+}
+
+std::vector<std::string> Split(const std::string& list) {
+    std::vector<std::string> items;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) items.push_back(item);
+    return items;
+}
+
+// A scene object whose default animation shows its frames in turn, its frames'
+// top-left corner at the object's position.
+void DescribeObject(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    TTesObjRef object = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    object.SetName(TUtf8String::FromCStr(d.Get("Object").c_str()));
+    object.SetPoint(xn::ObjectPosition, d.Size("ObjectPosition"), 2);
+    TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
+    animation.SetName(TUtf8String::FromCStr((d.Get("Object") + " flying").c_str()));
+    TSpriteList frames;
+    for (const std::string& picture : Split(d.Get("ObjectFrames")))
+        frames.push_back(Sprite(picture));
+    animation.SetSprites(xn::AnimationSprites, frames, 2);
+    animation.SetInt(xn::AnimationPause, d.Int("ObjectPause"), 2);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+    animation.SetPoint(xn::AnimationPosition, d.Size("ObjectPosition"), 2);
+    object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
 // Action-part command ids and the operator numbers of value parts.
@@ -181,10 +210,23 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
         ShowPicture(animation, d.Get("CharacterPicture"));
     game.SetLink(xn::GameFirstCharacter, character, false);
 
+    DescribeObject(root, scene, d);
+
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
     return DescribeStartAction(root, d, scene);
+}
+
+// The frames spread the wings further each, the last one fully.
+bool WriteObjectFrames(const TDescription& d, const std::filesystem::path& folder) {
+    const std::vector<std::string> frames = Split(d.Get("ObjectFrames"));
+    const wxPoint size = d.Size("ObjectSize");
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const double open = static_cast<double>(i + 1) / static_cast<double>(frames.size());
+        if (!WriteFile(folder / frames[i], EncodePng(DrawButterfly(size.x, size.y, open)))) return false;
+    }
+    return true;
 }
 
 bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
@@ -194,7 +236,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
     return WriteFile(folder / d.Get("SceneBackground"), EncodePng(DrawGarden(screen.x, screen.y))) &&
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
-           WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y)));
+           WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
+           WriteObjectFrames(d, folder);
 }
 
 } // namespace

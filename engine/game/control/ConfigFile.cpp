@@ -6,7 +6,6 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerState.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TPlayerSettings.h"
 #include "platform/FileOperations.h"
@@ -14,6 +13,8 @@
 #include "platform/TFileStream.h"
 #include "platform/TStandardPaths.h"
 #include "platform/TTextFile.h"
+#include "render/renderer/TRenderer.h"
+#include "render/renderer/WindowMode.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <SDL.h>
@@ -184,8 +185,9 @@ wxString Number(uint64_t value) {
 
 // "desktop" when the window has the desktop's size, else its size.
 wxString ResolutionText() {
-    int32_t width = 0, height = 0;
-    RendererScreenSize(width, height);
+    const TRenderer* renderer = GetRenderer();
+    const int32_t width = renderer != nullptr ? renderer->SurfaceWidth() : 0;
+    const int32_t height = renderer != nullptr ? renderer->SurfaceHeight() : 0;
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w == width && desktop.h == height)
         return wxString(L"desktop");
@@ -232,7 +234,7 @@ TConfigPairs BuildPairs(TGameControl& control, TPlayerSettings& record) {
             pairs.emplace_back(L"SpeechLanguage", LinkedName(game, xn::GameSpeechLanguage));
     }
     if (displayMark) {
-        pairs.emplace_back(L"Fullscreen", YesNo(RendererWindowMode() != 0));
+        pairs.emplace_back(L"Fullscreen", YesNo(GetWindowMode(GameWindow) != 0));
         pairs.emplace_back(L"Resolution", ResolutionText());
     }
     const bool resizable =

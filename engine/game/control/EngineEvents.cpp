@@ -4,7 +4,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "files/TComposedFile.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/RendererSeam.h"
+#include "render/renderer/TRenderer.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TLoadingControl.h"
 #include "game/entities/SceneComponents.h"
@@ -107,12 +107,12 @@ void TGameControl::OnSignal(const TSignal& signal, int32_t& result) {
         DrawFrame(false);
         break;
     case kSignalLoadingScreen:
-        if (!RendererExists() || !m_loadingControl) break;
+        if (GetRenderer() == nullptr || !m_loadingControl) break;
         m_loadingControl->SetProgress(signal.done, signal.total);
-        RendererBeginFrame(true, 0);
+        GetRenderer()->BeginFrame(true, 0);
         m_loadingControl->Paint();
-        RendererDrawFrame(0, true);
-        RendererEndFrame();
+        GetRenderer()->DrawFrame(false, true);
+        GetRenderer()->PresentFrame();
         break;
     default:
         break;

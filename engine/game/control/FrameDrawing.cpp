@@ -28,6 +28,7 @@
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/TMutex.h"
 #include "render/math/Matrix3.h"
+#include "render/renderer/TRenderer.h"
 #include "text/TFontManager.h"
 #include "text/TextQueue.h"
 
@@ -35,9 +36,9 @@
 
 namespace {
 
-// Where the scene is drawn for its shader; the numbers are the seam's.
-constexpr int32_t kSceneTarget = 3;
-constexpr int32_t kScreenTarget = 0;
+// The slot's scene target: the frame is drawn there and composed onto the
+// screen through the script passes.
+constexpr int32_t kSceneTarget = 0;
 
 uint32_t lastPresentTick = 0;
 bool sceneDrawing = false;
@@ -71,9 +72,11 @@ void TGameControl::DrawFrame(bool present) {
         return;
     }
     m_skipNextUpdate = false;
+    TRenderer* renderer = GetRenderer();
+    if (renderer == nullptr) return;
     if (present) {
         RenderMutex().Lock();
-        RendererBeginFrame(false, kSceneTarget);
+        renderer->BeginFrame(false, kSceneTarget);
     }
     SceneDrawingActive() = true;
     const TTesObjRef game = m_game->GetGameObject();
@@ -107,9 +110,9 @@ void TGameControl::DrawFrame(bool present) {
     const int32_t overlay = game.GetInt(xn::GameOverlayVisibility);
     if (overlay != 0) {
         Trace("Overlay");
-        RendererFillRect(TRect(0, 0, RendererTargetWidth(), RendererTargetHeight()),
-                         static_cast<uint32_t>(game.GetInt(xn::GameOverlayColor)),
-                         static_cast<float>(overlay) * 0.01f);
+        renderer->FillRect(TRect(0, 0, renderer->TargetWidth(), renderer->TargetHeight()),
+                           static_cast<uint32_t>(game.GetInt(xn::GameOverlayColor)),
+                           static_cast<float>(overlay) * 0.01f);
     }
     m_textConsole->DrawEntityLabels();
     if (m_sceneControl->IsChangeInProgress() && shaderExclude == 0) {
@@ -117,17 +120,17 @@ void TGameControl::DrawFrame(bool present) {
         m_sceneControl->UpdateTransition();
     } else if (present) {
         Trace("Compose");
-        RendererDrawFrame(kScreenTarget, shaderExclude == 0);
+        renderer->DrawFrame(false, shaderExclude == 0);
     }
     Trace("Consoles");
-    RendererSetScreenProjection();
+    renderer->SetupSurfaceProjection();
     FlushTextQueue();
     m_textConsole->Draw();
     m_consoleGUI->Draw();
     if (!present) return;
     Trace("Present");
     ProfilerEndZone(kProfileDrawing, -1);
-    RendererEndFrame();
+    renderer->PresentFrame();
     lastPresentTick = static_cast<uint32_t>(m_ticks());
     RenderMutex().Unlock();
 }
@@ -152,8 +155,8 @@ void TGameControl::CloseSceneShaderPass() {
     if (m_sceneControl->IsChangeInProgress())
         m_sceneControl->UpdateTransition();
     else
-        RendererDrawFrame(kScreenTarget, true);
-    RendererBeginFrame(false, kScreenTarget);
+        GetRenderer()->DrawFrame(false, true);
+    GetRenderer()->BeginFrame(false, kSceneTarget);
     SceneDrawingActive() = false;
 }
 
@@ -197,6 +200,6 @@ void TGameControl::DrawInterfaces() {
         return;
     Trace("Interfaces");
     const bool hidden = game.GetBool(xn::GameHideInterfaces) || m_videoPlaying;
-    for (const std::unique_ptr<THInterface>& interface : m_interfaces)
+    for (THInterface* interface : m_interfaceList)
         if (interface->GetDataObject().GetBool(xn::InterfaceShowAlways) || !hidden) interface->Draw();
 }

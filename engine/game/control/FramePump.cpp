@@ -6,11 +6,11 @@
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerStartup.h"
 #include "game/control/PlayerState.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
+#include "render/renderer/WindowMode.h"
 
 #include <SDL.h>
 
@@ -48,7 +48,7 @@ void ResizeSurface(TPlayerState& state, TGameControl& control) {
     int32_t width = 0, height = 0;
     SDL_GetWindowSizeInPixels(GameWindow, &width, &height);
     const wxPoint game = control.GetGame()->GetGameObject().GetPoint(xn::GameWindowResolution);
-    RendererResizeSurface(width, height, game.x, game.y, state.viewport);
+    ResizeRendererSurface(width, height, game.x, game.y, state.viewport);
     control.UpdateResolution();
 }
 
@@ -100,7 +100,7 @@ void HandleWindowEvent(const SDL_WindowEvent& event, TPlayerState& state, TGameC
 }
 
 void HandleKeyDown(const SDL_KeyboardEvent& event, TGameControl& control) {
-    if (event.keysym.sym == kReturnKey && (event.keysym.mod & KMOD_ALT) != 0) RendererToggleFullscreen();
+    if (event.keysym.sym == kReturnKey && (event.keysym.mod & KMOD_ALT) != 0) ToggleFullscreen(GameWindow);
     control.KeyEventHandler(1, wxString(), event.keysym.sym, event.keysym.mod, event.repeat != 0, 0);
 }
 
@@ -135,8 +135,8 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
 // Mouse codes, the update and the drawing of a frame whose window is shown.
 void VisibleFrame(TPlayerState& state, TGameControl& control) {
     wxPoint& mouse = state.mousePosition;
-    mouse.x = std::max(0, std::min(mouse.x + state.cursorVelocity.x, RendererTargetWidth()));
-    mouse.y = std::max(0, std::min(mouse.y + state.cursorVelocity.y, RendererTargetHeight()));
+    mouse.x = std::max(0, std::min(mouse.x + state.cursorVelocity.x, RenderTargetWidth()));
+    mouse.y = std::max(0, std::min(mouse.y + state.cursorVelocity.y, RenderTargetHeight()));
     control.MouseMoveHandler(kMouseMove, mouse);
     int32_t codes[2];
     const int count =

@@ -17,6 +17,8 @@
 #include "game/control/GameFile.h"
 #include "game/control/LoadingScreenInfo.h"
 #include "game/control/RendererSeam.h"
+#include "render/renderer/RenderOptions.h"
+#include "render/renderer/TRenderer.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TLoadingControl.h"
@@ -106,12 +108,12 @@ bool TGameControl::LoadGameData(const wxString& projectName, const wxString& pas
                                 const wxString& language, const wxString& speechLanguage, bool showLoading,
                                 const std::function<bool()>& createWindow) {
     const TTesObjRef game = m_game->GetGameObject();
-    if (RendererExists()) {
-        RendererSetNearestNeighbor(game.GetBool(xn::GameNearestNeighborInterpolation));
-        RendererSetPreallocatedTextures(game.GetInt(xn::GamePreallocatedTextures));
+    if (TRenderer* renderer = GetRenderer()) {
+        renderer->SetNearestNeighbour(game.GetBool(xn::GameNearestNeighborInterpolation));
+        renderer->PreallocateTexturePages(game.GetInt(xn::GamePreallocatedTextures));
     }
     UpdateResolution();
-    const bool hadRenderer = RendererExists();
+    const bool hadRenderer = GetRenderer() != nullptr;
     if (hadRenderer && showLoading) SetUpLoadingScreen();
     // The first pass of OpenGameFile kept what it read; this one finishes the
     // data and brings it up to the current version.
@@ -123,13 +125,14 @@ bool TGameControl::LoadGameData(const wxString& projectName, const wxString& pas
     if (!hadRenderer) {
         if (!createWindow || !createWindow()) return false;
         if (showLoading) SetUpLoadingScreen();
-        RendererSetNearestNeighbor(game.GetBool(xn::GameNearestNeighborInterpolation));
+        if (TRenderer* renderer = GetRenderer())
+            renderer->SetNearestNeighbour(game.GetBool(xn::GameNearestNeighborInterpolation));
     }
-    RendererSetPictureCacheSize(game.GetInt(xn::GamePictureCacheSize));
+    if (TRenderer* renderer = GetRenderer()) renderer->SetSpriteCacheSize(game.GetInt(xn::GamePictureCacheSize));
     ApplyLanguages(language, speechLanguage);
     RegisterCursors();
     m_scrollSpeed = static_cast<float>(game.GetInt(xn::GameScrollSpeed)) / 1000.0f;
-    RendererSetMipmapping(game.GetBool(xn::GameActivateMipmapping));
+    SetMipmapping(game.GetBool(xn::GameActivateMipmapping));
     RendererSetMultiresolution(game.GetBool(xn::GameActivateMultiresolution));
     if (!InitGameState()) {
         LogErrorText(L"Failed to initialize game.");

@@ -8,6 +8,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/PlayerState.h"
 #include "game/control/RendererSeam.h"
+#include "render/renderer/RenderOptions.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -18,14 +19,6 @@
 #include "sound/TSoundFFMPEG.h"
 #include "text/TextLanguages.h"
 
-namespace {
-
-RSceneScroll* ActiveSceneScroll(const TGameControl& control) {
-    return TEntityRegistry::Get().Find<RSceneScroll>(control.GetActiveScene()->GetEntity());
-}
-
-} // namespace
-
 void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     TTesObjRef game = m_game->GetGameObject();
     switch (fieldId) {
@@ -34,7 +27,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         break;
     case xn::GameScrollPosition: {
         const wxPoint position = game.GetPoint(xn::GameScrollPosition);
-        if (RSceneScroll* scroll = ActiveSceneScroll(*this)) {
+        if (RSceneScroll* scroll = ActiveSceneScroll()) {
             scroll->x = static_cast<float>(position.x);
             scroll->y = static_cast<float>(position.y);
         }
@@ -61,7 +54,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::GameScrollToPoint:
         game.SetBool(xn::GameScrollTo, true, 1);
         m_smoothScrollElapsed = m_smoothScrollDirectionX = m_smoothScrollDirectionY = 0.0f;
-        if (RSceneScroll* scroll = ActiveSceneScroll(*this)) scroll->edgeScrolling = false;
+        if (RSceneScroll* scroll = ActiveSceneScroll()) scroll->edgeScrolling = false;
         break;
     case xn::GameDialog:
         CloseDialog();
@@ -110,7 +103,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         m_cursorControl->SetWaitCursor(game.GetLink(xn::GameWaitCursor));
         break;
     case xn::GameActivateMipmapping:
-        RendererSetMipmapping(game.GetBool(xn::GameActivateMipmapping));
+        SetMipmapping(game.GetBool(xn::GameActivateMipmapping));
         break;
     case xn::GameActivateMultiresolution:
         RendererSetMultiresolution(game.GetBool(xn::GameActivateMultiresolution));

@@ -1,7 +1,8 @@
 #include "game/control/GameWindow.h"
 
-#include "game/control/RendererSeam.h"
 #include "platform/Log.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/renderer/TRenderer.h"
 
 #include <SDL.h>
 
@@ -33,6 +34,35 @@ int32_t Scale(int32_t offset, int32_t extent, int32_t renderExtent) {
 
 } // namespace
 
+bool InitRendererSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
+                         TViewport& viewport) {
+    TRenderer* renderer = GetRenderer();
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (renderer == nullptr || graphics == nullptr) return false;
+    graphics->SetWindow(GameWindow);
+    TRect shown;
+    if (!renderer->InitSurface(wxSize(width, height), wxSize(gameWidth, gameHeight), shown)) return false;
+    viewport = TViewport{shown.x, shown.y, shown.width, shown.height};
+    return true;
+}
+
+void ResizeRendererSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
+                           TViewport& viewport) {
+    TRenderer* renderer = GetRenderer();
+    if (renderer == nullptr) return;
+    TRect shown;
+    renderer->SetSurface(wxSize(width, height), wxSize(gameWidth, gameHeight), shown);
+    viewport = TViewport{shown.x, shown.y, shown.width, shown.height};
+}
+
+int32_t RenderTargetWidth() {
+    return GetRenderer() != nullptr ? GetRenderer()->TargetWidth() : 0;
+}
+
+int32_t RenderTargetHeight() {
+    return GetRenderer() != nullptr ? GetRenderer()->TargetHeight() : 0;
+}
+
 bool CreateGameWindow(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight) {
     TPlayerState& state = PlayerState();
     SetWindowAttributes();
@@ -51,7 +81,7 @@ bool CreateGameWindow(int32_t width, int32_t height, int32_t gameWidth, int32_t 
         LogSdlError(L"problem with initialization of graphics interface: %s");
         return false;
     }
-    if (!RendererInitSurface(width, height, gameWidth, gameHeight, state.viewport)) {
+    if (!InitRendererSurface(width, height, gameWidth, gameHeight, state.viewport)) {
         LogSdlError(L"problem with initialization of graphics interface: %s");
         if (GetLogLevel() >= 0) Log(0, L"Make sure graphics driver is up-to-date.");
         return false;
@@ -85,7 +115,7 @@ TMouseMapping MapMousePosition(int32_t x, int32_t y, const TViewport& viewport, 
 void TranslateMousePosition(int32_t x, int32_t y) {
     TPlayerState& state = PlayerState();
     TMouseMapping mapping =
-        MapMousePosition(x, y, state.viewport, RendererTargetWidth(), RendererTargetHeight());
+        MapMousePosition(x, y, state.viewport, RenderTargetWidth(), RenderTargetHeight());
     if (mapping.warp && GameWindow != nullptr)
         SDL_WarpMouseInWindow(GameWindow, mapping.warpTo.x, mapping.warpTo.y);
     state.mousePosition = mapping.game;

@@ -19,6 +19,17 @@ extern void* GameGLContext;
 // fills the viewport. False, with the reason logged, when either fails.
 bool CreateGameWindow(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight);
 
+// The renderer fits the game resolution into a surface of the window's size
+// and fills the viewport; the first call also starts its device.
+bool InitRendererSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
+                         TViewport& viewport);
+void ResizeRendererSurface(int32_t width, int32_t height, int32_t gameWidth, int32_t gameHeight,
+                           TViewport& viewport);
+// The game-sized render area mouse positions are scaled to; 0 without a
+// renderer.
+int32_t RenderTargetWidth();
+int32_t RenderTargetHeight();
+
 // Sets the mouse position from a window position and pulls the system mouse
 // back into the viewport when it left it.
 void TranslateMousePosition(int32_t x, int32_t y);

@@ -12,7 +12,6 @@
 #include "game/actions/RunningActions.h"
 #include "game/control/ControlHelpers.h"
 #include "game/control/EngineEvents.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameClientSDK.h"
 #include "game/control/TGameControl.h"
@@ -26,9 +25,10 @@
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "render/pictures/TPicturePreloadQueue.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -103,7 +103,7 @@ void TGameControl::MainLoop() {
         m_sound->Update();
     }
     Trace("SweepTextureCache");
-    RendererSweepTextureCache();
+    if (TRenderer* renderer = GetRenderer()) renderer->UpdateSpriteCache();
     if (!pauseEngineUpdate) {
         TLogicZone zone("Tweens");
         Trace("Tweens");
@@ -115,7 +115,7 @@ void TGameControl::MainLoop() {
     RunStoreClients();
     UpdateQuake(frameTime);
     Trace("EntitySystems");
-    UpdateEntitySystems(frameTime, m_quakeOffset);
+    UpdateSceneEntities(frameTime, &m_quakeOffset);
     UpdateGameBehaviours(frameTime);
     HandOverPictures();
 }
@@ -211,16 +211,7 @@ void TGameControl::UpdateGameBehaviours(int32_t frameTime) {
 // rest wait for the next frame.
 void TGameControl::HandOverPictures() {
     Trace("PictureHandOver");
-    RendererTakeFinishedPreloads(m_pendingPictures);
-    while (!m_pendingPictures.empty() && m_ticks() - m_frameStartTick <= kPictureBudgetMs) {
-        TPreloadedPicture* picture = m_pendingPictures.front();
-        char zone[512];
-        std::snprintf(zone, sizeof(zone), "create from preloader %lu %s",
-                      static_cast<unsigned long>(m_ticks() - m_frameStartTick),
-                      RendererPreloadPath(*picture).ToUtf8().c_str());
-        ProfilerBeginZone(kProfilePictureUpload, zone, -1);
-        RendererCreateTexture(*picture);
-        ProfilerEndZone(kProfilePictureUpload, -1);
-        m_pendingPictures.erase(m_pendingPictures.begin());
-    }
+    TRenderer* renderer = GetRenderer();
+    TPicturePreloadQueue* queue = renderer != nullptr ? renderer->PictureRegistry() : nullptr;
+    if (queue != nullptr) queue->CreateDecodedTextures(m_frameStartTick, [this] { return m_ticks(); });
 }

@@ -12,7 +12,6 @@
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerState.h"
 #include "game/control/PlayerVersion.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "lua/CommandSystem.h"
@@ -22,6 +21,9 @@
 #include "platform/TStandardPaths.h"
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
+#include "render/backend/TGraphicsSubSystemGL.h"
+#include "render/pictures/TPicturePreloadQueue.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <SDL.h>
@@ -186,20 +188,17 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
 void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
-    CreateGraphicsBackEnd();
+    delete GetGraphicsSubSystem();
+    SetGraphicsSubSystem(new TGraphicsSubSystemGL());
+    // The renderer is the process-wide one from here on; Shutdown deletes it
+    // and it deletes the back end.
+    new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation), game.GetInt(xn::GamePreloadPicThreads),
+                  settings.Fullscreen, settings.Resizeable, settings.UseTextureCompression,
+                  wxSize(settings.width, settings.height));
     // The game's Lua state and command layer, which the action parts' scripts
     // run in; the player's own script commands join it.
     const TStandardPaths paths;
     InitCommandSystem(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
-    TRendererSetup setup;
-    setup.nearestNeighbor = game.GetBool(xn::GameNearestNeighborInterpolation);
-    setup.preloadThreads = game.GetInt(xn::GamePreloadPicThreads);
-    setup.fullscreen = settings.Fullscreen;
-    setup.resizeable = settings.Resizeable;
-    setup.textureCompression = settings.UseTextureCompression;
-    setup.width = settings.width;
-    setup.height = settings.height;
-    CreateRenderer(setup);
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);
@@ -223,6 +222,16 @@ void OpenPads(TGameControl& control) {
     }
     for (int pad = 0; pad < SDL_NumJoysticks(); ++pad)
         control.GetGameController().OpenPad(pad);
+}
+
+// The preloader threads wait while the game loads fully.
+void SetPreloadSuspended(bool suspended) {
+    TPicturePreloadQueue* queue = GetRenderer() != nullptr ? GetRenderer()->PictureRegistry() : nullptr;
+    if (queue == nullptr) return;
+    if (suspended)
+        queue->Suspend();
+    else
+        queue->Resume();
 }
 
 void PrintVersion() {
@@ -255,12 +264,12 @@ bool Init(int argc, wxCmdLineParser& parser) {
     SetUpServices(*control, working);
     DebuggerHandshake(state);
     if (!OpenWindow(*control, working, state)) return false;
-    RendererSetLoadingMode(true);
+    SetPreloadSuspended(true);
     control->SetConfigPresets(working.settings);
     if (!control->LoadGameData(projectName, password, working.settings.Language,
                                working.settings.SpeechLanguage, true, {}))
         return false;
-    RendererSetLoadingMode(false);
+    SetPreloadSuspended(false);
     LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
     control->RegisterGameEventHandler();
     StartGame(*control, working, state);
@@ -291,7 +300,7 @@ void Shutdown(bool writeSettings) {
         // The state goes before the root it was made over.
         ShutdownCommandSystem();
     }
-    DestroyRenderer();
+    delete GetRenderer();
     SetDebugLink(nullptr);
     State().debugClient.Disconnect();
     CloseLog();

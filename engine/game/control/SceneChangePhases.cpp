@@ -12,7 +12,6 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -20,6 +19,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
@@ -49,6 +49,11 @@ int32_t MusicFadeMs(int32_t effect, int32_t delay) {
     return fullDelay ? delay : 0;
 }
 
+// One step of the full-screen transition, drawn into the frame at once.
+void SetTransition(int32_t kind, float progress) {
+    if (TRenderer* renderer = GetRenderer()) renderer->SetTransition(kind, progress);
+}
+
 } // namespace
 
 void TSceneControl::StartPhase(bool fadeIn) {
@@ -68,7 +73,8 @@ void TSceneControl::StartSceneChange() {
     if (!request.keepSceneMusic && target.GetBool(xn::SceneContinueMusic))
         target.SetStringUtf8(xn::SceneBackgroundMusic,
                              m_currentScene->GetDataObject().GetString(xn::SceneBackgroundMusic), 2);
-    if (!GetActiveScene()->IsMenu() && target.GetBool(xn::SceneIsMenu)) RendererCaptureScreen();
+    if (!GetActiveScene()->IsMenu() && target.GetBool(xn::SceneIsMenu))
+        if (TRenderer* renderer = GetRenderer()) renderer->CaptureScreen(true);
     if (!UsesFade(effect, request)) {
         m_control.GetSound()->FadeOutMusic(kQuickMusicFadeMs);
         ChangeScene();
@@ -135,11 +141,11 @@ void TSceneControl::UpdateTransition() {
         const int32_t kind = effect == 1 || effect == 3 ? kKindFadeIn
                              : effect == kEffectCircle  ? kKindCircleIn
                                                         : effect;
-        RendererSetTransition(kind, progress);
+        SetTransition(kind, progress);
         if (progress >= 1.0f) FinishSceneChange();
         return;
     }
-    if (effect == 2 || effect == 3) RendererSetTransition(kKindFadeOut, progress);
+    if (effect == 2 || effect == 3) SetTransition(kKindFadeOut, progress);
     if (progress >= 1.0f) ChangeScene();
 }
 

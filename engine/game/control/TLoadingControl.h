@@ -6,12 +6,13 @@
 // growing from its left edge, or, as a cover, retracting towards its right
 // edge. Optional music plays from Setup until StopMusic.
 
-#include "game/control/RendererSeam.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
 #include "render/backend/TPaintControl.h"
+#include "render/pictures/TPictureIO.h"
 
 #include <cstdint>
+#include <memory>
 
 class TSoundFFMPEG;
 struct LoadingScreenInfo;
@@ -30,9 +31,9 @@ public:
     void Paint() override;
     void StopMusic(TSoundFFMPEG* sound);
 
-    const TSeamPicture& GetBackground() const { return m_background; }
+    const TPictureIO& GetBackground() const { return *m_background; }
     // Placed where its visible part is drawn.
-    const TSeamPicture& GetStatusPicture() const { return m_statusPicture; }
+    const TPictureIO& GetStatusPicture() const { return *m_statusPicture; }
     const TRect& GetStatusVisible() const { return m_statusVisible; }
     const wxPoint& GetStatusPosition() const { return m_statusPosition; }
     const wxString& GetMusicPath() const { return m_musicPath; }
@@ -42,7 +43,8 @@ private:
     TRect m_statusVisible;
     wxPoint m_statusPosition;
     bool m_statusGrows = true;
-    TSeamPicture m_statusPicture;
-    TSeamPicture m_background;
+    // Made afresh by each Setup.
+    std::unique_ptr<TPictureIO> m_statusPicture = std::make_unique<TPictureIO>();
+    std::unique_ptr<TPictureIO> m_background = std::make_unique<TPictureIO>();
     wxString m_musicPath;
 };

@@ -2,13 +2,13 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THScene.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "render/renderer/TRenderer.h"
 
 namespace {
 
@@ -92,17 +92,17 @@ void TSceneControl::SetCurrentSceneObject(const TTesObjRef& scene) {
 
 void TSceneControl::DrawScenes() {
     if (m_keepOutgoingScene) {
-        RendererBeginFrame(false, 1);
+        GetRenderer()->BeginFrame(false, 1);
         m_drawingOutgoingScene = true;
         if (m_outgoingScene) {
             DrawSceneEntities(m_outgoingScene->GetEntity());
             RenderBehaviours(*m_outgoingScene);
         }
         m_drawingOutgoingScene = false;
-        RendererBeginFrame(false, 2);
+        GetRenderer()->BeginFrame(false, 2);
     }
     DrawSceneEntities(m_currentScene->GetEntity());
-    DrawSnoopEntities();
+    DrawSnoopAnimations();
     RenderBehaviours(*m_currentScene);
-    if (m_keepOutgoingScene) RendererBeginFrame(false, 0);
+    if (m_keepOutgoingScene) GetRenderer()->BeginFrame(false, 0);
 }

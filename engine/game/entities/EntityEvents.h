@@ -23,3 +23,14 @@ struct TContactBeginEvent {
 struct TContactEndEvent {
     using Handler = void (*)(void* object, b2Contact* contact);
 };
+
+class TCAnimation;
+
+// An animation started or stopped for an owner entity.
+struct TAnimationStartedEvent {
+    using Handler = void (*)(void* object, TCAnimation* animation);
+};
+
+struct TAnimationStoppedEvent {
+    using Handler = void (*)(void* object, TCAnimation* animation);
+};

@@ -1,11 +1,14 @@
 #include "game/entities/EntitySystems.h"
 
-void SetUpEntityRegistry() {}
+#include "game/entities/EPhysicsSystem.h"
+#include "game/entities/EntityComponents.h"
+#include "game/entities/TEntityRegistry.h"
 
-void UpdateEntitySystems(int32_t, const wxPoint&) {}
+void SetUpEntityRegistry() {
+    TEntityRegistry::Get().SetDestroyHook<EPhysicsBody>(DestroyEntityBody);
+    GetPhysicsSystem().GetWorld().SetDebugDraw(&GetPhysicsDebugDrawer());
+}
 
-void DrawSceneEntities(uint32_t) {}
-
-void DrawSnoopEntities() {}
-
-void DrawPhysicsDebug() {}
+void DrawPhysicsDebug() {
+    GetPhysicsSystem().GetWorld().DebugDraw();
+}

@@ -1,20 +1,23 @@
 #pragma once
 
 // The systems that run over the registry each frame and draw a scene's
-// entities, as the game control calls them. No system runs yet: the scene
-// update and draw passes and the physics join these functions.
+// entities, as the game control calls them.
 
 #include "platform/Geometry.h"
 
 #include <cstdint>
 
-// The registry's per-type handlers and the physics debug drawer.
+// The registry's hooks of physics bodies and the physics debug drawer.
 void SetUpEntityRegistry();
-// Once per frame, with the frame time in milliseconds and the quake offset.
-void UpdateEntitySystems(int32_t frameTime, const wxPoint& quakeOffset);
-// The entities of a scene, in drawing order.
-void DrawSceneEntities(uint32_t sceneEntity);
-// The active entities that carry snoop markers.
-void DrawSnoopEntities();
+// Once per frame, after the frame time (milliseconds) is clamped: physics,
+// texts, characters, order, scroll (moved by the screen shake), transforms,
+// fades and particles.
+void UpdateSceneEntities(int32_t frameTime, const wxPoint* shake);
+// The transform step alone (new item entities of an interface).
+void PropagateEntityTransforms();
+// The root and its direct children, in drawing order.
+void DrawSceneEntities(uint32_t root);
+// The active entities' snoop markers, over the scene.
+void DrawSnoopAnimations();
 // The physics world's shapes, joints and centres of mass.
 void DrawPhysicsDebug();

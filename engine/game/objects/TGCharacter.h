@@ -30,6 +30,8 @@ public:
     void SetScene(const TTesObjRef& scene, const wxPoint& position, int32_t direction);
     // The per-frame update, frame time in milliseconds.
     void Update(int32_t) {}
+    // The scene pass's update of a character on the shown scene.
+    void FrameUpdate() {}
     void SetUpInterfaces() {}
     void ScheduleRandomAnimation() {}
 

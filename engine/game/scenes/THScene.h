@@ -1,17 +1,23 @@
 #pragma once
 
 // A running scene or menu as the scene control creates, enters, draws and
-// deletes it: its data object, its entity, the characters standing on it
-// (not owned) and its script behaviours. Its objects, scrolling, hit tests
-// and the entering and leaving steps join these classes.
+// deletes it: its data object, its entity (the root of its scene objects,
+// drawn with the background picture), its running scene objects, the
+// characters standing on it (not owned) and its script behaviours. Its
+// scrolling, hit tests and the entering and leaving steps join these
+// classes.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class GameBehaviour;
 class TGCharacter;
+class TObject;
+class TPictureIO;
 
 class TGScene {
 public:
@@ -20,24 +26,43 @@ public:
     TGScene(const TGScene&) = delete;
     TGScene& operator=(const TGScene&) = delete;
 
-    void SetDataObject(const TTesObjRef& scene) { m_scene = scene; }
+    // Shows the scene: the background on the root entity and a running
+    // object for each of its scene objects.
+    void SetDataObject(const TTesObjRef& scene);
     const TTesObjRef& GetDataObject() const { return m_scene; }
     uint32_t GetEntity() const { return m_entity; }
     // SceneIsMenu of the data object.
     bool IsMenu() const;
     // The entity of one of its objects; -1 when none.
-    int32_t FindEntityOfObject(const TTesObjRef&) const { return -1; }
+    int32_t FindEntityOfObject(const TTesObjRef& object) const;
+    const std::vector<std::unique_ptr<TObject>>& GetObjects() const { return m_objects; }
+    // The entity of its objects or characters under a point of the screen,
+    // for the game's active command; -1 when none.
+    int32_t HitTest(const wxPoint& point) const;
 
     std::vector<TGCharacter*>& GetCharacters() { return m_characters; }
     std::vector<GameBehaviour*>& GetBehaviours() { return m_behaviours; }
+
+    // The colour an entity of the scene is drawn in at a point (0x00BBGGRR):
+    // without a light map a grey of the scene's brightness.
+    uint32_t GetLightmapColor(const TTesObjRef& object, const wxPoint& point) const;
+    // The savegame slots of a menu scene: thumbnails with the root's
+    // transform, then their texts.
+    void DrawSavegamePreviews(const float*) {}
+    void DrawSavegameTexts() {}
 
     // After the change that shows the scene, and before it is left.
     void Enter() {}
     void Leave() {}
 
 private:
+    void BuildRoot();
+    void CreateObjects();
+
     TTesObjRef m_scene;
     uint32_t m_entity;
+    std::unique_ptr<TPictureIO> m_background;
+    std::vector<std::unique_ptr<TObject>> m_objects;
     std::vector<TGCharacter*> m_characters;
     std::vector<GameBehaviour*> m_behaviours;
 };

@@ -13,6 +13,10 @@ public:
     bool IsActive() const { return false; }
     const TTesObjRef& GetOwner() const { return m_owner; }
     void Render() {}
+    // On an entity: the entity's transform and alpha.
+    void Render(const float*, float) {}
+    // The frame time in milliseconds.
+    void Update(int32_t) {}
 
 private:
     TTesObjRef m_owner;

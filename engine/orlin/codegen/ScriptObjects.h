@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+class b2Contact;
+
 class ScriptObject {
 public:
     ScriptObject() = default;
@@ -38,6 +40,20 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update(float) {}
     virtual void Render() {}
+};
+
+// A scene object's behaviour. Contacts come as the physics world's contact.
+class ObjectBehaviour : public ScriptObject {
+public:
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
+    virtual void FixedUpdate() {}
+    virtual void Update(float) {}
+    virtual void Render() {}
+    // kind, x, y, button.
+    virtual void MouseEvent(const int32_t*) {}
+    virtual void OnContact(b2Contact*) {}
+    virtual void OnContactEnd(b2Contact*) {}
 };
 
 class ScriptPlugin : public ScriptObject {

@@ -83,6 +83,16 @@ void TPicturePreloadQueue::MoveToFront(TPictureIO* picture) {
     m_queued.insert(m_queued.begin(), picture);
 }
 
+void TPicturePreloadQueue::SetQueuedPriority(TPictureIO* picture, int32_t priority) {
+    TMutexLocker lock(&m_queueMutex);
+    picture->SetPriority(priority);
+}
+
+bool TPicturePreloadQueue::IsQueued(TPictureIO* picture) {
+    TMutexLocker lock(&m_queueMutex);
+    return Contains(m_queued, picture);
+}
+
 bool TPicturePreloadQueue::RemoveQueued(TPictureIO* picture) {
     TMutexLocker lock(&m_queueMutex);
     auto found = std::find(m_queued.begin(), m_queued.end(), picture);

@@ -46,6 +46,10 @@ public:
     void Queue(TPictureIO* picture);
     void QueueMany(const std::vector<TPictureIO*>& pictures);
     void MoveToFront(TPictureIO* picture);
+    // Changes a picture's priority under the queue's lock, so the threads
+    // never read it half written.
+    void SetQueuedPriority(TPictureIO* picture, int32_t priority);
+    bool IsQueued(TPictureIO* picture);
     bool RemoveQueued(TPictureIO* picture);
     void Cancel(TPictureIO* picture);
     // Pictures still being decoded leave the list and become the queue's, to

@@ -8,7 +8,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "files/TComposedFile.h"
 #include "game/actions/RunningActions.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TLoadingControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/entities/SceneComponents.h"
@@ -107,8 +106,6 @@ TEST_F(EngineEvents, FocusLossPausesOnlyTheVideosThatPlay) {
 }
 
 TEST_F(EngineEvents, SignalsRunAFrameStepDrawAFrameOrTheLoadingScreen) {
-    auto* graphics = new TGraphicsSubSystemRecording();
-    SetGraphicsSubSystem(graphics); // the fixture's DestroyRenderer deletes it
     int32_t result = -1;
     control->OnSignal(TSignal{TGameControl::kSignalMainLoop}, result);
     EXPECT_EQ(result, 0);
@@ -121,16 +118,18 @@ TEST_F(EngineEvents, SignalsRunAFrameStepDrawAFrameOrTheLoadingScreen) {
     EXPECT_EQ(graphics->GetPresentCount(), 0) << "a drawing signal draws into the current target only";
     control->OnSignal(TSignal{TGameControl::kSignalLoadingScreen, 3, 12}, result);
     EXPECT_EQ(graphics->GetPresentCount(), 1);
-    EXPECT_EQ(graphics->CountCalls("Clear color"), 1);
+    EXPECT_GE(graphics->CountCalls("Clear color"), 1);
     controltest::StepLog::steps.clear();
     control->OnSignal(TSignal{1234}, result);
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(controltest::StepLog::steps.empty());
-    DestroyRenderer();
+    controltest::DestroyRenderer();
     auto* bare = new TGraphicsSubSystemRecording(); // a back end, but no renderer made
     SetGraphicsSubSystem(bare);
     control->OnSignal(TSignal{TGameControl::kSignalLoadingScreen, 4, 12}, result);
     EXPECT_EQ(bare->GetPresentCount(), 0) << "without a renderer the loading screen draws nothing";
+    SetGraphicsSubSystem(nullptr);
+    delete bare;
 }
 
 } // namespace

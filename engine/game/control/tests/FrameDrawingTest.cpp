@@ -6,7 +6,6 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "game/control/ActionTextPlacement.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
@@ -59,15 +58,15 @@ TEST_F(FrameDrawing, LayersInOrderWithTheSceneShaderEndingWhereTheGameSays) {
 }
 
 TEST_F(FrameDrawing, APresentedFrameIsClearedAndPresentedThroughTheBackEnd) {
-    auto* graphics = new TGraphicsSubSystemRecording(); // the fixture's DestroyRenderer deletes it
-    SetGraphicsSubSystem(graphics);
     Draw(false);
     EXPECT_EQ(graphics->GetPresentCount(), 0);
     EXPECT_FALSE(Has(StepLog::steps, "Present")) << "nor is the render mutex taken";
     Draw(true);
     EXPECT_EQ(graphics->GetPresentCount(), 1);
+    // The scene target clears to transparent; composition puts it on the
+    // screen.
     EXPECT_GE(graphics->CountCalls("Clear color"), 1);
-    EXPECT_EQ(graphics->GetClearColor(), (std::array<float, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(graphics->GetClearColor(), (std::array<float, 4>{0, 0, 0, 0}));
     EXPECT_TRUE(graphics->GetErrors().empty());
 }
 

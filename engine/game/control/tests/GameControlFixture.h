@@ -4,10 +4,11 @@
 // start-up opens them, without a window or renderer; a clock a test moves by
 // hand; and a record of the steps the main loop and the frame drawing take.
 // Opening a game changes the working directory, so each test puts it back.
-// The renderer's seam counts as made (as after start-up), without a back end.
+// A renderer exists (as after start-up) over the recording back end.
 
 #include "files/ProjectFiles.h"
-#include "game/control/RendererSeam.h"
+#include "RecordingGraphics.h"
+#include "render/renderer/TRenderer.h"
 #include "game/control/TGameControl.h"
 #include "game/control/tests/GameFixture.h"
 #include "platform/tests/ScratchDir.h"
@@ -19,6 +20,21 @@
 #include <vector>
 
 namespace controltest {
+
+// The renderer of start-up over the recording back end, its surface set up
+// for a 320 × 240 game; the renderer deletes the back end.
+inline TGraphicsSubSystemRecording* CreateRecordingRenderer() {
+    auto* graphics = new TGraphicsSubSystemRecording();
+    SetGraphicsSubSystem(graphics);
+    auto* renderer = new TRenderer(false, 0, false, false, false, wxSize(320, 240));
+    TRect viewport;
+    renderer->InitSurface(wxSize(320, 240), wxSize(320, 240), viewport);
+    return graphics;
+}
+
+inline void DestroyRenderer() {
+    delete GetRenderer();
+}
 
 // Opens the file and loads the rest, as start-up does; false as soon as a
 // step fails.
@@ -45,7 +61,7 @@ protected:
     void SetUp() override {
         InstallProjectFormatHooks();
         m_cwd = std::filesystem::current_path();
-        CreateRenderer(TRendererSetup());
+        graphics = CreateRecordingRenderer();
         control = std::make_unique<TGameControl>();
         control->SetTickSource(TestClock::Now);
         control->SetStepTrace(StepLog::Record);
@@ -53,7 +69,7 @@ protected:
     }
     void TearDown() override {
         control.reset();
-        DestroyRenderer();
+        controltest::DestroyRenderer();
         std::filesystem::current_path(m_cwd);
     }
 
@@ -71,6 +87,7 @@ protected:
     TTesObjRef Game() const { return control->GetGame()->GetGameObject(); }
 
     ScratchDir work;
+    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer's
     playertest::GameDescription description;
     std::unique_ptr<TGameControl> control;
 

@@ -212,7 +212,7 @@ TEST(FailedSwitch, TheFrameLoopEndsWithStatus255) {
     ASSERT_TRUE(playertest::SaveGame(root, work / "game.ked"));
     work.Write("broken.ked", "<?xml version=\"1.0\"?>\n<TessarlineAdventure version=\"209\"><Game");
     ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
-    CreateRenderer(TRendererSetup());
+    controltest::CreateRecordingRenderer();
     auto* control = new TGameControl(); // the frame's shut-down deletes it
     ASSERT_TRUE(controltest::LoadGame(*control, work / "game.ked"));
     LogCapture log;

@@ -4,7 +4,6 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "game/control/LoadingScreenInfo.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TLoadingControl.h"
 #include "game/control/TSceneControl.h"
@@ -12,6 +11,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "render/tests/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +35,16 @@ protected:
         TestClock::now += ms;
         Scenes().UpdateTransition();
     }
-    int32_t TransitionKind() {
-        int32_t kind = 0;
-        float progress = 0;
-        RendererLastTransition(kind, progress);
-        return kind;
+    // The alpha of the last black fill the renderer drew over the frame: the
+    // fades darken it by their progress.
+    float LastFadeAlpha() {
+        const std::vector<RecordedDraw>& draws = graphics->GetDraws();
+        for (auto draw = draws.rbegin(); draw != draws.rend(); ++draw) {
+            auto color = draw->uniforms.find("color");
+            if (draw->shaderName.find("color") != std::string::npos && color != draw->uniforms.end())
+                return color->second.floats.at(3);
+        }
+        return -1.0f;
     }
 };
 
@@ -64,13 +69,15 @@ TEST_F(SceneChanges, EffectThreeFadesOutThenInOverHalfTheDelayEach) {
     EXPECT_FALSE(control->GetCursorControl()->shown);
     Later(0); // the phase clock starts with the first frame of the change
     Later(499);
-    EXPECT_EQ(TransitionKind(), 2);
+    EXPECT_NEAR(LastFadeAlpha(), 0.998f, 1e-3) << "fading out to black";
     EXPECT_NE(Shown(), "Hall");
     Later(1);
     EXPECT_EQ(Shown(), "Hall") << "the exchange ends the fade-out";
     Later(0);
-    Later(500);
-    EXPECT_EQ(TransitionKind(), 1);
+    Later(250);
+    EXPECT_NEAR(LastFadeAlpha(), 0.5f, 1e-3) << "fading in from black";
+    Later(250);
+    EXPECT_NEAR(LastFadeAlpha(), 0.0f, 1e-3);
     EXPECT_FALSE(Scenes().IsChangeInProgress());
     EXPECT_TRUE(control->GetCursorControl()->shown);
 }
@@ -172,45 +179,33 @@ TEST_F(SceneChanges, AGameSavedFromAMenuResumesBehindIt) {
 }
 
 // The loading screen, with pictures of these sizes.
-std::map<std::wstring, wxPoint>& PictureSizes() {
-    static std::map<std::wstring, wxPoint> sizes;
-    return sizes;
-}
-
-bool ReadSize(const wxString& path, int32_t& width, int32_t& height) {
-    auto found = PictureSizes().find(path.wc_str());
-    if (found == PictureSizes().end()) return false;
-    width = found->second.x;
-    height = found->second.y;
-    return true;
-}
-
+// The pictures are real files: their sizes come from their headers.
 class LoadingScreen : public testing::Test {
 protected:
-    void SetUp() override { SetPictureSizeReader(ReadSize); }
-    void TearDown() override { SetPictureSizeReader(nullptr); }
     LoadingScreenInfo Info(wxPoint background, wxPoint statusAt, bool grows) {
-        PictureSizes() = {{L"back.png", background}, {L"bar.png", wxPoint(200, 20)}};
+        work.Write("back.png", GradientPng(background.x, background.y));
+        work.Write("bar.png", GradientPng(200, 20));
         LoadingScreenInfo info;
-        info.background.path = TUtf8String::FromCStr("back.png");
-        info.status.path = TUtf8String::FromCStr("bar.png");
+        info.background.path = TUtf8String::FromCStr((work / "back.png").c_str());
+        info.status.path = TUtf8String::FromCStr((work / "bar.png").c_str());
         info.status.position = statusAt;
         info.statusGrows = grows;
         info.screenWidth = 640;
         info.screenHeight = 480;
         return info;
     }
+    ScratchDir work;
     TLoadingControl loading;
 };
 
 TEST_F(LoadingScreen, ThePicturesAreCentredTogether) {
     loading.Setup(Info(wxPoint(640, 480), wxPoint(0, 0), true), nullptr);
-    EXPECT_EQ(loading.GetBackground().position, wxPoint(0, 0));
+    EXPECT_EQ(loading.GetBackground().GetPosition(), wxPoint(0, 0));
     loading.Setup(Info(wxPoint(320, 300), wxPoint(100, 500), true), nullptr);
-    EXPECT_EQ(loading.GetBackground().position, wxPoint(160, 90));
-    EXPECT_EQ(loading.GetStatusPicture().position, wxPoint(260, 590));
+    EXPECT_EQ(loading.GetBackground().GetPosition(), wxPoint(160, 90));
+    EXPECT_EQ(loading.GetStatusPicture().GetPosition(), wxPoint(260, 590));
     loading.Setup(Info(wxPoint(643, 485), wxPoint(0, 0), true), nullptr);
-    EXPECT_EQ(loading.GetBackground().position, wxPoint(-2, -3)) << "the floor of half the difference";
+    EXPECT_EQ(loading.GetBackground().GetPosition(), wxPoint(-2, -3)) << "the floor of half the difference";
 }
 
 TEST_F(LoadingScreen, TheStatusBarGrowsOrUncoversWithTheProgress) {
@@ -228,20 +223,19 @@ TEST_F(LoadingScreen, TheStatusBarGrowsOrUncoversWithTheProgress) {
         loading.Setup(Info(wxPoint(640, 480), wxPoint(100, 400), c.grows), nullptr);
         loading.SetProgress(c.done, c.total);
         EXPECT_EQ(loading.GetStatusVisible(), TRect(0, 0, c.visibleWidth, 20));
-        EXPECT_EQ(loading.GetStatusPicture().position, wxPoint(c.drawnAtX, 400));
+        EXPECT_EQ(loading.GetStatusPicture().GetPosition(), wxPoint(c.drawnAtX, 400));
         EXPECT_EQ(loading.GetStatusPosition(), wxPoint(100, 400)) << "the place itself stays";
     }
 }
 
 TEST_F(LoadingScreen, PicturesThatDoNotLoadStayEmpty) {
-    PictureSizes().clear();
     LoadingScreenInfo info;
-    info.background.path = TUtf8String::FromCStr("missing.png");
+    info.background.path = TUtf8String::FromCStr((work / "missing.png").c_str());
     info.screenWidth = 640;
     info.screenHeight = 480;
     loading.Setup(info, nullptr);
-    EXPECT_FALSE(loading.GetBackground().IsLoaded());
-    EXPECT_FALSE(loading.GetStatusPicture().IsLoaded());
+    EXPECT_EQ(loading.GetBackground().GetWidth(), 0);
+    EXPECT_EQ(loading.GetStatusPicture().GetWidth(), 0);
     loading.SetProgress(3, 0); // never sent; changes nothing
     EXPECT_EQ(loading.GetStatusVisible().width, 0);
 }

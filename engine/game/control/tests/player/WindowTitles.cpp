@@ -63,4 +63,54 @@ bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
     return window != 0;
 }
 
+uint32_t TWindowShot::At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2];
+}
+
+bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
+    // Windows of other tests on the display may cover this one, and a covered
+    // part would read as theirs. They open centred; in the top left corner
+    // and on top, the window shows its own pixels once the player has drawn
+    // a frame or two there. Without a window manager the focus follows the
+    // pointer to whichever window is under it, and a player that loses the
+    // focus pauses its game: the window keeps it.
+    if (window != 0) {
+        XMoveWindow(display, window, 0, 0);
+        XRaiseWindow(display, window);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    XWindowAttributes attributes{};
+    XImage* image = nullptr;
+    bool captured = false;
+    if (window != 0 && XGetWindowAttributes(display, window, &attributes))
+        image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image != nullptr) {
+        shot.width = attributes.width;
+        shot.height = attributes.height;
+        shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                uint8_t* out = &shot.rgb[(static_cast<size_t>(y) * shot.width + x) * 3];
+                out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
+                out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
+                out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
+            }
+        XDestroyImage(image);
+        captured = true;
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return captured;
+}
+
 } // namespace playertest

@@ -5,12 +5,28 @@
 // window manager would, with WM_DELETE_WINDOW. Xlib stays in the source
 // file: its macros (None, Bool...) clash with GoogleTest's names.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace playertest {
 
 // True once a window with the title exists, within timeoutMs; with close,
 // the window is then asked to close.
 bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close = false);
+
+// What a window shows: width × height pixels, red, green and blue each.
+struct TWindowShot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    // Red, green and blue of one pixel; black outside.
+    uint32_t At(int x, int y) const;
+};
+
+// The current contents of the window with the title, moved to the top left
+// corner of the display, raised and given the input focus first; false when
+// there is no such window or it cannot be read.
+bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 
 } // namespace playertest

@@ -1,0 +1,206 @@
+// The draw pass: one root entity and its direct children, each with what its
+// components ask for (animation or picture, extra animations, text,
+// particles, video, scroll pane and the behaviours' render hooks), in the
+// order the update pass sorted; then the snoop markers over the scene. The
+// same pass draws a scene, an interface and the item shown as cursor; the
+// scene-only steps need a scene on the root.
+
+#include "animation/ParticleNode.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "game/entities/EntityComponents.h"
+#include "game/entities/EntitySystems.h"
+#include "game/entities/SceneComponents.h"
+#include "game/entities/TEntityRegistry.h"
+#include "game/objects/TCAnimation.h"
+#include "game/objects/TGCharacter.h"
+#include "game/objects/TObject.h"
+#include "game/scenes/THScene.h"
+#include "game/scenes/THText.h"
+#include "lua/LuaHooks.h"
+#include "lua/ScriptHooks.h"
+#include "lua/TextScrollPane.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "render/backend/TShader.h"
+#include "render/math/Matrix3.h"
+#include "render/pictures/TPictureIO.h"
+#include "sound/TMoviePlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// A channel times the brightness, kept within its byte: a scene brighter
+// than 100 % saturates instead of spilling into the next channel.
+uint32_t Channel(float value, float brightness) {
+    return static_cast<uint32_t>(std::clamp(static_cast<int32_t>(value * 255.0f * brightness), 0, 255));
+}
+
+uint32_t DrawColour(const RColor& color, float brightness) {
+    return Channel(color.r, brightness) | Channel(color.g, brightness) << 8 | Channel(color.b, brightness) << 16;
+}
+
+TTesObjRef DataObjectOf(TEntityRegistry& registry, uint32_t entity) {
+    TTessarlineObject** data = registry.Find<TTessarlineObject*>(entity);
+    return TTesObjRef(data != nullptr ? *data : nullptr);
+}
+
+void RunShaderCallback(TShader& shader, const TTesObjRef& object) {
+    if (shader.GetCallbackName().empty()) return;
+    SetScriptErrorContext(L"ShaderCallback");
+    CallLuaHookWithObject(shader.GetCallbackName().c_str(), object);
+}
+
+int32_t DirectionOf(TEntityRegistry& registry, uint32_t entity, const TTesObjRef& object) {
+    if (object.IsEmpty()) return 0;
+    const int32_t table = object.GetRef().tableIndex;
+    if (table == eCharacters) {
+        TGCharacter** character = registry.Find<TGCharacter*>(entity);
+        return character != nullptr && *character != nullptr ? (*character)->GetDirection() : 0;
+    }
+    return table == eObjects ? object.GetInt(xn::ObjectDirection) : 0;
+}
+
+// A character's tint is its colour unless its top byte asks for the light map.
+uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRef& object, const TGScene& scene) {
+    if (!object.IsEmpty() && object.GetRef().tableIndex == eCharacters) {
+        const uint32_t tint = static_cast<uint32_t>(object.GetInt(xn::CharacterTint));
+        if ((tint >> 24) == 0) return tint;
+    }
+    const EWalkPosition* walk = registry.Find<EWalkPosition>(entity);
+    return scene.GetLightmapColor(object, walk != nullptr ? wxPoint(walk->x, walk->y) : wxPoint());
+}
+
+void RenderBehaviours(TEntityRegistry& registry, uint32_t entity) {
+    TObject** object = registry.Find<TObject*>(entity);
+    if (object == nullptr || *object == nullptr) return;
+    // A copy: a hook may detach behaviours.
+    const std::vector<ObjectBehaviour*> behaviours = (*object)->GetBehaviours();
+    for (ObjectBehaviour* behaviour : behaviours)
+        behaviour->Render();
+}
+
+void DrawMainPicture(TEntityRegistry& registry, uint32_t entity, const float* transform, uint32_t colour,
+                     int32_t direction, TShader* shader, float alpha) {
+    const RAnimation* animation = registry.Find<RAnimation>(entity);
+    if (animation != nullptr && animation->animation != nullptr && animation->animation->HasContent()) {
+        animation->animation->Draw(transform, int32_t(colour), direction, shader, alpha);
+        return;
+    }
+    const RSprite* sprite = registry.Find<RSprite>(entity);
+    if (sprite != nullptr && sprite->picture != nullptr)
+        sprite->picture->Draw(transform, int32_t(colour), shader, alpha, 1.0f);
+}
+
+void DrawExtraAnimations(TEntityRegistry& registry, uint32_t entity, const float* transform, uint32_t colour,
+                         TShader* shader, float alpha) {
+    const RAnimations* extra = registry.Find<RAnimations>(entity);
+    if (extra == nullptr || extra->animations == nullptr) return;
+    const std::vector<TCAnimation*> animations = *extra->animations;
+    for (TCAnimation* animation : animations)
+        animation->Draw(transform, int32_t(colour), -1, shader, alpha);
+}
+
+TParticleTransform RowMajor(const float* matrix) {
+    float copy[9];
+    std::copy(matrix, matrix + 9, copy);
+    Matrix3Transpose(copy);
+    TParticleTransform rows;
+    std::copy(copy, copy + 9, rows.begin());
+    return rows;
+}
+
+uint8_t Byte(float value) {
+    return static_cast<uint8_t>(static_cast<int32_t>(value * 255.0f) & 0xFF);
+}
+
+// The current frame into the entity's place; a video that has ended loses its
+// component, unless a callback put another player there meanwhile.
+void DrawMovie(TEntityRegistry& registry, uint32_t entity, const float* transform, const RColor& color) {
+    const RMovie* movie = registry.Find<RMovie>(entity);
+    if (movie == nullptr || movie->player == nullptr) return;
+    TMoviePlayer* player = movie->player;
+    const Vec3 at = Matrix3TransformPoint(transform, Vec3{movie->x, movie->y, 1.0f});
+    player->SetColor(Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    const float width = float(player->GetWidth()) * transform[0] * movie->scale;
+    const float height = float(player->GetHeight()) * transform[4] * movie->scale;
+    if (player->StartInRect(at.x, at.y, width, height)) return;
+    const RMovie* still = registry.Find<RMovie>(entity);
+    if (still != nullptr && still->player == player) registry.Remove<RMovie>(entity);
+}
+
+struct TDrawRoot {
+    uint32_t entity;
+    float brightness;
+    TGScene* scene;
+};
+
+void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& root) {
+    const TTesObjRef object = DataObjectOf(registry, entity);
+    TShader** shaderRecord = registry.Find<TShader*>(entity);
+    TShader* shader = shaderRecord != nullptr ? *shaderRecord : nullptr;
+    if (shader != nullptr) RunShaderCallback(*shader, object);
+    if (registry.Find<EActive>(entity) == nullptr) return;
+    if (registry.Find<RObjBehRender>(entity) != nullptr) RenderBehaviours(registry, entity);
+    const RColor* colorRecord = registry.Find<RColor>(entity);
+    const RTransform* transformRecord = registry.Find<RTransform>(entity);
+    if (colorRecord == nullptr || transformRecord == nullptr) return;
+    const RColor color = *colorRecord;
+    // A copy: drawing may add components and move the records.
+    const RTransform transform = *transformRecord;
+    uint32_t colour = DrawColour(color, root.brightness);
+    const float alpha = color.a;
+    const int32_t direction = DirectionOf(registry, entity, object);
+    if (registry.Find<RLightmapAffected>(entity) != nullptr && root.scene != nullptr)
+        colour = LightColour(registry, entity, object, *root.scene);
+    const float* matrix = transform.matrix.data();
+    DrawMainPicture(registry, entity, matrix, colour, direction, shader, alpha);
+    DrawExtraAnimations(registry, entity, matrix, colour, shader, alpha);
+    if (const RText* text = registry.Find<RText>(entity))
+        if (text->text != nullptr) text->text->Render(matrix, alpha);
+    if (const RParticles* particles = registry.Find<RParticles>(entity))
+        if (particles->node != nullptr) particles->node->Render(RowMajor(matrix), object, alpha);
+    DrawMovie(registry, entity, matrix, color);
+    if (TextScrollPane** pane = registry.Find<TextScrollPane*>(entity))
+        if (*pane != nullptr) (*pane)->Draw();
+    if (entity == root.entity && root.scene != nullptr) root.scene->DrawSavegamePreviews(matrix);
+}
+
+} // namespace
+
+void DrawSceneEntities(uint32_t root) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const RBrightness* brightness = registry.Find<RBrightness>(root);
+    TGScene** scene = registry.Find<TGScene*>(root);
+    const TDrawRoot drawRoot{root, brightness != nullptr ? brightness->value : 1.0f,
+                             scene != nullptr ? *scene : nullptr};
+    TComponentPool<EParent>* parents = registry.Assure<EParent>();
+    for (size_t i = parents->Size(); i-- > 0;) {
+        if (i >= parents->Size()) continue;
+        const uint32_t entity = parents->EntityAt(i);
+        const int32_t parent = parents->RecordAt(i).parent;
+        if (entity != root && parent != static_cast<int32_t>(root)) continue;
+        if (registry.Find<ERenderable>(entity) == nullptr) continue;
+        DrawEntity(registry, entity, drawRoot);
+    }
+    if (drawRoot.scene != nullptr) drawRoot.scene->DrawSavegameTexts();
+}
+
+void DrawSnoopAnimations() {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    TComponentPool<RSnoop>* snoops = registry.Assure<RSnoop>();
+    for (size_t i = snoops->Size(); i-- > 0;) {
+        if (i >= snoops->Size()) continue;
+        const uint32_t entity = snoops->EntityAt(i);
+        const RSnoop snoop = snoops->RecordAt(i);
+        if (snoop.animation == nullptr || registry.Find<EActive>(entity) == nullptr) continue;
+        const RTransform* transform = registry.Find<RTransform>(entity);
+        if (transform == nullptr) continue;
+        const RTransform copy = *transform;
+        snoop.animation->SetPositionAndSize(wxPoint(snoop.x, snoop.y), -1.0f);
+        snoop.animation->Draw(copy.matrix.data(), int32_t(kWhite), -1, nullptr, snoop.alpha);
+    }
+}
