@@ -5,11 +5,14 @@
 // scrolling and mouse handling join this class.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
 
 class TextScrollPane {
 public:
     virtual ~TextScrollPane() = default;
     virtual void Draw() {}
+    // True when the pane takes the mouse at a screen point for itself.
+    virtual bool TakeMouse(const wxPoint&) { return false; }
     // Empty: the game control draws the pane; otherwise its owner does.
     TTesObjRef owner;
 };

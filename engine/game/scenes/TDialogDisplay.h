@@ -5,6 +5,7 @@
 // option lines, scrolling and clicks join this class.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
 
 class TDialogDisplay {
 public:
@@ -15,6 +16,8 @@ public:
     // An option under the mouse (its index is not -1).
     bool IsOptionHighlighted() const { return false; }
     void Draw() {}
+    // The options follow the mouse at a screen point.
+    void Hover(const wxPoint&) {}
 
 private:
     TTesObjRef m_dialog;
