@@ -2,7 +2,7 @@
 // makes, and the real player plays it in a window titled with its name until
 // it is ended, with the lines of a full load in its log and the lines its
 // start action prints, in their order, showing the garden with the butterfly
-// flapping its wings.
+// flapping its wings, and its character walking around an obstacle.
 
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -144,6 +145,73 @@ TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
         if (found != std::string::npos) at = found;
     }
     EXPECT_EQ(log.find("Demo start action: welcome back"), std::string::npos) << "the Else branch ran";
+}
+
+// Where the character's red shirt is in a shot: the middle of its columns
+// and its lowest row. False when it is not to be seen, or when the shot
+// caught the window between two frames (the shirt then has another size
+// than its 23 × 43 pixels).
+bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) {
+    int left = shot.width, right = -1, top = shot.height, bottom = -1;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (colours::Near(shot.At(x, y), 190, 50, 50)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0 || std::abs(right - left + 1 - 23) > 2 || std::abs(bottom - top + 1 - 43) > 2) return false;
+    middleX = (left + right) / 2;
+    bottomY = bottom;
+    return true;
+}
+
+// The start action sends Robin from (320, 280) to (580, 300) by writing his
+// destination. An obstacle in the walkable area (x 430 to 500, y 240 down)
+// blocks the straight line, so he goes over it by the two way points at
+// y 222 and ends where he was sent: on screen, and in his position field,
+// which the start action prints. The shirt's lowest row lies 33 pixels
+// above his feet.
+TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
+    ScratchDir home;
+    playertest::PlayerRun run;
+    run.args = {"-ll", "Info"};
+    run.workDir = kDemo;
+    run.dataHome = home.Path();
+    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    run.stopWhenLogged = "Demo walk: Robin stands at";
+    run.stopDelayMs = 1000;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
+    struct Seen {
+        int x, feet;
+    };
+    std::vector<Seen> seen;
+    while (player.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
+        playertest::TWindowShot shot;
+        int x = 0, bottom = 0;
+        if (playertest::CaptureWindowTitled("Tessarline Demo", shot) && FindShirt(shot, x, bottom))
+            seen.push_back({x, bottom + 33});
+    }
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_NE(FileText(run.logFile).find("Demo walk: Robin stands at 580,300"), std::string::npos)
+        << FileText(run.logFile);
+    ASSERT_GE(seen.size(), 2u) << "the character was never seen";
+    const auto near = [](const Seen& s, int x, int feet) {
+        return std::abs(s.x - x) <= 3 && std::abs(s.feet - feet) <= 3;
+    };
+    EXPECT_TRUE(near(seen.front(), 320, 280))
+        << "starts where the game puts him, not at " << seen.front().x << "," << seen.front().feet;
+    EXPECT_TRUE(near(seen.back(), 580, 300))
+        << "ends where he was sent, not at " << seen.back().x << "," << seen.back().feet;
+    bool overTheObstacle = false;
+    for (const Seen& s : seen) {
+        const bool besideIt = s.x + 1 >= 430 && s.x - 1 <= 500;
+        EXPECT_FALSE(besideIt && s.feet > 241) << "walked into the obstacle at " << s.x << "," << s.feet;
+        overTheObstacle = overTheObstacle || (besideIt && s.feet <= 226);
+    }
+    EXPECT_TRUE(overTheObstacle) << "never seen passing over the obstacle";
 }
 
 } // namespace

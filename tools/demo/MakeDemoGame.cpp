@@ -15,6 +15,11 @@
 //     Else, Endif
 //     Pause <milliseconds>
 // A value named by a part is made on the scene, starting at 0.
+// "WalkableArea" is the scene's walkable border and "WalkableHole" an
+// obstacle inside it, each a comma-separated list of points; "WayPoints"
+// are the way points around the obstacle, each linked both ways with the
+// next. "CharacterSpeed" is the character's walking speed in pixels per
+// second; its pictures stand on their bottom middle.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -112,6 +117,61 @@ void DescribeObject(TTessarlineGame& root, TTesObjRef scene, const TDescription&
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
+std::vector<wxPoint> Points(const std::string& list) {
+    std::vector<wxPoint> points;
+    for (const std::string& item : Split(list)) {
+        wxPoint point;
+        std::sscanf(item.c_str(), "%dx%d", &point.x, &point.y);
+        points.push_back(point);
+    }
+    return points;
+}
+
+// The border and its hole in one list, separated as the way system reads
+// them; the way points carry full size, so the character is drawn at 100 %.
+void DescribeWalkableArea(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("WalkableArea").empty()) return;
+    TTesObjRef waySystem = root.CreateObject(eWaySystems, scene, xn::SceneWaySystems, true);
+    TPointList border;
+    for (const wxPoint& point : Points(d.Get("WalkableArea")))
+        border.push_back(point);
+    const std::vector<wxPoint> hole = Points(d.Get("WalkableHole"));
+    if (!hole.empty()) border.push_back(wxPoint(-10000, -10000));
+    for (const wxPoint& point : hole)
+        border.push_back(point);
+    waySystem.SetPoints(xn::WaySystemBorder, border, 2);
+    TObjectVector wayPoints;
+    for (const wxPoint& position : Points(d.Get("WayPoints"))) {
+        TTesObjRef point = root.CreateObject(ePoints, waySystem, xn::WaySystemPoints, true);
+        point.SetPoint(xn::PointPosition, position, 2);
+        point.SetInt(xn::PointSize, 100, 2);
+        wayPoints.push_back(point);
+    }
+    for (size_t i = 0; i < wayPoints.size(); ++i) {
+        TObjectVector neighbours;
+        if (i > 0) neighbours.push_back(wayPoints[i - 1]);
+        if (i + 1 < wayPoints.size()) neighbours.push_back(wayPoints[i + 1]);
+        wayPoints[i].SetLinks(xn::PointRelations, neighbours, false);
+    }
+    scene.SetLink(xn::SceneCurrentWaySystem, waySystem, false);
+}
+
+// Standing and walking show the character's picture, its feet at the
+// character's position.
+void DressCharacter(TTesObjRef character, const TDescription& d) {
+    TTesObjRef outfit = character.GetLink(xn::CharacterCurrentOutfit);
+    const wxPoint figure = d.Size("CharacterSize");
+    if (!d.Get("CharacterSpeed").empty()) outfit.SetInt(xn::OutfitCharacterSpeed, d.Int("CharacterSpeed"), 2);
+    for (int32_t list : {xn::OutfitStandingAnimations, xn::OutfitWalkAnimations}) {
+        TObjectVector animations;
+        outfit.GetLinkObjects(list, 0, animations);
+        for (TTesObjRef& animation : animations) {
+            ShowPicture(animation, d.Get("CharacterPicture"));
+            animation.SetPoint(xn::AnimationCenter, wxPoint(figure.x / 2, figure.y), 2);
+        }
+    }
+}
+
 // Action-part command ids and the operator numbers of value parts.
 constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
 const std::map<std::string, int32_t> kSetOperators = {
@@ -204,13 +264,11 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     character.SetLink(xn::CharacterStartScene, scene, false);
     character.SetPoint(xn::CharacterStartPos, d.Size("CharacterPosition"), 2);
     character.SetLinks(xn::CharacterInterfaces, TObjectVector{interface}, false);
-    TObjectVector standing;
-    character.GetLink(xn::CharacterCurrentOutfit).GetLinkObjects(xn::OutfitStandingAnimations, 0, standing);
-    for (const TTesObjRef& animation : standing)
-        ShowPicture(animation, d.Get("CharacterPicture"));
+    DressCharacter(character, d);
     game.SetLink(xn::GameFirstCharacter, character, false);
 
     DescribeObject(root, scene, d);
+    DescribeWalkableArea(root, scene, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));

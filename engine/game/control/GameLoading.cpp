@@ -196,7 +196,7 @@ bool TGameControl::InitGameState() {
     game.SetInt(xn::GameScrollDirectionHorizontal, 0, 2);
     game.SetInt(xn::GameScrollDirectionVertical, 0, 2);
     m_rawMousePosition = m_lastHoverPosition = wxPoint(-1, -1);
-    BuildActionAreaIndex(*m_game);
+    BuildSceneActionAreas(*m_game);
     TStopWatch watch;
     if (!CreateCharacters()) return false;
     CreateInterfaces();

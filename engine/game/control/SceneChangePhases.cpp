@@ -6,9 +6,8 @@
 //   3: fade out (kind 2) over d / 2, exchange, fade in (kind 1) over d / 2;
 //   7: exchange at once, both scenes drawn, fade in (kind 12) over d;
 //   others: exchange at once, both scenes drawn, fade in (kind e) over d.
-// The music, the copy of a carried character's entity and the scene's
-// particles and audio busses are left to the sound system and the entity
-// systems as they grow; the order of the phases is fixed here.
+// The scene's particles and audio busses are left to the sound system and
+// the entity systems as they grow; the order of the phases is fixed here.
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -17,6 +16,7 @@
 #include "game/control/TSceneControl.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/entities/TransitionCopy.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "render/renderer/TRenderer.h"
@@ -94,12 +94,16 @@ void TSceneControl::ChangeScene() {
     m_outgoingScene = std::move(m_currentScene);
     m_currentScene = std::make_unique<THScene>();
     m_currentScene->SetDataObject(request.scene);
+    m_currentScene->ListenTo(request.scene);
     // Without notification: the reaction to GameCurrentScene would request
     // this very change again, and the queue would never empty.
     Game(m_control).SetLink(xn::GameCurrentScene, request.scene, false);
     PlaceCharacter(request);
+    // Both scenes are drawn until the finish enters the new one (entering it
+    // here too would start its entry actions twice); its characters stand
+    // on it already.
     if (m_keepOutgoingScene)
-        m_currentScene->Enter();
+        m_currentScene->UpdateCharacters();
     else if (m_outgoingScene)
         DropOutgoingScene();
     StartSceneMusic(effect);
@@ -112,6 +116,7 @@ void TSceneControl::ChangeScene() {
 
 void TSceneControl::FinishSceneChange() {
     if (m_outgoingScene) DropOutgoingScene();
+    DestroyTransitionCopy(static_cast<uint32_t>(m_transferEntity));
     m_transferEntity = -1;
     m_keepOutgoingScene = false;
     m_currentScene->Enter();
@@ -162,15 +167,20 @@ void TSceneControl::DropOutgoingScene() {
     const RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_outgoingScene->GetEntity());
     leftScenePosition =
         scroll ? wxPoint(static_cast<int32_t>(scroll->x), static_cast<int32_t>(scroll->y)) : wxPoint();
+    m_outgoingScene->StopListening();
     if (!m_keepOutgoingScene) m_outgoingScene->Leave();
     m_outgoingScene->GetCharacters().clear();
     m_outgoingScene.reset();
 }
 
+// The outgoing scene goes on drawing a copy of the character until the
+// change is over; the new scene places the character itself.
 void TSceneControl::PlaceCharacter(const TSceneChangeRequest& request) {
     if (request.character.IsEmpty()) return;
-    if (TGCharacter* character = m_control.GetCharacter(request.character))
-        character->SetScene(request.scene, request.position, request.direction);
+    TGCharacter* character = m_control.GetCharacter(request.character);
+    if (character == nullptr) return;
+    m_transferEntity = static_cast<int32_t>(CopyEntityForTransition(character->GetEntity()));
+    m_currentScene->MoveCharacterToScene(*character, request.position, request.direction, request.scene);
 }
 
 void TSceneControl::StartSceneMusic(int32_t effect) {

@@ -122,7 +122,7 @@ void TGameControl::ClearRunningInstances() {
     m_characterIndex.clear();
     m_interfaceList.clear();
     m_interfaces.clear();
-    ClearActionAreaIndex();
+    ClearSceneActionAreas();
 }
 
 TGameControl* GetGameControl() {

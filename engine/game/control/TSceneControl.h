@@ -52,7 +52,12 @@ public:
     THScene* GetActiveScene() const;
     bool IsChangeInProgress() const { return m_changeInProgress; }
     bool LeftSceneWasMenu() const { return m_leftSceneWasMenu; }
+    // The outgoing scene while both scenes are kept for a transition; null
+    // otherwise.
+    THScene* GetOutgoingScene() const { return m_keepOutgoingScene ? m_outgoingScene.get() : nullptr; }
     const std::vector<TSceneChangeRequest>& GetQueue() const { return m_queue; }
+    // The copy of a carried character's entity during a change; -1 none.
+    int32_t GetTransitionCopy() const { return m_transferEntity; }
     void SetPendingScroll(const wxPoint& scroll) { pendingScroll = scroll; }
     // The scene behind a menu and its scroll position, for a savegame.
     void GetSaveState(TTesObjRef& scene, wxPoint& scroll) const;

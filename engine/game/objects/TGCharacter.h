@@ -1,49 +1,224 @@
 #pragma once
 
-// A running character as the game control creates, places and updates it.
-// It owns its entity and remembers where it was put; its outfits, walking,
-// animations and interfaces join these classes. THCharacter is the instance
-// that also takes the engine's events.
+// A running character: the live instance of one character data object, made
+// by the game control at start-up and kept for the whole run whatever scene
+// the character is on. It owns an entity through which the scene passes draw
+// it and find it, keeps what the data object does not hold (the exact walking
+// position, the current animation, timers, the planned path) and mirrors its
+// own running state into the data object quietly, so that its writes do not
+// come back as events. Scripts and actions move and re-dress it by writing
+// its fields; THCharacter turns those writes into behaviour.
+//
+// TGCharacter.cpp: the instance, its scene, its field reactions and the
+// per-frame update; CharacterWalking.cpp: walks, turns, following and reach;
+// CharacterAnimations.cpp: the outfit's animation lists, the choice by
+// direction, random idles and lip sync.
 
+#include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "game/objects/TGWaySystem.h"
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
-class TGCharacter {
+class TCAnimation;
+struct TSceneActionArea;
+
+// Character states (CharacterState) and animation types (CharacterAnimState).
+enum : int32_t { kStateStanding = 2, kStateWalking = 3, kStateTalking = 4, kStateTurning = 5 };
+enum : int32_t {
+    kAnimNone = 0,
+    kAnimWalk = 1,
+    kAnimTalk = 2,
+    kAnimStanding = 3,
+    kAnimCharacter = 4,
+    kAnimRandom = 5,
+    kAnimTurn = 6
+};
+
+// One entry of a speech's lip-sync timeline.
+struct TTalkFrame {
+    float time = 0.0f; // seconds into the speech
+    int32_t frame = 0; // 0-based frame of the talk animation
+};
+
+// What the click road does on arrival: run the command that waited for the
+// walk on the object (or character entity) walked to. Null: nothing runs.
+using TDestinationCommandHook = void (*)(class TGCharacter& character, const TTesObjRef& object,
+                                         int64_t entity);
+void SetDestinationCommandHook(TDestinationCommandHook hook);
+
+// The "getCharacterAnimationIndex" hook's function; empty: none.
+void SetAnimationIndexHookName(const std::string& name);
+
+// The playing position (milliseconds) of a speech sound, which the lip-sync
+// timeline follows; null: the timeline stands still.
+using TSoundPositionSource = int32_t (*)(int32_t soundId);
+void SetTalkSoundPositionSource(TSoundPositionSource source);
+
+// direction − 180 from 180 on, else direction + 180.
+int32_t OppositeDirection(int32_t direction);
+
+class TGCharacter : public TTesObjRef {
 public:
     TGCharacter(const TTesObjRef& character, const TTesObjRef& scene);
     virtual ~TGCharacter();
     TGCharacter(const TGCharacter&) = delete;
     TGCharacter& operator=(const TGCharacter&) = delete;
 
-    const TTesObjRef& GetDataObject() const { return m_character; }
-    const TTesObjRef& GetScene() const { return m_scene; }
+    const TTesObjRef& GetDataObject() const { return *this; }
+    TTesObjRef GetScene() const;
     uint32_t GetEntity() const { return m_entity; }
     const wxPoint& GetPosition() const { return m_position; }
-    int32_t GetDirection() const { return m_direction; }
+    int32_t GetDirection() const;
+    int32_t GetState() const { return m_state; }
+    bool IsBusy() const { return m_state != 0 && m_state != kStateStanding; }
+    bool IsOnCurrentScene() const;
+    TCAnimation* GetCurrentAnimation() const { return m_currentAnimation; }
+    int32_t GetCurrentAnimationType() const { return m_animationType; }
+    int32_t GetChosenAnimationIndex() const { return m_chosenIndex; }
+    TGWaySystem& GetWaySystem() { return m_waySystem; }
+    bool HasBorders() const { return m_hasBorders; }
+    int32_t GetFullTurnTargetFrame() const { return m_fullTurnTarget; }
+    void StorePosition();
 
-    // The start-up step: outfits and animations.
-    void LoadAppearance() {}
-    // Puts the character on a scene (empty: none) at a point, facing a
-    // direction in degrees.
+    // --- The instance (TGCharacter.cpp) ---
+    // Outfit, comment set, random-animation schedule.
+    void LoadAppearance();
+    // Puts the character on a scene (empty: none) at a point; direction -1
+    // keeps the current one.
     void SetScene(const TTesObjRef& scene, const wxPoint& position, int32_t direction);
     // The per-frame update, frame time in milliseconds.
-    void Update(int32_t) {}
-    // The scene pass's update of a character on the shown scene.
-    void FrameUpdate() {}
+    void Update(int32_t frameTime);
+    // The scene pass's update of a character on the shown scene, after its
+    // size was taken from the way system.
+    void FrameUpdate() { UpdateAnimationPlacementOnScene(); }
     void SetUpInterfaces() {}
-    void ScheduleRandomAnimation() {}
+    // Re-reads the running state from the data object after a savegame load.
+    void Restore();
+    // 1 when the item went to the receiver; 0 for an empty handle.
+    int32_t GiveItem(const TTesObjRef& receiver, const TTesObjRef& item);
+    void GiveAllItems(const TTesObjRef& receiver);
+    void SetActive(bool active);
+    void ReleaseAllAnimations();
+    // The current picture relative to the position, scaled by the size.
+    TRect GetAnimationSize();
+    void UpdateAnimationPlacementOnScene();
+    void UpdateActionAreas();
+    void UpdateWalkingSound() {}
+    void StopWalkingSound() {}
+    // A field of the character or of its outfit changed with notification.
+    void OnFieldChanged(int32_t fieldId, TTessarlineObject* former);
+
+    // --- Walking and turning (CharacterWalking.cpp) ---
+    void WalkTo(const wxPoint& destination, bool keepDestinationObject, bool straightOnly,
+                bool directControl);
+    void StopWalking();
+    void FinishWalk();
+    void WalkToCharacter(TGCharacter& other, int32_t command);
+    // The reach test evaluated on this instance towards the other character.
+    bool IsInReachOf(const TTesObjRef& other, bool followMode);
+    void UpdateWalking();
+    void TurnTo(int32_t direction, bool walkingMinimum);
+    void OnDirectionChanged(int32_t direction);
+    void FaceObject(const TTesObjRef& object);
+    void SnapToWalkableArea();
+    void SetWaySystem(const TTesObjRef& waySystem);
+    // The command that waited for the walk, on the object or the entity.
+    void RunDestinationCommand(const TTesObjRef& object, int64_t entity);
+    // The game pad's stick, each axis -1 to 1; (0, 0) stops the walk.
+    void WalkByStick(float x, float y);
+
+    // --- Animations (CharacterAnimations.cpp) ---
+    void SetOutfit(const TTesObjRef& outfit);
+    // selector: 0 by CharacterAnimState, 1 walk, 2 talk, 3 standing.
+    int32_t ChooseAnimationIndex(int32_t direction, int32_t selector);
+    void UpdateAnimation();
+    TCAnimation* PlayAnimation(const TTesObjRef& animation, int32_t type, bool reverse, int32_t startFrame);
+    void StopAnimation(int32_t type);
+    void ReleaseCurrentAnimation();
+    void ScheduleRandomAnimation();
+    void UpdateRandomAnimation();
+    void PlayRandomAnimation();
+    void StartTalking(const std::vector<TTalkFrame>& timeline, int32_t soundId);
+    void StopTalking();
+    bool IsPlayingCharacterAnimation() const;
+    int32_t GetNextRandomTime() const { return m_nextRandomTime; }
+
+    // The registry's animation events.
+    void OnAnimationStarted(TCAnimation* animation);
+    void OnAnimationReleased(TCAnimation* animation);
+
+protected:
+    // The write modes of the character's own mirrors and of writes meant to
+    // trigger reactions.
+    static constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
+    static constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
+
+    void SetPosition(const wxPoint& position);
 
 private:
-    TTesObjRef m_character;
-    TTesObjRef m_scene;
+    void AttachComponents();
+    void SetState(int32_t state);
+    void SetDirectionQuietly(int32_t direction);
+    void RunPerFrameChecks();
+    void LeaveAnimationsOffScene();
+    void FollowCheck();
+    void ArriveAtDestination();
+    void FinishKeptDestination();
+    void AdvanceTurn();
+    void EndTurn();
+    void WalkStep();
+    float StepLength();
+    void StartWalkAlongPlan(int32_t direction);
+    void HandleCharacterScene(const TTesObjRef& formerScene);
+    void HandleFollowCharacter();
+    void AdvanceTalkTimeline();
+    void ChooseWalkAnimation();
+    const std::vector<int32_t>& DirectionsFor(int32_t selector) const;
+    void LoadAnimationList(int32_t field, TObjectVector& animations, std::vector<int32_t>& directions);
+
     uint32_t m_entity;
+    bool m_gamePad = false;
     wxPoint m_position;
-    int32_t m_direction = 270;
+    TCAnimation* m_currentAnimation = nullptr;
+    int32_t m_animationType = kAnimNone;
+    int32_t m_directionAtChoice = -1;
+    float m_walkX = 0.0f, m_walkY = 0.0f;
+    int32_t m_state = kStateStanding;
+    int32_t m_stateAtChoice = 0;
+    int32_t m_chosenIndex = -1;
+    std::vector<std::pair<int32_t, int32_t>> m_turnPairs;
+    TObjectVector m_turnAnimations;
+    TTesObjRef m_fullTurnAnimation;
+    int32_t m_fullTurnTarget = -1;
+    TGWaySystem m_waySystem;
+    TTesObjRef m_outfit;
+    int32_t m_lastWalkFrame = 0;
+    TObjectVector m_walkAnimations, m_talkAnimations, m_standingAnimations;
+    std::vector<int32_t> m_walkDirections, m_talkDirections, m_standingDirections;
+    int32_t m_modelDirection = 0, m_modelStartDirection = 0;
+    int32_t m_nextRandomTime = 0;
+    int32_t m_followTimer = 0, m_stepTimer = 0, m_randomTimer = 0, m_modelTurnTimer = 0;
+    bool m_hasBorders = false;
+    std::vector<const TSceneActionArea*> m_actionAreas;
+    int32_t m_lastWalkChoices[2] = {-1, -1};
+    bool m_keepDestination = false;
+    std::vector<TTalkFrame> m_talkTimeline;
+    int32_t m_talkSoundId = -1;
+    size_t m_talkShown = 0;
 };
 
-class THCharacter : public TGCharacter {
+class THCharacter : public TGCharacter, public TEventHandlerInterface {
 public:
-    using TGCharacter::TGCharacter;
+    THCharacter(const TTesObjRef& character, const TTesObjRef& scene);
+    ~THCharacter() override;
+
+    void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
+
+private:
+    TTesObjRef m_listenedOutfit;
 };

@@ -2,18 +2,80 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "game/actions/RunningActions.h"
+#include "game/control/TCursorControl.h"
+#include "game/control/TGameControl.h"
+#include "game/control/TSceneControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/RunningAnimations.h"
+#include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
+#include "game/scenes/TObjectUnderCursor.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
+#include "sound/TSoundFFMPEG.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Execution types of the actions a scene starts when it is entered and left.
+constexpr int32_t kAtBeginningOfScene = 31, kAtEndOfScene = 32;
+// Sort values move up towards this, the particle system's.
+constexpr float kFrontmost = 10000.0f;
+// A scene's new background music fades in this long.
+constexpr int32_t kMusicFadeMs = 3000;
+
+TTesObjRef GameOfScene(const TTesObjRef& scene) {
+    TTessarline* root = scene.GetRoot();
+    return root != nullptr ? root->GetGameObject() : TTesObjRef();
+}
+
+// A sort value of -1 (none) or one not above the previous lies just above it.
+float NextSortValue(uint32_t entity, float previous) {
+    EParent* parent = TEntityRegistry::Get().Find<EParent>(entity);
+    if (parent == nullptr) return previous;
+    if (parent->key == -1.0f || !(parent->key > previous))
+        parent->key = std::nextafterf(previous, kFrontmost);
+    return parent->key;
+}
+
+// A position of (-1, -1) or (0, 0) on a scene is its first object's, when
+// that one lies inside.
+wxPoint FallbackPosition(const TTesObjRef& scene, const wxPoint& position) {
+    if (position != wxPoint(-1, -1) && position != wxPoint(0, 0)) return position;
+    TObjectVector objects;
+    scene.GetLinks(xn::SceneObjects, 1, objects);
+    if (objects.empty() || objects.front().IsEmpty()) return position;
+    const wxPoint& first = objects.front().GetPoint(xn::ObjectPosition);
+    return first.x > 0 && first.y > 0 ? first : position;
+}
+
+void RemoveCharacterFromDrawing(TGCharacter& character) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.Remove<ERenderable>(character.GetEntity());
+    registry.Remove<ECharacterOnScene>(character.GetEntity());
+    character.StopWalkingSound();
+    character.ReleaseAllAnimations();
+    if (EParent* parent = registry.Find<EParent>(character.GetEntity())) {
+        parent->parent = -1;
+        parent->depth = 1;
+    }
+}
+
+} // namespace
 
 TGScene::TGScene() : m_entity(TEntityRegistry::Get().Create()) {}
 
 TGScene::~TGScene() {
     m_objects.clear();
+    for (TGCharacter* character : m_characters)
+        if (EParent* parent = TEntityRegistry::Get().Find<EParent>(character->GetEntity());
+            parent != nullptr && parent->parent == int32_t(m_entity))
+            parent->parent = -1;
     TEntityRegistry::Get().Destroy(m_entity);
 }
 
@@ -51,13 +113,20 @@ void TGScene::BuildRoot() {
         registry.Emplace(m_entity, scroll);
 }
 
+// From the last object to the first, each in front of the one made before
+// it unless its own sort value already is: the objects earlier in the list
+// lie in front.
 void TGScene::CreateObjects() {
     TObjectVector objects;
     m_scene.GetLinks(xn::SceneObjects, 1, objects);
     TEntityRegistry& registry = TEntityRegistry::Get();
     registry.SetCreateContext(m_entity);
-    for (const TTesObjRef& object : objects)
-        if (!object.IsEmpty()) m_objects.push_back(std::make_unique<TObject>(object));
+    float previous = -1.0f;
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+        if (object->IsEmpty()) continue;
+        m_objects.push_back(std::make_unique<TObject>(*object));
+        previous = NextSortValue(m_objects.back()->GetEntity(), previous);
+    }
     registry.SetCreateContext(TEntityRegistry::kNoEntity);
 }
 
@@ -75,4 +144,253 @@ uint32_t TGScene::GetLightmapColor(const TTesObjRef&, const wxPoint&) const {
     const int32_t brightness = m_scene.IsEmpty() ? 100 : m_scene.GetInt(xn::SceneBrightness);
     const uint32_t level = static_cast<uint32_t>(std::clamp(brightness, 0, 100) * 255 / 100);
     return level | level << 8 | level << 16;
+}
+
+void TGScene::Enter() {
+    PrepareScroll();
+    SwitchMenuState();
+    TGameControl* control = GetGameControl();
+    if (control != nullptr) control->UpdateInterfaces(false, nullptr);
+    TTesObjRef game = GameOfScene(m_scene);
+    if (control != nullptr) {
+        const TTesObjRef command = game.GetLink(xn::GameActiveCommand);
+        if (IsMenu())
+            control->GetCursorControl()->SetCursor(m_scene.GetLink(xn::SceneCursor));
+        else if (!command.IsEmpty() && !command.GetLink(xn::ButtonCursor).IsEmpty())
+            control->GetCursorControl()->SetCursor(command);
+    }
+    UpdateCharacters();
+    if (control != nullptr) control->ResetInteraction();
+    UpdateAnimations(0);
+    StartActionsOfType(kAtBeginningOfScene);
+    ApplyPendingScroll();
+}
+
+// The scroll area: a rectangle of no extent (or one at -1) stands for the
+// whole background.
+void TGScene::PrepareScroll() {
+    RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_entity);
+    if (scroll == nullptr) return;
+    TRect area = m_scene.GetRect(xn::SceneScrollableArea);
+    if ((area.x == 0 && area.width == 0) || (area.x == -1 && area.width <= 1))
+        area.width = scroll->sceneSize.x;
+    if ((area.y == 0 && area.height == 0) || (area.y == -1 && area.height <= 1))
+        area.height = scroll->sceneSize.y;
+    if (area.x == -1) area.x = 0;
+    if (area.y == -1) area.y = 0;
+    scroll->scrollableArea = area;
+    scroll->edgeScrolling = m_scene.GetBool(xn::SceneScrollOnEdges);
+}
+
+// Entering a menu holds up the running actions and hides the dialog shown;
+// leaving the menu for a scene resumes both.
+void TGScene::SwitchMenuState() {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    TSceneControl& scenes = control->GetSceneControl();
+    TTesObjRef game = GameOfScene(m_scene);
+    const bool cameFromMenu = scenes.LeftSceneWasMenu();
+    if (IsMenu()) {
+        if (cameFromMenu) return;
+        PauseActionsForMenu();
+        const TTesObjRef dialog = game.GetLink(xn::GameDialog);
+        game.SetLink(xn::GameHiddenDialog, dialog, true);
+        if (!dialog.IsEmpty()) control->CloseDialog();
+        scenes.pendingScroll = scenes.lastNonMenuScroll;
+        return;
+    }
+    if (cameFromMenu) {
+        ResumeActionsFromMenu();
+        const TTesObjRef hidden = game.GetLink(xn::GameHiddenDialog);
+        if (!hidden.IsEmpty()) {
+            control->OpenDialog(hidden);
+            game.ClearLink(xn::GameHiddenDialog, true);
+        }
+    }
+    scenes.lastNonMenuScene = m_scene;
+}
+
+void TGScene::StartActionsOfType(int32_t executionType) {
+    TObjectVector actions;
+    m_scene.GetLinks(xn::SceneActions, 1, actions);
+    for (const TTesObjRef& action : actions) {
+        if (action.GetInt(xn::ActionExecutionType) != executionType) continue;
+        if (TGAction* run = StartAction(action)) run->Execute(0, false, nullptr);
+    }
+}
+
+void TGScene::ApplyPendingScroll() {
+    TGameControl* control = GetGameControl();
+    RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(m_entity);
+    if (control == nullptr || scroll == nullptr) return;
+    TSceneControl& scenes = control->GetSceneControl();
+    const wxPoint pending = scenes.pendingScroll;
+    if (pending == wxPoint(-1, -1)) {
+        control->ScrollToCharacter(control->GetScrollCharacter());
+        return;
+    }
+    const TRect& area = scroll->scrollableArea;
+    const auto clamp = [](int32_t value, int32_t low, int32_t high) {
+        return std::max(low, std::min(value, high));
+    };
+    scroll->x = float(clamp(pending.x, area.x, area.x + area.width - scroll->viewWidth));
+    scroll->y = float(clamp(pending.y, area.y, area.y + area.height - scroll->viewHeight));
+    scenes.pendingScroll = wxPoint(-1, -1);
+}
+
+void TGScene::Leave() {
+    if (m_background) m_background->ReleaseSprite();
+    StartActionsOfType(kAtEndOfScene);
+    const std::vector<GameBehaviour*> behaviours = m_behaviours;
+    for (GameBehaviour* behaviour : behaviours)
+        if (auto* scene = dynamic_cast<SceneBehaviour*>(behaviour)) scene->EndScene();
+}
+
+void TGScene::UpdateCharacters() {
+    m_characters.clear();
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    THScene* outgoing = control->GetSceneControl().GetOutgoingScene();
+    for (const std::unique_ptr<THCharacter>& owned : control->GetCharacters()) {
+        TGCharacter& character = *owned;
+        const TTesObjRef scene = character.GetScene();
+        if (!m_scene.IsEmpty() && scene == m_scene) {
+            const uint32_t entity = character.GetEntity();
+            if (registry.Find<ERenderable>(entity) == nullptr) registry.Emplace(entity, ERenderable());
+            if (registry.Find<ECharacterOnScene>(entity) == nullptr)
+                registry.Emplace(entity, ECharacterOnScene());
+            if (EParent* parent = registry.Find<EParent>(entity)) {
+                parent->parent = int32_t(m_entity);
+                parent->depth = 1;
+            }
+            character.UpdateWalkingSound();
+            character.ScheduleRandomAnimation();
+            m_characters.push_back(&character);
+            continue;
+        }
+        if (outgoing != nullptr && outgoing != this && scene == outgoing->GetDataObject()) continue;
+        RemoveCharacterFromDrawing(character);
+    }
+}
+
+void TGScene::MoveCharacterToScene(TGCharacter& character, const wxPoint& position, int32_t direction,
+                                   const TTesObjRef& scene) {
+    character.SetScene(scene, FallbackPosition(m_scene, position), direction);
+}
+
+void TGScene::SetCharacterToObject(TGCharacter& character, const TTesObjRef& object, int32_t direction) {
+    if (object.IsEmpty()) return;
+    const TTesObjRef scene = object.GetParent();
+    const TTesObjRef former = character.GetScene();
+    if (scene == former) {
+        TTesObjRef data = character.GetDataObject();
+        data.SetPoint(xn::CharacterPosition, object.GetPoint(xn::ObjectPosition),
+                      TTessarlineObject::kSetChanged);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, TTessarlineObject::kSetChanged);
+        return;
+    }
+    const wxPoint& position = object.GetPoint(xn::ObjectPosition);
+    const wxPoint& offset = object.GetPoint(xn::ObjectOffset);
+    // The object's own scene gives the fallback position, not this one.
+    SetCharacterPosition(character, scene, wxPoint(position.x + offset.x, position.y + offset.y), direction);
+}
+
+// A move to another scene takes the fallback position from the target
+// scene's first object: the character is to stand on that scene.
+void TGScene::SetCharacterPosition(TGCharacter& character, const TTesObjRef& scene, const wxPoint& position,
+                                   int32_t direction) {
+    const TTesObjRef former = character.GetScene();
+    if (scene.IsEmpty() || scene == former) {
+        TTesObjRef data = character.GetDataObject();
+        data.SetPoint(xn::CharacterPosition, position, TTessarlineObject::kSetChanged);
+        if (direction != -1) data.SetInt(xn::CharacterDirection, direction, TTessarlineObject::kSetChanged);
+        return;
+    }
+    character.SetScene(scene, FallbackPosition(scene, position), direction);
+    if (scene == m_scene || former == m_scene) UpdateCharacters();
+    DropUsedItem(GameOfScene(scene));
+}
+
+// Objects gone from the list lose their running objects; new ones come in
+// front of all the objects already shown.
+void TGScene::SyncObjects() {
+    TObjectVector objects;
+    m_scene.GetLinks(xn::SceneObjects, 1, objects);
+    const auto listed = [&](const TTesObjRef& object) {
+        return std::find(objects.begin(), objects.end(), object) != objects.end();
+    };
+    std::erase_if(m_objects, [&](const std::unique_ptr<TObject>& running) { return !listed(*running); });
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object) {
+        if (object->IsEmpty() || FindEntityOfObject(*object) != -1) continue;
+        const EParent* last =
+            m_objects.empty() ? nullptr : registry.Find<EParent>(m_objects.back()->GetEntity());
+        const float previous = last != nullptr ? last->key : 0.0f;
+        registry.SetCreateContext(m_entity);
+        m_objects.push_back(std::make_unique<TObject>(*object));
+        NextSortValue(m_objects.back()->GetEntity(), previous);
+        registry.SetCreateContext(TEntityRegistry::kNoEntity);
+    }
+}
+
+void TGScene::OnFieldChanged(int32_t fieldId) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    switch (fieldId) {
+    case xn::SceneObjects:
+        SyncObjects();
+        break;
+    case xn::SceneBackgroundMusic:
+        if (TGameControl* control = GetGameControl(); control != nullptr && control->GetSound() != nullptr)
+            control->GetSound()->PlaySound(m_scene.GetPathWx(xn::SceneBackgroundMusic), TTesObjRef(),
+                                           float(m_scene.GetInt(xn::SceneMusicVolume)),
+                                           m_scene.GetInt(xn::SceneMusicBalance), true, 0, kMusicFadeMs, 0);
+        break;
+    case xn::SceneScrollOnEdges:
+        if (RSceneScroll* scroll = registry.Find<RSceneScroll>(m_entity))
+            scroll->edgeScrolling = m_scene.GetBool(xn::SceneScrollOnEdges);
+        break;
+    case xn::SceneScrollableArea:
+        if (RSceneScroll* scroll = registry.Find<RSceneScroll>(m_entity))
+            scroll->scrollableArea = m_scene.GetRect(xn::SceneScrollableArea);
+        break;
+    case xn::SceneBrightness: {
+        const int32_t value = std::clamp(m_scene.GetInt(xn::SceneBrightness), 0, 100);
+        m_scene.SetInt(xn::SceneBrightness, value, TTessarlineObject::kSetQuiet);
+        if (RBrightness* brightness = registry.Find<RBrightness>(m_entity))
+            brightness->value = float(value) / 100.0f;
+        break;
+    }
+    case xn::SceneCurrentWaySystem: {
+        TGameControl* control = GetGameControl();
+        if (control == nullptr) break;
+        const TTesObjRef waySystem = m_scene.GetLink(xn::SceneCurrentWaySystem);
+        for (const std::unique_ptr<THCharacter>& character : control->GetCharacters())
+            if (character->GetScene() == waySystem.GetParent()) character->SetWaySystem(waySystem);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+THScene::~THScene() {
+    StopListening();
+}
+
+void THScene::ListenTo(const TTesObjRef& scene) {
+    StopListening();
+    if (scene.IsEmpty()) return;
+    m_listened = scene;
+    m_listened.AddListener(this, false);
+}
+
+void THScene::StopListening() {
+    if (m_listened.IsEmpty()) return;
+    m_listened.RemoveListener(this);
+    m_listened = TTesObjRef();
+}
+
+void THScene::HandleEvent(int32_t fieldId, TTessarlineObject*) {
+    OnFieldChanged(fieldId);
 }

@@ -3,10 +3,12 @@
 // A running scene or menu as the scene control creates, enters, draws and
 // deletes it: its data object, its entity (the root of its scene objects,
 // drawn with the background picture), its running scene objects, the
-// characters standing on it (not owned) and its script behaviours. Its
-// scrolling, hit tests and the entering and leaving steps join these
-// classes.
+// characters standing on it (not owned) and its script behaviours. Entering
+// it pauses or resumes what a menu holds up, lays out its scroll area and
+// starts its entry actions; leaving it starts its exit actions before its
+// behaviours hear of the end. THScene follows writes to the scene's fields.
 
+#include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/Geometry.h"
 
@@ -52,12 +54,33 @@ public:
     void DrawSavegameTexts() {}
 
     // After the change that shows the scene, and before it is left.
-    void Enter() {}
-    void Leave() {}
+    void Enter();
+    void Leave();
+
+    // The characters whose CharacterScene is this scene stand on it; the
+    // others leave its drawing.
+    void UpdateCharacters();
+    // Onto the target scene; a position of (-1, -1) or (0, 0) becomes the
+    // position of this scene's first object. Direction -1 keeps it.
+    void MoveCharacterToScene(TGCharacter& character, const wxPoint& position, int32_t direction,
+                              const TTesObjRef& scene);
+    void SetCharacterToObject(TGCharacter& character, const TTesObjRef& object, int32_t direction);
+    // An empty target scene is the character's own.
+    void SetCharacterPosition(TGCharacter& character, const TTesObjRef& scene, const wxPoint& position,
+                              int32_t direction);
+
+protected:
+    // A write to a field of the scene object.
+    void OnFieldChanged(int32_t fieldId);
 
 private:
     void BuildRoot();
     void CreateObjects();
+    void SyncObjects();
+    void PrepareScroll();
+    void SwitchMenuState();
+    void StartActionsOfType(int32_t executionType);
+    void ApplyPendingScroll();
 
     TTesObjRef m_scene;
     uint32_t m_entity;
@@ -67,7 +90,17 @@ private:
     std::vector<GameBehaviour*> m_behaviours;
 };
 
-class THScene : public TGScene {};
+class THScene : public TGScene, public TEventHandlerInterface {
+public:
+    ~THScene() override;
+    // Follows the scene object's field writes (an empty object: none).
+    void ListenTo(const TTesObjRef& scene);
+    void StopListening();
+    void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
+
+private:
+    TTesObjRef m_listened;
+};
 
 // The fade of the scene's snoop markers, by the frame time (milliseconds).
 inline void UpdateSnoopAnimations(TGScene&, int32_t) {}

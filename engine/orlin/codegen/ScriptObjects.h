@@ -42,6 +42,13 @@ public:
     virtual void Render() {}
 };
 
+// A scene's behaviour: told when its scene is entered and left.
+class SceneBehaviour : public GameBehaviour {
+public:
+    virtual void BeginScene() {}
+    virtual void EndScene() {}
+};
+
 // A scene object's behaviour. Contacts come as the physics world's contact.
 class ObjectBehaviour : public ScriptObject {
 public:

@@ -3,11 +3,13 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "game/actions/RunningActions.h"
 #include "game/control/LoadingScreenInfo.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TLoadingControl.h"
 #include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
+#include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -176,6 +178,57 @@ TEST_F(SceneChanges, AGameSavedFromAMenuResumesBehindIt) {
     Scenes().GetSaveState(scene, scroll);
     EXPECT_TRUE(scene == garden);
     EXPECT_EQ(scroll, wxPoint(80, 0));
+}
+
+// While both scenes are drawn, the outgoing one keeps a copy of the carried
+// character's entity; the finish destroys it.
+TEST_F(SceneChanges, TheCarriedCharactersCopyLivesFromTheExchangeToTheFinish) {
+    Fade(0, 0);
+    TTesObjRef garden = Scene("Garden");
+    TTesObjRef hero = playertest::MakeObject(*control->GetGame(), eCharacters, "Hero");
+    hero.SetLink(xn::CharacterStartScene, garden, false);
+    Game().SetLink(xn::GameFirstCharacter, hero, false);
+    ASSERT_TRUE(control->CreateCharacters());
+    Scenes().RequestSceneChange(garden, false, false);
+    Fade(4, 1000);
+    const uint32_t outgoing = control->GetActiveScene()->GetEntity();
+    Scenes().RequestSceneChangeToPosition(TTesObjRef(), Scene("Hall"), true, wxPoint(30, 40), 90);
+    const int32_t copy = Scenes().GetTransitionCopy();
+    ASSERT_NE(copy, -1);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    EXPECT_EQ(registry.Find<EParent>(uint32_t(copy))->parent, int32_t(outgoing));
+    const uint32_t hall = control->GetActiveScene()->GetEntity();
+    EXPECT_EQ(registry.Find<EParent>(control->GetCurrentCharacter()->GetEntity())->parent, int32_t(hall));
+    EXPECT_EQ(control->GetCurrentCharacter()->GetPosition(), wxPoint(30, 40));
+    Later(0);
+    Later(1000);
+    EXPECT_FALSE(Scenes().IsChangeInProgress());
+    EXPECT_EQ(Scenes().GetTransitionCopy(), -1);
+    EXPECT_EQ(registry.Find<EParent>(uint32_t(copy)), nullptr) << "the copy is gone";
+}
+
+// A scene shown with both scenes drawn is entered once, at the finish.
+TEST_F(SceneChanges, EntryActionsRunOnceWhateverTheTransition) {
+    for (int32_t effect : {0, 3, 4}) {
+        SCOPED_TRACE(effect);
+        Fade(effect, 100);
+        TTesObjRef hall = Scene("Hall");
+        TTesObjRef visits = control->GetGame()->CreateObject(eValues, hall, xn::SceneValues, true);
+        visits.SetInt(xn::ValueInt, 0, 2);
+        TTesObjRef action = control->GetGame()->CreateObject(eActions, hall, xn::SceneActions, true);
+        action.SetInt(xn::ActionExecutionType, 31, 2);
+        TTesObjRef part = control->GetGame()->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        part.SetInt(xn::ActionPartCommand, 70, 2); // add 1 to the value
+        part.SetLink(xn::ActionPartLink, visits, false);
+        part.SetInt(xn::ActionPartInt, 1, 2);
+        part.SetInt(xn::ActionPartAltInt, 1, 2);
+        Scenes().RequestSceneChange(hall, true, false);
+        for (int i = 0; i < 4 && Scenes().IsChangeInProgress(); ++i)
+            Later(100);
+        EXPECT_FALSE(Scenes().IsChangeInProgress());
+        EXPECT_EQ(visits.GetInt(xn::ValueInt), 1);
+        DeleteAllActions();
+    }
 }
 
 // The loading screen, with pictures of these sizes.
