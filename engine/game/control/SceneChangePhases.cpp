@@ -94,6 +94,7 @@ void TSceneControl::ChangeScene() {
     m_outgoingScene = std::move(m_currentScene);
     m_currentScene = std::make_unique<THScene>();
     m_currentScene->SetDataObject(request.scene);
+    m_control.ReattachBackgroundText();
     // Without notification: the reaction to GameCurrentScene would request
     // this very change again, and the queue would never empty.
     Game(m_control).SetLink(xn::GameCurrentScene, request.scene, false);

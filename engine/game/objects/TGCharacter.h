@@ -9,6 +9,9 @@
 #include "platform/Geometry.h"
 
 #include <cstdint>
+#include <vector>
+
+class CharacterBehaviour;
 
 class TGCharacter {
 public:
@@ -34,6 +37,7 @@ public:
     void FrameUpdate() {}
     void SetUpInterfaces() {}
     void ScheduleRandomAnimation() {}
+    std::vector<CharacterBehaviour*>& GetBehaviours() { return m_behaviours; }
 
 private:
     TTesObjRef m_character;
@@ -41,6 +45,7 @@ private:
     uint32_t m_entity;
     wxPoint m_position;
     int32_t m_direction = 270;
+    std::vector<CharacterBehaviour*> m_behaviours;
 };
 
 class THCharacter : public TGCharacter {
