@@ -4,6 +4,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "files/TComposedFile.h"
 #include "game/actions/RunningActions.h"
+#include "render/renderer/TRenderer.h"
 #include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TLoadingControl.h"
@@ -15,7 +16,6 @@
 #include "lua/TScriptValue.h"
 #include "platform/TMutex.h"
 #include "platform/wxFileName.h"
-#include "render/renderer/TRenderer.h"
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>

@@ -17,6 +17,8 @@
 #include "game/control/GameFile.h"
 #include "game/control/LoadingScreenInfo.h"
 #include "game/control/RendererSeam.h"
+#include "render/renderer/RenderOptions.h"
+#include "render/renderer/TRenderer.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TLoadingControl.h"
@@ -31,8 +33,6 @@
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
-#include "render/renderer/RenderOptions.h"
-#include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TFontManager.h"
 #include "text/TextLanguages.h"
@@ -128,8 +128,7 @@ bool TGameControl::LoadGameData(const wxString& projectName, const wxString& pas
         if (TRenderer* renderer = GetRenderer())
             renderer->SetNearestNeighbour(game.GetBool(xn::GameNearestNeighborInterpolation));
     }
-    if (TRenderer* renderer = GetRenderer())
-        renderer->SetSpriteCacheSize(game.GetInt(xn::GamePictureCacheSize));
+    if (TRenderer* renderer = GetRenderer()) renderer->SetSpriteCacheSize(game.GetInt(xn::GamePictureCacheSize));
     ApplyLanguages(language, speechLanguage);
     RegisterCursors();
     m_scrollSpeed = static_cast<float>(game.GetInt(xn::GameScrollSpeed)) / 1000.0f;

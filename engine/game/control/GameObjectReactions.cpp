@@ -8,6 +8,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/PlayerState.h"
 #include "game/control/RendererSeam.h"
+#include "render/renderer/RenderOptions.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -15,7 +16,6 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
-#include "render/renderer/RenderOptions.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TextLanguages.h"
 

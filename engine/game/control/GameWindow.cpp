@@ -114,7 +114,8 @@ TMouseMapping MapMousePosition(int32_t x, int32_t y, const TViewport& viewport, 
 
 void TranslateMousePosition(int32_t x, int32_t y) {
     TPlayerState& state = PlayerState();
-    TMouseMapping mapping = MapMousePosition(x, y, state.viewport, RenderTargetWidth(), RenderTargetHeight());
+    TMouseMapping mapping =
+        MapMousePosition(x, y, state.viewport, RenderTargetWidth(), RenderTargetHeight());
     if (mapping.warp && GameWindow != nullptr)
         SDL_WarpMouseInWindow(GameWindow, mapping.warpTo.x, mapping.warpTo.y);
     state.mousePosition = mapping.game;

@@ -38,7 +38,8 @@ void TLoadingControl::Setup(const LoadingScreenInfo& info, TSoundFFMPEG* sound) 
     }
     m_statusGrows = info.statusGrows;
     LoadPicture(info.status, *m_statusPicture);
-    m_statusRect = TRect(info.status.position.x, info.status.position.y, m_statusPicture->GetWidth(),
+    m_statusRect =
+        TRect(info.status.position.x, info.status.position.y, m_statusPicture->GetWidth(),
                          m_statusPicture->GetHeight());
     m_statusPosition = wxPoint(m_statusRect.x + ox, m_statusRect.y + oy);
     m_statusPicture->SetPosition(m_statusPosition);

@@ -6,12 +6,12 @@
 // Opening a game changes the working directory, so each test puts it back.
 // A renderer exists (as after start-up) over the recording back end.
 
-#include "RecordingGraphics.h"
 #include "files/ProjectFiles.h"
+#include "RecordingGraphics.h"
+#include "render/renderer/TRenderer.h"
 #include "game/control/TGameControl.h"
 #include "game/control/tests/GameFixture.h"
 #include "platform/tests/ScratchDir.h"
-#include "render/renderer/TRenderer.h"
 
 #include <gtest/gtest.h>
 
