@@ -112,6 +112,7 @@ void ReadMouseHandlers(const std::string& value, std::vector<TLuaHandlers::Mouse
     mouse.clear();
     for (const std::string& entry : Split(value, ',')) {
         const std::vector<std::string> pieces = Split(entry, '|');
+        if (pieces.empty()) continue; // bars alone: no name
         TLuaHandlers::MouseHandler handler;
         handler.name = pieces.front();
         for (size_t i = 1; i < pieces.size(); ++i) {

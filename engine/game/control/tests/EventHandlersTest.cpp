@@ -79,7 +79,7 @@ TEST_F(EventHandlers, ASaveWithoutMainLoopNamesKeepsTheCurrentOnes) {
 TEST_F(EventHandlers, LoadingReplacesTheListsThatCarryAValue) {
     control->AddMainLoopHandler("old");
     control->AddKeyEventHandler("oldKeys");
-    Load("mainLoop:a,,b;;mouseEvent:f|1|4,lone|,bad|x|13;keyEvent:;textStarted:talk;unknown:x;broken");
+    Load("mainLoop:a,,b;;mouseEvent:f|1|4,lone|,||,bad|x|13;keyEvent:;textStarted:talk;unknown:x;broken");
     EXPECT_EQ(Handlers().mainLoop, (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(Handlers().mouse.size(), 2u) << "a lone f| is not restored";
     EXPECT_EQ(Handlers().mouse[0].name, "f");
@@ -128,6 +128,15 @@ TEST_F(EventHandlers, ShortOrUnreadableTweensAreDropped) {
     }());
     Load("objtweens:(3,1)#5#0#1#100#0#0#0|(3,1)#5#0#1#100#0#0#0#nan|(3,1)#x#0#1#100#0#0#0#1");
     EXPECT_TRUE(control->GetTweenLists().objectTweens.empty());
+}
+
+TEST_F(EventHandlers, ARestoredValueBeyondTheIntRangeStopsAtItsEnd) {
+    TTesObjRef meter = Make(eValues, "Meter");
+    const std::string id = std::to_string(meter.GetRef().objectId);
+    Load("objtweens:(20," + id + ")#" + std::to_string(xn::ValueInt) + "#1e300#1e300#10#0#0#0#0|");
+    ASSERT_EQ(control->GetTweenLists().objectTweens.size(), 1u);
+    control->GetTweenLists().objectTweens[0].Step(16);
+    EXPECT_EQ(meter.GetInt(xn::ValueInt), INT32_MAX);
 }
 
 TEST_F(EventHandlers, ActionAreaHandlersHearEnterAndLeave) {
