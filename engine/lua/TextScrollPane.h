@@ -16,6 +16,8 @@ public:
     virtual void Draw() {}
     // A mouse code at a point of the game; true when the pane took it.
     virtual bool HandleMouse(int32_t, const wxPoint&) { return false; }
+    // True when the pane takes the mouse at a screen point for itself.
+    virtual bool TakeMouse(const wxPoint&) { return false; }
     // Empty: the game control draws the pane; otherwise its owner does.
     TTesObjRef owner;
 };

@@ -200,6 +200,6 @@ void TGameControl::DrawInterfaces() {
         return;
     Trace("Interfaces");
     const bool hidden = game.GetBool(xn::GameHideInterfaces) || m_videoPlaying;
-    for (const std::unique_ptr<THInterface>& interface : m_interfaces)
+    for (THInterface* interface : m_interfaceList)
         if (interface->GetDataObject().GetBool(xn::InterfaceShowAlways) || !hidden) interface->Draw();
 }

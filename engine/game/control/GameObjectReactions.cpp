@@ -19,14 +19,6 @@
 #include "sound/TSoundFFMPEG.h"
 #include "text/TextLanguages.h"
 
-namespace {
-
-RSceneScroll* ActiveSceneScroll(const TGameControl& control) {
-    return TEntityRegistry::Get().Find<RSceneScroll>(control.GetActiveScene()->GetEntity());
-}
-
-} // namespace
-
 void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     TTesObjRef game = m_game->GetGameObject();
     switch (fieldId) {
@@ -35,7 +27,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
         break;
     case xn::GameScrollPosition: {
         const wxPoint position = game.GetPoint(xn::GameScrollPosition);
-        if (RSceneScroll* scroll = ActiveSceneScroll(*this)) {
+        if (RSceneScroll* scroll = ActiveSceneScroll()) {
             scroll->x = static_cast<float>(position.x);
             scroll->y = static_cast<float>(position.y);
         }
@@ -62,7 +54,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::GameScrollToPoint:
         game.SetBool(xn::GameScrollTo, true, 1);
         m_smoothScrollElapsed = m_smoothScrollDirectionX = m_smoothScrollDirectionY = 0.0f;
-        if (RSceneScroll* scroll = ActiveSceneScroll(*this)) scroll->edgeScrolling = false;
+        if (RSceneScroll* scroll = ActiveSceneScroll()) scroll->edgeScrolling = false;
         break;
     case xn::GameDialog:
         CloseDialog();

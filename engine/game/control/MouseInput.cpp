@@ -247,6 +247,12 @@ void TGameControl::HandleClick(const wxPoint& position, int32_t code) {
     }
 }
 
+void TGameControl::StartHoldingAction(const wxPoint&) {
+    if (!m_cursorControl->shown) return;
+    const TTesObjRef action = m_game->GetGameObject().GetLink(xn::GameLeftHoldingAction);
+    if (!action.IsEmpty()) StartAction(action);
+}
+
 // Interaction waits while the current character plays a character
 // animation (lock 1) or any animation of its own (lock 2).
 bool TGameControl::IsInteractionLocked() const {

@@ -1,10 +1,12 @@
-// The game control's operations on its running characters, interfaces,
-// texts, dialog and hover that the frame, the loading and the reactions to
-// the game object call. Each does what those callers rely on; the layout of
-// interfaces, the hover tests and the texts' timing are built on them later.
+// The game control's operations on its running characters, texts, dialog
+// and hover that the frame, the loading and the reactions to the game object
+// call: which character is current, and what the mouse points at (the
+// interfaces first, then the scene). The texts' timing is built on them
+// later; the interfaces' layout is in InterfaceLayout.cpp.
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/actions/RunningActions.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -13,10 +15,13 @@
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
+#include "lua/TextScrollPane.h"
+
+#include <algorithm>
 
 void TGameControl::SetCurrentCharacter(const TTesObjRef& character, bool withTransition,
                                        const TTesObjRef& scene) {
-    THCharacter* instance = FindCharacterOrNull(character);
+    THCharacter* instance = GetCharacter(character);
     TTesObjRef game = m_game->GetGameObject();
     if (instance != nullptr && instance != m_currentCharacter) {
         if (m_currentCharacter) m_currentCharacter->ScheduleRandomAnimation();
@@ -24,20 +29,21 @@ void TGameControl::SetCurrentCharacter(const TTesObjRef& character, bool withTra
         game.SetLink(xn::GameCurrentCharacter, instance->GetDataObject(), false);
         game.SetLink(xn::GameScrollCharacter, instance->GetDataObject(), false);
         instance->ScheduleRandomAnimation();
+        ResetInteraction();
         SyncInterfaces();
         SyncActiveCommand();
     }
     TTesObjRef target = scene;
     if (target.IsEmpty() && m_currentCharacter)
         target = m_currentCharacter->GetDataObject().GetLink(xn::CharacterScene);
-    if (!target.IsEmpty() && target != GetActiveScene()->GetDataObject())
+    if (!target.IsEmpty() && target != GetActiveScene()->GetDataObject()) {
         m_sceneControl->RequestSceneChange(target, withTransition, false);
-    else
+    } else {
         UpdateInterfaces(false, nullptr);
+        ScrollToCharacter(m_currentCharacter);
+    }
     RefreshHover();
 }
-
-void TGameControl::UpdateInterfaces(bool, THInterface*) {}
 
 void TGameControl::CreateInterfaces() {
     TObjectVector interfaces;
@@ -49,10 +55,41 @@ void TGameControl::CreateInterfaces() {
 void TGameControl::UpdateHover(const wxPoint& position) {
     m_cursorControl->SetPosition(position.x, position.y);
     m_rawMousePosition = m_lastHoverPosition = position;
+    if (!m_cursorControl->shown) return;
+    if (m_dialogDisplay->IsShown()) {
+        m_dialogDisplay->Hover(position);
+        return;
+    }
+    for (size_t i = m_textPanes.size(); i-- > 0;)
+        if (m_textPanes[i]->TakeMouse(position)) return;
+    TObjectVector previous;
+    previous.swap(m_hoveredObjects);
+    if (!AreInterfacesHidden()) {
+        for (THInterface* interface : m_interfaceList) {
+            if (!interface->ContainsPoint(position)) continue;
+            if (m_hoveredObjects.empty())
+                ChangeObjectUnderCursor(m_objectUnderCursor, interface->HitTest(position));
+            m_hoveredObjects.push_back(interface->GetDataObject());
+        }
+    }
+    if (m_hoveredObjects.empty() && !pauseEngineUpdate)
+        ChangeObjectUnderCursor(m_objectUnderCursor, GetActiveScene()->HitTest(position));
+    for (const TTesObjRef& left : previous)
+        if (std::find(m_hoveredObjects.begin(), m_hoveredObjects.end(), left) == m_hoveredObjects.end())
+            StartAction(left.GetLink(xn::InterfaceLeaveAction));
 }
 
 void TGameControl::RefreshHover() {
     if (m_lastHoverPosition != wxPoint(-1, -1)) UpdateHover(m_lastHoverPosition);
+}
+
+void TGameControl::ResetInteraction() {
+    ChangeObjectUnderCursor(m_objectUnderCursor, -1);
+    SyncSavedObjectFromGame(m_objectUnderCursor, -1);
+    TTesObjRef game = m_game->GetGameObject();
+    game.ClearLink(xn::GameSavedObject, false);
+    DropUsedItem(game);
+    m_hoveredObjects.clear();
 }
 
 void TGameControl::OpenDialog(const TTesObjRef& dialog) {

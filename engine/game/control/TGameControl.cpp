@@ -121,6 +121,7 @@ void TGameControl::ClearRunningInstances() {
     m_scrollCharacter = nullptr;
     m_characters.clear();
     m_characterIndex.clear();
+    m_interfaceList.clear();
     m_interfaces.clear();
     ClearActionAreaIndex();
 }

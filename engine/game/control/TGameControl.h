@@ -49,6 +49,7 @@ class TTessarlineGame;
 class TextConsole;
 class TextScrollPane;
 struct LoadingScreenInfo;
+struct RSceneScroll;
 struct TPlayerSettings;
 struct TTextDisplay;
 union SDL_Event;
@@ -145,7 +146,14 @@ public:
     TObjectUnderCursor& GetObjectUnderCursor() { return m_objectUnderCursor; }
     // The entity of a data object's running instance; -1 when none.
     int32_t GetEntityOfObject(const TTesObjRef& object) const;
+    // Every running interface, owned; the current character's, in drawing
+    // order; the first of those that contains the mouse (none while they are
+    // hidden); the instance of an interface object.
     const std::vector<std::unique_ptr<THInterface>>& GetInterfaces() const { return m_interfaces; }
+    std::vector<THInterface*> GetInterfaceList() const { return m_interfaceList; }
+    std::vector<THInterface*> GetInterfaceInstances() const { return m_interfaceList; }
+    THInterface* InterfaceUnderCursor() const;
+    THInterface* FindInterface(const TTesObjRef& interface) const;
 
     // Opening and loading the game (GameLoading.cpp).
     const wxString& GetGamePath() const { return m_gamePath; }
@@ -227,9 +235,9 @@ public:
     // Starts the action of the first shortcut of that key state and code,
     // when texts and dialogs let it run.
     void RunKeyShortcut(int32_t state, int32_t key);
-    // The hover's (filled by the hover code).
-    void StartHoldingAction(const wxPoint&) {}
-    THInterface* InterfaceUnderCursor() const { return nullptr; }
+    // The left button has been held for the hold time: while the cursor is
+    // shown, GameLeftHoldingAction starts.
+    void StartHoldingAction(const wxPoint& position);
 
     // Registered Lua handlers; each Remove takes out the first entry of that
     // name, keeping the order of the rest, and is true when one went.
@@ -281,8 +289,8 @@ public:
     void SetCurrentCharacter(const TTesObjRef& character, bool withTransition, const TTesObjRef& scene);
     void UpdateInterfaces(bool placeAtMouse, THInterface* interface);
     void CreateInterfaces();
-    void SyncInterfaces() {}
-    void SyncActiveCommand() {}
+    void SyncInterfaces();
+    void SyncActiveCommand();
     void UpdateHover(const wxPoint& position);
     void RefreshHover();
     void OpenDialog(const TTesObjRef& dialog);
@@ -303,14 +311,18 @@ public:
     void SetSpeechText(std::unique_ptr<THText> text);
     const std::vector<std::unique_ptr<THText>>& GetRunningTexts() const { return m_texts; }
     const std::vector<std::unique_ptr<THText>>& GetBackgroundTexts() const { return m_backgroundTexts; }
-    void UpdateScrolling(int32_t) {}
-    void UpdateEdgeScrolling(int32_t) {}
-    void ScrollToCharacter(THCharacter*) {}
+    void UpdateScrolling(int32_t frameTime);
+    void UpdateEdgeScrolling(int32_t frameTime);
+    // The glide toward the character stops where it is.
+    void ScrollToCharacter(THCharacter* character);
+    // Jumps to centre the current character when it leaves the margins.
+    void CenterOnCharacter();
+    void SetScrollPosition(int32_t x, int32_t y);
     // A skipped cutscene: walking characters arrive, a scroll under way ends,
     // and the interaction in progress is dropped.
     void SkipCharacters() {}
-    void FinishScrollTo() {}
-    void ResetInteraction() {}
+    void FinishScrollTo();
+    void ResetInteraction();
     void LoadPlugins() {}
     void UpdateVideo() {}
 
@@ -378,6 +390,13 @@ private:
     void CloseSceneShaderPass();
     void DrawTextsAndActionText(bool& cursorDrawn);
     void DrawActionText(bool& cursorDrawn);
+    // Interfaces and hover (InterfaceLayout.cpp, RunningInstances.cpp).
+    bool AreInterfacesHidden() const;
+    // Scrolling (SceneScrolling.cpp).
+    RSceneScroll* ActiveSceneScroll() const;
+    void StoreScrollPosition(const RSceneScroll& scroll);
+    bool IsInActiveScene(const THCharacter& character) const;
+    void EndScrollTo(RSceneScroll& scroll);
     // Loading (GameLoading.cpp).
     void ResetScriptState();
     void ReadPartFiles(const TTesObjRef& game, const wxString& password);
@@ -440,6 +459,7 @@ private:
     // Scrolling.
     float m_scrollSpeed = 0.0f;
     THCharacter* m_scrollCharacter = nullptr;
+    bool m_smoothScrolling = false;
     float m_smoothScrollElapsed = 0.0f;
     float m_smoothScrollDirectionX = 0.0f;
     float m_smoothScrollDirectionY = 0.0f;
@@ -450,6 +470,7 @@ private:
     std::vector<std::unique_ptr<THCharacter>> m_characters;
     std::unordered_map<int32_t, size_t> m_characterIndex; // character object id -> index
     std::vector<std::unique_ptr<THInterface>> m_interfaces;
+    std::vector<THInterface*> m_interfaceList; // the current character's, drawn in this order
     std::vector<std::unique_ptr<TextScrollPane>> m_textPanes;
     std::unique_ptr<THText> m_speechText;
     std::vector<std::unique_ptr<THText>> m_texts;

@@ -23,6 +23,8 @@ class b2Body;
 struct EActive {};
 struct ERenderable {};
 struct EInteractable {};
+// Hit through the picture of its current animation (characters).
+struct EInteractWithAnimation {};
 struct RLightmapAffected {};
 struct RObjBehRender {};
 struct ECharacterOnScene {};

@@ -594,6 +594,29 @@ void ResetUsedItem(bool onlyWhenPicked) {
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
+void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
+    if (entity == state.current) return;
+    if (GetGameControl() == nullptr) {
+        state.current = entity;
+        return;
+    }
+    TCommandContext context = CurrentContext(6);
+    context.item = context.command = TTesObjRef();
+    context.picked = false;
+    if (!DataObjectOf(state.current).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
+    TTesObjRef game = GameObject();
+    if (entity != -1) {
+        context.kind = 5;
+        ExecuteCommandOnEntity(entity, context);
+    }
+    state.current = entity;
+    const TTesObjRef object = DataObjectOf(entity);
+    if (object.IsEmpty())
+        game.ClearLink(xn::GameCurrentObject, true);
+    else
+        game.SetLink(xn::GameCurrentObject, object, true);
+}
+
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state) {
     return DataObjectOf(state.current).IsEmpty();
 }

@@ -85,6 +85,11 @@ void SetDestinationCommand(int32_t kind);
 // Drops the item in hand; with onlyWhenPicked only one held as the cursor.
 void ResetUsedItem(bool onlyWhenPicked);
 
+// Makes the entity (-1 none) the one under the cursor: the old one's leave
+// actions run, then the new one's enter actions; GameCurrentObject follows.
+// Nothing when it already is the current one.
+void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity);
+
 // Nothing, or an entity without a data object, is under the cursor.
 bool IsNoObjectUnderCursor(const TObjectUnderCursor& state);
 // The click on the object under the cursor walks to the point: a walkable

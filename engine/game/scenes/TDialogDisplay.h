@@ -6,6 +6,7 @@
 // counted, which is all the mouse path needs to be seen reaching it.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,8 @@ public:
 
     int32_t clicksTaken = 0;
     std::vector<int32_t> scrollsTaken;
+    // The options follow the mouse at a screen point.
+    void Hover(const wxPoint&) {}
 
 private:
     TTesObjRef m_dialog;

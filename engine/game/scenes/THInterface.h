@@ -1,10 +1,14 @@
 #pragma once
 
-// A running interface as the game control creates, draws and asks it: its
-// data object, its entity and whether it is active. Its buttons, items,
-// layout and hit tests join these classes.
+// A running interface as the game control creates, lays out, draws and asks
+// it: its data object, its entity, whether it is active, its hit rectangle
+// (the border polygons' bounds, else the background picture's size) and its
+// place on the screen. Its buttons, items, fading and drawing join these
+// classes.
 
 #include "data/store/TTesObjRef.h"
+#include "platform/Geometry.h"
+#include "platform/TPtrList.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,10 +26,23 @@ public:
     uint32_t GetEntity() const { return m_entity; }
     bool IsActive() const { return m_active; }
     void Deactivate() { m_active = false; }
+    // Shows the interface again when the set of active interfaces changes.
+    void UpdateLayout() { m_active = true; }
+    int32_t GetWidth() const { return m_rect.width; }
+    int32_t GetHeight() const { return m_rect.height; }
+    const wxPoint& GetPosition() const { return m_position; }
+    void SetPosition(const wxPoint& position) { m_position = position; }
+    // Inside the hit rectangle (edges included) and, with a border, inside
+    // an odd number of its polygons; never while inactive.
+    bool ContainsPoint(const wxPoint& point) const;
+    // The entity of the button or item under the point; -1 when none.
+    int32_t HitTest(const wxPoint&) const { return -1; }
     // The entity of one of its buttons or items; -1 when none.
     int32_t FindEntityOfObject(const TTesObjRef&) const { return -1; }
     // The entity of the item slot that shows the item entity; -1 when none.
     int32_t GetSlotOfItem(int32_t) const { return -1; }
+    // The items the interface shows (the current character's).
+    void SetItems(const TObjectVector&) {}
     void Draw() {}
     // Lays out the button texts again after a language change.
     void RefreshButtonTexts() {}
@@ -36,6 +53,9 @@ private:
     uint32_t m_entity;
     bool m_active = true;
     std::vector<InterfaceBehaviour*> m_behaviours;
+    TRect m_rect;
+    TPtrList m_border;
+    wxPoint m_position;
 };
 
 class THInterface : public TGInterface {

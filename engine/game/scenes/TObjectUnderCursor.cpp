@@ -1,10 +1,15 @@
 #include "game/scenes/TObjectUnderCursor.h"
 
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
+#include "game/control/TCursorControl.h"
+#include "game/control/TGameControl.h"
+#include "game/entities/ObjectComponents.h"
+#include "game/scenes/CommandExecution.h"
 
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
-    state.current = entity;
+    SetObjectUnderCursor(state, entity);
 }
 
 void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity) {
@@ -12,16 +17,34 @@ void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity) {
 }
 
 bool IsCursorLookActive(const TObjectUnderCursor& state) {
-    return state.current != -1;
+    if (state.current == -1) return false;
+    TTessarlineObject* data = GetEntityDataObject(static_cast<uint32_t>(state.current));
+    if (data == nullptr) return true;
+    const TTesObjRef object(data);
+    return object.GetRef().tableIndex != eButtons || object.GetInt(xn::ButtonType) != 0;
 }
 
-wxString GetActionTextHook(TObjectUnderCursor& state) {
-    return state.actionText;
+namespace {
+
+TCursorControl* Cursor() {
+    TGameControl* control = GetGameControl();
+    return control != nullptr ? control->GetCursorControl() : nullptr;
 }
+
+} // namespace
 
 void DropUsedItem(TTesObjRef game) {
     game.ClearLink(xn::GameUsedItem, true);
+    if (TCursorControl* cursor = Cursor()) cursor->ClearItemCursor();
     game.SetBool(xn::GameUsedItemPicked, false, 1);
 }
 
-void SetUsedItem(TObjectUnderCursor&, const TTesObjRef&, bool) {}
+// Only a picked item stands in for the cursor.
+void SetUsedItem(TObjectUnderCursor&, const TTesObjRef& item, bool picked) {
+    TCursorControl* cursor = Cursor();
+    if (cursor == nullptr) return;
+    if (picked && !item.IsEmpty())
+        cursor->SetItemCursor(item);
+    else
+        cursor->ClearItemCursor();
+}

@@ -24,11 +24,15 @@ protected:
     TTessarlineGame& Root() { return *control->GetGame(); }
     TCursorControl& Cursor() { return *control->GetCursorControl(); }
     TTesObjRef Make(int32_t table, const char* name) { return playertest::MakeObject(Root(), table, name); }
-    // A command button of an interface.
+    // A command button of an interface, with a cursor of its own.
     TTesObjRef Command(bool draggable) {
         TTesObjRef interface = Make(eInterfaces, "Bar");
         TTesObjRef button = Root().CreateObject(eButtons, interface, xn::InterfaceButtons, true);
         button.SetBool(xn::ButtonDraggable, draggable, 2);
+        TTesObjRef cursor = Make(eCursors, "Pointer");
+        button.SetLink(xn::ButtonCursor, cursor, false);
+        Cursor().AddCursor(cursor);
+        Cursor().AddCursorButton(cursor, button);
         return button;
     }
     void HoldItem(bool picked) {
@@ -83,7 +87,7 @@ TEST_F(GameReactions, AnItemInHandStaysOnlyWithADraggableCommand) {
         Game().SetLink(xn::GameActiveCommand, command, true);
         EXPECT_EQ(ItemInHand(), c.kept);
         EXPECT_TRUE(command.GetParent().GetLink(xn::InterfaceActiveCommand) == command);
-        EXPECT_TRUE(Cursor().GetCurrentCursor() == command);
+        EXPECT_TRUE(Cursor().GetCurrentCursor() == command.GetLink(xn::ButtonCursor));
     }
 }
 
@@ -96,7 +100,7 @@ TEST_F(GameReactions, EmptyingTheActiveCommandDropsTheItemAndChangesNothingElse)
     EXPECT_FALSE(ItemInHand());
     EXPECT_FALSE(Game().GetBool(xn::GameUsedItemPicked));
     EXPECT_TRUE(command.GetParent().GetLink(xn::InterfaceActiveCommand) == command);
-    EXPECT_TRUE(Cursor().GetCurrentCursor() == command);
+    EXPECT_TRUE(Cursor().GetCurrentCursor() == command.GetLink(xn::ButtonCursor));
 }
 
 TEST_F(GameReactions, FieldsWithASimpleReaction) {

@@ -5,6 +5,7 @@
 
 #include "game/scenes/CommandExecution.h"
 #include "game/control/tests/InteractionFixture.h"
+#include "game/scenes/TObjectUnderCursor.h"
 
 namespace {
 
@@ -228,6 +229,30 @@ TEST_F(CommandExecution, AWalkToAnObjectIsNeededOnlyAwayFromIt) {
     EXPECT_TRUE(IsCharacterAtObject(EntityOf(chair), control->GetCurrentCharacter()) == false);
     StandAt(chair);
     EXPECT_TRUE(IsCharacterAtObject(EntityOf(chair), control->GetCurrentCharacter()));
+}
+
+TEST_F(CommandExecution, MovingFromOneObjectToAnotherLeavesBeforeEntering) {
+    TTesObjRef a = AddObject("A");
+    TTesObjRef leaveA = Action(a, 2);
+    TTesObjRef enterA = Action(a, 1);
+    TTesObjRef b = AddObject("B");
+    TTesObjRef enterB = Action(b, 1);
+    Show();
+    TObjectUnderCursor& state = control->GetObjectUnderCursor();
+    SetObjectUnderCursor(state, EntityOf(a));
+    EXPECT_TRUE(Running(enterA));
+    EXPECT_TRUE(Game().GetLink(xn::GameCurrentObject) == a);
+    DeleteAllActions();
+    DeleteFinishedActions();
+    SetObjectUnderCursor(state, EntityOf(a));
+    EXPECT_TRUE(GetRunningActions().empty()) << "moving within A runs nothing";
+    SetObjectUnderCursor(state, EntityOf(b));
+    ASSERT_EQ(GetRunningActions().size(), 2u);
+    EXPECT_TRUE(GetRunningActions()[0]->GetDataObject() == leaveA);
+    EXPECT_TRUE(GetRunningActions()[1]->GetDataObject() == enterB);
+    SetObjectUnderCursor(state, -1);
+    EXPECT_EQ(state.current, -1);
+    EXPECT_TRUE(Game().GetLink(xn::GameCurrentObject).IsEmpty());
 }
 
 TEST_F(CommandExecution, ImmediateTypesAreExactlyTheMarkedOnes) {
