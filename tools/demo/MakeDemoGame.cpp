@@ -15,6 +15,9 @@
 //     Else, Endif
 //     Pause <milliseconds>
 // A value named by a part is made on the scene, starting at 0.
+// "ObjectArea" is the object's clickable polygon, its corners in scene
+// points joined by ","; "ObjectClickAction" one part (as above) of the
+// action a left click on the object runs at once.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -110,6 +113,35 @@ void DescribeObject(TTessarlineGame& root, TTesObjRef scene, const TDescription&
     animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
     animation.SetPoint(xn::AnimationPosition, d.Size("ObjectPosition"), 2);
     object.SetLink(xn::ObjectAnimation, animation, false);
+}
+
+TPointList Points(const std::string& list) {
+    TPointList points;
+    for (const std::string& item : Split(list)) {
+        int x = 0, y = 0;
+        std::sscanf(item.c_str(), "%dx%d", &x, &y);
+        points.push_back(wxPoint(x, y));
+    }
+    return points;
+}
+
+bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line);
+
+// The object's clickable area and the action of a left click on it.
+bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
+    const std::string& line = d.Get("ObjectClickAction");
+    if (line.empty()) return true;
+    TTesObjRef object;
+    root.FindObjectByName(object, eObjects, wxString::FromStdString(d.Get("Object")));
+    object.SetPoints(xn::ObjectPolygon, Points(d.Get("ObjectArea")), 2);
+    TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
+    action.SetName(TUtf8String::FromCStr((d.Get("Object") + " clicked").c_str()));
+    constexpr int32_t kLeftClickAtOnce = 7;
+    action.SetInt(xn::ActionExecutionType, kLeftClickAtOnce, 2);
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    if (DescribePart(root, scene, part, line)) return true;
+    std::fprintf(stderr, "ObjectClickAction: cannot read \"%s\"\n", line.c_str());
+    return false;
 }
 
 // Action-part command ids and the operator numbers of value parts.
@@ -215,7 +247,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
-    return DescribeStartAction(root, d, scene);
+    return DescribeObjectClick(root, scene, d) && DescribeStartAction(root, d, scene);
 }
 
 // The frames spread the wings further each, the last one fully.
