@@ -217,7 +217,7 @@ void TGameControl::HandleClick(const wxPoint& position, int32_t code) {
         break;
     case kMouseRightUp:
         // A right click puts the item in hand away instead of its action.
-        if (game.GetBool(xn::GameUsedItemPicked))
+        if (m_cursorControl->HasItemCursor())
             ResetUsedItem(false);
         else
             start(xn::GameRightClickAction);

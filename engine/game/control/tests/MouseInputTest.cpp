@@ -136,11 +136,14 @@ TEST_F(MouseInput, TheInteractionLockStopsClicksDuringAnimations) {
 
 TEST_F(MouseInput, ARightClickWithAnItemInHandDropsIt) {
     TTesObjRef rightAction = GameAction(xn::GameRightClickAction);
-    Game().SetLink(xn::GameUsedItem, AddObject("Key"), false);
+    TTesObjRef key = AddObject("Key");
+    Game().SetLink(xn::GameUsedItem, key, false);
     Game().SetBool(xn::GameUsedItemPicked, true, 2);
+    control->GetCursorControl()->SetItemCursor(key);
     Mouse(kMouseRightUp);
     EXPECT_TRUE(Game().GetLink(xn::GameUsedItem).IsEmpty());
     EXPECT_FALSE(Game().GetBool(xn::GameUsedItemPicked));
+    EXPECT_FALSE(control->GetCursorControl()->HasItemCursor());
     EXPECT_FALSE(Running(rightAction));
     Mouse(kMouseRightUp);
     EXPECT_TRUE(Running(rightAction)) << "with empty hands the right click's action runs";
