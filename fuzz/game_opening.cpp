@@ -8,10 +8,11 @@
 // relative paths keep working.
 
 #include "FuzzInputSupport.h"
+#include "RecordingGraphics.h"
 #include "files/ProjectFiles.h"
-#include "game/control/RendererSeam.h"
 #include "game/control/TGameControl.h"
 #include "platform/wxString.h"
+#include "render/renderer/TRenderer.h"
 
 #include <filesystem>
 
@@ -20,6 +21,20 @@ namespace {
 const std::filesystem::path& StartFolder() {
     static const std::filesystem::path folder = std::filesystem::current_path();
     return folder;
+}
+
+// The renderer of start-up over a back end that draws nothing; its call log
+// is emptied after every input so that a long run does not grow it.
+TGraphicsSubSystemRecording& Graphics() {
+    static TGraphicsSubSystemRecording* graphics = [] {
+        auto* made = new TGraphicsSubSystemRecording();
+        SetGraphicsSubSystem(made);
+        auto* renderer = new TRenderer(false, 0, false, false, false, wxSize(320, 240));
+        TRect viewport;
+        renderer->InitSurface(wxSize(320, 240), wxSize(320, 240), viewport);
+        return made;
+    }();
+    return *graphics;
 }
 
 TGameControl& Control() {
@@ -32,7 +47,7 @@ TGameControl& Control() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetLogLevel(-1);
     InstallProjectFormatHooks();
-    CreateRenderer(TRendererSetup()); // the seam alone: no window, no back end
+    Graphics();
     StartFolder();
     Control();
     return 0;
@@ -49,5 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         control.DrawFrame(false);
     }
     std::filesystem::current_path(StartFolder());
+    Graphics().ClearLog();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,8 +29,9 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     const std::string command =
         std::string(TES_MAKE_DEMO) + " '" + kDemo + "/demo.txt' '" + made.Path() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    for (const char* file : {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
-                             "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
+    for (const char* file :
+         {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
+          "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -66,8 +68,8 @@ namespace colours {
 
 bool Near(uint32_t rgb, int r, int g, int b) {
     const int tolerance = 12;
-    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
-           std::abs(int(rgb & 0xFF) - b) <= tolerance;
+    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance &&
+           std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance && std::abs(int(rgb & 0xFF) - b) <= tolerance;
 }
 
 } // namespace colours
@@ -82,15 +84,21 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     run.dataHome = home.Path();
     run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
     run.stopWhenLogged = "Time needed for loading game: ";
-    run.stopDelayMs = 6000;
+    run.stopDelayMs = 10000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The window opens on the loading screen; the garden follows the load.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (FileText(run.logFile).find(run.stopWhenLogged) == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::vector<playertest::TWindowShot> shots;
     for (int i = 0; i < 12; ++i) {
         playertest::TWindowShot shot;
         if (playertest::CaptureWindowTitled("Tessarline Demo", shot)) shots.push_back(shot);
-        std::this_thread::sleep_for(std::chrono::milliseconds(90));
+        // Uneven gaps: shots as far apart as the frames would show one frame.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 + 97 * i % 260));
     }
     player.get();
     ASSERT_FALSE(shots.empty()) << run.output;
@@ -100,14 +108,18 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     EXPECT_TRUE(colours::Near(first.At(10, 10), 100, 159, 221)) << std::hex << first.At(10, 10);
     EXPECT_TRUE(colours::Near(first.At(10, 300), 81, 140, 55)) << std::hex << first.At(10, 300);
     bool spread = false, folded = false;
+    std::ostringstream wings;
     for (const playertest::TWindowShot& shot : shots) {
         const uint32_t wing = shot.At(204, 136);
+        wings << std::hex << wing << ' ';
         spread = spread || colours::Near(wing, 240, 130, 30);
         folded = folded || !colours::Near(wing, 240, 130, 30);
-        EXPECT_TRUE(colours::Near(shot.At(224, 136), 40, 30, 30)) << "the body stays";
+        EXPECT_TRUE(colours::Near(shot.At(224, 136), 40, 30, 30))
+            << "the body stays: " << std::hex << shot.At(224, 136) << " sky " << shot.At(10, 10) << " wing "
+            << wing;
     }
-    EXPECT_TRUE(spread) << "the wing never showed";
-    EXPECT_TRUE(folded) << "the wing never folded";
+    EXPECT_TRUE(spread) << "the wing never showed: " << wings.str();
+    EXPECT_TRUE(folded) << "the wing never folded: " << wings.str();
 }
 
 // The start action prints as it goes: a first line, then the branch of a

@@ -32,7 +32,11 @@ TCursorControl::TCursorControl() : m_entity(TEntityRegistry::Get().Create()) {
     registry.AttachObject(m_entity, ClassIndex<TCursorControl>(), this);
 }
 
+// The animations let go of the entity first: its id may be reused while they
+// still run.
 TCursorControl::~TCursorControl() {
+    Forget(m_runningAnimation);
+    Forget(m_waitAnimation);
     TEntityRegistry::Get().Destroy(m_entity);
     m_itemCursor.reset();
     ClearRecords();
@@ -53,6 +57,8 @@ void TCursorControl::ClearRecords() {
 }
 
 void TCursorControl::Reset() {
+    Forget(m_runningAnimation);
+    Forget(m_waitAnimation);
     m_itemCursor.reset();
     ClearRecords();
     m_current = SIZE_MAX;

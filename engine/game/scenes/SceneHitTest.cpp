@@ -31,13 +31,9 @@ wxPoint ToLocal(const RTransform& transform, const wxPoint& point) {
     return wxPoint(static_cast<int32_t>(local.x), static_cast<int32_t>(local.y));
 }
 
-bool RectContains(const TRect& rect, const wxPoint& p) {
-    return p.x >= rect.x && p.y >= rect.y && p.x <= rect.x + rect.width && p.y <= rect.y + rect.height;
-}
-
 bool HitsArea(TEntityRegistry& registry, uint32_t entity, const wxPoint& local) {
     const EInteractionArea* area = registry.Find<EInteractionArea>(entity);
-    return area != nullptr && RectContains(area->bounds, local) &&
+    return area != nullptr && area->bounds.Contains(local) &&
            IsPointInsidePolygons(local, area->polygons);
 }
 
@@ -50,7 +46,7 @@ bool IsSelectable(uint32_t entity) {
 // a transparent block of its hit mask lets the point through.
 bool HitsAnimation(TEntityRegistry& registry, uint32_t entity, const wxPoint& local) {
     const TRect rect = GetEntityAnimationRect(entity);
-    if (!RectContains(rect, local)) return false;
+    if (!rect.Contains(local)) return false;
     const RAnimation* running = registry.Find<RAnimation>(entity);
     if (running == nullptr || running->animation == nullptr) return false;
     const TCAnimation& animation = *running->animation;

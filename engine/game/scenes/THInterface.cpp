@@ -28,8 +28,6 @@ TGInterface::~TGInterface() {
 bool TGInterface::ContainsPoint(const wxPoint& point) const {
     if (!m_active) return false;
     const wxPoint local(point.x - m_position.x, point.y - m_position.y);
-    if (local.x < m_rect.x || local.y < m_rect.y || local.x > m_rect.x + m_rect.width ||
-        local.y > m_rect.y + m_rect.height)
-        return false;
+    if (!m_rect.Contains(local)) return false;
     return m_border.Count() == 0 || IsPointInsidePolygons(local, m_border);
 }

@@ -155,13 +155,7 @@ TEST_F(PictureWithHost, AssigningTheSameSourceKeepsTheSprite) {
 // Hit tests read the sprite's mask; a mirrored picture answers for the pixel
 // drawn at that place, width − 1 − x.
 TEST_F(PictureWithHost, MirroredHitTestHitsTheMirroredPixel) {
-    PngSpec spec;
-    spec.width = 8;
-    spec.height = 4;
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 8; ++x)
-            spec.rows.insert(spec.rows.end(), {9, 9, 9, uint8_t(x < 4 ? 0 : 255)});
-    m_dir.Write("half.png", EncodePng(spec));
+    m_dir.Write("half.png", LeftHalfTransparentPng(8, 4));
     TPictureIO plain(TSprite(Path(m_dir, "half.png")), true);
     ASSERT_TRUE(plain.EnsureLoaded(false));
     EXPECT_TRUE(plain.IsTransparentAt(wxPoint(0, 0)));

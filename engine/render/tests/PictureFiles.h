@@ -69,6 +69,17 @@ inline std::string GradientPng(int32_t width, int32_t height, uint8_t alpha = 25
     return EncodePng(spec);
 }
 
+// An RGBA PNG whose left half (x below width / 2) is fully transparent.
+inline std::string LeftHalfTransparentPng(int32_t width, int32_t height) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            spec.rows.insert(spec.rows.end(), {9, 9, 9, uint8_t(x < width / 2 ? 0 : 255)});
+    return EncodePng(spec);
+}
+
 // Real LZW codes (minimum code size 8) for the indices: one clear code, then
 // a table that grows to 4096 entries and stays full, 12-bit codes to the end.
 // The code size of each code follows the decoder's table, one entry behind

@@ -7,7 +7,10 @@
 #include "game/actions/RunningActions.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/tests/GameControlFixture.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/SceneHitTest.h"
 #include "game/scenes/THInterface.h"
+#include "game/scenes/THScene.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,38 @@ TEST_F(Hover, HiddenInterfacesAndAHiddenCursorHoverNothing) {
     control->UpdateHover(wxPoint(10, 100));
     EXPECT_FALSE(IsActionRunning(leave)) << "no hover pass while the cursor is hidden";
     EXPECT_EQ(control->GetCursorControl()->GetPosition(), wxPoint(10, 100)) << "the cursor still follows";
+}
+
+TEST_F(Hover, OffTheInterfacesTheScenesObjectIsUnderTheCursorUnlessTheUpdateIsPaused) {
+    TTesObjRef scene = Game().GetLink(xn::GameFirstScene);
+    TTesObjRef door = control->GetGame()->CreateObject(eObjects, scene, xn::SceneObjects, true);
+    door.SetFloat(xn::ObjectScaleX, 1.0f, 2);
+    door.SetFloat(xn::ObjectScaleY, 1.0f, 2);
+    door.SetPoints(xn::ObjectPolygon, TPointList{{0, 0}, {100, 0}, {100, 200}, {0, 200}}, 2);
+    control->GetActiveScene()->SetDataObject(scene);
+    const int32_t entity = control->GetActiveScene()->FindEntityOfObject(door);
+    ASSERT_NE(entity, -1);
+    control->UpdateHover(wxPoint(50, 100));
+    EXPECT_EQ(control->GetObjectUnderCursor().current, entity);
+    control->UpdateHover(wxPoint(200, 100));
+    EXPECT_EQ(control->GetObjectUnderCursor().current, -1);
+    control->pauseEngineUpdate = true;
+    control->UpdateHover(wxPoint(50, 100));
+    EXPECT_EQ(control->GetObjectUnderCursor().current, -1) << "the scene is not asked";
+    control->pauseEngineUpdate = false;
+    control->UpdateHover(wxPoint(50, 10));
+    EXPECT_EQ(control->GetObjectUnderCursor().current, -1) << "the interface in front answers (no buttons)";
+}
+
+TEST_F(Hover, TheGamesActiveCommandAndCurrentCharacterGiveTheTargets) {
+    EXPECT_FALSE(GetCommandTargets().charactersAllowed) << "no command";
+    TTesObjRef command = control->GetGame()->CreateObject(eButtons, TTesObjRef(), -1, true);
+    command.SetInt(xn::ButtonUse, 1, 2);
+    Game().SetLink(xn::GameActiveCommand, command, false);
+    const TCommandTargets targets = GetCommandTargets();
+    EXPECT_FALSE(targets.areasAllowed);
+    EXPECT_TRUE(targets.charactersAllowed);
+    EXPECT_EQ(targets.excludedEntity, int32_t(control->GetCurrentCharacter()->GetEntity()));
 }
 
 } // namespace

@@ -142,3 +142,20 @@ TEST_F(InterfaceLayout, HiddenInterfacesTakeNoPlaceUnlessShownAlways) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InterfaceLayout, TheActiveCommandComesFromTheCharactersFirstInterfaceWithOne) {
+    ASSERT_TRUE(Load({{30, true}, {30, true}}));
+    TTesObjRef second = control->GetInterfaces()[1]->GetDataObject();
+    TTesObjRef command = control->GetGame()->CreateObject(eButtons, second, xn::InterfaceButtons, true);
+    second.SetLink(xn::InterfaceActiveCommand, command, false);
+    TTesObjRef hero = Game().GetLink(xn::GameFirstCharacter);
+    control->SyncActiveCommand();
+    EXPECT_TRUE(hero.GetLink(xn::CharacterActiveCommand) == command) << "the character's first";
+    Game().ClearLink(xn::GameActiveCommand, false);
+    control->SyncActiveCommand();
+    EXPECT_TRUE(Game().GetLink(xn::GameActiveCommand) == command) << "then the game's";
+}
+
+} // namespace

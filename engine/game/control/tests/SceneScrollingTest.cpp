@@ -115,14 +115,21 @@ TEST(ScrollGlide, ArrivesExactlyOnTheTarget) {
     EXPECT_FLOAT_EQ(scroll.x, 100.0f + 0.5f * 16 * 60 * 0.02f) << "speed × 16 × 60 px a second";
 }
 
-class RequestedScroll : public controltest::GameControlTest {};
+// A loaded game whose active scene shows the wide scene.
+class ScrollingGame : public controltest::GameControlTest {
+protected:
+    void SetUp() override {
+        GameControlTest::SetUp();
+        ASSERT_TRUE(SaveAndLoad("scroll.keb"));
+        control->RegisterGameEventHandler();
+        RSceneScroll* scroll =
+            TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
+        ASSERT_NE(scroll, nullptr);
+        *scroll = WideScene();
+    }
+};
 
-TEST_F(RequestedScroll, EndsOnTheTargetLimitedToTheSceneAndClearsTheRequest) {
-    ASSERT_TRUE(SaveAndLoad("scroll.keb"));
-    control->RegisterGameEventHandler();
-    RSceneScroll* scroll = TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
-    ASSERT_NE(scroll, nullptr);
-    *scroll = WideScene();
+TEST_F(ScrollingGame, ARequestedScrollEndsOnTheTargetLimitedToTheSceneAndClearsTheRequest) {
     Game().SetInt(xn::GameScrollSpeed, 1000, 0);
     Game().SetPoint(xn::GameScrollToPoint, wxPoint(5000, 50), 0);
     ASSERT_TRUE(Game().GetBool(xn::GameScrollTo));
@@ -131,6 +138,17 @@ TEST_F(RequestedScroll, EndsOnTheTargetLimitedToTheSceneAndClearsTheRequest) {
     EXPECT_FALSE(Game().GetBool(xn::GameScrollTo));
     EXPECT_EQ(Game().GetPoint(xn::GameScrollToPoint), wxPoint(680, 50));
     EXPECT_EQ(Game().GetPoint(xn::GameScrollPosition), wxPoint(680, 50));
+}
+
+TEST_F(ScrollingGame, EdgeScrollingMovesByFrameTimeTimesTheGamesSpeed) {
+    Game().SetInt(xn::GameScrollSpeed, 250, 0);
+    Game().SetBool(xn::GameSmoothScrolling, false, 2);
+    Game().SetInt(xn::GameCursorHorizontalScrollDistance, 20, 2);
+    Game().SetInt(xn::GameCursorVerticalScrollDistance, 20, 2);
+    // The mouse has not moved: it rests in the top left corner.
+    control->UpdateEdgeScrolling(40);
+    EXPECT_TRUE(control->IsEdgeScrolling());
+    EXPECT_EQ(Game().GetPoint(xn::GameScrollPosition), wxPoint(90, 90));
 }
 
 } // namespace

@@ -3,8 +3,13 @@
 
 #include "EntityScope.h"
 
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
 #include "data/store/TSprite.h"
 #include "game/entities/EntitySystems.h"
+#include "game/objects/RunningAnimations.h"
+#include "game/objects/TCAnimation.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/tests/PictureFiles.h"
@@ -44,13 +49,33 @@ protected:
         return xs;
     }
 
+    // A running one-frame animation of the picture drawn at (x, 0); without a
+    // frame to show when its range lies beyond its one frame.
+    TCAnimation* StartAt(int32_t x, bool showing) {
+        TTesObjRef data = game.CreateObject(eAnimations, TTesObjRef(), -1, true);
+        TSprite sprite{wxString::FromStdString(work / "p.png")};
+        sprite.SetPosition(wxPoint(x, 0));
+        data.SetSprites(xn::AnimationSprites, TSpriteList{sprite}, 2);
+        data.SetInt(xn::AnimationPause, 100, 2);
+        TCAnimation* animation = StartAnimation(data, -1, false, -1, 100.0f);
+        if (animation == nullptr || showing) return animation;
+        TTesObjRef active = animation->GetActiveObject();
+        active.SetInt(xn::AnimationFirstFrame, 3, 2);
+        active.SetInt(xn::AnimationLastFrame, 4, 2);
+        animation->NextFrame(true);
+        return animation;
+    }
+
     void Draw(uint32_t root) {
         UpdateSceneEntities(0, nullptr);
         host.scaledDraws.clear();
         DrawSceneEntities(root);
     }
 
+    void TearDown() override { DeleteAllAnimations(); }
+
     ScratchDir work;
+    TTessarlineGame game;
     PictureTestHost host;
     std::vector<std::unique_ptr<TPictureIO>> pictures;
     EntityScope scope;
@@ -105,6 +130,33 @@ TEST_F(SceneDrawPassTest, TransformOfTheEntityGoesWithItsPicture) {
     Draw(root);
     ASSERT_EQ(host.scaledDraws.size(), 1u);
     EXPECT_EQ(host.scaledDraws[0].matrix[6], 42.0f);
+}
+
+// The picture of the root is at 0, its animation's frame at 50, the extra
+// animations' at 70 and 80.
+TEST_F(SceneDrawPassTest, MainPictureIsTheShowingAnimationElseThePictureThenTheExtraAnimations) {
+    struct Case {
+        const char* what;
+        bool withAnimation;
+        bool showing;
+        std::vector<int32_t> drawn;
+    };
+    const Case cases[] = {
+        {"a showing animation hides the picture", true, true, {50, 70, 80}},
+        {"an animation without a frame leaves the picture", true, false, {0, 70, 80}},
+        {"the picture alone", false, false, {0, 70, 80}},
+    };
+    std::vector<TCAnimation*> extra{StartAt(70, true), StartAt(80, true)};
+    ASSERT_NE(extra[0], nullptr);
+    ASSERT_NE(extra[1], nullptr);
+    for (const Case& c : cases) {
+        const uint32_t root = MakeDrawn(-1, -1.0f, 0);
+        if (c.withAnimation) scope.Add(root, RAnimation{StartAt(50, c.showing)});
+        scope.Add(root, RAnimations{&extra});
+        Draw(root);
+        EXPECT_EQ(DrawnXs(), c.drawn) << c.what;
+        TEntityRegistry::Get().Remove<ERenderable>(root);
+    }
 }
 
 } // namespace

@@ -25,14 +25,7 @@ protected:
     void SetUp() override {
         DeleteAllAnimations();
         host.Install();
-        // 8 × 8, its left half transparent.
-        PngSpec spec;
-        spec.width = 8;
-        spec.height = 8;
-        for (int32_t y = 0; y < 8; ++y)
-            for (int32_t x = 0; x < 8; ++x)
-                spec.rows.insert(spec.rows.end(), {9, 9, 9, uint8_t(x < 4 ? 0 : 255)});
-        work.Write("half.png", EncodePng(spec));
+        work.Write("half.png", LeftHalfTransparentPng(8, 8));
     }
     void TearDown() override { DeleteAllAnimations(); }
 

@@ -43,6 +43,16 @@ inline std::string FileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// SDL_Quit unloads Mesa's driver before the leak check runs at exit; what the
+// driver keeps in its own globals from the first draw on would then show as
+// leaked from an unknown module, which no suppression can name. Loaded
+// first, the driver stays mapped until the check, as in the tests that draw
+// in their own process.
+inline void KeepGLDriverLoaded() {
+    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+    if (access(driver, R_OK) == 0) setenv("LD_PRELOAD", driver, 1);
+}
+
 inline void RunPlayer(PlayerRun& run) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
@@ -56,6 +66,7 @@ inline void RunPlayer(PlayerRun& run) {
         setenv("XDG_DATA_HOME", run.dataHome.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!run.withDisplay) unsetenv("DISPLAY");
+        KeepGLDriverLoaded();
         std::vector<char*> argv{const_cast<char*>(TES_PLAYER)};
         for (std::string& a : run.args)
             argv.push_back(a.data());

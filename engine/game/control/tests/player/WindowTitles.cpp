@@ -74,6 +74,19 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
+    // Windows of other tests on the display may cover this one, and a covered
+    // part would read as theirs. They open centred; in the top left corner
+    // and on top, the window shows its own pixels once the player has drawn
+    // a frame or two there. Without a window manager the focus follows the
+    // pointer to whichever window is under it, and a player that loses the
+    // focus pauses its game: the window keeps it.
+    if (window != 0) {
+        XMoveWindow(display, window, 0, 0);
+        XRaiseWindow(display, window);
+        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     XWindowAttributes attributes{};
     XImage* image = nullptr;
     bool captured = false;

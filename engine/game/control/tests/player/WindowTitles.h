@@ -24,8 +24,9 @@ struct TWindowShot {
     uint32_t At(int x, int y) const;
 };
 
-// The current contents of the window with the title; false when there is no
-// such window or it cannot be read.
+// The current contents of the window with the title, moved to the top left
+// corner of the display, raised and given the input focus first; false when
+// there is no such window or it cannot be read.
 bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 
 // Moves the pointer into the window with the title, at a point given as
