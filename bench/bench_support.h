@@ -7,10 +7,21 @@
 #include "data/store/TTable.h"
 #include "data/store/TTessarlineObject.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <iterator>
 #include <string>
 
 namespace benchsupport {
+
+// A path in the temporary folder that carries the process id, so that two
+// benchmark runs at once (several developers share a machine) never read or
+// remove each other's files.
+inline std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("tes_bench_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
 
 // Tables that hold most objects of a real game.
 constexpr int kProjectTables[] = {20, 6, 7, 8, 10, 14, 28};

@@ -4,6 +4,7 @@
 // of each puts both files in the page cache. Goal: at most 1.2.
 
 #include "PairedBench.h"
+#include "bench_support.h"
 
 #include "files/ComposedFileFormat.h"
 #include "files/TComposedFile.h"
@@ -28,9 +29,8 @@ struct TBenchFiles {
     std::string container;
     std::string plain;
     TBenchFiles() {
-        const std::string folder = std::filesystem::temp_directory_path().string();
-        container = folder + "/tes_bench_container.tes";
-        plain = folder + "/tes_bench_plain.bin";
+        container = benchsupport::TempPath("container.tes");
+        plain = benchsupport::TempPath("plain.bin");
         std::vector<TestEntry> entries(kEntryCount);
         std::string all;
         for (int i = 0; i < kEntryCount; ++i) {

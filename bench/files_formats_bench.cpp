@@ -68,9 +68,8 @@ struct TProjectFiles {
     std::string xml, kbin;
     int64_t objects = 0;
     TProjectFiles() {
-        const std::string folder = std::filesystem::temp_directory_path().string();
-        xml = folder + "/tes_bench_project.ked";
-        kbin = folder + "/tes_bench_project.keb";
+        xml = benchsupport::TempPath("project.ked");
+        kbin = benchsupport::TempPath("project.keb");
         TTessarlineGame root;
         benchsupport::FillProject(root, kObjects);
         objects = CountObjects(root);

@@ -62,7 +62,7 @@ void Compare(TTessarlineGame& root, const std::string& folder, const char* name,
 void BM_ProjectSaveDurability(benchmark::State& state, bool binary) {
     int level = GetLogLevel();
     SetLogLevel(0);
-    const std::string folder = (std::filesystem::temp_directory_path() / "tes_bench_save").string();
+    const std::string folder = benchsupport::TempPath("save");
     std::filesystem::create_directories(folder);
     TTessarlineGame root;
     benchsupport::FillProject(root, kObjects);

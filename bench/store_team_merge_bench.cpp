@@ -5,6 +5,7 @@
 // load.
 
 #include "PairedBench.h"
+#include "bench_support.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -87,9 +88,8 @@ bool Load(TTessarline& root, const std::string& path) {
 }
 
 void MergeAgainstLoad(benchmark::State& benchState, const char* extension) {
-    std::string folder = std::filesystem::temp_directory_path().string();
-    std::string main = folder + "/tes_bench_main." + extension,
-                team = folder + "/tes_bench_team." + extension;
+    std::string main = benchsupport::TempPath(std::string("main.") + extension),
+                team = benchsupport::TempPath(std::string("team.") + extension);
     int64_t objects = 0, changed = 0;
     {
         TTessarlineGame root;

@@ -90,6 +90,7 @@ bool TDebugClient::Connect(const std::string& host, int port) {
             continue;
         }
         error = SetNonBlocking(s) ? ConnectWithin(s, a->ai_addr, a->ai_addrlen, kConnectTimeoutMs) : errno;
+        if (error == 0 && IsConnectedToItself(s)) error = ECONNREFUSED;
         if (error == 0) {
             int on = 1;
             setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
@@ -101,6 +102,14 @@ bool TDebugClient::Connect(const std::string& host, int port) {
     freeaddrinfo(found);
     if (m_socket < 0) LogInfo("Could not connect to the debugger at", host, port, std::strerror(error));
     return m_socket >= 0;
+}
+
+bool TDebugClient::IsConnectedToItself(int socket) {
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof(local), peerLength = sizeof(peer);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &localLength) != 0) return false;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) return false;
+    return localLength == peerLength && std::memcmp(&local, &peer, localLength) == 0;
 }
 
 void TDebugClient::Disconnect() {

@@ -37,6 +37,11 @@ public:
 
     static constexpr int kConnectTimeoutMs = 2000;
 
+    // A connect to a port of this machine with no listener can meet itself
+    // when the system picks that same port for the local end (both ends'
+    // opens cross); such a link would echo "INIT" back and never "STRT".
+    static bool IsConnectedToItself(int socket);
+
 private:
     bool WriteFrame(uint32_t tag, const void* data, size_t size);
     // Moves what has arrived into the input buffer without waiting; false

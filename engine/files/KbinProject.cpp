@@ -823,6 +823,7 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
     if (!KbinReadU32(count)) return Corrupt(L"a table ends early");
     if (uint64_t(count) * 8 > KbinRemaining()) return Corrupt(L"an object count is larger than the data");
     TObjectPlan plan = PlanObjects(table->GetSchema(), entry.children[0]);
+    table->ReserveObjects(count);
     for (uint32_t i = 0; i < count; ++i)
         if (!ReadObject(l, table, table->GetSchema(), plan)) return false;
     return true;

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 char* SkipByteOrderMark(char* text) {
     if (static_cast<unsigned char>(text[0]) == 0xEF && static_cast<unsigned char>(text[1]) == 0xBB &&
         static_cast<unsigned char>(text[2]) == 0xBF)
@@ -14,56 +18,76 @@ char* SkipByteOrderMark(char* text) {
 
 namespace {
 
-// Plain loops rather than the C library's searches: under the sanitizer (with
-// strict string checks) each of those measures the whole rest of the text on
-// every call, which would make this pass quadratic in the document's length.
-const char* FindChar(const char* p, char c) {
-    for (; *p; ++p)
-        if (*p == c) return p;
-    return nullptr;
+// The first byte in [p, end) that is one of the characters C, or end. The
+// depth pass below reads every byte of the text, so it looks at sixteen at a
+// time where SSE2 is there. Reads stay within [p, end): no search of the C
+// library is needed, whose sanitizer checks may measure the rest of the text
+// on every call and so make the pass quadratic in the document's length.
+template <char... C> const char* FindAny(const char* p, const char* end) {
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hit = _mm_setzero_si128();
+        ((hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, _mm_set1_epi8(C)))), ...);
+        if (const int mask = _mm_movemask_epi8(hit)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    for (; p < end; ++p)
+        if (((*p == C) || ...)) return p;
+    return end;
+}
+
+// Just after the closing quote q of a value that starts at p; null when the
+// text ends first.
+const char* SkipQuoted(const char* p, const char* end, char q) {
+    p = q == '"' ? FindAny<'"'>(p, end) : FindAny<'\''>(p, end);
+    return p == end ? nullptr : p + 1;
 }
 
 // Skips to just after the terminator; null when the text ends first.
-const char* SkipPast(const char* p, const char* terminator) {
+const char* SkipPast(const char* p, const char* end, const char* terminator) {
     size_t length = std::strlen(terminator);
-    for (p = FindChar(p, terminator[0]); p; p = FindChar(p + 1, terminator[0]))
-        if (std::strncmp(p, terminator, length) == 0) return p + length;
-    return nullptr;
-}
-
-// The end of a start tag: the '>' outside quoted attribute values.
-const char* TagEnd(const char* p, bool& selfClosing) {
-    for (; *p; ++p) {
-        if (*p == '>') {
-            selfClosing = p[-1] == '/';
-            return p + 1;
-        }
-        if (*p == '"' || *p == '\'') {
-            p = FindChar(p + 1, *p);
-            if (!p) return nullptr;
-        }
+    for (; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, terminator[0], static_cast<size_t>(end - p)));
+        if (!p) return nullptr;
+        if (length == 1 || std::strncmp(p, terminator, length) == 0) return p + length;
     }
     return nullptr;
 }
 
+// The end of a start tag: the '>' outside quoted attribute values.
+const char* TagEnd(const char* p, const char* end, bool& selfClosing) {
+    for (;;) {
+        p = FindAny<'>', '"', '\''>(p, end);
+        if (p == end) return nullptr;
+        if (*p == '>') {
+            selfClosing = p[-1] == '/';
+            return p + 1;
+        }
+        p = SkipQuoted(p + 1, end, *p);
+        if (!p) return nullptr;
+    }
+}
+
 // Where element nesting exceeds the bound, or null. A cheap pass over the
-// markup only; malformed text is left for the parser to report.
-const char* FindTooDeepNesting(const char* p) {
+// markup of the text [p, end), which ends with a zero; malformed text is left
+// for the parser to report.
+const char* FindTooDeepNesting(const char* p, const char* end) {
     int depth = 0;
-    while ((p = FindChar(p, '<')) != nullptr) {
+    while ((p = FindAny<'<'>(p, end)) != end) {
         const char* start = p;
-        if (std::strncmp(p, "<!--", 4) == 0) {
-            p = SkipPast(p + 4, "-->");
-        } else if (std::strncmp(p, "<![CDATA[", 9) == 0) {
-            p = SkipPast(p + 9, "]]>");
+        if (p[1] == '!' && std::strncmp(p, "<!--", 4) == 0) {
+            p = SkipPast(p + 4, end, "-->");
+        } else if (p[1] == '!' && std::strncmp(p, "<![CDATA[", 9) == 0) {
+            p = SkipPast(p + 9, end, "]]>");
         } else if (p[1] == '?' || p[1] == '!') {
-            p = SkipPast(p + 2, ">");
+            p = SkipPast(p + 2, end, ">");
         } else if (p[1] == '/') {
             --depth;
-            p = SkipPast(p + 2, ">");
+            p = SkipPast(p + 2, end, ">");
         } else {
             bool selfClosing = false;
-            p = TagEnd(p + 1, selfClosing);
+            p = TagEnd(p + 1, end, selfClosing);
             if (!selfClosing && ++depth > kXmlMaxDepth) return start;
         }
         if (!p) return nullptr;
@@ -76,7 +100,7 @@ const char* FindTooDeepNesting(const char* p) {
 bool ParseXmlText(TXmlDocument& doc, char* text, TXmlParseError& error) {
     doc.clear();
     char* start = SkipByteOrderMark(text);
-    if (const char* deep = FindTooDeepNesting(start)) {
+    if (const char* deep = FindTooDeepNesting(start, start + std::strlen(start))) {
         error.description = "elements nested too deeply";
         error.position = deep - text;
         return false;

@@ -41,32 +41,24 @@ void Problem(TXmlReadState& s, const wchar_t* format, ...) {
     FormatLogError(L"%ls%ls", kPrefix, message);
 }
 
-// The few dozen names of a document repeat on every line; a small cache in
-// front of the registry saves most of its lookups. Kept for the process: the
-// registry only ever adds names, and unregistered names are not cached.
-int CachedNameId(const char* name, size_t length) {
-    struct Slot {
-        char name[40];
-        uint8_t length = 0;
-        int32_t id = -1;
-    };
-    static Slot slots[512];
-    if (length == 0 || length >= sizeof(Slot::name)) return LookupXmlNameId(name, length);
-    size_t h =
-        length * 31u + uint8_t(name[0]) * 7u + uint8_t(name[length - 1]) * 131u + uint8_t(name[length / 2]);
-    Slot& slot = slots[h % 512];
-    if (slot.length == length && std::memcmp(slot.name, name, length) == 0) return slot.id;
+} // namespace
+
+int TXmlNameIds::FindAndKeep(const char* name, size_t length) {
     int32_t id = LookupXmlNameId(name, length);
-    if (id != -1) {
-        std::memcpy(slot.name, name, length);
-        slot.length = uint8_t(length);
-        slot.id = id;
-    }
+    if (id == -1 || length - 1 >= kExactLength) return id;
+    uint64_t words[4];
+    NameWords(name, length, words);
+    Slot& kept = m_slots[SlotOf(words, length)];
+    std::memcpy(kept.words, words, sizeof words);
+    kept.length = uint32_t(length);
+    kept.id = id;
     return id;
 }
 
-int AttributeId(const TXmlAttribute* a) {
-    return CachedNameId(a->name(), a->name_size());
+namespace {
+
+int AttributeId(TXmlReadState& s, const TXmlAttribute* a) {
+    return s.names.Find(a->name(), a->name_size());
 }
 
 // Older savegame names of the three runtime tables and their objects.
@@ -129,7 +121,7 @@ bool StartRoot(TXmlReadState& s, const TXmlNode* node, int id) {
     int projectType = -1, revision = -1, version = -1;
     bool hasVersion = false;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        switch (AttributeId(a)) {
+        switch (AttributeId(s, a)) {
         case fid::kProjectType:
             projectType = IntValue(a);
             break;
@@ -186,7 +178,7 @@ void StartGame(TXmlReadState& s, const TXmlNode* node, int id) {
             int32_t stamp = -1;
             s.object = game;
             for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-                int aid = AttributeId(a);
+                int aid = AttributeId(s, a);
                 if (aid == fid::kLastModified)
                     stamp = IntValue(a);
                 else if (aid != -1 && aid != fid::kName && aid != fid::kId && aid != fid::kOrder)
@@ -219,7 +211,7 @@ void StartTable(TXmlReadState& s, const TXmlNode* node, int id) {
     }
     int32_t tableId = -2, versionedId = -1;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        int aid = AttributeId(a);
+        int aid = AttributeId(s, a);
         if (aid == fid::kTableId) tableId = IntValue(a);
         if (aid == fid::kVersionedId) versionedId = IntValue(a);
     }
@@ -246,24 +238,23 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
     if (s.skip || !s.table) return;
     int32_t objectId = -1, order = -1, stamp = -1;
     const TXmlAttribute* name = nullptr;
+    // One pass over the attributes: the header takes the first four of its
+    // own, the fields every other known one once the object exists.
     int seen = 0;
-    for (const TXmlAttribute* a = node->first_attribute(); a && seen < 4; a = a->next_attribute()) {
-        switch (AttributeId(a)) {
-        case fid::kId:
-            objectId = IntValue(a), ++seen;
-            break;
-        case fid::kOrder:
-            order = IntValue(a), ++seen;
-            break;
-        case fid::kLastModified:
-            stamp = IntValue(a), ++seen;
-            break;
-        case fid::kName:
-            name = a, ++seen;
-            break;
-        default:
-            break;
+    s.fieldAttributes.clear();
+    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
+        int aid = AttributeId(s, a);
+        bool header = aid == fid::kId || aid == fid::kOrder || aid == fid::kLastModified || aid == fid::kName;
+        if (!header) {
+            if (aid != -1) s.fieldAttributes.emplace_back(a, aid);
+            continue;
         }
+        if (seen == 4) continue;
+        ++seen;
+        if (aid == fid::kId) objectId = IntValue(a);
+        if (aid == fid::kOrder) order = IntValue(a);
+        if (aid == fid::kLastModified) stamp = IntValue(a);
+        if (aid == fid::kName) name = a;
     }
     int tableIndex = s.table->GetTableIndex();
     if (s.savegame && !s.table->IsStorageClass1()) {
@@ -289,13 +280,8 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
         if (name) objectName.AssignRange(name->value(), name->value() + name->value_size());
         s.object->InitHeader(objectId, order, stamp, objectName);
     }
-    for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        int aid = AttributeId(a);
-        if (aid == -1 || aid == fid::kId || aid == fid::kOrder || aid == fid::kLastModified ||
-            aid == fid::kName)
-            continue;
+    for (const auto& [a, aid] : s.fieldAttributes)
         ReadScalarAttribute(s, a, aid);
-    }
 }
 
 void RegisterLink(TXmlReadState& s, const TLink& link) {
@@ -308,10 +294,11 @@ void RegisterLink(TXmlReadState& s, const TLink& link) {
         s.root->UpdateBackReferences(owner, link.GetTarget(), link.GetFieldId(), false);
 }
 
-void ReadLinkAttributes(const TXmlNode* node, int32_t& id, int32_t& table, bool& owning, bool& any) {
+void ReadLinkAttributes(TXmlReadState& s, const TXmlNode* node, int32_t& id, int32_t& table, bool& owning,
+                        bool& any) {
     id = -1, table = -2, owning = false, any = false;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        switch (AttributeId(a)) {
+        switch (AttributeId(s, a)) {
         case fid::kId:
             id = IntValue(a);
             break;
@@ -330,10 +317,10 @@ void ReadLinkAttributes(const TXmlNode* node, int32_t& id, int32_t& table, bool&
     }
 }
 
-void ReadRect(const TXmlNode* node, TRect& r, bool single) {
+void ReadRect(TXmlReadState& s, const TXmlNode* node, TRect& r, bool single) {
     int32_t top = 0, left = 0, bottom = 0, right = 0;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        switch (AttributeId(a)) {
+        switch (AttributeId(s, a)) {
         case fid::kTop:
             top = IntValue(a);
             break;
@@ -357,10 +344,10 @@ void ReadRect(const TXmlNode* node, TRect& r, bool single) {
     if (bottom >= top) r.height = bottom - top + 1;
 }
 
-wxPoint ReadPoint(const TXmlNode* node, int32_t missing) {
+wxPoint ReadPoint(TXmlReadState& s, const TXmlNode* node, int32_t missing) {
     wxPoint p(missing, missing);
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        int aid = AttributeId(a);
+        int aid = AttributeId(s, a);
         if (aid == fid::kX) p.x = IntValue(a);
         if (aid == fid::kY) p.y = IntValue(a);
     }
@@ -370,7 +357,7 @@ wxPoint ReadPoint(const TXmlNode* node, int32_t missing) {
 void ReadSprite(TXmlReadState& s, const TXmlNode* node, TSprite& sprite, int elementId) {
     int32_t pause = 0;
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        switch (AttributeId(a)) {
+        switch (AttributeId(s, a)) {
         case fid::kName:
             sprite.name.AssignRange(a->value(), a->value() + a->value_size());
             break;
@@ -390,9 +377,9 @@ void ReadSprite(TXmlReadState& s, const TXmlNode* node, TSprite& sprite, int ele
     s.state = TXmlReadState::kSprite;
 }
 
-const TXmlAttribute* FindAttribute(const TXmlNode* node, int id1, int id2 = -2) {
+const TXmlAttribute* FindAttribute(TXmlReadState& s, const TXmlNode* node, int id1, int id2 = -2) {
     for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-        int aid = AttributeId(a);
+        int aid = AttributeId(s, a);
         if (aid == id1 || aid == id2) return a;
     }
     return nullptr;
@@ -404,10 +391,10 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
     void* slot = s.fieldStorage;
     switch (s.fieldType) {
     case kTypeRectList:
-        ReadRect(node, AsRectListValue(slot)->emplace_back(), false);
+        ReadRect(s, node, AsRectListValue(slot)->emplace_back(), false);
         break;
     case kTypeRect:
-        ReadRect(node, *AsRectValue(slot), true);
+        ReadRect(s, node, *AsRectValue(slot), true);
         break;
     case kTypeSpriteList:
         ReadSprite(s, node, AsSpriteListValue(slot)->emplace_back(), id);
@@ -419,13 +406,13 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         break;
     }
     case kTypePointList:
-        AsPointListValue(slot)->push_back(ReadPoint(node, -1));
+        AsPointListValue(slot)->push_back(ReadPoint(s, node, -1));
         break;
     case kTypePoint:
-        *AsPointValue(slot) = ReadPoint(node, -1);
+        *AsPointValue(slot) = ReadPoint(s, node, -1);
         break;
     case kTypeStringList:
-        if (const TXmlAttribute* a = FindAttribute(node, fid::kText, fid::kPath))
+        if (const TXmlAttribute* a = FindAttribute(s, node, fid::kText, fid::kPath))
             AsStringListValue(slot)->emplace_back().AssignRange(a->value(), a->value() + a->value_size());
         break;
     case kTypeIntList:
@@ -437,17 +424,17 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         }
         break;
     case kTypePathList:
-        if (const TXmlAttribute* a = FindAttribute(node, fid::kPath))
+        if (const TXmlAttribute* a = FindAttribute(s, node, fid::kPath))
             PathText(AsPathListValue(slot)->emplace_back(), a);
         break;
     case kTypeFloatList:
-        if (const TXmlAttribute* a = FindAttribute(node, fid::kFloat))
+        if (const TXmlAttribute* a = FindAttribute(s, node, fid::kFloat))
             AsFloatListValue(slot)->push_back(ParseXmlFloat(a->value(), a->value() + a->value_size()));
         break;
     case kTypeLink: {
         int32_t objectId, table;
         bool owning, any;
-        ReadLinkAttributes(node, objectId, table, owning, any);
+        ReadLinkAttributes(s, node, objectId, table, owning, any);
         TLink& link = *AsLinkValue(slot);
         if (s.savegame && !link.GetTarget().IsEmpty() && !link.IsOwning())
             s.root->RemoveBackReference(s.object->GetRef(), link.GetTarget(), s.fieldId);
@@ -458,7 +445,7 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
     case kTypeLinkList: {
         int32_t objectId, table;
         bool owning, any;
-        ReadLinkAttributes(node, objectId, table, owning, any);
+        ReadLinkAttributes(s, node, objectId, table, owning, any);
         TLink& link = AsLinkListValue(slot)->emplace_back();
         if (any)
             link.Set(-1, -1, s.fieldId, false, true);
@@ -470,7 +457,7 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         TTextRecord& record = AsRecordListValue(slot)->emplace_back();
         record.language = -1;
         for (const TXmlAttribute* a = node->first_attribute(); a; a = a->next_attribute()) {
-            int aid = AttributeId(a);
+            int aid = AttributeId(s, a);
             if (aid == fid::kInt) record.language = IntValue(a);
             if (aid == fid::kPath) record.sound.AssignRange(a->value(), a->value() + a->value_size());
             if (aid == fid::kRecordText || aid == fid::kGameText)
@@ -479,7 +466,7 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         break;
     }
     case kTypeBoolList:
-        if (const TXmlAttribute* a = FindAttribute(node, fid::kValue))
+        if (const TXmlAttribute* a = FindAttribute(s, node, fid::kValue))
             AsBoolListValue(slot)->push_back(a->value_size() == 1 && a->value()[0] == 'T');
         break;
     default:
@@ -568,7 +555,7 @@ void StartInObject(TXmlReadState& s, const TXmlNode* node, int id) {
 void StartInSprite(TXmlReadState& s, const TXmlNode* node, int id) {
     if (s.skip) return;
     if (id == fid::kPosition) {
-        s.sprite->position = ReadPoint(node, 0);
+        s.sprite->position = ReadPoint(s, node, 0);
         return;
     }
     if (id == fid::kCutting) return;
@@ -672,7 +659,7 @@ void ReadXmlNodes(TXmlNode* node, TXmlReadState& s) {
         if (!IsElement(node)) continue;
         if (s.textEnd > s.textStart)
             LoadSaveFraction = float(node->name() - s.textStart) / float(s.textEnd - s.textStart);
-        int id = CachedNameId(node->name(), node->name_size());
+        int id = s.names.Find(node->name(), node->name_size());
         if (id == -1 && s.savegame) id = OldSavegameId(node);
         if (!HandleStart(s, node, id)) return;
         if (TXmlNode* child = node->first_node()) ReadXmlNodes(child, s);

@@ -24,6 +24,15 @@ std::tm GetLocalTimeNow() {
     return result;
 }
 
+std::tm GetLocalTimeNow(int& milliseconds) {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    milliseconds = static_cast<int>(now.tv_nsec / 1000000);
+    std::tm result{};
+    localtime_r(&now.tv_sec, &result);
+    return result;
+}
+
 void TDateTime::ToLocal(std::tm& out) const {
     const time_t t = static_cast<time_t>(seconds_);
     localtime_r(&t, &out);

@@ -61,10 +61,10 @@ void WriteWideLine(const wchar_t* units, size_t count) {
 void Log(int /*level*/, const wchar_t* format, ...) {
     // Our own copy of the broken-down time: localtime's shared result could be
     // overwritten by another thread before we read it.
-    const std::tm now = GetLocalTimeNow();
+    int ms = 0;
+    const std::tm now = GetLocalTimeNow(ms);
     TMutexLocker lock(&LogLock);
     if (lineBuffer == nullptr) lineBuffer = new wchar_t[kLineCapacity];
-    const int ms = static_cast<int>(GetTicksMs() % 1000);
     const int64_t prefix = FormatToBuffer(lineBuffer, kLineCapacity, L"%d:%02d:%02d.%03d: ", now.tm_hour,
                                           now.tm_min, now.tm_sec, ms);
     va_list args;

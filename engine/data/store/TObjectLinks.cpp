@@ -235,7 +235,7 @@ bool TTessarlineObject::WriteTo(TProjectFileWriter& writer) {
 }
 
 bool TTessarlineObject::RemoveLink(int32_t fieldId, const TObjectId& target, bool notify) {
-    if (target.IsEmpty() || !m_typeGroup || IsAnyObject()) return false;
+    if (target.IsEmpty() || IsDetached() || IsAnyObject()) return false;
     int32_t type = m_typeGroup->GetFieldType(fieldId, true);
     TObjectId child; // the owned object to delete
     if (type == kTypeLink) {
@@ -408,7 +408,7 @@ void TTessarlineObject::GetOwnedObjects(TObjectVector& out) {
 }
 
 void TTessarlineObject::RemapLinks() {
-    if (!m_typeGroup || !GetRoot()) return;
+    if (IsDetached() || !GetRoot()) return;
     for (const TFieldDef& def : m_typeGroup->GetFields()) {
         void* slot = GetFieldAddress(&def);
         if (!slot || (def.type != kTypeLink && def.type != kTypeLinkList)) continue;

@@ -65,7 +65,7 @@ void TTable::RestoreContents(TTableContents contents) {
     Clear();
     m_objects = std::move(contents.objects);
     for (size_t i = 0; i < m_objects.size(); ++i)
-        m_index.Set(m_objects[i]->GetObjectId(), static_cast<int32_t>(i));
+        m_index.Set(m_objects[i]->GetObjectId(), static_cast<int32_t>(i), m_objects[i]);
     m_nextId = contents.nextId;
     m_baseline = contents.baseline;
 }
@@ -74,6 +74,7 @@ bool TTable::ReplaceObject(TTessarlineObject* current, TTessarlineObject* replac
     int32_t position = m_index.Find(current->GetObjectId());
     if (position < 0 || m_objects[static_cast<size_t>(position)] != current) return false;
     m_objects[static_cast<size_t>(position)] = replacement;
+    m_index.Set(replacement->GetObjectId(), position, replacement);
     // The name index holds objects, not ids: it is built again when asked.
     m_nameIndex.clear();
     m_pendingNames.clear();
@@ -131,7 +132,7 @@ void TTable::Append(TTessarlineObject* object) {
         return;
     }
     m_objects.push_back(object);
-    m_index.Set(object->GetObjectId(), static_cast<int32_t>(m_objects.size() - 1));
+    m_index.Set(object->GetObjectId(), static_cast<int32_t>(m_objects.size() - 1), object);
 }
 
 void TTable::InsertInOrder(TTessarlineObject* object) {
@@ -139,8 +140,9 @@ void TTable::InsertInOrder(TTessarlineObject* object) {
     auto at = std::upper_bound(m_objects.begin(), m_objects.end(), object, CompareObjectsById);
     size_t position = static_cast<size_t>(at - m_objects.begin());
     m_objects.insert(at, object);
-    for (size_t i = position; i < m_objects.size(); ++i)
-        m_index.Set(m_objects[i]->GetObjectId(), static_cast<int32_t>(i));
+    m_index.Set(object->GetObjectId(), static_cast<int32_t>(position), object);
+    for (size_t i = position + 1; i < m_objects.size(); ++i)
+        m_index.SetPosition(m_objects[i]->GetObjectId(), static_cast<int32_t>(i));
 }
 
 void TTable::Compact() {
@@ -149,7 +151,7 @@ void TTable::Compact() {
     for (size_t from = 0; from < m_objects.size(); ++from) {
         TTessarlineObject* object = m_objects[from];
         if (!object) continue;
-        if (to != from) m_index.Set(object->GetObjectId(), static_cast<int32_t>(to));
+        if (to != from) m_index.SetPosition(object->GetObjectId(), static_cast<int32_t>(to));
         m_objects[to++] = object;
     }
     m_objects.resize(to);
@@ -189,7 +191,7 @@ TTessarlineObject* TTable::CreateObjectWithId(int32_t objectId) {
         return nullptr;
     }
     TTessarlineObject* object =
-        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_group.get());
+        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_group.get(), &m_pool);
     Append(object);
     AddPendingName(object);
     return object;

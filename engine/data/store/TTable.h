@@ -10,6 +10,7 @@
 
 #include "data/store/TObjectId.h"
 #include "data/store/TObjectIdIndex.h"
+#include "data/store/TObjectPool.h"
 #include "platform/wxString.h"
 
 class TObjectVector;
@@ -58,8 +59,11 @@ public:
     TTessarlineObject* CreateObject(TTessarlineObject* parent, int32_t parentField, bool applyDefaults,
                                     bool complete);
     // For the project readers: appended with the given id; no handler, the
-    // next id untouched. Null for an id outside 0 to 8,388,607.
+    // next id untouched; cut from the table's pool. Null for an id outside 0
+    // to 8,388,607.
     TTessarlineObject* CreateObjectWithId(int32_t objectId);
+    // Room for count more objects, for a reader that knows how many follow.
+    void ReserveObjects(size_t count) { m_objects.reserve(m_objects.size() + count); }
     // Inserted at its place in id order; null when the id is taken.
     TTessarlineObject* InsertObjectWithId(const TObjectId& id, int32_t sortIndex);
     TTessarlineObject* DuplicateObject(TTessarlineObject* source, const TObjectId& parentId,
@@ -67,10 +71,7 @@ public:
     TTessarlineObject* CreateActiveObject(const TObjectId& dataObject);
 
     TTessarlineObject* FindObject(const TObjectId& id) const { return FindObject(id.objectId); }
-    TTessarlineObject* FindObject(int32_t objectId) const {
-        int32_t position = m_index.Find(objectId);
-        return position >= 0 ? m_objects[static_cast<size_t>(position)] : nullptr;
-    }
+    TTessarlineObject* FindObject(int32_t objectId) const { return m_index.FindObject(objectId); }
     // Logs "Can't find object %ld in table %s" for a missing object unless quiet.
     bool GetObjectRef(const TObjectId& id, TTesObjRef& out, bool quiet) const;
     bool FindObjectByName(const wxString& name, TTesObjRef& out);
@@ -138,6 +139,7 @@ private:
     bool SiblingsOf(TTessarlineObject* object, TObjectVector& siblings, size_t& position) const;
 
     TObjectIdIndex m_index;
+    TObjectPool m_pool; // for the objects the project readers make
     int32_t m_tableIndex;
     int32_t m_classId;
     wxString m_className;

@@ -60,9 +60,10 @@ TTessarline::~TTessarline() {
     ResetGameFields();
     EmptyTables();
     m_backRefs.clear();
-    for (TTable*& table : m_tables) {
-        delete table;
-        table = nullptr;
+    for (size_t i = 0; i < m_tables.size(); ++i) {
+        delete m_tables[i];
+        m_tables[i] = nullptr;
+        if (i < m_tableSlots.size()) m_tableSlots[i] = nullptr;
     }
     m_tables.clear();
     m_tablesInOrder.clear();
@@ -77,11 +78,12 @@ TTessarline::~TTessarline() {
 void TTessarline::PrepareFieldDirectory(int32_t size) {
     std::vector<TFieldDirectoryEntry>& entries = m_fieldDirectory.entries;
     if (entries.empty()) entries.resize(static_cast<size_t>(std::max(size, 0)));
-    for (TFieldDirectoryEntry& entry : entries) {
+    for (size_t id = 0; id < entries.size(); ++id) {
+        TFieldDirectoryEntry& entry = entries[id];
+        if (entry.holder) entry.holder->Unplan(static_cast<int32_t>(id));
         entry.declared = 0;
-        entry.holder = TFieldDirectoryEntry::kNoHolder;
+        entry.holder = nullptr;
     }
-    m_fieldDirectory.keys.assign(entries.size(), fieldkey::kNone);
 }
 
 void TTessarline::ReserveTables(int32_t count) {
@@ -106,6 +108,7 @@ bool TTessarline::AddTable(int32_t classId, int32_t tableIndex, const wxString& 
     TTable* table = new TTable(this, classId, tableIndex, className, m_serial, owned.release(),
                                activeLinkField, creationFlag);
     m_tables[tableIndex] = table;
+    if (tableIndex < kTableCount) m_tableSlots[tableIndex] = table;
     m_tablesInOrder.push_back(table);
     auto names = std::make_unique<TTableNames>();
     names->className = className.ToUtf8();

@@ -5,6 +5,7 @@
 // subclass declares its schema.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -230,6 +231,8 @@ private:
         return tableIndex >= 0 && static_cast<size_t>(tableIndex) < m_tables.size();
     }
     TTable* TableAt(int32_t tableIndex) const {
+        if (static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(kTableCount))
+            return m_tableSlots[tableIndex];
         return ValidIndex(tableIndex) ? m_tables[tableIndex] : nullptr;
     }
     int32_t LookupName(const NameMap& map, const wxString& name, bool warn, const wchar_t* kind) const;
@@ -257,6 +260,9 @@ private:
     bool m_clearing = false;
     bool m_destroying = false;
     std::vector<TTable*> m_tables; // owned, by table index
+    // The first kTableCount of them again, for the lookups by id: a fixed
+    // array needs no bound read from memory.
+    std::array<TTable*, kTableCount> m_tableSlots{};
     std::vector<TTable*> m_tablesInOrder;
     TTessarlineObject* m_gameObject = nullptr; // one reference each
     std::unique_ptr<TTypeGroup> m_gameGroup;

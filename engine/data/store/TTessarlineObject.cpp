@@ -6,6 +6,7 @@
 
 #include "data/store/StoreHooks.h"
 #include "data/store/TEventHandlerInterface.h"
+#include "data/store/TObjectPool.h"
 #include "data/store/TTable.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
@@ -32,34 +33,46 @@ int32_t TruncateToInt(float f) {
 
 // One allocation per object holds this header and the inline fields.
 static_assert(sizeof(TTessarlineObject) <= 64, "keep the object header small");
+static_assert(alignof(TTessarlineObject) <= TObjectPool::kUnit, "pooled objects lie on kUnit bounds");
 
 TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
                                      TTypeGroup* group)
-    : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stamp(0xFFFFFF), m_flags(0), m_typeGroup(group) {}
+    : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stampLow(0xFFFF), m_stampHigh(0xFF), m_flags(0),
+      m_typeGroup(group) {}
+
+TTypeGroup* TTessarlineObject::DetachedGroup() {
+    static TTypeGroup* const group =
+        new TTypeGroup(nullptr, 0, kDetachedTable, kStorageProject, -1, -1, -1, -1);
+    return group;
+}
 
 TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                               TTypeGroup* group) {
-    size_t inlineSize = group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0;
-    void* memory = ::operator new(sizeof(TTessarlineObject) + inlineSize);
-    return new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, group);
+                                               TTypeGroup* group, TObjectPool* pool) {
+    size_t size = sizeof(TTessarlineObject) + (group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0);
+    uint16_t distance = 0;
+    void* memory = pool ? pool->Allocate(size, distance) : nullptr;
+    if (!memory) memory = ::operator new(size);
+    auto* object = new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, group);
+    object->m_poolDistance = distance;
+    return object;
 }
 
 TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                             TTypeGroup* group) {
-    TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, group);
+                                             TTypeGroup* group, TObjectPool* pool) {
+    TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, group, pool);
     if (group->GetOutOfLineBlockSize() > 0) object->AllocOutOfLineFields();
     char* block = object->InlineBlock();
     if (group->GetInlineBlockSize() > 0)
         std::memcpy(block, group->GetDefaultInlineImage(), static_cast<size_t>(group->GetInlineBlockSize()));
     for (const TTypeGroup::InlineSlot& slot : group->GetConstructedInlineSlots())
         InitValue(slot.type, block + slot.offset);
-    object->m_stamp = 0xFFFFFF;
+    object->StoreStamp(-1);
     return object;
 }
 
 // The group (the root's field-less one) only gives the object its root.
 TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTypeGroup* group) {
-    TTessarlineObject* object = Allocate(-1, -1, -1, group);
+    TTessarlineObject* object = Allocate(-1, -1, -1, group, nullptr);
     object->m_flags = anyObject ? kAnyObject : 0;
     return object;
 }
@@ -77,14 +90,17 @@ TTessarlineObject::~TTessarlineObject() {
 }
 
 void TTessarlineObject::Release() {
-    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        this->~TTessarlineObject();
+    if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    uint16_t distance = m_poolDistance;
+    this->~TTessarlineObject();
+    if (distance != 0)
+        TObjectPool::Free(this, distance, sizeof(TTessarlineObject));
+    else
         ::operator delete(this);
-    }
 }
 
 void TTessarlineObject::AllocOutOfLineFields() {
-    if (!m_typeGroup || m_typeGroup->GetOutOfLineBlockSize() <= 0) return;
+    if (m_typeGroup->GetOutOfLineBlockSize() <= 0) return;
     FreeOutOfLineFields();
     GetExtras().outOfLine =
         static_cast<char*>(::operator new[](static_cast<size_t>(m_typeGroup->GetOutOfLineBlockSize())));
@@ -104,13 +120,13 @@ void TTessarlineObject::InitHeader(int32_t objectId, int32_t sortIndex, int32_t 
                                    const TUtf8String& name) {
     m_id.objectId = objectId;
     m_sortIndex = sortIndex;
-    m_stamp = stamp & 0xFFFFFF;
+    StoreStamp(stamp);
     m_name.Assign(name);
 }
 
 void TTessarlineObject::ResetFields() {
     m_name.Clear();
-    if (m_typeGroup)
+    if (!IsDetached())
         for (const TFieldDef* def : m_typeGroup->GetFieldListAddr())
             ResetValue(def->type, GetFieldAddress(def));
     if (m_extras) m_extras->listeners.clear(); // neither called nor released
@@ -137,11 +153,11 @@ void TTessarlineObject::Remove(bool detach, bool notify) {
 // An empty object is never read again, and handles may keep it past the life
 // of its table's type group: its values go now, with the layout that made them.
 void TTessarlineObject::ReleaseFieldValues() {
-    if (!m_typeGroup) return;
+    if (IsDetached()) return;
     FreeOutOfLineFields();
     for (const TFieldDef& def : m_typeGroup->GetFields())
         if (!def.outOfLine) DestroyValue(def.type, GetFieldAddress(&def), this);
-    m_typeGroup = nullptr;
+    m_typeGroup = DetachedGroup();
 }
 
 void TTessarlineObject::DropReferencesToThis(bool notify) {
@@ -153,7 +169,7 @@ void TTessarlineObject::DropReferencesToThis(bool notify) {
 }
 
 void TTessarlineObject::DropOwnBackReferences() {
-    if (!m_typeGroup || IsEmpty() || !GetRoot() || GetRoot()->IsClearing()) return;
+    if (IsDetached() || IsEmpty() || !GetRoot() || GetRoot()->IsClearing()) return;
     for (const TFieldDef& def : m_typeGroup->GetFields()) {
         void* slot = GetFieldAddress(&def);
         if (!slot) continue;
@@ -189,16 +205,16 @@ void TTessarlineObject::SetParent(TTessarlineObject* parent, int32_t fieldId, bo
 }
 
 void TTessarlineObject::SetStamp(int32_t stamp) {
-    if (!IsEmpty()) m_stamp = stamp & 0xFFFFFF;
+    if (!IsEmpty()) StoreStamp(stamp);
 }
 
 void TTessarlineObject::Touch() {
-    if (!IsEmpty() && GetRoot()) m_stamp = GetRoot()->GetRevision() & 0xFFFFFF;
+    if (!IsEmpty() && GetRoot()) StoreStamp(GetRoot()->GetRevision());
 }
 
 int64_t TTessarlineObject::GetMemorySize() const {
     int64_t size = static_cast<int64_t>(sizeof(TTessarlineObject));
-    if (!m_typeGroup) return size;
+    if (IsDetached()) return size;
     size += m_typeGroup->GetInlineBlockSize();
     auto* self = const_cast<TTessarlineObject*>(this);
     for (const TFieldDef& def : m_typeGroup->GetFields())
@@ -243,12 +259,12 @@ wxString TTessarlineObject::GetNamePath(int32_t depth) const {
 
 wxString TTessarlineObject::GetDisplayName() {
     wxString text;
-    if (m_typeGroup && m_typeGroup->CallTextHandler(this, text)) return text;
+    if (!IsDetached() && m_typeGroup->CallTextHandler(this, text)) return text;
     return m_name.ToWx();
 }
 
 void* TTessarlineObject::GetValueSlow(int32_t fieldId, int32_t type) {
-    if (!m_typeGroup || IsAnyObject()) return nullptr;
+    if (IsDetached() || IsAnyObject()) return nullptr;
     const TFieldDef* def = m_typeGroup->FindField(fieldId);
     if (def->type == type && def->offset != -1) {
         if (void* slot = GetFieldAddress(def)) return slot;
@@ -261,12 +277,12 @@ void* TTessarlineObject::GetValueSlow(int32_t fieldId, int32_t type) {
 }
 
 int32_t TTessarlineObject::GetFieldType(int32_t fieldId) const {
-    if (IsEmpty() || !m_typeGroup) return -1;
+    if (IsEmpty() || IsDetached()) return -1;
     return m_typeGroup->GetFieldType(fieldId, true);
 }
 
 int32_t TTessarlineObject::GetFieldLinkTable(int32_t fieldId) const {
-    if (IsEmpty() || !m_typeGroup || !m_typeGroup->HasField(fieldId)) return -2;
+    if (IsEmpty() || IsDetached() || !m_typeGroup->HasField(fieldId)) return -2;
     return m_typeGroup->GetFieldLinkTable(fieldId);
 }
 
@@ -427,6 +443,14 @@ bool TTessarlineObject::SetValueOf(int32_t fieldId, uint32_t acceptedTypes, cons
     return true;
 }
 
+template <class T> T TTessarlineObject::GetScalarSlow(int32_t fieldId, int32_t type, T empty) {
+    return IsEmpty() ? empty : *Typed<T>(GetValueSlow(fieldId, type));
+}
+
+template bool TTessarlineObject::GetScalarSlow<bool>(int32_t, int32_t, bool);
+template int32_t TTessarlineObject::GetScalarSlow<int32_t>(int32_t, int32_t, int32_t);
+template float TTessarlineObject::GetScalarSlow<float>(int32_t, int32_t, float);
+
 // The scalar setters skip the per-type dispatch: they run on every frame.
 template <class T> bool TTessarlineObject::SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode) {
     if (IsEmpty()) return false;
@@ -466,7 +490,8 @@ bool TTessarlineObject::SetStringWx(int32_t fieldId, const wxString& value, int3
 }
 
 bool TTessarlineObject::SetPoint(int32_t fieldId, const wxPoint& value, int32_t mode) {
-    return SetValueOf(fieldId, Bit(kTypePoint), &value, mode);
+    // Handlers set points on every object a project load completes.
+    return SetInline(fieldId, kTypePoint, value, mode) || SetValueOf(fieldId, Bit(kTypePoint), &value, mode);
 }
 
 bool TTessarlineObject::SetRect(int32_t fieldId, const TRect& value, int32_t mode) {
@@ -592,14 +617,13 @@ bool CompareObjectsByName(const TTessarlineObject* a, const TTessarlineObject* b
 }
 
 void TTessarlineObject::ExchangeContents(TTessarlineObject& other, bool withListeners) {
-    if (!m_typeGroup || m_typeGroup != other.m_typeGroup) return;
+    if (IsDetached() || m_typeGroup != other.m_typeGroup) return;
     std::swap(m_name, other.m_name);
     std::swap(m_parent, other.m_parent);
     std::swap(m_sortIndex, other.m_sortIndex);
     std::swap(m_parentField, other.m_parentField);
-    uint32_t stamp = m_stamp;
-    m_stamp = other.m_stamp;
-    other.m_stamp = stamp;
+    std::swap(m_stampLow, other.m_stampLow);
+    std::swap(m_stampHigh, other.m_stampHigh);
     for (const TFieldDef& def : m_typeGroup->GetFields())
         if (!def.outOfLine && def.offset >= 0)
             SwapValues(def.type, InlineBlock() + def.offset, other.InlineBlock() + def.offset);

@@ -15,6 +15,7 @@
 #include "data/store/TTypeGroup.h"
 
 class TEventHandlerInterface;
+class TObjectPool;
 class TObjectVector;
 class TProjectFileWriter;
 class TTeamIdMap;
@@ -27,13 +28,16 @@ class TTessarlineObject {
 public:
     // Set modes: store and notify always; only a change; a change silently.
     enum : int32_t { kSetAlways = 0, kSetChanged = 1, kSetQuiet = 2 };
+    // The table index of the type group of removed objects.
+    static constexpr int32_t kDetachedTable = -3;
     // Flag bits; kListened: the object has listeners.
     enum : uint8_t { kChanged = 1, kMarked = 2, kScratch = 4, kAnyObject = 8, kListened = 16 };
 
     // Life. Create gives a reference count of 1 (the table's).
-    // The object belongs to the group's root.
+    // The object belongs to the group's root; its memory comes from the pool
+    // when one is given (and the object fits its blocks).
     static TTessarlineObject* Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                     TTypeGroup* group);
+                                     TTypeGroup* group, TObjectPool* pool = nullptr);
     static TTessarlineObject* CreateEmpty(bool anyObject, TTypeGroup* group);
     TTessarlineObject(const TTessarlineObject&) = delete;
     TTessarlineObject& operator=(const TTessarlineObject&) = delete;
@@ -66,7 +70,7 @@ public:
     bool IsAnyObject() const { return (m_flags & kAnyObject) != 0; }
     bool Equals(const TTessarlineObject* other) const;
     // Through the type group; null once the object is removed.
-    TTessarline* GetRoot() const { return m_typeGroup ? m_typeGroup->GetRoot() : nullptr; }
+    TTessarline* GetRoot() const { return m_typeGroup->GetRoot(); }
     TTessarlineObject* GetParent() const;
     int32_t GetParentField() const { return m_parentField; }
     void SetParent(TTessarlineObject* parent, int32_t fieldId, bool notify);
@@ -76,7 +80,10 @@ public:
     int32_t GetSortIndex() const { return m_sortIndex; }
     void SetSortIndex(int32_t sortIndex) { m_sortIndex = sortIndex; }
     // 24 bits, sign-extended (all bits set reads -1).
-    int32_t GetStamp() const { return static_cast<int32_t>(static_cast<uint32_t>(m_stamp) << 8) >> 8; }
+    int32_t GetStamp() const {
+        uint32_t stamp = static_cast<uint32_t>(m_stampHigh) << 16 | m_stampLow;
+        return static_cast<int32_t>(stamp << 8) >> 8;
+    }
     void SetStamp(int32_t stamp);
     void Touch();
     bool IsChanged() const { return (m_flags & kChanged) != 0; }
@@ -91,9 +98,10 @@ public:
     }
     void* GetUserData() const { return m_extras ? m_extras->userData : nullptr; }
     void SetUserData(void* wrapper) { GetExtras().userData = wrapper; }
-    TTypeGroup* GetSchema() const { return m_typeGroup; }
-    TTypeGroup* GetSchemaPtr() const { return m_typeGroup; }
-    TTypeGroup* GetSchemaField() const { return m_typeGroup; }
+    // Null once the object is removed.
+    TTypeGroup* GetSchema() const { return IsDetached() ? nullptr : m_typeGroup; }
+    TTypeGroup* GetSchemaPtr() const { return GetSchema(); }
+    TTypeGroup* GetSchemaField() const { return GetSchema(); }
     int64_t GetMemorySize() const;
     int64_t SumOverLinkedObjects(int32_t fieldId);
 
@@ -113,8 +121,8 @@ public:
         return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
     void* GetValue(int32_t fieldId, int32_t type) {
-        if (void* slot = InlineSlot(fieldId, type, fieldkey::kReadMask)) return slot;
-        return GetValueSlow(fieldId, type);
+        int32_t offset = m_typeGroup->InlineOffset(fieldId, type);
+        return offset >= 0 ? InlineBlock() + offset : GetValueSlow(fieldId, type);
     }
     int32_t GetFieldType(int32_t fieldId) const;
     int32_t GetFieldLinkTable(int32_t fieldId) const;
@@ -261,7 +269,7 @@ private:
     TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group);
     ~TTessarlineObject();
     static TTessarlineObject* Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                       TTypeGroup* group);
+                                       TTypeGroup* group, TObjectPool* pool);
 
     char* InlineBlock() { return reinterpret_cast<char*>(this + 1); }
     Extras& GetExtras() {
@@ -278,25 +286,29 @@ private:
         else
             return AsFloatValue(nullptr);
     }
-    // The slot of a field of the type that lies inline, or null. Empty objects
-    // never have one: the type group of the shared empty and any objects
-    // declares nothing, and removed objects have none.
-    void* InlineSlot(int32_t fieldId, int32_t type, uint64_t mask) {
-        if (!m_typeGroup) return nullptr;
-        int32_t offset = m_typeGroup->InlineOffset(fieldId, type, mask);
-        return offset >= 0 ? InlineBlock() + offset : nullptr;
+    // The offset of a field of the type that lies inline, or -1. Empty
+    // objects never have one: the type group of the shared empty and any
+    // objects declares nothing, and removed objects hold the detached one.
+    int32_t InlineOffset(int32_t fieldId, int32_t type) const {
+        return m_typeGroup->InlineOffset(fieldId, type);
     }
     template <class T> T GetScalar(int32_t fieldId, int32_t type, T empty) {
-        if (void* slot = InlineSlot(fieldId, type, fieldkey::kReadMask)) return *static_cast<T*>(slot);
-        return IsEmpty() ? empty : *Typed<T>(GetValueSlow(fieldId, type));
+        int32_t offset = InlineOffset(fieldId, type);
+        if (offset >= 0) [[likely]]
+            return *reinterpret_cast<T*>(InlineBlock() + offset);
+        return GetScalarSlow<T>(fieldId, type, empty);
     }
+    // Out of line, so that the inline read stays a single load.
+    template <class T> T GetScalarSlow(int32_t fieldId, int32_t type, T empty);
     template <class T> bool SetScalar(int32_t fieldId, int32_t type, T value, int32_t mode);
     // The common case of the scalar setters, done in place: a live object, an
-    // inline field of the type, no paired field. False leaves the work (and
-    // every message) to SetScalar.
+    // inline field of the type, no paired field (the test folds away for a
+    // constant field id). False leaves the work (and every message) to SetScalar.
     template <class T> bool SetInline(int32_t fieldId, int32_t type, T value, int32_t mode) {
-        T* stored = static_cast<T*>(InlineSlot(fieldId, type, fieldkey::kWriteMask));
-        if (!stored) return false;
+        if (fieldId == kValueIntFieldId || fieldId == kValueFloatFieldId) return false;
+        int32_t offset = InlineOffset(fieldId, type);
+        if (offset < 0) return false;
+        T* stored = reinterpret_cast<T*>(InlineBlock() + offset);
         m_typeGroup->MarkRootModified();                 // before any listener runs
         if (mode == kSetAlways || !(*stored == value)) { // a NaN always counts as a change
             m_flags |= kChanged;
@@ -305,9 +317,19 @@ private:
         }
         return true;
     }
+    // The type group of removed objects, which declares nothing and belongs
+    // to no root: the field accesses of a removed object need no test of
+    // their own. Kept for the process, so handles may outlive every root.
+    static TTypeGroup* DetachedGroup();
+    bool IsDetached() const { return m_typeGroup->GetTableIndex() == kDetachedTable; }
     void NotifyListeners(int32_t fieldId, const TObjectId& link);
     void* GetValueSlow(int32_t fieldId, int32_t type);
     void SetFlag(uint8_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+    // The low 24 bits.
+    void StoreStamp(int32_t stamp) {
+        m_stampLow = static_cast<uint16_t>(stamp);
+        m_stampHigh = static_cast<uint8_t>(stamp >> 16);
+    }
     void MarkModified();
     bool SetValueOf(int32_t fieldId, uint32_t acceptedTypes, const void* value, int32_t mode);
     void WriteFieldPair(int32_t fieldId, int32_t type, const void* value);
@@ -323,7 +345,7 @@ private:
     // memory than a hash-map node. Rarely used parts first; what every field
     // access reads (flags and type group) sits last, next to the inline block
     // that follows the header in the same allocation. The root is the type
-    // group's: removed objects, which lose their type group, have none.
+    // group's: removed objects, which hold the detached group, have none.
     TUtf8String m_name;
     Extras* m_extras = nullptr;
     TObjectId m_parent;
@@ -331,9 +353,11 @@ private:
     std::atomic<int32_t> m_refCount{1};
     TObjectId m_id;
     int16_t m_parentField = -1;
-    uint32_t m_stamp : 24;
-    uint32_t m_flags : 8;
-    TTypeGroup* m_typeGroup;
+    uint16_t m_stampLow;
+    uint8_t m_stampHigh;
+    uint8_t m_flags;
+    uint16_t m_poolDistance = 0; // 0: an allocation of its own (TObjectPool.h)
+    TTypeGroup* m_typeGroup;     // never null
 };
 
 // Sort orders; false when either pointer is null.

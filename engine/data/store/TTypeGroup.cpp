@@ -33,8 +33,13 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
                        int32_t projectFrom, int32_t projectTo, int32_t savegameFrom, int32_t savegameTo)
     : m_tableIndex(tableIndex), m_storageClass(storageClass), m_xmlNameId(xmlNameId),
       m_projectFrom(projectFrom), m_projectTo(projectTo), m_savegameFrom(savegameFrom),
-      m_savegameTo(savegameTo), m_root(root), m_directory(nullptr),
-      m_holderKey(fieldkey::Holder(tableIndex)) {}
+      m_savegameTo(savegameTo), m_root(root), m_directory(nullptr) {
+    m_plan.fill(fieldplan::kNotInline);
+}
+
+TTypeGroup::~TTypeGroup() {
+    ReleaseDirectoryEntries();
+}
 
 void TTypeGroup::BindRoot(TTessarline* root) {
     m_root = root;
@@ -48,8 +53,20 @@ void TTypeGroup::BindDirectory() {
     if (m_root && !m_directory) BindRoot(m_root); // a group that its root never registered
     if (!m_directory) return;
     m_entries = m_directory->entries.data();
-    m_keys = m_directory->keys.data();
-    m_entryCount = static_cast<uint32_t>(std::min(m_directory->entries.size(), m_directory->keys.size()));
+    m_entryCount = static_cast<uint32_t>(m_directory->entries.size());
+}
+
+// The directory must not keep pointing into the list that goes now, even
+// when the caller declares without clearing the directory first.
+void TTypeGroup::ReleaseDirectoryEntries() {
+    if (!m_directory) return;
+    for (const TFieldDef& def : m_fields) {
+        if (static_cast<uint32_t>(def.fieldId) >= m_directory->entries.size()) continue;
+        TFieldDirectoryEntry& entry = m_directory->entries[def.fieldId];
+        if (entry.holder != this) continue;
+        entry.declared = 0;
+        entry.holder = nullptr;
+    }
 }
 
 TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t projectFrom,
@@ -58,16 +75,8 @@ TTypeGroup::TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex,
 
 void TTypeGroup::Reset(int32_t schemaVersion, int32_t dataVersion) {
     BindDirectory();
-    // The directory must not keep pointing into the list that goes now, even
-    // when the caller declares without clearing the directory first.
-    for (const TFieldDef& def : m_fields) {
-        if (static_cast<uint32_t>(def.fieldId) >= m_entryCount) continue;
-        TFieldDirectoryEntry& entry = m_directory->entries[def.fieldId];
-        if (entry.holder != m_tableIndex) continue;
-        entry.declared = 0;
-        entry.holder = TFieldDirectoryEntry::kNoHolder;
-        m_directory->keys[def.fieldId] = fieldkey::kNone;
-    }
+    ReleaseDirectoryEntries();
+    m_plan.fill(fieldplan::kNotInline);
     m_fields.clear();
     m_collected.clear();
     m_defaultImage.clear();
@@ -136,10 +145,11 @@ void TTypeGroup::AddField(const TFieldDef& def) {
         return;
     }
     TFieldDirectoryEntry& entry = m_directory->entries[def.fieldId];
+    if (entry.holder && entry.holder != this) entry.holder->Unplan(def.fieldId);
     entry.owner = m_tableIndex;
     entry.position = static_cast<int32_t>(m_fields.size());
     entry.declared = 1;
-    entry.holder = m_tableIndex;
+    entry.holder = this;
 
     TFieldDef placed = def;
     if (to == -1 || m_dataVersion < to) {
@@ -154,14 +164,17 @@ void TTypeGroup::AddField(const TFieldDef& def) {
     entry.type = static_cast<int8_t>(placed.type);
     entry.outOfLine = placed.outOfLine;
     entry.offset = placed.offset;
-    bool inPlace = !placed.outOfLine && placed.offset < (1 << 24); // the key holds 24 bits of offset
-    uint64_t typeByte = inPlace ? static_cast<uint64_t>(placed.type) : fieldkey::kNotInline;
-    if (def.fieldId == kValueIntFieldId || def.fieldId == kValueFloatFieldId)
-        typeByte |= fieldkey::kPairedBit;
-    m_directory->keys[def.fieldId] =
-        m_holderKey | static_cast<uint64_t>(static_cast<uint32_t>(placed.offset)) << 8 | typeByte;
+    Plan(placed);
     m_fields.push_back(placed);
     if (!placed.outOfLine) AddToDefaultImage(placed);
+}
+
+void TTypeGroup::Plan(const TFieldDef& placed) {
+    if (static_cast<uint32_t>(placed.fieldId) >= static_cast<uint32_t>(fieldplan::kPlannedFieldIds)) return;
+    bool inPlace = !placed.outOfLine && placed.offset < (1 << 24); // the word holds 24 bits of offset
+    m_plan[placed.fieldId] =
+        inPlace ? static_cast<uint32_t>(placed.offset) << 8 | static_cast<uint32_t>(placed.type)
+                : fieldplan::kNotInline;
 }
 
 namespace {

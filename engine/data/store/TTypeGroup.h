@@ -1,9 +1,11 @@
 // A table's field layout: the descriptors of the fields its objects carry and
 // where each value lies in the object's inline or out-of-line block, for the
 // data version being handled. Lookups by field id go through the data root's
-// field directory, so they are one index and one comparison.
+// field directory, so they are one index and one comparison; the field
+// accesses of objects read the group's own field plan instead.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +14,7 @@
 class TTessarline;
 class TTessarlineObject;
 class TProjectFileWriter;
+class TTypeGroup;
 
 // One entry per field id in the data root: which type group owns the field and
 // where it sits in that group's field list.
@@ -23,33 +26,23 @@ struct TFieldDirectoryEntry {
     int8_t type = -1;
     uint8_t outOfLine = 0;
     int32_t offset = -1;
-    int32_t holder = kNoHolder; // the owner while declared
-
-    static constexpr int32_t kNoHolder = INT32_MIN;
+    TTypeGroup* holder = nullptr; // the owner while declared
 };
-
-// What a field access needs of a field, packed in one word per field id so
-// that one masked comparison decides whether an object reads the value in
-// place: the holder's table index in the high half, then the offset in the
-// inline block (24 bits) and a type byte: the value's type when it lies
-// inline, kNotInline otherwise, with kPairedBit set for the fields whose
-// writes change a second field.
-namespace fieldkey {
-constexpr uint64_t kNotInline = 0x7F;
-constexpr uint64_t kPairedBit = 0x80;
-constexpr uint64_t kHolderMask = 0xFFFFFFFF00000000ull;
-constexpr uint64_t kReadMask = kHolderMask | 0x7F;  // paired fields read in place
-constexpr uint64_t kWriteMask = kHolderMask | 0xFF; // but are written the slow way
-constexpr uint64_t Holder(int32_t tableIndex) {
-    return static_cast<uint64_t>(static_cast<uint32_t>(tableIndex)) << 32;
-}
-constexpr uint64_t kNone = Holder(TFieldDirectoryEntry::kNoHolder) | kNotInline;
-} // namespace fieldkey
 
 struct TFieldDirectory {
     std::vector<TFieldDirectoryEntry> entries;
-    std::vector<uint64_t> keys; // by field id, as entries
 };
+
+// A type group's field plan: one word per field id below kPlannedFieldIds,
+// kept in the group itself, so that a field access reads the object's group
+// pointer and one word of it, and then the value. The word holds the offset
+// in the inline block (24 bits) and a type byte: the value's type when it lies
+// inline, kNotInline otherwise (out of line, absent or held by another group).
+// Ids above the plan, which the schema does not use, take the directory's way.
+namespace fieldplan {
+constexpr int32_t kPlannedFieldIds = 1024;
+constexpr uint32_t kNotInline = 0xFF;
+} // namespace fieldplan
 
 // The field pair of value objects: writing one also sets the other.
 constexpr int32_t kValueIntFieldId = 328;
@@ -115,6 +108,8 @@ public:
                int32_t projectFrom, int32_t projectTo, int32_t savegameFrom, int32_t savegameTo);
     TTypeGroup(TTessarline* root, int32_t xmlNameId, int32_t tableIndex, int32_t projectFrom,
                int32_t projectTo);
+    // Gives its fields back to the root's directory.
+    ~TTypeGroup();
     TTypeGroup(const TTypeGroup&) = delete;
     TTypeGroup& operator=(const TTypeGroup&) = delete;
 
@@ -140,15 +135,21 @@ public:
     const TFieldDirectoryEntry* FindEntry(int32_t fieldId) const {
         if (static_cast<uint32_t>(fieldId) >= m_entryCount) return nullptr;
         const TFieldDirectoryEntry* e = m_entries + fieldId;
-        return e->holder == m_tableIndex ? e : nullptr;
+        return e->holder == this ? e : nullptr;
     }
     // The offset of a field of this group whose value of the type lies in the
-    // inline block, or -1; mask is fieldkey::kReadMask or kWriteMask (which
-    // leaves the paired fields to the slow way).
-    int32_t InlineOffset(int32_t fieldId, int32_t type, uint64_t mask) const {
-        uint64_t key = static_cast<uint32_t>(fieldId) < m_entryCount ? m_keys[fieldId] : fieldkey::kNone;
-        if ((key & mask) != (m_holderKey | static_cast<uint32_t>(type))) return -1;
-        return static_cast<int32_t>(static_cast<uint32_t>(key) >> 8);
+    // inline block, or -1.
+    int32_t InlineOffset(int32_t fieldId, int32_t type) const {
+        if (static_cast<uint32_t>(fieldId) >= static_cast<uint32_t>(fieldplan::kPlannedFieldIds)) return -1;
+        uint32_t word = m_plan[fieldId];
+        if (static_cast<uint8_t>(word) != static_cast<uint32_t>(type)) return -1;
+        return static_cast<int32_t>(word >> 8);
+    }
+    // The directory gives a field to another group, or takes every field
+    // back before a declaration: the plan forgets it.
+    void Unplan(int32_t fieldId) {
+        if (static_cast<uint32_t>(fieldId) < static_cast<uint32_t>(fieldplan::kPlannedFieldIds))
+            m_plan[fieldId] = fieldplan::kNotInline;
     }
     int32_t GetFieldType(int32_t fieldId, bool warn) const;
     int32_t GetFieldLinkTable(int32_t fieldId) const;
@@ -204,9 +205,12 @@ public:
 
 private:
     void BindDirectory();
+    void ReleaseDirectoryEntries();
+    void Plan(const TFieldDef& placed);
     void AddToDefaultImage(const TFieldDef& placed);
     const TFieldDef* MissingField(int32_t fieldId) const;
 
+    std::array<uint32_t, fieldplan::kPlannedFieldIds> m_plan;
     std::vector<TFieldDef> m_fields;
     std::vector<const TFieldDef*> m_collected;
     std::vector<char> m_defaultImage; // m_inlineSize bytes
@@ -225,11 +229,9 @@ private:
     TextHandler m_textHandler = nullptr;
     TTessarline* m_root;
     TFieldDirectory* m_directory; // the root's; null for a group without a root
-    // The directory as last seen, for the lookups on every field access.
+    // The directory as last seen, for the lookups of the slow way.
     const TFieldDirectoryEntry* m_entries = nullptr;
-    const uint64_t* m_keys = nullptr;
     uint32_t m_entryCount = 0;
-    uint64_t m_holderKey;
     bool* m_rootModified = &m_ownModified;
     mutable bool m_ownModified = false;
 };

@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <future>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -93,6 +96,30 @@ TEST(DebugClientConnect, ARefusedConnectionFailsAtOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started,
               std::chrono::milliseconds(TDebugClient::kConnectTimeoutMs));
     EXPECT_FALSE(client.IsConnected());
+}
+
+// A socket bound to a free port and connected to that same port meets
+// itself; a link to a real server does not.
+TEST(DebugClientConnect, ALinkThatMetItselfIsToldFromARealOne) {
+    const int port = FreedPort();
+    const int self = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(self, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const int on = 1;
+    setsockopt(self, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+    const bool met = bind(self, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                     connect(self, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
+    if (met) EXPECT_TRUE(TDebugClient::IsConnectedToItself(self));
+    close(self);
+    if (!met) GTEST_SKIP() << "this system does not let a socket meet itself";
+
+    TestServer server;
+    TDebugClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
+    EXPECT_TRUE(client.IsConnected());
 }
 
 } // namespace

@@ -337,4 +337,47 @@ TEST(XmlDocumentFile, WholeFileParseForDefinitionFiles) {
     }
 }
 
+std::string Nested(int depth, const std::string& open, const std::string& close,
+                   const std::string& inner = "") {
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += open;
+    text += inner;
+    for (int i = 0; i < depth; ++i)
+        text += close;
+    return text;
+}
+
+// The nesting bound is checked by a pass of its own before the parser, which
+// recurses once per level. The pass must find every tag end (a '>' inside a
+// quoted value is none, whichever quote and wherever the value lies in the
+// blocks the pass reads at once) and must not count what is no element.
+TEST(XmlDocumentDepth, NestingBeyondTheBoundIsRefusedAndNothingElseIs) {
+    const std::string padded =
+        "<a name=\"" + std::string(37, 'x') + "\" note='" + std::string(21, 'y') + "'>";
+    const struct {
+        const char* name;
+        std::string text;
+        bool deep;
+    } cases[] = {
+        {"at the bound", Nested(kXmlMaxDepth, "<a>", "</a>"), false},
+        {"one beyond", Nested(kXmlMaxDepth + 1, "<a>", "</a>"), true},
+        {"long start tags", Nested(kXmlMaxDepth + 1, padded, "</a>"), true},
+        {"'/>' in a double-quoted value", Nested(kXmlMaxDepth + 1, "<a x=\"/>\">", "</a>"), true},
+        {"'/>' in a single-quoted value", Nested(kXmlMaxDepth + 1, "<a x='/>'>", "</a>"), true},
+        {"quotes of the other kind in a value", Nested(kXmlMaxDepth + 1, "<a x=\"'/>\">", "</a>"), true},
+        {"empty elements", "<r>" + Nested(kXmlMaxDepth * 2, "<a x=\">\"/>", "") + "</r>", false},
+        {"comments, CDATA and instructions",
+         "<r>" + Nested(kXmlMaxDepth * 2, "<!-- <a> --><![CDATA[<a>]]><?p <a>?>", "") + "</r>", false},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.text;
+        TXmlDocument doc;
+        TXmlParseError error;
+        bool parsed = ParseXmlText(doc, text.data(), error);
+        EXPECT_EQ(parsed, !c.deep) << c.name << ": " << error.description;
+        EXPECT_EQ(error.description == "elements nested too deeply", c.deep) << c.name;
+    }
+}
+
 } // namespace

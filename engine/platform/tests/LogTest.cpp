@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -111,6 +112,35 @@ TEST_F(LogTest, LineGoesToStdoutLinkAndFileWithTimePrefix) {
     std::snprintf(loText, sizeof(loText), "%d:%02d", lo.tm_hour, lo.tm_min);
     std::snprintf(hiText, sizeof(hiText), "%d:%02d", hi.tm_hour, hi.tm_min);
     EXPECT_TRUE(hm == loText || hm == hiText) << hm << " vs " << loText;
+}
+
+// Milliseconds of the day on the wall clock, as the log writes them.
+int64_t WallMillisecondsOfDay() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000LL + now.tv_nsec / 1000000;
+}
+
+// The seconds and the milliseconds of a stamp come from one clock reading:
+// taken from two clocks, a stamp could run backwards within a second.
+TEST_F(LogTest, TimeStampsFollowTheWallClockToTheMillisecond) {
+    for (int i = 0; i < 12; ++i) {
+        const int64_t before = WallMillisecondsOfDay();
+        CaptureStdout([] { Log(2, L"tick"); });
+        const int64_t after = WallMillisecondsOfDay();
+        if (after < before) continue; // midnight passed
+        const std::string& line = link_.frames.back().payload;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(line, m, kPrefix)) << line;
+        const int64_t stamp =
+            ((std::stoll(m[1].str()) * 60 + std::stoll(m[2].str())) * 60 + std::stoll(m[3].str())) * 1000 +
+            std::stoll(m[4].str());
+        EXPECT_GE(stamp, before) << line;
+        EXPECT_LE(stamp, after) << line;
+        std::this_thread::sleep_for(std::chrono::milliseconds(37));
+    }
 }
 
 TEST_F(LogTest, NonAsciiTextIsWrittenAsUtf8) {

@@ -51,6 +51,40 @@ TEST_F(DataRootTest, TypeGroupLookupsByIndex) {
     EXPECT_EQ(classId, kValuesXml);
 }
 
+namespace {
+
+// A root with one table beyond the schema's count of table indexes.
+class WideTableRoot : public TTessarline {
+public:
+    static constexpr int32_t kWide = kTableCount + 1;
+    WideTableRoot() : TTessarline(new TTypeGroup(this, kGameXml, -1, -1, -1), kDataVersion) {
+        RegisterTestNames();
+        ReserveTables(kWide + 1);
+        AddTable(kObjectsXml, kWide, L"eObjects", L"Object", L"Objects",
+                 new TTypeGroup(this, kObjectXml, kWide, -1, -1), -1, false);
+        DeclareSchema(kDataVersion);
+        ClearData();
+    }
+    void DeclareSchema(int32_t version) override {
+        PrepareFieldDirectory(kLastXml);
+        GetGameTypeGroup()->Reset(version, kDataVersion);
+        GetTableSchema(kWide)->Reset(version, kDataVersion);
+        SetDeclaredSchemaVersion(version);
+    }
+};
+
+} // namespace
+
+// Lookups by id take the schema's table indexes from a fixed array; others
+// are still found.
+TEST(DataRootTablesTest, TableBeyondTheSchemasIndexesIsFound) {
+    WideTableRoot root;
+    TTesObjRef object = root.CreateObject(WideTableRoot::kWide, TTesObjRef(), -1, false);
+    ASSERT_FALSE(object.IsEmpty());
+    EXPECT_EQ(root.FindObject(object.GetRef()), object.Get());
+    EXPECT_EQ(root.FindObject(TObjectId(object.GetRef().objectId, WideTableRoot::kWide - 1)), nullptr);
+}
+
 // The shared dummy outlives every root: it must never lead back to the root
 // that first asked for it.
 TEST(DataRootLifetimeTest, DummyTypeGroupKeepsNoRoot) {

@@ -106,7 +106,7 @@ TEST_F(TableTest, ExhaustedIdSpaceNeverReusesTakenIds) {
 TEST(ObjectIdIndexTest, NoFreeIdWhenEveryIdIsTaken) {
     TObjectIdIndex index;
     for (int32_t id = 0; id < 8; ++id)
-        index.Set(id, id);
+        index.Set(id, id, nullptr);
     EXPECT_EQ(index.FindFreeId(5, 8), -1);
     index.Erase(2);
     EXPECT_EQ(index.FindFreeId(5, 8), 2);
@@ -156,6 +156,28 @@ TEST_F(TableTest, RemovingKeepsTheRestFindable) {
     EXPECT_TRUE(objects->RemoveObject(first, true));
     EXPECT_EQ(objects->FindObject(2), last);
     EXPECT_EQ(objects->GetObjectCount(), 1);
+}
+
+// The index keeps each object beside its place in the table: places move
+// when the holes of removals close and when an object goes in between, and
+// every later removal must still find its own.
+TEST_F(TableTest, IndexFollowsPlacesThatMove) {
+    std::vector<TTessarlineObject*> made;
+    for (int32_t i = 0; i < 8; ++i)
+        made.push_back(New());
+    for (int32_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(objects->RemoveObject(made[static_cast<size_t>(i)], true));
+    TTessarlineObject* between = objects->InsertObjectWithId(TObjectId(2, kObjects), 0);
+    ASSERT_NE(between, nullptr);
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{2, 5, 6, 7}));
+    EXPECT_TRUE(objects->RemoveObject(made[6], true));
+    EXPECT_EQ(objects->FindObject(2), between);
+    EXPECT_EQ(objects->FindObject(5), made[5]);
+    EXPECT_EQ(objects->FindObject(6), nullptr);
+    EXPECT_EQ(objects->FindObject(7), made[7]);
+    EXPECT_EQ(objects->FindObject(TObjectIdIndex::kRowLength * 4), nullptr); // a row never made
+    EXPECT_TRUE(objects->RemoveObject(made[7], true));
+    EXPECT_EQ(Ids(), (std::vector<int32_t>{2, 5}));
 }
 
 TEST_F(TableTest, NameIndexFollowsRenamesCreationsAndRemovals) {

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "StoreFixture.h"
 #include "data/store/TTypeGroup.h"
 
@@ -115,6 +117,80 @@ TEST_F(TypeGroupTest, FieldBelongsToOneGroup) {
     EXPECT_FALSE(object->SetInt(kSize, 7, 0));
     EXPECT_EQ(object->GetInt(kSize), 0);
     EXPECT_TRUE(log.Contains("Tried to access invalid field."));
+    object->Release();
+}
+
+// Objects read their fields through their group's field plan, which must lose
+// a field whenever the directory does; otherwise the objects of the old layout
+// would still read and write it in place while every lookup says it is gone.
+TEST_F(TypeGroupTest, ObjectsOfAnOldLayoutLoseTheFieldsTheLookupLoses) {
+    struct Case {
+        const char* event;
+        void (*run)(LayoutRoot& root, TTypeGroup& group);
+    } cases[] = {
+        {"the group declared again", [](LayoutRoot&, TTypeGroup& g) { g.Reset(kDataVersion, kDataVersion); }},
+        {"the directory prepared again",
+         [](LayoutRoot& r, TTypeGroup&) { r.PrepareFieldDirectory(kLastXml); }},
+    };
+    for (const Case& c : cases) {
+        group.Reset(kDataVersion, kDataVersion);
+        group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
+        TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &group);
+        ASSERT_TRUE(object->SetInt(kSize, 42, 0)) << c.event;
+        c.run(root, group);
+        LogCapture log;
+        EXPECT_FALSE(object->SetInt(kSize, 7, 0)) << c.event;
+        EXPECT_EQ(object->GetInt(kSize), 0) << c.event;
+        EXPECT_TRUE(log.Contains("Tried to access invalid field.")) << c.event;
+        object->Release();
+    }
+}
+
+// A group that goes gives its fields back: the next group to declare one
+// must not reach into the group that is gone.
+TEST_F(TypeGroupTest, DestroyedGroupGivesItsFieldsBack) {
+    auto gone = std::make_unique<TTypeGroup>(&root, kSceneXml, 8, -1, -1);
+    gone->Reset(kDataVersion, kDataVersion);
+    gone->AddField(Def(kSize, kTypeInt, 0, -1, -1));
+    gone.reset();
+    group.Reset(kDataVersion, kDataVersion);
+    group.AddField(Def(kSize, kTypeInt, 0, -1, -1));
+    EXPECT_NE(group.HasField(kSize), nullptr);
+    root.PrepareFieldDirectory(kLastXml);
+    EXPECT_EQ(group.HasField(kSize), nullptr);
+}
+
+namespace {
+
+// A root with more field ids than the field plans cover.
+class WideRoot : public TTessarline {
+public:
+    static constexpr int32_t kBeyond = fieldplan::kPlannedFieldIds + 10;
+    WideRoot() : TTessarline(new TTypeGroup(this, kGameXml, -1, -1, -1), kDataVersion) {
+        RegisterTestNames();
+        PrepareFieldDirectory(kBeyond + 2);
+    }
+    void DeclareSchema(int32_t) override {}
+};
+
+} // namespace
+
+// The schema's ids all lie in the plan; a root with more ids still reaches
+// the others, through the directory, with the same results and refusals.
+TEST(FieldPlanTest, FieldIdsBeyondThePlanGoThroughTheDirectory) {
+    WideRoot root;
+    TTypeGroup group(&root, kObjectXml, 7, -1, -1);
+    group.Reset(kDataVersion, kDataVersion);
+    group.AddField(Def(WideRoot::kBeyond, kTypeInt, 0, -1, -1));
+    group.AddField(Def(WideRoot::kBeyond + 1, kTypeFloat, 0, -1, -1));
+    TTessarlineObject* object = TTessarlineObject::Create(1, 1, 7, &group);
+    EXPECT_EQ(object->GetInt(WideRoot::kBeyond), -1);
+    EXPECT_TRUE(object->SetInt(WideRoot::kBeyond, 5, TTessarlineObject::kSetChanged));
+    EXPECT_EQ(object->GetInt(WideRoot::kBeyond), 5);
+    EXPECT_TRUE(object->SetFloat(WideRoot::kBeyond + 1, 2.5f, 0));
+    EXPECT_EQ(object->GetFloat(WideRoot::kBeyond + 1), 2.5f);
+    EXPECT_FALSE(object->SetFloat(WideRoot::kBeyond, 1.0f, 0));
+    EXPECT_EQ(object->GetInt(WideRoot::kBeyond), 5);
     object->Release();
 }
 

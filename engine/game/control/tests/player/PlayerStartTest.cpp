@@ -231,7 +231,10 @@ TEST_F(PlayerStart, AnAbsentDebuggerIsGivenUpOn) {
     RunPlayer(run);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("the game starts without it"), std::string::npos) << run.output;
-    EXPECT_LT(run.milliseconds, 15000);
+    // Refused attempts give up after about five seconds; attempts that each
+    // waited for their connect timeout would take fifty. The margin is for
+    // a sanitizer build on a busy machine.
+    EXPECT_LT(run.milliseconds, 25000);
 }
 
 } // namespace
