@@ -5,11 +5,16 @@
 // is loaded, and its option to draw the physics world. Its commands and
 // input join this class.
 
+#include <cstdint>
+
 class TextConsole {
 public:
     void Draw() {}
     void DrawEntityLabels() {}
     void OnGameLoaded() {}
+    // A key, text or pad event (the game control's event kinds); true when
+    // the console took it.
+    bool HandleKey(int32_t, const wchar_t*, int32_t, int32_t) { return false; }
 
     // "show box2d debug": the frame draws the physics world's shapes.
     bool showBox2dDebug = false;

@@ -221,3 +221,11 @@ bool CallLuaHookWithObject(const char* function, const TTesObjRef& object) {
     const TScriptValue* arguments[] = {&argument};
     return CallHook(THookTarget{function, 0}, arguments, {});
 }
+
+bool IsLuaGlobalFunction(const char* function) {
+    lua_State* L = EngineLuaState();
+    if (!L) return false;
+    const bool isFunction = lua_getglobal(L, function) == LUA_TFUNCTION;
+    lua_pop(L, 1);
+    return isFunction;
+}

@@ -22,3 +22,5 @@ bool CallLuaHookReference(int reference, std::span<const TScriptValue* const> ar
                           std::span<TScriptValue* const> results);
 // One object argument, no result.
 bool CallLuaHookWithObject(const char* function, const TTesObjRef& object);
+// True when the Lua global of that name is a function.
+bool IsLuaGlobalFunction(const char* function);

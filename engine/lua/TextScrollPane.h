@@ -1,16 +1,21 @@
 #pragma once
 
 // A Lua text pane as far as the game control reaches it: the panes without
-// an owner object are drawn by the frame after the interfaces. Its text,
-// scrolling and mouse handling join this class.
+// an owner object are drawn by the frame after the interfaces, and every
+// pane is offered the mouse codes other than the move. Its text, scrolling
+// and mouse handling join this class.
 
 #include "data/store/TTesObjRef.h"
 #include "platform/Geometry.h"
+
+#include <cstdint>
 
 class TextScrollPane {
 public:
     virtual ~TextScrollPane() = default;
     virtual void Draw() {}
+    // A mouse code at a point of the game; true when the pane took it.
+    virtual bool HandleMouse(int32_t, const wxPoint&) { return false; }
     // True when the pane takes the mouse at a screen point for itself.
     virtual bool TakeMouse(const wxPoint&) { return false; }
     // Empty: the game control draws the pane; otherwise its owner does.

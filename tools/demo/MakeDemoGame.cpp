@@ -20,6 +20,9 @@
 // are the way points around the obstacle, each linked both ways with the
 // next. "CharacterSpeed" is the character's walking speed in pixels per
 // second; its pictures stand on their bottom middle.
+// "ObjectArea" is the object's clickable polygon, its corners in scene
+// points joined by ","; "ObjectClickAction" one part (as above) of the
+// action a left click on the object runs at once.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -117,12 +120,12 @@ void DescribeObject(TTessarlineGame& root, TTesObjRef scene, const TDescription&
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
-std::vector<wxPoint> Points(const std::string& list) {
-    std::vector<wxPoint> points;
+TPointList Points(const std::string& list) {
+    TPointList points;
     for (const std::string& item : Split(list)) {
-        wxPoint point;
-        std::sscanf(item.c_str(), "%dx%d", &point.x, &point.y);
-        points.push_back(point);
+        int x = 0, y = 0;
+        std::sscanf(item.c_str(), "%dx%d", &x, &y);
+        points.push_back(wxPoint(x, y));
     }
     return points;
 }
@@ -132,10 +135,8 @@ std::vector<wxPoint> Points(const std::string& list) {
 void DescribeWalkableArea(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
     if (d.Get("WalkableArea").empty()) return;
     TTesObjRef waySystem = root.CreateObject(eWaySystems, scene, xn::SceneWaySystems, true);
-    TPointList border;
-    for (const wxPoint& point : Points(d.Get("WalkableArea")))
-        border.push_back(point);
-    const std::vector<wxPoint> hole = Points(d.Get("WalkableHole"));
+    TPointList border = Points(d.Get("WalkableArea"));
+    const TPointList hole = Points(d.Get("WalkableHole"));
     if (!hole.empty()) border.push_back(wxPoint(-10000, -10000));
     for (const wxPoint& point : hole)
         border.push_back(point);
@@ -170,6 +171,25 @@ void DressCharacter(TTesObjRef character, const TDescription& d) {
             animation.SetPoint(xn::AnimationCenter, wxPoint(figure.x / 2, figure.y), 2);
         }
     }
+}
+
+bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line);
+
+// The object's clickable area and the action of a left click on it.
+bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
+    const std::string& line = d.Get("ObjectClickAction");
+    if (line.empty()) return true;
+    TTesObjRef object;
+    root.FindObjectByName(object, eObjects, wxString::FromStdString(d.Get("Object")));
+    object.SetPoints(xn::ObjectPolygon, Points(d.Get("ObjectArea")), 2);
+    TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
+    action.SetName(TUtf8String::FromCStr((d.Get("Object") + " clicked").c_str()));
+    constexpr int32_t kLeftClickAtOnce = 7;
+    action.SetInt(xn::ActionExecutionType, kLeftClickAtOnce, 2);
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    if (DescribePart(root, scene, part, line)) return true;
+    std::fprintf(stderr, "ObjectClickAction: cannot read \"%s\"\n", line.c_str());
+    return false;
 }
 
 // Action-part command ids and the operator numbers of value parts.
@@ -273,7 +293,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
-    return DescribeStartAction(root, d, scene);
+    return DescribeObjectClick(root, scene, d) && DescribeStartAction(root, d, scene);
 }
 
 // The frames spread the wings further each, the last one fully.

@@ -5,6 +5,7 @@
 #include "files/TComposedFile.h"
 #include "game/actions/RunningActions.h"
 #include "render/renderer/TRenderer.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TLoadingControl.h"
 #include "game/entities/SceneComponents.h"
@@ -89,12 +90,11 @@ void TGameControl::EngineEventHandler(const std::string& name, const std::string
     eventName.SetString(wxString::FromCStr(name.c_str()));
     eventPayload.SetString(wxString::FromCStr(payload.c_str()));
     const TScriptValue* arguments[] = {&eventName, &eventPayload};
-    // By index: a handler may register or remove handlers.
-    for (size_t i = 0; i < m_luaHandlers.engineEvent.size(); ++i) {
-        const std::string handler = m_luaHandlers.engineEvent[i];
+    CallEachName(m_luaHandlers.engineEvent, [&arguments](const std::string& handler) {
         SetScriptErrorContext(L"EngineEventHandler");
         CallLuaHook(handler.c_str(), arguments, {});
-    }
+        return false;
+    });
 }
 
 void TGameControl::OnSignal(const TSignal& signal, int32_t& result) {

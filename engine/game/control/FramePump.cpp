@@ -110,10 +110,10 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
         if (event.caxis.axis <= 5) control.OnPadAxis(event.caxis.axis, event.caxis.value, event.caxis.which);
         break;
     case SDL_CONTROLLERBUTTONDOWN:
-        control.OnPadButtonDown(event.cbutton.which, event);
+        control.OnPadButtonDown(event.cbutton.which, event.cbutton.button);
         break;
     case SDL_CONTROLLERBUTTONUP:
-        control.OnPadButtonUp(event.cbutton.which, event);
+        control.OnPadButtonUp(event.cbutton.which, event.cbutton.button);
         break;
     case SDL_CONTROLLERDEVICEADDED: {
         const uint16_t value = control.GetGameController().OpenPad(event.cdevice.which);

@@ -10,6 +10,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/RunningActions.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/ControlHelpers.h"
 #include "game/control/EngineEvents.h"
 #include "game/control/TCursorControl.h"
@@ -165,13 +166,12 @@ void TGameControl::ChooseCursorLook() {
 void TGameControl::CallMainLoopHandlers() {
     if (m_luaHandlers.mainLoop.empty() || pauseMainLoops) return;
     Trace("MainLoopHandlers");
-    // By index: a handler may register or remove handlers.
-    for (size_t i = 0; i < m_luaHandlers.mainLoop.size(); ++i) {
-        const std::string name = m_luaHandlers.mainLoop[i];
+    CallEachName(m_luaHandlers.mainLoop, [](const std::string& name) {
         ResetLuaStack();
         SetScriptErrorContext(L"MainLoop");
         CallLuaHook(name.c_str(), {}, {});
-    }
+        return false;
+    });
 }
 
 void TGameControl::RunPlugins() {
@@ -203,8 +203,7 @@ void TGameControl::UpdateQuake(int32_t frameTime) {
 void TGameControl::UpdateGameBehaviours(int32_t frameTime) {
     Trace("GameBehaviours");
     const float seconds = static_cast<float>(frameTime) / 1000.0f;
-    for (size_t i = 0; i < m_gameBehaviours.size(); ++i)
-        m_gameBehaviours[i]->Update(seconds);
+    CallEachBehaviour(m_gameBehaviours, [seconds](GameBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 // Textures for decoded pictures, as many as fit in the frame's budget; the

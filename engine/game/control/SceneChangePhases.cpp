@@ -95,6 +95,7 @@ void TSceneControl::ChangeScene() {
     m_currentScene = std::make_unique<THScene>();
     m_currentScene->SetDataObject(request.scene);
     m_currentScene->ListenTo(request.scene);
+    m_control.ReattachBackgroundText();
     // Without notification: the reaction to GameCurrentScene would request
     // this very change again, and the queue would never empty.
     Game(m_control).SetLink(xn::GameCurrentScene, request.scene, false);

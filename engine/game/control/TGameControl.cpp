@@ -8,6 +8,7 @@
 #include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
 #include "game/actions/RunningActions.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/LoadingScreenInfo.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameClientSDK.h"
@@ -130,8 +131,8 @@ TGameControl* GetGameControl() {
 }
 
 void TGameControl::FixedUpdateBehaviours(void* control) {
-    for (GameBehaviour* behaviour : static_cast<TGameControl*>(control)->m_gameBehaviours)
-        behaviour->FixedUpdate();
+    CallEachBehaviour(static_cast<TGameControl*>(control)->m_gameBehaviours,
+                      [](GameBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 
 THScene* TGameControl::GetActiveScene() const {

@@ -14,6 +14,7 @@
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "game/control/KeyShortcuts.h"
 #include "game/control/TweenLists.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "platform/Geometry.h"
@@ -50,6 +51,7 @@ class TextScrollPane;
 struct LoadingScreenInfo;
 struct RSceneScroll;
 struct TPlayerSettings;
+struct TTextDisplay;
 union SDL_Event;
 
 // What other code asks of the game control by signal: run a main-loop step,
@@ -208,17 +210,53 @@ public:
     void PauseSceneVideos();
     void ResumeSceneVideos();
 
-    // Input.
-    void MouseMoveHandler(int32_t, const wxPoint&) {}
-    void KeyEventHandler(int32_t, const wxString&, int32_t, uint16_t, bool, int32_t) {}
-    void OnPadAxis(int32_t, int32_t, int32_t) {}
-    void OnPadButtonDown(int32_t, const SDL_Event&) {}
-    void OnPadButtonUp(int32_t, const SDL_Event&) {}
+    // Mouse input (MouseInput.cpp): a mouse code at a point of the game,
+    // offered to the behaviours, the Lua handlers, the text panes, the click
+    // path and the hover, in that order.
+    void MouseMoveHandler(int32_t code, const wxPoint& position);
+    // Ends or advances the current speech text, no sooner than the game's
+    // least delay between skips.
+    void SkipText();
+    // Key, text and pad input (KeyInput.cpp). kind is 1 key down, 2 key up,
+    // 3 text, 4 and 5 pad button down and up, 6 pad axis, 7 pad added,
+    // 8 pad removed, 9 pad remapped.
+    void KeyEventHandler(int32_t kind, const wxString& text, int32_t key, uint16_t modifiers, bool repeat,
+                         int32_t axis);
+    // value is the raw axis value (-32768 to 32767).
+    void OnPadAxis(int32_t axis, int32_t value, int32_t joystick);
+    void OnPadButtonDown(int32_t joystick, int32_t button);
+    void OnPadButtonUp(int32_t joystick, int32_t button);
+    // One window event while a video plays.
+    void MovieEventCallback(const SDL_Event& event);
     bool PassEventToVideo(const SDL_Event&) { return false; }
+    // The key-shortcut table from the game's actions (at game load).
+    void BuildKeyShortcuts();
+    const std::vector<TKeyShortcut>& GetKeyShortcuts() const { return m_keyShortcuts; }
+    // Starts the action of the first shortcut of that key state and code,
+    // when texts and dialogs let it run.
+    void RunKeyShortcut(int32_t state, int32_t key);
+    // The left button has been held for the hold time: while the cursor is
+    // shown, GameLeftHoldingAction starts.
+    void StartHoldingAction(const wxPoint& position);
 
     // Registered Lua handlers; each Remove takes out the first entry of that
     // name, keeping the order of the rest, and is true when one went.
     TLuaHandlers& GetLuaHandlers() { return m_luaHandlers; }
+    // Registration (ScriptEventHandlers.cpp): a name is held once; a mouse
+    // handler registered again keeps its first codes. A name the saved form
+    // could not hold (with ";", ":", "," or "|") or an empty one is refused
+    // with a warning: false.
+    bool AddMainLoopHandler(const std::string& name);
+    bool AddMouseEventHandler(const std::string& name, const std::vector<int32_t>& codes);
+    bool AddKeyEventHandler(const std::string& name);
+    bool AddEngineEventHandler(const std::string& name);
+    bool AddActionAreaHandler(const std::string& name);
+    // A character entered (or left) an action area.
+    void ActionAreaEvent(bool entered, const TTesObjRef& area, const TTesObjRef& character);
+    // The registry and the running object tweens into and out of
+    // GameRegisteredEventHandlers, around savegames.
+    void WriteEventHandlers();
+    void ReadEventHandlers();
     bool RemoveMainLoopHandler(const std::string& name);
     bool RemoveMouseEventHandler(const std::string& name);
     bool RemoveKeyEventHandler(const std::string& name);
@@ -259,6 +297,20 @@ public:
     void CloseDialog();
     void UpdateTexts(int32_t) {}
     void StopAllTexts();
+    // Texts shown by speakers and by objects (EntityTexts.cpp). A speaker
+    // already speaking starts nothing; an owner's older text is replaced.
+    void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
+    void ShowObjectText(const TTesObjRef& text, const TTesObjRef& owner, const TTextDisplay& display);
+    // Makes the text the one the entity draws and offers clicks to.
+    void AttachTextToEntity(int32_t entity, THText* text);
+    // After the scene's objects exist: background texts of its objects go
+    // back on their entities.
+    void ReattachBackgroundText();
+    void StopBackgroundTextOf(const TTesObjRef& owner);
+    THText* GetSpeechText() const { return m_speechText.get(); }
+    void SetSpeechText(std::unique_ptr<THText> text);
+    const std::vector<std::unique_ptr<THText>>& GetRunningTexts() const { return m_texts; }
+    const std::vector<std::unique_ptr<THText>>& GetBackgroundTexts() const { return m_backgroundTexts; }
     void UpdateScrolling(int32_t frameTime);
     void UpdateEdgeScrolling(int32_t frameTime);
     // The glide toward the character stops where it is.
@@ -271,7 +323,6 @@ public:
     void SkipCharacters() {}
     void FinishScrollTo();
     void ResetInteraction();
-    void BuildKeyShortcuts() {}
     void LoadPlugins() {}
     void UpdateVideo() {}
 
@@ -327,6 +378,13 @@ private:
     void UpdateQuake(int32_t frameTime);
     void UpdateGameBehaviours(int32_t frameTime);
     void HandOverPictures();
+    // The click path of MouseMoveHandler (MouseInput.cpp).
+    void HandleClick(const wxPoint& position, int32_t code);
+    bool IsInteractionLocked() const;
+    void DispatchBehaviourMouseEvent(int32_t code);
+    void WalkCurrentCharacterTo(const wxPoint& position);
+    // The engine's own keys after the handlers (KeyInput.cpp).
+    void RunEngineKeys(int32_t kind, int32_t key);
     // Frame drawing (FrameDrawing.cpp).
     void RunDrawHooks(int position);
     void CloseSceneShaderPass();
@@ -424,6 +482,7 @@ private:
     TTweenLists m_tweens;
     std::vector<ScriptPlugin*> m_plugins;
     TLuaHandlers m_luaHandlers;
+    std::vector<TKeyShortcut> m_keyShortcuts;
 };
 
 // The running game's control while it lives; null otherwise.

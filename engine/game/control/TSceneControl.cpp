@@ -18,7 +18,7 @@ int32_t Opposite(int32_t direction) {
 }
 
 void RenderBehaviours(THScene& scene) {
-    for (GameBehaviour* behaviour : scene.GetBehaviours())
+    for (SceneBehaviour* behaviour : scene.GetBehaviours())
         behaviour->Render();
 }
 

@@ -79,6 +79,13 @@ void AssignLuaVariable(const std::string& name, double value) {
     RunLuaString((name + " = " + number).c_str());
 }
 
+// Values from savegames and scripts may lie outside the int range; they
+// stop at its ends instead of being undefined.
+int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+}
+
 } // namespace
 
 bool ObjectTween::Step(double frameTime) {
@@ -90,13 +97,10 @@ bool ObjectTween::Step(double frameTime) {
         object.SetFloat(fieldId, static_cast<float>(first.value), 2);
         break;
     case kTypePoint:
-        object.SetPoint(fieldId,
-                        wxPoint(static_cast<int32_t>(std::trunc(first.value)),
-                                static_cast<int32_t>(std::trunc(second.value))),
-                        2);
+        object.SetPoint(fieldId, wxPoint(TruncateToInt(first.value), TruncateToInt(second.value)), 2);
         break;
     case kTypeInt:
-        object.SetInt(fieldId, static_cast<int32_t>(std::trunc(first.value)), 2);
+        object.SetInt(fieldId, TruncateToInt(first.value), 2);
         break;
     default:
         return false;

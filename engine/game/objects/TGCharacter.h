@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+class CharacterBehaviour;
+
 class TCAnimation;
 struct TSceneActionArea;
 
@@ -97,6 +99,7 @@ public:
     // size was taken from the way system.
     void FrameUpdate() { UpdateAnimationPlacementOnScene(); }
     void SetUpInterfaces() {}
+    std::vector<CharacterBehaviour*>& GetBehaviours() { return m_behaviours; }
     // Re-reads the running state from the data object after a savegame load.
     void Restore();
     // 1 when the item went to the receiver; 0 for an empty handle.
@@ -210,6 +213,7 @@ private:
     std::vector<TTalkFrame> m_talkTimeline;
     int32_t m_talkSoundId = -1;
     size_t m_talkShown = 0;
+    std::vector<CharacterBehaviour*> m_behaviours;
 };
 
 class THCharacter : public TGCharacter, public TEventHandlerInterface {

@@ -11,6 +11,9 @@
 #include "platform/TPtrList.h"
 
 #include <cstdint>
+#include <vector>
+
+class InterfaceBehaviour;
 
 class TGInterface {
 public:
@@ -36,16 +39,20 @@ public:
     int32_t HitTest(const wxPoint&) const { return -1; }
     // The entity of one of its buttons or items; -1 when none.
     int32_t FindEntityOfObject(const TTesObjRef&) const { return -1; }
+    // The entity of the item slot that shows the item entity; -1 when none.
+    int32_t GetSlotOfItem(int32_t) const { return -1; }
     // The items the interface shows (the current character's).
     void SetItems(const TObjectVector&) {}
     void Draw() {}
     // Lays out the button texts again after a language change.
     void RefreshButtonTexts() {}
+    std::vector<InterfaceBehaviour*>& GetBehaviours() { return m_behaviours; }
 
 private:
     TTesObjRef m_interface;
     uint32_t m_entity;
     bool m_active = true;
+    std::vector<InterfaceBehaviour*> m_behaviours;
     TRect m_rect;
     TPtrList m_border;
     wxPoint m_position;

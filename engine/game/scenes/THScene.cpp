@@ -241,9 +241,10 @@ void TGScene::ApplyPendingScroll() {
 void TGScene::Leave() {
     if (m_background) m_background->ReleaseSprite();
     StartActionsOfType(kAtEndOfScene);
-    const std::vector<GameBehaviour*> behaviours = m_behaviours;
-    for (GameBehaviour* behaviour : behaviours)
-        if (auto* scene = dynamic_cast<SceneBehaviour*>(behaviour)) scene->EndScene();
+    // A behaviour may leave the list in its own call.
+    const std::vector<SceneBehaviour*> behaviours = m_behaviours;
+    for (SceneBehaviour* behaviour : behaviours)
+        behaviour->EndScene();
 }
 
 void TGScene::UpdateCharacters() {

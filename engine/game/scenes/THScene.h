@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-class GameBehaviour;
+class SceneBehaviour;
 class TGCharacter;
 class TObject;
 class TPictureIO;
@@ -43,7 +43,7 @@ public:
     int32_t HitTest(const wxPoint& point) const;
 
     std::vector<TGCharacter*>& GetCharacters() { return m_characters; }
-    std::vector<GameBehaviour*>& GetBehaviours() { return m_behaviours; }
+    std::vector<SceneBehaviour*>& GetBehaviours() { return m_behaviours; }
 
     // The colour an entity of the scene is drawn in at a point (0x00BBGGRR):
     // without a light map a grey of the scene's brightness.
@@ -52,6 +52,8 @@ public:
     // transform, then their texts.
     void DrawSavegamePreviews(const float*) {}
     void DrawSavegameTexts() {}
+    // On a menu: records the savegame slot under the point as selected.
+    void PickSavegameSlotAt(const wxPoint&) {}
 
     // After the change that shows the scene, and before it is left.
     void Enter();
@@ -87,7 +89,7 @@ private:
     std::unique_ptr<TPictureIO> m_background;
     std::vector<std::unique_ptr<TObject>> m_objects;
     std::vector<TGCharacter*> m_characters;
-    std::vector<GameBehaviour*> m_behaviours;
+    std::vector<SceneBehaviour*> m_behaviours;
 };
 
 class THScene : public TGScene, public TEventHandlerInterface {

@@ -6,9 +6,10 @@
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/ObjectComponents.h"
+#include "game/scenes/CommandExecution.h"
 
 void ChangeObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
-    state.current = entity;
+    SetObjectUnderCursor(state, entity);
 }
 
 void SyncSavedObjectFromGame(TObjectUnderCursor& state, int32_t entity) {

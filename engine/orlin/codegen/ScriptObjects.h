@@ -7,9 +7,38 @@
 // nothing, as a script class that leaves an operation out.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class b2Contact;
+
+// The event records the behaviours receive, built on the stack for one
+// dispatch. type is the EventType of the scripts: 0 MouseOver, 1 MouseOut,
+// 2 MouseMove, 3 MouseDown, 4 MouseUp, 5 MouseDouble, 6 WheelUp, 7 WheelDown,
+// 8 KeyChar, 9 KeyDown, 10 KeyUp, 11 ControllerDown, 12 ControllerUp,
+// 13 ControllerAxis, 14 TouchDown, 15 TouchUp, 16 TouchMove,
+// 17 MultiGesture, 18 DollarGesture, 19 TextInput, 20 ControllerConnected,
+// 21 ControllerDisconnected.
+struct MouseEvent {
+    int32_t type = 0;
+    int32_t x = 0, y = 0; // game coordinates
+    int32_t button = 0;   // 0 left, 1 right, 2 middle
+};
+
+struct KeyEvent {
+    int32_t type = 0;
+    int32_t keyCode = 0;
+    std::string text; // UTF-8: the entered text, or the key's name
+    int32_t modifiers = 0;
+};
+
+struct ControllerEvent {
+    int32_t type = 0;
+    float value = 0.0f; // the axis position from -1 to 1
+    int32_t axis = 0;
+    int32_t modifiers = 0; // the pad's joystick id
+    int32_t button = 0;
+};
 
 class ScriptObject {
 public:
@@ -40,9 +69,30 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update(float) {}
     virtual void Render() {}
+    virtual void MouseEvent(const ::MouseEvent&) {}
+    virtual void KeyboardEvent(const ::KeyEvent&) {}
+    virtual void ControllerEvent(const ::ControllerEvent&) {}
 };
 
-// A scene's behaviour: told when its scene is entered and left.
+// The behaviours of interfaces, buttons and characters as far as the game
+// control calls them.
+class InterfaceBehaviour : public ScriptObject {
+public:
+    virtual void MouseEvent(const ::MouseEvent&) {}
+};
+
+class ButtonBehaviour : public ScriptObject {
+public:
+    virtual void MouseEvent(const ::MouseEvent&) {}
+};
+
+class CharacterBehaviour : public ScriptObject {
+public:
+    virtual void MouseEvent(const ::MouseEvent&) {}
+};
+
+// A scene's behaviour: told when its scene is entered and left, and given
+// the mouse and the render step like the game's.
 class SceneBehaviour : public GameBehaviour {
 public:
     virtual void BeginScene() {}
@@ -57,8 +107,7 @@ public:
     virtual void FixedUpdate() {}
     virtual void Update(float) {}
     virtual void Render() {}
-    // kind, x, y, button.
-    virtual void MouseEvent(const int32_t*) {}
+    virtual void MouseEvent(const ::MouseEvent&) {}
     virtual void OnContact(b2Contact*) {}
     virtual void OnContactEnd(b2Contact*) {}
 };

@@ -136,7 +136,7 @@ TEST_F(SceneChanges, AChangeToAnObjectPlacesTheCurrentCharacterFacingAway) {
 }
 
 // Remembers the scene that was active while it drew.
-struct ActiveSceneProbe : GameBehaviour {
+struct ActiveSceneProbe : SceneBehaviour {
     TGameControl* control = nullptr;
     std::vector<THScene*> seen;
     void Render() override { seen.push_back(control->GetActiveScene()); }

@@ -113,4 +113,48 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
     return captured;
 }
 
+namespace {
+
+void SendButton(Display* display, Window window, int type, int x, int y) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.time = CurrentTime;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.button = Button1;
+    event.xbutton.same_screen = True;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    XFlush(display);
+}
+
+} // namespace
+
+bool ClickInWindowTitled(const std::string& title, double x, double y) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
+    XWindowAttributes attributes{};
+    const bool found = window != 0 && XGetWindowAttributes(display, window, &attributes);
+    if (found) {
+        const int px = static_cast<int>(x * attributes.width);
+        const int py = static_cast<int>(y * attributes.height);
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, px, py);
+        XFlush(display);
+        // The player sees the pointer arrive before the button goes down.
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        SendButton(display, window, ButtonPress, px, py);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        SendButton(display, window, ButtonRelease, px, py);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return found;
+}
+
 } // namespace playertest

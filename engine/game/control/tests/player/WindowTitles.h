@@ -29,4 +29,9 @@ struct TWindowShot {
 // there is no such window or it cannot be read.
 bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 
+// Moves the pointer into the window with the title, at a point given as
+// fractions of its width and height, and clicks the left button there the
+// way the X server reports a click; false when there is no such window.
+bool ClickInWindowTitled(const std::string& title, double x, double y);
+
 } // namespace playertest

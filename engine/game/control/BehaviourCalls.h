@@ -1,0 +1,43 @@
+#pragma once
+
+// Calls into lists of script behaviours and Lua handler names that the call
+// itself may change: a behaviour removed in its own call, a handler that
+// unregisters itself or another. The walk goes over a copy taken before the
+// first call; an entry that has left the live list meanwhile is not called,
+// and each behaviour of the copy holds a reference until the walk ends, so
+// none is destroyed under its own call.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+template <class Behaviour, class Call>
+void CallEachBehaviour(const std::vector<Behaviour*>& live, Call call) {
+    if (live.empty()) return;
+    const std::vector<Behaviour*> snapshot = live;
+    for (Behaviour* behaviour : snapshot)
+        behaviour->AddRef();
+    for (Behaviour* behaviour : snapshot)
+        if (std::find(live.begin(), live.end(), behaviour) != live.end()) call(*behaviour);
+    for (Behaviour* behaviour : snapshot)
+        behaviour->Release();
+}
+
+// Handlers by name: the copy is of the entries; one whose name is still
+// registered is called. A call that returns true ends the walk.
+template <class Entry, class NameOf, class Call>
+void CallEachHandler(const std::vector<Entry>& live, NameOf nameOf, Call call) {
+    if (live.empty()) return;
+    const std::vector<Entry> snapshot = live;
+    for (const Entry& entry : snapshot) {
+        const std::string& name = nameOf(entry);
+        const bool registered =
+            std::any_of(live.begin(), live.end(), [&](const Entry& other) { return nameOf(other) == name; });
+        if (registered && call(entry)) return;
+    }
+}
+
+template <class Call> void CallEachName(const std::vector<std::string>& live, Call call) {
+    CallEachHandler(
+        live, [](const std::string& name) -> const std::string& { return name; }, call);
+}
