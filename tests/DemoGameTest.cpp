@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
@@ -212,6 +213,53 @@ TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
         overTheObstacle = overTheObstacle || (besideIt && s.feet <= 226);
     }
     EXPECT_TRUE(overTheObstacle) << "never seen passing over the obstacle";
+}
+
+// Waits for the text in the log. The window is captured meanwhile: that
+// raises and focuses it, and a player without the focus pauses its game.
+bool WaitForLogged(const std::filesystem::path& log, const char* title, const std::string& text, int timeoutMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (FileText(log).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        playertest::TWindowShot shot;
+        playertest::CaptureWindowTitled(title, shot);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// After the start action's own walk, a left click on the lawn at (120, 260)
+// sends Robin there: he is seen standing with his feet at the clicked point.
+TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
+    const char* const title = "Tessarline Demo";
+    ScratchDir home;
+    playertest::PlayerRun run;
+    run.args = {"-ll", "Info"};
+    run.workDir = kDemo;
+    run.dataHome = home.Path();
+    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    run.timeoutMs = 60000;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(title, 30000));
+    EXPECT_TRUE(WaitForLogged(run.logFile, title, "Demo walk: Robin stands at", 30000)) << FileText(run.logFile);
+    const int x = 120, y = 260;
+    playertest::ClickInWindowTitled(title, (x + 0.5) / 640.0, (y + 0.5) / 360.0);
+    bool arrived = false;
+    int seenX = -1, seenFeet = -1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!arrived && std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        int bottom = 0;
+        if (playertest::CaptureWindowTitled(title, shot) && FindShirt(shot, seenX, bottom)) {
+            seenFeet = bottom + 33;
+            arrived = std::abs(seenX - x) <= 3 && std::abs(seenFeet - y) <= 3;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    playertest::WaitForWindowTitled(title, 1000, true);
+    player.get();
+    EXPECT_TRUE(arrived) << "last seen at " << seenX << "," << seenFeet;
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 } // namespace

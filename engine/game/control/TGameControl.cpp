@@ -21,6 +21,7 @@
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/ActionAreaIndex.h"
+#include "game/scenes/CommandExecution.h"
 #include "game/scenes/TDialogDisplay.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
@@ -77,6 +78,7 @@ TGameControl::TGameControl()
         TextRevealListeners().push_back([](int32_t index) {
             if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
         });
+        InstallCharacterCommandHooks();
         return true;
     }();
     (void)listening;

@@ -629,3 +629,24 @@ bool IsWalkableClick(const TObjectUnderCursor& state) {
     return TSButton(game.GetLink(xn::GameActiveCommand)).LinkMatches() &&
            !game.GetBool(xn::GameUsedItemPicked);
 }
+
+void InstallCharacterCommandHooks() {
+    TCommandCharacterHooks& hooks = CommandCharacterHooks();
+    hooks.isInReachOf = [](TGCharacter& other, TGCharacter& character) {
+        return character.IsInReachOf(other.GetDataObject(), false);
+    };
+    hooks.stopWalking = [](TGCharacter& character) { character.StopWalking(); };
+    hooks.isTurning = [](TGCharacter& character) { return character.GetState() == kStateTurning; };
+    hooks.giveItem = [](TGCharacter& character, const TTesObjRef& receiver, const TTesObjRef& item) {
+        return character.GiveItem(receiver, item) == 1;
+    };
+    hooks.walkToCharacter = [](TGCharacter& character, TGCharacter& other, int32_t kind) {
+        character.WalkToCharacter(other, kind);
+    };
+    SetDestinationCommandHook([](TGCharacter& character, const TTesObjRef& object, int64_t entity) {
+        if (entity >= 0)
+            ExecuteDestinationCommand(static_cast<int32_t>(entity));
+        else
+            ExecuteDestinationCommandOn(character.GetDataObject(), object);
+    });
+}

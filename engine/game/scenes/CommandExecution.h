@@ -57,6 +57,9 @@ struct TCommandCharacterHooks {
     void (*walkToCharacter)(TGCharacter& character, TGCharacter& other, int32_t kind) = nullptr;
 };
 TCommandCharacterHooks& CommandCharacterHooks();
+// Fills the hooks with the running characters' own operations and lets a
+// character's arrival run the command that waited for it.
+void InstallCharacterCommandHooks();
 
 // The requested types that run without walking.
 bool IsImmediateExecutionType(int32_t type);
