@@ -27,8 +27,7 @@ void SortBySortIndex(TObjectVector& v) {
         if (!a.Get() || !b.Get()) return a.Get() != nullptr;
         return CompareObjectsBySortIndex(a.Get(), b.Get());
     };
-    // Lists are nearly always stored in order already; the action
-    // interpreter reads its part lists every frame.
+    // Lists are nearly always stored in order already.
     if (!std::is_sorted(v.begin(), v.end(), before)) std::stable_sort(v.begin(), v.end(), before);
 }
 
@@ -158,10 +157,19 @@ bool TTessarlineObject::MoveInParentList(TTessarlineObject* newParent, int32_t f
 bool TTessarlineObject::GetLinkedObjects(int32_t fieldId, TObjectVector& out) {
     if (IsEmpty()) return false;
     const TLinkList& list = *AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+    const TTessarline* root = GetRoot();
     out.clear();
-    for (const TLink& link : list)
-        TObjectVector::PushBackPtr(out, GetRoot()->FindObject(link.target));
-    SortBySortIndex(out);
+    out.reserve(list.size());
+    // The action interpreter reads its part lists every frame, and they are
+    // nearly always in order: the order is checked in the same pass.
+    bool sorted = true;
+    for (const TLink& link : list) {
+        TTessarlineObject* object = root->FindObject(link.target);
+        if (!object) continue;
+        if (!out.empty() && object->GetSortIndex() < out.back()->GetSortIndex()) sorted = false;
+        out.emplace_back(object);
+    }
+    if (!sorted) SortBySortIndex(out);
     return true;
 }
 

@@ -4,8 +4,6 @@
 // built-in behaviour: a Lua function, else a compiled function, else an
 // error line.
 
-#include "game/actions/ActionPartDispatch.h"
-
 #include "data/schema/TSAction.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/ActionPartRegistries.h"
@@ -41,23 +39,24 @@ void NotBuiltYet(TPartContext& context) {
         Log(1, L"Action part %d is not supported by this player yet; such parts are passed over", command);
 }
 
-const TPartTable& Cases() {
-    static const TPartTable table = [] {
-        TPartTable cases{};
-        for (int32_t command : kBuiltInIds)
-            SetCase(cases, command, NotBuiltYet);
-        AddFlowParts(cases);
-        AddConditionParts(cases);
-        AddScriptParts(cases);
-        return cases;
-    }();
-    return table;
+TPartTable MakeCases() {
+    TPartTable cases{};
+    for (int32_t command : kBuiltInIds)
+        SetCase(cases, command, NotBuiltYet);
+    AddFlowParts(cases);
+    AddConditionParts(cases);
+    AddScriptParts(cases);
+    return cases;
 }
+
+// Made at load (it only stores function addresses), so that the dispatch of
+// every part needs no test of a guard.
+const TPartTable builtInCases = MakeCases();
 
 void CallLuaPart(TPartContext& context, int32_t command, int32_t reference) {
     TScriptValue active, part, condition, wait;
     active.SetObject(context.Active());
-    part.SetObject(context.part);
+    part.SetObject(context.Part());
     condition.SetBool(true);
     wait.SetBool(false);
     const TScriptValue* arguments[] = {&active, &part};
@@ -73,7 +72,7 @@ void CallLuaPart(TPartContext& context, int32_t command, int32_t reference) {
 }
 
 void CallScriptPart(TPartContext& context, ScriptFunction* function) {
-    const TTesObjRef objects[] = {context.Active(), context.part};
+    const TTesObjRef objects[] = {context.Active(), context.Part()};
     bool result = false;
     // The part may unregister its own function while it runs.
     function->AddRef();
@@ -81,7 +80,8 @@ void CallScriptPart(TPartContext& context, ScriptFunction* function) {
     function->Release();
 }
 
-void RunRegisteredPart(TPartContext& context, int32_t command) {
+// Out of line, so that the built-in path stays a table lookup and a jump.
+[[gnu::noinline]] void RunRegisteredPart(TPartContext& context, int32_t command) {
     int32_t reference = 0;
     if (FindLuaActionPart(command, reference)) {
         CallLuaPart(context, command, reference);
@@ -96,23 +96,14 @@ void RunRegisteredPart(TPartContext& context, int32_t command) {
 
 } // namespace
 
-void ExecutePart(TPartContext& context) {
-    const int32_t command = context.Int(xn::ActionPartCommand);
+void ExecutePart(TPartContext& context, int32_t command) {
     if (command >= kFirstCase && command <= kLastCase) {
-        if (TPartFunction function = Cases()[static_cast<size_t>(command - kFirstCase)]) {
+        if (TPartFunction function = builtInCases[static_cast<size_t>(command - kFirstCase)]) {
             function(context);
             return;
         }
     }
     RunRegisteredPart(context, command);
-}
-
-void ExecuteActionPart(TGAction& action, int32_t delta, const TObjectVector& parts, const TTesObjRef& part,
-                       int32_t& position, const TTesObjRef& game, bool skip, bool& wait, bool& noAdvance,
-                       bool& elseReached, TActionSkipRecord* record) {
-    TPartContext context{action, delta, parts,     part,        position, game,
-                         skip,   wait,  noAdvance, elseReached, record};
-    ExecutePart(context);
 }
 
 void Branch(TPartContext& context, bool condition) {

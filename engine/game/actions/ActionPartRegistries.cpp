@@ -37,12 +37,18 @@ void SetFunction(TFunctionMap& map, int32_t command, ScriptFunction* function) {
     if (previous) previous->Release();
 }
 
+void UpdateHooksRegistered() {
+    actionPartHooksRegistered = !Registries().scriptHooks.empty() || !Registries().luaHooks.empty();
+}
+
 ScriptFunction* FindFunction(const TFunctionMap& map, int32_t command) {
     const auto found = map.find(command);
     return found == map.end() ? nullptr : found->second;
 }
 
 } // namespace
+
+bool actionPartHooksRegistered = false;
 
 void RegisterLuaActionPart(int32_t command, int32_t reference) {
     auto& parts = Registries().luaParts;
@@ -60,6 +66,7 @@ void RegisterIfActionPart(int32_t command) {
 
 void RegisterScriptActionPartHook(int32_t command, ScriptFunction* function) {
     SetFunction(Registries().scriptHooks, command, function);
+    UpdateHooksRegistered();
 }
 
 void RegisterLuaActionPartHook(int32_t command, const std::string& functionName) {
@@ -67,6 +74,7 @@ void RegisterLuaActionPartHook(int32_t command, const std::string& functionName)
         Registries().luaHooks.erase(command);
     else
         Registries().luaHooks[command] = functionName;
+    UpdateHooksRegistered();
 }
 
 bool FindLuaActionPart(int32_t command, int32_t& reference) {
@@ -91,10 +99,6 @@ const std::string* FindLuaActionPartHook(int32_t command) {
     return found == hooks.end() ? nullptr : &found->second;
 }
 
-bool HasActionPartHooks() {
-    return !Registries().scriptHooks.empty() || !Registries().luaHooks.empty();
-}
-
 void ClearActionPartRegistries() {
     TRegistries& registries = Registries();
     for (const auto& [command, reference] : registries.luaParts)
@@ -104,6 +108,7 @@ void ClearActionPartRegistries() {
     scriptHooks.swap(registries.scriptHooks);
     registries.luaParts.clear();
     registries.luaHooks.clear();
+    UpdateHooksRegistered();
     for (const auto& [command, function] : scriptParts)
         function->Release();
     for (const auto& [command, function] : scriptHooks)

@@ -29,8 +29,12 @@ ScriptFunction* FindScriptActionPart(int32_t command);
 ScriptFunction* FindScriptActionPartHook(int32_t command);
 // Null when the id has no Lua hook.
 const std::string* FindLuaActionPartHook(int32_t command);
-// Any hook at all: the step loop looks no further for most games.
-bool HasActionPartHooks();
+// Any hook at all: the step loop asks before every part and looks no further
+// for most games, so the answer is a flag the hook registries keep in step.
+extern bool actionPartHooksRegistered;
+inline bool HasActionPartHooks() {
+    return actionPartHooksRegistered;
+}
 
 // Empties every registry, releasing what they hold.
 void ClearActionPartRegistries();

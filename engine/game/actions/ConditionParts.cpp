@@ -64,7 +64,7 @@ void IfStringEq(TPartContext& c) {
     const TTesObjRef other = c.Link(xn::ActionPartAltLink);
     const TUtf8String& text = value.GetString(xn::ValueString);
     const TUtf8String& second =
-        other.IsEmpty() ? c.part.GetString(xn::ActionPartString) : other.GetString(xn::ValueString);
+        other.IsEmpty() ? c.Part().GetString(xn::ActionPartString) : other.GetString(xn::ValueString);
     Branch(c, std::strcmp(text.c_str(), second.c_str()) == 0);
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
-// Inside the action interpreter: what one execution of a part sees (the
-// arguments of ExecuteActionPart in one record) and the helpers the built-in
-// parts share. Each file of built-in parts adds its parts to the dispatch
-// table. Not for use outside this library.
+// Inside the action interpreter: what one execution of a part sees, the
+// dispatch of a part by its command id and the helpers the built-in parts
+// share. Each file of built-in parts adds its parts to the dispatch table.
+// A part tells the step loop through three flags: wait (run this part again
+// next frame), noAdvance (it moved the position itself) and elseReached (a
+// false If landed on an Else or ElseIf, which the loop must execute rather
+// than skip). Not for use outside this library; main thread only.
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
@@ -17,7 +20,9 @@ struct TPartContext {
     TGAction& action;
     int32_t delta;
     const TObjectVector& parts;
-    const TTesObjRef& part;
+    // Never null while a part executes: the step loop makes one context
+    // for the step and points it at each part in turn.
+    const TTesObjRef* current;
     int32_t& position;
     const TTesObjRef& game;
     bool skip;
@@ -29,12 +34,13 @@ struct TPartContext {
     // loop executes.
     int32_t depth = 0;
 
-    int32_t Int(int32_t field) const { return part.GetInt(field); }
-    TTesObjRef Link(int32_t field) const { return part.GetLink(field); }
+    const TTesObjRef& Part() const { return *current; }
+    int32_t Int(int32_t field) const { return current->GetInt(field); }
+    TTesObjRef Link(int32_t field) const { return current->GetLink(field); }
     // The object a link of the part names, without taking a reference: for
     // reads and a last write that call nothing in between.
     TTessarlineObject* LinkedObject(int32_t field) const {
-        return part.IsNull() ? nullptr : part->GetLink(field);
+        return current->IsNull() ? nullptr : current->Get()->GetLink(field);
     }
     // The run's active-action object.
     TTesObjRef& Active() const { return action; }
@@ -63,9 +69,11 @@ void AddScriptParts(TPartTable& table);
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}
 
-// Executes the part of the context (RunActionPart runs the linked part
-// through it, one level deeper).
-void ExecutePart(TPartContext& context);
+// Executes the part of the context, whose command id the caller has read:
+// its built-in behaviour, or for ids without one the part a Lua script or a
+// compiled plug-in registered (RunActionPart runs the linked part through
+// it, one level deeper).
+void ExecutePart(TPartContext& context, int32_t command);
 
 // The If convention: true goes on into the branch; false moves to the next
 // Else or ElseIf of the block, or to its Endif.

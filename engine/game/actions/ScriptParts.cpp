@@ -55,13 +55,13 @@ void CallScript(TPartContext& c) {
 }
 
 void ExecuteScript(TPartContext& c) {
-    RunLua(c, c.part.GetString(xn::ActionPartString), c.part);
+    RunLua(c, c.Part().GetString(xn::ActionPartString), c.Part());
 }
 
 // An answer that is not a boolean counts as true.
 void IfLua(TPartContext& c) {
-    const std::string chunkName = FormatIdPairUtf8(c.part.GetRef());
-    const TUtf8String& text = c.part.GetString(xn::ActionPartString);
+    const std::string chunkName = FormatIdPairUtf8(c.Part().GetRef());
+    const TUtf8String& text = c.Part().GetString(xn::ActionPartString);
     TCurrentActionScope scope(c.Active());
     bool value = true;
     if (RunLuaBooleanChunk(LuaCode(text).c_str(), chunkName.c_str(), value) !=
@@ -82,7 +82,7 @@ ScriptFunction* PartFunction(const TTesObjRef& part) {
 
 // A script error counts as false.
 void IfOrlin(TPartContext& c) {
-    ScriptFunction* function = PartFunction(c.part);
+    ScriptFunction* function = PartFunction(c.Part());
     if (!function) return;
     int64_t result = 0;
     function->AddRef();
@@ -110,7 +110,7 @@ void ExecOrlin(TPartContext& c) {
         StepCoroutine(c);
         return;
     }
-    ScriptFunction* function = PartFunction(c.part);
+    ScriptFunction* function = PartFunction(c.Part());
     if (!function) return;
     function->AddRef();
     if (function->IsCoroutine()) {
@@ -153,14 +153,14 @@ void RunActionPart(TPartContext& c) {
             Log(0,
                 L"'Run action part' action part '%s' of action '%s' (data id: %d) leads through more than %d "
                 L"linked parts; it is passed over",
-                c.part.GetName().ToWx().wc_str(), c.ActionName().wc_str(), c.ActionId(),
+                c.Part().GetName().ToWx().wc_str(), c.ActionName().wc_str(), c.ActionId(),
                 kMaxRunActionPartDepth);
         return;
     }
     const TTesObjRef linked = c.Link(xn::ActionPartLink);
-    TPartContext inner{c.action, c.delta, c.parts,     linked,        c.position, c.game,
+    TPartContext inner{c.action, c.delta, c.parts,     &linked,       c.position, c.game,
                        c.skip,   c.wait,  c.noAdvance, c.elseReached, c.record,   c.depth + 1};
-    ExecutePart(inner);
+    ExecutePart(inner, linked.GetInt(xn::ActionPartCommand));
 }
 
 } // namespace

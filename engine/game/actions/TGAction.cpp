@@ -9,8 +9,8 @@
 #include "data/store/TTessarline.h"
 #include "debug/TraceFlags.h"
 #include "game/actions/ActionCommand.h"
-#include "game/actions/ActionPartDispatch.h"
 #include "game/actions/ActionPartRegistries.h"
+#include "game/actions/PartContext.h"
 #include "game/actions/RunningActions.h"
 #include "game/control/TGameControl.h"
 #include "lua/LuaHooks.h"
@@ -36,11 +36,12 @@ constexpr uint64_t kLoopGuard = 10000;
 uint64_t partsCounted = 0;
 
 // An Else, or an ElseIf: an If part other than IfCharacterIsAlignedTo (whose
-// AltInt2 is a width) marked by AltInt2 1.
+// AltInt2 is a width) marked by AltInt2 1. The mark is read first: most
+// parts have none, and it is cheaper than the block test.
 bool IsElseLike(int32_t command, const TTesObjRef& part) {
     if (command == ac::Else) return true;
-    return command != ac::IfCharacterIsAlignedTo && IsBlockCommand(command) &&
-           part.GetInt(xn::ActionPartAltInt2) == 1;
+    return command != ac::IfCharacterIsAlignedTo && part.GetInt(xn::ActionPartAltInt2) == 1 &&
+           IsBlockCommand(command);
 }
 
 bool RunScriptHook(int32_t command, const TTesObjRef& part) {
@@ -114,7 +115,7 @@ void TGAction::MoveTo(int32_t& position, int32_t target) {
 }
 
 bool TGAction::RunHooks(int32_t command, const TTesObjRef& part) {
-    return HasActionPartHooks() && (RunScriptHook(command, part) || RunLuaHook(command, part));
+    return RunScriptHook(command, part) || RunLuaHook(command, part);
 }
 
 void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
@@ -134,29 +135,34 @@ void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
         position = count;
     const uint64_t countedBefore = partsCounted;
     bool elseReached = std::exchange(m_elseReachedCarried, false);
+    bool wait = false, noAdvance = false;
+    TPartContext context{*this, delta, parts,     nullptr,     position, game,
+                         skip,  wait,  noAdvance, elseReached, record};
     while (position < count && !m_discarded) {
         const TTesObjRef& part = parts[static_cast<size_t>(position)];
         const int32_t command = part.GetInt(xn::ActionPartCommand);
-        if (part.GetBool(xn::ActionPartDisabled) || RunHooks(command, part)) {
-            MoveTo(position, position + 1);
-            continue;
+        wait = noAdvance = false;
+        // A part passed over (disabled, or done by a hook) is not counted
+        // and never stops the loop.
+        const bool passedOver =
+            part.GetBool(xn::ActionPartDisabled) || (HasActionPartHooks() && RunHooks(command, part));
+        if (!passedOver) {
+            if (!elseReached && IsElseLike(command, part)) {
+                SkipToBlockEnd(parts, position, noAdvance, elseReached, TBlockWalk::kPastElse);
+            } else {
+                elseReached = false;
+                context.current = &part;
+                ExecutePart(context, command);
+            }
+            if (partsCounted++ - countedBefore >= kLoopGuard) {
+                LogLoopGuard(*this);
+                Finished = true;
+                break;
+            }
+            if (wait) break;
         }
-        bool wait = false, noAdvance = false;
-        if (!elseReached && IsElseLike(command, part)) {
-            SkipToBlockEnd(parts, position, noAdvance, elseReached, TBlockWalk::kPastElse);
-        } else {
-            elseReached = false;
-            ExecuteActionPart(*this, delta, parts, part, position, game, skip, wait, noAdvance, elseReached,
-                              record);
-        }
-        if (partsCounted++ - countedBefore >= kLoopGuard) {
-            LogLoopGuard(*this);
-            Finished = true;
-            break;
-        }
-        if (wait) break;
         if (!noAdvance) MoveTo(position, position + 1);
-        if (Paused) break;
+        if (!passedOver && Paused) break;
     }
     if (position >= count)
         Finished = true;

@@ -70,7 +70,8 @@ public:
 
 private:
     void RunSkipPreamble(const TObjectVector& parts, int32_t delta, TActionSkipRecord* record);
-    // A hook registered for the part's command did the part.
+    // A hook registered for the part's command did the part. Asked only
+    // while some hook is registered.
     bool RunHooks(int32_t command, const TTesObjRef& part);
     void CloseOpenCutscene(TTesObjRef game);
 
