@@ -40,8 +40,12 @@ playertest::PlayerRun ClickUntilLogged(const ScratchDir& home, int x, int y, con
         done = true;
     });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        while (!done) {
-            playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
+        // A pointer warped to where it already is makes no motion, and the
+        // game learns what is under the pointer from motion: each click
+        // lands one pixel beside the last.
+        for (int click = 0; !done; ++click) {
+            const int nudge = click % 2;
+            playertest::ClickInWindowTitled(kTitle, (x + nudge + 0.5) / kWidth, (y + 0.5) / kHeight);
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
     }

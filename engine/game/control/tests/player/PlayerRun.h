@@ -43,14 +43,20 @@ inline std::string FileText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// SDL_Quit unloads Mesa's driver before the leak check runs at exit; what the
-// driver keeps in its own globals from the first draw on would then show as
-// leaked from an unknown module, which no suppression can name. Loaded
-// first, the driver stays mapped until the check, as in the tests that draw
-// in their own process.
+// SDL_Quit unloads Mesa's driver (and the window system's vendor library
+// that loaded it) before the leak check runs at exit; what they keep in
+// their own globals from the first draw on would then show as leaked from an
+// unknown module, which no suppression can name. Loaded first, they stay
+// mapped until the check, as in the tests that draw in their own process.
 inline void KeepGLDriverLoaded() {
-    const char* driver = "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
-    if (access(driver, R_OK) == 0) setenv("LD_PRELOAD", driver, 1);
+    std::string preload;
+    for (const char* library :
+         {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0"}) {
+        if (access(library, R_OK) != 0) continue;
+        if (!preload.empty()) preload += ':';
+        preload += library;
+    }
+    if (!preload.empty()) setenv("LD_PRELOAD", preload.c_str(), 1);
 }
 
 inline void RunPlayer(PlayerRun& run) {
