@@ -148,6 +148,9 @@ TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
     EXPECT_EQ(log.find("Demo start action: welcome back"), std::string::npos) << "the Else branch ran";
 }
 
+// The shirt's lowest row lies this many pixels above the character's feet.
+constexpr int kShirtAboveFeet = 33;
+
 // Where the character's red shirt is in a shot: the middle of its columns
 // and its lowest row. False when it is not to be seen, or when the shot
 // caught the window between two frames (the shirt then has another size
@@ -172,8 +175,7 @@ bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) 
 // destination. An obstacle in the walkable area (x 430 to 500, y 240 down)
 // blocks the straight line, so he goes over it by the two way points at
 // y 222 and ends where he was sent: on screen, and in his position field,
-// which the start action prints. The shirt's lowest row lies 33 pixels
-// above his feet.
+// which the start action prints.
 TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
     ScratchDir home;
     playertest::PlayerRun run;
@@ -193,7 +195,7 @@ TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
         playertest::TWindowShot shot;
         int x = 0, bottom = 0;
         if (playertest::CaptureWindowTitled("Tessarline Demo", shot) && FindShirt(shot, x, bottom))
-            seen.push_back({x, bottom + 33});
+            seen.push_back({x, bottom + kShirtAboveFeet});
     }
     EXPECT_TRUE(run.stopped) << run.output;
     EXPECT_NE(FileText(run.logFile).find("Demo walk: Robin stands at 580,300"), std::string::npos)
@@ -251,7 +253,7 @@ TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
         playertest::TWindowShot shot;
         int bottom = 0;
         if (playertest::CaptureWindowTitled(title, shot) && FindShirt(shot, seenX, bottom)) {
-            seenFeet = bottom + 33;
+            seenFeet = bottom + kShirtAboveFeet;
             arrived = std::abs(seenX - x) <= 3 && std::abs(seenFeet - y) <= 3;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

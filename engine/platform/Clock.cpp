@@ -17,17 +17,10 @@ void SleepMs(int ms) {
     }
 }
 
-std::tm GetLocalTimeNow() {
-    std::tm result{};
-    const time_t now = time(nullptr);
-    localtime_r(&now, &result);
-    return result;
-}
-
-std::tm GetLocalTimeNow(int& milliseconds) {
+std::tm GetLocalTimeNow(int* milliseconds) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    milliseconds = static_cast<int>(now.tv_nsec / 1000000);
+    if (milliseconds != nullptr) *milliseconds = static_cast<int>(now.tv_nsec / 1000000);
     std::tm result{};
     localtime_r(&now.tv_sec, &result);
     return result;

@@ -14,11 +14,10 @@ uint64_t GetTicksMs();
 void SleepMs(int ms);
 
 // The local time now, as the caller's own copy: the C library's shared
-// localtime result would be overwritten by any other thread's call.
-std::tm GetLocalTimeNow();
-// The same, with the milliseconds of that second, read from one clock so a
-// time stamp never runs backwards within a second.
-std::tm GetLocalTimeNow(int& milliseconds);
+// localtime result would be overwritten by any other thread's call. The
+// milliseconds of that second, when asked for, come from the same clock
+// reading, so a time stamp never runs backwards within a second.
+std::tm GetLocalTimeNow(int* milliseconds = nullptr);
 
 // Measures from its start; each watch belongs to one thread.
 class TStopWatch {

@@ -62,7 +62,7 @@ void Log(int /*level*/, const wchar_t* format, ...) {
     // Our own copy of the broken-down time: localtime's shared result could be
     // overwritten by another thread before we read it.
     int ms = 0;
-    const std::tm now = GetLocalTimeNow(ms);
+    const std::tm now = GetLocalTimeNow(&ms);
     TMutexLocker lock(&LogLock);
     if (lineBuffer == nullptr) lineBuffer = new wchar_t[kLineCapacity];
     const int64_t prefix = FormatToBuffer(lineBuffer, kLineCapacity, L"%d:%02d:%02d.%03d: ", now.tm_hour,

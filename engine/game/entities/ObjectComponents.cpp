@@ -94,6 +94,14 @@ TRect GetEntityAnimationRect(uint32_t entity) {
     return TRect();
 }
 
+bool ReleaseSnoopAnimation(uint32_t entity, const TCAnimation* animation) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const RSnoop* snoop = registry.Find<RSnoop>(entity);
+    if (snoop == nullptr || snoop->animation != animation) return false;
+    registry.Remove<RSnoop>(entity);
+    return true;
+}
+
 void FadeEntityAlpha(uint32_t entity, int32_t percent, int32_t milliseconds) {
     TEntityRegistry& registry = TEntityRegistry::Get();
     const float target = float(std::clamp(percent, 0, 100)) / 100.0f;

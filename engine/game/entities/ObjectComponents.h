@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class ObjectBehaviour;
+class TCAnimation;
 class TShader;
 class TTesObjRef;
 class TTessarlineObject;
@@ -20,6 +21,9 @@ class TTessarlineObject;
 TTessarlineObject* GetEntityDataObject(uint32_t entity);
 // The rectangle of the current frame of its running animation, or zeros.
 TRect GetEntityAnimationRect(uint32_t entity);
+// Drops the entity's snoop record when it shows that animation, which is
+// going away; true when it did.
+bool ReleaseSnoopAnimation(uint32_t entity, const TCAnimation* animation);
 // The alpha goes to percent / 100 (clamped) at once for a time below 1 ms,
 // else over the time.
 void FadeEntityAlpha(uint32_t entity, int32_t percent, int32_t milliseconds);

@@ -327,12 +327,8 @@ void TGCharacter::OnAnimationStarted(TCAnimation* animation) {
 }
 
 void TGCharacter::OnAnimationReleased(TCAnimation* animation) {
+    if (ReleaseSnoopAnimation(m_entity, animation)) return;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    if (RSnoop* snoop = registry.Find<RSnoop>(m_entity); snoop != nullptr && snoop->animation == animation) {
-        snoop->animation = nullptr;
-        registry.Remove<RSnoop>(m_entity);
-        return;
-    }
     if (animation == m_currentAnimation) {
         m_currentAnimation = nullptr;
         m_randomTimer = 0;

@@ -277,12 +277,8 @@ void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
 }
 
 void TObject::OnAnimationStopped(TCAnimation* animation) {
+    if (ReleaseSnoopAnimation(m_entity, animation)) return;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    if (RSnoop* snoop = registry.Find<RSnoop>(m_entity); snoop != nullptr && snoop->animation == animation) {
-        snoop->animation = nullptr;
-        registry.Remove<RSnoop>(m_entity);
-        return;
-    }
     if (animation == m_currentAnimation) {
         m_currentAnimation = nullptr;
         registry.Remove<RAnimation>(m_entity);
