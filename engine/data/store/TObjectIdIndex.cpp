@@ -1,55 +1,79 @@
 #include "data/store/TObjectIdIndex.h"
 
+#include <algorithm>
+
 namespace {
 
-struct TFreeRow {
-    TObjectIdIndex::Row row;
-    constexpr TFreeRow() : row() {
-        for (int32_t& position : row.positions)
+struct TFreeRows {
+    TObjectIdIndex::ObjectRow objects{};
+    TObjectIdIndex::PositionRow positions;
+    constexpr TFreeRows() : positions() {
+        for (int32_t& position : positions.entries)
             position = -1;
     }
 };
 
-// Constant-initialised, so that it outlives every index, static ones too.
-constinit TFreeRow s_freeRow;
+// Constant-initialised, so that they outlive every index, static ones too.
+constinit TFreeRows s_freeRows;
 
 } // namespace
 
-TObjectIdIndex::Row* TObjectIdIndex::FreeRow() {
-    return &s_freeRow.row;
+TObjectIdIndex::ObjectRow* TObjectIdIndex::FreeObjectRow() {
+    return &s_freeRows.objects;
+}
+
+TObjectIdIndex::PositionRow* TObjectIdIndex::FreePositionRow() {
+    return &s_freeRows.positions;
+}
+
+template <class T> TObjectIdIndex::Row<T>* TObjectIdIndex::TRowBatches<T>::Make(T freeEntry) {
+    if (m_left == 0) {
+        m_size = m_batches.empty() ? 1 : std::min(kMaxBatch, 2 * m_size);
+        m_batches.emplace_back(new Row<T>[m_size]);
+        m_left = m_size;
+    }
+    Row<T>* row = &m_batches.back()[m_size - m_left--];
+    std::fill(std::begin(row->entries), std::end(row->entries), freeEntry);
+    return row;
 }
 
 void TObjectIdIndex::Set(int32_t id, int32_t position, TTessarlineObject* object) {
-    size_t row = static_cast<uint32_t>(id) / kRowLength;
-    if (row >= m_rows.size()) {
-        m_rows.resize(row + 1, FreeRow());
-        m_rowData = m_rows.data();
-        m_rowCount = static_cast<uint32_t>(m_rows.size());
+    const uint32_t row = RowOf(id);
+    if (row >= m_rowCount) {
+        m_objectRows.resize(row + 1, FreeObjectRow());
+        m_positionRows.resize(row + 1, FreePositionRow());
+        m_objectData = m_objectRows.data();
+        m_positionData = m_positionRows.data();
+        m_rowCount = row + 1;
     }
-    if (m_rows[row] == FreeRow()) m_rows[row] = new Row(*FreeRow());
-    size_t column = static_cast<uint32_t>(id) % kRowLength;
-    if (m_rows[row]->positions[column] < 0) ++m_entryCount;
-    m_rows[row]->positions[column] = position;
-    m_rows[row]->objects[column] = object;
+    if (m_objectRows[row] == FreeObjectRow()) {
+        m_objectRows[row] = m_objectBatches.Make(nullptr);
+        m_positionRows[row] = m_positionBatches.Make(-1);
+    }
+    int32_t& stored = m_positionRows[row]->entries[ColumnOf(id)];
+    if (stored < 0) ++m_entryCount;
+    stored = position;
+    m_objectRows[row]->entries[ColumnOf(id)] = object;
 }
 
 void TObjectIdIndex::SetPosition(int32_t id, int32_t position) {
-    if (Find(id) >= 0) RowOf(id).positions[static_cast<uint32_t>(id) % kRowLength] = position;
+    if (Find(id) >= 0) m_positionRows[RowOf(id)]->entries[ColumnOf(id)] = position;
 }
 
 void TObjectIdIndex::Erase(int32_t id) {
     if (!IsValidId(id) || Find(id) < 0) return;
-    Row& row = RowOf(id);
-    row.positions[static_cast<uint32_t>(id) % kRowLength] = -1;
-    row.objects[static_cast<uint32_t>(id) % kRowLength] = nullptr;
+    m_positionRows[RowOf(id)]->entries[ColumnOf(id)] = -1;
+    m_objectRows[RowOf(id)]->entries[ColumnOf(id)] = nullptr;
     --m_entryCount;
 }
 
 void TObjectIdIndex::Clear() {
-    for (Row* row : m_rows)
-        if (row != FreeRow()) delete row;
-    m_rows.clear();
-    m_rowData = nullptr;
+    m_objectBatches.Clear();
+    m_positionBatches.Clear();
+    m_objectRows.clear();
+    m_positionRows.clear();
+    m_objectData = nullptr;
+    m_positionData = nullptr;
     m_rowCount = 0;
     m_entryCount = 0;
 }

@@ -1,13 +1,16 @@
-// Memory for the objects a table reads from a file: blocks of 64 KB from which
-// objects are cut in turn, so that a load makes one allocation per block
-// instead of one per object, and a table's objects lie side by side. A block
+// Memory for a table's objects: blocks of 64 KB from which objects of one
+// size are cut in turn, so that making many objects takes one allocation per
+// block instead of one per object, and a table's objects lie side by side
+// (a pass over them reads memory as one stream). The place of a released
+// object is kept for the next object of the same size the pool makes, so a
+// table that makes and removes objects all through a game holds no more
+// places than it ever had objects of that size alive at once; places of
+// another size (the table's layout changed) go back to their blocks. A block
 // goes when the last object cut from it goes and its pool has moved on to
-// another block (or gone); the place of a removed object is not reused. That
-// bounds what the blocks hold by what was loaded, which is why only loads cut
-// objects from a pool: objects made one at a time, which may come and go all
-// through a game, take an allocation of their own. Objects may be released on
-// any thread (their handles may), so a block counts its live objects
-// atomically; cutting objects belongs to the thread that owns the table.
+// another block (or gone). Objects may be released on any thread (their
+// handles may): a block counts its live objects atomically and the kept
+// places sit behind a lock; making objects belongs to the thread that owns
+// the table.
 #pragma once
 
 #include <atomic>
@@ -20,8 +23,8 @@ public:
     static constexpr size_t kUnit = 8;
     static constexpr size_t kBlockSize = 64 * 1024;
 
-    TObjectPool() = default;
-    ~TObjectPool() { Retire(); }
+    TObjectPool();
+    ~TObjectPool();
     TObjectPool(const TObjectPool&) = delete;
     TObjectPool& operator=(const TObjectPool&) = delete;
 
@@ -30,26 +33,35 @@ public:
     void* Allocate(size_t size, uint16_t& distance);
     // Gives up the current block: it goes as soon as its objects have gone.
     void Retire();
-    // Gives back the memory of one object that Allocate handed out; its
-    // first size bytes become unreadable to the address sanitizer, so that a
-    // use after release is still caught while the block lives on.
-    static void Free(void* memory, uint16_t distance, size_t size);
+    // Gives back the memory of one object that Allocate handed out. Until it
+    // is handed out again it is unreadable to the address sanitizer, so that
+    // a use after release is still caught while the block lives on.
+    static void Free(void* memory, uint16_t distance);
 
 private:
+    struct Recycler;
     struct Block {
         std::atomic<int64_t> live;
+        Recycler* recycler; // one reference per block
+        size_t pieceSize;   // every piece of a block has one size
     };
     // The first kHeader bytes of a block hold its count.
-    static constexpr size_t kHeader = 16;
-    static_assert(sizeof(Block) <= kHeader && kBlockSize / kUnit <= UINT16_MAX);
+    static constexpr size_t kHeader = 24;
+    static_assert(sizeof(Block) <= kHeader && kHeader % kUnit == 0 && kBlockSize / kUnit <= UINT16_MAX);
     // Counted as live while the pool cuts from the block, so that objects
     // released meanwhile never bring the count to 0; what the pool did not
     // cut is taken off when it moves on.
     static constexpr int64_t kHeld = int64_t(1) << 40;
 
     static void Drop(Block* block, int64_t count);
+    static Block* BlockOf(void* memory, uint16_t distance);
+    // Kept places of another size go back to their blocks.
+    void UseSize(size_t size);
+    void* Reuse(uint16_t& distance);
 
+    Recycler* m_recycler;
     char* m_block = nullptr;
     size_t m_used = 0;
     int64_t m_cut = 0;
+    size_t m_size = 0; // of the pieces cut and kept now
 };

@@ -169,7 +169,7 @@ TTessarlineObject* TTable::CreateObject(TTessarlineObject* parent, int32_t paren
     int32_t sortIndex = id;
     if (parent && parent->GetFieldType(parentField) == kTypeLinkList)
         sortIndex = parent->GetMaxLinkedSortIndex(parentField) + 1;
-    TTessarlineObject* object = TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_group.get());
+    TTessarlineObject* object = TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_group.get(), &m_pool);
     Append(object);
     AddPendingName(object);
     // Defaults may depend on where the object goes (an action under a
@@ -201,7 +201,7 @@ TTessarlineObject* TTable::InsertObjectWithId(const TObjectId& id, int32_t sortI
     if (!TObjectIdIndex::IsValidId(id.objectId) || FindObject(id.objectId)) return nullptr;
     RaiseNextId(id.objectId);
     TTessarlineObject* object =
-        TTessarlineObject::Create(id.objectId, sortIndex, m_tableIndex, m_group.get());
+        TTessarlineObject::Create(id.objectId, sortIndex, m_tableIndex, m_group.get(), &m_pool);
     Append(object);
     AddPendingName(object);
     return object;
@@ -213,7 +213,7 @@ TTessarlineObject* TTable::DuplicateObject(TTessarlineObject* source, const TObj
     int32_t id = TakeNextId();
     if (id < 0) return nullptr;
     TTessarlineObject* copy =
-        TTessarlineObject::Create(id, source->GetSortIndex(), m_tableIndex, m_group.get());
+        TTessarlineObject::Create(id, source->GetSortIndex(), m_tableIndex, m_group.get(), &m_pool);
     copy->CopyValues(source, true, nullptr);
     if (parentId.IsEmpty()) {
         copy->SetParentField(source->GetParentField());

@@ -59,7 +59,7 @@ public:
     TTessarlineObject* CreateObject(TTessarlineObject* parent, int32_t parentField, bool applyDefaults,
                                     bool complete);
     // For the project readers: appended with the given id; no handler, the
-    // next id untouched; cut from the table's pool. Null for an id outside 0
+    // next id untouched. Null for an id outside 0
     // to 8,388,607.
     TTessarlineObject* CreateObjectWithId(int32_t objectId);
     // Room for count more objects, for a reader that knows how many follow.
@@ -139,7 +139,7 @@ private:
     bool SiblingsOf(TTessarlineObject* object, TObjectVector& siblings, size_t& position) const;
 
     TObjectIdIndex m_index;
-    TObjectPool m_pool; // for the objects the project readers make
+    TObjectPool m_pool; // the memory of the table's objects
     int32_t m_tableIndex;
     int32_t m_classId;
     wxString m_className;

@@ -94,7 +94,7 @@ void TTessarlineObject::Release() {
     uint16_t distance = m_poolDistance;
     this->~TTessarlineObject();
     if (distance != 0)
-        TObjectPool::Free(this, distance, sizeof(TTessarlineObject));
+        TObjectPool::Free(this, distance);
     else
         ::operator delete(this);
 }
