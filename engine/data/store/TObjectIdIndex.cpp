@@ -2,29 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-struct TFreeRows {
-    TObjectIdIndex::ObjectRow objects{};
-    TObjectIdIndex::PositionRow positions;
-    constexpr TFreeRows() : positions() {
-        for (int32_t& position : positions.entries)
-            position = -1;
-    }
-};
-
-// Constant-initialised, so that they outlive every index, static ones too.
-constinit TFreeRows s_freeRows;
-
-} // namespace
-
-TObjectIdIndex::ObjectRow* TObjectIdIndex::FreeObjectRow() {
-    return &s_freeRows.objects;
-}
-
-TObjectIdIndex::PositionRow* TObjectIdIndex::FreePositionRow() {
-    return &s_freeRows.positions;
-}
+constinit TObjectIdIndex::TFreeRows TObjectIdIndex::s_freeRows;
 
 template <class T> TObjectIdIndex::Row<T>* TObjectIdIndex::TRowBatches<T>::Make(T freeEntry) {
     if (m_left == 0) {
@@ -37,8 +15,7 @@ template <class T> TObjectIdIndex::Row<T>* TObjectIdIndex::TRowBatches<T>::Make(
     return row;
 }
 
-void TObjectIdIndex::Set(int32_t id, int32_t position, TTessarlineObject* object) {
-    const uint32_t row = RowOf(id);
+void TObjectIdIndex::MakeRowFor(uint32_t row) {
     if (row >= m_rowCount) {
         m_objectRows.resize(row + 1, FreeObjectRow());
         m_positionRows.resize(row + 1, FreePositionRow());
@@ -46,14 +23,9 @@ void TObjectIdIndex::Set(int32_t id, int32_t position, TTessarlineObject* object
         m_positionData = m_positionRows.data();
         m_rowCount = row + 1;
     }
-    if (m_objectRows[row] == FreeObjectRow()) {
-        m_objectRows[row] = m_objectBatches.Make(nullptr);
-        m_positionRows[row] = m_positionBatches.Make(-1);
-    }
-    int32_t& stored = m_positionRows[row]->entries[ColumnOf(id)];
-    if (stored < 0) ++m_entryCount;
-    stored = position;
-    m_objectRows[row]->entries[ColumnOf(id)] = object;
+    if (m_objectRows[row] != FreeObjectRow()) return;
+    m_objectRows[row] = m_objectBatches.Make(nullptr);
+    m_positionRows[row] = m_positionBatches.Make(-1);
 }
 
 void TObjectIdIndex::SetPosition(int32_t id, int32_t position) {

@@ -49,7 +49,14 @@ public:
         return m_objectData[row]->entries[static_cast<uint32_t>(id) % kRowLength];
     }
     // Enters or overwrites the id's object and position. The id must be valid.
-    void Set(int32_t id, int32_t position, TTessarlineObject* object);
+    void Set(int32_t id, int32_t position, TTessarlineObject* object) {
+        const uint32_t row = RowOf(id);
+        if (row >= m_rowCount || m_objectData[row] == FreeObjectRow()) MakeRowFor(row);
+        int32_t& stored = m_positionData[row]->entries[ColumnOf(id)];
+        m_entryCount += stored < 0;
+        stored = position;
+        m_objectData[row]->entries[ColumnOf(id)] = object;
+    }
     // Moves an entered id to another position.
     void SetPosition(int32_t id, int32_t position);
     void Erase(int32_t id);
@@ -84,10 +91,23 @@ private:
     };
 
     // Never written: Set makes rows of its own before it enters an id.
-    static ObjectRow* FreeObjectRow();
-    static PositionRow* FreePositionRow();
+    static ObjectRow* FreeObjectRow() { return &s_freeRows.objects; }
+    static PositionRow* FreePositionRow() { return &s_freeRows.positions; }
+    // Rows of their own for the row's ids, and the rows before it.
+    void MakeRowFor(uint32_t row);
     uint32_t RowOf(int32_t id) const { return static_cast<uint32_t>(id) / kRowLength; }
     static uint32_t ColumnOf(int32_t id) { return static_cast<uint32_t>(id) % kRowLength; }
+
+    struct TFreeRows {
+        ObjectRow objects{};
+        PositionRow positions;
+        constexpr TFreeRows() : positions() {
+            for (int32_t& position : positions.entries)
+                position = -1;
+        }
+    };
+    // Constant-initialised, so that they outlive every index, static ones too.
+    static constinit TFreeRows s_freeRows;
 
     TRowBatches<TTessarlineObject*> m_objectBatches;
     TRowBatches<int32_t> m_positionBatches;

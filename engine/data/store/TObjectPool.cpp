@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <new>
+#include <thread>
 #include <vector>
 
 #if defined(__has_feature)
@@ -16,16 +17,29 @@
 #define TES_UNPOISON(memory, size) ((void)(memory), (void)(size))
 #endif
 
-// The released places a pool keeps, shared by the pool and its blocks so
-// that a release after the pool has gone still finds it.
+namespace {
+
+// Held for a few instructions, and almost never by two threads at once (a
+// handle released on another thread): cheaper than a mutex for a lock taken
+// once per object released.
+class TSpinLock {
+public:
+    void lock() {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    void unlock() { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held{false};
+};
+
+} // namespace
+
 struct TObjectPool::Recycler {
-    struct Place {
-        void* memory;
-        uint16_t distance;
-    };
-    std::mutex mutex;
-    std::vector<Place> places;       // each still counted live by its block
-    std::atomic<size_t> kept{0};     // places.size(), read without the lock
+    TSpinLock mutex;
+    std::vector<Place> places;   // each still counted live by its block
+    std::atomic<size_t> kept{0}; // places.size(), read without the lock
     size_t size = 0;                 // of the places kept
     bool open = true;                // false once the pool has gone
     std::atomic<int64_t> references{1};
@@ -33,72 +47,68 @@ struct TObjectPool::Recycler {
     void Release() {
         if (references.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
-    // Takes every kept place, to be dropped outside the lock.
-    std::vector<Place> TakePlaces() {
-        std::vector<Place> taken;
+    // Takes every kept place into taken (emptied first).
+    void TakePlaces(std::vector<Place>& taken) {
+        taken.clear();
         taken.swap(places);
         kept.store(0, std::memory_order_relaxed);
-        return taken;
     }
 };
 
-TObjectPool::TObjectPool() : m_recycler(new Recycler) {}
+TObjectPool::TObjectPool() : m_recycler(new Recycler), m_kept(&m_recycler->kept) {}
 
 TObjectPool::~TObjectPool() {
-    std::vector<Recycler::Place> places;
+    DropTaken();
     {
-        std::lock_guard<std::mutex> lock(m_recycler->mutex);
+        std::lock_guard<TSpinLock> lock(m_recycler->mutex);
         m_recycler->open = false;
-        places = m_recycler->TakePlaces();
+        m_recycler->TakePlaces(m_taken);
     }
-    for (const Recycler::Place& place : places)
-        Drop(BlockOf(place.memory, place.distance), 1);
+    DropTaken();
     Retire();
     m_recycler->Release();
 }
 
-void* TObjectPool::Allocate(size_t size, uint16_t& distance) {
-    size = (size + kUnit - 1) / kUnit * kUnit;
-    if (size > kBlockSize - kHeader) return nullptr;
-    if (size != m_size) UseSize(size);
-    if (void* memory = Reuse(distance)) return memory;
-    if (!m_block || m_used + size > kBlockSize) {
-        Retire();
-        m_block = static_cast<char*>(::operator new(kBlockSize));
-        m_recycler->references.fetch_add(1, std::memory_order_relaxed);
-        new (m_block) Block{{kHeld}, m_recycler, size};
-        m_used = kHeader;
-    }
-    void* memory = m_block + m_used;
-    distance = static_cast<uint16_t>(m_used / kUnit);
-    m_used += size;
-    ++m_cut;
-    return memory;
+void TObjectPool::NewBlock() {
+    Retire();
+    m_block = static_cast<char*>(::operator new(kBlockSize));
+    m_recycler->references.fetch_add(1, std::memory_order_relaxed);
+    new (m_block) Block{{kHeld}, m_recycler, m_size};
+    m_used = kHeader;
 }
 
-void TObjectPool::UseSize(size_t size) {
+bool TObjectPool::UseSize(size_t size) {
+    if (size == 0 || size > kBlockSize - kHeader) return false;
     Retire();
-    std::vector<Recycler::Place> places;
+    DropTaken();
     {
-        std::lock_guard<std::mutex> lock(m_recycler->mutex);
-        places = m_recycler->TakePlaces();
+        std::lock_guard<TSpinLock> lock(m_recycler->mutex);
+        m_recycler->TakePlaces(m_taken);
         m_recycler->size = size;
     }
-    for (const Recycler::Place& place : places)
-        Drop(BlockOf(place.memory, place.distance), 1);
+    DropTaken();
     m_size = size;
+    return true;
+}
+
+void TObjectPool::DropTaken() {
+    for (size_t i = m_nextTaken; i < m_taken.size(); ++i)
+        Drop(BlockOf(m_taken[i].memory, m_taken[i].distance), 1);
+    m_taken.clear();
+    m_nextTaken = 0;
+    m_takenCount = 0;
 }
 
 void* TObjectPool::Reuse(uint16_t& distance) {
-    if (m_recycler->kept.load(std::memory_order_relaxed) == 0) return nullptr;
-    Recycler::Place place{};
-    {
-        std::lock_guard<std::mutex> lock(m_recycler->mutex);
-        if (m_recycler->places.empty()) return nullptr;
-        place = m_recycler->places.back();
-        m_recycler->places.pop_back();
-        m_recycler->kept.store(m_recycler->places.size(), std::memory_order_relaxed);
+    if (m_nextTaken == m_taken.size()) {
+        if (m_recycler->kept.load(std::memory_order_relaxed) == 0) return nullptr;
+        std::lock_guard<TSpinLock> lock(m_recycler->mutex);
+        m_recycler->TakePlaces(m_taken);
+        m_nextTaken = 0;
+        m_takenCount = m_taken.size();
+        if (m_takenCount == 0) return nullptr;
     }
+    const Place& place = m_taken[m_nextTaken++];
     TES_UNPOISON(place.memory, m_size);
     distance = place.distance;
     return place.memory;
@@ -108,6 +118,7 @@ void TObjectPool::Retire() {
     if (!m_block) return;
     Drop(reinterpret_cast<Block*>(m_block), kHeld - m_cut);
     m_block = nullptr;
+    m_used = kBlockSize;
     m_cut = 0;
 }
 
@@ -120,7 +131,7 @@ void TObjectPool::Free(void* memory, uint16_t distance) {
     TES_POISON(memory, block->pieceSize);
     Recycler* recycler = block->recycler;
     {
-        std::lock_guard<std::mutex> lock(recycler->mutex);
+        std::lock_guard<TSpinLock> lock(recycler->mutex);
         if (recycler->open && recycler->size == block->pieceSize) {
             recycler->places.push_back({memory, distance});
             recycler->kept.store(recycler->places.size(), std::memory_order_relaxed);

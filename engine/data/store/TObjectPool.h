@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class TObjectPool {
 public:
@@ -30,7 +31,18 @@ public:
 
     // Memory for size bytes, and its distance from its block's start in
     // units of kUnit (never 0), for Free; null when size does not fit a block.
-    void* Allocate(size_t size, uint16_t& distance);
+    void* Allocate(size_t size, uint16_t& distance) {
+        size = (size + kUnit - 1) / kUnit * kUnit;
+        if (size != m_size && !UseSize(size)) return nullptr;
+        if (m_nextTaken != m_takenCount || m_kept->load(std::memory_order_relaxed) != 0)
+            if (void* memory = Reuse(distance)) return memory;
+        if (m_used + size > kBlockSize) NewBlock();
+        void* memory = m_block + m_used;
+        distance = static_cast<uint16_t>(m_used / kUnit);
+        m_used += size;
+        ++m_cut;
+        return memory;
+    }
     // Gives up the current block: it goes as soon as its objects have gone.
     void Retire();
     // Gives back the memory of one object that Allocate handed out. Until it
@@ -39,7 +51,13 @@ public:
     static void Free(void* memory, uint16_t distance);
 
 private:
+    // The released places a pool keeps, shared by the pool and its blocks so
+    // that a release after the pool has gone still finds it.
     struct Recycler;
+    struct Place {
+        void* memory;
+        uint16_t distance;
+    };
     struct Block {
         std::atomic<int64_t> live;
         Recycler* recycler; // one reference per block
@@ -55,13 +73,24 @@ private:
 
     static void Drop(Block* block, int64_t count);
     static Block* BlockOf(void* memory, uint16_t distance);
-    // Kept places of another size go back to their blocks.
-    void UseSize(size_t size);
+    // Kept places of another size go back to their blocks; false for a size
+    // no block can hold.
+    bool UseSize(size_t size);
     void* Reuse(uint16_t& distance);
+    void NewBlock();
+    // The kept places taken and not handed out yet go back to their blocks.
+    void DropTaken();
 
     Recycler* m_recycler;
+    const std::atomic<size_t>* m_kept; // the recycler's count of kept places
+    // Kept places taken over in one go, so that handing them out needs no
+    // lock; handed out in the order they were released, which after a
+    // table was emptied is the order of the table.
+    std::vector<Place> m_taken;
+    size_t m_nextTaken = 0;
+    size_t m_takenCount = 0;
     char* m_block = nullptr;
-    size_t m_used = 0;
+    size_t m_used = kBlockSize; // no room without a block
     int64_t m_cut = 0;
-    size_t m_size = 0; // of the pieces cut and kept now
+    size_t m_size = SIZE_MAX; // of the pieces cut and kept now; none yet
 };

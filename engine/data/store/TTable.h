@@ -72,6 +72,7 @@ public:
 
     TTessarlineObject* FindObject(const TObjectId& id) const { return FindObject(id.objectId); }
     TTessarlineObject* FindObject(int32_t objectId) const { return m_index.FindObject(objectId); }
+    const TObjectIdIndex& GetIdIndex() const { return m_index; }
     // Logs "Can't find object %ld in table %s" for a missing object unless quiet.
     bool GetObjectRef(const TObjectId& id, TTesObjRef& out, bool quiet) const;
     bool FindObjectByName(const wxString& name, TTesObjRef& out);

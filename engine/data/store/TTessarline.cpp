@@ -65,6 +65,7 @@ TTessarline::~TTessarline() {
         m_tables[i] = nullptr;
         if (i < m_tableSlots.size()) m_tableSlots[i] = nullptr;
     }
+    m_indexSlots = EmptyIndexSlots();
     m_tables.clear();
     m_tablesInOrder.clear();
     m_tableNames.clear();
@@ -108,7 +109,10 @@ bool TTessarline::AddTable(int32_t classId, int32_t tableIndex, const wxString& 
     TTable* table = new TTable(this, classId, tableIndex, className, m_serial, owned.release(),
                                activeLinkField, creationFlag);
     m_tables[tableIndex] = table;
-    if (tableIndex < kTableCount) m_tableSlots[tableIndex] = table;
+    if (tableIndex < kTableCount) {
+        m_tableSlots[tableIndex] = table;
+        m_indexSlots[tableIndex] = &table->GetIdIndex();
+    }
     m_tablesInOrder.push_back(table);
     auto names = std::make_unique<TTableNames>();
     names->className = className.ToUtf8();
@@ -237,6 +241,20 @@ TTesObjRef TTessarline::GetActiveObject(int32_t tableIndex, const TObjectId& dat
 bool TTessarline::GetObjects(int32_t tableIndex, TObjectVector& out, bool sorted) const {
     TTable* table = TableAt(tableIndex);
     return table && table->GetObjects(out, sorted);
+}
+
+TTessarlineObject* TTessarline::FindObjectOutsideSlots(const TObjectId& id) const {
+    if (id.tableIndex == -1) return m_gameObject && id == m_gameObject->GetRef() ? m_gameObject : nullptr;
+    TTable* table = TableAt(id.tableIndex);
+    return table ? table->FindObject(id.objectId) : nullptr;
+}
+
+std::array<const TObjectIdIndex*, TTessarline::kTableCount> TTessarline::EmptyIndexSlots() {
+    // Never destroyed: roots that outlive the statics still look up through it.
+    static const TObjectIdIndex* const empty = new TObjectIdIndex();
+    std::array<const TObjectIdIndex*, kTableCount> slots;
+    slots.fill(empty);
+    return slots;
 }
 
 bool TTessarline::FindObjectByName(TTesObjRef& out, int32_t tableIndex, const wxString& name) const {

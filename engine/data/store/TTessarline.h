@@ -117,9 +117,9 @@ public:
     TTessarlineObject* GetGameObjectPtr() const { return m_gameObject; }
     TTessarlineObject* GetAnyObjectPtr() const { return m_anyObject; }
     TTessarlineObject* FindObject(const TObjectId& id) const {
-        if (id.tableIndex == -1) return m_gameObject && id == m_gameObject->GetRef() ? m_gameObject : nullptr;
-        TTable* table = TableAt(id.tableIndex);
-        return table ? table->FindObject(id.objectId) : nullptr;
+        if (static_cast<uint32_t>(id.tableIndex) < static_cast<uint32_t>(kTableCount))
+            return m_indexSlots[id.tableIndex]->FindObject(id.objectId);
+        return FindObjectOutsideSlots(id);
     }
     bool LookupObject(const TObjectId& id, TTesObjRef& out, bool report) const;
     bool FindObjectById(const TObjectId& id, TTesObjRef& out, bool report) const {
@@ -230,6 +230,10 @@ private:
     bool ValidIndex(int32_t tableIndex) const {
         return tableIndex >= 0 && static_cast<size_t>(tableIndex) < m_tables.size();
     }
+    // The game object, or an object of a table past the slots.
+    TTessarlineObject* FindObjectOutsideSlots(const TObjectId& id) const;
+    // Every slot on the index of no table.
+    static std::array<const TObjectIdIndex*, kTableCount> EmptyIndexSlots();
     TTable* TableAt(int32_t tableIndex) const {
         if (static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(kTableCount))
             return m_tableSlots[tableIndex];
@@ -263,6 +267,10 @@ private:
     // The first kTableCount of them again, for the lookups by id: a fixed
     // array needs no bound read from memory.
     std::array<TTable*, kTableCount> m_tableSlots{};
+    // Their id indexes, for the lookups by id: an empty index for a table
+    // not added, so that a lookup tests neither the table nor the game
+    // object's index -1 on its way.
+    std::array<const TObjectIdIndex*, kTableCount> m_indexSlots = EmptyIndexSlots();
     std::vector<TTable*> m_tablesInOrder;
     TTessarlineObject* m_gameObject = nullptr; // one reference each
     std::unique_ptr<TTypeGroup> m_gameGroup;

@@ -38,7 +38,8 @@ bool Untouched(const std::vector<Cut>& cuts, size_t size) {
 } // namespace
 
 // Pieces lie on unit bounds, apart, and never at a block's start; a piece
-// larger than a block is refused so that its object takes memory of its own.
+// larger than a block (or of no size) is refused so that its object takes
+// memory of its own.
 TEST(ObjectPoolTest, CutsAlignedPiecesThatDoNotOverlap) {
     TObjectPool pool;
     const size_t size = 100; // rounded up to 104
@@ -55,6 +56,7 @@ TEST(ObjectPoolTest, CutsAlignedPiecesThatDoNotOverlap) {
 
     uint16_t distance = 0;
     EXPECT_EQ(pool.Allocate(TObjectPool::kBlockSize, distance), nullptr);
+    EXPECT_EQ(pool.Allocate(0, distance), nullptr);
 }
 
 // A block goes when its last piece goes and the pool has left it, in either
