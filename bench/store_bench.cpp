@@ -60,6 +60,10 @@ struct Thing {
 struct TBothStores {
     std::unique_ptr<BenchRoot> root = std::make_unique<BenchRoot>();
     std::unordered_map<int32_t, Thing> map;
+    // What the store's setters keep besides the value: the data has changed
+    // since it was saved, and who is told of a change.
+    bool mapModified = false;
+    int64_t mapNotified = 0;
 
     TTable* Table() const { return root->GetTable(kTable); }
     // A new root: the removed objects' ids are not given out again.
@@ -116,7 +120,9 @@ void BM_StoreLookupAgainstMap(benchmark::State& state) {
 BENCHMARK(BM_StoreLookupAgainstMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Each run adds the id to every object's value: the last object's value
-// must have grown by exactly its id.
+// must have grown by exactly its id. A setter's whole work on both sides:
+// the value, the object's changed mark, the container's modified mark, and
+// the test for listeners to tell.
 void BM_StoreFieldGetSetAgainstMap(benchmark::State& state) {
     TBothStores both;
     both.FillStore();
@@ -136,12 +142,15 @@ void BM_StoreFieldGetSetAgainstMap(benchmark::State& state) {
                             for (int32_t i = 0; i < kCount; ++i) {
                                 Thing& thing = both.map.find(i)->second;
                                 const int32_t value = thing.value + i;
+                                both.mapModified = true;
                                 if (thing.value != value) {
                                     thing.value = value;
                                     thing.flags |= 1;
+                                    if (thing.flags & 16) ++both.mapNotified;
                                 }
                             }
-                            return both.map.find(kCount - 1)->second.value == before + kCount - 1;
+                            return both.mapModified && both.mapNotified == 0 &&
+                                   both.map.find(kCount - 1)->second.value == before + kCount - 1;
                         }};
     for (auto _ : state)
         ComparePaired(state, "int field get and set with lookup, store / map", store, map);
