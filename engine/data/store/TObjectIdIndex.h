@@ -66,9 +66,7 @@ public:
     // entered; -1 when every id below limit is taken.
     int32_t FindFreeId(int32_t start, int32_t limit = kIdLimit) const;
 
-    template <class T> struct Row {
-        T entries[kRowLength];
-    };
+    template <class T> struct Row { T entries[kRowLength]; };
     using ObjectRow = Row<TTessarlineObject*>;
     using PositionRow = Row<int32_t>;
 

@@ -40,8 +40,8 @@ struct TObjectPool::Recycler {
     TSpinLock mutex;
     std::vector<Place> places;   // each still counted live by its block
     std::atomic<size_t> kept{0}; // places.size(), read without the lock
-    size_t size = 0;                 // of the places kept
-    bool open = true;                // false once the pool has gone
+    size_t size = 0;             // of the places kept
+    bool open = true;            // false once the pool has gone
     std::atomic<int64_t> references{1};
 
     void Release() {

@@ -169,7 +169,8 @@ TTessarlineObject* TTable::CreateObject(TTessarlineObject* parent, int32_t paren
     int32_t sortIndex = id;
     if (parent && parent->GetFieldType(parentField) == kTypeLinkList)
         sortIndex = parent->GetMaxLinkedSortIndex(parentField) + 1;
-    TTessarlineObject* object = TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_group.get(), &m_pool);
+    TTessarlineObject* object =
+        TTessarlineObject::Create(id, sortIndex, m_tableIndex, m_group.get(), &m_pool);
     Append(object);
     AddPendingName(object);
     // Defaults may depend on where the object goes (an action under a

@@ -158,7 +158,11 @@ TEST_F(DataRootTest, BadTableIndexesFailQuietly) {
     EXPECT_EQ(root.GetTableMemorySize(-5), -1);
     TObjectVector v;
     EXPECT_FALSE(root.GetObjects(100, v, false));
-    EXPECT_EQ(root.FindObject(TObjectId(0, 77)), nullptr);
+    // Table indexes of no table, inside and past the fixed slots, and ids
+    // the game object does not have.
+    for (const TObjectId& id : {TObjectId(0, 77), TObjectId(0, kTestTables + 6), TObjectId(0, -2),
+                                TObjectId(0, -1), TObjectId(2, -1), TObjectId(-1, kObjects)})
+        EXPECT_EQ(root.FindObject(id), nullptr) << id.objectId << " in " << id.tableIndex;
     TTable* table = nullptr;
     EXPECT_FALSE(root.GetTable(-1, table));
     EXPECT_EQ(log.Text(), "");

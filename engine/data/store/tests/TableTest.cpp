@@ -1,6 +1,8 @@
 #include "StoreFixture.h"
 #include "data/store/TObjectIdIndex.h"
 
+#include <set>
+
 using namespace storetest;
 
 namespace {
@@ -111,6 +113,62 @@ TEST(ObjectIdIndexTest, NoFreeIdWhenEveryIdIsTaken) {
     index.Erase(2);
     EXPECT_EQ(index.FindFreeId(5, 8), 2);
     EXPECT_EQ(index.GetEntryCount(), 7u);
+}
+
+// Ids in rows made one by one and in batches, at row bounds and at the end
+// of the id range, each find their object and place until erased.
+TEST(ObjectIdIndexTest, IdsInEveryRowFindTheirEntries) {
+    const int32_t row = TObjectIdIndex::kRowLength;
+    std::vector<int32_t> ids = {0, 1, row - 1, row, 3 * row + 7, TObjectIdIndex::kIdLimit - 1};
+    for (int32_t r = 4; r < 40; ++r) // enough rows for batches of every size
+        ids.push_back(r * row + r);
+    TObjectIdIndex index;
+    std::vector<TTessarlineObject*> objects(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        objects[i] = reinterpret_cast<TTessarlineObject*>(static_cast<uintptr_t>(8 * (i + 1)));
+        index.Set(ids[i], static_cast<int32_t>(i), objects[i]);
+    }
+    EXPECT_EQ(index.GetEntryCount(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        EXPECT_EQ(index.Find(ids[i]), static_cast<int32_t>(i)) << ids[i];
+        EXPECT_EQ(index.FindObject(ids[i]), objects[i]) << ids[i];
+    }
+    for (int32_t free : {2, row + 1, 2 * row, 40 * row, TObjectIdIndex::kIdLimit - 2}) {
+        EXPECT_EQ(index.Find(free), -1) << free;
+        EXPECT_EQ(index.FindObject(free), nullptr) << free;
+    }
+    index.Erase(row);
+    EXPECT_EQ(index.Find(row), -1);
+    EXPECT_EQ(index.FindObject(row), nullptr);
+    EXPECT_EQ(index.FindObject(row - 1), objects[2]);
+    index.Clear();
+    EXPECT_EQ(index.GetEntryCount(), 0u);
+    EXPECT_EQ(index.FindObject(0), nullptr);
+    index.Set(5, 0, objects[0]);
+    EXPECT_EQ(index.FindObject(5), objects[0]);
+}
+
+// A table whose objects come and go one at a time all through a game holds
+// no more memory than it had objects at once: a removed object's place
+// serves the next one, but not while a handle still holds it.
+TEST_F(TableTest, ObjectsThatComeAndGoReuseTheirPlaces) {
+    std::set<const void*> places;
+    for (int32_t i = 0; i < 1000; ++i) {
+        TTessarlineObject* object = New();
+        places.insert(object);
+        ASSERT_TRUE(objects->RemoveObject(object, true));
+    }
+    EXPECT_LE(places.size(), 2u);
+
+    TTessarlineObject* held = New();
+    TTesObjRef hold(held);
+    ASSERT_TRUE(objects->RemoveObject(held, true));
+    for (int32_t i = 0; i < 10; ++i) {
+        TTessarlineObject* object = New();
+        EXPECT_NE(static_cast<const void*>(object), static_cast<const void*>(held));
+        ASSERT_TRUE(objects->RemoveObject(object, true));
+    }
+    EXPECT_EQ(hold.Get()->GetName().c_str(), std::string()); // still readable
 }
 
 TEST_F(TableTest, ReadersCannotCreateIdsOutsideTheRangeOrTwice) {
