@@ -15,13 +15,19 @@ template <class T> TObjectIdIndex::Row<T>* TObjectIdIndex::TRowBatches<T>::Make(
     return row;
 }
 
+void TObjectIdIndex::Publish(TView* view) {
+    if (m_published) *m_published = TView();
+    m_published = view;
+    if (m_published) *m_published = m_view;
+}
+
 void TObjectIdIndex::MakeRowFor(uint32_t row) {
-    if (row >= m_rowCount) {
+    if (row >= m_view.rowCount) {
         m_objectRows.resize(row + 1, FreeObjectRow());
         m_positionRows.resize(row + 1, FreePositionRow());
-        m_objectData = m_objectRows.data();
+        m_view = TView{m_objectRows.data(), row + 1};
         m_positionData = m_positionRows.data();
-        m_rowCount = row + 1;
+        if (m_published) *m_published = m_view;
     }
     if (m_objectRows[row] != FreeObjectRow()) return;
     m_objectRows[row] = m_objectBatches.Make(nullptr);
@@ -44,9 +50,9 @@ void TObjectIdIndex::Clear() {
     m_positionBatches.Clear();
     m_objectRows.clear();
     m_positionRows.clear();
-    m_objectData = nullptr;
+    m_view = TView();
+    if (m_published) *m_published = m_view;
     m_positionData = nullptr;
-    m_rowCount = 0;
     m_entryCount = 0;
 }
 

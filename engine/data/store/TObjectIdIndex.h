@@ -32,30 +32,49 @@ public:
 
     static bool IsValidId(int32_t id) { return id >= 0 && id < kIdLimit; }
 
+    template <class T> struct Row { T entries[kRowLength]; };
+    using ObjectRow = Row<TTessarlineObject*>;
+    using PositionRow = Row<int32_t>;
+
+    // What a lookup of objects by id reads. The index may keep a copy up to
+    // date in its owner's place (its root's table slots), so that a lookup
+    // from there goes to the rows without passing the index.
+    struct TView {
+        ObjectRow* const* rows = nullptr;
+        uint32_t rowCount = 0;
+        // The object of the id, or null.
+        TTessarlineObject* FindObject(int32_t id) const {
+            const uint32_t row = static_cast<uint32_t>(id) / kRowLength;
+            if (row >= rowCount) return nullptr;
+            return rows[row]->entries[static_cast<uint32_t>(id) % kRowLength];
+        }
+    };
+
     TObjectIdIndex() = default;
     TObjectIdIndex(const TObjectIdIndex&) = delete;
     TObjectIdIndex& operator=(const TObjectIdIndex&) = delete;
+    ~TObjectIdIndex() { Publish(nullptr); }
+
+    // Keeps *view a copy of the index's view from now on (null: no copy); a
+    // view left behind reads as empty.
+    void Publish(TView* view);
 
     // Position of the id, or -1.
     int32_t Find(int32_t id) const {
         uint32_t row = static_cast<uint32_t>(id) / kRowLength;
-        if (row >= m_rowCount) return -1;
+        if (row >= m_view.rowCount) return -1;
         return m_positionData[row]->entries[static_cast<uint32_t>(id) % kRowLength];
     }
     // The object of the id, or null.
-    TTessarlineObject* FindObject(int32_t id) const {
-        uint32_t row = static_cast<uint32_t>(id) / kRowLength;
-        if (row >= m_rowCount) return nullptr;
-        return m_objectData[row]->entries[static_cast<uint32_t>(id) % kRowLength];
-    }
+    TTessarlineObject* FindObject(int32_t id) const { return m_view.FindObject(id); }
     // Enters or overwrites the id's object and position. The id must be valid.
     void Set(int32_t id, int32_t position, TTessarlineObject* object) {
         const uint32_t row = RowOf(id);
-        if (row >= m_rowCount || m_objectData[row] == FreeObjectRow()) MakeRowFor(row);
+        if (row >= m_view.rowCount || m_view.rows[row] == FreeObjectRow()) MakeRowFor(row);
         int32_t& stored = m_positionData[row]->entries[ColumnOf(id)];
         m_entryCount += stored < 0;
         stored = position;
-        m_objectData[row]->entries[ColumnOf(id)] = object;
+        m_view.rows[row]->entries[ColumnOf(id)] = object;
     }
     // Moves an entered id to another position.
     void SetPosition(int32_t id, int32_t position);
@@ -65,10 +84,6 @@ public:
     // The first id from start upward (wrapping below limit) that is not
     // entered; -1 when every id below limit is taken.
     int32_t FindFreeId(int32_t start, int32_t limit = kIdLimit) const;
-
-    template <class T> struct Row { T entries[kRowLength]; };
-    using ObjectRow = Row<TTessarlineObject*>;
-    using PositionRow = Row<int32_t>;
 
 private:
     // Rows of one kind: handed out from batches, each row filled with the
@@ -111,8 +126,8 @@ private:
     TRowBatches<int32_t> m_positionBatches;
     std::vector<ObjectRow*> m_objectRows; // in the batches, or the shared free row
     std::vector<PositionRow*> m_positionRows;
-    ObjectRow* const* m_objectData = nullptr; // the vectors as last resized
+    TView m_view; // the object rows as last resized
+    TView* m_published = nullptr;
     PositionRow* const* m_positionData = nullptr;
-    uint32_t m_rowCount = 0;
     uint64_t m_entryCount = 0;
 };

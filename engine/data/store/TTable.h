@@ -72,7 +72,8 @@ public:
 
     TTessarlineObject* FindObject(const TObjectId& id) const { return FindObject(id.objectId); }
     TTessarlineObject* FindObject(int32_t objectId) const { return m_index.FindObject(objectId); }
-    const TObjectIdIndex& GetIdIndex() const { return m_index; }
+    // Keeps *view a copy of the id index's view (see TObjectIdIndex::TView).
+    void PublishIdIndex(TObjectIdIndex::TView* view) { m_index.Publish(view); }
     // Logs "Can't find object %ld in table %s" for a missing object unless quiet.
     bool GetObjectRef(const TObjectId& id, TTesObjRef& out, bool quiet) const;
     bool FindObjectByName(const wxString& name, TTesObjRef& out);

@@ -65,7 +65,6 @@ TTessarline::~TTessarline() {
         m_tables[i] = nullptr;
         if (i < m_tableSlots.size()) m_tableSlots[i] = nullptr;
     }
-    m_indexSlots = EmptyIndexSlots();
     m_tables.clear();
     m_tablesInOrder.clear();
     m_tableNames.clear();
@@ -111,7 +110,7 @@ bool TTessarline::AddTable(int32_t classId, int32_t tableIndex, const wxString& 
     m_tables[tableIndex] = table;
     if (tableIndex < kTableCount) {
         m_tableSlots[tableIndex] = table;
-        m_indexSlots[tableIndex] = &table->GetIdIndex();
+        table->PublishIdIndex(&m_indexViews[tableIndex]);
     }
     m_tablesInOrder.push_back(table);
     auto names = std::make_unique<TTableNames>();
@@ -247,14 +246,6 @@ TTessarlineObject* TTessarline::FindObjectOutsideSlots(const TObjectId& id) cons
     if (id.tableIndex == -1) return m_gameObject && id == m_gameObject->GetRef() ? m_gameObject : nullptr;
     TTable* table = TableAt(id.tableIndex);
     return table ? table->FindObject(id.objectId) : nullptr;
-}
-
-std::array<const TObjectIdIndex*, TTessarline::kTableCount> TTessarline::EmptyIndexSlots() {
-    // Never destroyed: roots that outlive the statics still look up through it.
-    static const TObjectIdIndex* const empty = new TObjectIdIndex();
-    std::array<const TObjectIdIndex*, kTableCount> slots;
-    slots.fill(empty);
-    return slots;
 }
 
 bool TTessarline::FindObjectByName(TTesObjRef& out, int32_t tableIndex, const wxString& name) const {

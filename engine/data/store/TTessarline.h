@@ -118,7 +118,7 @@ public:
     TTessarlineObject* GetAnyObjectPtr() const { return m_anyObject; }
     TTessarlineObject* FindObject(const TObjectId& id) const {
         if (static_cast<uint32_t>(id.tableIndex) < static_cast<uint32_t>(kTableCount))
-            return m_indexSlots[id.tableIndex]->FindObject(id.objectId);
+            return m_indexViews[id.tableIndex].FindObject(id.objectId);
         return FindObjectOutsideSlots(id);
     }
     bool LookupObject(const TObjectId& id, TTesObjRef& out, bool report) const;
@@ -232,8 +232,6 @@ private:
     }
     // The game object, or an object of a table past the slots.
     TTessarlineObject* FindObjectOutsideSlots(const TObjectId& id) const;
-    // Every slot on the index of no table.
-    static std::array<const TObjectIdIndex*, kTableCount> EmptyIndexSlots();
     TTable* TableAt(int32_t tableIndex) const {
         if (static_cast<uint32_t>(tableIndex) < static_cast<uint32_t>(kTableCount))
             return m_tableSlots[tableIndex];
@@ -267,10 +265,11 @@ private:
     // The first kTableCount of them again, for the lookups by id: a fixed
     // array needs no bound read from memory.
     std::array<TTable*, kTableCount> m_tableSlots{};
-    // Their id indexes, for the lookups by id: an empty index for a table
+    // What their id indexes publish, for the lookups by id: two loads fewer
+    // than through the table and its index, and an empty view for a table
     // not added, so that a lookup tests neither the table nor the game
     // object's index -1 on its way.
-    std::array<const TObjectIdIndex*, kTableCount> m_indexSlots = EmptyIndexSlots();
+    std::array<TObjectIdIndex::TView, kTableCount> m_indexViews{};
     std::vector<TTable*> m_tablesInOrder;
     TTessarlineObject* m_gameObject = nullptr; // one reference each
     std::unique_ptr<TTypeGroup> m_gameGroup;
