@@ -22,16 +22,36 @@ void TObjectIdIndex::Publish(TView* view) {
 }
 
 void TObjectIdIndex::MakeRowFor(uint32_t row) {
-    if (row >= m_view.rowCount) {
+    if (row >= m_objectRows.size()) {
         m_objectRows.resize(row + 1, FreeObjectRow());
         m_positionRows.resize(row + 1, FreePositionRow());
-        m_view = TView{m_objectRows.data(), row + 1};
         m_positionData = m_positionRows.data();
-        if (m_published) *m_published = m_view;
     }
-    if (m_objectRows[row] != FreeObjectRow()) return;
-    m_objectRows[row] = m_objectBatches.Make(nullptr);
-    m_positionRows[row] = m_positionBatches.Make(-1);
+    if (m_objectRows[row] == FreeObjectRow()) {
+        if (row == m_denseRows.size())
+            MakeDenseRow();
+        else
+            m_objectRows[row] = m_objectBatches.Make(nullptr);
+        m_positionRows[row] = m_positionBatches.Make(-1);
+    }
+    UpdateView();
+}
+
+void TObjectIdIndex::MakeDenseRow() {
+    const ObjectRow* before = m_denseRows.data();
+    m_denseRows.emplace_back(); // every entry null
+    if (m_denseRows.data() != before)
+        for (size_t row = 0; row < m_denseRows.size(); ++row)
+            m_objectRows[row] = &m_denseRows[row];
+    m_objectRows[m_denseRows.size() - 1] = &m_denseRows.back();
+}
+
+void TObjectIdIndex::UpdateView() {
+    m_view.dense = m_denseRows.empty() ? nullptr : m_denseRows.front().entries;
+    m_view.denseLimit = static_cast<uint32_t>(m_denseRows.size()) * kRowLength;
+    m_view.rowCount = static_cast<uint32_t>(m_objectRows.size());
+    m_view.rows = m_objectRows.data();
+    if (m_published) *m_published = m_view;
 }
 
 void TObjectIdIndex::SetPosition(int32_t id, int32_t position) {
@@ -49,10 +69,10 @@ void TObjectIdIndex::Clear() {
     m_objectBatches.Clear();
     m_positionBatches.Clear();
     m_objectRows.clear();
+    m_denseRows = std::vector<ObjectRow>();
     m_positionRows.clear();
-    m_view = TView();
-    if (m_published) *m_published = m_view;
     m_positionData = nullptr;
+    UpdateView();
     m_entryCount = 0;
 }
 

@@ -40,10 +40,14 @@ public:
     // date in its owner's place (its root's table slots), so that a lookup
     // from there goes to the rows without passing the index.
     struct TView {
-        ObjectRow* const* rows = nullptr;
+        TTessarlineObject* const* dense = nullptr; // the objects of ids below denseLimit
+        uint32_t denseLimit = 0;
         uint32_t rowCount = 0;
+        ObjectRow* const* rows = nullptr;
         // The object of the id, or null.
         TTessarlineObject* FindObject(int32_t id) const {
+            if (static_cast<uint32_t>(id) < denseLimit) [[likely]]
+                return dense[id];
             const uint32_t row = static_cast<uint32_t>(id) / kRowLength;
             if (row >= rowCount) return nullptr;
             return rows[row]->entries[static_cast<uint32_t>(id) % kRowLength];
@@ -108,6 +112,9 @@ private:
     static PositionRow* FreePositionRow() { return &s_freeRows.positions; }
     // Rows of their own for the row's ids, and the rows before it.
     void MakeRowFor(uint32_t row);
+    // The row's objects at the end of the dense rows, which may move.
+    void MakeDenseRow();
+    void UpdateView();
     uint32_t RowOf(int32_t id) const { return static_cast<uint32_t>(id) / kRowLength; }
     static uint32_t ColumnOf(int32_t id) { return static_cast<uint32_t>(id) % kRowLength; }
 
@@ -124,7 +131,11 @@ private:
 
     TRowBatches<TTessarlineObject*> m_objectBatches;
     TRowBatches<int32_t> m_positionBatches;
-    std::vector<ObjectRow*> m_objectRows; // in the batches, or the shared free row
+    // The object rows of the ids from 0 up while every row is made, one
+    // after the other in one array: most tables hand out ids from 0 in
+    // order, and a lookup there needs no row. Grows like a vector.
+    std::vector<ObjectRow> m_denseRows;
+    std::vector<ObjectRow*> m_objectRows; // in m_denseRows, the batches, or the shared free row
     std::vector<PositionRow*> m_positionRows;
     TView m_view; // the object rows as last resized
     TView* m_published = nullptr;

@@ -141,11 +141,36 @@ TEST(ObjectIdIndexTest, IdsInEveryRowFindTheirEntries) {
     EXPECT_EQ(index.Find(row), -1);
     EXPECT_EQ(index.FindObject(row), nullptr);
     EXPECT_EQ(index.FindObject(row - 1), objects[2]);
+    // Filling the gap before the rows made one by one: ids from 0 up lie in
+    // one array that moves as it grows; every id still finds its object.
+    index.Set(2 * row + 5, 99, objects[0]);
+    index.Set(row, 1, objects[1]);
+    EXPECT_EQ(index.FindObject(2 * row + 5), objects[0]);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] != row) EXPECT_EQ(index.FindObject(ids[i]), objects[i]) << ids[i];
     index.Clear();
     EXPECT_EQ(index.GetEntryCount(), 0u);
     EXPECT_EQ(index.FindObject(0), nullptr);
     index.Set(5, 0, objects[0]);
     EXPECT_EQ(index.FindObject(5), objects[0]);
+}
+
+// Ids handed out in order from 0 over many rows, the way tables fill: the
+// array that holds them moves as it grows and every id keeps its object.
+TEST(ObjectIdIndexTest, IdsInOrderOverManyRows) {
+    const int32_t count = 40 * TObjectIdIndex::kRowLength + 3;
+    TObjectIdIndex index;
+    auto object = [](int32_t id) {
+        return reinterpret_cast<TTessarlineObject*>(static_cast<uintptr_t>(8 * (id + 1)));
+    };
+    for (int32_t id = 0; id < count; ++id)
+        index.Set(id, id, object(id));
+    for (int32_t id = 0; id < count; ++id) {
+        ASSERT_EQ(index.FindObject(id), object(id)) << id;
+        ASSERT_EQ(index.Find(id), id) << id;
+    }
+    EXPECT_EQ(index.FindObject(count), nullptr);
+    EXPECT_EQ(index.FindObject(-1), nullptr);
 }
 
 // A table whose objects come and go one at a time all through a game holds
