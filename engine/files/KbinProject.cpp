@@ -630,6 +630,9 @@ struct TReadStep {
     int32_t type = -1;
     int32_t fieldId = -1;
     const TFieldDef* def = nullptr; // kOther: its slot is asked of each object
+    // A list in the inline block, read once per object: a new object holds it
+    // empty, so a stored count of 0 leaves nothing to do.
+    bool emptyWhenNew = false;
 };
 
 // What the object template says each object holds, worked out once per
@@ -661,7 +664,12 @@ TReadStep::TKind SlotReader(int type) {
     }
 }
 
-void AddStep(TObjectPlan& plan, const TFieldDef* def) {
+bool IsListType(int type) {
+    return (type >= kTypeRectList && type <= kTypeFloatList) || type == kTypeLinkList ||
+           type == kTypeRecordList || type == kTypeBoolList;
+}
+
+void AddStep(TObjectPlan& plan, const TFieldDef* def, bool firstRead) {
     TReadStep step;
     step.type = def->GetType();
     step.fieldId = def->GetFieldId();
@@ -674,6 +682,7 @@ void AddStep(TObjectPlan& plan, const TFieldDef* def) {
     uint32_t fixed = FixedValueSize(step.type);
     if (fixed == 0) {
         step.kind = SlotReader(step.type);
+        step.emptyWhenNew = firstRead && IsListType(step.type);
         plan.steps.push_back(step);
         return;
     }
@@ -695,12 +704,14 @@ TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
     TObjectPlan plan;
     plan.named = !tmpl.children.empty() && tmpl.children[0].tag == fid::kName;
     plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == fid::kLastModified;
+    std::vector<bool> read(size_t(UINT16_MAX) + 1);
     for (const TKbinNode& child : tmpl.children) {
         int tag = child.tag;
         if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
         const TFieldDef* def = group->FindField(tag);
         if (def->GetType() < 0 && plan.unknownTag < 0) plan.unknownTag = tag;
-        AddStep(plan, def);
+        AddStep(plan, def, !read[tag]);
+        read[tag] = true;
     }
     return plan;
 }
@@ -846,14 +857,14 @@ void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& s
     }
 }
 
-// The common steps are read here with a cursor of the loop's own, which stays
-// in registers (its address is never taken); the others go through the
-// caller's cursor. A function of its own, so that the compiler fits the loop
-// around it.
-[[gnu::noinline]] bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan& plan,
-                                        TKbinCursor& shared) {
+// The common steps are read here with the cursor of the loop over a table's
+// objects, which stays in registers (this is inlined into that loop, and the
+// cursor's address is never taken); the other steps go through the shared
+// cursor, in memory.
+[[gnu::always_inline]] inline bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, bool created,
+                                                    const TObjectPlan& plan, TKbinCursor& c,
+                                                    TKbinCursor& shared) {
     char* block = object->GetInlineBlock();
-    TKbinCursor c = shared;
     for (const TReadStep& step : plan.steps) {
         char* slot = block + step.offset;
         switch (step.kind) {
@@ -866,21 +877,22 @@ void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& s
         case TReadStep::kText:
             if (!ReadTextAt(c, *reinterpret_cast<TUtf8String*>(slot))) return false;
             continue;
-        case TReadStep::kLinkList:
-            // An empty list of a new object: nothing to resize or register.
-            if (!l.savegame && c.Has(4) && c.PeekU32() == 0 && reinterpret_cast<TLinkList*>(slot)->empty()) {
-                c.at += 4;
-                continue;
-            }
-            break;
+        case TReadStep::kLink:
+            if (l.savegame) break; // the old target's back-reference goes first
+            if (!ReadLinkAt(c, *reinterpret_cast<TLink*>(slot), step.fieldId)) return false;
+            RegisterLink(l, object, *reinterpret_cast<TLink*>(slot), step.fieldId);
+            continue;
         default:
             break;
+        }
+        if (step.emptyWhenNew && created && c.Has(4) && c.PeekU32() == 0) {
+            c.at += 4;
+            continue;
         }
         shared.at = c.at;
         if (!ReadStepAt(l, object, slot, step, shared)) return false;
         c.at = shared.at;
     }
-    shared.at = c.at;
     return true;
 }
 
@@ -898,8 +910,8 @@ TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id) {
     return object;
 }
 
-bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObjectPlan& plan,
-                TKbinCursor& c) {
+[[gnu::always_inline]] inline bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group,
+                                              const TObjectPlan& plan, TKbinCursor& c, TKbinCursor& shared) {
     // The name is checked here and copied straight into a new object (an
     // overlaid one keeps its own).
     const char* name = nullptr;
@@ -917,7 +929,8 @@ bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObj
     TTessarlineObject* object = nullptr;
     bool overlay = l.savegame && !table->IsStorageClass1();
     if (overlay) object = l.root->FindObject(TObjectId(id, table->GetTableIndex()));
-    if (!object) {
+    bool created = !object;
+    if (created) {
         object = CreateLoadedObject(table, id);
         if (!object) return false;
         // A new object already has its id and an empty name.
@@ -926,7 +939,7 @@ bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObj
         if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize);
     }
     LoadSaveFraction = float(c.Position()) * l.fractionScale;
-    if (!ReadObjectValues(l, object, plan, c)) return Corrupt(L"a value ends early");
+    if (!ReadObjectValues(l, object, created, plan, c, shared)) return Corrupt(L"a value ends early");
     if (!l.savegame) group->CallCompletedHandler(object);
     table->RaiseNextId(id);
     return true;
@@ -942,9 +955,10 @@ bool ReadObjects(TKbinLoad& l, TTable* table, const TObjectPlan& plan, uint32_t 
     }
     table->ReserveObjects(count);
     TKbinCursor c = TKbinCursor::AtPosition();
+    TKbinCursor shared = c;
     bool ok = true;
     for (uint32_t i = 0; ok && i < count; ++i)
-        ok = ReadObject(l, table, group, plan, c);
+        ok = ReadObject(l, table, group, plan, c, shared);
     KbinPosition = c.Position();
     return ok;
 }
