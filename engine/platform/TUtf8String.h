@@ -19,7 +19,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 class TUtf8String {
@@ -103,45 +102,8 @@ private:
     bool IsInline() const noexcept { return m_size < 0; }
     // The heap block, or null for an empty or inline string.
     char* HeapBlock() const noexcept { return m_size > 0 ? m_data : nullptr; }
-    // Stores a copy of size bytes (and a terminator when asked), or empties
-    // the string when size is 0. The bytes may be this string's own: they are
-    // copied aside before the content changes. Inline: the project loaders
-    // give every name and text through it.
-    void Store(const char* bytes, int64_t size, bool addTerminator) {
-        if (size <= 0) return Clear();
-        int64_t total = addTerminator ? size + 1 : size;
-        if (total > kInlineCapacity) return StoreOnHeap(bytes, size, total);
-        // The two words as they will be: the text, zeros, the tag and size.
-        uint64_t words[2];
-        LoadShortBytes(bytes, size, words);
-        words[1] |= static_cast<uint64_t>(kInlineTag | total) << 56;
-        delete[] HeapBlock();
-        std::memcpy(&m_data, &words[0], sizeof(m_data));
-        m_size = static_cast<int64_t>(words[1]);
-    }
-    [[gnu::noinline]] void StoreOnHeap(const char* bytes, int64_t size, int64_t total);
-    // The size (at most 15) bytes at bytes as two little-endian words, zeros
-    // after them: loads that overlap instead of a copy of variable length,
-    // which would cost a call to memset and one to memcpy.
-    static void LoadShortBytes(const char* bytes, int64_t size, uint64_t words[2]) noexcept {
-        words[0] = words[1] = 0;
-        if (size >= 8) {
-            std::memcpy(&words[0], bytes, 8);
-            if (size > 8) {
-                uint64_t tail;
-                std::memcpy(&tail, bytes + size - 8, 8);
-                words[1] = tail >> (8 * (16 - size));
-            }
-        } else if (size >= 4) {
-            uint32_t head, tail;
-            std::memcpy(&head, bytes, 4);
-            std::memcpy(&tail, bytes + size - 4, 4);
-            words[0] = head | static_cast<uint64_t>(tail) << (8 * (size - 4));
-        } else {
-            for (int64_t i = 0; i < size; ++i)
-                words[0] |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
-        }
-    }
+    void Store(const char* bytes, int64_t size, bool addTerminator);
+    void StoreOnHeap(const char* bytes, int64_t size, int64_t total);
     // Replaces the content with a block of size bytes (inline when it fits)
     // and gives its start; the old block is freed.
     char* Replace(int64_t size);
@@ -149,7 +111,6 @@ private:
     char* m_data = nullptr;
     int64_t m_size = 0;
 };
-static_assert(sizeof(TUtf8String) == 16, "the inline form fills both words");
 
 // A path field value in its wide form: decoded, then NormalizePath.
 wxString PathValueToWx(const TUtf8String& value);
