@@ -23,11 +23,13 @@ using namespace formattest;
 
 namespace {
 
-// A root with the game object and one table, "Values", whose objects carry
-// only ValueInt and ValueString: the shape of the format's worked example.
-class ValuesRoot : public TTessarline {
+// A root whose "Values" objects carry the given fields (id, type), declared
+// in that order: the reader's plan joins the values of fixed size that lie
+// side by side.
+class FieldsRoot : public TTessarline {
 public:
-    ValuesRoot() : TTessarline(new TTypeGroup(this, 116, -1, 2, -1, -1, -1, -1), 209) {
+    explicit FieldsRoot(std::vector<std::pair<int, int>> fields)
+        : TTessarline(new TTypeGroup(this, 116, -1, 2, -1, -1, -1, -1), 209), m_fields(std::move(fields)) {
         TTessarlineGame names; // registers the game's XML names once
         ReserveTables(44);
         AddTable(326, 20, wxString(L"eValues"), wxString(L"Value"), wxString(L"Values"),
@@ -41,13 +43,23 @@ public:
         GetTableSchema(-1)->Reset(version, 209);
         TTypeGroup* values = GetTableSchema(20);
         values->Reset(version, 209);
-        TFieldDef def;
-        def.Init(328, kTypeInt, -1, -1);
-        values->AddField(def);
-        def.Init(632, kTypeString, -1, -1);
-        values->AddField(def);
+        for (const auto& [id, type] : m_fields) {
+            TFieldDef def;
+            def.Init(id, type, -1, -1);
+            values->AddField(def);
+        }
         SetDeclaredSchemaVersion(version);
     }
+
+private:
+    std::vector<std::pair<int, int>> m_fields;
+};
+
+// A root with the game object and one table, "Values", whose objects carry
+// only ValueInt and ValueString: the shape of the format's worked example.
+class ValuesRoot : public FieldsRoot {
+public:
+    ValuesRoot() : FieldsRoot({{328, kTypeInt}, {632, kTypeString}}) {}
 };
 
 std::vector<uint8_t> Le32(uint32_t v) {
@@ -253,38 +265,6 @@ TEST(KbinProject, BlockWhoseStreamIsAsLongAsItStaysPlain) {
     EXPECT_LT(KbinBuffer().GetSize(), data.size());
     KbinBuffer().Clear();
 }
-
-// A root whose "Values" objects carry the given fields (id, type), declared
-// in that order: the reader's plan joins the values of fixed size that lie
-// side by side.
-class FieldsRoot : public TTessarline {
-public:
-    explicit FieldsRoot(std::vector<std::pair<int, int>> fields)
-        : TTessarline(new TTypeGroup(this, 116, -1, 2, -1, -1, -1, -1), 209), m_fields(std::move(fields)) {
-        TTessarlineGame names; // registers the game's XML names once
-        ReserveTables(44);
-        AddTable(326, 20, wxString(L"eValues"), wxString(L"Value"), wxString(L"Values"),
-                 new TTypeGroup(this, 327, 20, 2, -1, -1, -1, -1), -1, false);
-        DeclareSchema(209);
-        ClearData();
-    }
-    void DeclareSchema(int32_t version) override {
-        if (version == GetDeclaredSchemaVersion()) return;
-        PrepareFieldDirectory(961);
-        GetTableSchema(-1)->Reset(version, 209);
-        TTypeGroup* values = GetTableSchema(20);
-        values->Reset(version, 209);
-        for (const auto& [id, type] : m_fields) {
-            TFieldDef def;
-            def.Init(id, type, -1, -1);
-            values->AddField(def);
-        }
-        SetDeclaredSchemaVersion(version);
-    }
-
-private:
-    std::vector<std::pair<int, int>> m_fields;
-};
 
 // A plain file around a data block stored as it is.
 std::string PlainFile(const std::vector<uint8_t>& block) {
