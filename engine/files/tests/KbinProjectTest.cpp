@@ -328,6 +328,28 @@ TEST(KbinProject, ValuesOfFixedSizeSideBySideAreReadWholeAndBoolsBecomeZeroOrOne
     EXPECT_EQ(refused.FindObject(TObjectId(3, 20)), nullptr);
 }
 
+// The data block of a project with one table, "Values", whose object template
+// names the given fields after the four header entries, up to the object count.
+std::vector<uint8_t> ValuesBlockHead(const std::vector<uint16_t>& fieldTags, uint32_t objects) {
+    std::vector<uint8_t> block = {0x64, 0x00, 0x04, 0x00, 0x35, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00,
+                                  0x00, 0x11, 0x00, 0x00, 0x00, 0x46, 0x01, 0x01, 0x00, 0x47, 0x01};
+    Put(block, {uint8_t(fieldTags.size() + 4), 0x00});
+    for (uint16_t tag : {12, 13, 14, 55})
+        Put(block, {uint8_t(tag), 0x00, 0x00, 0x00});
+    for (uint16_t tag : fieldTags)
+        Put(block, {uint8_t(tag), uint8_t(tag >> 8), 0x00, 0x00});
+    for (uint32_t v : {0x06054AB6u, 2u, 57u, 209u, 0x06054AB6u, uint32_t(-1), objects})
+        Put(block, Le32(v));
+    return block;
+}
+
+// An object record's header: the name "a", the id, ordering number 1, stamp 0.
+void PutObjectHeader(std::vector<uint8_t>& block, uint32_t id) {
+    Put(block, {0x02, 0x00, 0x00, 0x00, 'a', 0x00});
+    for (uint32_t v : {id, 1u, 0u})
+        Put(block, Le32(v));
+}
+
 TEST(KbinProject, FieldNamedTwiceInTheTemplateKeepsTheLastValueRead) {
     // The writer never names a field twice; a file that does reads the value
     // twice into the one slot, the second read replacing the first.
@@ -340,21 +362,8 @@ TEST(KbinProject, FieldNamedTwiceInTheTemplateKeepsTheLastValueRead) {
         {"none, then elements", {{}, {7}}},
     };
     for (const auto& c : cases) {
-        std::vector<uint8_t> block = {0x64, 0x00, 0x04, 0x00, 0x35, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00,
-                                      0x11, 0x00, 0x00, 0x00, 0x46, 0x01, 0x01, 0x00, 0x47, 0x01, 0x07, 0x00};
-        for (uint16_t tag : {12, 13, 14, 55, 706, 706, 328})
-            Put(block, {uint8_t(tag), uint8_t(tag >> 8), 0x00, 0x00});
-        Put(block, {0xB6, 0x4A, 0x05, 0x06});
-        Put(block, Le32(2));
-        Put(block, Le32(57));
-        Put(block, Le32(209));
-        Put(block, {0xB6, 0x4A, 0x05, 0x06});
-        Put(block, Le32(uint32_t(-1)));
-        Put(block, Le32(1));
-        Put(block, {0x02, 0x00, 0x00, 0x00, 'a', 0x00});
-        Put(block, Le32(3));
-        Put(block, Le32(1));
-        Put(block, Le32(0));
+        std::vector<uint8_t> block = ValuesBlockHead({706, 706, 328}, 1);
+        PutObjectHeader(block, 3);
         for (const std::vector<int32_t>& list : c.lists) {
             Put(block, Le32(uint32_t(list.size())));
             for (int32_t v : list)
@@ -367,6 +376,30 @@ TEST(KbinProject, FieldNamedTwiceInTheTemplateKeepsTheLastValueRead) {
         ASSERT_NE(back, nullptr) << c.name;
         EXPECT_EQ(*AsIntListValue(back->GetValue(706, kTypeIntList)), c.lists.back()) << c.name;
         EXPECT_EQ(back->GetInt(328), 4) << c.name << ": the value after them is read in step";
+    }
+}
+
+TEST(KbinProject, ObjectIdsTheTableCannotTakeAreRefused) {
+    const struct {
+        const char* name;
+        std::vector<uint32_t> ids;
+        const char* message;
+    } cases[] = {
+        {"an id twice", {3, 3}, "object 3 appears twice in table 20"},
+        {"an id beyond the index", {0x800000}, "an object id is out of range"},
+        {"a negative id", {uint32_t(-5)}, "an object id is out of range"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> block = ValuesBlockHead({328}, uint32_t(c.ids.size()));
+        for (uint32_t id : c.ids) {
+            PutObjectHeader(block, id);
+            Put(block, Le32(4));
+        }
+        ValuesRoot root;
+        LogCapture log;
+        EXPECT_FALSE(LoadFileBytes(root, PlainFile(block))) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+        EXPECT_EQ(root.GetObjectCount(20), 0) << c.name << ": nothing of the file is kept";
     }
 }
 
