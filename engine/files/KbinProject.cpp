@@ -3,6 +3,7 @@
 #include "data/store/FieldValue.h"
 #include "data/store/LoadSaveProgress.h"
 #include "data/store/StoreHooks.h"
+#include "data/store/TObjectIdIndex.h"
 #include "data/store/TTable.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
@@ -16,6 +17,8 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -514,6 +517,7 @@ struct TKbinLoad {
     bool stamps = false;
     int mode = 2;
     TProgressReceiver* progress = nullptr;
+    float fractionScale = 0.0f; // LoadSaveFraction per byte of the data block
 };
 
 void LinkStepBefore(TKbinLoad& l, TTessarlineObject* owner, int type, void* slot, int fieldId) {
@@ -590,49 +594,152 @@ bool ReadGame(TKbinLoad& l, const TKbinNode& entry) {
     return true;
 }
 
-// What the object template says each object holds, looked up once per table.
+// The bytes a value of fixed size takes in the stream, which are the bytes of
+// its slot as well (little-endian numbers and IEEE floats, in the members'
+// order); 0 for the other types.
+uint32_t FixedValueSize(int type) {
+    static_assert(std::endian::native == std::endian::little, "stream numbers are copied as they are");
+    static_assert(sizeof(bool) == 1 && sizeof(int32_t) == 4 && sizeof(float) == 4);
+    static_assert(sizeof(wxPoint) == 8 && offsetof(wxPoint, y) == 4);
+    static_assert(sizeof(TRect) == 16 && offsetof(TRect, y) == 4 && offsetof(TRect, width) == 8 &&
+                  offsetof(TRect, height) == 12);
+    switch (type) {
+    case kTypeBool:
+        return 1;
+    case kTypeInt:
+    case kTypeFloat:
+        return 4;
+    case kTypePoint:
+        return 8;
+    case kTypeRect:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+// One value, or a run of values of fixed size, of every object of a table:
+// its reader and its place, settled when the table's plan is made.
+struct TReadStep {
+    enum TKind : uint8_t { kCopy, kText, kLink, kLinkList, kRecordList, kOther };
+    TKind kind = kOther;
+    int32_t offset = -1; // in the inline block; unused for kOther
+    uint32_t size = 0;   // kCopy: the bytes of the run
+    // kCopy: the run's bools, [firstBool, endBool) of TObjectPlan::bools.
+    uint32_t firstBool = 0, endBool = 0;
+    int32_t type = -1;
+    int32_t fieldId = -1;
+    const TFieldDef* def = nullptr; // kOther: its slot is asked of each object
+    // A list in the inline block, read once per object: a new object holds it
+    // empty, so a stored count of 0 leaves nothing to do.
+    bool emptyWhenNew = false;
+};
+
+// What the object template says each object holds, worked out once per
+// table, so that the loop over objects neither looks fields up nor tells
+// types apart value by value. Values of fixed size that follow each other in
+// the inline block as they do in the stream make one step: one bounds check
+// and one copy, after which the bools among them are made 0 or 1.
 struct TObjectPlan {
     bool named = false;
     bool stamped = false;
-    // Each field's definition with its type and id copied out, so the loop
-    // over objects reads them from one array.
-    struct TStep {
-        const TFieldDef* def;
-        int type;
-        int fieldId;
-    };
-    std::vector<TStep> fields;
-    int unknownTag = -1; // a field the schema lacks: its bytes cannot be skipped
+    std::vector<TReadStep> steps;
+    std::vector<int32_t> bools; // inline offsets of the bools of copy steps
+    int unknownTag = -1;        // a field the schema lacks: its bytes cannot be skipped
 };
+
+TReadStep::TKind SlotReader(int type) {
+    switch (type) {
+    case kTypeString:
+    case kTypePath:
+        return TReadStep::kText;
+    case kTypeLink:
+        return TReadStep::kLink;
+    case kTypeLinkList:
+        return TReadStep::kLinkList;
+    case kTypeRecordList:
+        return TReadStep::kRecordList;
+    default:
+        return TReadStep::kOther;
+    }
+}
+
+bool IsListType(int type) {
+    return (type >= kTypeRectList && type <= kTypeFloatList) || type == kTypeLinkList ||
+           type == kTypeRecordList || type == kTypeBoolList;
+}
+
+void AddStep(TObjectPlan& plan, const TFieldDef* def, bool firstRead) {
+    TReadStep step;
+    step.type = def->GetType();
+    step.fieldId = def->GetFieldId();
+    step.def = def;
+    if (def->offset < 0 || def->outOfLine) {
+        plan.steps.push_back(step);
+        return;
+    }
+    step.offset = def->offset;
+    uint32_t fixed = FixedValueSize(step.type);
+    if (fixed == 0) {
+        step.kind = SlotReader(step.type);
+        step.emptyWhenNew = firstRead && IsListType(step.type);
+        plan.steps.push_back(step);
+        return;
+    }
+    TReadStep* last = plan.steps.empty() ? nullptr : &plan.steps.back();
+    if (!last || last->kind != TReadStep::kCopy || int64_t(last->offset) + last->size != def->offset) {
+        step.kind = TReadStep::kCopy;
+        step.firstBool = step.endBool = static_cast<uint32_t>(plan.bools.size());
+        plan.steps.push_back(step);
+        last = &plan.steps.back();
+    }
+    last->size += fixed;
+    if (step.type == kTypeBool) {
+        plan.bools.push_back(def->offset);
+        last->endBool = static_cast<uint32_t>(plan.bools.size());
+    }
+}
 
 TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
     TObjectPlan plan;
     plan.named = !tmpl.children.empty() && tmpl.children[0].tag == fid::kName;
     plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == fid::kLastModified;
+    std::vector<bool> read(size_t(UINT16_MAX) + 1);
     for (const TKbinNode& child : tmpl.children) {
         int tag = child.tag;
         if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
         const TFieldDef* def = group->FindField(tag);
         if (def->GetType() < 0 && plan.unknownTag < 0) plan.unknownTag = tag;
-        plan.fields.push_back({def, def->GetType(), def->GetFieldId()});
+        AddStep(plan, def, !read[tag]);
+        read[tag] = true;
     }
     return plan;
 }
 
-// The common values (numbers, texts, points, links and text records) are read
-// here with the read position kept in a local, which the compiler cannot do
-// with the shared position (every copy into a slot might alias it); every read
-// and count is bounded as in ReadKbinValue. The rest go through ReadKbinValue.
+// The read position of a table's objects, kept in locals (the compiler cannot
+// keep the shared position in a register: every copy into a slot might alias
+// it) and handed back to KbinPosition around the readers that use it. Every
+// read and count is bounded as in ReadKbinValue.
 struct TKbinCursor {
-    const uint8_t* data;
-    uint64_t size;
-    uint64_t at;
+    const uint8_t* begin;
+    const uint8_t* at;
+    const uint8_t* end;
 
-    static TKbinCursor AtPosition() { return {KbinBuffer().GetData(), KbinBuffer().GetSize(), KbinPosition}; }
-    bool Has(uint64_t n) const { return at <= size && size - at >= n; }
+    static TKbinCursor AtPosition() {
+        const uint8_t* data = KbinBuffer().GetData();
+        uint64_t size = KbinBuffer().GetSize();
+        return {data, data + (KbinPosition < size ? KbinPosition : size), data + size};
+    }
+    uint64_t Position() const { return uint64_t(at - begin); }
+    bool Has(uint64_t n) const { return uint64_t(end - at) >= n; }
+    uint32_t PeekU32() const {
+        uint32_t v;
+        std::memcpy(&v, at, 4);
+        return v;
+    }
     int32_t TakeI32() {
         int32_t v;
-        std::memcpy(&v, data + at, 4);
+        std::memcpy(&v, at, 4);
         at += 4;
         return v;
     }
@@ -643,10 +750,10 @@ bool ReadTextAt(TKbinCursor& c, TUtf8String& s) {
     uint32_t n = static_cast<uint32_t>(c.TakeI32());
     if (!c.Has(n)) return false;
     if (n == 0) {
-        s.Clear();
+        if (s.HasText()) s.Clear();
         return true;
     }
-    const char* bytes = reinterpret_cast<const char*>(c.data + c.at);
+    const char* bytes = reinterpret_cast<const char*>(c.at);
     s.AssignRange(bytes, bytes + n);
     c.at += n;
     return true;
@@ -656,7 +763,7 @@ bool ReadLinkAt(TKbinCursor& c, TLink& link, int fieldId) {
     if (!c.Has(10)) return false;
     int32_t id = c.TakeI32();
     int32_t table = c.TakeI32();
-    bool any = c.data[c.at] != 0, owning = c.data[c.at + 1] != 0;
+    bool any = c.at[0] != 0, owning = c.at[1] != 0;
     c.at += 2;
     link.Set(id, table, fieldId, owning, any);
     return true;
@@ -675,7 +782,7 @@ bool ReadRecordListAt(TKbinCursor& c, TRecordList& list) {
     return true;
 }
 
-bool ReadLinkListAt(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan::TStep& step, TKbinCursor& c,
+bool ReadLinkListAt(TKbinLoad& l, TTessarlineObject* object, const TReadStep& step, TKbinCursor& c,
                     TLinkList& list) {
     if (l.savegame) LinkStepBefore(l, object, kTypeLinkList, &list, step.fieldId);
     if (!c.Has(4)) return false;
@@ -691,110 +798,169 @@ bool ReadLinkListAt(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan::
     return true;
 }
 
-bool ReadValueAt(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan::TStep& step, TKbinCursor& c) {
+// The values that keep their generic reader: lists of other kinds, sprites,
+// and fields out of line or without a place (a null slot reads into the
+// store's stand-in).
+bool ReadOtherAt(TKbinLoad& l, TTessarlineObject* object, const TReadStep& step, TKbinCursor& c) {
     void* slot = object->GetFieldAddress(step.def);
-    // A field without a place (null slot) reads into the store's stand-in.
-    if (slot) {
-        switch (step.type) {
-        case kTypeInt:
-        case kTypeFloat:
-            if (!c.Has(4)) return false;
-            std::memcpy(slot, c.data + c.at, 4);
-            c.at += 4;
-            return true;
-        case kTypeBool:
-            if (!c.Has(1)) return false;
-            *static_cast<bool*>(slot) = c.data[c.at++] != 0;
-            return true;
-        case kTypeString:
-        case kTypePath:
-            return ReadTextAt(c, *static_cast<TUtf8String*>(slot));
-        case kTypeLink: {
-            TLink& link = *static_cast<TLink*>(slot);
-            if (l.savegame) LinkStepBefore(l, object, kTypeLink, slot, step.fieldId);
-            if (!ReadLinkAt(c, link, step.fieldId)) return false;
-            RegisterLink(l, object, link, step.fieldId);
-            return true;
-        }
-        case kTypeLinkList:
-            return ReadLinkListAt(l, object, step, c, *static_cast<TLinkList*>(slot));
-        case kTypeRecordList:
-            return ReadRecordListAt(c, *static_cast<TRecordList*>(slot));
-        case kTypePoint: {
-            if (!c.Has(8)) return false;
-            wxPoint& p = *static_cast<wxPoint*>(slot);
-            p.x = c.TakeI32();
-            p.y = c.TakeI32();
-            return true;
-        }
-        default:
-            break;
-        }
-    }
-    KbinPosition = c.at;
+    KbinPosition = c.Position();
     bool link = step.type == kTypeLink || step.type == kTypeLinkList;
     if (link && l.savegame) LinkStepBefore(l, object, step.type, slot, step.fieldId);
     if (!ReadKbinValue(slot, step.type, step.fieldId)) return false;
     if (link) LinkStepAfter(l, object, step.type, slot, step.fieldId);
-    c.at = KbinPosition;
+    c.at = c.begin + KbinPosition;
     return true;
 }
 
-bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, const TObjectPlan& plan) {
-    TKbinCursor c = TKbinCursor::AtPosition();
-    for (const TObjectPlan::TStep& step : plan.fields) {
-        if (!ReadValueAt(l, object, step, c)) return false;
+void CopyRun(char* to, const uint8_t* from, uint32_t size) {
+    switch (size) {
+    case 1:
+        *to = static_cast<char>(*from);
+        break;
+    case 4:
+        std::memcpy(to, from, 4);
+        break;
+    case 8:
+        std::memcpy(to, from, 8);
+        break;
+    default:
+        std::memcpy(to, from, size);
+        break;
     }
-    KbinPosition = c.at;
-    return true;
 }
 
-bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group, const TObjectPlan& plan) {
-    if (plan.unknownTag >= 0) {
-        if (FormatLogEnabled(0))
-            FormatLogError(L"Failed to read binary project file: field %d is unknown to table %d.",
-                           plan.unknownTag, group->GetTableIndex());
+// The readers of the steps that the loop over an object's values leaves out.
+bool ReadStepAt(TKbinLoad& l, TTessarlineObject* object, char* slot, const TReadStep& step, TKbinCursor& c) {
+    switch (step.kind) {
+    case TReadStep::kLink: {
+        TLink& link = *reinterpret_cast<TLink*>(slot);
+        if (l.savegame) LinkStepBefore(l, object, kTypeLink, slot, step.fieldId);
+        if (!ReadLinkAt(c, link, step.fieldId)) return false;
+        RegisterLink(l, object, link, step.fieldId);
+        return true;
+    }
+    case TReadStep::kLinkList:
+        return ReadLinkListAt(l, object, step, c, *reinterpret_cast<TLinkList*>(slot));
+    case TReadStep::kRecordList:
+        return ReadRecordListAt(c, *reinterpret_cast<TRecordList*>(slot));
+    case TReadStep::kOther:
+        return ReadOtherAt(l, object, step, c);
+    default:
         return false;
     }
+}
+
+void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& step) {
+    for (uint32_t b = step.firstBool; b < step.endBool; ++b) {
+        auto& byte = reinterpret_cast<unsigned char&>(block[plan.bools[b]]);
+        byte = byte != 0;
+    }
+}
+
+// The common steps are read here with the cursor of the loop over a table's
+// objects, which stays in registers (this is inlined into that loop, and the
+// cursor's address is never taken); the other steps go through the shared
+// cursor, in memory.
+[[gnu::always_inline]] inline bool ReadObjectValues(TKbinLoad& l, TTessarlineObject* object, bool created,
+                                                    const TObjectPlan& plan, TKbinCursor& c,
+                                                    TKbinCursor& shared) {
+    char* block = object->GetInlineBlock();
+    for (const TReadStep& step : plan.steps) {
+        char* slot = block + step.offset;
+        switch (step.kind) {
+        case TReadStep::kCopy:
+            if (!c.Has(step.size)) return false;
+            CopyRun(slot, c.at, step.size);
+            c.at += step.size;
+            if (step.firstBool != step.endBool) MakeBoolsZeroOrOne(block, plan, step);
+            continue;
+        case TReadStep::kText:
+            if (!ReadTextAt(c, *reinterpret_cast<TUtf8String*>(slot))) return false;
+            continue;
+        case TReadStep::kLink:
+            if (l.savegame) break; // the old target's back-reference goes first
+            if (!ReadLinkAt(c, *reinterpret_cast<TLink*>(slot), step.fieldId)) return false;
+            RegisterLink(l, object, *reinterpret_cast<TLink*>(slot), step.fieldId);
+            continue;
+        default:
+            break;
+        }
+        if (step.emptyWhenNew && created && c.Has(4) && c.PeekU32() == 0) {
+            c.at += 4;
+            continue;
+        }
+        shared.at = c.at;
+        if (!ReadStepAt(l, object, slot, step, shared)) return false;
+        c.at = shared.at;
+    }
+    return true;
+}
+
+// A new object for the id, or null after the message: an id out of range or
+// one the table already holds (the table refuses both).
+TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id) {
+    if (!TObjectIdIndex::IsValidId(id)) {
+        Corrupt(L"an object id is out of range");
+        return nullptr;
+    }
+    TTessarlineObject* object = table->CreateObjectWithId(id);
+    if (!object && FormatLogEnabled(0))
+        FormatLogError(L"Failed to read binary project file: object %d appears twice in table %d.", id,
+                       table->GetTableIndex());
+    return object;
+}
+
+[[gnu::always_inline]] inline bool ReadObject(TKbinLoad& l, TTable* table, const TTypeGroup* group,
+                                              const TObjectPlan& plan, TKbinCursor& c, TKbinCursor& shared) {
     // The name is checked here and copied straight into a new object (an
     // overlaid one keeps its own).
-    TKbinCursor c = TKbinCursor::AtPosition();
     const char* name = nullptr;
     uint32_t nameSize = 0;
     if (plan.named) {
         if (!c.Has(4)) return Corrupt(L"an object name ends early");
         nameSize = static_cast<uint32_t>(c.TakeI32());
         if (!c.Has(nameSize)) return Corrupt(L"an object name ends early");
-        name = reinterpret_cast<const char*>(c.data + c.at);
+        name = reinterpret_cast<const char*>(c.at);
         c.at += nameSize;
     }
     if (!c.Has(plan.stamped ? 12 : 8)) return Corrupt(L"an object ends early");
     int32_t id = c.TakeI32(), order = c.TakeI32();
     int32_t stamp = plan.stamped ? c.TakeI32() : -1;
-    KbinPosition = c.at;
     TTessarlineObject* object = nullptr;
     bool overlay = l.savegame && !table->IsStorageClass1();
     if (overlay) object = l.root->FindObject(TObjectId(id, table->GetTableIndex()));
-    if (!object) {
-        if (table->FindObject(id)) {
-            if (FormatLogEnabled(0))
-                FormatLogError(L"Failed to read binary project file: object %d appears twice in table %d.",
-                               id, table->GetTableIndex());
-            return false;
-        }
-        object = table->CreateObjectWithId(id);
-        if (!object) return Corrupt(L"an object id is out of range");
+    bool created = !object;
+    if (created) {
+        object = CreateLoadedObject(table, id);
+        if (!object) return false;
         // A new object already has its id and an empty name.
         object->SetSortIndex(order);
         object->SetStamp(stamp);
         if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize);
     }
-    uint64_t dataSize = KbinBuffer().GetSize();
-    LoadSaveFraction = dataSize ? float(KbinPosition) / float(dataSize) : 0.0f;
-    if (!ReadObjectValues(l, object, plan)) return Corrupt(L"a value ends early");
+    LoadSaveFraction = float(c.Position()) * l.fractionScale;
+    if (!ReadObjectValues(l, object, created, plan, c, shared)) return Corrupt(L"a value ends early");
     if (!l.savegame) group->CallCompletedHandler(object);
     table->RaiseNextId(id);
     return true;
+}
+
+bool ReadObjects(TKbinLoad& l, TTable* table, const TObjectPlan& plan, uint32_t count) {
+    const TTypeGroup* group = table->GetSchema();
+    if (count > 0 && plan.unknownTag >= 0) {
+        if (FormatLogEnabled(0))
+            FormatLogError(L"Failed to read binary project file: field %d is unknown to table %d.",
+                           plan.unknownTag, group->GetTableIndex());
+        return false;
+    }
+    table->ReserveObjects(count);
+    TKbinCursor c = TKbinCursor::AtPosition();
+    TKbinCursor shared = c;
+    bool ok = true;
+    for (uint32_t i = 0; ok && i < count; ++i)
+        ok = ReadObject(l, table, group, plan, c, shared);
+    KbinPosition = c.Position();
+    return ok;
 }
 
 bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
@@ -822,11 +988,7 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
     uint32_t count;
     if (!KbinReadU32(count)) return Corrupt(L"a table ends early");
     if (uint64_t(count) * 8 > KbinRemaining()) return Corrupt(L"an object count is larger than the data");
-    TObjectPlan plan = PlanObjects(table->GetSchema(), entry.children[0]);
-    table->ReserveObjects(count);
-    for (uint32_t i = 0; i < count; ++i)
-        if (!ReadObject(l, table, table->GetSchema(), plan)) return false;
-    return true;
+    return ReadObjects(l, table, PlanObjects(table->GetSchema(), entry.children[0]), count);
 }
 
 bool ReadRootNumbers(TKbinLoad& l, int* versionOut) {
@@ -907,6 +1069,7 @@ bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener*
         return Corrupt(L"there is no first pass to complete");
     }
     KbinPosition = 0;
+    if (KbinBuffer().GetSize() > 0) l.fractionScale = 1.0f / float(KbinBuffer().GetSize());
     TKbinNode tree;
     bool ok = ReadKbinNode(tree, masked);
     if (ok && tree.tag != fid::kProjectRoot) ok = Corrupt(L"the tag tree has no root entry");

@@ -45,6 +45,30 @@ int SignedByteOrder(const char* a, const char* b, bool foldCase) noexcept {
     }
 }
 
+// The size (at most 15) bytes at bytes as two little-endian words, zeros
+// after them. Loads that overlap instead of a copy of variable length: most
+// names of a loaded project come this way, and a call to memset and memcpy
+// each would cost more than the rest of the assignment.
+void LoadShortBytes(const char* bytes, int64_t size, uint64_t words[2]) noexcept {
+    words[0] = words[1] = 0;
+    if (size >= 8) {
+        std::memcpy(&words[0], bytes, 8);
+        if (size > 8) {
+            uint64_t tail;
+            std::memcpy(&tail, bytes + size - 8, 8);
+            words[1] = tail >> (8 * (16 - size));
+        }
+    } else if (size >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, bytes, 4);
+        std::memcpy(&tail, bytes + size - 4, 4);
+        words[0] = head | static_cast<uint64_t>(tail) << (8 * (size - 4));
+    } else {
+        for (int64_t i = 0; i < size; ++i)
+            words[0] |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);
+    }
+}
+
 } // namespace
 
 TUtf8String::TUtf8String(const TUtf8String& other) {
@@ -91,23 +115,25 @@ TUtf8String& TUtf8String::operator=(TUtf8String&& other) noexcept {
 void TUtf8String::Store(const char* bytes, int64_t size, bool addTerminator) {
     if (size <= 0) return Clear();
     int64_t total = addTerminator ? size + 1 : size;
-    if (total > kInlineCapacity) {
-        char* block = new char[static_cast<size_t>(total)];
-        std::memcpy(block, bytes, static_cast<size_t>(size));
-        if (addTerminator) block[size] = 0;
-        delete[] HeapBlock();
-        m_data = block;
-        m_size = total;
-        return;
-    }
+    if (total > kInlineCapacity) return StoreOnHeap(bytes, size, total);
     // The two words as they will be: the text, zeros, the tag and size.
     static_assert(sizeof(TUtf8String) == kInlineCapacity + 1);
-    uint64_t words[2] = {0, 0};
-    std::memcpy(words, bytes, static_cast<size_t>(size));
+    uint64_t words[2];
+    LoadShortBytes(bytes, size, words);
     words[1] |= static_cast<uint64_t>(kInlineTag | total) << 56;
     delete[] HeapBlock();
     std::memcpy(&m_data, &words[0], sizeof(m_data));
     m_size = static_cast<int64_t>(words[1]);
+}
+
+// Apart from Store, so that its short path saves no registers for this one.
+[[gnu::noinline]] void TUtf8String::StoreOnHeap(const char* bytes, int64_t size, int64_t total) {
+    char* block = new char[static_cast<size_t>(total)];
+    std::memcpy(block, bytes, static_cast<size_t>(size));
+    if (total > size) block[size] = 0;
+    delete[] HeapBlock();
+    m_data = block;
+    m_size = total;
 }
 
 char* TUtf8String::Replace(int64_t size) {
@@ -147,11 +173,6 @@ void TUtf8String::Assign(const TUtf8String& other) {
 
 void TUtf8String::AssignCStr(const char* text) {
     Store(text, text != nullptr ? static_cast<int64_t>(std::strlen(text)) : 0, true);
-}
-
-void TUtf8String::AssignRange(const char* begin, const char* end) {
-    if (begin == nullptr || end <= begin) return Clear();
-    Store(begin, end - begin, end[-1] != 0);
 }
 
 void TUtf8String::AssignBytes(const char* bytes, int count) {

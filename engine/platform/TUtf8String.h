@@ -44,7 +44,10 @@ public:
     void Init() noexcept { Clear(); }
     void Assign(const TUtf8String& other);
     void AssignCStr(const char* text);
-    void AssignRange(const char* begin, const char* end);
+    void AssignRange(const char* begin, const char* end) {
+        if (begin == nullptr || end <= begin) return Clear();
+        Store(begin, end - begin, end[-1] != 0);
+    }
     // Exactly count bytes; the caller lets them end with the terminator.
     void AssignBytes(const char* bytes, int count);
     void AssignWxCopy(const wxString& text);
@@ -100,6 +103,7 @@ private:
     // The heap block, or null for an empty or inline string.
     char* HeapBlock() const noexcept { return m_size > 0 ? m_data : nullptr; }
     void Store(const char* bytes, int64_t size, bool addTerminator);
+    void StoreOnHeap(const char* bytes, int64_t size, int64_t total);
     // Replaces the content with a block of size bytes (inline when it fits)
     // and gives its start; the old block is freed.
     char* Replace(int64_t size);

@@ -120,6 +120,9 @@ public:
         if (!def->outOfLine) return InlineBlock() + def->offset;
         return m_extras && m_extras->outOfLine ? m_extras->outOfLine + def->offset : nullptr;
     }
+    // The start of the inline block, where a field of offset o (not out of
+    // line) has its value at o: for readers that place many values at once.
+    char* GetInlineBlock() { return InlineBlock(); }
     void* GetValue(int32_t fieldId, int32_t type) {
         int32_t offset = m_typeGroup->InlineOffset(fieldId, type);
         return offset >= 0 ? InlineBlock() + offset : GetValueSlow(fieldId, type);

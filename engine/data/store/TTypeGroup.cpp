@@ -249,10 +249,6 @@ void TTypeGroup::CallDefaultsHandler(TTessarlineObject* object) const {
     if (m_defaultsHandler) m_defaultsHandler(object);
 }
 
-void TTypeGroup::CallCompletedHandler(TTessarlineObject* object) const {
-    if (m_completedHandler) m_completedHandler(object);
-}
-
 bool TTypeGroup::CallTextHandler(TTessarlineObject* object, wxString& text) const {
     if (!m_textHandler) return false;
     text = m_textHandler(object);

@@ -199,7 +199,10 @@ public:
     void SetCompletedHandler(ObjectHandler handler) { m_completedHandler = handler; }
     void SetTextHandler(TextHandler handler) { m_textHandler = handler; }
     void CallDefaultsHandler(TTessarlineObject* object) const;
-    void CallCompletedHandler(TTessarlineObject* object) const;
+    // Inline: the project loaders call it for every object they read.
+    void CallCompletedHandler(TTessarlineObject* object) const {
+        if (m_completedHandler) m_completedHandler(object);
+    }
     // Replaces text with the handler's result; false (text kept) without one.
     bool CallTextHandler(TTessarlineObject* object, wxString& text) const;
 

@@ -14,18 +14,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace formattest;
 
 namespace {
 
-// A root with the game object and one table, "Values", whose objects carry
-// only ValueInt and ValueString: the shape of the format's worked example.
-class ValuesRoot : public TTessarline {
+// A root whose "Values" objects carry the given fields (id, type), declared
+// in that order: the reader's plan joins the values of fixed size that lie
+// side by side.
+class FieldsRoot : public TTessarline {
 public:
-    ValuesRoot() : TTessarline(new TTypeGroup(this, 116, -1, 2, -1, -1, -1, -1), 209) {
+    explicit FieldsRoot(std::vector<std::pair<int, int>> fields)
+        : TTessarline(new TTypeGroup(this, 116, -1, 2, -1, -1, -1, -1), 209), m_fields(std::move(fields)) {
         TTessarlineGame names; // registers the game's XML names once
         ReserveTables(44);
         AddTable(326, 20, wxString(L"eValues"), wxString(L"Value"), wxString(L"Values"),
@@ -39,13 +43,23 @@ public:
         GetTableSchema(-1)->Reset(version, 209);
         TTypeGroup* values = GetTableSchema(20);
         values->Reset(version, 209);
-        TFieldDef def;
-        def.Init(328, kTypeInt, -1, -1);
-        values->AddField(def);
-        def.Init(632, kTypeString, -1, -1);
-        values->AddField(def);
+        for (const auto& [id, type] : m_fields) {
+            TFieldDef def;
+            def.Init(id, type, -1, -1);
+            values->AddField(def);
+        }
         SetDeclaredSchemaVersion(version);
     }
+
+private:
+    std::vector<std::pair<int, int>> m_fields;
+};
+
+// A root with the game object and one table, "Values", whose objects carry
+// only ValueInt and ValueString: the shape of the format's worked example.
+class ValuesRoot : public FieldsRoot {
+public:
+    ValuesRoot() : FieldsRoot({{328, kTypeInt}, {632, kTypeString}}) {}
 };
 
 std::vector<uint8_t> Le32(uint32_t v) {
@@ -250,6 +264,143 @@ TEST(KbinProject, BlockWhoseStreamIsAsLongAsItStaysPlain) {
     PackKbinBlock();
     EXPECT_LT(KbinBuffer().GetSize(), data.size());
     KbinBuffer().Clear();
+}
+
+// A plain file around a data block stored as it is.
+std::string PlainFile(const std::vector<uint8_t>& block) {
+    std::string out = "KBIN";
+    for (uint32_t v : {1u, uint32_t(block.size()), uint32_t(block.size())})
+        for (uint8_t b : Le32(v))
+            out += char(b);
+    return out + std::string(block.begin(), block.end());
+}
+
+bool LoadFileBytes(TTessarline& root, const std::string& bytes) {
+    TempFolder folder;
+    WriteBytes(folder.Path("f.keb"), bytes);
+    return LoadProject(&root, folder.WxPath("f.keb"), wxString(), 0, 2, nullptr, nullptr, nullptr);
+}
+
+TEST(KbinProject, ValuesOfFixedSizeSideBySideAreReadWholeAndBoolsBecomeZeroOrOne) {
+    const std::vector<std::pair<int, int>> fields = {
+        {328, kTypeInt},  {700, kTypeBool},   {701, kTypeFloat}, {702, kTypePoint},   {703, kTypeBool},
+        {704, kTypeRect}, {632, kTypeString}, {705, kTypeBool},  {706, kTypeIntList}, {707, kTypeInt},
+    };
+    FieldsRoot root(fields);
+    TTessarlineObject* o = root.CreateObject(20, TTesObjRef(), -1, false).Get();
+    ASSERT_NE(o, nullptr);
+    o->InitHeader(3, 1, 12, TUtf8String::FromCStr("Score"));
+    *AsIntValue(o->GetValue(328, kTypeInt)) = 0x11223344;
+    *AsBoolValue(o->GetValue(700, kTypeBool)) = true;
+    *AsFloatValue(o->GetValue(701, kTypeFloat)) = 2.5f;
+    *AsPointValue(o->GetValue(702, kTypePoint)) = wxPoint(-7, 8);
+    *AsBoolValue(o->GetValue(703, kTypeBool)) = false;
+    *AsRectValue(o->GetValue(704, kTypeRect)) = TRect(1, -2, 3, 4);
+    AsStringValue(o->GetValue(632, kTypeString))->AssignCStr("a text longer than fifteen bytes");
+    *AsBoolValue(o->GetValue(705, kTypeBool)) = true;
+    *AsIntListValue(o->GetValue(706, kTypeIntList)) = {5, 6};
+    *AsIntValue(o->GetValue(707, kTypeInt)) = -9;
+    TXMLStringWriter writer;
+    ASSERT_TRUE(SaveProjectKbin(&root, wxString(), nullptr, false, &writer));
+    std::vector<uint8_t> block = DataBlock(writer);
+    // The first bool follows the int: store it as 2, which reads as true.
+    const uint8_t intThenTrue[] = {0x44, 0x33, 0x22, 0x11, 0x01};
+    auto at = std::search(block.begin(), block.end(), std::begin(intThenTrue), std::end(intThenTrue));
+    ASSERT_NE(at, block.end());
+    at[4] = 2;
+
+    FieldsRoot loaded(fields);
+    ASSERT_TRUE(LoadFileBytes(loaded, PlainFile(block)));
+    TTessarlineObject* back = loaded.FindObject(TObjectId(3, 20));
+    ASSERT_NE(back, nullptr);
+    for (const auto& [id, type] : fields) {
+        if (id == 700) continue;
+        EXPECT_EQ(CompareValues(type, o->GetValue(id, type), back->GetValue(id, type)), 0) << "field " << id;
+    }
+    const bool yes = true;
+    EXPECT_EQ(CompareWithValue(kTypeBool, back->GetValue(700, kTypeBool), &yes), 0) << "2 reads as 1";
+    // The file ends in the middle of a run: refused before anything of it is kept.
+    std::vector<uint8_t> cut(block.begin(), at + 3);
+    FieldsRoot refused(fields);
+    LogCapture log;
+    EXPECT_FALSE(LoadFileBytes(refused, PlainFile(cut)));
+    EXPECT_TRUE(log.Contains("a value ends early")) << log.Text();
+    EXPECT_EQ(refused.FindObject(TObjectId(3, 20)), nullptr);
+}
+
+// The data block of a project with one table, "Values", whose object template
+// names the given fields after the four header entries, up to the object count.
+std::vector<uint8_t> ValuesBlockHead(const std::vector<uint16_t>& fieldTags, uint32_t objects) {
+    std::vector<uint8_t> block = {0x64, 0x00, 0x04, 0x00, 0x35, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00,
+                                  0x00, 0x11, 0x00, 0x00, 0x00, 0x46, 0x01, 0x01, 0x00, 0x47, 0x01};
+    Put(block, {uint8_t(fieldTags.size() + 4), 0x00});
+    for (uint16_t tag : {12, 13, 14, 55})
+        Put(block, {uint8_t(tag), 0x00, 0x00, 0x00});
+    for (uint16_t tag : fieldTags)
+        Put(block, {uint8_t(tag), uint8_t(tag >> 8), 0x00, 0x00});
+    for (uint32_t v : {0x06054AB6u, 2u, 57u, 209u, 0x06054AB6u, uint32_t(-1), objects})
+        Put(block, Le32(v));
+    return block;
+}
+
+// An object record's header: the name "a", the id, ordering number 1, stamp 0.
+void PutObjectHeader(std::vector<uint8_t>& block, uint32_t id) {
+    Put(block, {0x02, 0x00, 0x00, 0x00, 'a', 0x00});
+    for (uint32_t v : {id, 1u, 0u})
+        Put(block, Le32(v));
+}
+
+TEST(KbinProject, FieldNamedTwiceInTheTemplateKeepsTheLastValueRead) {
+    // The writer never names a field twice; a file that does reads the value
+    // twice into the one slot, the second read replacing the first.
+    const std::vector<std::pair<int, int>> fields = {{706, kTypeIntList}, {328, kTypeInt}};
+    const struct {
+        const char* name;
+        std::vector<std::vector<int32_t>> lists; // in stream order
+    } cases[] = {
+        {"elements, then none", {{5, 6}, {}}},
+        {"none, then elements", {{}, {7}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> block = ValuesBlockHead({706, 706, 328}, 1);
+        PutObjectHeader(block, 3);
+        for (const std::vector<int32_t>& list : c.lists) {
+            Put(block, Le32(uint32_t(list.size())));
+            for (int32_t v : list)
+                Put(block, Le32(uint32_t(v)));
+        }
+        Put(block, Le32(4));
+        FieldsRoot root(fields);
+        ASSERT_TRUE(LoadFileBytes(root, PlainFile(block))) << c.name;
+        TTessarlineObject* back = root.FindObject(TObjectId(3, 20));
+        ASSERT_NE(back, nullptr) << c.name;
+        EXPECT_EQ(*AsIntListValue(back->GetValue(706, kTypeIntList)), c.lists.back()) << c.name;
+        EXPECT_EQ(back->GetInt(328), 4) << c.name << ": the value after them is read in step";
+    }
+}
+
+TEST(KbinProject, ObjectIdsTheTableCannotTakeAreRefused) {
+    const struct {
+        const char* name;
+        std::vector<uint32_t> ids;
+        const char* message;
+    } cases[] = {
+        {"an id twice", {3, 3}, "object 3 appears twice in table 20"},
+        {"an id beyond the index", {0x800000}, "an object id is out of range"},
+        {"a negative id", {uint32_t(-5)}, "an object id is out of range"},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> block = ValuesBlockHead({328}, uint32_t(c.ids.size()));
+        for (uint32_t id : c.ids) {
+            PutObjectHeader(block, id);
+            Put(block, Le32(4));
+        }
+        ValuesRoot root;
+        LogCapture log;
+        EXPECT_FALSE(LoadFileBytes(root, PlainFile(block))) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+        EXPECT_EQ(root.GetObjectCount(20), 0) << c.name << ": nothing of the file is kept";
+    }
 }
 
 class KbinFiles : public ::testing::Test {

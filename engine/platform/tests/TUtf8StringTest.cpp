@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -258,6 +259,25 @@ TEST(TUtf8String, InlineTextsKeepInnerZeroBytesOfTheirSize) {
     TUtf8String copy(s);
     ASSERT_EQ(copy.GetSize(), 4);
     EXPECT_EQ(copy.ToStdString(), std::string(bytes, 4));
+}
+
+// Short texts are gathered by loads that overlap: each length must come out
+// byte for byte, from a range that ends where its memory ends (a load past it
+// would be caught by the sanitizer build), with or without its terminator.
+TEST(TUtf8String, EveryInlineLengthIsCopiedExactlyFromTheEndOfItsMemory) {
+    for (size_t length = 1; length <= 15; ++length) {
+        SCOPED_TRACE(length);
+        std::unique_ptr<char[]> bytes(new char[length]);
+        for (size_t i = 0; i < length; ++i)
+            bytes[i] = static_cast<char>(0x81 + i * 7); // no zero byte, high bits set
+        if (length < 15) {
+            TUtf8String s = TUtf8String::FromRange(bytes.get(), bytes.get() + length);
+            EXPECT_EQ(s.ToStdString(), std::string(bytes.get(), length) + '\0') << "terminator added";
+        }
+        bytes[length - 1] = 0;
+        TUtf8String s = TUtf8String::FromRange(bytes.get(), bytes.get() + length);
+        EXPECT_EQ(s.ToStdString(), std::string(bytes.get(), length)) << "terminator kept";
+    }
 }
 
 } // namespace
