@@ -40,10 +40,14 @@ void TObjectIdIndex::MakeRowFor(uint32_t row) {
 void TObjectIdIndex::MakeDenseRow() {
     const ObjectRow* before = m_denseRows.data();
     m_denseRows.emplace_back(); // every entry null
-    if (m_denseRows.data() != before)
-        for (size_t row = 0; row < m_denseRows.size(); ++row)
-            m_objectRows[row] = &m_denseRows[row];
+    if (m_denseRows.data() != before) PointAtDenseRows();
     m_objectRows[m_denseRows.size() - 1] = &m_denseRows.back();
+}
+
+void TObjectIdIndex::PointAtDenseRows() {
+    for (size_t row = 0; row < m_denseRows.size(); ++row)
+        m_objectRows[row] = &m_denseRows[row];
+    UpdateView();
 }
 
 void TObjectIdIndex::UpdateView() {
@@ -52,6 +56,15 @@ void TObjectIdIndex::UpdateView() {
     m_view.rowCount = static_cast<uint32_t>(m_objectRows.size());
     m_view.rows = m_objectRows.data();
     if (m_published) *m_published = m_view;
+}
+
+void TObjectIdIndex::Reserve(size_t count) {
+    const size_t rows = (static_cast<size_t>(m_entryCount) + count + kRowLength - 1) / kRowLength;
+    if (rows > m_denseRows.capacity()) {
+        const ObjectRow* before = m_denseRows.data();
+        m_denseRows.reserve(rows);
+        if (m_denseRows.data() != before) PointAtDenseRows();
+    }
 }
 
 void TObjectIdIndex::SetPosition(int32_t id, int32_t position) {

@@ -80,6 +80,8 @@ public:
         stored = position;
         m_view.rows[row]->entries[ColumnOf(id)] = object;
     }
+    // Room for count more ids from 0 up without moving the rows that hold them.
+    void Reserve(size_t count);
     // Moves an entered id to another position.
     void SetPosition(int32_t id, int32_t position);
     void Erase(int32_t id);
@@ -114,6 +116,8 @@ private:
     void MakeRowFor(uint32_t row);
     // The row's objects at the end of the dense rows, which may move.
     void MakeDenseRow();
+    // After the dense rows moved.
+    void PointAtDenseRows();
     void UpdateView();
     uint32_t RowOf(int32_t id) const { return static_cast<uint32_t>(id) / kRowLength; }
     static uint32_t ColumnOf(int32_t id) { return static_cast<uint32_t>(id) % kRowLength; }

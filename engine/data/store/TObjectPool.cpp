@@ -69,6 +69,13 @@ TObjectPool::~TObjectPool() {
     m_recycler->Release();
 }
 
+void* TObjectPool::AllocateSlow(size_t size, uint16_t& distance) {
+    if (size != m_size && !UseSize(size)) return nullptr;
+    if (void* memory = Reuse(distance)) return memory;
+    if (m_used + size > kBlockSize) NewBlock();
+    return Cut(size, distance);
+}
+
 void TObjectPool::NewBlock() {
     Retire();
     m_block = static_cast<char*>(::operator new(kBlockSize));

@@ -31,17 +31,14 @@ public:
 
     // Memory for size bytes, and its distance from its block's start in
     // units of kUnit (never 0), for Free; null when size does not fit a block.
-    void* Allocate(size_t size, uint16_t& distance) {
+    // The common case, cutting the next piece of the current size from the
+    // current block, is inline: a load makes one object after another.
+    [[gnu::always_inline]] void* Allocate(size_t size, uint16_t& distance) {
         size = (size + kUnit - 1) / kUnit * kUnit;
-        if (size != m_size && !UseSize(size)) return nullptr;
-        if (m_nextTaken != m_takenCount || m_kept->load(std::memory_order_relaxed) != 0)
-            if (void* memory = Reuse(distance)) return memory;
-        if (m_used + size > kBlockSize) NewBlock();
-        void* memory = m_block + m_used;
-        distance = static_cast<uint16_t>(m_used / kUnit);
-        m_used += size;
-        ++m_cut;
-        return memory;
+        if (size != m_size || m_nextTaken != m_takenCount || m_used + size > kBlockSize ||
+            m_kept->load(std::memory_order_relaxed) != 0) [[unlikely]]
+            return AllocateSlow(size, distance);
+        return Cut(size, distance);
     }
     // Gives up the current block: it goes as soon as its objects have gone.
     void Retire();
@@ -73,6 +70,14 @@ private:
 
     static void Drop(Block* block, int64_t count);
     static Block* BlockOf(void* memory, uint16_t distance);
+    void* AllocateSlow(size_t size, uint16_t& distance);
+    void* Cut(size_t size, uint16_t& distance) {
+        void* memory = m_block + m_used;
+        distance = static_cast<uint16_t>(m_used / kUnit);
+        m_used += size;
+        ++m_cut;
+        return memory;
+    }
     // Kept places of another size go back to their blocks; false for a size
     // no block can hold.
     bool UseSize(size_t size);

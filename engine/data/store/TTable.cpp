@@ -126,7 +126,8 @@ int32_t TTable::TakeNextId() {
     return id;
 }
 
-void TTable::Append(TTessarlineObject* object) {
+// Inline: loads append one object after another.
+[[gnu::always_inline]] inline void TTable::Append(TTessarlineObject* object) {
     if (!m_objects.empty() && m_objects.back()->GetObjectId() > object->GetObjectId()) {
         InsertInOrder(object);
         return;

@@ -63,7 +63,10 @@ public:
     // to 8,388,607.
     TTessarlineObject* CreateObjectWithId(int32_t objectId);
     // Room for count more objects, for a reader that knows how many follow.
-    void ReserveObjects(size_t count) { m_objects.reserve(m_objects.size() + count); }
+    void ReserveObjects(size_t count) {
+        m_objects.reserve(m_objects.size() + count);
+        m_index.Reserve(count);
+    }
     // Inserted at its place in id order; null when the id is taken.
     TTessarlineObject* InsertObjectWithId(const TObjectId& id, int32_t sortIndex);
     TTessarlineObject* DuplicateObject(TTessarlineObject* source, const TObjectId& parentId,

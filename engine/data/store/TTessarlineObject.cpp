@@ -46,8 +46,10 @@ TTypeGroup* TTessarlineObject::DetachedGroup() {
     return group;
 }
 
-TTessarlineObject* TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                               TTypeGroup* group, TObjectPool* pool) {
+// Inline in Create: a load makes one object after another.
+[[gnu::always_inline]] inline TTessarlineObject*
+TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group,
+                            TObjectPool* pool) {
     size_t size = sizeof(TTessarlineObject) + (group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0);
     uint16_t distance = 0;
     void* memory = pool ? pool->Allocate(size, distance) : nullptr;
