@@ -2,19 +2,19 @@
 // table's object array. Ids are 24-bit values below 8,388,608, mostly handed
 // out in order, so the index is a two-level array: rows of kRowLength
 // consecutive ids, each made on first use, so that neighbouring ids sit next
-// to each other in memory and every lookup is one bound test and two array
-// reads however many objects the table holds. Rows not made yet share one row
-// of free entries; a small table makes one row of 12 KB. The object is kept
-// beside its position so that a lookup by id does not go through the object
-// array too.
+// to each other in memory and every lookup is a bound test and two or three
+// array reads however many objects the table holds. Rows not made yet share
+// one row of free entries.
 //
-// A row is two arrays, the objects and the positions, and each kind is made
-// in batches that double in size (1, 2, 4 ... kMaxBatch rows): a large
-// table's object pointers then lie together, apart from the positions and
-// from the objects made meanwhile, so that a walk over many objects reads its
-// pointers as one stream and the objects as another, which the processor
-// fetches ahead far better than the two mixed (a fifth less time for a pass
-// over a million objects).
+// A row is two arrays, the objects and the positions. The object rows of the
+// ids from 0 up, while every row there is made (the way tables fill), lie one
+// after the other in a single array, so that a lookup there reads no row
+// pointer; other rows are made in batches that double in size (1, 2, 4 ...
+// kMaxBatch rows). Either way a large table's object pointers lie together,
+// apart from the positions and from the objects made meanwhile, so that a
+// walk over many objects reads its pointers as one stream and the objects as
+// another, which the processor fetches ahead far better than the two mixed
+// (a fifth less time for a pass over a million objects).
 #pragma once
 
 #include <cstddef>

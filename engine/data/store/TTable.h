@@ -59,8 +59,7 @@ public:
     TTessarlineObject* CreateObject(TTessarlineObject* parent, int32_t parentField, bool applyDefaults,
                                     bool complete);
     // For the project readers: appended with the given id; no handler, the
-    // next id untouched. Null for an id outside 0
-    // to 8,388,607.
+    // next id untouched. Null for an id outside 0 to 8,388,607.
     TTessarlineObject* CreateObjectWithId(int32_t objectId);
     // Room for count more objects, for a reader that knows how many follow.
     void ReserveObjects(size_t count) {
