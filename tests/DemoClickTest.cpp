@@ -2,6 +2,7 @@
 // player's window and a click as the X server reports it reach the game,
 // which runs the action of the object under the pointer.
 
+#include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -18,8 +19,7 @@ namespace {
 
 using playertest::FileText;
 
-const std::string kDemo = std::string(TES_SOURCE_DIR) + "/data/demo";
-const char* const kTitle = "Tessarline Demo";
+using demotest::kTitle;
 // The game's resolution, which the window shows whole.
 constexpr double kWidth = 640, kHeight = 360;
 
@@ -27,11 +27,7 @@ constexpr double kWidth = 640, kHeight = 360;
 // the pointer clicks at the game point every 700 ms (slower than a double
 // click), for the clicks before the scene was shown.
 playertest::PlayerRun ClickUntilLogged(const ScratchDir& home, int x, int y, const std::string& logged) {
-    playertest::PlayerRun run;
-    run.args = {"-ll", "Info"};
-    run.workDir = kDemo;
-    run.dataHome = home.Path();
-    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    playertest::PlayerRun run = demotest::DemoRun(home);
     run.stopWhenLogged = logged;
     run.timeoutMs = 40000;
     std::atomic<bool> done = false;

@@ -4,6 +4,7 @@
 // start action prints, in their order, showing the garden with the butterfly
 // flapping its wings, and its character walking around an obstacle.
 
+#include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
@@ -24,7 +25,9 @@ namespace {
 
 using playertest::FileText;
 
-const std::string kDemo = std::string(TES_SOURCE_DIR) + "/data/demo";
+using demotest::DemoRun;
+using demotest::kDemo;
+using demotest::kTitle;
 
 TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     ScratchDir made;
@@ -44,15 +47,11 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
 TEST(DemoGame, PlaysInAWindowTitledWithItsNameUntilEnded) {
     ScratchDir home;
     const std::string folder = home / "Tessarline/Tessarline Demo/";
-    playertest::PlayerRun run;
-    run.args = {"-ll", "Info"};
-    run.workDir = kDemo; // as ./run.sh starts it: config.ini names the game
-    run.dataHome = home.Path();
-    run.logFile = folder + "messages.log";
+    playertest::PlayerRun run = DemoRun(home);
     run.stopWhenLogged = "Time needed for loading game: ";
     run.stopDelayMs = 2000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
-    EXPECT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
+    EXPECT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     player.get();
     EXPECT_TRUE(run.stopped) << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
@@ -81,14 +80,11 @@ bool Near(uint32_t rgb, int r, int g, int b) {
 // 250 ms, at (200, 120): 20 pixels left of its body the wing comes and goes.
 TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     ScratchDir home;
-    playertest::PlayerRun run;
-    run.workDir = kDemo;
-    run.dataHome = home.Path();
-    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    playertest::PlayerRun run = DemoRun(home);
     run.stopWhenLogged = "Time needed for loading game: ";
     run.stopDelayMs = 10000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
-    ASSERT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     // The window opens on the loading screen; the garden follows the load.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (FileText(run.logFile).find(run.stopWhenLogged) == std::string::npos &&
@@ -98,7 +94,7 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     std::vector<playertest::TWindowShot> shots;
     for (int i = 0; i < 12; ++i) {
         playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled("Tessarline Demo", shot)) shots.push_back(shot);
+        if (playertest::CaptureWindowTitled(kTitle, shot)) shots.push_back(shot);
         // Uneven gaps: shots as far apart as the frames would show one frame.
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 97 * i % 260));
     }
@@ -129,11 +125,7 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
 // last line.
 TEST(DemoGame, TheStartActionRunsItsPartsInOrder) {
     ScratchDir home;
-    playertest::PlayerRun run;
-    run.args = {"-ll", "Info"};
-    run.workDir = kDemo;
-    run.dataHome = home.Path();
-    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    playertest::PlayerRun run = DemoRun(home);
     run.stopWhenLogged = "Demo start action: done after a pause";
     playertest::RunPlayer(run);
     EXPECT_TRUE(run.stopped) << run.output;
@@ -178,15 +170,11 @@ bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) 
 // which the start action prints.
 TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
     ScratchDir home;
-    playertest::PlayerRun run;
-    run.args = {"-ll", "Info"};
-    run.workDir = kDemo;
-    run.dataHome = home.Path();
-    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    playertest::PlayerRun run = DemoRun(home);
     run.stopWhenLogged = "Demo walk: Robin stands at";
     run.stopDelayMs = 1000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
-    ASSERT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000));
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     struct Seen {
         int x, feet;
     };
@@ -194,7 +182,7 @@ TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
     while (player.wait_for(std::chrono::milliseconds(40)) != std::future_status::ready) {
         playertest::TWindowShot shot;
         int x = 0, bottom = 0;
-        if (playertest::CaptureWindowTitled("Tessarline Demo", shot) && FindShirt(shot, x, bottom))
+        if (playertest::CaptureWindowTitled(kTitle, shot) && FindShirt(shot, x, bottom))
             seen.push_back({x, bottom + kShirtAboveFeet});
     }
     EXPECT_TRUE(run.stopped) << run.output;
@@ -219,7 +207,8 @@ TEST(DemoGame, TheCharacterWalksAroundTheObstacleToItsDestination) {
 
 // Waits for the text in the log. The window is captured meanwhile: that
 // raises and focuses it, and a player without the focus pauses its game.
-bool WaitForLogged(const std::filesystem::path& log, const char* title, const std::string& text, int timeoutMs) {
+bool WaitForLogged(const std::filesystem::path& log, const char* title, const std::string& text,
+                   int timeoutMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (FileText(log).find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > until) return false;
@@ -233,32 +222,28 @@ bool WaitForLogged(const std::filesystem::path& log, const char* title, const st
 // After the start action's own walk, a left click on the lawn at (120, 260)
 // sends Robin there: he is seen standing with his feet at the clicked point.
 TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
-    const char* const title = "Tessarline Demo";
     ScratchDir home;
-    playertest::PlayerRun run;
-    run.args = {"-ll", "Info"};
-    run.workDir = kDemo;
-    run.dataHome = home.Path();
-    run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
+    playertest::PlayerRun run = DemoRun(home);
     run.timeoutMs = 60000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
-    ASSERT_TRUE(playertest::WaitForWindowTitled(title, 30000));
-    EXPECT_TRUE(WaitForLogged(run.logFile, title, "Demo walk: Robin stands at", 30000)) << FileText(run.logFile);
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    EXPECT_TRUE(WaitForLogged(run.logFile, kTitle, "Demo walk: Robin stands at", 30000))
+        << FileText(run.logFile);
     const int x = 120, y = 260;
-    playertest::ClickInWindowTitled(title, (x + 0.5) / 640.0, (y + 0.5) / 360.0);
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / 640.0, (y + 0.5) / 360.0);
     bool arrived = false;
     int seenX = -1, seenFeet = -1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!arrived && std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
         int bottom = 0;
-        if (playertest::CaptureWindowTitled(title, shot) && FindShirt(shot, seenX, bottom)) {
+        if (playertest::CaptureWindowTitled(kTitle, shot) && FindShirt(shot, seenX, bottom)) {
             seenFeet = bottom + kShirtAboveFeet;
             arrived = std::abs(seenX - x) <= 3 && std::abs(seenFeet - y) <= 3;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    playertest::WaitForWindowTitled(title, 1000, true);
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     EXPECT_TRUE(arrived) << "last seen at " << seenX << "," << seenFeet;
     EXPECT_EQ(run.status, 0) << run.output;
