@@ -11,6 +11,7 @@
 #include "game/actions/RunningActions.h"
 #include "game/control/TSceneControl.h"
 #include "game/control/tests/GameControlFixture.h"
+#include "game/control/tests/LuaEval.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
@@ -150,13 +151,7 @@ protected:
         }
         ASSERT_TRUE(RunLuaString(chunk));
     }
-    std::string Eval(const std::string& expression) {
-        if (!RunLuaChunk(("return " + expression).c_str(), "test")) return "(failed)";
-        const char* text = lua_tostring(EngineLuaState(), -1);
-        std::string result = text ? text : "(nil)";
-        lua_pop(EngineLuaState(), 1);
-        return result;
-    }
+    std::string Eval(const std::string& expression) { return controltest::EvalLua(expression); }
 
     TTesObjRef scene;
     TTesObjRef hero;

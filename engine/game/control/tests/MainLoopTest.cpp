@@ -7,6 +7,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "game/control/EngineEvents.h"
 #include "game/control/tests/GameControlFixture.h"
+#include "game/control/tests/LuaEval.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaRunners.h"
@@ -204,13 +205,7 @@ protected:
         CloseLuaState();
         MainLoop::TearDown();
     }
-    std::string Eval(const std::string& expression) {
-        if (!RunLuaChunk(("return " + expression).c_str(), "test")) return "(failed)";
-        const char* text = lua_tostring(EngineLuaState(), -1);
-        std::string result = text ? text : "(nil)";
-        lua_pop(EngineLuaState(), 1);
-        return result;
-    }
+    std::string Eval(const std::string& expression) { return controltest::EvalLua(expression); }
 };
 
 TEST_F(MainLoopWithLua, MainLoopHandlersRunInOrderUnlessPaused) {
