@@ -103,7 +103,6 @@ void TObjectPool::DropTaken() {
         Drop(BlockOf(m_taken[i].memory, m_taken[i].distance), 1);
     m_taken.clear();
     m_nextTaken = 0;
-    m_takenCount = 0;
 }
 
 void* TObjectPool::Reuse(uint16_t& distance) {
@@ -112,8 +111,7 @@ void* TObjectPool::Reuse(uint16_t& distance) {
         std::lock_guard<TSpinLock> lock(m_recycler->mutex);
         m_recycler->TakePlaces(m_taken);
         m_nextTaken = 0;
-        m_takenCount = m_taken.size();
-        if (m_takenCount == 0) return nullptr;
+        if (m_taken.empty()) return nullptr;
     }
     const Place& place = m_taken[m_nextTaken++];
     TES_UNPOISON(place.memory, m_size);

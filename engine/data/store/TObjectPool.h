@@ -35,7 +35,7 @@ public:
     // current block, is inline: a load makes one object after another.
     [[gnu::always_inline]] void* Allocate(size_t size, uint16_t& distance) {
         size = (size + kUnit - 1) / kUnit * kUnit;
-        if (size != m_size || m_nextTaken != m_takenCount || m_used + size > kBlockSize ||
+        if (size != m_size || m_nextTaken != m_taken.size() || m_used + size > kBlockSize ||
             m_kept->load(std::memory_order_relaxed) != 0) [[unlikely]]
             return AllocateSlow(size, distance);
         return Cut(size, distance);
@@ -93,7 +93,6 @@ private:
     // table was emptied is the order of the table.
     std::vector<Place> m_taken;
     size_t m_nextTaken = 0;
-    size_t m_takenCount = 0;
     char* m_block = nullptr;
     size_t m_used = kBlockSize; // no room without a block
     int64_t m_cut = 0;
