@@ -36,6 +36,10 @@
 namespace {
 
 std::atomic<int64_t> g_allocations{0};
+// Counted only while set: a locked increment on every allocation would slow
+// every other benchmark of the program, and those that allocate the most
+// (the project loads) more than their baselines.
+std::atomic<bool> g_countAllocations{false};
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -170,7 +174,9 @@ void BM_ParagraphLayoutAndDrawAgainstReadyVertices(benchmark::State& state) {
                 {"layout",
                  [&] {
                      const int64_t before = g_allocations.load();
+                     g_countAllocations.store(true);
                      font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+                     g_countAllocations.store(false);
                      steadyAllocations = g_allocations.load() - before;
                      return true;
                  }},
@@ -195,13 +201,13 @@ BENCHMARK(BM_ParagraphLayoutAndDrawAgainstReadyVertices)->Iterations(1)->Unit(be
 
 } // namespace
 
-// Counting every allocation of the program: the paragraph benchmark reads the
+// Counting the allocations of the program: the paragraph benchmark reads the
 // count around one steady draw. Every form of new and delete is replaced, so
 // that memory always goes back the way it came (the GL driver uses them all).
 namespace {
 
 void* Counted(size_t size, size_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
     size = size ? size : 1;
     if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
     return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);

@@ -17,6 +17,7 @@
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -704,7 +705,10 @@ TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
     TObjectPlan plan;
     plan.named = !tmpl.children.empty() && tmpl.children[0].tag == fid::kName;
     plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == fid::kLastModified;
-    std::vector<bool> read(size_t(UINT16_MAX) + 1);
+    int maxTag = 0;
+    for (const TKbinNode& child : tmpl.children)
+        maxTag = std::max(maxTag, int(child.tag));
+    std::vector<bool> read(size_t(maxTag) + 1);
     for (const TKbinNode& child : tmpl.children) {
         int tag = child.tag;
         if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
@@ -898,12 +902,12 @@ void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& s
 
 // A new object for the id, or null after the message: an id out of range or
 // one the table already holds (the table refuses both).
-TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id) {
+TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id, int32_t order, int32_t stamp) {
     if (!TObjectIdIndex::IsValidId(id)) {
         Corrupt(L"an object id is out of range");
         return nullptr;
     }
-    TTessarlineObject* object = table->CreateObjectWithId(id);
+    TTessarlineObject* object = table->CreateObjectWithId(id, order, stamp);
     if (!object && FormatLogEnabled(0))
         FormatLogError(L"Failed to read binary project file: object %d appears twice in table %d.", id,
                        table->GetTableIndex());
@@ -931,11 +935,9 @@ TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id) {
     if (overlay) object = l.root->FindObject(TObjectId(id, table->GetTableIndex()));
     bool created = !object;
     if (created) {
-        object = CreateLoadedObject(table, id);
+        object = CreateLoadedObject(table, id, order, stamp);
         if (!object) return false;
-        // A new object already has its id and an empty name.
-        object->SetSortIndex(order);
-        object->SetStamp(stamp);
+        // A new object has an empty name.
         if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize);
     }
     LoadSaveFraction = float(c.Position()) * l.fractionScale;
@@ -945,7 +947,7 @@ TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id) {
     return true;
 }
 
-bool ReadObjects(TKbinLoad& l, TTable* table, const TObjectPlan& plan, uint32_t count) {
+[[gnu::noinline]] bool ReadObjects(TKbinLoad& l, TTable* table, const TObjectPlan& plan, uint32_t count) {
     const TTypeGroup* group = table->GetSchema();
     if (count > 0 && plan.unknownTag >= 0) {
         if (FormatLogEnabled(0))

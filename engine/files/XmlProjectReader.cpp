@@ -269,16 +269,14 @@ void StartObject(TXmlReadState& s, const TXmlNode* node, int id) {
             s.skip = true;
             return;
         }
-        s.object = s.table->CreateObjectWithId(objectId);
+        s.object = s.table->CreateObjectWithId(objectId, order, stamp);
         if (!s.object) {
             Problem(s, L"Could not create object %d in table %ls.", objectId,
                     NodeName(node->parent()).c_str());
             s.skip = true;
             return;
         }
-        TUtf8String objectName;
-        if (name) objectName.AssignRange(name->value(), name->value() + name->value_size());
-        s.object->InitHeader(objectId, order, stamp, objectName);
+        if (name) s.object->GetNameAddr()->AssignRange(name->value(), name->value() + name->value_size());
     }
     for (const auto& [a, aid] : s.fieldAttributes)
         ReadScalarAttribute(s, a, aid);

@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr int32_t kIdMask = 0xFFFFFF;
-constexpr int32_t kIdTopBit = 0x800000;
-
 bool NameLess(const TTessarlineObject* a, const TTessarlineObject* b) {
     return CompareObjectsByName(a, b);
 }
@@ -187,13 +184,13 @@ TTessarlineObject* TTable::CreateObject(TTessarlineObject* parent, int32_t paren
     return object;
 }
 
-TTessarlineObject* TTable::CreateObjectWithId(int32_t objectId) {
+TTessarlineObject* TTable::CreateObjectWithId(int32_t objectId, int32_t sortIndex, int32_t stamp) {
     if (!TObjectIdIndex::IsValidId(objectId) || FindObject(objectId)) {
         if (GetLogLevel() >= 0) Log(0, L"table %d cannot hold an object with id %d", m_tableIndex, objectId);
         return nullptr;
     }
     TTessarlineObject* object =
-        TTessarlineObject::Create(objectId, GetObjectCount(), m_tableIndex, m_group.get(), &m_pool);
+        TTessarlineObject::Create(objectId, sortIndex, m_tableIndex, m_group.get(), &m_pool, stamp);
     Append(object);
     AddPendingName(object);
     return object;
@@ -423,10 +420,6 @@ bool TTable::MoveToBack(TTessarlineObject* object) {
         s[i]->SetSortIndex(s[i - 1]->GetSortIndex());
     object->SetSortIndex(last);
     return true;
-}
-
-void TTable::RaiseNextId(int32_t objectId) {
-    if (objectId >= m_nextId) m_nextId = (objectId + 1) & kIdMask;
 }
 
 bool TTable::WriteTo(TProjectFileWriter& writer) {

@@ -58,9 +58,14 @@ public:
     // Null, with an error, only when every id of the table is taken.
     TTessarlineObject* CreateObject(TTessarlineObject* parent, int32_t parentField, bool applyDefaults,
                                     bool complete);
-    // For the project readers: appended with the given id; no handler, the
-    // next id untouched. Null for an id outside 0 to 8,388,607.
-    TTessarlineObject* CreateObjectWithId(int32_t objectId);
+    // For the project readers: appended with the given id, the sort index and
+    // stamp it was saved with; no handler, the next id untouched. Null, with
+    // a log line, for an id outside 0 to 8,388,607 or one the table holds.
+    TTessarlineObject* CreateObjectWithId(int32_t objectId, int32_t sortIndex, int32_t stamp);
+    // The same with the next sort index and no stamp.
+    TTessarlineObject* CreateObjectWithId(int32_t objectId) {
+        return CreateObjectWithId(objectId, GetObjectCount(), -1);
+    }
     // Room for count more objects, for a reader that knows how many follow.
     void ReserveObjects(size_t count) {
         m_objects.reserve(m_objects.size() + count);
@@ -93,7 +98,10 @@ public:
     bool MoveToBack(TTessarlineObject* object);
 
     int32_t GetNextId() const { return m_nextId; }
-    void RaiseNextId(int32_t objectId);
+    // Inline: the readers raise it for every object they read.
+    void RaiseNextId(int32_t objectId) {
+        if (objectId >= m_nextId) m_nextId = (objectId + 1) & kIdMask;
+    }
     int32_t GetBaseline() const { return m_baseline; }
     void SetBaseline(int32_t baseline) { m_baseline = baseline; }
     void SetLoadMarker(int32_t baseline) { m_baseline = baseline; }
@@ -134,6 +142,11 @@ public:
     void ClearTouched() { m_touched.clear(); }
 
 private:
+    // Ids handed out run to 24 bits; the top bit of the index's range
+    // restarts the counter.
+    static constexpr int32_t kIdMask = 0xFFFFFF;
+    static constexpr int32_t kIdTopBit = 0x800000;
+
     int32_t TakeNextId();
     void Append(TTessarlineObject* object);
     void InsertInOrder(TTessarlineObject* object);

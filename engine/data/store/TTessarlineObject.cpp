@@ -35,46 +35,16 @@ int32_t TruncateToInt(float f) {
 static_assert(sizeof(TTessarlineObject) <= 64, "keep the object header small");
 static_assert(alignof(TTessarlineObject) <= TObjectPool::kUnit, "pooled objects lie on kUnit bounds");
 
-TTessarlineObject::TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                     TTypeGroup* group)
-    : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stampLow(0xFFFF), m_stampHigh(0xFF), m_flags(0),
-      m_typeGroup(group) {}
-
 TTypeGroup* TTessarlineObject::DetachedGroup() {
     static TTypeGroup* const group =
         new TTypeGroup(nullptr, 0, kDetachedTable, kStorageProject, -1, -1, -1, -1);
     return group;
 }
 
-// Inline in Create: a load makes one object after another.
-[[gnu::always_inline]] inline TTessarlineObject*
-TTessarlineObject::Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group,
-                            TObjectPool* pool) {
-    size_t size = sizeof(TTessarlineObject) + (group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0);
-    uint16_t distance = 0;
-    void* memory = pool ? pool->Allocate(size, distance) : nullptr;
-    if (!memory) memory = ::operator new(size);
-    auto* object = new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, group);
-    object->m_poolDistance = distance;
-    return object;
-}
-
-TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                             TTypeGroup* group, TObjectPool* pool) {
-    TTessarlineObject* object = Allocate(objectId, sortIndex, tableIndex, group, pool);
-    if (group->GetOutOfLineBlockSize() > 0) object->AllocOutOfLineFields();
-    char* block = object->InlineBlock();
-    if (group->GetInlineBlockSize() > 0)
-        std::memcpy(block, group->GetDefaultInlineImage(), static_cast<size_t>(group->GetInlineBlockSize()));
-    for (const TTypeGroup::InlineSlot& slot : group->GetConstructedInlineSlots())
-        InitValue(slot.type, block + slot.offset);
-    object->StoreStamp(-1);
-    return object;
-}
-
 // The group (the root's field-less one) only gives the object its root.
 TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTypeGroup* group) {
-    TTessarlineObject* object = Allocate(-1, -1, -1, group, nullptr);
+    size_t size = sizeof(TTessarlineObject) + (group ? static_cast<size_t>(group->GetInlineBlockSize()) : 0);
+    auto* object = new (::operator new(size)) TTessarlineObject(-1, -1, -1, group, -1, 0);
     object->m_flags = anyObject ? kAnyObject : 0;
     return object;
 }

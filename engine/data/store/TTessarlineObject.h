@@ -7,15 +7,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <type_traits>
 #include <vector>
 
 #include "data/store/FieldValue.h"
 #include "data/store/TObjectId.h"
+#include "data/store/TObjectPool.h"
 #include "data/store/TTypeGroup.h"
 
 class TEventHandlerInterface;
-class TObjectPool;
 class TObjectVector;
 class TProjectFileWriter;
 class TTeamIdMap;
@@ -35,9 +37,10 @@ public:
 
     // Life. Create gives a reference count of 1 (the table's).
     // The object belongs to the group's root; its memory comes from the pool
-    // when one is given (and the object fits its blocks).
+    // when one is given (and the object fits its blocks). Inline (below): a
+    // load makes one object after another.
     static TTessarlineObject* Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                     TTypeGroup* group, TObjectPool* pool = nullptr);
+                                     TTypeGroup* group, TObjectPool* pool = nullptr, int32_t stamp = -1);
     static TTessarlineObject* CreateEmpty(bool anyObject, TTypeGroup* group);
     TTessarlineObject(const TTessarlineObject&) = delete;
     TTessarlineObject& operator=(const TTessarlineObject&) = delete;
@@ -269,10 +272,12 @@ private:
         std::vector<Listener> listeners;
     };
 
-    TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group);
+    TTessarlineObject(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group,
+                      int32_t stamp, uint16_t poolDistance)
+        : m_sortIndex(sortIndex), m_id(objectId, tableIndex), m_stampLow(static_cast<uint16_t>(stamp)),
+          m_stampHigh(static_cast<uint8_t>(stamp >> 16)), m_flags(0), m_poolDistance(poolDistance),
+          m_typeGroup(group) {}
     ~TTessarlineObject();
-    static TTessarlineObject* Allocate(int32_t objectId, int32_t sortIndex, int32_t tableIndex,
-                                       TTypeGroup* group, TObjectPool* pool);
 
     char* InlineBlock() { return reinterpret_cast<char*>(this + 1); }
     Extras& GetExtras() {
@@ -362,6 +367,23 @@ private:
     uint16_t m_poolDistance = 0; // 0: an allocation of its own (TObjectPool.h)
     TTypeGroup* m_typeGroup;     // never null
 };
+
+[[gnu::always_inline]] inline TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex,
+                                                                        int32_t tableIndex,
+                                                    TTypeGroup* group, TObjectPool* pool, int32_t stamp) {
+    const auto inlineSize = static_cast<size_t>(group->GetInlineBlockSize());
+    const size_t size = sizeof(TTessarlineObject) + inlineSize;
+    uint16_t distance = 0;
+    void* memory = pool ? pool->Allocate(size, distance) : nullptr;
+    if (!memory) memory = ::operator new(size);
+    auto* object = new (memory) TTessarlineObject(objectId, sortIndex, tableIndex, group, stamp, distance);
+    if (group->GetOutOfLineBlockSize() > 0) object->AllocOutOfLineFields();
+    char* block = object->InlineBlock();
+    if (inlineSize > 0) std::memcpy(block, group->GetDefaultInlineImage(), inlineSize);
+    for (const TTypeGroup::InlineSlot& slot : group->GetConstructedInlineSlots())
+        InitValue(slot.type, block + slot.offset);
+    return object;
+}
 
 // Sort orders; false when either pointer is null.
 bool CompareObjectsById(const TTessarlineObject* a, const TTessarlineObject* b);

@@ -205,6 +205,26 @@ TEST_F(TableTest, ReadersCannotCreateIdsOutsideTheRangeOrTwice) {
     EXPECT_TRUE(log.Contains("cannot hold an object with id"));
 }
 
+TEST_F(TableTest, ReadersObjectsKeepTheirSavedSortIndexAndStamp) {
+    struct Case {
+        int32_t id, sortIndex, stamp, readStamp;
+    };
+    for (const Case& c : {Case{4, 17, 123456, 123456}, Case{5, -1, -1, -1}, Case{6, 3, 0x7FFFFF, 0x7FFFFF},
+                          Case{7, 0, 0x800000, -0x800000}}) {
+        TTessarlineObject* object = objects->CreateObjectWithId(c.id, c.sortIndex, c.stamp);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetObjectId(), c.id);
+        EXPECT_EQ(object->GetSortIndex(), c.sortIndex);
+        EXPECT_EQ(object->GetStamp(), c.readStamp);
+        EXPECT_EQ(objects->FindObject(c.id), object);
+    }
+    // Without them: the next sort index and no stamp.
+    TTessarlineObject* plain = objects->CreateObjectWithId(9);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetSortIndex(), objects->GetObjectCount() - 1);
+    EXPECT_EQ(plain->GetStamp(), -1);
+}
+
 TEST_F(TableTest, RaiseNextIdOnlyRaises) {
     objects->RaiseNextId(9);
     objects->RaiseNextId(41);
