@@ -947,6 +947,8 @@ TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id, int32_t order, 
     return true;
 }
 
+// Not inlined into the load: its loop over objects then has the registers to
+// itself instead of sharing them with everything the load keeps.
 [[gnu::noinline]] bool ReadObjects(TKbinLoad& l, TTable* table, const TObjectPlan& plan, uint32_t count) {
     const TTypeGroup* group = table->GetSchema();
     if (count > 0 && plan.unknownTag >= 0) {

@@ -6,6 +6,7 @@
 #include "platform/FormatToBuffer.h"
 
 #include "platform/FormatDigits.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,17 +161,103 @@ int64_t PrintSigned(wchar_t* buffer, uint64_t capacity, const TFormatSpec* optio
     return PrintString(buffer, capacity, options, text);
 }
 
-int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* format, va_list args) {
+namespace {
+
+// Where the formatter's units go: a wide buffer, placed in it by the printers.
+class TWideTarget {
+public:
+    TWideTarget(wchar_t* buffer, uint64_t capacity) : m_buffer(buffer), m_capacity(capacity) {}
+    // The format's text up to its next directive or end; p moves past it.
+    bool Literals(const wchar_t*& p) {
+        for (; *p != 0 && *p != L'%'; ++p)
+            if (Room() > 1) m_buffer[m_placed++] = *p;
+        return true;
+    }
+    bool Text(const TFormatSpec& spec, const wchar_t* text) {
+        return Piece([&](wchar_t* out, uint64_t room) { return PrintString(out, room, &spec, text); });
+    }
+    // print(out, room) places at most room - 1 units and returns how many.
+    template <class Print> bool Piece(Print print) {
+        m_placed += static_cast<uint64_t>(print(m_buffer + m_placed, Room()));
+        return true;
+    }
+    uint64_t Finish() {
+        if (m_capacity != 0) m_buffer[m_placed] = 0;
+        return m_placed;
+    }
+
+private:
+    uint64_t Room() const { return m_capacity - m_placed; } // the terminator's place included
+    wchar_t* m_buffer;
+    uint64_t m_capacity;
+    uint64_t m_placed = 0;
+};
+
+// Where the log's units go: encoded to UTF-8 piece by piece as they are
+// placed, so that long arguments are never copied wide first. It gives up
+// (false) when the bytes outgrow the buffer, or when a piece ends in the first
+// half of a surrogate pair, which encoding the whole text could have joined
+// with the next piece; the caller then formats wide.
+class TUtf8Target {
+public:
+    TUtf8Target(char* out, uint64_t size, uint64_t unitCapacity)
+        : m_out(out), m_size(size), m_unitsLeft(unitCapacity > 0 ? unitCapacity - 1 : 0) {}
+    // ASCII is copied as it is scanned; a run with other units is encoded whole.
+    bool Literals(const wchar_t*& p) {
+        const uint64_t fits = std::min(m_unitsLeft, m_size - m_written);
+        uint64_t copied = 0;
+        for (; copied < fits && *p != L'%' && static_cast<uint32_t>(*p) - 1 < 0x7F; ++p)
+            m_out[m_written + copied++] = static_cast<char>(*p);
+        m_written += copied;
+        m_unitsLeft -= copied;
+        const wchar_t* rest = p;
+        while (*p != 0 && *p != L'%')
+            ++p;
+        return Put(rest, static_cast<uint64_t>(p - rest));
+    }
+    bool Text(const TFormatSpec& spec, const wchar_t* text) {
+        if (spec.width > 0 || spec.lowerCase || text == nullptr) return Piece([&](wchar_t* out, uint64_t room) {
+            return PrintString(out, room, &spec, text);
+        });
+        return Put(text, std::wcslen(text));
+    }
+    template <class Print> bool Piece(Print print) {
+        wchar_t units[kScratch];
+        const uint64_t room = std::min<uint64_t>(kScratch, m_unitsLeft + 1);
+        const auto placed = static_cast<uint64_t>(print(units, room));
+        // Full scratch with more room in the text: the piece may be longer.
+        if (placed + 1 == kScratch && m_unitsLeft + 1 > kScratch) return false;
+        return Put(units, placed);
+    }
+    uint64_t Finish() const { return m_written; }
+
+private:
+    static constexpr uint64_t kScratch = 256;
+    static bool IsHighSurrogate(wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+    bool Put(const wchar_t* units, uint64_t count) {
+        count = std::min(count, m_unitsLeft);
+        if (count == 0) return true;
+        if (IsHighSurrogate(units[count - 1])) return false;
+        size_t done = 0;
+        m_written += EncodeUtf8Partly(units, count, done, m_out + m_written, m_size - m_written);
+        m_unitsLeft -= count;
+        return done == count;
+    }
+    char* m_out;
+    uint64_t m_size;
+    uint64_t m_unitsLeft;
+    uint64_t m_written = 0;
+};
+
+// The directives, the same for both targets; false when the target gave up.
+template <class Target> bool FormatTo(Target& target, const wchar_t* format, va_list args) {
     va_list ap;
     va_copy(ap, args);
-    uint64_t placed = 0;
-    // Room left for the printers, terminator included.
-    auto room = [&]() { return capacity - placed; };
+    bool kept = true;
     const wchar_t* p = format;
-    while (*p != 0) {
+    while (kept && *p != 0) {
         if (*p != L'%') {
-            if (room() > 1) buffer[placed++] = *p;
-            ++p;
+            kept = target.Literals(p);
             continue;
         }
         ++p;
@@ -178,20 +265,20 @@ int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* forma
         int size = ParseFormatDirective(p, spec);
         if (*p == 0) break; // the format ends inside a directive
         wchar_t conversion = *p++;
-        wchar_t* out = buffer + placed;
-        int64_t count = 0;
         switch (conversion) {
         case L'%':
         case L'c': {
             wchar_t c = conversion == L'%' ? L'%' : static_cast<wchar_t>(va_arg(ap, int) & 0xFF);
             wchar_t text[2] = {c, 0};
-            count = PrintString(out, room(), nullptr, text);
+            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintString(out, room, nullptr, text); });
             break;
         }
         case L'd':
-        case L'i':
-            count = PrintSigned(out, room(), &spec, size ? va_arg(ap, int64_t) : va_arg(ap, int));
+        case L'i': {
+            int64_t value = size ? va_arg(ap, int64_t) : va_arg(ap, int);
+            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintSigned(out, room, &spec, value); });
             break;
+        }
         case L'x':
         case L'p':
             spec.lowerCase = true;
@@ -203,24 +290,38 @@ int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* forma
             if (spec.base == 10 && conversion != L'u') spec.base = conversion == L'o' ? 8 : 16;
             spec.zeroPad = true;
             bool wide = size != 0 || conversion == L'p' || conversion == L'P';
-            count = PrintUnsigned(out, room(), &spec, wide ? va_arg(ap, uint64_t) : va_arg(ap, unsigned int));
+            uint64_t value = wide ? va_arg(ap, uint64_t) : va_arg(ap, unsigned int);
+            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintUnsigned(out, room, &spec, value); });
             break;
         }
         case L's':
-            count = PrintString(out, room(), &spec, va_arg(ap, const wchar_t*));
+            kept = target.Text(spec, va_arg(ap, const wchar_t*));
             break;
         case L'f':
-        case L'g':
-            count = PrintFloat(out, room(), spec, va_arg(ap, double));
+        case L'g': {
+            double value = va_arg(ap, double);
+            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintFloat(out, room, spec, value); });
             break;
+        }
         default:
             break; // no meaning: nothing printed, no argument taken
         }
-        placed += static_cast<uint64_t>(count);
     }
     va_end(ap);
-    if (capacity != 0) buffer[placed] = 0;
-    return static_cast<int64_t>(placed);
+    return kept;
+}
+
+} // namespace
+
+int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* format, va_list args) {
+    TWideTarget target(buffer, capacity);
+    FormatTo(target, format, args);
+    return static_cast<int64_t>(target.Finish());
+}
+
+int64_t FormatToUtf8V(char* out, uint64_t size, uint64_t unitCapacity, const wchar_t* format, va_list args) {
+    TUtf8Target target(out, size, unitCapacity);
+    return FormatTo(target, format, args) ? static_cast<int64_t>(target.Finish()) : -1;
 }
 
 int64_t FormatToBuffer(wchar_t* buffer, uint64_t capacity, const wchar_t* format, ...) {

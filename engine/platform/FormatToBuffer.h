@@ -16,6 +16,12 @@
 int64_t FormatToBuffer(wchar_t* buffer, uint64_t capacity, const wchar_t* format, ...);
 int64_t FormatToBufferV(wchar_t* buffer, uint64_t capacity, const wchar_t* format, va_list args);
 
+// The text FormatToBufferV would place in a buffer of unitCapacity units,
+// encoded to UTF-8 into out without a wide copy: the bytes written, or -1
+// when they do not fit in size bytes (or the text must be encoded whole: a
+// piece ends in half a surrogate pair), and out is then to be ignored.
+int64_t FormatToUtf8V(char* out, uint64_t size, uint64_t unitCapacity, const wchar_t* format, va_list args);
+
 // The printers place at most capacity - 1 characters plus a terminator and
 // return the characters placed (fill included). options may be null.
 int64_t PrintString(wchar_t* buffer, uint64_t capacity, const TFormatSpec* options, const wchar_t* text);

@@ -8,6 +8,8 @@
 #include "platform/wxString.h"
 
 #include <atomic>
+#include <cwchar>
+#include <iterator>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -37,19 +39,41 @@ void WriteLine(const char* line, size_t bytes) {
     std::fflush(logFile);
 }
 
-// Encodes the wide line once, into a stack buffer; only what does not fit
-// there makes the line move to the heap.
-void WriteWideLine(const wchar_t* units, size_t count) {
+// The common way: prefix and message encoded straight into a stack buffer as
+// they are formatted. False, with nothing written, when the line is too long
+// for it (or must be encoded whole).
+bool WriteUtf8Line(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* format, va_list args) {
+    char line[kLogLineStackBytes];
+    for (int64_t i = 0; i < prefixUnits; ++i)
+        line[i] = static_cast<char>(prefix[i]); // digits, colons, a point and a space
+    const int64_t message = FormatToUtf8V(line + prefixUnits, sizeof(line) - 1 - static_cast<uint64_t>(prefixUnits),
+                                          kLineCapacity - static_cast<uint64_t>(prefixUnits), format, args);
+    if (message < 0) return false;
+    const auto bytes = static_cast<size_t>(prefixUnits + message);
+    line[bytes] = '\n';
+    WriteLine(line, bytes);
+    return true;
+}
+
+// A long line: formatted wide into the shared buffer, then encoded once, to
+// the heap when it does not fit the stack.
+void WriteWideLine(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* format, va_list args) {
+    if (lineBuffer == nullptr) lineBuffer = new wchar_t[kLineCapacity];
+    std::wmemcpy(lineBuffer, prefix, static_cast<size_t>(prefixUnits));
+    // The formatter never places a 0 unit, so its count is the line's length.
+    const auto count = static_cast<size_t>(
+        prefixUnits + FormatToBufferV(lineBuffer + prefixUnits, kLineCapacity - static_cast<uint64_t>(prefixUnits),
+                                      format, args));
     char stackBytes[kLogLineStackBytes];
     size_t done = 0;
-    size_t bytes = EncodeUtf8Partly(units, count, done, stackBytes, sizeof(stackBytes) - 1);
+    size_t bytes = EncodeUtf8Partly(lineBuffer, count, done, stackBytes, sizeof(stackBytes) - 1);
     char* line = stackBytes;
     std::unique_ptr<char[]> heapBytes;
     if (done < count) {
-        const int rest = EncodeUtf8(units + done, static_cast<int>(count - done), nullptr, 0);
+        const int rest = EncodeUtf8(lineBuffer + done, static_cast<int>(count - done), nullptr, 0);
         heapBytes.reset(new char[bytes + static_cast<size_t>(rest) + 1]);
         std::memcpy(heapBytes.get(), stackBytes, bytes);
-        bytes += EncodeUtf8Partly(units, count, done, heapBytes.get() + bytes, static_cast<size_t>(rest));
+        bytes += EncodeUtf8Partly(lineBuffer, count, done, heapBytes.get() + bytes, static_cast<size_t>(rest));
         line = heapBytes.get();
     }
     line[bytes] = '\n';
@@ -63,17 +87,15 @@ void Log(int /*level*/, const wchar_t* format, ...) {
     // overwritten by another thread before we read it.
     int ms = 0;
     const std::tm now = GetLocalTimeNow(&ms);
+    wchar_t prefix[32];
+    const int64_t prefixUnits =
+        FormatToBuffer(prefix, std::size(prefix), L"%d:%02d:%02d.%03d: ", now.tm_hour, now.tm_min, now.tm_sec, ms);
     TMutexLocker lock(&LogLock);
-    if (lineBuffer == nullptr) lineBuffer = new wchar_t[kLineCapacity];
-    const int64_t prefix = FormatToBuffer(lineBuffer, kLineCapacity, L"%d:%02d:%02d.%03d: ", now.tm_hour,
-                                          now.tm_min, now.tm_sec, ms);
     va_list args;
     va_start(args, format);
-    const int64_t message =
-        FormatToBufferV(lineBuffer + prefix, kLineCapacity - static_cast<uint64_t>(prefix), format, args);
+    // Both formatters read the arguments from copies of args.
+    if (!WriteUtf8Line(prefix, prefixUnits, format, args)) WriteWideLine(prefix, prefixUnits, format, args);
     va_end(args);
-    // The formatter never places a 0 unit, so its count is the line's length.
-    WriteWideLine(lineBuffer, static_cast<size_t>(prefix + message));
 }
 
 void SetLogLevel(int level) {

@@ -113,9 +113,9 @@ void WriteCodePoint(uint32_t cp, int length, char* out) noexcept {
 }
 
 // Copies ASCII units from the front of units as bytes, 16 at a time, up to the
-// first run of 16 that holds another unit or does not fit in limit; returns
-// how many. Most text is ASCII, and each run is tested and narrowed in a few
-// vector steps (SSE2 is part of x86-64); the caller encodes the rest.
+// first other unit or limit; returns how many. Most text is ASCII, and each
+// run of 16 is tested and narrowed in a few vector steps (SSE2 is part of
+// x86-64); the caller encodes the rest.
 size_t CopyAsciiRuns(const wchar_t* units, size_t limit, char* out) noexcept {
     static_assert(sizeof(wchar_t) == 4);
     const __m128i notAscii = _mm_set1_epi32(~0x7F);
@@ -130,6 +130,9 @@ size_t CopyAsciiRuns(const wchar_t* units, size_t limit, char* out) noexcept {
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + copied), bytes);
     }
+    // The ASCII before the run's first other unit, and a short tail, one by one.
+    for (; copied < limit && static_cast<uint32_t>(units[copied]) < 0x80; ++copied)
+        out[copied] = static_cast<char>(units[copied]);
     return copied;
 }
 

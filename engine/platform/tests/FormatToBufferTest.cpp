@@ -1,8 +1,10 @@
 #include "platform/FormatToBuffer.h"
+#include "platform/Utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -187,6 +189,69 @@ TEST(FormatToBuffer, NeverAllocates) {
 #else
     GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
 #endif
+}
+
+// The log's direct encoding against formatting wide and encoding the whole
+// text: the same bytes, or -1 where it leaves the line to the wide way.
+int64_t FormatUtf8(std::string& out, uint64_t size, uint64_t unitCapacity, const wchar_t* format, ...) {
+    out.assign(size, '#');
+    va_list args;
+    va_start(args, format);
+    const int64_t bytes = FormatToUtf8V(out.data(), size, unitCapacity, format, args);
+    va_end(args);
+    if (bytes >= 0) out.resize(static_cast<size_t>(bytes));
+    return bytes;
+}
+
+template <typename... Args> std::string WideThenEncoded(uint64_t unitCapacity, const wchar_t* format, Args... args) {
+    std::wstring wide(unitCapacity, L'#');
+    const int64_t units = FormatToBuffer(wide.data(), unitCapacity, format, args...);
+    std::string bytes(static_cast<size_t>(units) * 4, '\0');
+    bytes.resize(static_cast<size_t>(EncodeUtf8(wide.data(), static_cast<int>(units), bytes.data(),
+                                                static_cast<int>(bytes.size()))));
+    return bytes;
+}
+
+template <typename... Args>
+void ExpectSameBytes(const char* name, uint64_t size, uint64_t unitCapacity, const wchar_t* format, Args... args) {
+    std::string out;
+    ASSERT_GE(FormatUtf8(out, size, unitCapacity, format, args...), 0) << name;
+    EXPECT_EQ(out, WideThenEncoded(unitCapacity, format, args...)) << name;
+}
+
+TEST(FormatToUtf8, GivesTheBytesOfTheWideTextEncoded) {
+    const wchar_t pair[] = {wchar_t(0xD83D), wchar_t(0xDE00), 0};
+    const std::wstring long300(300, L'x');
+    ExpectSameBytes("literals and text", 64, 100, L"caf\u00e9 %s!", L"\u20ac");
+    ExpectSameBytes("numbers, padding, no text", 64, 100, L"%5s|%d|%05u|%x|%c|%%|%.2f|%s", L"ab", -7, 42u, 255,
+                    'Q', 2.5, static_cast<const wchar_t*>(nullptr));
+    ExpectSameBytes("a pair inside one text", 64, 100, L"<%s>", pair);
+    ExpectSameBytes("cut by the unit capacity", 64, 10, L"%s%s", L"abcdef", L"ghijkl");
+    ExpectSameBytes("cut inside a literal", 64, 4, L"\u00e9\u00e9\u00e9\u00e9\u00e9");
+    ExpectSameBytes("cut inside a number", 64, 3, L"%d", 123456);
+    ExpectSameBytes("a long text", 512, 400, L"[%s]", long300.c_str());
+    ExpectSameBytes("a format ending inside a directive", 64, 100, L"ab%5");
+    std::string out;
+    EXPECT_EQ(FormatUtf8(out, 64, 100, L"caf\u00e9 %s!", L"\u20ac"), 10);
+    EXPECT_EQ(out, "caf\xC3\xA9 \xE2\x82\xAC!");
+}
+
+TEST(FormatToUtf8, LeavesToTheWideWayWhatItCannotEncodeAlone) {
+    std::string out;
+    const wchar_t high[] = {wchar_t(0xD83D), 0}, low[] = {wchar_t(0xDE00), 0};
+    const std::wstring long300(300, L'x');
+    // A pair split over two arguments, which the whole text joins.
+    EXPECT_EQ(FormatUtf8(out, 64, 100, L"%s%s", high, low), -1);
+    // Cut between the two halves of a pair.
+    const wchar_t pairAfterA[] = {L'a', wchar_t(0xD83D), wchar_t(0xDE00), 0};
+    EXPECT_EQ(FormatUtf8(out, 64, 3, L"%s", pairAfterA), -1);
+    // A padded text longer than the formatter's own scratch.
+    EXPECT_EQ(FormatUtf8(out, 512, 400, L"%300s", L"x"), -1);
+    // More bytes than the buffer holds.
+    EXPECT_EQ(FormatUtf8(out, 8, 100, L"%s", long300.c_str()), -1);
+    EXPECT_EQ(FormatUtf8(out, 8, 100, L"\u20ac\u20ac\u20ac"), -1);
+    // Exactly the bytes of the buffer.
+    EXPECT_EQ(FormatUtf8(out, 9, 100, L"\u20ac\u20ac\u20ac"), 9);
 }
 
 TEST(ScanLong, DecimalHexAndSign) {
