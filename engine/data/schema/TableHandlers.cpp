@@ -1,6 +1,8 @@
 // Defaults and completion of the tables' objects, and which handlers each
 // table installs. Child objects created here get their own table's defaults
-// but not its completed handler.
+// but not its completed handler. The completed handlers run for every object
+// a load reads: they set through the object, which the loader holds, without
+// taking a reference of their own.
 #include <iterator>
 
 #include "data/schema/ActionPartText.h"
@@ -26,7 +28,7 @@ void SceneDefaults(TTessarlineObject* object) {
 }
 
 void SceneCompleted(TTessarlineObject* object) {
-    TTesObjRef scene(object);
+    TTessarlineObject& scene = *object;
     scene.SetInt(xn::SceneBrightness, 100, kQuiet);
     scene.SetInt(xn::SceneShaderSet, -1, kQuiet);
 }
@@ -41,7 +43,7 @@ void ObjectDefaults(TTessarlineObject* object) {
 }
 
 void ObjectCompleted(TTessarlineObject* object) {
-    TTesObjRef item(object);
+    TTessarlineObject& item = *object;
     item.SetInt(xn::ObjectVisibility, 100, kQuiet);
     item.SetInt(xn::ObjectDestVisibility, 100, kQuiet);
     item.SetPoint(xn::ObjectOffset, wxPoint(0, 0), kQuiet);
@@ -76,7 +78,7 @@ void CharacterDefaults(TTessarlineObject* object) {
 }
 
 void CharacterCompleted(TTessarlineObject* object) {
-    TTesObjRef character(object);
+    TTessarlineObject& character = *object;
     character.SetBool(xn::CharacterActive, true, kQuiet);
     character.SetInt(xn::CharacterAnimIndex, 0, kQuiet);
     character.SetInt(xn::CharacterVisibility, 100, kQuiet);
@@ -174,7 +176,7 @@ void InterfaceDefaults(TTessarlineObject* object) {
 }
 
 void InterfaceCompleted(TTessarlineObject* object) {
-    TTesObjRef panel(object);
+    TTessarlineObject& panel = *object;
     panel.SetBool(xn::InterfaceVisible, true, kQuiet);
     panel.SetInt(xn::InterfaceVisibility, 100, kQuiet);
     panel.SetInt(xn::InterfaceDestVisibility, 100, kQuiet);
@@ -196,7 +198,7 @@ void ButtonDefaults(TTessarlineObject* object) {
 }
 
 void ButtonCompleted(TTessarlineObject* object) {
-    TTesObjRef button(object);
+    TTessarlineObject& button = *object;
     button.SetInt(xn::ButtonVisibility, 100, kQuiet);
     button.SetFloat(xn::ButtonRotation, 0.0f, kQuiet);
     button.SetPoint(xn::ButtonRotationCenter, wxPoint(-1, -1), kQuiet);
@@ -278,7 +280,7 @@ void DialogPartDefaults(TTessarlineObject* object) {
 }
 
 void DialogPartCompleted(TTessarlineObject* object) {
-    TTesObjRef(object).SetBool(xn::DialogPartAvailable, true, kQuiet);
+    object->SetBool(xn::DialogPartAvailable, true, kQuiet);
 }
 
 void CommentSetEntryDefaults(TTessarlineObject* object) {
