@@ -207,7 +207,8 @@ BENCHMARK(BM_ParagraphLayoutAndDrawAgainstReadyVertices)->Iterations(1)->Unit(be
 namespace {
 
 void* Counted(size_t size, size_t alignment) {
-    if (g_countAllocations.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (g_countAllocations.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
     size = size ? size : 1;
     if (alignment <= alignof(std::max_align_t)) return std::malloc(size);
     return std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment);

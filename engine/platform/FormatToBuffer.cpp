@@ -216,9 +216,8 @@ public:
         return Put(rest, static_cast<uint64_t>(p - rest));
     }
     bool Text(const TFormatSpec& spec, const wchar_t* text) {
-        if (spec.width > 0 || spec.lowerCase || text == nullptr) return Piece([&](wchar_t* out, uint64_t room) {
-            return PrintString(out, room, &spec, text);
-        });
+        if (spec.width > 0 || spec.lowerCase || text == nullptr)
+            return Piece([&](wchar_t* out, uint64_t room) { return PrintString(out, room, &spec, text); });
         return Put(text, std::wcslen(text));
     }
     template <class Print> bool Piece(Print print) {
@@ -270,13 +269,15 @@ template <class Target> bool FormatTo(Target& target, const wchar_t* format, va_
         case L'c': {
             wchar_t c = conversion == L'%' ? L'%' : static_cast<wchar_t>(va_arg(ap, int) & 0xFF);
             wchar_t text[2] = {c, 0};
-            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintString(out, room, nullptr, text); });
+            kept = target.Piece(
+                [&](wchar_t* out, uint64_t room) { return PrintString(out, room, nullptr, text); });
             break;
         }
         case L'd':
         case L'i': {
             int64_t value = size ? va_arg(ap, int64_t) : va_arg(ap, int);
-            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintSigned(out, room, &spec, value); });
+            kept = target.Piece(
+                [&](wchar_t* out, uint64_t room) { return PrintSigned(out, room, &spec, value); });
             break;
         }
         case L'x':
@@ -291,7 +292,8 @@ template <class Target> bool FormatTo(Target& target, const wchar_t* format, va_
             spec.zeroPad = true;
             bool wide = size != 0 || conversion == L'p' || conversion == L'P';
             uint64_t value = wide ? va_arg(ap, uint64_t) : va_arg(ap, unsigned int);
-            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintUnsigned(out, room, &spec, value); });
+            kept = target.Piece(
+                [&](wchar_t* out, uint64_t room) { return PrintUnsigned(out, room, &spec, value); });
             break;
         }
         case L's':
@@ -300,7 +302,8 @@ template <class Target> bool FormatTo(Target& target, const wchar_t* format, va_
         case L'f':
         case L'g': {
             double value = va_arg(ap, double);
-            kept = target.Piece([&](wchar_t* out, uint64_t room) { return PrintFloat(out, room, spec, value); });
+            kept =
+                target.Piece([&](wchar_t* out, uint64_t room) { return PrintFloat(out, room, spec, value); });
             break;
         }
         default:

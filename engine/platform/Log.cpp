@@ -8,10 +8,10 @@
 #include "platform/wxString.h"
 
 #include <atomic>
-#include <cwchar>
-#include <iterator>
 #include <cstdarg>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 #include <memory>
 
 // Defined in this order so the link's lock exists first, and both before main.
@@ -46,8 +46,9 @@ bool WriteUtf8Line(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* fo
     char line[kLogLineStackBytes];
     for (int64_t i = 0; i < prefixUnits; ++i)
         line[i] = static_cast<char>(prefix[i]); // digits, colons, a point and a space
-    const int64_t message = FormatToUtf8V(line + prefixUnits, sizeof(line) - 1 - static_cast<uint64_t>(prefixUnits),
-                                          kLineCapacity - static_cast<uint64_t>(prefixUnits), format, args);
+    const int64_t message =
+        FormatToUtf8V(line + prefixUnits, sizeof(line) - 1 - static_cast<uint64_t>(prefixUnits),
+                      kLineCapacity - static_cast<uint64_t>(prefixUnits), format, args);
     if (message < 0) return false;
     const auto bytes = static_cast<size_t>(prefixUnits + message);
     line[bytes] = '\n';
@@ -62,8 +63,8 @@ void WriteWideLine(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* fo
     std::wmemcpy(lineBuffer, prefix, static_cast<size_t>(prefixUnits));
     // The formatter never places a 0 unit, so its count is the line's length.
     const auto count = static_cast<size_t>(
-        prefixUnits + FormatToBufferV(lineBuffer + prefixUnits, kLineCapacity - static_cast<uint64_t>(prefixUnits),
-                                      format, args));
+        prefixUnits + FormatToBufferV(lineBuffer + prefixUnits,
+                                      kLineCapacity - static_cast<uint64_t>(prefixUnits), format, args));
     char stackBytes[kLogLineStackBytes];
     size_t done = 0;
     size_t bytes = EncodeUtf8Partly(lineBuffer, count, done, stackBytes, sizeof(stackBytes) - 1);
@@ -73,7 +74,8 @@ void WriteWideLine(const wchar_t* prefix, int64_t prefixUnits, const wchar_t* fo
         const int rest = EncodeUtf8(lineBuffer + done, static_cast<int>(count - done), nullptr, 0);
         heapBytes.reset(new char[bytes + static_cast<size_t>(rest) + 1]);
         std::memcpy(heapBytes.get(), stackBytes, bytes);
-        bytes += EncodeUtf8Partly(lineBuffer, count, done, heapBytes.get() + bytes, static_cast<size_t>(rest));
+        bytes +=
+            EncodeUtf8Partly(lineBuffer, count, done, heapBytes.get() + bytes, static_cast<size_t>(rest));
         line = heapBytes.get();
     }
     line[bytes] = '\n';
@@ -88,8 +90,8 @@ void Log(int /*level*/, const wchar_t* format, ...) {
     int ms = 0;
     const std::tm now = GetLocalTimeNow(&ms);
     wchar_t prefix[32];
-    const int64_t prefixUnits =
-        FormatToBuffer(prefix, std::size(prefix), L"%d:%02d:%02d.%03d: ", now.tm_hour, now.tm_min, now.tm_sec, ms);
+    const int64_t prefixUnits = FormatToBuffer(prefix, std::size(prefix), L"%d:%02d:%02d.%03d: ", now.tm_hour,
+                                               now.tm_min, now.tm_sec, ms);
     TMutexLocker lock(&LogLock);
     va_list args;
     va_start(args, format);

@@ -368,9 +368,9 @@ private:
     TTypeGroup* m_typeGroup;     // never null
 };
 
-[[gnu::always_inline]] inline TTessarlineObject* TTessarlineObject::Create(int32_t objectId, int32_t sortIndex,
-                                                                        int32_t tableIndex,
-                                                    TTypeGroup* group, TObjectPool* pool, int32_t stamp) {
+[[gnu::always_inline]] inline TTessarlineObject*
+TTessarlineObject::Create(int32_t objectId, int32_t sortIndex, int32_t tableIndex, TTypeGroup* group,
+                          TObjectPool* pool, int32_t stamp) {
     const auto inlineSize = static_cast<size_t>(group->GetInlineBlockSize());
     const size_t size = sizeof(TTessarlineObject) + inlineSize;
     uint16_t distance = 0;

@@ -203,17 +203,19 @@ int64_t FormatUtf8(std::string& out, uint64_t size, uint64_t unitCapacity, const
     return bytes;
 }
 
-template <typename... Args> std::string WideThenEncoded(uint64_t unitCapacity, const wchar_t* format, Args... args) {
+template <typename... Args>
+std::string WideThenEncoded(uint64_t unitCapacity, const wchar_t* format, Args... args) {
     std::wstring wide(unitCapacity, L'#');
     const int64_t units = FormatToBuffer(wide.data(), unitCapacity, format, args...);
     std::string bytes(static_cast<size_t>(units) * 4, '\0');
-    bytes.resize(static_cast<size_t>(EncodeUtf8(wide.data(), static_cast<int>(units), bytes.data(),
-                                                static_cast<int>(bytes.size()))));
+    bytes.resize(static_cast<size_t>(
+        EncodeUtf8(wide.data(), static_cast<int>(units), bytes.data(), static_cast<int>(bytes.size()))));
     return bytes;
 }
 
 template <typename... Args>
-void ExpectSameBytes(const char* name, uint64_t size, uint64_t unitCapacity, const wchar_t* format, Args... args) {
+void ExpectSameBytes(const char* name, uint64_t size, uint64_t unitCapacity, const wchar_t* format,
+                     Args... args) {
     std::string out;
     ASSERT_GE(FormatUtf8(out, size, unitCapacity, format, args...), 0) << name;
     EXPECT_EQ(out, WideThenEncoded(unitCapacity, format, args...)) << name;
@@ -223,8 +225,8 @@ TEST(FormatToUtf8, GivesTheBytesOfTheWideTextEncoded) {
     const wchar_t pair[] = {wchar_t(0xD83D), wchar_t(0xDE00), 0};
     const std::wstring long300(300, L'x');
     ExpectSameBytes("literals and text", 64, 100, L"caf\u00e9 %s!", L"\u20ac");
-    ExpectSameBytes("numbers, padding, no text", 64, 100, L"%5s|%d|%05u|%x|%c|%%|%.2f|%s", L"ab", -7, 42u, 255,
-                    'Q', 2.5, static_cast<const wchar_t*>(nullptr));
+    ExpectSameBytes("numbers, padding, no text", 64, 100, L"%5s|%d|%05u|%x|%c|%%|%.2f|%s", L"ab", -7, 42u,
+                    255, 'Q', 2.5, static_cast<const wchar_t*>(nullptr));
     ExpectSameBytes("a pair inside one text", 64, 100, L"<%s>", pair);
     ExpectSameBytes("cut by the unit capacity", 64, 10, L"%s%s", L"abcdef", L"ghijkl");
     ExpectSameBytes("cut inside a literal", 64, 4, L"\u00e9\u00e9\u00e9\u00e9\u00e9");
