@@ -15,6 +15,7 @@
 #include "files/TMemoryBuffer.h"
 #include "files/TXMLWriter.h"
 #include "platform/TFileStream.h"
+#include "platform/TTextBlocks.h"
 #include "platform/wxFileName.h"
 
 #include <algorithm>
@@ -519,6 +520,7 @@ struct TKbinLoad {
     int mode = 2;
     TProgressReceiver* progress = nullptr;
     float fractionScale = 0.0f; // LoadSaveFraction per byte of the data block
+    TTextBlocks texts;          // the memory of the names and texts read
 };
 
 void LinkStepBefore(TKbinLoad& l, TTessarlineObject* owner, int type, void* slot, int fieldId) {
@@ -749,7 +751,7 @@ struct TKbinCursor {
     }
 };
 
-bool ReadTextAt(TKbinCursor& c, TUtf8String& s) {
+bool ReadTextAt(TKbinCursor& c, TUtf8String& s, TTextBlocks& blocks) {
     if (!c.Has(4)) return false;
     uint32_t n = static_cast<uint32_t>(c.TakeI32());
     if (!c.Has(n)) return false;
@@ -758,7 +760,7 @@ bool ReadTextAt(TKbinCursor& c, TUtf8String& s) {
         return true;
     }
     const char* bytes = reinterpret_cast<const char*>(c.at);
-    s.AssignRange(bytes, bytes + n);
+    s.AssignRange(bytes, bytes + n, blocks);
     c.at += n;
     return true;
 }
@@ -773,14 +775,14 @@ bool ReadLinkAt(TKbinCursor& c, TLink& link, int fieldId) {
     return true;
 }
 
-bool ReadRecordListAt(TKbinCursor& c, TRecordList& list) {
+bool ReadRecordListAt(TKbinCursor& c, TRecordList& list, TTextBlocks& blocks) {
     if (!c.Has(4)) return false;
     // Two empty texts and a language: twelve bytes at the least.
     uint32_t count = static_cast<uint32_t>(c.TakeI32());
     if (!c.Has(uint64_t(count) * 12)) return false;
     list.resize(count);
     for (TTextRecord& r : list) {
-        if (!ReadTextAt(c, r.text) || !ReadTextAt(c, r.sound) || !c.Has(4)) return false;
+        if (!ReadTextAt(c, r.text, blocks) || !ReadTextAt(c, r.sound, blocks) || !c.Has(4)) return false;
         r.language = c.TakeI32();
     }
     return true;
@@ -846,7 +848,7 @@ bool ReadStepAt(TKbinLoad& l, TTessarlineObject* object, char* slot, const TRead
     case TReadStep::kLinkList:
         return ReadLinkListAt(l, object, step, c, *reinterpret_cast<TLinkList*>(slot));
     case TReadStep::kRecordList:
-        return ReadRecordListAt(c, *reinterpret_cast<TRecordList*>(slot));
+        return ReadRecordListAt(c, *reinterpret_cast<TRecordList*>(slot), l.texts);
     case TReadStep::kOther:
         return ReadOtherAt(l, object, step, c);
     default:
@@ -879,7 +881,7 @@ void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& s
             if (step.firstBool != step.endBool) MakeBoolsZeroOrOne(block, plan, step);
             continue;
         case TReadStep::kText:
-            if (!ReadTextAt(c, *reinterpret_cast<TUtf8String*>(slot))) return false;
+            if (!ReadTextAt(c, *reinterpret_cast<TUtf8String*>(slot), l.texts)) return false;
             continue;
         case TReadStep::kLink:
             if (l.savegame) break; // the old target's back-reference goes first
@@ -938,7 +940,7 @@ TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id, int32_t order, 
         object = CreateLoadedObject(table, id, order, stamp);
         if (!object) return false;
         // A new object has an empty name.
-        if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize);
+        if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize, l.texts);
     }
     LoadSaveFraction = float(c.Position()) * l.fractionScale;
     if (!ReadObjectValues(l, object, created, plan, c, shared)) return Corrupt(L"a value ends early");

@@ -3,6 +3,7 @@
 
 #include "platform/TUtf8String.h"
 
+#include "platform/TTextBlocks.h"
 #include "platform/Utf8.h"
 #include "platform/wxFileName.h"
 
@@ -96,7 +97,7 @@ TUtf8String::TUtf8String(const wchar_t* text) {
 }
 
 TUtf8String::~TUtf8String() {
-    delete[] HeapBlock();
+    ReleaseHeap();
 }
 
 TUtf8String& TUtf8String::operator=(const TUtf8String& other) {
@@ -112,28 +113,39 @@ TUtf8String& TUtf8String::operator=(TUtf8String&& other) noexcept {
 // Stores a copy of size bytes (and a terminator when asked), or empties the
 // string when size is 0. The bytes may be this string's own: they are copied
 // aside before the content changes.
-void TUtf8String::Store(const char* bytes, int64_t size, bool addTerminator) {
+void TUtf8String::Store(const char* bytes, int64_t size, bool addTerminator, TTextBlocks* blocks) {
     if (size <= 0) return Clear();
     int64_t total = addTerminator ? size + 1 : size;
-    if (total > kInlineCapacity) return StoreOnHeap(bytes, size, total);
+    if (total > kInlineCapacity) return StoreOnHeap(bytes, size, total, blocks);
     // The two words as they will be: the text, zeros, the tag and size.
     static_assert(sizeof(TUtf8String) == kInlineCapacity + 1);
     uint64_t words[2];
     LoadShortBytes(bytes, size, words);
     words[1] |= static_cast<uint64_t>(kInlineTag | total) << 56;
-    delete[] HeapBlock();
+    ReleaseHeap();
     std::memcpy(&m_data, &words[0], sizeof(m_data));
     m_size = static_cast<int64_t>(words[1]);
 }
 
 // Apart from Store, so that its short path saves no registers for this one.
-[[gnu::noinline]] void TUtf8String::StoreOnHeap(const char* bytes, int64_t size, int64_t total) {
-    char* block = new char[static_cast<size_t>(total)];
+[[gnu::noinline]] void TUtf8String::StoreOnHeap(const char* bytes, int64_t size, int64_t total,
+                                               TTextBlocks* blocks) {
+    char* block = blocks ? blocks->Allocate(static_cast<size_t>(total)) : nullptr;
+    const int64_t form = block ? kInBlocks : 0;
+    if (!block) block = new char[static_cast<size_t>(total)];
     std::memcpy(block, bytes, static_cast<size_t>(size));
     if (total > size) block[size] = 0;
-    delete[] HeapBlock();
+    ReleaseHeap();
     m_data = block;
-    m_size = total;
+    m_size = total | form;
+}
+
+void TUtf8String::ReleaseHeap() noexcept {
+    if (m_size <= 0) return;
+    if (m_size & kInBlocks)
+        TTextBlocks::Free(m_data, static_cast<size_t>(m_size & ~kInBlocks));
+    else
+        delete[] m_data;
 }
 
 char* TUtf8String::Replace(int64_t size) {
@@ -191,13 +203,13 @@ void TUtf8String::AssignWxString(const wxString& text) {
 
 void TUtf8String::MoveFrom(TUtf8String& other) noexcept {
     if (this == &other) return;
-    delete[] HeapBlock();
+    ReleaseHeap();
     m_data = std::exchange(other.m_data, nullptr);
     m_size = std::exchange(other.m_size, 0);
 }
 
 void TUtf8String::Clear() noexcept {
-    delete[] HeapBlock();
+    ReleaseHeap();
     m_data = nullptr;
     m_size = 0;
 }

@@ -8,14 +8,17 @@
 //
 // Up to kInlineCapacity bytes (most names) live in the two words themselves:
 // loading a project then makes no heap block per name. The last byte tells
-// the forms apart: in a heap string it is the size's top byte (always 0), in
+// the forms apart: in a heap string it is the size's top byte (below 0x80), in
 // an inline one kInlineTag plus the size. Data() and c_str() of an inline
-// string point into the string, so they move with it.
+// string point into the string, so they move with it. A heap text may come
+// from a load's text blocks (TTextBlocks): a bit of the size says so.
 //
 // Names sort by signed bytes: every non-ASCII byte orders before every ASCII
 // one ("é" before "a"). The object store's sorted name index relies on it.
 
 #include "platform/wxString.h"
+
+class TTextBlocks;
 
 #include <bit>
 #include <cstdint>
@@ -48,6 +51,11 @@ public:
         if (begin == nullptr || end <= begin) return Clear();
         Store(begin, end - begin, end[-1] != 0);
     }
+    // The same, a text too long to live inline taking its memory from blocks.
+    void AssignRange(const char* begin, const char* end, TTextBlocks& blocks) {
+        if (begin == nullptr || end <= begin) return Clear();
+        Store(begin, end - begin, end[-1] != 0, &blocks);
+    }
     // Exactly count bytes; the caller lets them end with the terminator.
     void AssignBytes(const char* bytes, int count);
     void AssignWxCopy(const wxString& text);
@@ -62,7 +70,7 @@ public:
 
     // Access.
     int64_t GetSize() const noexcept {
-        return IsInline() ? static_cast<int64_t>(static_cast<uint64_t>(m_size) >> 56 & 0x7F) : m_size;
+        return IsInline() ? static_cast<int64_t>(static_cast<uint64_t>(m_size) >> 56 & 0x7F) : m_size & ~kInBlocks;
     }
     bool HasText() const noexcept { return m_size != 0; }
     // Never null: "" when empty.
@@ -101,9 +109,11 @@ private:
 
     bool IsInline() const noexcept { return m_size < 0; }
     // The heap block, or null for an empty or inline string.
-    char* HeapBlock() const noexcept { return m_size > 0 ? m_data : nullptr; }
-    void Store(const char* bytes, int64_t size, bool addTerminator);
-    void StoreOnHeap(const char* bytes, int64_t size, int64_t total);
+    static constexpr int64_t kInBlocks = int64_t(1) << 62; // the heap text came from TTextBlocks
+    // Gives back the heap text, if any; the members are left as they are.
+    void ReleaseHeap() noexcept;
+    void Store(const char* bytes, int64_t size, bool addTerminator, TTextBlocks* blocks = nullptr);
+    void StoreOnHeap(const char* bytes, int64_t size, int64_t total, TTextBlocks* blocks);
     // Replaces the content with a block of size bytes (inline when it fits)
     // and gives its start; the old block is freed.
     char* Replace(int64_t size);

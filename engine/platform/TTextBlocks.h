@@ -1,0 +1,35 @@
+#pragma once
+
+// Memory for many texts made one after another, cut from 64 KB blocks instead
+// of one allocation each: a project load stores tens of thousands of texts.
+// A block goes when the last of its texts has been given back, on whichever
+// thread; texts outlive the TTextBlocks that cut them. One thread cuts.
+
+#include <cstddef>
+#include <cstdint>
+
+class TTextBlocks {
+public:
+    static constexpr size_t kBlockSize = 64 * 1024;
+
+    TTextBlocks() = default;
+    ~TTextBlocks() { Retire(); }
+    TTextBlocks(const TTextBlocks&) = delete;
+    TTextBlocks& operator=(const TTextBlocks&) = delete;
+
+    // size bytes, or null when they would not fit in a block.
+    char* Allocate(size_t size);
+    // Gives back the size bytes at text that Allocate handed out.
+    static void Free(char* text, size_t size) noexcept;
+
+private:
+    struct Block;
+    static void Drop(Block* block, int64_t count) noexcept;
+    void NewBlock();
+    // Gives up the current block: it goes as soon as its texts have gone.
+    void Retire() noexcept;
+
+    char* m_block = nullptr;
+    size_t m_used = kBlockSize; // no room without a block
+    int64_t m_cut = 0;          // texts cut from the current block
+};
