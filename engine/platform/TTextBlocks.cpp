@@ -2,22 +2,19 @@
 
 #include "platform/AddressSanitizer.h"
 
-#include <atomic>
+#include "platform/TPieceCount.h"
+
 #include <new>
 
-// The count of a block's texts not given back yet. While the block is the
-// current one it also holds kHeld, so that texts given back meanwhile never
-// bring it to 0; what was not cut is taken off when the block is retired.
 struct TTextBlocks::Block {
-    std::atomic<int64_t> live;
+    TPieceCount live; // the texts not given back yet
 };
 
 namespace {
 
 // Each text is preceded by its block's address and starts on a word.
 constexpr size_t kUnit = sizeof(void*);
-constexpr size_t kHeader = (sizeof(std::atomic<int64_t>) + kUnit - 1) / kUnit * kUnit;
-constexpr int64_t kHeld = int64_t(1) << 40;
+constexpr size_t kHeader = (sizeof(TPieceCount) + kUnit - 1) / kUnit * kUnit;
 
 } // namespace
 
@@ -35,11 +32,10 @@ char* TTextBlocks::Allocate(size_t size) {
 void TTextBlocks::Free(char* text, size_t size) noexcept {
     Block* block = *reinterpret_cast<Block**>(text - kUnit);
     TES_POISON(text - kUnit, kUnit + (size + kUnit - 1) / kUnit * kUnit);
-    Drop(block, 1);
+    if (block->live.GiveBack(1)) Drop(block);
 }
 
-void TTextBlocks::Drop(Block* block, int64_t count) noexcept {
-    if (block->live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+void TTextBlocks::Drop(Block* block) noexcept {
     block->~Block();
     ::operator delete(block);
 }
@@ -47,13 +43,14 @@ void TTextBlocks::Drop(Block* block, int64_t count) noexcept {
 void TTextBlocks::NewBlock() {
     Retire();
     m_block = static_cast<char*>(::operator new(kBlockSize));
-    new (m_block) Block{{kHeld}};
+    new (m_block) Block{};
     m_used = kHeader;
 }
 
 void TTextBlocks::Retire() noexcept {
     if (!m_block) return;
-    Drop(reinterpret_cast<Block*>(m_block), kHeld - m_cut);
+    auto* block = reinterpret_cast<Block*>(m_block);
+    if (block->live.Release(m_cut)) Drop(block);
     m_block = nullptr;
     m_used = kBlockSize;
     m_cut = 0;

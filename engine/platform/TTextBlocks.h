@@ -24,7 +24,8 @@ public:
 
 private:
     struct Block;
-    static void Drop(Block* block, int64_t count) noexcept;
+    // Frees a block whose count has come to 0.
+    static void Drop(Block* block) noexcept;
     void NewBlock();
     // Gives up the current block: it goes as soon as its texts have gone.
     void Retire() noexcept;

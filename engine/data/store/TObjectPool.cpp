@@ -71,7 +71,7 @@ void TObjectPool::NewBlock() {
     Retire();
     m_block = static_cast<char*>(::operator new(kBlockSize));
     m_recycler->references.fetch_add(1, std::memory_order_relaxed);
-    new (m_block) Block{{kHeld}, m_recycler, m_size};
+    new (m_block) Block{{}, m_recycler, m_size};
     m_used = kHeader;
 }
 
@@ -91,7 +91,7 @@ bool TObjectPool::UseSize(size_t size) {
 
 void TObjectPool::DropTaken() {
     for (size_t i = m_nextTaken; i < m_taken.size(); ++i)
-        Drop(BlockOf(m_taken[i].memory, m_taken[i].distance), 1);
+        GiveBack(BlockOf(m_taken[i].memory, m_taken[i].distance));
     m_taken.clear();
     m_nextTaken = 0;
 }
@@ -112,7 +112,8 @@ void* TObjectPool::Reuse(uint16_t& distance) {
 
 void TObjectPool::Retire() {
     if (!m_block) return;
-    Drop(reinterpret_cast<Block*>(m_block), kHeld - m_cut);
+    auto* block = reinterpret_cast<Block*>(m_block);
+    if (block->live.Release(m_cut)) Drop(block);
     m_block = nullptr;
     m_used = kBlockSize;
     m_cut = 0;
@@ -134,11 +135,14 @@ void TObjectPool::Free(void* memory, uint16_t distance) {
             return;
         }
     }
-    Drop(block, 1);
+    GiveBack(block);
 }
 
-void TObjectPool::Drop(Block* block, int64_t count) {
-    if (block->live.fetch_sub(count, std::memory_order_acq_rel) != count) return;
+void TObjectPool::GiveBack(Block* block) {
+    if (block->live.GiveBack(1)) Drop(block);
+}
+
+void TObjectPool::Drop(Block* block) {
     Recycler* recycler = block->recycler;
     block->~Block();
     ::operator delete(block);

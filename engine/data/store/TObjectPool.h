@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/TPieceCount.h"
+
 class TObjectPool {
 public:
     // Objects are cut at multiples of kUnit bytes from their block's start.
@@ -56,19 +58,17 @@ private:
         uint16_t distance;
     };
     struct Block {
-        std::atomic<int64_t> live;
+        TPieceCount live;
         Recycler* recycler; // one reference per block
         size_t pieceSize;   // every piece of a block has one size
     };
     // The first kHeader bytes of a block hold its count.
     static constexpr size_t kHeader = 24;
     static_assert(sizeof(Block) <= kHeader && kHeader % kUnit == 0 && kBlockSize / kUnit <= UINT16_MAX);
-    // Counted as live while the pool cuts from the block, so that objects
-    // released meanwhile never bring the count to 0; what the pool did not
-    // cut is taken off when it moves on.
-    static constexpr int64_t kHeld = int64_t(1) << 40;
 
-    static void Drop(Block* block, int64_t count);
+    // One piece of the block given back; the block goes with its last.
+    static void GiveBack(Block* block);
+    static void Drop(Block* block);
     static Block* BlockOf(void* memory, uint16_t distance);
     void* AllocateSlow(size_t size, uint16_t& distance);
     void* Cut(size_t size, uint16_t& distance) {
