@@ -5,7 +5,11 @@
 // uncompress of its data block into a new buffer. A load must succeed and
 // hold every object, the parse must find the root element, uncompress must
 // return Z_OK and the full size. Goals: XML at most 3, binary at most 1.5.
-// scripts/callgrind-load-ratio.sh gives the same ratios in instructions.
+// The binary load inflates its block on a second thread while it reads what
+// has arrived, so its wall time is set against the inflate alone; a second
+// pair runs both sides on one processor, where the load's whole work shows.
+// scripts/callgrind-load-ratio.sh gives the ratios in instructions (the
+// binary load's with its inflate thread's).
 
 #include "PairedBench.h"
 #include "bench_support.h"
@@ -21,6 +25,8 @@
 #include <benchmark/benchmark.h>
 #include <rapidxml/rapidxml.hpp>
 #include <zlib.h>
+
+#include <sched.h>
 
 #include <cstdio>
 #include <cstring>
@@ -159,7 +165,29 @@ void BM_XmlLoadAgainstBareParse(benchmark::State& state) {
 }
 BENCHMARK(BM_XmlLoadAgainstBareParse)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_KbinLoadAgainstInflate(benchmark::State& state) {
+// Keeps the calling thread, and the threads it starts, on the processor it
+// runs on, for as long as it lives.
+class TOnOneProcessor {
+public:
+    TOnOneProcessor() {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        const int cpu = sched_getcpu();
+        CPU_SET(cpu >= 0 ? cpu : 0, &one);
+        pinned_ = sched_getaffinity(0, sizeof(before_), &before_) == 0 &&
+                  sched_setaffinity(0, sizeof(one), &one) == 0;
+    }
+    ~TOnOneProcessor() {
+        if (pinned_) sched_setaffinity(0, sizeof(before_), &before_);
+    }
+    bool Pinned() const { return pinned_; }
+
+private:
+    cpu_set_t before_;
+    bool pinned_ = false;
+};
+
+void CompareKbinLoad(benchmark::State& state, const std::string& label) {
     TQuietLog quiet;
     const TProjectFiles& files = TProjectFiles::Get();
     if (files.kbin.empty()) {
@@ -169,9 +197,23 @@ void BM_KbinLoadAgainstInflate(benchmark::State& state) {
     std::unique_ptr<TTessarlineGame> root;
     const TPairSide inflate{"inflate", [&] { return InflateKbinFile(files.kbin); }};
     for (auto _ : state)
-        ComparePaired(state, Label("KBIN load / read and inflate", files.kbin),
-                      LoadSide(files.kbin, files.objects, root), inflate);
+        ComparePaired(state, Label(label.c_str(), files.kbin), LoadSide(files.kbin, files.objects, root),
+                      inflate);
+}
+
+void BM_KbinLoadAgainstInflate(benchmark::State& state) {
+    CompareKbinLoad(state, "KBIN load (inflate beside the reading) / read and inflate");
 }
 BENCHMARK(BM_KbinLoadAgainstInflate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_KbinLoadOnOneProcessorAgainstInflate(benchmark::State& state) {
+    TOnOneProcessor one;
+    if (!one.Pinned()) {
+        state.SkipWithError("could not keep the benchmark on one processor");
+        return;
+    }
+    CompareKbinLoad(state, "KBIN load / read and inflate, both on one processor");
+}
+BENCHMARK(BM_KbinLoadOnOneProcessorAgainstInflate)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,7 +3,10 @@
 # The project-loading ratios in instructions instead of seconds: runs each
 # load benchmark under callgrind and divides the instructions spent in the
 # loader by those of its baseline (both sides run the same number of times).
-# Steady on a busy machine, where wall time is not. Takes a few minutes.
+# Steady on a busy machine, where wall time is not. The binary project's
+# block is inflated on a thread of its own beside the reading: its
+# instructions count for the loader too, so the figure is the whole work, not
+# the wall time. Takes a few minutes.
 # Build first: cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 #              -DTES_TESTS=OFF -DTES_BENCH=ON && cmake --build build/release
 set -euo pipefail
@@ -29,10 +32,10 @@ instructions() {
     }' "$1"
 }
 
-# ratio <benchmark> <label> <loader side> <baseline side>
+# ratio <benchmark> <label> <loader side> <baseline side> [loader's thread]
 ratio() {
   local out=$work/$1
-  valgrind --tool=callgrind --callgrind-out-file="$out.cg" "$bench" --benchmark_filter="$1" >"$out.txt" 2>&1
+  valgrind --tool=callgrind --callgrind-out-file="$out.cg" "$bench" --benchmark_filter="^$1/" >"$out.txt" 2>&1
   if grep -q "ERROR OCCURRED" "$out.txt"; then
     grep "ERROR OCCURRED" "$out.txt" >&2
     exit 1
@@ -45,6 +48,15 @@ ratio() {
     echo "$1: $3 or $4 not found in the profile" >&2
     exit 1
   fi
+  if [ -n "${5:-}" ]; then
+    local thread
+    thread=$(instructions "$out.annotated" "$5")
+    if [ -z "$thread" ]; then
+      echo "$1: $5 not found in the profile" >&2
+      exit 1
+    fi
+    loader=$((loader + thread))
+  fi
   awk -v l="$loader" -v b="$baseline" -v label="$2" \
     'BEGIN { printf "%s: instruction ratio %.3f (%s / %s)\n", label, l / b, l, b }'
 }
@@ -54,4 +66,4 @@ side="std::_Function_handler<bool (), (anonymous namespace)::"
 ratio BM_XmlLoadAgainstBareParse "XML load / read and bare parse" "${side}LoadSide(" \
   "${side}BM_XmlLoadAgainstBareParse("
 ratio BM_KbinLoadAgainstInflate "KBIN load / read and inflate" "${side}LoadSide(" \
-  "${side}BM_KbinLoadAgainstInflate("
+  "${side}BM_KbinLoadAgainstInflate(" "TBackgroundInflate::Entry("

@@ -11,6 +11,7 @@
 #include "files/FormatLog.h"
 #include "files/FormatNameIds.h"
 #include "files/KbinTree.h"
+#include "files/TBackgroundInflate.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
 #include "files/TXMLWriter.h"
@@ -47,7 +48,7 @@ void WriteString(const TUtf8String& s) {
 
 bool ReadString(TUtf8String& s) {
     uint32_t n = 0;
-    if (!KbinReadU32(n) || n > KbinRemaining()) return false;
+    if (!KbinReadU32(n) || !KbinHas(n)) return false;
     if (n == 0) {
         s.Clear();
         return true;
@@ -122,7 +123,7 @@ bool ReadRecord(TTextRecord& r) {
 // A list count, refused when even the smallest elements could not fit in
 // what is left (no allocation from a damaged count).
 bool ReadCount(uint32_t& count, uint64_t minElementSize) {
-    return KbinReadU32(count) && uint64_t(count) * minElementSize <= KbinRemaining();
+    return KbinReadU32(count) && KbinHas(uint64_t(count) * minElementSize);
 }
 
 template <typename T, typename Writer> void WriteList(const std::vector<T>& list, Writer write) {
@@ -488,12 +489,14 @@ uint32_t LittleEndian32(const uint8_t* b) {
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
-// Header and data block into KbinBuffer, unmasked and inflated.
-bool ReadBlock(TKedFile& file, bool masked) {
+// Header and data block into KbinBuffer, unmasked; a compressed block starts
+// inflating there, to be read as it arrives. dataSize: the block's plain size.
+bool ReadBlock(TKedFile& file, bool masked, TBackgroundInflate& inflate, uint32_t& dataSize) {
     uint8_t header[12]; // after the magic: object count (or key), data size, stored size
     if (file.Read(header, 12) != 12) return Corrupt(L"the header is incomplete");
     uint32_t key = LittleEndian32(header);
-    uint32_t dataSize = LittleEndian32(header + 4), storedSize = LittleEndian32(header + 8);
+    dataSize = LittleEndian32(header + 4);
+    uint32_t storedSize = LittleEndian32(header + 8);
     if (masked) dataSize ^= key, storedSize ^= key;
     int64_t left = file.GetSize() - file.Tell();
     if (int64_t(storedSize) > left) return Corrupt(L"the data block is shorter than its header says");
@@ -505,11 +508,22 @@ bool ReadBlock(TKedFile& file, bool masked) {
         return Corrupt(L"the data block is incomplete");
     }
     if (masked) KbinBuffer().ScrambleWithSeed(key);
-    if (storedSize != dataSize) {
-        if (!KbinBuffer().Decompress(dataSize)) return Corrupt(L"the data block does not inflate");
-        if (KbinBuffer().GetSize() != dataSize) return Corrupt(L"the data block inflates to the wrong size");
-    }
+    if (storedSize != dataSize && !inflate.Start(KbinBuffer(), KbinBuffer(), dataSize))
+        return Corrupt(L"the data block does not inflate");
     return true;
+}
+
+// The end of the block's inflate. The values may have been read (or have
+// failed) on bytes that arrived before the stream turned out damaged.
+bool InflateEnded(TBackgroundInflate& inflate) {
+    switch (inflate.Finish()) {
+    case TBackgroundInflate::TResult::kInflated:
+        return true;
+    case TBackgroundInflate::TResult::kWrongSize:
+        return Corrupt(L"the data block inflates to the wrong size");
+    default:
+        return Corrupt(L"the data block does not inflate");
+    }
 }
 
 struct TKbinLoad {
@@ -737,7 +751,18 @@ struct TKbinCursor {
         return {data, data + (KbinPosition < size ? KbinPosition : size), data + size};
     }
     uint64_t Position() const { return uint64_t(at - begin); }
-    bool Has(uint64_t n) const { return uint64_t(end - at) >= n; }
+    // While the block is still arriving, a read beyond the end waits for it.
+    bool Has(uint64_t n) {
+        if (uint64_t(end - at) >= n) return true;
+        end = ArrivedEnd(begin, Position() + n);
+        return uint64_t(end - at) >= n;
+    }
+    // A free function: a call with the cursor's address would keep the
+    // cursor of the loop over objects out of registers.
+    [[gnu::noinline, gnu::cold]] static const uint8_t* ArrivedEnd(const uint8_t* begin, uint64_t wanted) {
+        KbinWaitFor(wanted);
+        return begin + KbinBuffer().GetSize();
+    }
     uint32_t PeekU32() const {
         uint32_t v;
         std::memcpy(&v, at, 4);
@@ -993,7 +1018,7 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
     if (entry.children.size() != 1) return Corrupt(L"a table entry has no object template");
     uint32_t count;
     if (!KbinReadU32(count)) return Corrupt(L"a table ends early");
-    if (uint64_t(count) * 8 > KbinRemaining()) return Corrupt(L"an object count is larger than the data");
+    if (!KbinHas(uint64_t(count) * 8)) return Corrupt(L"an object count is larger than the data");
     return ReadObjects(l, table, PlanObjects(table->GetSchema(), entry.children[0]), count);
 }
 
@@ -1063,23 +1088,30 @@ bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener*
     l.fromFile = mode == 0 || mode == 2;
     l.savegame = file.GetFlag() == 1;
     bool masked = keptMasked;
+    TBackgroundInflate inflate;
+    uint32_t dataSize = 0;
     if (l.fromFile) {
         masked = file.IsScrambled();
         if (masked && !TTessarline::GetLoadingFlag())
             return Corrupt(L"a masked project is read by the player only");
-        if (!file.Seek(4, 1) || !ReadBlock(file, masked)) {
+        if (!file.Seek(4, 1) || !ReadBlock(file, masked, inflate, dataSize)) {
             FreeKbinBuffer();
             return false;
         }
     } else if (KbinBuffer().GetSize() == 0) {
         return Corrupt(L"there is no first pass to complete");
+    } else {
+        dataSize = uint32_t(KbinBuffer().GetSize());
     }
     KbinPosition = 0;
-    if (KbinBuffer().GetSize() > 0) l.fractionScale = 1.0f / float(KbinBuffer().GetSize());
+    if (dataSize > 0) l.fractionScale = 1.0f / float(dataSize);
+    KbinArriving = &inflate;
     TKbinNode tree;
     bool ok = ReadKbinNode(tree, masked);
     if (ok && tree.tag != fid::kProjectRoot) ok = Corrupt(L"the tag tree has no root entry");
     ok = ok && ReadRootNumbers(l, versionOut) && ReadRootEntries(l, tree);
+    KbinArriving = nullptr;
+    ok = InflateEnded(inflate) && ok;
     if (mode == 0 && ok) {
         keptMasked = masked;
         if (TTessarlineObject* game = root->GetGameObjectPtr()) game->FreeOutOfLineFields();

@@ -1,12 +1,18 @@
 #include "files/KbinTree.h"
 
 #include "files/FormatLog.h"
+#include "files/TBackgroundInflate.h"
 #include "files/TMemoryBuffer.h"
 
 #include <cstring>
 
 TMemoryBuffer KbinBufferObject;
 uint64_t KbinPosition = 0;
+TBackgroundInflate* KbinArriving = nullptr;
+
+bool KbinWaitFor(uint64_t end) {
+    return KbinArriving != nullptr && KbinArriving->WaitFor(end);
+}
 
 void KbinAppendBytes(const void* data, uint64_t count) {
     KbinBuffer().Append(data, count);
@@ -64,7 +70,7 @@ static bool ReadNodeAt(TKbinNode& node, bool masked, int depth) {
     }
     if (count == 0) return true;
     // Every child takes at least four bytes, and real trees are shallow.
-    if (depth + 1 >= kKbinMaxDepth || uint64_t(count) * 4 > KbinRemaining()) {
+    if (depth + 1 >= kKbinMaxDepth || !KbinHas(uint64_t(count) * 4)) {
         FormatLogError(L"tag tree is damaged (tag %d with %d children)", int(tag), int(count));
         return false;
     }

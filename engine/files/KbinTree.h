@@ -51,14 +51,22 @@ void WriteKbinNode(TKbinNode& node, bool masked);
 // a log line, on an out-of-range tag or count, too deep a tree or too few bytes.
 bool ReadKbinNode(TKbinNode& node, bool masked);
 
+class TBackgroundInflate;
+// The inflate still filling KbinBuffer during a load, or null. While it runs
+// the buffer's size is what has arrived so far, and a read beyond it waits.
+extern TBackgroundInflate* KbinArriving;
+// Waits until KbinBuffer holds its first `end` bytes; false when it never will.
+bool KbinWaitFor(uint64_t end);
+
 // Bounded little-endian reads from KbinBuffer at KbinPosition; false (and the
 // position unchanged) when the bytes are not there.
-inline uint64_t KbinRemaining() {
+inline bool KbinHas(uint64_t count) {
     uint64_t size = KbinBufferObject.GetSize();
-    return KbinPosition < size ? size - KbinPosition : 0;
+    if (KbinPosition <= size && count <= size - KbinPosition) return true;
+    return KbinWaitFor(KbinPosition + count);
 }
 inline bool KbinReadBytes(void* out, uint64_t count) {
-    if (count > KbinRemaining()) return false;
+    if (!KbinHas(count)) return false;
     if (count) std::memcpy(out, KbinBufferObject.GetData() + KbinPosition, count);
     KbinPosition += count;
     return true;

@@ -57,6 +57,16 @@ void TMemoryBuffer::Prepare(uint64_t n) {
     m_length = 0;
 }
 
+bool TMemoryBuffer::TryPrepare(uint64_t n) {
+    if (m_capacity < n || m_data == nullptr) {
+        auto* data = new (std::nothrow) uint8_t[n > 0 ? n : 1];
+        if (data == nullptr) return false;
+        ReplaceStorage(data, 0, n > 0 ? n : 1);
+    }
+    m_length = 0;
+    return true;
+}
+
 bool TMemoryBuffer::SetSize(uint64_t n) {
     if (n > m_capacity) return false;
     m_length = n;

@@ -24,6 +24,9 @@ public:
     void ResetLength() { m_length = 0; }
     void Allocate(uint64_t n);
     void Prepare(uint64_t n);
+    // As Prepare, but false (the buffer as it was) when the room cannot be had:
+    // for sizes that come from a file.
+    bool TryPrepare(uint64_t n);
     void Reserve(uint64_t n);
     uint8_t* GetData() const { return m_data; }
     uint64_t GetSize() const { return m_length; }

@@ -3,8 +3,9 @@
 #include <SDL.h>
 #include <unistd.h>
 
-void wxThread::Run() {
+bool wxThread::Run() {
     handle_ = SDL_CreateThread(&wxThread::EntryTrampoline, "wxThread", this);
+    return handle_ != nullptr;
 }
 
 void wxThread::Wait() {

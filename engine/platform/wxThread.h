@@ -12,9 +12,9 @@ public:
     virtual void* Entry() = 0;
 
     void Create() {}
-    // Starts a thread named "wxThread" running Entry; a failed start leaves no
-    // handle and reports nothing.
-    void Run();
+    // Starts a thread named "wxThread" running Entry; false when it could not
+    // start (no handle is left, and Entry does not run).
+    bool Run();
     // Blocks until the thread has ended; call it at most once per Run. Returns
     // at once when Run was never called or failed.
     void Wait();

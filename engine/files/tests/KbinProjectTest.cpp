@@ -492,6 +492,50 @@ TEST_F(KbinFiles, ValueStreamCutAtAnyByteOfTheLastObjectsIsRefused) {
     }
 }
 
+// A data block many times larger than what the inflate hands over at once:
+// its values are read while the rest still arrives. Faults that show only
+// once everything was inflated (the stream's check, a stream shorter than
+// its header says) still fail the load after every value was read, and the
+// root keeps the project it held.
+TEST(KbinProject, LargeBlockIsReadAsItArrivesAndFaultsFoundAtItsEndFailTheLoad) {
+    TempFolder folder;
+    TTessarlineGame source;
+    FillRoot(source, 48);
+    ASSERT_TRUE(SaveProject(&source, folder.WxPath("big.keb"), nullptr));
+    CompleteAll(source);
+    const std::string bytes = ReadBytes(folder.Path("big.keb"));
+    ASSERT_GT(Inflated(bytes).size(), 4u * 128 * 1024);
+    auto load = [&](TTessarline& root, const std::string& data) {
+        WriteBytes(folder.Path("x.keb"), data);
+        return LoadProject(&root, folder.WxPath("x.keb"), wxString(), 0, 2, nullptr, nullptr, nullptr);
+    };
+    {
+        TTessarlineGame root;
+        ASSERT_TRUE(load(root, bytes));
+        EXPECT_EQ(DiffRoots(source, root, false, false), "");
+    }
+    std::string badCheck = bytes;
+    badCheck.back() = char(badCheck.back() ^ 0x40);
+    std::string longer = bytes;
+    longer[8] = char(uint8_t(longer[8]) + 1); // the declared plain size, one byte more
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* message;
+    };
+    TTessarlineGame root;
+    FillRoot(root, 1);
+    const RootImage before(root);
+    for (const Case& c :
+         {Case{"wrong check", badCheck, "the data block does not inflate"},
+          Case{"shorter than declared", longer, "the data block inflates to the wrong size"}}) {
+        LogCapture log;
+        EXPECT_FALSE(load(root, c.file)) << c.name;
+        EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
+        EXPECT_EQ(before.Diff(root), "") << c.name;
+    }
+}
+
 // The version the block declares sits 12 bytes after the section marker
 // that starts the root's numbers.
 size_t VersionAt(const std::vector<uint8_t>& block) {

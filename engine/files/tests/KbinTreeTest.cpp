@@ -143,7 +143,8 @@ TEST(KbinTree, BoundedReadsNeverPassTheEnd) {
     uint16_t half = 0;
     EXPECT_TRUE(KbinReadU16(half));
     EXPECT_EQ(half, 0x0201);
-    EXPECT_EQ(KbinRemaining(), 1u);
+    EXPECT_TRUE(KbinHas(1));
+    EXPECT_FALSE(KbinHas(2));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ public:
 TEST(wxThreadTest, RunsEntryOnANamedThreadAndWaitJoinsIt) {
     RecordingThread t;
     t.Create();
-    t.Run();
+    EXPECT_TRUE(t.Run());
     t.Wait();
     EXPECT_EQ(t.runs.load(), 1);
     EXPECT_STREQ(t.name, "wxThread");

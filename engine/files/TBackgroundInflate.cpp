@@ -1,0 +1,94 @@
+#include "files/TBackgroundInflate.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace {
+
+// Bytes inflated between two publishes. Each call of inflate copies up to 32
+// KiB of its output into zlib's window, so small pieces cost copying; large
+// ones keep the reader waiting at the start and reading alone at the end.
+constexpr uint64_t kPublishPiece = 128 * 1024;
+// zlib counts input in 32-bit units.
+constexpr uint64_t kInputPiece = uint64_t{1} << 30;
+
+} // namespace
+
+TBackgroundInflate::~TBackgroundInflate() {
+    Finish();
+}
+
+bool TBackgroundInflate::Start(TMemoryBuffer& source, TMemoryBuffer& target, uint64_t n) {
+    m_source = std::move(source);
+    if (!target.TryPrepare(n)) {
+        source = std::move(m_source);
+        return false;
+    }
+    m_target = &target;
+    m_out = target.GetData();
+    m_size = n;
+    m_ready.store(0, std::memory_order_relaxed);
+    m_ended.store(false, std::memory_order_relaxed);
+    if (!Run()) Entry();
+    return true;
+}
+
+void TBackgroundInflate::Publish(uint64_t ready) {
+    m_ready.store(ready, std::memory_order_release);
+    m_arrived.Signal();
+}
+
+void* TBackgroundInflate::Entry() {
+    z_stream z{};
+    int status = inflateInit(&z);
+    const uint8_t* in = m_source.GetData();
+    uint64_t inLeft = m_source.GetSize();
+    while (status == Z_OK) {
+        if (z.avail_in == 0 && inLeft > 0) {
+            const uint64_t piece = std::min(inLeft, kInputPiece);
+            z.next_in = const_cast<Bytef*>(in);
+            z.avail_in = static_cast<uInt>(piece);
+            in += piece;
+            inLeft -= piece;
+        }
+        // Once the room is full, a call with none left still reads the
+        // stream's end; a stream with more to give fails (no progress).
+        const uint64_t done = z.total_out;
+        z.next_out = m_out + done;
+        z.avail_out = static_cast<uInt>(std::min(kPublishPiece, m_size - done));
+        status = inflate(&z, Z_NO_FLUSH);
+        Publish(z.total_out);
+    }
+    if (status != Z_STREAM_END)
+        m_result = TResult::kBadStream;
+    else
+        m_result = z.total_out == m_size ? TResult::kInflated : TResult::kWrongSize;
+    inflateEnd(&z);
+    m_ended.store(true, std::memory_order_release);
+    m_arrived.Signal();
+    return nullptr;
+}
+
+bool TBackgroundInflate::WaitFor(uint64_t end) {
+    if (m_target == nullptr) return false;
+    for (;;) {
+        // The end is read first: once it is seen, the count is final.
+        const bool ended = m_ended.load(std::memory_order_acquire);
+        const uint64_t ready = m_ready.load(std::memory_order_acquire);
+        if (ready >= end || ended) {
+            m_target->SetSize(ready);
+            return ready >= end;
+        }
+        m_arrived.Wait();
+    }
+}
+
+TBackgroundInflate::TResult TBackgroundInflate::Finish() {
+    if (m_target == nullptr) return TResult::kInflated;
+    Wait();
+    m_target->SetSize(m_ready.load(std::memory_order_acquire));
+    m_target = nullptr;
+    m_source.Clear();
+    return m_result;
+}
