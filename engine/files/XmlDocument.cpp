@@ -55,8 +55,9 @@ const char* SkipPast(const char* p, const char* end, const char* terminator) {
     return nullptr;
 }
 
-// The end of a start tag: the '>' outside quoted attribute values.
-const char* TagEnd(const char* p, const char* end, bool& selfClosing) {
+// The end of a start tag: the '>' outside quoted attribute values, found
+// by stopping at every quote.
+const char* TagEndQuoteByQuote(const char* p, const char* end, bool& selfClosing) {
     for (;;) {
         p = FindAny<'>', '"', '\''>(p, end);
         if (p == end) return nullptr;
@@ -66,6 +67,45 @@ const char* TagEnd(const char* p, const char* end, bool& selfClosing) {
         }
         p = SkipQuoted(p + 1, end, *p);
         if (!p) return nullptr;
+    }
+}
+
+// The double quotes in [p, end); apostrophe is set when one lies there too.
+unsigned CountQuotes(const char* p, const char* end, bool& apostrophe) {
+    unsigned doubles = 0;
+#if defined(__SSE2__)
+    unsigned singles = 0;
+    for (; end - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        doubles += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')))));
+        singles |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\''))));
+    }
+    apostrophe = apostrophe || singles != 0;
+#endif
+    for (; p < end; ++p) {
+        doubles += *p == '"';
+        apostrophe = apostrophe || *p == '\'';
+    }
+    return doubles;
+}
+
+// The same end. Where a tag holds no apostrophe its quotes are all double
+// ones that pair up around values, so a '>' ends the tag when an even number
+// of them lies before it: one count per '>' instead of a stop at every
+// quote, which in attribute-rich text is most of the pass.
+const char* TagEnd(const char* tag, const char* end, bool& selfClosing) {
+    unsigned doubles = 0;
+    for (const char* p = tag;;) {
+        const char* close = FindAny<'>'>(p, end);
+        if (close == end) return nullptr;
+        bool apostrophe = false;
+        doubles += CountQuotes(p, close, apostrophe);
+        if (apostrophe) return TagEndQuoteByQuote(tag, end, selfClosing);
+        if (doubles % 2 == 0) {
+            selfClosing = close[-1] == '/';
+            return close + 1;
+        }
+        p = close + 1;
     }
 }
 
