@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -12,6 +13,11 @@ namespace {
 constexpr uint64_t kPublishPiece = 128 * 1024;
 // zlib counts input in 32-bit units.
 constexpr uint64_t kInputPiece = uint64_t{1} << 30;
+// How much more than it needs the owner waits for. Reading is faster than
+// inflating, so the owner would otherwise be woken for every piece, and each
+// wake-up costs the inflating thread a system call.
+constexpr uint64_t kWakeSlack = 256 * 1024;
+constexpr uint64_t kNobodyWaits = UINT64_MAX;
 
 } // namespace
 
@@ -30,13 +36,17 @@ bool TBackgroundInflate::Start(TMemoryBuffer& source, TMemoryBuffer& target, uin
     m_size = n;
     m_ready.store(0, std::memory_order_relaxed);
     m_ended.store(false, std::memory_order_relaxed);
+    m_wanted.store(kNobodyWaits, std::memory_order_relaxed);
     if (!Run()) Entry();
     return true;
 }
 
+// The count and the owner's wish are each written before the other is read
+// (sequentially consistent on both sides), so either the owner sees the new
+// count or the thread sees its wish: a wake-up is never lost.
 void TBackgroundInflate::Publish(uint64_t ready) {
-    m_ready.store(ready, std::memory_order_release);
-    m_arrived.Signal();
+    m_ready.store(ready);
+    if (ready >= m_wanted.load() && m_wanted.exchange(kNobodyWaits) != kNobodyWaits) m_arrived.Signal();
 }
 
 void* TBackgroundInflate::Entry() {
@@ -65,7 +75,7 @@ void* TBackgroundInflate::Entry() {
     else
         m_result = z.total_out == m_size ? TResult::kInflated : TResult::kWrongSize;
     inflateEnd(&z);
-    m_ended.store(true, std::memory_order_release);
+    m_ended.store(true);
     m_arrived.Signal();
     return nullptr;
 }
@@ -74,12 +84,15 @@ bool TBackgroundInflate::WaitFor(uint64_t end) {
     if (m_target == nullptr) return false;
     for (;;) {
         // The end is read first: once it is seen, the count is final.
-        const bool ended = m_ended.load(std::memory_order_acquire);
-        const uint64_t ready = m_ready.load(std::memory_order_acquire);
+        const bool ended = m_ended.load();
+        const uint64_t ready = m_ready.load();
         if (ready >= end || ended) {
             m_target->SetSize(ready);
             return ready >= end;
         }
+        m_wanted.store(std::min(end + kWakeSlack, m_size));
+        if (m_ready.load() >= end || m_ended.load()) continue;
+        // A signal left from an earlier wish only makes the loop look again.
         m_arrived.Wait();
     }
 }
@@ -87,7 +100,7 @@ bool TBackgroundInflate::WaitFor(uint64_t end) {
 TBackgroundInflate::TResult TBackgroundInflate::Finish() {
     if (m_target == nullptr) return TResult::kInflated;
     Wait();
-    m_target->SetSize(m_ready.load(std::memory_order_acquire));
+    m_target->SetSize(m_ready.load());
     m_target = nullptr;
     m_source.Clear();
     return m_result;

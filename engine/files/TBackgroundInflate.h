@@ -46,12 +46,13 @@ private:
     TMemoryBuffer* m_target = nullptr;
     uint8_t* m_out = nullptr;
     uint64_t m_size = 0;
-    // Published by the thread (release) and read by the owner (acquire); the
-    // result is written before m_ended is set.
+    // Published by the thread and read by the owner; the result is written
+    // before m_ended is set. m_wanted: the count the owner waits for, or none.
     std::atomic<uint64_t> m_ready{0};
     std::atomic<bool> m_ended{false};
+    std::atomic<uint64_t> m_wanted{UINT64_MAX};
     TResult m_result = TResult::kBadStream;
-    // One signal per publish: a count, so a signal given while the owner is
-    // between its check and its wait is not lost.
+    // A count: a signal given while the owner is between its check and its
+    // wait is kept.
     TCondVar m_arrived;
 };
