@@ -37,7 +37,11 @@ bool TBackgroundInflate::Start(TMemoryBuffer& source, TMemoryBuffer& target, uin
     m_ready.store(0, std::memory_order_relaxed);
     m_ended.store(false, std::memory_order_relaxed);
     m_wanted.store(kNobodyWaits, std::memory_order_relaxed);
-    if (!Run()) Entry();
+    // On one processor the two would only take turns, each turn costing a
+    // switch and a smaller inflate call: inflate it all first, as one piece.
+    const bool beside = GetUsableProcessorCount() > 1;
+    m_piece = beside ? kPublishPiece : n;
+    if (!beside || !Run()) Entry();
     return true;
 }
 
@@ -66,7 +70,7 @@ void* TBackgroundInflate::Entry() {
         // stream's end; a stream with more to give fails (no progress).
         const uint64_t done = z.total_out;
         z.next_out = m_out + done;
-        z.avail_out = static_cast<uInt>(std::min(kPublishPiece, m_size - done));
+        z.avail_out = static_cast<uInt>(std::min(m_piece, m_size - done));
         status = inflate(&z, Z_NO_FLUSH);
         Publish(z.total_out);
     }

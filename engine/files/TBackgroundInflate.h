@@ -24,9 +24,9 @@ public:
     TBackgroundInflate& operator=(const TBackgroundInflate&) = delete;
 
     // Takes source's bytes and starts inflating them into target, which gets
-    // room for n bytes and size 0 (when no thread can be had, the whole
-    // stream is inflated before this returns); source and target may be one
-    // buffer. False, with nothing started and source as it was, when the
+    // room for n bytes and size 0 (on one processor, or when no thread can be
+    // had, the whole stream is inflated before this returns); source and
+    // target may be one buffer. False, with nothing started and source as it was, when the
     // room cannot be had.
     bool Start(TMemoryBuffer& source, TMemoryBuffer& target, uint64_t n);
     // Blocks until the target holds its first `end` bytes or the inflate has
@@ -46,6 +46,7 @@ private:
     TMemoryBuffer* m_target = nullptr;
     uint8_t* m_out = nullptr;
     uint64_t m_size = 0;
+    uint64_t m_piece = 0; // inflated between two publishes
     // Published by the thread and read by the owner; the result is written
     // before m_ended is set. m_wanted: the count the owner waits for, or none.
     std::atomic<uint64_t> m_ready{0};

@@ -1,6 +1,7 @@
 #include "platform/wxThread.h"
 
 #include <SDL.h>
+#include <sched.h>
 #include <unistd.h>
 
 bool wxThread::Run() {
@@ -22,4 +23,10 @@ int wxThread::EntryTrampoline(void* self) {
 
 int GetProcessorCount() {
     return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+int GetUsableProcessorCount() {
+    cpu_set_t mask;
+    if (sched_getaffinity(0, sizeof(mask), &mask) != 0) return GetProcessorCount();
+    return CPU_COUNT(&mask);
 }

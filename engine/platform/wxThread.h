@@ -27,3 +27,6 @@ private:
 
 // Processors currently online.
 int GetProcessorCount();
+// Processors the calling thread may run on (a narrower affinity mask than the
+// machine's counts); GetProcessorCount when the mask cannot be read.
+int GetUsableProcessorCount();

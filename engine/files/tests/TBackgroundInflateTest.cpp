@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,8 +36,7 @@ bool SameBytes(const TMemoryBuffer& buffer, const std::vector<uint8_t>& plain, s
     return buffer.GetSize() >= count && std::memcmp(buffer.GetData(), plain.data(), count) == 0;
 }
 
-TEST(TBackgroundInflateTest, BytesCanBeReadAsTheyArriveAndEndWhole) {
-    const std::vector<uint8_t> plain = Plain(3 << 20);
+void ReadAsItArrives(const std::vector<uint8_t>& plain) {
     TMemoryBuffer source = Compressed(plain);
     TMemoryBuffer target;
     TBackgroundInflate inflate;
@@ -50,6 +52,22 @@ TEST(TBackgroundInflateTest, BytesCanBeReadAsTheyArriveAndEndWhole) {
     EXPECT_EQ(inflate.Finish(), TResult::kInflated);
     EXPECT_EQ(target.GetSize(), plain.size());
     EXPECT_TRUE(SameBytes(target, plain, plain.size()));
+}
+
+// Beside the reader where there are processors for both; on one processor
+// the stream is inflated first, and reading works the same.
+TEST(TBackgroundInflateTest, BytesCanBeReadAsTheyArriveAndEndWhole) {
+    const std::vector<uint8_t> plain = Plain(3 << 20);
+    ReadAsItArrives(plain);
+    bool pinned = false;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
+        if (pinned) ReadAsItArrives(plain);
+    }).join();
+    EXPECT_TRUE(pinned);
 }
 
 TEST(TBackgroundInflateTest, SourceAndTargetMayBeOneBuffer) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <pthread.h>
+#include <sched.h>
 #include <thread>
 
 namespace {
@@ -179,6 +180,19 @@ TEST(LocalTimeTest, ToLocalBreaksDownTheStoredTime) {
 
 TEST(GetProcessorCountTest, AtLeastOne) {
     EXPECT_GE(GetProcessorCount(), 1);
+    EXPECT_GE(GetUsableProcessorCount(), 1);
+    EXPECT_LE(GetUsableProcessorCount(), GetProcessorCount());
+}
+
+TEST(GetProcessorCountTest, UsableCountFollowsTheThreadsAffinity) {
+    int usable = -1;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        if (sched_setaffinity(0, sizeof(one), &one) == 0) usable = GetUsableProcessorCount();
+    }).join();
+    EXPECT_EQ(usable, 1);
 }
 
 } // namespace
