@@ -3,10 +3,10 @@
 # The project-loading ratios in instructions instead of seconds: runs each
 # load benchmark under callgrind and divides the instructions spent in the
 # loader by those of its baseline (both sides run the same number of times).
-# Steady on a busy machine, where wall time is not. The binary project's
-# block is inflated on a thread of its own beside the reading: its
-# instructions count for the loader too, so the figure is the whole work, not
-# the wall time. Takes a few minutes.
+# Steady on a busy machine, where wall time is not. Where there is more than
+# one processor the binary project's block is inflated on a thread of its own
+# beside the reading: its instructions count for the loader too, so the figure
+# is the whole work, not the wall time. Takes a few minutes.
 # Build first: cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 #              -DTES_TESTS=OFF -DTES_BENCH=ON && cmake --build build/release
 set -euo pipefail
@@ -48,7 +48,8 @@ ratio() {
     echo "$1: $3 or $4 not found in the profile" >&2
     exit 1
   fi
-  if [ -n "${5:-}" ]; then
+  # On one processor the block is inflated inside the load: counted already.
+  if [ -n "${5:-}" ] && [ "$(nproc)" -gt 1 ]; then
     local thread
     thread=$(instructions "$out.annotated" "$5")
     if [ -z "$thread" ]; then
