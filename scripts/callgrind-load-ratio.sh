@@ -67,4 +67,4 @@ side="std::_Function_handler<bool (), (anonymous namespace)::"
 ratio BM_XmlLoadAgainstBareParse "XML load / read and bare parse" "${side}LoadSide(" \
   "${side}BM_XmlLoadAgainstBareParse("
 ratio BM_KbinLoadAgainstInflate "KBIN load / read and inflate" "${side}LoadSide(" \
-  "${side}BM_KbinLoadAgainstInflate(" "TBackgroundInflate::Entry("
+  "${side}CompareKbinLoad(" "TBackgroundInflate::Entry("

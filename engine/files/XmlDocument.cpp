@@ -70,43 +70,54 @@ const char* TagEndQuoteByQuote(const char* p, const char* end, bool& selfClosing
     }
 }
 
-// The double quotes in [p, end); apostrophe is set when one lies there too.
-unsigned CountQuotes(const char* p, const char* end, bool& apostrophe) {
-    unsigned doubles = 0;
+// Bit i set where byte i of the (at most sixteen) bytes at p is a '>', a
+// double quote or an apostrophe.
+struct TTagMasks {
+    unsigned closes = 0, doubles = 0, singles = 0;
+};
+
+TTagMasks TagMasks(const char* p, size_t n) {
+    TTagMasks m;
 #if defined(__SSE2__)
-    unsigned singles = 0;
-    for (; end - p >= 16; p += 16) {
+    if (n >= 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        doubles += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"')))));
-        singles |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\''))));
+        m.closes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('>'))));
+        m.doubles = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('"'))));
+        m.singles = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\''))));
+        return m;
     }
-    apostrophe = apostrophe || singles != 0;
 #endif
-    for (; p < end; ++p) {
-        doubles += *p == '"';
-        apostrophe = apostrophe || *p == '\'';
+    for (size_t i = 0; i < n && i < 16; ++i) {
+        m.closes |= unsigned(p[i] == '>') << i;
+        m.doubles |= unsigned(p[i] == '"') << i;
+        m.singles |= unsigned(p[i] == '\'') << i;
     }
-    return doubles;
+    return m;
 }
 
 // The same end. Where a tag holds no apostrophe its quotes are all double
 // ones that pair up around values, so a '>' ends the tag when an even number
-// of them lies before it: one count per '>' instead of a stop at every
-// quote, which in attribute-rich text is most of the pass.
+// of them lies before it: sixteen bytes are looked at in one step instead of
+// stopping at every quote, which in attribute-rich text is most of the pass.
 const char* TagEnd(const char* tag, const char* end, bool& selfClosing) {
-    unsigned doubles = 0;
-    for (const char* p = tag;;) {
-        const char* close = FindAny<'>'>(p, end);
-        if (close == end) return nullptr;
-        bool apostrophe = false;
-        doubles += CountQuotes(p, close, apostrophe);
-        if (apostrophe) return TagEndQuoteByQuote(tag, end, selfClosing);
-        if (doubles % 2 == 0) {
-            selfClosing = close[-1] == '/';
-            return close + 1;
+    const size_t size = static_cast<size_t>(end - tag);
+    unsigned doubles = 0; // before the block
+    for (size_t i = 0; i < size; i += 16) {
+        const TTagMasks m = TagMasks(tag + i, size - i);
+        for (unsigned closes = m.closes; closes != 0; closes &= closes - 1) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(closes));
+            const unsigned before = (1u << at) - 1;
+            if (m.singles & before) return TagEndQuoteByQuote(tag, end, selfClosing);
+            if ((doubles + static_cast<unsigned>(__builtin_popcount(m.doubles & before))) % 2 == 0) {
+                const char* close = tag + i + at;
+                selfClosing = close[-1] == '/';
+                return close + 1;
+            }
         }
-        p = close + 1;
+        if (m.singles) return TagEndQuoteByQuote(tag, end, selfClosing);
+        doubles += static_cast<unsigned>(__builtin_popcount(m.doubles));
     }
+    return nullptr;
 }
 
 // Where element nesting exceeds the bound, or null. A cheap pass over the
