@@ -101,21 +101,23 @@ TTagMasks TagMasks(const char* p, size_t n) {
 // stopping at every quote, which in attribute-rich text is most of the pass.
 const char* TagEnd(const char* tag, const char* end, bool& selfClosing) {
     const size_t size = static_cast<size_t>(end - tag);
-    unsigned doubles = 0; // before the block
+    // Only whether the count is odd matters: a parity is a few instructions
+    // on every x86-64, a count is not without the POPCNT extension.
+    unsigned inValue = 0; // at the block's start
     for (size_t i = 0; i < size; i += 16) {
         const TTagMasks m = TagMasks(tag + i, size - i);
         for (unsigned closes = m.closes; closes != 0; closes &= closes - 1) {
             const unsigned at = static_cast<unsigned>(__builtin_ctz(closes));
             const unsigned before = (1u << at) - 1;
             if (m.singles & before) return TagEndQuoteByQuote(tag, end, selfClosing);
-            if ((doubles + static_cast<unsigned>(__builtin_popcount(m.doubles & before))) % 2 == 0) {
+            if ((inValue ^ static_cast<unsigned>(__builtin_parity(m.doubles & before))) == 0) {
                 const char* close = tag + i + at;
                 selfClosing = close[-1] == '/';
                 return close + 1;
             }
         }
         if (m.singles) return TagEndQuoteByQuote(tag, end, selfClosing);
-        doubles += static_cast<unsigned>(__builtin_popcount(m.doubles));
+        inValue ^= static_cast<unsigned>(__builtin_parity(m.doubles));
     }
     return nullptr;
 }
