@@ -1074,6 +1074,24 @@ bool ReadRootEntries(TKbinLoad& l, const TKbinNode& tree) {
     return true;
 }
 
+// Reads with the block's inflate: reads past what has arrived wait for it,
+// and no read outside the load can reach the inflate once it is over.
+class TArrivingScope {
+public:
+    explicit TArrivingScope(TBackgroundInflate& inflate) { KbinArriving = &inflate; }
+    ~TArrivingScope() { KbinArriving = nullptr; }
+    TArrivingScope(const TArrivingScope&) = delete;
+    TArrivingScope& operator=(const TArrivingScope&) = delete;
+};
+
+bool ReadValues(TKbinLoad& l, TBackgroundInflate& inflate, bool masked, int* versionOut) {
+    TArrivingScope arriving(inflate);
+    TKbinNode tree;
+    if (!ReadKbinNode(tree, masked)) return false;
+    if (tree.tag != fid::kProjectRoot) return Corrupt(L"the tag tree has no root entry");
+    return ReadRootNumbers(l, versionOut) && ReadRootEntries(l, tree);
+}
+
 } // namespace
 
 bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener* listener, int* versionOut,
@@ -1105,12 +1123,7 @@ bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener*
     }
     KbinPosition = 0;
     if (dataSize > 0) l.fractionScale = 1.0f / float(dataSize);
-    KbinArriving = &inflate;
-    TKbinNode tree;
-    bool ok = ReadKbinNode(tree, masked);
-    if (ok && tree.tag != fid::kProjectRoot) ok = Corrupt(L"the tag tree has no root entry");
-    ok = ok && ReadRootNumbers(l, versionOut) && ReadRootEntries(l, tree);
-    KbinArriving = nullptr;
+    bool ok = ReadValues(l, inflate, masked, versionOut);
     ok = InflateEnded(inflate) && ok;
     if (mode == 0 && ok) {
         keptMasked = masked;

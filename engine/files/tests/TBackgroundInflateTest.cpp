@@ -63,7 +63,8 @@ TEST(TBackgroundInflateTest, BytesCanBeReadAsTheyArriveAndEndWhole) {
     std::thread([&] {
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
+        const int cpu = sched_getcpu();
+        CPU_SET(cpu >= 0 ? cpu : 0, &one);
         pinned = sched_setaffinity(0, sizeof(one), &one) == 0;
         if (pinned) ReadAsItArrives(plain);
     }).join();

@@ -189,7 +189,8 @@ TEST(GetProcessorCountTest, UsableCountFollowsTheThreadsAffinity) {
     std::thread([&] {
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
+        const int cpu = sched_getcpu();
+        CPU_SET(cpu >= 0 ? cpu : 0, &one);
         if (sched_setaffinity(0, sizeof(one), &one) == 0) usable = GetUsableProcessorCount();
     }).join();
     EXPECT_EQ(usable, 1);
