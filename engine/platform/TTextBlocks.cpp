@@ -2,8 +2,6 @@
 
 #include "platform/AddressSanitizer.h"
 
-#include "platform/TPieceCount.h"
-
 #include <new>
 
 struct TTextBlocks::Block {
@@ -21,11 +19,9 @@ constexpr size_t kHeader = (sizeof(TPieceCount) + kUnit - 1) / kUnit * kUnit;
 char* TTextBlocks::Allocate(size_t size) {
     if (size > kBlockSize - kHeader - kUnit) return nullptr;
     const size_t piece = kUnit + (size + kUnit - 1) / kUnit * kUnit;
-    if (m_used + piece > kBlockSize) NewBlock();
-    char* memory = m_block + m_used;
-    m_used += piece;
-    ++m_cut;
-    *reinterpret_cast<Block**>(memory) = reinterpret_cast<Block*>(m_block);
+    if (!m_cutting.Fits(piece)) NewBlock();
+    char* memory = m_cutting.Cut(piece);
+    *reinterpret_cast<Block**>(memory) = reinterpret_cast<Block*>(m_cutting.Memory());
     return memory + kUnit;
 }
 
@@ -42,16 +38,11 @@ void TTextBlocks::Drop(Block* block) noexcept {
 
 void TTextBlocks::NewBlock() {
     Retire();
-    m_block = static_cast<char*>(::operator new(kBlockSize));
-    new (m_block) Block{};
-    m_used = kHeader;
+    char* block = static_cast<char*>(::operator new(kBlockSize));
+    new (block) Block{};
+    m_cutting.Start(block, kHeader);
 }
 
 void TTextBlocks::Retire() noexcept {
-    if (!m_block) return;
-    auto* block = reinterpret_cast<Block*>(m_block);
-    if (block->live.Release(m_cut)) Drop(block);
-    m_block = nullptr;
-    m_used = kBlockSize;
-    m_cut = 0;
+    if (Block* gone = m_cutting.Retire()) Drop(gone);
 }

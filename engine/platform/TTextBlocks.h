@@ -5,6 +5,8 @@
 // A block goes when the last of its texts has been given back, on whichever
 // thread; texts outlive the TTextBlocks that cut them. One thread cuts.
 
+#include "platform/TPieceCount.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -30,7 +32,5 @@ private:
     // Gives up the current block: it goes as soon as its texts have gone.
     void Retire() noexcept;
 
-    char* m_block = nullptr;
-    size_t m_used = kBlockSize; // no room without a block
-    int64_t m_cut = 0;          // texts cut from the current block
+    TCutBlock<Block, kBlockSize> m_cutting;
 };

@@ -63,16 +63,16 @@ TObjectPool::~TObjectPool() {
 void* TObjectPool::AllocateSlow(size_t size, uint16_t& distance) {
     if (size != m_size && !UseSize(size)) return nullptr;
     if (void* memory = Reuse(distance)) return memory;
-    if (m_used + size > kBlockSize) NewBlock();
+    if (!m_cutting.Fits(size)) NewBlock();
     return Cut(size, distance);
 }
 
 void TObjectPool::NewBlock() {
     Retire();
-    m_block = static_cast<char*>(::operator new(kBlockSize));
+    char* block = static_cast<char*>(::operator new(kBlockSize));
     m_recycler->references.fetch_add(1, std::memory_order_relaxed);
-    new (m_block) Block{{}, m_recycler, m_size};
-    m_used = kHeader;
+    new (block) Block{{}, m_recycler, m_size};
+    m_cutting.Start(block, kHeader);
 }
 
 bool TObjectPool::UseSize(size_t size) {
@@ -111,12 +111,7 @@ void* TObjectPool::Reuse(uint16_t& distance) {
 }
 
 void TObjectPool::Retire() {
-    if (!m_block) return;
-    auto* block = reinterpret_cast<Block*>(m_block);
-    if (block->live.Release(m_cut)) Drop(block);
-    m_block = nullptr;
-    m_used = kBlockSize;
-    m_cut = 0;
+    if (Block* gone = m_cutting.Retire()) Drop(gone);
 }
 
 TObjectPool::Block* TObjectPool::BlockOf(void* memory, uint16_t distance) {

@@ -37,7 +37,7 @@ public:
     // current block, is inline: a load makes one object after another.
     [[gnu::always_inline]] void* Allocate(size_t size, uint16_t& distance) {
         size = (size + kUnit - 1) / kUnit * kUnit;
-        if (size != m_size || m_nextTaken != m_taken.size() || m_used + size > kBlockSize ||
+        if (size != m_size || m_nextTaken != m_taken.size() || !m_cutting.Fits(size) ||
             m_kept->load(std::memory_order_relaxed) != 0) [[unlikely]]
             return AllocateSlow(size, distance);
         return Cut(size, distance);
@@ -72,11 +72,8 @@ private:
     static Block* BlockOf(void* memory, uint16_t distance);
     void* AllocateSlow(size_t size, uint16_t& distance);
     void* Cut(size_t size, uint16_t& distance) {
-        void* memory = m_block + m_used;
-        distance = static_cast<uint16_t>(m_used / kUnit);
-        m_used += size;
-        ++m_cut;
-        return memory;
+        distance = static_cast<uint16_t>(m_cutting.Used() / kUnit);
+        return m_cutting.Cut(size);
     }
     // Kept places of another size go back to their blocks; false for a size
     // no block can hold.
@@ -93,8 +90,6 @@ private:
     // table was emptied is the order of the table.
     std::vector<Place> m_taken;
     size_t m_nextTaken = 0;
-    char* m_block = nullptr;
-    size_t m_used = kBlockSize; // no room without a block
-    int64_t m_cut = 0;
+    TCutBlock<Block, kBlockSize> m_cutting;
     size_t m_size = SIZE_MAX; // of the pieces cut and kept now; none yet
 };
