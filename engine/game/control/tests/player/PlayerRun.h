@@ -99,6 +99,17 @@ inline void KeepGLDriverLoaded() {
     if (!preload.empty()) setenv("LD_PRELOAD", preload.c_str(), 1);
 }
 
+// Mesa's software driver registers the unwind tables of the code it compiles;
+// ASan's slow unwinding on every allocation (fast_unwind_on_malloc=0, as the
+// test command sets it) then allocates inside libgcc's table lookup while
+// holding its lock, and the player hangs for good. The player unwinds the
+// fast way; the flag given last counts.
+inline void UnwindFastOnAllocation() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    std::string value = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
+    setenv("LSAN_OPTIONS", (value + "fast_unwind_on_malloc=1").c_str(), 1);
+}
+
 // The child's side: the run's folder, environment and arguments.
 [[noreturn]] inline void ExecPlayer(PlayerRun& run, int outputEnd) {
     dup2(outputEnd, 1);
@@ -113,6 +124,7 @@ inline void KeepGLDriverLoaded() {
     if (!run.display.empty()) setenv("DISPLAY", run.display.c_str(), 1);
     if (!run.withDisplay) unsetenv("DISPLAY");
     KeepGLDriverLoaded();
+    UnwindFastOnAllocation();
     std::vector<char*> argv{const_cast<char*>(TES_PLAYER)};
     for (std::string& a : run.args)
         argv.push_back(a.data());
@@ -170,8 +182,9 @@ inline void RunPlayer(PlayerRun& run) {
         }
         if (failedAt != Clock::time_point{} && now - failedAt > std::chrono::milliseconds(kEndAfterFailedStartMs)) {
             KillPlayer(child, waitStatus);
-            ADD_FAILURE() << "tesplayer waits after its failed start, as for a click on its error box; "
-                          << "a run without a person sets " << kNoMessageBoxVariable;
+            ADD_FAILURE() << "tesplayer is still there " << kEndAfterFailedStartMs
+                          << " ms after logging its failed start: it waits for something (its error box "
+                          << "waits for a click unless " << kNoMessageBoxVariable << " is set)";
             break;
         }
         if (!run.stopped && StopDue(run)) {
