@@ -60,7 +60,8 @@ TEST(DemoGame, TheDescriptionNamesTheToolWhereRunShBuildsIt) {
     ASSERT_FALSE(folder.empty()) << "run.sh names its build folder";
     EXPECT_TRUE(builtThere) << "run.sh builds tes_make_demo";
     const std::string description = FileText(kDemo + "/demo.txt");
-    EXPECT_NE(description.find("#     " + folder + tool + " data/demo/demo.txt data/demo\n"), std::string::npos)
+    EXPECT_NE(description.find("#     " + folder + tool + " data/demo/demo.txt data/demo\n"),
+              std::string::npos)
         << description.substr(0, 300);
 }
 

@@ -334,7 +334,8 @@ bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRea
         return false;
     }
     if (GetLogLevel() > 1) Log(2, L"Loading from %s", path.wc_str());
-    if (HoldsOnlyEmptyLines(file) && GetLogLevel() > 0) Log(1, L"The settings file '%s' is empty.", path.wc_str());
+    if (HoldsOnlyEmptyLines(file) && GetLogLevel() > 0)
+        Log(1, L"The settings file '%s' is empty.", path.wc_str());
     bool ok = true;
     for (int i = 0; i < file.GetLineCount(); ++i) {
         const wxString line = i == 0 ? file.GetFirstLine() : file.GetNextLine();

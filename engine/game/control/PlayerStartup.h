@@ -23,4 +23,3 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
 
 // Ends the running game; writeSettings writes config.ini back first.
 void Shutdown(bool writeSettings);
-

@@ -17,8 +17,8 @@ TEST_F(MessageBoxSetting, AnyValueButEmptyOrZeroTurnsTheBoxOff) {
         const char* value; // null: not set
         bool shown;
     };
-    for (const Case c : {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false},
-                         Case{"yes", false}}) {
+    for (const Case c :
+         {Case{nullptr, true}, Case{"", true}, Case{"0", true}, Case{"1", false}, Case{"yes", false}}) {
         SCOPED_TRACE(c.value == nullptr ? "<unset>" : c.value);
         if (c.value == nullptr)
             unsetenv(kNoMessageBoxVariable);

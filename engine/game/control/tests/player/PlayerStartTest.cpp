@@ -126,10 +126,12 @@ TEST_F(PlayerStart, AnEmptyConfigInTheWorkingDirectoryIsNamed) {
     RunPlayer(run);
     EXPECT_EQ(run.status, 255);
     const std::string config = work / "config.ini";
-    EXPECT_NE(run.output.find("The settings file '" + config + "' is empty."), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("No game file to play: none is given on the command line, nor by the key File of '" +
-                              config + "'."),
-              std::string::npos)
+    EXPECT_NE(run.output.find("The settings file '" + config + "' is empty."), std::string::npos)
+        << run.output;
+    EXPECT_NE(
+        run.output.find("No game file to play: none is given on the command line, nor by the key File of '" +
+                        config + "'."),
+        std::string::npos)
         << run.output;
 }
 
@@ -147,8 +149,9 @@ TEST_F(PlayerStart, AWrongPasswordAndADamagedContainerAreToldApart) {
     const Case cases[] = {
         {"a wrong password", whole, "WRONG11", "is wrong: its index does not unscramble."},
         {"cut inside its index", whole.substr(0, 12), "RIGHT99", "is damaged: it ends inside its index."},
-        {"its index overwritten at the end", whole.substr(0, 8 + 6 + 20 - 2) + "##" + whole.substr(8 + 6 + 20),
-         "RIGHT99", "is damaged: its index is not framed by HDR and END."},
+        {"its index overwritten at the end",
+         whole.substr(0, 8 + 6 + 20 - 2) + "##" + whole.substr(8 + 6 + 20), "RIGHT99",
+         "is damaged: its index is not framed by HDR and END."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +159,8 @@ TEST_F(PlayerStart, AWrongPasswordAndADamagedContainerAreToldApart) {
         PlayerRun run = Run({"-w", "-p", c.password, "game.dat"});
         RunPlayer(run);
         EXPECT_EQ(run.status, 255);
-        EXPECT_NE(run.output.find("composed file '" + work.Path() + "/game.dat' " + c.says), std::string::npos)
+        EXPECT_NE(run.output.find("composed file '" + work.Path() + "/game.dat' " + c.says),
+                  std::string::npos)
             << run.output;
     }
 }
@@ -172,7 +176,8 @@ TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBox) {
         run.stopBy = [signal](pid_t player) { kill(player, signal); };
         run.stopDelayMs = 0;
         RunPlayer(run);
-        if (!run.stopped) GTEST_SKIP() << "the box cannot show on this display (no X core fonts?): " << run.output;
+        if (!run.stopped)
+            GTEST_SKIP() << "the box cannot show on this display (no X core fonts?): " << run.output;
         EXPECT_EQ(run.signal, signal) << run.output;
         EXPECT_LT(run.milliseconds, 20000);
     }
