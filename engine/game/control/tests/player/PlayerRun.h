@@ -4,9 +4,10 @@
 // choosing, with its own data home, sound off, no error box and everything it
 // prints collected. A run can be ended from outside the way a desktop ends a
 // program: once a text shows up in a log file, the player gets SIGTERM.
-// Nothing a test starts may wait for a person: a player that is still there
-// well after its failed start is ended and the test fails saying why.
+// Nothing a test starts may wait for a person: a player that shows its error
+// box all the same is ended at once and the test fails saying why.
 
+#include "game/control/tests/player/WindowTitles.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +55,6 @@ struct PlayerRun {
     long milliseconds = 0;
 };
 
-// How long a player may take to end after its failed start was logged.
-constexpr int kEndAfterFailedStartMs = 10000;
-
 inline std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -81,6 +79,14 @@ inline bool FailedStartLogged(const PlayerRun& run, std::filesystem::file_time_t
             return true;
     }
     return false;
+}
+
+// A player whose start failed and whose error box is up on the test's display
+// waits for a click that never comes.
+inline bool WaitsOnItsErrorBox(const PlayerRun& run, std::filesystem::file_time_type since) {
+    if (run.messageBoxes || !run.withDisplay || !run.display.empty()) return false;
+    return FailedStartLogged(run, since) &&
+           (WaitForWindowTitled("Init failed", 50) || WaitForWindowTitled("SDL Init failed", 50));
 }
 
 // SDL_Quit unloads Mesa's driver (and the window system's vendor library
@@ -165,7 +171,7 @@ inline void RunPlayer(PlayerRun& run) {
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     int waitStatus = 0;
     bool exited = false, timedOut = false;
-    Clock::time_point failedAt{}, nextFailureCheck{};
+    Clock::time_point nextBoxCheck{};
     while (!exited) {
         ReadAvailable(pipeEnds[0], run.output);
         exited = waitpid(child, &waitStatus, WNOHANG) == child;
@@ -176,17 +182,15 @@ inline void RunPlayer(PlayerRun& run) {
             timedOut = true;
             break;
         }
-        if (!run.messageBoxes && failedAt == Clock::time_point{} && now >= nextFailureCheck) {
-            if (FailedStartLogged(run, startedOnDisk)) failedAt = now;
-            nextFailureCheck = now + std::chrono::milliseconds(250);
-        }
-        if (failedAt != Clock::time_point{} &&
-            now - failedAt > std::chrono::milliseconds(kEndAfterFailedStartMs)) {
-            KillPlayer(child, waitStatus);
-            ADD_FAILURE() << "tesplayer is still there " << kEndAfterFailedStartMs
-                          << " ms after logging its failed start: it waits for something (its error box "
-                          << "waits for a click unless " << kNoMessageBoxVariable << " is set)";
-            break;
+        if (now >= nextBoxCheck) {
+            nextBoxCheck = now + std::chrono::milliseconds(250);
+            if (WaitsOnItsErrorBox(run, startedOnDisk)) {
+                KillPlayer(child, waitStatus);
+                ADD_FAILURE()
+                    << "tesplayer shows its error box after its failed start and waits for a click; "
+                    << "a run without a person sets " << kNoMessageBoxVariable;
+                break;
+            }
         }
         if (!run.stopped && StopDue(run)) {
             run.stopped = true;
