@@ -24,6 +24,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libwebp-dev librsvg2-dev libswscale-dev pngcheck webp
   # rigid-body physics of scene objects
   libbox2d-dev
+  # the script language's lexer and parser: the tool (run on Java at build time) and its C++ runtime
+  antlr4 default-jre-headless libantlr4-runtime-dev
 )
 
 missing=()
