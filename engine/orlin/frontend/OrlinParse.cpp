@@ -52,10 +52,11 @@ antlr4::ParserRuleContext* OrlinParse::TrySll(const std::function<antlr4::Parser
     } catch (const antlr4::ParseCancellationException&) {
         tree = nullptr;
     }
+    const bool failed = guard->Failed();
     parser->setErrorHandler(std::make_shared<antlr4::DefaultErrorStrategy>());
     parser->addErrorListener(listener.get());
     guard->Restart(false);
-    return guard->Failed() ? nullptr : tree;
+    return failed ? nullptr : tree;
 }
 
 antlr4::ParserRuleContext* OrlinParse::RunRule(const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule) {

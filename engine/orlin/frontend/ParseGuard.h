@@ -28,7 +28,7 @@ class Parser;
 } // namespace antlr4
 
 constexpr size_t kMaxOpenBrackets = 200;
-constexpr size_t kMaxRuleDepth = 2000;
+constexpr size_t kMaxRuleDepth = 1500;
 
 // The index of the token that opens bracket kMaxOpenBrackets + 1 ('(', '[',
 // '{' and the '${' of an embedding count), or the list's size when no token
