@@ -41,7 +41,7 @@ bool OrlinParse::HasErrors() const {
 }
 
 // The first try reports nothing and gives up at the first error; null when
-// it did.
+// it did, or when it did not read the whole text.
 antlr4::ParserRuleContext* OrlinParse::TrySll(const std::function<antlr4::ParserRuleContext*(OrlinParser&)>& rule) {
     parser->removeErrorListeners();
     parser->setErrorHandler(std::make_shared<antlr4::BailErrorStrategy>());
@@ -52,7 +52,9 @@ antlr4::ParserRuleContext* OrlinParse::TrySll(const std::function<antlr4::Parser
     } catch (const antlr4::ParseCancellationException&) {
         tree = nullptr;
     }
-    const bool failed = guard->Failed();
+    // A start rule without EOF (exp, block) stops where its input cannot
+    // go on; whether it could have gone on is SLL's guess, so LL checks it.
+    const bool failed = guard->Failed() || (tree != nullptr && stream->LA(1) != antlr4::Token::EOF);
     parser->setErrorHandler(std::make_shared<antlr4::DefaultErrorStrategy>());
     parser->addErrorListener(listener.get());
     guard->Restart(false);

@@ -12,13 +12,14 @@
 //     auto* unit = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
 //     if (!parse.HasErrors()) ...
 //
-// Run parses in SLL mode, the fast one, and keeps that tree when it has no
-// error. SLL decides some choices without the context the rule was called
-// in, and then takes the first alternative that fits: "x = a + 1 ... n - 1;"
-// would end the right operand of '+' with a postfix range and fail at n,
-// although the statement is a range between two sums. So a text that fails
-// in SLL is parsed again in LL mode, which decides with the full context,
-// and only that second parse reports its errors. A caller that wants one
+// Run parses in SLL mode, the fast one, and keeps that tree when it read the
+// whole text without error. SLL decides some choices without the context
+// the rule was called in, and then takes the first alternative that fits:
+// "x = a + 1 ... n - 1;" would end the right operand of '+' with a postfix
+// range and fail at n, although the statement is a range between two sums.
+// So a text that fails in SLL, or that a start rule without EOF (exp, block)
+// leaves partly unread, is parsed again in LL mode, which decides with the
+// full context; only that second parse reports its errors. A caller that wants one
 // fixed mode (exact ambiguity detection for a type text) sets it on Parser()
 // and calls the start rule there itself.
 

@@ -267,3 +267,16 @@ TEST(ParserShapes, LabelledAlternativesKeepTheirRuleIndex) {
     EXPECT_NE(dynamic_cast<OrlinParser::IfContext*>(statement), nullptr);
     EXPECT_EQ(statement->getRuleIndex(), OrlinParser::RuleStat);
 }
+
+// SLL alone would end "a" with a postfix range and leave "b" unread; the
+// start rule exp groups as a statement does.
+TEST(ParserShapes, ExpStartRuleGroupsAsInAStatement) {
+    for (const char* text : {"c ? x : a ... b", "-y ..< #list"}) {
+        CompileContext context;
+        OrlinParse parse(text, context);
+        OrlinParser::ExpContext* expression = parse.Run([](OrlinParser& p) { return p.exp(); });
+        EXPECT_FALSE(parse.HasErrors()) << text;
+        EXPECT_EQ(parse.Stream().LA(1), antlr4::Token::EOF) << text;
+        EXPECT_NE(dynamic_cast<OrlinParser::ERangeContext*>(expression), nullptr) << text;
+    }
+}
