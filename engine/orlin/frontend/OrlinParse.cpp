@@ -65,6 +65,10 @@ antlr4::ParserRuleContext* OrlinParse::RunRule(const std::function<antlr4::Parse
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::SLL);
     if (antlr4::ParserRuleContext* tree = TrySll(rule)) return tree;
     parser->reset();
+    // reset keeps the state number where the first try stopped; the start
+    // rule would take it for the state that invoked it, and the error
+    // recovery would walk up from there past the top of the tree.
+    parser->setState(antlr4::atn::ATNState::INVALID_STATE_NUMBER);
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::LL);
     return rule(*parser);
 }

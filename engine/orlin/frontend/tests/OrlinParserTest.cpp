@@ -280,3 +280,15 @@ TEST(ParserShapes, ExpStartRuleGroupsAsInAStatement) {
         EXPECT_NE(dynamic_cast<OrlinParser::ERangeContext*>(expression), nullptr) << text;
     }
 }
+
+// The second try starts from the state a fresh parser has: its error
+// recovery stops at the start rule.
+TEST(ParserRetry, EmptyOrBrokenInputRecoversInTheSecondTry) {
+    for (const char* text : {"", ")", "a +", "class"}) {
+        for (const StartRule& rule : {orlin_test::ExpRule(), CompileUnitRule(), BlockEofRule()}) {
+            CompileContext context;
+            OrlinParse parse(text, context);
+            EXPECT_NE(parse.Run(rule), nullptr) << text;
+        }
+    }
+}
