@@ -292,3 +292,27 @@ TEST(ParserRetry, EmptyOrBrokenInputRecoversInTheSecondTry) {
         }
     }
 }
+
+namespace {
+
+// Not an OrlinParserVisitor: contexts fall back to visiting their children.
+// Results are token types: the 4.9 runtime's Any copies only values whose
+// copy cannot throw (a std::string comes out empty), so visitors hand out
+// numbers and pointers.
+class TerminalTypeVisitor : public antlr4::tree::AbstractParseTreeVisitor {
+public:
+    antlrcpp::Any visitTerminal(antlr4::tree::TerminalNode* node) override { return node->getSymbol()->getType(); }
+};
+
+} // namespace
+
+TEST(ParserVisitor, OtherVisitorsVisitChildrenAndGetTheLastResult) {
+    CompileContext context;
+    OrlinParse parse("if a { f(); }", context);
+    antlr4::ParserRuleContext* statement = parse.Run([](OrlinParser& p) { return p.stat(); });
+    ASSERT_NE(dynamic_cast<OrlinParser::IfContext*>(statement), nullptr);
+    TerminalTypeVisitor visitor;
+    antlrcpp::Any result = statement->accept(&visitor);
+    EXPECT_EQ(result.as<size_t>(), size_t(OrlinParser::BLOCK_CLOSE));
+    EXPECT_THROW(result.as<int>(), std::bad_cast);
+}
