@@ -35,9 +35,24 @@ template <class Rule> void ParseWith(std::string_view text, Rule rule) {
 
 } // namespace
 
+// A script of the common forms: parsing it once before the first input
+// fills the shared prediction caches, the one slow parse of a process.
+constexpr char kWarmUp[] = R"(enum E { A = 1 }
+class C<T> : B { int n = 0; int P { get; set; }
+    C(int a) : B(a) { }
+    void F(List<int> items) {
+        var s = "${n|N2} $n";
+        for (int i = 0; i < n; i++) { items[i] += i * 2 - n / 3; }
+        if n > 1 && !f(n) { return; } else { x = [1, 2]; }
+        switch n { case 1: g(); default: h(x => x + 1); }
+    }
+})";
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetLogLevel(2);
     Check(std::freopen("/dev/null", "w", stdout) != nullptr);
+    ParseWith(kWarmUp, [](OrlinParser& p) { return p.compileUnit(); });
+    ParseWith(kWarmUp, [](OrlinParser& p) { return p.exp(); });
     return 0;
 }
 
