@@ -191,11 +191,12 @@ endfunction()
 # tes_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir>)
 # A libFuzzer harness plus a CTest entry that runs it for a short bounded time,
 # starting from the seed corpus (which always runs whole); new inputs go to a
-# folder in the build tree. The bounded runs share one budget: each harness
-# gets TES_FUZZ_BUDGET seconds split evenly, at most TES_FUZZ_SECONDS and at
-# least one. scripts/fuzz-long.sh runs one harness for as long as asked.
+# folder in the build tree. The bounded runs share one budget of wall time:
+# each gets its even share less a second for its start, its seeds and the
+# leak check at its end, at most TES_FUZZ_SECONDS and at least one second.
+# scripts/fuzz-long.sh runs one harness for as long as asked.
 set(TES_FUZZ_SECONDS 3 CACHE STRING "Most seconds one fuzzer runs in the test command")
-set(TES_FUZZ_BUDGET 120 CACHE STRING "Seconds all the fuzzers of the test command run together")
+set(TES_FUZZ_BUDGET 120 CACHE STRING "Seconds all the bounded fuzz runs of the test command take together")
 function(tes_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -215,7 +216,7 @@ function(tes_fuzz_split_budget)
   list(LENGTH fuzzers count)
   set(each ${TES_FUZZ_SECONDS})
   if(count GREATER 0)
-    math(EXPR share "${TES_FUZZ_BUDGET} / ${count}")
+    math(EXPR share "${TES_FUZZ_BUDGET} / ${count} - 1")
     if(share LESS each)
       set(each ${share})
     endif()
