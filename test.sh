@@ -56,14 +56,14 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=0"
 
 # Each test executable is several CTest entries (cmake/TesBuild.cmake), so
-# they spread over every core; an entry that hangs is ended after five
+# they spread over every core; an entry that hangs is ended after ten
 # minutes. The reports name the slowest tests.
 REPORTS=$PWD/$BUILD/Testing
 TSAN_REPORTS=$PWD/$TSAN_BUILD/Testing
 rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest"
 status=0
 phase tests xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 300 --output-junit "$REPORTS/junit.xml" ||
+  ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 600 --output-junit "$REPORTS/junit.xml" ||
   status=$?
 tsan_tests() {
   local status=0

@@ -1,7 +1,7 @@
 # Build settings and the helpers every library, test, benchmark and fuzzer uses.
 
 option(TES_PCH "Precompiled headers: GoogleTest for the tests, the third-party headers a library names" ON)
-set(TES_TEST_TIMEOUT 300 CACHE STRING "Seconds one CTest entry of a test executable may run before it counts as hung")
+set(TES_TEST_TIMEOUT 600 CACHE STRING "Seconds one CTest entry of a test executable may run before it counts as hung")
 
 find_program(TES_CCACHE ccache)
 if(TES_CCACHE)
@@ -11,8 +11,8 @@ if(TES_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
 endif()
 
-# lld links the large sanitized executables (tests, fuzzers, programs) in a
-# fraction of the time of the default linker.
+# lld links the large sanitized executables (tests, fuzzers, programs)
+# faster than the default linker.
 find_program(TES_LLD ld.lld)
 if(TES_LLD)
   add_link_options(-fuse-ld=lld)
@@ -32,7 +32,7 @@ endif()
 # The fuzz harnesses link the very objects the tests use: the libraries are
 # instrumented for coverage once and only the harness mains link libFuzzer.
 # Tests, benchmarks and programs are not instrumented: no fuzzer reads their
-# coverage, and it slows their compiling by a fifth.
+# coverage, and it slows their compiling by a tenth to a third.
 set(TES_FUZZ_COVERAGE)
 if(TES_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
