@@ -1,13 +1,18 @@
 #include "debug/TDebugClient.h"
 
+#include "debug/DebugFrames.h"
+#include "debug/DebugSocket.h"
+#include "debug/FrameProfiler.h"
+#include "debug/LuaCallProfiler.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
 
-#include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -17,21 +22,14 @@
 
 namespace {
 
-constexpr uint32_t kInitTag = MakeDebugTag("INIT");
-constexpr uint32_t kStartTag = MakeDebugTag("STRT");
-// A frame longer than this is no message of the editor's: the stream is out
-// of step, and waiting for the rest would only eat memory.
-constexpr uint32_t kMaxPayload = 512u << 20;
+wxString Wide(const std::string& text) {
+    return wxString::FromStdString(text);
+}
 
 void LogInfo(const char* what, const std::string& host, int port, const char* reason) {
     if (GetLogLevel() < 2) return;
-    Log(2, L"%s %s:%d: %s", wxString::FromCStr(what).wc_str(), wxString::FromStdString(host).wc_str(), port,
+    Log(2, L"%s %s:%d: %s", wxString::FromCStr(what).wc_str(), Wide(host).wc_str(), port,
         wxString::FromCStr(reason).wc_str());
-}
-
-bool SetNonBlocking(int socket) {
-    int flags = fcntl(socket, F_GETFL, 0);
-    return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 // A non-blocking connect waited for at most timeoutMs; 0 or an errno value.
@@ -39,7 +37,7 @@ int ConnectWithin(int socket, const sockaddr* address, socklen_t length, int tim
     if (connect(socket, address, length) == 0) return 0;
     if (errno != EINPROGRESS) return errno;
     pollfd wanted{socket, POLLOUT, 0};
-    int ready = poll(&wanted, 1, timeoutMs);
+    const int ready = poll(&wanted, 1, timeoutMs);
     if (ready == 0) return ETIMEDOUT;
     if (ready < 0) return errno;
     int error = 0;
@@ -48,31 +46,39 @@ int ConnectWithin(int socket, const sockaddr* address, socklen_t length, int tim
     return error;
 }
 
-bool WriteAll(int socket, const void* data, size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t written = send(socket, bytes, size, MSG_NOSIGNAL);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd wanted{socket, POLLOUT, 0};
-            if (poll(&wanted, 1, -1) < 0 && errno != EINTR) return false;
-            continue;
-        }
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
+[[noreturn]] void EndProcessNow(int status) {
+    // No shut-down: nothing is saved, and the log has every line already.
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 } // namespace
+
+const TDebugClientSystem& TDebugClient::DefaultSystem() {
+    static const TDebugClientSystem system{EndProcessNow, MonotonicNow, SleepMs};
+    return system;
+}
+
+TDebugClient::TDebugClient()
+    : m_system(DefaultSystem()), m_frameProfiler(std::make_unique<TFrameProfiler>(m_system.monotonicNow)),
+      m_callProfiler(std::make_unique<TLuaCallProfiler>(m_system.monotonicNow)) {
+    debugsocket::IgnoreBrokenPipe();
+}
 
 TDebugClient::~TDebugClient() {
     Disconnect();
 }
 
+void TDebugClient::SetSystem(const TDebugClientSystem& system) {
+    m_system = system;
+    m_frameProfiler->SetClock(system.monotonicNow);
+    m_callProfiler->SetClock(system.monotonicNow);
+}
+
 bool TDebugClient::Connect(const std::string& host, int port) {
     Disconnect();
+    m_host = host;
+    m_port = port;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
@@ -83,25 +89,33 @@ bool TDebugClient::Connect(const std::string& host, int port) {
         return false;
     }
     int error = ECONNREFUSED;
-    for (addrinfo* a = found; a != nullptr && m_socket < 0; a = a->ai_next) {
-        int s = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    int connected = -1;
+    for (addrinfo* a = found; a != nullptr && connected < 0; a = a->ai_next) {
+        const int s = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
         if (s < 0) {
             error = errno;
             continue;
         }
-        error = SetNonBlocking(s) ? ConnectWithin(s, a->ai_addr, a->ai_addrlen, kConnectTimeoutMs) : errno;
+        error = debugsocket::SetNonBlocking(s) ? ConnectWithin(s, a->ai_addr, a->ai_addrlen, kConnectTimeoutMs)
+                                                : errno;
         if (error == 0 && IsConnectedToItself(s)) error = ECONNREFUSED;
         if (error == 0) {
-            int on = 1;
+            const int on = 1;
             setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-            m_socket = s;
+            connected = s;
         } else {
             close(s);
         }
     }
     freeaddrinfo(found);
-    if (m_socket < 0) LogInfo("Could not connect to the debugger at", host, port, std::strerror(error));
-    return m_socket >= 0;
+    if (connected < 0) {
+        LogInfo("Could not connect to the debugger at", host, port, std::strerror(error));
+        return false;
+    }
+    TMutexLocker lock(&LinkLock);
+    ++m_connection;
+    m_socket.store(connected);
+    return true;
 }
 
 bool TDebugClient::IsConnectedToItself(int socket) {
@@ -114,23 +128,15 @@ bool TDebugClient::IsConnectedToItself(int socket) {
 
 void TDebugClient::Disconnect() {
     TMutexLocker lock(&LinkLock);
-    if (m_socket >= 0) close(m_socket);
-    m_socket = -1;
+    const int socket = m_socket.exchange(-1);
+    if (socket >= 0) close(socket);
     m_input.clear();
+    m_setAside.clear();
+    m_deferredConsole.clear();
 }
 
-bool TDebugClient::Handshake() {
-    Send(kInitTag, std::string());
-    std::string payload;
-    while (IsConnected()) {
-        uint32_t tag = ReadMessage(payload);
-        if (tag == kStartTag) return true;
-        // "LSET" carries breakpoints for the script debugger, which has no
-        // table to put them in yet; every other tag waits for "STRT" too.
-        if (tag == kNoMessage) WaitForInput(100);
-    }
-    if (GetLogLevel() >= 0) Log(0, L"The debugger closed the connection before the game could start.");
-    return false;
+void TDebugClient::SendTag(uint32_t tag) {
+    Send(tag, std::string());
 }
 
 void TDebugClient::SendData(uint32_t tag, const void* data, size_t size) {
@@ -138,62 +144,109 @@ void TDebugClient::SendData(uint32_t tag, const void* data, size_t size) {
 }
 
 void TDebugClient::Send(uint32_t tag, const std::string& payload) {
+    if (payload.size() > kMaxDebugPayload) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"A %s message of %llu bytes is too long for the debugger link; it is not sent.",
+                Wide(DebugTagText(tag)).wc_str(), static_cast<unsigned long long>(payload.size()));
+        return;
+    }
     if (!WriteFrame(tag, payload.data(), payload.size()) && IsConnected() && GetLogLevel() >= 0)
         Log(0, L"%s", wxString::FromCStr(std::strerror(errno)).wc_str());
 }
 
 bool TDebugClient::WriteFrame(uint32_t tag, const void* data, size_t size) {
-    // One frame's three parts stay together whichever thread logs meanwhile.
+    // One frame's parts stay together whichever thread logs meanwhile.
     TMutexLocker lock(&LinkLock);
-    if (!IsConnected()) return false;
-    unsigned char header[8];
-    for (int i = 0; i < 4; ++i)
-        header[i] = static_cast<unsigned char>(tag >> (24 - 8 * i));
-    const auto length = static_cast<uint32_t>(size);
-    for (int i = 0; i < 4; ++i)
-        header[4 + i] = static_cast<unsigned char>(length >> (8 * i));
-    return WriteAll(m_socket, header, sizeof(header)) && WriteAll(m_socket, data, size);
+    const int socket = m_socket.load();
+    if (socket < 0 || size > kMaxDebugPayload) return false;
+    return debugsocket::WriteFrame(socket, tag, data, size);
 }
 
 bool TDebugClient::Receive() {
-    char chunk[8192];
-    for (;;) {
-        ssize_t got = recv(m_socket, chunk, sizeof(chunk), MSG_DONTWAIT);
-        if (got > 0) {
-            m_input.append(chunk, static_cast<size_t>(got));
-            continue;
-        }
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-        Disconnect();
-        return false;
+    const int socket = m_socket.load();
+    if (socket < 0) return false;
+    std::string reason;
+    if (debugsocket::ReadOnce(socket, m_input, reason) != debugsocket::TReadResult::Closed) return true;
+    LinkLost(reason);
+    return false;
+}
+
+void TDebugClient::LinkLost(const std::string& reason) {
+    const std::string host = m_host;
+    const int port = m_port;
+    // Once more to the same editor; a new connection starts with no input.
+    if (Connect(host, port)) {
+        if (GetLogLevel() >= 2)
+            Log(2, L"The debugger link to %s:%d was lost (%s) and is made again.", Wide(host).wc_str(), port,
+                Wide(reason).wc_str());
+        return;
     }
+    if (GetLogLevel() >= 0)
+        Log(0, L"The debugger link to %s:%d is lost (%s); the player ends.", Wide(host).wc_str(), port,
+            Wide(reason).wc_str());
+    EndProcess(kLostLinkStatus);
+}
+
+void TDebugClient::EndProcess(int status) {
+    m_system.endProcess(status);
+    // Only a test's stand-in returns: the link stays closed.
+    Disconnect();
 }
 
 uint32_t TDebugClient::ReadMessage(std::string& payload) {
-    if (!IsConnected()) return kNoMessage;
-    Receive();
-    if (m_input.size() < 8) return kNoMessage;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(m_input.data());
-    uint32_t length = 0;
-    for (int i = 3; i >= 0; --i)
-        length = length << 8 | bytes[4 + i];
-    if (length > kMaxPayload) {
-        if (GetLogLevel() >= 0)
-            Log(0, L"The debugger sent a frame of %u bytes; the link is dropped.", length);
-        Disconnect();
-        return kNoMessage;
+    if (!m_setAside.empty()) {
+        TFrame frame = std::move(m_setAside.front());
+        m_setAside.pop_front();
+        if (!frame.payload.empty()) payload = std::move(frame.payload);
+        return frame.tag;
     }
-    if (m_input.size() - 8 < length) return kNoMessage;
-    uint32_t tag = 0;
-    for (int i = 0; i < 4; ++i)
-        tag = tag << 8 | bytes[i];
-    if (length > 0) payload.assign(m_input, 8, length);
-    m_input.erase(0, 8 + static_cast<size_t>(length));
-    return tag;
+    return ReadFromLink(payload);
+}
+
+uint32_t TDebugClient::ReadFromLink(std::string& payload) {
+    if (!IsConnected() || !Receive()) return kNoMessage;
+    uint32_t tag = kNoMessage;
+    uint64_t length = 0;
+    switch (TakeDebugFrame(m_input, tag, payload, &length)) {
+    case TFrameTake::Taken:
+        return tag;
+    case TFrameTake::Incomplete:
+        return kNoMessage;
+    case TFrameTake::Malformed:
+        break;
+    }
+    if (GetLogLevel() >= 0)
+        Log(0, L"The debugger sent a frame that is none (tag '%s', %llu bytes); the link is dropped.",
+            Wide(DebugTagText(tag)).wc_str(), static_cast<unsigned long long>(length));
+    Disconnect();
+    return kNoMessage;
+}
+
+bool TDebugClient::AwaitReply(uint32_t tag, std::string& payload) {
+    const uint64_t connection = m_connection;
+    for (;;) {
+        // A new connection never brings the answer to a question of the old one.
+        if (!IsConnected() || m_connection != connection) return false;
+        std::string body;
+        const uint32_t got = ReadFromLink(body);
+        if (got == tag) {
+            payload = std::move(body);
+            return true;
+        }
+        if (got != kNoMessage)
+            m_setAside.push_back(TFrame{got, std::move(body)});
+        else
+            WaitForInput(10);
+    }
 }
 
 void TDebugClient::WaitForInput(int milliseconds) const {
-    pollfd wanted{m_socket, POLLIN, 0};
-    poll(&wanted, 1, milliseconds);
+    const int socket = m_socket.load();
+    if (socket < 0 || !m_setAside.empty()) return;
+    debugsocket::WaitReadable(socket, milliseconds);
+}
+
+TDebugClient& DebugClient() {
+    static TDebugClient client;
+    return client;
 }

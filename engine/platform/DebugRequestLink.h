@@ -18,6 +18,11 @@ public:
     // Takes the first complete frame off the link, stores its payload and
     // returns its tag; kNoMessage when none is complete yet (never waits).
     virtual uint32_t ReadMessage(std::string& payload) = 0;
+    // Waits for the answer to a request: the next frame of that tag. Frames
+    // of other tags that arrive meanwhile are kept for the link's next
+    // reader. False once the link is gone, or is no longer the one the
+    // request went out on.
+    virtual bool AwaitReply(uint32_t tag, std::string& payload) = 0;
 };
 
 // The registered link when it can carry requests and is connected; else null.

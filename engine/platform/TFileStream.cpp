@@ -36,17 +36,6 @@ private:
     TMutexLocker m_link;
 };
 
-// Frames of other kinds that arrive meanwhile are taken off the link and
-// dropped. There is no time limit: a dead link ends the program on its own.
-std::string NetAwaitReply(TDebugRequestLink* link, uint32_t tag) {
-    std::string payload;
-    for (;;) {
-        uint32_t got = link->ReadMessage(payload);
-        if (got == tag) return payload;
-        if (got == TDebugRequestLink::kNoMessage) usleep(0);
-    }
-}
-
 // "%d;%s;": the byte count of the path and the path.
 std::string NetPathPayload(const std::string& utf8Path) {
     return std::to_string(utf8Path.size()) + ";" + utf8Path + ";";
@@ -177,8 +166,8 @@ bool TFileStream::OpenRemote(const std::string& utf8Path) {
     TDebugRequestLink* link = GetConnectedRequestLink();
     if (!link) return false;
     link->Send(kNetOpenTag, NetPathPayload(utf8Path));
-    std::string reply = NetAwaitReply(link, kNetOpenTag);
-    if (reply.empty()) return false;
+    std::string reply;
+    if (!link->AwaitReply(kNetOpenTag, reply) || reply.empty()) return false;
     size_t pos = 0;
     int32_t handle = 0;
     int32_t length = 0;
@@ -227,7 +216,8 @@ size_t TFileStream::Read(void* buffer, size_t count) {
         static_cast<int32_t>(std::min<size_t>(count, static_cast<size_t>(INT32_MAX - m_position)));
     link->Send(kNetReadTag, std::to_string(m_remoteHandle) + ";" + std::to_string(m_position) + ";" +
                                 std::to_string(asked) + ";");
-    std::string reply = NetAwaitReply(link, kNetReadTag);
+    std::string reply;
+    if (!link->AwaitReply(kNetReadTag, reply)) return 0;
     // Never more than was asked for: the caller's buffer holds only that much.
     size_t n = std::min(reply.size(), static_cast<size_t>(asked));
     std::memcpy(buffer, reply.data(), n);
@@ -334,7 +324,10 @@ bool FileExists(const wxString& path) {
     // Another thread may have asked while we waited for the lock.
     if (NetExistsCacheInstance().Find(utf8Path, answer)) return answer;
     link->Send(kNetExistsTag, NetPathPayload(utf8Path));
-    answer = !NetAwaitReply(link, kNetExistsTag).empty();
+    std::string reply;
+    // A question the link could not answer is not an answer to keep.
+    if (!link->AwaitReply(kNetExistsTag, reply)) return false;
+    answer = !reply.empty();
     NetExistsCacheInstance().Insert(utf8Path, answer);
     return answer;
 }

@@ -1,5 +1,12 @@
+// The player's end of the link against a test program playing the editor:
+// framing over a real loopback connection, the handshake, the per-frame poll
+// with remote console input, reply waits that keep other frames, and what a
+// lost or garbled link does.
+
 #include "debug/TDebugClient.h"
+#include "debug/tests/DebugTestSupport.h"
 #include "debug/tests/TestServer.h"
+#include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,76 +18,227 @@
 
 namespace {
 
+using debugtest::Ends;
+using debugtest::RecordingConsole;
+using debugtest::WaitForMessage;
+
 struct DebugClientTest : testing::Test {
-    TestServer server;
+    TestServer editor;
     TDebugClient client;
 
     void SetUp() override {
-        ASSERT_TRUE(server.IsListening());
-        ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
-        ASSERT_TRUE(server.Accept(2000));
+        debugtest::ResetDebugger();
+        client.SetSystem(debugtest::RecordingSystem());
+        ASSERT_TRUE(editor.IsListening());
+        ASSERT_TRUE(client.Connect("127.0.0.1", editor.Port()));
+        ASSERT_TRUE(editor.Accept(2000));
     }
+    void TearDown() override { debugtest::ResetDebugger(); }
 };
 
-TEST_F(DebugClientTest, HandshakeSendsInitAndEndsAtStart) {
+TEST_F(DebugClientTest, HandshakeSendsInitTakesBreakpointsAndEndsAtStart) {
     auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
     std::string tag, payload;
-    ASSERT_TRUE(server.ReadFrame(tag, payload, 2000));
+    ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
     EXPECT_EQ(tag, "INIT");
     EXPECT_EQ(payload, "");
-    server.SendFrame("LSET", "(30,1);5;");
-    server.SendFrame("EXIT");
+    editor.SendFrame("LSET", "s;5;s;9");
+    editor.SendFrame("EXIT");
     EXPECT_EQ(handshake.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
         << "only STRT ends the handshake";
-    server.SendFrame("STRT");
+    editor.SendFrame("STRT");
     EXPECT_TRUE(handshake.get());
-    EXPECT_TRUE(client.IsConnected());
+    EXPECT_TRUE(Ends().empty()) << "EXIT is no command before the game starts";
+    EXPECT_EQ(Debugger().breakpoints.Entries().size(), 2u);
 }
 
-TEST_F(DebugClientTest, HandshakeGivesUpWhenTheEditorGoesAway) {
+// The editor's side goes away and comes back: the one reconnect finds it.
+TEST_F(DebugClientTest, ALostLinkIsMadeOnceMoreToTheSameEditor) {
     auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
     std::string tag, payload;
-    ASSERT_TRUE(server.ReadFrame(tag, payload, 2000));
-    server.CloseClient();
+    ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
+    editor.CloseClient();
+    ASSERT_TRUE(editor.Accept(5000));
+    editor.SendFrame("STRT");
     ASSERT_EQ(handshake.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_FALSE(handshake.get());
+    EXPECT_TRUE(handshake.get());
+    EXPECT_TRUE(client.IsConnected());
+    EXPECT_TRUE(Ends().empty());
+}
+
+TEST_F(DebugClientTest, ALinkLostForGoodEndsThePlayerWithAnErrorStatus) {
+    LogCapture log;
+    editor.StopListening();
+    editor.CloseClient();
+    std::string payload;
+    EXPECT_EQ(WaitForMessage(client, payload), TDebugClient::kNoMessage);
+    EXPECT_EQ(Ends(), std::vector<int>{TDebugClient::kLostLinkStatus});
+    EXPECT_NE(TDebugClient::kLostLinkStatus, 0);
+    EXPECT_NE(log.Text().find("is lost"), std::string::npos) << log.Text();
     EXPECT_FALSE(client.IsConnected());
 }
 
-TEST_F(DebugClientTest, MessagesAreTakenWholeWhateverPiecesTheyArriveIn) {
-    std::string two = TestServer::Frame("CONS", "Down;13;0") + TestServer::Frame("LPAU", "");
-    server.SendRaw(two.substr(0, 5));
+TEST(DebugClientEnd, ALinkLostForGoodEndsTheProcessForReal) {
+    EXPECT_EXIT(
+        {
+            TestServer editor;
+            TDebugClient client;
+            if (!client.Connect("127.0.0.1", editor.Port()) || !editor.Accept(2000)) std::_Exit(99);
+            editor.StopListening();
+            editor.CloseClient();
+            std::string payload;
+            for (int i = 0; i < 400; ++i) {
+                client.ReadMessage(payload);
+                usleep(5000);
+            }
+            std::_Exit(98);
+        },
+        // The line saying why goes to standard output and the log.
+        testing::ExitedWithCode(TDebugClient::kLostLinkStatus), "");
+}
+
+TEST_F(DebugClientTest, FramesAreTakenWholeWhateverPiecesTheyArriveIn) {
+    const std::string two = TestServer::Frame("CONS", "Down;13;0") + TestServer::Frame("LPAU", "");
+    editor.SendRaw(two.substr(0, 5));
     std::string payload = "kept";
     EXPECT_EQ(client.ReadMessage(payload), TDebugClient::kNoMessage);
-    server.SendRaw(two.substr(5));
-    // Loopback delivers at once, but give it a moment under load.
-    uint32_t tag = TDebugClient::kNoMessage;
-    for (int i = 0; i < 200 && tag == TDebugClient::kNoMessage; ++i) {
-        tag = client.ReadMessage(payload);
-        if (tag == TDebugClient::kNoMessage) usleep(5000);
-    }
-    EXPECT_EQ(tag, MakeDebugTag("CONS"));
+    editor.SendRaw(two.substr(5, 8));
+    EXPECT_EQ(client.ReadMessage(payload), TDebugClient::kNoMessage);
+    editor.SendRaw(two.substr(13));
+    EXPECT_EQ(WaitForMessage(client, payload), MakeDebugTag("CONS"));
     EXPECT_EQ(payload, "Down;13;0");
-    EXPECT_EQ(client.ReadMessage(payload), MakeDebugTag("LPAU"));
+    EXPECT_EQ(WaitForMessage(client, payload), MakeDebugTag("LPAU"));
     EXPECT_EQ(payload, "Down;13;0") << "an empty payload leaves the output alone";
 }
 
-TEST_F(DebugClientTest, AFrameLongerThanAnyMessageDropsTheLink) {
-    server.SendRaw(std::string("LSET\xff\xff\xff\x7f", 8));
-    std::string payload;
-    for (int i = 0; i < 200 && client.IsConnected(); ++i) {
-        client.ReadMessage(payload);
-        usleep(5000);
+TEST_F(DebugClientTest, AFrameThatCannotBeOneDropsTheLinkWithALogLine) {
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"longer than any message", std::string("LSET\xff\xff\xff\x7f", 8)},
+        {"a tag of no letters", std::string("\x01\x02\x03\x04\x00\x00\x00\x00", 8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        if (!client.IsConnected()) {
+            ASSERT_TRUE(client.Connect("127.0.0.1", editor.Port()));
+            ASSERT_TRUE(editor.Accept(2000));
+        }
+        editor.SendRaw(c.bytes);
+        std::string payload;
+        EXPECT_EQ(WaitForMessage(client, payload), TDebugClient::kNoMessage);
+        EXPECT_FALSE(client.IsConnected());
+        EXPECT_NE(log.Text().find("the link is dropped"), std::string::npos) << log.Text();
+        EXPECT_TRUE(Ends().empty()) << "a garbled link is dropped, not made again";
     }
-    EXPECT_FALSE(client.IsConnected());
 }
 
 TEST_F(DebugClientTest, LogLinesGoOutAsFrames) {
     client.SendData(MakeDebugTag("LOGM"), "12:00:00.000: hello", 19);
     std::string tag, payload;
-    ASSERT_TRUE(server.ReadFrame(tag, payload, 2000));
+    ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
     EXPECT_EQ(tag, "LOGM");
     EXPECT_EQ(payload, "12:00:00.000: hello");
+}
+
+TEST_F(DebugClientTest, AReplyWaitKeepsOtherFramesForTheNextReader) {
+    editor.SendFrame("LSET", "a;1");
+    editor.SendFrame("EXIS", "1");
+    std::string reply;
+    ASSERT_TRUE(client.AwaitReply(MakeDebugTag("EXIS"), reply));
+    EXPECT_EQ(reply, "1");
+    std::string payload;
+    EXPECT_EQ(client.ReadMessage(payload), MakeDebugTag("LSET"));
+    EXPECT_EQ(payload, "a;1");
+}
+
+TEST_F(DebugClientTest, AReplyWaitFailsOnceTheLinkIsGone) {
+    editor.StopListening();
+    editor.CloseClient();
+    std::string reply;
+    auto wait = std::async(std::launch::async, [&] { return client.AwaitReply(MakeDebugTag("READ"), reply); });
+    ASSERT_EQ(wait.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the wait spins on";
+    EXPECT_FALSE(wait.get());
+}
+
+TEST_F(DebugClientTest, AReplyWaitFailsWhenTheLinkIsMadeAgain) {
+    editor.CloseClient();
+    std::string reply;
+    auto wait = std::async(std::launch::async, [&] { return client.AwaitReply(MakeDebugTag("READ"), reply); });
+    ASSERT_TRUE(editor.Accept(5000));
+    editor.SendFrame("READ", "from the new link");
+    ASSERT_EQ(wait.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_FALSE(wait.get()) << "the new link never answers a question of the old one";
+}
+
+TEST_F(DebugClientTest, ThePollRunsRemoteConsoleInput) {
+    RecordingConsole console;
+    client.SetConsole(&console);
+    const struct {
+        const char* payload;
+        std::vector<std::string> calls;
+        bool consoleOpenFlag;
+    } cases[] = {
+        {"Down;13;4096", {"key 1 '' 13 4096"}, false},
+        {"Char;ab", {"key 1 'ab' 0 0"}, false},
+        {"Diag;1", {"diagnostics on"}, false},
+        {"Diag;0", {"diagnostics off"}, false},
+        {"Console;1", {"open yes"}, true},
+        {"Console;0", {"open no"}, false},
+        {"Down", {"key 1 '' 0 0"}, false},
+        {"Unknown;1", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        console.calls.clear();
+        editor.SendFrame("CONS", c.payload);
+        editor.SendFrame("EXIS", "sync");
+        std::string sync;
+        ASSERT_TRUE(client.AwaitReply(MakeDebugTag("EXIS"), sync)) << "the frame before it is set aside";
+        client.Poll();
+        EXPECT_EQ(console.calls, c.calls);
+        EXPECT_EQ(Debugger().ConsoleOpenFlag, c.consoleOpenFlag);
+    }
+    client.SetConsole(nullptr);
+}
+
+TEST_F(DebugClientTest, ThePollTakesBreakpointsPausesAndExit) {
+    Debugger().breakpoints.Add("(8,1);3");
+    editor.SendFrame("LSET", "(8,2);7;");
+    editor.SendFrame("LDEL", "(9,9);9");
+    editor.SendFrame("LPAU");
+    editor.SendFrame("LCON");
+    editor.SendFrame("EXIT");
+    editor.SendFrame("EXIS", "sync");
+    std::string sync;
+    ASSERT_TRUE(client.AwaitReply(MakeDebugTag("EXIS"), sync));
+    client.Poll();
+    ASSERT_EQ(Debugger().breakpoints.Entries().size(), 2u) << "LDEL of a pair never set changes nothing";
+    EXPECT_EQ(Debugger().breakpoints.Entries()[1].script, "(8,2)");
+    EXPECT_TRUE(Debugger().PauseRequested);
+    EXPECT_EQ(Ends(), std::vector<int>{0});
+}
+
+// Console input changes scenes, loads games and runs code: the hook's poll
+// inside a script leaves it for the next frame, and takes the rest.
+TEST_F(DebugClientTest, ConsoleInputReadInsideAScriptWaitsForTheFrame) {
+    RecordingConsole console;
+    client.SetConsole(&console);
+    editor.SendFrame("CONS", "Char;x");
+    editor.SendFrame("LPAU");
+    editor.SendFrame("EXIS", "sync");
+    std::string sync;
+    ASSERT_TRUE(client.AwaitReply(MakeDebugTag("EXIS"), sync));
+    client.PollInsideScript();
+    EXPECT_TRUE(console.calls.empty());
+    EXPECT_TRUE(Debugger().PauseRequested);
+    client.Poll();
+    EXPECT_EQ(console.calls, std::vector<std::string>{"key 1 'x' 0 0"});
+    client.Poll();
+    EXPECT_EQ(console.calls.size(), 1u) << "run once";
+    client.SetConsole(nullptr);
 }
 
 int FreedPort() {
@@ -95,6 +253,16 @@ TEST(DebugClientConnect, ARefusedConnectionFailsAtOnce) {
     EXPECT_FALSE(client.Connect("127.0.0.1", port));
     EXPECT_LT(std::chrono::steady_clock::now() - started,
               std::chrono::milliseconds(TDebugClient::kConnectTimeoutMs));
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST(DebugClientConnect, SendingWithoutALinkDoesNothing) {
+    TDebugClient client;
+    client.SendTag(MakeDebugTag("INIT"));
+    client.SendProfileFrame();
+    std::string payload;
+    EXPECT_EQ(client.ReadMessage(payload), TDebugClient::kNoMessage);
+    client.Poll();
     EXPECT_FALSE(client.IsConnected());
 }
 

@@ -53,6 +53,11 @@ public:
         if (m_client >= 0) close(m_client);
         m_client = -1;
     }
+    // Nobody can connect any more (a reconnect is refused).
+    void StopListening() {
+        if (m_listen >= 0) close(m_listen);
+        m_listen = -1;
+    }
 
     void SendRaw(const std::string& bytes) { send(m_client, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
     static std::string Frame(const char* tag, const std::string& payload) {
@@ -66,7 +71,7 @@ public:
         SendRaw(Frame(tag, payload));
     }
 
-    // The next frame's tag and payload; an empty tag when none came in time.
+    // The next frame's tag and payload; false when none came in time.
     bool ReadFrame(std::string& tag, std::string& payload, int timeoutMs) {
         std::string header;
         if (!ReadBytes(header, 8, timeoutMs)) return false;
@@ -76,6 +81,19 @@ public:
         tag = header.substr(0, 4);
         payload.clear();
         return ReadBytes(payload, length, timeoutMs);
+    }
+
+    // The next frame that is no log line.
+    bool ReadFrameSkippingLog(std::string& tag, std::string& payload, int timeoutMs) {
+        do
+            if (!ReadFrame(tag, payload, timeoutMs)) return false;
+        while (tag == "LOGM");
+        return true;
+    }
+    // True when nothing but log lines arrives within the time.
+    bool NothingArrives(int timeoutMs) {
+        std::string tag, payload;
+        return !ReadFrameSkippingLog(tag, payload, timeoutMs);
     }
 
 private:

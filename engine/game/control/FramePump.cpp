@@ -8,6 +8,7 @@
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
+#include "debug/TDebugClient.h"
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
 #include "render/renderer/WindowMode.h"
@@ -146,9 +147,12 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
     // A window without focus shows the game standing still.
     const bool paused = control.pauseEngineUpdate;
     control.pauseEngineUpdate = paused || !state.hasFocus;
+    ProfilerBeginZone(kProfileGameLogic, "", -1);
     control.MainLoop();
-    ProfilerBeginZone(kProfileDrawing, "DrawFrame", -1);
+    ProfilerEndZone(kProfileGameLogic, -1);
+    ProfilerBeginZone(kProfileDrawing, "", -1);
     control.DrawFrame(true);
+    DebugClient().SendProfileFrame();
     control.pauseEngineUpdate = paused;
     if (control.IsQuitRequested()) state.running = false;
     LimitFrameRate(state.lastFrameTick, control.GetGame()->GetGameObject().GetInt(xn::GameLimitFramerate));
@@ -216,6 +220,8 @@ void RunFrame() {
         if (control.PassEventToVideo(event)) continue;
         HandleFrameEvent(event, control);
     }
+    // The editor's commands, before the game is updated.
+    DebugClient().Poll();
     if (state.windowVisible)
         VisibleFrame(state, control);
     else

@@ -3,6 +3,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "debug/TDebugClient.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
 #include "game/control/CommandLine.h"
@@ -73,9 +74,14 @@ void CloseLog() {
 }
 
 void ConnectDebugger(TPlayerState& state) {
+    TDebugClient& client = DebugClient();
     for (int attempt = 1; attempt <= kDebuggerAttempts; ++attempt) {
-        if (state.debugClient.Connect(state.debuggerHost, TDebugClient::kPort)) {
-            SetDebugLink(&state.debugClient);
+        if (client.Connect(state.debuggerHost, TDebugClient::kPort)) {
+            SetDebugLink(&client);
+            // The editor runs code in this player through the link: say whose.
+            if (GetLogLevel() > 1)
+                Log(2, L"Connected to the debugger at %s:%d", wxString::FromStdString(state.debuggerHost).wc_str(),
+                    TDebugClient::kPort);
             return;
         }
         if (attempt < kDebuggerAttempts) SleepMs(200);
@@ -88,7 +94,7 @@ void ConnectDebugger(TPlayerState& state) {
 }
 
 void DebuggerHandshake(TPlayerState& state) {
-    if (state.debuggerHost.empty() || state.debugClient.Handshake()) return;
+    if (state.debuggerHost.empty() || DebugClient().Handshake()) return;
     SetDebugLink(nullptr);
     state.debuggerHost.clear();
     state.debuggerRequested = 0;
@@ -260,12 +266,16 @@ bool Init(int argc, wxCmdLineParser& parser) {
     state.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
     SetLogLevel(working.startupLogLevel);
     if (argc >= 2) TakeCommandLineOptions(parser, working, state);
+    FrameProfilerOn = state.frameProfiling;
+    LuaProfilerOn = state.luaProfiling;
+    InstallDebuggerHooks();
     SetPortableFlag2(false);
     if (!state.debuggerHost.empty()) ConnectDebugger(state);
     if (working.settings.File.IsEmpty()) ReadStartupSettings(working, state);
     SetLogLevel(working.startupLogLevel);
     // Reached through GetGameControl from here on; Shutdown deletes it.
     auto* control = new TGameControl();
+    DebugClient().SetConsole(&control->GetTextConsole());
     wxString projectName, password;
     if (!OpenGame(*control, working, state, projectName, password)) return false;
     TStopWatch loading;
@@ -304,7 +314,9 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
 }
 
 void Shutdown(bool writeSettings) {
+    DebugClient().SendProfileSummary();
     if (TGameControl* control = GetGameControl()) {
+        DebugClient().SetConsole(nullptr);
         if (writeSettings && control->GetSound() != nullptr) WriteConfigFile();
         std::unique_ptr<TTessarlineGame> root = control->ReleaseGameRoot();
         delete control;
@@ -313,7 +325,7 @@ void Shutdown(bool writeSettings) {
     }
     delete GetRenderer();
     SetDebugLink(nullptr);
-    State().debugClient.Disconnect();
+    DebugClient().Disconnect();
     CloseLog();
     if (GameGLContext != nullptr) SDL_GL_DeleteContext(GameGLContext);
     GameGLContext = nullptr;

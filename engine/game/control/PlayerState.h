@@ -3,7 +3,6 @@
 // The player entry's process-wide state: what main, Init, Shutdown and the
 // frame function share. One instance, on the main thread only.
 
-#include "debug/TDebugClient.h"
 #include "game/control/MouseCodes.h"
 #include "game/control/TPlayerSettings.h"
 #include "platform/Geometry.h"
@@ -27,7 +26,6 @@ struct TPlayerState {
     wxString windowTitle = wxString(L"Tessarline Player");
     wxString startSceneName;
 
-    TDebugClient debugClient;
     std::string debuggerHost; // not empty: a debugger is to be used
     int32_t debuggerRequested = 0;
     bool luaProfiling = false;

@@ -35,6 +35,8 @@ public:
     // Replaces the next reply as it stands (for malformed editors).
     std::optional<std::string> nextReply;
     std::vector<std::string> requests;
+    // The link went away: requests go out and no answer ever comes.
+    bool gone = false;
     // Runs inside ReadMessage, where the real link's failure path would log.
     std::function<void()> onRead;
 
@@ -44,7 +46,7 @@ public:
     void Send(uint32_t tag, const std::string& payload) override {
         std::string name = TagName(tag);
         requests.push_back(name + " " + payload);
-        if (name == "CLOS") return;
+        if (name == "CLOS" || gone) return;
         std::string reply = Answer(name, payload);
         if (nextReply) reply = *std::exchange(nextReply, std::nullopt);
         m_outbox.push_back({TDebugRequestLink::kNoMessage, ""});
@@ -59,6 +61,18 @@ public:
         m_outbox.pop_front();
         payload = body;
         return tag;
+    }
+
+    // The real link keeps the other frames for its next reader; here they go.
+    bool AwaitReply(uint32_t tag, std::string& payload) override {
+        for (std::string body;;) {
+            const uint32_t got = ReadMessage(body);
+            if (got == tag) {
+                payload = body;
+                return true;
+            }
+            if (got == kNoMessage && m_outbox.empty()) return false;
+        }
     }
 
     int Count(const std::string& prefix) const {
@@ -282,6 +296,27 @@ TEST_F(NetworkExistence, AskedOncePerPathThenCached) {
     EXPECT_FALSE(FileExists(W("cache/later.png")));
     EXPECT_EQ(m_editor.Count("EXIS 12;data/ten.bin;"), 1);
     EXPECT_EQ(m_editor.Count("EXIS 15;cache/later.png;"), 1);
+}
+
+// A wait for an answer on a link that is gone fails instead of spinning.
+TEST_F(NetworkExistence, ALinkThatIsGoneAnswersNothingAndNothingIsCached) {
+    m_editor.gone = true;
+    TFileStream stream;
+    EXPECT_FALSE(stream.Open(W("data/ten.bin"), W("rb")));
+    EXPECT_FALSE(FileExists(W("data/ten.bin")));
+    m_editor.gone = false;
+    EXPECT_TRUE(FileExists(W("data/ten.bin")));
+    EXPECT_EQ(m_editor.Count("EXIS 12;data/ten.bin;"), 2);
+}
+
+TEST_F(NetworkFiles, AReadOnALinkThatIsGoneReadsNothing) {
+    m_editor.sendContent = false;
+    TFileStream stream;
+    ASSERT_TRUE(stream.Open(W("data/ten.bin"), W("rb")));
+    m_editor.gone = true;
+    char buffer[4] = {};
+    EXPECT_EQ(stream.Read(buffer, 4), 0u);
+    EXPECT_EQ(stream.Tell(), 0);
 }
 
 TEST_F(NetworkExistence, AskedEvenWithNetworkFilesOff) {

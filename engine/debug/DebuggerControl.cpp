@@ -1,0 +1,217 @@
+// The player's half of remote debugging that does not depend on the script
+// language: the start-up handshake, the per-frame poll of the editor's
+// commands, remote console input, the break loop's command loop and the
+// source request. LuaDebugging.cpp builds what a Lua stop sends.
+
+#include "debug/DebugLinkLock.h"
+#include "debug/LuaDebugging.h"
+#include "debug/RemoteConsole.h"
+#include "debug/TDebugClient.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaState.h"
+#include "lua/ObjectReferences.h"
+#include "platform/wxString.h"
+
+namespace {
+
+constexpr uint32_t kInitTag = MakeDebugTag("INIT");
+constexpr uint32_t kStartTag = MakeDebugTag("STRT");
+constexpr uint32_t kSetTag = MakeDebugTag("LSET");
+constexpr uint32_t kDeleteTag = MakeDebugTag("LDEL");
+constexpr uint32_t kConsoleTag = MakeDebugTag("CONS");
+constexpr uint32_t kPauseTag = MakeDebugTag("LPAU");
+constexpr uint32_t kExitTag = MakeDebugTag("EXIT");
+constexpr uint32_t kStackTag = MakeDebugTag("LSTA");
+constexpr uint32_t kBreakTag = MakeDebugTag("LBRK");
+constexpr uint32_t kContinueTag = MakeDebugTag("LCON");
+constexpr uint32_t kStepIntoTag = MakeDebugTag("LSTP");
+constexpr uint32_t kStepOverTag = MakeDebugTag("LSTO");
+constexpr uint32_t kStepOutTag = MakeDebugTag("LRET");
+constexpr uint32_t kValueTag = MakeDebugTag("LVAL");
+constexpr uint32_t kSourceTag = MakeDebugTag("LSRC");
+
+// The handshake waits this long after every message and whenever none is there.
+constexpr int kHandshakeWaitMs = 2;
+// The break loop waits at most this long for the editor's next command.
+constexpr int kBreakLoopWaitMs = 10;
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// Restores a flag when the scope ends, however it ends.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : m_flag(flag), m_was(flag) { flag = true; }
+    ~TFlagScope() { m_flag = m_was; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
+} // namespace
+
+TDebuggerState& Debugger() {
+    static TDebuggerState state;
+    return state;
+}
+
+bool TDebugClient::Handshake() {
+    if (lua_State* L = EngineLuaState()) {
+        lua_settop(L, 0);
+        if (!FrameProfilerOn) lua_sethook(L, LuaDebugHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE, 0);
+    }
+    SendTag(kInitTag);
+    std::string payload;
+    while (IsConnected()) {
+        const uint32_t tag = ReadMessage(payload);
+        if (tag == kStartTag) return true;
+        // "EXIT" too waits for "STRT": the game has not started yet.
+        if (tag == kSetTag) Debugger().breakpoints.Add(payload);
+        if (tag == kNoMessage) WaitForInput(kHandshakeWaitMs);
+    }
+    if (GetLogLevel() >= 0) Log(0, L"The debugger closed the connection before the game could start.");
+    return false;
+}
+
+void TDebugClient::Poll() {
+    Poll(false);
+}
+
+void TDebugClient::PollInsideScript() {
+    Poll(true);
+}
+
+void TDebugClient::Poll(bool insideScript) {
+    if (!IsConnected()) return;
+    TDebugLinkLock lock;
+    if (!insideScript) {
+        std::deque<std::string> waiting;
+        waiting.swap(m_deferredConsole);
+        for (const std::string& command : waiting)
+            RunConsoleCommand(command);
+    }
+    std::string payload;
+    for (uint32_t tag; IsConnected() && (tag = ReadMessage(payload)) != kNoMessage;)
+        RunCommand(tag, payload, insideScript);
+}
+
+void TDebugClient::RunCommand(uint32_t tag, const std::string& payload, bool insideScript) {
+    TDebuggerState& state = Debugger();
+    switch (tag) {
+    case kConsoleTag:
+        // Console commands change scenes, load games and run code: never in
+        // the middle of a script.
+        if (insideScript)
+            m_deferredConsole.push_back(payload);
+        else
+            RunConsoleCommand(payload);
+        break;
+    case kExitTag:
+        EndProcess(0);
+        break;
+    case kDeleteTag:
+        state.breakpoints.Remove(payload);
+        break;
+    case kPauseTag:
+        state.PauseRequested = true;
+        break;
+    case kSetTag:
+        state.breakpoints.Add(payload);
+        break;
+    default:
+        break;
+    }
+}
+
+void TDebugClient::RunConsoleCommand(const std::string& payload) {
+    const std::vector<std::string> words = SplitDebugWords(payload);
+    if (words.empty()) return;
+    auto number = [&words](size_t i) { return i < words.size() ? ParseLeadingDecimal(words[i]) : 0; };
+    const std::string& action = words[0];
+    if (action == "Console") {
+        const bool open = number(1) == 1;
+        Debugger().ConsoleOpenFlag = open;
+        if (m_console) m_console->SetOpen(open);
+        return;
+    }
+    if (!m_console) return;
+    if (action == "Down") {
+        m_console->HandleKey(1, L"", number(1), number(2));
+    } else if (action == "Char") {
+        const wxString text = wxString::FromStdString(words.size() > 1 ? words[1] : std::string());
+        m_console->HandleKey(1, text.wc_str(), 0, 0);
+    } else if (action == "Diag") {
+        m_console->SetDiagnostics(number(1) == 1);
+    }
+}
+
+void TDebugClient::RunBreakLoop(const std::string& stack, int32_t depth, lua_State* L) {
+    if (!IsConnected()) return;
+    TDebugLinkLock lock;
+    TFlagScope stopped(m_inBreakLoop);
+    TDebuggerState& state = Debugger();
+    Send(kStackTag, stack);
+    state.PauseRequested = state.StepOver = state.StepOut = false;
+    SendTag(kBreakTag);
+    std::string payload;
+    while (IsConnected()) {
+        const uint32_t tag = ReadMessage(payload);
+        switch (tag) {
+        case kExitTag:
+            EndProcess(0);
+            return;
+        case kContinueTag:
+            return;
+        case kStepIntoTag:
+            state.PauseRequested = true;
+            return;
+        case kStepOverTag:
+            state.StepOver = true;
+            state.StepDepth = depth;
+            state.StepLine = state.CurrentLine;
+            return;
+        case kStepOutTag:
+            state.StepOut = true;
+            state.StepDepth = depth;
+            return;
+        case kSetTag:
+            state.breakpoints.Add(payload);
+            break;
+        case kDeleteTag:
+            state.breakpoints.Remove(payload);
+            break;
+        case kSourceTag:
+            AnswerSource(payload);
+            break;
+        case kValueTag:
+            Send(kValueTag, EvaluateLuaExpression(L, payload));
+            break;
+        case kConsoleTag:
+            m_deferredConsole.push_back(payload);
+            break;
+        case kNoMessage:
+            WaitForInput(kBreakLoopWaitMs);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TDebugClient::AnswerSource(const std::string& reference) {
+    TTesObjRef object;
+    if (!ParseObjectReference(wxString::FromStdString(reference), object, false) || object.IsEmpty()) return;
+    const int32_t field =
+        object.GetRef().tableIndex == eActionParts ? xn::ActionPartString : xn::ScriptScript;
+    std::string source = object.GetString(field).c_str();
+    ReplaceAll(source, "\n", "<br/>");
+    Send(kSourceTag, source);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The accepting end of the debugger link, which the editor runs on a thread
+// of its own: one client at a time, served by polling (each step accepts or
+// reads once and never blocks for long). A client that goes away, or whose
+// stream goes out of step, returns the server to accepting the next one.
+
+#include "platform/TMutex.h"
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+class TDebugServer {
+public:
+    static constexpr uint32_t kNoMessage = 0xFFFFFFFFu;
+    // A partial frame that has not grown over this many reads is given up.
+    static constexpr int kStaleReads = 100;
+
+    TDebugServer();
+    ~TDebugServer();
+    TDebugServer(const TDebugServer&) = delete;
+    TDebugServer& operator=(const TDebugServer&) = delete;
+
+    // Listens on the address and port; an empty address is this machine's
+    // loopback address, so only a program of this machine can attach unless
+    // the caller names another. False, with a log line, on failure: the
+    // server then never accepts a client.
+    bool Listen(const std::string& address, int port);
+    // One service step: with a client, one read of what it sent; without one,
+    // a 300 ms pause and an attempt to accept a client without waiting.
+    void Accept();
+    // Accept, then the next complete frame's tag and payload, or kNoMessage.
+    uint32_t ReadMessage(std::string& payload);
+
+    void SendTag(uint32_t tag);
+    void Send(uint32_t tag, const std::string& payload);
+    void SendData(uint32_t tag, const void* data, size_t size);
+
+    bool IsConnected() const { return m_client >= 0; }
+    // "a.b.c.d:port" of the client, or "getpeername failed".
+    std::string GetPeerName() const;
+    // The port listened on (a port of 0 given to Listen picks a free one).
+    int LocalPort() const;
+
+private:
+    void WriteFrame(uint32_t tag, const void* data, size_t size);
+    void DropClient(const wchar_t* why);
+
+    int m_listen = -1;
+    // Changed by the serving thread only, under the send lock.
+    std::atomic<int> m_client{-1};
+    std::string m_input;
+    // The size of the partial frame seen last, and on how many reads in a row.
+    size_t m_staleSize = 0;
+    int m_staleCount = 0;
+    TMutex m_sendLock;
+};

@@ -1,0 +1,192 @@
+#pragma once
+
+// The game's Lua state over a game root, with the player's debugger hooked in
+// and the process-wide client linked to a test program that plays the
+// editor. Scripts run as the game runs an action part's code: under the
+// script error handler, named by the part's reference.
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "debug/LuaDebugging.h"
+#include "debug/LuaExceptions.h"
+#include "debug/TDebugClient.h"
+#include "debug/tests/DebugTestSupport.h"
+#include "debug/tests/TestServer.h"
+#include "lua/CommandTable.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaHooks.h"
+#include "lua/LuaRunners.h"
+#include "lua/LuaState.h"
+#include "lua/ObjectReferences.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace debugtest {
+
+// Reads the counted and plain fields of a payload in order.
+class PayloadReader {
+public:
+    explicit PayloadReader(std::string text) : m_text(std::move(text)) {}
+    bool AtEnd() const { return m_at >= m_text.size(); }
+    std::string Field() {
+        const size_t end = m_text.find(';', m_at);
+        if (end == std::string::npos) {
+            m_at = m_text.size();
+            return std::string();
+        }
+        std::string field = m_text.substr(m_at, end - m_at);
+        m_at = end + 1;
+        return field;
+    }
+    long long Int() { return std::stoll(Field()); }
+    double Float() { return std::stod(Field()); }
+    std::string Counted() {
+        const size_t length = static_cast<size_t>(Int());
+        std::string text = m_text.substr(m_at, length);
+        m_at += length + 1; // the bytes and their ";"
+        return text;
+    }
+
+private:
+    std::string m_text;
+    size_t m_at = 0;
+};
+
+struct StackVariable {
+    std::string name;
+    int type = 0;
+    std::string value;
+};
+
+struct StackLevel {
+    std::string source, name;
+    int line = 0;
+    std::vector<StackVariable> upvalues, locals;
+};
+
+struct StackMessage {
+    std::string error;
+    std::vector<StackLevel> levels;
+};
+
+inline std::vector<StackVariable> ReadVariables(const std::string& block) {
+    std::vector<StackVariable> variables;
+    PayloadReader reader(block);
+    while (!reader.AtEnd()) {
+        StackVariable v;
+        v.name = reader.Counted();
+        v.type = static_cast<int>(reader.Int());
+        v.value = reader.Counted();
+        variables.push_back(v);
+    }
+    return variables;
+}
+
+inline StackMessage ReadStack(const std::string& payload) {
+    StackMessage stack;
+    PayloadReader reader(payload);
+    stack.error = reader.Counted();
+    while (!reader.AtEnd()) {
+        StackLevel level;
+        level.source = reader.Counted();
+        level.name = reader.Counted();
+        level.line = static_cast<int>(reader.Int());
+        level.upvalues = ReadVariables(reader.Counted());
+        level.locals = ReadVariables(reader.Counted());
+        stack.levels.push_back(level);
+    }
+    return stack;
+}
+
+inline const StackVariable* Find(const std::vector<StackVariable>& variables, const std::string& name) {
+    for (const StackVariable& v : variables)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+class LuaDebugTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ResetDebugger();
+        LuaExceptions().clear();
+        SetLogLevel(1);
+        DebugClient().SetSystem(RecordingSystem());
+        ASSERT_TRUE(editor.IsListening());
+        ASSERT_TRUE(DebugClient().Connect("127.0.0.1", editor.Port()));
+        ASSERT_TRUE(editor.Accept(2000));
+        TTessarline::SetLoadingFlag(true);
+        InstallDebuggerHooks();
+        ASSERT_TRUE(SetupLuaEnvironment(&root, L"/nonexistent/", L""));
+        L = EngineLuaState();
+    }
+    void TearDown() override {
+        CloseLuaState();
+        ClearCommandTable();
+        LuaHooks() = TLuaHooks();
+        TTessarline::SetLoadingFlag(false);
+        DebugClient().Disconnect();
+        DebugClient().SetConsole(nullptr);
+        DebugClient().SetSystem(TDebugClient::DefaultSystem());
+        ResetDebugger();
+        LuaExceptions().clear();
+        SetLogLevel(3);
+    }
+
+    // The start-up exchange with these breakpoints; the hook is in place after it.
+    void Handshake(const std::string& breakpoints = std::string()) {
+        if (!breakpoints.empty()) editor.SendFrame("LSET", breakpoints);
+        editor.SendFrame("STRT");
+        ASSERT_TRUE(DebugClient().Handshake());
+        std::string tag, payload;
+        ASSERT_TRUE(editor.ReadFrameSkippingLog(tag, payload, 2000));
+        ASSERT_EQ(tag, "INIT");
+    }
+
+    TTesObjRef Part(const char* name, const std::string& code) {
+        TTesObjRef action = root.CreateObject(eActions, root.GetGameObject(), xn::GameActions, true);
+        action.SetName(TUtf8String::FromCStr("Action"));
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        part.SetName(TUtf8String::FromCStr(name));
+        part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr(code.c_str()), 2);
+        return part;
+    }
+    static std::string Ref(const TTesObjRef& object) { return FormatIdPairUtf8(object.GetRef()); }
+    bool Run(const TTesObjRef& part) {
+        return LoadLuaScript(part.GetString(xn::ActionPartString).c_str(), Ref(part).c_str());
+    }
+
+    // Every frame the player sent (log lines aside) until none comes for a while.
+    std::vector<std::pair<std::string, std::string>> Sent(int quietMs = 300) {
+        std::vector<std::pair<std::string, std::string>> frames;
+        std::string tag, payload;
+        while (editor.ReadFrameSkippingLog(tag, payload, quietMs))
+            frames.emplace_back(tag, payload);
+        return frames;
+    }
+    static std::vector<std::string> Tags(const std::vector<std::pair<std::string, std::string>>& frames) {
+        std::vector<std::string> tags;
+        for (const auto& frame : frames)
+            tags.push_back(frame.first);
+        return tags;
+    }
+    // The current line of level 0 of each stop.
+    static std::vector<int> StopLines(const std::vector<std::pair<std::string, std::string>>& frames) {
+        std::vector<int> lines;
+        for (const auto& [tag, payload] : frames)
+            if (tag == "LSTA") lines.push_back(ReadStack(payload).levels.at(0).line);
+        return lines;
+    }
+
+    TestServer editor;
+    TTessarlineGame root;
+    lua_State* L = nullptr;
+};
+
+} // namespace debugtest
