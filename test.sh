@@ -19,9 +19,10 @@ cmake -S . -B "$BUILD" -G Ninja \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
   -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_TESTS=ON -DTES_BENCH=ON
 cmake --build "$BUILD"
-# The picture preloader's threads and the binary project's inflate beside its
-# reading, a second time under ThreadSanitizer: only their test executables
-# and the libraries they need are built.
+# The picture preloader's threads, the binary project's inflate beside its
+# reading and script syntax trees built on two threads, a second time under
+# ThreadSanitizer: only their test executables and the libraries they need
+# are built.
 TSAN_BUILD=build/tsan
 cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_BUILD_TYPE=None \
@@ -29,7 +30,7 @@ cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF
-cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests
+cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_orlin_frontend_tests
 built=$(date +%s)
 
 export XDG_DATA_HOME
@@ -48,6 +49,9 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
   --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' || status=$?
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  "$TSAN_BUILD"/engine/orlin/frontend/tes_orlin_frontend_tests --gtest_brief=1 \
+  --gtest_filter='SyntaxTreeEntry.TreesBuiltOnTwoThreads*' || status=$?
 
 end=$(date +%s)
 echo "build: $((built - start)) s, tests: $((end - built)) s, wall time: $((end - start)) s"
