@@ -40,9 +40,10 @@ std::optional<CompileResult> BuildSyntaxTree(std::string_view text, OrlinUnitRul
 
 // The tree of a parse tree already made (any start rule), built under the
 // tree lock: the visit's result, or an empty result after a failure, which
-// is reported to the context. builder is the visitor to build with (an
-// OrlinTreeCreator unless a test hands in another).
+// is reported to the context.
 antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context);
+// The same with another builder than a plain OrlinTreeCreator (tests hand in
+// one that fails on purpose).
 antlrcpp::Any BuildTreeOf(antlr4::tree::ParseTree* root, CompileContext& context,
                           antlr4::tree::ParseTreeVisitor& builder);
 
