@@ -207,8 +207,10 @@ void DuplicateObjectTree(lua_State* L, const TTesObjRef& object, const TUtf8Stri
     int32_t field = parentField == -1 ? object.GetParentField() : parentField;
     TTesObjRef copy = root->DuplicateObject(object, newParent.GetRef(), field);
     copy.SetMarked(true);
-    for (const TTesObjRef& child : owned)
-        root->DuplicateObject(child, TObjectId(), -1).SetMarked(true);
+    // Children without a copy of their owner would belong to nothing.
+    if (!copy.IsEmpty())
+        for (const TTesObjRef& child : owned)
+            root->DuplicateObject(child, TObjectId(), -1).SetMarked(true);
     root->RemapDuplicatedLinks(false);
     if (!copy.IsEmpty()) copy.SetName(name);
     PushObjectRef(L, copy);
@@ -238,6 +240,12 @@ int ObjectCreate(lua_State* L) {
 int ObjectDuplicate(lua_State* L) {
     TTesObjRef self(*CheckObjectArg(L, 1));
     const char* name = luaL_checkstring(L, 2);
+    // It owns the whole game: a copy would copy everything, and a game has
+    // one game object.
+    if (!self.IsEmpty() && self->GetTableIndex() == -1) {
+        lua_pushliteral(L, "can't duplicate the game object: a game has only one");
+        return lua_error(L);
+    }
     TTesObjRef parent;
     if (auto** block = TestObjectArg(L, 3))
         parent.Assign(*block);
