@@ -2,7 +2,7 @@
 // its counterpart in the member root, and taking its place among its siblings
 // in the member's order once the merge is done.
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "data/store/TTeamMerge.h"
 #include "data/store/TTesObjRef.h"
@@ -59,16 +59,44 @@ std::vector<TTessarlineObject*> LinkedObjects(TTessarlineObject* parent, int32_t
     return objects;
 }
 
-// The member's order of the counterpart's siblings, by member id.
-std::unordered_map<int64_t, TTessarlineObject*>
-MemberPredecessors(TTessarline& member, const TObjectId& counterpartId, int32_t field) {
-    std::unordered_map<int64_t, TTessarlineObject*> before;
+// Values by object id, sorted once: one allocation for a whole sibling list,
+// where a hash map makes one per entry. For an id met twice the first value
+// counts.
+template <class T> class TById {
+public:
+    explicit TById(size_t count) { m_items.reserve(count); }
+    void Add(const TObjectId& id, T value) { m_items.push_back({TeamIdKey(id), value}); }
+    void Sort() {
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [](const TItem& a, const TItem& b) { return a.key < b.key; });
+    }
+    // After Sort; null when the id has no value.
+    T* Find(const TObjectId& id) {
+        const int64_t key = TeamIdKey(id);
+        auto at = std::lower_bound(m_items.begin(), m_items.end(), key,
+                                   [](const TItem& item, int64_t k) { return item.key < k; });
+        return at != m_items.end() && at->key == key ? &at->value : nullptr;
+    }
+
+private:
+    struct TItem {
+        int64_t key;
+        T value;
+    };
+    std::vector<TItem> m_items;
+};
+
+// The member's order of the counterpart's siblings: each one's predecessor
+// (null for the first), by member id.
+TById<TTessarlineObject*> MemberPredecessors(TTessarline& member, const TObjectId& counterpartId, int32_t field) {
     TTessarlineObject* counterpart = member.FindObject(counterpartId);
     TTessarlineObject* parent = counterpart ? counterpart->GetParent() : nullptr;
-    if (!parent || parent->GetFieldType(field) != kTypeLinkList) return before;
+    if (!parent || parent->GetFieldType(field) != kTypeLinkList) return TById<TTessarlineObject*>(0);
     std::vector<TTessarlineObject*> siblings = LinkedObjects(parent, field);
+    TById<TTessarlineObject*> before(siblings.size());
     for (size_t i = 0; i < siblings.size(); ++i)
-        before.emplace(TeamIdKey(siblings[i]->GetRef()), i == 0 ? nullptr : siblings[i - 1]);
+        before.Add(siblings[i]->GetRef(), i == 0 ? nullptr : siblings[i - 1]);
+    before.Sort();
     return before;
 }
 
@@ -157,30 +185,31 @@ void TTessarlineObject::PlaceInMergedOrder(TTessarline& member, const TTeamIdMap
         m_sortIndex = m_id.objectId;
         return;
     }
-    std::unordered_map<int64_t, TTessarlineObject*> memberBefore =
-        MemberPredecessors(member, copyToMember.Translate(m_id), field);
+    TById<TTessarlineObject*> memberBefore = MemberPredecessors(member, copyToMember.Translate(m_id), field);
     std::vector<TTessarlineObject*> siblings = LinkedObjects(parent, field);
-    // Each sibling's entry in the order, by id.
-    std::unordered_map<int64_t, int32_t> entryOf;
+    // Each sibling's entry in the order.
+    TById<int32_t> entryOf(siblings.size());
     std::vector<TTessarlineObject*> merged;
+    merged.reserve(siblings.size());
     TMergedOrder order(2 * siblings.size());
     for (TTessarlineObject* sibling : siblings) {
         const bool moves = sibling->HasScratchMark() || touched.Remove(sibling->m_id);
         if (moves) merged.push_back(sibling);
-        entryOf[TeamIdKey(sibling->m_id)] = order.Append(moves ? nullptr : sibling);
+        entryOf.Add(sibling->m_id, order.Append(moves ? nullptr : sibling));
     }
+    entryOf.Sort();
     // The merged ones go behind all others, keeping their order, and then
     // one by one right after their predecessor in the member's order.
     for (TTessarlineObject* y : merged)
-        entryOf[TeamIdKey(y->m_id)] = order.Append(y);
+        *entryOf.Find(y->m_id) = order.Append(y);
     for (TTessarlineObject* y : merged) {
-        int32_t& entry = entryOf[TeamIdKey(y->m_id)];
+        int32_t& entry = *entryOf.Find(y->m_id);
         order.Vacate(entry);
-        auto before = memberBefore.find(TeamIdKey(copyToMember.Translate(y->m_id)));
-        TTessarlineObject* q = before == memberBefore.end() ? nullptr : before->second;
-        auto local = q ? entryOf.find(TeamIdKey(memberToCopy.Translate(q->m_id))) : entryOf.end();
-        if (local != entryOf.end())
-            entry = order.InsertAfter(local->second, y);
+        TTessarlineObject* const* before = memberBefore.Find(copyToMember.Translate(y->m_id));
+        TTessarlineObject* q = before ? *before : nullptr;
+        const int32_t* local = q ? entryOf.Find(memberToCopy.Translate(q->m_id)) : nullptr;
+        if (local)
+            entry = order.InsertAfter(*local, y);
         else // no predecessor, or one this list does not hold: by its member sort index
             entry = order.InsertAt(q ? q->m_sortIndex + 1 : 0, y);
     }

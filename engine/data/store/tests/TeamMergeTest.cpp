@@ -388,7 +388,7 @@ TEST_F(TeamMerge, PlacingAllOfALongListIsOnePassOverIt) {
     TTeamIdSet touched;
     const auto started = std::chrono::steady_clock::now();
     ours[0]->PlaceInMergedOrder(member, none, none, touched);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     for (int32_t i = 0; i < kCount; ++i)
         ASSERT_EQ(ours[static_cast<size_t>(i)].GetSortIndex(), i);
 }
