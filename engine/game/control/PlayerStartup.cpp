@@ -4,6 +4,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "debug/TDebugClient.h"
+#include "debug/TextConsole.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
 #include "game/control/CommandLine.h"
