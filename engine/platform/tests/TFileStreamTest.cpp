@@ -300,13 +300,15 @@ TEST_F(NetworkExistence, AskedOncePerPathThenCached) {
 
 // A wait for an answer on a link that is gone fails instead of spinning.
 TEST_F(NetworkExistence, ALinkThatIsGoneAnswersNothingAndNothingIsCached) {
+    // The answers are kept for the whole run: a path no other test asks for.
+    m_editor.files["gone/back.bin"] = "x";
     m_editor.gone = true;
     TFileStream stream;
-    EXPECT_FALSE(stream.Open(W("data/ten.bin"), W("rb")));
-    EXPECT_FALSE(FileExists(W("data/ten.bin")));
+    EXPECT_FALSE(stream.Open(W("gone/back.bin"), W("rb")));
+    EXPECT_FALSE(FileExists(W("gone/back.bin")));
     m_editor.gone = false;
-    EXPECT_TRUE(FileExists(W("data/ten.bin")));
-    EXPECT_EQ(m_editor.Count("EXIS 12;data/ten.bin;"), 2);
+    EXPECT_TRUE(FileExists(W("gone/back.bin")));
+    EXPECT_EQ(m_editor.Count("EXIS 13;gone/back.bin;"), 2);
 }
 
 TEST_F(NetworkFiles, AReadOnALinkThatIsGoneReadsNothing) {
