@@ -3,6 +3,7 @@
 
 #include "debug/tests/TestServer.h"
 #include "game/control/tests/GameFixture.h"
+#include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -291,6 +292,8 @@ TEST_F(PlayerStart, FieldListGoesToTheWorkingDirectoryAndNothingIsSaved) {
 
 TEST_F(PlayerStart, ADebuggerOnThisMachineGetsTheHandshake) {
     SaveGame("game.ked");
+    playertest::DebuggerPortTurn turn;
+    ASSERT_TRUE(turn.Held()) << "another test kept the debugger's port";
     TestServer editor(40001);
     if (!editor.IsListening()) GTEST_SKIP() << "port 40001 is taken";
     PlayerRun run = Run({"-deb", ":5555", "-doc", "-w", "game.ked"});
@@ -309,6 +312,8 @@ TEST_F(PlayerStart, ADebuggerOnThisMachineGetsTheHandshake) {
 
 TEST_F(PlayerStart, AnAbsentDebuggerIsGivenUpOn) {
     SaveGame("game.ked");
+    playertest::DebuggerPortTurn turn;
+    ASSERT_TRUE(turn.Held()) << "another test kept the debugger's port";
     {
         TestServer probe(40001);
         if (!probe.IsListening()) GTEST_SKIP() << "something listens on port 40001";
