@@ -45,9 +45,11 @@ std::string GardenOpensPart() {
         !action.GetLinks(xn::ActionActionParts, 0, parts) || parts.empty())
         return "";
     const TTesObjRef& part = parts.front();
-    if (std::string(part.GetString(xn::ActionPartString).c_str()).find("the garden opens") == std::string::npos)
+    if (std::string(part.GetString(xn::ActionPartString).c_str()).find("the garden opens") ==
+        std::string::npos)
         return "";
-    return "(" + std::to_string(part.GetRef().tableIndex) + "," + std::to_string(part.GetRef().objectId) + ")";
+    return "(" + std::to_string(part.GetRef().tableIndex) + "," + std::to_string(part.GetRef().objectId) +
+           ")";
 }
 
 // The editor's side of the link on the debugger's port, polled the way the
@@ -189,7 +191,8 @@ TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsIt
     editor.Send("EXIT");
     WaitForEnd();
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:40001"), std::string::npos) << editor.log;
+    EXPECT_NE(editor.log.find("Connected to the debugger at 127.0.0.1:40001"), std::string::npos)
+        << editor.log;
 }
 
 TEST_F(DemoDebugger, TheFrameProfilerSendsTheUpdateAndTheDrawingOfEveryFrame) {
@@ -223,7 +226,8 @@ TEST_F(DemoDebugger, AnEditorThatGoesAwayEndsThePlayerWithAnError) {
     editor.GoAway();
     WaitForEnd();
     EXPECT_EQ(run.status, TDebugClient::kLostLinkStatus) << run.output;
-    EXPECT_NE(run.output.find("The debugger link to 127.0.0.1:40001 is lost"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("The debugger link to 127.0.0.1:40001 is lost"), std::string::npos)
+        << run.output;
 }
 
 } // namespace

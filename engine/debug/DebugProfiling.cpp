@@ -65,8 +65,10 @@ void TDebugClient::SendProfileSummary() {
 void InstallDebuggerHooks() {
     TLuaHooks& hooks = LuaHooks();
     hooks.debugError = LuaDebugErrorFunction;
-    hooks.profilerBeginZone = BeginZoneHook;
-    hooks.profilerEndZone = EndZoneHook;
-    hooks.profilerEndCallZone = EndCallZoneHook;
+    // Off, the engine's zone calls end at the binding's test for a hook:
+    // they stay in hot paths at the cost of a call that does nothing.
+    hooks.profilerBeginZone = FrameProfilerOn ? BeginZoneHook : nullptr;
+    hooks.profilerEndZone = FrameProfilerOn ? EndZoneHook : nullptr;
+    hooks.profilerEndCallZone = LuaProfilerOn ? EndCallZoneHook : nullptr;
     hooks.setScriptErrorContext = SetContextHook;
 }

@@ -22,6 +22,12 @@ struct TDebuggerState {
     // The line and source name of the script code the hook saw last.
     int32_t CurrentLine = 0;
     std::string CurrentSource;
+    // Whether a breakpoint is in CurrentSource, as the breakpoint table of
+    // generation sourceCheckedAt said: the lines of a script without any
+    // are passed over at once.
+    static constexpr uint64_t kUnchecked = UINT64_MAX;
+    bool sourceHasBreakpoints = false;
+    uint64_t sourceCheckedAt = kUnchecked;
     // Hook calls since the hook last polled the link.
     int32_t HookEventCount = 0;
     // The engine hook or section running now (a literal; never null).

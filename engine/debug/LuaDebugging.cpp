@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -101,13 +102,30 @@ std::string LocalBlock(lua_State* L, lua_Debug& level) {
     return block;
 }
 
+bool SourceHasBreakpoints(TDebuggerState& state) {
+    const uint64_t generation = state.breakpoints.Generation();
+    if (state.sourceCheckedAt != generation) {
+        state.sourceHasBreakpoints = state.breakpoints.HasScript(state.CurrentSource);
+        state.sourceCheckedAt = generation;
+    }
+    return state.sourceHasBreakpoints;
+}
+
+// Whether a breakpoint at one of the positions is in the running source. A
+// line that holds breakpoints mostly holds them in other scripts.
+bool AnyInSource(const TDebuggerState& state, const std::vector<int32_t>& positions) {
+    const std::vector<TBreakpoint>& entries = state.breakpoints.Entries();
+    return std::any_of(positions.begin(), positions.end(), [&](int32_t position) {
+        return entries[static_cast<size_t>(position)].script == state.CurrentSource;
+    });
+}
+
 void Stop(lua_State* L) {
     DebugClient().BreakLoop(L, nullptr);
 }
 
 // The stop and step decisions of a script step.
-void LineEvent(lua_State* L, int32_t line) {
-    TDebuggerState& state = Debugger();
+void LineEvent(lua_State* L, TDebuggerState& state, int32_t line) {
     state.CurrentLine = line;
     if (state.PauseRequested) {
         Stop(L);
@@ -122,8 +140,9 @@ void LineEvent(lua_State* L, int32_t line) {
         if (LuaCallDepth(L) < state.StepDepth) Stop(L);
         return;
     }
+    if (!SourceHasBreakpoints(state)) return;
     const std::vector<int32_t>* positions = state.breakpoints.OnLine(line);
-    if (!positions) return;
+    if (!positions || !AnyInSource(state, *positions)) return;
     // A break loop may add or remove breakpoints: walk a copy, and stop at
     // an entry only while it is still the breakpoint it was.
     const std::vector<int32_t> candidates = *positions;
@@ -137,7 +156,11 @@ void LineEvent(lua_State* L, int32_t line) {
 
 void CallOrReturnEvent(lua_State* L, lua_Debug* record) {
     TDebuggerState& state = Debugger();
-    if (lua_getinfo(L, "S", record) && std::strcmp(record->what, "C") != 0) state.CurrentSource = record->source;
+    if (lua_getinfo(L, "S", record) && std::strcmp(record->what, "C") != 0 &&
+        state.CurrentSource != record->source) {
+        state.CurrentSource = record->source;
+        state.sourceCheckedAt = TDebuggerState::kUnchecked;
+    }
     // A step into stops at the next call or return as well as the next line.
     if (state.PauseRequested) Stop(L);
     if (LuaProfilerOn) DebugClient().ProfileLuaEvent(L);
@@ -270,10 +293,11 @@ void TDebugClient::BreakLoop(lua_State* L, const char* error) {
 }
 
 void LuaDebugHook(lua_State* L, lua_Debug* record) {
-    TDebugClient& client = DebugClient();
+    // Every line of every script comes here: the singletons are looked up once.
+    static TDebugClient& client = DebugClient();
+    static TDebuggerState& state = Debugger();
     // What an expression evaluated in the break loop runs is not the script's.
     if (client.InBreakLoop()) return;
-    TDebuggerState& state = Debugger();
     if (++state.HookEventCount > kHookPollInterval) {
         state.HookEventCount = 0;
         client.PollInsideScript();
@@ -284,7 +308,7 @@ void LuaDebugHook(lua_State* L, lua_Debug* record) {
         CallOrReturnEvent(L, record);
         return;
     case LUA_HOOKLINE:
-        if (!LuaProfilerOn) LineEvent(L, record->currentline);
+        if (!LuaProfilerOn) LineEvent(L, state, record->currentline);
         return;
     default:
         return;

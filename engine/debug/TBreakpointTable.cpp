@@ -28,7 +28,13 @@ int32_t ParseLeadingDecimal(const std::string& word) {
     return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+bool TBreakpointTable::HasScript(const std::string& script) const {
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [&script](const TBreakpoint& b) { return b.script == script; });
+}
+
 void TBreakpointTable::Add(const std::string& list) {
+    ++m_generation;
     const std::vector<std::string> words = SplitDebugWords(list);
     for (size_t i = 0; i < words.size(); i += 2) {
         const int32_t line = i + 1 < words.size() ? ParseLeadingDecimal(words[i + 1]) : 0;
@@ -38,6 +44,7 @@ void TBreakpointTable::Add(const std::string& list) {
 }
 
 void TBreakpointTable::Remove(const std::string& list) {
+    ++m_generation;
     const std::vector<std::string> words = SplitDebugWords(list);
     for (size_t i = 0; i < words.size(); i += 2) {
         const int32_t line = i + 1 < words.size() ? ParseLeadingDecimal(words[i + 1]) : 0;

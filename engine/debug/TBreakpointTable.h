@@ -25,6 +25,10 @@ public:
     void Remove(const std::string& list);
 
     const std::vector<TBreakpoint>& Entries() const { return m_entries; }
+    // Whether any breakpoint is in the script.
+    bool HasScript(const std::string& script) const;
+    // Changes with every Add and Remove, for those who keep an answer.
+    uint64_t Generation() const { return m_generation; }
     // The positions in Entries() of the breakpoints on a line, ascending;
     // null when there are none.
     const std::vector<int32_t>* OnLine(int32_t line) const {
@@ -41,6 +45,7 @@ private:
     std::vector<TBreakpoint> m_entries;
     std::unordered_map<int32_t, std::vector<int32_t>> m_index;
     uint64_t m_lineMask = 0;
+    uint64_t m_generation = 0;
 };
 
 // The words of a payload split at ";": consecutive separators give an empty

@@ -161,5 +161,6 @@ private:
 TDebugClient& DebugClient();
 
 // Registers the debugger with the Lua binding: the script error function
-// "debugerror", the profiler zones and the script error context.
+// "debugerror", the profiler zones and the script error context. The zones
+// only of the profilers that are on: call it once their flags are set.
 void InstallDebuggerHooks();

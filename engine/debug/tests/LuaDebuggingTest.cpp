@@ -174,6 +174,25 @@ TEST_F(LuaDebugTest, PauseStopsAnEndlessLoopWithinTenThousandAndOneHookCalls) {
     EXPECT_LE(std::stod(n->value), 10001.0);
 }
 
+// The hook passes over the lines of a script without breakpoints at once; one
+// set while the script runs (at the hook's poll) is seen all the same. (The
+// loop ends by itself too, should the breakpoint never stop it.)
+TEST_F(LuaDebugTest, ABreakpointSetWhileItsScriptRunsStopsIt) {
+    const TTesObjRef part =
+        Part("Running", "local n = 0\nwhile not stop and n < 10000000 do\n  n = n + 1\nend\n");
+    Handshake();
+    auto player = std::async(std::launch::async, [&] { return Run(part); });
+    editor.SendFrame("LSET", Ref(part) + ";3");
+    std::string tag, payload;
+    ASSERT_TRUE(editor.ReadFrameSkippingLog(tag, payload, 20000));
+    ASSERT_EQ(tag, "LSTA");
+    EXPECT_EQ(ReadStack(payload).levels.at(0).line, 3);
+    editor.SendFrame("LVAL", "rawset(_G, 'stop', true) and 1");
+    editor.SendFrame("LCON");
+    ASSERT_EQ(player.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(player.get());
+}
+
 TEST_F(LuaDebugTest, ExpressionsAreAnsweredWithTheirValueOrTheirError) {
     const TTesObjRef part = Part("Values", "x = 5\nlocal y = x\n");
     Handshake(Ref(part) + ";2");

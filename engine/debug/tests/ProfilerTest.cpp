@@ -163,6 +163,7 @@ protected:
     void SetUp() override {
         LuaDebugTest::SetUp();
         LuaProfilerOn = true;
+        InstallDebuggerHooks();
         g_ticks = 0;
         DebugClient().SetSystem(debugtest::RecordingSystem(TickingClock));
         lua_sethook(L, LuaDebugHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE, 0);
