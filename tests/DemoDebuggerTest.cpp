@@ -12,6 +12,7 @@
 #include "debug/DebugFrames.h"
 #include "debug/TDebugClient.h"
 #include "debug/TDebugServer.h"
+#include "debug/tests/PayloadReader.h"
 #include "files/ProjectFiles.h"
 #include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -133,32 +134,19 @@ protected:
     std::future<void> player;
 };
 
-// A zone list of a frame profile: each zone's kind, times, name and children.
-struct ProfileReader {
-    const std::string& text;
-    size_t at = 0;
-
-    std::string Field() {
-        const size_t end = text.find(';', at);
-        if (end == std::string::npos) return "";
-        std::string field = text.substr(at, end - at);
-        at = end + 1;
-        return field;
+// The kinds of the zones at the top of a zone list of a frame profile; their
+// times, names and children are read past.
+std::vector<int> TopZoneKinds(debugtest::PayloadReader& reader) {
+    std::vector<int> kinds;
+    for (long long n = reader.Int(); n > 0; --n) {
+        kinds.push_back(static_cast<int>(reader.Int()));
+        reader.Float(); // duration
+        reader.Float(); // start
+        reader.Counted();
+        TopZoneKinds(reader);
     }
-    void Counted() { at += std::stoul(Field()) + 1; }
-    // The kinds of the zones at the top of the list; their children are skipped.
-    std::vector<int> TopKinds() {
-        std::vector<int> kinds;
-        for (int n = std::stoi(Field()); n > 0; --n) {
-            kinds.push_back(std::stoi(Field()));
-            Field(); // duration
-            Field(); // start
-            Counted();
-            TopKinds();
-        }
-        return kinds;
-    }
-};
+    return kinds;
+}
 
 TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsItRunOn) {
     const std::string part = GardenOpensPart();
@@ -205,9 +193,9 @@ TEST_F(DemoDebugger, TheFrameProfilerSendsTheUpdateAndTheDrawingOfEveryFrame) {
     while (frames < 5 && editor.Next(tag, profile)) {
         if (tag != "PFFR") continue;
         ++frames;
-        ProfileReader reader{profile};
-        reader.Field(); // the total
-        for (int kind : reader.TopKinds())
+        debugtest::PayloadReader reader(profile);
+        reader.Float(); // the total
+        for (int kind : TopZoneKinds(reader))
             kinds.insert(kind);
     }
     EXPECT_EQ(frames, 5);
