@@ -36,12 +36,10 @@ playertest::PlayerRun ClickUntilLogged(const ScratchDir& home, int x, int y, con
         done = true;
     });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        // A pointer warped to where it already is makes no motion, and the
-        // game learns what is under the pointer from motion: each click
-        // lands one pixel beside the last.
-        for (int click = 0; !done; ++click) {
-            const int nudge = click % 2;
-            playertest::ClickInWindowTitled(kTitle, (x + nudge + 0.5) / kWidth, (y + 0.5) / kHeight);
+        // The pointer stays where the first click put it: the game reads
+        // what lies under it from the window once the scene is shown.
+        while (!done) {
+            playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
     }
@@ -49,9 +47,43 @@ playertest::PlayerRun ClickUntilLogged(const ScratchDir& home, int x, int y, con
     return run;
 }
 
+constexpr int kButterflyX = 224, kButterflyY = 136;
+const std::string kButterflyClicked = "Demo: the butterfly was clicked";
+
 TEST(DemoClick, AClickOnTheButterflyRunsItsAction) {
     ScratchDir home;
-    const playertest::PlayerRun run = ClickUntilLogged(home, 224, 136, "Demo: the butterfly was clicked");
+    const playertest::PlayerRun run = ClickUntilLogged(home, kButterflyX, kButterflyY, kButterflyClicked);
+    EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
+}
+
+// While the game loads, the window moves under the resting pointer (as a
+// window manager may move it) until the butterfly's place lies under it: no
+// pointer motion tells the player so. Once the garden shows, clicks that do
+// not move the pointer hit the butterfly all the same.
+TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.stopWhenLogged = kButterflyClicked;
+    run.timeoutMs = 40000;
+    std::atomic<bool> done = false;
+    auto player = std::async(std::launch::async, [&] {
+        playertest::RunPlayer(run);
+        done = true;
+    });
+    bool movedWhileLoading = false;
+    if (playertest::WaitForWindowTitled(kTitle, 30000) && playertest::PointInWindowTitled(kTitle, 500, 300) &&
+        playertest::MoveWindowTitledUnderPointer(kTitle, kButterflyX, kButterflyY)) {
+        const std::string loaded = "Time needed for loading game: ";
+        movedWhileLoading = FileText(run.logFile).find(loaded) == std::string::npos;
+        while (!done && FileText(run.logFile).find(loaded) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!done) {
+            playertest::ClickWherePointerIsInWindowTitled(kTitle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+    }
+    player.get();
+    EXPECT_TRUE(movedWhileLoading) << "the garden showed before the window moved";
     EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
 }
 
