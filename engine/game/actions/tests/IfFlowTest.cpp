@@ -88,14 +88,21 @@ TEST_F(ActionTest, AnIdNobodyRegisteredIsLoggedAtEachExecution) {
     EXPECT_EQ(CountLogged("no plugin registered action part 1500\n"), 2u);
 }
 
-TEST_F(ActionTest, APartThisPlayerCannotRunYetIsLoggedOnceAndPassedOver) {
-    const TTesObjRef action = MakeAction("Talk", {TPart{.command = ac::ShowText}, Mark("a")});
-    StartAction(action);
-    Frame();
-    StartAction(action);
-    Frame();
-    EXPECT_EQ(Marks(), "aa");
-    EXPECT_EQ(CountLogged("Action part 23 is not supported by this player yet"), 1u);
+TEST_F(ActionTest, APartThisPlayerCannotRunYetIsLoggedWithItsActionEachTimeAndPassedOver) {
+    const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::ShowText}, Mark("a")});
+    const TTesObjRef greet = MakeAction("Greet", {Mark("b"), TPart{.command = ac::ShowText}});
+    for (const TTesObjRef& action : {talk, talk, greet}) {
+        StartAction(action);
+        Frame();
+    }
+    EXPECT_EQ(Marks(), "aab");
+    const auto notice = [](int part, const TTesObjRef& action) {
+        return "Action part " + std::to_string(part) + " (ShowText, command 23) of action '" +
+               action.GetName().c_str() + "' (data id: " + std::to_string(action.GetRef().objectId) +
+               ") is not supported by this player yet; it is passed over";
+    };
+    EXPECT_EQ(CountLogged(notice(1, talk)), 2u);
+    EXPECT_EQ(CountLogged(notice(2, greet)), 1u);
 }
 
 TEST_F(ActionTest, ARegisteredLuaPartGetsTheRunAndThePartAndMayWait) {
