@@ -288,7 +288,8 @@ void TGameControl::ApplyConfigPresets() {
 }
 
 void TGameControl::RunStartAction() {
-    if (StartAction(FollowLink(m_game->GetGameObject(), xn::GameStartAction)) != nullptr) UpdateActions(0, false);
+    if (StartAction(FollowLink(m_game->GetGameObject(), xn::GameStartAction)) != nullptr)
+        UpdateActions(0, false);
 }
 
 void TGameControl::ResetSceneAndSounds() {

@@ -117,8 +117,9 @@ TEST_F(ActionTest, ALinkToAMissingObjectIsLoggedOncePerRun) {
     constexpr int32_t kGone = 99;
     ASSERT_TRUE(pause.Get()->SetLinkFieldEx(xn::ActionPartLink, TObjectId(kGone, eValues), false));
     const std::string line = "ActionParts " + FormatIdPairUtf8(pause.GetRef()) + " of Actions[Wait] " +
-                             FormatIdPairUtf8(action.GetRef()) + ": ActionPartLink names object 99 of table Values (" +
-                             std::to_string(eValues) + "), which the game does not have";
+                             FormatIdPairUtf8(action.GetRef()) +
+                             ": ActionPartLink names object 99 of table Values (" + std::to_string(eValues) +
+                             "), which the game does not have";
     for (int run = 1; run <= 2; ++run) {
         StartAction(action);
         EXPECT_GT(FramesUntilDone(action), 2) << "the pause waited";

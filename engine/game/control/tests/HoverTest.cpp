@@ -114,7 +114,8 @@ void PrintTo(const TInterfaceCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-class InterfaceHold : public controltest::GameControlTest, public testing::WithParamInterface<TInterfaceCase> {};
+class InterfaceHold : public controltest::GameControlTest,
+                      public testing::WithParamInterface<TInterfaceCase> {};
 
 TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
     const TInterfaceCase& c = GetParam();
@@ -123,7 +124,8 @@ TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
         TTesObjRef bar = playertest::MakeObject(root, eInterfaces, "Bar");
         bar.SetInt(xn::InterfaceDisplacement, 0, 2);
         if (c.border) bar.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, 2);
-        if (c.picture) bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), 2);
+        if (c.picture)
+            bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), 2);
         root.GetGameObject().SetLinks(xn::GameInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
         root.GetGameObject()
             .GetLink(xn::GameFirstCharacter)
@@ -136,13 +138,14 @@ TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
     EXPECT_EQ(control->InterfaceUnderCursor() != nullptr, c.holdsThePoint);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hover, InterfaceHold,
-    testing::Values(TInterfaceCase{"ABorder", true, false, true, true},
-                    TInterfaceCase{"AHiddenBorder", true, false, false, false},
-                    TInterfaceCase{"ABorderOverAPicture", true, true, true, true},
-                    TInterfaceCase{"APictureThatIsNotDrawn", false, true, true, false},
-                    TInterfaceCase{"AHiddenPicture", false, true, false, false}),
-    [](const testing::TestParamInfo<TInterfaceCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Hover, InterfaceHold,
+                         testing::Values(TInterfaceCase{"ABorder", true, false, true, true},
+                                         TInterfaceCase{"AHiddenBorder", true, false, false, false},
+                                         TInterfaceCase{"ABorderOverAPicture", true, true, true, true},
+                                         TInterfaceCase{"APictureThatIsNotDrawn", false, true, true, false},
+                                         TInterfaceCase{"AHiddenPicture", false, true, false, false}),
+                         [](const testing::TestParamInfo<TInterfaceCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace

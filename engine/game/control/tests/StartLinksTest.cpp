@@ -47,7 +47,8 @@ TEST_P(StartLink, NamingAMissingObjectIsLogged) {
     }
     const std::string ownerText =
         c.ofTheCharacter ? "Characters[Hero] " + FormatIdPairUtf8(owner.GetRef()) : std::string("Game");
-    const std::string line = ownerText + ": " + std::string(GetXmlName(c.field)) + " names object " + std::to_string(kGone) + " of table " +
+    const std::string line = ownerText + ": " + std::string(GetXmlName(c.field)) + " names object " +
+                             std::to_string(kGone) + " of table " +
                              control->GetGame()->GetTableNameWx(c.table).ToUtf8() + " (" +
                              std::to_string(c.table) + "), which the game does not have";
     EXPECT_NE(log.Text().find(line), std::string::npos) << line << " missing from:\n" << log.Text();
