@@ -28,25 +28,37 @@ bool AlignSizer::MeasureItem(const AlignItem& item, UiSize& out) const {
                                      : MeasureSizer(*item.sizer, out);
 }
 
-float AlignSizer::MeasurePass(bool widthAxis) {
-    const bool mainAxis = widthAxis == (vertical == 0);
-    const float pad = widthAxis ? padding.left + padding.right : padding.top + padding.bottom;
-    float result = mainAxis ? pad : (vertical != 0 ? 0.0f : -1.0f);
+void AlignSizer::CalcMin() {
+    // One measuring pass serves both axes (each item's Layout runs once,
+    // not once per axis: nested sizers would otherwise measure their own
+    // items twice per level). An axis stops growing at the first unset
+    // value, which makes it unset.
+    const bool column = vertical != 0;
+    const float mainPad = column ? padding.top + padding.bottom : padding.left + padding.right;
+    const float crossPad = column ? padding.left + padding.right : padding.top + padding.bottom;
+    float main = mainPad;
+    float cross = column ? 0.0f : -1.0f;
+    bool mainUnset = false, crossUnset = false;
     for (const AlignItem& item : items) {
+        if (mainUnset && crossUnset) break;
         UiSize m;
         if (!MeasureItem(item, m)) continue;
-        const float value = widthAxis ? m.width : m.height;
-        if (value == kUnsetSize) return kUnsetSize;
-        result = mainAxis ? result + value : std::max(result, value + pad);
+        const float mainValue = column ? m.height : m.width;
+        const float crossValue = column ? m.width : m.height;
+        if (!mainUnset) {
+            mainUnset = mainValue == kUnsetSize;
+            main += mainValue;
+        }
+        if (!crossUnset) {
+            crossUnset = crossValue == kUnsetSize;
+            cross = std::max(cross, crossValue + crossPad);
+        }
     }
-    // A measured 10000 would read as "not set".
-    return result == kUnsetSize ? 0.0f : result;
-}
-
-void AlignSizer::CalcMin() {
-    const float h = MeasurePass(false);
-    const float w = MeasurePass(true);
-    minSize = {w == -1 ? kUnsetSize : w, h == -1 ? kUnsetSize : h};
+    // A measured 10000 would read as "not set"; no item across a row
+    // leaves its height unset.
+    main = mainUnset ? kUnsetSize : (main == kUnsetSize ? 0.0f : main);
+    cross = crossUnset ? kUnsetSize : (cross == kUnsetSize ? 0.0f : cross == -1 ? kUnsetSize : cross);
+    minSize = column ? UiSize{cross, main} : UiSize{main, cross};
 }
 
 bool AlignSizer::IsShown() const {
@@ -56,61 +68,98 @@ bool AlignSizer::IsShown() const {
     return false;
 }
 
-void AlignSizer::FixMinimums(int32_t& remaining, int32_t& unfixed) {
-    // Fixing one item raises the others' share, so every fix restarts the
-    // walk from the first item.
-    for (;;) {
-        const int32_t share = unfixed != 0 ? remaining / unfixed : remaining;
-        Placed* next = nullptr;
-        for (Placed& p : placed) {
-            const float main = vertical != 0 ? p.min.height : p.min.width;
-            if (p.fixed == -1 && main != kUnsetSize && main < float(share)) {
-                next = &p;
-                break;
-            }
-        }
-        if (next == nullptr) return;
-        next->fixed = int32_t(vertical != 0 ? next->min.height : next->min.width);
-        remaining -= next->fixed;
-        --unfixed;
-    }
-}
-
-void AlignSizer::Arrange() {
-    // Everything is measured before anything is skipped.
-    for (const AlignItem& item : items) {
-        if (item.component != nullptr)
-            item.component->Layout();
-        else
-            item.sizer->CalcMin();
-    }
+void AlignSizer::CollectPlaced() {
     placed.clear();
     for (size_t i = 0; i < items.size(); ++i) {
         const AlignItem& item = items[i];
         if (item.component != nullptr) {
-            if (item.component->visible) placed.push_back({i, MinWithMargins(*item.component), -1});
-        } else if (item.sizer->IsShown()) {
-            placed.push_back({i, item.sizer->minSize, -1});
+            Component& c = *item.component;
+            c.Layout();
+            if (c.visible) placed.push_back({i, item.priority, item.position, MainOf(MinWithMargins(c))});
+        } else {
+            item.sizer->CalcMin();
+            if (item.sizer->IsShown())
+                placed.push_back({i, item.priority, item.position, MainOf(item.sizer->minSize)});
         }
     }
-    std::stable_sort(placed.begin(), placed.end(), [this](const Placed& a, const Placed& b) {
-        const AlignItem& ia = items[a.index];
-        const AlignItem& ib = items[b.index];
-        return ia.priority != ib.priority ? ia.priority < ib.priority : ia.position < ib.position;
-    });
+}
 
+void AlignSizer::SortPlaced() {
+    // By priority, then position: the visual order. Items are nearly always
+    // added in that order already; a stable insertion sort handles the rest
+    // of these short lists without allocating.
+    auto before = [](const Placed& a, const Placed& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.position < b.position;
+    };
+    for (size_t i = 1; i < placed.size(); ++i) {
+        if (!before(placed[i], placed[i - 1])) continue;
+        const Placed moving = placed[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, placed[j - 1]); --j)
+            placed[j] = placed[j - 1];
+        placed[j] = moving;
+    }
+}
+
+int32_t AlignSizer::FixMinimums(int32_t length) {
+    bool negative = length < 0;
+    for (const Placed& p : placed)
+        negative = negative || p.main < 0;
+    int32_t remaining = length;
+    int32_t unfixed = int32_t(placed.size());
+    if (placed.size() <= kShortList || negative)
+        FixInRuleOrder(remaining, unfixed);
+    else
+        FixSmallestFirst(remaining, unfixed);
+    return unfixed != 0 ? remaining / unfixed : remaining;
+}
+
+void AlignSizer::FixSmallestFirst(int32_t& remaining, int32_t& unfixed) {
+    // Fixing an item below the share never lowers the share (for sizes of
+    // 0 or more), so an item that once qualifies stays qualified until it
+    // is fixed, and the fixed set does not depend on the order of fixing.
+    // Trying the smallest minimums first finds the rule's set without its
+    // restarts.
+    byMinimum.clear();
+    for (Placed& p : placed)
+        if (p.main != kUnsetSize) byMinimum.push_back(&p);
+    std::sort(byMinimum.begin(), byMinimum.end(),
+              [](const Placed* a, const Placed* b) { return a->main < b->main; });
+    for (Placed* p : byMinimum) {
+        const int32_t share = unfixed != 0 ? remaining / unfixed : remaining;
+        if (!(p->main < float(share))) return;
+        p->fixed = int32_t(p->main);
+        remaining -= p->fixed;
+        --unfixed;
+    }
+}
+
+void AlignSizer::FixInRuleOrder(int32_t& remaining, int32_t& unfixed) {
+    for (bool fixedOne = true; fixedOne;) {
+        fixedOne = false;
+        const float share = float(unfixed != 0 ? remaining / unfixed : remaining);
+        for (Placed& p : placed) {
+            if (p.fixed != -1 || p.main == kUnsetSize || !(p.main < share)) continue;
+            p.fixed = int32_t(p.main);
+            remaining -= p.fixed;
+            --unfixed;
+            fixedOne = true;
+            break;
+        }
+    }
+}
+
+void AlignSizer::Arrange() {
+    CollectPlaced();
+    SortPlaced();
     int32_t left = 0, top = 0, innerWidth = 0, innerHeight = 0;
     InnerRect(left, top, innerWidth, innerHeight);
-    int32_t remaining = vertical != 0 ? innerHeight : innerWidth;
-    int32_t unfixed = int32_t(placed.size());
-    FixMinimums(remaining, unfixed);
-    const int32_t share = unfixed != 0 ? remaining / unfixed : remaining;
-
+    const int32_t share = FixMinimums(vertical != 0 ? innerHeight : innerWidth);
     int32_t p = 0;
     for (const Placed& entry : placed) {
         const AlignItem& item = items[entry.index];
-        const float main = vertical != 0 ? entry.min.height : entry.min.width;
-        const float size = entry.fixed != -1 ? main : float(share);
+        const bool fixed = entry.fixed != -1;
+        const float size = fixed ? entry.main : float(share);
         const UiRect cell = vertical != 0 ? UiRect{float(left), float(top + p), float(innerWidth), size}
                                           : UiRect{float(left + p), float(top), size, float(innerHeight)};
         if (item.component != nullptr) {
@@ -119,7 +168,7 @@ void AlignSizer::Arrange() {
             SetNestedRect(*item.sizer, cell);
             item.sizer->Arrange();
         }
-        p += entry.fixed != -1 ? entry.fixed : share;
+        p += fixed ? entry.fixed : share;
     }
 }
 

@@ -40,18 +40,34 @@ public:
     int32_t vertical;
 
 private:
-    // One item taking part in an arrangement.
+    // One item taking part in an arrangement: its minimum along the
+    // sizer and, once fixed, its size there (-1 = shares the rest).
     struct Placed {
         size_t index = 0;
-        UiSize min;
-        int32_t fixed = -1; // the main-axis size once fixed
+        int32_t priority = 0;
+        int32_t position = 0;
+        float main = 0;
+        int32_t fixed = -1;
     };
 
     std::vector<AlignItem> items;
-    std::vector<Placed> placed; // reused by Arrange
+    // Scratch of Arrange, kept to spare allocations: the items taking part
+    // in visual order, and the same by minimum.
+    std::vector<Placed> placed;
+    std::vector<Placed*> byMinimum;
 
-    // One measuring pass over the width or the height.
-    float MeasurePass(bool widthAxis);
     bool MeasureItem(const AlignItem& item, UiSize& out) const;
-    void FixMinimums(int32_t& remaining, int32_t& unfixed);
+    float MainOf(const UiSize& size) const { return vertical != 0 ? size.height : size.width; }
+    void CollectPlaced();
+    void SortPlaced();
+    // Fixes the items whose minimum is below their share; returns the
+    // final share of the others.
+    int32_t FixMinimums(int32_t length);
+    // The rule taken literally: the first item whose set minimum is below
+    // the share (remaining / unfixed) is fixed at its minimum, and the walk
+    // starts again from the first item.
+    void FixInRuleOrder(int32_t& remaining, int32_t& unfixed);
+    // The same result for long lists, without the restarts.
+    void FixSmallestFirst(int32_t& remaining, int32_t& unfixed);
+    static constexpr size_t kShortList = 8;
 };

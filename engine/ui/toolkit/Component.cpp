@@ -131,13 +131,6 @@ void Component::SetPosition(int32_t px, int32_t py) {
     y = float(py);
 }
 
-void Component::SetRect(const UiRect& rect) {
-    x = rect.x;
-    y = rect.y;
-    width = rect.width;
-    height = rect.height;
-}
-
 void Component::SetMinSize(float minWidth, float minHeight) {
     minSizeFixed = true;
     minSize = {ScaleUnlessUnset(minWidth), ScaleUnlessUnset(minHeight)};

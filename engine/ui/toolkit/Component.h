@@ -106,7 +106,12 @@ public:
     // --- Geometry ---
     void SetPosition(int32_t px, int32_t py);
     UiRect GetRect() const { return {x, y, width, height}; }
-    void SetRect(const UiRect& rect);
+    void SetRect(const UiRect& rect) {
+        x = rect.x;
+        y = rect.y;
+        width = rect.width;
+        height = rect.height;
+    }
     UiSize GetSize() const { return {width, height}; }
     UiSize GetMinSize() const { return minSize; }
     // Scaled by the UI scale unless kUnsetSize; marks the minimum as fixed.
@@ -168,23 +173,35 @@ public:
     int32_t GetRefCount() const { return refCount; }
 
     // --- Fields that containers, sizers and scroll panes read and write ---
+    // (In this order so that layout and routing read one cache line of each
+    // component: geometry, minimum, skin, flags and handlers come first.)
     float x = 0;
     float y = 0;
     float width = 0;
     float height = 0;
-    UiSize sizeHint{0, 0};
     UiSize minSize{kUnsetSize, kUnsetSize};
+
+private:
+    CssSkinnedObject* skinned = nullptr;
+
+public:
+    bool visible = true;
+    bool enabled = true;
+    bool needsLayout = false;
+    bool minSizeFixed = false;
+    bool wantsDoubleClicks = false;
+
+private:
+    std::vector<EventHandlerEntry> handlers;
+
+public:
+    UiSize sizeHint{0, 0};
     // Added by a scrolled container to its children's positions: the
     // negated scroll position, written by the owning scroll pane.
     int32_t childOffsetX = 0;
     int32_t childOffsetY = 0;
     int32_t cursor = kCursorNone;
     CursorPicture cursorPicture;
-    bool visible = true;
-    bool enabled = true;
-    bool needsLayout = false;
-    bool minSizeFixed = false;
-    bool wantsDoubleClicks = false;
 
 protected:
     // Walks the handler list in registration order, matching each entry
@@ -199,7 +216,5 @@ protected:
     std::string name;
 
 private:
-    std::vector<EventHandlerEntry> handlers;
-    CssSkinnedObject* skinned = nullptr;
     int32_t refCount = 1;
 };

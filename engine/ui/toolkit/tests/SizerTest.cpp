@@ -61,6 +61,56 @@ TEST(AlignSizerArrange, RowWidthsByTheMinimumRule) {
     }
 }
 
+// The align rule taken literally: fix the first item whose set minimum is
+// below the share, then start again from the first item.
+std::vector<float> ReferenceWidths(const std::vector<float>& minimums, int32_t length) {
+    std::vector<int32_t> fixed(minimums.size(), -1);
+    int32_t remaining = length, unfixed = int32_t(minimums.size());
+    for (bool again = true; again;) {
+        again = false;
+        const int32_t share = unfixed != 0 ? remaining / unfixed : remaining;
+        for (size_t i = 0; i < minimums.size(); ++i) {
+            if (fixed[i] != -1 || minimums[i] == kUnsetSize || !(minimums[i] < float(share))) continue;
+            fixed[i] = int32_t(minimums[i]);
+            remaining -= fixed[i];
+            --unfixed;
+            again = true;
+            break;
+        }
+    }
+    const int32_t share = unfixed != 0 ? remaining / unfixed : remaining;
+    std::vector<float> widths;
+    for (size_t i = 0; i < minimums.size(); ++i)
+        widths.push_back(fixed[i] != -1 ? minimums[i] : float(share));
+    return widths;
+}
+
+TEST(AlignSizerArrange, LongRowsGiveTheWidthsOfTheLiteralRule) {
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const size_t count = 1 + next() % 40;
+        const int32_t length = int32_t(next() % 2000);
+        std::vector<float> minimums;
+        for (size_t i = 0; i < count; ++i)
+            minimums.push_back(next() % 4 == 0 ? kUnsetSize
+                                               : float(next() % 200) + (next() % 2 ? 0.5f : 0.0f));
+        Container box("box");
+        box.SetRect({0, 0, float(length), 10});
+        box.SetSizer(new AlignSizer(0));
+        std::vector<Component*> row;
+        for (float m : minimums) {
+            row.push_back(WithMin(m, kUnsetSize));
+            box.AddToSizer(row.back(), 0);
+        }
+        box.UpdateSize();
+        EXPECT_EQ(Widths(row), ReferenceWidths(minimums, length)) << "round " << round;
+    }
+}
+
 TEST(AlignSizerArrange, PriorityOrdersBeforePosition) {
     Container box("box");
     box.SetRect({0, 0, 90, 30});
