@@ -29,7 +29,7 @@ cmake -S . -B "$TSAN_BUILD" -G Ninja \
   -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
   -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF
-cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests
+cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_toolkit_thread_tests
 built=$(date +%s)
 
 export XDG_DATA_HOME
@@ -48,6 +48,9 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
   --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' || status=$?
+# The UI toolkit's cross-thread entry points (posted events, CallAfter).
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  "$TSAN_BUILD"/engine/ui/toolkit/tes_toolkit_thread_tests --gtest_brief=1 || status=$?
 
 end=$(date +%s)
 echo "build: $((built - start)) s, tests: $((end - built)) s, wall time: $((end - start)) s"
