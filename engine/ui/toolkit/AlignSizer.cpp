@@ -173,15 +173,7 @@ void AlignSizer::Arrange() {
 }
 
 void AlignSizer::DrawDebug() {
-    std::vector<Component*> components;
-    std::vector<Sizer*> nested;
-    for (const AlignItem& item : items) {
-        if (item.component != nullptr)
-            components.push_back(item.component);
-        else
-            nested.push_back(item.sizer);
-    }
-    DrawDebugItems(components, nested);
+    DrawDebugOf(items);
 }
 
 Component* AlignSizer::GetNextComponent(Component* c) {

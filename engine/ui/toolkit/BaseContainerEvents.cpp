@@ -5,10 +5,6 @@
 
 namespace {
 
-bool IsKeyboard(int32_t type) {
-    return type == kEventKeyDown || type == kEventKeyDownOther || type == kEventKeyUp || type == kEventText;
-}
-
 bool IsPointerForOverlays(int32_t type) {
     return (type >= kEventLeftDown && type <= kEventRightUp) || type == kEventDoubleClick ||
            type == kEventMove;
@@ -45,7 +41,7 @@ bool BaseContainer::HandleEvent(Event* event) {
 
 BaseContainer::OverlayOutcome BaseContainer::OverlayTurn(Event* event, size_t index) {
     Component* overlay = overlays[index];
-    if (IsKeyboard(event->type)) {
+    if (event->IsKeyboardEvent()) {
         // Keys always go to the focused component.
         if (focused == nullptr) return OverlayOutcome::AfterTurn;
         focused->HandleEvent(event);

@@ -32,16 +32,12 @@ Container::~Container() {
 }
 
 bool Container::PassTranslated(Component* child, Event* event) {
-    const int32_t savedX = event->x;
-    const int32_t savedY = event->y;
-    event->x = int32_t(float(savedX) - child->x);
-    event->y = int32_t(float(savedY) - child->y);
-    const bool handled = child->HandleEvent(event);
-    // The saved values, not the sum: the child may be gone, and a
-    // fractional position would otherwise cost a pixel on the way back.
-    event->x = savedX;
-    event->y = savedY;
-    return handled;
+    // The saved values come back, not the sum: the child may be gone, and
+    // a fractional position would otherwise cost a pixel on the way back.
+    SavedEventPoint saved(*event);
+    event->x = int32_t(float(event->x) - child->x);
+    event->y = int32_t(float(event->y) - child->y);
+    return child->HandleEvent(event);
 }
 
 bool Container::HandleEvent(Event* event) {
@@ -53,15 +49,11 @@ bool Container::HandleEvent(Event* event) {
     }
     // A scrolled child sees the point where the scroll puts its children;
     // the caller gets its point back.
-    const int32_t savedX = event->x;
-    const int32_t savedY = event->y;
+    SavedEventPoint saved(*event);
     event->x -= childOffsetX;
     event->y -= childOffsetY;
     RunHandlers(event);
-    const bool handled = RouteEvent(event);
-    event->x = savedX;
-    event->y = savedY;
-    return handled;
+    return RouteEvent(event);
 }
 
 bool Container::RouteEvent(Event* event) {

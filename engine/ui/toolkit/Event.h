@@ -152,6 +152,24 @@ public:
     wxString payload;
 };
 
+// Puts the event's point back when the scope ends, whatever the routing
+// did to it on the way.
+class SavedEventPoint {
+public:
+    explicit SavedEventPoint(Event& event) : m_event(event), m_x(event.x), m_y(event.y) {}
+    ~SavedEventPoint() {
+        m_event.x = m_x;
+        m_event.y = m_y;
+    }
+    SavedEventPoint(const SavedEventPoint&) = delete;
+    SavedEventPoint& operator=(const SavedEventPoint&) = delete;
+
+private:
+    Event& m_event;
+    int32_t m_x;
+    int32_t m_y;
+};
+
 // The abstract receiver. Its destructor drops every posted event still
 // queued for it (PostedEvents.h).
 class EventHandler {

@@ -167,13 +167,5 @@ void GridSizer::Arrange() {
 }
 
 void GridSizer::DrawDebug() {
-    std::vector<Component*> components;
-    std::vector<Sizer*> nested;
-    for (const GridItem& item : items) {
-        if (item.component != nullptr)
-            components.push_back(item.component);
-        else
-            nested.push_back(item.sizer);
-    }
-    DrawDebugItems(components, nested);
+    DrawDebugOf(items);
 }

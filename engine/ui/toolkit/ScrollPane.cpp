@@ -57,27 +57,26 @@ void ScrollPane::GetScrollOffset(int32_t& px, int32_t& py) const {
     py = child != nullptr ? child->childOffsetY : 0;
 }
 
+void ScrollPane::ScrollAxis(ScrollBar& bar, int32_t target, float page, float total, int32_t& childOffset) {
+    bar.page = int32_t(page);
+    bar.position = target;
+    bar.total = int32_t(total);
+    bar.ClampPosition();
+    childOffset = -bar.position;
+    Event layout(kEventLayout, nullptr);
+    HandleEvent(&layout);
+}
+
 void ScrollPane::ScrollTo(int32_t px, int32_t py) {
     if (child == nullptr) return;
+    // Each axis measures the child first, so its minimum is current.
     if (px != -1) {
         child->Layout();
-        horizontalBar->page = int32_t(width);
-        horizontalBar->position = px;
-        horizontalBar->total = int32_t(child->minSize.width);
-        horizontalBar->ClampPosition();
-        child->childOffsetX = -horizontalBar->position;
-        Event layout(kEventLayout, nullptr);
-        HandleEvent(&layout);
+        ScrollAxis(*horizontalBar, px, width, child->minSize.width, child->childOffsetX);
     }
     if (py != -1) {
         child->Layout();
-        verticalBar->page = int32_t(height);
-        verticalBar->position = py;
-        verticalBar->total = int32_t(child->minSize.height);
-        verticalBar->ClampPosition();
-        child->childOffsetY = -verticalBar->position;
-        Event layout(kEventLayout, nullptr);
-        HandleEvent(&layout);
+        ScrollAxis(*verticalBar, py, height, child->minSize.height, child->childOffsetY);
     }
 }
 
@@ -147,24 +146,19 @@ void ScrollPane::Wheel(Event* event) {
 
 bool ScrollPane::RouteInParentSpace(Event* event) {
     // The children live in the pane's parent's coordinates.
-    const int32_t savedX = event->x;
-    const int32_t savedY = event->y;
-    event->x = int32_t(float(savedX) + x);
-    event->y = int32_t(float(savedY) + y);
+    SavedEventPoint saved(*event);
+    event->x = int32_t(float(event->x) + x);
+    event->y = int32_t(float(event->y) + y);
     Container::HandleEvent(event);
-    event->x = savedX;
-    event->y = savedY;
     return true;
 }
 
 bool ScrollPane::HandleEvent(Event* event) {
-    switch (event->type) {
-    case kEventKeyDown:
-    case kEventKeyDownOther:
-    case kEventKeyUp:
-    case kEventText:
+    if (event->IsKeyboardEvent()) {
         if (child != nullptr) child->HandleEvent(event);
         return true;
+    }
+    switch (event->type) {
     case kEventWheelUp:
     case kEventWheelDown:
         // The hovered child or bar may take the wheel first.

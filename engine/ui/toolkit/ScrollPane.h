@@ -56,6 +56,7 @@ private:
     ScrollBar* verticalBar = nullptr;
 
     void DeleteBars();
+    void ScrollAxis(ScrollBar& bar, int32_t target, float page, float total, int32_t& childOffset);
     void LayOutChild(Event* event);
     void ShowBar(ScrollBar* bar, bool& shown);
     void HideBar(ScrollBar* bar, bool& shown);

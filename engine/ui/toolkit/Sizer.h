@@ -79,6 +79,18 @@ protected:
     // The rectangle the debug view outlines, at the draw offset's origin.
     SizerRect DebugRect();
     void DrawDebugItems(const std::vector<Component*>& components, const std::vector<Sizer*>& nested);
+    // The same for a list of items that hold a component or a sizer.
+    template <class Item> void DrawDebugOf(const std::vector<Item>& items) {
+        std::vector<Component*> components;
+        std::vector<Sizer*> nested;
+        for (const Item& item : items) {
+            if (item.component != nullptr)
+                components.push_back(item.component);
+            else
+                nested.push_back(item.sizer);
+        }
+        DrawDebugItems(components, nested);
+    }
 
     std::vector<Sizer*> ownedSizers;
 };
