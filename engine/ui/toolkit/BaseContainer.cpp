@@ -43,26 +43,27 @@ BaseContainer::BaseContainer() : Container("basecontainer") {
 BaseContainer::~BaseContainer() {
     Erase(LiveRoots(), this);
     RunDeferredDeletions(nullptr);
+    // Forced deletions first: whatever else lists them must not reach them.
+    std::vector<Component*> doomed;
+    doomed.swap(toDelete);
+    for (Component* c : doomed) {
+        RemoveChild(c);
+        Erase(closing, c);
+        if (c->GetParent() == this) c->SetParent(nullptr);
+        delete c;
+    }
     // Only the root's own references go: an overlay or closing component
     // that its owner still holds survives the root, without a parent.
-    std::vector<Component*> shown;
-    shown.swap(overlays);
+    std::vector<Component*> released;
+    released.swap(overlays);
     modal.clear();
-    for (Component* c : shown) {
+    released.insert(released.end(), closing.begin(), closing.end());
+    closing.clear();
+    for (Component* c : released) {
         if (c == nullptr) continue;
         if (c->GetParent() == this) c->SetParent(nullptr);
         c->Release();
     }
-    std::vector<Component*> fading;
-    fading.swap(closing);
-    for (Component* c : fading) {
-        if (c->GetParent() == this) c->SetParent(nullptr);
-        c->Release();
-    }
-    std::vector<Component*> doomed;
-    doomed.swap(toDelete);
-    for (Component* c : doomed)
-        delete c;
     // The root owns its positioned popups from AddPositioned on.
     std::vector<PositionedPopup*> popups;
     popups.swap(positioned);

@@ -25,9 +25,14 @@ void ScrollPane::DeleteBars() {
 }
 
 void ScrollPane::SetChild(Component* c) {
-    // The bars may be in the list: it is emptied before they go.
+    // The bars may be in the list: it is emptied before they go. The old
+    // child is the caller's again.
     children.clear();
     ForgetPointersTo(child);
+    if (child != nullptr && child->GetParent() == this) {
+        child->SetParent(nullptr);
+        child->SetScrollPane(nullptr);
+    }
     DeleteBars();
     child = c;
     horizontalShown = false;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A pane 200 × 200 at (50, 50) over a content container whose minimum the
@@ -166,6 +168,19 @@ TEST(ScrollBarInput, DragOnAZeroLengthBarChangesNothing) {
     Event move = PointerEvent(kEventMove, 5, 40);
     bar.ProcessEvent(&move);
     EXPECT_EQ(bar.position, 0);
+}
+
+TEST_F(ScrollPaneTest, ReplacedChildGoesBackToTheCallerAndOutlivesThePane) {
+    SetContentMin(kUnsetSize, 500);
+    std::unique_ptr<Component> old(content);
+    content = new Container("replacement");
+    pane->SetChild(content);
+    EXPECT_EQ(old->GetParent(), nullptr);
+    EXPECT_EQ(old->GetScrollPane(), nullptr);
+    EXPECT_EQ(content->GetParent(), pane);
+    EXPECT_FALSE(pane->IsVerticalShown());
+    root.reset();
+    old.reset();
 }
 
 TEST_F(ScrollPaneTest, HitTestFindsTheChildWhereTheScrollPutsIt) {
