@@ -34,39 +34,11 @@ Component* Sizer::GetNextAfterSizer(Sizer*) {
     return nullptr;
 }
 
-UiSize Sizer::MinWithMargins(const Component& c) {
-    UiSize size = c.minSize;
-    const CssSkinnedObject* skin = c.GetSkinned();
-    if (skin == nullptr) return size;
-    if (size.width != kUnsetSize) size.width += skin->marginLeft + skin->marginRight;
-    if (size.height != kUnsetSize) size.height += skin->marginTop + skin->marginBottom;
-    return size;
-}
-
-bool Sizer::MeasureComponent(Component& c, UiSize& out) {
-    if (!c.visible) return false;
-    c.Layout();
-    out = MinWithMargins(c);
-    return true;
-}
-
 bool Sizer::MeasureSizer(Sizer& nested, UiSize& out) {
     if (!nested.IsShown()) return false;
     nested.CalcMin();
     out = nested.minSize;
     return true;
-}
-
-void Sizer::PlaceComponent(Component& c, const UiRect& cell) {
-    UiRect placed = cell;
-    if (const CssSkinnedObject* skin = c.GetSkinned()) {
-        placed.x += skin->marginLeft;
-        placed.y += skin->marginTop;
-        placed.width -= skin->marginLeft + skin->marginRight;
-        placed.height -= skin->marginTop + skin->marginBottom;
-    }
-    c.SetRect(placed);
-    c.UpdateSize();
 }
 
 void Sizer::SetNestedRect(Sizer& nested, const UiRect& cell) {

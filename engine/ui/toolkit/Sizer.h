@@ -12,6 +12,7 @@
 // part and keep their last geometry. Float to int conversions truncate.
 
 #include "ui/toolkit/Component.h"
+#include "ui/toolkit/CssSkinnedObject.h"
 
 #include <cstdint>
 #include <vector>
@@ -60,14 +61,36 @@ public:
 
 protected:
     // A component's minimum with its skin margins; unset values stay unset.
-    static UiSize MinWithMargins(const Component& c);
+    static UiSize MinWithMargins(const Component& c) {
+        UiSize size = c.minSize;
+        const CssSkinnedObject* skin = c.GetSkinned();
+        if (skin == nullptr) return size;
+        if (size.width != kUnsetSize) size.width += skin->marginLeft + skin->marginRight;
+        if (size.height != kUnsetSize) size.height += skin->marginTop + skin->marginBottom;
+        return size;
+    }
     // Visible components: Layout, then the minimum with margins. False for
     // an invisible one.
-    static bool MeasureComponent(Component& c, UiSize& out);
+    static bool MeasureComponent(Component& c, UiSize& out) {
+        if (!c.visible) return false;
+        c.Layout();
+        out = MinWithMargins(c);
+        return true;
+    }
     // Shown nested sizers: CalcMin, then minSize. False for a hidden one.
     static bool MeasureSizer(Sizer& nested, UiSize& out);
     // The cell inset by the component's margins, then UpdateSize.
-    static void PlaceComponent(Component& c, const UiRect& cell);
+    static void PlaceComponent(Component& c, const UiRect& cell) {
+        UiRect placed = cell;
+        if (const CssSkinnedObject* skin = c.GetSkinned()) {
+            placed.x += skin->marginLeft;
+            placed.y += skin->marginTop;
+            placed.width -= skin->marginLeft + skin->marginRight;
+            placed.height -= skin->marginTop + skin->marginBottom;
+        }
+        c.SetRect(placed);
+        c.UpdateSize();
+    }
     static void SetNestedRect(Sizer& nested, const UiRect& cell);
 
     // Makes c a child of the owner container.
