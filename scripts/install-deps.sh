@@ -26,6 +26,8 @@ PACKAGES=(
   libgif-dev
   # rigid-body physics of scene objects
   libbox2d-dev
+  # the script language's lexer and parser: the tool (run on Java at build time) and its C++ runtime
+  antlr4 default-jre-headless libantlr4-runtime-dev
 )
 
 missing=()
