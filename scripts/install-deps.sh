@@ -24,6 +24,8 @@ PACKAGES=(
   libpng-dev libjpeg62-turbo-dev libwebp-dev librsvg2-dev libswscale-dev pngcheck webp
   # rigid-body physics of scene objects
   libbox2d-dev
+  # sound decoders and the mixer's rate conversion; sox and ffmpeg make the sound fixtures
+  libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
 )
 
 missing=()
