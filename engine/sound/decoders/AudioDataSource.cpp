@@ -39,13 +39,16 @@ bool PeakFileExists(const wxString& path) {
     return wxFileName::FileExists(peaks);
 }
 
+// One peak pair and one loudness per 64 frames, of the left channel of a
+// stereo file.
 void Summarise(const int16_t* samples, int count, int channels, std::vector<int16_t>& peaks,
                std::vector<int16_t>& loudness) {
-    for (int block = 0; block + 128 <= count; block += 128) {
+    const int stride = channels == 2 ? 2 : 1;
+    for (int block = 0; block + 64 * stride <= count; block += 64 * stride) {
         int largest = 0, smallest = 0;
         int64_t squares = 0;
         for (int i = 0; i < 64; ++i) {
-            const int v = channels == 2 ? samples[block + 2 * i] : samples[block + i];
+            const int v = samples[block + i * stride];
             largest = std::max(largest, v);
             smallest = std::min(smallest, v);
             squares += int64_t(v) * v;
