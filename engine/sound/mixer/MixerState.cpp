@@ -4,20 +4,27 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+// Made before main runs, so they outlive the device, whose callback mixes
+// until the device is closed at exit.
 TMutex AudioMutex;
+
+namespace {
+
+MixerTables tables;
+float listenerGain = 1.0f;
+
+} // namespace
 
 AudioSource::~AudioSource() {
     swr_free(&converter);
 }
 
 MixerTables& Mixer() {
-    static MixerTables tables;
     return tables;
 }
 
 float& ListenerGain() {
-    static float gain = 1.0f;
-    return gain;
+    return listenerGain;
 }
 
 uint8_t* ConversionBuffer() {
