@@ -343,9 +343,9 @@ int32_t TSoundFFMPEG::GetSoundId(const wxString& path) {
 }
 
 wxString TSoundFFMPEG::GetSoundPath(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr && (item->IsPlaying() || item->paused) ? item->path : wxString();
+    return AskById(id, wxString(), [](const TFFMPEGSoundItem& item) {
+        return item.IsPlaying() || item.paused ? item.path : wxString();
+    });
 }
 
 bool TSoundFFMPEG::SetSoundPropertiesByPath(const wxString& path, int32_t volumeDb, int32_t balance, int32_t unused,
@@ -360,6 +360,13 @@ bool TSoundFFMPEG::SetSoundProperties(int32_t id, int32_t volumeDb, int32_t bala
     return ApplySoundProperties(FindById(id), volumeDb, balance, unused, loop, offsetFlag);
 }
 
+template <class Answer, class Ask>
+Answer TSoundFFMPEG::AskById(int32_t id, Answer fallback, Ask ask) {
+    TMutexLocker lock(&soundLock);
+    const TFFMPEGSoundItem* item = FindById(id);
+    return item != nullptr ? ask(*item) : fallback;
+}
+
 bool TSoundFFMPEG::IsSoundPlayingByPath(const wxString& path) {
     TMutexLocker lock(&soundLock);
     TFFMPEGSoundItem* item = FindByPath(path);
@@ -367,51 +374,35 @@ bool TSoundFFMPEG::IsSoundPlayingByPath(const wxString& path) {
 }
 
 bool TSoundFFMPEG::IsSoundPlaying(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr && !item->paused && item->IsPlaying();
+    return AskById(id, false, [](const TFFMPEGSoundItem& item) { return !item.paused && item.IsPlaying(); });
 }
 
 bool TSoundFFMPEG::IsSoundPaused(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr && item->paused;
+    return AskById(id, false, [](const TFFMPEGSoundItem& item) { return item.paused; });
 }
 
 int32_t TSoundFFMPEG::GetSoundItemVolume(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr ? item->GetVolume() : -1;
+    return AskById(id, -1, [](const TFFMPEGSoundItem& item) { return item.GetVolume(); });
 }
 
 int32_t TSoundFFMPEG::GetSoundBalance(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr ? item->GetBalance() : 0;
+    return AskById(id, 0, [](const TFFMPEGSoundItem& item) { return item.GetBalance(); });
 }
 
 int32_t TSoundFFMPEG::GetSoundPosition(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr ? item->GetPosition() : -1;
+    return AskById(id, -1, [](const TFFMPEGSoundItem& item) { return item.GetPosition(); });
 }
 
 int32_t TSoundFFMPEG::GetSoundDuration(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr ? item->GetDuration() : -1;
+    return AskById(id, -1, [](const TFFMPEGSoundItem& item) { return item.GetDuration(); });
 }
 
 float TSoundFFMPEG::GetSoundFloat(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr ? item->GetFloat() : 0.0f;
+    return AskById(id, 0.0f, [](const TFFMPEGSoundItem& item) { return item.GetFloat(); });
 }
 
 bool TSoundFFMPEG::GetSoundLoop(int32_t id) {
-    TMutexLocker lock(&soundLock);
-    TFFMPEGSoundItem* item = FindById(id);
-    return item != nullptr && item->GetLoop();
+    return AskById(id, false, [](const TFFMPEGSoundItem& item) { return item.GetLoop(); });
 }
 
 // The factor runs from the item's present level to the target, relative to
@@ -489,7 +480,7 @@ void TSoundFFMPEG::ListSounds(std::vector<wxString>& lines) {
     }
 }
 
-void TSoundFFMPEG::OnSignal(const SoundSignal& signal, SoundSignalResult& result) {
+void TSoundFFMPEG::OnSignal(const TSoundRequest& signal, TSoundReply& result) {
     result.code = 0;
     switch (signal.code) {
     case 0x1000:
@@ -517,8 +508,8 @@ void TSoundFFMPEG::OnSignal(const SoundSignal& signal, SoundSignalResult& result
         result = {0x1007, GetGlobalVolume()};
         break;
     case 0x1008:
-        result = {0x1000, PlaySound(signal.path, TTesObjRef(signal.owner), static_cast<float>(signal.volume),
-                                    signal.balance, signal.loop != 0, signal.kind, 0, 0)};
+        result = {0x1000, PlaySound(signal.path, signal.owner, static_cast<float>(signal.volume), signal.balance,
+                                    signal.loop, signal.type, 0, 0)};
         break;
     case 0x100F:
         StopSoundByPath(signal.path);

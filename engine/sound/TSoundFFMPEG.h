@@ -34,7 +34,11 @@ public:
     TSoundFFMPEG(const TSoundFFMPEG&) = delete;
     TSoundFFMPEG& operator=(const TSoundFFMPEG&) = delete;
 
-    void OnSignal(const SoundSignal& signal, SoundSignalResult& result) override;
+    // The requests of texts (their speech) and videos (the mute flag), by
+    // code: 0x1000 is the path playing, 0x1001 muted, 0x1002 mute, 0x1003
+    // sound off, 0x1004 to 0x1007 the music, speech, movie and global
+    // volumes, 0x1008 play, 0x100F stop, 0x1010 update, 0x1012 a device.
+    void OnSignal(const TSoundRequest& signal, TSoundReply& result) override;
 
     // Starting sounds. PlaySound is the usual way: music (kind 0) of the path
     // already playing goes on (-1), other music fades the old one out; kind 3
@@ -128,6 +132,8 @@ private:
     void StepItemVoices();
 
     TFFMPEGSoundItem* FindById(int32_t id) const;
+    template <class Answer, class Ask>
+    Answer AskById(int32_t id, Answer fallback, Ask ask);
     TFFMPEGSoundItem* FindByPath(const wxString& path) const;
     void SetUpItem(TFFMPEGSoundItem& item, const wxString& itemPath, const TTesObjRef& owner, float volumeDb,
                    int32_t balance, bool keepLoaded, int32_t kind, int32_t offsetMs);

@@ -1,20 +1,20 @@
 #pragma once
 
 // The sound system as the rest of the engine sees it: its switches and
-// volumes, the signal records through which texts and videos reach it, and
-// the items list with its lock. TSoundFFMPEG (TSoundFFMPEG.h) is the one
-// class that is ever made.
+// volumes, the signals through which texts and videos reach it (the text
+// library's requests, since texts sit below sound), and the items list with
+// its lock. TSoundFFMPEG (TSoundFFMPEG.h) is the one class that is ever made.
 
 #include "platform/Clock.h"
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
+#include "text/TextSoundSystem.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 class TFFMPEGSoundItem;
-class TTessarlineObject;
 
 // Sound kinds.
 enum SoundKind : int32_t {
@@ -27,26 +27,10 @@ enum SoundKind : int32_t {
     kSoundOther = 5,
 };
 
-// A request of a text or a video (codes 0x1000 to 0x1012).
-struct SoundSignal {
-    int32_t code = 0;
-    wxString path;
-    int32_t volume = 0;
-    int32_t balance = 0;
-    int32_t loop = 0;
-    int32_t kind = 0;
-    TTessarlineObject* owner = nullptr;
-};
-
-struct SoundSignalResult {
-    int32_t code = 0;
-    int32_t value = 0;
-};
-
-class TSoundInterface {
+class TSoundInterface : public TTextSoundSystem {
 public:
-    virtual ~TSoundInterface() = default;
-    virtual void OnSignal(const SoundSignal& signal, SoundSignalResult& result) = 0;
+    virtual void OnSignal(const TSoundRequest& signal, TSoundReply& result) = 0;
+    void Message(const TSoundRequest& request, TSoundReply& reply) override { OnSignal(request, reply); }
 
 protected:
     bool soundOff = false;

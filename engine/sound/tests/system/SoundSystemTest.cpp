@@ -161,18 +161,19 @@ TEST_F(SoundSystemTest, WhileMutedEverySoundIsSilentUntilUnmuted) {
 }
 
 TEST_F(SoundSystemTest, Signal0x1008PlaysAndAnswersWithTheNewId) {
-    SoundSignal signal;
-    signal.code = 0x1008;
+    TSoundRequest signal;
+    signal.code = kSoundPlay;
     signal.path = Tone("speech.wav", 1.0);
-    signal.kind = kSoundSpeech;
-    SoundSignalResult result;
+    signal.volume = 0;
+    signal.type = kSoundSpeech;
+    TSoundReply result;
     sound->OnSignal(signal, result);
     EXPECT_EQ(result.code, 0x1000);
     ASSERT_NE(Item(result.value), nullptr);
     EXPECT_EQ(Item(result.value)->kind, kSoundSpeech);
-    signal.code = 0x1000;
+    signal.code = kSoundIsPlaying;
     EXPECT_TRUE(UpdateUntil([&] {
-        sound->OnSignal(signal, result);
+        sound->Message(signal, result);
         return result.value == 1;
     }));
     signal.code = 0x1011;

@@ -60,6 +60,7 @@ TEST_F(SoundSystemTest, AFadeOverNoTimeEndsAtTheNextUpdate) {
 // fade where it is, not at a quarter.
 TEST_F(SoundSystemTest, AFadeStartsAtTheSoundsLevel) {
     const int32_t id = sound->PlaySound(Tone("a.wav", 3.0), TTesObjRef(), -6, 0, true, kSoundEffect, 0, 0);
+    sound->Update();
     sound->FadeSound(id, 10000, -100, false);
     sound->Update();
     EXPECT_NEAR(Item(id)->voice->gain, 0.50, 0.01);
