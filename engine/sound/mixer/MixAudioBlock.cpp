@@ -62,24 +62,26 @@ Ramp DirectRamp(AudioSource& source, int samples) {
     return ramp;
 }
 
+// The running gain of sample i is start + i * step: no sample waits for the
+// one before it, so the loops vectorise.
 void MixDirect(const AudioSource& source, const float* block, int samples, Ramp ramp, float listener,
                float* out) {
-    const float left = std::clamp(1.0f - source.pan, 0.0f, 1.0f);
-    const float right = std::clamp(1.0f + source.pan, 0.0f, 1.0f);
-    float gain = ramp.start;
+    const float left = std::clamp(1.0f - source.pan, 0.0f, 1.0f) * listener;
+    const float right = std::clamp(1.0f + source.pan, 0.0f, 1.0f) * listener;
     if (source.channels == 1) {
         for (int i = 0; i < samples; ++i) {
-            const float v = block[i] * gain * listener;
+            const float v = block[i] * (ramp.start + static_cast<float>(i) * ramp.step);
             out[2 * i] += v * left;
             out[2 * i + 1] += v * right;
-            gain += ramp.step;
         }
         return;
     }
-    for (int j = 0; j < samples; ++j) {
-        out[j] += block[j] * gain * listener * (j % 2 == 0 ? left : right);
-        gain += ramp.step;
+    int j = 0;
+    for (; j + 1 < samples; j += 2) {
+        out[j] += block[j] * (ramp.start + static_cast<float>(j) * ramp.step) * left;
+        out[j + 1] += block[j + 1] * (ramp.start + static_cast<float>(j + 1) * ramp.step) * right;
     }
+    if (j < samples) out[j] += block[j] * (ramp.start + static_cast<float>(j) * ramp.step) * left;
 }
 
 // The wet signal is mono: a stereo block is folded into it frame by frame.
