@@ -22,6 +22,8 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # picture decoders and scaling; pngcheck and dwebp check the written files in tests
   libpng-dev libjpeg62-turbo-dev libwebp-dev librsvg2-dev libswscale-dev pngcheck webp
+  # giflib: the GIF benchmark's baseline decoder
+  libgif-dev
   # rigid-body physics of scene objects
   libbox2d-dev
   # sound decoders and the mixer's rate conversion; sox and ffmpeg make the sound fixtures
