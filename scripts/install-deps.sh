@@ -10,8 +10,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
   valgrind
-  # headless display for tests that open a window; Xlib for the tests that find and close it
-  xvfb xauth libx11-dev
+  # headless display for tests that open a window; Xlib for the tests that find and close it;
+  # X core fonts, as any desktop has them: the player's error box can show there
+  xvfb xauth libx11-dev xfonts-base
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time
@@ -26,6 +27,8 @@ PACKAGES=(
   libgif-dev
   # rigid-body physics of scene objects
   libbox2d-dev
+  # the script language's lexer and parser: the tool (run on Java at build time) and its C++ runtime
+  antlr4 default-jre-headless libantlr4-runtime-dev
   # sound decoders and the mixer's rate conversion; sox and ffmpeg make the sound fixtures
   libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
 )

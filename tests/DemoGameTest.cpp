@@ -44,6 +44,27 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     }
 }
 
+// The command demo.txt gives for writing the demo anew names the tool where
+// ./run.sh builds it.
+TEST(DemoGame, TheDescriptionNamesTheToolWhereRunShBuildsIt) {
+    const std::string tool = "/tools/tes_make_demo";
+    ASSERT_EQ(std::string(TES_MAKE_DEMO).rfind(tool), std::string(TES_MAKE_DEMO).size() - tool.size());
+    std::istringstream runSh(FileText(std::string(TES_SOURCE_DIR) + "/run.sh"));
+    std::string folder;
+    bool builtThere = false;
+    for (std::string line; std::getline(runSh, line);) {
+        if (line.rfind("BUILD=", 0) == 0) folder = line.substr(6);
+        if (line.find("--target") != std::string::npos && line.find(" tes_make_demo") != std::string::npos)
+            builtThere = true;
+    }
+    ASSERT_FALSE(folder.empty()) << "run.sh names its build folder";
+    EXPECT_TRUE(builtThere) << "run.sh builds tes_make_demo";
+    const std::string description = FileText(kDemo + "/demo.txt");
+    EXPECT_NE(description.find("#     " + folder + tool + " data/demo/demo.txt data/demo\n"),
+              std::string::npos)
+        << description.substr(0, 300);
+}
+
 TEST(DemoGame, PlaysInAWindowTitledWithItsNameUntilEnded) {
     ScratchDir home;
     const std::string folder = home / "Tessarline/Tessarline Demo/";
