@@ -188,6 +188,26 @@ TEST(OggDecoders, MoreChannelsThanSupportedAreRefusedWithTheirCount) {
     }
 }
 
+// The bus graph renders one or two channels: more play as stereo.
+TEST(OggDecoders, SixChannelsPlayAsStereo) {
+    for (const char* codec : {"libvorbis", "libopus"}) {
+        SCOPED_TRACE(codec);
+        const std::string path = Encoded(std::string("six-") + codec + ".ogg", Tone(440, 48000, 0.5),
+                                         std::string("-af 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0' -c:a ") +
+                                             codec);
+        auto source = Decoder(soundtest::ReadBytes(path));
+        ASSERT_FALSE(source == nullptr);
+        EXPECT_EQ(source->channels, 2);
+        EXPECT_EQ(source->formatCode, 0) << "the mixer's value for a six-channel format";
+        const std::vector<int16_t> samples = ReadAll(*source);
+        EXPECT_NEAR(samples.size() / 2, 24000u, 1200u);
+        int16_t loudest = 0;
+        for (int16_t v : samples)
+            loudest = std::max<int16_t>(loudest, v);
+        EXPECT_GT(loudest, 1000);
+    }
+}
+
 TEST(OggDecoders, OpusPlaysAt48000HzWhateverItWasMadeFrom) {
     const std::string path = Encoded("mono-22050.opus", Tone(440, 22050, 0.5), "-c:a libopus");
     auto source = Decoder(soundtest::ReadBytes(path));
