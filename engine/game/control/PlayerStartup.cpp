@@ -3,6 +3,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/PlayerFlag.h"
 #include "debug/TDebugClient.h"
 #include "debug/TextConsole.h"
 #include "files/ContainerPasswords.h"
@@ -276,6 +277,7 @@ bool Init(int argc, wxCmdLineParser& parser) {
     SetLogLevel(working.startupLogLevel);
     // Reached through GetGameControl from here on; Shutdown deletes it.
     auto* control = new TGameControl();
+    SetPlayerFlag(true);
     DebugClient().SetConsole(&control->GetTextConsole());
     wxString projectName, password;
     if (!OpenGame(*control, working, state, projectName, password)) return false;
