@@ -66,7 +66,7 @@ TDebuggerState& Debugger() {
 bool TDebugClient::Handshake() {
     if (lua_State* L = EngineLuaState()) {
         lua_settop(L, 0);
-        if (!FrameProfilerOn) lua_sethook(L, LuaDebugHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE, 0);
+        if (!FrameProfilerOn) InstallLuaDebugHook(L);
     }
     SendTag(kInitTag);
     std::string payload;

@@ -15,9 +15,13 @@ namespace {
 
 // An expanded table stops taking entries once its text is this long.
 constexpr size_t kTableTextLimit = 100;
-// A hook poll after this many hook calls lets a script that never returns to
-// the frame loop still be paused.
+// A hook poll after this many hook calls, or at a count event, which comes
+// after this many instructions, lets a script that never returns to the
+// frame loop still be paused: a loop without calls sends no other events
+// while line events are off.
 constexpr int32_t kHookPollInterval = 10000;
+// The events the hook always takes.
+constexpr int kStandingEvents = LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT;
 
 void AppendKeyText(std::string& out, lua_State* L, int key) {
     switch (lua_type(L, key)) {
@@ -166,6 +170,23 @@ void CallOrReturnEvent(lua_State* L, lua_Debug* record) {
     if (LuaProfilerOn) DebugClient().ProfileLuaEvent(L);
 }
 
+// Whether a line event could stop or step now. Otherwise all it does is set
+// CurrentLine, which only a step over started at a stop reads: after a stop
+// at a call or an error, it keeps the last line seen while events were on.
+bool LineEventsWanted(TDebuggerState& state) {
+    if (LuaProfilerOn) return false;
+    return state.PauseRequested || state.StepOver || state.StepOut || SourceHasBreakpoints(state);
+}
+
+// Run after every event: the source, the step flags and the breakpoints
+// (at a poll or in a break loop) change only at events of some thread, and
+// no thread runs script code again without an event of its own first (a
+// call, or the return of the C function it left by, such as a yield).
+void UpdateEvents(lua_State* L, TDebuggerState& state) {
+    const int events = kStandingEvents | (LineEventsWanted(state) ? LUA_MASKLINE : 0);
+    if (lua_gethookmask(L) != events) lua_sethook(L, LuaDebugHook, events, kHookPollInterval);
+}
+
 void LogInfo(const std::string& text) {
     if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromStdString(text).wc_str());
 }
@@ -298,7 +319,7 @@ void LuaDebugHook(lua_State* L, lua_Debug* record) {
     static TDebuggerState& state = Debugger();
     // What an expression evaluated in the break loop runs is not the script's.
     if (client.InBreakLoop()) return;
-    if (++state.HookEventCount > kHookPollInterval) {
+    if (++state.HookEventCount > kHookPollInterval || record->event == LUA_HOOKCOUNT) {
         state.HookEventCount = 0;
         client.PollInsideScript();
     }
@@ -306,13 +327,19 @@ void LuaDebugHook(lua_State* L, lua_Debug* record) {
     case LUA_HOOKCALL:
     case LUA_HOOKRET:
         CallOrReturnEvent(L, record);
-        return;
+        break;
     case LUA_HOOKLINE:
         if (!LuaProfilerOn) LineEvent(L, state, record->currentline);
-        return;
+        break;
     default:
-        return;
+        break;
     }
+    UpdateEvents(L, state);
+}
+
+void InstallLuaDebugHook(lua_State* L) {
+    lua_sethook(L, LuaDebugHook, kStandingEvents, kHookPollInterval);
+    UpdateEvents(L, Debugger());
 }
 
 int LuaDebugErrorFunction(lua_State* L) {

@@ -11,8 +11,16 @@
 struct lua_State;
 struct lua_Debug;
 
-// The Lua hook for call, return and line events (installed by the handshake).
+// The Lua hook for call, return, line and count events.
 void LuaDebugHook(lua_State* state, lua_Debug* record);
+
+// Installs LuaDebugHook on the state (the handshake does). Call and return
+// events are always on, and a count event every few thousand instructions
+// polls the link; line events are on only while one could stop or step:
+// once they are on, Lua checks every instruction for a new line. The hook
+// turns them on and off at each event of the state or thread it runs in;
+// coroutines inherit the hook from the thread that creates them.
+void InstallLuaDebugHook(lua_State* state);
 
 // Appends the text of the value at the stack index: "nil", booleans as 0 or 1,
 // numbers with "%f", strings as they are, tables as "{...}" or, expanded,

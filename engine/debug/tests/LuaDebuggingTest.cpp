@@ -119,7 +119,7 @@ TEST_F(LuaDebugTest, StepCommandsStopWhereTheirDepthSays) {
         debugtest::ResetDebugger();
         const TTesObjRef part = Part("Steps", kSteps);
         Debugger().breakpoints.Add(Ref(part) + ";" + std::to_string(c.breakpoint));
-        lua_sethook(L, LuaDebugHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE, 0);
+        InstallLuaDebugHook(L);
         for (const char* command : c.commands)
             editor.SendFrame(command);
         ASSERT_TRUE(Run(part));
@@ -191,6 +191,89 @@ TEST_F(LuaDebugTest, ABreakpointSetWhileItsScriptRunsStopsIt) {
     editor.SendFrame("LCON");
     ASSERT_EQ(player.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_TRUE(player.get());
+}
+
+// Whether the running thread takes line events, as seen from the script.
+int LineEventsOn(lua_State* L) {
+    lua_pushboolean(L, (lua_gethookmask(L) & LUA_MASKLINE) != 0);
+    return 1;
+}
+
+// Adds a breakpoint as a poll inside the script would.
+int AddBreakpoint(lua_State* L) {
+    Debugger().breakpoints.Add(luaL_checkstring(L, 1));
+    return 0;
+}
+
+// Lua checks every instruction for a new line while line events are on:
+// they are on only while a line of the running script could stop.
+TEST_F(LuaDebugTest, LineEventsAreOnOnlyInAScriptWithBreakpoints) {
+    const struct {
+        const char* name;
+        bool breakpointHere;
+        bool on;
+    } cases[] = {
+        {"breakpoints elsewhere only", false, false},
+        {"a breakpoint on a line not run", true, true},
+    };
+    lua_register(L, "lineevents", LineEventsOn);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        debugtest::ResetDebugger();
+        const TTesObjRef part = Part("Lines", "on = lineevents()\nif false then\n  on = nil\nend\n");
+        Debugger().breakpoints.Add("(8,999999);1");
+        if (c.breakpointHere) Debugger().breakpoints.Add(Ref(part) + ";3");
+        InstallLuaDebugHook(L);
+        ASSERT_TRUE(Run(part));
+        lua_getglobal(L, "on");
+        EXPECT_EQ(lua_toboolean(L, -1) != 0, c.on);
+        lua_pop(L, 1);
+    }
+}
+
+TEST_F(LuaDebugTest, AFunctionOfAScriptWithABreakpointStopsWhenAScriptWithoutCallsIt) {
+    const TTesObjRef library = Part("Library", "function Greet()\n  local a = 1\n  return a\nend\n");
+    const TTesObjRef caller = Part("Caller", "before = lineevents()\nlocal g = Greet()\n");
+    lua_register(L, "lineevents", LineEventsOn);
+    Handshake(Ref(library) + ";2");
+    ASSERT_TRUE(Run(library));
+    editor.SendFrame("LCON");
+    ASSERT_TRUE(Run(caller));
+    const Frames frames = Sent();
+    ASSERT_EQ(Tags(frames), (std::vector<std::string>{"LSTA", "LBRK"}));
+    const debugtest::StackMessage stack = ReadStack(frames[0].second);
+    EXPECT_EQ(stack.levels.at(0).source, Ref(library));
+    EXPECT_EQ(stack.levels.at(0).line, 2);
+    lua_getglobal(L, "before");
+    EXPECT_FALSE(lua_toboolean(L, -1)) << "the caller ran without line events";
+    lua_pop(L, 1);
+}
+
+// A coroutine is a thread of its own with its own hook events: it takes line
+// events again when it is resumed.
+TEST_F(LuaDebugTest, AResumedCoroutineStopsAtABreakpoint) {
+    const TTesObjRef body = Part("Body", "function Body()\n  coroutine.yield()\n  local y = 2\nend\n");
+    // Back from the coroutine, lines are compared with Body's breakpoints
+    // until the next call: no line 3 here.
+    const TTesObjRef resumer =
+        Part("Resumer", "local co = coroutine.create(Body) coroutine.resume(co)\ncoroutine.resume(co)\n");
+    const TTesObjRef added = Part("Added", "local co = coroutine.wrap(function()\n"
+                                           "  coroutine.yield()\n  local y = 2\nend)\n"
+                                           "co()\naddbreakpoint(here .. ';3')\nco()\n");
+    lua_register(L, "addbreakpoint", AddBreakpoint);
+    lua_pushstring(L, Ref(added).c_str());
+    lua_setglobal(L, "here");
+    Handshake(Ref(body) + ";3");
+    ASSERT_TRUE(Run(body));
+    editor.SendFrame("LCON");
+    editor.SendFrame("LCON");
+    ASSERT_TRUE(Run(resumer)) << "from a script without breakpoints";
+    ASSERT_TRUE(Run(added)) << "a breakpoint added while the coroutine waits";
+    const Frames frames = Sent();
+    ASSERT_EQ(Tags(frames), (std::vector<std::string>{"LSTA", "LBRK", "LSTA", "LBRK"}));
+    EXPECT_EQ(ReadStack(frames[0].second).levels.at(0).source, Ref(body));
+    EXPECT_EQ(ReadStack(frames[2].second).levels.at(0).source, Ref(added));
+    EXPECT_EQ(StopLines(frames), (std::vector<int>{3, 3}));
 }
 
 TEST_F(LuaDebugTest, ExpressionsAreAnsweredWithTheirValueOrTheirError) {

@@ -166,7 +166,7 @@ protected:
         InstallDebuggerHooks();
         g_ticks = 0;
         DebugClient().SetSystem(debugtest::RecordingSystem(TickingClock));
-        lua_sethook(L, LuaDebugHook, LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE, 0);
+        InstallLuaDebugHook(L);
     }
     void TearDown() override {
         // The summary takes what was profiled: the next test starts empty.
