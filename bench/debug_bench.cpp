@@ -1,12 +1,16 @@
 // What the debugger costs a game that runs without stopping:
-// - a Lua loop of 1,000,000 iterations with the debug hook installed and 5
-//   breakpoints in other scripts, against the same loop without the hook, in
-//   one state (goal: at most 4 times slower), and against an empty hook: Lua
-//   itself takes every instruction through its line-event check once a line
-//   hook is set, so that pair shows what the debugger adds;
+// - a Lua loop of 1,000,000 iterations with the debug hook installed as the
+//   handshake installs it and 5 breakpoints in other scripts, against the
+//   same loop without the hook, in one state (goal: at most 4 times slower);
+//   against an empty hook taking the same events, which shows what the
+//   debugger adds to what Lua's count events cost; and what an empty hook
+//   taking line events costs, which Lua checks every instruction for;
 // - 1,000,000 pairs of profiler zones as the engine brackets its work, with
 //   the frame profiler off, against as many pairs of calls of an empty
 //   function through a pointer (goal: at most 1.5 times slower).
+//
+// Timings worth reading come from an optimised build:
+// scripts/build-debug-bench.sh builds and runs this file alone.
 
 #include <benchmark/benchmark.h>
 
@@ -47,26 +51,31 @@ bool RunLoop(lua_State* L, int loop) {
 
 void BM_LuaLoopWithDebugHook(benchmark::State& state) {
     Debugger() = TDebuggerState();
-    // On lines the loop runs too, but in other scripts: each line event looks them up.
+    // On lines the loop runs too, but in other scripts: its line events stay off.
     Debugger().breakpoints.Add("(8,2);2;(8,3);3;(8,4);4;(30,5);3;(30,6);4;");
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     luaL_loadbufferx(L, kLoop, std::strlen(kLoop), "(8,1)", "t");
     const int loop = luaL_ref(L, LUA_REGISTRYINDEX);
-    constexpr int kEvents = LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE;
-    const auto hooked = [L] { lua_sethook(L, LuaDebugHook, kEvents, 0); };
+    const auto hooked = [L] { InstallLuaDebugHook(L); };
     const auto plain = [L] { lua_sethook(L, nullptr, 0, 0); };
-    // What Lua's own line events cost, whatever the hook does.
-    const auto empty = [L] {
-        lua_sethook(
-            L, [](lua_State*, lua_Debug*) {}, kEvents, 0);
+    const auto emptyHook = [L](int events) {
+        return [L, events] {
+            lua_sethook(
+                L, [](lua_State*, lua_Debug*) {}, events, 10000);
+        };
     };
+    // The events the debugger takes while nothing can stop in the running script.
+    const auto empty = emptyHook(LUA_MASKCALL | LUA_MASKRET | LUA_MASKCOUNT);
+    const auto lines = emptyHook(LUA_MASKCALL | LUA_MASKRET | LUA_MASKLINE);
     const auto run = [&] { return RunLoop(L, loop); };
     for (auto _ : state) {
         ComparePaired(state, "loop with the hook and 5 breakpoints / without", {"hooked", run, hooked},
                       {"plain", run, plain});
-        ComparePaired(state, "loop with the hook and 5 breakpoints / with an empty hook",
+        ComparePaired(state, "loop with the hook and 5 breakpoints / with an empty hook on the same events",
                       {"hooked", run, hooked}, {"empty hook", run, empty});
+        ComparePaired(state, "loop with an empty hook on line events / without", {"line hook", run, lines},
+                      {"plain", run, plain});
     }
     lua_close(L);
     Debugger() = TDebuggerState();
