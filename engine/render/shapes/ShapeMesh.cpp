@@ -69,12 +69,22 @@ void ShapeMesh::Add(const ShapePoint& point, uint32_t color) {
     RepeatLast();
 }
 
+uint32_t ShapeMesh::Pack(const ShapeColor& color) {
+    // Lines push the same colour many times over.
+    if (!(color == m_lastColor)) {
+        m_lastColor = color;
+        m_lastPacked = PackShapeColor(color);
+    }
+    return m_lastPacked;
+}
+
 void ShapeMesh::Push(const ShapePoint& point, const ShapeColor& color) {
-    Add(point, PackShapeColor(color));
+    Add(point, Pack(color));
 }
 
 void ShapeMesh::PushFaded(const ShapePoint& point, const ShapeColor& color, bool fade) {
-    Add(point, fade ? PackShapeColor(color.WithAlpha(0.0f)) : PackShapeColor(color));
+    constexpr uint32_t kWithoutAlpha = 0x00FFFFFFu;
+    Add(point, fade ? Pack(color) & kWithoutAlpha : Pack(color));
 }
 
 void ShapeMesh::RepeatLast() {
@@ -139,8 +149,13 @@ void ShapeMesh::Append(const ShapeMesh& source) {
     if (m_mode != kTriangles || source.m_mode != kStrip || source.Count() < 3) return;
     // Every strip triangle keeps the strip's order: the winding alternates,
     // which nothing here culls.
-    m_vertices.reserve(m_vertices.size() + 3 * size_t(source.Count() - 2));
-    for (size_t k = 0; k + 2 < source.m_vertices.size(); ++k)
-        m_vertices.insert(m_vertices.end(), source.m_vertices.begin() + std::ptrdiff_t(k),
-                          source.m_vertices.begin() + std::ptrdiff_t(k + 3));
+    const size_t triangles = source.m_vertices.size() - 2, at = m_vertices.size();
+    m_vertices.resize(at + 3 * triangles);
+    ShapeVertex* out = m_vertices.data() + at;
+    const ShapeVertex* in = source.m_vertices.data();
+    for (size_t k = 0; k < triangles; ++k, out += 3) {
+        out[0] = in[k];
+        out[1] = in[k + 1];
+        out[2] = in[k + 2];
+    }
 }

@@ -100,7 +100,11 @@ private:
     std::vector<ShapeVertex> m_vertices;
     Mode m_mode;
     bool m_jumpPending = false;
+    // The colour packed last and its packing.
+    ShapeColor m_lastColor;
+    uint32_t m_lastPacked = 0;
 
+    uint32_t Pack(const ShapeColor& color);
     void Add(const ShapePoint& point, uint32_t color);
 };
 
