@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache pkg-config python3
+  cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache lld pkg-config python3
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
