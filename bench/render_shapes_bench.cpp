@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,12 @@ void CompareTessellation(benchmark::State& state, const char* label, const std::
     options.cap = kCapRound;
     const auto fresh = [&] { mesh = ShapeMesh(); };
     const auto filled = [&] { return mesh.Count() > 0 && mesh.Count() % 3 == 0; };
+    // What each side hands the GPU explains most of the ratio.
+    PolylineOneStyle(points.data(), int64_t(points.size()), &options, kColor, kLineWidth);
+    const int64_t lineVertices = mesh.Count();
+    fresh();
+    PlainSegments(points, mesh);
+    std::printf("%s: %lld vertices against %lld\n", label, (long long)lineVertices, (long long)mesh.Count());
     ComparePaired(state, label,
                   {"polyline",
                    [&] {
@@ -136,6 +143,25 @@ struct OutlineScene {
     }
 };
 
+// The outline's mesh as the renderer tessellates it.
+int64_t OutlineVertices(const TRect& r) {
+    const std::vector<ShapePoint> corners{{double(r.x), double(r.y)},
+                                          {double(r.x + r.width), double(r.y)},
+                                          {double(r.x + r.width), double(r.y + r.height)},
+                                          {double(r.x), double(r.y + r.height)},
+                                          {double(r.x), double(r.y)}};
+    ShapeMesh mesh;
+    TessellationOptions tessellation;
+    tessellation.tessellateOnly = true;
+    tessellation.mesh = &mesh;
+    PolylineOptions options;
+    options.tessellation = &tessellation;
+    options.joint = kJointBevel;
+    options.cap = kCapRound;
+    PolylineOneStyle(corners.data(), int64_t(corners.size()), &options, ShapeColor{0.7f, 0.7f, 0.7f, 1.0f}, 5.0);
+    return mesh.Count();
+}
+
 void BM_PolygonOutlinesAgainstFilledRectangles(benchmark::State& state) {
     OutlineScene scene;
     if (!scene.Open()) {
@@ -151,6 +177,8 @@ void BM_PolygonOutlinesAgainstFilledRectangles(benchmark::State& state) {
         scene.renderer->DrawPolygonOutline(corners);
     };
     const auto fill = [&](const TRect& r) { scene.renderer->FillRect(r, 0x0000FF, 1.0f); };
+    std::printf("one outline of a rectangle: %lld vertices against 4 of a filled one\n",
+                (long long)OutlineVertices(scene.places.back()));
     for (auto _ : state)
         ComparePaired(state, "1,000 polygon outlines / 1,000 filled rectangles",
                       {"outlines", [&] { return scene.Frames(outline); }, {}, [&] { return scene.Shows(178); }},

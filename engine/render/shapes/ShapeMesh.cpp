@@ -149,13 +149,13 @@ void ShapeMesh::Append(const ShapeMesh& source) {
     if (m_mode != kTriangles || source.m_mode != kStrip || source.Count() < 3) return;
     // Every strip triangle keeps the strip's order: the winding alternates,
     // which nothing here culls.
-    const size_t triangles = source.m_vertices.size() - 2, at = m_vertices.size();
-    m_vertices.resize(at + 3 * triangles);
-    ShapeVertex* out = m_vertices.data() + at;
+    const size_t triangles = source.m_vertices.size() - 2, needed = m_vertices.size() + 3 * triangles;
+    // Doubling as push_back would, for callers that collect many pieces.
+    if (m_vertices.capacity() < needed) m_vertices.reserve(std::max(needed, 2 * m_vertices.capacity()));
     const ShapeVertex* in = source.m_vertices.data();
-    for (size_t k = 0; k < triangles; ++k, out += 3) {
-        out[0] = in[k];
-        out[1] = in[k + 1];
-        out[2] = in[k + 2];
+    for (size_t k = 0; k < triangles; ++k) {
+        m_vertices.push_back(in[k]);
+        m_vertices.push_back(in[k + 1]);
+        m_vertices.push_back(in[k + 2]);
     }
 }
