@@ -143,25 +143,6 @@ struct OutlineScene {
     }
 };
 
-// The outline's mesh as the renderer tessellates it.
-int64_t OutlineVertices(const TRect& r) {
-    const std::vector<ShapePoint> corners{{double(r.x), double(r.y)},
-                                          {double(r.x + r.width), double(r.y)},
-                                          {double(r.x + r.width), double(r.y + r.height)},
-                                          {double(r.x), double(r.y + r.height)},
-                                          {double(r.x), double(r.y)}};
-    ShapeMesh mesh;
-    TessellationOptions tessellation;
-    tessellation.tessellateOnly = true;
-    tessellation.mesh = &mesh;
-    PolylineOptions options;
-    options.tessellation = &tessellation;
-    options.joint = kJointBevel;
-    options.cap = kCapRound;
-    PolylineOneStyle(corners.data(), int64_t(corners.size()), &options, ShapeColor{0.7f, 0.7f, 0.7f, 1.0f}, 5.0);
-    return mesh.Count();
-}
-
 void BM_PolygonOutlinesAgainstFilledRectangles(benchmark::State& state) {
     OutlineScene scene;
     if (!scene.Open()) {
@@ -169,16 +150,21 @@ void BM_PolygonOutlinesAgainstFilledRectangles(benchmark::State& state) {
         return;
     }
     std::vector<wxPoint> corners(4);
-    const auto outline = [&](const TRect& r) {
+    const auto place = [&](const TRect& r) {
         corners[0] = wxPoint(r.x, r.y);
         corners[1] = wxPoint(r.x + r.width, r.y);
         corners[2] = wxPoint(r.x + r.width, r.y + r.height);
         corners[3] = wxPoint(r.x, r.y + r.height);
+    };
+    const auto outline = [&](const TRect& r) {
+        place(r);
         scene.renderer->DrawPolygonOutline(corners);
     };
     const auto fill = [&](const TRect& r) { scene.renderer->FillRect(r, 0x0000FF, 1.0f); };
-    std::printf("one outline of a rectangle: %lld vertices against 4 of a filled one\n",
-                (long long)OutlineVertices(scene.places.back()));
+    ShapeMesh one;
+    place(scene.places.back());
+    TRenderer::TessellatePolygonOutline(corners, one);
+    std::printf("one outline of a rectangle: %lld vertices against 4 of a filled one\n", (long long)one.Count());
     for (auto _ : state)
         ComparePaired(state, "1,000 polygon outlines / 1,000 filled rectangles",
                       {"outlines", [&] { return scene.Frames(outline); }, {}, [&] { return scene.Shows(178); }},

@@ -38,6 +38,7 @@ class TRendererPictureHost;
 class TShader;
 class TTexture;
 class TRectPacker;
+class ShapeMesh;
 class TTexturePage;
 class wxArrayString;
 class wxString;
@@ -237,6 +238,8 @@ public:
     // The closed polygon as an anti-aliased light grey line 5 pixels wide,
     // bevelled at the corners. Nothing for an empty list.
     void DrawPolygonOutline(const std::vector<wxPoint>& points);
+    // The triangles DrawPolygonOutline draws, appended to mesh.
+    static void TessellatePolygonOutline(const std::vector<wxPoint>& points, ShapeMesh& mesh);
     // The colour shader's projection with the script's "matrix1" applied first.
     void SetColorShaderTransform();
     // Opens the batch, or draws it and keeps it open.

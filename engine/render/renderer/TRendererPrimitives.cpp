@@ -184,6 +184,12 @@ void TRenderer::DrawRectOutlineTransformed(const float matrix[9], const TRect& r
 }
 
 void TRenderer::DrawPolygonOutline(const std::vector<wxPoint>& points) {
+    ShapeMesh mesh;
+    TessellatePolygonOutline(points, mesh);
+    mesh.Draw();
+}
+
+void TRenderer::TessellatePolygonOutline(const std::vector<wxPoint>& points, ShapeMesh& mesh) {
     if (points.empty()) return;
     // The first point again at the end closes the outline.
     const size_t count = points.size() + 1;
@@ -194,7 +200,6 @@ void TRenderer::DrawPolygonOutline(const std::vector<wxPoint>& points) {
     }
     const std::vector<ShapeColor> colors(count, ShapeColor{0.7f, 0.7f, 0.7f, 1.0f});
     const std::vector<double> widths(count, 5.0);
-    ShapeMesh mesh;
     TessellationOptions tessellation;
     tessellation.tessellateOnly = true;
     tessellation.mesh = &mesh;
@@ -203,7 +208,6 @@ void TRenderer::DrawPolygonOutline(const std::vector<wxPoint>& points) {
     options.joint = kJointBevel;
     options.cap = kCapRound;
     TessellateShape(outline.data(), colors.data(), widths.data(), int64_t(count), &options);
-    mesh.Draw();
 }
 
 void TRenderer::SetColorShaderTransform() {

@@ -15,6 +15,7 @@ namespace {
 using shapetest::Bounds;
 using shapetest::HasVertexNear;
 using shapetest::MeshBounds;
+using shapetest::SameVertices;
 using shapetest::kWhite;
 
 Anchor MakeAnchor(const ShapePoint& p0, const ShapePoint& p1, const ShapePoint& p2, double width) {
@@ -32,13 +33,6 @@ PolylineOptions Options(int8_t joint, int8_t cap) {
     options.joint = joint;
     options.cap = cap;
     return options;
-}
-
-bool SameVertices(const ShapeMesh& a, const ShapeMesh& b) {
-    if (a.Count() != b.Count()) return false;
-    for (int64_t i = 0; i < a.Count(); ++i)
-        if (a.GetVertex(i) != b.GetVertex(i) || a.GetColor(i) != b.GetColor(i)) return false;
-    return true;
 }
 
 TEST(PolylineJoint, ThicknessAndArcStepFollowTheWidth) {

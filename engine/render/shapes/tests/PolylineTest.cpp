@@ -15,6 +15,7 @@
 namespace {
 
 using shapetest::Collector;
+using shapetest::SameVertices;
 using shapetest::kWhite;
 
 const std::vector<ShapePoint> kRightAngle{{10, 10}, {60, 10}, {60, 60}};
@@ -24,13 +25,6 @@ std::vector<ShapePoint> StraightLine(int count) {
     for (int i = 0; i < count; ++i)
         points.push_back({10.0 + 7.0 * i, 30.0});
     return points;
-}
-
-bool SameVertices(const ShapeMesh& a, const ShapeMesh& b) {
-    if (a.Count() != b.Count()) return false;
-    for (int64_t i = 0; i < a.Count(); ++i)
-        if (a.GetVertex(i) != b.GetVertex(i) || a.GetColor(i) != b.GetColor(i)) return false;
-    return true;
 }
 
 // Caps of 10 and more: the tens say which ends go without.

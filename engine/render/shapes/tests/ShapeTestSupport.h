@@ -69,4 +69,12 @@ inline bool HasVertexNear(const ShapeMesh& mesh, const ShapePoint& p, double tol
     return false;
 }
 
+// The same positions and colours, vertex by vertex.
+inline bool SameVertices(const ShapeMesh& a, const ShapeMesh& b) {
+    if (a.Count() != b.Count()) return false;
+    for (int64_t i = 0; i < a.Count(); ++i)
+        if (a.GetVertex(i) != b.GetVertex(i) || a.GetColor(i) != b.GetColor(i)) return false;
+    return true;
+}
+
 } // namespace shapetest
