@@ -11,7 +11,7 @@
 // after each frame. Goals: tessellation at most 4, outlines at most 3.
 // Needs a display: run the benchmark program under xvfb-run.
 
-#include "GLTestContext.h"
+#include "BenchRenderer.h"
 #include "PairedBench.h"
 
 #include "render/backend/TFramebuffer.h"
@@ -59,36 +59,33 @@ void PlainSegments(const std::vector<ShapePoint>& points, ShapeMesh& mesh) {
     }
 }
 
+// Each side writes into a mesh of its own that keeps its storage from one run
+// to the next, so that neither pays for growing it or for fresh pages.
 void CompareTessellation(benchmark::State& state, const char* label, const std::vector<ShapePoint>& points) {
-    ShapeMesh mesh;
+    ShapeMesh lineMesh, plainMesh;
     TessellationOptions tessellation;
     tessellation.tessellateOnly = true;
-    tessellation.mesh = &mesh;
+    tessellation.mesh = &lineMesh;
     PolylineOptions options;
     options.tessellation = &tessellation;
     options.joint = kJointRound;
     options.cap = kCapRound;
-    const auto fresh = [&] { mesh = ShapeMesh(); };
-    const auto filled = [&] { return mesh.Count() > 0 && mesh.Count() % 3 == 0; };
+    const auto line = [&] {
+        PolylineOneStyle(points.data(), int64_t(points.size()), &options, kColor, kLineWidth);
+        return true;
+    };
+    const auto plain = [&] {
+        PlainSegments(points, plainMesh);
+        return true;
+    };
+    const auto filled = [](const ShapeMesh& mesh) { return mesh.Count() > 0 && mesh.Count() % 3 == 0; };
     // What each side hands the GPU explains most of the ratio.
-    PolylineOneStyle(points.data(), int64_t(points.size()), &options, kColor, kLineWidth);
-    const int64_t lineVertices = mesh.Count();
-    fresh();
-    PlainSegments(points, mesh);
-    std::printf("%s: %lld vertices against %lld\n", label, (long long)lineVertices, (long long)mesh.Count());
+    line();
+    plain();
+    std::printf("%s: %lld vertices against %lld\n", label, (long long)lineMesh.Count(), (long long)plainMesh.Count());
     ComparePaired(state, label,
-                  {"polyline",
-                   [&] {
-                       PolylineOneStyle(points.data(), int64_t(points.size()), &options, kColor, kLineWidth);
-                       return true;
-                   },
-                   fresh, filled},
-                  {"two triangles a segment",
-                   [&] {
-                       PlainSegments(points, mesh);
-                       return true;
-                   },
-                   fresh, filled});
+                  {"polyline", line, [&] { lineMesh.Clear(); }, [&] { return filled(lineMesh); }},
+                  {"two triangles a segment", plain, [&] { plainMesh.Clear(); }, [&] { return filled(plainMesh); }});
 }
 
 void BM_PolylineTessellationAgainstTwoTrianglesPerSegment(benchmark::State& state) {
@@ -109,12 +106,7 @@ struct OutlineScene {
     std::vector<TRect> places;
 
     bool Open() {
-        context = std::make_unique<GLTestContext>(640, 360);
-        if (!context->IsReady()) return false;
-        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(640, 360));
-        renderer->SetOwnsGraphicsSubSystem(false);
-        TRect viewport;
-        if (!renderer->InitSurface(wxSize(640, 360), wxSize(640, 360), viewport)) return false;
+        if (!OpenBenchRenderer(context, renderer)) return false;
         for (int i = 0; i < kOutlines; ++i)
             places.push_back(TRect(i * 7 % 580, i * 13 % 300, 20 + i % 40, 15 + i % 30));
         return true;

@@ -67,9 +67,21 @@ void Output(std::initializer_list<const ShapeMesh*> meshes, const PolylineOption
         mesh->DrawTriangulation();
 }
 
+// The caller's triangle list when an exact run can go straight into it: the
+// same triangles as appending the run's own mesh, without building a copy of
+// a long run first. Not with triangulation, which outlines only the run.
+ShapeMesh* DirectTarget(const PolylineOptions& options) {
+    const TessellationOptions* tessellation = options.tessellation;
+    if (tessellation == nullptr || !tessellation->tessellateOnly || tessellation->triangulation) return nullptr;
+    ShapeMesh* mesh = tessellation->mesh;
+    return mesh != nullptr && mesh->GetMode() == ShapeMesh::kTriangles ? mesh : nullptr;
+}
+
 void TessellateExact(const PolylineView& line, const PolylineOptions& options) {
     const bool capFirst = !line.input.noCapFirst, capLast = !line.input.noCapLast;
     Anchor anchor;
+    ShapeMesh* target = DirectTarget(options);
+    if (target != nullptr) anchor.mesh.Swap(*target);
     if (line.count == 2) {
         SetAnchorPoint(anchor, 0, PointAlongPolyline(line, 0, 0.0));
         SetAnchorPoint(anchor, 1, PointAlongPolyline(line, 0, 1.0));
@@ -86,6 +98,10 @@ void TessellateExact(const PolylineView& line, const PolylineOptions& options) {
             SolveAnchor(anchor, options, capFirst && i == 1, capLast && i == last);
             previous = next;
         }
+    }
+    if (target != nullptr) {
+        anchor.mesh.Swap(*target);
+        return;
     }
     Output({&anchor.mesh}, options);
 }

@@ -176,6 +176,24 @@ TEST_F(PolylineDrawTest, TessellateOnlyDrawsNothingAndAddsWholeTriangles) {
     }
 }
 
+// Collected runs join what the caller's mesh held; with triangulation on,
+// only the new triangles are outlined (one thin line each, none for a
+// triangle without area), not the one that was there.
+TEST_F(PolylineDrawTest, TriangulationOutlinesOnlyTheCollectedRun) {
+    Collector alone(kJointRound, kCapRound);
+    alone.tessellation.triangulation = true;
+    const int64_t run = alone.Line(kRightAngle, 5.0).Count();
+    const size_t outlines = DrawCount();
+    EXPECT_GT(outlines, 0u);
+    graphics->ClearLog();
+    Collector joined(kJointRound, kCapRound);
+    joined.tessellation.triangulation = true;
+    joined.mesh.PushTriangle({0, 0}, {5, 0}, {0, 5}, kWhite, kWhite, kWhite);
+    joined.Line(kRightAngle, 5.0);
+    EXPECT_EQ(joined.mesh.Count(), 3 + run);
+    EXPECT_EQ(DrawCount(), outlines);
+}
+
 TEST_F(PolylineDrawTest, WithoutAMeshEachRunIsDrawnAtOnce) {
     PolylineOptions options;
     PolylineOneStyle(kRightAngle.data(), 3, &options, kWhite, 5.0);
