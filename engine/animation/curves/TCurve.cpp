@@ -35,20 +35,36 @@ std::array<float, 4> DerivativeWeights(float t) {
     return {-1.5f * t2 + 2 * t - 0.5f, 4.5f * t2 - 5 * t, -4.5f * t2 + 4 * t + 0.5f, 1.5f * t2 - t};
 }
 
+// The sum is taken relative to the segment's own point, whose weight is what
+// the others leave of the weights' total (1 for positions, 0 for
+// derivatives): the same sum, but a curve of equal points gives exactly that
+// point and a derivative of exactly 0, so no direction out of rounding noise.
 // Points that an open spline lacks drop out of the sum.
-CurvePoint WeightedSum(const CurveSpline& spline, int32_t segment, const std::array<float, 4>& weights) {
+CurvePoint WeightedSum(const CurveSpline& spline, int32_t segment, const std::array<float, 4>& weights,
+                       float weightTotal) {
     const auto q = static_cast<int32_t>(spline.points.size());
     const int32_t j = spline.closed ? segment : segment + 1;
+    if (j < 0 || j >= q) return {};
+    const CurvePoint& base = spline.points[size_t(spline.closed ? j % q : j)];
     CurvePoint sum;
+    float present = weights[1];
+    bool all = true;
     for (int32_t n = 0; n < 4; ++n) {
+        if (n == 1) continue;
         int32_t index = j - 1 + n;
-        if (spline.closed)
+        if (spline.closed) {
             index = ((index % q) + q) % q;
-        else if (index < 0 || index >= q)
+        } else if (index < 0 || index >= q) {
+            all = false;
             continue;
-        sum.x += weights[size_t(n)] * spline.points[size_t(index)].x;
-        sum.y += weights[size_t(n)] * spline.points[size_t(index)].y;
+        }
+        sum.x += weights[size_t(n)] * (spline.points[size_t(index)].x - base.x);
+        sum.y += weights[size_t(n)] * (spline.points[size_t(index)].y - base.y);
+        present += weights[size_t(n)];
     }
+    const float baseWeight = all ? weightTotal : present;
+    sum.x += baseWeight * base.x;
+    sum.y += baseWeight * base.y;
     return sum;
 }
 
@@ -147,12 +163,12 @@ TCurve::Local TCurve::Locate(float u) const {
 
 CurvePoint TCurve::Position(float u) const {
     const Local local = Locate(u);
-    return WeightedSum(*local.spline, local.segment, PositionWeights(local.t));
+    return WeightedSum(*local.spline, local.segment, PositionWeights(local.t), 1);
 }
 
 CurvePoint TCurve::Derivative(float u) const {
     const Local local = Locate(u);
-    return WeightedSum(*local.spline, local.segment, DerivativeWeights(local.t));
+    return WeightedSum(*local.spline, local.segment, DerivativeWeights(local.t), 0);
 }
 
 wxPoint TCurve::PositionAt(float p) const {

@@ -30,15 +30,17 @@ TSegment FindSegment(const std::vector<float>& keys, size_t n, float x) {
     return {};
 }
 
-uint32_t ChannelByte(float value) {
-    return static_cast<uint32_t>(TruncateParticleFloat(value)) & 0xFFu;
-}
-
 // Toward zero into 64 bits; 0 for NaN and beyond the range.
 int64_t TruncateToInt64(double value) {
     constexpr double kLimit = 9223372036854775808.0; // 2^63
     if (!(value > -kLimit && value < kLimit)) return 0;
     return static_cast<int64_t>(value);
+}
+
+// The low byte of the value cut toward zero (so a channel wraps); 0 beyond
+// any integer.
+uint32_t ChannelByte(float value) {
+    return static_cast<uint32_t>(static_cast<uint64_t>(TruncateToInt64(value)) & 0xFFu);
 }
 
 void AppendPairs(std::vector<float>::const_iterator from, std::vector<float>::const_iterator to,

@@ -45,6 +45,9 @@ public:
     // jumping).
     void Update();
     void UpdateAt(uint64_t nowMs);
+    // This system alone by dt seconds: the emitter's clock, the spawn quota
+    // and the pool.
+    void Advance(float dt);
     // Draws the children, then the live particles, through the 2D renderer:
     // transform in the renderer's 3 × 3 layout (translation in 6 and 7),
     // the owner given to the shader's script callback, alpha a factor on
@@ -84,7 +87,6 @@ public:
     std::vector<std::unique_ptr<ParticleNode>> children;
 
 private:
-    void Advance(float dt);
     void Respawn(Particle& particle, int32_t& spawned);
     void AppendParticle();
     void NextFrame(Particle& particle);

@@ -40,12 +40,14 @@ TEST(ParticleNodeUpdate, ALongPauseAdvancesByAFiftiethOfASecondAtMost) {
     EXPECT_FLOAT_EQ(node->emitter->time, 0.066f);
 }
 
+// Steps of exactly 1/60 s (the clock's whole milliseconds alternate 16
+// and 17).
 TEST(ParticleNodeUpdate, AFractionPerFrameSpawnsEverySecondUpdate) {
     auto node = System(0.5f, 100);
     std::vector<int32_t> spawnedAt;
     int32_t before = 0;
     for (int i = 1; i <= 60; ++i) {
-        node->UpdateAt(1000 + (i * 1000 + 30) / 60);
+        node->Advance(kParticleFrameSeconds);
         if (node->aliveCount > before) spawnedAt.push_back(i);
         ASSERT_LE(node->aliveCount - before, 1) << "update " << i;
         before = node->aliveCount;
@@ -115,7 +117,7 @@ TEST(ParticleNodeUpdate, NewParticlesStartOnPixelCentresInASaturatedColour) {
 }
 
 TEST(ParticleNodeUpdate, FramesAdvanceAfterTheirInterval) {
-    auto node = System(1, 10, 1);
+    auto node = System(2, 10, 1);
     node->frames.resize(3);
     node->frameInterval = 0.1;
     node->UpdateAt(1016);

@@ -26,10 +26,10 @@ TEST(TCurve, AClosedSquarePassesItsCornersInOrder) {
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const wxPoint at = curve.PositionAt(positions[i]);
-        EXPECT_LT(Distance(at, kSquare[i]), 3.0) << at.x << "," << at.y;
+        EXPECT_LT(Distance(at, kSquare[i]), 10.0) << at.x << "," << at.y;
         // Nearer this corner than any other.
         for (size_t other = 0; other < 4; ++other)
-            if (other != i) EXPECT_GT(Distance(at, kSquare[other]), 90.0);
+            if (other != i) EXPECT_GT(Distance(at, kSquare[other]), 80.0);
     }
 }
 

@@ -3,6 +3,9 @@
 // renderer (so images keep their paths but make no frames).
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "LuaTestSupport.h"
 #include "animation/particles/ParticleNode.h"
 #include "lua/ParticleBindings.h"
@@ -142,14 +145,18 @@ TEST_F(ParticleBindingsTest, EmitterPropertiesNeedAnEmitter) {
     EXPECT_EQ(node->emitter, nullptr);
 }
 
-// update moves the clock (at most 0.05 s a call); draw without a renderer
+// update moves the clock, at most 0.05 s a call; draw without a renderer
 // draws nothing and does not fail.
 TEST_F(ParticleBindingsTest, UpdateAndDraw) {
     ParticleNode* node = Make("{emitter = {emitterType = 'point', duration = 100}}");
-    node->lastTick -= 2000;
-    ASSERT_EQ(Run("ps:draw(0.5) ps:draw() ps:update() ps:updateDraw(0.25)"), "");
-    EXPECT_GT(node->emitter->time, 0.0499f);
-    EXPECT_LE(node->emitter->time, 0.1001f);
+    ASSERT_EQ(Run("ps:draw(0.5) ps:draw()"), "");
+    int calls = 0;
+    for (; calls < 200 && node->emitter->time == 0; ++calls) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(Run(calls % 2 ? "ps:update()" : "ps:updateDraw(0.25)"), "");
+    }
+    EXPECT_GT(node->emitter->time, 0);
+    EXPECT_LE(node->emitter->time, 0.05f * float(calls) + 1e-4f);
 }
 
 TEST_F(ParticleBindingsTest, WrongReceiversRaiseArgumentErrors) {
