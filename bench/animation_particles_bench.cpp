@@ -9,7 +9,7 @@
 // Both count the allocations of the steady system's updates and filling
 // (goal: none).
 
-#include "AllocationCounter.h"
+#include "AllocationCount.h"
 #include "PairedBench.h"
 
 #include "animation/particles/ParticleNode.h"
@@ -135,10 +135,10 @@ void BM_ParticleUpdateAgainstPlainArrays(benchmark::State& state) {
         ComparePaired(state, "particle update / plain arrays",
                       {"update",
                        [&] {
-                           StartCountingAllocations();
-                           for (int32_t i = 0; i < kUpdates; ++i)
-                               node->UpdateAt(now += kStepMs);
-                           steadyAllocations = StopCountingAllocations();
+                           steadyAllocations = CountAllocations([&] {
+                               for (int32_t i = 0; i < kUpdates; ++i)
+                                   node->UpdateAt(now += kStepMs);
+                           });
                            return node->aliveCount == kParticles && node->particles.size() == size_t(kParticles);
                        }},
                       {"plain", [&] {
@@ -189,9 +189,8 @@ void BM_ParticleVerticesAgainstPlainLoop(benchmark::State& state) {
         ComparePaired(state, "particle vertices / plain loop",
                       {"vertices",
                        [&] {
-                           StartCountingAllocations();
-                           const int32_t written = node->WriteVertices(1);
-                           steadyAllocations = StopCountingAllocations();
+                           int32_t written = 0;
+                           steadyAllocations = CountAllocations([&] { written = node->WriteVertices(1); });
                            return written == kParticles;
                        }},
                       {"plain", [&] { return PlainVertices(node->particles, plain) == kParticles; }});

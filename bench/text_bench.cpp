@@ -12,7 +12,7 @@
 // allocations of a steady draw are counted (goal: none). Needs a display:
 // run the benchmark program under xvfb-run.
 
-#include "AllocationCounter.h"
+#include "AllocationCount.h"
 #include "GLTestContext.h"
 #include "PairedBench.h"
 
@@ -29,6 +29,7 @@
 #include FT_STROKER_H
 
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -165,9 +166,9 @@ void BM_ParagraphLayoutAndDrawAgainstReadyVertices(benchmark::State& state) {
                 state, "layout and draw / ready vertices",
                 {"layout",
                  [&] {
-                     StartCountingAllocations();
-                     font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
-                     steadyAllocations = StopCountingAllocations();
+                     steadyAllocations = CountAllocations([&] {
+                         font.RenderString(0, 0, text, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+                     });
                      return true;
                  }},
                 {"ready", [&] {

@@ -9,11 +9,14 @@
 #include <memory>
 #include <string>
 
+#include "lua/EngineUserdata.h"
+
 struct lua_State;
 class ParticleNode;
 class wxString;
 
 inline constexpr const char* kParticleMetatable = "Tessarline.TParticles";
+inline constexpr TUserdataType kParticleUserdata{kParticleMetatable};
 // The most warm-up steps (16 ms each) and particles a script may ask for.
 inline constexpr int32_t kMaxParticleWarmup = 1000;
 inline constexpr int32_t kMaxParticleCount = 100000;

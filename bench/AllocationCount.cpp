@@ -1,6 +1,9 @@
-// Every form of new and delete is replaced, so that memory always goes back
-// the way it came (the GL driver uses them all).
-#include "AllocationCounter.h"
+// Counting the allocations of the program: benchmarks read the count around
+// one steady run of their subject. Every form of new and delete is replaced,
+// so that memory always goes back the way it came (the GL driver uses them
+// all).
+
+#include "AllocationCount.h"
 
 #include <atomic>
 #include <cstddef>
@@ -10,7 +13,22 @@
 namespace {
 
 std::atomic<int64_t> g_allocations{0};
+// Counted only while set: a locked increment on every allocation would slow
+// every other benchmark of the program, and those that allocate the most
+// (the project loads) more than their baselines.
 std::atomic<bool> g_countAllocations{false};
+
+} // namespace
+
+int64_t CountAllocations(const std::function<void()>& work) {
+    const int64_t before = g_allocations.load();
+    g_countAllocations.store(true);
+    work();
+    g_countAllocations.store(false);
+    return g_allocations.load() - before;
+}
+
+namespace {
 
 void* Counted(size_t size, size_t alignment) {
     if (g_countAllocations.load(std::memory_order_relaxed))
@@ -26,16 +44,6 @@ void* CountedOrThrow(size_t size, size_t alignment) {
 }
 
 } // namespace
-
-void StartCountingAllocations() {
-    g_allocations.store(0);
-    g_countAllocations.store(true);
-}
-
-int64_t StopCountingAllocations() {
-    g_countAllocations.store(false);
-    return g_allocations.load();
-}
 
 void* operator new(size_t n) {
     return CountedOrThrow(n, 0);
