@@ -2,7 +2,8 @@
 # fuzz-long.sh HARNESS SECONDS
 # Runs one fuzz harness of the test build (HARNESS as "game_load" or
 # "fuzz_game_load") for as long as asked, as one process on one core, and
-# prints its executions per second. New inputs collect in
+# prints its executions per second, of the wall clock and of the processor
+# time it had (the two differ on a busy machine). New inputs collect in
 # <build>/fuzz/<name>_long_corpus, so a later run goes on from them; a crash
 # leaves its input there too. BUILD selects another build folder (default
 # build/test, the one test.sh makes); CPU pins the run to that processor.
@@ -30,12 +31,13 @@ pin=()
 [ -n "${CPU:-}" ] && pin=(taskset -c "$CPU")
 
 mkdir -p "$work"
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+log=$(mktemp) times=$(mktemp)
+trap 'rm -f "$log" "$times"' EXIT
 status=0
+TIMEFORMAT='%U %S'
 # Crash inputs are written to the working folder: the work corpus's.
-(cd "$work" && "${pin[@]}" "$root/scripts/run-fuzzer.sh" "$harness" "$seeds" "$work" "$seconds") \
-  >"$log" 2>&1 || status=$?
+{ time (cd "$work" && "${pin[@]}" "$root/scripts/run-fuzzer.sh" "$harness" "$seeds" "$work" "$seconds" \
+  >"$log" 2>&1); } 2>"$times" || status=$?
 stat() { sed -n "s/^stat::$1: *//p" "$log" | tail -n 1; }
 runs=$(stat number_of_executed_units) rate=$(stat average_exec_per_sec)
 if [ $status -ne 0 ] || [ -z "$rate" ]; then
@@ -43,4 +45,5 @@ if [ $status -ne 0 ] || [ -z "$rate" ]; then
   echo "fuzz_$name failed (exit $status); inputs in $work" >&2
   exit $(( status == 0 ? 1 : status ))
 fi
-echo "fuzz_$name: $rate exec/s ($runs executions in $seconds s)"
+perBusy=$(awk -v runs="$runs" '{ busy = $1 + $2; printf "%.0f", (busy > 0 ? runs / busy : 0) }' "$times")
+echo "fuzz_$name: $rate exec/s ($runs executions in $seconds s; $perBusy per second of processor time)"

@@ -164,6 +164,8 @@ public:
     void PreallocateTexturePages(int32_t count);
     // The pages made ahead go as soon as no tile lies on them any more.
     void ReleasePreallocatedPages();
+    // The pages made ahead for the game loaded that are still there.
+    int32_t PreallocatedPageCount() const;
     int32_t TextureCount() const;
     std::vector<TTexturePage*>& TextureList();
     // Replaces the reference by a new sprite filled from the pixels (rows top

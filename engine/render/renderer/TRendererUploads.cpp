@@ -133,6 +133,13 @@ void TRenderer::ReleasePreallocatedPages() {
     }
 }
 
+int32_t TRenderer::PreallocatedPageCount() const {
+    int32_t count = 0;
+    for (const TTexturePage* page : ::TextureList())
+        count += page->preallocated && page->texture != nullptr;
+    return count;
+}
+
 int32_t TRenderer::TextureCount() const {
     return int32_t(::TextureList().size());
 }

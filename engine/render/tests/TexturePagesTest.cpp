@@ -288,14 +288,7 @@ TEST_F(TexturePagesTest, StatisticsSumTheUsedPages) {
     EXPECT_TRUE(lines[4].IsEmpty());
 }
 
-// The pages made ahead, each of the maximum size (2048² RGBA, 16 MiB here).
-int32_t PreallocatedPages() {
-    int32_t count = 0;
-    for (const TTexturePage* page : TextureList())
-        count += page->preallocated && page->texture != nullptr;
-    return count;
-}
-
+// Pages of the maximum size, 2048² RGBA: 16 MiB each.
 TEST_F(TexturePagesTest, PreallocatedPagesStayWithinTheTextureBudget) {
     const int64_t page = int64_t{2048} * 2048 * 4;
     const struct {
@@ -315,7 +308,7 @@ TEST_F(TexturePagesTest, PreallocatedPagesStayWithinTheTextureBudget) {
         SetPreallocatedTextureBudget(c.budget);
         LogCapture log;
         renderer->PreallocateTexturePages(c.asked);
-        EXPECT_EQ(PreallocatedPages(), c.made) << c.asked;
+        EXPECT_EQ(renderer->PreallocatedPageCount(), c.made) << c.asked;
         if (c.logged)
             EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.asked << "\n" << log.Text();
         else
@@ -327,10 +320,10 @@ TEST_F(TexturePagesTest, PreallocatedPagesStayWithinTheTextureBudget) {
 // serve the new ones. A page that still holds a tile goes with its last one.
 TEST_F(TexturePagesTest, EarlierGamesPagesAreReleasedWhenAGameIsLoadedAgain) {
     renderer->PreallocateTexturePages(3);
-    ASSERT_EQ(PreallocatedPages(), 3);
+    ASSERT_EQ(renderer->PreallocatedPageCount(), 3);
     TextureList()[1]->usedArea = 100; // a tile of the earlier game
     renderer->PreallocateTexturePages(2);
-    EXPECT_EQ(PreallocatedPages(), 2);
+    EXPECT_EQ(renderer->PreallocatedPageCount(), 2);
     EXPECT_EQ(renderer->TextureCount(), 3) << "the free slots were taken again";
     EXPECT_NE(TextureList()[1]->texture, nullptr) << "kept for its tile";
     EXPECT_FALSE(TextureList()[1]->preallocated);
@@ -340,7 +333,7 @@ TEST_F(TexturePagesTest, EarlierGamesPagesAreReleasedWhenAGameIsLoadedAgain) {
     renderer->ReleasePart(tile);
     EXPECT_EQ(TextureList()[1]->texture, nullptr);
     renderer->PreallocateTexturePages(0);
-    EXPECT_EQ(PreallocatedPages(), 0);
+    EXPECT_EQ(renderer->PreallocatedPageCount(), 0);
     EXPECT_EQ(renderer->TextureCount(), 3);
 }
 

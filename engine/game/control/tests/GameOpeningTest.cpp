@@ -173,16 +173,9 @@ TEST_F(GameControlTest, ASwitchKeepsTheLanguagesAndReplacesTheCharacters) {
     EXPECT_EQ(control->GetGamePath(), wxString::FromStdString(work / "second.ked"));
 }
 
-// The pages made ahead for the game loaded (256² here, so they stay cheap).
-int32_t PreallocatedPages() {
-    int32_t count = 0;
-    for (const TTexturePage* page : TextureList())
-        count += page->preallocated && page->texture != nullptr;
-    return count;
-}
-
 // A game gets the pages it asks for ahead, as many as the texture budget
-// allows; a switch lets them go before the next game asks for its own.
+// allows; a switch lets them go before the next game asks for its own. The
+// pages are 256² here, so they stay cheap.
 TEST_F(GameControlTest, ASwitchReleasesTheFormerGamesPreallocatedTextures) {
     struct Restore {
         int32_t size = MaxTextureSizeCopy();
@@ -196,14 +189,14 @@ TEST_F(GameControlTest, ASwitchReleasesTheFormerGamesPreallocatedTextures) {
     ASSERT_TRUE(SaveAndLoad("game.ked", [](TTessarlineGame& root) {
         root.GetGameObject().SetInt(xn::GamePreallocatedTextures, 16, 0);
     }));
-    EXPECT_EQ(PreallocatedPages(), 3);
+    EXPECT_EQ(GetRenderer()->PreallocatedPageCount(), 3);
     const int32_t slots = GetRenderer()->TextureCount();
     TTessarlineGame second;
     playertest::Describe(second, description);
     second.GetGameObject().SetInt(xn::GamePreallocatedTextures, 2, 0);
     ASSERT_TRUE(playertest::SaveGame(second, work / "second.ked"));
     ASSERT_TRUE(control->SwitchGame(wxString(L"second.ked"), false));
-    EXPECT_EQ(PreallocatedPages(), 2);
+    EXPECT_EQ(GetRenderer()->PreallocatedPageCount(), 2);
     EXPECT_LE(GetRenderer()->TextureCount(), slots) << "the first game's slots serve the second";
 }
 
