@@ -44,18 +44,19 @@ public:
 private:
     static void RemoveLeftovers(const std::string& prefix) {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator("/tmp", error)) {
-            const std::string name = entry.path().filename().string();
+        std::filesystem::directory_iterator it("/tmp", error);
+        for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+            const std::string name = it->path().filename().string();
             if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 3 ||
                 name.compare(name.size() - 2, 2, ".d") != 0)
                 continue;
             const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 2);
-            if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+            if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
             const pid_t pid = static_cast<pid_t>(std::stol(digits));
             // A process that runs (ours or another user's) keeps its folder.
-            if (kill(pid, 0) == 0 || errno != ESRCH) continue;
+            if (pid <= 0 || kill(pid, 0) == 0 || errno != ESRCH) continue;
             std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
+            std::filesystem::remove_all(it->path(), ignored);
         }
     }
 };
