@@ -38,8 +38,10 @@ LEVELS = {
     "engine/animation": 12,
     "engine/sound": 13,
     "engine/lua": 14,
-    "engine/orlin/frontend": 15,
-    "engine/orlin/analysis": 16,
+    # the front end fills the syntax tree and the compile context of
+    # semantic analysis, so analysis sits below it
+    "engine/orlin/analysis": 15,
+    "engine/orlin/frontend": 16,
     "engine/orlin/codegen": 17,
     "engine/orlin/services": 18,
     "engine/ui": 19,

@@ -22,8 +22,12 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev fonts-dejavu-core
   # picture decoders and scaling; pngcheck and dwebp check the written files in tests
   libpng-dev libjpeg62-turbo-dev libwebp-dev librsvg2-dev libswscale-dev pngcheck webp
+  # giflib: the GIF benchmark's baseline decoder
+  libgif-dev
   # rigid-body physics of scene objects
   libbox2d-dev
+  # the script language's lexer and parser: the tool (run on Java at build time) and its C++ runtime
+  antlr4 default-jre-headless libantlr4-runtime-dev
 )
 
 missing=()

@@ -415,6 +415,15 @@ bool ReadFileToMemory(TMemoryFile& memory, const wxString& name) {
     return ReadWholeFileToMemory(file, memory, name);
 }
 
+bool ReadResourceFileToMemory(TMemoryFile& memory, const wxString& path) {
+    TFile file;
+    if (!file.OpenPath(path)) {
+        if (GetLogLevel() >= 0) Log(0, L"Could not open file '%s'", path.wc_str());
+        return false;
+    }
+    return ReadWholeFileToMemory(file, memory, path);
+}
+
 bool GetEntryFlags(const wxString& name, int64_t& flags) {
     TResolvedEntryName resolved;
     if (!ResolveEntryName(name, resolved)) return false;

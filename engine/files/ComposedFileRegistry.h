@@ -43,6 +43,11 @@ TComposedFile* GetContainerOfEntry(const TResolvedEntryName& resolved);
 // The whole file of a game by name; its size is the file's length and a zero
 // byte follows the image.
 bool ReadFileToMemory(TMemoryFile& memory, const wxString& name);
+// A read-only file of the system or the installation (the system font) in
+// the same form: the disk path as given, never a container entry and not
+// bound to the game folder. Only for paths the program names itself, never
+// for names taken from game data.
+bool ReadResourceFileToMemory(TMemoryFile& memory, const wxString& path);
 bool GetEntryFlags(const wxString& name, int64_t& flags);
 bool GameFileExists(const wxString& name);
 bool GetEntryContainerPath(const wxString& name, wxString& path);

@@ -138,11 +138,10 @@ int64_t TFile::ReadChecked(void* destination, int64_t n) {
     if (!m_stream.IsOpened() || m_stream.Eof()) return -1;
     if (n <= 0) return 0;
     if (m_length >= 0 && n > m_length - m_position) n = m_length - m_position;
+    // The stream moves with the bytes it delivers, so the position needs no
+    // seek: one would cost a system call per read and empty stdio's buffer.
     const int64_t got = static_cast<int64_t>(m_stream.Read(destination, static_cast<size_t>(n)));
-    if (m_openState != 0) {
-        m_position += got;
-        m_stream.Seek(m_start + m_position, 0);
-    }
+    if (m_openState != 0) m_position += got;
     return got;
 }
 

@@ -3,6 +3,7 @@
 #include "files/ComposedFileRegistry.h"
 #include "files/TMemoryFile.h"
 #include "platform/wxString.h"
+#include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
 #include <map>
@@ -30,6 +31,15 @@ wxString NormalizedPath(const wxString& path) {
     return wxString(text.c_str());
 }
 
+// The system font is a setting of the program, read from the system, not a
+// game file: a game folder does not bound it. Every other font is the
+// game's, found in its containers or its folder.
+bool ReadFaceFile(TMemoryFile& memory, const wxString& path) {
+    if (path == NormalizedPath(wxString::FromStdString(GetSystemFontPath(std::string()))))
+        return ReadResourceFileToMemory(memory, path);
+    return ReadFileToMemory(memory, path);
+}
+
 } // namespace
 
 FaceCacheEntry* AcquireFaceEntry(const wxString& path) {
@@ -43,7 +53,7 @@ FaceCacheEntry* AcquireFaceEntry(const wxString& path) {
     auto entry = std::make_unique<FaceCacheEntry>();
     entry->references = 1;
     ++g_fileReads;
-    if (!ReadFileToMemory(entry->file, NormalizedPath(path)) || entry->file.GetSize() <= 0) {
+    if (!ReadFaceFile(entry->file, NormalizedPath(path)) || entry->file.GetSize() <= 0) {
         if (g_cache->empty()) {
             delete g_cache;
             g_cache = nullptr;

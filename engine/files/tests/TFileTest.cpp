@@ -5,6 +5,7 @@
 #include "files/XmlProjectLoader.h"
 
 #include "FilesTestSupport.h"
+#include "SystemCallCount.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,26 @@ TEST_F(TFileTest, ReadAllTakesTheRestOrAPiece) {
     EXPECT_EQ(Str(buffer), "\xFF\xFF\xFF\xFE"
                            "abc");
     EXPECT_TRUE(file.Eof());
+}
+
+// Readers that take a byte at a time (the GIF and PCX decoders, the header
+// readers) rely on the stream's buffer: a read costs no system call of its own.
+TEST_F(TFileTest, ByteReadsOfARangeMakeNoSystemCallPerByte) {
+    constexpr int32_t kBytes = 64 * 1024;
+    std::string bytes(kBytes + 8, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7);
+    WriteBytes(folder.Path("big.bin"), bytes);
+    const int64_t calls = CountSystemCalls([&] {
+        TFile file;
+        if (!file.OpenRange(folder.WxPath("big.bin"), L"", 8, kBytes)) return false;
+        uint8_t byte = 0;
+        for (int32_t i = 0; i < kBytes; ++i)
+            if (!file.ReadByte(byte) || byte != uint8_t(bytes[size_t(i) + 8])) return false;
+        return !file.ReadByte(byte) && file.Tell() == kBytes;
+    });
+    ASSERT_GE(calls, 0) << "the bytes read back wrong, or the child could not be traced";
+    EXPECT_LT(calls, 200);
 }
 
 TEST_F(TFileTest, ClosedAndWritingFilesReportNoPositionOrSize) {

@@ -23,9 +23,12 @@ public:
         if (file_ == nullptr) return std::string();
         std::fflush(file_);
         std::rewind(file_);
+        // Read in chunks, not up to EOF: the ANTLR runtime's headers undefine
+        // that macro for the tests that include them.
         std::string text;
-        for (int c; (c = std::fgetc(file_)) != EOF;)
-            text.push_back(static_cast<char>(c));
+        char chunk[4096];
+        for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file_)) > 0;)
+            text.append(chunk, n);
         return text;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The first image of a GIF file (GIF87a/GIF89a, LZW), opaque: transparency
-// and animation are not read. Pixels the data never reaches stay zero.
+// and animation are not read. Pixels the data never reaches stay zero. The
+// image data is read a sub-block at a time.
 
 #include "render/pictures/TPictureFormat.h"
 
@@ -11,8 +12,9 @@ class TPictureGIF : public TPictureFormat {
 public:
     TPictureGIF() : TPictureFormat(kGIF) {}
     bool ReadHeader(TFile& file, int32_t& width, int32_t& height) override;
-    // False on a stream that names codes it never defined; a stream that
-    // simply ends leaves the rest of the picture zero and answers true.
+    // Always true once pixels exist: a stream that ends early leaves the rest
+    // of the picture zero, and a code the table does not hold yet stands for
+    // the previous string and its first index.
     bool Decode(TFile& file, TPictureMEM& picture) override;
     bool Close() override { return true; }
 

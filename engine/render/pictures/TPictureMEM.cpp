@@ -100,14 +100,6 @@ uint8_t* TPictureMEM::ReadPixel(uint8_t* p, uint8_t& r, uint8_t& g, uint8_t& b, 
     return p + m_bytesPerPixel;
 }
 
-uint8_t* TPictureMEM::WritePixel(uint8_t* p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) const {
-    p[0] = m_rgbOrder ? r : b;
-    p[1] = g;
-    p[2] = m_rgbOrder ? b : r;
-    if (m_bytesPerPixel == 4) p[3] = a;
-    return p + m_bytesPerPixel;
-}
-
 uint32_t TPictureMEM::GetPixel(const wxPoint& point, float factor) const {
     uint8_t* row = GetRow(point.y);
     if (row == nullptr || point.x < 0 || point.x >= m_pixelWidth) return 0xFFFFFF;

@@ -40,7 +40,14 @@ public:
     // One pixel at p in the picture's channel order (alpha only with 4
     // bytes); both answer the next pixel.
     uint8_t* ReadPixel(uint8_t* p, uint8_t& r, uint8_t& g, uint8_t& b, uint8_t& a) const;
-    uint8_t* WritePixel(uint8_t* p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) const;
+    // Inline: decoders write every pixel through it.
+    uint8_t* WritePixel(uint8_t* p, uint8_t r, uint8_t g, uint8_t b, uint8_t a) const {
+        p[0] = m_rgbOrder ? r : b;
+        p[1] = g;
+        p[2] = m_rgbOrder ? b : r;
+        if (m_bytesPerPixel == 4) p[3] = a;
+        return p + m_bytesPerPixel;
+    }
     // White outside or without pixels; a factor below 1 darkens.
     uint32_t GetPixel(const wxPoint& point, float factor) const;
     // One bit a 4 × 4 block, set where the block's top-left pixel has alpha

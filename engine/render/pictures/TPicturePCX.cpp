@@ -1,6 +1,7 @@
 #include "render/pictures/TPicturePCX.h"
 
 #include "files/TFile.h"
+#include "render/pictures/PalettePixels.h"
 #include "render/pictures/TPictureMEM.h"
 
 #include <algorithm>
@@ -16,41 +17,58 @@ int32_t PcxLE16(const uint8_t* p) {
     return p[0] | p[1] << 8;
 }
 
+// The file's bytes after the header are read in pieces of this size.
+constexpr int64_t kReadPiece = 64 * 1024;
+
 // The run-length decoding: a byte of 0xC0 or more repeats the next byte
 // (its low six bits times); any other byte stands for itself.
 class TRunReader {
 public:
-    explicit TRunReader(TFile& file) : m_file(file) {}
+    explicit TRunReader(TFile& file) : m_file(file), m_piece(size_t(kReadPiece)) {}
 
-    // False once the file ends.
-    bool Next(uint8_t& value) {
-        while (m_left == 0) {
-            uint8_t byte;
-            if (!m_file.ReadByte(byte)) return false;
-            if (byte < 0xC0) {
-                value = byte;
-                return true;
+    // Decodes up to count bytes of one line; a run that reaches the line's
+    // end is cut there. Fewer than count once the file ends.
+    int32_t ReadLine(uint8_t* out, int32_t count) {
+        int32_t done = 0;
+        while (done < count) {
+            if (m_left > 0) {
+                const int32_t n = std::min(m_left, count - done);
+                std::memset(out + done, m_value, size_t(n));
+                done += n;
+                m_left -= n;
+                continue;
             }
-            if (!m_file.ReadByte(m_value)) return false;
+            uint8_t byte;
+            if (!NextByte(byte)) break;
+            if (byte < 0xC0) {
+                out[done++] = byte;
+                continue;
+            }
+            if (!NextByte(m_value)) break;
             m_left = byte & 0x3F;
         }
-        --m_left;
-        value = m_value;
-        return true;
+        m_left = 0;
+        return done;
     }
-    // Drops what is left of the current run.
-    void Cut() { m_left = 0; }
 
 private:
+    bool NextByte(uint8_t& value) {
+        if (m_at == m_end) {
+            m_end = m_file.Read(m_piece.data(), kReadPiece);
+            m_at = 0;
+            if (m_end <= 0) return false;
+        }
+        value = m_piece[size_t(m_at++)];
+        return true;
+    }
+
     TFile& m_file;
+    std::vector<uint8_t> m_piece;
+    int64_t m_at = 0;
+    int64_t m_end = 0;
     uint8_t m_value = 0;
     int32_t m_left = 0;
 };
-
-void PutPixel(const TPictureMEM& picture, uint8_t* row, int32_t x, uint32_t colour) {
-    picture.WritePixel(row + int64_t(x) * picture.GetBytesPerPixel(), uint8_t(colour), uint8_t(colour >> 8),
-                       uint8_t(colour >> 16), 255);
-}
 
 } // namespace
 
@@ -87,15 +105,13 @@ bool TPicturePCX::Decode(TFile& file, TPictureMEM& picture) {
 
 bool TPicturePCX::DecodePaletted(TFile& file, TPictureMEM& picture) const {
     TRunReader reader(file);
+    const TPalettePixels colours(picture, m_palette);
+    std::vector<uint8_t> line(static_cast<size_t>(m_bytesPerLine));
     const int32_t width = std::min(m_width, picture.GetPixelWidth());
     for (int32_t y = 0; y < m_height; ++y) {
-        uint8_t* row = picture.GetRow(y);
-        for (int32_t x = 0; x < m_bytesPerLine; ++x) {
-            uint8_t index;
-            if (!reader.Next(index)) return true;
-            if (row != nullptr && x < width) PutPixel(picture, row, x, m_palette[index]);
-        }
-        reader.Cut();
+        const int32_t got = reader.ReadLine(line.data(), m_bytesPerLine);
+        if (uint8_t* row = picture.GetRow(y)) colours.WriteRow(row, line.data(), std::min(width, got));
+        if (got < m_bytesPerLine) return true;
     }
     return true;
 }
@@ -106,14 +122,12 @@ bool TPicturePCX::DecodeTrueColour(TFile& file, TPictureMEM& picture) const {
     const int32_t width = std::min({m_width, m_bytesPerLine, picture.GetPixelWidth()});
     const int32_t line = m_bytesPerLine;
     for (int32_t y = 0; y < m_height; ++y) {
-        for (uint8_t& byte : planes)
-            if (!reader.Next(byte)) return true;
-        reader.Cut();
+        if (reader.ReadLine(planes.data(), 3 * line) < 3 * line) return true;
         uint8_t* row = picture.GetRow(y);
         if (row == nullptr) continue;
         for (int32_t x = 0; x < width; ++x)
-            PutPixel(picture, row, x,
-                     planes[x] | uint32_t(planes[line + x]) << 8 | uint32_t(planes[2 * line + x]) << 16);
+            row = picture.WritePixel(row, planes[size_t(x)], planes[size_t(line + x)],
+                                     planes[size_t(2 * line + x)], 255);
     }
     return true;
 }

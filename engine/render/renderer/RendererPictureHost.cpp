@@ -85,6 +85,12 @@ void TRendererPictureHost::AddUse(TSpriteHandle& sprite) {
 
 void TRendererPictureHost::ReleaseUse(TSpriteHandle& sprite) {
     sprite.ReleaseUse();
+    // The last use of a sprite the cache does not hold (one made while its
+    // key was cached already, or removed from the cache while shown): nobody
+    // else will give its page space back.
+    if (sprite.GetUseCount() > 0) return;
+    TSpriteRef released = sprite.shared_from_this();
+    m_renderer.ReleaseSprite(released);
 }
 
 void TRendererPictureHost::GetSpriteSize(const TSpriteHandle& sprite, int32_t& width, int32_t& height) {

@@ -194,7 +194,11 @@ void TRenderer::ReleasePart(const TSpritePartHandle& part) {
     const TRect r(part.pageX, part.pageY, part.pageRight - part.pageX + 1, part.pageBottom - part.pageY + 1);
     page.packer.Release(r);
     page.usedArea -= r.width * r.height;
-    if (page.Fill() <= 0.0f) DestroyPageTexture(page.texture);
+    if (page.Fill() > 0.0f || page.texture == nullptr) return;
+    // A sprite may be let go between its draw and the batch's: the batch
+    // draws before its texture goes.
+    if (m_batching && m_batch.texture == page.texture->texture) FlushBatch();
+    DestroyPageTexture(page.texture);
 }
 
 void TRenderer::ReleaseSpriteParts(TSpriteRef& sprite) {

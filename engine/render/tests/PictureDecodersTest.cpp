@@ -3,6 +3,7 @@
 // back and pass the reference tools.
 
 #include "PictureFiles.h"
+#include "files/tests/SystemCallCount.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
@@ -84,9 +85,8 @@ TEST(GifDecoder, FullTableKeepsTwelveBitCodes) {
     }
 }
 
-// A stream that ends early leaves zeros, never what the buffer held before;
-// a code the table never defined fails the decode.
-TEST(GifDecoder, TruncatedStreamLeavesZerosAndUndefinedCodesFail) {
+// A stream that ends early leaves zeros, never what the buffer held before.
+TEST(GifDecoder, TruncatedStreamLeavesZeros) {
     ScratchDir dir;
     std::string gif = EncodeGif(4, 4, std::vector<uint8_t>(16, 9), false);
     // The minimum code size, the first block's length, then the codes.
@@ -96,16 +96,59 @@ TEST(GifDecoder, TruncatedStreamLeavesZerosAndUndefinedCodesFail) {
     ASSERT_TRUE(truncated.ok);
     EXPECT_EQ(truncated.At(0, 0), (Rgba{9, 246, 7, 255}));
     EXPECT_EQ(truncated.At(3, 3), (Rgba{0, 0, 0, 0}));
+}
 
-    std::string broken = gif;
-    // Clear, literal, then code 300 with only 258 defined: 9-bit codes 256, 9, 300.
-    const uint32_t bits = 256 | 9u << 9 | 300u << 18;
-    for (int i = 0; i < 4; ++i)
-        broken[data + 2 + size_t(i)] = char(bits >> (8 * i) & 0xFF);
-    dir.Write("broken.gif", broken);
-    LogCapture log;
-    EXPECT_FALSE(Decoded(dir, "broken.gif").ok);
-    EXPECT_NE(log.Text().find("Error reading data from image broken.gif"), std::string::npos);
+// A code at or beyond the table's next free entry stands for the previous
+// string and its first index; the entry made for it is what later codes
+// that name it expand to.
+TEST(GifDecoder, CodesBeyondTheTableExpandThePreviousString) {
+    struct Case {
+        const char* name;
+        std::string subBlocks;
+        std::vector<uint8_t> indices; // of the first pixels; the rest stay zero
+    } cases[] = {
+        // Clear, then code 7 and more 7s of growing size, with only 6 free.
+        {"all sevens", std::string("\x03\xFC\xFF\xFF\x00", 5), std::vector<uint8_t>(16, 0)},
+        // Clear, 2, 7 (6 is next free: "2 2"), 3, then 7 at four bits ("2 2 3"), end.
+        {"beyond then named", std::string("\x03\xD4\x77\x05\x00", 5), {2, 2, 2, 3, 2, 2, 3}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        dir.Write("b.gif", RawGif(4, 4, 2, c.subBlocks));
+        LogCapture log;
+        Decoded gif(dir, "b.gif");
+        ASSERT_TRUE(gif.ok) << c.name << ": " << log.Text();
+        for (int32_t i = 0; i < 16; ++i) {
+            const Rgba expected = size_t(i) < c.indices.size()
+                                      ? Rgba{c.indices[size_t(i)], uint8_t(255 - c.indices[size_t(i)]), 7, 255}
+                                      : Rgba{0, 0, 0, 0};
+            EXPECT_EQ(gif.At(i % 4, i / 4), expected) << c.name << " pixel " << i;
+        }
+    }
+}
+
+// The decoders read their data in pieces: a file of a hundred kilobytes
+// costs a few dozen system calls, not one per byte.
+TEST(PictureDecoders, GifAndPcxDataIsNotReadAByteAtATime) {
+    std::vector<uint8_t> indices(400 * 300);
+    uint32_t state = 99;
+    for (uint8_t& index : indices)
+        index = uint8_t((state = state * 1103515245 + 12345) >> 24 & 0x3F);
+    std::string pcxData;
+    for (size_t i = 0; i < indices.size(); ++i)
+        pcxData += i % 3 == 0 ? std::string("\xC1") + char(indices[i] | 0xC0) : std::string(1, char(indices[i]));
+    ScratchDir dir;
+    dir.Write("big.gif", EncodeGif(400, 300, indices, false, true));
+    dir.Write("big.pcx", PcxHeader(400, 300, 1, 400) + pcxData + PcxPalette());
+    for (const char* name : {"big.gif", "big.pcx"}) {
+        ASSERT_GT(dir.Read(name).size(), 100000u) << name;
+        const int64_t calls = CountSystemCalls([&] {
+            Decoded picture(dir, name);
+            return picture.ok && picture.At(399, 299)[3] == 255;
+        });
+        ASSERT_GE(calls, 0) << name << " did not decode, or the child could not be traced";
+        EXPECT_LT(calls, 300) << name;
+    }
 }
 
 TEST(GifDecoder, HeaderRefusals) {

@@ -170,6 +170,28 @@ inline std::string EncodeGif(int32_t width, int32_t height, const std::vector<ui
     return out;
 }
 
+// A GIF of one image whose data is given as it is stored: the minimum code
+// size, then the sub-blocks with their length bytes and the ending zero. The
+// global table holds 2^minimumCodeSize entries, entry i being (i, 255 - i, 7).
+inline std::string RawGif(int32_t width, int32_t height, int32_t minimumCodeSize, const std::string& subBlocks) {
+    std::string out = "GIF89a";
+    auto le16 = [&](int32_t v) { out += char(v & 0xFF), out += char(v >> 8 & 0xFF); };
+    le16(width);
+    le16(height);
+    out += char(0x80 | (minimumCodeSize - 1));
+    out += std::string(2, '\0');
+    for (int i = 0; i < 1 << minimumCodeSize; ++i)
+        out += char(i), out += char(255 - i), out += char(7);
+    out += ',';
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    out += '\0';
+    out += char(minimumCodeSize);
+    return out + subBlocks + ";";
+}
+
 // A PCX header for the size, planes and bytes per line; data and palette follow.
 inline std::string PcxHeader(int32_t width, int32_t height, int32_t planes, int32_t bytesPerLine) {
     std::string header(128, '\0');

@@ -72,6 +72,47 @@ TEST_F(RendererPictureHostTest, APictureBecomesASpriteOnThePagesSharedByItsCache
     EXPECT_EQ(first.SpriteHandleRef()->GetUseCount(), uses);
 }
 
+// The last use of a sprite gives its page back, also when the cache never
+// held the sprite (made while its key was cached already) or holds it no
+// more; a batch still drawing from the page draws before the page goes.
+TEST_F(RendererPictureHostTest, TheLastUseOfAnUncachedSpriteGivesItsPageBack) {
+    const wxString path = Write("g.png", GradientPng(8, 4));
+    TPictureIO cached(TSprite(path), false);
+    ASSERT_TRUE(cached.EnsureLoaded(false));
+    struct Case {
+        const char* what;
+        bool removeFromCache;
+        bool inBatch;
+    };
+    for (const Case& c : {Case{"never cached", false, false}, Case{"removed from the cache", true, false},
+                          Case{"let go in an open batch", false, true}}) {
+        TPictureIO picture;
+        if (c.removeFromCache) {
+            picture.Assign(TSprite(Write("r.png", GradientPng(6, 6))));
+            ASSERT_TRUE(picture.EnsureLoaded(false)) << c.what;
+            ASSERT_TRUE(renderer->SpriteCache().Remove(picture.GetName().ToUtf8())) << c.what;
+        } else {
+            ASSERT_TRUE(picture.LoadFile(path, 1)) << c.what;
+            ASSERT_NE(picture.SpriteHandleRef(), cached.SpriteHandleRef()) << c.what;
+        }
+        const int32_t page = picture.SpriteHandleRef()->parts.front()->pageIndex;
+        ASSERT_NE(PageTexture(page), nullptr) << c.what;
+        graphics->ClearLog();
+        if (c.inBatch) {
+            renderer->FlushBatch();
+            picture.DrawInRect(TRect(0, 0, 4, 4), 0xFFFFFF, 1.0f);
+            EXPECT_TRUE(graphics->GetDraws().empty()) << "the draw waits in the batch";
+        }
+        picture.ReleaseTexture();
+        EXPECT_EQ(PageTexture(page), nullptr) << c.what;
+        if (!c.inBatch) continue;
+        EXPECT_EQ(graphics->GetDraws().size(), 1u) << "drawn before its page went";
+        renderer->EndBatch();
+    }
+    EXPECT_NE(PageTexture(cached.SpriteHandleRef()->parts.front()->pageIndex), nullptr)
+        << "the cached sprite keeps its page";
+}
+
 TEST_F(RendererPictureHostTest, PicturesDrawThroughTheRenderer) {
     TPictureIO picture(TSprite(Write("g.png", GradientPng(8, 4))), false);
     picture.SetPosition(wxPoint(5, 6));

@@ -3,6 +3,7 @@
 
 #include "TextTestSupport.h"
 
+#include "files/GameFileHooks.h"
 #include "render/backend/TTexture.h"
 #include "text/MissingCharacters.h"
 #include "text/TextHooks.h"
@@ -253,4 +254,28 @@ TEST_F(GlyphTables, TheSystemFontIsASettingWhoseDefaultDebianInstalls) {
     SetSystemFontPath(kSerif);
     EXPECT_EQ(GetSystemFontPath("any name"), kSerif);
     SetSystemFontPath(initial);
+}
+
+// The system font is the program's, not the game's: a game folder does not
+// keep it from being read, while a font outside the folder that game data
+// could name stays refused.
+TEST_F(GlyphTables, TheSystemFontIsReadWhileAGameFolderIsSet) {
+    const std::string initial = GetSystemFontPath(std::string());
+    ScratchDir game;
+    SetGameFolder(wxString::FromStdString(game.Path()));
+    struct Case {
+        const char* systemFont;
+        const char* loaded;
+        bool readable;
+    };
+    for (const Case& c : {Case{kSans, kSans, true}, Case{kSans, kSerif, false}, Case{kSerif, kSerif, true}}) {
+        SetSystemFontPath(c.systemFont);
+        LogCapture log;
+        TFreetypeFont font;
+        EXPECT_EQ(font.Load(wxString::FromCStr(c.loaded), 0, false, 0, false, 12, 0, wxPoint(), 0), c.readable)
+            << c.loaded << " with the system font " << c.systemFont;
+        EXPECT_EQ(log.Text().find("outside the game folder") == std::string::npos, c.readable) << c.loaded;
+    }
+    SetSystemFontPath(initial);
+    SetGameFolder(wxString());
 }

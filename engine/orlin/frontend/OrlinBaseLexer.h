@@ -1,0 +1,37 @@
+#pragma once
+
+// The hand-written base of the generated OrlinLexer: what the lexer grammar's
+// short actions and predicates call. Whether a '/' starts a regular
+// expression depends on the token before it, so every default-channel token
+// is remembered here as it goes out.
+
+#include "Lexer.h"
+
+#include <cstddef>
+#include <memory>
+
+class OrlinBaseLexer : public antlr4::Lexer {
+public:
+    explicit OrlinBaseLexer(antlr4::CharStream* input);
+
+    std::unique_ptr<antlr4::Token> nextToken() override;
+
+    // The predicate of REGEX: a '/' may start a regular expression only
+    // where the token before it cannot end an operand.
+    bool IsRegexAllowed() const;
+
+    // How many tokens have gone out so far: the index the next token gets
+    // in a drained token list, which is where a lexical error is recorded.
+    size_t TokenCount() const { return tokenCount; }
+
+protected:
+    // After a '|' inside an embedded expression: true when a '}' comes
+    // before any '|' or ')', so the rest of the embedding is a format.
+    bool FormatFollows();
+
+    bool lastTokenSeen = false;
+    size_t lastTokenType = 0;
+
+private:
+    size_t tokenCount = 0;
+};

@@ -1,0 +1,24 @@
+#include "orlin/frontend/OrlinInputStream.h"
+
+#include "platform/Utf8.h"
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+char32_t ScalarOrReplacement(int32_t code) {
+    const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    return code < 0 || code > 0x10FFFF || surrogate ? kReplacement : static_cast<char32_t>(code);
+}
+
+} // namespace
+
+OrlinInputStream::OrlinInputStream(std::string_view utf8) {
+    _data.reserve(utf8.size());
+    const char* pos = utf8.data();
+    const char* end = pos + utf8.size();
+    while (pos < end) {
+        const auto lead = static_cast<unsigned char>(*pos++);
+        _data.push_back(ScalarOrReplacement(DecodeUtf8Char(lead, pos, end)));
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The code points the lexer reads, decoded from a script's UTF-8 text. The
+// runtime's own decoding throws on a malformed byte; here each malformed
+// sequence becomes U+FFFD, which no token outside a string or a comment
+// accepts, so bad bytes end in an ordinary lexical error at their place.
+
+#include "ANTLRInputStream.h"
+
+#include <string_view>
+
+class OrlinInputStream : public antlr4::ANTLRInputStream {
+public:
+    explicit OrlinInputStream(std::string_view utf8);
+};

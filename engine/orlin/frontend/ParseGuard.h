@@ -1,0 +1,70 @@
+#pragma once
+
+// What a parse checks beyond the grammar. The parser is recursive, so deep
+// nesting would overflow the stack: beyond kMaxOpenBrackets open brackets the
+// text is refused with a clear error before parsing, and a parse whose rules
+// nest deeper than kMaxRuleDepth (long runs of prefix operators, lambdas or
+// type arguments, which open no bracket) is stopped at that point. And since
+// the braces around an embedded expression are hidden from the parser, two
+// embeddings in a row could be read as one expression ("${a}${-b}" as
+// a - b): an expression that runs on past the brace that closes its
+// embedding is a syntax error.
+// Either way the error goes to the parser's error listeners and the stream
+// ends there, so the parse winds down and still returns a tree. While quiet
+// (the fast first try of a parse, which reports nothing) the guard only
+// notes a failure and stops a too deep parse by throwing
+// antlr4::ParseCancellationException, as the bailing error strategy does.
+
+#include "tree/ParseTreeListener.h"
+
+#include "orlin/frontend/TTokenStream.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace antlr4 {
+class ANTLRErrorListener;
+class Parser;
+} // namespace antlr4
+
+constexpr size_t kMaxOpenBrackets = 200;
+constexpr size_t kMaxRuleDepth = 1500;
+
+// The index of the token that opens bracket kMaxOpenBrackets + 1 ('(', '[',
+// '{' and the '${' of an embedding count), or the list's size when no token
+// does.
+size_t FindTooDeepBracket(const TokenList& tokens);
+
+// Refuses the text from the too deep bracket on: reports it to the listener
+// and cuts the stream there. False when the nesting stays within the limit.
+bool RefuseTooDeepBrackets(const TokenList& tokens, TTokenStream& stream, antlr4::ANTLRErrorListener& errors);
+
+class ParseGuard : public antlr4::tree::ParseTreeListener {
+public:
+    ParseGuard(antlr4::Parser& parser, TTokenStream& stream);
+
+    void enterEveryRule(antlr4::ParserRuleContext* context) override;
+    void exitEveryRule(antlr4::ParserRuleContext* context) override;
+    void visitTerminal(antlr4::tree::TerminalNode*) override {}
+    void visitErrorNode(antlr4::tree::ErrorNode*) override {}
+
+    // Quiet or reporting, for a new parse of the same stream.
+    void Restart(bool quiet);
+    // A check failed while quiet.
+    bool Failed() const { return failed; }
+
+private:
+    void CheckEmbedding(antlr4::ParserRuleContext* context);
+    void Report(antlr4::Token* token, const std::string& message);
+
+    antlr4::Parser& parser;
+    TTokenStream& stream;
+    // One entry per open rule context: true when it entered a rule (a C++
+    // frame of the parser), false when a left-recursive rule's loop wrapped
+    // the expression parsed so far in a new context.
+    std::vector<bool> entered;
+    size_t depth = 0;
+    bool stopped = false;
+    bool quiet = false;
+    bool failed = false;
+};

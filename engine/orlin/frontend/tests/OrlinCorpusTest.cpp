@@ -1,0 +1,149 @@
+// The corpus: scripts that use every rule, every labelled alternative and
+// every assignment operator of the grammar must parse cleanly, and each
+// file of bad/ must fail first where its first line says. A file's first
+// lines may name its start rule ("// start: blockEof"); the default is
+// compileUnit.
+
+#include "OrlinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <typeindex>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CorpusDir(const char* kind) {
+    return fs::path(TES_SOURCE_DIR) / "engine/orlin/frontend/tests/corpus" / kind;
+}
+
+std::vector<fs::path> Files(const char* kind) {
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(CorpusDir(kind)))
+        if (entry.path().extension() == ".orl") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The value after "// <key>: " in the text's first lines, or "".
+std::string Header(const std::string& text, const std::string& key) {
+    const std::string marker = "// " + key + ": ";
+    const size_t at = text.find(marker);
+    if (at == std::string::npos || at > 80) return "";
+    const size_t from = at + marker.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+const std::map<std::string, orlin_test::StartRule>& StartRules() {
+    static const std::map<std::string, orlin_test::StartRule> rules = {
+        {"", orlin_test::CompileUnitRule()},
+        {"blockEof", orlin_test::BlockEofRule()},
+        {"exp", orlin_test::ExpRule()},
+        {"typeList", [](OrlinParser& p) { return p.typeList(); }},
+        {"types", [](OrlinParser& p) { return p.types(); }},
+        {"typeEof", [](OrlinParser& p) { return p.typeEof(); }},
+    };
+    return rules;
+}
+
+// The 49 classes of labelled alternatives.
+const std::map<std::type_index, std::string>& Labels() {
+    using P = OrlinParser;
+#define LABEL(name) {std::type_index(typeid(P::name##Context)), #name}
+    static const std::map<std::type_index, std::string> labels = {
+        LABEL(Return), LABEL(Vardef), LABEL(Outerfunctioncall), LABEL(Break), LABEL(Continue), LABEL(Dowhile),
+        LABEL(While), LABEL(If), LABEL(Foreach), LABEL(For), LABEL(Switch),
+        LABEL(ENull), LABEL(EFalse), LABEL(ETrue), LABEL(EInt), LABEL(EDouble), LABEL(EFuncDef), LABEL(ENew),
+        LABEL(EFuncCall), LABEL(ERefFuncCall), LABEL(EUnary), LABEL(EUnaryPost), LABEL(EIs), LABEL(EAs),
+        LABEL(EMulDiv), LABEL(EAddSub), LABEL(EBitShift), LABEL(EComp), LABEL(EBitAnd), LABEL(EBitXor),
+        LABEL(EBitOr), LABEL(EAnd), LABEL(EOr), LABEL(EOptional), LABEL(ETernary), LABEL(ERange),
+        LABEL(EOptChain), LABEL(Fcall), LABEL(IndexNameOrVar), LABEL(IndexExp), LABEL(Fvar), LABEL(Fdefault),
+        LABEL(Fexp), LABEL(ETable), LABEL(EArray), LABEL(ERegex), LABEL(EInterpolatedString),
+        LABEL(EInterpolatedVString), LABEL(EOneChar),
+    };
+#undef LABEL
+    return labels;
+}
+
+struct Coverage {
+    std::set<size_t> rules;
+    std::set<std::string> labels;
+    std::set<std::string> assignments;
+
+    void Add(antlr4::tree::ParseTree* root) {
+        std::vector<antlr4::tree::ParseTree*> pending{root};
+        while (!pending.empty()) {
+            antlr4::tree::ParseTree* node = pending.back();
+            pending.pop_back();
+            pending.insert(pending.end(), node->children.begin(), node->children.end());
+            auto* context = dynamic_cast<antlr4::ParserRuleContext*>(node);
+            if (context == nullptr) continue;
+            rules.insert(context->getRuleIndex());
+            const auto label = Labels().find(std::type_index(typeid(*context)));
+            if (label != Labels().end()) labels.insert(label->second);
+            if (context->getRuleIndex() == OrlinParser::RuleAssigntoken) assignments.insert(context->getText());
+        }
+    }
+};
+
+} // namespace
+
+TEST(OrlinCorpus, GoodScriptsParseCleanlyAndReachEveryRuleLabelAndAssignment) {
+    Coverage coverage;
+    const std::vector<fs::path> files = Files("good");
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& path : files) {
+        const std::string text = ReadFile(path);
+        const std::string start = Header(text, "start");
+        ASSERT_EQ(StartRules().count(start), 1u) << path << ": unknown start rule " << start;
+        CompileContext context;
+        OrlinParse parse(text, context);
+        antlr4::ParserRuleContext* tree = parse.Run(StartRules().at(start));
+        EXPECT_FALSE(parse.HasErrors()) << path;
+        EXPECT_EQ(parse.Stream().LA(1), antlr4::Token::EOF) << path << ": input left unread";
+        coverage.Add(tree);
+    }
+    CompileContext context;
+    OrlinParse names("", context);
+    const std::vector<std::string>& ruleNames = names.Parser().getRuleNames();
+    for (size_t rule = 0; rule < ruleNames.size(); ++rule)
+        EXPECT_TRUE(coverage.rules.count(rule)) << "rule never reached: " << ruleNames[rule];
+    for (const auto& [type, label] : Labels())
+        EXPECT_TRUE(coverage.labels.count(label)) << "alternative never reached: " << label;
+    for (const char* op : {"=", "+=", "-=", "/=", "*=", "%=", "<<=", ">>=", "&=", "|=", "^="})
+        EXPECT_TRUE(coverage.assignments.count(op)) << "assignment never reached: " << op;
+    EXPECT_EQ(Labels().size(), 49u);
+}
+
+TEST(OrlinCorpus, BadScriptsFailFirstWhereStated) {
+    const std::vector<fs::path> files = Files("bad");
+    ASSERT_FALSE(files.empty());
+    for (const fs::path& path : files) {
+        const std::string text = ReadFile(path);
+        const std::string stated = Header(text, "error");
+        ASSERT_FALSE(stated.empty()) << path;
+        CompileContext context;
+        OrlinParse parse(text, context);
+        parse.Run(orlin_test::CompileUnitRule());
+        EXPECT_TRUE(parse.HasErrors()) << path;
+        ASSERT_FALSE(context.errors.empty()) << path;
+        const CompileError& first = context.errors.front();
+        ASSERT_GE(first.firstToken, 0) << path;
+        const antlr4::Token* token = parse.Tokens().at(first.firstToken).get();
+        const std::string place = std::to_string(token->getLine()) + ":" + std::to_string(token->getCharPositionInLine());
+        EXPECT_EQ(place, stated) << path << ": " << first.message;
+    }
+}

@@ -1,0 +1,132 @@
+#include "OrlinTestSupport.h"
+
+#include "orlin/frontend/ParseGuard.h"
+
+#include <gtest/gtest.h>
+
+using orlin_test::BlockEofRule;
+using orlin_test::Parses;
+
+namespace {
+
+std::string Repeat(const std::string& piece, size_t count) {
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+// The statement x = ((...(a)...)); with the given number of parentheses.
+std::string Parenthesised(size_t depth) {
+    return "x = " + Repeat("(", depth) + "a" + Repeat(")", depth) + ";";
+}
+
+struct Outcome {
+    bool hasErrors = false;
+    std::vector<CompileError> errors;
+    std::vector<std::string> tokenTexts;
+};
+
+Outcome ParseBlock(const std::string& text) {
+    CompileContext context;
+    OrlinParse parse(text, context);
+    EXPECT_NE(parse.Run(BlockEofRule()), nullptr);
+    Outcome outcome{parse.HasErrors(), context.errors, {}};
+    for (const CompileError& error : context.errors)
+        outcome.tokenTexts.push_back(error.firstToken >= 0 ? parse.Tokens()[error.firstToken]->getText() : "");
+    return outcome;
+}
+
+} // namespace
+
+TEST(ParseGuardBrackets, TwoHundredOpenBracketsParse) {
+    EXPECT_TRUE(Parses(Parenthesised(kMaxOpenBrackets), BlockEofRule()));
+    EXPECT_TRUE(Parses("x = " + Repeat("[", 200) + "1" + Repeat("]", 200) + ";", BlockEofRule()));
+    EXPECT_TRUE(Parses(Repeat("if a { ", 200) + Repeat("} ", 200), BlockEofRule()));
+    // Brackets that close do not add up.
+    EXPECT_TRUE(Parses(Repeat(Parenthesised(150), 4), BlockEofRule()));
+}
+
+TEST(ParseGuardBrackets, MoreThanTwoHundredIsAClearErrorAtTheBracket) {
+    const std::string texts[] = {
+        Parenthesised(201),
+        Parenthesised(100000),
+        "x = " + Repeat("[", 300) + "1" + Repeat("]", 300) + ";",
+        Repeat("if a { ", 201) + Repeat("} ", 201),
+        "x = " + Repeat("\"${", 201) + "1" + Repeat("}\"", 201) + ";",
+    };
+    for (const std::string& text : texts) {
+        const Outcome outcome = ParseBlock(text);
+        EXPECT_TRUE(outcome.hasErrors);
+        ASSERT_FALSE(outcome.errors.empty());
+        EXPECT_EQ(outcome.errors.front().message, "nesting too deep: more than 200 open brackets");
+        const std::string opened = outcome.tokenTexts.front();
+        EXPECT_TRUE(opened == "(" || opened == "[" || opened == "{" || opened == "${") << opened;
+    }
+}
+
+TEST(ParseGuardBrackets, TooDeepBracketIsTheOneNumberTwoHundredAndOne) {
+    TokenList tokens;
+    CompileContext context;
+    OrlinParse parse(Parenthesised(250), context);
+    // "x", "=", then the parentheses.
+    EXPECT_EQ(FindTooDeepBracket(parse.Tokens()), 2 + kMaxOpenBrackets);
+}
+
+// Runs of prefix operators or lambdas open no bracket but nest the parser
+// just as deep.
+TEST(ParseGuardDepth, DeepRuleNestingIsStoppedWithAnError) {
+    const std::string texts[] = {
+        "x = " + Repeat("!", 100000) + "a;",
+        "x = " + Repeat("y => ", 5000) + "1;",
+        "x = " + Repeat("- ", 3000) + "a + 1 ... n - 1;",
+    };
+    for (const std::string& text : texts) {
+        const Outcome outcome = ParseBlock(text);
+        EXPECT_TRUE(outcome.hasErrors);
+        ASSERT_FALSE(outcome.errors.empty());
+        EXPECT_EQ(outcome.errors.front().message, "nesting too deep: rules nested more than " + std::to_string(kMaxRuleDepth) + " levels");
+    }
+    EXPECT_TRUE(Parses("x = " + Repeat("!", 1000) + "a;", BlockEofRule()));
+}
+
+// The braces of an embedding are hidden from the parser: without the check
+// "${a}${-b}" would be one part holding a - b.
+TEST(ParseGuardEmbeddings, ExpressionRunningPastItsEmbeddingIsAnError) {
+    const Outcome merged = ParseBlock(R"(x = "${a}${-b}";)");
+    EXPECT_TRUE(merged.hasErrors);
+    ASSERT_EQ(merged.errors.size(), 1u);
+    EXPECT_EQ(merged.errors[0].message, "embedded expression goes on past the '}' that closes its embedding");
+    EXPECT_EQ(merged.tokenTexts[0], "-");
+
+    EXPECT_TRUE(ParseBlock(R"(x = "${a|N2}${.5}";)").hasErrors);
+    EXPECT_TRUE(ParseBlock(R"(x = "${a, b}${-b}";)").hasErrors);
+}
+
+TEST(ParseGuardEmbeddings, SeparateEmbeddingsParse) {
+    const char* texts[] = {
+        R"(x = "${a}${b}";)",
+        R"(x = "${a, b}${c}";)",
+        R"(x = "${ f("${x}${y}") }-${ g({ return a; }) }";)",
+        R"(x = "${v|N2}${-w}";)",
+        R"(x = @"${a}""${b}";)",
+    };
+    for (const char* text : texts)
+        EXPECT_TRUE(Parses(text, BlockEofRule())) << text;
+}
+
+TEST(ParseGuardEmbeddings, TwoAdjacentEmbeddingsGiveTwoParts) {
+    CompileContext context;
+    OrlinParse parse(R"(x = "${a}${b}";)", context);
+    auto* block = parse.Run(BlockEofRule());
+    ASSERT_FALSE(parse.HasErrors());
+    std::vector<antlr4::tree::ParseTree*> pending{block};
+    size_t parts = 0;
+    while (!pending.empty()) {
+        antlr4::tree::ParseTree* node = pending.back();
+        pending.pop_back();
+        if (dynamic_cast<OrlinParser::Interpolated_string_expressionContext*>(node) != nullptr) ++parts;
+        pending.insert(pending.end(), node->children.begin(), node->children.end());
+    }
+    EXPECT_EQ(parts, 2u);
+}

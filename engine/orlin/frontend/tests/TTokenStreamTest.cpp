@@ -1,0 +1,205 @@
+#include "OrlinTestSupport.h"
+
+#include "CommonToken.h"
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr size_t kHidden = antlr4::Token::HIDDEN_CHANNEL;
+constexpr size_t kEof = antlr4::Token::EOF;
+
+struct Spec {
+    size_t type;
+    const char* text;
+    size_t channel = antlr4::Token::DEFAULT_CHANNEL;
+};
+
+// A list of tokens as a lexer drains it: each with its position as index.
+TokenList MakeTokens(std::initializer_list<Spec> specs) {
+    TokenList tokens;
+    for (const Spec& spec : specs) {
+        auto token = std::make_unique<antlr4::CommonToken>(spec.type, spec.text);
+        token->setChannel(spec.channel);
+        token->setTokenIndex(tokens.size());
+        tokens.push_back(std::move(token));
+    }
+    return tokens;
+}
+
+// [a, comment on the hidden channel, b, EOF]
+TokenList ABWithComment() {
+    return MakeTokens({{OrlinLexer::NAME, "a"}, {OrlinLexer::COMMENT, "/*c*/", kHidden}, {OrlinLexer::NAME, "b"},
+                       {kEof, "<EOF>"}});
+}
+
+std::string Texts(const std::vector<antlr4::Token*>& tokens) {
+    std::string texts;
+    for (antlr4::Token* token : tokens)
+        texts += (texts.empty() ? "" : " ") + token->getText();
+    return texts;
+}
+
+} // namespace
+
+TEST(TTokenStream, LookAheadAndConsumeSkipHiddenTokens) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    EXPECT_EQ(stream.index(), 0u);
+    EXPECT_EQ(stream.LT(1)->getText(), "a");
+    EXPECT_EQ(stream.LT(2)->getText(), "b");
+    EXPECT_EQ(stream.LA(3), kEof);
+    EXPECT_EQ(stream.LT(0), nullptr);
+    stream.consume();
+    EXPECT_EQ(stream.index(), 2u);
+    EXPECT_EQ(stream.LT(-1)->getText(), "a");
+    stream.consume();
+    EXPECT_EQ(stream.LA(1), kEof);
+}
+
+TEST(TTokenStream, ConsumeAtEofThrowsAndStays) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    stream.seek(3);
+    try {
+        stream.consume();
+        FAIL() << "consumed EOF";
+    } catch (const antlr4::IllegalStateException& e) {
+        EXPECT_STREQ(e.what(), "cannot consume EOF");
+    }
+    EXPECT_EQ(stream.index(), 3u);
+}
+
+TEST(TTokenStream, StartsAtTheFirstTokenNotOnTheHiddenChannel) {
+    const TokenList tokens = MakeTokens({{OrlinLexer::COMMENT, "/*1*/", kHidden},
+                                         {OrlinLexer::SHEBANG, "#!x", kHidden},
+                                         {OrlinLexer::NAME, "a"},
+                                         {kEof, ""}});
+    TTokenStream stream(nullptr, &tokens);
+    EXPECT_EQ(stream.index(), 2u);
+}
+
+TEST(TTokenStream, SeekLandsOnTheNextDefaultChannelToken) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    stream.seek(1);
+    EXPECT_EQ(stream.index(), 2u);
+    stream.seek(99);
+    EXPECT_EQ(stream.index(), 3u);
+    stream.reset();
+    EXPECT_EQ(stream.index(), 0u);
+    EXPECT_EQ(stream.mark(), 0);
+    stream.release(0);
+    EXPECT_EQ(stream.index(), 0u);
+}
+
+TEST(TTokenStream, TextQueriesSeeHiddenTokensButNotEof) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    EXPECT_EQ(stream.getText(), "a/*c*/b");
+    EXPECT_EQ(stream.getText(antlr4::misc::Interval(size_t(1), size_t(99))), "/*c*/b");
+    EXPECT_EQ(stream.getText(antlr4::misc::Interval(size_t(0), INVALID_INDEX)), "");
+    EXPECT_EQ(stream.getText(tokens[0].get(), tokens[2].get()), "a/*c*/b");
+    EXPECT_EQ(stream.getText(tokens[0].get(), nullptr), "");
+    EXPECT_EQ(stream.size(), 4u);
+    EXPECT_EQ(stream.getSourceName(), "");
+}
+
+TEST(TTokenStream, TokenRangesEndBeforeOrIncludeEof) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    EXPECT_EQ(Texts(stream.get(0, 99)), "a /*c*/ b");
+    EXPECT_EQ(stream.getTokens(0, 3).size(), 4u);
+    EXPECT_EQ(stream.getTokens().size(), 4u);
+    EXPECT_EQ(Texts(stream.getTokens(0, 3, size_t(OrlinLexer::NAME))), "a b");
+    EXPECT_TRUE(stream.getTokens(2, 1).empty());
+    EXPECT_EQ(stream.get(2)->getText(), "b");
+    EXPECT_THROW(stream.get(4), std::out_of_range);
+}
+
+TEST(TTokenStream, HiddenTokensBesideADefaultToken) {
+    const TokenList tokens = MakeTokens({{OrlinLexer::COMMENT, "/*0*/", kHidden},
+                                         {OrlinLexer::COMMENT, "/*1*/", kHidden},
+                                         {OrlinLexer::LINE_COMMENT, "//2", kHidden},
+                                         {OrlinLexer::NAME, "a"},
+                                         {OrlinLexer::COMMENT, "/*4*/", kHidden},
+                                         {kEof, ""}});
+    TTokenStream stream(nullptr, &tokens);
+    // Every token before is hidden: the one at index 0 is not included.
+    EXPECT_EQ(Texts(stream.getHiddenTokensToLeft(3)), "/*1*/ //2");
+    EXPECT_EQ(Texts(stream.getHiddenTokensToLeft(3, antlr4::Token::HIDDEN_CHANNEL)), "/*1*/ //2");
+    EXPECT_TRUE(stream.getHiddenTokensToLeft(3, 2).empty());
+    EXPECT_TRUE(stream.getHiddenTokensToLeft(0).empty());
+    EXPECT_TRUE(stream.getHiddenTokensToLeft(4).empty());
+    EXPECT_EQ(Texts(stream.getHiddenTokensToRight(3)), "/*4*/");
+    EXPECT_TRUE(stream.getHiddenTokensToRight(5).empty());
+}
+
+// Looking further back than the list goes finds nothing rather than the
+// list's last token.
+TEST(TTokenStream, LookBehindPastTheFirstTokenIsNull) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    stream.seek(2);
+    EXPECT_EQ(stream.LB(1)->getText(), "a");
+    EXPECT_EQ(stream.LB(2), nullptr);
+    EXPECT_EQ(stream.LB(3), nullptr);
+    EXPECT_EQ(stream.LB(0), nullptr);
+}
+
+// The runtime's getAllTokens leaves EOF out; the stream then reads as if an
+// EOF followed, so the parser neither reads past the list nor loops.
+TEST(TTokenStream, ListWithoutEofEndsWithTheStreamsOwnEof) {
+    const TokenList tokens = MakeTokens({{OrlinLexer::NAME, "a"}, {OrlinLexer::COMMENT, "/*c*/", kHidden}});
+    TTokenStream stream(nullptr, &tokens);
+    EXPECT_EQ(stream.size(), 3u);
+    EXPECT_EQ(stream.LA(2), kEof);
+    EXPECT_EQ(stream.LA(5), kEof);
+    stream.consume();
+    EXPECT_EQ(stream.LA(1), kEof);
+    EXPECT_EQ(stream.index(), 2u);
+    EXPECT_THROW(stream.consume(), antlr4::IllegalStateException);
+    EXPECT_EQ(stream.getText(), "a/*c*/");
+
+    const TokenList none;
+    TTokenStream empty(nullptr, &none);
+    EXPECT_EQ(empty.LA(1), kEof);
+    EXPECT_EQ(empty.getText(), "");
+}
+
+TEST(TTokenStream, ParserReadsTheRuntimesTokenListWithoutEof) {
+    const char* text = "class C { int f() { return a + /* c */ 1; } }";
+    antlr4::ANTLRInputStream input(text);
+    OrlinLexer lexer(&input);
+    const TokenList tokens = lexer.getAllTokens();
+    ASSERT_NE(tokens.back()->getType(), kEof);
+    TTokenStream stream(&lexer, &tokens);
+    OrlinParser parser(&stream);
+    parser.removeErrorListeners();
+    parser.compileUnit();
+    EXPECT_EQ(parser.getNumberOfSyntaxErrors(), 0u);
+
+    // An unfinished text makes the parser look for what never comes.
+    antlr4::ANTLRInputStream cut("class C { int f() { return (a");
+    OrlinLexer cutLexer(&cut);
+    const TokenList cutTokens = cutLexer.getAllTokens();
+    TTokenStream cutStream(&cutLexer, &cutTokens);
+    OrlinParser cutParser(&cutStream);
+    cutParser.removeErrorListeners();
+    cutParser.compileUnit();
+    EXPECT_GT(cutParser.getNumberOfSyntaxErrors(), 0u);
+}
+
+TEST(TTokenStream, CutAtEndsTheStreamThere) {
+    const TokenList tokens = ABWithComment();
+    TTokenStream stream(nullptr, &tokens);
+    stream.CutAt(2);
+    EXPECT_EQ(stream.size(), 3u);
+    EXPECT_EQ(stream.LA(1), size_t(OrlinLexer::NAME));
+    EXPECT_EQ(stream.LA(2), kEof);
+    EXPECT_EQ(stream.get(2)->getTokenIndex(), 2u);
+    EXPECT_EQ(stream.getText(), "a/*c*/");
+}

@@ -1,0 +1,65 @@
+// Untrusted script text through the Orlin front end: lexed, then parsed as a
+// whole script (compileUnit) and as a lone expression (exp), each with its
+// SLL try and LL retry, the nesting limits and the embedding check. Errors
+// are logged with their quoted line so the listener's line table and marker
+// run too; the log goes to standard output, which is closed. Checks: every
+// error record points into the token list, and nothing crashes, leaks,
+// overflows the stack or hangs.
+
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/frontend/OrlinParse.h"
+#include "platform/Log.h"
+
+#include "OrlinParser.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+template <class Rule> void ParseWith(std::string_view text, Rule rule) {
+    CompileContext context;
+    OrlinParse parse(text, context);
+    Check(parse.Run(rule) != nullptr);
+    Check(parse.HasErrors() == !context.errors.empty());
+    for (const CompileError& error : context.errors) {
+        Check(error.level == 0 && error.firstToken == error.lastToken);
+        Check(error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < parse.Tokens().size());
+    }
+}
+
+} // namespace
+
+// A script of the common forms: parsing it once before the first input
+// fills the shared prediction caches, the one slow parse of a process.
+constexpr char kWarmUp[] = R"(enum E { A = 1 }
+class C<T> : B { int n = 0; int P { get; set; }
+    C(int a) : B(a) { }
+    void F(List<int> items) {
+        var s = "${n|N2} $n";
+        for (int i = 0; i < n; i++) { items[i] += i * 2 - n / 3; }
+        if n > 1 && !f(n) { return; } else { x = [1, 2]; }
+        switch n { case 1: g(); default: h(x => x + 1); }
+    }
+})";
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    SetLogLevel(2);
+    Check(std::freopen("/dev/null", "w", stdout) != nullptr);
+    ParseWith(kWarmUp, [](OrlinParser& p) { return p.compileUnit(); });
+    ParseWith(kWarmUp, [](OrlinParser& p) { return p.exp(); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 16384) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); });
+    ParseWith(text, [](OrlinParser& p) { return p.exp(); });
+    return 0;
+}
