@@ -2,35 +2,51 @@
 # Installs what is missing, builds everything with clang + ASan/UBSan (the same
 # objects serve the tests and the fuzzers), checks the include layers and runs
 # every test, the bounded fuzz runs included, under a virtual X display.
+# Ends with the time of each phase and the ten slowest tests.
 set -euo pipefail
 cd "$(dirname "$0")"
-start=$(date +%s)
 
-scripts/install-deps.sh
-python3 scripts/check-layers.py
+phase_names=() phase_seconds=()
+# phase <name> <command...>: runs the command and notes how long it took.
+phase() {
+  local name=$1 began=$SECONDS status=0
+  shift
+  "$@" || status=$?
+  phase_names+=("$name") phase_seconds+=($((SECONDS - began)))
+  return $status
+}
+
+phase dependencies scripts/install-deps.sh
+phase "layer check" python3 scripts/check-layers.py
 
 BUILD=build/test
 export CC=clang CXX=clang++
 # A fresh clone elsewhere (as CI makes) still hits the compiler cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
-cmake -S . -B "$BUILD" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_TESTS=ON -DTES_BENCH=ON
-cmake --build "$BUILD"
-# The picture preloader's threads and the binary project's inflate beside its
-# reading, a second time under ThreadSanitizer: only their test executables
-# and the libraries they need are built.
+build() {
+  cmake -S . -B "$BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+    -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_TESTS=ON -DTES_BENCH=ON &&
+    cmake --build "$BUILD"
+}
+phase build build
+# The picture preloader's threads, the binary project's inflate beside its
+# reading and script syntax trees built on two threads, a second time under
+# ThreadSanitizer: only their test executables and the libraries they need
+# are built.
 TSAN_BUILD=build/tsan
-cmake -S . -B "$TSAN_BUILD" -G Ninja \
-  -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_C_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
-  -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
-  -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF
-cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests
-built=$(date +%s)
+tsan_build() {
+  cmake -S . -B "$TSAN_BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_C_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
+    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+    -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
+    cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_orlin_frontend_tests
+}
+phase "TSan build" tsan_build
 
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
@@ -40,15 +56,36 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=0"
 
+# Each test executable is several CTest entries (cmake/TesBuild.cmake), so
+# they spread over every core; an entry that hangs is ended after ten
+# minutes. The reports name the slowest tests.
+REPORTS=$PWD/$BUILD/Testing
+TSAN_REPORTS=$PWD/$TSAN_BUILD/Testing
+rm -rf "$REPORTS/gtest" "$TSAN_REPORTS/gtest"
 status=0
-xvfb-run -a -s "-screen 0 1280x720x24" \
-  ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" || status=$?
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-  ctest --test-dir "$TSAN_BUILD" --output-on-failure -R '^tes_render_preloader_tests$' || status=$?
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+phase tests xvfb-run -a -s "-screen 0 1280x720x24" \
+  ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 600 --output-junit "$REPORTS/junit.xml" ||
+  status=$?
+tsan_tests() {
+  local status=0
+  ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^tes_render_preloader_tests$' \
+    --output-junit "$TSAN_REPORTS/junit.xml" || status=$?
   "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
-  --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' || status=$?
+    --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
+    --gtest_output="json:$TSAN_REPORTS/gtest/tes_files_tests.json" || status=$?
+  "$TSAN_BUILD"/engine/orlin/frontend/tes_orlin_frontend_tests --gtest_brief=1 \
+    --gtest_filter='SyntaxTreeEntry.TreesBuiltOnTwoThreads*' \
+    --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_frontend_tests.json" || status=$?
+  return $status
+}
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 phase "TSan tests" tsan_tests || status=$?
 
-end=$(date +%s)
-echo "build: $((built - start)) s, tests: $((end - built)) s, wall time: $((end - start)) s"
+echo "Time of each phase:"
+for i in "${!phase_names[@]}"; do
+  printf '  %-14s %6d s\n' "${phase_names[$i]}" "${phase_seconds[$i]}"
+done
+printf '  %-14s %6d s\n' total "$SECONDS"
+echo "The ten slowest tests:"
+python3 scripts/slowest-tests.py 10 "$REPORTS/junit.xml" "$REPORTS/gtest" \
+  --label TSan "$TSAN_REPORTS/junit.xml" "$TSAN_REPORTS/gtest"
 exit $status

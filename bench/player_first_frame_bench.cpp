@@ -32,7 +32,7 @@ bool StartToFirstFrame(const char* program, const char* folder) {
     if (pipe(ends) != 0) return false;
     std::vector<std::string> variables{"LD_PRELOAD=" TES_FIRST_FRAME_PROBE,
                                        "TES_FIRST_FRAME_FD=" + std::to_string(ends[1]),
-                                       "SDL_AUDIODRIVER=dummy"};
+                                       "SDL_AUDIODRIVER=dummy", "TESSARLINE_NO_MESSAGE_BOX=1"};
     std::vector<char*> env;
     for (std::string& variable : variables)
         env.push_back(variable.data());

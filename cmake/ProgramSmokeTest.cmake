@@ -1,6 +1,8 @@
 # Starts a program once in a fresh data home and checks its exit status (0
 # unless EXPECT_STATUS says otherwise) and that it leaves its log file where
-# its folders say, holding LOG_TEXT when that is given.
+# its folders say, holding LOG_TEXT when that is given. Nobody is there to
+# click an error box away: the program is told to show none, and one that
+# still waits is ended after a minute.
 # cmake -DPROGRAM=<file> -DDATA_HOME=<folder> -DLOG_FILE=<path below it>
 #       [-DEXPECT_STATUS=<status>] [-DLOG_TEXT=<text>] -P ProgramSmokeTest.cmake
 if(NOT DEFINED EXPECT_STATUS)
@@ -8,8 +10,12 @@ if(NOT DEFINED EXPECT_STATUS)
 endif()
 file(REMOVE_RECURSE "${DATA_HOME}")
 file(MAKE_DIRECTORY "${DATA_HOME}")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${DATA_HOME}" "${PROGRAM}"
-                RESULT_VARIABLE status)
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${DATA_HOME}" TESSARLINE_NO_MESSAGE_BOX=1
+                        "${PROGRAM}"
+                RESULT_VARIABLE status TIMEOUT 60)
+if(status MATCHES "timeout")
+  message(FATAL_ERROR "${PROGRAM} did not end within 60 s: does it wait for a person?")
+endif()
 if(NOT status EQUAL EXPECT_STATUS)
   message(FATAL_ERROR "${PROGRAM} ended with ${status}, not ${EXPECT_STATUS}")
 endif()

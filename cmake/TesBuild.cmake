@@ -1,9 +1,21 @@
 # Build settings and the helpers every library, test, benchmark and fuzzer uses.
 
+option(TES_PCH "Precompiled headers: GoogleTest for the tests, the third-party headers a library names" ON)
+set(TES_TEST_TIMEOUT 600 CACHE STRING "Seconds one CTest entry of a test executable may run before it counts as hung")
+
 find_program(TES_CCACHE ccache)
 if(TES_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${TES_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${TES_CCACHE})
+  # A file built with a precompiled header reaches the cache only with this
+  # sloppiness; without it every such file would miss.
+  set(CMAKE_C_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${TES_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_C_COMPILER_LAUNCHER})
+endif()
+
+# lld links the large sanitized executables (tests, fuzzers, programs)
+# faster than the default linker.
+find_program(TES_LLD ld.lld)
+if(TES_LLD)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 add_compile_options(-Wall -Wextra)
@@ -19,59 +31,140 @@ endif()
 
 # The fuzz harnesses link the very objects the tests use: the libraries are
 # instrumented for coverage once and only the harness mains link libFuzzer.
+# Tests, benchmarks and programs are not instrumented: no fuzzer reads their
+# coverage, and it slows their compiling by a tenth to a third.
+set(TES_FUZZ_COVERAGE)
 if(TES_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TES_FUZZ needs clang")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  set(TES_FUZZ_COVERAGE -fsanitize=fuzzer-no-link)
 endif()
 
 set(TES_ROOT ${CMAKE_SOURCE_DIR})
 set(THREADS_PREFER_PTHREAD_FLAG ON)
 find_package(Threads REQUIRED)
 
-# tes_library(<name> [DEPS ...] [PRIVATE_DEPS ...])
+# tes_library(<name> [DEPS ...] [PRIVATE_DEPS ...] [PRECOMPILE <header> ...] [NO_UNITY])
 # One static library per subsystem folder, made of every .cpp below the folder
 # except those under tests/. Every library sees the tree from engine/ (and
 # tesedit4/), so includes read "platform/wxString.h"; the layer check script
 # keeps the include arrows pointing down.
+# PRECOMPILE names the heavy third-party headers (<SDL.h>, <GL/glew.h>) that
+# the library's files include, built once into a precompiled header; name
+# only those whose precompiling measurably shortens the cold build.
+# NO_UNITY sets apart a library whose unity build measured slower than its
+# plain one.
 function(tes_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;PRIVATE_DEPS;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/tests/")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${TES_ROOT}/engine ${TES_ROOT}/tesedit4)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  if(TES_UNITY)
+  target_compile_options(${name} PRIVATE ${TES_FUZZ_COVERAGE})
+  if(TES_UNITY AND NOT ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+  if(TES_PCH AND ARG_PRECOMPILE)
+    tes_precompile(${name} PRIVATE ${ARG_PRECOMPILE})
   endif()
 endfunction()
 
-# tes_test(<name> SOURCES ... LIBS ... [DISPLAY])
-# tes_library_tests(<library> [LIBS ...]): the library's tests/*.cpp as one test
-# executable "<library>_tests".
-# A GoogleTest executable registered as one CTest test. DISPLAY marks tests
-# that open a window: the test command runs the whole suite under xvfb-run.
+# clang stamps a precompiled header with its headers' times unless told not
+# to, and ccache then cannot reuse what is built with it.
+function(tes_precompile target)
+  target_precompile_headers(${target} ${ARGN})
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
+# GoogleTest's header is most of what a test file parses: every test
+# executable reuses one precompiled copy. A test target that adds compile
+# options or defines a macro otherwise than the others cannot share it (clang
+# refuses the header); give such files SKIP_PRECOMPILE_HEADERS.
 find_package(GTest)
+if(TES_TESTS AND TES_PCH)
+  set(source ${CMAKE_BINARY_DIR}/tes_test_pch.cpp)
+  file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header of the tests is built with this file.\n")
+  add_library(tes_test_pch OBJECT ${source})
+  target_link_libraries(tes_test_pch PRIVATE GTest::gtest)
+  target_compile_definitions(tes_test_pch PRIVATE TES_SOURCE_DIR="${TES_ROOT}")
+  tes_precompile(tes_test_pch PRIVATE <gtest/gtest.h>)
+endif()
+
+# tes_test_entries(<name> LABELS <label> ... PROPERTIES <property> <value> ...)
+# A GoogleTest executable as several CTest entries, so a long one spreads over
+# the cores: after each link cmake/TesTestEntries.cmake deals its suites out to
+# one entry per TES_TESTS_PER_ENTRY tests, "<name>.<i>of<n>". A suite's tests
+# stay in one process, in their order, as they were written to run. Each
+# entry carries the properties given and the executable's name as a label
+# (ctest -L <name> runs them all), and writes its GoogleTest report to
+# Testing/gtest/<entry>.json for the test command's list of slow tests.
+set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
+function(tes_test_entries name)
+  cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES" ${ARGN})
+  set(entries_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DNAME=${name}
+            -DTESTS_PER_ENTRY=${TES_TESTS_PER_ENTRY} -DOUTPUT=${entries_file}
+            -P ${TES_ROOT}/cmake/TesTestEntries.cmake
+    VERBATIM)
+  set(properties "    set_tests_properties(\"\${entry}\" PROPERTIES LABELS [==[${ARG_LABELS}]==])\n")
+  set(rest ${ARG_PROPERTIES})
+  while(rest)
+    list(POP_FRONT rest property value)
+    string(APPEND properties "    set_tests_properties(\"\${entry}\" PROPERTIES ${property} [==[${value}]==])\n")
+  endwhile()
+  set(reports ${CMAKE_BINARY_DIR}/Testing/gtest)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS [==[${entries_file}]==])
+  include([==[${entries_file}]==])
+  foreach(entry filter IN ZIP_LISTS tes_entry_names tes_entry_filters)
+    add_test(\"\${entry}\" [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
+             \"--gtest_output=json:${reports}/\${entry}.json\")
+${properties}  endforeach()
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
+# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [LOCK <resource>])
+# tes_library_tests(<library> [LIBS ...] [DISPLAY]): the library's tests/*.cpp
+# as one test executable "<library>_tests".
+# A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
+# that open a window: the test command runs the whole suite under xvfb-run.
+# Entries of executables naming the same LOCK never run side by side (tests
+# that find their window on the shared display by its title, say).
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${TES_ROOT}")
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "TES_SOURCE_DIR=${TES_ROOT}")
+  if(TARGET tes_test_pch)
+    target_precompile_headers(${name} REUSE_FROM tes_test_pch)
+  endif()
+  set(properties ENVIRONMENT "TES_SOURCE_DIR=${TES_ROOT}" TIMEOUT ${TES_TEST_TIMEOUT})
+  set(labels ${name})
   if(ARG_DISPLAY)
-    set_tests_properties(${name} PROPERTIES LABELS display)
+    list(APPEND labels display)
     # Mesa's llvmpipe registers the unwind tables of the code it compiles;
     # the slow unwinder on every malloc then deadlocks inside libgcc's
     # unwinder (it allocates under its own lock). The fast one still finds
     # the system libraries the leak suppressions name.
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
-                 "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=1")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::fast_unwind_on_malloc=1")
   endif()
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  tes_test_entries(${name} LABELS ${labels} PROPERTIES ${properties})
 endfunction()
 
 function(tes_library_tests lib)
@@ -97,15 +190,46 @@ endfunction()
 
 # tes_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir>)
 # A libFuzzer harness plus a CTest entry that runs it for a short bounded time,
-# starting from the seed corpus; new inputs go to a folder in the build tree.
-set(TES_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzzer runs in the test command")
+# starting from the seed corpus (which always runs whole); new inputs go to a
+# folder in the build tree. The bounded runs share one budget of wall time:
+# each gets its even share less a second for its start, its seeds and the
+# leak check at its end, at most TES_FUZZ_SECONDS and at least one second.
+# scripts/fuzz-long.sh runs one harness for as long as asked.
+set(TES_FUZZ_SECONDS 3 CACHE STRING "Most seconds one fuzzer runs in the test command")
+set(TES_FUZZ_BUDGET 120 CACHE STRING "Seconds all the bounded fuzz runs of the test command take together")
 function(tes_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TES_FUZZ_COVERAGE})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}
     COMMAND ${TES_ROOT}/scripts/run-fuzzer.sh $<TARGET_FILE:${name}> ${ARG_CORPUS}
-            ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus ${TES_FUZZ_SECONDS})
+            ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus $<TARGET_PROPERTY:tes_fuzz_budget,TES_SECONDS_EACH>)
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  set_property(TARGET tes_fuzz_budget APPEND PROPERTY TES_FUZZERS ${name})
 endfunction()
+
+# Splits the budget once every directory has added its harnesses.
+function(tes_fuzz_split_budget)
+  get_target_property(fuzzers tes_fuzz_budget TES_FUZZERS)
+  list(LENGTH fuzzers count)
+  set(each ${TES_FUZZ_SECONDS})
+  if(count GREATER 0)
+    math(EXPR share "${TES_FUZZ_BUDGET} / ${count} - 1")
+    if(share LESS each)
+      set(each ${share})
+    endif()
+  endif()
+  if(each LESS 1)
+    set(each 1)
+    message(WARNING "${count} fuzzers at one second each run past the budget of ${TES_FUZZ_BUDGET} s")
+  endif()
+  set_target_properties(tes_fuzz_budget PROPERTIES TES_SECONDS_EACH ${each})
+endfunction()
+
+if(TES_FUZZ)
+  add_library(tes_fuzz_budget INTERFACE)
+  set_target_properties(tes_fuzz_budget PROPERTIES TES_FUZZERS "")
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tes_fuzz_split_budget)
+endif()

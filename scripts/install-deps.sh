@@ -5,13 +5,14 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache pkg-config python3
+  cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache lld pkg-config python3
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
   valgrind
-  # headless display for tests that open a window; Xlib for the tests that find and close it
-  xvfb xauth libx11-dev
+  # headless display for tests that open a window; Xlib for the tests that find and close it;
+  # X core fonts, as any desktop has them: the player's error box can show there
+  xvfb xauth libx11-dev xfonts-base
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time

@@ -44,12 +44,33 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     }
 }
 
+// The command demo.txt gives for writing the demo anew names the tool where
+// ./run.sh builds it.
+TEST(DemoGame, TheDescriptionNamesTheToolWhereRunShBuildsIt) {
+    const std::string tool = "/tools/tes_make_demo";
+    ASSERT_EQ(std::string(TES_MAKE_DEMO).rfind(tool), std::string(TES_MAKE_DEMO).size() - tool.size());
+    std::istringstream runSh(FileText(std::string(TES_SOURCE_DIR) + "/run.sh"));
+    std::string folder;
+    bool builtThere = false;
+    for (std::string line; std::getline(runSh, line);) {
+        if (line.rfind("BUILD=", 0) == 0) folder = line.substr(6);
+        if (line.find("--target") != std::string::npos && line.find(" tes_make_demo") != std::string::npos)
+            builtThere = true;
+    }
+    ASSERT_FALSE(folder.empty()) << "run.sh names its build folder";
+    EXPECT_TRUE(builtThere) << "run.sh builds tes_make_demo";
+    const std::string description = FileText(kDemo + "/demo.txt");
+    EXPECT_NE(description.find("#     " + folder + tool + " data/demo/demo.txt data/demo\n"),
+              std::string::npos)
+        << description.substr(0, 300);
+}
+
 TEST(DemoGame, PlaysInAWindowTitledWithItsNameUntilEnded) {
     ScratchDir home;
     const std::string folder = home / "Tessarline/Tessarline Demo/";
     playertest::PlayerRun run = DemoRun(home);
-    run.stopWhenLogged = "Time needed for loading game: ";
-    run.stopDelayMs = 2000;
+    // The start action prints its first line from the running game loop.
+    run.stopWhenLogged = "Demo start action: the garden opens";
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     EXPECT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     player.get();
@@ -81,16 +102,14 @@ bool Near(uint32_t rgb, int r, int g, int b) {
 TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     ScratchDir home;
     playertest::PlayerRun run = DemoRun(home);
-    run.stopWhenLogged = "Time needed for loading game: ";
-    run.stopDelayMs = 10000;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
-    // The window opens on the loading screen; the garden follows the load.
+    // The window opens on the loading screen; the garden follows the load:
+    // the shots start once its sky shows.
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (FileText(run.logFile).find(run.stopWhenLogged) == std::string::npos &&
-           std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (playertest::TWindowShot sky; std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(std::chrono::milliseconds(50)))
+        if (playertest::CaptureWindowTitled(kTitle, sky) && colours::Near(sky.At(10, 10), 100, 159, 221)) break;
     std::vector<playertest::TWindowShot> shots;
     for (int i = 0; i < 12; ++i) {
         playertest::TWindowShot shot;
@@ -98,6 +117,8 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
         // Uneven gaps: shots as far apart as the frames would show one frame.
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + 97 * i % 260));
     }
+    // Done looking: the window is closed as a player closes it.
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     ASSERT_FALSE(shots.empty()) << run.output;
     const playertest::TWindowShot& first = shots.front();

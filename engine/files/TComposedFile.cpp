@@ -40,6 +40,22 @@ void LogInvalidHeader(const wxString& path) {
         Log(0, L"Failed to initialize the composed file '%s'. Invalid header.", path.wc_str());
 }
 
+// Under a wrong password the whole index block unscrambles to noise, both of
+// its frame marks included; on a damaged index the right password still
+// restores at least one of them.
+void LogWhyTheIndexFails(const wxString& path, bool headWhole, bool endWhole) {
+    if (GetLogLevel() < 0) return;
+    if (!headWhole && !endWhole)
+        Log(0, L"The password given for the composed file '%s' is wrong: its index does not unscramble.",
+            path.wc_str());
+    else
+        Log(0, L"The composed file '%s' is damaged: its index is not framed by HDR and END.", path.wc_str());
+}
+
+void LogDamaged(const wxString& path, const wchar_t* what) {
+    if (GetLogLevel() >= 0) Log(0, L"The composed file '%s' is damaged: %s.", path.wc_str(), what);
+}
+
 // Equal neighbours in a sorted hash list: the first shadows the others, which
 // can then never be found by name. Say so instead of hiding it.
 void WarnDuplicateHashes(const std::vector<uint32_t>& hashes, const wxString& path) {
@@ -131,7 +147,10 @@ bool TComposedFile::InitLocked() {
     m_version5 = head[3] == '5';
     const uint32_t count = ContainerU32(head + 4);
     if (count == kComposedNoIndex) return Succeed();
-    if (count > kComposedMaxEntryCount) return FailOpen(L"not found");
+    if (count > kComposedMaxEntryCount) {
+        LogDamaged(m_path, L"its header counts more entries than a container holds");
+        return FailOpen(L"not found");
+    }
 
     m_entries.clear();
     m_hashes.clear();
@@ -145,13 +164,17 @@ bool TComposedFile::InitLocked() {
         if (GetLogLevel() >= 0)
             Log(0, L"Failed to initialize the composed file '%s'. Invalid header. Should be TES3, but was %s",
                 m_path.wc_str(), magic.wc_str());
+        LogDamaged(m_path, L"it ends inside its index");
         return Fail();
     }
     file.Close();
     block.Scramble(m_password);
     const uint8_t* bytes = block.GetData();
-    if (std::memcmp(bytes, "HDR", 3) != 0 || std::memcmp(bytes + blockSize - 3, "END", 3) != 0) {
+    const bool headWhole = std::memcmp(bytes, "HDR", 3) == 0;
+    const bool endWhole = std::memcmp(bytes + blockSize - 3, "END", 3) == 0;
+    if (!headWhole || !endWhole) {
         LogInvalidHeader(m_path);
+        LogWhyTheIndexFails(m_path, headWhole, endWhole);
         return Fail();
     }
     ParseIndex(bytes + 3, count, m_version5);

@@ -116,6 +116,9 @@ TEST_F(ComposedFileTest, WrongPasswordFailsTheHeaderAndEveryEntry) {
     LogCapture log;
     EXPECT_FALSE(container.Setup(path, L"other", -1));
     EXPECT_TRUE(log.Contains("Invalid header."));
+    EXPECT_TRUE(log.Contains("The password given for the composed file '" + path.ToUtf8() + "' is wrong"))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("damaged")) << "a wrong password is told apart from damage";
     EXPECT_EQ(ReadEntry(container, 0), "<failed>");
     EXPECT_EQ(LoadEntry(container, 0), "<failed>");
     EXPECT_EQ(LoadEntry(container, 1), "<failed>");
@@ -135,6 +138,8 @@ TEST_F(ComposedFileTest, DamagedIndexFailsTheFrameCheck) {
         LogCapture log;
         EXPECT_FALSE(container.Setup(Write("damaged.dat", bytes), L"pw", -1)) << c.what;
         EXPECT_TRUE(log.Contains("Invalid header.")) << c.what;
+        EXPECT_TRUE(log.Contains("is damaged: its index is not framed by HDR and END.")) << c.what;
+        EXPECT_FALSE(log.Contains("password")) << c.what << ": damage is told apart from a wrong password";
         EXPECT_EQ(LoadEntry(container, 0), "<failed>") << c.what;
     }
 }
@@ -180,6 +185,7 @@ TEST_F(ComposedFileTest, EntryCountLimitIs999999) {
     EXPECT_TRUE(refused.IsMissing());
     EXPECT_EQ(missingReasons, std::vector<std::string>{"not found"});
     EXPECT_TRUE(log.Contains("Could not open."));
+    EXPECT_TRUE(log.Contains("is damaged: its header counts more entries than a container holds."));
 
     const uint32_t count = 999999;
     std::string block = "HDR";
@@ -203,6 +209,7 @@ TEST_F(ComposedFileTest, CountLargerThanTheFileIsRefusedBeforeReading) {
     LogCapture log;
     EXPECT_FALSE(container.Setup(Write("short.tes", shortIndex), L"pw", -1));
     EXPECT_TRUE(log.Contains("Invalid header. Should be TES3, but was TES5"));
+    EXPECT_TRUE(log.Contains("is damaged: it ends inside its index."));
     EXPECT_EQ(container.GetEntryCount(), 0);
 }
 

@@ -32,6 +32,19 @@ bool displayMark = false;
 
 using TConfigPairs = std::vector<std::pair<wxString, wxString>>;
 
+// Something is there, a file or not, readable or not.
+bool PathTaken(const wxString& path) {
+    TFileInfo info{};
+    StatFile(path, info);
+    return info.mode != 0;
+}
+
+bool HoldsOnlyEmptyLines(TTextFile& file) {
+    for (int i = 0; i < file.GetLineCount(); ++i)
+        if ((i == 0 ? file.GetFirstLine() : file.GetNextLine()).HasText()) return false;
+    return true;
+}
+
 bool IsComment(const wxString& line) {
     return line.StartsWith(wxString(L"'")) || line.StartsWith(wxString(L"#"));
 }
@@ -310,11 +323,19 @@ void SetDisplayMark() {
 
 bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRead) {
     TTextFile file;
-    if (!FileExists(path) || !file.Load(path)) {
+    if (!PathTaken(path)) {
         if (GetLogLevel() > 1) Log(2, L"No config.ini in %s", path.wc_str());
         return false;
     }
+    // A file that is there but gives no settings is worth a word: the game
+    // it was to name, or the settings it was to keep, are not taken.
+    if (!FileExists(path) || !file.Load(path)) {
+        if (GetLogLevel() > 0) Log(1, L"The settings file '%s' cannot be read.", path.wc_str());
+        return false;
+    }
     if (GetLogLevel() > 1) Log(2, L"Loading from %s", path.wc_str());
+    if (HoldsOnlyEmptyLines(file) && GetLogLevel() > 0)
+        Log(1, L"The settings file '%s' is empty.", path.wc_str());
     bool ok = true;
     for (int i = 0; i < file.GetLineCount(); ++i) {
         const wxString line = i == 0 ? file.GetFirstLine() : file.GetNextLine();

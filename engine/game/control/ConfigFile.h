@@ -20,8 +20,9 @@ void SetDisplayMark();
 
 // Reads one file into the record: only the keys present change it, presets
 // are appended. firstRead (the start-up file) sets the marks. False when the
-// file is missing or a line has no "=" or an unknown key; the other lines are
-// taken all the same.
+// file is missing or unreadable or a line has no "=" or an unknown key; the
+// other lines are taken all the same. A file that is there but cannot be read,
+// or holds nothing but empty lines, is named in a warning.
 bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRead);
 
 // Writes the running game's settings into config.ini of the user-data

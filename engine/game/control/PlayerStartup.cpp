@@ -16,7 +16,9 @@
 #include "game/control/TGameController.h"
 #include "lua/CommandSystem.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/Log.h"
+#include "platform/MessageBox.h"
 #include "platform/TFileStream.h"
 #include "platform/TStandardPaths.h"
 #include "platform/wxCmdLineParser.h"
@@ -92,11 +94,14 @@ void DebuggerHandshake(TPlayerState& state) {
     state.debuggerRequested = 0;
 }
 
+wxString StartupConfigPath() {
+    return NormalizePathCopy(TStandardPaths().GetDataDir() + L"/config.ini");
+}
+
 // Without an input file, config.ini of the working directory names the game
 // and may carry its password.
 void ReadStartupSettings(TWorkingSettings& working, TPlayerState& state) {
-    ReadConfigFile(NormalizePathCopy(TStandardPaths().GetDataDir() + L"/config.ini"), state.startupSettings,
-                   true);
+    ReadConfigFile(StartupConfigPath(), state.startupSettings, true);
     working.settings.File = state.startupSettings.File;
     MergeSettings(working, state.startupSettings, true);
     if (state.startupSettings.Password.HasText()) SetGameDataPassword(state.startupSettings.Password);
@@ -124,6 +129,12 @@ bool OpenGame(TGameControl& control, TWorkingSettings& working, TPlayerState& st
     TTessarline::SetLoadingFlag(true);
     TStopWatch watch;
     projectName = state.networkFiles ? wxString(L"<tes>") : working.settings.File;
+    if (projectName.IsEmpty()) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"No game file to play: none is given on the command line, nor by the key File of '%s'.",
+                StartupConfigPath().wc_str());
+        return false;
+    }
     if (!control.OpenGameFile(projectName, password, true)) {
         // The name is data, never part of the format.
         if (GetLogLevel() >= 0)
@@ -311,15 +322,6 @@ void Shutdown(bool writeSettings) {
     FreeLogBuffer();
 }
 
-void ShowMessageBox(const wxString& title, const wxString& text) {
-    const std::string utf8Title = title.ToUtf8(), utf8Text = text.ToUtf8();
-    SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "OK"};
-    SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_ERROR, nullptr, utf8Title.c_str(), utf8Text.c_str(), 1, &button, nullptr};
-    int pressed = 0;
-    SDL_ShowMessageBox(&box, &pressed);
-}
-
 int PlayerMain(int argc, char** argv) {
     SDL_SetMainReady();
     // Project files reach the object store only through these hooks.
@@ -341,6 +343,7 @@ int PlayerMain(int argc, char** argv) {
         CloseLog();
         return 255;
     }
+    EndProcessOnDisplayLoss();
     SDL_ShowCursor(SDL_DISABLE);
     std::atexit(SDL_Quit);
     if (!Init(argc, parser)) {

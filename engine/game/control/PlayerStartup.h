@@ -6,7 +6,6 @@
 
 class TGameControl;
 class wxCmdLineParser;
-class wxString;
 struct TPlayerState;
 struct TWorkingSettings;
 
@@ -24,6 +23,3 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
 
 // Ends the running game; writeSettings writes config.ini back first.
 void Shutdown(bool writeSettings);
-
-// A modal error box with one "OK" button.
-void ShowMessageBox(const wxString& title, const wxString& text);

@@ -100,7 +100,10 @@ TEST_F(ObjectCommandsTest, GetTimeDoesNotWrapAfterTwentyFiveDays) {
     EXPECT_EQ(LastCommandResult().GetDouble(), 2147483655.0);
 }
 
+// The stopwatch is shared: restarted on the platform clock first, so what the
+// fake clock left in it (a start far past the process's own clock) does not count.
 TEST_F(ObjectCommandsTest, GetTimeOnThePlatformClockDoesNotGoBack) {
+    ASSERT_EQ(Run("getTime({flags=1, reset=true})"), "");
     ASSERT_EQ(Run("first = getTime() second = getTime()"), "");
     EXPECT_TRUE(True("first <= second and first >= 0"));
 }

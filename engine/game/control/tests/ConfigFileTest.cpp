@@ -132,13 +132,34 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
     }
 }
 
-TEST(ConfigFileReader, AMissingFileIsReported) {
-    ScratchDir dir;
-    TPlayerSettings record;
-    LogCapture log;
-    SetLogLevel(2);
-    EXPECT_FALSE(ReadConfigFile(wxString::FromStdString(dir / "config.ini"), record, false));
-    EXPECT_NE(log.Text().find("No config.ini in"), std::string::npos);
+// What is wrong with the file is said, and where it is.
+TEST(ConfigFileReader, MissingEmptyAndUnreadableFilesAreReportedByName) {
+    struct FileCase {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        bool ok;
+        const char* message;
+    };
+    const FileCase cases[] = {
+        {"missing", [](const std::string&) {}, false, "No config.ini in "},
+        {"empty", [](const std::string& path) { playertest::WriteAll(path, ""); }, true, "' is empty."},
+        {"line ends only", [](const std::string& path) { playertest::WriteAll(path, "\r\n\n"); }, true,
+         "' is empty."},
+        {"a folder in its place", [](const std::string& path) { std::filesystem::create_directory(path); },
+         false, "' cannot be read."},
+    };
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir / "config.ini";
+        c.make(path);
+        TPlayerSettings record;
+        LogCapture log;
+        SetLogLevel(2);
+        EXPECT_EQ(ReadConfigFile(wxString::FromStdString(path), record, false), c.ok);
+        EXPECT_NE(log.Text().find(c.message), std::string::npos) << log.Text();
+        EXPECT_NE(log.Text().find(path), std::string::npos) << log.Text();
+    }
 }
 
 // The running game's settings written into its user-data folder.

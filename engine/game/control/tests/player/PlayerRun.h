@@ -1,16 +1,25 @@
 #pragma once
 
 // Runs the real tesplayer for a test: in a working directory of the test's
-// choosing, with its own data home, sound off and everything it prints
-// collected. A run can be ended from outside the way a desktop ends a
+// choosing, with its own data home, sound off, no error box and everything it
+// prints collected. A run can be ended from outside the way a desktop ends a
 // program: once a text shows up in a log file, the player gets SIGTERM.
+// Nothing a test starts may wait for a person: a player that shows its error
+// box all the same is ended at once and the test fails saying why.
+
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <poll.h>
 #include <string>
@@ -26,21 +35,58 @@ struct PlayerRun {
     std::string workDir;
     std::string dataHome;
     bool withDisplay = true;
+    std::string display; // DISPLAY for the player; the test's own when empty
+    // Only a test of the box itself lets the player show it.
+    bool messageBoxes = false;
     // When both are set: SIGTERM stopDelayMs after logFile holds stopWhenLogged.
     std::string logFile;
     std::string stopWhenLogged;
+    // Polled as well; true stops the player the same way.
+    std::function<bool()> stopWhen;
+    // What stops it, instead of SIGTERM to the player.
+    std::function<void(pid_t player)> stopBy;
     int stopDelayMs = 200;
     int timeoutMs = 30000;
 
     int status = -1; // the exit status; -1 when it did not exit by itself in time
+    int signal = 0;  // the signal that ended it, if one did
     std::string output;
-    bool stopped = false; // the text showed up and SIGTERM was sent
+    bool stopped = false; // the stop condition came true and the player was stopped
     long milliseconds = 0;
 };
 
 inline std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// After a failed start the player logs one of these, shows its box and ends.
+// Its standard output reaches the test only when it ends; its log files, the
+// one -lf names or those below the data home, have each line at once. Logs
+// of earlier runs, written before since, do not count.
+inline bool FailedStartLogged(const PlayerRun& run, std::filesystem::file_time_type since) {
+    std::vector<std::filesystem::path> logs;
+    for (size_t i = 0; i + 1 < run.args.size(); ++i)
+        if (run.args[i] == "-lf") logs.push_back(std::filesystem::path(run.workDir) / run.args[i + 1]);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(run.dataHome, error))
+        if (entry.path().filename() == "messages.log") logs.push_back(entry.path());
+    for (const std::filesystem::path& log : logs) {
+        if (std::filesystem::last_write_time(log, error) < since || error) continue;
+        const std::string text = FileText(log);
+        if (text.find("Init failed, could not load game") != std::string::npos ||
+            text.find("Unable to open SDL") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A player whose start failed and whose error box is up on the test's display
+// waits for a click that never comes.
+inline bool WaitsOnItsErrorBox(const PlayerRun& run, std::filesystem::file_time_type since) {
+    if (run.messageBoxes || !run.withDisplay || !run.display.empty()) return false;
+    return FailedStartLogged(run, since) &&
+           (WaitForWindowTitled("Init failed", 50) || WaitForWindowTitled("SDL Init failed", 50));
 }
 
 // SDL_Quit unloads Mesa's driver (and the window system's vendor library
@@ -59,61 +105,114 @@ inline void KeepGLDriverLoaded() {
     if (!preload.empty()) setenv("LD_PRELOAD", preload.c_str(), 1);
 }
 
+// Mesa's software driver registers the unwind tables of the code it compiles;
+// ASan's slow unwinding on every allocation (fast_unwind_on_malloc=0, as the
+// test command sets it) then allocates inside libgcc's table lookup while
+// holding its lock, and the player hangs for good. The player unwinds the
+// fast way; the flag given last counts.
+inline void UnwindFastOnAllocation() {
+    const char* options = std::getenv("LSAN_OPTIONS");
+    std::string value = options != nullptr && options[0] != '\0' ? std::string(options) + ":" : std::string();
+    setenv("LSAN_OPTIONS", (value + "fast_unwind_on_malloc=1").c_str(), 1);
+}
+
+// The child's side: the run's folder, environment and arguments.
+[[noreturn]] inline void ExecPlayer(PlayerRun& run, int outputEnd) {
+    dup2(outputEnd, 1);
+    dup2(outputEnd, 2);
+    if (chdir(run.workDir.c_str()) != 0) _exit(127);
+    setenv("XDG_DATA_HOME", run.dataHome.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (run.messageBoxes)
+        unsetenv(kNoMessageBoxVariable);
+    else
+        setenv(kNoMessageBoxVariable, "1", 1);
+    if (!run.display.empty()) setenv("DISPLAY", run.display.c_str(), 1);
+    if (!run.withDisplay) unsetenv("DISPLAY");
+    KeepGLDriverLoaded();
+    UnwindFastOnAllocation();
+    std::vector<char*> argv{const_cast<char*>(TES_PLAYER)};
+    for (std::string& a : run.args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(TES_PLAYER, argv.data());
+    _exit(127);
+}
+
+inline void ReadAvailable(int fd, std::string& output) {
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof(buffer))) > 0;)
+        output.append(buffer, static_cast<size_t>(got));
+}
+
+inline bool StopDue(const PlayerRun& run) {
+    if (run.stopWhen && run.stopWhen()) return true;
+    return !run.stopWhenLogged.empty() && FileText(run.logFile).find(run.stopWhenLogged) != std::string::npos;
+}
+
+inline void KillPlayer(pid_t child, int& waitStatus) {
+    kill(child, SIGKILL);
+    waitpid(child, &waitStatus, 0);
+}
+
 inline void RunPlayer(PlayerRun& run) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return;
-    const auto started = std::chrono::steady_clock::now();
-    pid_t child = fork();
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    // File times come from a coarser clock, a few milliseconds behind.
+    const auto startedOnDisk = std::filesystem::file_time_type::clock::now() - std::chrono::milliseconds(50);
+    const pid_t child = fork();
     if (child == 0) {
-        dup2(pipeEnds[1], 1);
-        dup2(pipeEnds[1], 2);
         close(pipeEnds[0]);
-        if (chdir(run.workDir.c_str()) != 0) _exit(127);
-        setenv("XDG_DATA_HOME", run.dataHome.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (!run.withDisplay) unsetenv("DISPLAY");
-        KeepGLDriverLoaded();
-        std::vector<char*> argv{const_cast<char*>(TES_PLAYER)};
-        for (std::string& a : run.args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(TES_PLAYER, argv.data());
-        _exit(127);
+        ExecPlayer(run, pipeEnds[1]);
     }
     close(pipeEnds[1]);
     fcntl(pipeEnds[0], F_SETFL, O_NONBLOCK);
     int waitStatus = 0;
-    bool exited = false;
+    bool exited = false, timedOut = false;
+    Clock::time_point nextBoxCheck{};
     while (!exited) {
-        char buffer[4096];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
-            run.output.append(buffer, static_cast<size_t>(got));
+        ReadAvailable(pipeEnds[0], run.output);
         exited = waitpid(child, &waitStatus, WNOHANG) == child;
         if (exited) break;
-        const auto elapsed = std::chrono::steady_clock::now() - started;
-        if (elapsed > std::chrono::milliseconds(run.timeoutMs)) {
-            kill(child, SIGKILL);
-            waitpid(child, &waitStatus, 0);
+        const auto now = Clock::now();
+        if (now - started > std::chrono::milliseconds(run.timeoutMs)) {
+            KillPlayer(child, waitStatus);
+            timedOut = true;
             break;
         }
-        if (!run.stopped && !run.stopWhenLogged.empty() &&
-            FileText(run.logFile).find(run.stopWhenLogged) != std::string::npos) {
+        if (now >= nextBoxCheck) {
+            nextBoxCheck = now + std::chrono::milliseconds(250);
+            if (WaitsOnItsErrorBox(run, startedOnDisk)) {
+                KillPlayer(child, waitStatus);
+                ADD_FAILURE()
+                    << "tesplayer shows its error box after its failed start and waits for a click; "
+                    << "a run without a person sets " << kNoMessageBoxVariable;
+                break;
+            }
+        }
+        if (!run.stopped && StopDue(run)) {
             run.stopped = true;
             // A few frames first, so the stop comes to a running loop.
             std::this_thread::sleep_for(std::chrono::milliseconds(run.stopDelayMs));
-            kill(child, SIGTERM);
+            if (run.stopBy)
+                run.stopBy(child);
+            else
+                kill(child, SIGTERM);
         }
         pollfd wanted{pipeEnds[0], POLLIN, 0};
         poll(&wanted, 1, 20);
     }
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0;)
-        run.output.append(buffer, static_cast<size_t>(got));
+    ReadAvailable(pipeEnds[0], run.output);
     close(pipeEnds[0]);
+    // A test that checks the status shows the output, and this with it.
+    if (timedOut)
+        run.output += "\n[tesplayer did not end within " + std::to_string(run.timeoutMs) + " ms: killed]\n";
     run.milliseconds = static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-            .count());
-    if (exited && WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count());
+    if (WIFEXITED(waitStatus)) run.status = WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) run.signal = WTERMSIG(waitStatus);
 }
 
 } // namespace playertest

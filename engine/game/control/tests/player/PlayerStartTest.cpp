@@ -4,11 +4,13 @@
 #include "debug/tests/TestServer.h"
 #include "game/control/tests/GameFixture.h"
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <string>
@@ -81,7 +83,12 @@ TEST_F(PlayerStart, AMissingGameFailsWithItsMessagesInTheNamedLog) {
     ASSERT_NE(loading, std::string::npos) << text;
     ASSERT_NE(init, std::string::npos) << text;
     EXPECT_LT(loading, init);
+    EXPECT_NE(text.find("The game file '" + work.Path() + "/missing.ked' does not exist."), std::string::npos)
+        << text;
     EXPECT_NE(text.find("m_gamePath: "), std::string::npos) << "every line goes to the named log";
+    EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThere is no game file"),
+              std::string::npos)
+        << "without a box its text goes to standard error: " << run.output;
     EXPECT_EQ(FileText(home / "TessarlineStudio/messages.log"), "") << "made at start, then left";
     EXPECT_FALSE(AnyConfigWritten()) << "a failed start writes no settings";
 }
@@ -111,6 +118,69 @@ TEST_F(PlayerStart, AGameWithoutCharactersFailsToInitialize) {
     EXPECT_LT(characters, failed);
     EXPECT_EQ(log.find("Time needed for loading game"), std::string::npos) << "the load did not finish";
     EXPECT_FALSE(AnyConfigWritten());
+}
+
+TEST_F(PlayerStart, AnEmptyConfigInTheWorkingDirectoryIsNamed) {
+    work.Write("config.ini", "");
+    PlayerRun run = Run({});
+    RunPlayer(run);
+    EXPECT_EQ(run.status, 255);
+    const std::string config = work / "config.ini";
+    EXPECT_NE(run.output.find("The settings file '" + config + "' is empty."), std::string::npos)
+        << run.output;
+    EXPECT_NE(
+        run.output.find("No game file to play: none is given on the command line, nor by the key File of '" +
+                        config + "'."),
+        std::string::npos)
+        << run.output;
+}
+
+TEST_F(PlayerStart, AWrongPasswordAndADamagedContainerAreToldApart) {
+    TTessarlineGame root;
+    playertest::Describe(root, game);
+    ASSERT_TRUE(playertest::SaveComposedGame(root, work / "game.dat", "RIGHT99"));
+    const std::string whole = playertest::ReadAll(work / "game.dat");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* password;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a wrong password", whole, "WRONG11", "is wrong: its index does not unscramble."},
+        {"cut inside its index", whole.substr(0, 12), "RIGHT99", "is damaged: it ends inside its index."},
+        {"its index overwritten at the end",
+         whole.substr(0, 8 + 6 + 20 - 2) + "##" + whole.substr(8 + 6 + 20), "RIGHT99",
+         "is damaged: its index is not framed by HDR and END."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playertest::WriteAll(work / "game.dat", c.bytes);
+        PlayerRun run = Run({"-w", "-p", c.password, "game.dat"});
+        RunPlayer(run);
+        EXPECT_EQ(run.status, 255);
+        EXPECT_NE(run.output.find("composed file '" + work.Path() + "/game.dat' " + c.says),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
+// A person at a desktop sees the error box of a failed start; ending the
+// player from outside meanwhile ends it, as it ends any program.
+TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBox) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        PlayerRun run = Run({"-w", "missing.ked"});
+        run.messageBoxes = true;
+        run.stopWhen = [] { return playertest::WaitForWindowTitled("Init failed", 50); };
+        run.stopBy = [signal](pid_t player) { kill(player, signal); };
+        run.stopDelayMs = 0;
+        RunPlayer(run);
+        if (!run.stopped)
+            GTEST_SKIP() << "the box cannot show on this display (no X core fonts?): " << run.output;
+        EXPECT_EQ(run.signal, signal) << run.output;
+        EXPECT_LT(run.milliseconds, 20000);
+    }
 }
 
 // The window is closed as a window manager closes it; the player takes that
@@ -148,6 +218,22 @@ TEST_F(PlayerStart, ARunEndedFromOutsideWritesItsSettingsBack) {
               "MusicVolume = 100\r\nSoundVolume = 100\r\nSpeechVolume = 100\r\nMovieVolume = 100\r\n"
               "GlobalVolume = 100\r\nResizable = No\r\nIntro = Yes\r\nUseTextureCompression = Disabled\r\n"
               "LogLevel = Max\r\nLockCursor = No\r\n");
+}
+
+TEST_F(PlayerStart, APlayerWhoseXServerDiesEnds) {
+    SaveGame("game.ked");
+    playertest::PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    PlayerRun run = Run({"-w", "game.ked"});
+    run.display = server.Display();
+    run.logFile = GameLog();
+    run.stopWhenLogged = kLoaded;
+    run.stopBy = [&server](pid_t) { server.Stop(); };
+    RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("The connection to the X server is lost; the program ends."), std::string::npos)
+        << run.output;
 }
 
 TEST_F(PlayerStart, ConfigInTheWorkingDirectoryNamesTheGameAndItsPassword) {

@@ -16,14 +16,20 @@ int IgnoreError(Display*, XErrorEvent*) {
     return 0;
 }
 
+// The title as its bytes, whatever type the window gave it: XFetchName
+// reads only Latin-1 titles, and SDL's message box names itself in UTF-8.
+bool HasTitle(Display* display, Window window, const std::string& title) {
+    XTextProperty name{};
+    if (!XGetWMName(display, window, &name) || name.value == nullptr) return false;
+    const bool matches = name.format == 8 && title == std::string(reinterpret_cast<const char*>(name.value),
+                                                                  static_cast<size_t>(name.nitems));
+    XFree(name.value);
+    return matches;
+}
+
 // Depth first below window; 0 when no window has the title.
 Window FindWindowTitled(Display* display, Window window, const std::string& title) {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name != nullptr) {
-        const bool matches = title == name;
-        XFree(name);
-        if (matches) return window;
-    }
+    if (HasTitle(display, window, title)) return window;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
