@@ -75,14 +75,17 @@ inline std::string FuzzInputPath(const char* name, const char* extension) {
 }
 
 inline bool FuzzWriteInput(const std::string& path, const uint8_t* data, size_t size) {
-    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Overwritten in place and then cut to size: truncating first would free
+    // the file's cached pages only for this input to take them again.
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (file < 0) return false;
     bool written = true;
     for (size_t at = 0; written && at < size;) {
-        const ssize_t n = write(file, data + at, size - at);
+        const ssize_t n = pwrite(file, data + at, size - at, off_t(at));
         written = n > 0;
         at += written ? size_t(n) : 0;
     }
+    written = written && ftruncate(file, off_t(size)) == 0;
     return close(file) == 0 && written;
 }
 
