@@ -20,17 +20,20 @@
 
 namespace fuzzinput {
 
-// The folder of one harness process, "/tmp/fuzz_<name>_<pid>.d": parallel
-// fuzzing jobs never read each other's input, and what a load writes beside
-// its input (a savegame's dump, a safe save's temporary) stays in it. It goes
-// when the process ends; one left by a process that died (a crash, a
-// timeout) goes when the harness next starts.
+// The folder of one harness process, "fuzz_<name>_<pid>.d" in memory
+// (/dev/shm) where there is such a place, else in /tmp: parallel fuzzing jobs
+// never read each other's input, and what a load writes beside its input (a
+// savegame's dump, a safe save's temporary) stays in it. In memory, the safe
+// saves' syncs cost nothing; on a disk they were an eighth of a savegame
+// input's time. The folder goes when the process ends; one left by a
+// process that died (a crash, a timeout) goes when the harness next starts.
 class TFolder {
 public:
     explicit TFolder(const char* name) {
         const std::string prefix = std::string("fuzz_") + name + "_";
-        RemoveLeftovers(prefix);
-        path = "/tmp/" + prefix + std::to_string(getpid()) + ".d";
+        const std::string base = access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+        RemoveLeftovers(base, prefix);
+        path = base + "/" + prefix + std::to_string(getpid()) + ".d";
         std::error_code ignored;
         std::filesystem::create_directory(path, ignored);
     }
@@ -42,9 +45,9 @@ public:
     std::string path;
 
 private:
-    static void RemoveLeftovers(const std::string& prefix) {
+    static void RemoveLeftovers(const std::string& base, const std::string& prefix) {
         std::error_code error;
-        std::filesystem::directory_iterator it("/tmp", error);
+        std::filesystem::directory_iterator it(base, error);
         for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
             const std::string name = it->path().filename().string();
             if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 3 ||
