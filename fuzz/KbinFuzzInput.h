@@ -9,11 +9,11 @@
 
 #include "files/KbinTree.h"
 #include "files/PasswordScrambler.h"
-#include "files/TMemoryBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <zlib.h>
 
 struct TKbinFuzzForm {
     bool masked = false;
@@ -66,6 +66,26 @@ inline void ReplaceVersion(std::string& block, size_t values, int32_t version) {
     if (at + 4 <= block.size()) Put32(block, at, uint32_t(version));
 }
 
+// The block packed as the writer packs it (a zlib stream at the default
+// level). One deflate state serves the whole run: a new one per input costs
+// more than the load it feeds.
+inline bool Deflate(const std::string& block, std::string& out) {
+    static z_stream z = [] {
+        z_stream made{};
+        deflateInit(&made, Z_DEFAULT_COMPRESSION);
+        return made;
+    }();
+    if (deflateReset(&z) != Z_OK) return false;
+    out.resize(deflateBound(&z, uLong(block.size())));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+    z.avail_in = uInt(block.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;
+    out.resize(z.total_out);
+    return true;
+}
+
 } // namespace kbinfuzz
 
 // The whole file: header, then the block as the form asks.
@@ -75,16 +95,16 @@ inline std::string MakeKbinFile(const uint8_t* data, size_t size, const TKbinFuz
     const size_t values = kbinfuzz::WalkTree(probe, 0, false);
     if (form.version != -1) kbinfuzz::ReplaceVersion(block, values, form.version);
     if (form.masked && values != std::string::npos) kbinfuzz::WalkTree(block, 0, true);
-    TMemoryBuffer stored;
-    stored.Append(block.data(), block.size());
-    if (form.compressed && !block.empty()) stored.Compress();
+    std::string stored;
+    if (!form.compressed || block.empty() || !kbinfuzz::Deflate(block, stored)) stored = block;
     const uint32_t objectCount = 1;
     const uint32_t key = form.masked ? objectCount ^ kKbinKeyConstant : 0;
-    if (form.masked) ScrambleBytesWithSeed(stored.GetData(), stored.GetSize(), key);
+    if (form.masked) ScrambleBytesWithSeed(reinterpret_cast<uint8_t*>(stored.data()), stored.size(), key);
     std::string file = form.masked ? std::string("\x03\x00\x02\x05", 4) : std::string("KBIN");
+    file.reserve(12 + stored.size());
     kbinfuzz::Append32(file, form.masked ? key : objectCount);
     kbinfuzz::Append32(file, uint32_t(block.size()) ^ key);
-    kbinfuzz::Append32(file, uint32_t(stored.GetSize()) ^ key);
-    file.append(reinterpret_cast<const char*>(stored.GetData()), stored.GetSize());
+    kbinfuzz::Append32(file, uint32_t(stored.size()) ^ key);
+    file += stored;
     return file;
 }

@@ -45,7 +45,6 @@ inline int FuzzPictureFile(const uint8_t* data, size_t size, const char* name, c
     picture.SetScale(scale);
     if (FuzzSmallEnough(path, scale) && picture.LoadFile(wxString::FromCStr(path.c_str()), 2))
         FuzzCheckPicture(picture);
-    std::remove(path.c_str());
     return 0;
 }
 

@@ -28,6 +28,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             font.GetGlyphByIndex(index, false);
         font.FlushAtlasIfFull();
     }
-    std::remove(path.c_str());
     return 0;
 }

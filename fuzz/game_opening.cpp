@@ -12,11 +12,14 @@
 #include "files/ProjectFiles.h"
 #include "game/control/TGameControl.h"
 #include "platform/wxString.h"
+#include "render/renderer/RenderOptions.h"
 #include "render/renderer/TRenderer.h"
 
 #include <filesystem>
 
 namespace {
+
+constexpr int32_t kPageSize = 256;
 
 const std::filesystem::path& StartFolder() {
     static const std::filesystem::path folder = std::filesystem::current_path();
@@ -24,10 +27,14 @@ const std::filesystem::path& StartFolder() {
 }
 
 // The renderer of start-up over a back end that draws nothing; its call log
-// is emptied after every input so that a long run does not grow it.
+// is emptied after every input so that a long run does not grow it. The
+// back end keeps every texture's texels: small pages, and a budget of two
+// made ahead, keep a game's preallocated textures cheap.
 TGraphicsSubSystemRecording& Graphics() {
     static TGraphicsSubSystemRecording* graphics = [] {
         auto* made = new TGraphicsSubSystemRecording();
+        made->SetDeviceMaxTextureSize(kPageSize);
+        SetPreallocatedTextureBudget(int64_t{2} * kPageSize * kPageSize * 4);
         SetGraphicsSubSystem(made);
         auto* renderer = new TRenderer(false, 0, false, false, false, wxSize(320, 240));
         TRect viewport;

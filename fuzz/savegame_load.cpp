@@ -23,6 +23,7 @@ const wchar_t* const kPassword = L"savegame password";
 // container.
 bool WriteContainer(const std::string& saved, const std::string& path) {
     TMemoryBuffer data;
+    data.Reserve(saved.size());
     data.Append(saved.data(), saved.size());
     TComposedFile container;
     ComposedResetIndex(container, -1, kComposedSavegame, true);

@@ -5,6 +5,11 @@
 set -euo pipefail
 harness=$1 seeds=$2 work=$3 seconds=$4
 mkdir -p "$work"
+# A loading harness allocates thousands of times an input; the slow unwinder
+# on each took a fifth of its time. The fast one still names the system
+# libraries the leak suppressions match.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=1"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=1"
 # Naming each newly covered function costs a symbolizer call, half the run's
 # time when the run is a few seconds.
 exec "$harness" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

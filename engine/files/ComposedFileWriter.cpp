@@ -113,6 +113,7 @@ bool ScramblePictureSize(TFile& out, const TComposedEntry& e, int64_t start) {
         return false;
     }
     TMemoryBuffer b;
+    b.Reserve(8);
     b.Append(sizes, 8);
     b.Scramble(wxFileName::GetNameOnly(e.name));
     int64_t end = out.Tell();
@@ -148,7 +149,9 @@ bool StoreEntry(TFile& out, TComposedEntry& e, const wxString& password, const w
 
 bool WriteIndex(TFile& out, int64_t at, std::vector<TIndexRecord>& index, const wxString& password,
                 const wxString& path) {
+    // Sized exactly: the appends would otherwise leave megabytes of room.
     TMemoryBuffer block;
+    block.Reserve(3 + 20 * uint64_t(index.size()) + 3);
     block.Append("HDR", 3);
     for (const TIndexRecord& r : index)
         PutU32(block, r.hash);
@@ -345,6 +348,8 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
     if (indexed && !BuildIndex(container, parts, index)) return Abandon(out);
     if (container.GetWriteHeader()) {
         TMemoryBuffer header;
+        // One byte spare: a 4-byte append grows a buffer it would fill exactly.
+        header.Reserve(9 + (indexed ? 6 + 20 * uint64_t(index.size()) : 0));
         header.Append("TES5", 4);
         PutU32(header, indexed ? uint32_t(index.size()) : kComposedNoIndex);
         if (indexed)
@@ -374,6 +379,7 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
     }
     if (prefixLength > 0) {
         TMemoryBuffer trailer;
+        trailer.Reserve(8);
         PutU32(trailer, uint32_t(prefixLength));
         trailer.Append("COM", 3);
         if (out.WriteBuffer(trailer) != 7) return Abandon(out);

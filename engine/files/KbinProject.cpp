@@ -11,6 +11,7 @@
 #include "files/FormatLog.h"
 #include "files/FormatNameIds.h"
 #include "files/KbinTree.h"
+#include "files/ReadLinkCheck.h"
 #include "files/TBackgroundInflate.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
@@ -567,6 +568,26 @@ void LinkStepAfter(TKbinLoad& l, TTessarlineObject* owner, int type, void* slot,
             RegisterLink(l, owner, link, fieldId);
 }
 
+// What the field cannot hold goes before the links are registered
+// (ReadLinkCheck.h): a single link becomes empty, a list loses the entry.
+bool FitsField(const TTessarlineObject* owner, int32_t fieldTable, const TLink& link) {
+    return KeepReadLink(fieldTable, owner->GetRef(), link.GetFieldId(), link.GetTarget(), link.IsAny());
+}
+
+void KeepFittingLink(const TTessarlineObject* owner, int32_t fieldTable, TLink& link) {
+    if (!FitsField(owner, fieldTable, link)) link.Set(-1, -1, link.GetFieldId(), false, false);
+}
+
+void KeepFittingLinks(const TTessarlineObject* owner, int32_t fieldTable, TLinkList& list) {
+    if (fieldTable == linkcheck::kAnyTable) return;
+    std::erase_if(list, [&](const TLink& link) { return !FitsField(owner, fieldTable, link); });
+}
+
+void KeepFittingValue(const TTessarlineObject* owner, const TFieldDef* def, int type, void* slot) {
+    if (type == kTypeLink) KeepFittingLink(owner, def->GetLinkTable(), *AsLinkValue(slot));
+    if (type == kTypeLinkList) KeepFittingLinks(owner, def->GetLinkTable(), *AsLinkListValue(slot));
+}
+
 // One tagged field value of an object; false when the value cannot be read or
 // its tag is unknown (its bytes cannot be skipped, so nothing after it could
 // be read in step).
@@ -584,6 +605,7 @@ bool ReadField(TKbinLoad& l, TTessarlineObject* object, const TTypeGroup* group,
     bool link = type == kTypeLink || type == kTypeLinkList;
     if (link && before) LinkStepBefore(l, object, type, slot, tag);
     if (!ReadKbinValue(slot, type, tag)) return Corrupt(L"a value ends early");
+    if (link) KeepFittingValue(object, def, type, slot);
     if (link && after) LinkStepAfter(l, object, type, slot, tag);
     return true;
 }
@@ -824,6 +846,7 @@ bool ReadLinkListAt(TKbinLoad& l, TTessarlineObject* object, const TReadStep& st
     list.resize(count);
     for (TLink& link : list)
         if (!ReadLinkAt(c, link, step.fieldId)) return false;
+    KeepFittingLinks(object, step.def->GetLinkTable(), list);
     for (const TLink& link : list)
         RegisterLink(l, object, link, step.fieldId);
     return true;
@@ -838,6 +861,7 @@ bool ReadOtherAt(TKbinLoad& l, TTessarlineObject* object, const TReadStep& step,
     bool link = step.type == kTypeLink || step.type == kTypeLinkList;
     if (link && l.savegame) LinkStepBefore(l, object, step.type, slot, step.fieldId);
     if (!ReadKbinValue(slot, step.type, step.fieldId)) return false;
+    if (link) KeepFittingValue(object, step.def, step.type, slot);
     if (link) LinkStepAfter(l, object, step.type, slot, step.fieldId);
     c.at = c.begin + KbinPosition;
     return true;
@@ -867,6 +891,7 @@ bool ReadStepAt(TKbinLoad& l, TTessarlineObject* object, char* slot, const TRead
         TLink& link = *reinterpret_cast<TLink*>(slot);
         if (l.savegame) LinkStepBefore(l, object, kTypeLink, slot, step.fieldId);
         if (!ReadLinkAt(c, link, step.fieldId)) return false;
+        KeepFittingLink(object, step.def->GetLinkTable(), link);
         RegisterLink(l, object, link, step.fieldId);
         return true;
     }
@@ -911,6 +936,7 @@ void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& s
         case TReadStep::kLink:
             if (l.savegame) break; // the old target's back-reference goes first
             if (!ReadLinkAt(c, *reinterpret_cast<TLink*>(slot), step.fieldId)) return false;
+            KeepFittingLink(object, step.def->GetLinkTable(), *reinterpret_cast<TLink*>(slot));
             RegisterLink(l, object, *reinterpret_cast<TLink*>(slot), step.fieldId);
             continue;
         default:

@@ -39,7 +39,10 @@ bool TBackgroundInflate::Start(TMemoryBuffer& source, TMemoryBuffer& target, uin
     m_wanted.store(kNobodyWaits, std::memory_order_relaxed);
     // On one processor the two would only take turns, each turn costing a
     // switch and a smaller inflate call: inflate it all first, as one piece.
-    const bool beside = GetUsableProcessorCount() > 1;
+    // A block of one piece or less is published only once it is whole, so
+    // the owner would wait for all of it and the thread would add only its
+    // start.
+    const bool beside = n > kPublishPiece && GetUsableProcessorCount() > 1;
     m_piece = beside ? kPublishPiece : n;
     if (!beside || !Run()) Entry();
     return true;

@@ -24,8 +24,9 @@ public:
     TBackgroundInflate& operator=(const TBackgroundInflate&) = delete;
 
     // Takes source's bytes and starts inflating them into target, which gets
-    // room for n bytes and size 0 (on one processor, or when no thread can be
-    // had, the whole stream is inflated before this returns); source and
+    // room for n bytes and size 0 (on one processor, for a block small
+    // enough to be published in one piece, or when no thread can be had, the
+    // whole stream is inflated before this returns); source and
     // target may be one buffer. False, with nothing started and source as it was, when the
     // room cannot be had.
     bool Start(TMemoryBuffer& source, TMemoryBuffer& target, uint64_t n);

@@ -7,11 +7,11 @@
 #include "files/XmlText.h"
 #include "platform/TXMLValue.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr uint64_t kInitialCapacity = 4194304; // 4 MiB
 constexpr uint64_t kFlushThreshold = 2097152;  // 2 MiB
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
 
@@ -31,8 +31,8 @@ std::string PathForm(const TUtf8String& entry) {
 
 } // namespace
 
-TXMLWriter::TXMLWriter() {
-    m_buffer.Prepare(kInitialCapacity);
+TXMLWriter::TXMLWriter(uint64_t initialCapacity) {
+    m_buffer.Prepare(std::max<uint64_t>(initialCapacity, sizeof kDeclaration));
     m_buffer.Append(kDeclaration, sizeof kDeclaration - 1);
 }
 

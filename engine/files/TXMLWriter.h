@@ -19,7 +19,11 @@ struct TXMLValue;
 
 class TXMLWriter : public TKedFile, public TProjectFileWriter {
 public:
-    TXMLWriter();
+    // The buffer starts with room for 4 MiB of text: a project of that size
+    // is written without copying.
+    static constexpr uint64_t kInitialCapacity = 4194304;
+
+    explicit TXMLWriter(uint64_t initialCapacity = kInitialCapacity);
     ~TXMLWriter() override;
 
     // Finishes the output (TXMLStringWriter::Flush, TXMLFileWriter::Close).
@@ -89,7 +93,7 @@ public:
 
 class TXMLStringWriter : public TXMLWriter, public TBufferedProjectFileWriter {
 public:
-    TXMLStringWriter() = default;
+    explicit TXMLStringWriter(uint64_t initialCapacity = kInitialCapacity) : TXMLWriter(initialCapacity) {}
 
     // Compresses (entry flag 0x01) and scrambles (0x02) the text in place;
     // false when either fails.

@@ -9,6 +9,7 @@
 #include "data/store/XmlNames.h"
 #include "files/FormatLog.h"
 #include "files/FormatNameIds.h"
+#include "files/ReadLinkCheck.h"
 #include "files/XmlText.h"
 
 #include <cstring>
@@ -99,11 +100,17 @@ void PathText(TUtf8String& out, const TXmlAttribute* a) {
 }
 
 // Scalar fields given as attributes of the game element or an object element.
+// An integer's digits end at the first other character, as those of the
+// format's own attributes do: "R1" is no number, not 341.
 void ReadScalarAttribute(TXmlReadState& s, const TXmlAttribute* a, int id) {
     const TFieldDef* def = s.typeGroup->FindField(id);
     int type = def->GetType();
     if (type < 0 || type > 4) return;
-    ParseFieldValue(a->value(), a->value() + a->value_size(), type, s.object->GetFieldAddress(def));
+    void* slot = s.object->GetFieldAddress(def);
+    if (type == kTypeInt)
+        *AsIntValue(slot) = IntValue(a);
+    else
+        ParseFieldValue(a->value(), a->value() + a->value_size(), type, slot);
 }
 
 void PostProgress(TXmlReadState& s, int tableIndex) {
@@ -436,7 +443,10 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         TLink& link = *AsLinkValue(slot);
         if (s.savegame && !link.GetTarget().IsEmpty() && !link.IsOwning())
             s.root->RemoveBackReference(s.object->GetRef(), link.GetTarget(), s.fieldId);
-        link.Set(objectId, table, s.fieldId, owning, any);
+        if (KeepReadLink(s.fieldLinkTable, s.object->GetRef(), s.fieldId, TObjectId(objectId, table), any))
+            link.Set(objectId, table, s.fieldId, owning, any);
+        else
+            link.Set(-1, -1, s.fieldId, false, false);
         RegisterLink(s, link);
         break;
     }
@@ -444,6 +454,8 @@ void ReadEntry(TXmlReadState& s, const TXmlNode* node, int id) {
         int32_t objectId, table;
         bool owning, any;
         ReadLinkAttributes(s, node, objectId, table, owning, any);
+        if (!KeepReadLink(s.fieldLinkTable, s.object->GetRef(), s.fieldId, TObjectId(objectId, table), any))
+            break;
         TLink& link = AsLinkListValue(slot)->emplace_back();
         if (any)
             link.Set(-1, -1, s.fieldId, false, true);
@@ -479,6 +491,7 @@ void StartField(TXmlReadState& s, const TXmlNode* node, int id) {
     const TFieldDef* def = s.typeGroup->FindField(id);
     if (def->GetType() < 0) return;
     s.fieldType = def->GetType();
+    s.fieldLinkTable = def->GetLinkTable();
     s.fieldStorage = s.object->GetFieldAddress(def);
     void* slot = s.fieldStorage;
     size_t children = CountElementChildren(node);

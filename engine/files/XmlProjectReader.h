@@ -101,6 +101,7 @@ struct TXmlReadState {
     int objectElementId = -1;
     int fieldId = -1;
     int fieldType = -1;
+    int fieldLinkTable = -2; // the open field's target table, -2 for any
     void* fieldStorage = nullptr;
     int spriteElementId = -1;
     bool error = false;

@@ -271,8 +271,10 @@ bool RunPlayerRepairs(TTessarline* root) {
     using namespace dataupgrade;
     if (!root) return false;
     ForEach(root, eAnimations, [](TTesObjRef& animation) {
+        // The copy goes by the animation's layout: a link to an object of
+        // another table (the field takes any) is no mirror to copy.
         TTesObjRef mirror = animation.GetLink(xn::AnimationMirror);
-        if (!mirror.IsEmpty()) CopyMirror(animation, mirror);
+        if (!mirror.IsEmpty() && mirror.GetRef().tableIndex == eAnimations) CopyMirror(animation, mirror);
         if (animation.GetInt(xn::AnimationPause) < kMinimumPause)
             animation.SetInt(xn::AnimationPause, kMinimumPause, kUpgradeSet);
     });

@@ -49,6 +49,7 @@ TRootLoadGuard::TRootLoadGuard(TTessarline* root, bool overlay)
     else
         m_backRefs.swap(root->m_backRefs);
     root->m_gameObject = m_game ? CopyObject(m_game) : nullptr;
+    m_tables.reserve(root->GetTablesInOrder().size());
     for (TTable* table : root->GetTablesInOrder()) {
         TStash stash{table, table->TakeContents(), {}};
         if (overlay) {

@@ -51,14 +51,14 @@ protected:
     static void SetUpTestSuite() { InstallProjectFormatHooks(); }
 
     // The source project: a yard with a statue, a hall with a door and a
-    // lamp; the lamp refers to the door, the hall to the statue.
+    // lamp; the lamp refers to the door's condition, the hall to the statue.
     ClipboardText() {
         yard = Make(source, eScenes, "yard", source.GetGameObject(), xn::GameSceneLinks);
         statue = Make(source, eObjects, "statue", yard, xn::SceneObjects);
         hall = Make(source, eScenes, "hall", source.GetGameObject(), xn::GameSceneLinks);
         door = Make(source, eObjects, "door", hall, xn::SceneObjects);
         lamp = Make(source, eObjects, "lamp", hall, xn::SceneObjects);
-        lamp.SetLink(xn::ObjectCondition, door, false);
+        lamp.SetLink(xn::ObjectCondition, Make(source, eConditions, "shut", door, xn::ObjectConditions), false);
         hall.SetLink(xn::SceneCursor, statue, false);
         // The target holds other scenes and objects, so that pasted ids differ.
         TTesObjRef a = Make(target, eScenes, "a", target.GetGameObject(), xn::GameSceneLinks);
@@ -86,7 +86,10 @@ TEST_F(ClipboardText, PastedSceneGetsNewIdsAndItsInnerLinksNameTheCopies) {
     EXPECT_NE(objects[0].GetRef(), door.GetRef());
     EXPECT_NE(objects[1].GetRef(), lamp.GetRef());
     EXPECT_EQ(objects[0].GetParent(), pasted);
-    EXPECT_EQ(objects[1].GetLink(xn::ObjectCondition), objects[0]);
+    TObjectVector conditions;
+    objects[0].GetLinks(xn::ObjectConditions, 1, conditions);
+    ASSERT_EQ(Names(conditions), (std::vector<std::string>{"shut"}));
+    EXPECT_EQ(objects[1].GetLink(xn::ObjectCondition), conditions[0]);
     EXPECT_EQ(pasted->GetLinkRef(xn::SceneCursor).target, statue.GetRef()) << "not copied: the old id stays";
     EXPECT_FALSE(pasted.GetLink(xn::SceneName).IsEmpty()) << "owned name text pasted with it";
     EXPECT_EQ(target.GetObjectCount(eObjects), 6);

@@ -129,6 +129,27 @@ TEST_F(GameDataLoading, ProjectValuesReachTheirUpgradeStepBeforeSavegamesHeldThe
     }
 }
 
+// Found by fuzzing: the player-only repairs copied the game object into the
+// animation through the animation's layout (a wild read under the
+// sanitizers). The mirror field takes any table; only an animation is copied.
+TEST_F(GameDataLoading, PlayerRoadLoadsAMirrorThatLinksTheGameObject) {
+    WriteBytes(folder.Path("mirror.ked"), "<TessarlineAdventure version=\"150\"><Animations tableId=\"9\">"
+                                          "<Animation id=\"\"><AnimationMirror id=\"1\"tableId=\"-1\"/>n"
+                                          "</></></>");
+    TTessarlineGame root;
+    TTessarline::SetLoadingFlag(true);
+    const bool firstPass =
+        LoadProject(&root, folder.WxPath("mirror.ked"), wxString(), 0, 0, nullptr, nullptr, nullptr);
+    const bool loaded =
+        firstPass && LoadGameData(&root, folder.WxPath("mirror.ked"), wxString(), 1, true, nullptr, nullptr);
+    TTessarline::SetLoadingFlag(false);
+    ASSERT_TRUE(loaded);
+    TTesObjRef animation(root.FindObject(TObjectId(0, eAnimations)));
+    ASSERT_FALSE(animation.IsEmpty());
+    EXPECT_EQ(animation.GetLink(xn::AnimationMirror).GetRef(), root.GetGameObject().GetRef());
+    EXPECT_EQ(animation.GetInt(xn::AnimationPause), 15) << "its own (none) raised to the minimum, nothing copied";
+}
+
 TEST_F(GameDataLoading, MissingFileWithPathCheckFailsQuietly) {
     TTessarlineGame root;
     RecordingReceiver receiver;

@@ -14,6 +14,12 @@ TUtf8String Text(const std::string& s) {
     return TUtf8String::FromCStr(s.c_str());
 }
 
+// A table the field may link into (the readers drop links to any other): the
+// object's own when the field takes any table.
+int LinkedTable(const TTessarlineObject* o, const TFieldDef* def) {
+    return def->GetLinkTable() == -2 ? o->GetTableIndex() : def->GetLinkTable();
+}
+
 void FillValue(TTessarlineObject* o, const TFieldDef* def, int salt) {
     void* slot = o->GetFieldAddress(def);
     if (!slot) return;
@@ -79,13 +85,13 @@ void FillValue(TTessarlineObject* o, const TFieldDef* def, int salt) {
     }
     case kTypeLink:
         // Referring links only: owning ones would make the loader re-parent.
-        AsLinkValue(slot)->Set(v % 2 ? -1 : o->GetObjectId(), v % 2 ? -1 : o->GetTableIndex(), id, false,
+        AsLinkValue(slot)->Set(v % 2 ? -1 : o->GetObjectId(), v % 2 ? -1 : LinkedTable(o, def), id, false,
                                v % 5 == 0);
         break;
     case kTypeLinkList: {
         TLinkList& list = *AsLinkListValue(slot);
         list.clear();
-        list.emplace_back().Set(o->GetObjectId(), o->GetTableIndex(), id, false, false);
+        list.emplace_back().Set(o->GetObjectId(), LinkedTable(o, def), id, false, false);
         list.emplace_back().Set(-1, -1, id, false, true);
         break;
     }

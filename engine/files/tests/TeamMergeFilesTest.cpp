@@ -66,7 +66,7 @@ protected:
         Make(main, eObjects, "statue", yard, xn::SceneObjects);
         TTesObjRef enter = Make(main, eActions, "enter", hall, xn::SceneActions);
         Make(main, eActionParts, "p1", enter, xn::ActionActionParts);
-        lamp.SetLink(xn::ObjectCondition, door, false);
+        lamp.SetLink(xn::ObjectCondition, Make(main, eConditions, "shut", door, xn::ObjectConditions), false);
         door.SetInt(xn::ObjectDirection, 1, 0);
         // The export: the main project marks itself, the team file is a copy
         // loaded from its saved file and marked as a team file.
@@ -168,7 +168,7 @@ TEST_P(TeamFiles, MergedProjectMatchesTheExpectedOneAfterSavingAndLoading) {
     EXPECT_STREQ(actions[0].GetName().c_str(), "leave");
     EXPECT_EQ(Named(result, eActionParts, "wave").GetParent(), actions[0]);
     EXPECT_EQ(Named(result, eObjects, "oil lamp").GetLink(xn::ObjectCondition),
-              Named(result, eObjects, "door"));
+              Named(result, eConditions, "shut"));
 }
 
 // The editor may close while a conflict waits: nothing half merged reaches a

@@ -1,6 +1,7 @@
 #include "FilesTestSupport.h"
 #include "ProjectTestSupport.h"
 
+#include "data/schema/GameXmlIds.h"
 #include "files/ProjectFiles.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
@@ -229,6 +230,23 @@ TEST_F(XmlLoading, NamesInTheirNumberForm) {
     TTessarlineObject* value = root.FindObject(TObjectId(7, 20));
     ASSERT_NE(value, nullptr);
     EXPECT_STREQ(value->GetName().c_str(), "Score");
+}
+
+// The digits of an integer field end at the first other character.
+TEST_F(XmlLoading, IntegerFieldsEndAtTheFirstCharacterThatIsNoDigit) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {{"42", 42}, {"-7", -7}, {"", 0}, {"R1", 0}, {"12abc", 12}, {"-", 0}, {"4294967295", -1}};
+    for (const auto& c : cases) {
+        std::string doc = "<?xml version=\"1.0\"?>\r\n<TessarlineAdventure version=\"209\">"
+                          "<Values newId=\"9\" versionedId=\"-1\" tableId=\"20\">"
+                          "<Value name=\"n\" id=\"7\" order=\"1\" lastModified=\"2\" ValueInt=\"" +
+                          std::string(c.text) + "\"/></Values></TessarlineAdventure>";
+        TTessarlineGame root;
+        ASSERT_TRUE(Load(root, doc, 0)) << c.text;
+        EXPECT_EQ(TTesObjRef(root.FindObject(TObjectId(7, 20))).GetInt(xn::ValueInt), c.value) << c.text;
+    }
 }
 
 TEST_F(XmlLoading, TwoPassesReadLoadingsFirstAndTheRestFromTheKeptTree) {

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kTextValue = 4;
 constexpr int32_t kTableValue = 5;
+constexpr uint64_t kDumpTextCapacity = 64 * 1024;
 
 void WriteBytes(const wxString& path, const void* bytes, size_t size) {
     TFileStream file;
@@ -118,11 +119,17 @@ std::string DumpScriptTable(const TTesObjRef& table, int32_t depth) {
 
 void DumpSavegame(const wxString& path, const wxString& gameFile) {
     TTessarlineGame root;
+    DumpSavegameInto(root, path, gameFile);
+}
+
+void DumpSavegameInto(TTessarlineGame& root, const wxString& path, const wxString& gameFile) {
     if (gameFile.HasText()) LoadGame(root, gameFile);
     LoadSavegame(&root, path, GetSavegamePassword());
     WriteText(path + L".kc.txt", ConditionsAndValues(root));
     WriteText(path + L".lua", GlobalVariables(root));
-    TXMLStringWriter writer;
+    // A dump is mostly far smaller than the 4 MiB a project writer starts
+    // with; a larger one grows.
+    TXMLStringWriter writer(kDumpTextCapacity);
     writer.SetFlag(1);
     if (!WriteProject(&root, writer, nullptr, true)) return;
     const TMemoryBuffer& xml = *writer.GetBuffer();

@@ -9,6 +9,7 @@
 #include <string>
 
 class TTesObjRef;
+class TTessarlineGame;
 
 // Writes path + ".kc.txt" (conditions and values), path + ".lua" (the global
 // script variables) and path + ".xml" (the whole saved data). A savegame
@@ -17,6 +18,9 @@ class TTesObjRef;
 // it; without it the objects have no names. A savegame that cannot be read
 // gives the files of the game alone.
 void DumpSavegame(const wxString& path, const wxString& gameFile);
+// The same into a root the caller keeps, which must be as a new one (fresh,
+// or emptied since its last use): the fuzz harness reuses one.
+void DumpSavegameInto(TTessarlineGame& root, const wxString& path, const wxString& gameFile);
 
 // The saved form of a script table as an indented block, depth 1 and more.
 std::string DumpScriptTable(const TTesObjRef& table, int32_t depth);

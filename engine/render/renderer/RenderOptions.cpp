@@ -6,6 +6,7 @@ int32_t RenderBuffers = 0;
 int32_t TransitionShader = -1;
 bool AspectRatioUnlocked = false;
 bool Mipmapping = false;
+int64_t PreallocatedBudget = kDefaultPreallocatedTextureBudget;
 TShaderDrawCallbackHook DrawCallbackHook = nullptr;
 
 } // namespace
@@ -50,6 +51,14 @@ bool IsMipmappingOn() {
 
 void SetMipmapping(bool on) {
     Mipmapping = on;
+}
+
+int64_t PreallocatedTextureBudget() {
+    return PreallocatedBudget;
+}
+
+void SetPreallocatedTextureBudget(int64_t bytes) {
+    PreallocatedBudget = bytes;
 }
 
 std::vector<float>& ScriptMatrix1() {

@@ -39,6 +39,12 @@ bool IsAspectRatioUnlocked();
 void SetAspectRatioUnlocked(bool unlocked);
 bool IsMipmappingOn();
 void SetMipmapping(bool on);
+// The most bytes the texture pages a game has made at its start may take
+// together (its GamePreallocatedTextures count pages of the maximum texture
+// size, four bytes a texel): by default as much as eight pages of 8192 × 8192.
+constexpr int64_t kDefaultPreallocatedTextureBudget = int64_t{8} * 8192 * 8192 * 4;
+int64_t PreallocatedTextureBudget();
+void SetPreallocatedTextureBudget(int64_t bytes);
 // The script's "matrix1"; used only while it holds exactly nine values.
 std::vector<float>& ScriptMatrix1();
 

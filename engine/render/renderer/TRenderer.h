@@ -161,7 +161,14 @@ public:
 
     // --- Sprites: page textures and uploads ---
     bool CreateTexturePage(int32_t width, int32_t height, int32_t bytesPerTexel, TTexturePage& page);
+    // The pages a game asks to have made at its start, of the maximum
+    // texture size, as many as the budget allows (RenderOptions.h); those of
+    // the game loaded before go first.
     void PreallocateTexturePages(int32_t count);
+    // The pages made ahead go as soon as no tile lies on them any more.
+    void ReleasePreallocatedPages();
+    // The pages made ahead for the game loaded that are still there.
+    int32_t PreallocatedPageCount() const;
     int32_t TextureCount() const;
     std::vector<TTexturePage*>& TextureList();
     // Replaces the reference by a new sprite filled from the pixels (rows top

@@ -14,6 +14,7 @@
 #include "render/backend/TShader.h"
 #include "render/backend/TTexture.h"
 #include "render/math/Matrix3.h"
+#include "render/renderer/RenderOptions.h"
 #include "render/renderer/RendererInternals.h"
 #include "render/renderer/TTexturePage.h"
 
@@ -94,16 +95,49 @@ bool TRenderer::CreateTexturePage(int32_t width, int32_t height, int32_t bytesPe
 }
 
 void TRenderer::PreallocateTexturePages(int32_t count) {
+    ReleasePreallocatedPages();
+    if (count <= 0) return;
+    const int32_t q = MaxTextureSizeCopy();
+    const int64_t pageBytes = int64_t(q) * q * 4;
+    const int64_t allowed = std::max<int64_t>(PreallocatedTextureBudget(), 0) / std::max<int64_t>(pageBytes, 1);
+    if (count > allowed) {
+        if (GetLogLevel() > 0)
+            Log(1, L"The game asks for %d preallocated textures of %dx%d; the texture budget of %lld MiB "
+                   L"allows %lld.",
+                count, q, q, static_cast<long long>(PreallocatedTextureBudget() >> 20),
+                static_cast<long long>(allowed));
+        count = static_cast<int32_t>(allowed);
+    }
     if (count <= 0) return;
     m_preallocatedPages = true;
-    const int32_t q = MaxTextureSizeCopy();
+    // Free slots first (those of an earlier game's pages among them), so a
+    // player loading game after game does not lengthen the list each time.
+    TMutexLocker lock(&PageLock());
     for (int32_t i = 0; i < count; ++i) {
-        auto* page = new TTexturePage(0, 0);
-        page->bytesPerTexel = 4;
-        page->width = page->height = float(q);
-        TextureList().push_back(page);
-        CreateTexturePage(q, q, 4, *page);
+        TTexturePage& page = *TextureList()[size_t(TakePageSlot())];
+        page.bytesPerTexel = 4;
+        page.width = page.height = float(q);
+        page.preallocated = true;
+        CreateTexturePage(q, q, 4, page);
     }
+}
+
+void TRenderer::ReleasePreallocatedPages() {
+    m_preallocatedPages = false;
+    TMutexLocker lock(&PageLock());
+    for (TTexturePage* page : TextureList()) {
+        if (!page->preallocated) continue;
+        // A page that still holds tiles goes with its last one (ReleasePart).
+        page->preallocated = false;
+        if (page->usedArea <= 0) DestroyPageTexture(page->texture);
+    }
+}
+
+int32_t TRenderer::PreallocatedPageCount() const {
+    int32_t count = 0;
+    for (const TTexturePage* page : ::TextureList())
+        count += page->preallocated && page->texture != nullptr;
+    return count;
 }
 
 int32_t TRenderer::TextureCount() const {

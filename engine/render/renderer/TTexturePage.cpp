@@ -57,8 +57,11 @@ void SetMaxTextureSizeCopy(int32_t size) {
 }
 
 std::vector<TTexturePage*>& TextureList() {
-    static std::vector<TTexturePage*> pages;
-    return pages;
+    // Never destroyed: a renderer kept to the end of the process (the fuzz
+    // harness's) still holds its pages then; a renderer that goes deletes
+    // them itself.
+    static auto* pages = new std::vector<TTexturePage*>;
+    return *pages;
 }
 
 TTexturePage::TTexturePage(int32_t w, int32_t h) : usedArea(w * h) {

@@ -40,6 +40,8 @@ public:
     // The sprite the page was made for, when it was made for one. Weak: a
     // free slot keeps it until reused, and must not keep the sprite alive.
     std::weak_ptr<TSpriteHandle> owner;
+    // Made ahead by TRenderer::PreallocateTexturePages for the game loaded.
+    bool preallocated = false;
 };
 
 // Room for a tile of tw × th content texels on an existing page (the

@@ -26,6 +26,7 @@ inline void ResetRenderOptions() {
     SetTransitionShaderIndex(-1);
     SetAspectRatioUnlocked(false);
     SetMipmapping(false);
+    SetPreallocatedTextureBudget(kDefaultPreallocatedTextureBudget);
     ScriptMatrix1().clear();
     SetShaderDrawCallbackHook(nullptr);
 }

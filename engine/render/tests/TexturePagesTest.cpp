@@ -288,6 +288,55 @@ TEST_F(TexturePagesTest, StatisticsSumTheUsedPages) {
     EXPECT_TRUE(lines[4].IsEmpty());
 }
 
+// Pages of the maximum size, 2048² RGBA: 16 MiB each.
+TEST_F(TexturePagesTest, PreallocatedPagesStayWithinTheTextureBudget) {
+    const int64_t page = int64_t{2048} * 2048 * 4;
+    const struct {
+        int64_t budget;
+        int32_t asked, made;
+        const char* logged; // null: nothing
+    } cases[] = {
+        {4 * page, 3, 3, nullptr},
+        {4 * page, 4, 4, nullptr},
+        {4 * page, 16, 4, "The game asks for 16 preallocated textures of 2048x2048; the texture budget of 64 MiB "
+                          "allows 4."},
+        {page - 1, 2, 0, "allows 0."},
+        {4 * page, 0, 0, nullptr},
+        {4 * page, -3, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SetPreallocatedTextureBudget(c.budget);
+        LogCapture log;
+        renderer->PreallocateTexturePages(c.asked);
+        EXPECT_EQ(renderer->PreallocatedPageCount(), c.made) << c.asked;
+        if (c.logged)
+            EXPECT_NE(log.Text().find(c.logged), std::string::npos) << c.asked << "\n" << log.Text();
+        else
+            EXPECT_EQ(log.Text().find("preallocated textures"), std::string::npos) << c.asked;
+    }
+}
+
+// Each load asks again; the pages of the game before go, and their slots
+// serve the new ones. A page that still holds a tile goes with its last one.
+TEST_F(TexturePagesTest, EarlierGamesPagesAreReleasedWhenAGameIsLoadedAgain) {
+    renderer->PreallocateTexturePages(3);
+    ASSERT_EQ(renderer->PreallocatedPageCount(), 3);
+    TextureList()[1]->usedArea = 100; // a tile of the earlier game
+    renderer->PreallocateTexturePages(2);
+    EXPECT_EQ(renderer->PreallocatedPageCount(), 2);
+    EXPECT_EQ(renderer->TextureCount(), 3) << "the free slots were taken again";
+    EXPECT_NE(TextureList()[1]->texture, nullptr) << "kept for its tile";
+    EXPECT_FALSE(TextureList()[1]->preallocated);
+    TSpritePartHandle tile;
+    tile.pageIndex = 1;
+    tile.pageRight = tile.pageBottom = 9;
+    renderer->ReleasePart(tile);
+    EXPECT_EQ(TextureList()[1]->texture, nullptr);
+    renderer->PreallocateTexturePages(0);
+    EXPECT_EQ(renderer->PreallocatedPageCount(), 0);
+    EXPECT_EQ(renderer->TextureCount(), 3);
+}
+
 TEST_F(TexturePagesTest, SharedRoomTakesAFreeRectangleOrShrinksTheTileIntoALargeOne) {
     renderer->PreallocateTexturePages(1);
     TTexturePage& page = *TextureList()[0];

@@ -387,6 +387,27 @@ TEST(PlayerRepairs, MirrorCopyMarksSpritesMirroredUnlessCopiedAlready) {
     }
 }
 
+// The field takes a link to any table; only an animation is a mirror. Another
+// object would be copied through the animation's layout.
+TEST(PlayerRepairs, MirrorCopiedOnlyFromAnAnimation) {
+    enum Target { kGameObject, kScene, kAnimation };
+    for (Target target : {kGameObject, kScene, kAnimation}) {
+        TVersionedRoot v(209);
+        TTesObjRef source = Make(v.root, eAnimations, "left");
+        source.SetInt(xn::AnimationPause, 120, 0);
+        TTesObjRef linked = target == kAnimation ? source
+                            : target == kScene   ? Make(v.root, eScenes, "kitchen")
+                                                 : v.root.GetGameObject();
+        TTesObjRef mirrored = Make(v.root, eAnimations, "right");
+        mirrored.SetInt(xn::AnimationPause, 40, 0);
+        mirrored.SetLink(xn::AnimationMirror, linked, false);
+        v.root.GetGameObject().SetLink(xn::GameFirstCharacter, Make(v.root, eCharacters, "hero"), false);
+        ASSERT_TRUE(RunPlayerRepairs(&v.root)) << target;
+        EXPECT_EQ(mirrored.GetInt(xn::AnimationPause), target == kAnimation ? 120 : 40) << target;
+        EXPECT_EQ(mirrored.GetLink(xn::AnimationMirror).GetRef(), linked.GetRef()) << target;
+    }
+}
+
 TEST(PlayerRepairs, SelfMirrorIsLogged) {
     TVersionedRoot v(209);
     TTesObjRef self = Make(v.root, eAnimations, "loop");

@@ -11,6 +11,8 @@
 #include "game/control/tests/GameControlFixture.h"
 #include "game/objects/TGCharacter.h"
 #include "platform/tests/LogCapture.h"
+#include "render/renderer/RenderOptions.h"
+#include "render/renderer/TTexturePage.h"
 #include "text/TextLanguages.h"
 
 #include <SDL.h>
@@ -169,6 +171,33 @@ TEST_F(GameControlTest, ASwitchKeepsTheLanguagesAndReplacesTheCharacters) {
     EXPECT_EQ(control->GetCurrentCharacter()->GetDataObject().GetName().ToWx(), wxString(L"Second"));
     EXPECT_TRUE(control->RestartGame());
     EXPECT_EQ(control->GetGamePath(), wxString::FromStdString(work / "second.ked"));
+}
+
+// A game gets the pages it asks for ahead, as many as the texture budget
+// allows; a switch lets them go before the next game asks for its own. The
+// pages are 256² here, so they stay cheap.
+TEST_F(GameControlTest, ASwitchReleasesTheFormerGamesPreallocatedTextures) {
+    struct Restore {
+        int32_t size = MaxTextureSizeCopy();
+        ~Restore() {
+            SetPreallocatedTextureBudget(kDefaultPreallocatedTextureBudget);
+            SetMaxTextureSizeCopy(size);
+        }
+    } restore;
+    SetMaxTextureSizeCopy(256);
+    SetPreallocatedTextureBudget(int64_t{3} * 256 * 256 * 4);
+    ASSERT_TRUE(SaveAndLoad("game.ked", [](TTessarlineGame& root) {
+        root.GetGameObject().SetInt(xn::GamePreallocatedTextures, 16, 0);
+    }));
+    EXPECT_EQ(GetRenderer()->PreallocatedPageCount(), 3);
+    const int32_t slots = GetRenderer()->TextureCount();
+    TTessarlineGame second;
+    playertest::Describe(second, description);
+    second.GetGameObject().SetInt(xn::GamePreallocatedTextures, 2, 0);
+    ASSERT_TRUE(playertest::SaveGame(second, work / "second.ked"));
+    ASSERT_TRUE(control->SwitchGame(wxString(L"second.ked"), false));
+    EXPECT_EQ(GetRenderer()->PreallocatedPageCount(), 2);
+    EXPECT_LE(GetRenderer()->TextureCount(), slots) << "the first game's slots serve the second";
 }
 
 TEST_F(GameControlTest, AComposedGameRestartsFromItsFile) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# fuzz-long.sh HARNESS SECONDS
+# Runs one fuzz harness of the test build (HARNESS as "game_load" or
+# "fuzz_game_load") for as long as asked, as one process on one core, and
+# prints its executions per second, of the wall clock and of the processor
+# time it had (the two differ on a busy machine). New inputs collect in
+# <build>/fuzz/<name>_long_corpus, so a later run goes on from them; a crash
+# leaves its input there too. BUILD selects another build folder (default
+# build/test, the one test.sh makes); CPU pins the run to that processor.
+set -euo pipefail
+if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
+  echo "usage: $0 HARNESS SECONDS" >&2
+  exit 2
+fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+name=${1#fuzz_} seconds=$2
+build=$(cd "$root" && realpath -m "${BUILD:-build/test}")
+harness=$build/fuzz/fuzz_$name
+seeds=$root/fuzz/corpus/$name
+work=$build/fuzz/${name}_long_corpus
+if [ ! -x "$harness" ]; then
+  echo "$harness is not built (cmake --build $build --target fuzz_$name)" >&2
+  exit 2
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:fast_unwind_on_malloc=0}
+export SDL_AUDIODRIVER=dummy
+pin=()
+[ -n "${CPU:-}" ] && pin=(taskset -c "$CPU")
+
+mkdir -p "$work"
+log=$(mktemp) times=$(mktemp)
+trap 'rm -f "$log" "$times"' EXIT
+status=0
+TIMEFORMAT='%U %S'
+# Crash inputs are written to the working folder: the work corpus's.
+{ time (cd "$work" && "${pin[@]}" "$root/scripts/run-fuzzer.sh" "$harness" "$seeds" "$work" "$seconds" \
+  >"$log" 2>&1); } 2>"$times" || status=$?
+stat() { sed -n "s/^stat::$1: *//p" "$log" | tail -n 1; }
+runs=$(stat number_of_executed_units) rate=$(stat average_exec_per_sec)
+if [ $status -ne 0 ] || [ -z "$rate" ]; then
+  tail -n 60 "$log" >&2
+  echo "fuzz_$name failed (exit $status); inputs in $work" >&2
+  exit $(( status == 0 ? 1 : status ))
+fi
+perBusy=$(awk -v runs="$runs" '{ busy = $1 + $2; printf "%.0f", (busy > 0 ? runs / busy : 0) }' "$times")
+echo "fuzz_$name: $rate exec/s ($runs executions in $seconds s; $perBusy per second of processor time)"
