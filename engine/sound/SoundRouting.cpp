@@ -1,13 +1,15 @@
 // The game's mixer strips and the choice of the strip a sound plays through.
-// The strips' own settings (volumes, sends, automation, effects) are read
-// with the effect units; here each strip of the game's list is made with its
-// name and id, under the four volume strips the settings act on.
+// The trees are rebuilt under the voice mutex, which the video's sound thread
+// also takes to resolve its strip, so it never meets a tree half deleted.
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
+#include "platform/TMutex.h"
 #include "sound/RunningContainers.h"
+#include "sound/bus/MixerBuilder.h"
+#include "sound/bus/VoiceMutex.h"
 #include "sound/TFFMPEGSoundItem.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -18,17 +20,6 @@ namespace {
 using soundengine::AudioMixer;
 
 constexpr int32_t kMixerStrip = 1;
-
-std::unique_ptr<AudioMixer> CreateDefaultMixer(const TTesObjRef& object) {
-    auto strip = std::make_unique<AudioMixer>();
-    strip->name = object.GetName().c_str();
-    strip->objectId = object.GetRef().objectId;
-    TObjectVector links;
-    object.GetLinkObjects(xn::AudioBusLinks, 0, links);
-    for (const TTesObjRef& child : links)
-        if (child.GetInt(xn::AudioBusType) == kMixerStrip) strip->AddChild(CreateDefaultMixer(child));
-    return strip;
-}
 
 // Depth first from the last root and the last child: of several strips of one
 // name the one visited last counts.
@@ -90,14 +81,19 @@ void TSoundFFMPEG::LoadSettings(const TTessarline& root) {
     {
         TMutexLocker containers(&RunningContainers().lock);
         RunningContainers().voices.clear();
-        mixerRoots.clear();
     }
+    TMutexLocker voices(&VoiceMutex());
+    mixerRoots.clear();
+    soundengine::ClearMixerCache();
     dataRoot = &root;
     std::fill(std::begin(volumeMixers), std::end(volumeMixers), nullptr);
     TObjectVector strips;
     root.GetGameObject().GetLinkObjects(xn::GameAudioMixLinks, 1, strips);
-    for (const TTesObjRef& strip : strips)
-        if (strip.GetInt(xn::AudioBusType) == kMixerStrip) mixerRoots.push_back(CreateDefaultMixer(strip));
+    for (const TTesObjRef& strip : strips) {
+        if (strip.GetInt(xn::AudioBusType) != kMixerStrip) continue;
+        if (std::unique_ptr<AudioMixer> built = soundengine::CreateDefaultMixer(strip))
+            mixerRoots.push_back(std::move(built));
+    }
     for (auto root = mixerRoots.rbegin(); root != mixerRoots.rend(); ++root)
         FindVolumeMixers(**root, volumeMixers);
 }
@@ -111,6 +107,7 @@ AudioMixer* TSoundFFMPEG::FindMixer(const TTesObjRef& handle) const {
 }
 
 AudioMixer* TSoundFFMPEG::ResolveOutputBus(const TTesObjRef& owner, int32_t kind) const {
+    TMutexLocker lock(&VoiceMutex());
     if (dataRoot == nullptr) return nullptr;
     const TTesObjRef game = dataRoot->GetGameObject();
     TTesObjRef handle = owner;

@@ -6,6 +6,7 @@
 #include "sound/RunningContainers.h"
 #include "sound/TFFMPEGSoundItem.h"
 #include "sound/TSoundFFMPEG.h"
+#include "sound/bus/EffectSlots.h"
 
 #include <SDL.h>
 
@@ -113,9 +114,11 @@ void TSoundFFMPEG::UpdateVolumeMixers() {
         root->UpdateParameters();
         root->RefreshValues();
     }
+    soundengine::PurgeEffectSlots();
 }
 
 void TSoundFFMPEG::UpdateContainers() {
+    soundengine::PurgeEffectSlots();
     {
         TMutexLocker lock(&RunningContainers().lock);
         for (auto& voice : RunningContainers().voices)

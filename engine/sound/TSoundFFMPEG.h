@@ -112,6 +112,17 @@ public:
     soundengine::AudioMixer* ResolveOutputBus(const TTesObjRef& owner, int32_t kind) const;
     soundengine::AudioMixer* FindMixer(const TTesObjRef& handle) const;
 
+    // Audio containers by their data objects; curve and ms shape the fade
+    // (BusVoice::Curve). A container already playing is not started again,
+    // except a random container, which may play in several instances.
+    void StartBus(const TTesObjRef& container, int32_t curve, int32_t ms);
+    // The first running instance fades out; StopAllBusInstances every one.
+    void StopBus(const TTesObjRef& container, int32_t curve, int32_t ms);
+    void StopAllBusInstances(const TTesObjRef& container, int32_t curve, int32_t ms);
+    // A scene's containers: those playing go on, the others fade out over
+    // 400 ms and the missing ones fade in over 400 ms.
+    void SetSceneContainers(const std::vector<TTesObjRef>& containers);
+
     // Once per frame (the main loop's "Sound" zone).
     void Update();
     // After the frame is drawn: the finished containers go, and the

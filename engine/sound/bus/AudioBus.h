@@ -11,12 +11,19 @@
 #include "data/store/TObjectId.h"
 #include "sound/bus/AudioMixer.h"
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+class TObjectVector;
+class TTessarline;
+
 namespace soundengine {
+
+using JsonWriteAllocator = rapidjson::MemoryPoolAllocator<rapidjson::CrtAllocator>;
 
 // The bus kinds, as the data's AudioBusType numbers them.
 enum AudioBusKind { kMixBus = 0, kRandomBus = 2, kSourceBus = 3, kSyncBus = 4, kSwitchBus = 5, kGeneratorBus = 7 };
@@ -24,6 +31,12 @@ enum AudioBusKind { kMixBus = 0, kRandomBus = 2, kSourceBus = 3, kSyncBus = 4, k
 // The largest block a bus is asked for (1024 stereo frames).
 constexpr int kMaxRenderSamples = 2048;
 constexpr int kBusRate = 44100;
+
+// The linear pan law of one interleaved sample: left 1 - pan, right 1 + pan.
+inline float LinearPanGain(float pan, int sample) {
+    const float g = sample % 2 == 0 ? 1.0f - pan : 1.0f + pan;
+    return g < 0 ? 0.0f : g > 1 ? 1.0f : g;
+}
 
 class AudioBus {
 public:
@@ -43,6 +56,16 @@ public:
     virtual void Start(double) {}
     virtual std::string GetInfo() const { return std::string(); }
     virtual bool HasGenerator() const;
+    // The keys of the bus's kind from one element of its settings document;
+    // references are indices into linked (or old ids looked up in root).
+    virtual void ReadSettings(const rapidjson::Value& element, const TObjectVector& linked, const TTessarline* root);
+    // Adds the keys of the bus's kind to an empty object; referenced objects
+    // are appended to ids and written by their index there.
+    virtual void WriteSettings(rapidjson::Value& object, std::vector<TObjectId>& ids,
+                               JsonWriteAllocator& allocator) const;
+    // Volume, pan, pitch, the filters and looping.
+    void ReadCommonSettings(const rapidjson::Value& element);
+    void WriteCommonSettings(rapidjson::Value& object, JsonWriteAllocator& allocator) const;
 
     // The effective filters, pitch factor and equaliser, from the strip or
     // the parent; every Render calls it first.

@@ -19,6 +19,9 @@ public:
     ~AudioSourceBus() override;
 
     std::unique_ptr<AudioBus> Clone() const override;
+    void ReadSettings(const rapidjson::Value& element, const TObjectVector& linked, const TTessarline* root) override;
+    void WriteSettings(rapidjson::Value& object, std::vector<TObjectId>& ids,
+                       JsonWriteAllocator& allocator) const override;
     // Seeks the decoder (milliseconds).
     void Start(double seconds) override;
     std::string GetInfo() const override;

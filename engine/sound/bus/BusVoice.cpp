@@ -3,6 +3,8 @@
 #include "platform/Clock.h"
 #include "platform/TMutex.h"
 #include "sound/bus/AudioSourceBus.h"
+#include "sound/bus/EffectSlots.h"
+#include "sound/bus/MixerBuilder.h"
 #include "sound/bus/VoiceMutex.h"
 
 #include <algorithm>
@@ -21,6 +23,10 @@ alignas(16) float fillBuffer[kFillFloats];
 AudioDataSource* DecoderOf(AudioBus* root) {
     auto* sound = dynamic_cast<AudioSourceBus*>(root);
     return sound != nullptr ? sound->decoder.get() : nullptr;
+}
+
+AudioEffect* EffectOf(const TTesObjRef& target) {
+    return target.IsEmpty() ? nullptr : dynamic_cast<AudioEffect*>(GetMixerForObject(target));
 }
 
 } // namespace
@@ -66,6 +72,7 @@ BusVoice::~BusVoice() {
     }
     alDeleteBuffers(2, buffers);
     root.reset();
+    if (attached) ReleaseRouting(false);
 }
 
 ALint BusVoice::SourceInt(ALenum param) const {
@@ -172,9 +179,79 @@ void BusVoice::StartFade(int ms, int curve, bool out) {
 
 void BusVoice::SetOutputMixer(AudioMixer* strip) {
     TMutexLocker lock(&VoiceMutex());
+    if (attached) ReleaseRouting(true);
     connectedSends.clear();
     mixer = strip;
     attached = false;
+}
+
+// Releases the slot references the attachment took; with clear the source's
+// sends stop feeding them too.
+void BusVoice::ReleaseRouting(bool clear) {
+    if (auto* effect = dynamic_cast<AudioEffect*>(mixer)) {
+        if (clear) alSource3i(source, AL_AUXILIARY_SEND_FILTER, 0, 0, 0);
+        ReleaseEffectSlot(effect);
+    }
+    for (size_t i = 0; i < connectedSends.size(); ++i) {
+        if (connectedSends[i].IsEmpty()) continue;
+        if (clear) alSource3i(source, AL_AUXILIARY_SEND_FILTER, 0, static_cast<ALint>(i), 0);
+        ReleaseEffectSlot(EffectOf(connectedSends[i]));
+    }
+    connectedSends.clear();
+}
+
+bool BusVoice::Connect(const TTesObjRef& target, int index) {
+    AudioEffect* effect = EffectOf(target);
+    if (effect == nullptr) return false;
+    effect->Apply();
+    const int32_t slot = effect->AcquireEffectSlot();
+    alSource3i(source, AL_AUXILIARY_SEND_FILTER, slot, index, 0);
+    return true;
+}
+
+void BusVoice::Attach() {
+    attached = true;
+    if (auto* effect = dynamic_cast<AudioEffect*>(mixer)) {
+        effect->Apply();
+        alSource3i(source, AL_AUXILIARY_SEND_FILTER, effect->AcquireEffectSlot(), 0, 0);
+        alSource3i(source, AL_AUXILIARY_SEND_GAIN, 0, 1000000, 0);
+    }
+    for (size_t i = 0; i < mixer->sends.size(); ++i) {
+        const TTesObjRef& target = mixer->sends[i].target;
+        connectedSends.push_back(target);
+        if (!target.IsEmpty()) Connect(target, static_cast<int>(i));
+    }
+}
+
+// Follows the strip's sends as they are now and sets their gains; gives the
+// factor of the direct signal (the scale of the last send that has one).
+float BusVoice::UpdateSends(float g) {
+    float direct = 1.0f;
+    const std::vector<MixerSend>& sends = mixer->sends;
+    for (size_t i = 0; i < sends.size(); ++i) {
+        const MixerSend& send = sends[i];
+        if (send.target.IsEmpty()) continue;
+        const auto index = static_cast<ALint>(i);
+        if (connectedSends.size() < sends.size()) {
+            Connect(send.target, index);
+            connectedSends.push_back(send.target);
+        } else if (connectedSends[i].GetRef() != send.target.GetRef()) {
+            alSource3i(source, AL_AUXILIARY_SEND_FILTER, 0, index, 0);
+            ReleaseEffectSlot(EffectOf(connectedSends[i]));
+            Connect(send.target, index);
+            connectedSends[i] = send.target;
+        }
+        alSource3i(source, AL_AUXILIARY_SEND_GAIN, index, static_cast<ALint>(send.level * g * 1000000.0f), 0);
+        if (send.scale != 1.0f) direct = send.scale;
+    }
+    while (connectedSends.size() > sends.size()) {
+        const TTesObjRef last = connectedSends.back();
+        connectedSends.pop_back();
+        if (last.IsEmpty()) continue;
+        alSource3i(source, AL_AUXILIARY_SEND_FILTER, 0, static_cast<ALint>(connectedSends.size()), 0);
+        ReleaseEffectSlot(EffectOf(last));
+    }
+    return direct;
 }
 
 float BusVoice::StepGain() {
@@ -206,22 +283,25 @@ bool BusVoice::ServeQueue() {
     return true;
 }
 
-// Sends and effect strips join with the effect units; until then a voice
-// plays straight into the mix with its strip's gain and pan.
+// A voice whose strip is an effect is heard only through that effect's send;
+// the strip's own sends feed their effects at the send level.
 bool BusVoice::Update() {
     TMutexLocker lock(&VoiceMutex());
     if (!root || source == 0) return false;
     if (state != kPlaying) return true;
-    if (mixer != nullptr) {
-        attached = true;
-        root->mixer = mixer;
-    }
+    if (mixer != nullptr && !attached) Attach();
+    if (mixer != nullptr) root->mixer = mixer;
     const float g = StepGain();
     if (g < 0) {
         alSourcef(source, AL_GAIN, 0.0f);
         return false;
     }
-    alSourcef(source, AL_GAIN, g);
+    if (mixer == nullptr) {
+        alSourcef(source, AL_GAIN, g);
+    } else {
+        const float direct = UpdateSends(g);
+        alSourcef(source, AL_GAIN, dynamic_cast<AudioEffect*>(mixer) != nullptr ? 0.0f : g * direct);
+    }
     const float p = pan + (mixer != nullptr ? mixer->pan : 0.0f) + root->pan;
     alSource3f(source, AL_POSITION, std::clamp(p, -1.0f, 1.0f), 0, 0);
     return ServeQueue();

@@ -4,8 +4,9 @@
 // through two buffers: whenever the mixer has room for a buffer, the voice
 // renders its root into it and queues it again. Every playing sound and
 // audio container has one. Start and Update (the streaming step) hold the
-// voice mutex; the other operations only touch the mixer source, whose calls
-// the mixer serialises itself.
+// voice mutex, and so do SetOutputMixer and the destructor, which release
+// the effect slots the voice's routing holds; the other operations only touch
+// the mixer source, whose calls the mixer serialises itself.
 
 #include "data/store/TTesObjRef.h"
 #include "sound/bus/AudioBus.h"
@@ -84,6 +85,10 @@ private:
     // The gain of this step, or a negative value when a fade-out is over.
     float StepGain();
     bool ServeQueue();
+    void Attach();
+    bool Connect(const TTesObjRef& target, int index);
+    float UpdateSends(float g);
+    void ReleaseRouting(bool clear);
     ALint SourceInt(ALenum param) const;
 
     std::unique_ptr<AudioBus> root;

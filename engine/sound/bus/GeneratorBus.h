@@ -36,6 +36,9 @@ public:
 
     GeneratorBus();
     std::unique_ptr<AudioBus> Clone() const override;
+    void ReadSettings(const rapidjson::Value& element, const TObjectVector& linked, const TTessarline* root) override;
+    void WriteSettings(rapidjson::Value& object, std::vector<TObjectId>& ids,
+                       JsonWriteAllocator& allocator) const override;
     bool HasGenerator() const override { return true; }
 
     void SetClassName(const std::string& name);

@@ -15,6 +15,9 @@ public:
     int Render(float* out, int count, int unused) override;
     void RefreshValues() override;
     std::unique_ptr<AudioBus> Clone() const override;
+    void ReadSettings(const rapidjson::Value& element, const TObjectVector& linked, const TTessarline* root) override;
+    void WriteSettings(rapidjson::Value& object, std::vector<TObjectId>& ids,
+                       JsonWriteAllocator& allocator) const override;
 
     std::vector<AutomationRecord> automations;
     std::vector<BlendTrack> blendTracks;

@@ -94,6 +94,17 @@ void alGenEffects(ALsizei n, ALuint* ids);
 void alDeleteEffects(ALsizei n, const ALuint* ids);
 void alGenAuxiliaryEffectSlots(ALsizei n, ALuint* ids);
 void alDeleteAuxiliaryEffectSlots(ALsizei n, const ALuint* ids);
+// AL_EFFECT_TYPE makes the effect one of that type with its defaults; every
+// other integer parameter (waveforms, phase, decay HF limit, compressor
+// on/off) and every float parameter goes to the effect, which ignores values
+// out of range. The parameter ids are in EfxParams.h.
+void alEffecti(ALuint id, ALenum param, ALint value);
+void alEffectf(ALuint id, ALenum param, ALfloat value);
+void alEffectfv(ALuint id, ALenum param, const ALfloat* values);
+// AL_EFFECTSLOT_EFFECT copies the effect's parameters into the slot; a slot
+// of another type gets a new state at once, one of the same type updates it
+// before the next block.
+void alAuxiliaryEffectSloti(ALuint slot, ALenum param, ALint effect);
 
 // Renders the next 256 stereo frames of every playing source and effect slot
 // into out (512 floats), each sample within +-0.98.

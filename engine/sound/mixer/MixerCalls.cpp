@@ -178,7 +178,7 @@ void alBufferData(ALuint id, ALenum format, const void* data, ALsizei size, ALsi
 }
 
 void alGenEffects(ALsizei n, ALuint* ids) {
-    Generate(Mixer().effects, n, ids, [] { return std::make_unique<ALeffect>(); });
+    Generate(Mixer().effects, n, ids, [] { return MakeEffect(AL_EFFECT_NULL); });
 }
 
 void alDeleteEffects(ALsizei n, const ALuint* ids) {

@@ -1,0 +1,144 @@
+#include "sound/bus/SettingsDocument.h"
+
+#include "data/store/TTesObjRef.h"
+#include "data/schema/GameTables.h"
+#include "data/store/TTessarline.h"
+#include "sound/bus/Automation.h"
+
+
+#include <algorithm>
+
+namespace soundengine {
+
+bool ParseStoredSettings(const std::string& stored, rapidjson::Document& document) {
+    std::string text = stored;
+    std::replace(text.begin(), text.end(), '\'', '"');
+    std::replace(text.begin(), text.end(), '`', '\'');
+    document.Parse(text.c_str(), text.size());
+    return !document.HasParseError();
+}
+
+// One pass, so a single quote made here is never turned into a backtick.
+std::string ToStoredForm(const std::string& json) {
+    std::string text = json;
+    for (char& c : text) {
+        if (c == '\'') c = '`';
+        else if (c == '"') c = '\'';
+    }
+    return text;
+}
+
+std::string WriteJson(const JsonValue& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+bool Has(const JsonValue& object, const char* key) {
+    return object.IsObject() && object.HasMember(key);
+}
+
+double JsonNumber(const JsonValue& object, const char* key) {
+    if (!Has(object, key)) return 0;
+    const JsonValue& v = object[key];
+    return v.IsNumber() ? v.GetDouble() : 0;
+}
+
+int32_t JsonInt(const JsonValue& object, const char* key) {
+    if (!Has(object, key)) return 0;
+    const JsonValue& v = object[key];
+    return v.IsInt() ? v.GetInt() : v.IsNumber() ? static_cast<int32_t>(std::clamp(v.GetDouble(), -2147483648.0, 2147483647.0)) : 0;
+}
+
+bool JsonBool(const JsonValue& object, const char* key) {
+    return Has(object, key) && object[key].IsTrue();
+}
+
+std::string JsonString(const JsonValue& object, const char* key) {
+    if (!Has(object, key) || !object[key].IsString()) return std::string();
+    return std::string(object[key].GetString(), object[key].GetStringLength());
+}
+
+const JsonValue& JsonArray(const JsonValue& object, const char* key) {
+    static const JsonValue empty(rapidjson::kArrayType);
+    return Has(object, key) && object[key].IsArray() ? object[key] : empty;
+}
+
+TTesObjRef LinkedObject(const JsonValue& element, const TObjectVector& linked, const TTessarline* root,
+                        int32_t table) {
+    TTesObjRef object;
+    if (Has(element, "sid")) {
+        if (root != nullptr) root->FindObjectById(TObjectId(JsonInt(element, "sid"), table), object, false);
+        return object;
+    }
+    const auto index = static_cast<uint32_t>(JsonInt(element, "sx"));
+    if (index < linked.size()) object = linked[index];
+    return object;
+}
+
+int32_t IndexOfObjectId(const TTesObjRef& handle, std::vector<TObjectId>& ids) {
+    if (handle.IsEmpty()) return -1;
+    const TObjectId& id = handle.GetRef();
+    const auto found = std::find(ids.begin(), ids.end(), id);
+    if (found != ids.end()) return static_cast<int32_t>(found - ids.begin());
+    ids.push_back(id);
+    return static_cast<int32_t>(ids.size() - 1);
+}
+
+namespace {
+
+std::vector<float> FloatList(const JsonValue& array) {
+    std::vector<float> list;
+    for (const JsonValue& v : array.GetArray())
+        list.push_back(v.IsNumber() ? static_cast<float>(v.GetDouble()) : 0.0f);
+    return list;
+}
+
+JsonValue FloatArray(const std::vector<float>& list, JsonAllocator& allocator) {
+    JsonValue array(rapidjson::kArrayType);
+    for (float v : list)
+        array.PushBack(JsonValue(static_cast<double>(v)), allocator);
+    return array;
+}
+
+} // namespace
+
+void ReadAutomations(const JsonValue& array, const TObjectVector& linked, const TTessarline* root,
+                     std::vector<AutomationRecord>& records) {
+    for (const JsonValue& element : array.GetArray()) {
+        AutomationRecord& record = records.emplace_back();
+        record.value = LinkedObject(element, linked, root, eValues);
+        record.tid = JsonInt(element, "tid");
+        record.t = JsonInt(element, "t");
+        record.m = JsonInt(element, "m");
+        record.SetCurve(FloatList(JsonArray(element, "c")));
+        record.cv = FloatList(JsonArray(element, "cv"));
+    }
+}
+
+JsonValue WriteAutomations(const std::vector<AutomationRecord>& records, std::vector<TObjectId>& ids,
+                           JsonAllocator& allocator) {
+    JsonValue array(rapidjson::kArrayType);
+    for (const AutomationRecord& record : records) {
+        JsonValue object(rapidjson::kObjectType);
+        object.AddMember("sx", IndexOfObjectId(record.value, ids), allocator);
+        object.AddMember("tid", record.tid, allocator);
+        object.AddMember("t", record.t, allocator);
+        object.AddMember("m", record.m, allocator);
+        object.AddMember("c", FloatArray(record.c, allocator), allocator);
+        object.AddMember("cv", FloatArray(record.cv, allocator), allocator);
+        array.PushBack(object, allocator);
+    }
+    return array;
+}
+
+void AddNumber(JsonValue& object, const char* key, double value, JsonAllocator& allocator) {
+    object.AddMember(rapidjson::StringRef(key), JsonValue(value), allocator);
+}
+
+void AddType(JsonValue& object, const char* type, JsonAllocator& allocator) {
+    object.AddMember("type", rapidjson::StringRef(type), allocator);
+}
+
+} // namespace soundengine
