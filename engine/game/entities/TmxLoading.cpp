@@ -161,23 +161,26 @@ void ReadCsv(TMXLayer& layer, const TXmlNode& data) {
 }
 
 // The inflated bytes fill the cells from the first; cells it does not reach
-// stay empty. Room for exactly the layer's cells: a stream that inflates to
-// more is refused by zlib, however small it is.
+// stay empty. The ids are inflated straight into the cells, which have room
+// for exactly the layer: a stream that inflates to more is refused by zlib,
+// however small it is.
 void ReadBase64(TMXLayer& layer, const TXmlNode& data) {
     const std::string bytes = Base64Decode(TrimmedText(data));
-    const size_t cells = size_t(layer.width) * size_t(layer.height);
-    layer.tiles.assign(cells, 0);
-    std::vector<uint8_t> inflated(cells * 4);
-    uLongf length = uLongf(inflated.size());
-    if (uncompress(inflated.data(), &length, reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size())) !=
-        Z_OK) {
+    layer.tiles.assign(size_t(layer.width) * size_t(layer.height), 0);
+    uint8_t* cells = reinterpret_cast<uint8_t*>(layer.tiles.data());
+    uLongf length = uLongf(layer.tiles.size() * 4);
+    if (uncompress(cells, &length, reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size())) != Z_OK) {
+        std::fill(layer.tiles.begin(), layer.tiles.end(), 0);
         LogTmxError(L"decompressing code failed");
         return;
     }
+    // The stream holds little-endian ids.
     for (size_t i = 0; i < length / 4; ++i) {
-        const uint8_t* p = &inflated[i * 4];
+        const uint8_t* p = cells + i * 4;
         layer.tiles[i] = TileId(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
     }
+    // A trailing part of an id is no id.
+    if (length % 4 != 0) layer.tiles[length / 4] = 0;
 }
 
 // In TMX files the first attribute of a tile element is its gid.
