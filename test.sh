@@ -32,9 +32,10 @@ build() {
     cmake --build "$BUILD"
 }
 phase build build
-# The picture preloader's threads and the binary project's inflate beside its
-# reading, a second time under ThreadSanitizer: only their test executables
-# and the libraries they need are built.
+# The picture preloader's threads, the binary project's inflate beside its
+# reading and script syntax trees built on two threads, a second time under
+# ThreadSanitizer: only their test executables and the libraries they need
+# are built.
 TSAN_BUILD=build/tsan
 tsan_build() {
   cmake -S . -B "$TSAN_BUILD" -G Ninja \
@@ -43,7 +44,7 @@ tsan_build() {
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
-    cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests
+    cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_orlin_frontend_tests
 }
 phase "TSan build" tsan_build
 
@@ -72,6 +73,9 @@ tsan_tests() {
   "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
     --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_files_tests.json" || status=$?
+  "$TSAN_BUILD"/engine/orlin/frontend/tes_orlin_frontend_tests --gtest_brief=1 \
+    --gtest_filter='SyntaxTreeEntry.TreesBuiltOnTwoThreads*' \
+    --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_frontend_tests.json" || status=$?
   return $status
 }
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 phase "TSan tests" tsan_tests || status=$?

@@ -6,13 +6,21 @@
 // more, it also compiles; the parse has the runtime's adaptive prediction
 // to pay for. The first parse of a process fills the shared prediction
 // caches: it is reported on its own, after the caches are cleared.
+// Then the syntax tree: building the tree of the parsed script against
+// lexing and parsing it (goal: at most 1 times), and lexing, parsing and
+// building together against luaL_loadbuffer (goal: at most 30 times, warm).
+// Freeing a tree is left out of the timing, as the Lua side's collection is.
 
 #include <benchmark/benchmark.h>
 
 #include "PairedBench.h"
 #include "lua/LuaApi.h"
+#include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/CompileResult.h"
+#include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinParse.h"
+#include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
 
 #include "OrlinLexer.h"
@@ -20,8 +28,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -162,5 +172,71 @@ void BM_OrlinParseAgainstLuaLoad(benchmark::State& state) {
     SetLogLevel(3);
 }
 BENCHMARK(BM_OrlinParseAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A parse made untimed, for the tree side to build from.
+struct ParsedScript {
+    CompileContext context;
+    std::unique_ptr<OrlinParse> parse;
+    OrlinParser::CompileUnitContext* unit = nullptr;
+};
+
+bool HasClasses(antlrcpp::Any& tree, size_t classes) {
+    return tree.is<CompileResult>() && tree.as<CompileResult>().classes.size() == classes;
+}
+
+void BM_OrlinTreeAgainstParse(benchmark::State& state) {
+    SetLogLevel(0);
+    RegisterEngineApi();
+    const std::string orlin = OrlinScript();
+    const size_t classes = Classes(orlin);
+    ParsedScript parsed;
+    antlrcpp::Any tree;
+    const TPairSide build{"tree", [&] {
+                              tree = BuildTreeOf(parsed.unit, parsed.context);
+                              return !tree.isNull();
+                          },
+                          [&] {
+                              parsed.parse = std::make_unique<OrlinParse>(orlin, parsed.context);
+                              parsed.unit = parsed.parse->Run([](OrlinParser& p) { return p.compileUnit(); });
+                          },
+                          [&] {
+                              const bool right = HasClasses(tree, classes) && parsed.context.errors.empty();
+                              tree = antlrcpp::Any();
+                              return right;
+                          }};
+    for (auto _ : state)
+        ComparePaired(state, "Orlin syntax tree of a parsed script / its lex + SLL parse (goal <= 1)", build,
+                      {"parse", [&] { return ParseOrlin(orlin, classes); }});
+    SetLogLevel(3);
+}
+BENCHMARK(BM_OrlinTreeAgainstParse)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinTreeAndParseAgainstLuaLoad(benchmark::State& state) {
+    SetLogLevel(0);
+    RegisterEngineApi();
+    const std::string orlin = OrlinScript();
+    const std::string lua = LuaScript(orlin.size());
+    const size_t classes = Classes(orlin);
+    lua_State* L = luaL_newstate();
+    std::optional<CompileResult> unit;
+    const TPairSide whole{"orlin",
+                          [&] {
+                              CompileContext context;
+                              unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, context);
+                              return unit.has_value();
+                          },
+                          {},
+                          [&] {
+                              const bool right = unit->classes.size() == classes;
+                              unit.reset();
+                              return right;
+                          }};
+    for (auto _ : state)
+        ComparePaired(state, "Orlin lex + SLL parse + syntax tree / luaL_loadbuffer, warm (goal <= 30)", whole,
+                      {"lua", [&] { return LoadLua(L, lua); }});
+    lua_close(L);
+    SetLogLevel(3);
+}
+BENCHMARK(BM_OrlinTreeAndParseAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

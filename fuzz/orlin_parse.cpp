@@ -1,13 +1,18 @@
 // Untrusted script text through the Orlin front end: lexed, then parsed as a
 // whole script (compileUnit) and as a lone expression (exp), each with its
-// SLL try and LL retry, the nesting limits and the embedding check. Errors
-// are logged with their quoted line so the listener's line table and marker
-// run too; the log goes to standard output, which is closed. Checks: every
-// error record points into the token list, and nothing crashes, leaks,
-// overflows the stack or hangs.
+// SLL try and LL retry, the nesting limits and the embedding check, and the
+// syntax tree of what parsed built as the editor's language services build
+// it, syntax errors or not. Errors are logged with their quoted line so the
+// listener's line table and marker run too; the log goes to standard output,
+// which is closed. Checks: every error record points into the token list,
+// every script gives a tree (unless the run has used up the symbol table's
+// names), and nothing crashes, leaks, overflows the stack or hangs.
 
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinParse.h"
+#include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
 
 #include "OrlinParser.h"
@@ -25,12 +30,18 @@ void Check(bool condition) {
 template <class Rule> void ParseWith(std::string_view text, Rule rule) {
     CompileContext context;
     OrlinParse parse(text, context);
-    Check(parse.Run(rule) != nullptr);
+    antlr4::ParserRuleContext* root = parse.Run(rule);
+    Check(root != nullptr);
     Check(parse.HasErrors() == !context.errors.empty());
     for (const CompileError& error : context.errors) {
         Check(error.level == 0 && error.firstToken == error.lastToken);
         Check(error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < parse.Tokens().size());
     }
+    // A lone expression may be a bare context left by a failed prediction,
+    // which gives no node; a script always gives its unit.
+    antlrcpp::Any tree = BuildTreeOf(root, context);
+    if (dynamic_cast<OrlinParser::CompileUnitContext*>(root) != nullptr)
+        Check(tree.is<CompileResult>() || ProcessSymbolTable().Refusals() > 0);
 }
 
 } // namespace
@@ -50,6 +61,7 @@ class C<T> : B { int n = 0; int P { get; set; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetLogLevel(2);
+    RegisterEngineApi();
     Check(std::freopen("/dev/null", "w", stdout) != nullptr);
     ParseWith(kWarmUp, [](OrlinParser& p) { return p.compileUnit(); });
     ParseWith(kWarmUp, [](OrlinParser& p) { return p.exp(); });

@@ -125,7 +125,6 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     // does not empty the root first updates the objects it finds.
     TRootLoadGuard guard(root, savegame || (mode != 0 && mode != 2));
     if (path.HasText()) root->SetProjectPath(path);
-    root->SetFileName(path);
     auto started = std::chrono::steady_clock::now();
     if (mode == 0 || mode == 2) EmptyForLoad(root, savegame);
     file.DetectFormat();
@@ -142,6 +141,8 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
     }
     if (FormatLogEnabled(2))
         FormatLog(2, L"Serialization finished. Needed time: %ld ms", long(Milliseconds(started)));
+    // Not before: emptying the root for the load clears its file name.
+    root->SetFileName(path);
     if (mode == 0) {
         guard.Commit();
         return true;

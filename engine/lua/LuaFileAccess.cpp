@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kLineStep = 1024;
 
 TFileStream** HandleBlock(lua_State* L, int index) {
-    return static_cast<TFileStream**>(luaL_checkudata(L, index, kFileHandleMetatable));
+    return CheckEngineUserdata<TFileStream>(L, index, kFileHandleUserdata);
 }
 
 // The open stream of the handle at the index; "attempt to use a closed file"
@@ -31,9 +31,7 @@ TFileStream* OpenStream(lua_State* L, int index) {
 // replaced by nil, the message and the error number) when it cannot be opened.
 bool OpenHandle(lua_State* L, const char* name, const char* mode) {
     if (std::strncmp(name, "./", 2) == 0) name += 2;
-    auto** block = static_cast<TFileStream**>(lua_newuserdatauv(L, sizeof(TFileStream*), 0));
-    *block = nullptr;
-    luaL_setmetatable(L, kFileHandleMetatable);
+    TFileStream** block = NewEngineUserdata<TFileStream>(L, kFileHandleUserdata, 0);
     auto* stream = new TFileStream();
     errno = 0;
     bool opened = stream->Open(wxString::FromCStr(name), wxString::FromCStr(mode));
@@ -189,7 +187,7 @@ int HandleToString(lua_State* L) {
 // io.close and io.type take both kinds of handle: the engine's here, the
 // C library's through Lua's own functions (saved as upvalues).
 int IoClose(lua_State* L) {
-    if (luaL_testudata(L, 1, kFileHandleMetatable)) return HandleClose(L);
+    if (TestEngineUserdata<TFileStream>(L, 1, kFileHandleUserdata)) return HandleClose(L);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
@@ -197,7 +195,7 @@ int IoClose(lua_State* L) {
 }
 
 int IoType(lua_State* L) {
-    if (TFileStream** block = static_cast<TFileStream**>(luaL_testudata(L, 1, kFileHandleMetatable))) {
+    if (TFileStream** block = TestEngineUserdata<TFileStream>(L, 1, kFileHandleUserdata)) {
         lua_pushstring(L, *block ? "file" : "closed file");
         return 1;
     }

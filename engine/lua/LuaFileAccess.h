@@ -6,9 +6,12 @@
 // FILE*, and io.input/io.output refuse them. Main thread only.
 #pragma once
 
+#include "lua/EngineUserdata.h"
+
 struct lua_State;
 
 inline constexpr const char* kFileHandleMetatable = "Tessarline.TFileHandle";
+inline constexpr TUserdataType kFileHandleUserdata{kFileHandleMetatable};
 
 // Once per state.
 void InstallLuaFileAccess(lua_State* state);

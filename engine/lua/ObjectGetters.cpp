@@ -279,7 +279,9 @@ template <int32_t Operation, int32_t First, int32_t Second> int AudioMethod(lua_
     return 0;
 }
 
+// The tween takes the whole argument list, the object included.
 int ToMethod(lua_State* L) {
+    CheckObjectArg(L, 1);
     if (LuaHooks().objectTween) LuaHooks().objectTween(L);
     return 0;
 }

@@ -83,7 +83,7 @@ void IndexNames(lua_State* L) {
     names.reserve(128);
     for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(L, -1)); i >= 1; --i) {
         lua_rawgeti(L, -1, i);
-        if (auto** block = static_cast<TTessarlineObject**>(luaL_testudata(L, -1, kObjectMetatable)))
+        if (auto** block = TestObjectArg(L, -1))
             if (*block) names[(*block)->GetName().c_str()] = i;
         lua_pop(L, 1);
     }
@@ -124,7 +124,7 @@ void RemoveTree(const TTesObjRef& object) {
 // Moves object one place at a time in front of before, then tells the
 // parent its list changed.
 void PlaceBefore(const TTesObjRef& object, lua_State* L, int beforeIndex) {
-    auto** block = static_cast<TTessarlineObject**>(luaL_testudata(L, beforeIndex, kObjectMetatable));
+    auto** block = TestObjectArg(L, beforeIndex);
     TTesObjRef before(block ? *block : nullptr);
     TTessarline* root = object.GetRoot();
     if (before.IsEmpty() || !root) return;
@@ -207,8 +207,10 @@ void DuplicateObjectTree(lua_State* L, const TTesObjRef& object, const TUtf8Stri
     int32_t field = parentField == -1 ? object.GetParentField() : parentField;
     TTesObjRef copy = root->DuplicateObject(object, newParent.GetRef(), field);
     copy.SetMarked(true);
-    for (const TTesObjRef& child : owned)
-        root->DuplicateObject(child, TObjectId(), -1).SetMarked(true);
+    // Children without a copy of their owner would belong to nothing.
+    if (!copy.IsEmpty())
+        for (const TTesObjRef& child : owned)
+            root->DuplicateObject(child, TObjectId(), -1).SetMarked(true);
     root->RemapDuplicatedLinks(false);
     if (!copy.IsEmpty()) copy.SetName(name);
     PushObjectRef(L, copy);
@@ -238,8 +240,14 @@ int ObjectCreate(lua_State* L) {
 int ObjectDuplicate(lua_State* L) {
     TTesObjRef self(*CheckObjectArg(L, 1));
     const char* name = luaL_checkstring(L, 2);
+    // It owns the whole game: a copy would copy everything, and a game has
+    // one game object.
+    if (!self.IsEmpty() && self->GetTableIndex() == -1) {
+        lua_pushliteral(L, "can't duplicate the game object: a game has only one");
+        return lua_error(L);
+    }
     TTesObjRef parent;
-    if (auto** block = static_cast<TTessarlineObject**>(luaL_testudata(L, 3, kObjectMetatable)))
+    if (auto** block = TestObjectArg(L, 3))
         parent.Assign(*block);
     int32_t parentField = static_cast<int32_t>(luaL_optinteger(L, 4, -1));
     DuplicateObjectTree(L, self, TUtf8String::FromCStr(name), parent, parentField);

@@ -64,9 +64,8 @@ lua_CFunction FindMethod(const char* key, size_t length) {
 }
 
 TTessarlineObject** NewObjectUserdata(lua_State* L, TTessarlineObject* object) {
-    auto** block = static_cast<TTessarlineObject**>(lua_newuserdatauv(L, sizeof(TTessarlineObject*), 1));
+    TTessarlineObject** block = NewEngineUserdata<TTessarlineObject>(L, kObjectUserdata, 1);
     *block = object ? object->AddRef() : nullptr;
-    luaL_setmetatable(L, kObjectMetatable);
     return block;
 }
 
@@ -100,7 +99,7 @@ int ObjectEquals(lua_State* L) {
 // entry: the object must forget the reference, or a later state would find a
 // stale one.
 int ObjectCollect(lua_State* L) {
-    auto** block = static_cast<TTessarlineObject**>(luaL_checkudata(L, 1, kObjectMetatable));
+    TTessarlineObject** block = CheckObjectArg(L, 1);
     if (TTessarlineObject* object = *block) {
         *block = nullptr;
         if (!EngineLuaState() && object->GetScriptRef() != 0) object->SetScriptRef(0);
@@ -142,7 +141,9 @@ TTessarlineObject* ReceiverOf(lua_State* L) {
     if (lua_getmetatable(L, 1)) {
         bool ours = lua_topointer(L, -1) == g_metatable;
         lua_pop(L, 1);
-        if (ours) return *static_cast<TTessarlineObject**>(lua_touserdata(L, 1));
+        if (ours)
+            if (TTessarlineObject** block = TaggedEngineUserdata<TTessarlineObject>(L, 1, kObjectUserdata))
+                return *block;
     }
     return *CheckObjectArg(L, 1);
 }
@@ -262,7 +263,11 @@ void PushObjectRef(lua_State* L, const TTesObjRef& object) {
 }
 
 TTessarlineObject** CheckObjectArg(lua_State* L, int index) {
-    return static_cast<TTessarlineObject**>(luaL_checkudata(L, index, kObjectMetatable));
+    return CheckEngineUserdata<TTessarlineObject>(L, index, kObjectUserdata);
+}
+
+TTessarlineObject** TestObjectArg(lua_State* L, int index) {
+    return TestEngineUserdata<TTessarlineObject>(L, index, kObjectUserdata);
 }
 
 bool ToObjectRef(lua_State* L, int index, TTesObjRef& out) {

@@ -7,11 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "lua/EngineUserdata.h"
+
 struct lua_State;
 class TTesObjRef;
 class TTessarlineObject;
 
 inline constexpr const char* kObjectMetatable = "Tessarline.TTessarlineObject";
+inline constexpr TUserdataType kObjectUserdata{kObjectMetatable};
 
 // The metatable, the method table and the table userdata; once per state.
 void RegisterObjectType(lua_State* state);
@@ -19,9 +22,11 @@ void RegisterObjectType(lua_State* state);
 // has been removed, push the root's empty object.
 void PushObject(lua_State* state, TTessarlineObject* object);
 void PushObjectRef(lua_State* state, const TTesObjRef& object);
-// The userdata block at the index (Lua's standard argument error for any
-// other value); its pointer is null for an object-less userdata.
+// The object pointer of the userdata at the index (Lua's standard argument
+// error for any other value); null for an object-less userdata.
 TTessarlineObject** CheckObjectArg(lua_State* state, int index);
+// The same, or null (no error) for any other value.
+TTessarlineObject** TestObjectArg(lua_State* state, int index);
 // The same check, then the object into out; true.
 bool ToObjectRef(lua_State* state, int index, TTesObjRef& out);
 // The boolean at the index, or fallback for any other value.

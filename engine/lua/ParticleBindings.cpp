@@ -255,9 +255,8 @@ int ParticleNew(lua_State* L) {
     auto node = std::make_unique<ParticleNode>();
     if (lua_istable(L, 1) && lua_istable(L, 2)) ReadDescription(L, *node, 2);
     WarmUp(*node);
-    auto** block = static_cast<ParticleNode**>(lua_newuserdatauv(L, sizeof(ParticleNode*), 1));
+    ParticleNode** block = NewEngineUserdata<ParticleNode>(L, kParticleUserdata, 1);
     *block = node.release();
-    luaL_setmetatable(L, kParticleMetatable);
     return 1;
 }
 
@@ -287,7 +286,7 @@ int ParticleNewIndex(lua_State* L) {
 }
 
 int ParticleCollect(lua_State* L) {
-    auto** block = static_cast<ParticleNode**>(luaL_checkudata(L, 1, kParticleMetatable));
+    ParticleNode** block = CheckEngineUserdata<ParticleNode>(L, 1, kParticleUserdata);
     delete *block; // its destructor destroys children, emitter and texture
     *block = nullptr;
     return 0;
@@ -329,7 +328,7 @@ void RegisterParticleType(lua_State* L) {
 }
 
 ParticleNode* CheckParticleArg(lua_State* L, int index) {
-    return *static_cast<ParticleNode**>(luaL_checkudata(L, index, kParticleMetatable));
+    return *CheckEngineUserdata<ParticleNode>(L, index, kParticleUserdata);
 }
 
 void SetParticleProperty(lua_State* L, ParticleNode& node, const std::string& name, int index) {

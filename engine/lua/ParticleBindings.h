@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <string>
 
+#include "lua/EngineUserdata.h"
+
 struct lua_State;
 class ParticleNode;
 
 inline constexpr const char* kParticleMetatable = "Tessarline.TParticles";
+inline constexpr TUserdataType kParticleUserdata{kParticleMetatable};
 // The most warm-up steps (16 ms each) and particles a script may ask for.
 inline constexpr int32_t kMaxParticleWarmup = 1000;
 inline constexpr int32_t kMaxParticleCount = 100000;

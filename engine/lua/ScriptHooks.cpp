@@ -137,7 +137,7 @@ bool ConvertResult(lua_State* L, TScriptValue& result) {
             result.SetPath(LuaStringAt(L, -1));
         return true;
     case kScriptObject: {
-        auto** block = static_cast<TTessarlineObject**>(luaL_testudata(L, -1, kObjectMetatable));
+        auto** block = TestObjectArg(L, -1);
         if (!block) return false;
         result.SetObjectPtr(*block);
         return true;

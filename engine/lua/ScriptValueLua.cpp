@@ -73,7 +73,7 @@ bool AppendListElement(lua_State* L, TObjectVector& out) {
         out.push_back(object);
         return true;
     }
-    auto** block = static_cast<TTessarlineObject**>(luaL_testudata(L, -1, kObjectMetatable));
+    auto** block = TestObjectArg(L, -1);
     if (!block) return false;
     out.push_back(TTesObjRef(*block));
     return true;

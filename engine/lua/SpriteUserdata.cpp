@@ -139,12 +139,10 @@ void RegisterSpriteType(lua_State* L) {
 }
 
 void PushSprite(lua_State* L, const TSprite& sprite) {
-    auto** block = static_cast<TSprite**>(lua_newuserdatauv(L, sizeof(TSprite*), 1));
-    *block = nullptr;
-    luaL_setmetatable(L, kSpriteMetatable);
+    TSprite** block = NewEngineUserdata<TSprite>(L, kSpriteUserdata, 1);
     *block = new TSprite(sprite);
 }
 
 TSprite** CheckSpriteArg(lua_State* L, int index) {
-    return static_cast<TSprite**>(luaL_checkudata(L, index, kSpriteMetatable));
+    return CheckEngineUserdata<TSprite>(L, index, kSpriteUserdata);
 }

@@ -5,6 +5,7 @@
 
 #include "data/store/TTable.h"
 #include "data/store/TTessarline.h"
+#include "lua/EngineUserdata.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
 #include "lua/ObjectLists.h"
@@ -12,6 +13,12 @@
 #include "platform/Log.h"
 
 namespace {
+
+// Table globals and object lists are Lua tables; any other value that a
+// script gave the metatable is refused before it is read as one.
+void CheckListReceiver(lua_State* L) {
+    if (lua_type(L, 1) != LUA_TTABLE) RefuseForeignValue(L, 1, kTableMetatable);
+}
 
 // The root's table a table global stands for; null for an object list or
 // when the root has no such table.
@@ -31,6 +38,7 @@ bool TableOf(lua_State* L, int index, TTable*& table) {
 }
 
 int TableLength(lua_State* L) {
+    CheckListReceiver(L);
     TTable* table = nullptr;
     if (!TableOf(L, 1, table)) {
         lua_pushinteger(L, static_cast<lua_Integer>(lua_rawlen(L, 1)));
@@ -80,6 +88,7 @@ int ObjectListIndex(lua_State* L) {
 }
 
 int TableIndex(lua_State* L) {
+    CheckListReceiver(L);
     int keyType = lua_type(L, 2);
     if (keyType != LUA_TNUMBER && keyType != LUA_TSTRING) return 0;
     TTable* table = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/TMutex.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,11 @@
 std::atomic<bool> NetworkFilesEnabled{false};
 
 namespace {
+
+bool IsFolder(FILE* file) {
+    struct stat info {};
+    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 constexpr uint32_t kNetOpenTag = MakeDebugTag("OPEN");
 constexpr uint32_t kNetReadTag = MakeDebugTag("READ");
@@ -144,6 +150,12 @@ bool TFileStream::Open(const wxString& path, const wxString& mode) {
     // A closed remote stream keeps its length; a disk file measures its own.
     m_length = -1;
     m_file = std::fopen(utf8Path.c_str(), mode.ToUtf8().c_str());
+    if (m_file && IsFolder(m_file)) {
+        // stdio opens a folder for reading; its "length" is no byte count.
+        std::fclose(m_file);
+        m_file = nullptr;
+        errno = EISDIR;
+    }
     return m_file != nullptr;
 }
 

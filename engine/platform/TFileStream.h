@@ -25,6 +25,7 @@ public:
     TFileStream& operator=(const TFileStream&) = delete;
 
     // mode is an fopen mode ("rb", "wb", "r+b"); remote files are read-only.
+    // A local folder is not opened (errno EISDIR).
     bool Open(const wxString& path, const wxString& mode);
     // 1 "rb", 2 "wb", anything else "r+b".
     bool OpenMode(const wxString& path, int mode);

@@ -1,11 +1,18 @@
 #include "platform/TTextFile.h"
 
+#include "platform/Log.h"
 #include "platform/Utf8.h"
 
+#include <cerrno>
 #include <vector>
 
 bool TTextFile::Load(const wxString& path) {
-    if (!OpenMode(path, 1)) return false;
+    errno = 0;
+    if (!OpenMode(path, 1)) {
+        if (errno == EISDIR && GetLogLevel() >= 0)
+            Log(0, L"Cannot read %s as a text file: it is a folder", path.wc_str());
+        return false;
+    }
     int64_t length = Length();
     if (length <= 0) return true;
     std::vector<char> bytes(static_cast<size_t>(length) + 1, '\0');

@@ -11,8 +11,8 @@ public:
     explicit TTextFile(const wxString& path) : m_path(path) {}
 
     // Replaces the lines with the file's; an empty file leaves them alone.
-    // False when the file cannot be opened or read to its end (the lines then
-    // hold what was read).
+    // False when the file cannot be opened (a folder is logged as one) or
+    // read to its end (the lines then hold what was read).
     bool Load(const wxString& path);
     bool Reload() { return Load(m_path); }
     bool Exists() const;

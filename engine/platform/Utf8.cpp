@@ -300,7 +300,7 @@ bool wxString::ToLong(long* value, int base) const {
     std::string bytes = ToUtf8();
     char* end = nullptr;
     *value = std::strtol(bytes.c_str(), &end, base);
-    return end != bytes.c_str();
+    return end != bytes.c_str() && *end == '\0';
 }
 
 bool wxString::ToDouble(double* value) const {

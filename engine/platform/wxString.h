@@ -86,7 +86,8 @@ public:
     static void ToUtf8Into(std::string& out, const wchar_t* text);
 
     // Numbers, read from the UTF-8 form with strtol/strtod ("C" locale). The
-    // value is stored in every case; true when at least one character was read.
+    // value is stored in every case. ToLong gives true only when the whole
+    // text is the number ("50%" is not), ToDouble when one character was read.
     bool ToLong(long* value, int base = 10) const;
     bool ToLong(long& value, int base = 10) const { return ToLong(&value, base); }
     bool ToDouble(double* value) const;

@@ -68,9 +68,28 @@ void DropForeignChildren(TTessarlineObject* duplicate, const std::unordered_set<
 } // namespace
 
 struct TTessarlineClipboard::PasteWalk {
+    struct Duplicate {
+        TObjectId source;
+        TTesObjRef copy;
+        std::unordered_set<int64_t> adopted; // source ids of its children
+    };
     std::unordered_set<int64_t> visited;
-    // Each duplicate with the source ids of the children it adopted.
-    std::vector<std::pair<TTesObjRef, std::unordered_set<int64_t>>> duplicates;
+    std::vector<Duplicate> duplicates;
+};
+
+// A source that a later tree meets again (a listed object that is also a
+// descendant of an earlier listed one) has a copy in each tree, and the
+// remapping, which knows one copy per source, the first, gives that one to
+// every link: the later tree's parent records and links among its own objects
+// would name the earlier tree's copies, and its top would lose its children.
+// Such a tree keeps, by the first copies, its own ones, to take them back.
+struct TTessarlineClipboard::PasteRecord {
+    struct OwnCopies {
+        std::vector<TTesObjRef> copies;
+        TTeamIdMap byFirstCopy;
+    };
+    std::unordered_set<int64_t> duplicated; // every source any tree copied
+    std::vector<OwnCopies> trees;           // the trees that met sources again
 };
 
 TObjectVector TTessarlineClipboard::ListedObjects() const {
@@ -149,23 +168,50 @@ bool TTessarlineClipboard::PasteObjectsInto(TTessarline& target, const TTesObjRe
         if (def->linkTable < 0 || object->GetTableIndex() != def->linkTable) return false;
     out.clear();
     target.RefreshTables();
+    PasteRecord record;
     for (const TTesObjRef& object : listed)
-        DuplicateObjectTree(target, object, parent, fieldId, out, true);
-    target.RemapDuplicatedLinks(false);
+        DuplicateObjectTree(target, object, parent, fieldId, out, true, record);
+    FinishPaste(target, record);
     return true;
 }
 
 TTesObjRef TTessarlineClipboard::DuplicateObjectTree(TTessarline& target, const TTesObjRef& source,
                                                      const TTesObjRef& parent, int32_t fieldId,
                                                      TObjectVector& out, bool topLevel) {
+    PasteRecord record;
+    return DuplicateObjectTree(target, source, parent, fieldId, out, topLevel, record);
+}
+
+TTesObjRef TTessarlineClipboard::DuplicateObjectTree(TTessarline& target, const TTesObjRef& source,
+                                                     const TTesObjRef& parent, int32_t fieldId,
+                                                     TObjectVector& out, bool topLevel, PasteRecord& record) {
     if (source.IsEmpty()) return TTesObjRef();
     PasteWalk walk;
     TTesObjRef top = topLevel ? DuplicateTree(target, source.Get(), parent.GetRef(), fieldId, walk)
                               : DuplicateTree(target, source.Get(), TObjectId(), -1, walk);
     if (topLevel && !top.IsEmpty()) out.push_back(top);
-    for (auto& [duplicate, adopted] : walk.duplicates)
-        DropForeignChildren(duplicate.Get(), adopted);
+    bool metAgain = false;
+    for (const PasteWalk::Duplicate& duplicate : walk.duplicates) {
+        DropForeignChildren(duplicate.copy.Get(), duplicate.adopted);
+        metAgain = !record.duplicated.insert(TeamIdKey(duplicate.source)).second || metAgain;
+    }
+    if (!metAgain) return top;
+    PasteRecord::OwnCopies& own = record.trees.emplace_back();
+    for (const PasteWalk::Duplicate& duplicate : walk.duplicates) {
+        own.copies.push_back(duplicate.copy);
+        const TObjectId first = target.FindDuplicate(duplicate.source);
+        if (first != duplicate.copy.GetRef()) own.byFirstCopy.Add(first, duplicate.copy.GetRef());
+    }
     return top;
+}
+
+void TTessarlineClipboard::FinishPaste(TTessarline& target, const PasteRecord& record) {
+    target.RemapDuplicatedLinks(false);
+    for (const PasteRecord::OwnCopies& tree : record.trees)
+        for (const TTesObjRef& copy : tree.copies) {
+            copy->SetParentRef(tree.byFirstCopy.Translate(copy->GetParentRef()));
+            copy->RemapLinks(tree.byFirstCopy);
+        }
 }
 
 // Children keep their source parent's id, which the remapping turns into the
@@ -183,7 +229,7 @@ TTesObjRef TTessarlineClipboard::DuplicateTree(TTessarline& target, TTessarlineO
     TTesObjRef top(target.DuplicateRawObject(source, parent, fieldId));
     if (top.IsEmpty()) return top;
     std::vector<TTessarlineObject*> sources{source}; // by index into walk.duplicates
-    walk.duplicates.push_back({top, {}});
+    walk.duplicates.push_back({source->GetRef(), top, {}});
     std::vector<Pending> pending;
     auto pushChildren = [&](size_t owner) {
         std::vector<OwnedChild> children = OwnedChildren(sources[owner]);
@@ -197,11 +243,11 @@ TTesObjRef TTessarlineClipboard::DuplicateTree(TTessarline& target, TTessarlineO
         if (!walk.visited.insert(TeamIdKey(next.source->GetRef())).second) continue;
         TTessarlineObject* duplicate = target.DuplicateRawObject(next.source, TObjectId(), -1);
         if (!duplicate) continue;
-        walk.duplicates[next.owner].second.insert(TeamIdKey(next.source->GetRef()));
+        walk.duplicates[next.owner].adopted.insert(TeamIdKey(next.source->GetRef()));
         duplicate->SetParentRef(sources[next.owner]->GetRef());
         duplicate->SetParentField(next.fieldId);
         sources.push_back(next.source);
-        walk.duplicates.push_back({TTesObjRef(duplicate), {}});
+        walk.duplicates.push_back({next.source->GetRef(), TTesObjRef(duplicate), {}});
         pushChildren(sources.size() - 1);
     }
     return top;
@@ -223,14 +269,15 @@ bool TTessarlineClipboard::PasteAnimationFramesInto(TTessarline& target, const T
     TTesObjRef(animation).SetSprites(xn::AnimationSprites, sprites, TTessarlineObject::kSetAlways);
     TObjectVector children;
     copied.GetOwnedObjects(children);
+    PasteRecord record;
     for (const TTesObjRef& child : children) {
         if (child->GetTableIndex() != eAnimationFrames) continue;
         TTesObjRef duplicate =
-            DuplicateObjectTree(target, child, animation, child->GetParentField(), out, true);
+            DuplicateObjectTree(target, child, animation, child->GetParentField(), out, true, record);
         duplicate.SetInt(xn::AnimationFrameIndex,
                          duplicate.GetInt(xn::AnimationFrameIndex) + static_cast<int32_t>(at),
                          TTessarlineObject::kSetAlways);
     }
-    target.RemapDuplicatedLinks(false);
+    FinishPaste(target, record);
     return true;
 }

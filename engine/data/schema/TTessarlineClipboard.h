@@ -65,14 +65,21 @@ private:
         std::vector<TBackRef> references;
     };
     // One duplicated tree: the source objects met, and each duplicate with
-    // the source ids of the children it adopted.
+    // its source and the source ids of the children it adopted.
     struct PasteWalk;
+    // What the trees of one paste duplicated.
+    struct PasteRecord;
 
     TObjectVector ListedObjects() const;
     TTesObjRef CopyTree(const TTesObjRef& object, std::unordered_set<int64_t>& visited);
     void RemoveCopy(TTessarlineObject* copy);
     TTesObjRef DuplicateTree(TTessarline& target, TTessarlineObject* source, const TObjectId& parent,
                              int32_t fieldId, PasteWalk& walk);
+    TTesObjRef DuplicateObjectTree(TTessarline& target, const TTesObjRef& source, const TTesObjRef& parent,
+                                   int32_t fieldId, TObjectVector& out, bool topLevel, PasteRecord& record);
+    // Remaps the duplicates of the paste (RemapDuplicatedLinks) and gives
+    // each tree its own copies back.
+    static void FinishPaste(TTessarline& target, const PasteRecord& record);
 
     std::deque<Frame> m_frames;
 };

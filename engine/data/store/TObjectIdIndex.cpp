@@ -1,6 +1,7 @@
 #include "data/store/TObjectIdIndex.h"
 
 #include <algorithm>
+#include <bit>
 
 constinit TObjectIdIndex::TFreeRows TObjectIdIndex::s_freeRows;
 
@@ -26,6 +27,8 @@ void TObjectIdIndex::MakeRowFor(uint32_t row) {
         m_objectRows.resize(row + 1, FreeObjectRow());
         m_positionRows.resize(row + 1, FreePositionRow());
         m_positionData = m_positionRows.data();
+        m_rowFill.resize(row + 1, 0);
+        m_fullRows.resize(row / 64 + 1, 0);
     }
     if (m_objectRows[row] == FreeObjectRow()) {
         if (row == m_denseRows.size())
@@ -73,9 +76,12 @@ void TObjectIdIndex::SetPosition(int32_t id, int32_t position) {
 
 void TObjectIdIndex::Erase(int32_t id) {
     if (!IsValidId(id) || Find(id) < 0) return;
-    m_positionRows[RowOf(id)]->entries[ColumnOf(id)] = -1;
-    m_objectRows[RowOf(id)]->entries[ColumnOf(id)] = nullptr;
+    const uint32_t row = RowOf(id);
+    m_positionRows[row]->entries[ColumnOf(id)] = -1;
+    m_objectRows[row]->entries[ColumnOf(id)] = nullptr;
     --m_entryCount;
+    --m_rowFill[row];
+    m_fullRows[row / 64] &= ~(uint64_t{1} << (row % 64));
 }
 
 void TObjectIdIndex::Clear() {
@@ -87,10 +93,38 @@ void TObjectIdIndex::Clear() {
     m_positionData = nullptr;
     UpdateView();
     m_entryCount = 0;
+    m_rowFill.clear();
+    m_fullRows.clear();
 }
 
 int32_t TObjectIdIndex::FindFreeId(int32_t start, int32_t limit) const {
-    for (int32_t n = 0, id = start; n < limit; ++n, id = id + 1 < limit ? id + 1 : 0)
-        if (Find(id) < 0) return id;
+    if (limit <= 0) return -1;
+    if (start < 0 || start >= limit) start = 0;
+    const int32_t id = FindFreeIdIn(start, limit);
+    return id >= 0 || start == 0 ? id : FindFreeIdIn(0, start);
+}
+
+// Only the rows where the range begins and ends can be open yet hold no free
+// id in the range: every row in between that is open has one.
+int32_t TObjectIdIndex::FindFreeIdIn(int32_t from, int32_t to) const {
+    for (int32_t id = from; id < to;) {
+        const uint32_t row = NextOpenRow(RowOf(id));
+        if (row != RowOf(id)) id = static_cast<int32_t>(std::min<int64_t>(int64_t{row} * kRowLength, to));
+        const int32_t rowEnd = static_cast<int32_t>(std::min<int64_t>((int64_t{row} + 1) * kRowLength, to));
+        for (; id < rowEnd; ++id)
+            if (Find(id) < 0) return id;
+    }
     return -1;
+}
+
+uint32_t TObjectIdIndex::NextOpenRow(uint32_t row) const {
+    const uint32_t made = static_cast<uint32_t>(m_rowFill.size());
+    while (row < made) {
+        const uint32_t bit = row % 64;
+        // Ones from the row on are full rows; the bits shifted in are 0.
+        const auto run = static_cast<uint32_t>(std::countr_one(m_fullRows[row / 64] >> bit));
+        row += run;
+        if (run < 64 - bit) return row;
+    }
+    return row;
 }

@@ -15,6 +15,11 @@
 // walk over many objects reads its pointers as one stream and the objects as
 // another, which the processor fetches ahead far better than the two mixed
 // (a fifth less time for a pass over a million objects).
+//
+// Each row also counts its entered ids, and a bit per row tells that it is
+// full, so that the search for a free id steps over full rows 64 at a time
+// instead of looking at every id: a table whose ids have wrapped round finds
+// a free one in a few hundred reads however full it is.
 #pragma once
 
 #include <cstddef>
@@ -76,7 +81,7 @@ public:
         const uint32_t row = RowOf(id);
         if (row >= m_view.rowCount || m_view.rows[row] == FreeObjectRow()) MakeRowFor(row);
         int32_t& stored = m_positionData[row]->entries[ColumnOf(id)];
-        m_entryCount += stored < 0;
+        if (stored < 0) CountEntered(row);
         stored = position;
         m_view.rows[row]->entries[ColumnOf(id)] = object;
     }
@@ -119,6 +124,14 @@ private:
     // After the dense rows moved.
     void PointAtDenseRows();
     void UpdateView();
+    void CountEntered(uint32_t row) {
+        ++m_entryCount;
+        if (++m_rowFill[row] == kRowLength) m_fullRows[row / 64] |= uint64_t{1} << (row % 64);
+    }
+    // The first free id in [from, to), or -1.
+    int32_t FindFreeIdIn(int32_t from, int32_t to) const;
+    // The first row from row on that is not full (made or not).
+    uint32_t NextOpenRow(uint32_t row) const;
     uint32_t RowOf(int32_t id) const { return static_cast<uint32_t>(id) / kRowLength; }
     static uint32_t ColumnOf(int32_t id) { return static_cast<uint32_t>(id) % kRowLength; }
 
@@ -145,4 +158,6 @@ private:
     TView* m_published = nullptr;
     PositionRow* const* m_positionData = nullptr;
     uint64_t m_entryCount = 0;
+    std::vector<uint16_t> m_rowFill;  // entered ids, by row
+    std::vector<uint64_t> m_fullRows; // a bit per row, set while it is full
 };

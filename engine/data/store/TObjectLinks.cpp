@@ -6,6 +6,7 @@
 #include "data/store/StoreHooks.h"
 #include "data/store/TProjectFileWriter.h"
 #include "data/store/TTable.h"
+#include "data/store/TTeamMerge.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTessarlineObject.h"
@@ -415,7 +416,7 @@ void TTessarlineObject::GetOwnedObjects(TObjectVector& out) {
     }
 }
 
-void TTessarlineObject::RemapLinks() {
+template <class CopyOf> void TTessarlineObject::RemapLinksBy(CopyOf copyOf) {
     if (IsDetached() || !GetRoot()) return;
     for (const TFieldDef& def : m_typeGroup->GetFields()) {
         void* slot = GetFieldAddress(&def);
@@ -423,7 +424,7 @@ void TTessarlineObject::RemapLinks() {
         // Returns false when the link has to go.
         auto remap = [&](TLink& link) {
             if (link.target.IsEmpty()) return true;
-            TObjectId copy = GetRoot()->FindDuplicate(link.target);
+            TObjectId copy = copyOf(link.target);
             if (!copy.IsEmpty()) {
                 if (!link.IsOwning()) {
                     RemoveBackReference(link.target, link.fieldId);
@@ -448,6 +449,18 @@ void TTessarlineObject::RemapLinks() {
                     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }
+}
+
+void TTessarlineObject::RemapLinks() {
+    if (!GetRoot()) return;
+    RemapLinksBy([root = GetRoot()](const TObjectId& id) { return root->FindDuplicate(id); });
+}
+
+void TTessarlineObject::RemapLinks(const TTeamIdMap& copies) {
+    RemapLinksBy([&copies](const TObjectId& id) {
+        TObjectId copy = copies.Translate(id);
+        return copy == id ? TObjectId() : copy;
+    });
 }
 
 bool TTessarlineObject::Reorder(int32_t direction) {

@@ -2,7 +2,7 @@
 // its counterpart in the member root, and taking its place among its siblings
 // in the member's order once the merge is done.
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "data/store/TTeamMerge.h"
 #include "data/store/TTesObjRef.h"
@@ -49,10 +49,6 @@ int CompareAsMerged(const TTessarline& root, int32_t type, const void* ours, con
     return CompareValues(type, ours, &list);
 }
 
-void SortSiblings(std::vector<TTessarlineObject*>& objects) {
-    std::stable_sort(objects.begin(), objects.end(), CompareObjectsBySortIndex);
-}
-
 std::vector<TTessarlineObject*> LinkedObjects(TTessarlineObject* parent, int32_t field) {
     TObjectVector refs;
     parent->GetLinks(field, 1, refs);
@@ -63,30 +59,104 @@ std::vector<TTessarlineObject*> LinkedObjects(TTessarlineObject* parent, int32_t
     return objects;
 }
 
-// The member's order of the counterpart's siblings, by member id.
-std::unordered_map<int64_t, TTessarlineObject*>
-MemberPredecessors(TTessarline& member, const TObjectId& counterpartId, int32_t field) {
-    std::unordered_map<int64_t, TTessarlineObject*> before;
+// Values by object id, sorted once: one allocation for a whole sibling list,
+// where a hash map makes one per entry. For an id met twice the first value
+// counts.
+template <class T> class TById {
+public:
+    explicit TById(size_t count) { m_items.reserve(count); }
+    void Add(const TObjectId& id, T value) { m_items.push_back({TeamIdKey(id), value}); }
+    void Sort() {
+        std::stable_sort(m_items.begin(), m_items.end(),
+                         [](const TItem& a, const TItem& b) { return a.key < b.key; });
+    }
+    // After Sort; null when the id has no value.
+    T* Find(const TObjectId& id) {
+        const int64_t key = TeamIdKey(id);
+        auto at = std::lower_bound(m_items.begin(), m_items.end(), key,
+                                   [](const TItem& item, int64_t k) { return item.key < k; });
+        return at != m_items.end() && at->key == key ? &at->value : nullptr;
+    }
+
+private:
+    struct TItem {
+        int64_t key;
+        T value;
+    };
+    std::vector<TItem> m_items;
+};
+
+// The member's order of the counterpart's siblings: each one's predecessor
+// (null for the first), by member id.
+TById<TTessarlineObject*> MemberPredecessors(TTessarline& member, const TObjectId& counterpartId, int32_t field) {
     TTessarlineObject* counterpart = member.FindObject(counterpartId);
     TTessarlineObject* parent = counterpart ? counterpart->GetParent() : nullptr;
-    if (!parent || parent->GetFieldType(field) != kTypeLinkList) return before;
+    if (!parent || parent->GetFieldType(field) != kTypeLinkList) return TById<TTessarlineObject*>(0);
     std::vector<TTessarlineObject*> siblings = LinkedObjects(parent, field);
+    TById<TTessarlineObject*> before(siblings.size());
     for (size_t i = 0; i < siblings.size(); ++i)
-        before.emplace(TeamIdKey(siblings[i]->GetRef()), i == 0 ? nullptr : siblings[i - 1]);
+        before.Add(siblings[i]->GetRef(), i == 0 ? nullptr : siblings[i - 1]);
+    before.Sort();
     return before;
 }
 
-// Gives y sort index k; every other sibling at k or above moves up by one.
-// siblings is in sort order and stays so.
-void InsertAt(std::vector<TTessarlineObject*>& siblings, TTessarlineObject* y, int32_t k) {
-    siblings.erase(std::find(siblings.begin(), siblings.end(), y));
-    auto at = std::lower_bound(siblings.begin(), siblings.end(), k,
-                               [](const TTessarlineObject* o, int32_t v) { return o->GetSortIndex() < v; });
-    for (auto it = at; it != siblings.end(); ++it)
-        (*it)->SetSortIndex((*it)->GetSortIndex() + 1);
-    y->SetSortIndex(k);
-    siblings.insert(at, y);
-}
+// The siblings in sort order with the places left behind: sort indexes are
+// places in this list, so that putting an object at place k (every place from
+// k on moving up by one) is linking one entry in, not renumbering the list.
+// A place an object leaves stays empty, as its sort index stays unused; an
+// entry may also follow a run of empty places (a sort index beyond the end).
+class TMergedOrder {
+public:
+    explicit TMergedOrder(size_t capacity) { m_entries.reserve(capacity + 1); }
+    // A place at the end, empty or holding the object; its entry.
+    int32_t Append(TTessarlineObject* object) { return LinkAfter(m_last, object, 0); }
+    void Vacate(int32_t entry) { At(entry).object = nullptr; }
+    // The object right after the entry's place; its entry.
+    int32_t InsertAfter(int32_t entry, TTessarlineObject* object) { return LinkAfter(entry, object, 0); }
+    // The object at place k (at most 0: the first place); its entry. Only
+    // this walks the list.
+    int32_t InsertAt(int32_t k, TTessarlineObject* object) {
+        int32_t before = kHead;
+        int64_t place = 0; // the places before the next entry's run
+        for (int32_t next = At(before).next; next >= 0; before = next, next = At(next).next) {
+            TEntry& entry = At(next);
+            if (k <= place + entry.gap) {
+                const int32_t gap = static_cast<int32_t>(std::max<int64_t>(0, k - place));
+                entry.gap -= gap;
+                return LinkAfter(before, object, gap);
+            }
+            place += entry.gap + 1;
+        }
+        return LinkAfter(before, object, static_cast<int32_t>(std::max<int64_t>(0, k - place)));
+    }
+    // Every object gets its place as sort index.
+    void Number() {
+        int64_t place = 0;
+        for (int32_t e = At(kHead).next; e >= 0; e = At(e).next, ++place) {
+            place += At(e).gap;
+            if (TTessarlineObject* object = At(e).object) object->SetSortIndex(static_cast<int32_t>(place));
+        }
+    }
+
+private:
+    static constexpr int32_t kHead = 0;
+    struct TEntry {
+        TTessarlineObject* object;
+        int32_t next;
+        int32_t gap; // empty places right before this one
+    };
+    TEntry& At(int32_t entry) { return m_entries[static_cast<size_t>(entry)]; }
+    int32_t LinkAfter(int32_t before, TTessarlineObject* object, int32_t gap) {
+        const auto entry = static_cast<int32_t>(m_entries.size());
+        m_entries.push_back({object, At(before).next, gap});
+        At(before).next = entry;
+        if (before == m_last) m_last = entry;
+        return entry;
+    }
+
+    std::vector<TEntry> m_entries{{nullptr, -1, 0}};
+    int32_t m_last = kHead;
+};
 
 } // namespace
 
@@ -115,33 +185,35 @@ void TTessarlineObject::PlaceInMergedOrder(TTessarline& member, const TTeamIdMap
         m_sortIndex = m_id.objectId;
         return;
     }
-    std::unordered_map<int64_t, TTessarlineObject*> memberBefore =
-        MemberPredecessors(member, copyToMember.Translate(m_id), field);
+    TById<TTessarlineObject*> memberBefore = MemberPredecessors(member, copyToMember.Translate(m_id), field);
     std::vector<TTessarlineObject*> siblings = LinkedObjects(parent, field);
-    std::unordered_map<int64_t, TTessarlineObject*> byId;
+    // Each sibling's entry in the order.
+    TById<int32_t> entryOf(siblings.size());
     std::vector<TTessarlineObject*> merged;
-    int32_t count = static_cast<int32_t>(siblings.size());
-    for (int32_t i = 0; i < count; ++i) {
-        TTessarlineObject* sibling = siblings[i];
-        sibling->m_sortIndex = i;
-        byId.emplace(TeamIdKey(sibling->m_id), sibling);
-        if (sibling->HasScratchMark() || touched.Remove(sibling->m_id)) merged.push_back(sibling);
+    merged.reserve(siblings.size());
+    TMergedOrder order(2 * siblings.size());
+    for (TTessarlineObject* sibling : siblings) {
+        const bool moves = sibling->HasScratchMark() || touched.Remove(sibling->m_id);
+        if (moves) merged.push_back(sibling);
+        entryOf.Add(sibling->m_id, order.Append(moves ? nullptr : sibling));
     }
+    entryOf.Sort();
     // The merged ones go behind all others, keeping their order, and then
-    // one by one to their member place.
-    for (size_t i = 0; i < merged.size(); ++i)
-        merged[i]->m_sortIndex = count + static_cast<int32_t>(i);
-    SortSiblings(siblings);
+    // one by one right after their predecessor in the member's order.
+    for (TTessarlineObject* y : merged)
+        *entryOf.Find(y->m_id) = order.Append(y);
     for (TTessarlineObject* y : merged) {
-        auto entry = memberBefore.find(TeamIdKey(copyToMember.Translate(y->m_id)));
-        TTessarlineObject* q = entry == memberBefore.end() ? nullptr : entry->second;
-        int32_t k = 0;
-        if (q) {
-            auto local = byId.find(TeamIdKey(memberToCopy.Translate(q->m_id)));
-            k = (local == byId.end() ? q : local->second)->m_sortIndex + 1;
-        }
-        InsertAt(siblings, y, k);
+        int32_t& entry = *entryOf.Find(y->m_id);
+        order.Vacate(entry);
+        TTessarlineObject* const* before = memberBefore.Find(copyToMember.Translate(y->m_id));
+        TTessarlineObject* q = before ? *before : nullptr;
+        const int32_t* local = q ? entryOf.Find(memberToCopy.Translate(q->m_id)) : nullptr;
+        if (local)
+            entry = order.InsertAfter(*local, y);
+        else // no predecessor, or one this list does not hold: by its member sort index
+            entry = order.InsertAt(q ? q->m_sortIndex + 1 : 0, y);
     }
+    order.Number();
     for (TTessarlineObject* sibling : siblings)
         sibling->SetScratchMark(false);
 }

@@ -249,6 +249,9 @@ public:
     void GetOwnedObjects(TObjectVector& out);
     // Points links at the copies of a duplication; drops dangling ones.
     void RemapLinks();
+    // The same with the copies the map names (the ids it maps to itself are
+    // no copies).
+    void RemapLinks(const TTeamIdMap& copies);
     bool Reorder(int32_t direction);
 
     // Team-file merge (TObjectMerge.cpp). Kind 5 appends one conflict per
@@ -346,6 +349,8 @@ private:
     void DropLuaRefs(int32_t fieldId);
     void UpdateBackReference(const TObjectId& target, int32_t fieldId);
     void RemoveBackReference(const TObjectId& target, int32_t fieldId);
+    // copyOf(id): the copy's id, or the empty id for no copy.
+    template <class CopyOf> void RemapLinksBy(CopyOf copyOf);
     void CopyLink(const TFieldDef& def, void* slot, const TLink& source);
     void CopyLinkList(const TFieldDef& def, void* slot, const TLinkList& source);
 

@@ -55,6 +55,7 @@ protected:
         int32_t version = -1;
         ASSERT_TRUE(LoadProject(&loaded, Wx(path), wxString(), 0, 2, &version, nullptr, nullptr)) << name;
         EXPECT_EQ(version, 209);
+        EXPECT_EQ(loaded.GetFileNameRef(), Wx(path)) << name;
         EXPECT_EQ(loaded.GetProjectType(), 2);
         EXPECT_EQ(loaded.GetRevision(), 57);
         CompleteAll(original);

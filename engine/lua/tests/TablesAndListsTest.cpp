@@ -2,6 +2,8 @@
 // scripts create, duplicate and remove, and the traceback method.
 #include "LuaTestSupport.h"
 
+#include <vector>
+
 #include "data/store/TEventHandlerInterface.h"
 #include "platform/tests/LogCapture.h"
 
@@ -116,6 +118,22 @@ TEST_F(TablesAndListsTest, DuplicateCopiesEveryLevelAndRemoveTakesThemAll) {
     ASSERT_EQ(Run("copy:remove()"), "");
     EXPECT_EQ(root.GetObjectCount(eTexts), textsBefore);
     EXPECT_EQ(hall.GetListCount(xn::SceneObjects), 1);
+}
+
+// The game object owns the whole game: copying it would copy everything
+// (again with every call), and a game has one.
+TEST_F(TablesAndListsTest, TheGameObjectIsNotDuplicated) {
+    TTesObjRef scene = MakeObject(root, eScenes, "Garden", root.GetGameObject(), xn::GameSceneLinks);
+    MakeObject(root, eObjects, "Bench", scene, xn::SceneObjects);
+    std::vector<int32_t> before;
+    for (int32_t table = 0; table < TTessarline::kTableCount; ++table)
+        before.push_back(root.GetObjectCount(table));
+    EXPECT_EQ(Run("game:duplicate('Game2')"), "can't duplicate the game object: a game has only one");
+    EXPECT_EQ(Run("game:duplicate('Game2', hall, VSceneObjects)"),
+              "can't duplicate the game object: a game has only one");
+    for (int32_t table = 0; table < TTessarline::kTableCount; ++table)
+        EXPECT_EQ(root.GetObjectCount(table), before[static_cast<size_t>(table)]) << table;
+    EXPECT_TRUE(True("emptyObject:duplicate('Nothing'):isEmpty()"));
 }
 
 // Clearing the data releases what scripts made and the cached lists with it.

@@ -1,5 +1,7 @@
 #include "orlin/analysis/CompileContext.h"
 
+#include "orlin/analysis/INode.h"
+
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -10,4 +12,13 @@ void CompileContext::ReportErrors() const {
         const wxString message = wxString::FromUtf8(error.message.data(), error.message.size());
         Log(2, L"%s: %s", L"<unknown>", message.wc_str());
     }
+}
+
+void CompileContext::AddError(const INode* node, std::string message) {
+    CompileError error{std::move(message), 1, -1, -1};
+    if (node != nullptr) {
+        error.firstToken = node->span.firstToken;
+        error.lastToken = node->span.lastToken;
+    }
+    errors.push_back(std::move(error));
 }

@@ -19,9 +19,15 @@ struct CompileError {
     int32_t lastToken = -1;
 };
 
+class INode;
+
 struct CompileContext {
     // Every message in the order reported; never shortened during a compile.
     std::vector<CompileError> errors;
+
+    // Appends a level-1 message at the node's tokens (-1 and -1 without a
+    // node: a message that belongs to no token is not shown at the first).
+    void AddError(const INode* node, std::string message);
 
     // Logs each level-1 message as "<unknown>: message" when the log level is
     // above 1. Syntax errors and warnings are left out: the parse logged its

@@ -1,5 +1,6 @@
 #include "platform/TTextFile.h"
 
+#include "LogCapture.h"
 #include "ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,18 @@ TEST(TextFileLoad, MissingFileFailsAndEmptyFileKeepsLines) {
     dir.Write("empty.txt", "");
     EXPECT_TRUE(file.Load(W(dir / "empty.txt")));
     EXPECT_EQ(file.GetLineCount(), 1);
+}
+
+TEST(TextFileLoad, FolderFailsAndSaysSo) {
+    ScratchDir dir;
+    std::filesystem::create_directory(dir / "config.ini");
+    TTextFile file;
+    file.AddLine(W("old"));
+    LogCapture log;
+    EXPECT_FALSE(file.Load(W(dir / "config.ini")));
+    EXPECT_NE(log.Text().find("config.ini as a text file: it is a folder"), std::string::npos) << log.Text();
+    EXPECT_EQ(file.GetLineCount(), 1);
+    EXPECT_FALSE(file.IsOpened());
 }
 
 TEST(TextFileLoad, ReloadUsesTheStoredPathAndReplacesLines) {

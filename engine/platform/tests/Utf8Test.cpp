@@ -275,9 +275,10 @@ struct LongCase {
 
 TEST(wxStringNumbers, ToLongTable) {
     const LongCase cases[] = {
-        {"42", 10, 42, true},   {"-7", 10, -7, true}, {"12abc", 10, 12, true},
-        {"abc", 10, 0, false},  {"", 10, 0, false},   {"ff", 16, 255, true},
-        {"0x1F", 16, 31, true}, {"  5", 10, 5, true}, {"99999999999999999999", 10, LONG_MAX, true},
+        {"42", 10, 42, true},   {"-7", 10, -7, true}, {"12abc", 10, 12, false},
+        {"50%", 10, 50, false}, {"5 ", 10, 5, false}, {"abc", 10, 0, false},
+        {"", 10, 0, false},     {"ff", 16, 255, true}, {"0x1F", 16, 31, true},
+        {"  5", 10, 5, true},   {"99999999999999999999", 10, LONG_MAX, true},
     };
     for (const LongCase& c : cases) {
         long value = 123;

@@ -181,4 +181,49 @@ TEST_F(ClipboardStore, TwoFramesWithOneIdBothComeBack) {
     EXPECT_EQ(Find(lampId).GetLink(xn::ObjectCondition), Find(doorId));
 }
 
+// Action "outer" owns a part whose link owns action "inner"; inner owns a
+// part that refers back to it. Both actions are listed, so inner is pasted
+// twice: under outer's copy, and on its own, each copy with its own part.
+TEST(ClipboardPaste, ListedDescendantKeepsItsOwnChildren) {
+    TTessarlineGame source, target;
+    TTesObjRef outer = Make(source, eActions, "outer", source.GetGameObject(), xn::GameActions);
+    TTesObjRef step = Make(source, eActionParts, "step", outer, xn::ActionActionParts);
+    TTesObjRef inner = Make(source, eActions, "inner", step, xn::ActionPartLink);
+    TTesObjRef back = Make(source, eActionParts, "back", inner, xn::ActionActionParts);
+    back.SetLink(xn::ActionPartLink, inner, false);
+    Make(target, eActions, "target's own", target.GetGameObject(), xn::GameActions); // other ids
+    TTessarlineClipboard clipboard;
+    clipboard.AddObjects(TObjectVector{outer, inner});
+    TObjectVector out;
+    ASSERT_TRUE(clipboard.PasteObjectsInto(target, target.GetGameObject(), xn::GameActions, out));
+    ASSERT_EQ(out.size(), 2u);
+    TTesObjRef outerCopy = out[0], innerCopy = out[1];
+    EXPECT_EQ(testdata::LinkedNames(target.GetGameObject(), xn::GameActions),
+              (std::vector<std::string>{"target's own", "outer", "inner"}));
+    ASSERT_EQ(testdata::LinkedNames(outerCopy, xn::ActionActionParts), (std::vector<std::string>{"step"}));
+    TObjectVector parts;
+    outerCopy.GetLinks(xn::ActionActionParts, 1, parts);
+    TTesObjRef nested = parts[0].GetLink(xn::ActionPartLink);
+    ASSERT_STREQ(nested.GetName().c_str(), "inner");
+    EXPECT_NE(nested, innerCopy);
+    for (const TTesObjRef& action : {nested, innerCopy}) {
+        TObjectVector own;
+        action.GetLinks(xn::ActionActionParts, 1, own);
+        ASSERT_EQ(own.size(), 1u) << action.GetName().c_str();
+        EXPECT_STREQ(own[0].GetName().c_str(), "back");
+        EXPECT_EQ(own[0].GetParent(), action) << "its part's parent";
+        EXPECT_EQ(own[0].GetLink(xn::ActionPartLink), action) << "its part's link back";
+    }
+    TObjectVector nestedParts, innerParts;
+    nested.GetLinks(xn::ActionActionParts, 1, nestedParts);
+    innerCopy.GetLinks(xn::ActionActionParts, 1, innerParts);
+    EXPECT_NE(nestedParts[0], innerParts[0]) << "each copy has a part of its own";
+    EXPECT_EQ(target.GetObjectCount(eActionParts), 3);
+    TObjectVector referrers;
+    std::vector<int32_t> fields;
+    innerCopy.GetReferrers(referrers, fields);
+    ASSERT_EQ(referrers.size(), 1u) << "the back-reference followed the link";
+    EXPECT_EQ(referrers[0], innerParts[0]);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "StoreFixture.h"
 #include "data/store/TObjectIdIndex.h"
 
+#include <chrono>
 #include <set>
 
 using namespace storetest;
@@ -113,6 +114,41 @@ TEST(ObjectIdIndexTest, NoFreeIdWhenEveryIdIsTaken) {
     index.Erase(2);
     EXPECT_EQ(index.FindFreeId(5, 8), 2);
     EXPECT_EQ(index.GetEntryCount(), 7u);
+}
+
+// The search for a free id steps over full rows, where it used to look at
+// every id from its start: with a million ids taken and the one free id at
+// the end, each search reads a few hundred entries, not a million.
+TEST(ObjectIdIndexTest, FreeIdSearchStepsOverFullRows) {
+    constexpr int32_t kRows = 1024;
+    constexpr int32_t kLimit = kRows * TObjectIdIndex::kRowLength;
+    constexpr int32_t kLast = kLimit - 1;
+    TObjectIdIndex index;
+    for (int32_t id = 0; id < kLast; ++id)
+        index.Set(id, id, nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 2000; ++i)
+        ASSERT_EQ(index.FindFreeId(i, kLimit), kLast);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+    const struct {
+        int32_t erase, start, found;
+    } cases[] = {
+        {-1, kLast, kLast},
+        {700 * TObjectIdIndex::kRowLength + 3, 0, 700 * TObjectIdIndex::kRowLength + 3}, // a row open again
+        {5, 6, 700 * TObjectIdIndex::kRowLength + 3},
+        {-1, 700 * TObjectIdIndex::kRowLength + 4, kLast},
+    };
+    for (const auto& c : cases) {
+        if (c.erase >= 0) index.Erase(c.erase);
+        EXPECT_EQ(index.FindFreeId(c.start, kLimit), c.found) << c.start;
+    }
+    index.Set(kLast, 0, nullptr);
+    index.Set(700 * TObjectIdIndex::kRowLength + 3, 0, nullptr);
+    EXPECT_EQ(index.FindFreeId(6, kLimit), 5) << "wraps round below the start";
+    index.Set(5, 0, nullptr);
+    EXPECT_EQ(index.FindFreeId(6, kLimit), -1);
+    EXPECT_EQ(index.FindFreeId(0), kLimit) << "ids past the made rows are free";
 }
 
 // Ids in rows made one by one and in batches, at row bounds and at the end

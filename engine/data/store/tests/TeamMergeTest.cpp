@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <chrono>
+
 #include "data/store/TTeamMerge.h"
 #include "data/store/TTessarlineObject.h"
 
@@ -313,6 +315,82 @@ TEST_F(TeamMerge, PlaceInMergedOrderFollowsTheMembersOrder) {
             EXPECT_EQ(Ours(i).GetSortIndex(), c.sortIndexes[i]) << i;
         EXPECT_FALSE(Ours(2)->HasScratchMark());
     }
+}
+
+// The sort indexes are those of placing one merged sibling after the other
+// into the renumbered list: a place a merged sibling leaves stays unused, and
+// a predecessor this list does not hold places by its own sort index.
+TEST_F(TeamMerge, PlaceInMergedOrderKeepsTheSortIndexesOfPlacingOneByOne) {
+    // The hall holds a, b, c (ids 0 to 2) and e (id 4) on both sides; the
+    // team file's hall also holds f and g (ids 5 and 6), which main never had.
+    TTesObjRef e = root.Object(Ours(0, kScenes), "e");
+    ASSERT_EQ(member.Object(Theirs(0, kScenes), "e").GetRef(), e.GetRef());
+    TTesObjRef theirsOnly[] = {member.Object(Theirs(0, kScenes), "f"), member.Object(Theirs(0, kScenes), "g")};
+    const int32_t ids[] = {0, 1, 2, 4};
+    const struct {
+        const char* what;
+        std::vector<int32_t> memberSort;  // a, b, c, e, f, g
+        std::vector<int32_t> merged;      // ids
+        std::vector<int32_t> sortIndexes; // a, b, c, e afterwards
+    } cases[] = {
+        {"b moves to the end, its place stays empty", {0, 3, 1, 2, 4, 5}, {1}, {0, 4, 2, 3}},
+        {"b and c change places", {0, 2, 1, 3, 4, 5}, {1, 2}, {0, 7, 1, 4}},
+        {"first in the member's order", {1, 2, 3, 0, 4, 5}, {4}, {1, 2, 3, 0}},
+        {"after an object only the team file has", {0, 1, 2, 11, 10, 12}, {4}, {0, 1, 2, 11}},
+        {"far past the end, then in the places before it", {41, 1, 2, 20, 19, 40}, {0, 4}, {42, 1, 2, 20}},
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < 4; ++i) {
+            Ours(ids[i])->SetSortIndex(static_cast<int32_t>(i));
+            Theirs(ids[i])->SetSortIndex(c.memberSort[i]);
+        }
+        theirsOnly[0]->SetSortIndex(c.memberSort[4]);
+        theirsOnly[1]->SetSortIndex(c.memberSort[5]);
+        for (int32_t id : c.merged)
+            Ours(id)->SetScratchMark(true);
+        TTeamIdMap none;
+        TTeamIdSet touched;
+        Ours(c.merged[0])->PlaceInMergedOrder(member, none, none, touched);
+        std::vector<int32_t> sortIndexes;
+        for (int32_t id : ids)
+            sortIndexes.push_back(Ours(id).GetSortIndex());
+        EXPECT_EQ(sortIndexes, c.sortIndexes) << c.what;
+        for (int32_t id : c.merged)
+            EXPECT_FALSE(Ours(id)->HasScratchMark()) << c.what;
+    }
+}
+
+// Placing every sibling of a long list costs a pass over the list, where it
+// used to renumber the rest of the list for each of them. All merged, in the
+// team file's order: each goes right after the one placed before it.
+TEST_F(TeamMerge, PlacingAllOfALongListIsOnePassOverIt) {
+    constexpr int32_t kCount = 30000;
+    // Linked directly: creating each under its parent would look for the
+    // largest sort index of the list every time.
+    auto fill = [](TestRoot& r) {
+        TTesObjRef scene = r.Scene("long");
+        std::vector<TTesObjRef> objects;
+        for (int32_t i = 0; i < kCount; ++i) {
+            TTesObjRef object = r.Create(kObjects, TTesObjRef(), -1);
+            object->SetParentRef(scene.GetRef());
+            object->SetParentField(kSceneObjects);
+            object->SetSortIndex(i);
+            scene->LinkObject(kSceneObjects, object.GetRef(), false);
+            objects.push_back(object);
+        }
+        return objects;
+    };
+    std::vector<TTesObjRef> ours = fill(root);
+    fill(member);
+    for (const TTesObjRef& object : ours)
+        object->SetScratchMark(true);
+    TTeamIdMap none;
+    TTeamIdSet touched;
+    const auto started = std::chrono::steady_clock::now();
+    ours[0]->PlaceInMergedOrder(member, none, none, touched);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    for (int32_t i = 0; i < kCount; ++i)
+        ASSERT_EQ(ours[static_cast<size_t>(i)].GetSortIndex(), i);
 }
 
 TEST_F(TeamMerge, TouchedSiblingsLeaveTheSetWhenPlaced) {

@@ -4,60 +4,18 @@
 // lines may name its start rule ("// start: blockEof"); the default is
 // compileUnit.
 
+#include "CorpusFiles.h"
 #include "OrlinTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <typeindex>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path CorpusDir(const char* kind) {
-    return fs::path(TES_SOURCE_DIR) / "engine/orlin/frontend/tests/corpus" / kind;
-}
-
-std::vector<fs::path> Files(const char* kind) {
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& entry : fs::directory_iterator(CorpusDir(kind)))
-        if (entry.path().extension() == ".orl") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The value after "// <key>: " in the text's first lines, or "".
-std::string Header(const std::string& text, const std::string& key) {
-    const std::string marker = "// " + key + ": ";
-    const size_t at = text.find(marker);
-    if (at == std::string::npos || at > 80) return "";
-    const size_t from = at + marker.size();
-    return text.substr(from, text.find('\n', from) - from);
-}
-
-const std::map<std::string, orlin_test::StartRule>& StartRules() {
-    static const std::map<std::string, orlin_test::StartRule> rules = {
-        {"", orlin_test::CompileUnitRule()},
-        {"blockEof", orlin_test::BlockEofRule()},
-        {"exp", orlin_test::ExpRule()},
-        {"typeList", [](OrlinParser& p) { return p.typeList(); }},
-        {"types", [](OrlinParser& p) { return p.types(); }},
-        {"typeEof", [](OrlinParser& p) { return p.typeEof(); }},
-    };
-    return rules;
-}
+using namespace orlin_corpus;
 
 // The 49 classes of labelled alternatives.
 const std::map<std::type_index, std::string>& Labels() {

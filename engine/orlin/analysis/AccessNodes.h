@@ -1,0 +1,97 @@
+#pragma once
+
+// Names, member accesses, indexing and calls.
+
+#include "orlin/analysis/INode.h"
+#include "orlin/analysis/bpType.h"
+
+class ClassDef;
+class EnumDef;
+class FunctionNode;
+class IndexNode;
+class NewNode;
+
+// A name in an expression.
+class VarNode : public INode {
+public:
+    // Set by the checker or by the node that made the name: not to be looked
+    // up as a member of "this"; a reference is required; a reference read as
+    // a value; the enclosing call checks the rewrite itself.
+    uint8_t noMemberLookup = 0;
+    uint8_t wantsRef = 0;
+    uint8_t throughRef = 0;
+    uint8_t deferRewriteCheck = 0;
+    // Written with "ref".
+    uint8_t isRef = 0;
+    // An engine function that suspends its caller.
+    uint8_t suspendsCaller = 0;
+    int16_t name = 0;
+    // Borrowed results of name resolution.
+    INode* decl = nullptr;
+    bpType resolvedType;
+    ClassDef* classValue = nullptr;
+    EnumDef* enumValue = nullptr;
+    void* slotOwner = nullptr;
+    void* globalAddress = nullptr;
+    int32_t slotIndex = 0;
+    // Owned: the member access that replaces the name (this.x for a field x).
+    IndexNode* rewrite = nullptr;
+
+    explicit VarNode(const SourceSpan& span = SourceSpan()) : INode(kTagVarNode, 0, span) {}
+    ~VarNode() override;
+    bpType* GetType() override;
+};
+
+// The object under construction, the receiver of named initial values.
+class LocalNode : public INode {
+public:
+    int32_t slot = -1;
+    bpType* type = nullptr; // owned
+
+    explicit LocalNode(const SourceSpan& span = SourceSpan()) : INode(kTagLocalNode, 0, span) {}
+    ~LocalNode() override { delete type; }
+    bpType* GetType() override { return type; }
+};
+
+// object.name<T, ...> (isMember 1, index the name as a StringVarNode) and
+// object[index] (isMember 0).
+class IndexNode : public INode {
+public:
+    uint8_t isMember = 0;
+    INode* object = nullptr;
+    INode* index = nullptr;
+    bpType resultType;
+    // Borrowed: the member or accessor the checker chose.
+    INode* member = nullptr;
+    INode* getter = nullptr;
+    uint8_t wantsRef = 0;
+    uint8_t isAssignTarget = 0;
+    std::vector<bpType> typeArgs;
+    // Written "?.".
+    uint8_t isOptional = 0;
+    // Written with "ref".
+    uint8_t isRef = 0;
+    // Owned: the literal made when a method is used as a function value.
+    FunctionNode* function = nullptr;
+
+    explicit IndexNode(const SourceSpan& span = SourceSpan()) : INode(kTagIndexNode, 0, span) {}
+    ~IndexNode() override;
+};
+
+class FunctionCallNode : public INode {
+public:
+    // Owned: the written callee after the checker moved its substitute in.
+    INode* replacedCallee = nullptr;
+    INode* callee = nullptr;
+    std::vector<INode*> args;
+    bpType calleeType;
+    // Owned: the construction a call of a class name became; it shares this
+    // call's arguments.
+    NewNode* ctorCall = nullptr;
+    // The hidden first argument of a suspending engine function is in place.
+    uint8_t suspends = 0;
+
+    explicit FunctionCallNode(const SourceSpan& span = SourceSpan()) : INode(kTagFunctionCallNode, 1, span) {}
+    ~FunctionCallNode() override;
+    bpType* GetType() override;
+};

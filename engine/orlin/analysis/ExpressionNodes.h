@@ -1,0 +1,158 @@
+#pragma once
+
+// Expression nodes other than names, accesses and calls: creation, defaults,
+// the conditional and coalescing operators, ranges, assignment, collection
+// constructors and function literals. (Other operators are method calls.)
+
+#include "orlin/analysis/INode.h"
+#include "orlin/analysis/bpType.h"
+
+class bpCapture;
+class bpParam;
+class ClassDef;
+
+// One named initial value of a creation.
+struct NewInitializer {
+    int16_t name = 0;
+    INode* value = nullptr; // owned by the NewNode
+};
+
+// new T(args) { name = value, ... }
+class NewNode : public INode {
+public:
+    bpType type;
+    std::vector<INode*> args;
+    std::vector<NewInitializer> initializers;
+
+    explicit NewNode(const SourceSpan& span = SourceSpan()) : INode(kTagNewNode, 0, span) {}
+    ~NewNode() override;
+    bpType* GetType() override { return &type; }
+};
+
+// new T(args) { members }: an object of a class declared in place.
+class NewClassNode : public INode {
+public:
+    bpType type;
+    // Deleted with the node while type has kind 0; once the check has typed
+    // the node, the compile context holds the class.
+    ClassDef* classDef = nullptr;
+    std::vector<INode*> args;
+
+    explicit NewClassNode(const SourceSpan& span = SourceSpan()) : INode(kTagNewClassNode, 0, span) {}
+    ~NewClassNode() override;
+    bpType* GetType() override { return &type; }
+};
+
+// default(T)
+class DefaultNode : public INode {
+public:
+    // Owned: the literal of the default value that the check makes.
+    INode* defaultValue = nullptr;
+    bpType type;
+
+    explicit DefaultNode(const SourceSpan& span = SourceSpan()) : INode(kTagDefaultNode, 0, span) {}
+    ~DefaultNode() override { delete defaultValue; }
+    bpType* GetType() override { return &type; }
+};
+
+// condition ? whenTrue : whenFalse
+class TernaryNode : public INode {
+public:
+    INode* whenTrue = nullptr;
+    INode* whenFalse = nullptr;
+    INode* condition = nullptr;
+
+    explicit TernaryNode(const SourceSpan& span = SourceSpan()) : INode(kTagTernaryNode, 0, span) {}
+    ~TernaryNode() override;
+    bpType* GetType() override;
+};
+
+// value ?? fallback
+class OptNode : public INode {
+public:
+    INode* value = nullptr;
+    INode* fallback = nullptr;
+    bpType codeType; // used by code generation
+    // Borrowed: the member "Eq" of the value's class.
+    INode* eqMember = nullptr;
+
+    explicit OptNode(const SourceSpan& span = SourceSpan()) : INode(kTagOptNode, 0, span) {}
+    ~OptNode() override;
+    bpType* GetType() override;
+};
+
+// from ... to; mode 0 "...", 1 "..<", 2 "..>". Either end may be null.
+class RangeNode : public INode {
+public:
+    int32_t mode = 0;
+    INode* to = nullptr;
+    INode* from = nullptr;
+    bpType type;
+
+    explicit RangeNode(const SourceSpan& span = SourceSpan()) : INode(kTagRangeNode, 0, span) {}
+    ~RangeNode() override;
+    bpType* GetType() override { return &type; }
+};
+
+// target = value
+class AssignNode : public INode {
+public:
+    INode* value = nullptr;
+    INode* target = nullptr;
+    // Borrowed: the member "Assign" of the target type's class.
+    INode* assignMember = nullptr;
+
+    explicit AssignNode(const SourceSpan& span = SourceSpan()) : INode(kTagAssignNode, 1, span) {}
+    ~AssignNode() override;
+};
+
+// [a, b, ...]
+class ArrayConstructor : public INode {
+public:
+    std::vector<INode*> elements;
+    bpType elementType;
+    bpType type;
+
+    explicit ArrayConstructor(const SourceSpan& span = SourceSpan()) : INode(kTagArrayConstructor, 0, span) {}
+    ~ArrayConstructor() override { DeleteAll(elements); }
+    bpType* GetType() override { return &type; }
+};
+
+// [k: v, ...]; keys and values are parallel.
+class MapConstructor : public INode {
+public:
+    std::vector<INode*> keys;
+    std::vector<INode*> values;
+    bpType keyType;
+    bpType valueType;
+    bpType type;
+
+    explicit MapConstructor(const SourceSpan& span = SourceSpan()) : INode(kTagMapConstructor, 0, span) {}
+    ~MapConstructor() override;
+    bpType* GetType() override { return &type; }
+};
+
+// A function literal.
+class FunctionNode : public INode {
+public:
+    uint8_t isInnerLiteral = 0;
+    // Borrowed: the literal that takes over the body.
+    FunctionNode* innerLiteral = nullptr;
+    // Owned: builds the closure object.
+    NewNode* closureNew = nullptr;
+    // The generated closure class (held by the compile context).
+    ClassDef* closureClass = nullptr;
+    uint8_t isMethodValue = 0;
+    uint8_t returnTypeKnown = 0;
+    bpType returnType;
+    bpType type;
+    INode* body = nullptr;
+    std::vector<bpParam*> params;
+    std::vector<bpCapture*> captures;
+    // The generated code, null until emitted.
+    void* compiledCode = nullptr;
+
+    explicit FunctionNode(const SourceSpan& span = SourceSpan()) : INode(kTagFunctionNode, 0, span) {}
+    ~FunctionNode() override;
+    bpType* GetType() override { return &type; }
+};

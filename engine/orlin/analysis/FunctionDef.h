@@ -1,0 +1,112 @@
+#pragma once
+
+// Functions and what belongs to them: parameters, the captured variables of
+// function literals, and overload sets of same-named functions.
+
+#include "orlin/analysis/INode.h"
+#include "orlin/analysis/bpType.h"
+
+class ClassDef;
+
+// A function parameter.
+class bpParam : public INode {
+public:
+    bpType type;
+    int16_t name = 0;
+
+    explicit bpParam(const SourceSpan& span = SourceSpan()) : INode(kTagParam, 0, span) {}
+};
+
+// A variable captured by a function literal; modifier 0 none, 1 "unowned",
+// 2 "weak".
+class bpCapture : public INode {
+public:
+    bpType type;
+    int16_t name = 0;
+    // Borrowed: the declaring node of the captured variable.
+    INode* source = nullptr;
+    // Written with more than its name (a qualifier or a trailing '!').
+    uint8_t hasModifier = 0;
+    int32_t sourceIndex = -1;
+    int32_t captureIndex = -1;
+    int32_t modifier = 0;
+
+    explicit bpCapture(const SourceSpan& span = SourceSpan()) : INode(kTagCapture, 0, span) {}
+};
+
+// A base-constructor call written after a constructor's parameter list.
+struct Subconstructor {
+    int16_t name = 0;
+    std::vector<INode*> args; // owned by the function
+};
+
+// Kinds of functionKind.
+enum FunctionKind : int32_t {
+    kFunctionNativeMethod = -2,
+    kFunctionPlain = -1,
+    kFunctionConstructor = 0,
+    kFunctionDestructor = 1,
+    kFunctionStaticInitializer = 2,
+    kFunctionStaticFinalizer = 3,
+    kFunctionStructCopy = 4,
+};
+
+// A function, method, constructor, destructor or static initialiser.
+// virtualKind: 0 none, 1 "virtual", 2 "override", 3 "abstract".
+class FunctionDef : public INode {
+public:
+    int16_t name = 0;
+    std::vector<bpParam*> params;
+    std::vector<Subconstructor> subconstructors;
+    std::vector<int16_t> typeParams;
+    int32_t slot = -1;
+    // Owned: the implicit "this" the check makes for constructors.
+    INode* thisDecl = nullptr;
+    int32_t functionKind = kFunctionPlain;
+    void* nativeEntry = nullptr;
+    uint8_t virtualKind = 0;
+    uint8_t isStatic = 0;
+    uint8_t isChecking = 0;
+    int32_t tableIndex = -1;
+    INode* body = nullptr;
+    // Owned: the body as written, kept when the coroutine rewrite replaces it.
+    INode* originalBody = nullptr;
+    bpType returnType;
+    // Kind 16 (free function) or 17 (method): parameter types, then the
+    // return type; filled by signature resolution.
+    bpType type;
+    ClassDef* owner = nullptr; // borrowed
+    void* compiledCode = nullptr;
+    // Borrowed: the closure class of the method used as a function value.
+    ClassDef* methodValueClass = nullptr;
+
+    // The binary reader's form: virtualKind 1 until it reads the real one.
+    FunctionDef();
+    // A function declared in source.
+    explicit FunctionDef(const SourceSpan& span);
+    // A special function the checker makes for a class.
+    FunctionDef(ClassDef* owner, int32_t kind);
+    // A native free function.
+    FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType);
+    // A native method; its entry is bound later.
+    FunctionDef(int16_t name, const bpType& returnType);
+    ~FunctionDef() override;
+    bpType* GetType() override { return &type; }
+};
+
+// A set of same-named functions. Sets made by the front end and a class's
+// constructor set own their functions; the sets of a class's member table
+// share them with the class's methods and are emptied before deletion.
+class OverloadNode : public INode {
+public:
+    int16_t name = 0;
+    std::vector<FunctionDef*> functions;
+    // Set by the checker: the overload chosen for the current call.
+    FunctionDef* selected = nullptr;
+    bpType type;
+
+    OverloadNode() : INode(kTagOverloadNode, 0) {}
+    explicit OverloadNode(FunctionDef* function) : INode(kTagOverloadNode, 0), functions{function} {}
+    ~OverloadNode() override { DeleteAll(functions); }
+    bpType* GetType() override { return &type; }
+};

@@ -1,0 +1,93 @@
+#include "orlin/analysis/SymbolTable.h"
+
+#include "orlin/analysis/StringArena.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kBuiltinNames[kBuiltinSymbolCount] = {
+    "",           "object",    "pobject",       "null",         "Regex",     "string",          "wstring",
+    "__ActionPartsOR", "sprite", "point",       "text",         "rect",      "Map",             "CoroutineVoid",
+    "Coroutine",  "mat3",      "mat4",          "vec2",         "vec3",      "vec4",            "path",
+    "Color",      "DateTime",  "Ease",          "Enumerable",   "Enumerator", "this",           "default",
+    "GetEnumerator", "Index",  "newValue",      "ToString",     "Assign",    "Clone",           "Newindex",
+    "MoveNext",   "Current",   "Refindex",      "Len",          "Eq",        "Resume",          "Reset",
+    "current",    "IntPtr",    "__state",       "AudioSource",
+};
+
+} // namespace
+
+size_t SymbolBucket(std::string_view name) {
+    uint64_t h = 0;
+    for (char c : name) {
+        h += static_cast<uint64_t>(static_cast<int64_t>(static_cast<signed char>(c)));
+        h += h << 10;
+        h ^= h >> 6;
+    }
+    h += h << 3;
+    h ^= h >> 11;
+    h += h << 15;
+    return static_cast<size_t>(h % SymbolTable::kBuckets);
+}
+
+SymbolTable::SymbolTable() {
+    names.reserve(1024);
+    for (const char* name : kBuiltinNames) Enter(name);
+}
+
+SymbolTable::~SymbolTable() {
+    for (Entry* head : buckets) {
+        while (head != nullptr) {
+            Entry* next = head->next;
+            delete head;
+            head = next;
+        }
+    }
+}
+
+int16_t SymbolTable::Enter(std::string_view name) {
+    const char* stored = ProcessStringArena().Store(name);
+    names.push_back(stored);
+    const auto id = static_cast<uint16_t>(names.size() - 1);
+    Entry*& head = buckets[SymbolBucket(name)];
+    head = new Entry{std::string_view(stored, name.size()), id, head};
+    return static_cast<int16_t>(id);
+}
+
+int16_t SymbolTable::Intern(std::string_view name) {
+    if (name.empty()) return kSymEmpty;
+    for (const Entry* entry = buckets[SymbolBucket(name)]; entry != nullptr; entry = entry->next)
+        if (entry->text == name) return static_cast<int16_t>(entry->id);
+    if (names.size() >= kMaxSymbols) {
+        ++refusals;
+        if (GetLogLevel() >= 0) {
+            const wxString text = wxString::FromUtf8(name.data(), name.size());
+            Log(0, L"Too many distinct names in scripts (at most %d): %s", static_cast<int>(kMaxSymbols),
+                text.wc_str());
+        }
+        return -1;
+    }
+    return Enter(name);
+}
+
+const char* SymbolTable::Name(int16_t id) const {
+    if (id < 0 || static_cast<size_t>(id) >= names.size()) return "";
+    return names[static_cast<size_t>(id)];
+}
+
+SymbolTable& ProcessSymbolTable() {
+    static SymbolTable* table = new SymbolTable; // names outlive every tree
+    return *table;
+}
+
+int16_t InternSymbol(size_t length, const char* name) {
+    if (length == 0) return kSymEmpty;
+    return ProcessSymbolTable().Intern(std::string_view(name, length));
+}
+
+const char* SymbolName(int16_t id) {
+    return ProcessSymbolTable().Name(id);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+// Symbols: every name in a syntax tree and in a type descriptor is a signed
+// 16-bit id from the process-wide symbol table, so the checker compares and
+// hashes small integers instead of texts. Ids 0 to 45 are fixed names that the
+// rest of the system uses as constants; every other id depends on the order
+// in which names are first interned in a run and is never stored in a file.
+// The table forgets nothing, so an id names the same text for the whole run.
+//
+// Not thread-safe: names are interned on the thread that parses and checks
+// (tree builds on several threads take the front end's build lock).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The fixed ids of the built-in names.
+enum BuiltinSymbol : int16_t {
+    kSymEmpty = 0,
+    kSymObject = 1,
+    kSymPobject = 2,
+    kSymNull = 3,
+    kSymRegex = 4,
+    kSymString = 5,
+    kSymWstring = 6,
+    kSymActionPartsOR = 7,
+    kSymThis = 26,
+    kSymDefault = 27,
+    kSymNewValue = 30,
+    kSymLen = 38,
+    kSymEq = 39,
+    kSymIntPtr = 43,
+    kSymState = 44,
+    kBuiltinSymbolCount = 46,
+};
+
+class SymbolTable {
+public:
+    static constexpr size_t kBuckets = 128;
+    // Ids are signed 16-bit: 0 to 32767.
+    static constexpr size_t kMaxSymbols = 32768;
+
+    // Seeds the 46 built-in names.
+    SymbolTable();
+    ~SymbolTable();
+    SymbolTable(const SymbolTable&) = delete;
+    SymbolTable& operator=(const SymbolTable&) = delete;
+
+    // The id of the text, entered when new; the empty text is 0. When the
+    // table already holds 32768 names a new one is refused: -1 ("no name")
+    // and an error in the log, never an id that wraps to a negative number.
+    int16_t Intern(std::string_view name);
+    // The text of an id; the empty text for a negative id or one not handed out.
+    const char* Name(int16_t id) const;
+
+    size_t Count() const { return names.size(); }
+    // How many new names were refused because the table was full.
+    uint64_t Refusals() const { return refusals; }
+
+private:
+    struct Entry {
+        std::string_view text; // the arena's copy
+        uint16_t id;
+        Entry* next;
+    };
+
+    int16_t Enter(std::string_view name);
+
+    std::vector<const char*> names;
+    Entry* buckets[kBuckets] = {};
+    uint64_t refusals = 0;
+};
+
+// The process's table, made on first use and kept until exit.
+SymbolTable& ProcessSymbolTable();
+
+// The symbol of the first length bytes of name in the process's table.
+int16_t InternSymbol(size_t length, const char* name);
+inline int16_t InternSymbol(std::string_view name) {
+    return InternSymbol(name.size(), name.data());
+}
+const char* SymbolName(int16_t id);
+
+// The bucket of a name: one-at-a-time hashing carried out in 64 bits over
+// the bytes taken as signed, modulo 128.
+size_t SymbolBucket(std::string_view name);

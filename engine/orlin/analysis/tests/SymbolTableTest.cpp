@@ -1,0 +1,107 @@
+#include "orlin/analysis/StringArena.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+TEST(SymbolTable, BuiltinNamesHaveFixedIdsAndTheFirstNewNameIs46) {
+    SymbolTable table;
+    EXPECT_EQ(table.Intern("this"), 26);
+    EXPECT_EQ(table.Intern("__state"), 44);
+    EXPECT_EQ(table.Intern("object"), 1);
+    EXPECT_EQ(table.Intern("null"), 3);
+    EXPECT_EQ(table.Intern("__ActionPartsOR"), 7);
+    EXPECT_EQ(table.Intern("newValue"), 30);
+    EXPECT_EQ(table.Intern("AudioSource"), 45);
+    EXPECT_EQ(table.Intern("Zebra"), 46);
+    EXPECT_EQ(table.Intern("Zebra"), 46);
+    EXPECT_EQ(table.Count(), 47u);
+}
+
+TEST(SymbolTable, NamesAreCaseSensitiveAndTheEmptyNameIsZero) {
+    SymbolTable table;
+    EXPECT_EQ(table.Intern("current"), 42);
+    EXPECT_EQ(table.Intern("Current"), 36);
+    EXPECT_EQ(table.Intern(""), 0);
+    EXPECT_EQ(table.Count(), 46u);
+    EXPECT_STREQ(table.Name(0), "");
+}
+
+TEST(SymbolTable, NameOfAnUnknownIdIsEmpty) {
+    SymbolTable table;
+    EXPECT_STREQ(table.Name(-1), "");
+    EXPECT_STREQ(table.Name(46), "");
+    EXPECT_STREQ(table.Name(38), "Len");
+}
+
+TEST(SymbolTable, NameIsTheArenasCopy) {
+    SymbolTable table;
+    std::string name = "Transient";
+    const int16_t id = table.Intern(name);
+    name[0] = 'X';
+    EXPECT_STREQ(table.Name(id), "Transient");
+    EXPECT_NE(table.Name(id), name.data());
+}
+
+TEST(SymbolTable, AVeryLongNameIsStoredWhole) {
+    SymbolTable table;
+    const std::string name(5000, 'n');
+    const int16_t id = table.Intern(name);
+    ASSERT_GT(id, 45);
+    EXPECT_EQ(std::strlen(table.Name(id)), 5000u);
+    EXPECT_EQ(table.Name(id), name);
+    EXPECT_EQ(table.Intern(name), id);
+}
+
+TEST(SymbolTable, TheNameAfterId32767IsRefusedWithAnError) {
+    SymbolTable table;
+    for (int i = 0; table.Count() < SymbolTable::kMaxSymbols; ++i) table.Intern("n" + std::to_string(i));
+    EXPECT_EQ(table.Intern("n0"), 46);
+    LogCapture log;
+    EXPECT_EQ(table.Intern("OneTooMany"), -1);
+    EXPECT_EQ(table.Refusals(), 1u);
+    EXPECT_EQ(table.Count(), SymbolTable::kMaxSymbols);
+    EXPECT_NE(log.Text().find("Too many distinct names"), std::string::npos) << log.Text();
+    EXPECT_STREQ(table.Name(32767), ("n" + std::to_string(32767 - 46)).c_str());
+}
+
+TEST(SymbolTable, TheProcessTableInternsByLength) {
+    EXPECT_EQ(InternSymbol(4, "thisAndMore"), kSymThis);
+    EXPECT_EQ(InternSymbol(0, "ignored"), 0);
+    EXPECT_STREQ(SymbolName(kSymLen), "Len");
+    EXPECT_EQ(SymbolBucket(""), 0u);
+}
+
+TEST(StringArena, BlocksFillUpToTheirLastByte) {
+    StringArena arena;
+    EXPECT_EQ(arena.BlockCount(), 0u);
+    arena.Store("abc");
+    EXPECT_EQ(arena.BlockCount(), 1u);
+    EXPECT_EQ(arena.Used(), 4);
+    // A 4095-character name fills a block of its own; the next store opens another.
+    const std::string full(4095, 'f');
+    const char* stored = arena.Store(full);
+    EXPECT_EQ(arena.BlockCount(), 2u);
+    EXPECT_EQ(arena.Used(), 4096);
+    EXPECT_EQ(std::string(stored), full);
+    arena.Store("x");
+    EXPECT_EQ(arena.BlockCount(), 3u);
+    EXPECT_EQ(arena.Used(), 2);
+}
+
+TEST(StringArena, ATextThatDoesNotFitStartsANewBlock) {
+    StringArena arena;
+    arena.Store(std::string(4000, 'a'));
+    arena.Store(std::string(200, 'b'));
+    EXPECT_EQ(arena.BlockCount(), 2u);
+    EXPECT_EQ(arena.Used(), 201);
+    // A text longer than a block gets a block of its own size.
+    const std::string huge(10000, 'h');
+    EXPECT_EQ(std::string(arena.Store(huge)), huge);
+    EXPECT_EQ(arena.BlockCount(), 3u);
+    arena.Store("y");
+    EXPECT_EQ(arena.BlockCount(), 4u);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The types the source writes, by the index of each type's name token: the
+// script editor's language service reads it after a parse to know the type
+// at a token position, and empties it before a whole-text parse. The tree
+// creator enters every type it visits, a later entry replacing an earlier
+// one of the same index. Process-wide; take SyntaxTreeLock (OrlinSyntaxTree.h)
+// to read it while trees may be built on another thread.
+
+#include "orlin/analysis/bpType.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+std::unordered_map<int32_t, bpType>& TypeAtTokenTable();
