@@ -66,7 +66,7 @@ TGameControl::TGameControl()
     m_sound = std::make_unique<TSoundFFMPEG>();
     m_fontManager = std::make_unique<TFontManager>();
     m_gameClients = std::make_unique<TGameClientSDK>();
-    SetUpEntityRegistry();
+    RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
     // The lists have no removal: one entry each, made by the first game

@@ -93,6 +93,12 @@ struct RParticles {
     ParticleNode* node = nullptr;
 };
 
+// The Lua registry reference of the particle userdata scripts got for the
+// entity's particle system; -1 for none.
+struct RParticlesLuaIndex {
+    int32_t reference = -1;
+};
+
 // Position and size forced on the entity's animation every frame.
 struct ROverridePos {
     int32_t x = 0, y = 0;
