@@ -28,6 +28,8 @@ struct EInteractWithAnimation {};
 struct RLightmapAffected {};
 struct RObjBehRender {};
 struct ECharacterOnScene {};
+// The entity's object has script behaviours.
+struct TObjectBehaviour {};
 
 // Channels and alpha from 0 to 1; the objects make it white.
 struct RColor {

@@ -162,3 +162,29 @@ void TMXRenderer::Draw(const RTransform& transform) {
             renderer->EndBatch();
         }
 }
+
+void ForEachSolidRun(const TMXRenderer& map, const std::function<void(const TRect&)>& run) {
+    for (const std::unique_ptr<TMXLayer>& layer : map.layers)
+        for (const std::unique_ptr<TMXTileset>& tileset : map.tilesets) {
+            const size_t width = size_t(layer->width), count = layer->tiles.size();
+            if (width == 0) continue;
+            const int32_t w = tileset->tileWidth, h = tileset->tileHeight;
+            for (size_t rowStart = 0; rowStart < count; rowStart += width) {
+                const size_t rowEnd = std::min(count, rowStart + width);
+                size_t first = rowEnd; // no run yet
+                for (size_t i = rowStart; i <= rowEnd; ++i) {
+                    bool solid = false;
+                    if (i < rowEnd) {
+                        const int32_t id = layer->tiles[i];
+                        const int32_t m = id < 0 ? -id : id;
+                        solid = m >= tileset->firstGid && m < tileset->endGid && tileset->IsSolid(m - tileset->firstGid);
+                    }
+                    if (solid && first == rowEnd) first = i;
+                    if (solid || first == rowEnd) continue;
+                    const int64_t row = int64_t(rowStart / width);
+                    run(TRect(int32_t(int64_t(first - rowStart) * w), int32_t(row * h), int32_t(int64_t(i - first) * w), h));
+                    first = rowEnd;
+                }
+            }
+        }
+}

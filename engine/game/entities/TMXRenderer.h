@@ -18,6 +18,7 @@
 #include "render/math/RenderMath.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,3 +103,9 @@ public:
 // what was read: a tileset or layer that is refused is skipped, the rest
 // still read.
 void LoadTmxMap(TMXRenderer& map, const std::string& directory, const std::string& text);
+
+// Calls run(rectangle) for each row's longest runs of solid tiles of one
+// tileset, layer by layer and tileset by tileset: the map pixels the run
+// covers at the tileset's tile size. Empty cells and tiles of another
+// tileset or not solid end a run, and so does the row's end.
+void ForEachSolidRun(const TMXRenderer& map, const std::function<void(const TRect&)>& run);
