@@ -268,9 +268,9 @@ bool WaitForLogged(const std::filesystem::path& log, const char* title, const st
     return true;
 }
 
-// After the start action's own walk, a left click on the lawn at (120, 260)
-// sends Robin there: he is seen standing with his feet at the clicked point.
-TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
+// After the start action's own walk, a left click on the lawn sends Robin
+// there: he is seen standing with his feet at the clicked point.
+void ExpectAClickToWalkTheCharacterTo(int x, int y) {
     ScratchDir home;
     playertest::PlayerRun run = DemoRun(home);
     run.timeoutMs = 60000;
@@ -278,7 +278,6 @@ TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
     ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
     EXPECT_TRUE(WaitForLogged(run.logFile, kTitle, "Demo walk: Robin stands at", 30000))
         << FileText(run.logFile);
-    const int x = 120, y = 260;
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / 640.0, (y + 0.5) / 360.0);
     bool arrived = false;
     int seenX = -1, seenFeet = -1;
@@ -296,6 +295,16 @@ TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
     player.get();
     EXPECT_TRUE(arrived) << "last seen at " << seenX << "," << seenFeet;
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
+    ExpectAClickToWalkTheCharacterTo(120, 260);
+}
+
+// The inventory bar would sit along the bottom (y 312 on), but interfaces
+// draw nothing yet: the lawn shows there, and a click on it is the scene's.
+TEST(DemoGame, AClickWhereNoInterfaceIsDrawnWalksTheCharacter) {
+    ExpectAClickToWalkTheCharacterTo(100, 320);
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 // "PathColumns" tiles of "PathTile" pixels from "PathTiles", the stone
 // shown plain and mirrored in turn with gravel between, its top at
 // "PathTop"; a scene object "Path" shows it.
+// "SceneMusic" names the scene's background music (a sound file of the
+// folder, which this program does not write).
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -306,6 +308,8 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
 
     TTesObjRef scene = Make(root, eScenes, xn::GameSceneLinks, d.Get("Scene"));
     scene.SetSprite(xn::SceneSprite, Sprite(d.Get("SceneBackground")), 2);
+    if (!d.Get("SceneMusic").empty())
+        scene.SetStringWx(xn::SceneBackgroundMusic, wxString::FromStdString(d.Get("SceneMusic")), 2);
     game.SetLink(xn::GameFirstScene, scene, false);
 
     TTesObjRef interface = Make(root, eInterfaces, xn::GameInterfaces, d.Get("Interface"));

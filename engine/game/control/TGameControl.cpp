@@ -86,6 +86,10 @@ TGameControl::TGameControl()
         [this](TComposedFile& container, const wxString& entry) { OnComposedFileMissing(container, entry); });
 }
 
+std::unique_ptr<TTessarlineGame> TGameControl::ReleaseGameRoot() {
+    return std::move(m_game);
+}
+
 TGameControl::~TGameControl() {
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();

@@ -137,30 +137,82 @@ void SendButton(Display* display, Window window, int type, int x, int y) {
     XFlush(display);
 }
 
-} // namespace
-
-bool ClickInWindowTitled(const std::string& title, double x, double y) {
+// Acts on the window with the title over a display connection of its own;
+// false when there is no such window or the act fails.
+template <class Act> bool WithWindowTitled(const std::string& title, Act act) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
+    const bool done = window != 0 && act(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return done;
+}
+
+// Press and release of the left button at a point of the window.
+void Click(Display* display, Window window, int x, int y) {
+    SendButton(display, window, ButtonPress, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SendButton(display, window, ButtonRelease, x, y);
+}
+
+// The pointer's place in the window's pixels; false when it is elsewhere.
+bool PointerInWindow(Display* display, Window window, int& x, int& y) {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int buttons = 0;
     XWindowAttributes attributes{};
-    const bool found = window != 0 && XGetWindowAttributes(display, window, &attributes);
-    if (found) {
+    return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) &&
+           XGetWindowAttributes(display, window, &attributes) && x >= 0 && y >= 0 && x < attributes.width &&
+           y < attributes.height;
+}
+
+} // namespace
+
+bool ClickInWindowTitled(const std::string& title, double x, double y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return false;
         const int px = static_cast<int>(x * attributes.width);
         const int py = static_cast<int>(y * attributes.height);
         XWarpPointer(display, 0, window, 0, 0, 0, 0, px, py);
         XFlush(display);
         // The player sees the pointer arrive before the button goes down.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        SendButton(display, window, ButtonPress, px, py);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        SendButton(display, window, ButtonRelease, px, py);
-    }
-    XSync(display, False);
-    XCloseDisplay(display);
-    XSetErrorHandler(previous);
-    return found;
+        Click(display, window, px, py);
+        return true;
+    });
+}
+
+bool PointInWindowTitled(const std::string& title, int x, int y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+        return true;
+    });
+}
+
+bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+            return false;
+        XMoveWindow(display, window, rootX - x, rootY - y);
+        XRaiseWindow(display, window);
+        return true;
+    });
+}
+
+bool ClickWherePointerIsInWindowTitled(const std::string& title) {
+    return WithWindowTitled(title, [](Display* display, Window window) {
+        int x = 0, y = 0;
+        if (!PointerInWindow(display, window, x, y)) return false;
+        Click(display, window, x, y);
+        return true;
+    });
 }
 
 } // namespace playertest

@@ -34,4 +34,14 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 // way the X server reports a click; false when there is no such window.
 bool ClickInWindowTitled(const std::string& title, double x, double y);
 
+// Moves the pointer into the window with the title, at a point in its
+// pixels; false when there is no such window.
+bool PointInWindowTitled(const std::string& title, int x, int y);
+// Moves the window with the title, not the pointer, so that its point (x, y)
+// comes to lie under the pointer: the player sees no pointer motion.
+bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y);
+// Clicks the left button wherever the pointer is, without moving it; false
+// when the window with the title is missing or the pointer is not over it.
+bool ClickWherePointerIsInWindowTitled(const std::string& title);
+
 } // namespace playertest
