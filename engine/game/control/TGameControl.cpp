@@ -20,6 +20,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
+#include "game/objects/TObject.h"
 #include "game/scenes/ActionAreaIndex.h"
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/TDialogDisplay.h"
@@ -69,6 +70,7 @@ TGameControl::TGameControl()
     RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
+    SetObjectTextHost(this);
     // The lists have no removal: one entry each, made by the first game
     // control, reaches whichever game control lives.
     static const bool listening = [] {
@@ -91,6 +93,7 @@ std::unique_ptr<TTessarlineGame> TGameControl::ReleaseGameRoot() {
 }
 
 TGameControl::~TGameControl() {
+    if (GetObjectTextHost() == this) SetObjectTextHost(nullptr);
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();
         behaviour->Release();
@@ -176,6 +179,8 @@ int32_t TGameControl::GetEntityOfObject(const TTesObjRef& object) const {
         const int32_t entity = interface->FindEntityOfObject(object);
         if (entity != -1) return entity;
     }
+    const TObject* building = ObjectUnderConstruction();
+    if (building != nullptr && building->GetDataObject() == object) return static_cast<int32_t>(building->GetEntity());
     return -1;
 }
 

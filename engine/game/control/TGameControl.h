@@ -16,6 +16,7 @@
 #include "data/store/TTesObjRef.h"
 #include "game/control/KeyShortcuts.h"
 #include "game/control/TweenLists.h"
+#include "game/objects/ObjectConstruction.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
@@ -86,7 +87,10 @@ struct TConfigPresets {
     wxString speechLanguage;
 };
 
-class TGameControl final : public TEventHandlerInterface, public TLoadListener, public TPaintControl {
+class TGameControl final : public TEventHandlerInterface,
+                           public TLoadListener,
+                           public TPaintControl,
+                           public TObjectTextHost {
 public:
     static constexpr int32_t kSignalMainLoop = 4113;
     static constexpr int32_t kSignalDrawFrame = 8194;
@@ -302,6 +306,10 @@ public:
     // already speaking starts nothing; an owner's older text is replaced.
     void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
     void ShowObjectText(const TTesObjRef& text, const TTesObjRef& owner, const TTextDisplay& display);
+    // A scene object's text component: an object text with that alignment,
+    // font, offset and scaling.
+    void ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment, const TTesObjRef& font,
+                  const wxPoint& offset, bool sceneScaled) override;
     // Makes the text the one the entity draws and offers clicks to.
     void AttachTextToEntity(int32_t entity, THText* text);
     // After the scene's objects exist: background texts of its objects go

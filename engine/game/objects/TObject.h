@@ -82,6 +82,7 @@ private:
     void AttachComponents();
     void AttachComponent(const TTesObjRef& component, TComponentState& state);
     void ReadTransformComponent(TSettingsReader& settings, TComponentState& state);
+    void ShowComponentText(TSettingsReader& settings, const TObjectVector& links);
     void AttachParticles(const TTesObjRef& container);
     void AttachBody(TSettingsReader& settings, TComponentState& state);
     void AddFixtureComponent(int32_t kind, TSettingsReader& settings, TComponentState& state);

@@ -15,6 +15,7 @@
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/entities/TMXRenderer.h"
+#include "game/objects/ObjectConstruction.h"
 #include "game/objects/ObjectFixtures.h"
 #include "lua/EngineUserdata.h"
 #include "lua/LuaApi.h"
@@ -27,6 +28,7 @@
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -34,6 +36,7 @@ namespace {
 
 enum TComponentKind : int32_t {
     kTransformComponent = 0,
+    kTextComponent = 1,
     kParticleComponent = 2,
     kBodyComponent = 3,
     kBehaviourComponent = 8,
@@ -206,6 +209,9 @@ void TObject::AttachComponent(const TTesObjRef& component, TComponentState& stat
     case kTransformComponent:
         ReadTransformComponent(settings, state);
         break;
+    case kTextComponent:
+        ShowComponentText(settings, links);
+        break;
     case kParticleComponent:
         AttachParticles(settings.Link("pt", links));
         break;
@@ -244,6 +250,19 @@ void TObject::ReadTransformComponent(TSettingsReader& settings, TComponentState&
     if (scaled) SetFloat(xn::ObjectScale, scale, TTessarlineObject::kSetChanged);
     if (scaledX) SetFloat(xn::ObjectScaleX, scaleX, TTessarlineObject::kSetChanged);
     if (scaledY) SetFloat(xn::ObjectScaleY, scaleY, TTessarlineObject::kSetChanged);
+}
+
+void TObject::ShowComponentText(TSettingsReader& settings, const TObjectVector& links) {
+    const TTesObjRef text = settings.Link("tx", links), font = settings.Link("ft", links);
+    const auto alignment = int32_t(std::clamp(settings.Number("a"), double(INT32_MIN), double(INT32_MAX)));
+    const wxPoint offset = settings.Point("off");
+    const bool sceneScaled = settings.Flag("r");
+    TObjectTextHost* host = GetObjectTextHost();
+    if (settings.wrong != nullptr || text.IsEmpty() || font.IsEmpty() || host == nullptr) return;
+    // The host attaches the text to this object's entity, which it finds
+    // only through the mark: the scene does not list the object yet.
+    TUnderConstruction building(this);
+    host->ShowText(text, *this, alignment, font, offset, sceneScaled);
 }
 
 void TObject::AttachParticles(const TTesObjRef& container) {
