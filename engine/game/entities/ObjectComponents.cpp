@@ -164,7 +164,8 @@ bool ParseComponentSettings(const TTesObjRef& component, rapidjson::Document& se
     return !settings.HasParseError() && settings.IsObject();
 }
 
-ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity) {
+ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity,
+                                       const TScriptClass** made) {
     TObjectVector links;
     component.GetLinks(xn::ComponentLinks, 0, links);
     rapidjson::Document settings;
@@ -179,5 +180,7 @@ ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef
         arguments.push_back(settings.HasMember(name) ? ConvertArgument(settings[name], parameter.type, links)
                                                      : TScriptArgument());
     }
-    return scriptClass->construct(owner, entity, arguments);
+    ObjectBehaviour* behaviour = scriptClass->construct(owner, entity, arguments);
+    if (made != nullptr) *made = scriptClass;
+    return behaviour;
 }

@@ -8,6 +8,7 @@
 
 #include "animation/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/store/StoreHooks.h"
 #include "game/entities/ComponentSettings.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
@@ -21,6 +22,7 @@
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
 #include "lua/ParticleBindings.h"
+#include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -135,6 +137,15 @@ private:
 };
 
 namespace {
+
+// A script failure inside call ends the call, not the object being built.
+void RunScriptGuarded(void (*call)(void* context), void* context) {
+    if (auto guard = StoreHooks().scriptCallGuard) {
+        guard(call, context);
+        return;
+    }
+    call(context);
+}
 
 void LogRefused(const TTesObjRef& object, int32_t kind, const wchar_t* why, const char* member) {
     if (GetLogLevel() < 0) return;
@@ -383,10 +394,19 @@ void TObject::StartComponentMovie() {
 }
 
 void TObject::AttachBehaviour(const TTesObjRef& component) {
-    ObjectBehaviour* behaviour = CreateScriptBehaviour(*this, component, m_entity);
+    const TScriptClass* scriptClass = nullptr;
+    ObjectBehaviour* behaviour = CreateScriptBehaviour(*this, component, m_entity, &scriptClass);
     if (behaviour == nullptr) return;
-    behaviour->Awake();
+    if (scriptClass->Overrides("Awake")) {
+        // Awake may look up this object's entity, which no scene lists yet.
+        TUnderConstruction building(this);
+        RunScriptGuarded([](void* awaking) { static_cast<ObjectBehaviour*>(awaking)->Awake(); }, behaviour);
+    }
     AddBehaviour(behaviour);
     TEntityRegistry& registry = TEntityRegistry::Get();
+    if (scriptClass->Overrides("Render")) {
+        if (registry.Find<RObjBehRender>(m_entity) == nullptr) registry.Emplace(m_entity, RObjBehRender());
+        if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
+    }
     if (registry.Find<TObjectBehaviour>(m_entity) == nullptr) registry.Emplace(m_entity, TObjectBehaviour());
 }

@@ -10,11 +10,15 @@
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/entities/TMXRenderer.h"
+#include "game/objects/ObjectConstruction.h"
 #include "game/objects/ObjectFixtures.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TObject.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
+#include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "data/store/StoreHooks.h"
 #include "sound/TMoviePlayer.h"
 
 #include <fstream>
@@ -255,6 +259,74 @@ TEST_F(SceneObjectComponentsTest, AnimationsStartedAgainAreKeptOrListedOnce) {
     object.OnAnimationStarted(other);
     EXPECT_EQ(object.GetExtraAnimations().size(), 1u);
     ASSERT_NE(Find<RAnimations>(object), nullptr);
+}
+
+// A behaviour that notes what its Awake saw.
+class NotingBehaviour : public ObjectBehaviour {
+public:
+    void Awake() override { awokeBuilding = ObjectUnderConstruction(); ++awakenings; }
+
+    static inline TObject* awokeBuilding = nullptr;
+    static inline int32_t awakenings = 0;
+};
+
+class ObjectBehaviourTest : public SceneObjectComponentsTest {
+protected:
+    void SetUp() override {
+        SceneObjectComponentsTest::SetUp();
+        NotingBehaviour::awokeBuilding = nullptr;
+        NotingBehaviour::awakenings = 0;
+        guardedCalls = 0;
+        StoreHooks().scriptCallGuard = [](void (*call)(void*), void* context) {
+            ++guardedCalls;
+            call(context);
+        };
+        Register("Glower", {"Awake", "Render"});
+        Register("Quiet", {});
+    }
+    void TearDown() override {
+        StoreHooks().scriptCallGuard = nullptr;
+        ScriptClassTable().clear();
+        SceneObjectComponentsTest::TearDown();
+    }
+    static void Register(const char* name, std::vector<std::string> overrides) {
+        TScriptClass scriptClass;
+        scriptClass.overrides = std::move(overrides);
+        scriptClass.construct = [](const TTesObjRef&, int64_t, const std::vector<TScriptArgument>&) {
+            return static_cast<ObjectBehaviour*>(new NotingBehaviour());
+        };
+        ScriptClassTable()[name] = scriptClass;
+    }
+
+    static inline int32_t guardedCalls = 0;
+};
+
+TEST_F(ObjectBehaviourTest, AwakeRunsGuardedWithTheObjectUnderConstruction) {
+    TTesObjRef data = MakeObject();
+    AddComponent(data, 8, "{'sh':'Glower'}");
+    TObject object(data);
+    EXPECT_EQ(NotingBehaviour::awakenings, 1);
+    EXPECT_EQ(NotingBehaviour::awokeBuilding, &object);
+    EXPECT_EQ(guardedCalls, 1);
+    EXPECT_EQ(ObjectUnderConstruction(), nullptr);
+    EXPECT_NE(Find<RObjBehRender>(object), nullptr);
+    EXPECT_NE(Find<ERenderable>(object), nullptr);
+    EXPECT_NE(Find<TObjectBehaviour>(object), nullptr);
+}
+
+// A class that leaves Awake and Render out is neither woken nor drawn; a
+// second behaviour joins the list under the same tag.
+TEST_F(ObjectBehaviourTest, ClassWithoutOverridesIsNeitherWokenNorDrawn) {
+    TTesObjRef data = MakeObject();
+    AddComponent(data, 8, "{'sh':'Quiet'}");
+    AddComponent(data, 8, "{'sh':'Quiet'}");
+    AddComponent(data, 8, "{'sh':'Unknown'}");
+    TObject object(data);
+    EXPECT_EQ(NotingBehaviour::awakenings, 0);
+    EXPECT_EQ(guardedCalls, 0);
+    EXPECT_EQ(object.GetBehaviours().size(), 2u);
+    EXPECT_EQ(Find<RObjBehRender>(object), nullptr);
+    EXPECT_NE(Find<TObjectBehaviour>(object), nullptr);
 }
 
 } // namespace
