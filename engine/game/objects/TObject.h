@@ -84,6 +84,7 @@ private:
     void ReadTransformComponent(TSettingsReader& settings, TComponentState& state);
     void ShowComponentText(TSettingsReader& settings, const TObjectVector& links);
     void AttachParticles(const TTesObjRef& container);
+    void AttachShader(TSettingsReader& settings, const TObjectVector& links);
     void AttachBody(TSettingsReader& settings, TComponentState& state);
     void AddFixtureComponent(int32_t kind, TSettingsReader& settings, TComponentState& state);
     void AddFixture(const TFixtureRecord& record, const TComponentState& state);

@@ -25,8 +25,12 @@
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Log.h"
+#include "platform/Clock.h"
 #include "platform/TFileStream.h"
 #include "platform/wxString.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TShader.h"
+#include "render/shaders/ShaderText.h"
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
@@ -41,6 +45,7 @@ enum TComponentKind : int32_t {
     kTextComponent = 1,
     kParticleComponent = 2,
     kBodyComponent = 3,
+    kShaderComponent = 7,
     kBehaviourComponent = 8,
     kMovieComponent = 9,
     kBoxFixtureComponent = 100,
@@ -229,6 +234,9 @@ void TObject::AttachComponent(const TTesObjRef& component, TComponentState& stat
     case kBodyComponent:
         AttachBody(settings, state);
         break;
+    case kShaderComponent:
+        AttachShader(settings, links);
+        break;
     case kMovieComponent:
         ReadMovieComponent(settings, links);
         break;
@@ -287,6 +295,34 @@ void TObject::AttachParticles(const TTesObjRef& container) {
     for (const TTesObjRef& sub : subSystems)
         if (ParticleNode* child = RunParticleSettings(sub)) node->children.emplace_back(child);
     if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
+}
+
+void TObject::AttachShader(TSettingsReader& settings, const TObjectVector& links) {
+    const TTesObjRef program = settings.Link("sh", links);
+    const rapidjson::Value& uniforms = settings.Object("U");
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (settings.wrong != nullptr || m_shader || program.IsEmpty() || graphics == nullptr) return;
+    m_shader.reset(graphics->CreateShader());
+    const std::string text = DecodeShaderText(program.GetString(xn::ShaderCompiled).c_str());
+    const std::string name = program.GetName().c_str();
+    m_shader->LoadBinary(text, name.c_str());
+    ShaderStageLayout pixel, vertex;
+    if (!ReadShaderBinary(text, name, "hlsl4", "ps", pixel) || !ReadShaderBinary(text, name, "hlsl4", "vs", vertex))
+        return;
+    TShader* shader = m_shader.get();
+    for (const ShaderConstant& constant : pixel.constants) {
+        if (constant.components != 1) continue;
+        if (constant.name == "time")
+            shader->SetNativeHook([shader] { shader->SetFloat("time", float(GetTicksMs()) / 1000.0f); });
+        const auto value = uniforms.FindMember(constant.name.c_str());
+        if (constant.name != "color" && value != uniforms.MemberEnd() && value->value.IsNumber())
+            shader->SetFloat(constant.name.c_str(), float(value->value.GetDouble()));
+    }
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (TShader** attached = registry.Find<TShader*>(m_entity))
+        *attached = shader;
+    else
+        registry.Emplace<TShader*>(m_entity, shader);
 }
 
 void TObject::AttachBody(TSettingsReader& settings, TComponentState& state) {

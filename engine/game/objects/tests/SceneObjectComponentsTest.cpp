@@ -14,14 +14,19 @@
 #include "game/objects/ObjectFixtures.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TObject.h"
+#include "files/Base64.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "data/store/StoreHooks.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/tests/RenderTestSupport.h"
+#include "render/tests/support/RecordingGraphics.h"
 #include "sound/TMoviePlayer.h"
 
 #include <fstream>
+#include <zlib.h>
 
 namespace {
 
@@ -327,6 +332,94 @@ TEST_F(ObjectBehaviourTest, ClassWithoutOverridesIsNeitherWokenNorDrawn) {
     EXPECT_EQ(object.GetBehaviours().size(), 2u);
     EXPECT_EQ(Find<RObjBehRender>(object), nullptr);
     EXPECT_NE(Find<TObjectBehaviour>(object), nullptr);
+}
+
+// Shader components over the recording back end; the shader texts are
+// stored compressed, as the editor writes them.
+class ObjectShaderTest : public SceneObjectComponentsTest {
+protected:
+    void SetUp() override {
+        SceneObjectComponentsTest::SetUp();
+        SetGraphicsSubSystem(&graphics);
+    }
+    void TearDown() override {
+        SetGraphicsSubSystem(nullptr);
+        SceneObjectComponentsTest::TearDown();
+    }
+    static std::string Compressed(const std::string& plain) {
+        uLongf size = compressBound(uLong(plain.size()));
+        std::string block(4 + size, '\0');
+        for (int i = 0; i < 4; ++i)
+            block[size_t(i)] = char((plain.size() >> (8 * i)) & 0xFF);
+        compress(reinterpret_cast<Bytef*>(&block[4]), &size, reinterpret_cast<const Bytef*>(plain.data()),
+                 uLong(plain.size()));
+        block.resize(4 + size);
+        return "KSCBIN" + Base64Encode(block.data(), uint32_t(block.size()));
+    }
+    // A Shaders object whose pixel stage has the float uniforms time, glow,
+    // color and other, and a texture; withVertexStage false leaves the
+    // "hlsl4" vertex stage out.
+    TTesObjRef MakeShader(bool withVertexStage = true) {
+        const std::string glsl = "uniform float time; uniform float glow; uniform float color; uniform float other;";
+        std::string text = GlslShaderText("void main() {}", glsl + " void main() {}") +
+                           ShaderEntry("hlsl4", "ps", "#time;0;1;glow;1;1;color;2;1;other;3;1;_t_tex;4;0;#size;5;", "x");
+        if (withVertexStage) text += ShaderEntry("hlsl4", "vs", "#mvp;0;16;#size;16;", "x");
+        TTesObjRef shader = root.CreateObject(eShaders, TTesObjRef(), -1, true);
+        shader.SetName(TUtf8String::FromCStr("Glow"));
+        shader.SetStringUtf8(xn::ShaderCompiled, TUtf8String::FromCStr(Compressed(text).c_str()), 2);
+        return shader;
+    }
+    void AddShaderComponent(TTesObjRef& object, const TTesObjRef& shader, const std::string& uniforms) {
+        AddComponent(object, 7, "{'sh':0,'U':" + uniforms + "}");
+        TObjectVector components;
+        object.GetLinks(xn::ObjectComponents, 0, components);
+        components.back().SetLinks(xn::ComponentLinks, TObjectVector{shader}, false);
+    }
+    RecordingShader* ShaderOf(const TObject& object) {
+        TShader** shader = Find<TShader*>(object);
+        return shader != nullptr ? dynamic_cast<RecordingShader*>(*shader) : nullptr;
+    }
+    static float Value(RecordingShader& shader, const char* name) {
+        const RecordedUniform* uniform = shader.FindUniform(name);
+        return uniform != nullptr && !uniform->floats.empty() ? uniform->floats[0] : -1.0f;
+    }
+
+    TGraphicsSubSystemRecording graphics;
+};
+
+TEST_F(ObjectShaderTest, UniformsNamedInTheSettingsAreSetOnceAndTimeEachUse) {
+    TTesObjRef data = MakeObject();
+    AddShaderComponent(data, MakeShader(), "{'glow':0.25,'color':0.5}");
+    TObject object(data);
+    RecordingShader* shader = ShaderOf(object);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_FLOAT_EQ(Value(*shader, "glow"), 0.25f);
+    EXPECT_EQ(shader->FindUniform("color"), nullptr) << "the colour comes from the object";
+    EXPECT_EQ(shader->FindUniform("other"), nullptr);
+    EXPECT_EQ(shader->FindUniform("time"), nullptr);
+    ASSERT_TRUE(shader->GetNativeHook());
+    shader->GetNativeHook()();
+    EXPECT_GE(Value(*shader, "time"), 0.0f);
+}
+
+TEST_F(ObjectShaderTest, SecondShaderComponentIsIgnored) {
+    TTesObjRef data = MakeObject();
+    AddShaderComponent(data, MakeShader(), "{'glow':0.25}");
+    AddShaderComponent(data, MakeShader(), "{'glow':0.75}");
+    TObject object(data);
+    EXPECT_EQ(graphics.CountCalls("CompileProgram"), 1);
+    ASSERT_NE(ShaderOf(object), nullptr);
+    EXPECT_FLOAT_EQ(Value(*ShaderOf(object), "glow"), 0.25f);
+}
+
+TEST_F(ObjectShaderTest, ShaderWithoutItsVertexStageIsNotAttached) {
+    LogCapture log;
+    TTesObjRef data = MakeObject();
+    AddShaderComponent(data, MakeShader(false), "{}");
+    AddComponent(data, 103, "{'f':''}");
+    TObject object(data);
+    EXPECT_EQ(Find<TShader*>(object), nullptr);
+    EXPECT_NE(Find<TMXRenderer*>(object), nullptr);
 }
 
 } // namespace
