@@ -9,7 +9,20 @@
 #include <cstdint>
 #include <string>
 
+#include "data/store/TTesObjRef.h"
+
 class ScriptObject;
+
+// What a video plays with beside its path: where its subtitles show (-1, -1:
+// the player's place), their language and font, the audio language, and the
+// object the video belongs to.
+struct TMovieOptions {
+    wxPoint subtitlePosition{-1, -1};
+    std::string subtitleLanguage;
+    std::string audioLanguage;
+    TTesObjRef subtitleFont;
+    TTesObjRef link;
+};
 
 class TMoviePlayer {
 public:
@@ -19,6 +32,11 @@ public:
         m_open = true;
         return true;
     }
+    bool Open(const std::string& path, const TMovieOptions& options) {
+        m_options = options;
+        return Open(path);
+    }
+    const TMovieOptions& GetOptions() const { return m_options; }
     // Ends playback: the decoding threads stop and the playback state goes.
     void Close() {
         m_open = false;
@@ -59,6 +77,7 @@ public:
 
 private:
     std::string m_path;
+    TMovieOptions m_options;
     int32_t m_blendMode = 0;
     bool m_loop = false;
     bool m_open = false;

@@ -70,7 +70,7 @@ TGameControl::TGameControl()
     RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
-    SetObjectTextHost(this);
+    SetObjectHost(this);
     // The lists have no removal: one entry each, made by the first game
     // control, reaches whichever game control lives.
     static const bool listening = [] {
@@ -93,7 +93,7 @@ std::unique_ptr<TTessarlineGame> TGameControl::ReleaseGameRoot() {
 }
 
 TGameControl::~TGameControl() {
-    if (GetObjectTextHost() == this) SetObjectTextHost(nullptr);
+    if (GetObjectHost() == this) SetObjectHost(nullptr);
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();
         behaviour->Release();

@@ -90,7 +90,7 @@ struct TConfigPresets {
 class TGameControl final : public TEventHandlerInterface,
                            public TLoadListener,
                            public TPaintControl,
-                           public TObjectTextHost {
+                           public TObjectHost {
 public:
     static constexpr int32_t kSignalMainLoop = 4113;
     static constexpr int32_t kSignalDrawFrame = 8194;
@@ -339,7 +339,7 @@ public:
     void SkipNextUpdate() { m_skipNextUpdate = true; }
     bool IsUpdateSkipped() const { return m_skipNextUpdate; }
     void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
-    bool AreVideosEnabled() const { return m_videosEnabled; }
+    bool AreVideosEnabled() const override { return m_videosEnabled; }
     bool IsVideoPlaying() const { return m_videoPlaying; }
     void StopVideo() { m_videoPlaying = false; }
     void RequestQuit() { m_quitRequested = true; }

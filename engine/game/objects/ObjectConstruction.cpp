@@ -2,16 +2,16 @@
 
 namespace {
 
-TObjectTextHost* g_textHost = nullptr;
+TObjectHost* g_textHost = nullptr;
 TObject* g_underConstruction = nullptr;
 
 } // namespace
 
-void SetObjectTextHost(TObjectTextHost* host) {
+void SetObjectHost(TObjectHost* host) {
     g_textHost = host;
 }
 
-TObjectTextHost* GetObjectTextHost() {
+TObjectHost* GetObjectHost() {
     return g_textHost;
 }
 

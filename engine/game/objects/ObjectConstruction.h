@@ -1,10 +1,11 @@
 #pragma once
 
-// What a running scene object needs of the game control while it is being
-// built: the control shows the object's text component, and lookups of the
-// object's entity must answer before the scene lists the object. The game
-// control sits above this library, so it registers itself as the text host;
-// without one (the library's own tests) text components show nothing.
+// What a running scene object needs of the game control: the control shows
+// the object's text component and says whether the player wants videos, and
+// lookups of the object's entity must answer while the object is being built,
+// before the scene lists it. The game control sits above this library, so it
+// registers itself as the host; without one (the library's own tests) text
+// components show nothing and movies play.
 
 #include "data/store/TTesObjRef.h"
 
@@ -12,19 +13,21 @@
 
 class TObject;
 
-class TObjectTextHost {
+class TObjectHost {
 public:
     // Shows text as the object text of owner, replacing the text owner shows.
     virtual void ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment,
                           const TTesObjRef& font, const wxPoint& offset, bool sceneScaled) = 0;
+    // False when the player switched videos off.
+    virtual bool AreVideosEnabled() const = 0;
 
 protected:
-    ~TObjectTextHost() = default;
+    ~TObjectHost() = default;
 };
 
 // Null until the game control registers itself; null again at its end.
-void SetObjectTextHost(TObjectTextHost* host);
-TObjectTextHost* GetObjectTextHost();
+void SetObjectHost(TObjectHost* host);
+TObjectHost* GetObjectHost();
 
 // The running object being built, or null.
 TObject* ObjectUnderConstruction();

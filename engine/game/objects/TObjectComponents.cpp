@@ -9,6 +9,7 @@
 #include "animation/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/StoreHooks.h"
+#include "data/store/TTessarline.h"
 #include "game/entities/ComponentSettings.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
@@ -187,6 +188,21 @@ ParticleNode* RunParticleSettings(const TTesObjRef& container) {
     return node;
 }
 
+// The game's subtitle and audio settings for a video of the object.
+TMovieOptions MovieOptionsOf(const TTesObjRef& object, const TTesObjRef& link) {
+    TMovieOptions options;
+    options.link = link;
+    TTessarline* root = object.GetRoot();
+    if (root == nullptr) return options;
+    const TTesObjRef game = root->GetGameObject();
+    options.subtitlePosition = game.GetPoint(xn::GameVideoSubtitlePosition);
+    options.subtitleLanguage = game.GetString(xn::GameVideoSubtitleLanguage).c_str();
+    options.audioLanguage = game.GetString(xn::GameVideoAudioLanguage).c_str();
+    options.subtitleFont = game.GetLink(xn::GameVideoSubtitleFont);
+    if (options.subtitleFont.IsEmpty()) options.subtitleFont = game.GetLink(xn::GameActionTextFont);
+    return options;
+}
+
 } // namespace
 
 struct TObject::TComponentState {
@@ -276,7 +292,7 @@ void TObject::ShowComponentText(TSettingsReader& settings, const TObjectVector& 
     const auto alignment = int32_t(std::clamp(settings.Number("a"), double(INT32_MIN), double(INT32_MAX)));
     const wxPoint offset = settings.Point("off");
     const bool sceneScaled = settings.Flag("r");
-    TObjectTextHost* host = GetObjectTextHost();
+    TObjectHost* host = GetObjectHost();
     if (settings.wrong != nullptr || text.IsEmpty() || font.IsEmpty() || host == nullptr) return;
     // The host attaches the text to this object's entity, which it finds
     // only through the mark: the scene does not list the object yet.
@@ -417,9 +433,11 @@ void TObject::ReadMovieComponent(TSettingsReader& settings, const TObjectVector&
 }
 
 void TObject::StartComponentMovie() {
-    if (m_movie.path.empty()) return;
+    const TObjectHost* host = GetObjectHost();
+    if (m_movie.path.empty() || (host != nullptr && !host->AreVideosEnabled())) return;
+    m_movie.path = WithoutGamePrefix(m_movie.path);
     auto player = std::make_unique<TMoviePlayer>();
-    if (!player->Open(WithoutGamePrefix(m_movie.path))) return;
+    if (!player->Open(m_movie.path, MovieOptionsOf(*this, m_movie.link))) return;
     player->SetBlendMode(m_movie.blend ? 1 : 0);
     player->SetLoop(m_movie.loop);
     TEntityRegistry& registry = TEntityRegistry::Get();

@@ -235,6 +235,44 @@ TEST_F(SceneObjectComponentsTest, MoviePlaysOnTheActiveObject) {
     EXPECT_FLOAT_EQ(movie->scale, 0.5f);
 }
 
+TEST_F(SceneObjectComponentsTest, MoviePlaysWithTheGamesSubtitleAndAudioSettings) {
+    TTesObjRef game = root.GetGameObject();
+    TTesObjRef font = root.CreateObject(eFonts, TTesObjRef(), -1, true);
+    TTesObjRef link = root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    game.SetPoint(xn::GameVideoSubtitlePosition, wxPoint(10, 400), 2);
+    game.SetStringUtf8(xn::GameVideoSubtitleLanguage, TUtf8String::FromCStr("de"), 2);
+    game.SetStringUtf8(xn::GameVideoAudioLanguage, TUtf8String::FromCStr("en"), 2);
+    game.SetLink(xn::GameActionTextFont, font, false);
+    TTesObjRef data = MakeObject();
+    AddComponent(data, 9, "{'m':'intro.ogv','b':0}");
+    TObjectVector components;
+    data.GetLinks(xn::ObjectComponents, 0, components);
+    components.back().SetLinks(xn::ComponentLinks, TObjectVector{link}, false);
+    TObject object(data);
+    RMovie* movie = Find<RMovie>(object);
+    ASSERT_NE(movie, nullptr);
+    const TMovieOptions& options = movie->player->GetOptions();
+    EXPECT_EQ(options.subtitlePosition, wxPoint(10, 400));
+    EXPECT_EQ(options.subtitleLanguage, "de");
+    EXPECT_EQ(options.audioLanguage, "en");
+    EXPECT_TRUE(options.subtitleFont == font) << "without a subtitle font, the action-text font";
+    EXPECT_TRUE(options.link == link);
+}
+
+// The player switched videos off: a movie component starts nothing.
+TEST_F(SceneObjectComponentsTest, MovieStaysOffWhileThePlayerSwitchedVideosOff) {
+    struct NoVideos : TObjectHost {
+        void ShowText(const TTesObjRef&, const TTesObjRef&, int32_t, const TTesObjRef&, const wxPoint&, bool) override {}
+        bool AreVideosEnabled() const override { return false; }
+    } host;
+    SetObjectHost(&host);
+    TTesObjRef data = MakeObject();
+    AddComponent(data, 9, "{'m':'intro.ogv'}");
+    TObject object(data);
+    SetObjectHost(nullptr);
+    EXPECT_EQ(Find<RMovie>(object), nullptr);
+}
+
 TEST_F(SceneObjectComponentsTest, VisibilityChangeSetsTheAlphaAtOnce) {
     TTesObjRef data = MakeObject();
     data.SetInt(xn::ObjectVisibility, 100, 2);
