@@ -25,6 +25,7 @@ TDemoImage DrawInventoryBar(int width, int height);
 // gravel.
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
+TDemoImage DrawSpark(int size);
 
 // The PNG file's bytes (8-bit RGBA, no interlace); the same image always
 // gives the same bytes.

@@ -27,6 +27,9 @@
 // "PathColumns" tiles of "PathTile" pixels from "PathTiles", the stone
 // shown plain and mirrored in turn with gravel between, its top at
 // "PathTop"; a scene object "Path" shows it.
+// "SceneParticles" is the settings text (a Lua table) of the scene's
+// particle system, whose one picture "ParticlePicture" is a soft dot of
+// "ParticlePictureSize" pixels.
 // "SceneMusic" names the scene's background music (a sound file of the
 // folder, which this program does not write).
 // The same description always gives the same bytes, so the checked-in demo
@@ -161,6 +164,14 @@ void DescribeWalkableArea(TTessarlineGame& root, TTesObjRef scene, const TDescri
         wayPoints[i].SetLinks(xn::PointRelations, neighbours, false);
     }
     scene.SetLink(xn::SceneCurrentWaySystem, waySystem, false);
+}
+
+// A particle container with the settings text, as the scene's particle system.
+void DescribeParticles(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("SceneParticles").empty()) return;
+    TTesObjRef container = Make(root, eParticleContainers, xn::GameParticleContainerLinks, d.Get("Scene") + " lights");
+    container.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(d.Get("SceneParticles").c_str()), 2);
+    scene.SetLink(xn::SceneParticleSystem, container, false);
 }
 
 // Standing and walking show the character's picture, its feet at the
@@ -325,6 +336,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);
     DescribeWalkableArea(root, scene, d);
+    DescribeParticles(root, scene, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
@@ -353,7 +365,9 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
            WriteObjectFrames(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
-           WriteFile(folder / d.Get("PathMap"), PathMapText(d));
+           WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
+           (d.Get("ParticlePicture").empty() ||
+            WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize")))));
 }
 
 } // namespace

@@ -150,7 +150,7 @@ public:
     const wxPoint& GetMousePosition() const { return m_mousePosition; }
     TObjectUnderCursor& GetObjectUnderCursor() { return m_objectUnderCursor; }
     // The entity of a data object's running instance; -1 when none.
-    int32_t GetEntityOfObject(const TTesObjRef& object) const;
+    int32_t GetEntityOfObject(const TTesObjRef& object) const override;
     // Every running interface, owned; the current character's, in drawing
     // order; the first of those that contains the mouse (none while they are
     // hidden); the instance of an interface object.

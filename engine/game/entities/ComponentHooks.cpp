@@ -2,7 +2,7 @@
 // outside the registry: each frees, closes or detaches it while the entity's
 // other records can still be read. Hooks log nothing.
 
-#include "animation/ParticleNode.h"
+#include "animation/particles/ParticleNode.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntitySystems.h"

@@ -1,9 +1,10 @@
 #pragma once
 
 // What a running scene object needs of the game control: the control shows
-// the object's text component and says whether the player wants videos, and
-// lookups of the object's entity must answer while the object is being built,
-// before the scene lists it. The game control sits above this library, so it
+// the object's text component, says whether the player wants videos and finds
+// the running instance of an object for scripts; lookups of the object's
+// entity must answer while the object is being built, before the scene lists
+// it. The game control sits above this library, so it
 // registers itself as the host; without one (the library's own tests) text
 // components show nothing and movies play.
 
@@ -20,6 +21,9 @@ public:
                           const TTesObjRef& font, const wxPoint& offset, bool sceneScaled) = 0;
     // False when the player switched videos off.
     virtual bool AreVideosEnabled() const = 0;
+    // The entity of the object's running instance, the object under
+    // construction included; -1 when none.
+    virtual int32_t GetEntityOfObject(const TTesObjRef& object) const = 0;
 
 protected:
     ~TObjectHost() = default;

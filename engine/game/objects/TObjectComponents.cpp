@@ -6,10 +6,9 @@
 
 #include "game/objects/TObject.h"
 
-#include "animation/ParticleNode.h"
+#include "animation/particles/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/StoreHooks.h"
-#include "data/store/TTessarline.h"
 #include "game/entities/ComponentSettings.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
@@ -19,6 +18,7 @@
 #include "game/entities/TMXRenderer.h"
 #include "game/objects/ObjectConstruction.h"
 #include "game/objects/ObjectFixtures.h"
+#include "game/objects/ObjectScriptOperations.h"
 #include "lua/EngineUserdata.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
@@ -186,21 +186,6 @@ ParticleNode* RunParticleSettings(const TTesObjRef& container) {
     }
     lua_settop(L, top);
     return node;
-}
-
-// The game's subtitle and audio settings for a video of the object.
-TMovieOptions MovieOptionsOf(const TTesObjRef& object, const TTesObjRef& link) {
-    TMovieOptions options;
-    options.link = link;
-    TTessarline* root = object.GetRoot();
-    if (root == nullptr) return options;
-    const TTesObjRef game = root->GetGameObject();
-    options.subtitlePosition = game.GetPoint(xn::GameVideoSubtitlePosition);
-    options.subtitleLanguage = game.GetString(xn::GameVideoSubtitleLanguage).c_str();
-    options.audioLanguage = game.GetString(xn::GameVideoAudioLanguage).c_str();
-    options.subtitleFont = game.GetLink(xn::GameVideoSubtitleFont);
-    if (options.subtitleFont.IsEmpty()) options.subtitleFont = game.GetLink(xn::GameActionTextFont);
-    return options;
 }
 
 } // namespace
@@ -436,15 +421,8 @@ void TObject::StartComponentMovie() {
     const TObjectHost* host = GetObjectHost();
     if (m_movie.path.empty() || (host != nullptr && !host->AreVideosEnabled())) return;
     m_movie.path = WithoutGamePrefix(m_movie.path);
-    auto player = std::make_unique<TMoviePlayer>();
-    if (!player->Open(m_movie.path, MovieOptionsOf(*this, m_movie.link))) return;
-    player->SetBlendMode(m_movie.blend ? 1 : 0);
-    player->SetLoop(m_movie.loop);
-    TEntityRegistry& registry = TEntityRegistry::Get();
-    registry.Remove<RMovie>(m_entity);
-    registry.Emplace(m_entity,
-                     RMovie{player.release(), float(m_movie.offset.x), float(m_movie.offset.y), m_movie.value});
-    if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
+    PlayEntityMovie(m_entity, m_movie.path, MovieOptionsOf(*this, m_movie.link), m_movie.blend, m_movie.loop,
+                    m_movie.offset, m_movie.value);
 }
 
 void TObject::AttachBehaviour(const TTesObjRef& component) {

@@ -4,7 +4,7 @@
 
 #include "EntityScope.h"
 
-#include "animation/ParticleNode.h"
+#include "animation/particles/ParticleNode.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/EntitySystems.h"

@@ -12,6 +12,7 @@
 #include "game/entities/TMXRenderer.h"
 #include "game/objects/ObjectConstruction.h"
 #include "game/objects/ObjectFixtures.h"
+#include "game/objects/ObjectScriptOperations.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TObject.h"
 #include "files/Base64.h"
@@ -29,6 +30,18 @@
 #include <zlib.h>
 
 namespace {
+
+// The game control's part: videos as switched, one running object's entity.
+struct TestHost : TObjectHost {
+    void ShowText(const TTesObjRef&, const TTesObjRef&, int32_t, const TTesObjRef&, const wxPoint&, bool) override {}
+    bool AreVideosEnabled() const override { return videos; }
+    int32_t GetEntityOfObject(const TTesObjRef& object) const override {
+        return running != nullptr && running->GetDataObject() == object ? int32_t(running->GetEntity()) : -1;
+    }
+
+    bool videos = true;
+    const TObject* running = nullptr;
+};
 
 class SceneObjectComponentsTest : public AnimationTest {
 protected:
@@ -261,10 +274,8 @@ TEST_F(SceneObjectComponentsTest, MoviePlaysWithTheGamesSubtitleAndAudioSettings
 
 // The player switched videos off: a movie component starts nothing.
 TEST_F(SceneObjectComponentsTest, MovieStaysOffWhileThePlayerSwitchedVideosOff) {
-    struct NoVideos : TObjectHost {
-        void ShowText(const TTesObjRef&, const TTesObjRef&, int32_t, const TTesObjRef&, const wxPoint&, bool) override {}
-        bool AreVideosEnabled() const override { return false; }
-    } host;
+    TestHost host;
+    host.videos = false;
     SetObjectHost(&host);
     TTesObjRef data = MakeObject();
     AddComponent(data, 9, "{'m':'intro.ogv'}");
@@ -458,6 +469,33 @@ TEST_F(ObjectShaderTest, ShaderWithoutItsVertexStageIsNotAttached) {
     TObject object(data);
     EXPECT_EQ(Find<TShader*>(object), nullptr);
     EXPECT_NE(Find<TMXRenderer*>(object), nullptr);
+}
+
+// Scripts reach a running object's body and movie, and start movies on it.
+TEST_F(SceneObjectComponentsTest, ScriptsStartMoviesAndReachTheBodyOfRunningObjects) {
+    TTesObjRef data = MakeObject();
+    AddComponent(data, 3, "{}");
+    TestHost host;
+    SetObjectHost(&host);
+    TObject object(data);
+    EXPECT_EQ(GetObjectBody(data), nullptr) << "no running instance yet";
+    StartObjectMovie(data, "tespath:a.ogv", true, wxPoint(1, 2), false, 0.5f);
+    EXPECT_EQ(GetObjectMovie(data), nullptr);
+    host.running = &object;
+    EXPECT_EQ(GetObjectBody(data), GetEntityBody(object.GetEntity()));
+    StartObjectMovie(data, "", true, wxPoint(1, 2), false, 0.5f);
+    EXPECT_EQ(GetObjectMovie(data), nullptr) << "an empty path plays nothing";
+    StartObjectMovie(data, "tespath:a.ogv", true, wxPoint(1, 2), false, 0.5f);
+    StartObjectMovie(data, "b.ogv", false, wxPoint(3, 4), true, 2.0f);
+    SetObjectHost(nullptr);
+    host.running = nullptr;
+    const RMovie* movie = Find<RMovie>(object);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->player->GetPath(), "b.ogv") << "the second movie replaces the first";
+    EXPECT_TRUE(movie->player->GetLoop());
+    EXPECT_EQ(movie->player->GetBlendMode(), 0);
+    EXPECT_FLOAT_EQ(movie->x, 3.0f);
+    EXPECT_FLOAT_EQ(movie->scale, 2.0f);
 }
 
 } // namespace
