@@ -32,7 +32,7 @@ struct FallingBoxes {
     // The boxes stand in a grid above a static floor, each body of an entity
     // that has its data object.
     void Build() {
-        SetUpEntityRegistry();
+        RegisterComponentHooks();
         TEntityRegistry& registry = TEntityRegistry::Get();
         b2World& world = GetPhysicsSystem().GetWorld();
         b2BodyDef floorDefinition;

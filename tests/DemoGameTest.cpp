@@ -2,7 +2,8 @@
 // makes, and the real player plays it in a window titled with its name until
 // it is ended, with the lines of a full load in its log and the lines its
 // start action prints, in their order, showing the garden with the butterfly
-// flapping its wings and its particle system, and its character walking
+// flapping its wings and its particle system, a tiled path across its lawn,
+// and its character walking
 // around an obstacle.
 
 #include "DemoRun.h"
@@ -38,7 +39,7 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     for (const char* file :
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
           "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
-          "pictures/spark.png"}) {
+          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -141,6 +142,32 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     }
     EXPECT_TRUE(spread) << "the wing never showed: " << wings.str();
     EXPECT_TRUE(folded) << "the wing never folded: " << wings.str();
+}
+
+// The path's tile map lies across the lawn from y 244, one row of 32-pixel
+// tiles: a stone (darker on its left half), the stone mirrored, gravel, and
+// again. Robin stands right of the first three tiles until he walks.
+TEST(DemoGame, ShowsTheTiledPathAcrossTheLawn) {
+    ScratchDir home;
+    playertest::PlayerRun run = DemoRun(home);
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    playertest::TWindowShot shot;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < until) {
+        shown = playertest::CaptureWindowTitled(kTitle, shot) && colours::Near(shot.At(10, 10), 100, 159, 221);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
+    player.get();
+    ASSERT_TRUE(shown) << run.output;
+    EXPECT_TRUE(colours::Near(shot.At(8, 260), 150, 140, 130)) << "the stone's left half: " << std::hex << shot.At(8, 260);
+    EXPECT_TRUE(colours::Near(shot.At(24, 260), 200, 190, 170)) << "its right half: " << std::hex << shot.At(24, 260);
+    EXPECT_TRUE(colours::Near(shot.At(40, 260), 200, 190, 170)) << "mirrored: " << std::hex << shot.At(40, 260);
+    EXPECT_TRUE(colours::Near(shot.At(56, 260), 150, 140, 130)) << "mirrored: " << std::hex << shot.At(56, 260);
+    EXPECT_TRUE(colours::Near(shot.At(80, 260), 170, 150, 110)) << "gravel: " << std::hex << shot.At(80, 260);
+    EXPECT_TRUE(colours::Near(shot.At(8, 300), 81, 140, 55)) << "lawn below the path: " << std::hex << shot.At(8, 300);
 }
 
 namespace lights {

@@ -1,14 +1,55 @@
 #pragma once
 
 // The video player as far as the game control reaches a scene video: pausing
-// and resuming it, and the mark that the window's focus loss paused it. The
-// reader, decoder and drawing join this class.
+// and resuming it, the mark that the window's focus loss paused it, what it
+// was asked to play and the script callbacks of its end. The reader, decoder
+// and drawing join this class.
 
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include "data/store/TTesObjRef.h"
+
+class ScriptObject;
+
+// What a video plays with beside its path: where its subtitles show (-1, -1:
+// the player's place), their language and font, the audio language, and the
+// object the video belongs to.
+struct TMovieOptions {
+    wxPoint subtitlePosition{-1, -1};
+    std::string subtitleLanguage;
+    std::string audioLanguage;
+    TTesObjRef subtitleFont;
+    TTesObjRef link;
+};
 
 class TMoviePlayer {
 public:
+    // Until the reader joins, opening keeps the path and plays nothing.
+    bool Open(const std::string& path) {
+        m_path = path;
+        m_open = true;
+        return true;
+    }
+    bool Open(const std::string& path, const TMovieOptions& options) {
+        m_options = options;
+        return Open(path);
+    }
+    const TMovieOptions& GetOptions() const { return m_options; }
+    // Ends playback: the decoding threads stop and the playback state goes.
+    void Close() {
+        m_open = false;
+        m_path.clear();
+    }
+    bool IsOpen() const { return m_open; }
+    const std::string& GetPath() const { return m_path; }
+    // 0 opaque, 1 additive.
+    void SetBlendMode(int32_t mode) { m_blendMode = mode; }
+    int32_t GetBlendMode() const { return m_blendMode; }
+    void SetLoop(bool loop) { m_loop = loop; }
+    bool GetLoop() const { return m_loop; }
+
     void Pause() { m_paused = true; }
     void Resume() { m_paused = false; }
     bool IsPaused() const { return m_paused; }
@@ -27,6 +68,18 @@ public:
     // the videos the game did not pause itself.
     bool pausedByFocusLoss = false;
 
+    // Called when the video ends by itself, not when it is closed first: a
+    // script object (one reference held) and a Lua function (a registry
+    // reference, -1 for none). The player only keeps them; whoever ends the
+    // video calls and releases them.
+    ScriptObject* finishObject = nullptr;
+    int32_t finishLuaReference = -1;
+
 private:
+    std::string m_path;
+    TMovieOptions m_options;
+    int32_t m_blendMode = 0;
+    bool m_loop = false;
+    bool m_open = false;
     bool m_paused = false;
 };

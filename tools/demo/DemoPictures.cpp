@@ -159,3 +159,14 @@ std::string EncodePng(const TDemoImage& image) {
     AppendChunk(png, "IEND", std::string());
     return png;
 }
+
+TDemoImage DrawPathTiles(int tile) {
+    TDemoImage image(2 * tile, tile);
+    for (int y = 0; y < tile; ++y)
+        for (int x = 0; x < tile; ++x) {
+            const bool edge = x == 0 || y == 0 || x == tile - 1 || y == tile - 1;
+            image.Set(x, y, edge ? Rgba(90, 80, 70) : x < tile / 2 ? Rgba(150, 140, 130) : Rgba(200, 190, 170));
+            image.Set(tile + x, y, Rgba(170, 150, 110));
+        }
+    return image;
+}

@@ -21,6 +21,9 @@ TDemoImage DrawFigure(int width, int height);
 TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);
 // open: 0 folded wings to 1 spread.
+// Two square path tiles side by side: a stone, darker on its left half, and
+// gravel.
+TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
 

@@ -23,6 +23,10 @@
 // "ObjectArea" is the object's clickable polygon, its corners in scene
 // points joined by ","; "ObjectClickAction" one part (as above) of the
 // action a left click on the object runs at once.
+// "PathMap" is a tile map (TMX) the tool writes for a path across the lawn:
+// "PathColumns" tiles of "PathTile" pixels from "PathTiles", the stone
+// shown plain and mirrored in turn with gravel between, its top at
+// "PathTop"; a scene object "Path" shows it.
 // "SceneParticles" is the settings text (a Lua table) of the scene's
 // particle system, whose one picture "ParticlePicture" is a soft dot of
 // "ParticlePictureSize" pixels.
@@ -278,6 +282,33 @@ bool DescribeStartAction(TTessarlineGame& root, const TDescription& d, const TTe
     }
 }
 
+// The stone, the stone mirrored (bit 31 of its id) and gravel in turn.
+std::string PathMapText(const TDescription& d) {
+    const int tile = d.Int("PathTile"), columns = d.Int("PathColumns");
+    const std::string image = std::filesystem::path(d.Get("PathTiles")).filename().string();
+    std::string ids;
+    for (int i = 0; i < columns; ++i)
+        ids += std::string(i == 0 ? "" : ",") + (i % 3 == 0 ? "1" : i % 3 == 1 ? "2147483649" : "2");
+    const std::string t = std::to_string(tile);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<map version=\"1.2\" orientation=\"orthogonal\" width=\"" + std::to_string(columns) +
+           "\" height=\"1\" tilewidth=\"" + t + "\" tileheight=\"" + t + "\">\n"
+           " <tileset firstgid=\"1\" name=\"path\" tilewidth=\"" + t + "\" tileheight=\"" + t + "\">\n"
+           "  <image source=\"" + image + "\" width=\"" + std::to_string(2 * tile) + "\" height=\"" + t + "\"/>\n"
+           " </tileset>\n"
+           " <layer name=\"path\" width=\"" + std::to_string(columns) + "\" height=\"1\" offsety=\"" +
+           d.Get("PathTop") + "\">\n  <data encoding=\"csv\">\n" + ids + "\n</data>\n </layer>\n</map>\n";
+}
+
+void DescribePath(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    TTesObjRef path = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    path.SetName(TUtf8String::FromCStr("Path"));
+    TTesObjRef map = root.CreateObject(eComponents, path, xn::ObjectComponents, true);
+    map.SetInt(xn::ComponentType, 103, 2);
+    map.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(("{'f':'tespath:" + d.Get("PathMap") + "'}").c_str()),
+                      2);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -302,6 +333,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DressCharacter(character, d);
     game.SetLink(xn::GameFirstCharacter, character, false);
 
+    DescribePath(root, scene, d);
     DescribeObject(root, scene, d);
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
@@ -332,6 +364,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
            WriteObjectFrames(d, folder) &&
+           WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
+           WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||
             WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize")))));
 }

@@ -40,6 +40,17 @@ void TGameControl::ShowObjectText(const TTesObjRef& text, const TTesObjRef& owne
     if (entity != -1) AttachTextToEntity(entity, m_backgroundTexts.back().get());
 }
 
+void TGameControl::ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment,
+                            const TTesObjRef& font, const wxPoint& offset, bool sceneScaled) {
+    TTextDisplay display;
+    display.parameter = alignment;
+    display.first = float(offset.x);
+    display.second = float(offset.y);
+    display.font = font;
+    display.flag = sceneScaled;
+    ShowObjectText(text, owner, display);
+}
+
 void TGameControl::StopBackgroundTextOf(const TTesObjRef& owner) {
     const auto found =
         std::find_if(m_backgroundTexts.begin(), m_backgroundTexts.end(), [&owner](const auto& text) {

@@ -21,6 +21,7 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
+#include "game/objects/TObject.h"
 #include "game/scenes/ActionAreaIndex.h"
 #include "game/scenes/CommandExecution.h"
 #include "game/scenes/TDialogDisplay.h"
@@ -67,9 +68,10 @@ TGameControl::TGameControl()
     m_sound = std::make_unique<TSoundFFMPEG>();
     m_fontManager = std::make_unique<TFontManager>();
     m_gameClients = std::make_unique<TGameClientSDK>();
-    SetUpEntityRegistry();
+    RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
+    SetObjectHost(this);
     // The lists have no removal: one entry each, made by the first game
     // control, reaches whichever game control lives.
     static const bool listening = [] {
@@ -98,6 +100,7 @@ std::unique_ptr<TTessarlineGame> TGameControl::ReleaseGameRoot() {
 }
 
 TGameControl::~TGameControl() {
+    if (GetObjectHost() == this) SetObjectHost(nullptr);
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();
         behaviour->Release();
@@ -183,6 +186,8 @@ int32_t TGameControl::GetEntityOfObject(const TTesObjRef& object) const {
         const int32_t entity = interface->FindEntityOfObject(object);
         if (entity != -1) return entity;
     }
+    const TObject* building = ObjectUnderConstruction();
+    if (building != nullptr && building->GetDataObject() == object) return static_cast<int32_t>(building->GetEntity());
     return -1;
 }
 

@@ -16,6 +16,7 @@
 #include "data/store/TTesObjRef.h"
 #include "game/control/KeyShortcuts.h"
 #include "game/control/TweenLists.h"
+#include "game/objects/ObjectConstruction.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
@@ -86,7 +87,10 @@ struct TConfigPresets {
     wxString speechLanguage;
 };
 
-class TGameControl final : public TEventHandlerInterface, public TLoadListener, public TPaintControl {
+class TGameControl final : public TEventHandlerInterface,
+                           public TLoadListener,
+                           public TPaintControl,
+                           public TObjectHost {
 public:
     static constexpr int32_t kSignalMainLoop = 4113;
     static constexpr int32_t kSignalDrawFrame = 8194;
@@ -146,7 +150,7 @@ public:
     const wxPoint& GetMousePosition() const { return m_mousePosition; }
     TObjectUnderCursor& GetObjectUnderCursor() { return m_objectUnderCursor; }
     // The entity of a data object's running instance; -1 when none.
-    int32_t GetEntityOfObject(const TTesObjRef& object) const;
+    int32_t GetEntityOfObject(const TTesObjRef& object) const override;
     // Every running interface, owned; the current character's, in drawing
     // order; the first of those that contains the mouse (none while they are
     // hidden); the instance of an interface object.
@@ -302,6 +306,10 @@ public:
     // already speaking starts nothing; an owner's older text is replaced.
     void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
     void ShowObjectText(const TTesObjRef& text, const TTesObjRef& owner, const TTextDisplay& display);
+    // A scene object's text component: an object text with that alignment,
+    // font, offset and scaling.
+    void ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment, const TTesObjRef& font,
+                  const wxPoint& offset, bool sceneScaled) override;
     // Makes the text the one the entity draws and offers clicks to.
     void AttachTextToEntity(int32_t entity, THText* text);
     // After the scene's objects exist: background texts of its objects go
@@ -331,7 +339,7 @@ public:
     void SkipNextUpdate() { m_skipNextUpdate = true; }
     bool IsUpdateSkipped() const { return m_skipNextUpdate; }
     void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
-    bool AreVideosEnabled() const { return m_videosEnabled; }
+    bool AreVideosEnabled() const override { return m_videosEnabled; }
     bool IsVideoPlaying() const { return m_videoPlaying; }
     void StopVideo() { m_videoPlaying = false; }
     void RequestQuit() { m_quitRequested = true; }

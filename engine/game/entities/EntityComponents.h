@@ -28,6 +28,8 @@ struct EInteractWithAnimation {};
 struct RLightmapAffected {};
 struct RObjBehRender {};
 struct ECharacterOnScene {};
+// The entity's object has script behaviours.
+struct TObjectBehaviour {};
 
 // Channels and alpha from 0 to 1; the objects make it white.
 struct RColor {
@@ -91,6 +93,12 @@ struct RText {
 // The top node of a particle system.
 struct RParticles {
     ParticleNode* node = nullptr;
+};
+
+// The Lua registry reference of the particle userdata scripts got for the
+// entity's particle system; -1 for none.
+struct RParticlesLuaIndex {
+    int32_t reference = -1;
 };
 
 // Position and size forced on the entity's animation every frame.

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 
-// The registry's hooks of physics bodies and the physics debug drawer.
-void SetUpEntityRegistry();
+// Once at start-up: the destroy hooks of the components that own or point to
+// something outside the registry (bodies, texts, particle systems and their
+// script handles, snoop markers, movies, tile maps), and the physics debug
+// drawer.
+void RegisterComponentHooks();
 // Once per frame, after the frame time (milliseconds) is clamped: physics,
 // texts, characters, order, scroll (moved by the screen shake), transforms,
 // fades and particles.

@@ -4,6 +4,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/SingleQuotedJson.h"
 #include "data/store/TTesObjRef.h"
+#include "game/entities/ComponentSettings.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TCAnimation.h"
@@ -16,17 +17,6 @@
 #include "render/renderer/RenderOptions.h"
 
 #include <algorithm>
-
-// rapidjson's stack does arithmetic on its null pointer before its first
-// allocation; it is never dereferenced, but the sanitizer's pointer-overflow
-// check would stop every parse.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
 
 namespace {
 
@@ -168,13 +158,18 @@ void SetInteractionPolygons(uint32_t entity, const TTesObjRef& object, const TPo
     area->bounds = PolygonsBoundingRect(area->polygons);
 }
 
-ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity) {
+bool ParseComponentSettings(const TTesObjRef& component, rapidjson::Document& settings) {
+    const std::string json = SingleQuotedToJson(component.GetString(xn::ComponentData).c_str());
+    settings.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    return !settings.HasParseError() && settings.IsObject();
+}
+
+ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity,
+                                       const TScriptClass** made) {
     TObjectVector links;
     component.GetLinks(xn::ComponentLinks, 0, links);
-    const std::string json = SingleQuotedToJson(component.GetString(xn::ComponentData).c_str());
     rapidjson::Document settings;
-    settings.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
-    if (settings.HasParseError() || !settings.IsObject()) return nullptr;
+    if (!ParseComponentSettings(component, settings)) return nullptr;
     if (component.GetInt(xn::ComponentType) != kScriptBehaviourComponent) return nullptr;
     if (!settings.HasMember("sh") || !settings["sh"].IsString()) return nullptr;
     const TScriptClass* scriptClass = FindScriptClass(settings["sh"].GetString());
@@ -185,5 +180,7 @@ ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef
         arguments.push_back(settings.HasMember(name) ? ConvertArgument(settings[name], parameter.type, links)
                                                      : TScriptArgument());
     }
-    return scriptClass->construct(owner, entity, arguments);
+    ObjectBehaviour* behaviour = scriptClass->construct(owner, entity, arguments);
+    if (made != nullptr) *made = scriptClass;
+    return behaviour;
 }

@@ -15,6 +15,7 @@ class ObjectBehaviour;
 class TCAnimation;
 class TShader;
 class TTesObjRef;
+struct TScriptClass;
 class TTessarlineObject;
 
 // The entity's data object, or null.
@@ -36,5 +37,7 @@ void UpdateEntityTransform(const TTesObjRef& object, uint32_t entity, int32_t ro
 void SetInteractionPolygons(uint32_t entity, const TTesObjRef& object, const TPointList& points);
 // The behaviour a script-behaviour component (type 8) names in its settings,
 // with one reference; null when the settings do not parse, the type differs
-// or the class is unknown. entity -1: none.
-ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity);
+// or the class is unknown. entity -1: none. made, when given, receives the
+// class of the behaviour made.
+ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef& component, int64_t entity,
+                                       const TScriptClass** made = nullptr);

@@ -21,7 +21,7 @@ struct RSceneScroll {
 };
 
 struct RMovie {
-    TMoviePlayer* player = nullptr; // not owned here
+    TMoviePlayer* player = nullptr; // owned: the destroy hook closes and frees it
     float x = 0.0f; // drawn at this point of the entity
     float y = 0.0f;
     float scale = 1.0f;

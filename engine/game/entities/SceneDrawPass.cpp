@@ -1,5 +1,5 @@
 // The draw pass: one root entity and its direct children, each with what its
-// components ask for (animation or picture, extra animations, text,
+// components ask for (tile map, animation or picture, extra animations, text,
 // particles, video, scroll pane and the behaviours' render hooks), in the
 // order the update pass sorted; then the snoop markers over the scene. The
 // same pass draws a scene, an interface and the item shown as cursor; the
@@ -13,6 +13,7 @@
 #include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/entities/TMXRenderer.h"
 #include "game/objects/TCAnimation.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
@@ -104,7 +105,7 @@ void DrawExtraAnimations(TEntityRegistry& registry, uint32_t entity, const float
         animation->Draw(transform, int32_t(colour), -1, shader, alpha);
 }
 
-uint8_t Byte(float value) {
+uint8_t ChannelByte(float value) {
     return static_cast<uint8_t>(static_cast<int32_t>(value * 255.0f) & 0xFF);
 }
 
@@ -115,7 +116,7 @@ void DrawMovie(TEntityRegistry& registry, uint32_t entity, const float* transfor
     if (movie == nullptr || movie->player == nullptr) return;
     TMoviePlayer* player = movie->player;
     const Vec3 at = Matrix3TransformPoint(transform, Vec3{movie->x, movie->y, 1.0f});
-    player->SetColor(Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    player->SetColor(ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b), ChannelByte(color.a));
     const float width = float(player->GetWidth()) * transform[0] * movie->scale;
     const float height = float(player->GetHeight()) * transform[4] * movie->scale;
     if (player->StartInRect(at.x, at.y, width, height)) return;
@@ -148,6 +149,8 @@ void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& roo
     if (registry.Find<RLightmapAffected>(entity) != nullptr && root.scene != nullptr)
         colour = LightColour(registry, entity, object, *root.scene);
     const float* matrix = transform.matrix.data();
+    if (TMXRenderer** map = registry.Find<TMXRenderer*>(entity))
+        if (*map != nullptr) (*map)->Draw(transform);
     DrawMainPicture(registry, entity, matrix, colour, direction, shader, alpha);
     DrawExtraAnimations(registry, entity, matrix, colour, shader, alpha);
     if (const RText* text = registry.Find<RText>(entity))

@@ -1,12 +1,14 @@
 #include "game/objects/TObject.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/ObjectConditions.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/ObjectFixtures.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -81,6 +83,7 @@ TObject::TObject(const TTesObjRef& object)
     SubscribeConditionListener(*this, this, xn::ObjectCondition, xn::ObjectValue, m_watchedObjects);
     registry.Emplace(m_entity, ESnoopField{xn::ObjectSnoopAnimation, xn::ObjectSnoopAnimationPos});
     SetLightmapAffected(GetBool(xn::ObjectLightmapAffected));
+    AttachComponents();
 }
 
 TObject::~TObject() {
@@ -177,6 +180,7 @@ void TObject::Activate() {
         registry.Find<RMovie>(m_entity) != nullptr || registry.Find<RParticles>(m_entity) != nullptr)
         Ensure<ERenderable>(m_entity);
     registry.Emplace(m_entity, EActive());
+    if (registry.Find<RMovie>(m_entity) == nullptr) StartComponentMovie();
     ReleaseCurrentAnimation();
     registry.Remove<RAnimation>(m_entity);
     const TTesObjRef animation = GetLink(xn::ObjectAnimation);
@@ -259,6 +263,9 @@ void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::ObjectDestVisibility:
         FadeEntityAlpha(m_entity, GetInt(xn::ObjectDestVisibility), GetInt(xn::ObjectTimeToDestVisibility));
         break;
+    case xn::ObjectScale:
+        SetScaleFromObjectScale();
+        break;
     case xn::ObjectOffset:
     case xn::ObjectRotation:
     case xn::ObjectRotationCenter:
@@ -267,6 +274,7 @@ void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::ObjectScaleX:
     case xn::ObjectScaleY:
         UpdateTransform();
+        UpdateBody(fieldId);
         break;
     case xn::ObjectLightmapAffected:
         SetLightmapAffected(GetBool(xn::ObjectLightmapAffected));
@@ -274,6 +282,32 @@ void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     default:
         break;
     }
+}
+
+// Each scale field that changes notifies on its own.
+void TObject::SetScaleFromObjectScale() {
+    const float scale = GetFloat(xn::ObjectScale);
+    SetFloat(xn::ObjectScaleX, scale, TTessarlineObject::kSetChanged);
+    SetFloat(xn::ObjectScaleY, scale, TTessarlineObject::kSetChanged);
+}
+
+// The body follows the object's offset and rotation, and its fixtures its
+// scale, unless the change is the physics writing the body's pose back.
+void TObject::UpdateBody(int32_t fieldId) {
+    b2Body* body = GetEntityBody(m_entity);
+    if (body == nullptr || PhysicsSyncActive()) return;
+    if (fieldId == xn::ObjectOffset || fieldId == xn::ObjectRotation) {
+        const wxPoint offset = GetPoint(xn::ObjectOffset);
+        body->SetTransform(b2Vec2(float(offset.x) * kMetresPerPixel, float(offset.y) * kMetresPerPixel),
+                          GetFloat(xn::ObjectRotation));
+        return;
+    }
+    if (fieldId != xn::ObjectScaleX && fieldId != xn::ObjectScaleY) return;
+    while (b2Fixture* fixture = body->GetFixtureList())
+        body->DestroyFixture(fixture);
+    const float scaleX = GetFloat(xn::ObjectScaleX), scaleY = GetFloat(xn::ObjectScaleY);
+    for (const TFixtureRecord& record : m_fixtures)
+        CreateObjectFixture(*body, record, scaleX, scaleY);
 }
 
 void TObject::OnAnimationStopped(TCAnimation* animation) {

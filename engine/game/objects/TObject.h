@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ObjectBehaviour;
@@ -21,6 +22,8 @@ class TCAnimation;
 class TPictureIO;
 class TShader;
 class b2Contact;
+class TSettingsReader;
+struct TFixtureRecord;
 
 class TObject : public TTesObjRef, public TEventHandlerInterface {
 public:
@@ -42,6 +45,11 @@ public:
     // Script behaviours; the object holds one reference of each.
     const std::vector<ObjectBehaviour*>& GetBehaviours() const { return m_behaviours; }
     void AddBehaviour(ObjectBehaviour* behaviour);
+
+    // The fixtures of the object's components, in the order they were made.
+    const std::vector<TFixtureRecord>& GetFixtures() const { return m_fixtures; }
+    // Plays the movie of the object's movie component, when it has one.
+    void StartComponentMovie();
 
     void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
 
@@ -65,6 +73,33 @@ private:
     void Deactivate();
     void ReleaseCurrentAnimation();
     void ReleaseExtraAnimations();
+    void SetScaleFromObjectScale();
+    void UpdateBody(int32_t fieldId);
+
+    // The component list, type by type; carried from one component to the
+    // next: the offset, the rotation and the body.
+    struct TComponentState;
+    void AttachComponents();
+    void AttachComponent(const TTesObjRef& component, TComponentState& state);
+    void ReadTransformComponent(TSettingsReader& settings, TComponentState& state);
+    void ShowComponentText(TSettingsReader& settings, const TObjectVector& links);
+    void AttachParticles(const TTesObjRef& container);
+    void AttachShader(TSettingsReader& settings, const TObjectVector& links);
+    void AttachBody(TSettingsReader& settings, TComponentState& state);
+    void AddFixtureComponent(int32_t kind, TSettingsReader& settings, TComponentState& state);
+    void AddFixture(const TFixtureRecord& record, const TComponentState& state);
+    void AttachTileMap(TSettingsReader& settings, TComponentState& state);
+    void ReadMovieComponent(TSettingsReader& settings, const TObjectVector& links);
+    void AttachBehaviour(const TTesObjRef& component);
+
+    struct TComponentMovie {
+        std::string path;
+        wxPoint offset;
+        bool loop = true;
+        bool blend = false;
+        float value = 0.0f;
+        TTesObjRef link;
+    };
 
     uint32_t m_entity;
     std::vector<ObjectBehaviour*> m_behaviours;
@@ -74,4 +109,6 @@ private:
     TCAnimation* m_currentAnimation = nullptr;
     std::vector<TCAnimation*> m_extraAnimations;
     TTesObjRef m_spriteObject;
+    std::vector<TFixtureRecord> m_fixtures;
+    TComponentMovie m_movie;
 };

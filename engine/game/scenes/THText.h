@@ -16,11 +16,13 @@
 class TGCharacter;
 
 // What a text is shown with: the display parameters (an int and two further
-// values), the mode pair of flags and the final flag, handed on unchanged.
+// values), its font, the mode pair of flags and the final flag, handed on
+// unchanged.
 struct TTextDisplay {
     int32_t parameter = 0;
     float first = 0.0f;
     float second = 0.0f;
+    TTesObjRef font;
     bool speakerMode = false;
     bool ownedMode = false;
     bool flag = false;

@@ -8,6 +8,7 @@
 
 #include "data/store/TTesObjRef.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -34,11 +35,18 @@ struct TScriptArgument {
 
 struct TScriptClass {
     std::vector<TScriptParameter> parameters;
+    // The operations of its base class that the class defines itself
+    // ("Awake", "Render"...): the engine calls or draws only those.
+    std::vector<std::string> overrides;
     // Owner, entity (-1 for none), then one argument per parameter; the new
     // object with one reference, or null.
     std::function<ObjectBehaviour*(const TTesObjRef& owner, int64_t entity,
                                    const std::vector<TScriptArgument>& arguments)>
         construct;
+
+    bool Overrides(const std::string& method) const {
+        return std::find(overrides.begin(), overrides.end(), method) != overrides.end();
+    }
 };
 
 inline std::map<std::string, TScriptClass>& ScriptClassTable() {

@@ -87,7 +87,9 @@ TEST_F(EngineEvents, AnEventQueuedDuringTheDrainWaitsForTheNextOne) {
 }
 
 TEST_F(EngineEvents, FocusLossPausesOnlyTheVideosThatPlay) {
-    TMoviePlayer playing, pausedByGame;
+    // The entities own their players.
+    TMoviePlayer& playing = *new TMoviePlayer;
+    TMoviePlayer& pausedByGame = *new TMoviePlayer;
     pausedByGame.Pause();
     TEntityRegistry& registry = TEntityRegistry::Get();
     const uint32_t a = registry.Create(), b = registry.Create();

@@ -3,6 +3,8 @@
 #include "game/control/tests/InteractionFixture.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/ObjectConstruction.h"
+#include "game/objects/TObject.h"
 
 namespace {
 
@@ -87,6 +89,42 @@ TEST_F(EntityTexts, BackgroundTextsOfObjectsOffTheSceneArePlacedWhenItShows) {
     EXPECT_EQ(control->GetBackgroundTexts()[0]->GetEntity(), EntityOf(barrel));
     EXPECT_EQ(control->GetBackgroundTexts()[1]->GetEntity(), EntityOf(crate))
         << "every text is placed, not the first";
+}
+
+// A scene object's text component shows its text on the object's entity
+// while the object is still being built, before any scene lists it.
+TEST_F(EntityTexts, TextComponentIsShownOnTheObjectBeingBuilt) {
+    TTesObjRef elsewhere = Make(eScenes, "Cellar");
+    TTesObjRef lamp = Root().CreateObject(eObjects, elsewhere, xn::SceneObjects, true);
+    TTesObjRef component = Root().CreateObject(eComponents, lamp, xn::ObjectComponents, true);
+    component.SetInt(xn::ComponentType, 1, 2);
+    component.SetStringUtf8(xn::ComponentData,
+                            TUtf8String::FromCStr("{'tx':0,'ft':1,'a':2,'off':{'x':5,'y':-7},'r':true}"), 2);
+    component.SetLinks(xn::ComponentLinks, TObjectVector{Text("Glow"), Make(eFonts, "Serif")}, false);
+    TObject object(lamp);
+    EXPECT_EQ(ObjectUnderConstruction(), nullptr) << "the mark ends with the text";
+    ASSERT_EQ(control->GetBackgroundTexts().size(), 1u);
+    THText* shown = control->GetBackgroundTexts()[0].get();
+    EXPECT_EQ(shown->GetEntity(), int32_t(object.GetEntity()));
+    EXPECT_EQ(DrawnOn(int32_t(object.GetEntity())), shown);
+    EXPECT_TRUE(shown->GetOwnerObject() == lamp);
+    const TTextDisplay& display = shown->GetDisplay();
+    EXPECT_EQ(display.parameter, 2);
+    EXPECT_FLOAT_EQ(display.first, 5.0f);
+    EXPECT_FLOAT_EQ(display.second, -7.0f);
+    EXPECT_TRUE(display.flag);
+    EXPECT_TRUE(display.ownedMode);
+    EXPECT_TRUE(display.font.GetName().ToWx() == L"Serif");
+}
+
+TEST_F(EntityTexts, TextComponentWithoutItsFontShowsNothing) {
+    TTesObjRef lamp = AddObject("Lamp");
+    TTesObjRef component = Root().CreateObject(eComponents, lamp, xn::ObjectComponents, true);
+    component.SetInt(xn::ComponentType, 1, 2);
+    component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'tx':0,'ft':1}"), 2);
+    component.SetLinks(xn::ComponentLinks, TObjectVector{Text("Glow")}, false);
+    Show();
+    EXPECT_TRUE(control->GetBackgroundTexts().empty());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ void OnContact(void* object, b2Contact*) {
 class PhysicsSystemTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetUpEntityRegistry();
+        RegisterComponentHooks();
         g_events.clear();
         GetPhysicsSystem().ResetClock();
         TEntityRegistry& registry = TEntityRegistry::Get();

@@ -1,0 +1,444 @@
+// The last step of building a running scene object: its component list
+// (transform, physics body and fixtures, particle systems, behaviours, a
+// movie, a tile map) turned into entity components. Settings come from game
+// files: a component whose settings do not parse, or hold a member of the
+// wrong type, is refused with a log line and the others still attach.
+
+#include "game/objects/TObject.h"
+
+#include "animation/particles/ParticleNode.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/StoreHooks.h"
+#include "game/entities/ComponentSettings.h"
+#include "game/entities/EPhysicsSystem.h"
+#include "game/entities/EntityComponents.h"
+#include "game/entities/ObjectComponents.h"
+#include "game/entities/SceneComponents.h"
+#include "game/entities/TEntityRegistry.h"
+#include "game/entities/TMXRenderer.h"
+#include "game/objects/ObjectConstruction.h"
+#include "game/objects/ObjectFixtures.h"
+#include "game/objects/ObjectScriptOperations.h"
+#include "lua/EngineUserdata.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaState.h"
+#include "lua/ParticleBindings.h"
+#include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "platform/Log.h"
+#include "platform/Clock.h"
+#include "platform/TFileStream.h"
+#include "platform/wxString.h"
+#include "render/backend/TGraphicsSubSystem.h"
+#include "render/backend/TShader.h"
+#include "render/shaders/ShaderText.h"
+#include "sound/TMoviePlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+enum TComponentKind : int32_t {
+    kTransformComponent = 0,
+    kTextComponent = 1,
+    kParticleComponent = 2,
+    kBodyComponent = 3,
+    kShaderComponent = 7,
+    kBehaviourComponent = 8,
+    kMovieComponent = 9,
+    kBoxFixtureComponent = 100,
+    kCircleFixtureComponent = 101,
+    kEdgesFixtureComponent = 102,
+    kTileMapComponent = 103,
+};
+
+constexpr std::string_view kGamePathPrefix = "tespath:";
+
+std::string WithoutGamePrefix(const std::string& path) {
+    return path.starts_with(kGamePathPrefix) ? path.substr(kGamePathPrefix.size()) : path;
+}
+
+} // namespace
+
+// Members read with their defaults (0, false, (0, 0), empty); the first
+// member of the wrong type is kept in wrong.
+class TSettingsReader {
+public:
+    explicit TSettingsReader(const rapidjson::Value& value) : m_value(value) {}
+
+    bool Has(const char* key) const { return m_value.HasMember(key); }
+    double Number(const char* key) { return Number(m_value, key); }
+    bool Flag(const char* key, bool absent = false) {
+        const rapidjson::Value* member = Member(m_value, key);
+        if (member == nullptr) return absent;
+        if (!member->IsBool()) return Wrong(key, absent);
+        return member->GetBool();
+    }
+    wxPoint Point(const char* key) {
+        const rapidjson::Value* member = Member(m_value, key);
+        if (member == nullptr) return wxPoint();
+        if (!member->IsObject()) return Wrong(key, wxPoint());
+        return wxPoint(Pixel(Number(*member, "x")), Pixel(Number(*member, "y")));
+    }
+    std::string Text(const char* key) {
+        const rapidjson::Value* member = Member(m_value, key);
+        if (member == nullptr) return std::string();
+        if (!member->IsString()) return Wrong(key, std::string());
+        return std::string(member->GetString(), member->GetStringLength());
+    }
+    // An index into links; empty outside the list.
+    TTesObjRef Link(const char* key, const TObjectVector& links) {
+        const double index = Number(key);
+        if (!Has(key) || index < 0 || index >= double(links.size())) return TTesObjRef();
+        return links[size_t(index)];
+    }
+    // A flat array of numbers; empty when absent.
+    std::vector<int32_t> Numbers(const char* key) {
+        std::vector<int32_t> numbers;
+        const rapidjson::Value* member = Member(m_value, key);
+        if (member == nullptr) return numbers;
+        if (!member->IsArray()) return Wrong(key, numbers);
+        for (const rapidjson::Value& entry : member->GetArray()) {
+            if (!entry.IsNumber()) return Wrong(key, std::vector<int32_t>());
+            numbers.push_back(Pixel(entry.GetDouble()));
+        }
+        return numbers;
+    }
+    // A nested object's reader; an empty object when absent.
+    const rapidjson::Value& Object(const char* key) {
+        static const rapidjson::Value empty(rapidjson::kObjectType);
+        const rapidjson::Value* member = Member(m_value, key);
+        if (member == nullptr) return empty;
+        if (!member->IsObject()) return Wrong(key, std::cref(empty)).get();
+        return *member;
+    }
+    void Adopt(const TSettingsReader& other) {
+        if (wrong == nullptr) wrong = other.wrong;
+    }
+
+    const char* wrong = nullptr;
+
+private:
+    static const rapidjson::Value* Member(const rapidjson::Value& value, const char* key) {
+        const auto member = value.FindMember(key);
+        return member != value.MemberEnd() ? &member->value : nullptr;
+    }
+    double Number(const rapidjson::Value& value, const char* key) {
+        const rapidjson::Value* member = Member(value, key);
+        if (member == nullptr) return 0.0;
+        if (!member->IsNumber() || !std::isfinite(member->GetDouble())) return Wrong(key, 0.0);
+        return member->GetDouble();
+    }
+    // Pixels beyond 32 bits are no place in a scene.
+    static int32_t Pixel(double value) { return int32_t(std::clamp(value, -1e9, 1e9)); }
+    template <class T> T Wrong(const char* key, T fallback) {
+        if (wrong == nullptr) wrong = key;
+        return fallback;
+    }
+
+    const rapidjson::Value& m_value;
+};
+
+namespace {
+
+// A script failure inside call ends the call, not the object being built.
+void RunScriptGuarded(void (*call)(void* context), void* context) {
+    if (auto guard = StoreHooks().scriptCallGuard) {
+        guard(call, context);
+        return;
+    }
+    call(context);
+}
+
+void LogRefused(const TTesObjRef& object, int32_t kind, const wchar_t* why, const char* member) {
+    if (GetLogLevel() < 0) return;
+    Log(0, L"Component %d of object '%s' refused: %s%s", kind, object.GetNamePath(-1).wc_str(), why,
+        wxString::FromStdString(member).wc_str());
+}
+
+void ReadFixtureKeys(TSettingsReader& settings, TFixtureRecord& record) {
+    record.definition.isSensor = settings.Flag("s");
+    if (settings.Has("fr")) record.definition.friction = float(settings.Number("fr"));
+    record.definition.restitution = float(settings.Number("r"));
+    record.definition.density = float(settings.Number("d"));
+}
+
+// Runs "return particleSystem:new(settings)" and takes the system it gives
+// over from its script value; null with a log line when there is none.
+ParticleNode* RunParticleSettings(const TTesObjRef& container) {
+    const std::string settings = container.GetString(xn::ParticleContainerSettings).c_str();
+    lua_State* L = EngineLuaState();
+    if (settings.empty() || L == nullptr) return nullptr;
+    const std::string text = "return particleSystem:new(" + settings + ")";
+    ParticleNode* node = nullptr;
+    const int top = lua_gettop(L);
+    if (luaL_loadstring(L, text.c_str()) == LUA_OK && lua_pcall(L, 0, 1, 0) == LUA_OK) {
+        if (ParticleNode** held = TestEngineUserdata<ParticleNode>(L, -1, kParticleUserdata)) {
+            node = *held;
+            *held = nullptr;
+        }
+    } else if (GetLogLevel() >= 0) {
+        Log(0, L"Particle system of '%s' failed: %s", container.GetNamePath(-1).wc_str(),
+            wxString::FromStdString(lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "").wc_str());
+    }
+    lua_settop(L, top);
+    return node;
+}
+
+} // namespace
+
+struct TObject::TComponentState {
+    wxPoint offset;
+    float rotation = 0.0f;
+    b2Body* body = nullptr;
+};
+
+void TObject::AttachComponents() {
+    TObjectVector components;
+    GetLinks(xn::ObjectComponents, 0, components);
+    std::stable_sort(components.begin(), components.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
+        return a.GetInt(xn::ComponentType) < b.GetInt(xn::ComponentType);
+    });
+    TComponentState state;
+    state.offset = GetPoint(xn::ObjectOffset);
+    for (const TTesObjRef& component : components)
+        AttachComponent(component, state);
+}
+
+void TObject::AttachComponent(const TTesObjRef& component, TComponentState& state) {
+    const int32_t kind = component.GetInt(xn::ComponentType);
+    if (kind == kBehaviourComponent) {
+        AttachBehaviour(component);
+        return;
+    }
+    rapidjson::Document document;
+    if (!ParseComponentSettings(component, document)) {
+        LogRefused(*this, kind, L"its settings are no JSON object", "");
+        return;
+    }
+    TSettingsReader settings(document);
+    TObjectVector links;
+    component.GetLinks(xn::ComponentLinks, 0, links);
+    switch (kind) {
+    case kTransformComponent:
+        ReadTransformComponent(settings, state);
+        break;
+    case kTextComponent:
+        ShowComponentText(settings, links);
+        break;
+    case kParticleComponent:
+        AttachParticles(settings.Link("pt", links));
+        break;
+    case kBodyComponent:
+        AttachBody(settings, state);
+        break;
+    case kShaderComponent:
+        AttachShader(settings, links);
+        break;
+    case kMovieComponent:
+        ReadMovieComponent(settings, links);
+        break;
+    case kBoxFixtureComponent:
+    case kCircleFixtureComponent:
+    case kEdgesFixtureComponent:
+        AddFixtureComponent(kind, settings, state);
+        break;
+    case kTileMapComponent:
+        AttachTileMap(settings, state);
+        break;
+    default:
+        return;
+    }
+    if (settings.wrong != nullptr) LogRefused(*this, kind, L"the wrong type of member ", settings.wrong);
+}
+
+void TObject::ReadTransformComponent(TSettingsReader& settings, TComponentState& state) {
+    const wxPoint position = settings.Point("pos");
+    const float rotation = float(settings.Number("rot"));
+    const bool scaled = settings.Has("sc"), scaledX = settings.Has("scx"), scaledY = settings.Has("scy");
+    const float scale = float(settings.Number("sc")), scaleX = float(settings.Number("scx")),
+                scaleY = float(settings.Number("scy"));
+    if (settings.wrong != nullptr) return;
+    state.offset = position;
+    state.rotation = rotation;
+    SetPoint(xn::ObjectOffset, position, TTessarlineObject::kSetChanged);
+    SetFloat(xn::ObjectRotation, rotation, TTessarlineObject::kSetChanged);
+    SetPoint(xn::ObjectRotationCenter, wxPoint(0, 0), TTessarlineObject::kSetChanged);
+    if (scaled) SetFloat(xn::ObjectScale, scale, TTessarlineObject::kSetChanged);
+    if (scaledX) SetFloat(xn::ObjectScaleX, scaleX, TTessarlineObject::kSetChanged);
+    if (scaledY) SetFloat(xn::ObjectScaleY, scaleY, TTessarlineObject::kSetChanged);
+}
+
+void TObject::ShowComponentText(TSettingsReader& settings, const TObjectVector& links) {
+    const TTesObjRef text = settings.Link("tx", links), font = settings.Link("ft", links);
+    const auto alignment = int32_t(std::clamp(settings.Number("a"), double(INT32_MIN), double(INT32_MAX)));
+    const wxPoint offset = settings.Point("off");
+    const bool sceneScaled = settings.Flag("r");
+    TObjectHost* host = GetObjectHost();
+    if (settings.wrong != nullptr || text.IsEmpty() || font.IsEmpty() || host == nullptr) return;
+    // The host attaches the text to this object's entity, which it finds
+    // only through the mark: the scene does not list the object yet.
+    TUnderConstruction building(this);
+    host->ShowText(text, *this, alignment, font, offset, sceneScaled);
+}
+
+void TObject::AttachParticles(const TTesObjRef& container) {
+    ParticleNode* node = RunParticleSettings(container);
+    if (node == nullptr) return;
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.Remove<RParticles>(m_entity);
+    registry.Emplace(m_entity, RParticles{node});
+    TObjectVector subSystems;
+    container.GetLinks(xn::ParticleContainerSubParticles, 1, subSystems);
+    for (const TTesObjRef& sub : subSystems)
+        if (ParticleNode* child = RunParticleSettings(sub)) node->children.emplace_back(child);
+    if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
+}
+
+void TObject::AttachShader(TSettingsReader& settings, const TObjectVector& links) {
+    const TTesObjRef program = settings.Link("sh", links);
+    const rapidjson::Value& uniforms = settings.Object("U");
+    TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
+    if (settings.wrong != nullptr || m_shader || program.IsEmpty() || graphics == nullptr) return;
+    m_shader.reset(graphics->CreateShader());
+    const std::string text = DecodeShaderText(program.GetString(xn::ShaderCompiled).c_str());
+    const std::string name = program.GetName().c_str();
+    m_shader->LoadBinary(text, name.c_str());
+    ShaderStageLayout pixel, vertex;
+    if (!ReadShaderBinary(text, name, "hlsl4", "ps", pixel) || !ReadShaderBinary(text, name, "hlsl4", "vs", vertex))
+        return;
+    TShader* shader = m_shader.get();
+    for (const ShaderConstant& constant : pixel.constants) {
+        if (constant.components != 1) continue;
+        if (constant.name == "time")
+            shader->SetNativeHook([shader] { shader->SetFloat("time", float(GetTicksMs()) / 1000.0f); });
+        const auto value = uniforms.FindMember(constant.name.c_str());
+        if (constant.name != "color" && value != uniforms.MemberEnd() && value->value.IsNumber())
+            shader->SetFloat(constant.name.c_str(), float(value->value.GetDouble()));
+    }
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (TShader** attached = registry.Find<TShader*>(m_entity))
+        *attached = shader;
+    else
+        registry.Emplace<TShader*>(m_entity, shader);
+}
+
+void TObject::AttachBody(TSettingsReader& settings, TComponentState& state) {
+    b2BodyDef definition;
+    definition.type = settings.Flag("st") ? b2_staticBody : b2_dynamicBody;
+    definition.position.Set(float(state.offset.x) * kMetresPerPixel, float(state.offset.y) * kMetresPerPixel);
+    definition.angle = state.rotation;
+    definition.fixedRotation = settings.Flag("fr");
+    definition.linearDamping = std::max(0.0f, float(settings.Number("ld")));
+    definition.angularDamping = std::max(0.0f, float(settings.Number("ad")));
+    definition.gravityScale = float(settings.Number("gs"));
+    definition.userData.pointer = m_entity;
+    if (settings.wrong != nullptr) return;
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    // A second body replaces the first, which its hook destroys.
+    registry.Remove<EPhysicsBody>(m_entity);
+    state.body = GetPhysicsSystem().GetWorld().CreateBody(&definition);
+    const b2Vec2& at = definition.position;
+    registry.Emplace(m_entity, EPhysicsBody{state.body, at.x, at.y, at.x, at.y, definition.angle, definition.angle});
+}
+
+void TObject::AddFixtureComponent(int32_t kind, TSettingsReader& settings, TComponentState& state) {
+    std::vector<TFixtureRecord> records;
+    if (kind == kBoxFixtureComponent) {
+        TSettingsReader box(settings.Object("b"));
+        records.push_back(BoxFixtureRecord(int32_t(box.Number("x")), int32_t(box.Number("y")),
+                                           int32_t(box.Number("w")), int32_t(box.Number("h"))));
+        settings.Adopt(box);
+    } else if (kind == kCircleFixtureComponent) {
+        TFixtureRecord record;
+        record.kind = TFixtureRecord::kCircle;
+        const wxPoint centre = settings.Point("p");
+        record.geometry[0] = centre.x;
+        record.geometry[1] = centre.y;
+        record.radius = float(settings.Number("rd"));
+        records.push_back(record);
+    } else {
+        const std::vector<int32_t> points = settings.Numbers("p");
+        for (size_t i = 0; i + 3 < points.size(); i += 2) {
+            TFixtureRecord record;
+            record.kind = TFixtureRecord::kEdge;
+            std::copy(points.begin() + std::ptrdiff_t(i), points.begin() + std::ptrdiff_t(i) + 4, record.geometry);
+            records.push_back(record);
+        }
+    }
+    for (TFixtureRecord& record : records)
+        ReadFixtureKeys(settings, record);
+    if (settings.wrong != nullptr) return;
+    for (const TFixtureRecord& record : records)
+        AddFixture(record, state);
+}
+
+void TObject::AddFixture(const TFixtureRecord& record, const TComponentState& state) {
+    m_fixtures.push_back(record);
+    if (state.body != nullptr)
+        CreateObjectFixture(*state.body, record, GetFloat(xn::ObjectScaleX), GetFloat(xn::ObjectScaleY));
+}
+
+void TObject::AttachTileMap(TSettingsReader& settings, TComponentState& state) {
+    const std::string path = WithoutGamePrefix(settings.Text("f"));
+    TFixtureRecord keys;
+    ReadFixtureKeys(settings, keys);
+    if (settings.wrong != nullptr) return;
+    const std::string text = ReadFileToString(path.c_str());
+    if (text.empty() && GetLogLevel() >= 0)
+        Log(0, L"tmx: cannot read '%s'", wxString::FromStdString(path).wc_str());
+    const size_t slash = path.find_last_of("/\\");
+    auto map = std::make_unique<TMXRenderer>();
+    LoadTmxMap(*map, slash == std::string::npos ? std::string() : path.substr(0, slash + 1), text);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.Remove<TMXRenderer*>(m_entity);
+    TMXRenderer* attached = map.release();
+    registry.Emplace<TMXRenderer*>(m_entity, attached);
+    if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
+    if (state.body == nullptr) return;
+    ForEachSolidRun(*attached, [&](const TRect& run) {
+        TFixtureRecord record = BoxFixtureRecord(run.x, run.y, run.width, run.height);
+        record.definition = keys.definition;
+        AddFixture(record, state);
+    });
+}
+
+void TObject::ReadMovieComponent(TSettingsReader& settings, const TObjectVector& links) {
+    const std::string path = settings.Text("m");
+    const wxPoint offset = settings.Point("o");
+    const bool loop = settings.Flag("l", true), blend = settings.Flag("a");
+    const float value = float(settings.Number("s"));
+    const TTesObjRef link = settings.Link("b", links);
+    if (settings.wrong != nullptr || path.empty()) return;
+    m_movie = TComponentMovie{path, offset, loop, blend, value, link};
+    if (IsActive()) StartComponentMovie();
+}
+
+void TObject::StartComponentMovie() {
+    const TObjectHost* host = GetObjectHost();
+    if (m_movie.path.empty() || (host != nullptr && !host->AreVideosEnabled())) return;
+    m_movie.path = WithoutGamePrefix(m_movie.path);
+    PlayEntityMovie(m_entity, m_movie.path, MovieOptionsOf(*this, m_movie.link), m_movie.blend, m_movie.loop,
+                    m_movie.offset, m_movie.value);
+}
+
+void TObject::AttachBehaviour(const TTesObjRef& component) {
+    const TScriptClass* scriptClass = nullptr;
+    ObjectBehaviour* behaviour = CreateScriptBehaviour(*this, component, m_entity, &scriptClass);
+    if (behaviour == nullptr) return;
+    if (scriptClass->Overrides("Awake")) {
+        // Awake may look up this object's entity, which no scene lists yet.
+        TUnderConstruction building(this);
+        RunScriptGuarded([](void* awaking) { static_cast<ObjectBehaviour*>(awaking)->Awake(); }, behaviour);
+    }
+    AddBehaviour(behaviour);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (scriptClass->Overrides("Render")) {
+        if (registry.Find<RObjBehRender>(m_entity) == nullptr) registry.Emplace(m_entity, RObjBehRender());
+        if (registry.Find<ERenderable>(m_entity) == nullptr) registry.Emplace(m_entity, ERenderable());
+    }
+    if (registry.Find<TObjectBehaviour>(m_entity) == nullptr) registry.Emplace(m_entity, TObjectBehaviour());
+}
