@@ -28,6 +28,8 @@ struct EInteractWithAnimation {};
 struct RLightmapAffected {};
 struct RObjBehRender {};
 struct ECharacterOnScene {};
+// An interface button that shows one of its items.
+struct EPlaceholder {};
 
 // Channels and alpha from 0 to 1; the objects make it white.
 struct RColor {
