@@ -23,6 +23,8 @@
 // "ObjectArea" is the object's clickable polygon, its corners in scene
 // points joined by ","; "ObjectClickAction" one part (as above) of the
 // action a left click on the object runs at once.
+// "SceneMusic" names the scene's background music (a sound file of the
+// folder, which this program does not write).
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -275,6 +277,8 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
 
     TTesObjRef scene = Make(root, eScenes, xn::GameSceneLinks, d.Get("Scene"));
     scene.SetSprite(xn::SceneSprite, Sprite(d.Get("SceneBackground")), 2);
+    if (!d.Get("SceneMusic").empty())
+        scene.SetStringWx(xn::SceneBackgroundMusic, wxString::FromStdString(d.Get("SceneMusic")), 2);
     game.SetLink(xn::GameFirstScene, scene, false);
 
     TTesObjRef interface = Make(root, eInterfaces, xn::GameInterfaces, d.Get("Interface"));

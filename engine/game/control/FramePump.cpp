@@ -11,6 +11,7 @@
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
 #include "render/renderer/WindowMode.h"
+#include "sound/TSoundFFMPEG.h"
 
 #include <SDL.h>
 
@@ -153,6 +154,10 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
     control.MainLoop();
     ProfilerBeginZone(kProfileDrawing, "DrawFrame", -1);
     control.DrawFrame(true);
+    if (TSoundFFMPEG* sound = control.GetSound()) {
+        sound->UpdateContainers();
+        sound->CollectGeneratorContainers();
+    }
     control.pauseEngineUpdate = paused;
     if (control.IsQuitRequested()) state.running = false;
     LimitFrameRate(state.lastFrameTick, control.GetGame()->GetGameObject().GetInt(xn::GameLimitFramerate));

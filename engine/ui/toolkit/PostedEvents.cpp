@@ -1,0 +1,68 @@
+#include "ui/toolkit/PostedEvents.h"
+
+#include "platform/TMutex.h"
+#include "ui/toolkit/Event.h"
+
+#include <algorithm>
+#include <deque>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct PostedEntry {
+    std::unique_ptr<Event> event;
+    EventHandler* target = nullptr; // not owned
+};
+
+struct PostedQueue {
+    TMutex mutex;
+    std::deque<PostedEntry> entries;
+};
+
+// Made on first use and never destroyed: handlers destroyed during static
+// destruction still find it.
+PostedQueue& Queue() {
+    static PostedQueue* queue = new PostedQueue;
+    return *queue;
+}
+
+} // namespace
+
+void PostEvent(EventHandler* target, const Event& event) {
+    std::unique_ptr<Event> clone(event.Clone());
+    PostedQueue& queue = Queue();
+    TMutexLocker lock(&queue.mutex);
+    queue.entries.push_back({std::move(clone), target});
+}
+
+void DispatchPostedEvents() {
+    PostedQueue& queue = Queue();
+    for (;;) {
+        PostedEntry entry;
+        {
+            TMutexLocker lock(&queue.mutex);
+            if (queue.entries.empty()) return;
+            entry = std::move(queue.entries.front());
+            queue.entries.pop_front();
+        }
+        // The entry is off the queue: a target destroyed in its own delivery
+        // cannot free this event a second time.
+        if (entry.target != nullptr) entry.target->HandleEvent(entry.event.get());
+    }
+}
+
+EventHandler::~EventHandler() {
+    PostedQueue& queue = Queue();
+    std::vector<PostedEntry> dropped;
+    {
+        TMutexLocker lock(&queue.mutex);
+        auto& entries = queue.entries;
+        auto keep = std::stable_partition(entries.begin(), entries.end(),
+                                          [this](const PostedEntry& entry) { return entry.target != this; });
+        for (auto it = keep; it != entries.end(); ++it)
+            dropped.push_back(std::move(*it));
+        entries.erase(keep, entries.end());
+    }
+    // Freed outside the lock: an event's destructor may post.
+}

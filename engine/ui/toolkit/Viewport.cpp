@@ -1,0 +1,9 @@
+#include "ui/toolkit/Viewport.h"
+
+#include "ui/toolkit/UiDraw.h"
+
+void Viewport::Draw() {
+    const UiPoint& offset = DrawOffset();
+    DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {offset.x, offset.y, width, height});
+    if (drawFunction != nullptr) drawFunction(this);
+}

@@ -1,0 +1,269 @@
+// The root: overlays and their references, deferred deletion, the clip
+// stack (through the recording back end), callbacks at drawing time.
+
+#include "ToolkitTestSupport.h"
+
+#include "RecordingGraphics.h"
+#include "ui/toolkit/PositionedPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Sets its flag when it is destroyed.
+class Watched : public Component {
+public:
+    explicit Watched(bool& destroyed) : Component("watched"), m_destroyed(destroyed) { m_destroyed = false; }
+    ~Watched() override { m_destroyed = true; }
+
+private:
+    bool& m_destroyed;
+};
+
+TEST_F(RootTest, AddOverlayKeepsAWidePopupInsideTheRootOnTheRight) {
+    auto popup = std::unique_ptr<Component>(Placed(new Component("popup"), 900, 100, 300, 50));
+    root->AddOverlay(popup.get());
+    EXPECT_EQ(popup->GetRect().x, 724);
+    EXPECT_EQ(popup->GetRect().y, 100);
+    EXPECT_EQ(popup->GetParent(), root.get());
+    EXPECT_EQ(popup->GetRefCount(), 2);
+    root->AddOverlay(popup.get());
+    EXPECT_EQ(root->GetOverlays().size(), 1u);
+    root->RemoveOverlay(popup.get());
+    EXPECT_EQ(popup->GetRefCount(), 1);
+}
+
+TEST_F(RootTest, RemovedModalOverlayIsDeletedAndANonModalOneIsNot) {
+    bool modalGone = false, plainGone = false;
+    auto* modal = new Watched(modalGone);
+    auto* plain = new Watched(plainGone);
+    root->AddModalOverlay(modal);
+    root->AddOverlay(plain);
+    EXPECT_TRUE(root->HasModalOverlay());
+    root->RemoveOverlay(modal);
+    root->RemoveOverlay(plain);
+    EXPECT_TRUE(modalGone);
+    EXPECT_FALSE(plainGone);
+    EXPECT_EQ(plain->GetParent(), nullptr);
+    delete plain;
+}
+
+TEST_F(RootTest, ModalOverlayAddedTwiceIsShownOnce) {
+    bool gone = false;
+    auto* modal = new Watched(gone);
+    root->AddModalOverlay(modal);
+    root->AddModalOverlay(modal);
+    EXPECT_EQ(root->GetOverlays().size(), 1u);
+    root->RemoveOverlay(modal);
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(RootTest, OverlayUnderThePointerBecomesHoveredAndSeesAMove) {
+    EventLog log;
+    SendToRoot(PointerEvent(kEventMove, 450, 320));
+    auto* popup = Placed(new LoggingComponent(log, "popup"), 400, 300, 200, 100);
+    root->AddOverlay(popup);
+    EXPECT_EQ(root->GetHovered(), popup);
+    EXPECT_EQ(log, (EventLog{"popup:13@50,20"}));
+    root->RemoveOverlay(popup);
+    delete popup;
+}
+
+TEST_F(RootTest, DeleteLaterTargetLivesUntilTheNextKeyButtonOrMove) {
+    const Event kinds[] = {Event(kEventKeyDown, nullptr), PointerEvent(kEventLeftDown, 1, 1),
+                           PointerEvent(kEventMove, 1, 1)};
+    for (const Event& next : kinds) {
+        bool gone = false;
+        auto* doomed = new Watched(gone);
+        doomed->AddHandler(kEventLeftUp, [doomed](Event*) {
+            DeleteLater(doomed);
+            DeleteLater(doomed); // scheduled once only
+            return true;
+        });
+        Event release(kEventLeftUp, nullptr);
+        doomed->ProcessEvent(&release);
+        EXPECT_FALSE(gone);
+        for (int32_t quiet : {kEventFocus, kEventFocusLost, kEventLayout}) {
+            SendToRoot(Event(quiet, nullptr));
+            EXPECT_FALSE(gone) << "after type " << quiet;
+        }
+        SendToRoot(next);
+        EXPECT_TRUE(gone) << "after type " << next.type;
+    }
+}
+
+TEST_F(RootTest, DeferDeleteOfAChildClearsTheRootsPointers) {
+    bool gone = false;
+    auto* child = Placed(new Watched(gone), 0, 0, 50, 50);
+    root->AddChild(child);
+    SendToRoot(PointerEvent(kEventMove, 10, 10));
+    EXPECT_EQ(root->GetHovered(), child);
+    root->Detach(child);
+    root->DeferDelete(child);
+    root->DeferDelete(child);
+    SendToRoot(PointerEvent(kEventMove, 11, 11));
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(root->GetHovered(), nullptr);
+}
+
+TEST_F(RootTest, ComponentDeletedByItsOwnerWhileScheduledIsNotDeletedAgain) {
+    bool gone = false;
+    auto* c = new Watched(gone);
+    DeleteLater(c);
+    delete c;
+    EXPECT_FALSE(IsDeleteLaterPending(c));
+    SendToRoot(Event(kEventKeyDown, nullptr));
+}
+
+TEST(RootLifetime, DestroyedRootDropsOnlyItsOwnReferences) {
+    bool modalGone = false, plainGone = false, scheduledGone = false;
+    auto* plain = new Watched(plainGone);
+    {
+        BaseContainer root;
+        root.AddModalOverlay(new Watched(modalGone));
+        root.AddOverlay(plain);
+        DeleteLater(new Watched(scheduledGone));
+    }
+    EXPECT_TRUE(modalGone);
+    EXPECT_TRUE(scheduledGone);
+    EXPECT_FALSE(plainGone);
+    EXPECT_EQ(plain->GetParent(), nullptr);
+    EXPECT_EQ(plain->GetRefCount(), 1);
+    delete plain;
+    EXPECT_EQ(GetRootContainer(), nullptr);
+}
+
+TEST(RootLifetime, CallsOnARootThatIsGoneDoNothing) {
+    auto* root = new BaseContainer;
+    auto* kept = new Component("kept");
+    root->AddClosing(kept);
+    EXPECT_EQ(kept->GetRefCount(), 2);
+    delete root;
+    EXPECT_EQ(kept->GetRefCount(), 1);
+    BaseContainer next;
+    EXPECT_EQ(GetRootContainer(), &next);
+    next.AddOverlay(kept);
+    next.RemoveOverlay(kept);
+    EXPECT_EQ(kept->GetRefCount(), 1);
+    delete kept;
+}
+
+class Popup : public PositionedPopup {
+public:
+    Popup(bool& popupGone, bool& panelGone) : PositionedPopup("popup"), m_gone(popupGone) {
+        m_gone = false;
+        panel = new Watched(panelGone);
+    }
+    ~Popup() override {
+        delete panel;
+        m_gone = true;
+    }
+    bool HandleEvent(Event* event) override {
+        if (event->type == kEventLeftDown) GetBaseContainer()->AddOverlay(Placed(panel, x, y, 80, 40));
+        return true;
+    }
+
+private:
+    bool& m_gone;
+};
+
+TEST_F(RootTest, PositionedPopupOpensAtThePointerAndGoesWhenItsPanelIsRemoved) {
+    bool popupGone = false, panelGone = false;
+    SendToRoot(PointerEvent(kEventMove, 120, 80));
+    auto* popup = new Popup(popupGone, panelGone);
+    root->AddPositioned(popup);
+    EXPECT_EQ(popup->GetRect().x, 120);
+    EXPECT_EQ(popup->GetRect().y, 80);
+    ASSERT_TRUE(root->HasOverlay(popup->GetPanel()));
+    root->RemoveOverlay(popup->GetPanel());
+    EXPECT_FALSE(popupGone);
+    SendToRoot(Event(kEventKeyDown, nullptr));
+    EXPECT_TRUE(popupGone);
+    EXPECT_TRUE(panelGone);
+}
+
+TEST_F(RootTest, DrawRunsDrawCallbacksInOrderThenRunOnceCallbacksLatestFirst) {
+    std::vector<std::string> calls;
+    int key1 = 0, key2 = 0;
+    root->AddDrawCallback(&key1, [&] { calls.push_back("draw1 old"); });
+    root->AddDrawCallback(&key2, [&] { calls.push_back("draw2"); });
+    root->AddDrawCallback(&key1, [&] { calls.push_back("draw1"); });
+    root->CallAfter([&] { calls.push_back("once1"); });
+    root->CallAfter([&] {
+        calls.push_back("once2");
+        root->CallAfter([&] { calls.push_back("once3"); });
+    });
+    root->Draw();
+    EXPECT_EQ(calls, (std::vector<std::string>{"draw2", "draw1", "once2", "once3", "once1"}));
+    calls.clear();
+    root->RemoveDrawCallback(&key2);
+    root->Draw();
+    EXPECT_EQ(calls, (std::vector<std::string>{"draw1"}));
+}
+
+TEST_F(RootTest, CursorFollowsTheDeepestHoveredRequest) {
+    auto* panel = Placed(new Container("panel"), 0, 0, 200, 200);
+    panel->SetCursor(kCursorHand);
+    root->AddChild(panel);
+    auto* field = Placed(new Component("field"), 10, 10, 50, 20);
+    field->SetCursor(kCursorText);
+    panel->AddChild(field);
+    struct Case {
+        int32_t x, y, cursor;
+    };
+    for (const Case& c :
+         {Case{20, 15, kCursorText}, Case{100, 100, kCursorHand}, Case{500, 500, kCursorNone}}) {
+        SendToRoot(PointerEvent(kEventMove, c.x, c.y));
+        root->Draw();
+        EXPECT_EQ(root->GetCurrentCursor(), c.cursor) << c.x << "," << c.y;
+    }
+}
+
+// The scissor the recording back end received for the root's clip stack.
+class ClipStackTest : public RootTest {
+protected:
+    std::unique_ptr<TGraphicsSubSystemRecording> graphics;
+
+    void SetUp() override {
+        RootTest::SetUp();
+        graphics = std::make_unique<TGraphicsSubSystemRecording>();
+        SetGraphicsSubSystem(graphics.get());
+    }
+    void TearDown() override {
+        SetGraphicsSubSystem(nullptr);
+        RootTest::TearDown();
+    }
+    TRect Scissor() const { return graphics->GetScissor(); }
+};
+
+TEST_F(ClipStackTest, FirstPushGrowsNestedPushIntersectsAndTheLastPopSwitchesOff) {
+    root->PushClipRect({10, 20, 100, 50});
+    EXPECT_TRUE(graphics->IsScissorEnabled());
+    EXPECT_EQ(Scissor(), TRect(9, 529, 101, 52));
+    root->PushClipRect({0, 0, 40, 40});
+    EXPECT_EQ(Scissor(), TRect(9, 560, 31, 21));
+    root->PopClipRect();
+    EXPECT_EQ(Scissor(), TRect(9, 529, 101, 52));
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    root->GetScissorRect(x, y, w, h);
+    EXPECT_EQ(TRect(x, y, w, h), TRect(9, 529, 101, 52));
+    root->PopClipRect();
+    EXPECT_FALSE(graphics->IsScissorEnabled());
+    root->GetScissorRect(x, y, w, h);
+    EXPECT_EQ(TRect(x, y, w, h), TRect(0, 0, 1024, 600));
+}
+
+TEST_F(ClipStackTest, ComponentClipTravelsUpAddingEachPosition) {
+    auto* panel = Placed(new Container("panel"), 100, 50, 400, 400);
+    root->AddChild(panel);
+    auto* c = Placed(new Component("leaf"), 10, 20, 100, 50);
+    panel->AddChild(c);
+    c->PushClip();
+    EXPECT_EQ(Scissor(), TRect(109, 600 - 69 - 52, 101, 52));
+    root->PopClipRect();
+    EXPECT_EQ(root->ClipDepth(), 0u);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// What other threads may do to the toolkit: post events and schedule
+// callbacks on a root while the UI thread drains and draws. Built a second
+// time under ThreadSanitizer by the test command.
+
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/PostedEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+constexpr int kPerWorker = 2000;
+
+TEST(ToolkitThreads, CallAfterFromAWorkerWhileTheRootDrawsRunsEveryCallbackOnce) {
+    BaseContainer root;
+    root.SetSize(100, 100);
+    int ran = 0; // touched on the UI thread only
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 0; i < kPerWorker; ++i)
+            root.CallAfter([&ran] { ++ran; });
+        done = true;
+    });
+    while (!done)
+        root.Draw();
+    worker.join();
+    root.Draw();
+    EXPECT_EQ(ran, kPerWorker);
+}
+
+TEST(ToolkitThreads, EventsPostedByWorkersDuringDrainsAllArriveInEachWorkersOrder) {
+    Component target("target");
+    std::vector<int32_t> seen[2];
+    target.AddHandler(40, [&](Event* event) {
+        seen[event->amount].push_back(event->key);
+        return true;
+    });
+    std::atomic<int> finished{0};
+    auto work = [&](int32_t worker) {
+        for (int32_t i = 0; i < kPerWorker; ++i) {
+            Event progress(40, nullptr);
+            progress.amount = worker;
+            progress.key = i;
+            PostEvent(&target, progress);
+        }
+        ++finished;
+    };
+    std::thread first(work, 0), second(work, 1);
+    while (finished < 2)
+        DispatchPostedEvents();
+    first.join();
+    second.join();
+    DispatchPostedEvents();
+    for (const std::vector<int32_t>& list : seen) {
+        ASSERT_EQ(list.size(), size_t(kPerWorker));
+        for (int32_t i = 0; i < kPerWorker; ++i)
+            EXPECT_EQ(list[size_t(i)], i);
+    }
+}
+
+} // namespace
