@@ -260,6 +260,10 @@ void TButton::OnAnimationStopped(TCAnimation* animation) {
     if (m_animations.empty()) registry.Remove<RAnimations>(m_entity);
 }
 
+void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
+    if (behaviour != nullptr) m_behaviours.push_back(behaviour);
+}
+
 // Copies: a behaviour's hook may attach or detach behaviours.
 void TButton::DispatchUpdate(float seconds) {
     const std::vector<ButtonBehaviour*> behaviours = m_behaviours;

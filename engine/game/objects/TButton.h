@@ -52,7 +52,9 @@ public:
     // Components (texts, particles, shaders, behaviours, movies) attach
     // here once the game's scripts are compiled; buttons take none yet.
     void LoadComponents() {}
+    // Script behaviours; the button holds one reference of each.
     const std::vector<ButtonBehaviour*>& GetBehaviours() const { return m_behaviours; }
+    void AddBehaviour(ButtonBehaviour* behaviour);
     TCAnimation* GetStandardAnimation() const { return m_standardAnimation; }
 
     void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
