@@ -114,7 +114,7 @@ TPictureIO* TItem::ShownPicture() {
         m_currentAnimation->EnsureFrameLoaded();
         return m_currentAnimation->GetPicture();
     }
-    m_picture->ReadSize();
+    if (!m_picture->IsPathEmpty() && m_picture->GetWidth() == 0) m_picture->ReadSize();
     return m_picture.get();
 }
 

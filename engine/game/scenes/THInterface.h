@@ -69,6 +69,8 @@ public:
     // Lays out the button texts again after a language change.
     void RefreshButtonTexts();
     void Draw();
+    // Centres the shown items on their slots (each frame, by Draw).
+    void PlaceItemsInSlots();
     void LoadComponents();
 
     const std::vector<TButton*>& GetButtons() const { return m_buttons; }
@@ -100,7 +102,6 @@ private:
     int32_t ScrollPosition() const;
     // The active item slots in button order.
     std::vector<TButton*> ActiveSlots() const;
-    void PlaceItemsInSlots();
     void DrawActionText();
     void DestroyButton(TButton* button);
 
