@@ -1,14 +1,19 @@
-// The built-in parts that limit a scene's scrolling, steer running
-// animations (frame range, position, preloading), hide the cursor and the
-// interfaces, and shake the screen. None of them waits.
+// The built-in parts that change the scene, limit its scrolling, steer
+// running animations (frame range, position, preloading), hide the cursor
+// and the interfaces, shake the screen and fade it to a colour. Only the
+// scene changes wait, for the change they queue.
 
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/PartContext.h"
 #include "game/control/TGameControl.h"
+#include "game/control/TSceneControl.h"
+#include "game/control/TweenLists.h"
+#include "game/objects/TGCharacter.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/scenes/THScene.h"
+#include "ui/tween/Easing.h"
 
 namespace {
 
@@ -115,6 +120,79 @@ void SetAnimationPosition(TPartContext& c) {
     running.SetPoint(xn::AnimationCurrentPosition, p, kNotified);
 }
 
+// The overlay's colour changes at once; its opacity fades from where it
+// stands, replacing a fade that runs. The part does not wait.
+void FadeToColor(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    TTesObjRef game = c.game;
+    ObjectTween tween;
+    tween.first.Init(EaseLinearInOut, false, false, game.GetInt(xn::GameOverlayVisibility),
+                     c.Int(xn::ActionPartAltInt), c.Int(xn::ActionPartInt));
+    tween.second.Init(EaseLinearInOut, false, false, 0, 0, 1);
+    tween.object = game;
+    tween.fieldId = xn::GameOverlayVisibility;
+    control->AddObjectTween(tween);
+    game.SetInt(xn::GameOverlayColor, c.Int(xn::ActionPartAltInt2), kNotified);
+}
+
+// The running part waits while the change it queued runs; the action keeps
+// running in a menu it changes to.
+bool AwaitSceneChange(TPartContext& c, const TSceneControl& scenes) {
+    if (!c.Started()) return false;
+    if (scenes.IsChangeInProgress()) {
+        c.wait = true;
+        return true;
+    }
+    c.SetStarted(false);
+    c.action.KeepRunningInMenu = false;
+    return true;
+}
+
+void WaitForQueuedChange(TPartContext& c, const TSceneControl& scenes) {
+    if (scenes.IsChangeInProgress()) {
+        c.SetStarted(true);
+        c.wait = true;
+    }
+    c.action.KeepRunningInMenu = true;
+    c.action.Suspended = false;
+}
+
+// In a skipped cutscene the character is placed at the target at once and
+// the skip's end shows the target's scene.
+void ChangeScene(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    TSceneControl& scenes = control->GetSceneControl();
+    if (AwaitSceneChange(c, scenes)) return;
+    const TTesObjRef target = c.Link(xn::ActionPartLink);
+    const TTesObjRef character = c.Link(xn::ActionPartAltLink);
+    const int32_t direction = c.Int(xn::ActionPartAltInt);
+    if (c.skip) {
+        if (c.record != nullptr) c.record->Scene = target.GetParent();
+        THCharacter* running = control->GetCharacter(character);
+        if (running != nullptr && control->GetActiveScene() != nullptr)
+            control->GetActiveScene()->SetCharacterToObject(*running, target, direction);
+    } else {
+        scenes.RequestSceneChangeToObject(character, target, c.Int(xn::ActionPartInt) != 0, direction);
+    }
+    WaitForQueuedChange(c, scenes);
+}
+
+void ShowScene(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    TSceneControl& scenes = control->GetSceneControl();
+    if (AwaitSceneChange(c, scenes)) return;
+    const TTesObjRef scene = c.Link(xn::ActionPartLink);
+    if (c.skip) {
+        if (c.record != nullptr) c.record->Scene = scene;
+    } else {
+        scenes.RequestSceneChange(scene, c.Int(xn::ActionPartInt) != 0, false);
+    }
+    WaitForQueuedChange(c, scenes);
+}
+
 } // namespace
 
 void AddScreenParts(TPartTable& table) {
@@ -127,4 +205,7 @@ void AddScreenParts(TPartTable& table) {
     SetCase(table, ac::StartStopEarthquake, StartStopEarthquake);
     SetCase(table, ac::PreloadUnloadAnimation, PreloadUnloadAnimation);
     SetCase(table, ac::SetAnimationPosition, SetAnimationPosition);
+    SetCase(table, ac::FadeToColor, FadeToColor);
+    SetCase(table, ac::ChangeScene, ChangeScene);
+    SetCase(table, ac::ShowScene, ShowScene);
 }

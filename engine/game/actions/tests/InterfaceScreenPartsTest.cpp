@@ -3,6 +3,8 @@
 
 #include "game/actions/tests/ActionTestFixture.h"
 
+#include "game/control/TweenLists.h"
+
 namespace {
 
 using actiontest::ActionTest;
@@ -112,6 +114,20 @@ TEST_F(InterfaceScreenParts, ShowHideCursorAndInterfacesHideOnlyForOne) {
     Run({TPart{.command = ac::ShowHideCursor, .i = 2}, TPart{.command = ac::ShowHideInterfaces, .i = 0}});
     EXPECT_FALSE(Game().GetBool(xn::GameHideCursor));
     EXPECT_FALSE(Game().GetBool(xn::GameHideInterfaces));
+}
+
+TEST_F(InterfaceScreenParts, FadeToColorSetsTheColourAtOnceAndFadesTheOverlayOverTheTime) {
+    Game().SetInt(xn::GameOverlayVisibility, 80, 2);
+    Run({TPart{.command = ac::FadeToColor, .i = 1000, .altInt = 0, .altInt2 = 0x00FF00}});
+    EXPECT_EQ(Game().GetInt(xn::GameOverlayColor), 0x00FF00);
+    std::vector<ObjectTween>& tweens = control->GetTweenLists().objectTweens;
+    ASSERT_EQ(tweens.size(), 1u);
+    tweens[0].Step(500);
+    EXPECT_NEAR(Game().GetInt(xn::GameOverlayVisibility), 40, 1);
+    tweens[0].Step(500);
+    EXPECT_EQ(Game().GetInt(xn::GameOverlayVisibility), 0) << "clear after one second";
+    Run({TPart{.command = ac::FadeToColor, .i = 1000, .altInt = 50, .altInt2 = 0}});
+    EXPECT_EQ(tweens.size(), 1u) << "the running fade is replaced";
 }
 
 } // namespace
