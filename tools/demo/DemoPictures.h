@@ -27,6 +27,7 @@ TDemoImage DrawItemSlot(int width, int height);
 TDemoImage DrawNet(int width, int height);
 // open: 0 folded wings to 1 spread.
 TDemoImage DrawButterfly(int width, int height, double open);
+TDemoImage DrawSpark(int size);
 
 // The PNG file's bytes (8-bit RGBA, no interlace); the same image always
 // gives the same bytes.
