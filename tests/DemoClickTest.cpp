@@ -1,6 +1,7 @@
 // The demo game played with the mouse: the pointer moved into the real
 // player's window and a click as the X server reports it reach the game,
-// which runs the action of the object under the pointer.
+// which runs the action of the object under the pointer; the inventory bar's
+// commands take the net into a slot, from where it is used on the butterfly.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -90,6 +91,59 @@ TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
             ClickEvery700Ms(done, [] { playertest::ClickWherePointerIsInWindowTitled(kTitle); });
         });
     EXPECT_TRUE(movedWhileLoading) << "the garden showed before the window moved";
+    EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
+}
+
+// Screen points of the inventory bar (along the bottom from y 312) and of
+// the net lying on the lawn.
+constexpr int kTakeX = 40, kUseX = 112, kCommandY = 336;
+constexpr int kSlotX = 219, kSlotY = 335, kNetInSlotY = 330;
+constexpr int kNetX = 76, kNetY = 241;
+const std::string kNetTaken = "Demo: Robin took the net";
+const std::string kNetUsed = "Demo: the net was used on the butterfly";
+
+void ClickAt(int x, int y) {
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// The net's pale blue ring, drawn over the dark slot.
+bool NetShownInFirstSlot() {
+    playertest::TWindowShot shot;
+    if (!playertest::CaptureWindowTitled(kTitle, shot)) return false;
+    const uint32_t pixel = shot.At(kSlotX, kNetInSlotY);
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 200 && g > 150 && r < 150;
+}
+
+// "Take" and a click on the net put it into the first slot; "Use", a click
+// on the slot and one on the butterfly use it there.
+TEST(DemoClick, TheInventoryTakesTheNetIntoASlotAndUsesItOnTheButterfly) {
+    ScratchDir home;
+    bool shownBefore = true, shownAfter = false;
+    const playertest::PlayerRun run = PlayUntilLogged(
+        home, kNetUsed, [&](const playertest::PlayerRun& player, const std::atomic<bool>& done) {
+            const std::string loaded = "Time needed for loading game: ";
+            while (!done && FileText(player.logFile).find(loaded) == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            shownBefore = NetShownInFirstSlot();
+            while (!done && FileText(player.logFile).find(kNetTaken) == std::string::npos) {
+                ClickAt(kTakeX, kCommandY);
+                ClickAt(kNetX, kNetY);
+            }
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!done && !shownAfter && std::chrono::steady_clock::now() < until)
+                shownAfter = NetShownInFirstSlot();
+            while (!done) {
+                ClickAt(kUseX, kCommandY);
+                ClickAt(kSlotX, kSlotY);
+                ClickAt(kButterflyX, kButterflyY);
+            }
+        });
+    EXPECT_FALSE(shownBefore) << "the slot was empty at first";
+    EXPECT_TRUE(shownAfter) << "the net never showed in the slot";
+    EXPECT_NE(FileText(run.logFile).find(kNetTaken), std::string::npos);
     EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
 }
 

@@ -39,7 +39,8 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     for (const char* file :
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
           "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
-          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png"}) {
+          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command.png",
+          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -341,12 +342,6 @@ void ExpectAClickToWalkTheCharacterTo(int x, int y) {
 
 TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
     ExpectAClickToWalkTheCharacterTo(120, 260);
-}
-
-// The inventory bar would sit along the bottom (y 312 on), but interfaces
-// draw nothing yet: the lawn shows there, and a click on it is the scene's.
-TEST(DemoGame, AClickWhereNoInterfaceIsDrawnWalksTheCharacter) {
-    ExpectAClickToWalkTheCharacterTo(100, 320);
 }
 
 } // namespace

@@ -104,6 +104,46 @@ TDemoImage DrawInventoryBar(int width, int height) {
     return image;
 }
 
+TDemoImage DrawCommandButton(int width, int height, bool active) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool rim = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            const uint32_t plate = active ? Rgba(240, 220, 120) : Rgba(150, 120, 80);
+            image.Set(x, y, rim ? Rgba(60, 40, 20) : plate);
+        }
+    }
+    return image;
+}
+
+TDemoImage DrawItemSlot(int width, int height) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool rim = x < 2 || y < 2 || x >= width - 2 || y >= height - 2;
+            image.Set(x, y, rim ? Rgba(200, 160, 110) : Rgba(70, 45, 25));
+        }
+    }
+    return image;
+}
+
+// A pale blue mesh on a ring with a brown handle, on a transparent ground.
+TDemoImage DrawNet(int width, int height) {
+    TDemoImage image(width, height);
+    const int r = std::min(width, height) / 3;
+    const int cx = width / 2, cy = r + 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int dx = x - cx, dy = y - cy;
+            if (dx * dx + dy * dy <= r * r)
+                image.Set(x, y, Rgba(90, 200, 255));
+            else if (std::abs(dx) <= 1 && y > cy)
+                image.Set(x, y, Rgba(120, 70, 20));
+        }
+    }
+    return image;
+}
+
 // A butterfly seen from above, its wings opened by the share from 0 (folded)
 // to 1 (spread): a dark body and two orange wings on a transparent ground.
 TDemoImage DrawButterfly(int width, int height, double open) {

@@ -20,6 +20,11 @@ TDemoImage DrawGarden(int width, int height);
 TDemoImage DrawFigure(int width, int height);
 TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);
+// A command button: a plain plate, light when it is the active command.
+TDemoImage DrawCommandButton(int width, int height, bool active);
+// An item slot's frame, and the butterfly net that fills one.
+TDemoImage DrawItemSlot(int width, int height);
+TDemoImage DrawNet(int width, int height);
 // open: 0 folded wings to 1 spread.
 // Two square path tiles side by side: a stone, darker on its left half, and
 // gravel.

@@ -32,6 +32,14 @@
 // "ParticlePictureSize" pixels.
 // "SceneMusic" names the scene's background music (a sound file of the
 // folder, which this program does not write).
+// "InterfaceCommands" are the interface's command buttons in a row from its
+// left, "InterfaceCommandTypes" their ButtonCommandType values, and
+// "InterfaceSlots" the number of item slots after them. "Item" is an item
+// lying on the scene ("ItemPicture", "ItemSize", "ItemPosition"): the first
+// command on it runs "ItemTakeActionPart1"... (parts as above) and hides it
+// once the value "ItemTakenValue" is not 0; the object "ItemUseTarget" runs
+// "ItemUseActionPart1"... when the second command uses the item on it.
+// With commands, "ObjectClickAction" runs with the first command.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -191,6 +199,107 @@ void DressCharacter(TTesObjRef character, const TDescription& d) {
 }
 
 bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line);
+TTesObjRef FindOrMakeValue(TTessarlineGame& root, const TTesObjRef& scene, const std::string& name);
+
+constexpr int32_t kLeftClickAtOnce = 7, kCommandAtOnce = 17;
+// Where the command buttons and item slots sit on the interface.
+constexpr int32_t kCommandWidth = 64, kCommandHeight = 32, kSlotSize = 40;
+constexpr int32_t kButtonTop = 8, kSlotTop = 4, kFirstSlotX = 200;
+constexpr int32_t kItemSlotType = 0, kCommandType = 3;
+
+// The interface's n-th command button (from 0), or none.
+TTesObjRef Command(TTessarlineGame& root, const TDescription& d, size_t n) {
+    const std::vector<std::string> names = Split(d.Get("InterfaceCommands"));
+    TTesObjRef command;
+    if (n < names.size()) root.FindObjectByName(command, eButtons, wxString::FromStdString(names[n]));
+    return command;
+}
+
+TSprite SpriteAt(const std::string& path, const wxPoint& at) {
+    TSprite sprite = Sprite(path);
+    sprite.SetPosition(at);
+    return sprite;
+}
+
+void SetButtonPictures(TTesObjRef button, const std::string& inactive, const std::string& active,
+                       const wxPoint& at) {
+    button.GetLink(xn::ButtonInactiveSprite).SetSprite(xn::SpriteSprite, SpriteAt(inactive, at), 2);
+    if (!active.empty())
+        button.GetLink(xn::ButtonActiveSprite).SetSprite(xn::SpriteSprite, SpriteAt(active, at), 2);
+}
+
+TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
+    return TPointList{at, wxPoint(at.x + width - 1, at.y), wxPoint(at.x + width - 1, at.y + height - 1),
+                      wxPoint(at.x, at.y + height - 1)};
+}
+
+// The command buttons in a row from the left, then the item slots.
+void DescribeInterfaceButtons(TTessarlineGame& root, TTesObjRef interface, const TDescription& d) {
+    const std::vector<std::string> names = Split(d.Get("InterfaceCommands"));
+    const std::vector<std::string> types = Split(d.Get("InterfaceCommandTypes"));
+    for (size_t i = 0; i < names.size(); ++i) {
+        TTesObjRef button = root.CreateObject(eButtons, interface, xn::InterfaceButtons, true);
+        button.SetName(TUtf8String::FromCStr(names[i].c_str()));
+        button.SetInt(xn::ButtonType, kCommandType, 2);
+        if (i < types.size()) button.SetInt(xn::ButtonCommandType, std::atoi(types[i].c_str()), 2);
+        const wxPoint at(8 + int32_t(i) * (kCommandWidth + 8), kButtonTop);
+        SetButtonPictures(button, "pictures/command.png", "pictures/command-active.png", at);
+        button.SetPoints(xn::ButtonPolygon, Rectangle(at, kCommandWidth, kCommandHeight), 2);
+    }
+    for (int32_t i = 0; i < d.Int("InterfaceSlots"); ++i) {
+        TTesObjRef slot = root.CreateObject(eButtons, interface, xn::InterfaceButtons, true);
+        slot.SetName(TUtf8String::FromCStr(("Slot " + std::to_string(i + 1)).c_str()));
+        slot.SetInt(xn::ButtonType, kItemSlotType, 2);
+        const wxPoint at(kFirstSlotX + i * (kSlotSize + 8), kSlotTop);
+        SetButtonPictures(slot, "pictures/slot.png", "", at);
+        slot.SetPoints(xn::ButtonPolygon, Rectangle(at, kSlotSize, kSlotSize), 2);
+    }
+}
+
+// An action of the object run by the command (with the item in hand when
+// one is given), its parts read from the numbered keys.
+bool DescribeCommandAction(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef object,
+                           const TTesObjRef& command, const TTesObjRef& item, const TDescription& d,
+                           const std::string& key) {
+    TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
+    action.SetName(TUtf8String::FromCStr(key.c_str()));
+    action.SetInt(xn::ActionExecutionType, kCommandAtOnce, 2);
+    action.SetLink(xn::ActionCommand, command, false);
+    if (!item.IsEmpty()) action.SetLink(xn::ActionFixture, item, false);
+    for (int n = 1;; ++n) {
+        const std::string& line = d.Get(key + "Part" + std::to_string(n));
+        if (line.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, line)) {
+            std::fprintf(stderr, "%sPart%d: cannot read \"%s\"\n", key.c_str(), n, line.c_str());
+            return false;
+        }
+    }
+}
+
+// The item lying on the scene, shown while its taken value is 0, and what
+// its commands do.
+bool DescribeItem(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
+    if (d.Get("Item").empty()) return true;
+    TTesObjRef item = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    item.SetName(TUtf8String::FromCStr(d.Get("Item").c_str()));
+    item.SetBool(xn::ObjectIsItem, true, 2);
+    const wxPoint at = d.Size("ItemPosition"), size = d.Size("ItemSize");
+    item.SetPoint(xn::ObjectPosition, at, 2);
+    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("ItemPicture"), at), 2);
+    item.SetLink(xn::ObjectSprite, sprite, false);
+    item.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
+    item.SetLink(xn::ObjectValue, FindOrMakeValue(root, scene, d.Get("ItemTakenValue")), false);
+    item.SetInt(xn::ObjectValueOperator, 0, 2);
+    item.SetInt(xn::ObjectValueInt, 0, 2);
+    if (!DescribeCommandAction(root, scene, item, Command(root, d, 0), TTesObjRef(), d, "ItemTakeAction"))
+        return false;
+    TTesObjRef target;
+    root.FindObjectByName(target, eObjects, wxString::FromStdString(d.Get("ItemUseTarget")));
+    return target.IsEmpty() ||
+           DescribeCommandAction(root, scene, target, Command(root, d, 1), item, d, "ItemUseAction");
+}
 
 // The object's clickable area and the action of a left click on it.
 bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
@@ -201,8 +310,9 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
     object.SetPoints(xn::ObjectPolygon, Points(d.Get("ObjectArea")), 2);
     TTesObjRef action = root.CreateObject(eActions, object, xn::ObjectActions, true);
     action.SetName(TUtf8String::FromCStr((d.Get("Object") + " clicked").c_str()));
-    constexpr int32_t kLeftClickAtOnce = 7;
-    action.SetInt(xn::ActionExecutionType, kLeftClickAtOnce, 2);
+    const TTesObjRef command = Command(root, d, 0);
+    action.SetInt(xn::ActionExecutionType, command.IsEmpty() ? kLeftClickAtOnce : kCommandAtOnce, 2);
+    action.SetLink(xn::ActionCommand, command, false);
     TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
     if (DescribePart(root, scene, part, line)) return true;
     std::fprintf(stderr, "ObjectClickAction: cannot read \"%s\"\n", line.c_str());
@@ -325,6 +435,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
 
     TTesObjRef interface = Make(root, eInterfaces, xn::GameInterfaces, d.Get("Interface"));
     interface.SetSprite(xn::InterfaceSprite, Sprite(d.Get("InterfacePicture")), 2);
+    DescribeInterfaceButtons(root, interface, d);
 
     TTesObjRef character = Make(root, eCharacters, xn::GameCharacterLinks, d.Get("Character"));
     character.SetLink(xn::CharacterStartScene, scene, false);
@@ -341,7 +452,8 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
-    return DescribeObjectClick(root, scene, d) && DescribeStartAction(root, d, scene);
+    return DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
+           DescribeStartAction(root, d, scene);
 }
 
 // The frames spread the wings further each, the last one fully.
@@ -355,6 +467,19 @@ bool WriteObjectFrames(const TDescription& d, const std::filesystem::path& folde
     return true;
 }
 
+bool WriteInterfacePictures(const TDescription& d, const std::filesystem::path& folder) {
+    if (!d.Get("InterfaceCommands").empty() &&
+        !(WriteFile(folder / "pictures/command.png", EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, false))) &&
+          WriteFile(folder / "pictures/command-active.png",
+                    EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, true)))))
+        return false;
+    if (d.Int("InterfaceSlots") > 0 &&
+        !WriteFile(folder / "pictures/slot.png", EncodePng(DrawItemSlot(kSlotSize, kSlotSize))))
+        return false;
+    const wxPoint item = d.Size("ItemSize");
+    return d.Get("Item").empty() || WriteFile(folder / d.Get("ItemPicture"), EncodePng(DrawNet(item.x, item.y)));
+}
+
 bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
     const wxPoint screen = d.Size("Resolution");
     const wxPoint figure = d.Size("CharacterSize");
@@ -363,6 +488,7 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
+           WriteInterfacePictures(d, folder) &&
            WriteObjectFrames(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&

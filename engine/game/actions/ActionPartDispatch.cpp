@@ -47,6 +47,8 @@ TPartTable MakeCases() {
     AddFlowParts(cases);
     AddConditionParts(cases);
     AddScriptParts(cases);
+    AddInterfaceParts(cases);
+    AddScreenParts(cases);
     return cases;
 }
 

@@ -73,6 +73,8 @@ inline void SetCase(TPartTable& table, int32_t command, TPartFunction function) 
 void AddFlowParts(TPartTable& table);
 void AddConditionParts(TPartTable& table);
 void AddScriptParts(TPartTable& table);
+void AddInterfaceParts(TPartTable& table);
+void AddScreenParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}

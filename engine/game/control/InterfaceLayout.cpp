@@ -106,6 +106,14 @@ void TGameControl::UpdateInterfaces(bool placeAtMouse, THInterface* given) {
     }
 }
 
+void TGameControl::ShowCharacterItems(const TGCharacter& character) {
+    if (m_currentCharacter == nullptr || static_cast<const TGCharacter*>(m_currentCharacter) != &character) return;
+    TObjectVector items;
+    character.GetLinks(xn::CharacterItems, 0, items);
+    for (THInterface* interface : m_interfaceList)
+        interface->SetItems(items);
+}
+
 void TGameControl::SyncInterfaces() {
     TObjectVector own;
     if (m_currentCharacter != nullptr)
@@ -120,7 +128,7 @@ void TGameControl::SyncInterfaces() {
         THInterface* interface = FindInterface(data);
         if (interface == nullptr) continue;
         m_interfaceList.push_back(interface);
-        interface->UpdateLayout();
+        interface->Activate();
     }
 }
 

@@ -5,10 +5,11 @@
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/EntityIndexFamilies.h"
+#include "game/entities/EntitySystems.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
-#include "game/objects/TObject.h"
+#include "game/objects/TItem.h"
 #include "game/scenes/TObjectUnderCursor.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -159,7 +160,7 @@ void TCursorControl::SetItemCursor(const TTesObjRef& item) {
     if (item.IsEmpty()) return;
     // The item's entity is a root of its own, drawn on top of everything.
     TEntityRegistry::Get().SetCreateContext(TEntityRegistry::kNoEntity);
-    m_itemCursor = std::make_unique<TObject>(item);
+    m_itemCursor = std::make_unique<TItem>(item, false);
 }
 
 void TCursorControl::ClearItemCursor() {
@@ -170,8 +171,10 @@ void TCursorControl::ClearItemCursor() {
 }
 
 wxPoint TCursorControl::GetTextAnchor() const {
-    if (m_itemCursor != nullptr)
-        return wxPoint(m_position.x + m_itemCursor->GetPicture().GetWidth() / 2, m_position.y);
+    if (m_itemCursor != nullptr) {
+        m_itemCursor->SetPosition(m_position);
+        return m_itemCursor->GetRightMidPoint();
+    }
     const TPictureIO* picture = m_runningAnimation != nullptr ? m_runningAnimation->GetPicture() : nullptr;
     if (picture == nullptr) return m_position;
     const wxPoint& center = m_runningAnimation->GetAnimationRef().GetPoint(xn::AnimationCenter);
@@ -191,13 +194,8 @@ void TCursorControl::DrawCursor() {
     TCursorRecord* record = Current();
     if (m_runningAnimation == nullptr && record != nullptr) StartLook(*record);
     if (m_itemCursor != nullptr) {
-        TPictureIO& picture = m_itemCursor->GetPicture();
-        picture.ReadSize();
-        picture.SetPosition(
-            wxPoint(m_position.x - picture.GetWidth() / 2, m_position.y - picture.GetHeight() / 2));
-        float identity[9];
-        Matrix3Identity(identity);
-        picture.Draw(identity, -1, nullptr, 1.0f, 1.0f);
+        m_itemCursor->SetPosition(m_position);
+        DrawSceneEntities(m_itemCursor->GetEntity());
         return;
     }
     if (m_runningAnimation != nullptr) DrawAt(*m_runningAnimation);

@@ -17,7 +17,7 @@
 #include <vector>
 
 class TCAnimation;
-class TObject;
+class TItem;
 
 struct TCursorRecord {
     TTesObjRef activeAnimation;
@@ -90,5 +90,5 @@ private:
     TCAnimation* m_runningAnimation = nullptr;
     TCAnimation* m_waitAnimation = nullptr;
     TTesObjRef m_waitCursor;
-    std::unique_ptr<TObject> m_itemCursor;
+    std::unique_ptr<TItem> m_itemCursor;
 };

@@ -62,6 +62,9 @@ TGameControl::TGameControl()
     TEntityRegistry& registry = TEntityRegistry::Get();
     registry.SetComponentPointer<TFixedUpdateEvent>(ClassIndex<TGameControl>(), FixedUpdateBehaviours);
     registry.AttachObject(m_entity, ClassIndex<TGameControl>(), this);
+    SetCharacterItemsReceiver([](TGCharacter& character) {
+        if (TGameControl* control = GetGameControl()) control->ShowCharacterItems(character);
+    });
     m_cursorControl = std::make_unique<TCursorControl>();
     m_gameController = std::make_unique<TGameController>();
     m_loadingControl = std::make_unique<TLoadingControl>();

@@ -39,6 +39,7 @@ class TDialogDisplay;
 class TFontManager;
 class TGameClientSDK;
 class TGameController;
+class TGCharacter;
 class THCharacter;
 class THInterface;
 class THScene;
@@ -295,6 +296,8 @@ public:
     void UpdateInterfaces(bool placeAtMouse, THInterface* interface);
     void CreateInterfaces();
     void SyncInterfaces();
+    // The current character's interfaces show its items anew.
+    void ShowCharacterItems(const TGCharacter& character);
     void SyncActiveCommand();
     void UpdateHover(const wxPoint& position);
     void RefreshHover();

@@ -30,6 +30,8 @@ struct RObjBehRender {};
 struct ECharacterOnScene {};
 // The entity's object has script behaviours.
 struct TObjectBehaviour {};
+// An interface button that shows one of its items.
+struct EPlaceholder {};
 
 // Channels and alpha from 0 to 1; the objects make it white.
 struct RColor {

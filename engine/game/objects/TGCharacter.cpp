@@ -337,9 +337,23 @@ void TGCharacter::OnAnimationReleased(TCAnimation* animation) {
     registry.Remove<RAnimation>(m_entity);
 }
 
+namespace {
+TCharacterItemsReceiver& ItemsReceiver() {
+    static TCharacterItemsReceiver receiver = nullptr;
+    return receiver;
+}
+} // namespace
+
+void SetCharacterItemsReceiver(TCharacterItemsReceiver receiver) {
+    ItemsReceiver() = receiver;
+}
+
 void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
     TEntityRegistry& registry = TEntityRegistry::Get();
     switch (fieldId) {
+    case xn::CharacterItems:
+        if (ItemsReceiver() != nullptr) ItemsReceiver()(*this);
+        break;
     case xn::OutfitCharacterSpeed:
         for (const TTesObjRef& walk : m_walkAnimations)
             if (walk.GetListCount(xn::AnimationWalkSteps) > 0)

@@ -61,6 +61,12 @@ void SetAnimationIndexHookName(const std::string& name);
 using TSoundPositionSource = int32_t (*)(int32_t soundId);
 void SetTalkSoundPositionSource(TSoundPositionSource source);
 
+class TGCharacter;
+// Told when a character's items (CharacterItems) change, so that the
+// interfaces showing them follow; null: nobody.
+using TCharacterItemsReceiver = void (*)(TGCharacter& character);
+void SetCharacterItemsReceiver(TCharacterItemsReceiver receiver);
+
 // direction − 180 from 180 on, else direction + 180.
 int32_t OppositeDirection(int32_t direction);
 

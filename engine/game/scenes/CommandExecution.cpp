@@ -11,6 +11,7 @@
 #include "game/entities/ObjectComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TGCharacter.h"
+#include "game/scenes/HoverNotices.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TObjectUnderCursor.h"
@@ -604,10 +605,12 @@ void SetObjectUnderCursor(TObjectUnderCursor& state, int32_t entity) {
     context.item = context.command = TTesObjRef();
     context.picked = false;
     if (!DataObjectOf(state.current).IsEmpty()) ExecuteCommandOnEntity(state.current, context);
+    NotifyHover(1, state.current);
     TTesObjRef game = GameObject();
     if (entity != -1) {
         context.kind = 5;
         ExecuteCommandOnEntity(entity, context);
+        NotifyHover(0, entity);
     }
     state.current = entity;
     const TTesObjRef object = DataObjectOf(entity);

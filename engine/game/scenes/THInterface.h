@@ -1,21 +1,28 @@
 #pragma once
 
-// A running interface as the game control creates, lays out, draws and asks
-// it: its data object, its entity, whether it is active, its size (the
-// border polygons' bounds, else the background picture's), its hit area and
-// its place on the screen. Its buttons, items, fading and drawing join these
-// classes.
+// A running interface: a background picture with its buttons and the items
+// shown in its slots, laid out and placed on the screen by the game control,
+// drawn every frame while visible, faded, scrolled and hit-tested.
+// THInterface follows the changes of the interface's data object.
 
+#include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "game/objects/TButton.h"
 #include "platform/Geometry.h"
 #include "platform/TPtrList.h"
+#include "platform/Clock.h"
 
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class InterfaceBehaviour;
+class TItem;
+class TPictureIO;
 
-class TGInterface {
+class TGInterface : public TButtonOwner {
 public:
     explicit TGInterface(const TTesObjRef& interface);
     virtual ~TGInterface();
@@ -24,44 +31,111 @@ public:
 
     const TTesObjRef& GetDataObject() const { return m_interface; }
     uint32_t GetEntity() const { return m_entity; }
+    // In the game control's list of the current character's interfaces.
     bool IsActive() const { return m_active; }
-    void Deactivate() { m_active = false; }
-    // Shows the interface again when the set of active interfaces changes.
-    void UpdateLayout() { m_active = true; }
+    // Joins the active list: the buttons are laid out again.
+    void Activate();
+    // Leaves it: buttons off, their animations stopped, items hidden.
+    void Deactivate();
+    bool IsVisible() const { return m_visible; }
     int32_t GetWidth() const { return m_rect.width; }
     int32_t GetHeight() const { return m_rect.height; }
     const wxPoint& GetPosition() const { return m_position; }
     void SetPosition(const wxPoint& position) { m_position = position; }
-    // Inside the border's bounds (edges included) and an odd number of its
-    // polygons; never while inactive or hidden (InterfaceVisible).
-    // Interfaces draw nothing yet, so the background picture's rectangle
-    // takes no point: a player would click on the scene where they see it
-    // and hit a bar they cannot see. A border is the author's own hit shape.
+    float GetAlpha() const { return m_alpha; }
+
+    // Inside the hit rectangle (the border's bounds, else the background
+    // picture's; edges included) and, with a border, inside an odd number of
+    // its polygons; never while inactive or hidden.
     bool ContainsPoint(const wxPoint& point) const;
-    // The entity of the button or item under the point; -1 when none.
-    int32_t HitTest(const wxPoint&) const { return -1; }
+    // The entity of the button under the point, the item's for a filled
+    // slot; the earlier listed button wins. -1 when none.
+    int32_t HitTest(const wxPoint& point) const;
     // The entity of one of its buttons or items; -1 when none.
-    int32_t FindEntityOfObject(const TTesObjRef&) const { return -1; }
+    int32_t FindEntityOfObject(const TTesObjRef& object) const;
     // The entity of the item slot that shows the item entity; -1 when none.
-    int32_t GetSlotOfItem(int32_t) const { return -1; }
+    int32_t GetSlotOfItem(int32_t itemEntity) const;
+
+    void UpdateLayout(bool notify) override;
+    void UpdateItemSlots();
     // The items the interface shows (the current character's).
-    void SetItems(const TObjectVector&) {}
-    void Draw() {}
+    void SetItems(const TObjectVector& items);
+    void ClearItems();
+    void SetActiveCommand(const TTesObjRef& command, bool notify);
+    void StartFade(int32_t percent, int32_t milliseconds);
+    void UpdateAlpha();
+    void OnVisibleChanged();
+    void ApplyState();
     // Lays out the button texts again after a language change.
-    void RefreshButtonTexts() {}
+    void RefreshButtonTexts();
+    void Draw();
+    // Centres the shown items on their slots (each frame, by Draw).
+    void PlaceItemsInSlots();
+    void LoadComponents();
+
+    const std::vector<TButton*>& GetButtons() const { return m_buttons; }
+    const std::vector<TItem*>& GetItems() const { return m_items; }
+    TButton* GetActiveCommandButton() const { return m_activeCommandButton; }
     std::vector<InterfaceBehaviour*>& GetBehaviours() { return m_behaviours; }
+    void DispatchUpdate(float seconds);
+    void DispatchFixedUpdate();
+
+protected:
+    void SynchroniseButtons();
+    void ReadBorder();
+    // InterfaceItemsScrollPosition kept within the items.
+    void ClampScrollPosition();
 
 private:
+    using TObjectIndex = std::unordered_map<uint64_t, size_t>;
+
+    // The key of an object in the button and item indexes.
+    static uint64_t KeyOf(const TTesObjRef& object);
+
+    void Build();
+    void InitialiseActiveCommand();
+    void AddButton(const TTesObjRef& object);
+    void FileButton(TButton* button);
+    void RebuildButtonIndex();
+    void RebuildItemIndex();
+    void HideEverything();
+    int32_t ScrollPosition() const;
+    // The active item slots in button order.
+    std::vector<TButton*> ActiveSlots() const;
+    void DrawActionText();
+    void DestroyButton(TButton* button);
+
     TTesObjRef m_interface;
     uint32_t m_entity;
     bool m_active = true;
     std::vector<InterfaceBehaviour*> m_behaviours;
+    bool m_visible = false;
+    float m_alpha = 1.0f;
+    float m_fadeFrom = 1.0f;
+    float m_fadeTo = 1.0f;
+    int32_t m_fadeDuration = 0;
     TRect m_rect;
     TPtrList m_border;
+    std::unique_ptr<TPictureIO> m_background;
+    std::vector<TButton*> m_actionAreas;
+    std::vector<TButton*> m_commandButtons;
+    std::vector<TItem*> m_items;
+    TButton* m_scrollUpButton = nullptr;
+    TButton* m_scrollDownButton = nullptr;
+    std::vector<TButton*> m_itemSlots;
+    std::vector<TButton*> m_buttons; // owned
+    TObjectIndex m_buttonIndex;
+    TObjectIndex m_itemIndex;
+    TButton* m_activeCommandButton = nullptr;
+    int32_t m_slotCount = 0;
     wxPoint m_position;
+    TStopWatch m_fadeWatch;
 };
 
-class THInterface : public TGInterface {
+class THInterface : public TGInterface, public TEventHandlerInterface {
 public:
-    using TGInterface::TGInterface;
+    explicit THInterface(const TTesObjRef& interface);
+    ~THInterface() override;
+
+    void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
 };

@@ -78,12 +78,22 @@ public:
 // control calls them.
 class InterfaceBehaviour : public ScriptObject {
 public:
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
     virtual void MouseEvent(const ::MouseEvent&) {}
+    virtual void Render() {}
+    virtual void Update(float) {}
+    virtual void FixedUpdate() {}
 };
 
 class ButtonBehaviour : public ScriptObject {
 public:
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
     virtual void MouseEvent(const ::MouseEvent&) {}
+    virtual void Render() {}
+    virtual void Update(float) {}
+    virtual void FixedUpdate() {}
 };
 
 class CharacterBehaviour : public ScriptObject {

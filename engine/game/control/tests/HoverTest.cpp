@@ -100,8 +100,8 @@ TEST_F(Hover, TheGamesActiveCommandAndCurrentCharacterGiveTheTargets) {
 }
 
 // One interface of the current character at the top of the screen, under
-// the point (10, 10): a 320 × 30 border, a 640 × 48 background picture (not
-// drawn yet) or both, shown or hidden.
+// the point (10, 10): a 320 × 30 border, a 640 × 48 background picture or
+// both, shown or hidden.
 struct TInterfaceCase {
     const char* what;
     bool border;
@@ -132,7 +132,8 @@ TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
             .SetLinks(xn::CharacterInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
     }));
     // Whether it shows is running state, which the game file does not keep.
-    TTesObjRef(control->GetInterfaces()[0]->GetDataObject()).SetBool(xn::InterfaceVisible, c.visible, 2);
+    TTesObjRef(control->GetInterfaces()[0]->GetDataObject())
+        .SetBool(xn::InterfaceVisible, c.visible, TTessarlineObject::kSetChanged);
     control->UpdateInterfaces(false, nullptr);
     control->UpdateHover(wxPoint(10, 10));
     EXPECT_EQ(control->InterfaceUnderCursor() != nullptr, c.holdsThePoint);
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Hover, InterfaceHold,
                          testing::Values(TInterfaceCase{"ABorder", true, false, true, true},
                                          TInterfaceCase{"AHiddenBorder", true, false, false, false},
                                          TInterfaceCase{"ABorderOverAPicture", true, true, true, true},
-                                         TInterfaceCase{"APictureThatIsNotDrawn", false, true, true, false},
+                                         TInterfaceCase{"APicture", false, true, true, true},
                                          TInterfaceCase{"AHiddenPicture", false, true, false, false}),
                          [](const testing::TestParamInfo<TInterfaceCase>& info) {
                              return std::string(info.param.what);

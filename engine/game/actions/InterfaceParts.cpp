@@ -1,0 +1,208 @@
+// The built-in parts that switch commands, cursors and interfaces, scroll
+// to a point, and fade scene objects, characters and interfaces. They write
+// fields of data objects; the running instances follow the changes.
+
+#include "data/schema/GameTables.h"
+#include "data/schema/TSInterface.h"
+#include "data/schema/TTessarlineGame.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/PartContext.h"
+#include "game/control/TCursorControl.h"
+#include "game/control/TGameControl.h"
+#include "game/scenes/THInterface.h"
+#include "game/scenes/THScene.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
+constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
+
+TTesObjRef CurrentCharacter(const TPartContext& c) {
+    return c.game.GetLink(xn::GameCurrentCharacter);
+}
+
+bool HasClass(const TTesObjRef& interface, const TTesObjRef& interfaceClass) {
+    return interface.GetLink(xn::InterfaceInterfaceClass) == interfaceClass;
+}
+
+wxString ClassName(const TTesObjRef& interfaceClass) {
+    return interfaceClass.IsEmpty() ? wxString(L"Empty") : interfaceClass.GetName().ToWx();
+}
+
+void SetCommand(TPartContext& c) {
+    TTesObjRef game = c.game;
+    switch (c.Int(xn::ActionPartInt)) {
+    case 0:
+        game.SetLink(xn::GameActiveCommand, c.Link(xn::ActionPartLink), true);
+        return;
+    case 1: {
+        TTesObjRef interface = game.GetLink(xn::GameActiveCommand).GetParent();
+        interface.SetLink(xn::InterfaceActiveCommand, interface.GetLink(xn::InterfaceStandardCommand), true);
+        return;
+    }
+    case 2:
+        TSInterface(game.GetLink(xn::GameActiveCommand).GetParent()).SelectNextCommand();
+        return;
+    default:
+        return;
+    }
+}
+
+void ScrollSceneXy(TPartContext& c) {
+    TTesObjRef(c.game).SetPoint(xn::GameScrollToPoint,
+                                wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)),
+                                TTessarlineObject::kSetAlways);
+}
+
+// Mode 0 shows, 1 hides, 2 turns over.
+void ShowHideInterface(TPartContext& c) {
+    const TTesObjRef interfaceClass = c.Link(xn::ActionPartLink);
+    const int32_t mode = c.Int(xn::ActionPartInt);
+    const TTesObjRef character = CurrentCharacter(c);
+    TObjectVector interfaces;
+    character.GetLinks(xn::CharacterInterfaces, 0, interfaces);
+    bool matched = false;
+    for (TTesObjRef& interface : interfaces) {
+        if (interface.IsEmpty() || !HasClass(interface, interfaceClass)) continue;
+        matched = true;
+        if (mode == 0 || mode == 1)
+            interface.SetBool(xn::InterfaceVisible, mode == 0, kChanged);
+        else if (mode == 2)
+            interface.SetBool(xn::InterfaceVisible, !interface.GetBool(xn::InterfaceVisible), kChanged);
+    }
+    if (matched || GetLogLevel() < 3) return;
+    Log(3,
+        L"Could not find interface with class '%s' for action part SHOW_HIDE_INTERFACE in action '%s' (data id: "
+        L"%d). Current character is '%s' (id: %d).",
+        ClassName(interfaceClass).wc_str(), c.ActionName().wc_str(), c.ActionId(),
+        character.GetName().ToWx().wc_str(), character.GetRef().objectId);
+}
+
+// The new interface takes the place of the character's interfaces of its
+// class, and their scroll position.
+void ChangeInterface(TPartContext& c) {
+    const TTesObjRef added = c.Link(xn::ActionPartLink);
+    const TTesObjRef addedClass = added.GetLink(xn::InterfaceInterfaceClass);
+    TTesObjRef character = CurrentCharacter(c);
+    TObjectVector interfaces, kept;
+    character.GetLinks(xn::CharacterInterfaces, 0, interfaces);
+    int32_t position = -1;
+    for (const TTesObjRef& interface : interfaces) {
+        if (!interface.IsEmpty() && !addedClass.IsEmpty() && HasClass(interface, addedClass)) {
+            position = interface.GetInt(xn::InterfaceItemsScrollPosition);
+            continue;
+        }
+        kept.push_back(interface);
+    }
+    if (!added.IsEmpty()) {
+        if (position >= 0) TTesObjRef(added).SetInt(xn::InterfaceItemsScrollPosition, position, kChanged);
+        kept.push_back(added);
+    }
+    character.SetLinks(xn::CharacterInterfaces, kept, true);
+}
+
+void SetCursor(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetCursorControl() == nullptr) return;
+    TCursorControl& cursor = *control->GetCursorControl();
+    const TTesObjRef given = c.Link(xn::ActionPartLink);
+    if (!given.IsEmpty()) {
+        cursor.SetCursor(given);
+        return;
+    }
+    THScene* scene = control->GetActiveScene();
+    if (scene != nullptr && scene->IsMenu()) {
+        cursor.SetCursor(scene->GetDataObject().GetLink(xn::SceneCursor));
+        return;
+    }
+    const TTesObjRef command = c.game.GetLink(xn::GameActiveCommand);
+    if (!command.IsEmpty()) cursor.SetCursor(command);
+}
+
+// The active command of its interface keeps its active look.
+void SetActiveSprite(TPartContext& c) {
+    const TTesObjRef button = c.Link(xn::ActionPartLink);
+    TGameControl* control = GetGameControl();
+    if (button.IsEmpty() || control == nullptr) return;
+    const bool active = c.Int(xn::ActionPartInt) != 0;
+    if (!active && button.GetParent().GetLink(xn::InterfaceActiveCommand) == button) return;
+    for (const std::unique_ptr<THInterface>& interface : control->GetInterfaces())
+        for (TButton* running : interface->GetButtons())
+            if (running->GetDataObject() == button) running->SetLook(active);
+}
+
+void SetFadeEffect(TPartContext& c) {
+    TTesObjRef game = c.game;
+    game.SetInt(xn::GameFadeEffect, c.Int(xn::ActionPartInt), kChanged);
+    game.SetInt(xn::GameFadeDelay, c.Int(xn::ActionPartAltInt), kChanged);
+}
+
+// The value linked in AltLink gives the target, else Int.
+int32_t FadeTarget(const TPartContext& c) {
+    const TTesObjRef value = c.Link(xn::ActionPartAltLink);
+    return value.IsEmpty() ? c.Int(xn::ActionPartInt) : value.GetInt(xn::ValueInt);
+}
+
+void FadeObject(TPartContext& c) {
+    TTesObjRef object = c.Link(xn::ActionPartLink);
+    object.SetInt(xn::ObjectTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kQuiet);
+    object.SetInt(xn::ObjectDestVisibility, FadeTarget(c), kChanged);
+}
+
+void FadeCharacter(TPartContext& c) {
+    TTesObjRef character = c.Link(xn::ActionPartLink);
+    if (character.IsEmpty()) character = CurrentCharacter(c);
+    character.SetInt(xn::CharacterTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kQuiet);
+    character.SetInt(xn::CharacterDestVisibility, FadeTarget(c), kChanged);
+}
+
+void FadeInterface(TPartContext& c) {
+    const TTesObjRef interfaceClass = c.Link(xn::ActionPartLink);
+    TGameControl* control = GetGameControl();
+    bool matched = false;
+    if (control != nullptr)
+        for (THInterface* running : control->GetInterfaceList()) {
+            TTesObjRef interface = running->GetDataObject();
+            if (!HasClass(interface, interfaceClass)) continue;
+            matched = true;
+            interface.SetInt(xn::InterfaceTimeToDestVisibility, c.Int(xn::ActionPartAltInt), kQuiet);
+            interface.SetInt(xn::InterfaceDestVisibility, c.Int(xn::ActionPartInt), kChanged);
+        }
+    if (matched || GetLogLevel() < 3) return;
+    Log(3, L"Could not find interface with class '%s' for action part FADE_INTERFACE in action '%s' (data id: %d). ",
+        ClassName(interfaceClass).wc_str(), c.ActionName().wc_str(), c.ActionId());
+}
+
+void SetBrightness(TPartContext& c) {
+    TTesObjRef scene = c.Link(xn::ActionPartLink);
+    TGameControl* control = GetGameControl();
+    if (scene.IsEmpty() && control != nullptr && control->GetActiveScene() != nullptr)
+        scene = control->GetActiveScene()->GetDataObject();
+    scene.SetInt(xn::SceneBrightness, c.Int(xn::ActionPartInt), kChanged);
+}
+
+void SetScrollcharacter(TPartContext& c) {
+    TTesObjRef character = c.Link(xn::ActionPartLink);
+    if (character.IsEmpty()) character = CurrentCharacter(c);
+    TTesObjRef game = c.game;
+    game.SetBool(xn::GameScrollCenterCharacter, c.Int(xn::ActionPartInt) == 0, kChanged);
+    game.SetLink(xn::GameScrollCharacter, character, true);
+}
+
+} // namespace
+
+void AddInterfaceParts(TPartTable& table) {
+    SetCase(table, ac::SetCommand, SetCommand);
+    SetCase(table, ac::ScrollSceneXy, ScrollSceneXy);
+    SetCase(table, ac::ShowHideInterface, ShowHideInterface);
+    SetCase(table, ac::SetScrollcharacter, SetScrollcharacter);
+    SetCase(table, ac::ChangeInterface, ChangeInterface);
+    SetCase(table, ac::SetCursor, SetCursor);
+    SetCase(table, ac::SetActiveSprite, SetActiveSprite);
+    SetCase(table, ac::SetFadeEffect, SetFadeEffect);
+    SetCase(table, ac::FadeObject, FadeObject);
+    SetCase(table, ac::FadeInterface, FadeInterface);
+    SetCase(table, ac::SetBrightness, SetBrightness);
+    SetCase(table, ac::FadeCharacter, FadeCharacter);
+}

@@ -1,0 +1,128 @@
+// An interface on the screen: its background, buttons and slotted items
+// drawn at its place with its fade, the action-text line, and which of its
+// buttons or items lies under a screen point.
+
+#include "data/schema/GameXmlIds.h"
+#include "game/control/TGameControl.h"
+#include "game/entities/EntityComponents.h"
+#include "game/entities/EntitySystems.h"
+#include "game/entities/ObjectComponents.h"
+#include "game/entities/TEntityRegistry.h"
+#include "game/objects/TItem.h"
+#include "game/scenes/THInterface.h"
+#include "game/scenes/TObjectUnderCursor.h"
+#include "lua/geometry/PolygonGeometry.h"
+#include "render/math/Matrix3.h"
+#include "render/pictures/TPictureIO.h"
+#include "text/TFontManager.h"
+
+namespace {
+
+wxPoint MapPoint(const float* matrix, const wxPoint& point) {
+    const Vec3 out = Matrix3TransformPoint(matrix, Vec3{float(point.x), float(point.y), 1.0f});
+    return wxPoint(static_cast<int32_t>(out.x), static_cast<int32_t>(out.y));
+}
+
+} // namespace
+
+bool TGInterface::ContainsPoint(const wxPoint& point) const {
+    if (!m_active || !m_visible) return false;
+    const wxPoint local(point.x - m_position.x, point.y - m_position.y);
+    if (!m_rect.Contains(local)) return false;
+    return m_border.Count() == 0 || IsPointInsidePolygons(local, m_border);
+}
+
+int32_t TGInterface::HitTest(const wxPoint& point) const {
+    if (!m_visible) return -1;
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const int32_t position = m_interface.GetInt(xn::InterfaceItemsScrollPosition);
+    int64_t slot = 0;
+    for (const TButton* button : m_buttons) {
+        const uint32_t entity = button->GetEntity();
+        const EInteractionArea* area = registry.Find<EInteractionArea>(entity);
+        const RTransform* transform = registry.Find<RTransform>(entity);
+        if (area == nullptr || transform == nullptr || registry.Find<EActive>(entity) == nullptr) continue;
+        const bool placeholder = registry.Find<EPlaceholder>(entity) != nullptr;
+        const int64_t item = int64_t(position) + slot;
+        if (placeholder) ++slot;
+        const wxPoint local = MapPoint(transform->inverse.data(), point);
+        if (!area->bounds.Contains(local) || !IsPointInsidePolygons(local, area->polygons)) continue;
+        if (placeholder && item >= 0 && item < int64_t(m_items.size()))
+            return static_cast<int32_t>(m_items[size_t(item)]->GetEntity());
+        return static_cast<int32_t>(entity);
+    }
+    return -1;
+}
+
+void TGInterface::StartFade(int32_t percent, int32_t milliseconds) {
+    m_fadeDuration = milliseconds;
+    m_fadeFrom = m_alpha;
+    m_fadeTo = float(percent) / 100.0f;
+    if (m_fadeTo != m_alpha && milliseconds == 0) UpdateAlpha();
+    m_fadeWatch.Start();
+}
+
+void TGInterface::UpdateAlpha() {
+    const int64_t elapsed = m_fadeWatch.Time().GetValue();
+    if (elapsed < m_fadeDuration)
+        m_alpha = float(elapsed) / float(m_fadeDuration) * (m_fadeTo - m_fadeFrom) + m_fadeFrom;
+    else
+        m_alpha = m_fadeTo;
+    const int32_t percent = static_cast<int32_t>(m_alpha * 100.0f);
+    for (const TButton* button : m_buttons)
+        FadeEntityAlpha(button->GetEntity(), percent, 0);
+    for (const TItem* item : m_items)
+        FadeEntityAlpha(item->GetEntity(), percent, 0);
+}
+
+// Slot k of the active item slots shows item position + k, centred on the
+// slot's interaction rectangle and drawn just above it.
+void TGInterface::PlaceItemsInSlots() {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    const RTransform* own = registry.Find<RTransform>(m_entity);
+    const int32_t position = m_interface.GetInt(xn::InterfaceItemsScrollPosition);
+    const std::vector<TButton*> slots = ActiveSlots();
+    for (size_t k = 0; k < slots.size(); ++k) {
+        const int64_t index = int64_t(position) + int64_t(k);
+        if (index < 0 || index >= int64_t(m_items.size())) break;
+        const uint32_t entity = slots[k]->GetEntity();
+        const EInteractionArea* area = registry.Find<EInteractionArea>(entity);
+        const RTransform* transform = registry.Find<RTransform>(entity);
+        if (area == nullptr || transform == nullptr || own == nullptr) continue;
+        const wxPoint centre = MapPoint(own->inverse.data(),
+                                         MapPoint(transform->matrix.data(), area->bounds.GetCenter()));
+        TItem& item = *m_items[size_t(index)];
+        item.SetPosition(centre);
+        const EParent* slotParent = registry.Find<EParent>(entity);
+        if (EParent* parent = registry.Find<EParent>(item.GetEntity()); parent != nullptr && slotParent != nullptr)
+            parent->key = slotParent->key + 0.5f;
+    }
+}
+
+void TGInterface::Draw() {
+    if (!m_visible || m_interface.IsEmpty()) return;
+    if (m_alpha != m_fadeTo) UpdateAlpha();
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    float matrix[9];
+    Matrix3Translation(matrix, float(m_position.x), float(m_position.y));
+    if (const RTransform* own = registry.Find<RTransform>(m_entity)) std::copy_n(own->matrix.data(), 9, matrix);
+    if (!m_background->IsPathEmpty()) m_background->Draw(matrix, -1, nullptr, m_alpha, 1.0f);
+    PlaceItemsInSlots();
+    DrawSceneEntities(m_entity);
+    if (m_interface.GetBool(xn::InterfaceDrawActionText)) DrawActionText();
+}
+
+void TGInterface::DrawActionText() {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetFontManager() == nullptr) return;
+    TFontManager& fonts = *control->GetFontManager();
+    fonts.SelectFont(m_interface.GetLink(xn::InterfaceActionTextFont), false);
+    const wxString text = GetActionTextHook(control->GetObjectUnderCursor());
+    wxSize size;
+    fonts.MeasureText(text, size);
+    const TRect& line = m_interface.GetRect(xn::InterfaceActionTextRect);
+    const wxPoint at(m_rect.x + m_rect.width / 2 - size.width / 2, line.y);
+    float matrix[9];
+    Matrix3Translation(matrix, float(m_position.x), float(m_position.y));
+    fonts.DrawText(matrix, text, 0, at, m_interface.GetInt(xn::InterfaceMatrixId) != 0, m_alpha);
+}
