@@ -156,7 +156,7 @@ bool SelectorMatchesPath(const CssPath& path, const CssSelector& selector);
 // The 32-bit key of a path in the query cache.
 uint32_t CssPathKey(const CssPath& path);
 // The key a selector is indexed under: its last part, or the one before a
-// trailing "glyph".
+// trailing "glyph" or "glyph2".
 const std::string& CssSelectorKey(const CssSelector& selector);
 // Makes a path of plain parts from skin names.
 CssPath CssPathOfNames(const std::vector<std::string>& names);

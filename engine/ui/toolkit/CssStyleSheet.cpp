@@ -133,7 +133,10 @@ uint32_t CssPathKey(const CssPath& path) {
 const std::string& CssSelectorKey(const CssSelector& selector) {
     static const std::string kNone;
     if (selector.empty()) return kNone;
-    if (selector.back().typeName == "glyph" && selector.size() >= 2) return selector[selector.size() - 2].typeName;
+    // A glyph belongs to the widget before it; "glyph2" too, or its rules
+    // would be listed where no widget looks.
+    const std::string& last = selector.back().typeName;
+    if ((last == "glyph" || last == "glyph2") && selector.size() >= 2) return selector[selector.size() - 2].typeName;
     return selector.back().typeName;
 }
 
@@ -161,7 +164,7 @@ void CssStyleSheet::BuildIndex() {
     for (size_t r = 0; r < rules.size(); ++r) {
         for (const CssSelector& selector : rules[r].selectors) {
             // A selector of "glyph" alone names no widget: nothing can reach it.
-            if (selector.size() == 1 && selector.front().typeName == "glyph") {
+            if (selector.size() == 1 && (selector.front().typeName == "glyph" || selector.front().typeName == "glyph2")) {
                 if (GetLogLevel() >= 1) Log(1, L"Skin rule %d: a selector of only \"glyph\" styles nothing", int(r));
                 continue;
             }
