@@ -59,7 +59,8 @@ std::shared_ptr<CssStyleSheet> CurrentStyleSheet();
 const std::string& CurrentSkinDirectory();
 // "skin0" until a host picks another colour theme.
 std::string& RootPartName();
-// The toolkit's font, loaded by LoadSkin; kept for the whole process.
+// The toolkit's font as the last LoadSkin loaded it; each font is kept for
+// the whole process.
 TFreetypeFont* UIFont();
 // The font file a skin family names: the skin folder's file for a ".ttf"
 // name, else the system font.

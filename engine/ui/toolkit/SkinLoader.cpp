@@ -11,7 +11,19 @@
 #include "ui/toolkit/SkinColorFormula.h"
 #include "ui/toolkit/TrackedSlots.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
+
+// Every UI font a load made: widgets resolved earlier keep pointing at
+// theirs, so none is deleted. Each load makes a new one rather than
+// reloading in place, since an old font's glyph atlas may belong to a
+// renderer that is gone.
+std::vector<std::unique_ptr<TFreetypeFont>>& UiFonts() {
+    static auto* fonts = new std::vector<std::unique_ptr<TFreetypeFont>>;
+    return *fonts;
+}
 
 std::shared_ptr<CssStyleSheet>& SheetSlot() {
     static std::shared_ptr<CssStyleSheet> sheet = std::make_shared<CssStyleSheet>();
@@ -103,6 +115,7 @@ void LoadUiFont(CssStyleSheet& sheet, const std::string& directory) {
         if (declaration.property == kCssFontSize) size = declaration.values[0].number;
     }
     const std::string file = SkinFontPath(directory, family);
+    UiFonts().push_back(std::make_unique<TFreetypeFont>());
     TFreetypeFont& font = *UIFont();
     if (!LoadSkinFont(font, file, float(size)) && GetLogLevel() >= 1)
         Log(1, L"The skin font %s could not be loaded", wxString::FromStdString(file).wc_str());
@@ -138,8 +151,8 @@ std::string& RootPartName() {
 }
 
 TFreetypeFont* UIFont() {
-    static TFreetypeFont* font = new TFreetypeFont;
-    return font;
+    if (UiFonts().empty()) UiFonts().push_back(std::make_unique<TFreetypeFont>());
+    return UiFonts().back().get();
 }
 
 int32_t& UiFrameInterval() {

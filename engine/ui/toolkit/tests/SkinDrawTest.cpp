@@ -152,8 +152,7 @@ TEST_F(SkinDrawTest, AWidgetWithoutGlyphCheckedRulesDrawsNoCheckedGlyph) {
     box->DrawBackground(true, false, false, false, -1, {0, 0, 10, 10});
     renderer->EndBatch();
     EXPECT_EQ(graphics->GetDraws().size(), 1u);
-    folder.Write("");
-    LoadSkin(skin);
+    LoadEmptySkin(skin);
 }
 
 } // namespace

@@ -56,6 +56,7 @@ protected:
 
     void TearDown() override {
         root.reset();
+        LoadEmptySkin(skin);
         ReleaseSkinShaders();
         renderer.reset();
         context.reset();

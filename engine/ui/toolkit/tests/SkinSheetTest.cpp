@@ -285,7 +285,7 @@ protected:
     SkinFolder folder;
 
     void TearDown() override {
-        RootPartName() = "skin0";
+        LoadEmptySkin(skin);
         skin.SetScale(1.0f);
     }
 };

@@ -24,6 +24,7 @@ protected:
 
     void TearDown() override {
         root.reset();
+        LoadEmptySkin(skin);
         skin.SetScale(1.0f);
     }
 };

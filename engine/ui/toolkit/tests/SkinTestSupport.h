@@ -46,3 +46,9 @@ inline void LoadSkinText(Skin& skin, const SkinFolder& folder, const std::string
     skin.SetScale(scale);
     LoadSkin(skin);
 }
+
+// Leaves an empty sheet current, so that later tests see no skin.
+inline void LoadEmptySkin(Skin& skin) {
+    const SkinFolder empty;
+    LoadSkinText(skin, empty, "");
+}
