@@ -119,6 +119,9 @@ void TRenderer::DrawSpriteTiled(const TSpriteRef& sprite, const float transform[
         ph = std::max(ph, part->srcBottom);
     }
     if (pw <= 0 || ph <= 0 || s.width <= 0 || s.height <= 0) return;
+    // A source of more copies than any screen shows is a fault of its maker.
+    constexpr int64_t kMaxTiles = 1 << 16;
+    if ((int64_t(s.width) / pw + 2) * (int64_t(s.height) / ph + 2) > kMaxTiles) return;
     const float sx = d.width / float(s.width), sy = d.height / float(s.height);
     const auto floorDiv = [](int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     for (int32_t ty = floorDiv(s.y, ph); ty * ph < s.y + s.height; ++ty) {

@@ -2,6 +2,8 @@
 
 #include "ui/toolkit/UiScale.h"
 
+#include <cstdint>
+
 namespace {
 
 const CssValue* FirstOfType(const CssDeclaration& declaration, CssValueType type) {
@@ -31,8 +33,8 @@ void ApplyNineRect(const std::vector<CssValue>& values, float (&nineRect)[4]) {
 }
 
 int32_t ScaledSize(double number, bool scaleSizes) {
-    const int32_t size = int32_t(number);
-    return scaleSizes ? int32_t(float(size) * UiScale()) : size;
+    const int32_t size = CssNumberToInt(number);
+    return scaleSizes ? CssNumberToInt(double(size) * UiScale()) : size;
 }
 
 uint32_t ByteChannel(uint32_t color, int shift) {
@@ -40,6 +42,13 @@ uint32_t ByteChannel(uint32_t color, int shift) {
 }
 
 } // namespace
+
+int32_t CssNumberToInt(double number) {
+    if (!(number == number)) return 0;
+    if (number >= 2147483647.0) return INT32_MAX;
+    if (number <= -2147483648.0) return INT32_MIN;
+    return int32_t(number);
+}
 
 bool CssDeclarationTooShort(const CssDeclaration& declaration) {
     const std::vector<CssValue>& values = declaration.values;
@@ -58,9 +67,12 @@ bool CssDeclarationTooShort(const CssDeclaration& declaration) {
     case kCssFontSize:
     case kCssOpacity:
     case kCssImageColor:
-    case kCssTextTransform: return values.empty();
-    case kCssShadow: return values.size() < 4;
-    default: return false;
+    case kCssTextTransform:
+        return values.empty();
+    case kCssShadow:
+        return values.size() < 4;
+    default:
+        return false;
     }
 }
 
@@ -102,31 +114,63 @@ void CssFace::Apply(const CssDeclaration& declaration, bool scaleSizes) {
             backgroundImage = first->text;
         }
         break;
-    case kCssBackgroundRepeat: backgroundRepeat = true; break;
+    case kCssBackgroundRepeat:
+        backgroundRepeat = true;
+        break;
     case kCssBackgroundColor:
         if (first != nullptr && first->type == CssValueType::Color) backgroundColor = first->color;
         break;
-    case kCssBorderTop: ApplyBorder(declaration, borderTopColor, borderTopWidth); break;
-    case kCssBorderLeft: ApplyBorder(declaration, borderLeftColor, borderLeftWidth); break;
-    case kCssBorderBottom: ApplyBorder(declaration, borderBottomColor, borderBottomWidth); break;
-    case kCssBorderRight: ApplyBorder(declaration, borderRightColor, borderRightWidth); break;
-    case kCssBorderRadius: borderRadius = float(first->number); break;
-    case kCssRight: right = int32_t(first->number); break;
-    case kCssTop: top = int32_t(first->number); break;
-    case kCssLeft: left = int32_t(first->number); break;
-    case kCssBottom: bottom = int32_t(first->number); break;
-    case kCssWidth: width = ScaledSize(first->number, scaleSizes); break;
-    case kCssHeight: height = ScaledSize(first->number, scaleSizes); break;
+    case kCssBorderTop:
+        ApplyBorder(declaration, borderTopColor, borderTopWidth);
+        break;
+    case kCssBorderLeft:
+        ApplyBorder(declaration, borderLeftColor, borderLeftWidth);
+        break;
+    case kCssBorderBottom:
+        ApplyBorder(declaration, borderBottomColor, borderBottomWidth);
+        break;
+    case kCssBorderRight:
+        ApplyBorder(declaration, borderRightColor, borderRightWidth);
+        break;
+    case kCssBorderRadius:
+        borderRadius = float(first->number);
+        break;
+    case kCssRight:
+        right = CssNumberToInt(first->number);
+        break;
+    case kCssTop:
+        top = CssNumberToInt(first->number);
+        break;
+    case kCssLeft:
+        left = CssNumberToInt(first->number);
+        break;
+    case kCssBottom:
+        bottom = CssNumberToInt(first->number);
+        break;
+    case kCssWidth:
+        width = ScaledSize(first->number, scaleSizes);
+        break;
+    case kCssHeight:
+        height = ScaledSize(first->number, scaleSizes);
+        break;
     case kCssColor:
         if (first == nullptr)
             color = 0xfefefc;
         else if (first->type == CssValueType::Color)
             color = first->color & 0xffffff;
         break;
-    case kCssFontFamily: fontFamily = first->text; break;
-    case kCssFontSize: fontSize = first->number; break;
-    case kCssOpacity: opacity = float(first->number); break;
-    case kCssNineRect: ApplyNineRect(values, nineRect); break;
+    case kCssFontFamily:
+        fontFamily = first->text;
+        break;
+    case kCssFontSize:
+        fontSize = first->number;
+        break;
+    case kCssOpacity:
+        opacity = float(first->number);
+        break;
+    case kCssNineRect:
+        ApplyNineRect(values, nineRect);
+        break;
     case kCssTextBackgroundColor: {
         const CssValue* firstColor = FirstOfType(declaration, CssValueType::Color);
         textBackgroundColor = firstColor != nullptr ? firstColor->color : kCssNoColor;
@@ -138,12 +182,15 @@ void CssFace::Apply(const CssDeclaration& declaration, bool scaleSizes) {
         break;
     case kCssShadow:
         shadowSoftness = float(values[0].number);
-        shadowOffsetX = int32_t(values[1].number);
-        shadowOffsetY = int32_t(values[2].number);
+        shadowOffsetX = CssNumberToInt(values[1].number);
+        shadowOffsetY = CssNumberToInt(values[2].number);
         shadowColor = values[3].color;
         break;
-    case kCssTextTransform: uppercase = first->text == "uppercase" ? 1 : 0; break;
-    default: break;
+    case kCssTextTransform:
+        uppercase = first->text == "uppercase" ? 1 : 0;
+        break;
+    default:
+        break;
     }
 }
 
@@ -189,7 +236,8 @@ uint32_t BlendColorOver(uint32_t base, uint32_t top) {
     const float a = float(ByteChannel(top, 24)) / 255.0f;
     uint32_t result = 0;
     for (int shift = 0; shift < 32; shift += 8)
-        result |= uint32_t(float(ByteChannel(base, shift)) * (1 - a) + float(ByteChannel(top, shift)) * a) << shift;
+        result |= uint32_t(float(ByteChannel(base, shift)) * (1 - a) + float(ByteChannel(top, shift)) * a)
+                  << shift;
     return result;
 }
 

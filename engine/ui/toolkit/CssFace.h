@@ -76,6 +76,10 @@ struct CssFace {
 // graphics back end goes (they are made again on the next draw).
 void ReleaseSkinShaders();
 
+// A skin number truncated toward zero and held to the int range (NaN is 0):
+// the file is outside input, and a huge number must not overflow.
+int32_t CssNumberToInt(double number);
+
 // True when the declaration has fewer values than applying it reads; such a
 // declaration is skipped.
 bool CssDeclarationTooShort(const CssDeclaration& declaration);

@@ -2,6 +2,7 @@
 // optionally recoloured), then a rounded rectangle by shader or straight
 // border lines. Everything goes through the 2D renderer.
 
+#include "platform/wxString.h"
 #include "render/backend/BuiltinShaders.h"
 #include "render/backend/TBuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
@@ -9,7 +10,6 @@
 #include "render/backend/TTexture.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
-#include "platform/wxString.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -98,10 +98,12 @@ void DrawRoundedRect(const CssFace& face, const RectD& r) {
         shader->SetVec4("u_colorRect", 0, 0, 0, 0);
     } else {
         const float a = UnitChannel(face.backgroundColor, 24);
-        shader->SetVec4("u_colorRect", UnitChannel(face.backgroundColor, 0) * a, UnitChannel(face.backgroundColor, 8) * a,
-                        UnitChannel(face.backgroundColor, 16) * a, a);
+        shader->SetVec4("u_colorRect", UnitChannel(face.backgroundColor, 0) * a,
+                        UnitChannel(face.backgroundColor, 8) * a, UnitChannel(face.backgroundColor, 16) * a,
+                        a);
     }
-    SetColorUniform(*shader, "u_colorBorder", face.borderTopColor, face.borderTopColor == kCssNoColor ? 0.0f : 1.0f);
+    SetColorUniform(*shader, "u_colorBorder", face.borderTopColor,
+                    face.borderTopColor == kCssNoColor ? 0.0f : 1.0f);
     SetColorUniform(*shader, "u_colorShadow", face.shadowColor, UnitChannel(face.shadowColor, 24));
 
     TBuffer* buffer = renderer->NextVertexBuffer();
@@ -120,27 +122,34 @@ void DrawRoundedRect(const CssFace& face, const RectD& r) {
 void DrawPiece(TRenderer& renderer, const TSpriteRef& sprite, const TRect& source, double x0, double y0,
                double x1, double y1, float alpha, uint32_t tint, TShader* shader) {
     if (source.width <= 0 || source.height <= 0 || x1 <= x0 || y1 <= y0) return;
-    renderer.DrawSprite(sprite, kFaceIdentity, source, TRectF{float(x0), float(y0), float(x1 - x0), float(y1 - y0)},
-                        false, alpha, tint, shader, false);
+    renderer.DrawSprite(sprite, kFaceIdentity, source,
+                        TRectF{float(x0), float(y0), float(x1 - x0), float(y1 - y0)}, false, alpha, tint,
+                        shader, false);
 }
 
-void DrawNineParts(TRenderer& renderer, const CssFace& face, TPictureIO& picture, const RectD& r, TShader* shader) {
+void DrawNineParts(TRenderer& renderer, const CssFace& face, TPictureIO& picture, const RectD& r,
+                   TShader* shader) {
     const double k = UiScale();
     const int32_t sw = int32_t(picture.GetWidth() * k), sh = int32_t(picture.GetHeight() * k);
-    const double L = face.nineRect[0] * k, T = face.nineRect[1] * k;
-    const double R = face.nineRect[2] * k, B = face.nineRect[3] * k;
-    const int32_t sx[4] = {0, int32_t(L), int32_t(L + (sw - R - L)), sw};
-    const int32_t sy[4] = {0, int32_t(T), int32_t(T + (sh - B - T)), sh};
-    const double dx[4] = {double(int32_t(r.x)), double(int32_t(r.x + L)),
-                          double(int32_t(r.x + L + std::max(0.0, r.w - L - R))), double(int32_t(r.x + r.w))};
-    const double dy[4] = {double(int32_t(r.y)), double(int32_t(r.y + T)),
-                          double(int32_t(r.y + T + std::max(0.0, r.h - T - B))), double(int32_t(r.y + r.h))};
+    // Insets beyond the picture are held to it.
+    const double L = std::clamp(face.nineRect[0] * k, 0.0, double(sw));
+    const double T = std::clamp(face.nineRect[1] * k, 0.0, double(sh));
+    const double R = std::clamp(face.nineRect[2] * k, 0.0, double(sw));
+    const double B = std::clamp(face.nineRect[3] * k, 0.0, double(sh));
+    const int32_t sx[4] = {0, CssNumberToInt(L), CssNumberToInt(L + (sw - R - L)), sw};
+    const int32_t sy[4] = {0, CssNumberToInt(T), CssNumberToInt(T + (sh - B - T)), sh};
+    const double dx[4] = {double(CssNumberToInt(r.x)), double(CssNumberToInt(r.x + L)),
+                          double(CssNumberToInt(r.x + L + std::max(0.0, r.w - L - R))),
+                          double(CssNumberToInt(r.x + r.w))};
+    const double dy[4] = {double(CssNumberToInt(r.y)), double(CssNumberToInt(r.y + T)),
+                          double(CssNumberToInt(r.y + T + std::max(0.0, r.h - T - B))),
+                          double(CssNumberToInt(r.y + r.h))};
     const uint32_t tint = face.backgroundColor & 0xffffff;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
             DrawPiece(renderer, picture.SpriteHandleRef(),
-                      TRect(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]), dx[column],
-                      dy[row], dx[column + 1], dy[row + 1], face.opacity, tint, shader);
+                      TRect(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]),
+                      dx[column], dy[row], dx[column + 1], dy[row + 1], face.opacity, tint, shader);
 }
 
 void DrawPicture(TRenderer& renderer, const CssFace& face, TPictureIO& picture, const RectD& r) {
@@ -156,10 +165,12 @@ void DrawPicture(TRenderer& renderer, const CssFace& face, TPictureIO& picture, 
     }
     const double k = UiScale();
     if (face.backgroundRepeat) {
-        const uint32_t tint = face.imageColor != -1 && face.imageColor2 == -1 ? uint32_t(face.imageColor) : kUntinted;
+        const uint32_t tint =
+            face.imageColor != -1 && face.imageColor2 == -1 ? uint32_t(face.imageColor) : kUntinted;
         renderer.SetRepeatMode(true);
-        DrawPiece(renderer, picture.SpriteHandleRef(), TRect(0, 0, int32_t(2 * r.w), int32_t(2 * r.h)), r.x, r.y,
-                  r.x + r.w, r.y + r.h, face.opacity, tint, shader);
+        DrawPiece(renderer, picture.SpriteHandleRef(),
+                  TRect(0, 0, CssNumberToInt(2 * r.w), CssNumberToInt(2 * r.h)), r.x, r.y, r.x + r.w,
+                  r.y + r.h, face.opacity, tint, shader);
         renderer.SetRepeatMode(false);
     } else if (face.nineRect[0] > 0) {
         DrawNineParts(renderer, face, picture, r, shader);
@@ -171,7 +182,8 @@ void DrawPicture(TRenderer& renderer, const CssFace& face, TPictureIO& picture, 
 }
 
 void DrawLine(TRenderer& renderer, double x0, double y0, double x1, double y1, uint32_t color, float alpha) {
-    renderer.DrawLine(wxPoint(int32_t(x0), int32_t(y0)), wxPoint(int32_t(x1), int32_t(y1)), color & 0xffffff, alpha);
+    renderer.DrawLine(wxPoint(CssNumberToInt(x0), CssNumberToInt(y0)),
+                      wxPoint(CssNumberToInt(x1), CssNumberToInt(y1)), color & 0xffffff, alpha);
 }
 
 void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
@@ -182,8 +194,8 @@ void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
             DrawLine(renderer, r.x, r.y + r.h, r.x + r.w, r.y + r.h, face.borderBottomColor, face.opacity);
         else
             renderer.FillRectF(face.borderBottomColor & 0xffffff, float(r.x),
-                               float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w), face.borderBottomWidth,
-                               face.opacity);
+                               float(r.y + r.h - (1 + face.borderBottomWidth)), float(r.w),
+                               face.borderBottomWidth, face.opacity);
     }
     if (face.borderLeftColor != kCssNoColor)
         DrawLine(renderer, r.x, r.y, r.x, r.y + r.h, face.borderLeftColor, face.opacity);
@@ -221,7 +233,7 @@ void DrawFace(CssFace& face, RectD r) {
     if (face.width != -1) r.w = face.width;
     if (face.height != -1) r.h = face.height;
 
-    const TRect whole(int32_t(r.x), int32_t(r.y), int32_t(r.w), int32_t(r.h));
+    const TRect whole(CssNumberToInt(r.x), CssNumberToInt(r.y), CssNumberToInt(r.w), CssNumberToInt(r.h));
     if (face.borderRadius == 0) {
         if (face.gradientStops.size() >= 2)
             renderer->FillRectVertexColor(whole, face.gradientStops[0].color & 0xffffff,
@@ -288,8 +300,8 @@ bool CssSkinnedObject::DrawBackground(bool enabled, bool hovered, bool down, boo
     return item != -1 ? ReapplyItemTransitions(item) : false;
 }
 
-void CssSkinnedObject::DrawBackgroundDouble(bool enabled, bool hovered, bool down, bool active, double x, double y,
-                                            double w, double h) {
+void CssSkinnedObject::DrawBackgroundDouble(bool enabled, bool hovered, bool down, bool active, double x,
+                                            double y, double w, double h) {
     if (!declarations) return;
     UpdateOwnState(enabled, hovered, down, active);
     PrepareTextColours();

@@ -18,8 +18,8 @@ bool IsSpace(char c) {
 }
 
 bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_';
 }
 
 size_t WordEnd(const char* text, size_t at) {
@@ -196,13 +196,20 @@ private:
 
     void ByState() {
         switch (m_state) {
-        case ReadState::ExpectRule: return StartRule();
-        case ReadState::AfterPart: return AddPart();
-        case ReadState::PartState: return SetPartState();
-        case ReadState::NextSelector: return AddSelector();
-        case ReadState::InBlock: return StartDeclaration();
-        case ReadState::InValue: return ReadValue();
-        case ReadState::NestedRule: return StartNestedRule();
+        case ReadState::ExpectRule:
+            return StartRule();
+        case ReadState::AfterPart:
+            return AddPart();
+        case ReadState::PartState:
+            return SetPartState();
+        case ReadState::NextSelector:
+            return AddSelector();
+        case ReadState::InBlock:
+            return StartDeclaration();
+        case ReadState::InValue:
+            return ReadValue();
+        case ReadState::NestedRule:
+            return StartNestedRule();
         }
     }
 
@@ -317,7 +324,8 @@ private:
     }
 };
 
-void CopyForSides(std::vector<CssDeclaration>& out, const CssDeclaration& from, std::initializer_list<int32_t> ids) {
+void CopyForSides(std::vector<CssDeclaration>& out, const CssDeclaration& from,
+                  std::initializer_list<int32_t> ids) {
     for (int32_t id : ids)
         out.push_back(CssDeclaration{id, from.values});
 }
@@ -329,15 +337,22 @@ void ExpandBackground(std::vector<CssDeclaration>& out, const CssDeclaration& fr
     for (const CssValue& value : from.values) {
         std::vector<CssDeclaration> mine;
         switch (value.type) {
-        case CssValueType::Color: mine.push_back({kCssBackgroundColor, {value}}); break;
-        case CssValueType::LinearGradient: mine.push_back({kCssBackgroundImage, {value}}); break;
+        case CssValueType::Color:
+            mine.push_back({kCssBackgroundColor, {value}});
+            break;
+        case CssValueType::LinearGradient:
+            mine.push_back({kCssBackgroundImage, {value}});
+            break;
         case CssValueType::Url:
         case CssValueType::Transparent:
             mine.push_back({kCssBackgroundImage, {value}});
             mine.push_back({kCssBackgroundColor, {value}});
             break;
-        case CssValueType::Repeat: mine.push_back({kCssBackgroundRepeat, {value}}); break;
-        default: break;
+        case CssValueType::Repeat:
+            mine.push_back({kCssBackgroundRepeat, {value}});
+            break;
+        default:
+            break;
         }
         inserted.insert(inserted.begin(), mine.begin(), mine.end());
     }
@@ -349,15 +364,24 @@ void ExpandShorthands(CssRule& rule) {
     out.reserve(rule.declarations.size());
     for (CssDeclaration& declaration : rule.declarations) {
         switch (declaration.property) {
-        case kCssBorder: CopyForSides(out, declaration, {kCssBorderBottom, kCssBorderTop, kCssBorderRight, kCssBorderLeft}); break;
+        case kCssBorder:
+            CopyForSides(out, declaration,
+                         {kCssBorderBottom, kCssBorderTop, kCssBorderRight, kCssBorderLeft});
+            break;
         case kCssPadding:
-            CopyForSides(out, declaration, {kCssPaddingBottom, kCssPaddingTop, kCssPaddingRight, kCssPaddingLeft});
+            CopyForSides(out, declaration,
+                         {kCssPaddingBottom, kCssPaddingTop, kCssPaddingRight, kCssPaddingLeft});
             break;
         case kCssMargin:
-            CopyForSides(out, declaration, {kCssMarginBottom, kCssMarginTop, kCssMarginRight, kCssMarginLeft});
+            CopyForSides(out, declaration,
+                         {kCssMarginBottom, kCssMarginTop, kCssMarginRight, kCssMarginLeft});
             break;
-        case kCssBackground: ExpandBackground(out, declaration); break;
-        default: out.push_back(std::move(declaration)); break;
+        case kCssBackground:
+            ExpandBackground(out, declaration);
+            break;
+        default:
+            out.push_back(std::move(declaration));
+            break;
         }
     }
     rule.declarations = std::move(out);
@@ -427,9 +451,12 @@ std::vector<CssValue> ParseCssValue(const std::string& whole) {
             continue;
         }
         static const std::pair<const char*, CssValueType> kWords[] = {
-            {"solid", CssValueType::Solid},     {"no-repeat", CssValueType::NoRepeat},
-            {"repeat-x", CssValueType::RepeatX}, {"repeat-y", CssValueType::RepeatY},
-            {"repeat", CssValueType::Repeat},   {"none", CssValueType::None},
+            {"solid", CssValueType::Solid},
+            {"no-repeat", CssValueType::NoRepeat},
+            {"repeat-x", CssValueType::RepeatX},
+            {"repeat-y", CssValueType::RepeatY},
+            {"repeat", CssValueType::Repeat},
+            {"none", CssValueType::None},
             {"transparent", CssValueType::Transparent},
         };
         bool known = false;

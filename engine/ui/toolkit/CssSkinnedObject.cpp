@@ -23,8 +23,9 @@ constexpr int32_t kStateActive = 8;
 void MergeDeclarations(DeclarationList& list, CssRule& rule) {
     for (CssDeclaration& declaration : rule.declarations) {
         if (declaration.property != kCssEmpty && declaration.property != kCssCustom) {
-            auto same = std::find_if(list.begin(), list.end(),
-                                     [&](const CssDeclaration* d) { return d->property == declaration.property; });
+            auto same = std::find_if(list.begin(), list.end(), [&](const CssDeclaration* d) {
+                return d->property == declaration.property;
+            });
             if (same != list.end()) {
                 *same = &declaration;
                 continue;
@@ -75,10 +76,18 @@ void CollectWidgetRule(CssStateDeclarations& d, CssRule& rule, const CssPath& pa
             MergeDeclarations(d.glyph2, rule);
         } else {
             switch (last.state) {
-            case kCssStateHover: MergeDeclarations(d.hover, rule); break;
-            case kCssStateDown: MergeDeclarations(d.down, rule); break;
-            case kCssStateDisabled: MergeDeclarations(d.disabled, rule); break;
-            case kCssStateActive: MergeDeclarations(d.active, rule); break;
+            case kCssStateHover:
+                MergeDeclarations(d.hover, rule);
+                break;
+            case kCssStateDown:
+                MergeDeclarations(d.down, rule);
+                break;
+            case kCssStateDisabled:
+                MergeDeclarations(d.disabled, rule);
+                break;
+            case kCssStateActive:
+                MergeDeclarations(d.active, rule);
+                break;
             default:
                 for (DeclarationList* list : {&d.hover, &d.down, &d.disabled, &d.active, &d.normal})
                     MergeDeclarations(*list, rule);
@@ -168,17 +177,38 @@ void CssSkinnedObject::ResolveSkin() {
         if (declaration->values.empty()) continue;
         const double n = declaration->values[0].number;
         switch (declaration->property) {
-        case kCssPaddingLeft: paddingLeft = float(n); break;
-        case kCssPaddingTop: paddingTop = float(n); break;
-        case kCssPaddingRight: paddingRight = float(n); break;
-        case kCssPaddingBottom: paddingBottom = float(n); break;
-        case kCssMarginLeft: marginLeft = float(n); break;
-        case kCssMarginTop: marginTop = float(n); break;
-        case kCssMarginRight: marginRight = float(n); break;
-        case kCssMarginBottom: marginBottom = float(n); break;
-        case kCssLineHeight: lineHeight = int32_t(n); break;
-        case kCssMinHeight: minHeight = int32_t(n); break;
-        default: break;
+        case kCssPaddingLeft:
+            paddingLeft = float(n);
+            break;
+        case kCssPaddingTop:
+            paddingTop = float(n);
+            break;
+        case kCssPaddingRight:
+            paddingRight = float(n);
+            break;
+        case kCssPaddingBottom:
+            paddingBottom = float(n);
+            break;
+        case kCssMarginLeft:
+            marginLeft = float(n);
+            break;
+        case kCssMarginTop:
+            marginTop = float(n);
+            break;
+        case kCssMarginRight:
+            marginRight = float(n);
+            break;
+        case kCssMarginBottom:
+            marginBottom = float(n);
+            break;
+        case kCssLineHeight:
+            lineHeight = CssNumberToInt(n);
+            break;
+        case kCssMinHeight:
+            minHeight = CssNumberToInt(n);
+            break;
+        default:
+            break;
         }
     }
     BuildFaces();
@@ -194,9 +224,9 @@ void CssSkinnedObject::BuildFaces() {
     if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, declarations->glyphChecked, true);
 
     if (effectiveBackgroundColor == kCssNoColor)
-        effectiveBackgroundColor = face.gradientStops.size() >= 2
-                                       ? AverageColor(face.gradientStops[0].color, face.gradientStops[1].color)
-                                       : face.backgroundColor;
+        effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,
+                                                                                 face.gradientStops[1].color)
+                                                                  : face.backgroundColor;
     textColor = int32_t(face.color);
     disabledTextColor = int32_t(face.color);
     skinTextColor = face.color;
@@ -222,7 +252,8 @@ void CssSkinnedObject::ResolveFont() {
         cached = new TFreetypeFont;
         const std::string file = SkinFontPath(CurrentSkinDirectory(), face.fontFamily);
         const float size = face.fontSize == -1.0 ? 12.0f : float(face.fontSize);
-        cached->Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f, wxPoint(1, 1), 0);
+        cached->Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
+                     wxPoint(1, 1), 0);
         cached->lcdBackground = 0xffffff;
         cached->TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
         cached->opacity = face.opacity;
@@ -294,15 +325,32 @@ void CssSkinnedObject::ApplyTransition(const CssTransition& t, float e) {
             for (size_t i = 0; i < 2; ++i)
                 face.gradientStops[i].color = LerpColor(t.fromStops[i].color, t.toStops[i].color, e);
         break;
-    case kCssBackgroundColor: face.backgroundColor = c; break;
-    case kCssBorderTop: face.borderTopColor = c; break;
-    case kCssBorderLeft: face.borderLeftColor = c; break;
-    case kCssBorderBottom: face.borderBottomColor = c; break;
-    case kCssBorderRight: face.borderRightColor = c; break;
-    case kCssColor: face.color = c; break;
-    case kCssOpacity: face.opacity = (1 - e) * t.fromValue + e * t.toValue; break;
-    case kCssBorderBottomWidth: face.borderBottomWidth = (1 - e) * t.fromValue + e * t.toValue; break;
-    default: break;
+    case kCssBackgroundColor:
+        face.backgroundColor = c;
+        break;
+    case kCssBorderTop:
+        face.borderTopColor = c;
+        break;
+    case kCssBorderLeft:
+        face.borderLeftColor = c;
+        break;
+    case kCssBorderBottom:
+        face.borderBottomColor = c;
+        break;
+    case kCssBorderRight:
+        face.borderRightColor = c;
+        break;
+    case kCssColor:
+        face.color = c;
+        break;
+    case kCssOpacity:
+        face.opacity = (1 - e) * t.fromValue + e * t.toValue;
+        break;
+    case kCssBorderBottomWidth:
+        face.borderBottomWidth = (1 - e) * t.fromValue + e * t.toValue;
+        break;
+    default:
+        break;
     }
 }
 
@@ -323,8 +371,8 @@ void CssSkinnedObject::UpdateOwnState(bool enabled, bool hovered, bool down, boo
 
 void CssSkinnedObject::UpdateState(bool enabled, bool hovered, bool down, bool active, int32_t row) {
     if (!declarations) return;
-    const int32_t code = (enabled ? 0 : kStateDisabled) + (hovered ? kStateHovered : 0) + (down ? kStateDown : 0) +
-                         (active ? kStateActive : 0);
+    const int32_t code = (enabled ? 0 : kStateDisabled) + (hovered ? kStateHovered : 0) +
+                         (down ? kStateDown : 0) + (active ? kStateActive : 0);
     if (row < 0) {
         if (code != stateCode) {
             const CssFace before = face.TransitionSnapshot();
@@ -345,7 +393,8 @@ void CssSkinnedObject::UpdateState(bool enabled, bool hovered, bool down, bool a
     if (code != itemStateCodes[r]) {
         if (rowList) {
             for (const CssTransition& t : *rowList)
-                ApplyTransition(t, float(EaseQuadOut(std::clamp(float(t.elapsed) / float(kTransitionMs), 0.0f, 1.0f))));
+                ApplyTransition(
+                    t, float(EaseQuadOut(std::clamp(float(t.elapsed) / float(kTransitionMs), 0.0f, 1.0f))));
             rowList->clear();
         }
         const CssFace before = face.TransitionSnapshot();

@@ -63,8 +63,8 @@ public:
     // The background of the state that the flags select, over the rectangle
     // (screen coordinates); item is a row number or -1.
     bool DrawBackground(bool enabled, bool hovered, bool down, bool active, int32_t item, const UiRect& rect);
-    void DrawBackgroundDouble(bool enabled, bool hovered, bool down, bool active, double x, double y, double w,
-                              double h);
+    void DrawBackgroundDouble(bool enabled, bool hovered, bool down, bool active, double x, double y,
+                              double w, double h);
     // One extra glyph layer: the checked glyph, or the second one.
     void DrawBackgroundAt(bool second, const UiRect& rect);
     // The current state's text colour, or the font's colour when unset (-1).

@@ -136,7 +136,8 @@ const std::string& CssSelectorKey(const CssSelector& selector) {
     // A glyph belongs to the widget before it; "glyph2" too, or its rules
     // would be listed where no widget looks.
     const std::string& last = selector.back().typeName;
-    if ((last == "glyph" || last == "glyph2") && selector.size() >= 2) return selector[selector.size() - 2].typeName;
+    if ((last == "glyph" || last == "glyph2") && selector.size() >= 2)
+        return selector[selector.size() - 2].typeName;
     return selector.back().typeName;
 }
 
@@ -164,8 +165,10 @@ void CssStyleSheet::BuildIndex() {
     for (size_t r = 0; r < rules.size(); ++r) {
         for (const CssSelector& selector : rules[r].selectors) {
             // A selector of "glyph" alone names no widget: nothing can reach it.
-            if (selector.size() == 1 && (selector.front().typeName == "glyph" || selector.front().typeName == "glyph2")) {
-                if (GetLogLevel() >= 1) Log(1, L"Skin rule %d: a selector of only \"glyph\" styles nothing", int(r));
+            if (selector.size() == 1 &&
+                (selector.front().typeName == "glyph" || selector.front().typeName == "glyph2")) {
+                if (GetLogLevel() >= 1)
+                    Log(1, L"Skin rule %d: a selector of only \"glyph\" styles nothing", int(r));
                 continue;
             }
             std::vector<int32_t>& list = index[CssSelectorKey(selector)];
@@ -198,8 +201,9 @@ const std::vector<CssDeclaration>& CssStyleSheet::Query(const CssPath& path) {
                     result.push_back(declaration);
                     continue;
                 }
-                auto same = std::find_if(result.begin(), result.end(),
-                                         [&](const CssDeclaration& d) { return d.property == declaration.property; });
+                auto same = std::find_if(result.begin(), result.end(), [&](const CssDeclaration& d) {
+                    return d.property == declaration.property;
+                });
                 if (same != result.end())
                     same->values = declaration.values;
                 else

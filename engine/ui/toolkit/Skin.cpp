@@ -1,8 +1,8 @@
 #include "ui/toolkit/Skin.h"
 
+#include "platform/wxString.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
-#include "platform/wxString.h"
 #include "ui/toolkit/UiScale.h"
 
 namespace {

@@ -28,9 +28,18 @@ bool RunFormula(const ColorFormula& program, float saturation, float& value) {
     while (i < program.size()) {
         const ColorFormulaToken& token = program[i];
         switch (token.op) {
-        case 0: o = float(token.value); ++i; break;
-        case 'v': o = t; ++i; break;
-        case 's': o = saturation; ++i; break;
+        case 0:
+            o = float(token.value);
+            ++i;
+            break;
+        case 'v':
+            o = t;
+            ++i;
+            break;
+        case 's':
+            o = saturation;
+            ++i;
+            break;
         case '+':
         case '-': {
             const bool valueOperand = i + 1 < program.size() && program[i + 1].op == 'v';
@@ -41,13 +50,29 @@ bool RunFormula(const ColorFormula& program, float saturation, float& value) {
             i += 2;
             break;
         }
-        case '<': o = float(OperandAfter(program, i)) > o ? 1.0f : 0.0f; i += 2; break;
-        case '>': o = o > float(OperandAfter(program, i)) ? 1.0f : 0.0f; i += 2; break;
-        case '?': i = o == 0 ? NextOperator(program, i, ':') + 1 : i + 1; break;
-        case ':': i = program.size(); break;
-        case '(': i = o == 0 ? program.size() : i + 1; break;
-        case '|': i = o == 1 ? NextOperator(program, i, '(') + 1 : i + 1; break;
-        default: ++i; break;
+        case '<':
+            o = float(OperandAfter(program, i)) > o ? 1.0f : 0.0f;
+            i += 2;
+            break;
+        case '>':
+            o = o > float(OperandAfter(program, i)) ? 1.0f : 0.0f;
+            i += 2;
+            break;
+        case '?':
+            i = o == 0 ? NextOperator(program, i, ':') + 1 : i + 1;
+            break;
+        case ':':
+            i = program.size();
+            break;
+        case '(':
+            i = o == 0 ? program.size() : i + 1;
+            break;
+        case '|':
+            i = o == 1 ? NextOperator(program, i, '(') + 1 : i + 1;
+            break;
+        default:
+            ++i;
+            break;
         }
     }
     if (changed) value = t;
@@ -80,7 +105,8 @@ void ParseColorFormula(const std::string& text, ColorFormula& program) {
 
 uint32_t ApplyColorFormula(uint32_t color, const ColorFormula& program) {
     float hue = 0, saturation = 0, value = 0;
-    RgbToHsv(float(color & 0xff), float((color >> 8) & 0xff), float((color >> 16) & 0xff), hue, saturation, value);
+    RgbToHsv(float(color & 0xff), float((color >> 8) & 0xff), float((color >> 16) & 0xff), hue, saturation,
+             value);
     RunFormula(program, saturation, value);
     float red = 0, green = 0, blue = 0;
     HsvToRgb(hue, saturation, value, red, green, blue);
@@ -124,11 +150,23 @@ void HsvToRgb(float hue, float saturation, float value, float& red, float& green
     const float q = value * (1 - s * f);
     const float t = value * (1 - s * (1 - f));
     switch (sector) {
-    case 0: red = value, green = t, blue = p; break;
-    case 1: red = q, green = value, blue = p; break;
-    case 2: red = p, green = value, blue = t; break;
-    case 3: red = p, green = q, blue = value; break;
-    case 4: red = t, green = p, blue = value; break;
-    default: red = value, green = p, blue = q; break;
+    case 0:
+        red = value, green = t, blue = p;
+        break;
+    case 1:
+        red = q, green = value, blue = p;
+        break;
+    case 2:
+        red = p, green = value, blue = t;
+        break;
+    case 3:
+        red = p, green = q, blue = value;
+        break;
+    case 4:
+        red = t, green = p, blue = value;
+        break;
+    default:
+        red = value, green = p, blue = q;
+        break;
     }
 }

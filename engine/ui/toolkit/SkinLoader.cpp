@@ -103,7 +103,8 @@ void FillNamedColors(CssStyleSheet& sheet, const char* part, std::unordered_map<
 }
 
 bool LoadSkinFont(TFreetypeFont& font, const std::string& file, float size) {
-    return font.Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f, wxPoint(1, 1), 0);
+    return font.Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
+                     wxPoint(1, 1), 0);
 }
 
 void LoadUiFont(CssStyleSheet& sheet, const std::string& directory) {

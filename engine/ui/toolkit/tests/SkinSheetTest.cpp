@@ -40,9 +40,10 @@ TEST(SkinNamesTest, PropertyAndStateWordsFollowTheirTables) {
     const struct {
         const char* name;
         int32_t id;
-    } properties[] = {{"background-color", 4},   {"text-background-color", 33}, {"color-formula-v", 38},
-                      {"my-own-name", 0},        {"border_radius", 10},          {"shadow", 39},
-                      {"text-transform", 40},    {"a-b-c-d", 0}};
+    } properties[] = {{"background-color", 4}, {"text-background-color", 33},
+                      {"color-formula-v", 38}, {"my-own-name", 0},
+                      {"border_radius", 10},   {"shadow", 39},
+                      {"text-transform", 40},  {"a-b-c-d", 0}};
     for (const auto& c : properties)
         EXPECT_EQ(CssPropertyFromName(c.name), c.id) << c.name;
     EXPECT_EQ(CssPropertyName(31), "ninerect");
@@ -339,7 +340,8 @@ TEST_F(SkinLoadTest, TheFormulaRecoloursEveryRuleButTheRootAndSkinButtons) {
 
 TEST_F(SkinLoadTest, PicturePathsBecomeFullPathsInTheFolder) {
     LoadSkinText(skin, folder, "b { background-image: url(pics/../a.png); }");
-    EXPECT_EQ(CurrentStyleSheet()->rules.at(0).declarations.at(0).values.at(0).text, folder.directory + "/a.png");
+    EXPECT_EQ(CurrentStyleSheet()->rules.at(0).declarations.at(0).values.at(0).text,
+              folder.directory + "/a.png");
 }
 
 TEST_F(SkinLoadTest, AMissingFileGivesAnEmptySheet) {

@@ -77,8 +77,8 @@ TEST_F(SkinStateTest, VariablesOfTheRootRuleReachEveryWidget) {
 }
 
 TEST_F(SkinStateTest, BoxMetricsComeFromTheNormalRules) {
-    SkinnedProbe& pane = Resolved("* { padding: 2px; } pane { margin-left: 3px; line-height: 7px; min-height: 9px; }",
-                                  "pane");
+    SkinnedProbe& pane =
+        Resolved("* { padding: 2px; } pane { margin-left: 3px; line-height: 7px; min-height: 9px; }", "pane");
     EXPECT_EQ(pane.paddingLeft, 2.0f);
     EXPECT_EQ(pane.paddingBottom, 2.0f);
     EXPECT_EQ(pane.marginLeft, 3.0f);
@@ -106,7 +106,8 @@ TEST_F(SkinStateTest, AThemeSwitchKeepsTheOldSheetForResolvedWidgets) {
 }
 
 TEST_F(SkinStateTest, RowsKeepTheirOwnStateOnOneFace) {
-    SkinnedProbe& list = Resolved("item { background-color: #000; } item:hover { background-color: #fff; }", "item");
+    SkinnedProbe& list =
+        Resolved("item { background-color: #000; } item:hover { background-color: #fff; }", "item");
     list.UpdateState(true, true, false, false, 2);
     list.UpdateState(true, false, false, false, 0);
     EXPECT_EQ(list.face.backgroundColor, 0xff000000u) << "row 0 shows the normal look";

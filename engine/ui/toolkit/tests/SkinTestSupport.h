@@ -33,7 +33,9 @@ public:
     SkinFolder(const SkinFolder&) = delete;
     SkinFolder& operator=(const SkinFolder&) = delete;
 
-    void Write(const std::string& css) const { std::ofstream(directory + "/skin.css", std::ios::binary) << css; }
+    void Write(const std::string& css) const {
+        std::ofstream(directory + "/skin.css", std::ios::binary) << css;
+    }
 
     std::string directory;
 };
