@@ -149,8 +149,10 @@ private:
     bool Punctuation() {
         const char c = m_text[m_at];
         if (c == '/' && m_text[m_at + 1] == '*') {
-            const char* end = std::strstr(m_text + m_at + 2, "*/");
-            m_at = end != nullptr ? size_t(end - m_text) + 2 : std::strlen(m_text);
+            size_t at = m_at + 2;
+            while (m_text[at] != '\0' && !(m_text[at] == '*' && m_text[at + 1] == '/'))
+                ++at;
+            m_at = m_text[at] != '\0' ? at + 2 : at;
             return true;
         }
         if (c == '{' || c == ';') {
@@ -299,8 +301,11 @@ private:
     }
 
     void ReadValue() {
-        const char* end = std::strchr(m_text + m_at, ';');
-        const size_t stop = end != nullptr ? size_t(end - m_text) : std::strlen(m_text);
+        // Hand-written scans: the C library's would measure the whole rest
+        // of the text at every declaration under the sanitizers.
+        size_t stop = m_at;
+        while (m_text[stop] != '\0' && m_text[stop] != ';')
+            ++stop;
         if (m_rule < 0 || !m_declarationOpen) {
             Warn("a value without a declaration name is dropped");
             m_at = stop;
