@@ -102,6 +102,8 @@ endif()
 # entry carries the properties given and the executable's name as a label
 # (ctest -L <name> runs them all), and writes its GoogleTest report to
 # Testing/gtest/<entry>.json for the test command's list of slow tests.
+# scripts/run-test-entry.sh runs it (a crash of the leak checker's own tracer
+# after every test passed is run once more).
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
 function(tes_test_entries name)
   cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES" ${ARGN})
@@ -123,7 +125,7 @@ function(tes_test_entries name)
 "if(EXISTS [==[${entries_file}]==])
   include([==[${entries_file}]==])
   foreach(entry filter IN ZIP_LISTS tes_entry_names tes_entry_filters)
-    add_test(\"\${entry}\" [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
+    add_test(\"\${entry}\" [==[${TES_ROOT}/scripts/run-test-entry.sh]==] [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
              \"--gtest_output=json:${reports}/\${entry}.json\")
 ${properties}  endforeach()
 else()

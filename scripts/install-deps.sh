@@ -29,6 +29,8 @@ PACKAGES=(
   libbox2d-dev
   # the script language's lexer and parser: the tool (run on Java at build time) and its C++ runtime
   antlr4 default-jre-headless libantlr4-runtime-dev
+  # sound decoders and the mixer's rate conversion; sox and ffmpeg make the sound fixtures
+  libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
 )
 
 missing=()

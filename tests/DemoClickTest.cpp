@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <thread>
@@ -23,10 +24,12 @@ using demotest::kTitle;
 // The game's resolution, which the window shows whole.
 constexpr double kWidth = 640, kHeight = 360;
 
-// The player in the demo's folder, ended once its log holds the text; meanwhile
-// the pointer clicks at the game point every 700 ms (slower than a double
-// click), for the clicks before the scene was shown.
-playertest::PlayerRun ClickUntilLogged(const ScratchDir& home, int x, int y, const std::string& logged) {
+// The player in the demo's folder, ended once its log holds the text (or
+// after 40 s); meanwhile, once its window is there, the test acts on it
+// until the player is done.
+playertest::PlayerRun PlayUntilLogged(
+    const ScratchDir& home, const std::string& logged,
+    const std::function<void(const playertest::PlayerRun&, const std::atomic<bool>& done)>& meanwhile) {
     playertest::PlayerRun run = demotest::DemoRun(home);
     run.stopWhenLogged = logged;
     run.timeoutMs = 40000;
@@ -35,23 +38,58 @@ playertest::PlayerRun ClickUntilLogged(const ScratchDir& home, int x, int y, con
         playertest::RunPlayer(run);
         done = true;
     });
-    if (playertest::WaitForWindowTitled(kTitle, 30000)) {
-        // A pointer warped to where it already is makes no motion, and the
-        // game learns what is under the pointer from motion: each click
-        // lands one pixel beside the last.
-        for (int click = 0; !done; ++click) {
-            const int nudge = click % 2;
-            playertest::ClickInWindowTitled(kTitle, (x + nudge + 0.5) / kWidth, (y + 0.5) / kHeight);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        }
-    }
+    if (playertest::WaitForWindowTitled(kTitle, 30000)) meanwhile(run, done);
     player.get();
     return run;
 }
 
+// One click every 700 ms (slower than a double click) until the player is done.
+void ClickEvery700Ms(const std::atomic<bool>& done, const std::function<void()>& click) {
+    while (!done) {
+        click();
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+}
+
+constexpr int kButterflyX = 224, kButterflyY = 136;
+const std::string kButterflyClicked = "Demo: the butterfly was clicked";
+
+// Clicks at the butterfly from the first frame on, those before the garden
+// shows too. The pointer stays where the first click put it: the game reads
+// what lies under it from the window once the scene is shown.
 TEST(DemoClick, AClickOnTheButterflyRunsItsAction) {
     ScratchDir home;
-    const playertest::PlayerRun run = ClickUntilLogged(home, 224, 136, "Demo: the butterfly was clicked");
+    const playertest::PlayerRun run = PlayUntilLogged(
+        home, kButterflyClicked, [](const playertest::PlayerRun&, const std::atomic<bool>& done) {
+            ClickEvery700Ms(done, [] {
+                playertest::ClickInWindowTitled(kTitle, (kButterflyX + 0.5) / kWidth,
+                                                (kButterflyY + 0.5) / kHeight);
+            });
+        });
+    EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
+}
+
+// While the game loads, the window moves under the resting pointer (as a
+// window manager may move it) until the butterfly's place lies under it: no
+// pointer motion tells the player so. Once the garden shows, clicks that do
+// not move the pointer hit the butterfly all the same.
+TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
+    ScratchDir home;
+    bool movedWhileLoading = false;
+    const playertest::PlayerRun run = PlayUntilLogged(
+        home, kButterflyClicked, [&](const playertest::PlayerRun& player, const std::atomic<bool>& done) {
+            // Near the display's top left corner, where other tests' windows
+            // (they open centred) do not come between the pointer and ours.
+            if (!playertest::PointInWindowTitled(kTitle, 60, 60) ||
+                !playertest::MoveWindowTitledUnderPointer(kTitle, kButterflyX, kButterflyY))
+                return;
+            const std::string loaded = "Time needed for loading game: ";
+            movedWhileLoading = FileText(player.logFile).find(loaded) == std::string::npos;
+            while (!done && FileText(player.logFile).find(loaded) == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ClickEvery700Ms(done, [] { playertest::ClickWherePointerIsInWindowTitled(kTitle); });
+        });
+    EXPECT_TRUE(movedWhileLoading) << "the garden showed before the window moved";
     EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
 }
 

@@ -6,137 +6,51 @@
 
 #include <cstdint>
 
+// Each command as X(name, id), in id order: the enumeration and the names
+// come from this one list.
+#define TES_ACTION_COMMANDS(X) \
+    X(Empty, 0) X(Else, 5) X(Endif, 6) X(ChangeScene, 10) X(ChangeMusic, 11) X(ChangeCharacter, 12) \
+    X(StartDialog, 13) X(StopDialog, 14) X(ExitAction, 16) X(ShowHideAnimation, 19) X(WaitonAnimation, 22) \
+    X(ShowText, 23) X(PlaySound, 24) X(MakePause, 30) X(CharacterGoto, 31) X(WaitonCharacter, 32) \
+    X(SetCommand, 45) X(ShowScene, 46) X(CharacterGotoXy, 47) X(ScrollScene, 48) X(ScrollSceneXy, 49) \
+    X(SetCharacterToObject, 50) X(ChangeOutfit, 51) X(ChangeCommentset, 52) X(ChangeLanguage, 53) \
+    X(ShowCharacter, 54) X(QuitGame, 55) X(ShowHideInterface, 56) X(AlignCharacter, 58) X(SetMusic, 59) \
+    X(SetScrollcharacter, 60) X(ShowCharacteranimation, 61) X(PlayVideo, 66) X(IfValue, 69) X(SetValue, 70) \
+    X(ShowTextXy, 71) X(PlayLoopedSound, 72) X(StopSound, 73) X(ChangeSoundSettings, 77) X(Goto, 78) \
+    X(IfCharacter, 79) X(RemoveAllItemsFromCharacter, 80) X(GiveAllItemsToCharacter, 81) \
+    X(SetCharacterspeed, 82) X(SetRandomValue, 83) X(IfCharacterOnScene, 84) X(FollowCharacter, 85) \
+    X(StopFollow, 86) X(StopCharacter, 87) X(ChangeWalkingsound, 88) X(ChangeFont, 89) \
+    X(ChangeInterface, 90) X(ChangeInventory, 91) X(IfLanguage, 92) X(SetCursor, 94) X(IfCommand, 95) \
+    X(CharacterGotoXyp, 96) X(CharacterGotoP, 97) X(HideCharacter, 98) X(SaveObject, 99) \
+    X(ExecSavedobject, 100) X(IfCurrentObject, 103) X(SetActiveSprite, 105) X(ClearSavedobject, 106) \
+    X(SkipCurrentText, 107) X(SetFadeEffect, 110) X(FadeObject, 111) X(FadeInterface, 112) \
+    X(SetLightmap, 114) X(SetBrightness, 115) X(FadeCharacter, 116) X(SetPickupItem, 117) \
+    X(DeleteSavegame, 121) X(IfBookmarkExists, 122) X(IfSavegameExists, 123) X(SetCharacteranimIndex, 124) \
+    X(WaitonSound, 125) X(SetHorizontalScrollableArea, 126) X(SetVerticalScrollableArea, 127) \
+    X(SetTextOutput, 131) X(SetCharacterToPosition, 132) X(ChangeWaysystem, 133) \
+    X(SetFirstAnimationFrame, 134) X(SetLastAnimationFrame, 135) X(SetTextSpeed, 136) X(CallScript, 137) \
+    X(ExecuteScript, 138) X(SetCondition, 139) X(IfCondition, 140) X(ShowHideCursor, 141) \
+    X(ShowHideInterfaces, 142) X(StartStopEarthquake, 143) X(BeginEndCutscene, 144) \
+    X(LoadSaveBookmark, 145) X(LoadSaveGame, 146) X(SetVolume, 147) X(CallExitAction, 148) \
+    X(PreloadUnloadAnimation, 149) X(AddRemoveItem, 150) X(ScrollSavegames, 151) \
+    X(SetAnimationPosition, 152) X(ShowHideSnoopAnimations, 153) X(PreloadUnloadCharacter, 154) \
+    X(ShowObjectText, 155) X(HideObjectText, 156) X(WaitonCharacterText, 157) X(MoveObject, 158) \
+    X(MoveObjectTo, 159) X(IfCharacterIsAlignedTo, 160) X(IfCharacterHasItem, 161) X(FadeToColor, 162) \
+    X(IfLua, 163) X(WaitonValueChanged, 164) X(WaitonConditionChanged, 165) X(FadeSound, 166) \
+    X(TweenValue, 167) X(SetOutputBus, 168) X(FadeBus, 169) X(CommentAp, 170) X(IfOrlin, 171) \
+    X(ExecOrlin, 172) X(WaitonNarrationText, 173) X(ResetGame, 174) X(RunActionPart, 175) \
+    X(ChangeCharacterInteractionPosition, 176) X(IfStringEq, 177) X(IfCharacterIsCurrentOutfit, 178) \
+    X(MaxActionpartCommand, 179)
+
 namespace ac {
 
 enum ActionCommand : int32_t {
-    Empty = 0,
-    Else = 5,
-    Endif = 6,
-    ChangeScene = 10,
-    ChangeMusic = 11,
-    ChangeCharacter = 12,
-    StartDialog = 13,
-    StopDialog = 14,
-    ExitAction = 16,
-    ShowHideAnimation = 19,
-    WaitonAnimation = 22,
-    ShowText = 23,
-    PlaySound = 24,
-    MakePause = 30,
-    CharacterGoto = 31,
-    WaitonCharacter = 32,
-    SetCommand = 45,
-    ShowScene = 46,
-    CharacterGotoXy = 47,
-    ScrollScene = 48,
-    ScrollSceneXy = 49,
-    SetCharacterToObject = 50,
-    ChangeOutfit = 51,
-    ChangeCommentset = 52,
-    ChangeLanguage = 53,
-    ShowCharacter = 54,
-    QuitGame = 55,
-    ShowHideInterface = 56,
-    AlignCharacter = 58,
-    SetMusic = 59,
-    SetScrollcharacter = 60,
-    ShowCharacteranimation = 61,
-    PlayVideo = 66,
-    IfValue = 69,
-    SetValue = 70,
-    ShowTextXy = 71,
-    PlayLoopedSound = 72,
-    StopSound = 73,
-    ChangeSoundSettings = 77,
-    Goto = 78,
-    IfCharacter = 79,
-    RemoveAllItemsFromCharacter = 80,
-    GiveAllItemsToCharacter = 81,
-    SetCharacterspeed = 82,
-    SetRandomValue = 83,
-    IfCharacterOnScene = 84,
-    FollowCharacter = 85,
-    StopFollow = 86,
-    StopCharacter = 87,
-    ChangeWalkingsound = 88,
-    ChangeFont = 89,
-    ChangeInterface = 90,
-    ChangeInventory = 91,
-    IfLanguage = 92,
-    SetCursor = 94,
-    IfCommand = 95,
-    CharacterGotoXyp = 96,
-    CharacterGotoP = 97,
-    HideCharacter = 98,
-    SaveObject = 99,
-    ExecSavedobject = 100,
-    IfCurrentObject = 103,
-    SetActiveSprite = 105,
-    ClearSavedobject = 106,
-    SkipCurrentText = 107,
-    SetFadeEffect = 110,
-    FadeObject = 111,
-    FadeInterface = 112,
-    SetLightmap = 114,
-    SetBrightness = 115,
-    FadeCharacter = 116,
-    SetPickupItem = 117,
-    DeleteSavegame = 121,
-    IfBookmarkExists = 122,
-    IfSavegameExists = 123,
-    SetCharacteranimIndex = 124,
-    WaitonSound = 125,
-    SetHorizontalScrollableArea = 126,
-    SetVerticalScrollableArea = 127,
-    SetTextOutput = 131,
-    SetCharacterToPosition = 132,
-    ChangeWaysystem = 133,
-    SetFirstAnimationFrame = 134,
-    SetLastAnimationFrame = 135,
-    SetTextSpeed = 136,
-    CallScript = 137,
-    ExecuteScript = 138,
-    SetCondition = 139,
-    IfCondition = 140,
-    ShowHideCursor = 141,
-    ShowHideInterfaces = 142,
-    StartStopEarthquake = 143,
-    BeginEndCutscene = 144,
-    LoadSaveBookmark = 145,
-    LoadSaveGame = 146,
-    SetVolume = 147,
-    CallExitAction = 148,
-    PreloadUnloadAnimation = 149,
-    AddRemoveItem = 150,
-    ScrollSavegames = 151,
-    SetAnimationPosition = 152,
-    ShowHideSnoopAnimations = 153,
-    PreloadUnloadCharacter = 154,
-    ShowObjectText = 155,
-    HideObjectText = 156,
-    WaitonCharacterText = 157,
-    MoveObject = 158,
-    MoveObjectTo = 159,
-    IfCharacterIsAlignedTo = 160,
-    IfCharacterHasItem = 161,
-    FadeToColor = 162,
-    IfLua = 163,
-    WaitonValueChanged = 164,
-    WaitonConditionChanged = 165,
-    FadeSound = 166,
-    TweenValue = 167,
-    SetOutputBus = 168,
-    FadeBus = 169,
-    CommentAp = 170,
-    IfOrlin = 171,
-    ExecOrlin = 172,
-    WaitonNarrationText = 173,
-    ResetGame = 174,
-    RunActionPart = 175,
-    ChangeCharacterInteractionPosition = 176,
-    IfStringEq = 177,
-    IfCharacterIsCurrentOutfit = 178,
-    MaxActionpartCommand = 179,
+#define TES_ACTION_COMMAND_ID(name, id) name = id,
+    TES_ACTION_COMMANDS(TES_ACTION_COMMAND_ID)
+#undef TES_ACTION_COMMAND_ID
 };
+
+// The enumeration's name of a command id; empty for an id without one.
+const wchar_t* CommandName(int32_t command);
 
 } // namespace ac

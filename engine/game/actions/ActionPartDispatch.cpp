@@ -1,6 +1,6 @@
 // The dispatch of one part: the table of built-in behaviour by command id,
-// the ids whose behaviour this player does not have yet (each logged once,
-// then passed over), and the registered-part path of the ids without
+// the ids whose behaviour this player does not have yet (logged, then passed
+// over), and the registered-part path of the ids without
 // built-in behaviour: a Lua function, else a compiled function, else an
 // error line.
 
@@ -13,7 +13,6 @@
 #include "orlin/codegen/ScriptFunctions.h"
 #include "platform/Log.h"
 
-#include <bitset>
 
 namespace {
 
@@ -29,14 +28,16 @@ constexpr int32_t kBuiltInIds[] = {
 static_assert(std::size(kBuiltInIds) == 122);
 
 // The parts whose behaviour comes with the scenes, characters, texts, sound
-// and video of the player: until then the action passes them over.
+// and video of the player: until then the action passes them over, and says
+// so every time, so that the author finds each place that waits for them.
 void NotBuiltYet(TPartContext& context) {
-    static std::bitset<kLastCase + 1> logged;
+    if (GetLogLevel() < 1) return;
     const int32_t command = context.Int(xn::ActionPartCommand);
-    if (logged[static_cast<size_t>(command)]) return;
-    logged[static_cast<size_t>(command)] = true;
-    if (GetLogLevel() >= 1)
-        Log(1, L"Action part %d is not supported by this player yet; such parts are passed over", command);
+    Log(1,
+        L"Action part %d (%s, command %d) of action '%s' (data id: %d) is not supported by this player "
+        L"yet; it is passed over",
+        context.position + 1, ac::CommandName(command), command, context.ActionName().wc_str(),
+        context.ActionId());
 }
 
 TPartTable MakeCases() {

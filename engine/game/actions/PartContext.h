@@ -36,11 +36,19 @@ struct TPartContext {
 
     const TTesObjRef& Part() const { return *current; }
     int32_t Int(int32_t field) const { return current->GetInt(field); }
-    TTesObjRef Link(int32_t field) const { return current->GetLink(field); }
+    // A link that names a missing object reads as empty, and is logged.
+    TTesObjRef Link(int32_t field) const {
+        TTesObjRef target = current->GetLink(field);
+        if (target.IsNull()) action.ReportMissingLink(*current, field);
+        return target;
+    }
     // The object a link of the part names, without taking a reference: for
     // reads and a last write that call nothing in between.
     TTessarlineObject* LinkedObject(int32_t field) const {
-        return current->IsNull() ? nullptr : current->Get()->GetLink(field);
+        if (current->IsNull()) return nullptr;
+        TTessarlineObject* target = current->Get()->GetLink(field);
+        if (target == nullptr) action.ReportMissingLink(*current, field);
+        return target;
     }
     // The run's active-action object.
     TTesObjRef& Active() const { return action; }

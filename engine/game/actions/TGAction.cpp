@@ -10,6 +10,7 @@
 #include "debug/TraceFlags.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/ActionPartRegistries.h"
+#include "game/actions/LinkTargets.h"
 #include "game/actions/PartContext.h"
 #include "game/actions/RunningActions.h"
 #include "game/control/TGameControl.h"
@@ -107,6 +108,16 @@ void TGAction::Discard() {
     m_discarded = true;
     Suspended = true;
     Finished = true;
+}
+
+void TGAction::ReportMissingLink(const TTesObjRef& part, int32_t field) {
+    if (!NamesMissingObject(part, field)) return;
+    const std::pair<int64_t, int32_t> key{part.GetRef().ToKey(), field};
+    if (std::find(m_missingLinksReported.begin(), m_missingLinksReported.end(), key) !=
+        m_missingLinksReported.end())
+        return;
+    m_missingLinksReported.push_back(key);
+    LogMissingLinkTarget(part, field);
 }
 
 void TGAction::MoveTo(int32_t& position, int32_t target) {

@@ -10,6 +10,8 @@
 #include "data/store/TTesObjRef.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CoroutineObject;
 
@@ -56,6 +58,9 @@ public:
     // loop stops after the part that runs now.
     void Discard();
     bool IsDiscarded() const { return m_discarded; }
+    // Logs a link of one of its parts that names a missing object, once per
+    // run: a part that waits reads its links again every frame.
+    void ReportMissingLink(const TTesObjRef& part, int32_t field);
 
     bool DialogStopped = false;
     bool Paused = false;
@@ -80,4 +85,6 @@ private:
     // that ran.
     bool m_elseReachedCarried = false;
     bool m_discarded = false;
+    // The (part key, field) pairs already logged by ReportMissingLink.
+    std::vector<std::pair<int64_t, int32_t>> m_missingLinksReported;
 };

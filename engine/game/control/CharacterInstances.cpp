@@ -5,6 +5,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/actions/LinkTargets.h"
 #include "game/control/ControlHelpers.h"
 #include "game/control/TGameControl.h"
 #include "game/objects/TGCharacter.h"
@@ -24,13 +25,13 @@ bool TGameControl::CreateCharacters() {
         return false;
     }
     for (const TTesObjRef& character : characters) {
-        const TTesObjRef start = character.GetLink(xn::CharacterStartObject);
+        const TTesObjRef start = FollowLink(character, xn::CharacterStartObject);
         TTesObjRef scene = start.GetParent();
         wxPoint position = start.GetPoint(xn::ObjectPosition);
         int32_t direction = start.GetInt(xn::ObjectDirection);
         if (direction == -1) direction = kDefaultDirection;
         if (start.IsEmpty()) {
-            scene = character.GetLink(xn::CharacterStartScene);
+            scene = FollowLink(character, xn::CharacterStartScene);
             position = character.GetPoint(xn::CharacterStartPos);
             direction = kDefaultDirection;
         }

@@ -11,6 +11,7 @@
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
 #include "render/renderer/WindowMode.h"
+#include "sound/TSoundFFMPEG.h"
 
 #include <SDL.h>
 
@@ -134,13 +135,17 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
 
 // Mouse codes, the update and the drawing of a frame whose window is shown.
 void VisibleFrame(TPlayerState& state, TGameControl& control) {
+    // What the pointer is over in a scene that came in (with a load too) is
+    // where it is now, whether or not it moved since.
+    const bool sceneSwitched = control.TakeSceneSwitched();
+    if (sceneSwitched) ReadPointerPosition();
     wxPoint& mouse = state.mousePosition;
     mouse.x = std::max(0, std::min(mouse.x + state.cursorVelocity.x, RenderTargetWidth()));
     mouse.y = std::max(0, std::min(mouse.y + state.cursorVelocity.y, RenderTargetHeight()));
     control.MouseMoveHandler(kMouseMove, mouse);
     int32_t codes[2];
     const int count =
-        TakeFrameMouseCodes(state.clicks, state.holdTime, GetTicksMs(), control.TakeSceneSwitched(), codes);
+        TakeFrameMouseCodes(state.clicks, state.holdTime, GetTicksMs(), sceneSwitched, codes);
     for (int i = 0; i < count; ++i)
         control.MouseMoveHandler(codes[i], mouse);
     // A window without focus shows the game standing still.
@@ -149,6 +154,10 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
     control.MainLoop();
     ProfilerBeginZone(kProfileDrawing, "DrawFrame", -1);
     control.DrawFrame(true);
+    if (TSoundFFMPEG* sound = control.GetSound()) {
+        sound->UpdateContainers();
+        sound->CollectGeneratorContainers();
+    }
     control.pauseEngineUpdate = paused;
     if (control.IsQuitRequested()) state.running = false;
     LimitFrameRate(state.lastFrameTick, control.GetGame()->GetGameObject().GetInt(xn::GameLimitFramerate));

@@ -12,6 +12,7 @@
 #include "files/ComposedFileRegistry.h"
 #include "files/GameDataLoading.h"
 #include "files/GameFileHooks.h"
+#include "game/actions/LinkTargets.h"
 #include "game/actions/RunningActions.h"
 #include "game/control/ControlHelpers.h"
 #include "game/control/GameFile.h"
@@ -190,7 +191,7 @@ void TGameControl::RegisterCursors() {
 bool TGameControl::InitGameState() {
     TTesObjRef game = m_game->GetGameObject();
     ClearRunningInstances();
-    const TTesObjRef firstScene = game.GetLink(xn::GameFirstScene);
+    const TTesObjRef firstScene = FollowLink(game, xn::GameFirstScene);
     m_sceneControl->SetCurrentSceneObject(firstScene);
     game.SetLink(xn::GameCurrentScene, firstScene, false);
     game.SetBool(xn::GameScrollCenterCharacter, true, 2);
@@ -242,7 +243,7 @@ bool TGameControl::SwitchGame(const wxString& fileName, bool runStartAction) {
     RegisterGameEventHandler();
     if (runStartAction) {
         ResetSceneAndSounds();
-        StartAction(m_game->GetGameObject().GetLink(xn::GameStartAction));
+        StartAction(FollowLink(m_game->GetGameObject(), xn::GameStartAction));
     }
     ApplyConfigPresets();
     return true;
@@ -290,7 +291,8 @@ void TGameControl::ApplyConfigPresets() {
 }
 
 void TGameControl::RunStartAction() {
-    if (StartAction(m_game->GetGameObject().GetLink(xn::GameStartAction)) != nullptr) UpdateActions(0, false);
+    if (StartAction(FollowLink(m_game->GetGameObject(), xn::GameStartAction)) != nullptr)
+        UpdateActions(0, false);
 }
 
 void TGameControl::ResetSceneAndSounds() {

@@ -97,7 +97,7 @@ void TGameControl::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     case xn::GameDefaultSoundBus:
     case xn::GameWalksoundBus:
     case xn::GameDefaultMusicBus:
-        m_sound->ReadDefaultBusses();
+        m_sound->RefreshOutputBuses();
         break;
     case xn::GameWaitCursor:
         m_cursorControl->SetWaitCursor(game.GetLink(xn::GameWaitCursor));

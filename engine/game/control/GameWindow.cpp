@@ -120,3 +120,16 @@ void TranslateMousePosition(int32_t x, int32_t y) {
         SDL_WarpMouseInWindow(GameWindow, mapping.warpTo.x, mapping.warpTo.y);
     state.mousePosition = mapping.game;
 }
+
+void ReadPointerPosition() {
+    if (GameWindow == nullptr) return;
+    int x = 0, y = 0, left = 0, top = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(GameWindow, &left, &top);
+    SDL_GetWindowSize(GameWindow, &width, &height);
+    x -= left;
+    y -= top;
+    // Outside, it is no business of the game's, and must not be pulled in.
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    TranslateMousePosition(x, y);
+}

@@ -33,6 +33,10 @@ int32_t RenderTargetHeight();
 // Sets the mouse position from a window position and pulls the system mouse
 // back into the viewport when it left it.
 void TranslateMousePosition(int32_t x, int32_t y);
+// Sets the mouse position from where the window system says the pointer is,
+// when that is inside the window. Motion alone does not tell: a pointer that
+// rests while the window moves under it, or opens under it, makes none.
+void ReadPointerPosition();
 
 struct TMouseMapping {
     wxPoint game;   // the position in game coordinates

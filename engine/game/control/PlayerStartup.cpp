@@ -3,6 +3,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/PlayerFlag.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
 #include "game/control/CommandLine.h"
@@ -266,6 +267,7 @@ bool Init(int argc, wxCmdLineParser& parser) {
     SetLogLevel(working.startupLogLevel);
     // Reached through GetGameControl from here on; Shutdown deletes it.
     auto* control = new TGameControl();
+    SetPlayerFlag(true);
     wxString projectName, password;
     if (!OpenGame(*control, working, state, projectName, password)) return false;
     TStopWatch loading;

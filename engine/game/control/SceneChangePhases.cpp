@@ -42,7 +42,8 @@ bool UsesFade(int32_t effect, const TSceneChangeRequest& request) {
     return effect != 0 && request.withTransition;
 }
 
-// How long the music fades out before a change with transition; 0 keeps it.
+// How long the scene's sounds fade out before a change with transition; 0
+// keeps them. The music goes on: the next scene's music decides its fate.
 int32_t MusicFadeMs(int32_t effect, int32_t delay) {
     if (effect == 3 || effect == kEffectCircle) return delay / 2;
     const bool fullDelay = effect == 2 || (effect >= 5 && effect <= 10);
@@ -76,11 +77,11 @@ void TSceneControl::StartSceneChange() {
     if (!GetActiveScene()->IsMenu() && target.GetBool(xn::SceneIsMenu))
         if (TRenderer* renderer = GetRenderer()) renderer->CaptureScreen(true);
     if (!UsesFade(effect, request)) {
-        m_control.GetSound()->FadeOutMusic(kQuickMusicFadeMs);
+        m_control.GetSound()->FadeOutSounds(kQuickMusicFadeMs, 0);
         ChangeScene();
         return;
     }
-    if (const int32_t fade = MusicFadeMs(effect, delay)) m_control.GetSound()->FadeOutMusic(fade);
+    if (const int32_t fade = MusicFadeMs(effect, delay)) m_control.GetSound()->FadeOutSounds(fade, 0);
     m_phaseDuration = static_cast<uint32_t>(effect == 3 ? delay / 2 : delay);
     StartPhase(false);
     if (effect == 2 || effect == 3) return;

@@ -109,7 +109,8 @@ public:
     TTessarlineGame* GetGame() const { return m_game.get(); }
     TTessarlineGame* GetGameRoot() const { return m_game.get(); }
     // Shut-down deletes the root after the control.
-    std::unique_ptr<TTessarlineGame> ReleaseGameRoot() { return std::move(m_game); }
+    // Out of line: the root's type is only declared here.
+    std::unique_ptr<TTessarlineGame> ReleaseGameRoot();
     TSoundFFMPEG* GetSound() const { return m_sound.get(); }
     TFontManager* GetFontManager() const { return m_fontManager.get(); }
     TCursorControl* GetCursorControl() const { return m_cursorControl.get(); }

@@ -26,8 +26,7 @@ TGInterface::~TGInterface() {
 }
 
 bool TGInterface::ContainsPoint(const wxPoint& point) const {
-    if (!m_active) return false;
+    if (!m_active || m_border.Count() == 0 || !m_interface.GetBool(xn::InterfaceVisible)) return false;
     const wxPoint local(point.x - m_position.x, point.y - m_position.y);
-    if (!m_rect.Contains(local)) return false;
-    return m_border.Count() == 0 || IsPointInsidePolygons(local, m_border);
+    return m_rect.Contains(local) && IsPointInsidePolygons(local, m_border);
 }

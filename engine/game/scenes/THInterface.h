@@ -1,9 +1,9 @@
 #pragma once
 
 // A running interface as the game control creates, lays out, draws and asks
-// it: its data object, its entity, whether it is active, its hit rectangle
-// (the border polygons' bounds, else the background picture's size) and its
-// place on the screen. Its buttons, items, fading and drawing join these
+// it: its data object, its entity, whether it is active, its size (the
+// border polygons' bounds, else the background picture's), its hit area and
+// its place on the screen. Its buttons, items, fading and drawing join these
 // classes.
 
 #include "data/store/TTesObjRef.h"
@@ -32,8 +32,11 @@ public:
     int32_t GetHeight() const { return m_rect.height; }
     const wxPoint& GetPosition() const { return m_position; }
     void SetPosition(const wxPoint& position) { m_position = position; }
-    // Inside the hit rectangle (edges included) and, with a border, inside
-    // an odd number of its polygons; never while inactive.
+    // Inside the border's bounds (edges included) and an odd number of its
+    // polygons; never while inactive or hidden (InterfaceVisible).
+    // Interfaces draw nothing yet, so the background picture's rectangle
+    // takes no point: a player would click on the scene where they see it
+    // and hit a bar they cannot see. A border is the author's own hit shape.
     bool ContainsPoint(const wxPoint& point) const;
     // The entity of the button or item under the point; -1 when none.
     int32_t HitTest(const wxPoint&) const { return -1; }

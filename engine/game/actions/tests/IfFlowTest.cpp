@@ -1,9 +1,11 @@
 // The If/Else flow of the step loop and the registered-part path: blocks
 // with Else and ElseIf, nested blocks, disabled parts inside a walk, the If
-// part whose AltInt2 is a width, registered Lua and compiled parts, and ids
-// nobody registered.
+// part whose AltInt2 is a width, registered Lua and compiled parts, ids
+// nobody registered, and what a part tells of itself when it cannot run or
+// its link names a missing object.
 
 #include "game/actions/tests/ActionTestFixture.h"
+#include "lua/ObjectReferences.h"
 
 #include <sstream>
 
@@ -88,14 +90,42 @@ TEST_F(ActionTest, AnIdNobodyRegisteredIsLoggedAtEachExecution) {
     EXPECT_EQ(CountLogged("no plugin registered action part 1500\n"), 2u);
 }
 
-TEST_F(ActionTest, APartThisPlayerCannotRunYetIsLoggedOnceAndPassedOver) {
-    const TTesObjRef action = MakeAction("Talk", {TPart{.command = ac::ShowText}, Mark("a")});
-    StartAction(action);
-    Frame();
-    StartAction(action);
-    Frame();
+TEST_F(ActionTest, APartThisPlayerCannotRunYetIsLoggedWithItsActionEachTimeAndPassedOver) {
+    const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::ShowText}, Mark("a")});
+    const TTesObjRef greet = MakeAction("Greet", {Mark("b"), TPart{.command = ac::ShowText}});
+    for (const TTesObjRef& action : {talk, talk, greet}) {
+        StartAction(action);
+        Frame();
+    }
+    EXPECT_EQ(Marks(), "aab");
+    const auto notice = [](int part, const TTesObjRef& action) {
+        return "Action part " + std::to_string(part) + " (ShowText, command 23) of action '" +
+               action.GetName().c_str() + "' (data id: " + std::to_string(action.GetRef().objectId) +
+               ") is not supported by this player yet; it is passed over";
+    };
+    EXPECT_EQ(CountLogged(notice(1, talk)), 2u);
+    EXPECT_EQ(CountLogged(notice(2, greet)), 1u);
+}
+
+// A pause whose length comes from a value that is gone waits its own number
+// of milliseconds instead, reading the link every frame; the link is logged
+// once per run, naming the part and what it names.
+TEST_F(ActionTest, ALinkToAMissingObjectIsLoggedOncePerRun) {
+    const TTesObjRef action = MakeAction("Wait", {});
+    const TTesObjRef pause = AddPart(action, TPart{.command = ac::MakePause, .i = 50});
+    AddPart(action, Mark("a"));
+    constexpr int32_t kGone = 99;
+    ASSERT_TRUE(pause.Get()->SetLinkFieldEx(xn::ActionPartLink, TObjectId(kGone, eValues), false));
+    const std::string line = "ActionParts " + FormatIdPairUtf8(pause.GetRef()) + " of Actions[Wait] " +
+                             FormatIdPairUtf8(action.GetRef()) +
+                             ": ActionPartLink names object 99 of table Values (" + std::to_string(eValues) +
+                             "), which the game does not have";
+    for (int run = 1; run <= 2; ++run) {
+        StartAction(action);
+        EXPECT_GT(FramesUntilDone(action), 2) << "the pause waited";
+        EXPECT_EQ(CountLogged(line), size_t(run)) << log->Text();
+    }
     EXPECT_EQ(Marks(), "aa");
-    EXPECT_EQ(CountLogged("Action part 23 is not supported by this player yet"), 1u);
 }
 
 TEST_F(ActionTest, ARegisteredLuaPartGetsTheRunAndThePartAndMayWait) {

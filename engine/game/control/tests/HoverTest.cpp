@@ -1,6 +1,7 @@
 // What the mouse hovers over: the current character's interfaces first, the
 // scene when no interface holds the point, and an interface that the mouse
-// leaves starting its leave action once.
+// leaves starting its leave action once. An interface holds a point only
+// where it shows something.
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -11,6 +12,7 @@
 #include "game/scenes/SceneHitTest.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
+#include "render/tests/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -96,5 +98,54 @@ TEST_F(Hover, TheGamesActiveCommandAndCurrentCharacterGiveTheTargets) {
     EXPECT_TRUE(targets.charactersAllowed);
     EXPECT_EQ(targets.excludedEntity, int32_t(control->GetCurrentCharacter()->GetEntity()));
 }
+
+// One interface of the current character at the top of the screen, under
+// the point (10, 10): a 320 × 30 border, a 640 × 48 background picture (not
+// drawn yet) or both, shown or hidden.
+struct TInterfaceCase {
+    const char* what;
+    bool border;
+    bool picture;
+    bool visible;
+    bool holdsThePoint;
+};
+
+void PrintTo(const TInterfaceCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class InterfaceHold : public controltest::GameControlTest,
+                      public testing::WithParamInterface<TInterfaceCase> {};
+
+TEST_P(InterfaceHold, OnlyWhereTheInterfaceShowsSomething) {
+    const TInterfaceCase& c = GetParam();
+    work.Write("bar.png", GradientPng(640, 48));
+    ASSERT_TRUE(SaveAndLoad("hold.keb", [&](TTessarlineGame& root) {
+        TTesObjRef bar = playertest::MakeObject(root, eInterfaces, "Bar");
+        bar.SetInt(xn::InterfaceDisplacement, 0, 2);
+        if (c.border) bar.SetPoints(xn::InterfaceBorder, TPointList{{0, 0}, {319, 0}, {319, 29}, {0, 29}}, 2);
+        if (c.picture)
+            bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), 2);
+        root.GetGameObject().SetLinks(xn::GameInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
+        root.GetGameObject()
+            .GetLink(xn::GameFirstCharacter)
+            .SetLinks(xn::CharacterInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
+    }));
+    // Whether it shows is running state, which the game file does not keep.
+    TTesObjRef(control->GetInterfaces()[0]->GetDataObject()).SetBool(xn::InterfaceVisible, c.visible, 2);
+    control->UpdateInterfaces(false, nullptr);
+    control->UpdateHover(wxPoint(10, 10));
+    EXPECT_EQ(control->InterfaceUnderCursor() != nullptr, c.holdsThePoint);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hover, InterfaceHold,
+                         testing::Values(TInterfaceCase{"ABorder", true, false, true, true},
+                                         TInterfaceCase{"AHiddenBorder", true, false, false, false},
+                                         TInterfaceCase{"ABorderOverAPicture", true, true, true, true},
+                                         TInterfaceCase{"APictureThatIsNotDrawn", false, true, true, false},
+                                         TInterfaceCase{"AHiddenPicture", false, true, false, false}),
+                         [](const testing::TestParamInfo<TInterfaceCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 } // namespace

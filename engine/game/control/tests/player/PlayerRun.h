@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace playertest {
@@ -47,6 +48,8 @@ struct PlayerRun {
     std::function<void(pid_t player)> stopBy;
     int stopDelayMs = 200;
     int timeoutMs = 30000;
+    // Set in the player's environment over the defaults (SDL's audio driver).
+    std::vector<std::pair<std::string, std::string>> environment;
 
     int status = -1; // the exit status; -1 when it did not exit by itself in time
     int signal = 0;  // the signal that ended it, if one did
@@ -123,6 +126,8 @@ inline void UnwindFastOnAllocation() {
     if (chdir(run.workDir.c_str()) != 0) _exit(127);
     setenv("XDG_DATA_HOME", run.dataHome.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (const auto& [name, value] : run.environment)
+        setenv(name.c_str(), value.c_str(), 1);
     if (run.messageBoxes)
         unsetenv(kNoMessageBoxVariable);
     else

@@ -40,6 +40,19 @@ Window FindWindowTitled(Display* display, Window window, const std::string& titl
     return found;
 }
 
+// Windows of other tests on the display may cover this one: a covered part
+// reads as theirs, and without a window manager the focus follows the pointer
+// to whichever window is under it, so a player whose window is covered where
+// the pointer is loses the focus and pauses its game. Other tests' windows
+// open centred: in the top left corner (when moved) and raised, the window is
+// clear of them, and it keeps the focus.
+void PutOnTop(Display* display, Window window, bool moveTopLeft) {
+    if (moveTopLeft) XMoveWindow(display, window, 0, 0);
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
 } // namespace
 
 bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
@@ -80,17 +93,10 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
-    // Windows of other tests on the display may cover this one, and a covered
-    // part would read as theirs. They open centred; in the top left corner
-    // and on top, the window shows its own pixels once the player has drawn
-    // a frame or two there. Without a window manager the focus follows the
-    // pointer to whichever window is under it, and a player that loses the
-    // focus pauses its game: the window keeps it.
+    // In the top left corner and on top, the window shows its own pixels
+    // once the player has drawn a frame or two there.
     if (window != 0) {
-        XMoveWindow(display, window, 0, 0);
-        XRaiseWindow(display, window);
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
+        PutOnTop(display, window, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     XWindowAttributes attributes{};
@@ -137,30 +143,85 @@ void SendButton(Display* display, Window window, int type, int x, int y) {
     XFlush(display);
 }
 
-} // namespace
-
-bool ClickInWindowTitled(const std::string& title, double x, double y) {
+// Acts on the window with the title over a display connection of its own;
+// false when there is no such window or the act fails.
+template <class Act> bool WithWindowTitled(const std::string& title, Act act) {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
+    const bool done = window != 0 && act(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    XSetErrorHandler(previous);
+    return done;
+}
+
+// Press and release of the left button at a point of the window.
+void Click(Display* display, Window window, int x, int y) {
+    SendButton(display, window, ButtonPress, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    SendButton(display, window, ButtonRelease, x, y);
+}
+
+// The pointer's place in the window's pixels; false when it is elsewhere.
+bool PointerInWindow(Display* display, Window window, int& x, int& y) {
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int buttons = 0;
     XWindowAttributes attributes{};
-    const bool found = window != 0 && XGetWindowAttributes(display, window, &attributes);
-    if (found) {
+    return XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) &&
+           XGetWindowAttributes(display, window, &attributes) && x >= 0 && y >= 0 && x < attributes.width &&
+           y < attributes.height;
+}
+
+} // namespace
+
+bool ClickInWindowTitled(const std::string& title, double x, double y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return false;
         const int px = static_cast<int>(x * attributes.width);
         const int py = static_cast<int>(y * attributes.height);
+        PutOnTop(display, window, true);
         XWarpPointer(display, 0, window, 0, 0, 0, 0, px, py);
         XFlush(display);
         // The player sees the pointer arrive before the button goes down.
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        SendButton(display, window, ButtonPress, px, py);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        SendButton(display, window, ButtonRelease, px, py);
-    }
-    XSync(display, False);
-    XCloseDisplay(display);
-    XSetErrorHandler(previous);
-    return found;
+        Click(display, window, px, py);
+        return true;
+    });
+}
+
+bool PointInWindowTitled(const std::string& title, int x, int y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        PutOnTop(display, window, true);
+        XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+        return true;
+    });
+}
+
+bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y) {
+    return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
+            return false;
+        XMoveWindow(display, window, rootX - x, rootY - y);
+        PutOnTop(display, window, false);
+        return true;
+    });
+}
+
+bool ClickWherePointerIsInWindowTitled(const std::string& title) {
+    return WithWindowTitled(title, [](Display* display, Window window) {
+        int x = 0, y = 0;
+        PutOnTop(display, window, false);
+        if (!PointerInWindow(display, window, x, y)) return false;
+        Click(display, window, x, y);
+        return true;
+    });
 }
 
 } // namespace playertest

@@ -1,0 +1,24 @@
+#pragma once
+
+// The voices of the audio containers that play, and of those that finished
+// and wait to be deleted by the main thread, each list with its own lock.
+// Lock order: the sound system's lock, then the running list's, then the
+// finished list's.
+
+#include "platform/TMutex.h"
+#include "sound/bus/BusVoice.h"
+
+#include <memory>
+#include <vector>
+
+struct ContainerVoices {
+    TMutex lock;
+    std::vector<std::unique_ptr<soundengine::BusVoice>> voices;
+};
+
+ContainerVoices& RunningContainers();
+ContainerVoices& FinishedContainers();
+
+// Under both locks: the voice at that place of the running list moves to the
+// finished list.
+void FinishRunningContainer(size_t index);

@@ -1,0 +1,33 @@
+#include "sound/mixer/MixerState.h"
+
+extern "C" {
+#include <libswresample/swresample.h>
+}
+
+// Made before main runs, so they outlive the device, whose callback mixes
+// until the device is closed at exit.
+TMutex AudioMutex;
+
+namespace {
+
+MixerTables tables;
+float listenerGain = 1.0f;
+
+} // namespace
+
+AudioSource::~AudioSource() {
+    swr_free(&converter);
+}
+
+MixerTables& Mixer() {
+    return tables;
+}
+
+float& ListenerGain() {
+    return listenerGain;
+}
+
+uint8_t* ConversionBuffer() {
+    alignas(16) static uint8_t buffer[kConversionBytes];
+    return buffer;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+// Small sound files the tests make: WAV bytes put together by hand, and files
+// in the other formats encoded by ffmpeg from a generated tone, once per test
+// program into a scratch folder.
+
+#include "platform/tests/ScratchDir.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace soundtest {
+
+inline void PutLe(std::string& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+inline std::string Chunk(const char* id, const std::string& body) {
+    std::string chunk(id, 4);
+    PutLe(chunk, static_cast<uint32_t>(body.size()), 4);
+    return chunk + body;
+}
+
+inline std::string FormatBody(int tag, int channels, int rate, int bits) {
+    std::string body;
+    PutLe(body, tag, 2);
+    PutLe(body, channels, 2);
+    PutLe(body, rate, 4);
+    PutLe(body, rate * channels * bits / 8, 4);
+    PutLe(body, channels * bits / 8, 2);
+    PutLe(body, bits, 2);
+    return body;
+}
+
+// A RIFF/WAVE file of those chunks.
+inline std::string Riff(const std::string& chunks) {
+    std::string file = "RIFF";
+    PutLe(file, static_cast<uint32_t>(chunks.size() + 4), 4);
+    return file + "WAVE" + chunks;
+}
+
+inline std::string Wave(int tag, int channels, int rate, int bits, const std::string& samples) {
+    return Riff(Chunk("fmt ", FormatBody(tag, channels, rate, bits)) + Chunk("data", samples));
+}
+
+// 16-bit samples of a sine, the same in every channel.
+inline std::string SineWave16(double hz, int rate, int frames, int channels, double amplitude = 0.5) {
+    std::string samples;
+    for (int i = 0; i < frames; ++i) {
+        const int v = static_cast<int>(std::lround(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate)));
+        for (int c = 0; c < channels; ++c)
+            PutLe(samples, static_cast<uint16_t>(v), 2);
+    }
+    return Wave(1, channels, rate, 16, samples);
+}
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline const ScratchDir& FixtureFolder() {
+    static const ScratchDir folder;
+    return folder;
+}
+
+// The path of a file that ffmpeg encodes from a tone once per program:
+// `tone` is a lavfi source ("sine=frequency=440:sample_rate=44100:duration=1"),
+// `output` the options before the file name ("-ac 2 -c:a libmp3lame").
+inline std::string Encoded(const std::string& name, const std::string& tone, const std::string& output) {
+    const std::string path = FixtureFolder() / name;
+    std::ifstream made(path);
+    if (made) return path;
+    const std::string command =
+        "ffmpeg -nostdin -v error -y -f lavfi -i '" + tone + "' " + output + " '" + path + "' 2>&1";
+    if (std::system(command.c_str()) != 0) return std::string();
+    return path;
+}
+
+inline std::string Tone(int hz, int rate, double seconds) {
+    return "sine=frequency=" + std::to_string(hz) + ":sample_rate=" + std::to_string(rate) +
+           ":duration=" + std::to_string(seconds);
+}
+
+} // namespace soundtest

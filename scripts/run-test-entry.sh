@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# run-test-entry.sh EXECUTABLE ARGS...
+# Runs one CTest entry of a GoogleTest executable. LeakSanitizer's own
+# stop-the-world tracer now and then crashes at the exit of a process whose
+# tests all passed (more often on a loaded machine with Mesa's render threads
+# still winding down); that says nothing about our code, so such a run, and
+# only such a run, is repeated once. A test failure or a leak report is never
+# repeated.
+set -u
+out=$(mktemp "${TMPDIR:-/tmp}/tes-test-entry.XXXXXX")
+trap 'rm -f "$out"' EXIT
+
+run() {
+  "$@" >"$out" 2>&1
+  local status=$?
+  cat "$out"
+  return $status
+}
+
+tracer_crash_only() {
+  grep -q 'LeakSanitizer has encountered a fatal error' "$out" &&
+    grep -q '^Tracer caught signal' "$out" &&
+    grep -q '^\[  PASSED  \]' "$out" &&
+    ! grep -q '^\[  FAILED  \]' "$out"
+}
+
+run "$@" && exit 0
+status=$?
+tracer_crash_only || exit $status
+echo "run-test-entry: LeakSanitizer's tracer crashed after every test passed; running the entry once more"
+run "$@"
