@@ -84,36 +84,9 @@ uint32_t ClampChannel(float channel) {
     return uint32_t(std::min(channel, 255.0f));
 }
 
-} // namespace
-
-void ParseColorFormula(const std::string& text, ColorFormula& program) {
-    for (size_t i = 0; i < text.size();) {
-        const char c = text[i];
-        if (c >= '0' && c <= '9') {
-            int64_t number = 0;
-            while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-                number = std::min<int64_t>(number * 10 + (text[i] - '0'), INT32_MAX);
-                ++i;
-            }
-            program.push_back({int32_t(number), 0});
-            continue;
-        }
-        if (c != '\0' && std::strchr(kOperators, c) != nullptr) program.push_back({0, c});
-        ++i;
-    }
-}
-
-uint32_t ApplyColorFormula(uint32_t color, const ColorFormula& program) {
-    float hue = 0, saturation = 0, value = 0;
-    RgbToHsv(float(color & 0xff), float((color >> 8) & 0xff), float((color >> 16) & 0xff), hue, saturation,
-             value);
-    RunFormula(program, saturation, value);
-    float red = 0, green = 0, blue = 0;
-    HsvToRgb(hue, saturation, value, red, green, blue);
-    return ClampChannel(red) | ClampChannel(green) << 8 | ClampChannel(blue) << 16 | (color & 0xff000000u);
-}
-
-void RgbToHsv(float red, float green, float blue, float& hue, float& saturation, float& value) {
+// Hue, saturation and value on the toolkit's 0..255 scales (hue a fraction
+// of a turn × 255, negative for greys).
+void ToHsv(float red, float green, float blue, float& hue, float& saturation, float& value) {
     const float largest = std::max({red, green, blue});
     const float smallest = std::min({red, green, blue});
     const float delta = largest - smallest;
@@ -135,7 +108,7 @@ void RgbToHsv(float red, float green, float blue, float& hue, float& saturation,
     hue = degrees * 255.0f / 360.0f;
 }
 
-void HsvToRgb(float hue, float saturation, float value, float& red, float& green, float& blue) {
+void FromHsv(float hue, float saturation, float value, float& red, float& green, float& blue) {
     if (saturation == 0) {
         red = green = blue = value;
         return;
@@ -169,4 +142,33 @@ void HsvToRgb(float hue, float saturation, float value, float& red, float& green
         red = value, green = p, blue = q;
         break;
     }
+}
+
+} // namespace
+
+void ParseColorFormula(const std::string& text, ColorFormula& program) {
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            int64_t number = 0;
+            while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                number = std::min<int64_t>(number * 10 + (text[i] - '0'), INT32_MAX);
+                ++i;
+            }
+            program.push_back({int32_t(number), 0});
+            continue;
+        }
+        if (c != '\0' && std::strchr(kOperators, c) != nullptr) program.push_back({0, c});
+        ++i;
+    }
+}
+
+uint32_t ApplyColorFormula(uint32_t color, const ColorFormula& program) {
+    float hue = 0, saturation = 0, value = 0;
+    ToHsv(float(color & 0xff), float((color >> 8) & 0xff), float((color >> 16) & 0xff), hue, saturation,
+             value);
+    RunFormula(program, saturation, value);
+    float red = 0, green = 0, blue = 0;
+    FromHsv(hue, saturation, value, red, green, blue);
+    return ClampChannel(red) | ClampChannel(green) << 8 | ClampChannel(blue) << 16 | (color & 0xff000000u);
 }

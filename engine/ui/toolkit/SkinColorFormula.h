@@ -21,8 +21,3 @@ void ParseColorFormula(const std::string& text, ColorFormula& program);
 // The colour with its value computed by the program; channels are clamped
 // to 0..255 and a missing operand counts as 0.
 uint32_t ApplyColorFormula(uint32_t color, const ColorFormula& program);
-
-// Hue, saturation and value on the toolkit's 0..255 scales (hue a fraction
-// of a turn × 255, negative for greys).
-void RgbToHsv(float red, float green, float blue, float& hue, float& saturation, float& value);
-void HsvToRgb(float hue, float saturation, float value, float& red, float& green, float& blue);
