@@ -22,5 +22,6 @@ inline void ExpectPixel(TRenderer& renderer, int32_t x, int32_t y, const std::ar
                         const std::string& what, int tolerance) {
     const std::array<int, 3> actual = PixelAt(renderer, x, y);
     for (size_t c = 0; c < 3; ++c)
-        EXPECT_NEAR(actual[c], expected[c], tolerance) << what << " at " << x << "," << y << ", channel " << c;
+        EXPECT_NEAR(actual[c], expected[c], tolerance)
+            << what << " at " << x << "," << y << ", channel " << c;
 }
