@@ -113,6 +113,9 @@ public:
     void SetClearColor(uint32_t color);
     void SetLineStipple(bool enabled, uint32_t color1, uint32_t color2);
     void SetUnclippedParts(bool unclipped) { m_unclippedParts = unclipped; }
+    // While on, a sprite source larger than the picture tiles the picture.
+    void SetRepeatMode(bool on) { m_repeatMode = on; }
+    bool RepeatMode() const { return m_repeatMode; }
     // Always false: the device reports its own errors.
     bool CheckGraphicsError(int32_t) const { return false; }
     // The queue through which pictures preload and cancel.
@@ -350,6 +353,7 @@ private:
     TBuffer* m_batchBuffer = nullptr;
     BatchState m_batch;
     bool m_unclippedParts = false;
+    bool m_repeatMode = false;
     std::vector<float> m_batchVertices;
     std::vector<uint32_t> m_quadIndices;
     std::vector<uint32_t> m_triangleIndices;
@@ -402,6 +406,9 @@ private:
     // Sprites.
     PartTexture TextureOf(const TSpritePartHandle& part) const;
     void BindPartTexture(const PartTexture& texture) const;
+    // One draw per whole or partial copy of the picture under the source.
+    void DrawSpriteTiled(const TSpriteRef& sprite, const float transform[9], const TRect& source,
+                         const TRectF& dest, float alpha, uint32_t color, TShader& shader, bool additive);
     void DrawPart(const TSpritePartHandle& part, const float transform[9], const TRect& source,
                   const TRectF& dest, bool mirrored, float alpha, uint32_t color, TShader& shader,
                   bool additive);

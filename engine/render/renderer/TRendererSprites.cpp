@@ -101,9 +101,40 @@ void TRenderer::DrawSprite(const TSpriteRef& sprite, const float transform[9], c
         shader->SetMat4B("mvp_mat", m_mvp.data());
         shader->BindTextures();
     }
-    for (const std::shared_ptr<TSpritePartHandle>& part : sprite->parts)
-        DrawPart(*part, transform, source, dest, mirrored, alpha, color, drawShader, additive);
+    if (m_repeatMode)
+        DrawSpriteTiled(sprite, transform, source, dest, alpha, color, drawShader, additive);
+    else
+        for (const std::shared_ptr<TSpritePartHandle>& part : sprite->parts)
+            DrawPart(*part, transform, source, dest, mirrored, alpha, color, drawShader, additive);
     if (given) Graphics().SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
+}
+
+// Tiling by geometry rather than by the texture's wrap mode: the picture
+// shares its atlas page with others, so wrapped coordinates would sample them.
+void TRenderer::DrawSpriteTiled(const TSpriteRef& sprite, const float transform[9], const TRect& s,
+                                const TRectF& d, float alpha, uint32_t color, TShader& shader, bool additive) {
+    int32_t pw = 0, ph = 0;
+    for (const std::shared_ptr<TSpritePartHandle>& part : sprite->parts) {
+        pw = std::max(pw, part->srcRight);
+        ph = std::max(ph, part->srcBottom);
+    }
+    if (pw <= 0 || ph <= 0 || s.width <= 0 || s.height <= 0) return;
+    // A source of more copies than any screen shows is a fault of its maker.
+    constexpr int64_t kMaxTiles = 1 << 16;
+    if ((int64_t(s.width) / pw + 2) * (int64_t(s.height) / ph + 2) > kMaxTiles) return;
+    const float sx = d.width / float(s.width), sy = d.height / float(s.height);
+    const auto floorDiv = [](int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    for (int32_t ty = floorDiv(s.y, ph); ty * ph < s.y + s.height; ++ty) {
+        const int32_t top = std::max(s.y, ty * ph), bottom = std::min(s.y + s.height, (ty + 1) * ph);
+        for (int32_t tx = floorDiv(s.x, pw); tx * pw < s.x + s.width; ++tx) {
+            const int32_t left = std::max(s.x, tx * pw), right = std::min(s.x + s.width, (tx + 1) * pw);
+            const TRect tile(left - tx * pw, top - ty * ph, right - left, bottom - top);
+            const TRectF place{d.x + float(left - s.x) * sx, d.y + float(top - s.y) * sy, float(right - left) * sx,
+                               float(bottom - top) * sy};
+            for (const std::shared_ptr<TSpritePartHandle>& part : sprite->parts)
+                DrawPart(*part, transform, tile, place, false, alpha, color, shader, additive);
+        }
+    }
 }
 
 void TRenderer::DrawPart(const TSpritePartHandle& part, const float transform[9], const TRect& s,

@@ -111,6 +111,11 @@ const std::vector<BuiltinShaderInterface>& BuiltinShaderInterfaces() {
         {"textfx.bin",
          {"position", "uv", "vertexId"},
          {"mvp_mat", "effects", "borderColor", "texel", "pseffects"}},
+        {"skinroundrect.bin",
+         {"position"},
+         {"mvp_mat", "u_rectSize", "u_rectCenter", "u_edgeSoftness", "u_cornerRadiuses", "u_borderThickness",
+          "u_borderSoftness", "u_shadowSoftness", "u_shadowOffset", "u_colorBg", "u_colorRect", "u_colorBorder",
+          "u_colorShadow"}},
     };
     return table;
 }

@@ -54,7 +54,7 @@ void Component::UpdateSize() {
 }
 
 void Component::ApplySkin() {
-    if (skinned != nullptr) skinned->ReloadSkin();
+    if (skinned != nullptr) skinned->ApplySkinDefaults();
 }
 
 void Component::SetSize(int32_t, int32_t) {}

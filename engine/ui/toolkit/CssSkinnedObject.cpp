@@ -1,9 +1,155 @@
 #include "ui/toolkit/CssSkinnedObject.h"
 
+#include "platform/wxString.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/Component.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/tween/Easing.h"
 
-CssSkinnedObject::CssSkinnedObject(Component* owner) : owner(*owner) {
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using DeclarationList = std::vector<CssDeclaration*>;
+
+constexpr int32_t kTransitionMs = 200;
+constexpr int32_t kStateDisabled = 1;
+constexpr int32_t kStateHovered = 2;
+constexpr int32_t kStateDown = 4;
+constexpr int32_t kStateActive = 8;
+
+void MergeDeclarations(DeclarationList& list, CssRule& rule) {
+    for (CssDeclaration& declaration : rule.declarations) {
+        if (declaration.property != kCssEmpty && declaration.property != kCssCustom) {
+            auto same = std::find_if(list.begin(), list.end(), [&](const CssDeclaration* d) {
+                return d->property == declaration.property;
+            });
+            if (same != list.end()) {
+                *same = &declaration;
+                continue;
+            }
+        }
+        list.push_back(&declaration);
+    }
+}
+
+void RemoveSharedDeclarations(DeclarationList& list, const DeclarationList& other) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const CssDeclaration* d) {
+                                  return std::find(other.begin(), other.end(), d) != other.end();
+                              }),
+               list.end());
+}
+
+bool IsGlyphName(const std::string& name) {
+    return name == "glyph" || name == "glyph2";
+}
+
+// The greedy walk on type and class names alone; a selector that ends in a
+// glyph may leave that one part over.
+bool MatchesIgnoringStates(const CssPath& path, const CssSelector& selector) {
+    if (path.empty() || selector.empty()) return path.empty() && selector.empty();
+    size_t i = 0;
+    for (size_t p = 0; p < path.size(); ++p) {
+        if (p > 0 && i == selector.size()) return false;
+        if (i < selector.size() && path[p].typeName == selector[i].typeName &&
+            path[p].className == selector[i].className)
+            ++i;
+    }
+    if (i == selector.size()) return true;
+    return i + 1 == selector.size() && IsGlyphName(selector.back().typeName);
+}
+
+bool StartsWithStar(const CssSelector& selector) {
+    return !selector.empty() && selector.front().typeName == "*";
+}
+
+void CollectWidgetRule(CssStateDeclarations& d, CssRule& rule, const CssPath& path) {
+    for (const CssSelector& selector : rule.selectors) {
+        if (!StartsWithStar(selector) && !MatchesIgnoringStates(path, selector)) continue;
+        const CssSelectorPart& last = selector.back();
+        if (last.typeName == "glyph") {
+            MergeDeclarations(last.state == kCssStateChecked ? d.glyphChecked : d.glyph, rule);
+        } else if (last.typeName == "glyph2") {
+            MergeDeclarations(d.glyph2, rule);
+        } else {
+            switch (last.state) {
+            case kCssStateHover:
+                MergeDeclarations(d.hover, rule);
+                break;
+            case kCssStateDown:
+                MergeDeclarations(d.down, rule);
+                break;
+            case kCssStateDisabled:
+                MergeDeclarations(d.disabled, rule);
+                break;
+            case kCssStateActive:
+                MergeDeclarations(d.active, rule);
+                break;
+            default:
+                for (DeclarationList* list : {&d.hover, &d.down, &d.disabled, &d.active, &d.normal})
+                    MergeDeclarations(*list, rule);
+                break;
+            }
+        }
+        return;
+    }
+}
+
+void Collect(CssStateDeclarations& d, const CssPath& path) {
+    CssStyleSheet& sheet = *d.sheet;
+    for (int32_t r : sheet.RulesUnder("*")) {
+        CssRule& rule = sheet.rules[size_t(r)];
+        if (std::any_of(rule.selectors.begin(), rule.selectors.end(), [&](const CssSelector& s) {
+                return StartsWithStar(s) || SelectorMatchesPath(path, s);
+            }))
+            MergeDeclarations(d.normal, rule);
+    }
+    for (int32_t r : sheet.RulesUnder(path.front().typeName)) {
+        CssRule& rule = sheet.rules[size_t(r)];
+        if (!rule.selectors.empty()) MergeDeclarations(d.normal, rule);
+    }
+    for (int32_t r : sheet.RulesUnder(path.back().typeName))
+        CollectWidgetRule(d, sheet.rules[size_t(r)], path);
+    for (DeclarationList* list : {&d.hover, &d.down, &d.disabled, &d.active})
+        RemoveSharedDeclarations(*list, d.normal);
+}
+
+// var() values take the value of the custom property of that name in the
+// same list; the sheet keeps the substitution.
+void SubstituteVariables(DeclarationList& list) {
+    for (CssDeclaration* declaration : list)
+        for (CssValue& value : declaration->values) {
+            if (value.type != CssValueType::Var) continue;
+            for (const CssDeclaration* custom : list) {
+                if (custom->property != kCssCustom || custom->values.size() < 2 ||
+                    custom->values[0].text != value.text)
+                    continue;
+                value = CssValue(custom->values[1]);
+                break;
+            }
+        }
+}
+
+void ApplyList(CssFace& face, const DeclarationList& list, bool scaleSizes) {
+    for (const CssDeclaration* declaration : list)
+        face.Apply(*declaration, scaleSizes);
+}
+
+std::map<std::string, TFreetypeFont*>& FontCache() {
+    static std::map<std::string, TFreetypeFont*> cache;
+    return cache;
+}
+
+uint32_t TransitionEnd(uint32_t color, uint32_t other) {
+    return color == kCssNoColor ? (other & 0xffffff) : color;
+}
+
+} // namespace
+
+CssSkinnedObject::CssSkinnedObject(Component* owner) : font(UIFont()), owner(*owner) {
     this->owner.AttachSkin(this);
 }
 
@@ -11,21 +157,268 @@ CssSkinnedObject::~CssSkinnedObject() {
     owner.AttachSkin(nullptr);
 }
 
-void CssSkinnedObject::ResolveSkin() {}
+void CssSkinnedObject::ResolveSkin() {
+    if (declarations) return;
+    std::vector<std::string> names;
+    owner.CollectSkinPath(names);
+    if (names.empty() || names.front() != "basecontainer") return;
+    names.insert(names.begin(), RootPartName());
+    const CssPath path = CssPathOfNames(names);
 
-void CssSkinnedObject::ReloadSkin() {
-    skinTextColor = kSkinColorUnset;
+    auto d = std::make_unique<CssStateDeclarations>();
+    d->sheet = CurrentStyleSheet();
+    Collect(*d, path);
+    for (DeclarationList* list :
+         {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
+        SubstituteVariables(*list);
+    declarations = std::move(d);
+
+    for (const CssDeclaration* declaration : declarations->normal) {
+        if (declaration->values.empty()) continue;
+        const double n = declaration->values[0].number;
+        switch (declaration->property) {
+        case kCssPaddingLeft:
+            paddingLeft = float(n);
+            break;
+        case kCssPaddingTop:
+            paddingTop = float(n);
+            break;
+        case kCssPaddingRight:
+            paddingRight = float(n);
+            break;
+        case kCssPaddingBottom:
+            paddingBottom = float(n);
+            break;
+        case kCssMarginLeft:
+            marginLeft = float(n);
+            break;
+        case kCssMarginTop:
+            marginTop = float(n);
+            break;
+        case kCssMarginRight:
+            marginRight = float(n);
+            break;
+        case kCssMarginBottom:
+            marginBottom = float(n);
+            break;
+        case kCssLineHeight:
+            lineHeight = CssNumberToInt(n);
+            break;
+        case kCssMinHeight:
+            minHeight = CssNumberToInt(n);
+            break;
+        default:
+            break;
+        }
+    }
+    BuildFaces();
+    ResolveFont();
+}
+
+void CssSkinnedObject::BuildFaces() {
+    for (CssFace* f : {&face, &glyphFace, &glyph2Face, &glyphCheckedFace})
+        f->Reset();
+    ApplyList(face, declarations->normal, false);
+    if (!declarations->glyph.empty()) ApplyList(glyphFace, declarations->glyph, true);
+    if (!declarations->glyph2.empty()) ApplyList(glyph2Face, declarations->glyph2, true);
+    if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, declarations->glyphChecked, true);
+
+    if (effectiveBackgroundColor == kCssNoColor)
+        effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,
+                                                                                 face.gradientStops[1].color)
+                                                                  : face.backgroundColor;
+    textColor = int32_t(face.color);
+    disabledTextColor = int32_t(face.color);
+    skinTextColor = face.color;
+    for (const CssDeclaration* declaration : declarations->disabled) {
+        if (declaration->property != kCssColor) continue;
+        if (declaration->values.empty())
+            disabledTextColor = 0xfefefc;
+        else if (declaration->values[0].type == CssValueType::Color)
+            disabledTextColor = int32_t(declaration->values[0].color & 0xffffff);
+    }
+}
+
+void CssSkinnedObject::ResolveFont() {
+    if (face.fontFamily.empty() && face.fontSize == -1.0) {
+        font = UIFont();
+        return;
+    }
+    char key[512];
+    std::snprintf(key, sizeof key, "%.400s;%f", face.fontFamily.c_str(), face.fontSize);
+    TFreetypeFont*& cached = FontCache()[key];
+    if (cached == nullptr) {
+        // Kept for the whole process: widgets share fonts by family and size.
+        cached = new TFreetypeFont;
+        const std::string file = SkinFontPath(CurrentSkinDirectory(), face.fontFamily);
+        const float size = face.fontSize == -1.0 ? 12.0f : float(face.fontSize);
+        cached->Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
+                     wxPoint(1, 1), 0);
+        cached->lcdBackground = 0xffffff;
+        cached->TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+        cached->opacity = face.opacity;
+    }
+    font = cached;
+}
+
+void CssSkinnedObject::ApplySkinDefaults() {
+    effectiveBackgroundColor = kCssNoColor;
     textColor = -1;
+    font = UIFont();
     ResolveSkin();
 }
 
-void CssSkinnedObject::DrawBackground(bool, bool, bool, bool, int32_t, const UiRect&) {}
+void CssSkinnedObject::RebuildFace(int32_t code) {
+    face.Reset();
+    ApplyList(face, declarations->normal, false);
+    if (code & kStateDisabled)
+        ApplyList(face, declarations->disabled, false);
+    else if (code & kStateHovered)
+        ApplyList(face, declarations->hover, false);
+    if (code & kStateDown) ApplyList(face, declarations->down, false);
+    if (code & kStateActive) ApplyList(face, declarations->active, false);
+    stateCode = code;
+}
 
-void CssSkinnedObject::DrawBackgroundAt(bool, const UiRect&) {}
+void CssSkinnedObject::AppendTransitions(const CssFace& before, CssTransitionList& list) const {
+    auto colour = [&](uint32_t from, uint32_t to, int32_t kind) {
+        if (from == to) return;
+        CssTransition t;
+        t.kind = kind;
+        t.fromColor = TransitionEnd(from, to);
+        t.toColor = TransitionEnd(to, from);
+        list.push_back(std::move(t));
+    };
+    auto number = [&](float from, float to, int32_t kind) {
+        if (from == to) return;
+        CssTransition t;
+        t.kind = kind;
+        t.fromValue = from;
+        t.toValue = to;
+        list.push_back(std::move(t));
+    };
+    colour(before.borderLeftColor, face.borderLeftColor, kCssBorderLeft);
+    colour(before.borderRightColor, face.borderRightColor, kCssBorderRight);
+    colour(before.borderTopColor, face.borderTopColor, kCssBorderTop);
+    colour(before.borderBottomColor, face.borderBottomColor, kCssBorderBottom);
+    colour(before.color, face.color, kCssColor);
+    colour(before.backgroundColor, face.backgroundColor, kCssBackgroundColor);
+    // Gradients animate only between two two-stop gradients; otherwise the
+    // new stops show at once.
+    if (before.gradientStops != face.gradientStops && before.gradientStops.size() >= 2 &&
+        face.gradientStops.size() >= 2) {
+        CssTransition t;
+        t.kind = kCssBackground;
+        t.fromStops = before.gradientStops;
+        t.toStops = face.gradientStops;
+        list.push_back(std::move(t));
+    }
+    number(before.opacity, face.opacity, kCssOpacity);
+    number(before.borderBottomWidth, face.borderBottomWidth, kCssBorderBottomWidth);
+}
+
+void CssSkinnedObject::ApplyTransition(const CssTransition& t, float e) {
+    const uint32_t c = LerpColor(t.fromColor, t.toColor, e);
+    switch (t.kind) {
+    case kCssBackground:
+        if (face.gradientStops.size() >= 2)
+            for (size_t i = 0; i < 2; ++i)
+                face.gradientStops[i].color = LerpColor(t.fromStops[i].color, t.toStops[i].color, e);
+        break;
+    case kCssBackgroundColor:
+        face.backgroundColor = c;
+        break;
+    case kCssBorderTop:
+        face.borderTopColor = c;
+        break;
+    case kCssBorderLeft:
+        face.borderLeftColor = c;
+        break;
+    case kCssBorderBottom:
+        face.borderBottomColor = c;
+        break;
+    case kCssBorderRight:
+        face.borderRightColor = c;
+        break;
+    case kCssColor:
+        face.color = c;
+        break;
+    case kCssOpacity:
+        face.opacity = (1 - e) * t.fromValue + e * t.toValue;
+        break;
+    case kCssBorderBottomWidth:
+        face.borderBottomWidth = (1 - e) * t.fromValue + e * t.toValue;
+        break;
+    default:
+        break;
+    }
+}
+
+void CssSkinnedObject::AdvanceTransitions(CssTransitionList& list) {
+    for (CssTransition& t : list) {
+        t.elapsed += UiFrameInterval();
+        const float progress = std::clamp(float(t.elapsed) / float(kTransitionMs), 0.0f, 1.0f);
+        ApplyTransition(t, float(EaseQuadOut(progress)));
+    }
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [](const CssTransition& t) { return t.elapsed >= kTransitionMs; }),
+               list.end());
+}
+
+void CssSkinnedObject::UpdateOwnState(bool enabled, bool hovered, bool down, bool active) {
+    UpdateState(enabled, hovered, down, active, -1);
+}
+
+void CssSkinnedObject::UpdateState(bool enabled, bool hovered, bool down, bool active, int32_t row) {
+    if (!declarations) return;
+    const int32_t code = (enabled ? 0 : kStateDisabled) + (hovered ? kStateHovered : 0) +
+                         (down ? kStateDown : 0) + (active ? kStateActive : 0);
+    if (row < 0) {
+        if (code != stateCode) {
+            const CssFace before = face.TransitionSnapshot();
+            transitions.clear();
+            RebuildFace(code);
+            AppendTransitions(before, transitions);
+        }
+        AdvanceTransitions(transitions);
+        return;
+    }
+    const size_t r = size_t(row);
+    if (itemStateCodes.size() <= r) {
+        itemStateCodes.resize(r + 1, 0);
+        itemTransitions.resize(r + 1);
+    }
+    if (itemStateCodes[r] != stateCode) RebuildFace(itemStateCodes[r]);
+    std::unique_ptr<CssTransitionList>& rowList = itemTransitions[r];
+    if (code != itemStateCodes[r]) {
+        if (rowList) {
+            for (const CssTransition& t : *rowList)
+                ApplyTransition(
+                    t, float(EaseQuadOut(std::clamp(float(t.elapsed) / float(kTransitionMs), 0.0f, 1.0f))));
+            rowList->clear();
+        }
+        const CssFace before = face.TransitionSnapshot();
+        RebuildFace(code);
+        itemStateCodes[r] = code;
+        if (!rowList) rowList = std::make_unique<CssTransitionList>();
+        AppendTransitions(before, *rowList);
+    }
+    if (!rowList) return;
+    AdvanceTransitions(*rowList);
+    if (rowList->empty()) rowList.reset();
+}
+
+bool CssSkinnedObject::ReapplyItemTransitions(int32_t row) {
+    if (row < 0 || size_t(row) >= itemTransitions.size() || !itemTransitions[size_t(row)]) return false;
+    for (const CssTransition& t : *itemTransitions[size_t(row)])
+        ApplyTransition(t, 1.0f);
+    return true;
+}
 
 uint32_t CssSkinnedObject::GetTextColor() const {
     if (textColor != -1) return uint32_t(textColor);
-    return font != nullptr ? font->colour : 0xFFFFFF;
+    const TFreetypeFont* own = font != nullptr ? font : UIFont();
+    return own->colour;
 }
 
 void CssSkinnedObject::SetMargin(float margin) {

@@ -7,20 +7,41 @@
 // which links both ways: Component::GetSkinned() finds this part without a
 // cast, and owner names the widget.
 //
-// This is the toolkit's stand-in until the skin files are read: every box
-// metric is 0, no face is drawn, no text colour is set. The skin code
-// replaces the bodies and adds faces, states and transitions behind the
-// same fields and calls.
+// Once the widget hangs below the root container it resolves its look from
+// the current style sheet (ResolveSkin): box metrics, the normal face, the
+// glyph faces, text colours and font. Each draw passes the widget's state
+// flags; a change rebuilds the face and animates colours, opacity and the
+// bottom border over 200 ms. A list keeps one state per row on one object.
 
+#include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/UiGeometry.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class Component;
 class TFreetypeFont;
 
-// The skin's "not set" text colour: the colour is then inherited.
-constexpr uint32_t kSkinColorUnset = 0xfefefefc;
+// The skin's "not set" colour: the colour is then inherited.
+constexpr uint32_t kSkinColorUnset = kCssNoColor;
+
+// The declarations that reach one widget, by state; they point into the
+// sheet, which this record keeps alive.
+struct CssStateDeclarations {
+    std::shared_ptr<CssStyleSheet> sheet;
+    std::vector<CssDeclaration*> normal, down, disabled, hover, active, glyph, glyphChecked, glyph2;
+};
+
+struct CssTransition {
+    int32_t elapsed = 0;
+    float fromValue = 0, toValue = 0;
+    uint32_t fromColor = 0, toColor = 0;
+    std::vector<CssGradientStop> fromStops, toStops;
+    int32_t kind = 0; // the CssProperty of the face value it drives
+};
+
+using CssTransitionList = std::vector<CssTransition>;
 
 class CssSkinnedObject {
 public:
@@ -29,25 +50,37 @@ public:
     CssSkinnedObject& operator=(const CssSkinnedObject&) = delete;
     virtual ~CssSkinnedObject();
 
-    // Works out the skin that applies at the widget's skin path
-    // (Component::CollectSkinPath) into the fields below.
+    // Resolves the widget once, when it hangs below the root container.
     void ResolveSkin();
-    // Resets the text colour and the font, then resolves again.
-    void ReloadSkin();
+    // Resets the draw outputs and the font, then resolves.
+    void ApplySkinDefaults();
+    // Brings face to the look of the flags and advances the animations one
+    // step; row -1 is the widget's own state, else that row's.
+    void UpdateState(bool enabled, bool hovered, bool down, bool active, int32_t row);
+    void UpdateOwnState(bool enabled, bool hovered, bool down, bool active);
+    // Sets what the row's animations drive to their end values.
+    bool ReapplyItemTransitions(int32_t row);
     // The background of the state that the flags select, over the rectangle
     // (screen coordinates); item is a row number or -1.
-    void DrawBackground(bool enabled, bool hovered, bool down, bool focused, int32_t item,
-                        const UiRect& rect);
+    bool DrawBackground(bool enabled, bool hovered, bool down, bool active, int32_t item, const UiRect& rect);
+    void DrawBackgroundDouble(bool enabled, bool hovered, bool down, bool active, double x, double y,
+                              double w, double h);
     // One extra glyph layer: the checked glyph, or the second one.
     void DrawBackgroundAt(bool second, const UiRect& rect);
     // The current state's text colour, or the font's colour when unset (-1).
     uint32_t GetTextColor() const;
+    int32_t GetDisabledTextColor() const { return disabledTextColor; }
+    bool IsResolved() const { return declarations != nullptr; }
+    const CssStateDeclarations* GetDeclarations() const { return declarations.get(); }
+    const CssTransitionList& GetTransitions() const { return transitions; }
 
     void SetMargin(float margin);
     void SetMargins(float left, float top, float right, float bottom);
 
     Component& GetOwner() const { return owner; }
 
+    int32_t stateCode = -1;
+    TFreetypeFont* font = nullptr;
     float paddingLeft = 0;
     float paddingTop = 0;
     float paddingRight = 0;
@@ -58,14 +91,33 @@ public:
     float marginBottom = 0;
     int32_t lineHeight = 0;
     int32_t minHeight = 0;
-    // The skin font; null until a skin provides one.
-    TFreetypeFont* font = nullptr;
+    CssFace face;
+    CssFace glyphFace;
+    CssFace glyphCheckedFace;
+    CssFace glyph2Face;
+    uint32_t underColor = kCssNoColor;
+    uint32_t effectiveBackgroundColor = kCssNoColor;
     // The skin's own text colour (kSkinColorUnset = inherit from above).
     uint32_t skinTextColor = kSkinColorUnset;
     // The current state's text colour, -1 = the font's.
     int32_t textColor = -1;
+    int32_t disabledTextColor = -1;
     float opacity = 1.0f;
 
 protected:
     Component& owner;
+
+private:
+    std::unique_ptr<CssStateDeclarations> declarations;
+    CssTransitionList transitions;
+    std::vector<int32_t> itemStateCodes;
+    std::vector<std::unique_ptr<CssTransitionList>> itemTransitions;
+
+    void BuildFaces();
+    void ResolveFont();
+    void RebuildFace(int32_t code);
+    void AppendTransitions(const CssFace& before, CssTransitionList& list) const;
+    void AdvanceTransitions(CssTransitionList& list);
+    void ApplyTransition(const CssTransition& transition, float e);
+    void PrepareTextColours();
 };

@@ -4,7 +4,7 @@
 #include "ToolkitTestSupport.h"
 
 #include "GLTestContext.h"
-#include "render/backend/TFramebuffer.h"
+#include "PixelProbe.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -88,17 +88,8 @@ protected:
         root->Draw();
     }
 
-    std::array<int, 3> At(int32_t x, int32_t y) {
-        uint8_t rgba[4] = {};
-        TFramebuffer* target = renderer->CurrentFramebuffer();
-        target->ReadPixelsRect(rgba, x, target->GetHeight() - 1 - y, 1, 1);
-        return {rgba[0], rgba[1], rgba[2]};
-    }
-
     void ExpectColour(int32_t x, int32_t y, const std::array<int, 3>& expected, const std::string& what) {
-        const std::array<int, 3> actual = At(x, y);
-        for (size_t c = 0; c < 3; ++c)
-            EXPECT_NEAR(actual[c], expected[c], 1) << what << " at " << x << "," << y << ", channel " << c;
+        ExpectPixel(*renderer, x, y, expected, what, 1);
     }
 };
 

@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Draws the pictures of skin 0 (frame, tile pattern, check mark) as PNG files
+beside this script. They are simple enough to be made from code, so the
+skin carries no picture of unknown origin. Run it after changing a picture."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write_png(name, width, height, pixel):
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(HERE, name), "wb") as out:
+        out.write(png)
+
+
+def frame(x, y):
+    # A 12 x 12 frame: a 4-pixel white border (recoloured by the skin's
+    # background colour when drawn nine-part) round a transparent centre.
+    edge = min(x, y, 11 - x, 11 - y)
+    if edge == 0:
+        return (160, 160, 160, 255)
+    if edge < 4:
+        return (255, 255, 255, 255)
+    return (0, 0, 0, 0)
+
+
+def pattern(x, y):
+    # 16 x 16: four 8 x 8 squares in two greys.
+    dark = (x // 8 + y // 8) % 2 == 0
+    return (58, 60, 66, 255) if dark else (70, 72, 78, 255)
+
+
+def check(x, y):
+    # 12 x 12 check mark on transparent ground.
+    on_short = 2 <= x <= 5 and abs((x + 3) - y) <= 1
+    on_long = 5 <= x <= 10 and abs((13 - x) - y) <= 1 and y >= 2
+    return (255, 255, 255, 255) if on_short or on_long else (0, 0, 0, 0)
+
+
+write_png("frame.png", 12, 12, frame)
+write_png("pattern.png", 16, 16, pattern)
+write_png("check.png", 12, 12, check)

@@ -1,0 +1,190 @@
+#include "ui/toolkit/Skin.h"
+
+#include "platform/Log.h"
+#include "platform/TFileStream.h"
+#include "platform/wxFileName.h"
+#include "platform/wxString.h"
+#include "text/TFreetypeFont.h"
+#include "text/TextHooks.h"
+#include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/CssStyle.h"
+#include "ui/toolkit/SkinColorFormula.h"
+#include "ui/toolkit/TrackedSlots.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Every UI font a load made: widgets resolved earlier keep pointing at
+// theirs, so none is deleted. Each load makes a new one rather than
+// reloading in place, since an old font's glyph atlas may belong to a
+// renderer that is gone.
+std::vector<std::unique_ptr<TFreetypeFont>>& UiFonts() {
+    static auto* fonts = new std::vector<std::unique_ptr<TFreetypeFont>>;
+    return *fonts;
+}
+
+std::shared_ptr<CssStyleSheet>& SheetSlot() {
+    static std::shared_ptr<CssStyleSheet> sheet = std::make_shared<CssStyleSheet>();
+    return sheet;
+}
+
+std::string Normalised(const std::string& path) {
+    return PathCollapseDots(wxString::FromStdString(path)).ToUtf8();
+}
+
+bool IsScaledSize(int32_t id) {
+    return (id >= kCssRight && id <= kCssHeight) || id == kCssFontSize || id == kCssMinHeight;
+}
+
+void ResolvePicturePaths(CssStyleSheet& sheet, const std::string& directory) {
+    for (CssRule& rule : sheet.rules)
+        for (CssDeclaration& declaration : rule.declarations) {
+            if (declaration.property != kCssBackgroundImage) continue;
+            for (CssValue& value : declaration.values)
+                if (value.type == CssValueType::Url) value.text = Normalised(directory + "/" + value.text);
+        }
+}
+
+void ScaleSizes(CssStyleSheet& sheet, float scale) {
+    for (CssRule& rule : sheet.rules)
+        for (CssDeclaration& declaration : rule.declarations)
+            if (IsScaledSize(declaration.property) && !declaration.values.empty())
+                declaration.values[0].number *= scale;
+}
+
+// Declarations that a face could not apply are named once here, at load.
+void WarnShortDeclarations(const CssStyleSheet& sheet, const std::string& file) {
+    if (GetLogLevel() < 1) return;
+    for (size_t r = 0; r < sheet.rules.size(); ++r)
+        for (const CssDeclaration& declaration : sheet.rules[r].declarations)
+            if (CssDeclarationTooShort(declaration))
+                Log(1, L"%s: rule %d: \"%s\" has too few values and is skipped",
+                    wxString::FromStdString(file).wc_str(), int(r),
+                    wxString::FromStdString(CssPropertyName(declaration.property)).wc_str());
+}
+
+bool IsRootRule(const CssRule& rule, const std::string& root) {
+    return !rule.selectors.empty() && rule.selectors[0].size() == 1 && rule.selectors[0][0].typeName == root;
+}
+
+void ApplyFormula(CssStyleSheet& sheet, const std::string& root) {
+    ColorFormula program;
+    for (const CssRule& rule : sheet.rules) {
+        if (!IsRootRule(rule, root)) continue;
+        for (const CssDeclaration& declaration : rule.declarations)
+            if (declaration.property == kCssColorFormula && !declaration.values.empty())
+                ParseColorFormula(declaration.values[0].text, program);
+    }
+    if (program.empty()) return;
+    for (CssRule& rule : sheet.rules) {
+        if (rule.selectors.empty() || rule.selectors[0].empty()) continue;
+        const std::string& first = rule.selectors[0][0].typeName;
+        if (first == root || first.compare(0, 10, "skinButton") == 0) continue;
+        for (CssDeclaration& declaration : rule.declarations)
+            for (CssValue& value : declaration.values) {
+                if (value.type == CssValueType::Color) value.color = ApplyColorFormula(value.color, program);
+                if (value.type != CssValueType::LinearGradient) continue;
+                for (size_t i = 0; i < value.items.size() && i < 2; ++i)
+                    value.items[i].color = ApplyColorFormula(value.items[i].color, program);
+            }
+    }
+}
+
+void FillNamedColors(CssStyleSheet& sheet, const char* part, std::unordered_map<std::string, uint32_t>& table,
+                     bool withBackground) {
+    for (const CssDeclaration& declaration : sheet.Query(CssPathOfNames({part}))) {
+        if (declaration.property == kCssCustom && declaration.values.size() >= 2)
+            table[declaration.values[0].text] = declaration.values[1].color;
+        else if (withBackground && declaration.property == kCssBackgroundColor && !declaration.values.empty())
+            table["background"] = declaration.values[0].color;
+    }
+}
+
+bool LoadSkinFont(TFreetypeFont& font, const std::string& file, float size) {
+    return font.Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
+                     wxPoint(1, 1), 0);
+}
+
+void LoadUiFont(CssStyleSheet& sheet, const std::string& directory) {
+    std::string family;
+    double size = 12.0;
+    for (const CssDeclaration& declaration : sheet.Query(CssPathOfNames({"global"}))) {
+        if (declaration.values.empty()) continue;
+        if (declaration.property == kCssFontFamily) family = declaration.values[0].text;
+        if (declaration.property == kCssFontSize) size = declaration.values[0].number;
+    }
+    const std::string file = SkinFontPath(directory, family);
+    UiFonts().push_back(std::make_unique<TFreetypeFont>());
+    TFreetypeFont& font = *UIFont();
+    if (!LoadSkinFont(font, file, float(size)) && GetLogLevel() >= 1)
+        Log(1, L"The skin font %s could not be loaded", wxString::FromStdString(file).wc_str());
+    if (file.find("DINPro") != std::string::npos) {
+        wxString medium = wxString::FromStdString(file);
+        medium.Replace(L"DINPro-Light", L"DINPro-Medium", true);
+        auto alternative = std::make_unique<TFreetypeFont>();
+        LoadSkinFont(*alternative, medium.ToUtf8(), float(size));
+        font.GetSubfonts().push_back(std::move(alternative));
+    }
+    font.lcdBackground = 0xffffff;
+    font.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+}
+
+} // namespace
+
+std::shared_ptr<CssStyleSheet> CurrentStyleSheet() {
+    return SheetSlot();
+}
+
+static std::string& SkinDirectorySlot() {
+    static std::string directory;
+    return directory;
+}
+
+const std::string& CurrentSkinDirectory() {
+    return SkinDirectorySlot();
+}
+
+std::string& RootPartName() {
+    static std::string name = "skin0";
+    return name;
+}
+
+TFreetypeFont* UIFont() {
+    if (UiFonts().empty()) UiFonts().push_back(std::make_unique<TFreetypeFont>());
+    return UiFonts().back().get();
+}
+
+int32_t& UiFrameInterval() {
+    static int32_t interval = 16;
+    return interval;
+}
+
+std::string SkinFontPath(const std::string& directory, const std::string& family) {
+    if (family.find(".ttf") != std::string::npos) return directory + family;
+    return GetSystemFontPath(family.empty() ? "Arial" : family);
+}
+
+void LoadSkin(Skin& skin) {
+    // A new sheet: widgets resolved against the old one hold it until they go.
+    auto sheet = std::make_shared<CssStyleSheet>();
+    const std::string file = Normalised(skin.directory + "/skin.css");
+    const std::string text = ReadFileToString(file.c_str());
+    if (text.empty() && GetLogLevel() >= 1)
+        Log(1, L"The skin file %s is missing or empty", wxString::FromStdString(file).wc_str());
+    sheet->Parse(text.c_str(), file);
+    WarnShortDeclarations(*sheet, file);
+    ResolvePicturePaths(*sheet, skin.directory);
+    ScaleSizes(*sheet, skin.GetScale());
+    ApplyFormula(*sheet, RootPartName());
+    SheetSlot() = sheet;
+    SkinDirectorySlot() = skin.directory;
+
+    InvalidateTrackedSlots();
+    skin.scriptColors.clear();
+    skin.actionPartColors.clear();
+    FillNamedColors(*sheet, "script", skin.scriptColors, true);
+    FillNamedColors(*sheet, "actionparts", skin.actionPartColors, false);
+    LoadUiFont(*sheet, skin.directory);
+}

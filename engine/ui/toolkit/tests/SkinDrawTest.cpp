@@ -1,0 +1,158 @@
+// Face drawing through the renderer over the recording back end: fills,
+// border lines and bars, the rounded-rectangle pass and tiled pictures.
+
+#include "SkinTestSupport.h"
+
+#include "RecordingGraphics.h"
+#include "render/renderer/RenderOptions.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/CssFace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class SkinDrawTest : public ::testing::Test {
+protected:
+    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
+    std::unique_ptr<TRenderer> renderer;
+
+    void SetUp() override {
+        graphics = new TGraphicsSubSystemRecording;
+        SetGraphicsSubSystem(graphics);
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(320, 180));
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(320, 180), wxSize(320, 180), viewport));
+        renderer->BeginFrame(true, 0);
+        graphics->ClearLog();
+    }
+
+    void TearDown() override {
+        ReleaseSkinShaders();
+        SetUiScale(1.0f);
+        renderer.reset();
+    }
+
+    static std::vector<float> Uniform(const RecordedDraw& draw, const char* name) {
+        const auto found = draw.uniforms.find(name);
+        return found != draw.uniforms.end() ? found->second.floats : std::vector<float>();
+    }
+
+    const RecordedDraw* RoundedRectDraw() const {
+        for (const RecordedDraw& draw : graphics->GetDraws())
+            if (draw.uniforms.count("u_cornerRadiuses") != 0) return &draw;
+        return nullptr;
+    }
+
+    static CssFace BlueFace() {
+        CssFace face;
+        face.backgroundColor = 0x80ff0000u;
+        face.opacity = 0.5f;
+        face.borderTopColor = 0xff00ff00u;
+        return face;
+    }
+};
+
+TEST_F(SkinDrawTest, AFillTakesTheColoursAlphaTimesTheOpacityAndSetBordersAreLines) {
+    CssFace face = BlueFace();
+    face.Draw({10, 10, 40, 20});
+    renderer->EndBatch();
+    const std::vector<RecordedDraw>& draws = graphics->GetDraws();
+    ASSERT_GE(draws.size(), 2u);
+    const std::vector<float> fill = Uniform(draws[0], "color");
+    ASSERT_EQ(fill.size(), 4u);
+    EXPECT_NEAR(fill[3], 128.0f / 255.0f * 0.5f, 1e-3f);
+    EXPECT_NEAR(fill[2], fill[3], 1e-3f) << "blue, premultiplied";
+    EXPECT_EQ(fill[0], 0.0f);
+    EXPECT_EQ(draws.back().primitive.find("Lines") != std::string::npos, true) << "the top border";
+    EXPECT_EQ(RoundedRectDraw(), nullptr);
+}
+
+TEST_F(SkinDrawTest, ARadiusDrawsOnlyTheRoundedRectangleAtTheSkinScale) {
+    SetUiScale(1.5f);
+    CssFace face = BlueFace();
+    face.borderRadius = 4;
+    face.Draw({10, 10, 40, 20});
+    renderer->EndBatch();
+    ASSERT_EQ(graphics->GetDraws().size(), 1u) << "no fill, no lines";
+    const RecordedDraw* draw = RoundedRectDraw();
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(Uniform(*draw, "u_cornerRadiuses"), (std::vector<float>{6, 6, 6, 6}));
+    const std::vector<float> rect = Uniform(*draw, "u_colorRect");
+    ASSERT_EQ(rect.size(), 4u);
+    EXPECT_EQ(rect[0], 0.0f);
+    EXPECT_EQ(rect[1], 0.0f);
+    EXPECT_NEAR(rect[2], 0.502f, 1e-3f);
+    EXPECT_NEAR(rect[3], 0.502f, 1e-3f);
+    EXPECT_EQ(Uniform(*draw, "u_rectCenter"), (std::vector<float>{30, 20}));
+}
+
+TEST_F(SkinDrawTest, AWideBottomBorderIsABarEndingOneAboveTheBottom) {
+    CssFace face;
+    face.borderBottomColor = 0xff0000ffu;
+    face.borderBottomWidth = 2;
+    face.Draw({0, 0, 50, 40});
+    renderer->EndBatch();
+    ASSERT_EQ(graphics->GetDraws().size(), 1u);
+    const std::vector<float> v = graphics->GetDraws()[0].VertexFloats();
+    ASSERT_GE(v.size(), 8u);
+    float top = v[1], bottom = v[1];
+    for (size_t i = 1; i < 8; i += 2) {
+        top = std::min(top, v[i]);
+        bottom = std::max(bottom, v[i]);
+    }
+    EXPECT_EQ(top, 37.0f) << "3 above the bottom";
+    EXPECT_EQ(bottom, 39.0f);
+}
+
+TEST_F(SkinDrawTest, ATiledPictureRepeatsAtHalfItsSize) {
+    const char* source = std::getenv("TES_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
+    CssFace face;
+    face.backgroundImage = std::string(source) + "/data/skins/0/pattern.png";
+    face.backgroundRepeat = true;
+    face.Draw({0, 0, 64, 32});
+    renderer->EndBatch();
+    // 16 x 16 pixels shown at 8 x 8: 8 across, 4 down.
+    size_t quads = 0;
+    for (const RecordedDraw& draw : graphics->GetDraws())
+        quads += size_t(draw.count / 6);
+    EXPECT_EQ(quads, 32u);
+    EXPECT_FALSE(renderer->RepeatMode()) << "switched off after the draw";
+}
+
+TEST_F(SkinDrawTest, ANinePartPictureNarrowerThanItsBordersGetsAnEmptyCentre) {
+    const char* source = std::getenv("TES_SOURCE_DIR");
+    if (source == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
+    CssFace face;
+    face.backgroundImage = std::string(source) + "/data/skins/0/frame.png";
+    for (float& inset : face.nineRect)
+        inset = 4;
+    face.Draw({0, 0, 6, 40});
+    renderer->EndBatch();
+    size_t quads = 0;
+    for (const RecordedDraw& draw : graphics->GetDraws())
+        quads += size_t(draw.count / 6);
+    EXPECT_EQ(quads, 6u) << "the centre column has no width";
+}
+
+TEST_F(SkinDrawTest, AWidgetWithoutGlyphCheckedRulesDrawsNoCheckedGlyph) {
+    Skin skin;
+    SkinFolder folder;
+    LoadSkinText(skin, folder, "box { background-color: #fff; }");
+    BaseContainer root;
+    auto* box = new SkinnedProbe("box");
+    root.AddChild(box);
+    box->ResolveSkin();
+    box->DrawBackgroundAt(false, {0, 0, 10, 10});
+    renderer->EndBatch();
+    EXPECT_TRUE(graphics->GetDraws().empty());
+    box->DrawBackground(true, false, false, false, -1, {0, 0, 10, 10});
+    renderer->EndBatch();
+    EXPECT_EQ(graphics->GetDraws().size(), 1u);
+    LoadEmptySkin(skin);
+}
+
+} // namespace

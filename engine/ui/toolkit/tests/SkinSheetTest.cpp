@@ -1,0 +1,355 @@
+// The skin file reader, the property vocabulary, selector matching, the
+// colour formula, applying declarations to a face, and loading a skin
+// folder with its queries.
+
+#include "SkinTestSupport.h"
+
+#include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/CssStyle.h"
+#include "ui/toolkit/SkinColorFormula.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+CssStyleSheet Parsed(const std::string& text) {
+    CssStyleSheet sheet;
+    sheet.Parse(text.c_str(), "test.css");
+    return sheet;
+}
+
+CssSelectorPart Part(const std::string& name, int32_t state = 0) {
+    CssSelectorPart part;
+    part.typeName = name;
+    part.state = state;
+    return part;
+}
+
+CssFace FaceOf(const std::string& declarations) {
+    const CssStyleSheet sheet = Parsed("x { " + declarations + " }");
+    CssFace face;
+    face.Reset();
+    for (const CssDeclaration& d : sheet.rules.at(0).declarations)
+        face.Apply(d, false);
+    return face;
+}
+
+TEST(SkinNamesTest, PropertyAndStateWordsFollowTheirTables) {
+    const struct {
+        const char* name;
+        int32_t id;
+    } properties[] = {{"background-color", 4}, {"text-background-color", 33},
+                      {"color-formula-v", 38}, {"my-own-name", 0},
+                      {"border_radius", 10},   {"shadow", 39},
+                      {"text-transform", 40},  {"a-b-c-d", 0}};
+    for (const auto& c : properties)
+        EXPECT_EQ(CssPropertyFromName(c.name), c.id) << c.name;
+    EXPECT_EQ(CssPropertyName(31), "ninerect");
+    EXPECT_EQ(CssPropertyName(36), "");
+
+    const struct {
+        const char* word;
+        int32_t state;
+    } states[] = {{"hover", 2}, {"Hover", 2}, {"checked", 1}, {"HOVER", 0}, {"focus", 0}, {"active", 5}};
+    for (const auto& c : states)
+        EXPECT_EQ(CssStateFromName(c.word), c.state) << c.word;
+}
+
+TEST(SkinReaderTest, TwoSelectorsShareOneRuleListedUnderBoth) {
+    const CssStyleSheet sheet = Parsed("a, b:hover { color: #f00; }");
+    ASSERT_EQ(sheet.rules.size(), 1u);
+    const CssRule& rule = sheet.rules[0];
+    ASSERT_EQ(rule.selectors.size(), 2u);
+    EXPECT_EQ(rule.selectors[0][0].typeName, "a");
+    EXPECT_EQ(rule.selectors[1][0].typeName, "b");
+    EXPECT_EQ(rule.selectors[1][0].state, kCssStateHover);
+    ASSERT_EQ(rule.declarations.size(), 1u);
+    EXPECT_EQ(rule.declarations[0].property, kCssColor);
+    EXPECT_EQ(rule.declarations[0].values.at(0).color, 0xff0000ffu);
+    EXPECT_EQ(sheet.RulesUnder("a"), std::vector<int32_t>{0});
+    EXPECT_EQ(sheet.RulesUnder("b"), std::vector<int32_t>{0});
+}
+
+TEST(SkinReaderTest, NestedRulesFollowTheirParentInOrder) {
+    const CssStyleSheet sheet = Parsed("button { &:hover { color: #00ff0080; } icon { width: 8px; } }");
+    ASSERT_EQ(sheet.rules.size(), 3u);
+    EXPECT_EQ(sheet.rules[0].declarations.size(), 2u) << "one empty declaration per nested rule";
+    const CssSelector& hover = sheet.rules[1].selectors.at(0);
+    ASSERT_EQ(hover.size(), 1u);
+    EXPECT_EQ(hover[0].state, kCssStateHover);
+    EXPECT_EQ(sheet.rules[1].declarations.at(0).values.at(0).color, 0x8000ff00u);
+    const CssSelector& icon = sheet.rules[2].selectors.at(0);
+    ASSERT_EQ(icon.size(), 2u);
+    EXPECT_EQ(icon[1].typeName, "icon");
+    EXPECT_EQ(sheet.rules[2].declarations.at(0).values.at(0).number, 8.0);
+}
+
+TEST(SkinReaderTest, ShorthandsExpandIntoTheirSides) {
+    const CssStyleSheet border = Parsed("b { border: 1px dashed #f00; }");
+    const std::vector<CssDeclaration>& sides = border.rules.at(0).declarations;
+    ASSERT_EQ(sides.size(), 4u);
+    const int32_t order[] = {kCssBorderBottom, kCssBorderTop, kCssBorderRight, kCssBorderLeft};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(sides[i].property, order[i]);
+        ASSERT_EQ(sides[i].values.size(), 2u);
+        EXPECT_EQ(sides[i].values[0].number, 1.0);
+        EXPECT_EQ(sides[i].values[1].type, CssValueType::Keyword);
+        EXPECT_EQ(sides[i].values[1].text, "1px dashed #f00");
+    }
+    const CssStyleSheet padding = Parsed("* { padding: 2px; }");
+    EXPECT_EQ(padding.rules.at(0).declarations.size(), 4u);
+    EXPECT_EQ(padding.RulesUnder("*"), std::vector<int32_t>{0});
+
+    // The first value of a kind wins once declarations are merged.
+    const CssStyleSheet background = Parsed("b { background: #fff url(x.png); }");
+    const std::vector<CssDeclaration>& parts = background.rules.at(0).declarations;
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0].property, kCssBackgroundImage);
+    EXPECT_EQ(parts[1].property, kCssBackgroundColor);
+    EXPECT_EQ(parts[2].property, kCssBackgroundColor);
+    EXPECT_EQ(parts[2].values[0].color, 0xffffffffu);
+}
+
+TEST(SkinReaderTest, ValuesAreTypedByTheirFirstCharacters) {
+    const struct {
+        const char* text;
+        std::vector<CssValueType> types;
+        std::string lastText;
+    } cases[] = {
+        {"1px solid #000", {CssValueType::Number, CssValueType::Solid, CssValueType::Color}, ""},
+        {"linear-gradient(#fff, #0008)", {CssValueType::LinearGradient}, ""},
+        {"bold", {CssValueType::Keyword}, "bold"},
+        {"50%", {CssValueType::Number, CssValueType::Keyword}, "50%"},
+        {"calc(100% - 4px)", {CssValueType::Calc}, "100% - 4px"},
+        {"var(--accent)", {CssValueType::Var}, "--accent"},
+        {"url(a/b.png) no-repeat", {CssValueType::Url, CssValueType::NoRepeat}, ""},
+        {"#12345 7", {CssValueType::Number}, ""},
+    };
+    for (const auto& c : cases) {
+        const std::vector<CssValue> values = ParseCssValue(c.text);
+        std::vector<CssValueType> types;
+        for (const CssValue& v : values)
+            types.push_back(v.type);
+        EXPECT_EQ(types, c.types) << c.text;
+        if (!c.lastText.empty() && !values.empty()) EXPECT_EQ(values.back().text, c.lastText) << c.text;
+    }
+    const std::vector<CssValue> gradient = ParseCssValue("linear-gradient(#fff, #0008)");
+    ASSERT_EQ(gradient.at(0).items.size(), 2u);
+    EXPECT_EQ(gradient[0].items[1].color, 0x88000000u);
+    EXPECT_EQ(ParseCssValue("url(a/b.png)").at(0).text, "a/b.png");
+}
+
+TEST(SkinReaderTest, CustomPropertiesKeepTheirNameAsFirstValue) {
+    const CssStyleSheet sheet = Parsed("x { my-prop: #123456; font-family: Arial ; }");
+    const CssDeclaration& custom = sheet.rules.at(0).declarations.at(0);
+    EXPECT_EQ(custom.property, kCssCustom);
+    ASSERT_EQ(custom.values.size(), 2u);
+    EXPECT_EQ(custom.values[0].text, "my-prop");
+    EXPECT_EQ(custom.values[1].color, 0xff563412u);
+    EXPECT_EQ(sheet.rules[0].declarations.at(1).values.at(0).text, "Arial ") << "space before ';' stays";
+}
+
+TEST(SkinReaderTest, CommentsAreSkippedAndAnOpenCommentEndsReading) {
+    const CssStyleSheet sheet = Parsed("a /* x */ { /* y */ width: 3px; } b { /* never closed");
+    ASSERT_EQ(sheet.rules.size(), 2u);
+    EXPECT_EQ(sheet.rules[0].declarations.at(0).values.at(0).number, 3.0);
+    EXPECT_TRUE(sheet.rules[1].declarations.empty());
+}
+
+// Characters that no state consumes used to leave the cursor still; each is
+// now skipped and what follows is read as usual.
+TEST(SkinReaderTest, StrayCharactersAreSkippedAndTheRestIsKept) {
+    const char* texts[] = {"# > 'x' a { width: 1px; }", "a > b { width: 1px; }", "a { \"q\" width: 1px; }",
+                           "a { width: 1px; } ~ +"};
+    for (const char* text : texts) {
+        const CssStyleSheet sheet = Parsed(text);
+        bool found = false;
+        for (const CssRule& rule : sheet.rules)
+            for (const CssDeclaration& d : rule.declarations)
+                found = found || (d.property == kCssWidth && d.values.at(0).number == 1.0);
+        EXPECT_TRUE(found) << text;
+    }
+}
+
+TEST(SkinReaderTest, OrphanDeclarationsAndValuesAreDropped) {
+    const CssStyleSheet loose = Parsed("{ width: 2px; } ; ; a { height: 3px; }");
+    ASSERT_EQ(loose.rules.size(), 1u);
+    ASSERT_EQ(loose.rules[0].declarations.size(), 1u);
+    EXPECT_EQ(loose.rules[0].declarations[0].property, kCssHeight);
+
+    const CssStyleSheet nameless = Parsed("a { width: 2px; : 9px; }");
+    ASSERT_EQ(nameless.rules.at(0).declarations.size(), 1u);
+    EXPECT_EQ(nameless.rules[0].declarations[0].values.size(), 1u) << "the nameless value joins nothing";
+
+    const CssStyleSheet glyph = Parsed("glyph { width: 2px; } list glyph { width: 3px; }");
+    EXPECT_TRUE(glyph.RulesUnder("glyph").empty());
+    EXPECT_EQ(glyph.RulesUnder("list"), std::vector<int32_t>{1});
+}
+
+TEST(SkinReaderTest, ALongRunWithoutSeparatorsReadsInLinearTime) {
+    std::string text = "a {";
+    for (int i = 0; i < 100000; ++i)
+        text += " w";
+    const auto start = std::chrono::steady_clock::now();
+    const CssStyleSheet sheet = Parsed(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(sheet.rules.at(0).declarations.size(), 100000u);
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+TEST(SkinMatchTest, SelectorsMatchAlongThePathEndingAtTheWidget) {
+    const CssPath path = {Part("skin0"), Part("basecontainer"), Part("dialog"), Part("button")};
+    EXPECT_TRUE(SelectorMatchesPath(path, {Part("dialog"), Part("button")}));
+    EXPECT_TRUE(SelectorMatchesPath(path, {Part("button")}));
+    EXPECT_FALSE(SelectorMatchesPath(path, {Part("dialog")}));
+    EXPECT_FALSE(SelectorMatchesPath(path, {Part("button", kCssStateHover)}));
+    EXPECT_FALSE(SelectorMatchesPath({Part("a"), Part("b"), Part("b")}, {Part("a"), Part("b")})) << "greedy";
+    EXPECT_TRUE(SelectorMatchesPath({}, {}));
+}
+
+TEST(SkinFaceTest, DeclarationsSetTheirFaceFields) {
+    const CssFace border = FaceOf("border-bottom: 2px solid #ff000080;");
+    EXPECT_EQ(border.borderBottomWidth, 2.0f);
+    EXPECT_EQ(border.borderBottomColor, 0x800000ffu);
+    const CssFace none = FaceOf("border-bottom: none;");
+    EXPECT_EQ(none.borderBottomWidth, 0.0f);
+    EXPECT_EQ(none.borderBottomColor, kCssNoColor);
+
+    const CssFace colours = FaceOf("color: #123456; background-color: #123456;");
+    EXPECT_EQ(colours.color, 0x00563412u);
+    EXPECT_EQ(colours.backgroundColor, 0xff563412u);
+    EXPECT_TRUE(FaceOf("background-repeat: no-repeat;").backgroundRepeat);
+
+    const CssFace two = FaceOf("ninerect: 4px 8px;");
+    EXPECT_EQ(std::vector<float>(two.nineRect, two.nineRect + 4), (std::vector<float>{4, 8, 4, 8}));
+    const CssFace three = FaceOf("ninerect: 1px 2px 3px;");
+    EXPECT_EQ(std::vector<float>(three.nineRect, three.nineRect + 4), (std::vector<float>{0, 0, 0, 0}));
+}
+
+TEST(SkinFaceTest, DeclarationsWithTooFewValuesAreSkipped) {
+    const CssFace face = FaceOf("shadow: 2px 3px; width: ; opacity: ; image-color: ;");
+    EXPECT_EQ(face.shadowSoftness, 0.0f);
+    EXPECT_EQ(face.width, -1);
+    EXPECT_EQ(face.opacity, 1.0f);
+    EXPECT_EQ(face.imageColor, -1);
+    const CssFace gradient = FaceOf("background-image: linear-gradient(#fff);");
+    EXPECT_TRUE(gradient.gradientStops.empty());
+}
+
+TEST(SkinFaceTest, PlaceRectHonoursInsetsAndFixedSizes) {
+    CssFace face;
+    face.right = 10;
+    face.width = 50;
+    const UiRect right = face.PlaceRect({0, 0, 200, 100});
+    EXPECT_EQ(std::vector<float>({right.x, right.y, right.width, right.height}),
+              (std::vector<float>{140, 0, 50, 100}));
+    CssFace vertical;
+    vertical.top = 5;
+    vertical.bottom = 5;
+    vertical.height = 20;
+    EXPECT_EQ(vertical.PlaceRect({0, 0, 200, 100}).y, 80.0f);
+}
+
+TEST(SkinFormulaTest, ValueProgramsBrightenAndDarken) {
+    ColorFormula program;
+    ParseColorFormula("v>200?v-30:v+30", program);
+    // Greys keep hue and saturation: red, green and blue follow the value.
+    EXPECT_EQ(ApplyColorFormula(0xffe6e6e6u, program), 0xffc8c8c8u) << "230 goes to 200";
+    EXPECT_EQ(ApplyColorFormula(0x80646464u, program), 0x80828282u) << "100 goes to 130, alpha kept";
+
+    ColorFormula dark;
+    ParseColorFormula("v<100(v+40)", dark);
+    EXPECT_EQ(ApplyColorFormula(0xff323232u, dark), 0xff5a5a5au);
+    EXPECT_EQ(ApplyColorFormula(0xffc8c8c8u, dark), 0xffc8c8c8u);
+}
+
+TEST(SkinFormulaTest, ChannelsClampAndAMissingOperandCountsAsZero) {
+    ColorFormula brighter;
+    ParseColorFormula("v+40", brighter);
+    EXPECT_EQ(ApplyColorFormula(0xffffffffu, brighter), 0xffffffffu) << "white stays white, no wrap to dark";
+    ColorFormula darker;
+    ParseColorFormula("v-300", darker);
+    EXPECT_EQ(ApplyColorFormula(0xff808080u, darker), 0xff000000u);
+    ColorFormula trailing;
+    ParseColorFormula("v+", trailing);
+    EXPECT_EQ(ApplyColorFormula(0xff808080u, trailing), 0xff808080u);
+    ColorFormula comparison;
+    ParseColorFormula("v>", comparison);
+    EXPECT_EQ(ApplyColorFormula(0xff808080u, comparison), 0xff808080u);
+}
+
+class SkinLoadTest : public ::testing::Test {
+protected:
+    Skin skin;
+    SkinFolder folder;
+
+    void TearDown() override {
+        LoadEmptySkin(skin);
+        skin.SetScale(1.0f);
+    }
+};
+
+TEST_F(SkinLoadTest, ALaterRuleReplacesAValueInPlace) {
+    LoadSkinText(skin, folder, "* { color: #fff; } label { color: #000; }");
+    const std::vector<CssDeclaration>& found = CurrentStyleSheet()->Query(CssPathOfNames({"skin0", "label"}));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].values.at(0).color, 0xff000000u);
+}
+
+TEST_F(SkinLoadTest, SizesAreScaledOnceAndOtherNumbersKeepTheirSize) {
+    LoadSkinText(skin, folder, "button { width: 10px; border-radius: 4px; }", 1.5f);
+    const std::vector<CssDeclaration>& found = CurrentStyleSheet()->Query(CssPathOfNames({"button"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0].values.at(0).number, 15.0);
+    EXPECT_EQ(found[1].values.at(0).number, 4.0);
+}
+
+// Two paths with one 32-bit key used to share the first one's answer.
+TEST_F(SkinLoadTest, PathsWithTheSameKeyGetTheirOwnAnswers) {
+    ASSERT_EQ(CssPathKey(CssPathOfNames({"script"})), CssPathKey(CssPathOfNames({"csript"})));
+    LoadSkinText(skin, folder, "script { width: 1px; } csript { width: 2px; }");
+    CssStyleSheet& sheet = *CurrentStyleSheet();
+    EXPECT_EQ(sheet.Query(CssPathOfNames({"script"})).at(0).values.at(0).number, 1.0);
+    EXPECT_EQ(sheet.Query(CssPathOfNames({"csript"})).at(0).values.at(0).number, 2.0);
+}
+
+TEST_F(SkinLoadTest, TheScriptAndActionPartRulesFillTheColourTables) {
+    LoadSkinText(skin, folder,
+                 "* { background-color: #222; } script { caret: #f00; caret: #0f0; } "
+                 "actionparts { items: #00f; }");
+    EXPECT_EQ(skin.GetStyleColor("caret"), 0xff00ff00u) << "the later one wins";
+    EXPECT_EQ(skin.GetStyleColor("background"), 0xff222222u);
+    EXPECT_EQ(skin.GetStyleColor("unknown"), 0u);
+    EXPECT_EQ(skin.GetActionPartColor("items"), 0xffff0000u);
+    EXPECT_EQ(skin.ParseColor("#f80", 7), 0x000088ffu);
+    EXPECT_EQ(skin.ParseColor("orange", 7), 7u);
+    EXPECT_EQ(skin.ParseColor("items", 7), 0xffff0000u);
+}
+
+TEST_F(SkinLoadTest, TheFormulaRecoloursEveryRuleButTheRootAndSkinButtons) {
+    LoadSkinText(skin, folder,
+                 "skin0 { color-formula-v: v>200?v-30:v+30; color: #e6e6e6; } "
+                 "label { color: #e6e6e6; } skinButtonBig { color: #e6e6e6; }");
+    const CssStyleSheet& sheet = *CurrentStyleSheet();
+    EXPECT_EQ(sheet.rules.at(0).declarations.at(1).values.at(0).color, 0xffe6e6e6u);
+    EXPECT_EQ(sheet.rules.at(1).declarations.at(0).values.at(0).color, 0xffc8c8c8u);
+    EXPECT_EQ(sheet.rules.at(2).declarations.at(0).values.at(0).color, 0xffe6e6e6u);
+}
+
+TEST_F(SkinLoadTest, PicturePathsBecomeFullPathsInTheFolder) {
+    LoadSkinText(skin, folder, "b { background-image: url(pics/../a.png); }");
+    EXPECT_EQ(CurrentStyleSheet()->rules.at(0).declarations.at(0).values.at(0).text,
+              folder.directory + "/a.png");
+}
+
+TEST_F(SkinLoadTest, AMissingFileGivesAnEmptySheet) {
+    skin.directory = folder.directory + "/absent";
+    LoadSkin(skin);
+    EXPECT_TRUE(CurrentStyleSheet()->rules.empty());
+    EXPECT_TRUE(CurrentStyleSheet()->Query(CssPathOfNames({"label"})).empty());
+    EXPECT_EQ(SkinFontPath("skins/dark/", "ui/my.ttf"), "skins/dark/ui/my.ttf");
+}
+
+} // namespace

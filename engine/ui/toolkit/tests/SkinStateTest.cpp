@@ -1,0 +1,120 @@
+// Resolving a widget's look from the current skin, and its state changes
+// with their 200 ms transitions.
+
+#include "SkinTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SkinStateTest : public ::testing::Test {
+protected:
+    Skin skin;
+    SkinFolder folder;
+    std::unique_ptr<BaseContainer> root = std::make_unique<BaseContainer>();
+
+    SkinnedProbe& Resolved(const std::string& css, const char* name = "button", float scale = 1.0f) {
+        LoadSkinText(skin, folder, css, scale);
+        auto* probe = new SkinnedProbe(name);
+        root->AddChild(probe);
+        probe->ResolveSkin();
+        EXPECT_TRUE(probe->IsResolved());
+        return *probe;
+    }
+
+    void TearDown() override {
+        root.reset();
+        LoadEmptySkin(skin);
+        skin.SetScale(1.0f);
+    }
+};
+
+TEST_F(SkinStateTest, HoveringFadesTheTextColourInThirteenSteps) {
+    SkinnedProbe& button = Resolved("button { color: #fff; } button:hover { color: #f00; }");
+    EXPECT_EQ(button.face.color, 0x00ffffffu);
+    button.UpdateOwnState(true, false, false, false);
+    EXPECT_TRUE(button.GetTransitions().empty()) << "the first state makes no transition";
+
+    button.UpdateOwnState(true, true, false, false);
+    ASSERT_EQ(button.GetTransitions().size(), 1u);
+    const CssTransition& t = button.GetTransitions()[0];
+    EXPECT_EQ(t.kind, kCssColor);
+    EXPECT_EQ(t.fromColor, 0x00ffffffu);
+    EXPECT_EQ(t.toColor, 0x000000ffu);
+    for (int call = 2; call <= 13; ++call)
+        button.UpdateOwnState(true, true, false, false);
+    EXPECT_EQ(button.face.color, 0x000000ffu);
+    EXPECT_TRUE(button.GetTransitions().empty());
+}
+
+TEST_F(SkinStateTest, StateListsHoldOnlyWhatDiffersFromTheNormalLook) {
+    SkinnedProbe& later = Resolved("button:hover { color: #f00; } button { color: #fff; }");
+    EXPECT_TRUE(later.GetDeclarations()->hover.empty()) << "the later stateless rule wins";
+
+    SkinnedProbe& both = Resolved("button { color: #fff; } button:hover { color: #f00; } "
+                                  "button:disabled { color: #888; }");
+    both.UpdateOwnState(false, true, false, false);
+    for (int i = 0; i < 13; ++i)
+        both.UpdateOwnState(false, true, false, false);
+    EXPECT_EQ(both.face.color, 0x00888888u) << "disabled beats hovered";
+    EXPECT_EQ(both.GetDisabledTextColor(), 0x888888);
+}
+
+TEST_F(SkinStateTest, GlyphRulesStyleTheWidgetsGlyphAtTheSkinScale) {
+    SkinnedProbe& box = Resolved("checkbox glyph { width: 10px; } checkbox glyph:checked { height: 4px; } "
+                                 "checkbox glyph2 { height: 2px; }",
+                                 "checkbox", 1.5f);
+    EXPECT_EQ(box.glyphFace.width, 22) << "15 from the loader, scaled again by the glyph face";
+    EXPECT_EQ(box.glyphCheckedFace.height, 9);
+    EXPECT_EQ(box.glyph2Face.height, 4);
+}
+
+TEST_F(SkinStateTest, VariablesOfTheRootRuleReachEveryWidget) {
+    SkinnedProbe& label = Resolved("skin0 { --accent: #00ff00; } label { color: var(--accent); }", "label");
+    EXPECT_EQ(label.face.color, 0x0000ff00u);
+    const CssStyleSheet& sheet = *CurrentStyleSheet();
+    EXPECT_EQ(sheet.rules.at(1).declarations.at(0).values.at(0).type, CssValueType::Color);
+}
+
+TEST_F(SkinStateTest, BoxMetricsComeFromTheNormalRules) {
+    SkinnedProbe& pane =
+        Resolved("* { padding: 2px; } pane { margin-left: 3px; line-height: 7px; min-height: 9px; }", "pane");
+    EXPECT_EQ(pane.paddingLeft, 2.0f);
+    EXPECT_EQ(pane.paddingBottom, 2.0f);
+    EXPECT_EQ(pane.marginLeft, 3.0f);
+    EXPECT_EQ(pane.lineHeight, 7);
+    EXPECT_EQ(pane.minHeight, 9);
+}
+
+TEST_F(SkinStateTest, AWidgetOutsideTheRootStaysUnresolved) {
+    LoadSkinText(skin, folder, "button { color: #fff; }");
+    SkinnedProbe loose("button");
+    loose.ResolveSkin();
+    EXPECT_FALSE(loose.IsResolved());
+    loose.UpdateOwnState(true, true, false, false);
+    EXPECT_EQ(loose.face.color, kCssNoColor);
+}
+
+// A new skin used to free the sheet that resolved widgets point into; a
+// hover after a theme switch then read freed memory.
+TEST_F(SkinStateTest, AThemeSwitchKeepsTheOldSheetForResolvedWidgets) {
+    SkinnedProbe& button = Resolved("button { color: #fff; } button:hover { color: #f00; }");
+    LoadSkinText(skin, folder, "label { color: #000; }");
+    for (int i = 0; i < 14; ++i)
+        button.UpdateOwnState(true, true, false, false);
+    EXPECT_EQ(button.face.color, 0x000000ffu);
+}
+
+TEST_F(SkinStateTest, RowsKeepTheirOwnStateOnOneFace) {
+    SkinnedProbe& list =
+        Resolved("item { background-color: #000; } item:hover { background-color: #fff; }", "item");
+    list.UpdateState(true, true, false, false, 2);
+    list.UpdateState(true, false, false, false, 0);
+    EXPECT_EQ(list.face.backgroundColor, 0xff000000u) << "row 0 shows the normal look";
+    list.UpdateState(true, true, false, false, 2);
+    EXPECT_TRUE(list.ReapplyItemTransitions(2));
+    EXPECT_EQ(list.face.backgroundColor, 0xffffffffu) << "row 2's animation taken to its end";
+    EXPECT_FALSE(list.ReapplyItemTransitions(0));
+}
+
+} // namespace
