@@ -30,7 +30,7 @@
 // folder, which this program does not write).
 // "SceneContainer" names a sound of the folder that the scene's one audio
 // container plays once when the scene is shown, into a strip of the game
-// that sends half of it to an echo of default settings.
+// that sends all of it to an echo of default settings.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -290,7 +290,7 @@ void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDesc
     TTesObjRef strip = Make(root, eAudioBusses, xn::GameAudioMixLinks, "Garden strip");
     strip.SetInt(xn::AudioBusType, 1, 2);
     strip.SetStringUtf8(xn::AudioBusSettings,
-                        TUtf8String::FromCStr("[{'type':'mixer','send':[{'sx':0,'send':0.5}]}]"), 2);
+                        TUtf8String::FromCStr("[{'type':'mixer','volume':0,'send':[{'sx':0,'send':1}]}]"), 2);
     strip.SetLinks(xn::AudioBusLinkedObjects, TObjectVector{echo}, false);
     TTesObjRef container = Make(root, eAudioBusses, xn::GameAudioContainerLinks, "Garden click");
     container.SetInt(xn::AudioBusType, 3, 2);
