@@ -40,6 +40,9 @@
 // once the value "ItemTakenValue" is not 0; the object "ItemUseTarget" runs
 // "ItemUseActionPart1"... when the second command uses the item on it.
 // With commands, "ObjectClickAction" runs with the first command.
+// "SceneContainer" names a sound of the folder that the scene's one audio
+// container plays once when the scene is shown, into a strip of the game
+// that sends all of it to an echo of default settings.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -419,6 +422,25 @@ void DescribePath(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
                       2);
 }
 
+void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    const std::string& source = d.Get("SceneContainer");
+    if (source.empty()) return;
+    TTesObjRef echo = Make(root, eAudioBusses, xn::GameAudioMixLinks, "Echo");
+    echo.SetInt(xn::AudioBusType, 6, 2);
+    echo.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr("[{'type':'effect','effect':4}]"), 2);
+    TTesObjRef strip = Make(root, eAudioBusses, xn::GameAudioMixLinks, "Garden strip");
+    strip.SetInt(xn::AudioBusType, 1, 2);
+    strip.SetStringUtf8(xn::AudioBusSettings,
+                        TUtf8String::FromCStr("[{'type':'mixer','volume':0,'send':[{'sx':0,'send':1}]}]"), 2);
+    strip.SetLinks(xn::AudioBusLinkedObjects, TObjectVector{echo}, false);
+    TTesObjRef container = Make(root, eAudioBusses, xn::GameAudioContainerLinks, "Garden click");
+    container.SetInt(xn::AudioBusType, 3, 2);
+    const std::string settings = "[{'type':'sound','src':'tespath:" + source + "'}]";
+    container.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(settings.c_str()), 2);
+    container.SetLink(xn::AudioBusOutputBus, strip, false);
+    scene.SetLinks(xn::SceneAudioBusses, TObjectVector{container}, false);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -448,6 +470,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeObject(root, scene, d);
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
+    DescribeSceneContainer(root, scene, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));

@@ -294,6 +294,7 @@ bool Init(int argc, wxCmdLineParser& parser) {
                                working.settings.SpeechLanguage, true, {}))
         return false;
     SetPreloadSuspended(false);
+    control->GetSound()->LoadSettings(*control->GetGame());
     LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
     control->RegisterGameEventHandler();
     StartGame(*control, working, state);

@@ -6,8 +6,8 @@
 //   3: fade out (kind 2) over d / 2, exchange, fade in (kind 1) over d / 2;
 //   7: exchange at once, both scenes drawn, fade in (kind 12) over d;
 //   others: exchange at once, both scenes drawn, fade in (kind e) over d.
-// The scene's particles and audio busses are left to the sound system and
-// the entity systems as they grow; the order of the phases is fixed here.
+// The scene's particles are left to the entity systems as they grow; the
+// order of the phases is fixed here.
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -109,6 +109,7 @@ void TSceneControl::ChangeScene() {
     else if (m_outgoingScene)
         DropOutgoingScene();
     StartSceneMusic(effect);
+    StartSceneContainers();
     if (UsesFade(effect, request) && effect != 2) {
         StartPhase(true);
         return;
@@ -196,4 +197,12 @@ void TSceneControl::StartSceneMusic(int32_t effect) {
     const int32_t delay = Game(m_control).GetInt(xn::GameFadeDelay);
     sound.PlaySound(music, TTesObjRef(), static_cast<float>(scene.GetInt(xn::SceneMusicVolume)),
                     scene.GetInt(xn::SceneMusicBalance), true, 0, effect == 3 ? delay / 2 : delay, 0);
+}
+
+// The containers the scene does not name fade out; those it names and that
+// play already go on.
+void TSceneControl::StartSceneContainers() {
+    TObjectVector containers;
+    m_currentScene->GetDataObject().GetLinkObjects(xn::SceneAudioBusses, 0, containers);
+    m_control.GetSound()->SetSceneContainers(containers);
 }

@@ -85,6 +85,7 @@ private:
     void DropOutgoingScene();
     void PlaceCharacter(const TSceneChangeRequest& request);
     void StartSceneMusic(int32_t effect);
+    void StartSceneContainers();
     void StartPhase(bool fadeIn);
 
     TGameControl& m_control;
