@@ -41,8 +41,9 @@ struct ReadError {
 [[noreturn]] void Fail(const std::string& text) { throw ReadError{text}; }
 
 void LogSkippedOnce(const std::string& feature) {
+    // Bounded: a hostile file could name endless unknown features.
     static std::set<std::string> logged;
-    if (!logged.insert(feature).second) return;
+    if (logged.size() >= 64 || !logged.insert(feature).second) return;
     if (GetLogLevel() >= 1)
         Log(1, L"skeleton: %s is not supported and is skipped", wxString::FromStdString(feature).wc_str());
 }
