@@ -2,20 +2,10 @@
 
 #include "animation/skeleton/Animation.h"
 #include "animation/skeleton/AttachmentLoader.h"
+#include "animation/skeleton/RapidJsonDocument.h"
 #include "animation/skeleton/SkeletonData.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
-
-// rapidjson's stack does arithmetic on its null pointer before its first
-// allocation; it is never dereferenced, but the sanitizer's pointer-overflow
-// check would stop every parse.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
 
 #include <algorithm>
 #include <cmath>
