@@ -1,5 +1,5 @@
 // Untrusted skeleton exports (the first byte picks the 3.8 or the 4.1
-// format): a skeleton the reader accepts can be posed by each of its
+// format), also run through format detection: a skeleton the reader accepts can be posed by each of its
 // animations and its attachments' vertices computed without a read out of
 // bounds; a refused one says why.
 
@@ -7,6 +7,7 @@
 #include "animation/skeleton/AttachmentLoader.h"
 #include "animation/skeleton/Skeleton.h"
 #include "animation/skeleton/SkeletonData.h"
+#include "animation/skeleton/SkeletonFormat.h"
 #include "animation/skeleton/SkeletonJson.h"
 #include "platform/Log.h"
 
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetLogLevel(-1);
     const spine::JsonFormat format = data[0] & 1 ? spine::JsonFormat::V41 : spine::JsonFormat::V38;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    spine::DetectSkeletonFormat(text);
     PlainLoader loader;
     spine::SkeletonJson json(loader, format);
     const auto skeleton = json.ReadSkeletonData(text.c_str(), text.size());
