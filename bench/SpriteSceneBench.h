@@ -6,7 +6,7 @@
 // target, and the hand-batched draw of them (one vertex buffer, one upload,
 // 16 indexed draws a frame through the back end's thin calls).
 
-#include "GLTestContext.h"
+#include "BenchRenderer.h"
 
 #include "render/backend/TBuffer.h"
 #include "render/backend/TFramebuffer.h"
@@ -37,12 +37,7 @@ struct SpriteScene {
     std::unique_ptr<TBuffer> vertexBuffer, indexBuffer;
 
     bool Open() {
-        context = std::make_unique<GLTestContext>(640, 360);
-        if (!context->IsReady()) return false;
-        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(640, 360));
-        renderer->SetOwnsGraphicsSubSystem(false);
-        TRect viewport;
-        if (!renderer->InitSurface(wxSize(640, 360), wxSize(640, 360), viewport)) return false;
+        if (!OpenBenchRenderer(context, renderer)) return false;
         for (int p = 0; p < kPictures; ++p) {
             std::vector<uint8_t> pixels(kSize * kSize * 4, 255);
             for (size_t i = 0; i < pixels.size(); i += 4)

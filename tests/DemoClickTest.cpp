@@ -78,7 +78,9 @@ TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
     bool movedWhileLoading = false;
     const playertest::PlayerRun run = PlayUntilLogged(
         home, kButterflyClicked, [&](const playertest::PlayerRun& player, const std::atomic<bool>& done) {
-            if (!playertest::PointInWindowTitled(kTitle, 500, 300) ||
+            // Near the display's top left corner, where other tests' windows
+            // (they open centred) do not come between the pointer and ours.
+            if (!playertest::PointInWindowTitled(kTitle, 60, 60) ||
                 !playertest::MoveWindowTitledUnderPointer(kTitle, kButterflyX, kButterflyY))
                 return;
             const std::string loaded = "Time needed for loading game: ";

@@ -2,7 +2,8 @@
 // makes, and the real player plays it in a window titled with its name until
 // it is ended, with the lines of a full load in its log and the lines its
 // start action prints, in their order, showing the garden with the butterfly
-// flapping its wings, and its character walking around an obstacle.
+// flapping its wings and its particle system, and its character walking
+// around an obstacle.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -36,7 +37,8 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* file :
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
-          "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png"}) {
+          "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
+          "pictures/spark.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -139,6 +141,47 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     }
     EXPECT_TRUE(spread) << "the wing never showed: " << wings.str();
     EXPECT_TRUE(folded) << "the wing never folded: " << wings.str();
+}
+
+namespace lights {
+
+// The garden's particle system: soft white dots in a box of the sky around
+// (90, 70), 100 × 50 pixels, drifting, fading in and out. The sky there is
+// far less red than a dot's middle.
+constexpr int kLeft = 30, kTop = 35, kRight = 150, kBottom = 105;
+
+std::vector<int> BrightPixels(const playertest::TWindowShot& shot) {
+    std::vector<int> bright;
+    for (int y = kTop; y < kBottom; ++y)
+        for (int x = kLeft; x < kRight; ++x)
+            if ((shot.At(x, y) >> 16 & 0xFF) > 200) bright.push_back(y * shot.width + x);
+    return bright;
+}
+
+} // namespace lights
+
+// The scene's particle system is made from its settings text when the
+// garden is entered: its dots show in its part of the sky, and move.
+TEST(DemoGame, TheGardenShowsItsParticleSystem) {
+    ScratchDir home;
+    playertest::PlayerRun run = DemoRun(home);
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    std::vector<std::vector<int>> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (seen.size() < 2 && std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(kTitle, shot) && colours::Near(shot.At(10, 10), 100, 159, 221)) {
+            std::vector<int> bright = lights::BrightPixels(shot);
+            if (!bright.empty()) seen.push_back(std::move(bright));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(seen.empty() ? 50 : 300));
+    }
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
+    player.get();
+    ASSERT_EQ(seen.size(), 2u) << "no particle was seen in the sky:\n" << FileText(run.logFile);
+    EXPECT_NE(seen[0], seen[1]) << "the particles stood still";
+    EXPECT_EQ(FileText(run.logFile).find("settings refused"), std::string::npos) << FileText(run.logFile);
 }
 
 // The start action prints as it goes: a first line, then the branch of a

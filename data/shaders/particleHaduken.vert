@@ -1,6 +1,6 @@
-// One particle quad per four vertices: each vertex holds its corner relative
-// to the particle's centre, which is turned and scaled here. Colours are
-// unnormalised bytes, 0 to 255.
+// One particle quad per four vertices: each corner is turned and scaled
+// about the particle's centre, which every vertex carries. Colours are
+// unnormalised bytes, 0 to 255, already multiplied by the opacity.
 attribute vec2 position;
 attribute vec2 uv;
 attribute vec4 color;
@@ -14,7 +14,8 @@ varying vec4 v_color;
 void main() {
     float c = cos(rotation);
     float s = sin(rotation);
-    vec2 corner = vec2(c * position.x - s * position.y, s * position.x + c * position.y) * scale;
+    vec2 d = (position - center) * scale;
+    vec2 corner = vec2(c * d.x + s * d.y, -s * d.x + c * d.y);
     v_uv = uv;
     v_color = color / 255.0;
     gl_Position = mvp_mat * vec4(center + corner, 0.0, 1.0);

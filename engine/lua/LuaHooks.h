@@ -25,44 +25,6 @@ struct TPictureInfo {
     TRect firstPart; // the first atlas piece, as x, y, width, height
 };
 
-// A curve object evaluated at one parameter.
-struct TCurveSample {
-    wxPoint point;
-    float derivativeX = 0;
-    float derivativeY = 0;
-    float direction = 0; // atan2 of the derivative
-};
-
-// A picture decoded into memory: width × height RGBA pixels.
-struct TRgbaPicture {
-    int32_t width = 0;
-    int32_t height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-// A drawable picture of the renderer, held while a particle system uses it.
-struct TLoadedPicture {
-    std::shared_ptr<void> handle;
-    int32_t width = 0;
-    int32_t height = 0;
-};
-
-// What the particle bindings need of the renderer: pictures, one atlas
-// texture per system and the rectangle packer. Null: no picture loads and no
-// atlas is made.
-struct TParticlePictureHooks {
-    // The drawable picture of a path, registered with a mode (1 for particles).
-    bool (*loadPicture)(const std::string& path, int32_t mode, TLoadedPicture& out) = nullptr;
-    bool (*loadPixels)(const std::string& path, TRgbaPicture& out) = nullptr;
-    // An RGBA texture of side × side pixels, freed with its last holder.
-    std::shared_ptr<void> (*createTexture)(int32_t side) = nullptr;
-    void (*uploadTexture)(void* texture, const TRect& place, const uint8_t* rgba) = nullptr;
-    // Places every size in a square of the side; false when they do not all fit.
-    bool (*pack)(int32_t side, const std::vector<wxPoint>& sizes, std::vector<wxPoint>& places) = nullptr;
-    // The largest texture side the renderer takes. Null: 8192.
-    int32_t (*maxTextureSide)() = nullptr;
-};
-
 struct TLuaHooks {
     // The script-error function "debugerror" (a Lua C function taking the
     // message): the debug console's break loop and error list. Null: the
@@ -81,8 +43,6 @@ struct TLuaHooks {
     // The size and first part of the picture a sprite names; false when the
     // picture cannot be had.
     bool (*pictureInfo)(const TSprite& sprite, TPictureInfo& out) = nullptr;
-    // A curve object (table Curves) at a parameter; false when it has no path.
-    bool (*sampleCurve)(const TTesObjRef& curve, double parameter, TCurveSample& out) = nullptr;
     // Audio control of an audio container object: operation 0 start, 1 stop,
     // 2 stop all, with the method's two integers.
     void (*audioControl)(const TTesObjRef& container, int32_t operation, int32_t first,
@@ -96,7 +56,6 @@ struct TLuaHooks {
     // The millisecond clock of script timing (getTime). Null: the platform's
     // tick counter.
     uint64_t (*tickCount)() = nullptr;
-    TParticlePictureHooks particles;
 };
 
 // The registered hooks; the defaults are all null.

@@ -3,6 +3,7 @@
 // curve and audio methods whose work belongs to other subsystems.
 #include <string>
 
+#include "animation/curves/TCurve.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -240,33 +241,35 @@ TTesObjRef TakeObjectOfTable(lua_State* L, int32_t table, const char* refusal) {
     return self;
 }
 
-bool SampleCurve(lua_State* L, TCurveSample& sample) {
+// The curve of the receiver, which must be a curve object, and the position
+// along it (argument 1).
+const TCurve& CurveArg(lua_State* L, float& position) {
     TTesObjRef self = TakeObjectOfTable(L, eCurves, "expected curve object");
-    double parameter = luaL_checknumber(L, 1);
-    return LuaHooks().sampleCurve && LuaHooks().sampleCurve(self, parameter, sample);
+    position = static_cast<float>(luaL_checknumber(L, 1));
+    return GetCurve(self);
 }
 
 int CurveAtMethod(lua_State* L) {
-    TCurveSample sample;
-    if (!SampleCurve(L, sample)) return 0;
-    PushLuaPointTable(L, sample.point);
+    float position = 0;
+    const TCurve& curve = CurveArg(L, position);
+    PushLuaPointTable(L, curve.PositionAt(position));
     return 1;
 }
 
 int CurveDirectionMethod(lua_State* L) {
-    TCurveSample sample;
-    if (!SampleCurve(L, sample)) return 0;
-    lua_pushnumber(L, sample.direction);
+    float position = 0;
+    const TCurve& curve = CurveArg(L, position);
+    lua_pushnumber(L, curve.DirectionAt(position));
     return 1;
 }
 
 int CurveDerivateMethod(lua_State* L) {
-    TCurveSample sample;
-    if (!SampleCurve(L, sample)) return 0;
+    float position = 0;
+    const CurvePoint derivative = CurveArg(L, position).DerivativeAt(position);
     lua_createtable(L, 0, 2);
-    lua_pushnumber(L, sample.derivativeX);
+    lua_pushnumber(L, derivative.x);
     lua_setfield(L, -2, "x");
-    lua_pushnumber(L, sample.derivativeY);
+    lua_pushnumber(L, derivative.y);
     lua_setfield(L, -2, "y");
     return 1;
 }

@@ -5,9 +5,13 @@
 #include <limits>
 #include <memory>
 
-#include "animation/ParticleNode.h"
+#include "animation/particles/ParticleNode.h"
+#include "data/store/TTesObjRef.h"
 #include "lua/LuaApi.h"
+#include "lua/LuaHooks.h"
 #include "lua/LuaTableShapes.h"
+#include "lua/ScriptHooks.h"
+#include "render/backend/TShader.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -16,6 +20,7 @@ namespace {
 
 // Each warm-up step simulates this much.
 constexpr uint64_t kWarmupStepMs = 16;
+constexpr float kIdentityTransform[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 struct TNodeIntSetting {
     const char* name;
@@ -24,7 +29,7 @@ struct TNodeIntSetting {
 };
 
 const TNodeIntSetting kNodeInts[] = {
-    {"shader", &ParticleNode::shader, 0},
+    {"shader", &ParticleNode::shaderIndex, 0},
     {"creationRate", &ParticleNode::creationRate, 0},
     {"maximum", &ParticleNode::maximum, kMaxParticleCount},
     {"warmup", &ParticleNode::warmup, kMaxParticleWarmup},
@@ -42,7 +47,7 @@ const TEmitterSetting<float> kEmitterFloats[] = {
     {"duration", &Emitter::duration}, {"directionToRotationOffset", &Emitter::directionToRotationOffset},
 };
 
-const TEmitterSetting<ParticleRange> kEmitterRanges[] = {
+const TEmitterSetting<MinMaxCurve> kEmitterRanges[] = {
     {"emissionDirection", &Emitter::emissionDirection},
     {"visibility", &Emitter::visibility},
     {"velocity", &Emitter::velocity},
@@ -55,7 +60,7 @@ const TEmitterSetting<ParticleRange> kEmitterRanges[] = {
     {"spin", &Emitter::spin},
 };
 
-const TEmitterSetting<ParticleCurve> kEmitterCurves[] = {
+const TEmitterSetting<FloatCurve> kEmitterCurves[] = {
     {"velocityOverLife", &Emitter::velocityOverLife},
     {"angularVelocityOverLife", &Emitter::angularVelocityOverLife},
     {"motionRandomnessOverLife", &Emitter::motionRandomnessOverLife},
@@ -104,7 +109,7 @@ void SetNodeInt(lua_State* L, ParticleNode& node, const TNodeIntSetting& setting
 
 void SetNumberProperty(lua_State* L, ParticleNode& node, const std::string& name, int index) {
     if (name == "imageChoice") {
-        node.imageChoice = static_cast<float>(lua_tonumber(L, index));
+        node.frameInterval = lua_tonumber(L, index);
         node.randomImage = false;
         return;
     }
@@ -149,11 +154,11 @@ void SetTableProperty(lua_State* L, ParticleNode& node, const std::string& name,
     Emitter& emitter = *node.emitter;
     TFloatList numbers = ReadNumbers(L, index);
     if (range) {
-        (emitter.*range->member).Assign(numbers);
+        (emitter.*range->member).SetFromList(numbers);
     } else if (curve) {
-        (emitter.*curve->member).Assign(numbers);
+        (emitter.*curve->member).SetFromList(numbers);
     } else if (name == "colorOverLife") {
-        emitter.colorOverLife.Assign(numbers);
+        emitter.colorOverLife.SetFromList(numbers);
     } else if (numbers.size() == 2) {
         emitter.centerX = numbers[0];
         emitter.centerY = numbers[1];
@@ -195,14 +200,16 @@ std::unique_ptr<Emitter> MakeEmitter(const char* type) {
     return nullptr;
 }
 
+// "alpha" samples the picture's opaque pixels; any other type (or none)
+// also takes their colours.
 void LoadEmitterImage(lua_State* L, ImageEmitter& emitter, int table) {
-    if (lua_getfield(L, table, "image") == LUA_TSTRING) {
-        const bool byAlpha = lua_getfield(L, table, "imageType") == LUA_TSTRING &&
-                             std::strcmp(lua_tostring(L, -1), "alpha") == 0;
-        lua_pop(L, 1);
-        emitter.LoadImage(WithoutTespath(lua_tostring(L, -1)), !byAlpha);
-    }
+    const bool byAlpha = lua_getfield(L, table, "imageType") == LUA_TSTRING &&
+                         std::strcmp(lua_tostring(L, -1), "alpha") == 0;
     lua_pop(L, 1);
+    std::string path;
+    if (lua_getfield(L, table, "image") == LUA_TSTRING) path = WithoutTespath(lua_tostring(L, -1));
+    lua_pop(L, 1);
+    emitter.LoadImage(path, byAlpha ? kImageEmitterAlpha : kImageEmitterColor);
 }
 
 void ReadEmitter(lua_State* L, ParticleNode& node, int table) {
@@ -211,6 +218,8 @@ void ReadEmitter(lua_State* L, ParticleNode& node, int table) {
     std::unique_ptr<Emitter> emitter = MakeEmitter(type);
     if (emitter) {
         node.emitter = std::move(emitter);
+        node.emitter->normalizedTime = 0;
+        node.emitter->emitCarry = 0;
     } else if (GetLogLevel() >= 0) {
         Log(0, L"no emittertype %s", wxString::FromCStr(type ? type : "").wc_str());
     }
@@ -246,15 +255,13 @@ void ReadDescription(lua_State* L, ParticleNode& node, int description) {
 void WarmUp(ParticleNode& node) {
     for (int32_t i = 0; i < node.warmup; ++i) {
         const uint64_t now = std::max<uint64_t>(GetTicksMs(), kWarmupStepMs);
-        node.lastUpdate = now - kWarmupStepMs;
+        node.lastTick = now - kWarmupStepMs;
         node.UpdateAt(now);
     }
 }
 
 int ParticleNew(lua_State* L) {
-    auto node = std::make_unique<ParticleNode>();
-    if (lua_istable(L, 1) && lua_istable(L, 2)) ReadDescription(L, *node, 2);
-    WarmUp(*node);
+    std::unique_ptr<ParticleNode> node = NewParticleSystem(L, lua_istable(L, 1) ? 2 : 0);
     ParticleNode** block = NewEngineUserdata<ParticleNode>(L, kParticleUserdata, 1);
     *block = node.release();
     return 1;
@@ -312,9 +319,24 @@ int ParticleIndex(lua_State* L) {
     return 0;
 }
 
+// The shader's script callback, with the object that owns the system.
+void RunShaderCallback(TShader& shader, const TTesObjRef& owner) {
+    if (!shader.IsValid() || shader.GetCallbackName().empty()) return;
+    SetScriptErrorContext(L"ShaderCallback");
+    CallLuaHookWithObject(shader.GetCallbackName().c_str(), owner);
+}
+
 } // namespace
 
+std::unique_ptr<ParticleNode> NewParticleSystem(lua_State* L, int description) {
+    auto node = std::make_unique<ParticleNode>();
+    if (description != 0 && lua_istable(L, description)) ReadDescription(L, *node, lua_absindex(L, description));
+    WarmUp(*node);
+    return node;
+}
+
 void RegisterParticleType(lua_State* L) {
+    SetParticleShaderCallback(RunShaderCallback);
     luaL_newmetatable(L, kParticleMetatable);
     for (const luaL_Reg& function : kParticleFunctions) {
         lua_pushcfunction(L, function.func);

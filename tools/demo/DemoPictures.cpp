@@ -122,6 +122,20 @@ TDemoImage DrawButterfly(int width, int height, double open) {
     return image;
 }
 
+// A soft white dot: opaque in the middle, fading to clear at the edge.
+TDemoImage DrawSpark(int size) {
+    TDemoImage image(size, size);
+    const double middle = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double distance = std::hypot(x - middle, y - middle) / (size / 2.0);
+            const double strength = std::max(0.0, 1.0 - distance);
+            image.Set(x, y, Rgba(255, 255, 255, static_cast<int>(std::lround(255 * strength))));
+        }
+    }
+    return image;
+}
+
 std::string EncodePng(const TDemoImage& image) {
     std::string rows;
     const size_t stride = static_cast<size_t>(image.width) * 4;

@@ -22,6 +22,7 @@ TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);
 // open: 0 folded wings to 1 spread.
 TDemoImage DrawButterfly(int width, int height, double open);
+TDemoImage DrawSpark(int size);
 
 // The PNG file's bytes (8-bit RGBA, no interlace); the same image always
 // gives the same bytes.

@@ -23,6 +23,9 @@
 // "ObjectArea" is the object's clickable polygon, its corners in scene
 // points joined by ","; "ObjectClickAction" one part (as above) of the
 // action a left click on the object runs at once.
+// "SceneParticles" is the settings text (a Lua table) of the scene's
+// particle system, whose one picture "ParticlePicture" is a soft dot of
+// "ParticlePictureSize" pixels.
 // "SceneMusic" names the scene's background music (a sound file of the
 // folder, which this program does not write).
 // The same description always gives the same bytes, so the checked-in demo
@@ -159,6 +162,14 @@ void DescribeWalkableArea(TTessarlineGame& root, TTesObjRef scene, const TDescri
     scene.SetLink(xn::SceneCurrentWaySystem, waySystem, false);
 }
 
+// A particle container with the settings text, as the scene's particle system.
+void DescribeParticles(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("SceneParticles").empty()) return;
+    TTesObjRef container = Make(root, eParticleContainers, xn::GameParticleContainerLinks, d.Get("Scene") + " lights");
+    container.SetStringUtf8(xn::ParticleContainerSettings, TUtf8String::FromCStr(d.Get("SceneParticles").c_str()), 2);
+    scene.SetLink(xn::SceneParticleSystem, container, false);
+}
+
 // Standing and walking show the character's picture, its feet at the
 // character's position.
 void DressCharacter(TTesObjRef character, const TDescription& d) {
@@ -293,6 +304,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
 
     DescribeObject(root, scene, d);
     DescribeWalkableArea(root, scene, d);
+    DescribeParticles(root, scene, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
@@ -319,7 +331,9 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
-           WriteObjectFrames(d, folder);
+           WriteObjectFrames(d, folder) &&
+           (d.Get("ParticlePicture").empty() ||
+            WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize")))));
 }
 
 } // namespace

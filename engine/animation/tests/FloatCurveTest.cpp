@@ -1,4 +1,4 @@
-#include "animation/FloatCurve.h"
+#include "animation/particles/ParticleCurves.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // One frame of the running game, in its layer order: draw hooks under the
-// scene, the scene (both scenes during a blending transition), the game
+// scene, the scene (both scenes during a blending transition) with the debug
+// overlay of the console's display switches, the game
 // behaviours, the physics overlay, draw hooks over the scene, the
 // interfaces, the Lua text panes, the texts with the dialog or the action
 // text, draw hooks on top, the cursor, the colour overlay, the consoles, then
@@ -9,6 +10,7 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "debug/SceneDebugOverlay.h"
 #include "debug/TConsoleGUI.h"
 #include "debug/TextConsole.h"
 #include "game/control/ActionTextPlacement.h"
@@ -84,6 +86,7 @@ void TGameControl::DrawFrame(bool present) {
     RunDrawHooks(-1);
     Trace("Scenes");
     m_sceneControl->DrawScenes();
+    DrawSceneDebugOverlay();
     Trace("BehaviourRender");
     for (size_t i = 0; i < m_gameBehaviours.size(); ++i)
         m_gameBehaviours[i]->Render();

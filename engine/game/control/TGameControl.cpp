@@ -3,6 +3,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "debug/SceneDebugOverlay.h"
 #include "debug/TConsoleGUI.h"
 #include "debug/TextConsole.h"
 #include "files/ComposedFileRegistry.h"
@@ -79,6 +80,12 @@ TGameControl::TGameControl()
             if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
         });
         InstallCharacterCommandHooks();
+        SetWayBordersSource([]() -> const TPtrList* {
+            TGameControl* control = GetGameControl();
+            THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
+            if (scene == nullptr || scene->GetCharacters().empty()) return nullptr;
+            return &scene->GetCharacters().front()->GetWaySystem().GetBorders();
+        });
         return true;
     }();
     (void)listening;

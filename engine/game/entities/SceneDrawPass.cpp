@@ -5,7 +5,7 @@
 // same pass draws a scene, an interface and the item shown as cursor; the
 // scene-only steps need a scene on the root.
 
-#include "animation/ParticleNode.h"
+#include "animation/particles/ParticleNode.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
@@ -104,15 +104,6 @@ void DrawExtraAnimations(TEntityRegistry& registry, uint32_t entity, const float
         animation->Draw(transform, int32_t(colour), -1, shader, alpha);
 }
 
-TParticleTransform RowMajor(const float* matrix) {
-    float copy[9];
-    std::copy(matrix, matrix + 9, copy);
-    Matrix3Transpose(copy);
-    TParticleTransform rows;
-    std::copy(copy, copy + 9, rows.begin());
-    return rows;
-}
-
 uint8_t Byte(float value) {
     return static_cast<uint8_t>(static_cast<int32_t>(value * 255.0f) & 0xFF);
 }
@@ -162,7 +153,7 @@ void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& roo
     if (const RText* text = registry.Find<RText>(entity))
         if (text->text != nullptr) text->text->Render(matrix, alpha);
     if (const RParticles* particles = registry.Find<RParticles>(entity))
-        if (particles->node != nullptr) particles->node->Render(RowMajor(matrix), object, alpha);
+        if (particles->node != nullptr) particles->node->Render(matrix, object, alpha);
     DrawMovie(registry, entity, matrix, color);
     if (TextScrollPane** pane = registry.Find<TextScrollPane*>(entity))
         if (*pane != nullptr) (*pane)->Draw();

@@ -3,7 +3,7 @@
 // alpha fades and particles. The draw pass reads the order, transforms and
 // alphas left here.
 
-#include "animation/ParticleNode.h"
+#include "animation/particles/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
 #include "game/entities/EPhysicsSystem.h"

@@ -1,5 +1,6 @@
 #include "game/scenes/THScene.h"
 
+#include "animation/particles/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/actions/RunningActions.h"
@@ -13,6 +14,8 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/TObjectUnderCursor.h"
+#include "lua/LuaState.h"
+#include "lua/ParticleBindings.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
 #include "sound/TSoundFFMPEG.h"
@@ -68,9 +71,10 @@ void RemoveCharacterFromDrawing(TGCharacter& character) {
 
 } // namespace
 
-TGScene::TGScene() : m_entity(TEntityRegistry::Get().Create()) {}
+TGScene::TGScene() : m_entity(TEntityRegistry::Get().Create()), m_particleEntity(TEntityRegistry::kNoEntity) {}
 
 TGScene::~TGScene() {
+    DestroyParticleSystem();
     m_objects.clear();
     for (TGCharacter* character : m_characters)
         if (EParent* parent = TEntityRegistry::Get().Find<EParent>(character->GetEntity());
@@ -161,6 +165,7 @@ void TGScene::Enter() {
     }
     UpdateCharacters();
     if (control != nullptr) control->ResetInteraction();
+    CreateParticleSystem();
     UpdateAnimations(0);
     StartActionsOfType(kAtBeginningOfScene);
     ApplyPendingScroll();
@@ -241,10 +246,42 @@ void TGScene::ApplyPendingScroll() {
 void TGScene::Leave() {
     if (m_background) m_background->ReleaseSprite();
     StartActionsOfType(kAtEndOfScene);
+    DestroyParticleSystem();
     // A behaviour may leave the list in its own call.
     const std::vector<SceneBehaviour*> behaviours = m_behaviours;
     for (SceneBehaviour* behaviour : behaviours)
         behaviour->EndScene();
+}
+
+// The system of the scene's particle container, in front of everything else
+// on the scene. Its settings text is game data: a text that is no table of
+// plain settings makes no system (the reader logs why).
+void TGScene::CreateParticleSystem() {
+    DestroyParticleSystem();
+    const TTesObjRef container = m_scene.GetLink(xn::SceneParticleSystem);
+    if (container.IsEmpty()) return;
+    const TUtf8String& settings = container.GetString(xn::ParticleContainerSettings);
+    lua_State* state = EngineLuaState();
+    if (!settings.HasText() || state == nullptr) return;
+    std::unique_ptr<ParticleNode> node =
+        ParticleSystemFromSettings(state, settings.c_str(), container.GetName().ToWx());
+    if (!node) return;
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    registry.SetCreateContext(m_entity);
+    m_particleEntity = registry.Create();
+    registry.SetCreateContext(TEntityRegistry::kNoEntity);
+    if (m_particleEntity == TEntityRegistry::kNoEntity) return;
+    if (EParent* parent = registry.Find<EParent>(m_particleEntity)) parent->key = kFrontmost;
+    registry.Emplace(m_particleEntity, ERenderable());
+    registry.Emplace(m_particleEntity, EActive());
+    registry.Emplace(m_particleEntity, RColor());
+    registry.Emplace(m_particleEntity, RTransform());
+    registry.Emplace(m_particleEntity, RParticles{node.release()});
+}
+
+void TGScene::DestroyParticleSystem() {
+    TEntityRegistry::Get().Destroy(m_particleEntity);
+    m_particleEntity = TEntityRegistry::kNoEntity;
 }
 
 void TGScene::UpdateCharacters() {

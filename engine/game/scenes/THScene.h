@@ -83,9 +83,13 @@ private:
     void SwitchMenuState();
     void StartActionsOfType(int32_t executionType);
     void ApplyPendingScroll();
+    void CreateParticleSystem();
+    void DestroyParticleSystem();
 
     TTesObjRef m_scene;
     uint32_t m_entity;
+    // The entity of the scene's particle system while the scene is shown.
+    uint32_t m_particleEntity;
     std::unique_ptr<TPictureIO> m_background;
     std::vector<std::unique_ptr<TObject>> m_objects;
     std::vector<TGCharacter*> m_characters;

@@ -191,8 +191,10 @@ TEST_F(ObjectUserdataTest, InfoDescribesEveryField) {
 TEST_F(ObjectUserdataTest, CurveAndAudioMethodsCheckTheirTable) {
     EXPECT_EQ(Run("hall:curveAt(0.5)"), "expected curve object");
     EXPECT_EQ(Run("hall:start()"), "expected audio container object");
+    // A curve without points stands still at the origin.
     SetGlobal("curve", MakeObject(root, eCurves, "c"));
-    EXPECT_EQ(Eval("select('#', curve:curveAt(0.5))"), "0"); // no curve evaluation registered
+    EXPECT_EQ(Eval("curve:curveAt(0.5).x .. ',' .. curve:curveAt(0.5).y"), "0,0");
+    EXPECT_EQ(Eval("curve:curveDirection(0.5)"), "0.0");
 }
 
 TEST_F(ObjectUserdataTest, IdAndRelativePaths) {

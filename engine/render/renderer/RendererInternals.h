@@ -1,8 +1,8 @@
 #pragma once
 
-// What the renderer's own files share and nothing else includes: the page
-// lock, the upload scratch buffer and pending uploads, the render depth, and
-// small vertex helpers.
+// What the renderer's own files (and the vector shapes, which draw through
+// it) share and nothing else includes: the page lock, the upload scratch
+// buffer and pending uploads, the render depth, and small vertex helpers.
 
 #include <cstdint>
 

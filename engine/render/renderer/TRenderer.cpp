@@ -100,6 +100,7 @@ void TRenderer::DestroyDeviceObjects() {
     DeleteAndClear(m_composeTarget);
     DeleteAndClear(m_quadIndexBuffer);
     DeleteAndClear(m_triangleIndexBuffer);
+    DeleteAndClear(m_stripIndexBuffer);
     DeleteAndClear(m_quadIndexBuffer6);
     for (TBuffer*& buffer : m_vertexBuffers)
         DeleteAndClear(buffer);
@@ -348,6 +349,10 @@ void TRenderer::EnsureQuadIndices(int32_t quads) {
 
 void TRenderer::EnsureTriangleIndices(int32_t triangles) {
     EnsureIndices(Graphics(), m_triangleIndices, m_triangleIndexBuffer, triangles, {0, 1, 2}, 3);
+}
+
+void TRenderer::EnsureStripIndices(int32_t triangles) {
+    EnsureIndices(Graphics(), m_stripIndices, m_stripIndexBuffer, triangles, {0, 1, 2}, 1);
 }
 
 TPixelPool& TRenderer::EnsureLightMapBuffer(int64_t bytes) {

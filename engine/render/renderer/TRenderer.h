@@ -38,6 +38,7 @@ class TRendererPictureHost;
 class TShader;
 class TTexture;
 class TRectPacker;
+class ShapeMesh;
 class TTexturePage;
 class wxArrayString;
 class wxString;
@@ -138,6 +139,8 @@ public:
     // Grow the shared index lists and leave their buffer bound.
     void EnsureQuadIndices(int32_t quads);
     void EnsureTriangleIndices(int32_t triangles);
+    // Triangle k of a strip: vertices k, k + 1, k + 2.
+    void EnsureStripIndices(int32_t triangles);
     // The pool of pictures decoded on the main thread.
     TPixelPool& SharedPictureBuffer() { return m_sharedPictureBuffer; }
     TPixelPool& EnsureLightMapBuffer(int64_t bytes);
@@ -232,6 +235,11 @@ public:
     // One-pixel outline through the pixel centres (stippled when stipple is on).
     void DrawRectOutline(const TRect& rect, uint32_t color, float alpha);
     void DrawRectOutlineTransformed(const float matrix[9], const TRect& rect, uint32_t color, float alpha);
+    // The closed polygon as an anti-aliased light grey line 5 pixels wide,
+    // bevelled at the corners. Nothing for an empty list.
+    void DrawPolygonOutline(const std::vector<wxPoint>& points);
+    // The triangles DrawPolygonOutline draws, appended to mesh.
+    static void TessellatePolygonOutline(const std::vector<wxPoint>& points, ShapeMesh& mesh);
     // The colour shader's projection with the script's "matrix1" applied first.
     void SetColorShaderTransform();
     // Opens the batch, or draws it and keeps it open.
@@ -338,8 +346,10 @@ private:
     std::vector<float> m_batchVertices;
     std::vector<uint32_t> m_quadIndices;
     std::vector<uint32_t> m_triangleIndices;
+    std::vector<uint32_t> m_stripIndices;
     TBuffer* m_quadIndexBuffer = nullptr;
     TBuffer* m_triangleIndexBuffer = nullptr;
+    TBuffer* m_stripIndexBuffer = nullptr;
     bool m_stippleEnabled = false;
     uint32_t m_stippleColor1 = 0;
     uint32_t m_stippleColor2 = 0;

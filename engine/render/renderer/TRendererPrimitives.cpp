@@ -17,6 +17,8 @@
 #include "render/math/Matrix4.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/RendererInternals.h"
+#include "render/shapes/Polyline.h"
+#include "render/shapes/ShapeMesh.h"
 
 #include <cstring>
 
@@ -179,6 +181,33 @@ void TRenderer::DrawRectOutlineTransformed(const float matrix[9], const TRect& r
     float segments[16];
     OutlineSegments(rect, matrix, segments);
     DrawOutline(segments, color, alpha);
+}
+
+void TRenderer::DrawPolygonOutline(const std::vector<wxPoint>& points) {
+    ShapeMesh mesh;
+    TessellatePolygonOutline(points, mesh);
+    mesh.Draw();
+}
+
+void TRenderer::TessellatePolygonOutline(const std::vector<wxPoint>& points, ShapeMesh& mesh) {
+    if (points.empty()) return;
+    // The first point again at the end closes the outline.
+    const size_t count = points.size() + 1;
+    std::vector<ShapePoint> outline(count);
+    for (size_t i = 0; i < count; ++i) {
+        const wxPoint& p = points[i % points.size()];
+        outline[i] = {double(p.x), double(p.y)};
+    }
+    const std::vector<ShapeColor> colors(count, ShapeColor{0.7f, 0.7f, 0.7f, 1.0f});
+    const std::vector<double> widths(count, 5.0);
+    TessellationOptions tessellation;
+    tessellation.tessellateOnly = true;
+    tessellation.mesh = &mesh;
+    PolylineOptions options;
+    options.tessellation = &tessellation;
+    options.joint = kJointBevel;
+    options.cap = kCapRound;
+    TessellateShape(outline.data(), colors.data(), widths.data(), int64_t(count), &options);
 }
 
 void TRenderer::SetColorShaderTransform() {

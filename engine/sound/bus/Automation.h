@@ -4,7 +4,7 @@
 // (a value through a transform into one parameter) and the blend tracks of a
 // mix bus (crossfading its children along a value's range).
 
-#include "animation/FloatCurve.h"
+#include "animation/particles/ParticleCurves.h"
 #include "data/store/TTesObjRef.h"
 
 #include <cstdint>

@@ -40,6 +40,19 @@ Window FindWindowTitled(Display* display, Window window, const std::string& titl
     return found;
 }
 
+// Windows of other tests on the display may cover this one: a covered part
+// reads as theirs, and without a window manager the focus follows the pointer
+// to whichever window is under it, so a player whose window is covered where
+// the pointer is loses the focus and pauses its game. Other tests' windows
+// open centred: in the top left corner (when moved) and raised, the window is
+// clear of them, and it keeps the focus.
+void PutOnTop(Display* display, Window window, bool moveTopLeft) {
+    if (moveTopLeft) XMoveWindow(display, window, 0, 0);
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
 } // namespace
 
 bool WaitForWindowTitled(const std::string& title, int timeoutMs, bool close) {
@@ -80,17 +93,10 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
     if (display == nullptr) return false;
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
     const Window window = FindWindowTitled(display, DefaultRootWindow(display), title);
-    // Windows of other tests on the display may cover this one, and a covered
-    // part would read as theirs. They open centred; in the top left corner
-    // and on top, the window shows its own pixels once the player has drawn
-    // a frame or two there. Without a window manager the focus follows the
-    // pointer to whichever window is under it, and a player that loses the
-    // focus pauses its game: the window keeps it.
+    // In the top left corner and on top, the window shows its own pixels
+    // once the player has drawn a frame or two there.
     if (window != 0) {
-        XMoveWindow(display, window, 0, 0);
-        XRaiseWindow(display, window);
-        XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
-        XSync(display, False);
+        PutOnTop(display, window, true);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     XWindowAttributes attributes{};
@@ -177,6 +183,7 @@ bool ClickInWindowTitled(const std::string& title, double x, double y) {
         if (!XGetWindowAttributes(display, window, &attributes)) return false;
         const int px = static_cast<int>(x * attributes.width);
         const int py = static_cast<int>(y * attributes.height);
+        PutOnTop(display, window, true);
         XWarpPointer(display, 0, window, 0, 0, 0, 0, px, py);
         XFlush(display);
         // The player sees the pointer arrive before the button goes down.
@@ -188,6 +195,7 @@ bool ClickInWindowTitled(const std::string& title, double x, double y) {
 
 bool PointInWindowTitled(const std::string& title, int x, int y) {
     return WithWindowTitled(title, [x, y](Display* display, Window window) {
+        PutOnTop(display, window, true);
         XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
         return true;
     });
@@ -201,7 +209,7 @@ bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y) {
         if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons))
             return false;
         XMoveWindow(display, window, rootX - x, rootY - y);
-        XRaiseWindow(display, window);
+        PutOnTop(display, window, false);
         return true;
     });
 }
@@ -209,6 +217,7 @@ bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y) {
 bool ClickWherePointerIsInWindowTitled(const std::string& title) {
     return WithWindowTitled(title, [](Display* display, Window window) {
         int x = 0, y = 0;
+        PutOnTop(display, window, false);
         if (!PointerInWindow(display, window, x, y)) return false;
         Click(display, window, x, y);
         return true;

@@ -29,16 +29,20 @@ struct TWindowShot {
 // there is no such window or it cannot be read.
 bool CaptureWindowTitled(const std::string& title, TWindowShot& shot);
 
-// Moves the pointer into the window with the title, at a point given as
-// fractions of its width and height, and clicks the left button there the
-// way the X server reports a click; false when there is no such window.
+// Moves the window with the title to the top left corner, raised and with the
+// input focus (clear of other tests' windows, which open centred), then the
+// pointer into it, at a point given as fractions of its width and height, and
+// clicks the left button there the way the X server reports a click; false
+// when there is no such window.
 bool ClickInWindowTitled(const std::string& title, double x, double y);
 
-// Moves the pointer into the window with the title, at a point in its
-// pixels; false when there is no such window.
+// Moves the window with the title to the top left corner, raised and with the
+// input focus, then the pointer into it, at a point in its pixels; false when
+// there is no such window.
 bool PointInWindowTitled(const std::string& title, int x, int y);
 // Moves the window with the title, not the pointer, so that its point (x, y)
-// comes to lie under the pointer: the player sees no pointer motion.
+// comes to lie under the pointer: the player sees no pointer motion. The
+// window is raised and keeps the input focus, and so do the clicks below.
 bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y);
 // Clicks the left button wherever the pointer is, without moving it; false
 // when the window with the title is missing or the pointer is not over it.

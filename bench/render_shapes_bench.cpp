@@ -1,0 +1,167 @@
+// The vector shapes against the plainest way to do the same work.
+//
+// Tessellation: a 10,000-point polyline of width 4 with round joints into a
+// mesh, against a loop that emits two triangles per segment (the bare core
+// of a line without joints, ends or soft edges) into the same kind of mesh.
+// The line is a gentle wave, as a flattened curve is; a zigzag, every joint
+// solved with its arcs, is printed beside it.
+//
+// Drawing: 1,000 polygon outlines a frame against 1,000 filled rectangles
+// of the same places, 20 frames into a 640 × 360 scene target, glFinish
+// after each frame. Goals: tessellation at most 4, outlines at most 3.
+// Needs a display: run the benchmark program under xvfb-run.
+
+#include "BenchRenderer.h"
+#include "PairedBench.h"
+
+#include "render/backend/TFramebuffer.h"
+#include "render/renderer/TRenderer.h"
+#include "render/shapes/Polyline.h"
+#include "render/shapes/ShapeMesh.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kLinePoints = 10000;
+constexpr double kLineWidth = 4.0;
+const ShapeColor kColor{0.2f, 0.6f, 0.9f, 1.0f};
+
+std::vector<ShapePoint> Wave() {
+    std::vector<ShapePoint> points;
+    for (int i = 0; i < kLinePoints; ++i)
+        points.push_back({i * 0.5, 180.0 + 60.0 * std::sin(i * 0.01)});
+    return points;
+}
+
+std::vector<ShapePoint> Zigzag() {
+    std::vector<ShapePoint> points;
+    for (int i = 0; i < kLinePoints; ++i)
+        points.push_back({i * 6.0, i % 2 ? 100.0 : 140.0});
+    return points;
+}
+
+// Two triangles along each segment, its core of half-thickness t.
+void PlainSegments(const std::vector<ShapePoint>& points, ShapeMesh& mesh) {
+    const double t = 1.44;
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const ShapePoint d = points[i + 1] - points[i];
+        const double length = d.Length();
+        const ShapePoint n = ShapePoint{-d.y, d.x} * (t / length);
+        mesh.PushQuad(points[i] + n, points[i] - n, points[i + 1] + n, points[i + 1] - n, kColor, kColor, kColor,
+                      kColor);
+    }
+}
+
+// Each side writes into a mesh of its own that keeps its storage from one run
+// to the next, so that neither pays for growing it or for fresh pages.
+void CompareTessellation(benchmark::State& state, const char* label, const std::vector<ShapePoint>& points) {
+    ShapeMesh lineMesh, plainMesh;
+    TessellationOptions tessellation;
+    tessellation.tessellateOnly = true;
+    tessellation.mesh = &lineMesh;
+    PolylineOptions options;
+    options.tessellation = &tessellation;
+    options.joint = kJointRound;
+    options.cap = kCapRound;
+    const auto line = [&] {
+        PolylineOneStyle(points.data(), int64_t(points.size()), &options, kColor, kLineWidth);
+        return true;
+    };
+    const auto plain = [&] {
+        PlainSegments(points, plainMesh);
+        return true;
+    };
+    const auto filled = [](const ShapeMesh& mesh) { return mesh.Count() > 0 && mesh.Count() % 3 == 0; };
+    // What each side hands the GPU explains most of the ratio.
+    line();
+    plain();
+    std::printf("%s: %lld vertices against %lld\n", label, (long long)lineMesh.Count(), (long long)plainMesh.Count());
+    ComparePaired(state, label,
+                  {"polyline", line, [&] { lineMesh.Clear(); }, [&] { return filled(lineMesh); }},
+                  {"two triangles a segment", plain, [&] { plainMesh.Clear(); }, [&] { return filled(plainMesh); }});
+}
+
+void BM_PolylineTessellationAgainstTwoTrianglesPerSegment(benchmark::State& state) {
+    const std::vector<ShapePoint> wave = Wave(), zigzag = Zigzag();
+    for (auto _ : state) {
+        CompareTessellation(state, "wave of 10,000 points, round joints / two triangles a segment", wave);
+        CompareTessellation(state, "zigzag of 10,000 points, round joints / two triangles a segment", zigzag);
+    }
+}
+BENCHMARK(BM_PolylineTessellationAgainstTwoTrianglesPerSegment)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kOutlines = 1000;
+constexpr int kFrames = 20;
+
+struct OutlineScene {
+    std::unique_ptr<GLTestContext> context;
+    std::unique_ptr<TRenderer> renderer;
+    std::vector<TRect> places;
+
+    bool Open() {
+        if (!OpenBenchRenderer(context, renderer)) return false;
+        for (int i = 0; i < kOutlines; ++i)
+            places.push_back(TRect(i * 7 % 580, i * 13 % 300, 20 + i % 40, 15 + i % 30));
+        return true;
+    }
+
+    ~OutlineScene() { renderer.reset(); }
+
+    template <typename Draw>
+    bool Frames(Draw draw) {
+        for (int f = 0; f < kFrames; ++f) {
+            renderer->BeginFrame(true, 0);
+            for (const TRect& r : places)
+                draw(r);
+            glFinish();
+        }
+        return true;
+    }
+
+    // The last place's top edge shows the colour drawn there.
+    bool Shows(int red) {
+        const TRect& r = places.back();
+        uint8_t rgba[4] = {};
+        TFramebuffer* target = renderer->CurrentFramebuffer();
+        target->ReadPixelsRect(rgba, r.x + r.width / 2, target->GetHeight() - 1 - r.y, 1, 1);
+        return std::abs(int(rgba[0]) - red) <= 2;
+    }
+};
+
+void BM_PolygonOutlinesAgainstFilledRectangles(benchmark::State& state) {
+    OutlineScene scene;
+    if (!scene.Open()) {
+        state.SkipWithError("no GL context (run under xvfb-run)");
+        return;
+    }
+    std::vector<wxPoint> corners(4);
+    const auto place = [&](const TRect& r) {
+        corners[0] = wxPoint(r.x, r.y);
+        corners[1] = wxPoint(r.x + r.width, r.y);
+        corners[2] = wxPoint(r.x + r.width, r.y + r.height);
+        corners[3] = wxPoint(r.x, r.y + r.height);
+    };
+    const auto outline = [&](const TRect& r) {
+        place(r);
+        scene.renderer->DrawPolygonOutline(corners);
+    };
+    const auto fill = [&](const TRect& r) { scene.renderer->FillRect(r, 0x0000FF, 1.0f); };
+    ShapeMesh one;
+    place(scene.places.back());
+    TRenderer::TessellatePolygonOutline(corners, one);
+    std::printf("one outline of a rectangle: %lld vertices against 4 of a filled one\n", (long long)one.Count());
+    for (auto _ : state)
+        ComparePaired(state, "1,000 polygon outlines / 1,000 filled rectangles",
+                      {"outlines", [&] { return scene.Frames(outline); }, {}, [&] { return scene.Shows(178); }},
+                      {"rectangles", [&] { return scene.Frames(fill); }, {}, [&] { return scene.Shows(255); }});
+}
+BENCHMARK(BM_PolygonOutlinesAgainstFilledRectangles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
