@@ -49,6 +49,10 @@ TEST_F(SoundSystemTest, StripsReloadAndSwapWhileVoicesPlayThroughThem) {
     video.join();
     ASSERT_FALSE(sound->GetSoundItems().empty());
     EXPECT_NE(sound->GetSoundItems().front()->outputMixer, nullptr);
+    // The audio thread reads the strips' objects while voices stream: the
+    // sound system stops before the game data it was given goes, not after
+    // it as the fixture's order would have it.
+    sound.reset();
 }
 
 } // namespace
