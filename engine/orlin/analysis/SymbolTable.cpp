@@ -4,6 +4,7 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+#include <mutex>
 #include <string>
 
 namespace {
@@ -57,25 +58,51 @@ int16_t SymbolTable::Enter(std::string_view name) {
     return static_cast<int16_t>(id);
 }
 
-int16_t SymbolTable::Intern(std::string_view name) {
-    if (name.empty()) return kSymEmpty;
+int16_t SymbolTable::Find(std::string_view name) const {
     for (const Entry* entry = buckets[SymbolBucket(name)]; entry != nullptr; entry = entry->next)
         if (entry->text == name) return static_cast<int16_t>(entry->id);
-    if (names.size() >= kMaxSymbols) {
-        ++refusals;
-        if (GetLogLevel() >= 0) {
-            const wxString text = wxString::FromUtf8(name.data(), name.size());
-            Log(0, L"Too many distinct names in scripts (at most %d): %s", static_cast<int>(kMaxSymbols),
-                text.wc_str());
-        }
-        return -1;
+    return -1;
+}
+
+int16_t SymbolTable::Refuse(std::string_view name) {
+    ++refusals;
+    if (GetLogLevel() >= 0) {
+        const wxString text = wxString::FromUtf8(name.data(), name.size());
+        Log(0, L"Too many distinct names in scripts (at most %d): %s", static_cast<int>(kMaxSymbols),
+            text.wc_str());
     }
+    return -1;
+}
+
+int16_t SymbolTable::Intern(std::string_view name) {
+    if (name.empty()) return kSymEmpty;
+    {
+        std::shared_lock<std::shared_mutex> reading(guard);
+        const int16_t known = Find(name);
+        if (known >= 0) return known;
+    }
+    std::unique_lock<std::shared_mutex> writing(guard);
+    // Another thread may have entered it between the two locks.
+    const int16_t known = Find(name);
+    if (known >= 0) return known;
+    if (names.size() >= kMaxSymbols) return Refuse(name);
     return Enter(name);
 }
 
 const char* SymbolTable::Name(int16_t id) const {
+    std::shared_lock<std::shared_mutex> reading(guard);
     if (id < 0 || static_cast<size_t>(id) >= names.size()) return "";
     return names[static_cast<size_t>(id)];
+}
+
+size_t SymbolTable::Count() const {
+    std::shared_lock<std::shared_mutex> reading(guard);
+    return names.size();
+}
+
+uint64_t SymbolTable::Refusals() const {
+    std::shared_lock<std::shared_mutex> reading(guard);
+    return refusals;
 }
 
 SymbolTable& ProcessSymbolTable() {

@@ -7,11 +7,12 @@
 // in which names are first interned in a run and is never stored in a file.
 // The table forgets nothing, so an id names the same text for the whole run.
 //
-// Not thread-safe: names are interned on the thread that parses and checks
-// (tree builds on several threads take the front end's build lock).
+// Safe to share between threads: a tree built on one thread may be read
+// (its names looked up) while another thread interns new names.
 
 #include <cstddef>
 #include <cstdint>
+#include <shared_mutex>
 #include <string_view>
 #include <vector>
 
@@ -54,9 +55,9 @@ public:
     // The text of an id; the empty text for a negative id or one not handed out.
     const char* Name(int16_t id) const;
 
-    size_t Count() const { return names.size(); }
+    size_t Count() const;
     // How many new names were refused because the table was full.
-    uint64_t Refusals() const { return refusals; }
+    uint64_t Refusals() const;
 
 private:
     struct Entry {
@@ -65,11 +66,15 @@ private:
         Entry* next;
     };
 
+    int16_t Find(std::string_view name) const;
     int16_t Enter(std::string_view name);
+    int16_t Refuse(std::string_view name);
 
     std::vector<const char*> names;
     Entry* buckets[kBuckets] = {};
     uint64_t refusals = 0;
+    // Entering a name may move the names' storage under a reader.
+    mutable std::shared_mutex guard;
 };
 
 // The process's table, made on first use and kept until exit.
