@@ -73,11 +73,7 @@ void TCAnimation::BuildSkeleton(const TTesObjRef& parent) {
 TCAnimation::~TCAnimation() {
     m_frames.clear();
     m_current = nullptr;
-    // Only the object this instance made: a savegame may have loaded another
-    // object under the same table and id meanwhile.
-    TTessarline* root = m_active.GetRoot();
-    if (root != nullptr && !m_active.IsEmpty() && root->FindObject(m_active.GetRef()) == m_active.Get())
-        m_active.DeleteObject();
+    m_active.DeleteOwnObject();
     if (m_skeleton == nullptr) return;
     m_skeleton->FreeTrack(m_track);
     SpineCache::Instance().Release(m_skeleton);
