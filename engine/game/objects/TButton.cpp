@@ -1,6 +1,7 @@
 #include "game/objects/TButton.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
@@ -264,15 +265,11 @@ void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
     if (behaviour != nullptr) m_behaviours.push_back(behaviour);
 }
 
-// Copies: a behaviour's hook may attach or detach behaviours.
+// A behaviour's hook may attach or detach behaviours, itself included.
 void TButton::DispatchUpdate(float seconds) {
-    const std::vector<ButtonBehaviour*> behaviours = m_behaviours;
-    for (ButtonBehaviour* behaviour : behaviours)
-        behaviour->Update(seconds);
+    CallEachBehaviour(m_behaviours, [seconds](ButtonBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 void TButton::DispatchFixedUpdate() {
-    const std::vector<ButtonBehaviour*> behaviours = m_behaviours;
-    for (ButtonBehaviour* behaviour : behaviours)
-        behaviour->FixedUpdate();
+    CallEachBehaviour(m_behaviours, [](ButtonBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }

@@ -3,6 +3,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSInterface.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
@@ -263,16 +264,13 @@ void TGInterface::LoadComponents() {
         button->LoadComponents();
 }
 
+// A behaviour's hook may attach or detach behaviours, itself included.
 void TGInterface::DispatchUpdate(float seconds) {
-    const std::vector<InterfaceBehaviour*> behaviours = m_behaviours;
-    for (InterfaceBehaviour* behaviour : behaviours)
-        behaviour->Update(seconds);
+    CallEachBehaviour(m_behaviours, [seconds](InterfaceBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 void TGInterface::DispatchFixedUpdate() {
-    const std::vector<InterfaceBehaviour*> behaviours = m_behaviours;
-    for (InterfaceBehaviour* behaviour : behaviours)
-        behaviour->FixedUpdate();
+    CallEachBehaviour(m_behaviours, [](InterfaceBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 
 int32_t TGInterface::FindEntityOfObject(const TTesObjRef& object) const {

@@ -13,12 +13,15 @@
 #include "game/objects/TButton.h"
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/tests/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -288,6 +291,51 @@ TEST_F(RunningInterfaces, AnItemIsDrawnCentredOnItsPlace) {
     item.SetPosition(wxPoint(100, 100));
     EXPECT_EQ(item.GetPicture().GetPosition(), wxPoint(68, 84));
     EXPECT_EQ(item.GetRightMidPoint(), wxPoint(132, 100));
+}
+
+// Behaviours that, in their update, detach a behaviour (themselves or
+// another) or attach a new one, as a script may.
+class Reshaping : public InterfaceBehaviour {
+public:
+    Reshaping(std::string name, std::vector<InterfaceBehaviour*>& list, std::string& calls)
+        : m_name(std::move(name)), m_list(list), m_calls(calls) {}
+    void Update(float) override {
+        m_calls += m_name;
+        if (detach != nullptr) {
+            m_list.erase(std::find(m_list.begin(), m_list.end(), detach));
+            detach->Release();
+            detach = nullptr;
+        }
+        if (attach) {
+            m_list.push_back(new Reshaping("+", m_list, m_calls));
+            attach = false;
+        }
+    }
+    InterfaceBehaviour* detach = nullptr;
+    bool attach = false;
+
+private:
+    std::string m_name;
+    std::vector<InterfaceBehaviour*>& m_list;
+    std::string& m_calls;
+};
+
+TEST_F(RunningInterfaces, BehavioursDetachedOrAttachedDuringTheUpdateWalkAreWalkedSafely) {
+    THInterface interface(bar);
+    std::vector<InterfaceBehaviour*>& list = interface.GetBehaviours();
+    std::string calls;
+    auto* first = new Reshaping("a", list, calls);
+    auto* second = new Reshaping("b", list, calls);
+    auto* third = new Reshaping("c", list, calls);
+    list = {first, second, third};
+    first->detach = second;
+    first->attach = true;
+    third->detach = third;
+    interface.DispatchUpdate(0.02f);
+    EXPECT_EQ(calls, "ac") << "the detached one is not called, the attached one not yet";
+    calls.clear();
+    interface.DispatchUpdate(0.02f);
+    EXPECT_EQ(calls, "a+");
 }
 
 } // namespace
