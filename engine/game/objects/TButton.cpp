@@ -105,6 +105,11 @@ void TButton::SetActive(bool active) {
         Activate();
     else
         Deactivate();
+    TellOwner();
+}
+
+void TButton::TellOwner() {
+    if (m_owner != nullptr) m_owner->ButtonChanged();
 }
 
 void TButton::Activate() {
@@ -186,11 +191,13 @@ void TButton::SetInteractionArea() {
     TPointList polygon;
     GetPoints(xn::ButtonPolygon, polygon);
     SetInteractionPolygons(m_entity, *this, polygon);
+    TellOwner();
 }
 
 void TButton::UpdateTransform() {
     UpdateEntityTransform(*this, m_entity, xn::ButtonRotation, xn::ButtonRotationCenter, xn::ButtonScaleX,
                           xn::ButtonScaleY, xn::ButtonOffset, xn::ButtonShaderSet, nullptr);
+    TellOwner();
 }
 
 void TButton::HandleEvent(int32_t fieldId, TTessarlineObject*) {

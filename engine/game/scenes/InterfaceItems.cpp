@@ -70,6 +70,7 @@ void TGInterface::SetItems(const TObjectVector& objects) {
     }
     const std::vector<TItem*> gone = std::move(m_items);
     m_items = std::move(kept);
+    m_itemsChanged = true;
     RebuildItemIndex();
     for (TItem* item : gone) {
         if (item == nullptr) continue;
@@ -94,6 +95,7 @@ void TGInterface::SetItems(const TObjectVector& objects) {
 void TGInterface::ClearItems() {
     const std::vector<TItem*> items = std::move(m_items);
     m_items.clear();
+    m_itemsChanged = true;
     m_itemIndex.clear();
     for (TItem* item : items) {
         ForgetIfUnderCursor(item->GetEntity());

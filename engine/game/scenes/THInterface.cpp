@@ -82,6 +82,7 @@ TGInterface::~TGInterface() {
     m_buttons.clear();
     for (TButton* button : buttons)
         delete button;
+    m_hitList.Invalidate();
 }
 
 void TGInterface::Build() {
@@ -191,7 +192,14 @@ void TGInterface::HideEverything() {
         item->SetActive(false, false);
 }
 
+void TGInterface::SetPosition(const wxPoint& position) {
+    if (position == m_position) return;
+    m_position = position;
+    m_hitList.Invalidate();
+}
+
 void TGInterface::UpdateLayout(bool notify) {
+    m_hitList.Invalidate();
     if (m_border.Count() == 0) {
         m_background->ReadSize();
         m_rect = TRect(0, 0, m_background->GetWidth(), m_background->GetHeight());
@@ -298,6 +306,7 @@ void TGInterface::DestroyButton(TButton* button) {
         if (control->GetObjectUnderCursor().current == static_cast<int32_t>(button->GetEntity()))
             ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
     delete button;
+    m_hitList.Invalidate();
 }
 
 // Only action areas are meant to come and go while the game runs.
@@ -326,6 +335,7 @@ void TGInterface::SynchroniseButtons() {
     std::stable_sort(m_buttons.begin(), m_buttons.end(), bySortIndex);
     std::stable_sort(m_actionAreas.begin(), m_actionAreas.end(), bySortIndex);
     RebuildButtonIndex();
+    m_hitList.Invalidate();
 }
 
 THInterface::THInterface(const TTesObjRef& interface) : TGInterface(interface) {

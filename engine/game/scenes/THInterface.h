@@ -8,6 +8,7 @@
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
 #include "game/objects/TButton.h"
+#include "game/scenes/InterfaceHitList.h"
 #include "platform/Geometry.h"
 #include "platform/TPtrList.h"
 #include "platform/Clock.h"
@@ -41,7 +42,7 @@ public:
     int32_t GetWidth() const { return m_rect.width; }
     int32_t GetHeight() const { return m_rect.height; }
     const wxPoint& GetPosition() const { return m_position; }
-    void SetPosition(const wxPoint& position) { m_position = position; }
+    void SetPosition(const wxPoint& position);
     float GetAlpha() const { return m_alpha; }
 
     // Inside the hit rectangle (the border's bounds, else the background
@@ -57,6 +58,7 @@ public:
     int32_t GetSlotOfItem(int32_t itemEntity) const;
 
     void UpdateLayout(bool notify) override;
+    void ButtonChanged() override { m_hitList.Invalidate(); }
     void UpdateItemSlots();
     // The items the interface shows (the current character's).
     void SetItems(const TObjectVector& items);
@@ -69,7 +71,8 @@ public:
     // Lays out the button texts again after a language change.
     void RefreshButtonTexts();
     void Draw();
-    // Centres the shown items on their slots (each frame, by Draw).
+    // Centres the shown items on their slots (each frame, by Draw): again
+    // after a change, and every frame for an item whose animation plays.
     void PlaceItemsInSlots();
     void LoadComponents();
 
@@ -102,6 +105,8 @@ private:
     int32_t ScrollPosition() const;
     // The active item slots in button order.
     std::vector<TButton*> ActiveSlots() const;
+    // The buttons' hit boxes and slot places, rebuilt when stale.
+    const TInterfaceHitList& HitList() const;
     void DrawActionText();
     void DestroyButton(TButton* button);
 
@@ -130,6 +135,11 @@ private:
     int32_t m_slotCount = 0;
     wxPoint m_position;
     TStopWatch m_fadeWatch;
+    mutable TInterfaceHitList m_hitList;
+    // What the items were last placed from.
+    uint32_t m_placedGeneration = 0;
+    int32_t m_placedPosition = 0;
+    bool m_itemsChanged = true;
 };
 
 class THInterface : public TGInterface, public TEventHandlerInterface {

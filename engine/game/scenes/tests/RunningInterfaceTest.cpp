@@ -9,11 +9,13 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/entities/EntityComponents.h"
+#include "game/entities/EntitySystems.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/tests/PictureFiles.h"
 
@@ -291,6 +293,44 @@ TEST_F(RunningInterfaces, AnItemIsDrawnCentredOnItsPlace) {
     item.SetPosition(wxPoint(100, 100));
     EXPECT_EQ(item.GetPicture().GetPosition(), wxPoint(68, 84));
     EXPECT_EQ(item.GetRightMidPoint(), wxPoint(132, 100));
+}
+
+// The pass keeps the buttons' hit boxes between frames: each kind of change
+// that moves, reshapes or switches a button is followed, once the frame's
+// transform step has run where the change moves the button on the screen.
+TEST_F(RunningInterfaces, HitsFollowMovesReshapesAndSwitchesOfKeptButtons) {
+    AddInventoryButtons();
+    const TTesObjRef door = AddButton(4, Box(120, 0, 20, 20));
+    THInterface interface(bar);
+    interface.SetItems(MakeItems(4));
+    const int32_t doorEntity = interface.FindEntityOfObject(door);
+    const auto moveTo = [&](const wxPoint& at) {
+        interface.SetPosition(at);
+        RTransform* own = TEntityRegistry::Get().Find<RTransform>(interface.GetEntity());
+        Matrix3Translation(own->matrix.data(), float(at.x), float(at.y));
+        Matrix3Translation(own->inverse.data(), float(-at.x), float(-at.y));
+    };
+    PropagateEntityTransforms();
+    interface.PlaceItemsInSlots();
+    EXPECT_EQ(interface.HitTest(wxPoint(130, 10)), doorEntity);
+    moveTo(wxPoint(0, 100));
+    PropagateEntityTransforms();
+    EXPECT_EQ(interface.HitTest(wxPoint(130, 110)), doorEntity) << "the interface moved";
+    EXPECT_EQ(interface.HitTest(wxPoint(130, 10)), -1);
+    TTesObjRef(door).SetPoint(xn::ButtonOffset, wxPoint(50, 0), kChanged);
+    PropagateEntityTransforms();
+    EXPECT_EQ(interface.HitTest(wxPoint(180, 110)), doorEntity) << "the button moved";
+    TTesObjRef(door).SetPoints(xn::ButtonPolygon, Box(120, 0, 60, 20), kChanged);
+    EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), doorEntity) << "the button grew";
+    TTesObjRef(door).SetBool(xn::ButtonConditionNegate, true, kChanged);
+    interface.UpdateLayout(false);
+    EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), -1) << "the button is off";
+    const TItem& third = *interface.GetItems()[2];
+    EXPECT_EQ(third.GetPosition(), wxPoint(96, 16)) << "centred on the third slot";
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 1, kChanged);
+    interface.PlaceItemsInSlots();
+    EXPECT_EQ(third.GetPosition(), wxPoint(56, 16)) << "scrolled into the second slot";
+    EXPECT_EQ(interface.HitTest(wxPoint(50, 110)), int32_t(third.GetEntity()));
 }
 
 // Behaviours that, in their update, detach a behaviour (themselves or
