@@ -3,7 +3,6 @@
 
 #include "game/actions/tests/ActionTestFixture.h"
 
-#include "data/store/TEventHandlerInterface.h"
 #include "game/control/TweenLists.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TCAnimation.h"
@@ -11,22 +10,8 @@
 namespace {
 
 using actiontest::ActionTest;
+using actiontest::FieldWrites;
 using actiontest::TPart;
-
-// Counts the notified writes of one field of an object.
-class FieldWrites : public TEventHandlerInterface {
-public:
-    FieldWrites(const TTesObjRef& object, int32_t field) : m_object(object), m_field(field) {
-        m_object.AddListener(this, false);
-    }
-    ~FieldWrites() { m_object.RemoveListener(this); }
-    void HandleEvent(int32_t fieldId, TTessarlineObject*) override { count += fieldId == m_field ? 1 : 0; }
-    int count = 0;
-
-private:
-    TTesObjRef m_object;
-    int32_t m_field;
-};
 
 class InterfaceScreenParts : public ActionTest {
 protected:

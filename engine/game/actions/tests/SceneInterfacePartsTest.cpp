@@ -5,7 +5,6 @@
 
 #include "game/actions/tests/ActionTestFixture.h"
 
-#include "data/store/TEventHandlerInterface.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TSceneControl.h"
 #include "game/entities/SceneComponents.h"
@@ -17,22 +16,8 @@
 namespace {
 
 using actiontest::ActionTest;
+using actiontest::FieldWrites;
 using actiontest::TPart;
-
-// Counts the notified writes of one field of an object.
-class FieldWrites : public TEventHandlerInterface {
-public:
-    FieldWrites(const TTesObjRef& object, int32_t field) : m_object(object), m_field(field) {
-        m_object.AddListener(this, false);
-    }
-    ~FieldWrites() { m_object.RemoveListener(this); }
-    void HandleEvent(int32_t fieldId, TTessarlineObject*) override { count += fieldId == m_field ? 1 : 0; }
-    int count = 0;
-
-private:
-    TTesObjRef m_object;
-    int32_t m_field;
-};
 
 // A game on its first scene "Room" with the hero, a second scene "Hall"
 // with a door, and the hero's command bar (class "Verbs") of two commands.
