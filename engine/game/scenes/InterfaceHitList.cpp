@@ -27,9 +27,11 @@ wxPoint MapPoint(const float* matrix, const wxPoint& point) {
 // side before it is turned to the screen.
 TInterfaceHitList::TEntry ScreenBox(const RTransform& transform, const TRect& bounds) {
     const float left = float(bounds.x) - 1.0f, top = float(bounds.y) - 1.0f;
-    const float right = float(bounds.x + bounds.width) + 1.0f, bottom = float(bounds.y + bounds.height) + 1.0f;
+    const float right = float(bounds.x + bounds.width) + 1.0f,
+                bottom = float(bounds.y + bounds.height) + 1.0f;
     const Vec3 corners[] = {Map(transform.matrix.data(), left, top), Map(transform.matrix.data(), right, top),
-                            Map(transform.matrix.data(), left, bottom), Map(transform.matrix.data(), right, bottom)};
+                            Map(transform.matrix.data(), left, bottom),
+                            Map(transform.matrix.data(), right, bottom)};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec3& corner : corners) {
         minX = std::min(minX, corner.x);
@@ -86,7 +88,8 @@ void TInterfaceHitList::Rebuild(const std::vector<TButton*>& buttons, const std:
         TSlot place{entity, area != nullptr && transform != nullptr && own != nullptr, wxPoint(),
                     parent != nullptr ? parent->key : 0.0f};
         if (place.placeable)
-            place.centre = MapPoint(own->inverse.data(), MapPoint(transform->matrix.data(), area->bounds.GetCenter()));
+            place.centre =
+                MapPoint(own->inverse.data(), MapPoint(transform->matrix.data(), area->bounds.GetCenter()));
         m_slots.push_back(place);
     }
     ++m_generation;

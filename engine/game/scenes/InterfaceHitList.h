@@ -26,21 +26,24 @@ public:
     struct TEntry {
         int32_t left, top, right, bottom; // inclusive
         uint32_t entity;
-        int32_t slot;    // among the item slots that can be hit; -1 for other buttons
-        bool always;     // its box may move without notice: tested whatever the box says
-        bool Holds(const wxPoint& p) const { return always || (p.x >= left && p.x <= right && p.y >= top && p.y <= bottom); }
+        int32_t slot; // among the item slots that can be hit; -1 for other buttons
+        bool always;  // its box may move without notice: tested whatever the box says
+        bool Holds(const wxPoint& p) const {
+            return always || (p.x >= left && p.x <= right && p.y >= top && p.y <= bottom);
+        }
     };
     struct TSlot {
         uint32_t entity;
-        bool placeable;  // has an interaction area and a transform
-        wxPoint centre;  // of its interaction area, in the interface's coordinates
-        float order;     // its sibling order
+        bool placeable; // has an interaction area and a transform
+        wxPoint centre; // of its interaction area, in the interface's coordinates
+        float order;    // its sibling order
     };
 
     void Invalidate();
     bool IsStale() const { return m_stale; }
     // buttons in list order; slots the active item slots in button order.
-    void Rebuild(const std::vector<TButton*>& buttons, const std::vector<TButton*>& slots, uint32_t interface);
+    void Rebuild(const std::vector<TButton*>& buttons, const std::vector<TButton*>& slots,
+                 uint32_t interface);
     const std::vector<TEntry>& Entries() const { return m_entries; }
     const std::vector<TSlot>& Slots() const { return m_slots; }
     // Counts the rebuilds: what was placed from an older one is stale.

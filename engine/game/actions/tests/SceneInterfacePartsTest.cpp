@@ -83,10 +83,12 @@ TEST_F(SceneInterfaceParts, ChangeSceneInASkippedCutscenePlacesTheCharacterAtOnc
     TTesObjRef chair = Root().CreateObject(eObjects, Room(), xn::SceneObjects, true);
     chair.SetPoint(xn::ObjectPosition, wxPoint(70, 80), 2);
     TActionSkipRecord record;
-    RunSkipped({TPart{.command = ac::ChangeScene, .altInt = 2, .link = chair}, actiontest::Mark("a")}, record);
+    RunSkipped({TPart{.command = ac::ChangeScene, .altInt = 2, .link = chair}, actiontest::Mark("a")},
+               record);
     EXPECT_FALSE(Scenes().IsChangeInProgress());
     EXPECT_TRUE(Scenes().GetQueue().empty());
-    EXPECT_EQ(Hero().GetPoint(xn::CharacterPosition), wxPoint(70, 80)) << "no character named: the current one";
+    EXPECT_EQ(Hero().GetPoint(xn::CharacterPosition), wxPoint(70, 80))
+        << "no character named: the current one";
     EXPECT_EQ(Hero().GetInt(xn::CharacterDirection), 2);
     EXPECT_EQ(record.Scene, Room()) << "the target's scene for the skip's end";
     EXPECT_EQ(Marks(), "a");
@@ -112,8 +114,9 @@ TEST_F(SceneInterfaceParts, SceneChangesWaitUntilTheChangeTheyQueuedHasEnded) {
         TPart part;
         TTesObjRef scene;
     };
-    for (const Case& c : {Case{"ChangeScene", TPart{.command = ac::ChangeScene, .i = 1, .altInt = -1, .link = door}, hall},
-                          Case{"ShowScene", TPart{.command = ac::ShowScene, .i = 1, .link = Room()}, Room()}}) {
+    for (const Case& c :
+         {Case{"ChangeScene", TPart{.command = ac::ChangeScene, .i = 1, .altInt = -1, .link = door}, hall},
+          Case{"ShowScene", TPart{.command = ac::ShowScene, .i = 1, .link = Room()}, Room()}}) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(RunLuaString("marks = ''"));
         TGAction* run = StartAction(MakeAction("Go", {c.part, actiontest::Mark("a")}));
@@ -134,7 +137,8 @@ TEST_F(SceneInterfaceParts, SceneChangesWaitUntilTheChangeTheyQueuedHasEnded) {
 TEST_F(SceneInterfaceParts, ScrollPartsWriteTheTargetEvenWhenItIsUnchanged) {
     TTesObjRef door = Find(eObjects, "Door");
     door.SetPoint(xn::ObjectPosition, wxPoint(500, 300), 2);
-    const RSceneScroll* view = TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
+    const RSceneScroll* view =
+        TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
     ASSERT_NE(view, nullptr);
     ASSERT_GT(view->viewWidth, 0);
     struct Case {
@@ -142,9 +146,10 @@ TEST_F(SceneInterfaceParts, ScrollPartsWriteTheTargetEvenWhenItIsUnchanged) {
         TPart part;
         wxPoint target;
     };
-    for (const Case& c : {Case{"to an object, centred", TPart{.command = ac::ScrollScene, .link = door},
-                               wxPoint(500 - view->viewWidth / 2, 300 - view->viewHeight / 2)},
-                          Case{"to a point", TPart{.command = ac::ScrollSceneXy, .i = 12, .altInt = 34}, wxPoint(12, 34)}}) {
+    for (const Case& c :
+         {Case{"to an object, centred", TPart{.command = ac::ScrollScene, .link = door},
+               wxPoint(500 - view->viewWidth / 2, 300 - view->viewHeight / 2)},
+          Case{"to a point", TPart{.command = ac::ScrollSceneXy, .i = 12, .altInt = 34}, wxPoint(12, 34)}}) {
         SCOPED_TRACE(c.what);
         FieldWrites writes(Game(), xn::GameScrollToPoint);
         Run({c.part, c.part});
@@ -209,18 +214,19 @@ TEST_F(SceneInterfaceParts, FadeInterfaceFadesTheRunningInterfacesOfTheClassAndL
     const TTesObjRef other = playertest::MakeObject(Root(), eInterfaceClasses, "Bag");
     Run({TPart{.command = ac::FadeInterface, .i = 0, .altInt = 0, .link = other}});
     EXPECT_EQ(bar.GetInt(xn::InterfaceDestVisibility), 30);
-    EXPECT_TRUE(Logged("Could not find interface with class 'Bag' for action part FADE_INTERFACE in action 'Parts'"));
+    EXPECT_TRUE(
+        Logged("Could not find interface with class 'Bag' for action part FADE_INTERFACE in action 'Parts'"));
     Run({TPart{.command = ac::ShowHideInterface, .i = 1}});
-    EXPECT_TRUE(Logged("Could not find interface with class 'Empty' for action part SHOW_HIDE_INTERFACE in action "
-                       "'Parts'"));
+    EXPECT_TRUE(
+        Logged("Could not find interface with class 'Empty' for action part SHOW_HIDE_INTERFACE in action "
+               "'Parts'"));
     EXPECT_TRUE(Logged("Current character is 'Hero'"));
 }
 
 TEST_F(SceneInterfaceParts, TheCurrentCharacterAndTheActiveSceneStandInForEmptyLinks) {
     const TTesObjRef value = MakeValue("Half", 50);
     Run({TPart{.command = ac::FadeCharacter, .i = 10, .altInt = 250, .altLink = value},
-         TPart{.command = ac::SetScrollcharacter, .i = 1},
-         TPart{.command = ac::SetBrightness, .i = 70}});
+         TPart{.command = ac::SetScrollcharacter, .i = 1}, TPart{.command = ac::SetBrightness, .i = 70}});
     EXPECT_EQ(Hero().GetInt(xn::CharacterDestVisibility), 50) << "the linked value wins";
     EXPECT_EQ(Hero().GetInt(xn::CharacterTimeToDestVisibility), 250);
     EXPECT_EQ(Game().GetLink(xn::GameScrollCharacter), Hero());
