@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,25 @@ TEST_F(RunningInterfaces, NewItemsStepThePositionBackByTheScrollStep) {
     EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false)) << "and no slot shows an item past the end";
     interface.SetItems(TObjectVector());
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 0);
+}
+
+// A savegame or a quiet write may hold any number.
+TEST_F(RunningInterfaces, AnExtremeStoredPositionIsSteppedBackWithoutCountingAndIndexesNothing) {
+    AddInventoryButtons();
+    THInterface interface(bar);
+    bar.SetInt(xn::InterfaceScrollStepSize, 1, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, std::numeric_limits<int32_t>::max(), kQuiet);
+    interface.SetItems(MakeItems(7));
+    EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 6);
+    for (const int32_t stored : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        bar.SetInt(xn::InterfaceItemsScrollPosition, stored, kQuiet);
+        interface.UpdateLayout(false);
+        interface.PlaceItemsInSlots();
+        EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false));
+        EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), int32_t(interface.GetButtons()[0]->GetEntity()));
+        EXPECT_EQ(interface.GetSlotOfItem(int32_t(interface.GetItems()[0]->GetEntity())), -1);
+    }
 }
 
 TEST_F(RunningInterfaces, WithoutSlotsNoItemShowsAndNothingFails) {
