@@ -39,13 +39,16 @@ void TGInterface::UpdateItemSlots() {
     const int64_t position = ScrollPosition();
     const int64_t count = static_cast<int64_t>(m_items.size());
     const int64_t last = position + m_slotCount - 1;
-    if (m_scrollUpButton != nullptr) m_scrollUpButton->SetActive(position > 0 && m_scrollUpButton->IsEnabled());
-    if (m_scrollDownButton != nullptr)
-        m_scrollDownButton->SetActive(last < count - 1 && m_scrollDownButton->IsEnabled());
-    // A copy: an item's animation start may call back into the interface.
-    const std::vector<TItem*> items = m_items;
-    for (int64_t i = 0; i < count; ++i)
-        items[size_t(i)]->SetActive(m_visible && m_active && position <= i && i <= last, true);
+    const std::vector<TButton*> scrollButtons{m_scrollUpButton, m_scrollDownButton};
+    Walk(scrollButtons, m_leftButtons, [&](TButton& button, size_t) {
+        const bool more = &button == m_scrollUpButton ? position > 0 : last < count - 1;
+        button.SetActive(more && button.IsEnabled());
+    });
+    // An item's animation start may run a script that changes the items.
+    Walk(m_items, m_leftItems, [&](TItem& item, size_t index) {
+        const int64_t i = static_cast<int64_t>(index);
+        item.SetActive(m_visible && m_active && position <= i && i <= last, true);
+    });
 }
 
 void TGInterface::SetItems(const TObjectVector& objects) {
@@ -76,7 +79,7 @@ void TGInterface::SetItems(const TObjectVector& objects) {
     for (TItem* item : gone) {
         if (item == nullptr) continue;
         ForgetIfUnderCursor(item->GetEntity());
-        delete item;
+        Discard(item);
     }
     int32_t position = ScrollPosition();
     const int32_t count = static_cast<int32_t>(m_items.size());
@@ -100,7 +103,7 @@ void TGInterface::ClearItems() {
     m_itemIndex.clear();
     for (TItem* item : items) {
         ForgetIfUnderCursor(item->GetEntity());
-        delete item;
+        Discard(item);
     }
 }
 

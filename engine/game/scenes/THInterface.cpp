@@ -56,6 +56,31 @@ uint64_t TGInterface::KeyOf(const TTesObjRef& object) {
     return (uint64_t(uint32_t(id.tableIndex)) << 32) | uint32_t(id.objectId);
 }
 
+void TGInterface::Discard(TButton* button) {
+    if (m_walks > 0)
+        m_leftButtons.push_back(button);
+    else
+        delete button;
+}
+
+void TGInterface::Discard(TItem* item) {
+    if (m_walks > 0)
+        m_leftItems.push_back(item);
+    else
+        delete item;
+}
+
+void TGInterface::DeleteDiscarded() {
+    const std::vector<TButton*> buttons = std::move(m_leftButtons);
+    const std::vector<TItem*> items = std::move(m_leftItems);
+    m_leftButtons.clear();
+    m_leftItems.clear();
+    for (TButton* button : buttons)
+        delete button;
+    for (TItem* item : items)
+        delete item;
+}
+
 TGInterface::TGInterface(const TTesObjRef& interface)
     : m_interface(interface), m_entity(TEntityRegistry::Get().Create()),
       m_background(std::make_unique<TPictureIO>()) {
@@ -177,19 +202,16 @@ void TGInterface::Activate() {
 
 void TGInterface::Deactivate() {
     m_active = false;
-    for (TButton* button : m_buttons) {
-        button->SetActive(false);
-        button->StopAnimations();
-    }
-    for (TItem* item : m_items)
-        item->SetActive(false, false);
+    Walk(m_buttons, m_leftButtons, [](TButton& button, size_t) {
+        button.SetActive(false);
+        button.StopAnimations();
+    });
+    Walk(m_items, m_leftItems, [](TItem& item, size_t) { item.SetActive(false, false); });
 }
 
 void TGInterface::HideEverything() {
-    for (TButton* button : m_buttons)
-        button->SetActive(false);
-    for (TItem* item : m_items)
-        item->SetActive(false, false);
+    Walk(m_buttons, m_leftButtons, [](TButton& button, size_t) { button.SetActive(false); });
+    Walk(m_items, m_leftItems, [](TItem& item, size_t) { item.SetActive(false, false); });
 }
 
 void TGInterface::SetPosition(const wxPoint& position) {
@@ -206,15 +228,14 @@ void TGInterface::UpdateLayout(bool notify) {
     }
     m_slotCount = 0;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    for (TButton* button : m_buttons) {
-        if (button->IsEmpty()) {
-            button->SetActive(false);
-            continue;
+    Walk(m_buttons, m_leftButtons, [&](TButton& button, size_t) {
+        if (button.IsEmpty()) {
+            button.SetActive(false);
+            return;
         }
-        if (button != m_scrollUpButton && button != m_scrollDownButton) button->SetActive(button->IsEnabled());
-        if (button->GetType() == kItemSlot && registry.Find<EActive>(button->GetEntity()) != nullptr)
-            ++m_slotCount;
-    }
+        if (&button != m_scrollUpButton && &button != m_scrollDownButton) button.SetActive(button.IsEnabled());
+        if (button.GetType() == kItemSlot && registry.Find<EActive>(button.GetEntity()) != nullptr) ++m_slotCount;
+    });
     if (m_activeCommandButton != nullptr && !m_activeCommandButton->IsActive())
         TSInterface(m_interface).SelectNextCommand();
     UpdateItemSlots();
@@ -248,12 +269,11 @@ void TGInterface::OnVisibleChanged() {
 
 void TGInterface::ApplyState() {
     OnVisibleChanged();
-    for (TButton* button : m_buttons) {
-        button->RestartStandardAnimation();
-        AttachAnimationsToEntity(button->GetEntity());
-    }
-    for (TItem* item : m_items)
-        item->RestartAnimation();
+    Walk(m_buttons, m_leftButtons, [](TButton& button, size_t) {
+        button.RestartStandardAnimation();
+        AttachAnimationsToEntity(button.GetEntity());
+    });
+    Walk(m_items, m_leftItems, [](TItem& item, size_t) { item.RestartAnimation(); });
     m_fadeDuration = 0;
     m_fadeFrom = m_alpha;
     m_fadeTo = float(m_interface.GetInt(xn::InterfaceVisibility)) / 100.0f;
@@ -305,7 +325,7 @@ void TGInterface::DestroyButton(TButton* button) {
     if (TGameControl* control = GetGameControl())
         if (control->GetObjectUnderCursor().current == static_cast<int32_t>(button->GetEntity()))
             ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
-    delete button;
+    Discard(button);
     m_hitList.Invalidate();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/TPtrList.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -109,6 +110,15 @@ private:
     const TInterfaceHitList& HitList() const;
     void DrawActionText();
     void DestroyButton(TButton* button);
+    // Walks the buttons or items through calls that may run scripts, which
+    // may change the lists: over a copy (call gets each with its place in
+    // it), skipping empty entries and those that left meanwhile.
+    template <class T, class Call> void Walk(const std::vector<T*>& live, const std::vector<T*>& left, Call call);
+    // A button or item that left its list: deleted now, or when the
+    // outermost walk has ended.
+    void Discard(TButton* button);
+    void Discard(TItem* item);
+    void DeleteDiscarded();
 
     TTesObjRef m_interface;
     uint32_t m_entity;
@@ -135,12 +145,30 @@ private:
     int32_t m_slotCount = 0;
     wxPoint m_position;
     TStopWatch m_fadeWatch;
+    int32_t m_walks = 0;
+    std::vector<TButton*> m_leftButtons;
+    std::vector<TItem*> m_leftItems;
     mutable TInterfaceHitList m_hitList;
     // What the items were last placed from.
     uint32_t m_placedGeneration = 0;
     int32_t m_placedPosition = 0;
     bool m_itemsChanged = true;
 };
+
+template <class T, class Call>
+inline void TGInterface::Walk(const std::vector<T*>& live, const std::vector<T*>& left, Call call) {
+    struct TDepth {
+        TGInterface& interface;
+        explicit TDepth(TGInterface& walked) : interface(walked) { ++interface.m_walks; }
+        ~TDepth() {
+            if (--interface.m_walks == 0) interface.DeleteDiscarded();
+        }
+    } depth(*this);
+    const std::vector<T*> snapshot = live;
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        if (snapshot[i] != nullptr && std::find(left.begin(), left.end(), snapshot[i]) == left.end())
+            call(*snapshot[i], i);
+}
 
 class THInterface : public TGInterface, public TEventHandlerInterface {
 public:

@@ -10,10 +10,15 @@
 #include "game/control/tests/GameControlFixture.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntitySystems.h"
+#include "game/objects/RunningAnimations.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaRunners.h"
+#include "lua/LuaState.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
@@ -351,6 +356,53 @@ TEST_F(RunningInterfaces, HitsFollowMovesReshapesAndSwitchesOfKeptButtons) {
     interface.PlaceItemsInSlots();
     EXPECT_EQ(third.GetPosition(), wxPoint(56, 16)) << "scrolled into the second slot";
     EXPECT_EQ(interface.HitTest(wxPoint(50, 110)), int32_t(third.GetEntity()));
+}
+
+// The interface whose buttons the script below leaves at the first one.
+TTesObjRef& ScriptedInterface() {
+    static TTesObjRef interface;
+    return interface;
+}
+
+int KeepTheFirstButton(lua_State*) {
+    TObjectVector buttons;
+    ScriptedInterface().GetLinks(xn::InterfaceButtons, 1, buttons);
+    for (size_t i = 1; i < buttons.size(); ++i)
+        buttons[i].DeleteObject();
+    ScriptedInterface().NotifyChanged(xn::InterfaceButtons);
+    return 0;
+}
+
+// A script run by a button's animation start removes the buttons after it
+// while the layout walks them: they leave at once and are deleted after the
+// walk; the layout goes on without them.
+TEST_F(RunningInterfaces, ButtonsRemovedByAScriptDuringTheLayoutLeaveSafely) {
+    ASSERT_TRUE(SetupLuaEnvironment(control->GetGame(), L"", L""));
+    lua_register(EngineLuaState(), "keepTheFirstButton", KeepTheFirstButton);
+    ASSERT_TRUE(RunLuaString("function onStarted(animation) keepTheFirstButton() end"));
+    TTesObjRef animation = playertest::MakeObject(Root(), eAnimations, "Blink");
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png"))}, kQuiet);
+    animation.SetInt(xn::AnimationPause, 100, kQuiet);
+    for (int32_t i = 0; i < 3; ++i) {
+        TTesObjRef button = AddButton(4, Box(i * 20, 0, 10, 10));
+        button.SetBool(xn::ButtonConditionNegate, true, kQuiet);
+        if (i == 0) button.SetLink(xn::ButtonAnimation, animation, false);
+    }
+    THInterface interface(bar);
+    ScriptedInterface() = bar;
+    SetAnimationStartedHandler("onStarted");
+    TObjectVector objects;
+    bar.GetLinks(xn::InterfaceButtons, 1, objects);
+    for (TTesObjRef& object : objects)
+        object.SetBool(xn::ButtonConditionNegate, false, kQuiet);
+    interface.UpdateLayout(false);
+    SetAnimationStartedHandler("");
+    ScriptedInterface() = TTesObjRef();
+    ASSERT_EQ(interface.GetButtons().size(), 1u);
+    EXPECT_TRUE(interface.GetButtons()[0]->IsActive());
+    EXPECT_EQ(interface.HitTest(wxPoint(25, 5)), -1);
+    DeleteAllAnimations();
+    CloseLuaState();
 }
 
 // Behaviours that, in their update, detach a behaviour (themselves or
