@@ -9,6 +9,7 @@
 #include "animation/skeleton/Atlas.h"
 #include "animation/skeleton/Attachment.h"
 #include "animation/skeleton/Skeleton.h"
+#include "animation/skeleton/SkeletonData.h"
 #include "platform/tests/LogCapture.h"
 #include "render/pictures/TPictureIO.h"
 
@@ -136,6 +137,31 @@ TEST(BonesLoading, TheThreeEightBackEndPoses) {
     const int32_t instance = bones.AddInstance("swing", true);
     bones.Update(instance, true, 0.5f);
     EXPECT_NEAR(ArmRotation(bones), 45, 1e-3);
+}
+
+TEST(BonesLoading, TheThreeEightBackEndPrintsReadErrorsToStandardOutput) {
+    const std::string text = "{\"skeleton\":{\"spine\":\"3.8.99\"},\"bones\":[";
+    BonesSystem_Spine3 bones;
+    testing::internal::CaptureStdout();
+    bones.LoadFromMemory(L"old.json", L"", text.data(), int32_t(text.size()), nullptr, 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bones.SkeletonCount(), 0);
+    EXPECT_EQ(printed.rfind("Error: old.json: ", 0), 0u) << printed;
+}
+
+TEST(BonesPlayback, SkinsAndAttachmentsActOnTheCurrentSkeleton) {
+    const std::string text = R"({"bones":[{"name":"root"}],"slots":[{"name":"s","bone":"root","attachment":"a"}],)"
+                             R"("skins":[{"name":"default","attachments":{"s":{"a":{},"b":{}}}},)"
+                             R"({"name":"red","attachments":{"s":{"a":{"width":7}}}}]})";
+    const auto bones = FromMemory(text);
+    const spine::Slot& slot = bones->SkeletonAt(0)->Slots()[0];
+    bones->SetAttachment("s", "b");
+    EXPECT_EQ(slot.attachment->Name(), "b");
+    bones->SetAttachment("s", "a");
+    bones->SetSkin("red");
+    EXPECT_EQ(static_cast<const spine::RegionAttachment*>(slot.attachment)->width, 7);
+    bones->SetSkin("no such skin");
+    EXPECT_EQ(bones->SkeletonAt(0)->GetSkin()->Name(), "red");
 }
 
 // --- Detection and the cache ---
