@@ -176,6 +176,14 @@ TDemoImage DrawSpark(int size) {
     return image;
 }
 
+TDemoImage DrawKite(int size) {
+    TDemoImage image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.Set(x, y, Rgba(230, 40, 200, 255));
+    return image;
+}
+
 std::string EncodePng(const TDemoImage& image) {
     std::string rows;
     const size_t stride = static_cast<size_t>(image.width) * 4;

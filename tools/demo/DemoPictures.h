@@ -31,6 +31,8 @@ TDemoImage DrawNet(int width, int height);
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
+// A square kite of one bright pink, the skeleton demo's atlas page.
+TDemoImage DrawKite(int size);
 
 // The PNG file's bytes (8-bit RGBA, no interlace); the same image always
 // gives the same bytes.

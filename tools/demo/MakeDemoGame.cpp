@@ -43,6 +43,10 @@
 // "SceneContainer" names a sound of the folder that the scene's one audio
 // container plays once when the scene is shown, into a strip of the game
 // that sends all of it to an echo of default settings.
+// "Skeleton" is a scene object shown by a skeletal animation: the tool
+// writes its skeleton "SkeletonFile" (JSON), the atlas beside it and the
+// atlas page, and the object's animation plays "SkeletonAnimation" with the
+// skeleton's root at "SkeletonPosition".
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -441,6 +445,20 @@ void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDesc
     scene.SetLinks(xn::SceneAudioBusses, TObjectVector{container}, false);
 }
 
+void DescribeSkeleton(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("Skeleton").empty()) return;
+    TTesObjRef object = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    object.SetName(TUtf8String::FromCStr(d.Get("Skeleton").c_str()));
+    object.SetPoint(xn::ObjectPosition, d.Size("SkeletonPosition"), 2);
+    object.SetStringWx(xn::ObjectModel, wxString::FromStdString(d.Get("SkeletonFile")), 2);
+    TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
+    animation.SetName(TUtf8String::FromCStr((d.Get("Skeleton") + " " + d.Get("SkeletonAnimation")).c_str()));
+    animation.SetStringWx(xn::AnimationModelName, wxString::FromStdString(d.Get("SkeletonAnimation")), 2);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+    animation.SetPoint(xn::AnimationPosition, d.Size("SkeletonPosition"), 2);
+    object.SetLink(xn::ObjectAnimation, animation, false);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -471,6 +489,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
     DescribeSceneContainer(root, scene, d);
+    DescribeSkeleton(root, scene, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
@@ -503,6 +522,30 @@ bool WriteInterfacePictures(const TDescription& d, const std::filesystem::path& 
     return d.Get("Item").empty() || WriteFile(folder / d.Get("ItemPicture"), EncodePng(DrawNet(item.x, item.y)));
 }
 
+// The skeleton: a root and a kite bone carrying one 40 × 40 region, the
+// kite; its animation moves the kite 60 pixels right over one second and
+// back over the next. The atlas has one page holding just the kite.
+bool WriteSkeletonFiles(const TDescription& d, const std::filesystem::path& folder) {
+    const std::string& file = d.Get("SkeletonFile");
+    if (file.empty()) return true;
+    const std::filesystem::path json = folder / file;
+    std::filesystem::path atlas = json, page = json;
+    atlas.replace_extension(".atlas");
+    page.replace_extension(".png");
+    const std::string animation = d.Get("SkeletonAnimation");
+    const std::string skeleton =
+        R"({"skeleton":{"spine":"4.1.17"},"bones":[{"name":"root"},{"name":"kite","parent":"root"}],)"
+        R"("slots":[{"name":"kite","bone":"kite","attachment":"kite"}],)"
+        R"("skins":[{"name":"default","attachments":{"kite":{"kite":{"width":40,"height":40}}}}],)"
+        R"("animations":{")" + animation + R"(":{"bones":{"kite":{"translate":[{"time":0,"x":0},)"
+        R"({"time":1,"x":60},{"time":2,"x":0}]}}}}})" "\n";
+    const std::string atlasText = page.filename().string() +
+                                  "\nsize: 40,40\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                                  "kite\n  rotate: false\n  xy: 0, 0\n  size: 40, 40\n  orig: 40, 40\n"
+                                  "  offset: 0, 0\n  index: -1\n";
+    return WriteFile(json, skeleton) && WriteFile(atlas, atlasText) && WriteFile(page, EncodePng(DrawKite(40)));
+}
+
 bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
     const wxPoint screen = d.Size("Resolution");
     const wxPoint figure = d.Size("CharacterSize");
@@ -512,7 +555,7 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
            WriteInterfacePictures(d, folder) &&
-           WriteObjectFrames(d, folder) &&
+           WriteObjectFrames(d, folder) && WriteSkeletonFiles(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||
