@@ -109,7 +109,7 @@ public:
             RunLuaFile(folder + L"/player.lua");
             return;
         }
-        const std::string text = LuaText(plugin.GetString(xn::PluginData).ToStdString());
+        const std::string text = LuaText(plugin.GetString(xn::PluginData).c_str());
         LoadLuaScript(text.c_str(), FormatIdPairUtf8(plugin.GetRef()).c_str());
     }
 
@@ -175,7 +175,7 @@ void LoadGameLuaScripts(const TTesObjRef& game) {
     game.GetLinks(xn::GameScriptLinks, 0, scripts);
     for (const TTesObjRef& script : scripts) {
         if (script.GetInt(xn::ScriptType) != kLuaScriptType) continue;
-        const std::string text = LuaText(script.GetString(xn::ScriptScript).ToStdString());
+        const std::string text = LuaText(script.GetString(xn::ScriptScript).c_str());
         LoadLuaScript(text.c_str(), FormatIdPairUtf8(script.GetRef()).c_str());
     }
 }
