@@ -12,6 +12,7 @@
 #include "game/control/TGameController.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/control/tests/LuaEval.h"
+#include "lua/BuiltinGlobals.h"
 #include "lua/CommandSystem.h"
 #include "lua/CommandTable.h"
 #include "lua/LuaApi.h"
@@ -70,6 +71,7 @@ TEST_F(PlayerCommandsTest, EveryCommandIsAGlobalWithASyntaxRecord) {
         EXPECT_EQ(lua_getglobal(EngineLuaState(), name), LUA_TFUNCTION) << name;
         lua_pop(EngineLuaState(), 1);
         EXPECT_NE(FindCommandSyntax(name), nullptr) << name;
+        EXPECT_TRUE(IsBuiltinGlobal(wxString::FromCStr(name))) << name << " is no game global to save";
     }
     EXPECT_EQ(PlayerCommandName(29), std::string("replaceGame"));
     EXPECT_EQ(PlayerCommandName(48), std::string("createEvent"));

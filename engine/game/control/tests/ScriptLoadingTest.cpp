@@ -5,6 +5,7 @@
 #include "game/control/ScriptLoading.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/TSAction.h"
 #include "data/schema/TTessarlineGame.h"
 #include "files/ContainerPasswords.h"
 #include "files/tests/ComposedTestWriter.h"
@@ -104,6 +105,8 @@ TEST_F(ScriptLoadingTest, ClaimedPartsGetTheirPositionInTheGamesCustomParts) {
     EXPECT_TRUE(FindLuaActionPart(1001, reference)) << "B";
     EXPECT_FALSE(FindLuaActionPart(1000, reference)) << "X belongs to no plug-in";
     EXPECT_EQ(PluginPartIds().size(), 2u);
+    EXPECT_TRUE(IsBlockCommand(1001)) << "B answers a condition";
+    EXPECT_FALSE(IsBlockCommand(1002));
 }
 
 TEST_F(ScriptLoadingTest, APartClaimedTwiceStopsTheSecondPlugin) {
@@ -126,6 +129,19 @@ TEST_F(ScriptLoadingTest, AnInactivePluginIsPassedOverSilently) {
     ASSERT_TRUE(LoadWithPlugins({{"gone", "A", "ran = true", false}}, {"A"}));
     EXPECT_EQ(EvalLua("tostring(ran)"), "nil");
     EXPECT_FALSE(Logged("plugin"));
+}
+
+TEST_F(ScriptLoadingTest, ACompiledPluginIsPassedOverWithOneLine) {
+    WritePluginFolder({"compiled", "A", "ran = true"});
+    ASSERT_TRUE(SaveAndLoad("game.ked", [](TTessarlineGame& root) {
+        Describe(root, {{"compiled", "A", "ran = true"}}, {"A"}, "");
+        TObjectVector plugins;
+        root.GetGameObject().GetLinks(xn::GamePlugins, 0, plugins);
+        TTesObjRef component = root.CreateObject(eComponents, root.GetGameObject(), xn::GameBehaviours, true);
+        plugins[0].SetLink(xn::PluginComponent, component, false);
+    }));
+    EXPECT_TRUE(Logged("plugin 'compiled' is a compiled plug-in, which this player does not run"));
+    EXPECT_EQ(EvalLua("tostring(ran)"), "nil");
 }
 
 TEST_F(ScriptLoadingTest, BadPluginFoldersAreRefused) {
