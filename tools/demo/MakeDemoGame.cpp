@@ -14,6 +14,7 @@
 //     IfValue <value> <op> <n>    op: =, !=, <=, <, >= or >
 //     Else, Endif
 //     Pause <milliseconds>
+//     Custom <name>               a custom part, which a plug-in runs
 // A value named by a part is made on the scene, starting at 0.
 // "WalkableArea" is the scene's walkable border and "WalkableHole" an
 // obstacle inside it, each a comma-separated list of points; "WayPoints"
@@ -47,6 +48,9 @@
 // writes its skeleton "SkeletonFile" (JSON), the atlas beside it and the
 // atlas page, and the object's animation plays "SkeletonAnimation" with the
 // skeleton's root at "SkeletonPosition".
+// "Plugin" names the game's one plug-in, a folder under "plugins" beside
+// the game; "CustomActionParts" are the names of the game's custom action
+// parts (ids from 1000 in this order), which plug-ins claim.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -356,10 +360,28 @@ bool DescribeValuePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRe
     return true;
 }
 
+// A part with the id of the game's custom part of that name; false for a
+// name the game does not list.
+bool DescribeCustomPart(TTessarlineGame& root, TTesObjRef part, const std::string& name) {
+    TStringList names;
+    root.GetGameObject().GetStrings(xn::GameCustomActionParts, names);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == names[i].c_str()) {
+            part.SetInt(xn::ActionPartCommand, 1000 + static_cast<int32_t>(i), 2);
+            return true;
+        }
+    return false;
+}
+
 bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line) {
     std::istringstream words(line);
     std::string command;
     words >> command;
+    if (command == "Custom") {
+        std::string name;
+        words >> name;
+        return DescribeCustomPart(root, part, name);
+    }
     if (command == "Script") {
         std::string code;
         std::getline(words >> std::ws, code);
@@ -459,6 +481,17 @@ void DescribeSkeleton(TTessarlineGame& root, TTesObjRef scene, const TDescriptio
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
+void DescribePlugin(TTessarlineGame& root, const TDescription& d) {
+    TStringList parts;
+    for (const std::string& name : Split(d.Get("CustomActionParts")))
+        parts.push_back(TUtf8String::FromCStr(name.c_str()));
+    root.GetGameObject().SetStrings(xn::GameCustomActionParts, parts, 2);
+    if (d.Get("Plugin").empty()) return;
+    TTesObjRef plugin = Make(root, ePlugins, xn::GamePlugins, d.Get("Plugin"));
+    plugin.SetBool(xn::PluginActive, true, 2);
+    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(d.Get("Plugin")), 2);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -494,6 +527,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
+    DescribePlugin(root, d);
     return DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
            DescribeStartAction(root, d, scene);
 }

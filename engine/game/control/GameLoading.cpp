@@ -214,7 +214,7 @@ bool TGameControl::InitGameState() {
     m_game->GetObjects(eFonts, fonts, false);
     m_fontManager->LoadFonts(fonts);
     BuildKeyShortcuts();
-    LoadPlugins();
+    LoadScripts();
     LogInfoTime(L"Scripts loaded. Needed time: %ld ms", watch);
     m_textConsole->OnGameLoaded();
     return true;

@@ -17,6 +17,7 @@
 #include "game/control/PlayerVersion.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
+#include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
@@ -217,7 +218,7 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     // The game's Lua state and command layer, which the action parts' scripts
     // run in; the player's own script commands join it.
     const TStandardPaths paths;
-    InitCommandSystem(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
+    InitScriptCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);

@@ -335,7 +335,8 @@ public:
     void SkipCharacters() {}
     void FinishScrollTo();
     void ResetInteraction();
-    void LoadPlugins() {}
+    // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
+    void LoadScripts();
     void UpdateVideo() {}
 
     // Flags.
