@@ -74,7 +74,13 @@ void Tooltip::Draw() {
 // --- TooltipHolder ---
 
 TooltipHolder::~TooltipHolder() {
-    if (shown && shownRoot != nullptr) shownRoot->RemoveOverlay(&tooltip);
+    RemoveFromRoot();
+}
+
+void TooltipHolder::RemoveFromRoot() {
+    // The root the tooltip hangs in now: a root that is being destroyed
+    // has already let go of its overlays and their parents.
+    if (auto* root = dynamic_cast<BaseContainer*>(tooltip.GetParent())) root->RemoveOverlay(&tooltip);
 }
 
 Component* TooltipHolder::Owner() {
@@ -98,7 +104,7 @@ void TooltipHolder::HandleEvent(Event* event) {
         break;
     case kEventLeave:
         if (shown) {
-            if (shownRoot != nullptr) shownRoot->RemoveOverlay(&tooltip);
+            RemoveFromRoot();
             shown = false;
         }
         hovered = false;
@@ -127,7 +133,6 @@ void TooltipHolder::ShowTooltip() {
 void TooltipHolder::Present(Component& owner) {
     BaseContainer* root = owner.GetBaseContainer();
     if (root == nullptr) return;
-    shownRoot = root;
     root->AddOverlay(&tooltip);
     int32_t sx = int32_t(lastX), sy = int32_t(lastY);
     owner.LocalToScreen(sx, sy, false);
@@ -138,7 +143,7 @@ void TooltipHolder::Present(Component& owner) {
 }
 
 void TooltipHolder::HideTooltip() {
-    if (shown && shownRoot != nullptr) shownRoot->RemoveOverlay(&tooltip);
+    if (shown) RemoveFromRoot();
     shown = false;
     hovered = false;
     hoverTicks = 0;

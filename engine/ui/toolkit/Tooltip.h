@@ -71,9 +71,9 @@ private:
     int32_t hoverTicks = 0;
     bool shown = false;
     bool hovered = false;
-    BaseContainer* shownRoot = nullptr;
 
     Component* Owner();
+    void RemoveFromRoot();
     // Adds the tooltip to the owner's root at the rest point.
     void Present(Component& owner);
 };
