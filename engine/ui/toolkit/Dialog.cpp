@@ -101,7 +101,11 @@ void Dialog::UpdateSize() {
 }
 
 UiRect Dialog::CloseRect() const {
-    return closePart.face.PlaceRect({0, 0, width, height});
+    // A skin without a sized close face has no close button: placed, its
+    // face would cover the whole dialog.
+    const CssFace& face = closePart.face;
+    if (face.width <= 0 || face.height <= 0) return {-1e9f, -1e9f, 0, 0};
+    return face.PlaceRect({0, 0, width, height});
 }
 
 void Dialog::SetRootCursor(int32_t kind) {
