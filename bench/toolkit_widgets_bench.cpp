@@ -140,7 +140,8 @@ void BM_WidgetDialogAgainstDirectDrawing(benchmark::State& state) {
             renderer->BeginFrame(true, 0);
             renderer->FillRect(TRect(0, 0, 640, 360), kDialogColor, 1.0f);
             for (PlainWidget& w : plain) {
-                const TRect r(int32_t(w.rect.x), int32_t(w.rect.y), int32_t(w.rect.width), int32_t(w.rect.height));
+                const TRect r(int32_t(w.rect.x), int32_t(w.rect.y), int32_t(w.rect.width),
+                              int32_t(w.rect.height));
                 if (w.kind == 1) renderer->FillRect(r, kButtonColor, 1.0f);
                 if (w.kind == 2) renderer->FillRect(TRect(r.x, r.y + 2, 10, 10), kBoxColor, 1.0f);
                 font.RenderString(w.textX, w.textY, w.text, 1.0f, w.cache.get(), false, nullptr, nullptr, 0,
@@ -152,7 +153,8 @@ void BM_WidgetDialogAgainstDirectDrawing(benchmark::State& state) {
         return true;
     };
     for (auto _ : state)
-        ComparePaired(state, "widget dialog / direct drawing", {"toolkit", subject}, {"renderer and font", baseline});
+        ComparePaired(state, "widget dialog / direct drawing", {"toolkit", subject},
+                      {"renderer and font", baseline});
     plain.clear();
     root.reset();
     ReleaseSkinShaders();

@@ -17,7 +17,8 @@ constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr uint32_t kUntintedBitmap = 0xffffff;
 
 // A picture for the path at the UI scale, not loaded yet.
-void MakePicture(const std::string& path, std::unique_ptr<TSprite>& sprite, std::unique_ptr<TPictureIO>& picture) {
+void MakePicture(const std::string& path, std::unique_ptr<TSprite>& sprite,
+                 std::unique_ptr<TPictureIO>& picture) {
     sprite = std::make_unique<TSprite>(wxString::FromUtf8(path.c_str(), path.size()));
     picture = std::make_unique<TPictureIO>();
     picture->SetScale(UiScale());
@@ -75,9 +76,11 @@ UiRect Bitmap::ImageRect() const {
 void Bitmap::DrawPicture(TPictureIO& picture, const UiRect& dest, TShader* shader, float alpha) {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr) return;
-    const TRect source(int32_t(imageOrigin.x), int32_t(imageOrigin.y), int32_t(imageWidth), int32_t(imageHeight));
-    renderer->DrawSprite(picture.SpriteHandleRef(), kIdentity, source, TRectF{dest.x, dest.y, dest.width, dest.height},
-                         false, alpha, kUntintedBitmap, shader, false);
+    const TRect source(int32_t(imageOrigin.x), int32_t(imageOrigin.y), int32_t(imageWidth),
+                       int32_t(imageHeight));
+    renderer->DrawSprite(picture.SpriteHandleRef(), kIdentity, source,
+                         TRectF{dest.x, dest.y, dest.width, dest.height}, false, alpha, kUntintedBitmap,
+                         shader, false);
 }
 
 void Bitmap::Draw() {
@@ -95,7 +98,8 @@ void Bitmap::Draw() {
         DrawPicture(*disabledImage, dest, GetImageShader(), opacity);
         return;
     }
-    if (Loads(image.get())) DrawPicture(*image, dest, SharedToolkitShader("textured_grayscale.bin"), opacity / 2);
+    if (Loads(image.get()))
+        DrawPicture(*image, dest, SharedToolkitShader("textured_grayscale.bin"), opacity / 2);
 }
 
 bool Bitmap::HandleEvent(Event* event) {

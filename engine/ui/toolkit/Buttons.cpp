@@ -111,8 +111,8 @@ void CheckBox::Draw() {
     ApplyInheritedTextColor(parent, *font, 0);
     UseSkinTextColor(*this, *font);
     if (!font->IsLoaded()) return;
-    font->RenderString(rect.x + paddingLeft, rect.y + paddingTop, label, 1.0f, nullptr, false, nullptr, nullptr,
-                       0, nullptr);
+    font->RenderString(rect.x + paddingLeft, rect.y + paddingTop, label, 1.0f, nullptr, false, nullptr,
+                       nullptr, 0, nullptr);
     font->colour = font->previousColour;
 }
 
@@ -181,8 +181,8 @@ void RadioButton::Draw() {
     UseSkinTextColor(*this, *font);
     if (!font->IsLoaded()) return;
     const char* begin = label.data();
-    font->RenderString_i(rect.x + paddingLeft, rect.y + paddingTop, begin, begin + label.size(), 1.0f, nullptr, 0,
-                         glyphs.get(), false, nullptr, nullptr);
+    font->RenderString_i(rect.x + paddingLeft, rect.y + paddingTop, begin, begin + label.size(), 1.0f,
+                         nullptr, 0, glyphs.get(), false, nullptr, nullptr);
     font->colour = font->previousColour;
 }
 

@@ -4,8 +4,8 @@
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TShader.h"
 #include "render/renderer/TRenderer.h"
-#include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiDraw.h"
@@ -125,8 +125,8 @@ std::string ColorHexText(const RgbColor& rgb, int32_t alpha, bool withAlpha) {
 // --- ColorPickerPopup ---
 
 ColorPickerPopup::ColorPickerPopup()
-    : Container("colorpickerpopup"), squareSize(int32_t(200 * UiScale())), stripWidth(int32_t(20 * UiScale())),
-      segment(squareSize / 6), textBox(new TextBox) {
+    : Container("colorpickerpopup"), squareSize(int32_t(200 * UiScale())),
+      stripWidth(int32_t(20 * UiScale())), segment(squareSize / 6), textBox(new TextBox) {
     textBox->SetSingleLine(true);
     textBox->SetRect({0, 200 * UiScale(), 200 * UiScale(), 30 * UiScale()});
     textBox->changeHandlers.push_back([this] { ApplyHexText(); });
@@ -229,8 +229,8 @@ void ColorPickerPopup::DrawSquare(float x0, float y0) {
     shader->SetVec4("color", float(hueColor & 0xFF) / 255, float((hueColor >> 8) & 0xFF) / 255,
                     float((hueColor >> 16) & 0xFF) / 255, 1.0f);
     shader->SetMat4B("mvp_mat", renderer->MvpMatrix());
-    const float vertices[24] = {x0, y0,        0, 0, x0 + side, y0,        1, 0, x0 + side, y0 + side, 1, 1,
-                                x0, y0,        0, 0, x0 + side, y0 + side, 1, 1, x0,        y0 + side, 0, 1};
+    const float vertices[24] = {x0, y0, 0, 0, x0 + side, y0,        1, 0, x0 + side, y0 + side, 1, 1,
+                                x0, y0, 0, 0, x0 + side, y0 + side, 1, 1, x0,        y0 + side, 0, 1};
     TBuffer* buffer = renderer->NextVertexBuffer();
     graphics->BindVertexBuffer(buffer);
     buffer->Upload(int32_t(sizeof vertices), vertices);
@@ -259,14 +259,16 @@ void ColorPickerPopup::DrawStrips(float x0, float y0) {
                                       kStrip[k][0], kStrip[k][1], 1.0f, 1.0f);
     const uint32_t marker = brightness < 0.5f ? kPickerWhite : kPickerBlack;
     renderer->DrawRectOutline(
-        TRect(int32_t(x0 + side * saturation - 1), int32_t(y0 + side * (1 - brightness) - 1), 3, 3), marker, 1.0f);
-    renderer->DrawRectOutline(TRect(int32_t(x0 + side - 1), int32_t(y0 + side * hue - 1), stripWidth + 2, 3), kPickerBlack,
-                              1.0f);
+        TRect(int32_t(x0 + side * saturation - 1), int32_t(y0 + side * (1 - brightness) - 1), 3, 3), marker,
+        1.0f);
+    renderer->DrawRectOutline(TRect(int32_t(x0 + side - 1), int32_t(y0 + side * hue - 1), stripWidth + 2, 3),
+                              kPickerBlack, 1.0f);
     if (!showAlpha) return;
-    renderer->FillRectVertexColor(TRect(stripX + stripWidth, int32_t(y0), stripWidth, squareSize), kPickerBlack, kPickerWhite,
-                                  1.0f, 1.0f);
+    renderer->FillRectVertexColor(TRect(stripX + stripWidth, int32_t(y0), stripWidth, squareSize),
+                                  kPickerBlack, kPickerWhite, 1.0f, 1.0f);
     renderer->DrawRectOutline(
-        TRect(stripX + stripWidth - 1, int32_t(y0 + side * alpha - 1), stripWidth + 2, 3), kPickerBlack, 1.0f);
+        TRect(stripX + stripWidth - 1, int32_t(y0 + side * alpha - 1), stripWidth + 2, 3), kPickerBlack,
+        1.0f);
 }
 
 void ColorPickerPopup::Draw() {
@@ -292,7 +294,8 @@ ColorPicker::~ColorPicker() {
 }
 
 void ColorPicker::SetColor(uint32_t color) {
-    const HsvColor hsv = RgbToHsv255(float(color & 0xFF), float((color >> 8) & 0xFF), float((color >> 16) & 0xFF));
+    const HsvColor hsv =
+        RgbToHsv255(float(color & 0xFF), float((color >> 8) & 0xFF), float((color >> 16) & 0xFF));
     hue = hsv.hue < 0 ? kNoHue : 1 - hsv.hue / 255;
     saturation = hsv.saturation / 255;
     brightness = hsv.value / 255;

@@ -280,8 +280,8 @@ void Dialog::DrawFrame() {
     const UiPoint& offset = DrawOffset();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     titlePart.DrawBackground(true, false, false, false, -1,
-                             {offset.x + paddingLeft, offset.y + paddingTop, width - paddingLeft - paddingRight,
-                              float(titleHeight)});
+                             {offset.x + paddingLeft, offset.y + paddingTop,
+                              width - paddingLeft - paddingRight, float(titleHeight)});
     TFreetypeFont& titleFont = *titlePart.font;
     ApplyInheritedTextColor(&titlePart, titleFont, 0);
     UseSkinTextColor(titlePart, titleFont);

@@ -164,8 +164,7 @@ void Label::Draw() {
 
 bool Label::HandleEvent(Event* event) {
     TooltipHolder::HandleEvent(event);
-    if (event->type == kEventLeftUp)
-        RunCallables(clickHandlers);
+    if (event->type == kEventLeftUp) RunCallables(clickHandlers);
     return event->type != kEventWheelUp && event->type != kEventWheelDown;
 }
 
@@ -211,7 +210,6 @@ void LabelWithRightText::Draw() {
 
 bool LabelWithRightText::HandleEvent(Event* event) {
     TooltipHolder::HandleEvent(event);
-    if (event->type == kEventLeftUp)
-        RunCallables(clickHandlers);
+    if (event->type == kEventLeftUp) RunCallables(clickHandlers);
     return true;
 }

@@ -75,4 +75,3 @@ private:
     std::unique_ptr<GLCharBuffer> leftBuffer;
     std::unique_ptr<GLCharBuffer> rightBuffer;
 };
-

@@ -90,7 +90,8 @@ StatusBar::~StatusBar() {
 
 void StatusBar::SetText(const std::string& newText) {
     if (newText.size() > kMaxTextBytes) {
-        const int64_t kept = CutToWholeCharacters(newText, 0, int64_t(newText.size()), int64_t(kMaxTextBytes));
+        const int64_t kept =
+            CutToWholeCharacters(newText, 0, int64_t(newText.size()), int64_t(kMaxTextBytes));
         text = newText.substr(0, size_t(kept)) + "...";
     } else {
         text = newText;
@@ -102,14 +103,15 @@ void StatusBar::Draw() {
     const UiPoint& offset = DrawOffset();
     DrawBackground(true, false, false, false, -1, {offset.x, offset.y, width, height});
     if (color != -1) {
-        UiFillRect(int32_t(offset.x), int32_t(offset.y), int32_t(width), int32_t(height), uint32_t(color), 1.0f);
+        UiFillRect(int32_t(offset.x), int32_t(offset.y), int32_t(width), int32_t(height), uint32_t(color),
+                   1.0f);
         font->previousColour = font->colour;
         font->colour = 0;
         font->lcdBackground = uint32_t(color) & 0xFFFFFF;
     }
     if (font->IsLoaded())
-        font->RenderString(offset.x + paddingLeft, offset.y + paddingTop, text, 1.0f, textCache.get(), false, nullptr,
-                           nullptr, 0, nullptr);
+        font->RenderString(offset.x + paddingLeft, offset.y + paddingTop, text, 1.0f, textCache.get(), false,
+                           nullptr, nullptr, 0, nullptr);
 }
 
 // --- Bar ---

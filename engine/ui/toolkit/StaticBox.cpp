@@ -22,7 +22,8 @@ constexpr float kCaptionGap = 2;
 
 // --- StaticBox ---
 
-StaticBox::StaticBox(const std::string& text) : Container("staticbox"), CssSkinnedObject(this), caption(text) {}
+StaticBox::StaticBox(const std::string& text)
+    : Container("staticbox"), CssSkinnedObject(this), caption(text) {}
 
 void StaticBox::Layout() {
     Container::Layout();
@@ -33,8 +34,8 @@ void StaticBox::Draw() {
     ApplyInheritedTextColor(parent, *font, 0);
     const UiPoint& offset = DrawOffset();
     if (font->IsLoaded())
-        font->RenderString(offset.x, offset.y - kCaptionGap - float(font->GetLineHeight()), caption, 1.0f, nullptr,
-                           false, nullptr, nullptr, 0, nullptr);
+        font->RenderString(offset.x, offset.y - kCaptionGap - float(font->GetLineHeight()), caption, 1.0f,
+                           nullptr, false, nullptr, nullptr, 0, nullptr);
     Container::Draw();
 }
 

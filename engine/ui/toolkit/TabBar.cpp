@@ -26,7 +26,8 @@ void DrawSkinImage(float x, float y, const char* name, uint32_t tint) {
 
 TabButton::TabButton(const std::string& caption, const char* skinName, std::function<void()> onClick,
                      int32_t indentPixels)
-    : Component(skinName), CssSkinnedObject(this), text(caption), glyphs(NewTrackedBuffer()), indent(indentPixels) {
+    : Component(skinName), CssSkinnedObject(this), text(caption), glyphs(NewTrackedBuffer()),
+      indent(indentPixels) {
     if (onClick) clickHandlers.push_back(std::move(onClick));
 }
 
@@ -35,7 +36,8 @@ TabButton::~TabButton() {
 }
 
 void TabButton::Layout() {
-    const UiSize size{float(font->MeasureWidth(text.data(), text.data() + text.size())) + paddingLeft + paddingRight,
+    const UiSize size{float(font->MeasureWidth(text.data(), text.data() + text.size())) + paddingLeft +
+                          paddingRight,
                       float(font->GetLineHeight()) + paddingTop + paddingBottom};
     sizeHint = size;
     minSize = size;
@@ -52,8 +54,8 @@ void TabButton::Draw() {
         font->colour = parentSkin->skinTextColor & 0xFFFFFF;
     UseSkinTextColor(*this, *font);
     if (font->IsLoaded())
-        font->RenderString(offset.x + paddingLeft, offset.y + paddingTop, text, 1.0f, glyphs.get(), false, nullptr,
-                           nullptr, 0, nullptr);
+        font->RenderString(offset.x + paddingLeft, offset.y + paddingTop, text, 1.0f, glyphs.get(), false,
+                           nullptr, nullptr, 0, nullptr);
     if (showClose)
         DrawSkinImage(offset.x + width - kCloseOffset, offset.y + kIconTop, "close_small.png",
                       closeHovered ? kIconHovered : kIconPlain);
@@ -169,7 +171,8 @@ Container* Notebook::CurrentPage() const {
 
 void Notebook::AddTab(const std::string& title, Container* page) {
     const int32_t index = int32_t(pages.size());
-    tabBar.AddButton(new TabButton(title, tabBar.GetButtonSkin(), [this, index] { currentPage = index; }, 0));
+    tabBar.AddButton(new TabButton(
+        title, tabBar.GetButtonSkin(), [this, index] { currentPage = index; }, 0));
     page->SetParent(this);
     page->SetSize(int32_t(width), int32_t(height - kStripHeight));
     pages.push_back(page);

@@ -63,7 +63,8 @@ size_t TextBox::PreviousCharacter(size_t position) const {
 
 size_t TextBox::NextCharacter(size_t position) const {
     if (position >= text.size()) return text.size();
-    return std::min(text.size(), position + size_t(Utf8LeadByteLength(static_cast<unsigned char>(text[position]))));
+    return std::min(text.size(),
+                    position + size_t(Utf8LeadByteLength(static_cast<unsigned char>(text[position]))));
 }
 
 void TextBox::Changed() {

@@ -118,7 +118,8 @@ TEST(LerpColor, BlendsEveryByteWithTruncation) {
 TEST(ColorConversions, HueSectorsAndTheGreyMark) {
     struct Case {
         float r, g, b;
-    } cases[] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255}, {0, 0, 255}, {255, 0, 255}, {10, 20, 30}};
+    } cases[] = {{255, 0, 0}, {255, 255, 0}, {0, 255, 0}, {0, 255, 255},
+                 {0, 0, 255}, {255, 0, 255}, {10, 20, 30}};
     for (const Case& c : cases) {
         const HsvColor hsv = RgbToHsv255(c.r, c.g, c.b);
         const RgbColor back = HsvToRgb255(hsv.hue, hsv.saturation, hsv.value);

@@ -80,7 +80,9 @@ TEST_F(DialogTest, TheCursorOverAnEdgeShowsTheResizeDirection) {
     Dialog* dialog = Shown(400, 400);
     struct Case {
         int32_t px, py, cursor;
-    } cases[] = {{2, 2, kCursorResizeEW}, {398, 200, kCursorResizeEW}, {200, 398, kCursorResizeNS},
+    } cases[] = {{2, 2, kCursorResizeEW},
+                 {398, 200, kCursorResizeEW},
+                 {200, 398, kCursorResizeNS},
                  {200, 200, kCursorArrow}};
     for (const Case& c : cases) {
         Send(*dialog, PointerEvent(kEventMove, c.px, c.py));
