@@ -203,6 +203,10 @@ RadioButtonCollector::RadioButtonCollector(int32_t columnCount)
     SetSizer(grid);
 }
 
+RadioButtonCollector::~RadioButtonCollector() {
+    if (!HasChild(caption)) delete caption;
+}
+
 void RadioButtonCollector::Set(const std::string& captionText, const wxArrayString& items, int32_t) {
     // Deferred: Set may run inside a handler of one of the old buttons.
     for (RadioButton* button : buttons) {

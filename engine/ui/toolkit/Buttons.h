@@ -98,6 +98,8 @@ class RadioButtonCollector : public Container, public CssSkinnedObject {
 public:
     // columns below 1 count as 1.
     explicit RadioButtonCollector(int32_t columns);
+    // The caption is a child from the first Set on; before, it is only ours.
+    ~RadioButtonCollector() override;
 
     // Rebuilds the group: the caption in row 0, item i at row i / columns + 1,
     // column i mod columns. The third argument changes nothing built.

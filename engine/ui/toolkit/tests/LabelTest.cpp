@@ -102,6 +102,19 @@ TEST_F(LabelTest, ClicksRunTheHandlersAndOnlyWheelEventsGoUnhandled) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(LabelTest, ARightTextRowIsAsWideAsBothTextsAndAGap) {
+    SetUiScale(2.0f);
+    LabelWithRightText row("key", "value");
+    row.Layout();
+    EXPECT_EQ(row.GetMinSize().width, float(8 * charWidth) + 40);
+    EXPECT_EQ(row.GetMinSize().height, float(lineHeight));
+    int clicks = 0;
+    row.clickHandlers.push_back([&] { ++clicks; });
+    EXPECT_TRUE(Send(row, Event(kEventWheelUp, nullptr)));
+    Send(row, Event(kEventLeftUp, nullptr));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST(TextLines, ACutAtTheByteLimitEndsOnAWholeCharacter) {
     // 499 ASCII bytes, then a two-byte character across the 500th byte.
     const std::string text = std::string(499, 'a') + "\xC3\xA4" + "b";

@@ -2,6 +2,7 @@
 
 #include "WidgetTestSupport.h"
 
+#include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/StaticBox.h"
 
@@ -31,6 +32,15 @@ TEST_F(StaticBoxTest, SettingASlidersRangeLeavesItsValue) {
     slider.SetRange(0, 10);
     EXPECT_EQ(slider.GetValue(), 50);
     EXPECT_EQ(slider.GetMaximum(), 10);
+}
+
+TEST(PictureList, APictureJoinsTheListWithItsPathNormalised) {
+    std::vector<TPictureIO*> list;
+    AddPictureToList(list, "icons\\tree//leaf.png");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_STREQ(list[0]->PathRef().c_str(), "icons/tree/leaf.png");
+    for (TPictureIO* picture : list)
+        delete picture;
 }
 
 class ResizerTest : public WidgetTest {
