@@ -264,6 +264,10 @@ public:
     void SetupProjection(float shakeX, float shakeY);
     void SetupSurfaceProjection();
     const float* MvpMatrix() const { return m_mvp.data(); }
+    // Replaces the projection until the next Setup…Projection or the next
+    // call (the toolkit's dialogs fold in with it); pending batches are
+    // drawn under the old one first.
+    void SetMvpMatrix(const float matrix[16]);
     void PresentFrame();
 
     // --- Frame composition and transitions ---

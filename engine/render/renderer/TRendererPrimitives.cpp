@@ -20,6 +20,7 @@
 #include "render/shapes/Polyline.h"
 #include "render/shapes/ShapeMesh.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -321,6 +322,14 @@ void TRenderer::SetupProjection(float shakeX, float shakeY) {
          {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader, m_outlineShader})
         shader->SetMat4B("mvp_mat", m_mvp.data());
     m_particlesShader->SetMat4B("p_mat", m_mvp.data());
+}
+
+void TRenderer::SetMvpMatrix(const float matrix[16]) {
+    if (m_batching) FlushBatch();
+    std::copy(matrix, matrix + 16, m_mvp.begin());
+    for (TShader* shader :
+         {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader, m_outlineShader})
+        if (shader != nullptr) shader->SetMat4B("mvp_mat", m_mvp.data());
 }
 
 void TRenderer::SetupSurfaceProjection() {

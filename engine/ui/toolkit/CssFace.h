@@ -12,6 +12,7 @@
 #include <vector>
 
 class TPictureIO;
+class TShader;
 
 struct CssGradientStop {
     uint32_t color = 0;
@@ -75,6 +76,10 @@ struct CssFace {
 // Deletes the shaders that face drawing made; a host calls it before its
 // graphics back end goes (they are made again on the next draw).
 void ReleaseSkinShaders();
+// A built-in shader program that widgets share ("colorinterpolate.bin",
+// "textured_grayscale.bin", ...), made on first use; null without a back
+// end or when it does not load.
+TShader* SharedToolkitShader(const char* name);
 
 // A skin number truncated toward zero and held to the int range (NaN is 0):
 // the file is outside input, and a huge number must not overflow.

@@ -16,7 +16,9 @@
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -46,6 +48,8 @@ TShader* LoadedBuiltinShader(const char* name) {
 struct SkinShaders {
     std::unique_ptr<TShader> roundedRect;
     std::unique_ptr<TShader> recolor;
+    // The widgets' own built-in shaders, by name.
+    std::map<std::string, std::unique_ptr<TShader>> shared;
 };
 
 SkinShaders& Shaders() {
@@ -256,6 +260,24 @@ void DrawFace(CssFace& face, RectD r) {
 void ReleaseSkinShaders() {
     Shaders().roundedRect.reset();
     Shaders().recolor.reset();
+    Shaders().shared.clear();
+}
+
+TShader* SharedToolkitShader(const char* name) {
+    std::unique_ptr<TShader>& shader = Shaders().shared[name];
+    if (!shader) shader.reset(LoadedBuiltinShader(name));
+    return shader && shader->IsValid() ? shader.get() : nullptr;
+}
+
+TShader* CssSkinnedObject::GetImageShader() const {
+    if (face.imageColor == -1) return nullptr;
+    const bool two = face.imageColor2 != -1;
+    TShader* shader = SharedToolkitShader(two ? "recolor.bin" : "recoloralpha.bin");
+    if (shader == nullptr) return nullptr;
+    shader->Use();
+    SetColorUniform(*shader, "color1", uint32_t(face.imageColor), 1.0f);
+    if (two) SetColorUniform(*shader, "color2", uint32_t(face.imageColor2), 1.0f);
+    return shader;
 }
 
 void CssFace::Draw(const UiRect& rect) {

@@ -22,6 +22,7 @@
 
 class Component;
 class TFreetypeFont;
+class TShader;
 
 // The skin's "not set" colour: the colour is then inherited.
 constexpr uint32_t kSkinColorUnset = kCssNoColor;
@@ -67,6 +68,9 @@ public:
                               double w, double h);
     // One extra glyph layer: the checked glyph, or the second one.
     void DrawBackgroundAt(bool second, const UiRect& rect);
+    // Null without an image colour; else the shared recolouring shader for
+    // the face's one or two image colours, its colours set.
+    TShader* GetImageShader() const;
     // The current state's text colour, or the font's colour when unset (-1).
     uint32_t GetTextColor() const;
     int32_t GetDisabledTextColor() const { return disabledTextColor; }

@@ -19,7 +19,11 @@ int HexValue(char c) {
 } // namespace
 
 Skin::Skin() = default;
-Skin::~Skin() = default;
+void ForgetCurrentSkin(const Skin* skin);
+
+Skin::~Skin() {
+    ForgetCurrentSkin(this);
+}
 
 float Skin::GetScale() const {
     return UiScale();

@@ -53,6 +53,10 @@ private:
 // resolved against the previous sheet keep it alive.
 void LoadSkin(Skin& skin);
 
+// The skin of the last LoadSkin while it lives, else null: widgets draw the
+// skin folder's pictures through it.
+Skin* CurrentSkin();
+
 // The sheet that widgets resolve against; never null.
 std::shared_ptr<CssStyleSheet> CurrentStyleSheet();
 // The folder of the last LoadSkin; skin fonts are looked up there.

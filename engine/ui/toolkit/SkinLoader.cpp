@@ -166,7 +166,21 @@ std::string SkinFontPath(const std::string& directory, const std::string& family
     return GetSystemFontPath(family.empty() ? "Arial" : family);
 }
 
+static Skin*& CurrentSkinSlot() {
+    static Skin* current = nullptr;
+    return current;
+}
+
+Skin* CurrentSkin() {
+    return CurrentSkinSlot();
+}
+
+void ForgetCurrentSkin(const Skin* skin) {
+    if (CurrentSkinSlot() == skin) CurrentSkinSlot() = nullptr;
+}
+
 void LoadSkin(Skin& skin) {
+    CurrentSkinSlot() = &skin;
     // A new sheet: widgets resolved against the old one hold it until they go.
     auto sheet = std::make_shared<CssStyleSheet>();
     const std::string file = Normalised(skin.directory + "/skin.css");

@@ -29,3 +29,15 @@ void InvalidateTrackedSlots() {
     for (TrackedSlot* slot : Registry())
         slot->count = 0;
 }
+
+std::unique_ptr<TrackedSlot> NewTrackedBuffer() {
+    auto slot = std::make_unique<TrackedSlot>();
+    TrackedPointerRegister(*slot);
+    return slot;
+}
+
+void ReleaseTrackedBuffer(std::unique_ptr<TrackedSlot>& slot) {
+    if (!slot) return;
+    TrackedPointerUnregister(*slot);
+    slot.reset();
+}

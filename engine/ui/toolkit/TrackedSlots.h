@@ -7,6 +7,8 @@
 // laid out again with the new fonts; the cached buffers stay allocated.
 // UI thread only.
 
+#include <memory>
+
 class GLCharBuffer;
 
 using TrackedSlot = GLCharBuffer;
@@ -16,3 +18,8 @@ void TrackedPointerRegister(TrackedSlot& slot);
 // Takes the slot out and frees its buffer.
 void TrackedPointerUnregister(TrackedSlot& slot);
 void InvalidateTrackedSlots();
+
+// A new registered slot, and its release: widgets that keep their cached
+// texts by pointer go through these two.
+std::unique_ptr<TrackedSlot> NewTrackedBuffer();
+void ReleaseTrackedBuffer(std::unique_ptr<TrackedSlot>& slot);

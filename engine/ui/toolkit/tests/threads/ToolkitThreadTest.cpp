@@ -4,10 +4,12 @@
 
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/PostedEvents.h"
+#include "ui/toolkit/ProgressDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -59,6 +61,29 @@ TEST(ToolkitThreads, EventsPostedByWorkersDuringDrainsAllArriveInEachWorkersOrde
         for (int32_t i = 0; i < kPerWorker; ++i)
             EXPECT_EQ(list[size_t(i)], i);
     }
+}
+
+TEST(ToolkitThreads, ProgressJobsEndingWhileTheRootDrawsRemoveTheirDialogsOnTheUiThread) {
+    BaseContainer root;
+    root.SetSize(800, 600);
+    constexpr int kDialogs = 20;
+    std::atomic<int> jobs{0};
+    std::vector<ProgressDialog*> dialogs;
+    for (int i = 0; i < kDialogs; ++i) {
+        auto* dialog = new ProgressDialog("Work", [&jobs] {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++jobs;
+        });
+        dialog->ShowModal(&root, nullptr);
+        dialogs.push_back(dialog);
+    }
+    // Bounded: the jobs are short, but a loaded machine may be slow.
+    for (int pass = 0; pass < 20000 && !root.GetOverlays().empty(); ++pass) {
+        root.Draw();
+        if (!root.GetOverlays().empty()) std::this_thread::yield();
+    }
+    EXPECT_EQ(jobs, kDialogs);
+    EXPECT_TRUE(root.GetOverlays().empty());
 }
 
 } // namespace

@@ -1,0 +1,241 @@
+#include "ui/toolkit/Buttons.h"
+
+#include "platform/wxString.h"
+#include "text/GLCharBuffer.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/DeferredDeletion.h"
+#include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ToolkitDrawing.h"
+#include "ui/toolkit/TrackedSlots.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kGridFlags = 2;
+
+UiRect DrawRectOf(const Component& c) {
+    const UiPoint& offset = DrawOffset();
+    return {offset.x, offset.y, c.width, c.height};
+}
+
+// Check boxes and radio buttons: the text width plus the paddings, the
+// font's line height plus the paddings.
+UiSize TextControlSize(CssSkinnedObject& skin, const std::string& label) {
+    return {float(skin.font->TextWidth(label)) + skin.paddingLeft + skin.paddingRight,
+            float(skin.font->GetLineHeight()) + skin.paddingTop + skin.paddingBottom};
+}
+
+} // namespace
+
+// --- Button ---
+
+Button::Button(const std::string& text)
+    : Component("button"), CssSkinnedObject(this), glyphs(NewTrackedBuffer()) {
+    SetLabel(text);
+    minSize.height = 30;
+}
+
+Button::~Button() {
+    ReleaseTrackedBuffer(glyphs);
+}
+
+void Button::SetLabel(const std::string& text) {
+    glyphs->count = 0;
+    label = text.size() > 2 && text[0] == '&' ? text.substr(1) : text;
+}
+
+void Button::Layout() {
+    if (minSizeFixed) return;
+    minSize.height = float(font->GetLineHeight()) + paddingTop + paddingBottom;
+    minSize.width = float(font->TextWidth(label)) + paddingLeft + paddingRight;
+}
+
+void Button::Draw() {
+    Tick();
+    if (hasEnableCondition) SetEnabled(enableCondition());
+    const UiRect rect = DrawRectOf(*this);
+    DrawBackground(IsEnabledInTree(), IsHovered(), false, HasFocus(), -1, rect);
+    ApplyInheritedTextColor(this, *font, 0);
+    UseSkinTextColor(*this, *font);
+    if (!font->IsLoaded()) return;
+    const float textX = rect.x + width / 2 - float(font->TextWidth(label) / 2);
+    const float textY = rect.y + height / 2 - float(font->GetLineHeight() / 2);
+    font->RenderString(textX, textY, label, 1.0f, glyphs.get(), false, nullptr, nullptr, 0, nullptr);
+}
+
+bool Button::HandleEvent(Event* event) {
+    TooltipHolder::HandleEvent(event);
+    if (IsEnabledInTree() && event->type == kEventLeftUp) {
+        RunCallables(clickHandlers);
+        return true;
+    }
+    return Component::HandleEvent(event);
+}
+
+// --- CheckBox ---
+
+CheckBox::CheckBox(const std::string& text) : Component("checkbox"), CssSkinnedObject(this), label(text) {}
+
+CheckBox::CheckBox() : Component("checkbox"), CssSkinnedObject(this) {
+    sizeHint.height = 30;
+    minSize.height = 30;
+}
+
+void CheckBox::Layout() {
+    const UiSize size = TextControlSize(*this, label);
+    sizeHint = size;
+    minSize = size;
+}
+
+bool CheckBox::InTextZone(int32_t px) {
+    return float(px) < paddingLeft + float(font->TextWidth(label));
+}
+
+void CheckBox::Toggle() {
+    pressed = false;
+    checked = !checked;
+    RunCallables(changeHandlers, checked);
+    SetNeedsLayout();
+}
+
+void CheckBox::Draw() {
+    Tick();
+    const bool hovered = IsHovered() && InTextZone(lastPointerX);
+    const UiRect rect = DrawRectOf(*this);
+    DrawBackground(IsEnabledInTree(), hovered, pressed, HasFocus(), -1, rect);
+    if (checked) DrawBackgroundAt(false, rect);
+    ApplyInheritedTextColor(parent, *font, 0);
+    UseSkinTextColor(*this, *font);
+    if (!font->IsLoaded()) return;
+    font->RenderString(rect.x + paddingLeft, rect.y + paddingTop, label, 1.0f, nullptr, false, nullptr,
+                       nullptr, 0, nullptr);
+    font->colour = font->previousColour;
+}
+
+bool CheckBox::HandleEvent(Event* event) {
+    TooltipHolder::HandleEvent(event);
+    switch (event->type) {
+    case kEventKeyDown:
+        if (event->key == kKeySpace && IsEnabledInTree()) pressed = true;
+        return true;
+    case kEventKeyUp:
+        if (event->key == kKeySpace) Toggle();
+        return true;
+    case kEventLeftDown:
+        if (IsEnabledInTree() && InTextZone(event->x)) pressed = true;
+        SetNeedsLayout();
+        return true;
+    case kEventLeftUp:
+        if (IsEnabledInTree() && InTextZone(event->x)) Toggle();
+        return true;
+    case kEventMove:
+        lastPointerX = event->x;
+        return true;
+    case kEventEnter:
+    case kEventLeave:
+        SetNeedsLayout();
+        pressed = false;
+        return true;
+    case kEventWheelUp:
+    case kEventWheelDown:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// --- RadioButton ---
+
+RadioButton::RadioButton(const std::string& text)
+    : Component("option"), CssSkinnedObject(this), label(text), glyphs(NewTrackedBuffer()) {
+    minSize.height = 20;
+}
+
+RadioButton::~RadioButton() {
+    ReleaseTrackedBuffer(glyphs);
+}
+
+void RadioButton::SetLabel(const std::string& text) {
+    glyphs->count = 0;
+    label = text;
+}
+
+void RadioButton::Layout() {
+    if (minSizeFixed) return;
+    const UiSize size = TextControlSize(*this, label);
+    sizeHint = size;
+    minSize = size;
+}
+
+void RadioButton::Draw() {
+    if (hasEnableCondition) SetEnabled(enableCondition());
+    Tick();
+    const UiRect rect = DrawRectOf(*this);
+    DrawBackground(IsEnabledInTree(), IsHovered(), false, HasFocus(), -1, rect);
+    if (selected) DrawBackgroundAt(false, rect);
+    ApplyInheritedTextColor(parent, *font, 0);
+    UseSkinTextColor(*this, *font);
+    if (!font->IsLoaded()) return;
+    const char* begin = label.data();
+    font->RenderString_i(rect.x + paddingLeft, rect.y + paddingTop, begin, begin + label.size(), 1.0f,
+                         nullptr, 0, glyphs.get(), false, nullptr, nullptr);
+    font->colour = font->previousColour;
+}
+
+bool RadioButton::HandleEvent(Event* event) {
+    TooltipHolder::HandleEvent(event);
+    if (IsEnabledInTree() && event->type == kEventLeftUp) {
+        selected = true;
+        RunCallables(selectHandlers, true);
+    }
+    return false;
+}
+
+// --- RadioButtonCollector ---
+
+RadioButtonCollector::RadioButtonCollector(int32_t columnCount)
+    : Container("radiobuttons"), CssSkinnedObject(this), columns(std::max(1, columnCount)),
+      caption(new Label("")), grid(new GridSizer) {
+    SetSizer(grid);
+}
+
+RadioButtonCollector::~RadioButtonCollector() {
+    if (!HasChild(caption)) delete caption;
+}
+
+void RadioButtonCollector::Set(const std::string& captionText, const wxArrayString& items, int32_t) {
+    // Deferred: Set may run inside a handler of one of the old buttons.
+    for (RadioButton* button : buttons) {
+        Detach(button);
+        button->SetParent(nullptr);
+        DeleteLater(button);
+    }
+    buttons.clear();
+    Detach(caption);
+    grid->Clear();
+    caption->SetText(captionText);
+    grid->Add(caption, 0, kGridFlags);
+    for (size_t i = 0; i < items.size(); ++i) {
+        auto* button = new RadioButton(items[i].ToUtf8());
+        const int32_t index = int32_t(i);
+        button->selectHandlers.push_back([this, index](bool) { Select(index); });
+        button->SetSelected(index == selection);
+        grid->AddAt(button, index / columns + 1, index % columns, kGridFlags);
+        buttons.push_back(button);
+    }
+}
+
+void RadioButtonCollector::SetSelection(int32_t index) {
+    selection = index;
+    for (size_t i = 0; i < buttons.size(); ++i)
+        buttons[i]->SetSelected(int32_t(i) == index);
+}
+
+void RadioButtonCollector::Select(int32_t index) {
+    SetSelection(index);
+    RunCallables(selectionHandlers, index);
+}

@@ -1,0 +1,204 @@
+#include "ui/toolkit/TabBar.h"
+
+#include "text/GLCharBuffer.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TrackedSlots.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint32_t kIconHovered = 0x999999;
+constexpr uint32_t kIconPlain = 0x555555;
+
+void DrawSkinImage(float x, float y, const char* name, uint32_t tint) {
+    if (Skin* skin = CurrentSkin()) skin->DrawPicture(x, y, name, tint);
+}
+
+} // namespace
+
+// --- TabButton ---
+
+TabButton::TabButton(const std::string& caption, const char* skinName, std::function<void()> onClick,
+                     int32_t indentPixels)
+    : Component(skinName), CssSkinnedObject(this), text(caption), glyphs(NewTrackedBuffer()),
+      indent(indentPixels) {
+    if (onClick) clickHandlers.push_back(std::move(onClick));
+}
+
+TabButton::~TabButton() {
+    ReleaseTrackedBuffer(glyphs);
+}
+
+void TabButton::Layout() {
+    const UiSize size{float(font->MeasureWidth(text.data(), text.data() + text.size())) + paddingLeft +
+                          paddingRight,
+                      float(font->GetLineHeight()) + paddingTop + paddingBottom};
+    sizeHint = size;
+    minSize = size;
+    if (indentApplied || indent <= 0) return;
+    marginLeft += float(indent) * UiScale();
+    indentApplied = true;
+}
+
+void TabButton::Draw() {
+    const UiPoint& offset = DrawOffset();
+    DrawBackground(true, IsHovered(), selected, HasFocus(), -1, {offset.x, offset.y, width, height});
+    const CssSkinnedObject* parentSkin = parent != nullptr ? parent->GetSkinned() : nullptr;
+    if (skinTextColor == kSkinColorUnset && parentSkin != nullptr)
+        font->colour = parentSkin->skinTextColor & 0xFFFFFF;
+    UseSkinTextColor(*this, *font);
+    if (font->IsLoaded())
+        font->RenderString(offset.x + paddingLeft, offset.y + paddingTop, text, 1.0f, glyphs.get(), false,
+                           nullptr, nullptr, 0, nullptr);
+    if (showClose)
+        DrawSkinImage(offset.x + width - kCloseOffset, offset.y + kIconTop, "close_small.png",
+                      closeHovered ? kIconHovered : kIconPlain);
+    if (showPin)
+        DrawSkinImage(offset.x + width - kPinOffset, offset.y + kIconTop, "pin_small.png",
+                      pinHovered ? kIconHovered : kIconPlain);
+}
+
+bool TabButton::HandleEvent(Event* event) {
+    switch (event->type) {
+    case kEventEnter:
+        SetNeedsLayout();
+        break;
+    case kEventLeave:
+        SetNeedsLayout();
+        pinHovered = false;
+        closeHovered = false;
+        break;
+    case kEventLeftDown:
+        if (showPin && pinHovered)
+            RunCallables(pinHandlers);
+        else if (showClose && closeHovered)
+            RunCallables(closeHandlers);
+        else
+            RunCallables(clickHandlers);
+        break;
+    case kEventMove: {
+        const float px = float(event->x);
+        closeHovered = px > width - kCloseOffset;
+        pinHovered = px > width - kPinOffset && px < width - kCloseOffset;
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}
+
+// --- TabBar ---
+
+TabBar::TabBar(int32_t vertical, const char* skinName, const char* buttonSkinName)
+    : Container(skinName), CssSkinnedObject(this), buttonSkin(buttonSkinName) {
+    SetSizer(new AlignSizer(vertical));
+    if (vertical != 0) {
+        sizeHint.width = kThickness;
+        minSize.width = kThickness;
+    } else {
+        sizeHint.height = kThickness;
+        minSize.height = kThickness;
+    }
+}
+
+void TabBar::AddButton(TabButton* button) {
+    const int32_t index = int32_t(children.size());
+    button->clickHandlers.push_back([this, index] { selection = index; });
+    static_cast<AlignSizer*>(sizer)->Add(button, index, 0);
+    sizer->Arrange();
+}
+
+void TabBar::Layout() {
+    if (children.empty()) return;
+    Component& first = *children.front();
+    const CssSkinnedObject* skin = first.GetSkinned();
+    if (static_cast<AlignSizer*>(sizer)->IsVertical()) {
+        float widest = 0;
+        for (Component* child : children) {
+            child->Layout();
+            widest = std::max(widest, child->GetMinSize().width);
+        }
+        if (skin != nullptr) widest += skin->marginLeft + skin->marginRight;
+        minSize = {widest, kUnsetSize};
+        return;
+    }
+    first.Layout();
+    float tallest = first.GetMinSize().height;
+    if (skin != nullptr) tallest += skin->marginTop + skin->marginBottom;
+    minSize = {kUnsetSize, tallest};
+}
+
+void TabBar::DrawStrip(float stripWidth, float stripHeight) {
+    const UiPoint& offset = DrawOffset();
+    DrawBackground(true, false, false, false, -1, {offset.x, offset.y, stripWidth, stripHeight});
+    const CssSkinnedObject* parentSkin = parent != nullptr ? parent->GetSkinned() : nullptr;
+    if (skinTextColor == kSkinColorUnset && parentSkin != nullptr) skinTextColor = parentSkin->skinTextColor;
+}
+
+void TabBar::Draw() {
+    DrawStrip(width, height);
+    Container::Draw();
+}
+
+// --- Notebook ---
+
+Notebook::Notebook() : Container("notebook"), tabBar(0, "notebookTab", "notebookButton") {
+    tabBar.SetParent(this);
+}
+
+Notebook::~Notebook() {
+    // The embedded bar is no child: it must not tell this notebook of its end.
+    tabBar.SetParent(nullptr);
+    for (Container* page : pages)
+        if (page->GetParent() == this) page->SetParent(nullptr);
+}
+
+void Notebook::RemoveChild(Component* child) {
+    Container::RemoveChild(child);
+    pages.erase(std::remove(pages.begin(), pages.end(), child), pages.end());
+}
+
+Container* Notebook::CurrentPage() const {
+    return currentPage >= 0 && size_t(currentPage) < pages.size() ? pages[size_t(currentPage)] : nullptr;
+}
+
+void Notebook::AddTab(const std::string& title, Container* page) {
+    const int32_t index = int32_t(pages.size());
+    tabBar.AddButton(new TabButton(
+        title, tabBar.GetButtonSkin(), [this, index] { currentPage = index; }, 0));
+    page->SetParent(this);
+    page->SetSize(int32_t(width), int32_t(height - kStripHeight));
+    pages.push_back(page);
+}
+
+void Notebook::UpdateSize() {
+    tabBar.SetSize(int32_t(width), kStripHeight);
+    for (Container* page : pages)
+        page->SetSize(int32_t(width), int32_t(height - kStripHeight));
+}
+
+bool Notebook::HandleEvent(Event* event) {
+    tabBar.Container::HandleEvent(event);
+    Container* page = CurrentPage();
+    if (page == nullptr) return false;
+    // Pages are drawn below the strip, so their events come moved up by it.
+    SavedEventPoint saved(*event);
+    event->y -= kStripHeight;
+    return page->HandleEvent(event);
+}
+
+void Notebook::Draw() {
+    tabBar.DrawStrip(tabBar.width, tabBar.height);
+    tabBar.Container::Draw();
+    Container* page = CurrentPage();
+    if (page == nullptr) return;
+    DrawOffsetShift shift(0, float(kStripHeight));
+    page->Draw();
+}

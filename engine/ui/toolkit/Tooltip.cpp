@@ -1,0 +1,150 @@
+#include "ui/toolkit/Tooltip.h"
+
+#include "text/GLCharBuffer.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TrackedSlots.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+// --- Tooltip ---
+
+Tooltip::Tooltip() : Component("tooltip"), CssSkinnedObject(this) {}
+
+Tooltip::~Tooltip() {
+    if (auto* root = dynamic_cast<BaseContainer*>(parent)) root->RemoveOverlay(this);
+    for (std::unique_ptr<GLCharBuffer>& cache : lineCaches)
+        ReleaseTrackedBuffer(cache);
+}
+
+void Tooltip::SetText(const std::string& newText) {
+    text = newText;
+    WrapLines();
+}
+
+void Tooltip::WrapLines() {
+    for (std::unique_ptr<GLCharBuffer>& cache : lineCaches)
+        cache->count = 0;
+    const int32_t available = int32_t(float(kWrapWidth) - paddingLeft - paddingRight);
+    WrapTextLines(text, *font, true, available, lines);
+}
+
+void Tooltip::UpdateTooltipSize() {
+    Component::UpdateSize();
+    if (parent == nullptr) return;
+    const float step = float(font->GetLineHeight() + lineHeight);
+    const float h = (lines.empty() ? step : step * float(lines.size())) + paddingTop + paddingBottom;
+    float w = 0;
+    if (lines.size() <= 1) {
+        w = float(font->TextWidth(text));
+    } else {
+        for (const LabelLine& line : lines) {
+            const char* begin = text.data() + line.offset;
+            w = std::max(w, float(font->MeasureWidth(begin, begin + line.length)));
+        }
+    }
+    w += paddingLeft + paddingRight;
+    minSize = {w, h};
+    boxWidth = int32_t(w);
+    boxHeight = int32_t(h);
+    if (parent->width <= x + float(boxWidth)) x = parent->width - float(boxWidth);
+    if (parent->height <= y + float(boxHeight)) y = parent->height - float(boxHeight);
+}
+
+void Tooltip::Draw() {
+    const UiPoint& offset = DrawOffset();
+    DrawBackground(true, false, false, false, -1, {offset.x, offset.y, float(boxWidth), float(boxHeight)});
+    UseSkinTextColor(*this, *font);
+    while (lineCaches.size() < lines.size())
+        lineCaches.push_back(NewTrackedBuffer());
+    if (!font->IsLoaded()) return;
+    const float step = float(font->GetLineHeight() + lineHeight);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const LabelLine& line = lines[i];
+        const char* begin = text.data() + line.offset;
+        font->RenderString_i(offset.x + paddingLeft, offset.y + paddingTop + float(i) * step, begin,
+                             begin + line.length, 1.0f, nullptr, 0, lineCaches[i].get(), false, nullptr,
+                             nullptr);
+    }
+}
+
+// --- TooltipHolder ---
+
+TooltipHolder::~TooltipHolder() {
+    RemoveFromRoot();
+}
+
+void TooltipHolder::RemoveFromRoot() {
+    // The root the tooltip hangs in now: a root that is being destroyed
+    // has already let go of its overlays and their parents.
+    if (auto* root = dynamic_cast<BaseContainer*>(tooltip.GetParent())) root->RemoveOverlay(&tooltip);
+}
+
+Component* TooltipHolder::Owner() {
+    return dynamic_cast<Component*>(this);
+}
+
+void TooltipHolder::SetTooltip(const std::string& newText) {
+    tooltipText = newText;
+    tooltip.SetText(newText);
+}
+
+void TooltipHolder::HandleEvent(Event* event) {
+    switch (event->type) {
+    case kEventMove:
+        if (std::fabs(float(event->x) - lastX) > kRestTolerance ||
+            std::fabs(float(event->y) - lastY) > kRestTolerance) {
+            lastX = float(event->x);
+            lastY = float(event->y);
+            hoverTicks = 0;
+        }
+        break;
+    case kEventLeave:
+        if (shown) {
+            RemoveFromRoot();
+            shown = false;
+        }
+        hovered = false;
+        hoverTicks = 0;
+        break;
+    case kEventEnter:
+        hovered = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TooltipHolder::Tick() {
+    if (!hovered || tooltipText.empty()) return;
+    ++hoverTicks;
+    if (hoverTicks <= kRestFrames || shown) return;
+    if (Component* owner = Owner()) Present(*owner);
+}
+
+void TooltipHolder::ShowTooltip() {
+    if (shown) return;
+    if (Component* owner = Owner()) Present(*owner);
+}
+
+void TooltipHolder::Present(Component& owner) {
+    BaseContainer* root = owner.GetBaseContainer();
+    if (root == nullptr) return;
+    root->AddOverlay(&tooltip);
+    int32_t sx = int32_t(lastX), sy = int32_t(lastY);
+    owner.LocalToScreen(sx, sy, false);
+    tooltip.SetText(tooltipText);
+    tooltip.SetRect({float(sx), float(sy), 0, 0});
+    tooltip.UpdateTooltipSize();
+    shown = true;
+}
+
+void TooltipHolder::HideTooltip() {
+    if (shown) RemoveFromRoot();
+    shown = false;
+    hovered = false;
+    hoverTicks = 0;
+}

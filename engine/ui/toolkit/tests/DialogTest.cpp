@@ -1,0 +1,197 @@
+// Dialogs: size, edge resizing and moving, closing before and after the
+// first draw, and the message and option dialogs built on them.
+
+#include "WidgetTestSupport.h"
+
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DialogTest : public WidgetTest {
+protected:
+    void TearDown() override {
+        SetDialogButtonTexts("", "", "");
+        WidgetTest::TearDown();
+    }
+
+    // A dialog shown without a modal root so the test keeps it.
+    Dialog* Shown(float w, float h) {
+        auto* dialog = new Dialog("Title");
+        dialog->SetRect({100, 100, w, h});
+        root->AddOverlay(dialog);
+        dialog->Release(); // the root's reference keeps it
+        return dialog;
+    }
+
+    void Drag(Dialog& dialog, int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+        Send(dialog, PointerEvent(kEventMove, fromX, fromY));
+        Send(dialog, PointerEvent(kEventLeftDown, fromX, fromY));
+        Send(dialog, PointerEvent(kEventMove, toX, toY));
+        Send(dialog, PointerEvent(kEventLeftUp, toX, toY));
+    }
+
+    std::vector<Button*> ButtonsOf(Dialog& dialog) {
+        std::vector<Button*> buttons;
+        for (Component* c : dialog.GetContent()->GetChildren())
+            if (auto* button = dynamic_cast<Button*>(c)) buttons.push_back(button);
+        return buttons;
+    }
+};
+
+TEST_F(DialogTest, ANewDialogIs600ScaledSquare) {
+    SetUiScale(1.5f);
+    Dialog dialog("x");
+    EXPECT_EQ(dialog.width, 900);
+    EXPECT_EQ(dialog.height, 900);
+}
+
+TEST_F(DialogTest, DraggingTheLeftEdgeStopsAt300WithTheRightEdgeFixed) {
+    Dialog* dialog = Shown(400, 400);
+    Drag(*dialog, 2, 200, 152, 200);
+    EXPECT_EQ(dialog->width, 300);
+    EXPECT_EQ(dialog->x + dialog->width, 500);
+    EXPECT_EQ(dialog->GetDragMode(), Dialog::kDragNone);
+}
+
+TEST_F(DialogTest, DraggingTheTopEdgeStopsAt300WithTheBottomFixed) {
+    Dialog* dialog = Shown(400, 400);
+    Drag(*dialog, 200, 2, 200, 152);
+    EXPECT_EQ(dialog->height, 300);
+    EXPECT_EQ(dialog->y + dialog->height, 500);
+}
+
+TEST_F(DialogTest, MovingASmallDialogByItsTitleGrowsItTo300) {
+    SkinWithFont("dialogtitle { height: 28px; }");
+    Dialog* dialog = Shown(200, 200);
+    dialog->UpdateSize();
+    ASSERT_EQ(dialog->GetTitleHeight(), 28);
+    Drag(*dialog, 100, 10, 130, 20);
+    EXPECT_EQ(dialog->x, 130);
+    EXPECT_EQ(dialog->y, 110);
+    EXPECT_EQ(dialog->width, 300);
+    EXPECT_EQ(dialog->height, 300);
+}
+
+TEST_F(DialogTest, TheCursorOverAnEdgeShowsTheResizeDirection) {
+    Dialog* dialog = Shown(400, 400);
+    struct Case {
+        int32_t px, py, cursor;
+    } cases[] = {{2, 2, kCursorResizeEW},
+                 {398, 200, kCursorResizeEW},
+                 {200, 398, kCursorResizeNS},
+                 {200, 200, kCursorArrow}};
+    for (const Case& c : cases) {
+        Send(*dialog, PointerEvent(kEventMove, c.px, c.py));
+        EXPECT_EQ(root->cursor, c.cursor) << c.px << "," << c.py;
+    }
+    dialog->FitToContent();
+    root->cursor = kCursorNone;
+    Send(*dialog, PointerEvent(kEventMove, 2, 200));
+    EXPECT_EQ(root->cursor, kCursorNone) << "a fitted dialog shows no resize cursor";
+}
+
+TEST_F(DialogTest, ClosedBeforeItsFirstDrawItCallsTheHandlerThenGoesAtTheNextEvent) {
+    auto* dialog = new Dialog("x");
+    std::vector<int> results;
+    dialog->ShowModal(root.get(), [&](char result) { results.push_back(result); });
+    EXPECT_EQ(root->GetRefCount(), 1);
+    Event escape(kEventKeyUp, nullptr);
+    escape.key = kKeyEscape;
+    root->ProcessEvent(&escape);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_FALSE(root->HasOverlay(dialog));
+    EXPECT_EQ(dialog->GetRefCount(), 1) << "held by the deferred deletion only";
+    SendToRoot(PointerEvent(kEventMove, 1, 1)); // deletes it; the sanitizer build checks it is gone once
+}
+
+TEST_F(DialogTest, ADrawnDialogClosesOver13FramesThenGoes) {
+    auto* dialog = new Dialog("x");
+    dialog->ShowModal(root.get(), nullptr);
+    root->Draw();
+    dialog->Close(1);
+    EXPECT_EQ(dialog->GetAnimState(), Dialog::kClosing);
+    for (int frame = 0; frame < 12; ++frame)
+        root->Draw();
+    EXPECT_EQ(dialog->GetAnimState(), Dialog::kClosing);
+    root->Draw();
+    EXPECT_EQ(dialog->GetAnimState(), Dialog::kIdle);
+    SendToRoot(PointerEvent(kEventMove, 1, 1));
+}
+
+TEST_F(DialogTest, OnlyAReleaseOnTheCloseButtonCloses) {
+    SkinWithFont("close { right: 10px; top: 10px; width: 20px; height: 20px; }");
+    Dialog* dialog = Shown(400, 400);
+    dialog->UpdateSize();
+    std::vector<int> results;
+    dialog->ShowModal(nullptr, [&](char result) { results.push_back(result); });
+    const UiRect close = dialog->CloseRect();
+    ASSERT_EQ(close.x, 370);
+    Drag(*dialog, 375, 15, 200, 200);
+    EXPECT_TRUE(results.empty()) << "pressed on the button, released elsewhere";
+    EXPECT_TRUE(root->HasOverlay(dialog));
+    Drag(*dialog, 200, 200, 375, 15);
+    EXPECT_EQ(results, std::vector<int>{0});
+    EXPECT_FALSE(root->HasOverlay(dialog));
+}
+
+TEST_F(DialogTest, WithoutACloseFaceNoPartOfTheDialogCloses) {
+    Dialog* dialog = Shown(400, 400);
+    dialog->UpdateSize();
+    Drag(*dialog, 200, 200, 200, 200);
+    EXPECT_TRUE(root->HasOverlay(dialog));
+}
+
+TEST_F(DialogTest, EscapeWithoutACloseButtonGoesToTheContent) {
+    Dialog* dialog = Shown(400, 400);
+    dialog->ShowCloseButton(false);
+    Event escape(kEventKeyUp, nullptr);
+    escape.key = kKeyEscape;
+    Send(*dialog, escape);
+    EXPECT_TRUE(root->HasOverlay(dialog));
+}
+
+TEST_F(DialogTest, AYesNoMessageClosedByEscapeAnswersNo) {
+    SetDialogButtonTexts("OK", "Yes", "No");
+    auto* dialog = new MessageDialog("Sure?", "Question", true);
+    std::vector<int> results;
+    dialog->ShowModal(root.get(), [&](char result) { results.push_back(result); });
+    std::vector<Button*> buttons = ButtonsOf(*dialog);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->GetLabel(), "Yes");
+    EXPECT_EQ(dialog->width, 400);
+    Event escape(kEventKeyUp, nullptr);
+    escape.key = kKeyEscape;
+    root->ProcessEvent(&escape);
+    EXPECT_EQ(results, std::vector<int>{0});
+}
+
+TEST_F(DialogTest, ALongMessageWrapsAndTheDialogGrowsToFitIt) {
+    auto* shortOne = new MessageDialog("Short.", "", false);
+    shortOne->ShowModal(root.get(), nullptr);
+    const float shortHeight = shortOne->height;
+    auto* longOne = new MessageDialog(std::string(400, 'w') + " end", "", false);
+    longOne->ShowModal(root.get(), nullptr);
+    EXPECT_GT(longOne->height, shortHeight + 3 * float(lineHeight));
+    EXPECT_EQ(ButtonsOf(*shortOne)[0]->GetLabel(), "") << "no captions set";
+}
+
+TEST_F(DialogTest, AnOptionDialogWithAnEmptySecondOptionCountsItsNumbers) {
+    auto* dialog = new OptionDialog("Which?", "Pick", "a", "", "c", "d");
+    std::vector<int> results;
+    int32_t choice = -2;
+    dialog->ShowModal(root.get(), [&](char result) {
+        results.push_back(result);
+        choice = dialog->GetChoice();
+    });
+    std::vector<Button*> buttons = ButtonsOf(*dialog);
+    ASSERT_EQ(buttons.size(), 3u);
+    Send(*buttons[2], PointerEvent(kEventLeftUp, 1, 1));
+    EXPECT_EQ(results, std::vector<int>{1});
+    EXPECT_EQ(choice, 3);
+}
+
+} // namespace

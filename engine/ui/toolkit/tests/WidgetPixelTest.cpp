@@ -1,0 +1,174 @@
+// Widgets drawn with skin 0 through the renderer on OpenGL (Mesa under
+// Xvfb), driven by synthetic events: the colour picker's square, a message
+// dialog's button fading to its hover colour, and bitmaps at scale 2,
+// enabled and greyed.
+
+#include "SkinTestSupport.h"
+
+#include "GLTestContext.h"
+#include "PixelProbe.h"
+#include "render/backend/TGraphicsSubSystemGL.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/ColorPicker.h"
+#include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/Dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+constexpr int32_t kWidth = 400;
+constexpr int32_t kHeight = 300;
+constexpr uint32_t kClear = 0x00FF00;
+const std::array<int, 3> kButtonRgb{0x3d, 0x7e, 0xea};
+const std::array<int, 3> kHoverRgb{0x5a, 0x94, 0xf0};
+
+class WidgetPixelTest : public ::testing::Test {
+protected:
+    std::unique_ptr<GLTestContext> context;
+    std::unique_ptr<TRenderer> renderer;
+    Skin skin;
+    std::unique_ptr<BaseContainer> root;
+    std::string source;
+
+    void SetUp() override {
+        const char* dir = std::getenv("TES_SOURCE_DIR");
+        if (dir == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
+        source = dir;
+        SetUiScale(1.0f);
+        context = std::make_unique<GLTestContext>(kWidth, kHeight);
+        ASSERT_TRUE(context->IsReady()) << context->GetError();
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(kWidth, kHeight));
+        renderer->SetOwnsGraphicsSubSystem(false);
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(kWidth, kHeight), wxSize(kWidth, kHeight), viewport));
+        renderer->SetClearColor(kClear);
+        LoadSkinZero(1.0f);
+    }
+
+    void TearDown() override {
+        root.reset();
+        if (renderer) LoadEmptySkin(skin);
+        ReleaseSkinShaders();
+        renderer.reset();
+        context.reset();
+        SetUiScale(1.0f);
+    }
+
+    void LoadSkinZero(float scale) {
+        RootPartName() = "skin0";
+        skin.directory = source + "/data/skins/0";
+        skin.SetScale(scale);
+        LoadSkin(skin);
+        root = std::make_unique<BaseContainer>();
+        root->SetSize(kWidth, kHeight);
+    }
+
+    void DrawFrame() {
+        renderer->BeginFrame(true, 0);
+        root->Draw();
+        renderer->EndBatch();
+    }
+
+    void Expect(int32_t x, int32_t y, const std::array<int, 3>& expected, const std::string& what,
+                int tolerance) {
+        ExpectPixel(*renderer, x, y, expected, what, tolerance);
+    }
+};
+
+TEST_F(WidgetPixelTest, ARedPickersSquareRunsFromWhiteToRedAndDownToBlack) {
+    auto* picker = Placed(new ColorPicker, 10, 10, 30, 20);
+    root->AddChild(picker);
+    picker->SetColor(0x0000FF);
+    Event click = PointerEvent(kEventLeftUp, 5, 5);
+    picker->ProcessEvent(&click);
+    ASSERT_TRUE(picker->IsPopupOpen());
+    DrawFrame();
+    // The square's corner is at the picker's (0, 20) in screen terms.
+    Expect(11, 31, {255, 255, 255}, "the square's top left", 8);
+    Expect(208, 31, {255, 0, 0}, "the square's top right", 8);
+    for (int32_t x : {12, 110, 208})
+        Expect(x, 228, {0, 0, 0}, "along the square's bottom", 8);
+    Expect(5, 5, {0, 255, 0}, "outside the popup", 1);
+}
+
+TEST_F(WidgetPixelTest, AMessageDialogsButtonTakesItsHoverColourAfter13Frames) {
+    SetDialogButtonTexts("OK", "Yes", "No");
+    auto* dialog = new MessageDialog("Saved.", "Note", false);
+    dialog->ShowModal(root.get(), nullptr);
+    for (int frame = 0; frame < 13; ++frame)
+        DrawFrame();
+    Button* button = nullptr;
+    for (Component* c : dialog->GetContent()->GetChildren())
+        if ((button = dynamic_cast<Button*>(c)) != nullptr) break;
+    ASSERT_NE(button, nullptr);
+    int32_t bx = 4, by = int32_t(button->height / 2);
+    button->LocalToScreen(bx, by, false);
+    Expect(bx, by, kButtonRgb, "the button before hovering", 3);
+
+    Event move = PointerEvent(kEventMove, bx, by);
+    root->ProcessEvent(&move);
+    ASSERT_TRUE(button->IsHovered());
+    for (int frame = 0; frame < 13; ++frame)
+        DrawFrame();
+    Expect(bx, by, kHoverRgb, "the button after 13 hovered frames", 3);
+    SetDialogButtonTexts("", "", "");
+}
+
+class BitmapPixelTest : public WidgetPixelTest {
+protected:
+    std::string pattern;
+    std::filesystem::path copies;
+
+    void SetUp() override {
+        WidgetPixelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        SetUiScale(2.0f);
+        LoadSkinZero(2.0f);
+        pattern = source + "/data/skins/0/pattern.png"; // 16 × 16, two greys
+        copies = std::filesystem::temp_directory_path() / ("tes-bitmap-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(copies);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(copies, ignored);
+        WidgetPixelTest::TearDown();
+    }
+};
+
+TEST_F(BitmapPixelTest, APngAtScale2IsTwiceItsSizeAndASvgPngIsSizedAsSvg) {
+    Bitmap png(pattern, "");
+    EXPECT_EQ(png.GetImageWidth(), 32);
+    EXPECT_EQ(png.GetMinSize().width, 32 + png.paddingLeft + png.paddingRight);
+
+    const std::string svgPng = (copies / "icon.svg.png").string();
+    std::filesystem::copy_file(pattern, svgPng);
+    Bitmap named(svgPng, "");
+    EXPECT_EQ(named.GetImageWidth(), 16) << "sized as a vector picture";
+    EXPECT_EQ(named.ImageRect().x, named.paddingLeft) << "but not centred";
+
+    Bitmap missing((copies / "none.png").string(), "");
+    EXPECT_EQ(missing.GetImageWidth(), 0);
+}
+
+TEST_F(BitmapPixelTest, ADisabledBitmapWithoutADisabledPictureDrawsGreyAtHalfOpacity) {
+    auto* bitmap = Placed(new Bitmap(pattern, ""), 20, 20, 32, 32);
+    root->AddChild(bitmap);
+    DrawFrame();
+    Expect(21, 21, {58, 60, 66}, "the enabled picture", 3);
+
+    bitmap->Disable();
+    DrawFrame();
+    const std::array<int, 3> grey = PixelAt(*renderer, 21, 21);
+    EXPECT_NEAR(grey[0], grey[2], 3) << "grey: red and blue agree";
+    EXPECT_NEAR(grey[1] - grey[0], 127, 4) << "half of the green clear colour shows through";
+    EXPECT_NEAR(grey[0], 30, 6) << "half of the picture's grey";
+}
+
+} // namespace
