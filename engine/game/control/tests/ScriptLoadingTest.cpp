@@ -90,6 +90,22 @@ protected:
         script.SetStringUtf8(xn::ScriptScript, TUtf8String::FromCStr(gameScript.c_str()), 2);
     }
 
+    // A composed game whose plug-in p1 sets composedRan, beside a plug-in folder
+    // p1 on disk that sets diskRan.
+    void LoadComposedBesideDiskPlugin() {
+        WritePluginFolder({"p1", "A", "diskRan = true"});
+        TTessarlineGame root;
+        playertest::Describe(root, description);
+        Describe(root, {{"p1", "A", "composedRan = true"}}, {"A"}, "");
+        ASSERT_TRUE(playertest::SaveGame(root, work / "game.dat.keb"));
+        TestEntry project{.path = "game.keb", .stored = playertest::ReadAll(work / "game.dat.keb")};
+        TestEntry config{.path = "p1", .stored = std::string(kInfo) + "ActionParts=A\n"};
+        playertest::WriteAll(work / "game.dat", WriteTes5({project, config}, GetGameDataPassword()));
+        wxString name = wxString::FromStdString(work / "game.dat"), password;
+        ASSERT_TRUE(control->OpenGameFile(name, password, false));
+        ASSERT_TRUE(control->LoadGameData(name, password, wxString(), wxString(), false, [] { return true; }));
+    }
+
     bool Logged(const std::string& text) { return log->Text().find(text) != std::string::npos; }
 
     std::unique_ptr<LogCapture> log;
@@ -210,19 +226,15 @@ TEST_F(ScriptLoadingTest, RegisteringAPartAgainReleasesTheFirstFunction) {
 }
 
 TEST_F(ScriptLoadingTest, AComposedGameReadsNoPluginFile) {
-    WritePluginFolder({"p1", "A", "diskRan = true"});
-    TTessarlineGame root;
-    playertest::Describe(root, description);
-    Describe(root, {{"p1", "A", "composedRan = true"}}, {"A"}, "");
-    ASSERT_TRUE(playertest::SaveGame(root, work / "game.dat.keb"));
-    TestEntry project{.path = "game.keb", .stored = playertest::ReadAll(work / "game.dat.keb")};
-    TestEntry config{.path = "p1", .stored = std::string(kInfo) + "ActionParts=A\n"};
-    playertest::WriteAll(work / "game.dat", WriteTes5({project, config}, GetGameDataPassword()));
-    wxString name = wxString::FromStdString(work / "game.dat"), password;
-    ASSERT_TRUE(control->OpenGameFile(name, password, false));
-    ASSERT_TRUE(control->LoadGameData(name, password, wxString(), wxString(), false, [] { return true; }));
+    ASSERT_NO_FATAL_FAILURE(LoadComposedBesideDiskPlugin());
     EXPECT_EQ(EvalLua("tostring(composedRan)"), "true");
     EXPECT_EQ(EvalLua("tostring(diskRan)"), "nil");
+}
+
+TEST_F(ScriptLoadingTest, APlainGameAfterAComposedOneReadsItsPluginFolder) {
+    ASSERT_NO_FATAL_FAILURE(LoadComposedBesideDiskPlugin());
+    ASSERT_TRUE(LoadWithPlugins({{"p1", "A", "diskRan = true"}}, {"A"}));
+    EXPECT_EQ(EvalLua("tostring(diskRan)"), "true");
 }
 
 } // namespace
