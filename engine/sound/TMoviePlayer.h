@@ -126,6 +126,8 @@ public:
     // The reader's requested seek target in microseconds (or bytes), for
     // callers that check what a seek asked.
     int64_t PendingSeekTarget() const;
+    // The playback state (null without one), for the tools that list videos.
+    const TMoviePlayback* GetPlayback() const { return m_state; }
 
 private:
     TMoviePlayback* m_state = nullptr;

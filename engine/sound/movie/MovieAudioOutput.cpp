@@ -5,6 +5,7 @@
 
 #include "sound/movie/MoviePlayback.h"
 
+#include "sound/AudioDevice.h"
 #include "sound/TSoundFFMPEG.h"
 #include "sound/bus/AudioMixer.h"
 #include "sound/mixer/AlMixer.h"
@@ -207,12 +208,20 @@ int AudioOutputThread(void* opaque) {
         }
         alSourcePlay(source);
     }
+    // Without a device nothing pulls the source: the sound is still taken
+    // at its pace, so the clock runs and the video reaches its end.
+    const bool device = GetAudioDevice().context != 0;
+    double nextSilentFill = MovieSystemTime();
     // Audio-only files play too: the loop needs an audio stream, not a picture.
     while (s.audioStreamIndex >= 0 && !s.abortRequest) {
         applyLoudness();
         amounts(high, low);
         ALint processed = 0;
         alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+        if (!device && MovieSystemTime() >= nextSilentFill) {
+            FillAudioBuffer(s, -1, high, low);
+            nextSilentFill += double(kOutputBytes) / std::max(1, s.audioTarget.bytesPerSecond);
+        }
         for (; processed > 0 && !s.abortRequest; --processed) {
             ALuint buffer = 0;
             alSourceUnqueueBuffers(source, 1, &buffer);

@@ -112,8 +112,13 @@ double FrameDelay(double last, double diff, double maxFrameDuration) {
 
 void DisplayVideo(TMoviePlayback& s) {
     TMovieFrame* picture = s.pictures.Peek();
+    if (picture->frame == nullptr || picture->frame->data[0] == nullptr) return;
     TRenderer* renderer = GetRenderer();
-    if (picture->frame == nullptr || picture->frame->data[0] == nullptr || renderer == nullptr) return;
+    if (renderer == nullptr) {
+        // Headless (tools, tests): the picture counts as shown.
+        s.displayed = true;
+        return;
+    }
     std::unique_ptr<TMutexLocker> frameLock;
     if (!s.inRect) {
         if (MovieModule().frameLock != nullptr) frameLock = std::make_unique<TMutexLocker>(MovieModule().frameLock);
