@@ -306,6 +306,7 @@ int ReaderThread(void* opaque) {
     ReaderInput input;
     AVIOContext* io = nullptr;
     int result = OpenInput(s, input, io);
+    s.opened = true;
     AVPacket* packet = av_packet_alloc();
     bool ended = false;
     if (result == 0 && packet == nullptr) result = AVERROR(ENOMEM);

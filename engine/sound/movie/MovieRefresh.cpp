@@ -246,7 +246,7 @@ bool RunRefresh(TMoviePlayback*& state, bool draw) {
             return false;
         }
         // Without pictures there is nothing to wait for: the sound plays on.
-        if (s.displayed || s.videoStream == nullptr) return true;
+        if (s.displayed || (s.opened && s.videoStream == nullptr)) return true;
         SDL_Delay(2);
     }
     return false;
