@@ -55,6 +55,10 @@ void SetMovieFrameLock(TMutex* lock) {
     MovieModule().frameLock = lock;
 }
 
+void SetMovieSoundSystem(TSoundFFMPEG* sound) {
+    MovieModule().sound = sound;
+}
+
 TMoviePlayer::TMoviePlayer() {
     PlayerList().push_back(this);
 }
@@ -104,7 +108,7 @@ bool TMoviePlayer::Open(const std::string& name, const TMovieOpenSettings& setti
     s.blendMode = 0;
     s.audioOwner = settings.audioOwner;
     m_blackFrameAfterClose = settings.blackFrameAfterClose;
-    m_pauseScreen = settings.pauseScreen;
+    s.pauseScreen = settings.pauseScreen;
 
     TMovieModule& module = MovieModule();
     if (settings.sound != nullptr) module.sound = settings.sound;

@@ -136,7 +136,6 @@ private:
     std::string m_resolvedPath;
     bool m_created = false;
     bool m_blackFrameAfterClose = false;
-    TPictureIO* m_pauseScreen = nullptr;
 
     bool Finish(bool goesOn);
     void RequestSeek(int64_t target, bool bytes);
@@ -150,3 +149,6 @@ bool IsMoviePauseAllowed();
 // The lock of the program's frame drawing, held while a full-screen video
 // presents a frame.
 void SetMovieFrameLock(TMutex* lock);
+// The sound system videos play through; its owner clears it before the
+// sound system goes.
+void SetMovieSoundSystem(TSoundFFMPEG* sound);

@@ -26,6 +26,7 @@ extern "C" {
 class TFontManager;
 class TMoviePlayer;
 class TMutex;
+class TPictureIO;
 class TSoundFFMPEG;
 struct SDL_Thread;
 struct SwrContext;
@@ -165,6 +166,7 @@ struct TMoviePlayback {
     float x = -1, y = -1, w = -2, h = -2;
     int blendMode = 0;
     TMoviePlayer* player = nullptr;
+    TPictureIO* pauseScreen = nullptr; // not owned
     uint32_t color = 0xFFFFFFFF;
     int scissor[4] = {};
     VideoFrame* texture = nullptr;

@@ -6,6 +6,7 @@
 
 #include "platform/TMutex.h"
 #include "render/backend/TGraphicsSubSystem.h"
+#include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "render/renderer/VideoFrame.h"
 #include "sound/TMoviePlayer.h"
@@ -151,6 +152,10 @@ void DisplayVideo(TMoviePlayback& s) {
     if (s.yuvUpload || pixels != nullptr) renderer->DrawVideoFrame(s.texture, pixels, s.color, s.x, s.y, s.w, s.h);
     graphics.SetBlendMode(kBlendOne, kBlendOneMinusSrcAlpha, 0, 0);
     if (s.player != nullptr) s.player->CallAfterDrawCallbacks();
+    if (s.paused && s.pauseScreen != nullptr) {
+        static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        s.pauseScreen->Draw(identity, 0xFFFFFF, nullptr, 1.0f, 1.0f);
+    }
     DrawDueSubtitles(s, picture->pts);
     if (!s.inRect) renderer->DrawFrame(true, true);
 }
