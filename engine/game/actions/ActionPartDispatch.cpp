@@ -49,6 +49,7 @@ TPartTable MakeCases() {
     AddScriptParts(cases);
     AddInterfaceParts(cases);
     AddScreenParts(cases);
+    AddSoundVideoParts(cases);
     return cases;
 }
 
