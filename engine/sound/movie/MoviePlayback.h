@@ -98,7 +98,7 @@ struct TMoviePlayback {
     int readPauseResult = 0;
 
     AVFormatContext* input = nullptr;
-    // Set by the reader once its streams are open (or it failed).
+    // Set by the reader once its streams are open.
     std::atomic<bool> opened{false};
     std::atomic<int64_t> inputSize{0};
     bool realtime = false;

@@ -306,7 +306,8 @@ int ReaderThread(void* opaque) {
     ReaderInput input;
     AVIOContext* io = nullptr;
     int result = OpenInput(s, input, io);
-    s.opened = true;
+    // A failure is told by the quit event as the reader leaves.
+    s.opened = result == 0;
     AVPacket* packet = av_packet_alloc();
     bool ended = false;
     if (result == 0 && packet == nullptr) result = AVERROR(ENOMEM);
