@@ -68,7 +68,7 @@ TEST(MoviePacketQueue, EntriesCarryTheSerialOfTheirPut) {
     queue.Put(packet);
     const int old = queue.Serial();
     queue.Flush();
-    packet = PacketOfSize(4);
+    av_new_packet(packet, 4);
     queue.Put(packet);
     int serial = -1;
     ASSERT_EQ(queue.Get(packet, false, &serial), 1);
