@@ -69,7 +69,7 @@ int SetAudioTarget(TMoviePlayback& s, const AVCodecContext& codec) {
     target.bytesPerSecond =
         av_samples_get_buffer_size(nullptr, target.layout.nb_channels, target.rate, target.format, 1);
     if (target.frameSize < 1 || target.bytesPerSecond < 1) {
-        Log(0, L"av_samples_get_buffer_size failed");
+        if (GetLogLevel() >= 0) Log(0, L"av_samples_get_buffer_size failed");
         return -1;
     }
     av_channel_layout_uninit(&s.audioSource.layout);
@@ -189,7 +189,7 @@ int OpenStreamComponent(TMoviePlayback& s, int streamIndex) {
     codec->pkt_timebase = stream->time_base;
     const AVCodec* decoder = avcodec_find_decoder(codec->codec_id);
     if (decoder == nullptr) {
-        Log(0, L"No codec could be found with id %d", int(codec->codec_id));
+        if (GetLogLevel() >= 0) Log(0, L"No codec could be found with id %d", int(codec->codec_id));
         avcodec_free_context(&codec);
         return -1;
     }

@@ -72,7 +72,7 @@ bool StreamOpen(TMoviePlayback& s, const std::string& fileName) {
     s.audioClockSerial = -1;
     s.readThread = SDL_CreateThread(ReaderThread, "ffmpeg Read", &s);
     if (s.readThread == nullptr) {
-        Log(0, L"SDL_CreateThread(): %s", wxString::FromCStr(SDL_GetError()).wc_str());
+        if (GetLogLevel() >= 0) Log(0, L"SDL_CreateThread(): %s", wxString::FromCStr(SDL_GetError()).wc_str());
         return false;
     }
     return true;

@@ -95,7 +95,7 @@ void DoSeek(TMoviePlayback& s) {
     const int64_t low = relative > 0 ? target - relative + 2 : INT64_MIN;
     const int64_t high = relative < 0 ? target - relative - 2 : INT64_MAX;
     if (avformat_seek_file(s.input, -1, low, target, high, s.seekFlags) < 0) {
-        Log(0, L"%s: error while seeking", wxString::FromCStr(s.fileName.c_str()).wc_str());
+        if (GetLogLevel() >= 0) Log(0, L"%s: error while seeking", wxString::FromCStr(s.fileName.c_str()).wc_str());
     } else {
         for (TMoviePacketQueue* queue : {&s.audioPackets, &s.subtitlePackets, &s.videoPackets}) {
             const AVStream* stream = queue == &s.audioPackets      ? s.audioStream
@@ -175,11 +175,11 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
     if (io == nullptr) av_free(buffer);
     s.input = avformat_alloc_context();
     if (io == nullptr || s.input == nullptr) {
-        Log(0, L"Could not allocate context (ffmpeg)");
+        if (GetLogLevel() >= 0) Log(0, L"Could not allocate context (ffmpeg)");
         return AVERROR(ENOMEM);
     }
     if (!opened) {
-        Log(0, L"Could not open file %s", name.wc_str());
+        if (GetLogLevel() >= 0) Log(0, L"Could not open file %s", name.wc_str());
         return AVERROR(EINVAL);
     }
     s.inputSize = input.file.GetSize();
@@ -197,7 +197,7 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
         probed = avformat_find_stream_info(s.input, nullptr);
     }
     if (probed < 0) {
-        Log(0, L"Could not find codec parameters '%s'", name.wc_str());
+        if (GetLogLevel() >= 0) Log(0, L"Could not find codec parameters '%s'", name.wc_str());
         return -1;
     }
     if (s.input->pb != nullptr) s.input->pb->eof_reached = 0;
@@ -213,7 +213,7 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
     for (AVMediaType type : {AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_VIDEO, AVMEDIA_TYPE_SUBTITLE})
         if (chosen[type] >= 0) OpenStreamComponent(s, chosen[type]);
     if (s.videoStreamIndex < 0 && s.audioStreamIndex < 0) {
-        Log(0, L"%s: could not open codecs", name.wc_str());
+        if (GetLogLevel() >= 0) Log(0, L"%s: could not open codecs", name.wc_str());
         return -1;
     }
     if (s.infiniteBuffer < 0 && s.realtime) s.infiniteBuffer = 1;
