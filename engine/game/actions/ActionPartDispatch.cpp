@@ -50,6 +50,7 @@ TPartTable MakeCases() {
     AddInterfaceParts(cases);
     AddScreenParts(cases);
     AddSoundVideoParts(cases);
+    AddAnimationParts(cases);
     return cases;
 }
 
