@@ -139,6 +139,7 @@ bool TMoviePlayer::Open(const std::string& name, const TMovieOpenSettings& setti
 }
 
 void TMoviePlayer::Close() {
+    Unlist(this);
     if (m_state != nullptr) {
         StreamClose(*m_state);
         if (m_state->texture != nullptr && GetRenderer() != nullptr) GetRenderer()->DestroyVideoFrame(m_state->texture);

@@ -141,7 +141,7 @@ private:
     void RequestSeek(int64_t target, bool bytes);
 };
 
-// Every constructed player, in construction order.
+// Every constructed player not yet closed, in construction order.
 const std::vector<TMoviePlayer*>& MoviePlayers();
 // The "moviePauseAllowed" option of the script system table: Space pauses.
 void SetMoviePauseAllowed(bool allowed);
