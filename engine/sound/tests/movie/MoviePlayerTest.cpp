@@ -4,6 +4,11 @@
 
 #include "RendererTestSupport.h"
 #include "SoundFixtures.h"
+#include "files/ComposedFileRegistry.h"
+#include "files/ContainerPasswords.h"
+#include "files/PasswordScrambler.h"
+#include "files/TComposedFile.h"
+#include "files/tests/ComposedTestWriter.h"
 #include "platform/tests/LogCapture.h"
 
 #include "sound/TMoviePlayer.h"
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -147,6 +153,43 @@ TEST(MoviePlayer, EscapeEndsAVideoAndSpaceIsConsumed) {
     EXPECT_TRUE(player.HandleEvent(KeyUp(SDLK_ESCAPE)));
     EXPECT_FALSE(player.Update());
     EXPECT_FALSE(player.IsOpen());
+}
+
+// A packed game keeps a video in a part file of its own whose first 300
+// bytes are scrambled: the player reads it unscrambled and never writes it,
+// so the installed file stays as it was (a read-only folder, a crash or a
+// second player changes nothing).
+TEST(MoviePlayer, APackedVideoPlaysFromItsScrambledPartFileUntouched) {
+    const std::string clip = Clip("packed-source.mp4", Picture("red", 0.3), "-c:v mpeg4 -movflags +faststart");
+    ASSERT_FALSE(clip.empty());
+    const ScratchDir folder;
+    const std::string main = folder / "Game.tes";
+    std::ofstream(main, std::ios::binary) << WriteTes3({}, L"pw");
+    ASSERT_TRUE(OpenMainComposedFile(wxString::FromStdString(main), L"pw"));
+    RegisterParts(L"pw", 0, L"", 0, L"", 0, L"", 0, L"", 1, wxString::FromStdString(folder / "Videos.kv"));
+    std::string stored = soundtest::ReadBytes(clip);
+    ScrambleBytes(reinterpret_cast<uint8_t*>(stored.data()), 300, GetVideoPassword());
+    folder.Write("Videos.kv007", stored);
+    const std::string name = "intro.mp4#m#007#00000#";
+    // The head holds the container's index: read as stored, the file is no
+    // MP4 with a duration (at best a raw stream found further on).
+    for (const bool encrypted : {true, false}) {
+        TMoviePlayer player;
+        TMovieOpenSettings settings;
+        settings.encrypted = encrypted;
+        player.Open(name, settings);
+        EXPECT_EQ(player.GetResolvedPath(), folder / "Videos.kv007");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (player.GetPlayback() != nullptr && !player.GetPlayback()->opened &&
+               std::chrono::steady_clock::now() < until)
+            SDL_Delay(2);
+        const float duration = player.GetDuration();
+        EXPECT_EQ(duration > 0.25f && duration < 0.35f, encrypted) << "duration " << duration;
+        EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(folder.Read("Videos.kv007"), stored) << "the part file is never written";
+    GetMainIndex().Clear();
+    DestroyRegistry();
 }
 
 class MoviePictureTest : public GLRendererTest {};
