@@ -15,6 +15,7 @@
 //     Else, Endif
 //     Pause <milliseconds>
 //     Custom <name>               a custom part, which a plug-in runs
+//     Video <path> <sound mode>   a full-screen video (the sound modes of PlayAVI)
 // A value named by a part is made on the scene, starting at 0.
 // "WalkableArea" is the scene's walkable border and "WalkableHole" an
 // obstacle inside it, each a comma-separated list of points; "WayPoints"
@@ -331,7 +332,8 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
 }
 
 // Action-part command ids and the operator numbers of value parts.
-constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
+constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138,
+                  kPlayVideo = 66;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -400,6 +402,16 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         part.SetInt(xn::ActionPartCommand, kMakePause, 2);
         part.SetInt(xn::ActionPartInt, milliseconds, 2);
         return true;
+    }
+    if (command == "Video") {
+        std::string path;
+        int soundMode = 1;
+        words >> path >> soundMode;
+        part.SetInt(xn::ActionPartCommand, kPlayVideo, 2);
+        part.SetStringWx(xn::ActionPartPath, wxString::FromStdString(path), 2);
+        part.SetInt(xn::ActionPartInt, 1, 2);
+        part.SetInt(xn::ActionPartAltInt, soundMode, 2);
+        return !path.empty();
     }
     if (command != "Else" && command != "Endif") return false;
     part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, 2);

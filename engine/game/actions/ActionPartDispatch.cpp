@@ -49,6 +49,8 @@ TPartTable MakeCases() {
     AddScriptParts(cases);
     AddInterfaceParts(cases);
     AddScreenParts(cases);
+    AddSoundVideoParts(cases);
+    AddAnimationParts(cases);
     return cases;
 }
 

@@ -75,6 +75,8 @@ void AddConditionParts(TPartTable& table);
 void AddScriptParts(TPartTable& table);
 void AddInterfaceParts(TPartTable& table);
 void AddScreenParts(TPartTable& table);
+void AddSoundVideoParts(TPartTable& table);
+void AddAnimationParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}

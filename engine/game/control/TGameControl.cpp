@@ -31,6 +31,8 @@
 #include "lua/TextScrollPane.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Clock.h"
+#include "render/pictures/TPictureIO.h"
+#include "sound/TMoviePlayer.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TFontManager.h"
 #include "text/TextHooks.h"
@@ -68,6 +70,7 @@ TGameControl::TGameControl()
     m_cursorControl = std::make_unique<TCursorControl>();
     m_gameController = std::make_unique<TGameController>();
     m_loadingControl = std::make_unique<TLoadingControl>();
+    m_moviePlayer = std::make_unique<TMoviePlayer>();
     m_sound = std::make_unique<TSoundFFMPEG>();
     m_fontManager = std::make_unique<TFontManager>();
     m_gameClients = std::make_unique<TGameClientSDK>();
@@ -103,6 +106,9 @@ std::unique_ptr<TTessarlineGame> TGameControl::ReleaseGameRoot() {
 }
 
 TGameControl::~TGameControl() {
+    // The video's threads go before the sound system they play through.
+    m_moviePlayer->Close();
+    SetMovieSoundSystem(nullptr);
     if (GetObjectHost() == this) SetObjectHost(nullptr);
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();

@@ -45,6 +45,8 @@ class THInterface;
 class THScene;
 class THText;
 class TLoadingControl;
+class TMoviePlayer;
+class TPictureIO;
 class TSceneControl;
 class TSoundFFMPEG;
 class TTessarlineGame;
@@ -188,7 +190,11 @@ public:
     bool LoadStartSavegame(int64_t number);
     int64_t GetStartSavegame() const { return m_startSavegame; }
     void SwitchToStartScene(const wxString&) {}
-    void PlayAVI(const wxString&, bool, int32_t) {}
+    // Plays a video over the whole screen (VideoPlaying.cpp). soundMode: 0
+    // pauses all audio (it stays paused after), 1 pauses and resumes it,
+    // 2 leaves it, 3 stops all sounds. False when videos are off or the
+    // name is empty.
+    bool PlayAVI(const wxString& file, bool fullScreen, int32_t soundMode);
     // A game switch failed after the running game was let go: nothing of it
     // may be drawn or run any more, and the player ends with status 255.
     bool IsLoadFailed() const { return m_loadFailed; }
@@ -234,7 +240,10 @@ public:
     void OnPadButtonUp(int32_t joystick, int32_t button);
     // One window event while a video plays.
     void MovieEventCallback(const SDL_Event& event);
-    bool PassEventToVideo(const SDL_Event&) { return false; }
+    // While a video plays: true when the video consumed the event.
+    bool PassEventToVideo(const SDL_Event& event);
+    void PauseVideo();
+    void ResumeVideo();
     // The key-shortcut table from the game's actions (at game load).
     void BuildKeyShortcuts();
     const std::vector<TKeyShortcut>& GetKeyShortcuts() const { return m_keyShortcuts; }
@@ -337,7 +346,9 @@ public:
     void ResetInteraction();
     // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
     void LoadScripts();
-    void UpdateVideo() {}
+    // The next picture of the playing video; false once it has ended (the
+    // sound state PlayAVI changed is restored then).
+    bool UpdateVideo();
 
     // Flags.
     void SkipNextUpdate() { m_skipNextUpdate = true; }
@@ -345,7 +356,9 @@ public:
     void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
     bool AreVideosEnabled() const override { return m_videosEnabled; }
     bool IsVideoPlaying() const { return m_videoPlaying; }
-    void StopVideo() { m_videoPlaying = false; }
+    // Closes the playing video; the next UpdateVideo notices the end.
+    void StopVideo();
+    TMoviePlayer& GetMoviePlayer() { return *m_moviePlayer; }
     void RequestQuit() { m_quitRequested = true; }
     bool IsQuitRequested() const { return m_quitRequested; }
     void MarkSceneSwitched() { m_sceneSwitched = true; }
@@ -426,6 +439,8 @@ private:
     std::unique_ptr<TCursorControl> m_cursorControl;
     std::unique_ptr<TGameController> m_gameController;
     std::unique_ptr<TLoadingControl> m_loadingControl;
+    std::unique_ptr<TMoviePlayer> m_moviePlayer;
+    std::unique_ptr<TPictureIO> m_videoPauseScreen;
     std::unique_ptr<TSoundFFMPEG> m_sound;
     std::unique_ptr<TFontManager> m_fontManager;
     std::unique_ptr<TGameClientSDK> m_gameClients;
@@ -458,6 +473,7 @@ private:
     bool m_sceneSwitched = false;
     bool m_videosEnabled = true;
     bool m_videoPlaying = false;
+    int32_t m_videoSoundMode = 2;
     bool m_edgeScrolling = true;
 
     // Timing.
