@@ -49,6 +49,7 @@ TPartTable MakeCases() {
     AddScriptParts(cases);
     AddInterfaceParts(cases);
     AddScreenParts(cases);
+    AddTextParts(cases);
     return cases;
 }
 

@@ -75,6 +75,7 @@ void AddConditionParts(TPartTable& table);
 void AddScriptParts(TPartTable& table);
 void AddInterfaceParts(TPartTable& table);
 void AddScreenParts(TPartTable& table);
+void AddTextParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}
