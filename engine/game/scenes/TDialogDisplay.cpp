@@ -52,15 +52,6 @@ TTesObjRef NewPart(TTessarlineGame& root, const TTesObjRef& action, int32_t comm
     return part;
 }
 
-void MoveToFront(TTesObjRef& action, const TTesObjRef& part) {
-    TObjectVector parts;
-    action.GetLinkedObjects(xn::ActionActionParts, parts);
-    const auto found = std::find(parts.begin(), parts.end(), part);
-    if (found == parts.end()) return;
-    std::rotate(parts.begin(), found, found + 1);
-    action.SetLinks(xn::ActionActionParts, parts, false);
-}
-
 } // namespace
 
 struct TDialogDisplay::TOption {
@@ -383,37 +374,40 @@ void TDialogDisplay::ChooseOption(int32_t index) {
     } else {
         TObjectVector old;
         action.GetLinkedObjects(xn::ActionActionParts, old);
-        action.SetLinks(xn::ActionActionParts, TObjectVector(), false);
         for (TTesObjRef& gone : old)
             gone.DeleteObject();
     }
+    TObjectVector sources;
     for (int32_t field : {xn::DialogPartAction, xn::DialogPartLinkedAction}) {
         TObjectVector copied;
         part.GetLink(field).GetLinkedObjects(xn::ActionActionParts, copied);
-        for (const TTesObjRef& source : copied)
-            root.CopyObjectInto(source, action, xn::ActionActionParts);
+        sources.insert(sources.end(), copied.begin(), copied.end());
     }
-    TObjectVector parts;
-    action.GetLinkedObjects(xn::ActionActionParts, parts);
-    const bool takesOver = !parts.empty() && parts.front().GetLink(xn::ActionPartLink) == part;
+    // An option whose own action starts with a part naming the option takes
+    // over completely.
+    const bool takesOver = !sources.empty() && sources.front().GetLink(xn::ActionPartLink) == part;
+    // The spoken lines go before the copied parts when their speaker is
+    // known: the option by the current character, then the owner's answer.
+    std::vector<std::pair<TTesObjRef, TTesObjRef>> before, after;
     if (!takesOver) {
         const TTesObjRef answer = part.GetLink(xn::DialogPartAnswerText);
-        if (!answer.IsEmpty()) {
-            TTesObjRef said = NewPart(root, action, kShowText, answer);
-            if (!owner.IsEmpty()) {
-                said.SetLink(xn::ActionPartAltLink, owner, false);
-                MoveToFront(action, said);
-            }
-        }
+        if (!answer.IsEmpty()) (owner.IsEmpty() ? after : before).emplace_back(answer, owner);
         const TTesObjRef text =
             part.GetLink(part.GetBool(xn::DialogPartUseAltText) ? xn::DialogPartAltText : xn::DialogPartText);
-        if (!text.IsEmpty()) {
-            TTesObjRef said = NewPart(root, action, kShowText, text);
-            if (!m_character.IsEmpty()) {
-                said.SetLink(xn::ActionPartAltLink, m_character, false);
-                MoveToFront(action, said);
-            }
-        }
+        if (!text.IsEmpty() && m_character.IsEmpty()) after.emplace_back(text, TTesObjRef());
+        if (!text.IsEmpty() && !m_character.IsEmpty()) before.insert(before.begin(), {text, m_character});
+    }
+    auto say = [&](const std::pair<TTesObjRef, TTesObjRef>& line) {
+        TTesObjRef said = NewPart(root, action, kShowText, line.first);
+        if (!line.second.IsEmpty()) said.SetLink(xn::ActionPartAltLink, line.second, false);
+    };
+    for (const auto& line : before)
+        say(line);
+    for (const TTesObjRef& source : sources)
+        root.CopyObjectInto(source, action, xn::ActionActionParts);
+    for (const auto& line : after)
+        say(line);
+    if (!takesOver) {
         const TTesObjRef next = part.GetLink(xn::DialogPartNextDialog);
         if (!next.IsEmpty() && HasAvailablePart(next)) {
             NewPart(root, action, kStartDialog, next);

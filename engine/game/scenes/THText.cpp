@@ -33,10 +33,9 @@ const RSceneScroll* ActiveScroll() {
     return scene != nullptr ? TEntityRegistry::Get().Find<RSceneScroll>(scene->GetEntity()) : nullptr;
 }
 
-// The block's top-left corner: above the speaker's picture P, or beside it
-// on the roomier side when there is no room above; then pushed inside the
-// bounds B, never cut.
-wxPoint PlaceBlock(const TRect& P, const TRect& B, int32_t w, int32_t h, int32_t alignment) {
+} // namespace
+
+wxPoint PlaceTextBlock(const TRect& P, const TRect& B, int32_t w, int32_t h, int32_t alignment) {
     const int32_t pRight = P.x + P.width - 1;
     const int32_t bRight = B.x + B.width - 1;
     const int32_t bBottom = B.y + B.height - 1;
@@ -59,8 +58,6 @@ wxPoint PlaceBlock(const TRect& P, const TRect& B, int32_t w, int32_t h, int32_t
     if (alignment == 2) x += w / 2;
     return wxPoint(x, y);
 }
-
-} // namespace
 
 THText::THText(const TTesObjRef& activeText, const TTesObjRef& text, TGCharacter* speaker,
                const TTesObjRef& owner, const TTextDisplay& display)
@@ -130,7 +127,7 @@ void THText::UpdatePosition() {
         control->GetScreenSize(width, height);
         B = TRect(0, 0, width, height);
     }
-    const wxPoint at = PlaceBlock(P, B, block.width, block.height, m_activeText.GetInt(xn::TextAlignment));
+    const wxPoint at = PlaceTextBlock(P, B, block.width, block.height, m_activeText.GetInt(xn::TextAlignment));
     m_activeText.SetPoint(xn::TextPosition, at, TTessarlineObject::kSetQuiet);
 }
 

@@ -39,6 +39,12 @@ private:
     TTextDisplay m_display;
 };
 
+// Where a block of w × h goes for a speaker whose picture covers P: above
+// it, or beside it on the roomier side when there is no room above; then
+// pushed inside the bounds B, never cut. With alignment 2 the point is the
+// block's top centre, else its top left.
+wxPoint PlaceTextBlock(const TRect& P, const TRect& B, int32_t w, int32_t h, int32_t alignment);
+
 // Every living text, in creation order.
 const std::vector<THText*>& AllTexts();
 // A menu scene pauses every text; leaving it resumes them and the talking of
