@@ -61,6 +61,8 @@ TGText::~TGText() {
     TSText::Stop();
     if (m_speaker != nullptr) m_speaker->StopTalking();
     m_speaker = nullptr;
+    // A text that is gone leaves nothing for a savegame to bring back.
+    m_activeText.DeleteObject();
 }
 
 std::vector<TTalkFrame> TGText::TalkTimeline() const {

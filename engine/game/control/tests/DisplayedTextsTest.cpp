@@ -7,6 +7,7 @@
 #include "game/scenes/TDialogDisplay.h"
 #include "platform/tests/LogCapture.h"
 #include "text/FXTag.h"
+#include "text/TFontManager.h"
 
 namespace {
 
@@ -235,16 +236,28 @@ TEST_F(DialogOptions, ReturnZeroWithNothingLeftLeadsBackUp) {
     EXPECT_FALSE(last.GetBool(xn::DialogPartAvailable));
 }
 
+// Every line is taller than the area: scrolling an option into view must
+// stop once the option's first line is at the top.
 TEST_F(DialogOptions, AnOptionTallerThanTheAreaScrollsIntoViewAndStops) {
-    hero.SetRect(xn::CharacterDialogArea, TRect(0, 0, 200, 1), 2);
+    TTesObjRef font = Make(eFonts, "Sans");
+    font.SetBool(xn::FontTrueTypeFont, true, 2);
+    font.SetStringWx(xn::FontTrueTypeFontPath, L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 2);
+    font.SetFloat(xn::FontSize, 16.0f, 2);
+    control->GetFontManager()->LoadFonts(TObjectVector{font});
+    hero.SetLink(xn::CharacterInactiveDialogFont, font, false);
+    hero.SetRect(xn::CharacterDialogArea, TRect(0, 0, 200, 10), 2);
     for (int i = 0; i < 4; ++i)
         Option(top, "More");
     control->OpenDialog(top);
     TDialogDisplay& display = control->GetDialogDisplay();
+    ASSERT_EQ(display.GetLineCount(), 5);
+    ASSERT_GT(display.GetLineRects()[0].height, 10) << "the font did not load";
     display.SetActiveOption(3);
-    EXPECT_LE(display.GetScrollPosition(), 3);
+    EXPECT_EQ(display.GetScrollPosition(), 3);
+    display.SetActiveOption(1);
+    EXPECT_EQ(display.GetScrollPosition(), 1) << "an option above the view scrolls back";
     display.SetActiveOption(99);
-    EXPECT_EQ(display.GetActiveOption(), 99);
+    EXPECT_EQ(display.GetScrollPosition(), 1);
     display.Click();
     EXPECT_TRUE(display.IsShown()) << "an option that is not shown chooses nothing";
     control->CloseDialog();
