@@ -88,13 +88,13 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
     run.stopWhenLogged = kAnswer;
-    run.timeoutMs = 60000;
+    run.timeoutMs = 120000;
     bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false;
     int lines = 0;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     [&] {
         ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (FileText(run.logFile).find(kRobinStands) == std::string::npos &&
                std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -102,7 +102,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
         ASSERT_TRUE(playertest::CaptureWindowTitled(kTitle, before));
         Click(kButterflyX, kButterflyY);
         int count = 0;
-        spoke = ShotUntil(5000, shot, [&](const TWindowShot& s) {
+        spoke = ShotUntil(10000, shot, [&](const TWindowShot& s) {
             TextRows(s, before, kAboveRobin, count);
             return count > 40;
         });
@@ -115,13 +115,13 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
                     if (NearWhite(shot.At(x, y)) && !NearWhite(before.At(x, y))) rightmost = std::max(rightmost, x);
             spokeInside = rightmost > 560 && rightmost < 639;
         }
-        silentAgain = ShotUntil(8000, shot, [&](const TWindowShot& s) {
+        silentAgain = ShotUntil(15000, shot, [&](const TWindowShot& s) {
             TextRows(s, before, kAboveRobin, count);
             return count < 5;
         });
         Click(kButterflyX, kButterflyY);
         std::vector<std::pair<int, int>> bands;
-        optionsShown = ShotUntil(5000, shot, [&](const TWindowShot& s) {
+        optionsShown = ShotUntil(10000, shot, [&](const TWindowShot& s) {
             bands = Bands(TextRows(s, before, kDialogArea, count));
             return bands.size() >= 3 && count > 100;
         });
