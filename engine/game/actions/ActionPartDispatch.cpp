@@ -51,6 +51,7 @@ TPartTable MakeCases() {
     AddScreenParts(cases);
     AddSoundVideoParts(cases);
     AddAnimationParts(cases);
+    AddTextParts(cases);
     return cases;
 }
 

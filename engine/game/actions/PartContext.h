@@ -77,6 +77,7 @@ void AddInterfaceParts(TPartTable& table);
 void AddScreenParts(TPartTable& table);
 void AddSoundVideoParts(TPartTable& table);
 void AddAnimationParts(TPartTable& table);
+void AddTextParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}
