@@ -1,4 +1,5 @@
 #include "game/scenes/TGText.h"
+#include "game/scenes/TextHookNames.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -23,9 +24,6 @@ namespace {
 
 std::string textStartedHandler;
 std::string textStoppedHandler;
-std::string textRenderHook;
-std::string textTextHook;
-std::string textPositionHook;
 
 TTesObjRef TextGameObject(const TTesObjRef& object) {
     TTessarline* root = object.GetRoot();
@@ -161,14 +159,14 @@ void TGText::Update(int32_t delta) {
 void TGText::NextPart() {
     TSText::NextPart();
     m_positionComputed = false;
-    if (!textTextHook.empty()) {
+    if (!GetTextTextHookName().empty()) {
         TScriptValue object, result;
         object.SetObject(m_activeText);
         result.Reset(kScriptString);
         const TScriptValue* arguments[] = {&object};
         TScriptValue* results[] = {&result};
         SetScriptErrorContext(L"TextTextHook");
-        const std::string hook = textTextHook;
+        const std::string hook = GetTextTextHookName();
         if (CallLuaHook(hook.c_str(), arguments, results))
             m_activeText.SetStringWx(xn::TextCurrentText, result.GetString(), TTessarlineObject::kSetQuiet);
     }
@@ -262,24 +260,4 @@ const std::string& GetTextStartedHandlerName() {
 
 const std::string& GetTextStoppedHandlerName() {
     return textStoppedHandler;
-}
-
-void SetTextRenderHookName(const std::string& name) {
-    textRenderHook = name;
-}
-
-void SetTextTextHookName(const std::string& name) {
-    textTextHook = name;
-}
-
-void SetTextPositionHookName(const std::string& name) {
-    textPositionHook = name;
-}
-
-const std::string& GetTextRenderHookName() {
-    return textRenderHook;
-}
-
-const std::string& GetTextPositionHookName() {
-    return textPositionHook;
 }

@@ -87,8 +87,3 @@ void SetTextStartedHandlerName(const std::string& name);
 void SetTextStoppedHandlerName(const std::string& name);
 const std::string& GetTextStartedHandlerName();
 const std::string& GetTextStoppedHandlerName();
-void SetTextRenderHookName(const std::string& name);
-void SetTextTextHookName(const std::string& name);
-void SetTextPositionHookName(const std::string& name);
-const std::string& GetTextRenderHookName();
-const std::string& GetTextPositionHookName();

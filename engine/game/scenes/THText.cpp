@@ -1,4 +1,5 @@
 #include "game/scenes/THText.h"
+#include "game/scenes/TextHookNames.h"
 
 #include "data/schema/GameXmlIds.h"
 #include "game/control/TGameControl.h"
