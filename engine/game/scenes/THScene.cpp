@@ -144,12 +144,6 @@ bool TGScene::IsMenu() const {
     return m_scene.GetBool(xn::SceneIsMenu);
 }
 
-uint32_t TGScene::GetLightmapColor(const TTesObjRef&, const wxPoint&) const {
-    const int32_t brightness = m_scene.IsEmpty() ? 100 : m_scene.GetInt(xn::SceneBrightness);
-    const uint32_t level = static_cast<uint32_t>(std::clamp(brightness, 0, 100) * 255 / 100);
-    return level | level << 8 | level << 16;
-}
-
 void TGScene::Enter() {
     PrepareScroll();
     SwitchMenuState();
@@ -164,6 +158,8 @@ void TGScene::Enter() {
             control->GetCursorControl()->SetCursor(command);
     }
     UpdateCharacters();
+    m_snoop = TSnoopFade();
+    LoadLightMap();
     if (control != nullptr) control->ResetInteraction();
     CreateParticleSystem();
     UpdateAnimations(0);
@@ -399,6 +395,9 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
             brightness->value = float(value) / 100.0f;
         break;
     }
+    case xn::SceneLightMap:
+        LoadLightMap();
+        break;
     case xn::SceneCurrentWaySystem: {
         TGameControl* control = GetGameControl();
         if (control == nullptr) break;

@@ -232,4 +232,41 @@ TEST_F(CharacterObjectParts, MoveObjectOverNoTimeArrivesAfterOneMillisecond) {
     EXPECT_TRUE(control->GetTweenLists().objectTweens.empty()) << "an empty link moves nothing";
 }
 
+TEST_F(CharacterObjectParts, ShowHideSnoopAnimationsShowDuringAHalfDoneFadeOutFadesInFromTheAlphaReached) {
+    THScene& shown = *control->GetActiveScene();
+    RunOneFrame({.command = ac::ShowHideSnoopAnimations, .i = 0, .altInt = 0});
+    EXPECT_EQ(shown.GetSnoopState(), TGScene::kSnoopShown) << "over no time: shown in the same frame";
+    RunOneFrame({.command = ac::ShowHideSnoopAnimations, .i = 1, .altInt = 1000});
+    shown.UpdateSnoop(500);
+    RunOneFrame({.command = ac::ShowHideSnoopAnimations, .i = 0, .altInt = 1000});
+    EXPECT_EQ(shown.GetSnoopState(), TGScene::kSnoopFadingIn);
+    EXPECT_FLOAT_EQ(shown.GetSnoopAlpha(), 0.5f);
+    shown.UpdateSnoop(500);
+    EXPECT_EQ(shown.GetSnoopState(), TGScene::kSnoopShown);
+}
+
+TEST_F(CharacterObjectParts, ShowHideSnoopAnimationsShowsNothingInASkippedCutsceneButHides) {
+    THScene& shown = *control->GetActiveScene();
+    RunSkipped({.command = ac::ShowHideSnoopAnimations, .i = 0, .altInt = 0});
+    EXPECT_EQ(shown.GetSnoopState(), TGScene::kSnoopOff);
+    RunOneFrame({.command = ac::ShowHideSnoopAnimations, .i = 0, .altInt = 0});
+    RunSkipped({.command = ac::ShowHideSnoopAnimations, .i = 1, .altInt = 0});
+    EXPECT_EQ(shown.GetSnoopState(), TGScene::kSnoopOff);
+}
+
+TEST_F(CharacterObjectParts, SetLightmapWritesThePathOfTheLinkedOrTheShownScene) {
+    const TTesObjRef hall = playertest::MakeObject(Root(), eScenes, "Hall");
+    TPart part{.command = ac::SetLightmap, .i = 500, .link = hall};
+    const TTesObjRef action = MakeAction("Light", {part, {.command = ac::SetLightmap, .i = 0}});
+    TObjectVector parts;
+    action.GetLinks(xn::ActionActionParts, 1, parts);
+    for (TTesObjRef& each : parts)
+        each.SetStringWx(xn::ActionPartPath, L"maps/dusk.png", 2);
+    StartAction(action);
+    Frame();
+    EXPECT_EQ(hall.GetPathWx(xn::SceneLightMap), L"maps/dusk.png");
+    EXPECT_EQ(room.GetPathWx(xn::SceneLightMap), L"maps/dusk.png") << "an empty link: the shown scene";
+    EXPECT_EQ(control->GetActiveScene()->GetLightMap(), nullptr) << "a map that cannot be loaded shows none";
+}
+
 } // namespace
