@@ -10,6 +10,7 @@
 #include "game/entities/EntityComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/AnimationPersistence.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
@@ -183,8 +184,9 @@ void TGScene::PrepareScroll() {
     scroll->edgeScrolling = m_scene.GetBool(xn::SceneScrollOnEdges);
 }
 
-// Entering a menu holds up the running actions and hides the dialog shown;
-// leaving the menu for a scene resumes both.
+// Entering a menu holds up the running actions and the animations of
+// everything but menus, and hides the dialog shown; leaving the menu for a
+// scene resumes them all.
 void TGScene::SwitchMenuState() {
     TGameControl* control = GetGameControl();
     if (control == nullptr) return;
@@ -194,6 +196,7 @@ void TGScene::SwitchMenuState() {
     if (IsMenu()) {
         if (cameFromMenu) return;
         PauseActionsForMenu();
+        SuspendAnimationsForMenu();
         const TTesObjRef dialog = game.GetLink(xn::GameDialog);
         game.SetLink(xn::GameHiddenDialog, dialog, true);
         if (!dialog.IsEmpty()) control->CloseDialog();
@@ -202,6 +205,7 @@ void TGScene::SwitchMenuState() {
     }
     if (cameFromMenu) {
         ResumeActionsFromMenu();
+        ResumeAnimationsAfterMenu();
         const TTesObjRef hidden = game.GetLink(xn::GameHiddenDialog);
         if (!hidden.IsEmpty()) {
             control->OpenDialog(hidden);
