@@ -52,6 +52,9 @@ TPartTable MakeCases() {
     AddSoundVideoParts(cases);
     AddAnimationParts(cases);
     AddTextParts(cases);
+    AddCharacterMovementParts(cases);
+    AddCharacterItemParts(cases);
+    AddSceneObjectParts(cases);
     return cases;
 }
 

@@ -78,6 +78,9 @@ void AddScreenParts(TPartTable& table);
 void AddSoundVideoParts(TPartTable& table);
 void AddAnimationParts(TPartTable& table);
 void AddTextParts(TPartTable& table);
+void AddCharacterMovementParts(TPartTable& table);
+void AddCharacterItemParts(TPartTable& table);
+void AddSceneObjectParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}
