@@ -43,6 +43,13 @@ void* CheckUserdataBlock(lua_State* L, int index, const TUserdataType& type, siz
     return nullptr; // not reached: the error does not return
 }
 
+void* CheckUserdataBlockOr(lua_State* L, int index, const TUserdataType& type, size_t size, const char* message) {
+    if (void* block = TestUserdataBlock(L, index, type, size)) return block;
+    if (HasMetatable(L, index, type.metatable)) RefuseForeignValue(L, index, type.metatable);
+    luaL_argerror(L, index, message);
+    return nullptr; // not reached: the error does not return
+}
+
 void RefuseForeignValue(lua_State* L, int index, const char* expected) {
     luaL_argerror(L, index, lua_pushfstring(L, "%s expected, got a foreign %s", expected, luaL_typename(L, index)));
     __builtin_unreachable(); // the argument error raises

@@ -31,6 +31,9 @@ void* TaggedUserdataBlock(lua_State* state, int index, const TUserdataType& type
 void* TestUserdataBlock(lua_State* state, int index, const TUserdataType& type, size_t size);
 // The same, raising Lua's argument error for any other value.
 void* CheckUserdataBlock(lua_State* state, int index, const TUserdataType& type, size_t size);
+// The same, with the given text as the argument error for values that do
+// not carry the type's metatable (a forged one is refused as above).
+void* CheckUserdataBlockOr(lua_State* state, int index, const TUserdataType& type, size_t size, const char* message);
 // Raises the argument error for a value that carries an engine metatable
 // without being what the metatable stands for.
 [[noreturn]] void RefuseForeignValue(lua_State* state, int index, const char* expected);

@@ -1,4 +1,5 @@
 #include "lua/LuaEnvironment.h"
+#include "lua/LuaGraphics.h"
 
 #include <string>
 
@@ -132,6 +133,7 @@ bool SetupLuaEnvironment(TTessarline* root, const wxString& localAppDir, const w
     SetLocalDirectoryGlobals(L, localAppDir, localResourcesDir);
     DefineErrorHandler(L);
     RegisterParticleType(L);
+    RegisterLuaGraphicsLibrary(L);
     // Scripts read their files through the editor in a network test run.
     if (NetworkFilesEnabled) InstallLuaFileAccess(L);
     SetConditionScriptRunner(&ConditionRunner());

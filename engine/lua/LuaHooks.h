@@ -53,6 +53,12 @@ struct TLuaHooks {
     // The debug console's name of the hook or script section that runs now;
     // its script error lines name it.
     void (*setScriptErrorContext)(const wchar_t* name) = nullptr;
+    // The active scene's scroll offset (false without an active scene), and
+    // moving it; graphics.getScrollPosition and setScrollPosition. Null: 0, 0.
+    bool (*getScrollPosition)(float& x, float& y) = nullptr;
+    void (*setScrollPosition)(float x, float y) = nullptr;
+    // The Lua function the scene asks for the lightmap tint of objects.
+    void (*setLightmapCallback)(const std::string& name) = nullptr;
     // The millisecond clock of script timing (getTime). Null: the platform's
     // tick counter.
     uint64_t (*tickCount)() = nullptr;

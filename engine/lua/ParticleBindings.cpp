@@ -1,4 +1,5 @@
 #include "lua/ParticleBindings.h"
+#include "lua/TespathPrefix.h"
 
 #include <cstring>
 #include <iterator>
@@ -179,12 +180,6 @@ bool KeyText(lua_State* L, std::string& out) {
     out.assign(text, length);
     lua_pop(L, 1);
     return true;
-}
-
-std::string WithoutTespath(const char* path) {
-    constexpr const char* kPrefix = "tespath:";
-    const size_t prefix = std::strlen(kPrefix);
-    return std::strncmp(path, kPrefix, prefix) == 0 ? std::string(path + prefix) : std::string(path);
 }
 
 std::unique_ptr<Emitter> MakeEmitter(const char* type) {

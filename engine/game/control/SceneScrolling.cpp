@@ -266,6 +266,15 @@ void TGameControl::FinishScrollTo() {
     game.SetBool(xn::GameScrollTo, false, 1);
 }
 
+bool TGameControl::GetScrollPosition(float& x, float& y) const {
+    if (GetActiveScene() == nullptr) return false;
+    const RSceneScroll* scroll = ActiveSceneScroll();
+    if (scroll == nullptr) return false;
+    x = scroll->x;
+    y = scroll->y;
+    return true;
+}
+
 void TGameControl::SetScrollPosition(int32_t x, int32_t y) {
     RSceneScroll* scroll = ActiveSceneScroll();
     if (scroll == nullptr) return;

@@ -28,6 +28,7 @@
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
+#include "lua/LuaHooks.h"
 #include "lua/TextScrollPane.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/Clock.h"
@@ -88,6 +89,16 @@ TGameControl::TGameControl()
             if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
         });
         InstallCharacterCommandHooks();
+        LuaHooks().getScrollPosition = [](float& x, float& y) {
+            const TGameControl* control = GetGameControl();
+            return control != nullptr && control->GetScrollPosition(x, y);
+        };
+        LuaHooks().setScrollPosition = [](float x, float y) {
+            TGameControl* control = GetGameControl();
+            if (control != nullptr && control->GetActiveScene() != nullptr)
+                control->SetScrollPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        };
+        LuaHooks().setLightmapCallback = SetLightmapCallbackName;
         SetWayBordersSource([]() -> const TPtrList* {
             TGameControl* control = GetGameControl();
             THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;

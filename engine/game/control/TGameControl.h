@@ -353,6 +353,8 @@ public:
     // Jumps to centre the current character when it leaves the margins.
     void CenterOnCharacter();
     void SetScrollPosition(int32_t x, int32_t y);
+    // The active scene's scroll offset; false without an active scene.
+    bool GetScrollPosition(float& x, float& y) const;
     // A skipped cutscene: walking characters arrive, a scroll under way ends,
     // and the interaction in progress is dropped.
     void SkipCharacters() {}

@@ -18,9 +18,16 @@ constexpr char kEnginePrefix[] = "Tessarline.";
 constexpr unsigned char kFill = 0x5A;
 constexpr size_t kForeignSize = 2 * sizeof(void*);
 
-// Functions that read no receiver: the constructors, the traceback, and the
-// particle __index, which also serves the particleSystem table.
-const std::set<std::string> kNoReceiver = {"new", "__call", "debug", "Tessarline.TParticles.__index"};
+// Functions that read no receiver: the constructors, the traceback, the
+// particle __index, which also serves the particleSystem table, and the
+// metamethods of the graphics table, which keeps nothing in its receiver.
+const std::set<std::string> kNoReceiver = {"new",
+                                           "__call",
+                                           "debug",
+                                           "Tessarline.TParticles.__index",
+                                           "Tessarline.TGraphics.__index",
+                                           "Tessarline.TGraphics.__newindex",
+                                           "Tessarline.TGraphics.__gc"};
 
 class ForeignUserdataTest : public LuaTest {
 protected:
