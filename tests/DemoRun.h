@@ -4,9 +4,14 @@
 #pragma once
 
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace demotest {
 
@@ -20,6 +25,27 @@ inline playertest::PlayerRun DemoRun(const ScratchDir& home) {
     run.dataHome = home.Path();
     run.logFile = home / "Tessarline/Tessarline Demo/messages.log";
     return run;
+}
+
+struct TRgb {
+    int r, g, b;
+};
+
+inline TRgb PixelAt(const playertest::TWindowShot& shot, int x, int y) {
+    const uint32_t pixel = shot.At(x, y);
+    return TRgb{int(pixel >> 16), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
+}
+
+// Captures the demo's window until the test holds on one (at most
+// timeoutMs); false when none did.
+inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 } // namespace demotest

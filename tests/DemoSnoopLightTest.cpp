@@ -20,29 +20,11 @@
 
 namespace {
 
+using demotest::CaptureUntil;
 using demotest::kTitle;
+using demotest::PixelAt;
+using demotest::TRgb;
 using playertest::FileText;
-
-struct TRgb {
-    int r, g, b;
-};
-
-TRgb PixelAt(const playertest::TWindowShot& shot, int x, int y) {
-    const uint32_t pixel = shot.At(x, y);
-    return TRgb{int(pixel >> 16), int((pixel >> 8) & 0xFF), int(pixel & 0xFF)};
-}
-
-// Captures until the test holds on one (at most timeoutMs); false when none
-// did.
-bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < until) {
-        playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 // A pixel of the tree's crown, and one of Robin's red shirt where he
 // stands at first.

@@ -189,22 +189,25 @@ TShader* ScriptShader(int32_t number) {
     return shader && shader->IsValid() ? shader : nullptr;
 }
 
-// Scaled and rotated about the rotation centre, relative to the picture's
-// own origin: T(c) · R · S · T(-c).
+// Scaled and rotated about the rotation centre, a point of the picture:
+// T(c) · R · S · T(-c). The renderer transforms the placed picture, so c is
+// taken at the picture's position.
 void SpriteTransform(const TLuaSprite& sprite, float out[9]) {
-    const auto cx = static_cast<float>(sprite.centerX == -1 ? 0 : sprite.centerX);
-    const auto cy = static_cast<float>(sprite.centerY == -1 ? 0 : sprite.centerY);
+    const wxPoint& position = sprite.picture->position;
+    const auto cx = static_cast<float>(position.x + (sprite.centerX == -1 ? 0 : sprite.centerX));
+    const auto cy = static_cast<float>(position.y + (sprite.centerY == -1 ? 0 : sprite.centerY));
     float step[9];
-    Matrix3Translation(out, cx, cy);
-    if (sprite.rotation != 0) {
-        Matrix3Rotation(step, sprite.rotation);
-        Matrix3MultiplyInPlace(out, step);
-    }
+    // Each product applies the new step after those before it.
+    Matrix3Translation(out, -cx, -cy);
     if (sprite.scaleX != 1 || sprite.scaleY != 1) {
         Matrix3Scale(step, sprite.scaleX, sprite.scaleY);
         Matrix3MultiplyInPlace(out, step);
     }
-    Matrix3Translation(step, -cx, -cy);
+    if (sprite.rotation != 0) {
+        Matrix3Rotation(step, sprite.rotation);
+        Matrix3MultiplyInPlace(out, step);
+    }
+    Matrix3Translation(step, cx, cy);
     Matrix3MultiplyInPlace(out, step);
 }
 

@@ -9,6 +9,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace {
@@ -155,6 +157,9 @@ const char* const kVertex = "attribute vec2 p; void main() { gl_Position = vec4(
 const char* const kFragment = "uniform int n; uniform float f; uniform mat4 m; uniform vec4 v; "
                               "void main() { gl_FragColor = vec4(f); }";
 
+// A 30 x 30 PNG of one colour.
+const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x1e\x00\x00\x00\x1e\x08\x06\x00\x00\x00\x3b\x30\xae\xa2\x00\x00\x00\x2a\x49\x44\x41\x54\x78\xda\xed\xcd\x21\x01\x00\x00\x08\x03\xb0\x47\x79\xff\x92\x10\x03\xc4\xc4\xf4\x32\xed\x5c\x88\x58\x2c\x16\x8b\xc5\x62\xb1\x58\x2c\x16\x8b\xff\xc6\x0b\x69\xf0\xe2\x62\x34\xa6\xb6\x3a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
+
 // One compiled script shader and a picture host over the recording back end.
 class LuaGraphicsDeviceTest : public LuaGraphicsTest {
 protected:
@@ -253,4 +258,38 @@ TEST_F(LuaGraphicsDeviceTest, NineRectsNeedWholeRectangles) {
     EXPECT_EQ(Run("graphics.drawSpriteWithNineRect(s, {x=0, y=0, width=100, height=50}, {x=1})"),
               "ninerect invalid");
     EXPECT_NE(Run("graphics.drawSpriteWithNineRect({}, {}, {})").find("invalid object"), std::string::npos);
+}
+
+TEST_F(LuaGraphicsDeviceTest, NineRectDrawsNinePiecesFromTheBordersIn) {
+    lua_pushlstring(L, kPicture, sizeof kPicture - 1);
+    lua_setglobal(L, "png");
+    ASSERT_EQ(Run("s = graphics.loadMemoryPNG(png)"), "");
+    ASSERT_EQ(Eval("s.width .. 'x' .. s.height"), "30.0x30.0");
+    ASSERT_EQ(Run("graphics.drawSpriteWithNineRect(s, {x=0, y=0, width=100, height=50}, "
+                  "{x=10, y=10, width=10, height=10}, 0xff0000, 0.5)"),
+              "");
+    ASSERT_EQ(pictures.rectDraws.size(), 9u);
+    const std::vector<std::array<float, 4>> corners = {{0, 0, 10, 10}, {90, 0, 10, 10}, {0, 40, 10, 10}, {90, 40, 10, 10}};
+    for (size_t i : {0u, 2u, 6u, 8u}) {
+        const TSpriteDrawRect& draw = pictures.rectDraws[i];
+        const std::array<float, 4> dest = {draw.dstX, draw.dstY, draw.dstWidth, draw.dstHeight};
+        EXPECT_NE(std::find(corners.begin(), corners.end(), dest), corners.end()) << i;
+        EXPECT_EQ(draw.srcWidth, 10);
+        EXPECT_FLOAT_EQ(draw.alpha, 0.5f);
+    }
+    const TSpriteDrawRect& centre = pictures.rectDraws[4];
+    EXPECT_EQ((std::array<float, 4>{centre.dstX, centre.dstY, centre.dstWidth, centre.dstHeight}),
+              (std::array<float, 4>{10, 10, 80, 30}));
+}
+
+TEST_F(LuaGraphicsDeviceTest, SpritesDrawAtTheirPositionWithTheirAlpha) {
+    lua_pushlstring(L, kPicture, sizeof kPicture - 1);
+    lua_setglobal(L, "png");
+    ASSERT_EQ(Run("s = graphics.loadMemoryPNG(png); s.position = {x = 40, y = 50}; graphics.drawSprite(s)"), "");
+    ASSERT_EQ(Run("s.rotation = math.pi / 2; s.rotationCenter = {x = 15, y = 15}; graphics.drawSprite(s, 0.25)"), "");
+    ASSERT_EQ(pictures.scaledDraws.size(), 2u);
+    const TSpriteDrawScaled& turned = pictures.scaledDraws[1];
+    EXPECT_EQ(turned.x, 40);
+    EXPECT_EQ(turned.y, 50);
+    EXPECT_FLOAT_EQ(turned.alpha, 0.25f);
 }
