@@ -16,6 +16,7 @@
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
 #include "platform/Log.h"
+#include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPicturePNG.h"
 
@@ -63,7 +64,6 @@ void BM_LuaGraphicsLibrary(benchmark::State& state) {
     TPictureIO picture;
     picture.SetPixelData(pictures.MainPixelPool());
     picture.LoadFromMemory(new TPicturePNG(), reinterpret_cast<const uint8_t*>(kPicture), sizeof kPicture - 1);
-    const float rotation[9] = {0.8775826f, 0.4794255f, 0, -0.4794255f, 0.8775826f, 0, 0, 0, 1};
     auto drawn = [&pictures] { return pictures.scaledDraws.size() == kSprites; };
     auto forget = [&pictures] { pictures.scaledDraws.clear(); };
 
@@ -75,8 +75,16 @@ void BM_LuaGraphicsLibrary(benchmark::State& state) {
                       {"Lua", [&] { return LoadLuaScript("drawAll()", "drawAll()"); }, forget, drawn},
                       {"C++",
                        [&] {
-                           for (int i = 0; i < kSprites; ++i)
-                               picture.Draw(rotation, 16777215, nullptr, 1, 1);
+                           // The same transform per sprite as the Lua side builds.
+                           for (int i = 0; i < kSprites; ++i) {
+                               float transform[9], step[9];
+                               Matrix3Translation(transform, 0, 0);
+                               Matrix3Rotation(step, 0.5f);
+                               Matrix3MultiplyInPlace(transform, step);
+                               Matrix3Translation(step, 0, 0);
+                               Matrix3MultiplyInPlace(transform, step);
+                               picture.Draw(transform, 16777215, nullptr, 1, 1);
+                           }
                            return true;
                        },
                        forget, drawn});

@@ -115,6 +115,15 @@ void RegisterLuaGraphicsLibrary(lua_State* L) {
     RegisterGraphicsBufferTypes(L);
     luaL_newmetatable(L, kGraphicsMetatable);
     luaL_setfuncs(L, kGraphicsMetamethods, 0);
+    // Reads look the name up in a Lua table holding exactly the map's
+    // functions: the same answers as GraphicsIndex (graphics.__index still
+    // gives that function), without a C call on every read.
+    lua_createtable(L, 0, static_cast<int>(GraphicsMap().Count()));
+    GraphicsMap().ForEach([L](const std::string& name, lua_CFunction function) {
+        lua_pushcfunction(L, function);
+        lua_setfield(L, -2, name.c_str());
+    });
+    lua_setfield(L, -2, "__index");
     lua_pop(L, 1);
     lua_newtable(L);
     luaL_setmetatable(L, kGraphicsMetatable);

@@ -18,16 +18,12 @@ constexpr char kEnginePrefix[] = "Tessarline.";
 constexpr unsigned char kFill = 0x5A;
 constexpr size_t kForeignSize = 2 * sizeof(void*);
 
-// Functions that read no receiver: the constructors, the traceback, the
-// particle __index, which also serves the particleSystem table, and the
-// metamethods of the graphics table, which keeps nothing in its receiver.
-const std::set<std::string> kNoReceiver = {"new",
-                                           "__call",
-                                           "debug",
-                                           "Tessarline.TParticles.__index",
-                                           "Tessarline.TGraphics.__index",
-                                           "Tessarline.TGraphics.__newindex",
-                                           "Tessarline.TGraphics.__gc"};
+// Functions that read no receiver: the constructors, the traceback, and the
+// particle __index, which also serves the particleSystem table.
+const std::set<std::string> kNoReceiver = {"new", "__call", "debug", "Tessarline.TParticles.__index"};
+// Types whose functions read no receiver: the graphics table's are a
+// library's, and the table keeps nothing.
+const std::set<std::string> kNoReceiverTypes = {"Tessarline.TGraphics"};
 
 class ForeignUserdataTest : public LuaTest {
 protected:
@@ -173,7 +169,8 @@ TEST_F(ForeignUserdataTest, EveryEngineFunctionRefusesForeignValues) {
                 std::string error = CallWith(lua_gettop(L), foreign);
                 lua_pop(L, 3);
                 SCOPED_TRACE(metatable + " " + name + " with " + kind.what);
-                bool readsReceiver = kNoReceiver.count(name) == 0 && kNoReceiver.count(metatable + "." + name) == 0;
+                bool readsReceiver = kNoReceiver.count(name) == 0 && kNoReceiver.count(metatable + "." + name) == 0 &&
+                                     kNoReceiverTypes.count(metatable) == 0;
                 if (readsReceiver) EXPECT_NE(error.find("expected"), std::string::npos) << error;
                 if (kind.filled) EXPECT_TRUE(BlockUntouched(L, foreign));
             }

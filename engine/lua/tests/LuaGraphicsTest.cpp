@@ -35,6 +35,9 @@ TEST_F(LuaGraphicsTest, NamesResolveOnlyToTheLibrarysFunctions) {
     ASSERT_EQ(Run("graphics.notAProperty = 5"), "");
     EXPECT_EQ(Eval("graphics.notAProperty"), "nil");
     EXPECT_EQ(Eval("next(graphics)"), "nil");
+    EXPECT_EQ(Eval("type(graphics.__index)"), "function");
+    EXPECT_EQ(Eval("graphics.__index(graphics, 'noise') == graphics.noise"), "true");
+    EXPECT_EQ(Eval("select('#', graphics.__index(graphics, 'nothing'))"), "0");
 }
 
 TEST_F(LuaGraphicsTest, Matrix1GivesScaleAndTranslation) {
