@@ -5,7 +5,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "debug/SceneDebugOverlay.h"
 #include "debug/TConsoleGUI.h"
-#include "debug/TextConsole.h"
+#include "debug/TTextConsole.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
 #include "game/actions/RunningActions.h"
@@ -55,7 +55,7 @@ bool RemoveFirstName(std::vector<std::string>& list, const std::string& name) {
 } // namespace
 
 TGameControl::TGameControl()
-    : m_entity(TEntityRegistry::Get().Create()), m_textConsole(std::make_unique<TextConsole>()),
+    : m_entity(TEntityRegistry::Get().Create()), m_textConsole(std::make_unique<TTextConsole>()),
       m_consoleGUI(std::make_unique<TConsoleGUI>()), m_sceneControl(std::make_unique<TSceneControl>(*this)),
       m_dialogDisplay(std::make_unique<TDialogDisplay>()),
       m_loadingScreen(std::make_unique<LoadingScreenInfo>()), m_ticks(GetTicksMs) {

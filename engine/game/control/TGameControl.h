@@ -48,7 +48,7 @@ class TLoadingControl;
 class TSceneControl;
 class TSoundFFMPEG;
 class TTessarlineGame;
-class TextConsole;
+class TTextConsole;
 class TextScrollPane;
 struct LoadingScreenInfo;
 struct RSceneScroll;
@@ -125,7 +125,7 @@ public:
     TSceneControl& GetSceneControl() { return *m_sceneControl; }
     THScene* GetActiveScene() const;
     TDialogDisplay& GetDialogDisplay() { return *m_dialogDisplay; }
-    TextConsole& GetTextConsole() { return *m_textConsole; }
+    TTextConsole& GetTextConsole() { return *m_textConsole; }
     TConsoleGUI& GetConsoleGUI() { return *m_consoleGUI; }
     uint32_t GetEntity() const { return m_entity; }
 
@@ -429,7 +429,7 @@ private:
     std::unique_ptr<TFontManager> m_fontManager;
     std::unique_ptr<TGameClientSDK> m_gameClients;
     std::unique_ptr<TTessarlineGame> m_game;
-    std::unique_ptr<TextConsole> m_textConsole;
+    std::unique_ptr<TTextConsole> m_textConsole;
     std::unique_ptr<TConsoleGUI> m_consoleGUI;
     std::unique_ptr<TSceneControl> m_sceneControl;
     std::unique_ptr<TDialogDisplay> m_dialogDisplay;
