@@ -8,6 +8,7 @@
 #include "render/renderer/TRenderer.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 namespace RenderStats {
@@ -146,9 +147,11 @@ void DrawOverlay() {
     canvas->SelectFont(font);
     const int32_t lineHeight = canvas->LineHeight();
     canvas->FillRect(TRect(0, 0, 300, 30), 0x343434, 1.0f);
-    canvas->DrawText(wxString::Format(L"%.1f ms %dM %dM", double(AverageFrameTime()),
-                                      int32_t(EstimateVideoMemory() >> 20), int32_t(MemoryUsed() / 1048576)),
-                     wxPoint(5, 0), 1.0f);
+    // The C library's rounding: a tenth of a millisecond always shows.
+    char header[96];
+    std::snprintf(header, sizeof(header), "%.1f ms %dM %dM", double(AverageFrameTime()),
+                  int32_t(EstimateVideoMemory() >> 20), int32_t(MemoryUsed() / 1048576));
+    canvas->DrawText(wxString::FromCStr(header), wxPoint(5, 0), 1.0f);
     const int32_t soundBytes = DrawSoundLines(*canvas);
     DrawMemoryColumn(*canvas, lineHeight, soundBytes);
     DrawVideoColumn(*canvas, lineHeight);
