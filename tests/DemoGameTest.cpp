@@ -40,7 +40,7 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
           "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
           "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command.png",
-          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png"}) {
+          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png", "fonts/console.ttf"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());

@@ -49,7 +49,8 @@ public:
     virtual void RequestSceneChange(const TTesObjRef&) {}
     virtual void RequestSceneChangeToObject(const TTesObjRef&, const TTesObjRef&) {}
     virtual void SetCharacterToObject(const TTesObjRef&, const TTesObjRef&) {}
-    virtual void PlayAnimation(const TTesObjRef&) {}
+    // The animation of a scene object or character, played by it.
+    virtual void PlayAnimation(const TTesObjRef& /*owner*/, const TTesObjRef& /*animation*/) {}
 
     // Running actions and animations, found by their data object's name or id.
     virtual TTesObjRef FindRunningActionByName(const wxString&) { return TTesObjRef(); }

@@ -371,14 +371,14 @@ void TTextConsole::RunShow() {
         if (!FindLinked(host.GetActiveScene(), xn::SceneObjects, arguments[0], first) ||
             !FindLinked(first, xn::ObjectAnimations, arguments[1], second))
             return Answer(NotFound(arguments[1]));
-        return host.PlayAnimation(second);
+        return host.PlayAnimation(first, second);
     case kCharacterAnimation: {
         if (!FindNamed(eCharacters, arguments[0], first)) return Answer(NotFound(arguments[0]));
         TObjectVector outfits;
         first.GetLinks(xn::CharacterOutfits, 0, outfits);
         for (const TTesObjRef& outfit : outfits)
             for (int32_t list : kOutfitAnimationLists)
-                if (FindLinked(outfit, list, arguments[1], second)) return host.PlayAnimation(second);
+                if (FindLinked(outfit, list, arguments[1], second)) return host.PlayAnimation(first, second);
         return Answer(NotFound(arguments[1]));
     }
     case kTextures:

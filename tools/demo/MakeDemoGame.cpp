@@ -43,6 +43,9 @@
 // "SceneContainer" names a sound of the folder that the scene's one audio
 // container plays once when the scene is shown, into a strip of the game
 // that sends all of it to an echo of default settings.
+// "Font" is the game's one font, a TrueType font of "FontSize" points in
+// white (plain, without the default border, shadow and tight spacing),
+// whose file "FontFile" the tool copies from "FontSource".
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -441,6 +444,26 @@ void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDesc
     scene.SetLinks(xn::SceneAudioBusses, TObjectVector{container}, false);
 }
 
+void DescribeFont(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("Font").empty()) return;
+    TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, d.Get("Font"));
+    font.SetBool(xn::FontTrueTypeFont, true, 2);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("FontFile")), 2);
+    font.SetFloat(xn::FontSize, float(d.Int("FontSize")), 2);
+    font.SetInt(xn::FontColor, 0xFFFFFF, 2);
+    // Plain letters at their own advances: no border, shadow or squeeze.
+    font.SetInt(xn::FontLetterSpacing, 0, 2);
+    font.SetBool(xn::FontBorder, false, 2);
+    font.SetBool(xn::FontShadow, false, 2);
+}
+
+bool CopyFontFile(const TDescription& d, const std::filesystem::path& folder) {
+    if (d.Get("Font").empty()) return true;
+    std::ifstream in(d.Get("FontSource"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !bytes.empty() && WriteFile(folder / d.Get("FontFile"), bytes);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -472,6 +495,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeParticles(root, scene, d);
     DescribeSceneContainer(root, scene, d);
 
+    DescribeFont(root, d);
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
@@ -535,7 +559,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder(argv[2]);
     TTessarlineGame root;
     if (!DescribeGame(root, description)) return 1;
-    if (!WritePictures(description, folder) ||
+    if (!WritePictures(description, folder) || !CopyFontFile(description, folder) ||
         !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
         std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);
         return 1;

@@ -3,8 +3,8 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "debug/SceneDebugOverlay.h"
 #include "debug/TConsoleGUI.h"
+#include "game/control/DebugGameHost.h"
 #include "debug/TTextConsole.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
@@ -71,6 +71,7 @@ TGameControl::TGameControl()
     m_sound = std::make_unique<TSoundFFMPEG>();
     m_fontManager = std::make_unique<TFontManager>();
     m_gameClients = std::make_unique<TGameClientSDK>();
+    m_debugHost = std::make_unique<TDebugGameHost>(*this);
     RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
@@ -85,12 +86,6 @@ TGameControl::TGameControl()
             if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
         });
         InstallCharacterCommandHooks();
-        SetWayBordersSource([]() -> const TPtrList* {
-            TGameControl* control = GetGameControl();
-            THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
-            if (scene == nullptr || scene->GetCharacters().empty()) return nullptr;
-            return &scene->GetCharacters().front()->GetWaySystem().GetBorders();
-        });
         return true;
     }();
     (void)listening;
@@ -103,6 +98,7 @@ std::unique_ptr<TTessarlineGame> TGameControl::ReleaseGameRoot() {
 }
 
 TGameControl::~TGameControl() {
+    m_debugHost.reset();
     if (GetObjectHost() == this) SetObjectHost(nullptr);
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();

@@ -35,6 +35,7 @@ class ScriptPlugin;
 class TComposedFile;
 class TConsoleGUI;
 class TCursorControl;
+class TDebugGameHost;
 class TDialogDisplay;
 class TFontManager;
 class TGameClientSDK;
@@ -431,6 +432,8 @@ private:
     std::unique_ptr<TTessarlineGame> m_game;
     std::unique_ptr<TTextConsole> m_textConsole;
     std::unique_ptr<TConsoleGUI> m_consoleGUI;
+    // What the debug console and overlay ask of the game.
+    std::unique_ptr<TDebugGameHost> m_debugHost;
     std::unique_ptr<TSceneControl> m_sceneControl;
     std::unique_ptr<TDialogDisplay> m_dialogDisplay;
     std::unique_ptr<LoadingScreenInfo> m_loadingScreen;
