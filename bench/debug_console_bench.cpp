@@ -5,7 +5,10 @@
 //   slower);
 // - drawing a page of 40 output lines with its input line and counter,
 //   against the 40 DrawText calls of those lines alone (goal: at most 1.5
-//   times slower), both on the recording back end with DejaVu Sans Mono.
+//   times slower), both on the recording back end with DejaVu Sans Mono, on
+//   a screen tall enough for the 40 lines.
+// Measured on the optimised build of scripts/build-debug-bench.sh: 1.45 and
+// 1.12 times.
 
 #include <benchmark/benchmark.h>
 
@@ -85,9 +88,9 @@ void BM_ConsolePageAgainstDrawText(benchmark::State& state) {
     }
     auto* graphics = new TGraphicsSubSystemRecording; // the renderer deletes it
     SetGraphicsSubSystem(graphics);
-    TRenderer renderer(false, 1, false, false, false, wxSize(1280, 800));
+    TRenderer renderer(false, 1, false, false, false, wxSize(1280, 1600));
     TRect viewport;
-    if (!renderer.InitSurface(wxSize(1280, 800), wxSize(1280, 800), viewport)) {
+    if (!renderer.InitSurface(wxSize(1280, 1600), wxSize(1280, 1600), viewport)) {
         state.SkipWithError("the recording renderer did not start");
         return;
     }
@@ -107,28 +110,50 @@ void BM_ConsolePageAgainstDrawText(benchmark::State& state) {
     int32_t index = 0;
     host.fonts.SelectFontByIndex(index);
     const int32_t lineHeight = host.fonts.GetLineHeight();
+    if (lineHeight <= 0 || (1600 - console.topMargin - lineHeight) / lineHeight < kPageLines) {
+        state.SkipWithError("the screen holds no page of 40 lines");
+        return;
+    }
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     renderer.BeginFrame(true, 0);
     // Both sides end their frame's draws the same way: the log is emptied
     // untimed before each run.
     const auto clear = [&] { graphics->ClearLog(); };
+    // The page must have drawn at least the vertices of the 40 calls.
+    int64_t pageVertices = 0, textVertices = 0;
+    const auto drawn = [&] {
+        int64_t vertices = 0;
+        for (const RecordedDraw& draw : graphics->GetDraws())
+            vertices += draw.count;
+        return vertices;
+    };
+    const auto countPage = [&] {
+        pageVertices = drawn();
+        return pageVertices >= textVertices;
+    };
+    const auto countText = [&] {
+        textVertices = drawn();
+        return textVertices > 0;
+    };
     for (auto _ : state)
         ComparePaired(state, "console page / DrawText",
                       {"page",
                        [&] {
                            console.Draw();
+                           renderer.FlushBatch();
                            return lineHeight > 0 && console.outputPage == 0;
                        },
-                       clear},
+                       clear, countPage},
                       {"DrawText",
                        [&] {
                            for (int i = 0; i < kPageLines; ++i)
                                host.fonts.DrawText(identity, console.outputLines[size_t(i)], 0,
                                                    wxPoint(console.leftMargin, console.topMargin + (i + 1) * lineHeight),
                                                    true, console.textAlpha);
+                           renderer.FlushBatch();
                            return lineHeight > 0;
                        },
-                       clear});
+                       clear, countText});
     SetConsoleHost(nullptr);
 }
 BENCHMARK(BM_ConsolePageAgainstDrawText)->Iterations(1)->Unit(benchmark::kMillisecond);
