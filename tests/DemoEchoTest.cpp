@@ -34,6 +34,16 @@ float Loudest(const std::vector<float>& steps, size_t from, size_t to) {
     return from >= to ? 0.0f : *std::max_element(steps.begin() + from, steps.begin() + to);
 }
 
+// Where a click starts: the first step of at least half the loudest one in
+// the range. The loudest step itself may fall on the click's second or third
+// frame, depending on the music under it, so it would move the click.
+size_t Onset(const std::vector<float>& steps, size_t from, size_t to) {
+    const float half = Loudest(steps, from, to) / 2;
+    for (size_t f = from; f < to; ++f)
+        if (steps[f] >= half) return f;
+    return to;
+}
+
 TEST(DemoGame, TheGardensClickIsHeardWithItsEchoes) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
@@ -43,18 +53,18 @@ TEST(DemoGame, TheGardensClickIsHeardWithItsEchoes) {
     playertest::RunPlayer(run);
     ASSERT_TRUE(run.stopped) << run.output;
     const std::vector<float> steps = Steps(playertest::FileText(home / "capture.raw"));
-    const size_t click = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
-    ASSERT_GT(steps[click], 0.4f) << "no click in " << steps.size() << " frames";
-    // The echo's taps are copies of the click, each the loudest step near
-    // where it is due; the music between the click and the first tap shows
+    const size_t peak = static_cast<size_t>(std::max_element(steps.begin(), steps.end()) - steps.begin());
+    ASSERT_GT(steps[peak], 0.4f) << "no click in " << steps.size() << " frames";
+    const size_t click = Onset(steps, peak >= 10 ? peak - 10 : 0, peak + 1);
+    // The echo's taps are copies of the click, each starting near where it
+    // is due; the music between the click and the first tap shows
     // how loud a step of the music alone is.
     const float music = Loudest(steps, click + 20, click + 4790);
     for (const size_t tap : {4801u, 9601u}) {
         const size_t from = click + tap - 10;
         ASSERT_LT(from + 21, steps.size()) << "the capture ends before the tap at " << tap;
-        const size_t loudest = static_cast<size_t>(std::max_element(steps.begin() + from, steps.begin() + from + 21) - steps.begin());
-        EXPECT_EQ(loudest - click, tap);
-        EXPECT_GT(steps[loudest], 3 * music) << "tap " << tap << " of the click " << steps[click];
+        EXPECT_EQ(Onset(steps, from, from + 21) - click, tap);
+        EXPECT_GT(Loudest(steps, from, from + 21), 3 * music) << "tap " << tap << " of the click " << steps[peak];
     }
 }
 
