@@ -55,7 +55,8 @@ int32_t TextBox::AvailableWidth() const {
 void TextBox::AppendDisplayLine(uint64_t start, uint64_t end) {
     const auto index = int32_t(displayLines.size());
     displayLines.push_back({start, end - start, int32_t(lines.size())});
-    std::fill(offsetToDisplayLine.begin() + ptrdiff_t(start), offsetToDisplayLine.begin() + ptrdiff_t(end), index);
+    std::fill(offsetToDisplayLine.begin() + ptrdiff_t(start), offsetToDisplayLine.begin() + ptrdiff_t(end),
+              index);
 }
 
 void TextBox::RebuildLines() {
@@ -89,7 +90,8 @@ void TextBox::RebuildLines() {
             }
             if (sum == available) break;
             if (c == ' ' || c == '\t') blank = p;
-            const uint64_t n = std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(c)), length - p);
+            const uint64_t n =
+                std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(c)), length - p);
             sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;
             last = n;
             p += n;
@@ -157,13 +159,13 @@ void TextBox::UpdateSize() {
     minSize.height = sizeHint.height;
 }
 
-template <class Line>
-static int32_t LineHolding(const std::vector<Line>& list, uint64_t offset) {
+template <class Line> static int32_t LineHolding(const std::vector<Line>& list, uint64_t offset) {
     // Lines are sorted by start and do not overlap: only the last one that
     // starts at or before offset can hold it.
     auto it = std::upper_bound(list.begin(), list.end(), offset,
                                [](uint64_t value, const Line& line) { return value < line.start; });
-    if (it != list.begin() && offset < (it - 1)->start + (it - 1)->length) return int32_t(it - 1 - list.begin());
+    if (it != list.begin() && offset < (it - 1)->start + (it - 1)->length)
+        return int32_t(it - 1 - list.begin());
     return list.empty() ? 0 : int32_t(list.size()) - 1;
 }
 
@@ -251,7 +253,8 @@ size_t TextBox::PositionAt(int32_t px, int32_t py) {
     int32_t sum = 0;
     for (uint64_t p = line.start; p < end;) {
         if (bytes[p] == '\n') return size_t(p);
-        const uint64_t n = std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), end - p);
+        const uint64_t n =
+            std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), end - p);
         sum += textFont->RunWidth(bytes + p, bytes + p + n);
         if (sum > x) return size_t(p);
         p += n;

@@ -43,12 +43,13 @@ void TextBox::Draw() {
         // A long line is drawn up to a whole character near the limit.
         const int64_t drawn = CutToWholeCharacters(text, int64_t(line.start), int64_t(line.length),
                                                    int64_t(kMaxDrawnLineBytes));
-        textFont->RenderString_i(left, top + float(k) * float(h), bytes + line.start, bytes + line.start + drawn, 1.0f,
-                                 nullptr, 0, nullptr, true, nullptr, nullptr);
+        textFont->RenderString_i(left, top + float(k) * float(h), bytes + line.start,
+                                 bytes + line.start + drawn, 1.0f, nullptr, 0, nullptr, true, nullptr,
+                                 nullptr);
     }
     if (!HasFocus() && text.empty() && !placeholder.empty())
-        textFont->RenderString(left, origin.y + paddingTop, placeholder, 1.0f, nullptr, true, nullptr, nullptr, 0,
-                               nullptr);
+        textFont->RenderString(left, origin.y + paddingTop, placeholder, 1.0f, nullptr, true, nullptr,
+                               nullptr, 0, nullptr);
     DrawCaretAndSelection();
     RunCallables(drawListeners);
     if (BaseContainer* root = GetBaseContainer()) root->PopClipRect();

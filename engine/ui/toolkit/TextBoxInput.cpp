@@ -138,7 +138,8 @@ void TextBox::MoveVertically(int32_t direction) {
     const TextDisplayLine& to = displayLines[size_t(target)];
     uint64_t offset = 0;
     if (caret.column == 0 && caret.position != from.start) {
-        for (uint64_t p = from.start; p < caret.position; p += Utf8SequenceLength(static_cast<unsigned char>(text[p])))
+        for (uint64_t p = from.start; p < caret.position;
+             p += Utf8SequenceLength(static_cast<unsigned char>(text[p])))
             ++caret.column;
     }
     if (caret.column > 0) {
@@ -166,8 +167,9 @@ bool TextBox::HandleKey(Event* event) {
         if (!enabled) break;
         if (caret.selectionStart == caret.selectionEnd && caret.position > 0) {
             caret.selectionEnd = caret.position;
-            caret.selectionStart = event->ctrl ? WordStart(text, size_t(caret.position), false)
-                                               : caret.position - Utf8PreviousLength(text, size_t(caret.position));
+            caret.selectionStart = event->ctrl
+                                       ? WordStart(text, size_t(caret.position), false)
+                                       : caret.position - Utf8PreviousLength(text, size_t(caret.position));
         }
         if (caret.selectionStart != caret.selectionEnd) DeleteSelection();
         caret.selectionStart = caret.selectionEnd = caret.position;
@@ -179,7 +181,8 @@ bool TextBox::HandleKey(Event* event) {
             if (caret.position >= length) return true;
             caret.selectionStart = caret.position;
             caret.selectionEnd =
-                std::min(length, caret.position + Utf8SequenceLength(static_cast<unsigned char>(text[caret.position])));
+                std::min(length, caret.position +
+                                     Utf8SequenceLength(static_cast<unsigned char>(text[caret.position])));
         }
         DeleteSelection();
         caret.selectionStart = caret.selectionEnd = caret.position;
@@ -205,8 +208,8 @@ bool TextBox::HandleKey(Event* event) {
         } else if (key == kKeyRight && caret.position < length) {
             caret.position =
                 event->ctrl ? WordEnd(text, size_t(caret.position), true)
-                            : std::min(length, caret.position + Utf8SequenceLength(
-                                                                    static_cast<unsigned char>(text[caret.position])));
+                            : std::min(length, caret.position + Utf8SequenceLength(static_cast<unsigned char>(
+                                                                    text[caret.position])));
         } else {
             break;
         }
