@@ -10,6 +10,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/TGameControl.h"
+#include "game/entities/EntitySystems.h"
 #include "game/scenes/THInterface.h"
 #include "platform/Log.h"
 
@@ -65,6 +66,8 @@ void BM_InterfaceFrameAgainstPlainHitTest(benchmark::State& state) {
         interfaces.push_back(std::make_unique<THInterface>(MakeInterface(root)));
         interfaces.back()->SetItems(items);
     }
+    // The frame's transform step, as the main loop runs it before the pass.
+    PropagateEntityTransforms();
     const int32_t last = static_cast<int32_t>(interfaces.back()->GetButtons().back()->GetEntity());
     std::vector<TRect> rects;
     for (int i = 0; i < kInterfaces * kButtons; ++i)

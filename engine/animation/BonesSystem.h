@@ -1,71 +1,87 @@
 #pragma once
 
-// A skeleton as animations reach it: tracks that play named animations of
-// its files, posed for a time and drawn, and the cache that shares one
-// skeleton per model file. The skeleton runtime is not part of the engine
-// yet: the base class is a skeleton without animations (every track is -1,
-// which every operation ignores), and the cache makes skeletons only through
-// a loader that a runtime (or a test) registers. Track -1 is ignored
-// everywhere.
+// A skeleton back end as the animation objects reach it: one or more loaded
+// skeletons (one per skeleton file) and the instances that play their
+// animations. All instances of a skeleton share its pose, so each is posed
+// and drawn before the next one of the same skeleton is posed. Instance -1
+// means none and makes every operation do nothing. Back ends are made,
+// shared and destroyed by the cache (SpineCache.h), never by their users.
 
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
+
+class SpineCache;
 
 class BonesSystem {
 public:
-    virtual ~BonesSystem() = default;
+    BonesSystem();
+    virtual ~BonesSystem();
+    BonesSystem(const BonesSystem&) = delete;
+    BonesSystem& operator=(const BonesSystem&) = delete;
 
-    // Seconds: the animation's duration less 0.002, at least 0.001; 0.001 for
-    // track -1.
-    virtual float GetDuration(int32_t) { return 0.001f; }
-    // The track playing a named animation of one of its files, -1 when the
-    // file or the name is unknown.
-    virtual int32_t AddAnimation(const std::string&, const std::string&, bool) { return -1; }
-    virtual int32_t SetAnimation(const std::string&, bool) { return -1; }
-    virtual void SetTime(int32_t, bool, float) {}
-    // Mixes a track of a skeleton into this pose; refused for another
-    // skeleton's track.
-    virtual void MixIn(const BonesSystem*, int32_t, float) {}
-    // colour is 0x00BBGGRR; red, green and blue are its parts divided by 255.
-    virtual void Draw(int32_t, const float*, int32_t, float, float, float, float, float) {}
-    virtual void SetPosition(int32_t, float, float) {}
-    virtual void SetScale(int32_t, float, float) {}
-    virtual float GetTrackTime(int32_t) { return 0.0f; }
-    virtual void FreeTrack(int32_t) {}
-    // The posed skeleton's bounding rectangle.
-    virtual TRect GetBounds(int32_t) { return TRect(); }
-};
+    // --- Loading: exactly one of the two, right after construction ---
+    // Reads every file of the list as one skeleton; unreadable files are
+    // logged and skipped but keep their place in GetFiles.
+    virtual void Load(const std::vector<wxString>& fileNames) = 0;
+    // One skeleton from texts already read; atlas may be null.
+    virtual void LoadFromMemory(const wxString& path, const wxString& directory, const char* skeleton,
+                                int32_t skeletonLength, const char* atlas, int32_t atlasLength) = 0;
+    // Empty for an index outside the loaded skeletons.
+    virtual std::vector<std::string> GetAnimationNames(int32_t skeletonIndex) = 0;
 
-// The skeletons of model files, one per path, counted by their users.
-class SpineCache {
-public:
-    using TLoader = std::function<BonesSystem*(const wxString& path)>;
-    using TOutfitLoader = std::function<BonesSystem*(int32_t outfitId, const std::vector<wxString>& files)>;
+    // --- Playback and queries ---
+    // Ids are skeleton index × 1000 + animation index.
+    virtual std::vector<std::pair<int32_t, std::string>> GetAnimations() = 0;
+    virtual TRect GetBounds(int32_t instance) = 0;
+    virtual float GetAnimationDuration(int32_t animationIndex) = 0;
+    // The animation's duration less 0.002, at least 0.001.
+    virtual float GetInstanceDuration(int32_t instance) = 0;
+    // The instance playing the named animation of one file ("name#…" matches
+    // "name"), or -1.
+    virtual int32_t AddInstanceOf(const std::string& file, const std::string& animation, bool loop) = 0;
+    // The same on the first skeleton.
+    virtual int32_t AddInstance(const std::string& animation, bool loop) = 0;
+    virtual void Update(int32_t instance, bool resetPose, float time) = 0;
+    // Lays the instance's animation over the pose of the last update.
+    virtual void MixIn(int32_t instance, float time) = 0;
+    virtual void SetTime(int32_t instance, float time) = 0;
+    // transform maps skeleton coordinates to the renderer's; r, g, b, a
+    // multiply every attachment's colour.
+    virtual void Draw(int32_t instance, const float transform[9], float r, float g, float b, float a) = 0;
+    virtual void SetSkin(const std::string& skin);
+    virtual void SetAttachment(const std::string& slot, const std::string& attachment);
+    virtual void SetPosition(int32_t instance, float x, float y) = 0;
+    // A negative x scale mirrors the skeleton.
+    virtual void SetScale(int32_t instance, float scaleX, float scaleY) = 0;
+    // Appends one skeleton read from its texts; nothing when they cannot be read.
+    virtual void AddSkeleton(const char* skeleton, int32_t skeletonLength, const char* atlas,
+                             int32_t atlasLength) = 0;
 
-    static SpineCache& Instance();
+    // The skeleton files in load order, each cut at its first '#'.
+    const std::vector<wxString>& GetFiles() const { return files; }
+    // 0 for an instance that does not exist.
+    float GetInstanceTime(int32_t instance) const;
+    // The instance's state is kept for the next instance made.
+    void ReleaseInstance(int32_t instance);
+    int32_t InstanceCount() const { return int32_t(instanceTimes.size()); }
 
-    // The skeleton of a scene object's model file; null when none can be made.
-    BonesSystem* Load(const wxString& path);
-    // A skeleton of its own for an outfit's model files.
-    BonesSystem* CreateBonesSystem(int32_t outfitId, const std::vector<wxString>& files);
-    // Drops one use; the skeleton goes with its last.
-    void Release(BonesSystem* skeleton);
+protected:
+    bool IsInstance(int32_t instance) const { return instance >= 0 && instance < InstanceCount(); }
 
-    // Null loaders (the default) make no skeleton.
-    void SetLoaders(TLoader loader, TOutfitLoader outfitLoader);
+    std::vector<wxString> files;
+    int32_t useCount = 0;
+    std::vector<bool> freeInstances;
+    std::vector<float> instanceTimes;
+    float timeScale = 1.0f;
+    int32_t posedInstance = 0;
+    std::vector<int32_t> instanceSkeletons;
 
 private:
-    struct Entry {
-        wxString path; // empty for an outfit's own skeleton
-        BonesSystem* skeleton = nullptr;
-        int32_t uses = 0;
-    };
-    std::vector<Entry> m_entries;
-    TLoader m_loader;
-    TOutfitLoader m_outfitLoader;
+    friend class SpineCache;
+    friend BonesSystem* CreateBonesSystem(SpineCache& cache, int32_t outfitId, const std::vector<wxString>& files);
 };

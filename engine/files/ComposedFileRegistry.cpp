@@ -252,6 +252,8 @@ bool RegisterComposedFile(const wxString& path, const wxString& password) {
 
 void DestroyRegistry() {
     TContainerRegistry& registry = ContainerRegistry();
+    // Without a registry no game reads from containers.
+    registry.active = false;
     registry.scenes.clear();
     registry.characters.clear();
     registry.interfaces.clear();

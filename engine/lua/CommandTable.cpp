@@ -47,6 +47,28 @@ TScriptValue& LastCommandResult() {
     return result;
 }
 
+namespace {
+
+enum class TCommandOutcome { kDone, kInvalidSyntax, kFailed };
+
+// Runs the command and lets go of it (queued or deleted) before returning,
+// so that the Lua error of a refused or failed call is raised with no C++
+// object of the command left on the way.
+TCommandOutcome RunCommandObject(lua_State* L, std::unique_ptr<TCommand> command,
+                                 const TCommandSyntax& syntax, int& pushed) {
+    if (!ParseCommandArguments(L, command->Arguments(), syntax)) return TCommandOutcome::kInvalidSyntax;
+    // What this command pushes, counted here: a hook it runs may call other
+    // commands, which leave their own results in LastCommandResult.
+    const int base = lua_gettop(L);
+    if (!command->Run()) return TCommandOutcome::kFailed;
+    pushed = lua_gettop(L) - base;
+    TCommandQueue* queue = CommandQueue();
+    if (queue && command->IsUndoable()) queue->Add(std::move(command));
+    return TCommandOutcome::kDone;
+}
+
+} // namespace
+
 int RunCommandEntry(lua_State* L, std::unique_ptr<TCommand> command, const char* name) {
     const TCommandSyntax* syntax = FindCommandSyntax(name);
     if (!syntax) {
@@ -55,15 +77,14 @@ int RunCommandEntry(lua_State* L, std::unique_ptr<TCommand> command, const char*
         return 0;
     }
     LastCommandResult().Clear();
-    // A Lua error unwinds through here and frees the command.
-    if (!ParseCommandArguments(L, command->Arguments(), *syntax))
+    int pushed = 0;
+    switch (RunCommandObject(L, std::move(command), *syntax, pushed)) {
+    case TCommandOutcome::kInvalidSyntax:
         return luaL_error(L, "Invalid syntax for command %s", name);
-    // What this command pushes, counted here: a hook it runs may call other
-    // commands, which leave their own results in LastCommandResult.
-    const int base = lua_gettop(L);
-    if (!command->Run()) return luaL_error(L, "Failed to execute command %s", name);
-    const int pushed = lua_gettop(L) - base;
-    TCommandQueue* queue = CommandQueue();
-    if (queue && command->IsUndoable()) queue->Add(std::move(command));
+    case TCommandOutcome::kFailed:
+        return luaL_error(L, "Failed to execute command %s", name);
+    case TCommandOutcome::kDone:
+        break;
+    }
     return pushed > 0 ? pushed : 0;
 }

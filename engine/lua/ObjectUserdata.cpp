@@ -238,6 +238,10 @@ void RegisterObjectType(lua_State* L) {
     RegisterTableType(L);
 }
 
+void AddObjectMethod(const char* name, int (*method)(lua_State*)) {
+    ObjectMethodMap()[name] = method;
+}
+
 void PushObject(lua_State* L, TTessarlineObject* object) {
     // A removed object has lost its root; it reads as the empty object.
     if (!object || !object->GetRoot()) {

@@ -18,6 +18,9 @@ inline constexpr TUserdataType kObjectUserdata{kObjectMetatable};
 
 // The metatable, the method table and the table userdata; once per state.
 void RegisterObjectType(lua_State* state);
+// A method that a layer above the binding gives every object (the game's
+// tween method "to"); after RegisterObjectType, before scripts run.
+void AddObjectMethod(const char* name, int (*method)(lua_State*));
 // Pushes the object's userdata, made on first use. Null, and an object that
 // has been removed, push the root's empty object.
 void PushObject(lua_State* state, TTessarlineObject* object);

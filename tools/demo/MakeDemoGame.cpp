@@ -14,6 +14,8 @@
 //     IfValue <value> <op> <n>    op: =, !=, <=, <, >= or >
 //     Else, Endif
 //     Pause <milliseconds>
+//     Custom <name>               a custom part, which a plug-in runs
+//     Video <path> <sound mode>   a full-screen video (the sound modes of PlayAVI)
 // A value named by a part is made on the scene, starting at 0.
 // "WalkableArea" is the scene's walkable border and "WalkableHole" an
 // obstacle inside it, each a comma-separated list of points; "WayPoints"
@@ -43,6 +45,34 @@
 // "SceneContainer" names a sound of the folder that the scene's one audio
 // container plays once when the scene is shown, into a strip of the game
 // that sends all of it to an echo of default settings.
+// "Skeleton" is a scene object shown by a skeletal animation: the tool
+// writes its skeleton "SkeletonFile" (JSON), the atlas beside it and the
+// atlas page, and the object's animation plays "SkeletonAnimation" with the
+// skeleton's root at "SkeletonPosition".
+// "Plugin" names the game's one plug-in, a folder under "plugins" beside
+// the game; "CustomActionParts" are the names of the game's custom action
+// parts (ids from 1000 in this order), which plug-ins claim.
+// "Font" is a TrueType font ("FontFile", "FontSize") the character speaks
+// and lists dialog options in, "DialogFont" the look of the option under the
+// pointer; texts are in the language "Language". "ObjectClickActionPart2"...
+// follow "ObjectClickAction" in its action; two more parts read there:
+//     Say <words>                 the current character says the words
+//     Dialog <name>               starts the dialog of that name
+// "Dialog" is a dialog of the character shown in "DialogArea" (x,y,w,h);
+// "DialogOption1"... its options, each "<option>|<answer>": choosing one has
+// the character say both, logs the answer and shows the dialog again.
+// "Tree" is a scene object that shows the picture "TreePicture" of
+// "TreeSize" at "TreePosition". "SnoopMarks" lists objects with the scene
+// point of their snoop marker ("Name@XxY"), a ring of "SnoopPictureSize"
+// drawn into "SnoopPicture"; "SnoopKey" is a key whose game action runs
+// "SnoopKeyActionPart1"... (parts as above, and "Snoop show|hide <ms>").
+// "SceneLightMap" names the scene's light map, a picture of the scene's size
+// whose left half is "LightMapShade" ("RxGxB") and right half white; the
+// objects of "LightmapObjects" take its light.
+// "ConsoleFont" is the game's first font, the debug console's: a TrueType
+// font of "ConsoleFontSize" points in white (plain, without the default
+// border, shadow and tight spacing), whose file "ConsoleFontFile" the tool
+// copies from "ConsoleFontSource".
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -316,14 +346,21 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
     const TTesObjRef command = Command(root, d, 0);
     action.SetInt(xn::ActionExecutionType, command.IsEmpty() ? kLeftClickAtOnce : kCommandAtOnce, 2);
     action.SetLink(xn::ActionCommand, command, false);
-    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    if (DescribePart(root, scene, part, line)) return true;
-    std::fprintf(stderr, "ObjectClickAction: cannot read \"%s\"\n", line.c_str());
-    return false;
+    for (int n = 1;; ++n) {
+        const std::string& text = n == 1 ? line : d.Get("ObjectClickActionPart" + std::to_string(n));
+        if (text.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, text)) {
+            std::fprintf(stderr, "ObjectClickAction part %d: cannot read \"%s\"\n", n, text.c_str());
+            return false;
+        }
+    }
 }
 
 // Action-part command ids and the operator numbers of value parts.
-constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
+constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138,
+                  kPlayVideo = 66;
+constexpr int32_t kStartDialog = 13, kShowText = 23, kShowHideSnoopAnimations = 153;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -352,10 +389,54 @@ bool DescribeValuePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRe
     return true;
 }
 
+// A part with the id of the game's custom part of that name; false for a
+// name the game does not list.
+bool DescribeCustomPart(TTessarlineGame& root, TTesObjRef part, const std::string& name) {
+    TStringList names;
+    root.GetGameObject().GetStrings(xn::GameCustomActionParts, names);
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name == names[i].c_str()) {
+            part.SetInt(xn::ActionPartCommand, 1000 + static_cast<int32_t>(i), 2);
+            return true;
+        }
+    return false;
+}
+
+// A text with the words in the game's language, owned by the owner's link.
+TTesObjRef MakeText(TTessarlineGame& root, const TTesObjRef& owner, int32_t field, const std::string& words) {
+    TTesObjRef text = root.CreateObject(eTexts, owner, field, true);
+    TTextRecord record;
+    record.text = TUtf8String::FromCStr(words.c_str());
+    record.language = root.GetGameObject().GetLink(xn::GameStandardLanguage).GetRef().objectId;
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+    return text;
+}
+
+bool DescribeSpeechPart(TTessarlineGame& root, TTesObjRef part, const std::string& command,
+                        std::istringstream& words) {
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (command == "Say") {
+        part.SetInt(xn::ActionPartCommand, kShowText, 2);
+        MakeText(root, part, xn::ActionPartLink, rest);
+        return true;
+    }
+    TTesObjRef dialog;
+    if (!root.FindObjectByName(dialog, eDialogs, wxString::FromStdString(rest))) return false;
+    part.SetInt(xn::ActionPartCommand, kStartDialog, 2);
+    part.SetLink(xn::ActionPartLink, dialog, false);
+    return true;
+}
+
 bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line) {
     std::istringstream words(line);
     std::string command;
     words >> command;
+    if (command == "Custom") {
+        std::string name;
+        words >> name;
+        return DescribeCustomPart(root, part, name);
+    }
     if (command == "Script") {
         std::string code;
         std::getline(words >> std::ws, code);
@@ -373,6 +454,27 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         words >> milliseconds;
         part.SetInt(xn::ActionPartCommand, kMakePause, 2);
         part.SetInt(xn::ActionPartInt, milliseconds, 2);
+        return true;
+    }
+    if (command == "Video") {
+        std::string path;
+        int soundMode = 1;
+        words >> path >> soundMode;
+        part.SetInt(xn::ActionPartCommand, kPlayVideo, 2);
+        part.SetStringWx(xn::ActionPartPath, wxString::FromStdString(path), 2);
+        part.SetInt(xn::ActionPartInt, 1, 2);
+        part.SetInt(xn::ActionPartAltInt, soundMode, 2);
+        return !path.empty();
+    }
+    if (command == "Say" || command == "Dialog") return DescribeSpeechPart(root, part, command, words);
+    if (command == "Snoop") {
+        std::string mode;
+        int milliseconds = 0;
+        words >> mode >> milliseconds;
+        if (mode != "show" && mode != "hide") return false;
+        part.SetInt(xn::ActionPartCommand, kShowHideSnoopAnimations, 2);
+        part.SetInt(xn::ActionPartInt, mode == "show" ? 0 : 1, 2);
+        part.SetInt(xn::ActionPartAltInt, milliseconds, 2);
         return true;
     }
     if (command != "Else" && command != "Endif") return false;
@@ -441,6 +543,157 @@ void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDesc
     scene.SetLinks(xn::SceneAudioBusses, TObjectVector{container}, false);
 }
 
+void DescribeSkeleton(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("Skeleton").empty()) return;
+    TTesObjRef object = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    object.SetName(TUtf8String::FromCStr(d.Get("Skeleton").c_str()));
+    object.SetPoint(xn::ObjectPosition, d.Size("SkeletonPosition"), 2);
+    object.SetStringWx(xn::ObjectModel, wxString::FromStdString(d.Get("SkeletonFile")), 2);
+    TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
+    animation.SetName(TUtf8String::FromCStr((d.Get("Skeleton") + " " + d.Get("SkeletonAnimation")).c_str()));
+    animation.SetStringWx(xn::AnimationModelName, wxString::FromStdString(d.Get("SkeletonAnimation")), 2);
+    animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+    animation.SetPoint(xn::AnimationPosition, d.Size("SkeletonPosition"), 2);
+    object.SetLink(xn::ObjectAnimation, animation, false);
+}
+
+void DescribePlugin(TTessarlineGame& root, const TDescription& d) {
+    TStringList parts;
+    for (const std::string& name : Split(d.Get("CustomActionParts")))
+        parts.push_back(TUtf8String::FromCStr(name.c_str()));
+    root.GetGameObject().SetStrings(xn::GameCustomActionParts, parts, 2);
+    if (d.Get("Plugin").empty()) return;
+    TTesObjRef plugin = Make(root, ePlugins, xn::GamePlugins, d.Get("Plugin"));
+    plugin.SetBool(xn::PluginActive, true, 2);
+    plugin.SetStringWx(xn::PluginDirectory, wxString::FromStdString(d.Get("Plugin")), 2);
+}
+
+TTesObjRef MakeFont(TTessarlineGame& root, const TDescription& d, const std::string& name, uint32_t colour) {
+    TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, name);
+    font.SetBool(xn::FontTrueTypeFont, true, 2);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("FontFile")), 2);
+    font.SetFloat(xn::FontSize, float(d.Int("FontSize")), 2);
+    font.SetInt(xn::FontColor, int32_t(colour), 2);
+    font.SetInt(xn::FontLetterSpacing, 0, 2);
+    return font;
+}
+
+// The language of the texts, the fonts, and the character's dialog.
+void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescription& d) {
+    if (d.Get("Font").empty()) return;
+    TTesObjRef game = root.GetGameObject();
+    TTesObjRef language = game.GetLink(xn::GameStandardLanguage);
+    if (language.IsEmpty()) {
+        language = Make(root, eLanguages, xn::GameLanguages, d.Get("Language"));
+        game.SetLink(xn::GameStandardLanguage, language, false);
+    }
+    language.SetName(TUtf8String::FromCStr(d.Get("Language").c_str()));
+    const TTesObjRef font = MakeFont(root, d, d.Get("Font"), 0xFFFFFFFF);
+    const TTesObjRef highlight = MakeFont(root, d, d.Get("DialogFont"), 0xFFFFFF00);
+    character.SetLink(xn::CharacterFont, font, false);
+    character.SetLink(xn::CharacterInactiveDialogFont, font, false);
+    character.SetLink(xn::CharacterActiveDialogFont, highlight, false);
+    if (d.Get("Dialog").empty()) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(d.Get("DialogArea").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
+    character.SetRect(xn::CharacterDialogArea, TRect(x, y, w, h), 2);
+    TTesObjRef dialog = root.CreateObject(eDialogs, character, xn::CharacterDialogs, true);
+    dialog.SetName(TUtf8String::FromCStr(d.Get("Dialog").c_str()));
+    for (int n = 1;; ++n) {
+        const std::string& option = d.Get("DialogOption" + std::to_string(n));
+        if (option.empty()) return;
+        const std::string said = option.substr(0, option.find('|'));
+        const std::string answer = option.find('|') == std::string::npos ? "" : option.substr(option.find('|') + 1);
+        TTesObjRef part = root.CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
+        part.SetName(TUtf8String::FromCStr(said.c_str()));
+        part.SetBool(xn::DialogPartAvailable, true, 2);
+        MakeText(root, part, xn::DialogPartText, said);
+        MakeText(root, part, xn::DialogPartAnswerText, answer);
+        TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
+        TTesObjRef print = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        print.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
+        print.SetStringUtf8(xn::ActionPartString,
+                            TUtf8String::FromCStr(("print('Demo: the butterfly answers: " + answer + "')").c_str()), 2);
+    }
+}
+
+// A scene object showing one picture, its top-left corner at its position.
+void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("Tree").empty()) return;
+    TTesObjRef tree = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    tree.SetName(TUtf8String::FromCStr(d.Get("Tree").c_str()));
+    const wxPoint at = d.Size("TreePosition");
+    tree.SetPoint(xn::ObjectPosition, at, 2);
+    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("TreePicture"), at), 2);
+    tree.SetLink(xn::ObjectSprite, sprite, false);
+}
+
+// Each named object gets an endless one-picture marker animation of its own
+// at its scene point, and the key's game action shows or hides them.
+bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
+    for (const std::string& mark : Split(d.Get("SnoopMarks"))) {
+        const size_t at = mark.find('@');
+        TTesObjRef object;
+        if (at == std::string::npos ||
+            !root.FindObjectByName(object, eObjects, wxString::FromStdString(mark.substr(0, at)))) {
+            std::fprintf(stderr, "SnoopMarks: no object \"%s\"\n", mark.c_str());
+            return false;
+        }
+        int x = 0, y = 0;
+        std::sscanf(mark.c_str() + at + 1, "%dx%d", &x, &y);
+        TTesObjRef marker = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
+        marker.SetName(TUtf8String::FromCStr((mark.substr(0, at) + " snoop").c_str()));
+        ShowPicture(marker, d.Get("SnoopPicture"));
+        marker.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+        object.SetLink(xn::ObjectSnoopAnimation, marker, false);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(x, y), 2);
+    }
+    const std::string& key = d.Get("SnoopKey");
+    if (key.empty()) return true;
+    TTesObjRef action = Make(root, eActions, xn::GameActions, "Snoop key");
+    action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), 2);
+    for (int n = 1;; ++n) {
+        const std::string& line = d.Get("SnoopKeyActionPart" + std::to_string(n));
+        if (line.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, line)) {
+            std::fprintf(stderr, "SnoopKeyActionPart%d: cannot read \"%s\"\n", n, line.c_str());
+            return false;
+        }
+    }
+}
+
+void DescribeLightMap(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("SceneLightMap").empty()) return;
+    scene.SetStringWx(xn::SceneLightMap, wxString::FromStdString(d.Get("SceneLightMap")), 2);
+    for (const std::string& name : Split(d.Get("LightmapObjects"))) {
+        TTesObjRef object;
+        if (root.FindObjectByName(object, eObjects, wxString::FromStdString(name)))
+            object.SetBool(xn::ObjectLightmapAffected, true, 2);
+    }
+}
+
+void DescribeConsoleFont(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("ConsoleFont").empty()) return;
+    TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, d.Get("ConsoleFont"));
+    font.SetBool(xn::FontTrueTypeFont, true, 2);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("ConsoleFontFile")), 2);
+    font.SetFloat(xn::FontSize, float(d.Int("ConsoleFontSize")), 2);
+    font.SetInt(xn::FontColor, 0xFFFFFF, 2);
+    // Plain letters at their own advances: no border, shadow or squeeze.
+    font.SetInt(xn::FontLetterSpacing, 0, 2);
+    font.SetBool(xn::FontBorder, false, 2);
+    font.SetBool(xn::FontShadow, false, 2);
+}
+
+bool CopyFontFile(const TDescription& d, const std::filesystem::path& folder) {
+    if (d.Get("ConsoleFont").empty()) return true;
+    std::ifstream in(d.Get("ConsoleFontSource"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !bytes.empty() && WriteFile(folder / d.Get("ConsoleFontFile"), bytes);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -465,18 +718,24 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     character.SetLinks(xn::CharacterInterfaces, TObjectVector{interface}, false);
     DressCharacter(character, d);
     game.SetLink(xn::GameFirstCharacter, character, false);
+    DescribeConsoleFont(root, d);
+    DescribeSpeech(root, character, d);
 
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);
+    DescribeTree(root, scene, d);
+    DescribeLightMap(root, scene, d);
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
     DescribeSceneContainer(root, scene, d);
+    DescribeSkeleton(root, scene, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
+    DescribePlugin(root, d);
     return DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
-           DescribeStartAction(root, d, scene);
+           DescribeStartAction(root, d, scene) && DescribeSnoop(root, scene, d);
 }
 
 // The frames spread the wings further each, the last one fully.
@@ -503,6 +762,43 @@ bool WriteInterfacePictures(const TDescription& d, const std::filesystem::path& 
     return d.Get("Item").empty() || WriteFile(folder / d.Get("ItemPicture"), EncodePng(DrawNet(item.x, item.y)));
 }
 
+// The skeleton: a root and a kite bone carrying one 40 × 40 region, the
+// kite; its animation moves the kite 60 pixels right over one second and
+// back over the next. The atlas has one page holding just the kite.
+bool WriteSkeletonFiles(const TDescription& d, const std::filesystem::path& folder) {
+    const std::string& file = d.Get("SkeletonFile");
+    if (file.empty()) return true;
+    const std::filesystem::path json = folder / file;
+    std::filesystem::path atlas = json, page = json;
+    atlas.replace_extension(".atlas");
+    page.replace_extension(".png");
+    const std::string animation = d.Get("SkeletonAnimation");
+    const std::string skeleton =
+        R"({"skeleton":{"spine":"4.1.17"},"bones":[{"name":"root"},{"name":"kite","parent":"root"}],)"
+        R"("slots":[{"name":"kite","bone":"kite","attachment":"kite"}],)"
+        R"("skins":[{"name":"default","attachments":{"kite":{"kite":{"width":40,"height":40}}}}],)"
+        R"("animations":{")" + animation + R"(":{"bones":{"kite":{"translate":[{"time":0,"x":0},)"
+        R"({"time":1,"x":60},{"time":2,"x":0}]}}}}})" "\n";
+    const std::string atlasText = page.filename().string() +
+                                  "\nsize: 40,40\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                                  "kite\n  rotate: false\n  xy: 0, 0\n  size: 40, 40\n  orig: 40, 40\n"
+                                  "  offset: 0, 0\n  index: -1\n";
+    return WriteFile(json, skeleton) && WriteFile(atlas, atlasText) && WriteFile(page, EncodePng(DrawKite(40)));
+}
+
+// The tree, the snoop ring and the light map, each when the description
+// has it.
+bool WriteSceneExtras(const TDescription& d, const std::filesystem::path& folder) {
+    const wxPoint tree = d.Size("TreeSize"), screen = d.Size("Resolution");
+    int r = 255, g = 255, b = 255;
+    std::sscanf(d.Get("LightMapShade").c_str(), "%dx%dx%d", &r, &g, &b);
+    return (d.Get("Tree").empty() || WriteFile(folder / d.Get("TreePicture"), EncodePng(DrawTree(tree.x, tree.y)))) &&
+           (d.Get("SnoopPicture").empty() ||
+            WriteFile(folder / d.Get("SnoopPicture"), EncodePng(DrawSnoopRing(d.Int("SnoopPictureSize"))))) &&
+           (d.Get("SceneLightMap").empty() ||
+            WriteFile(folder / d.Get("SceneLightMap"), EncodePng(DrawHalfShade(screen.x, screen.y, r, g, b))));
+}
+
 bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
     const wxPoint screen = d.Size("Resolution");
     const wxPoint figure = d.Size("CharacterSize");
@@ -511,8 +807,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
-           WriteInterfacePictures(d, folder) &&
-           WriteObjectFrames(d, folder) &&
+           WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) &&
+           WriteObjectFrames(d, folder) && WriteSkeletonFiles(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||
@@ -535,7 +831,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder(argv[2]);
     TTessarlineGame root;
     if (!DescribeGame(root, description)) return 1;
-    if (!WritePictures(description, folder) ||
+    if (!WritePictures(description, folder) || !CopyFontFile(description, folder) ||
         !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
         std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);
         return 1;

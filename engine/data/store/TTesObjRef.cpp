@@ -19,6 +19,14 @@ void TTesObjRef::DeleteObject() {
     object->Remove(true, false);
 }
 
+void TTesObjRef::DeleteOwnObject() {
+    TTessarline* root = GetRoot();
+    if (!IsEmpty() && root != nullptr && root->FindObject(GetRef()) == m_object)
+        DeleteObject();
+    else
+        Reset();
+}
+
 bool TTesObjRef::operator==(const TTesObjRef& other) const {
     if (this == &other) return true;
     if (!m_object || !other.m_object) return !m_object && !other.m_object;

@@ -49,6 +49,10 @@ public:
     }
     // Removes the object from the game data with this handle's reference.
     void DeleteObject();
+    // The same, only while the game data still holds this very object under
+    // its id: a savegame may have loaded another one in its place, which
+    // stays with the links to it. The handle is emptied either way.
+    void DeleteOwnObject();
     TTessarlineObject* Get() const { return m_object; }
     TTessarlineObject* operator->() const { return m_object; }
     TTessarlineObject* GetAddRef() const { return m_object ? m_object->AddRef() : nullptr; }

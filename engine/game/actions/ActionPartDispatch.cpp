@@ -49,6 +49,12 @@ TPartTable MakeCases() {
     AddScriptParts(cases);
     AddInterfaceParts(cases);
     AddScreenParts(cases);
+    AddSoundVideoParts(cases);
+    AddAnimationParts(cases);
+    AddTextParts(cases);
+    AddCharacterMovementParts(cases);
+    AddCharacterItemParts(cases);
+    AddSceneObjectParts(cases);
     return cases;
 }
 

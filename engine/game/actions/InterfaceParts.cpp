@@ -9,6 +9,8 @@
 #include "game/actions/PartContext.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
+#include "game/entities/SceneComponents.h"
+#include "game/entities/TEntityRegistry.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "platform/Log.h"
@@ -47,6 +49,18 @@ void SetCommand(TPartContext& c) {
     default:
         return;
     }
+}
+
+// Centres the view on the object: the target is the view's top-left corner.
+void ScrollScene(TPartContext& c) {
+    const TTesObjRef object = c.Link(xn::ActionPartLink);
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetActiveScene() == nullptr) return;
+    const RSceneScroll* view = TEntityRegistry::Get().Find<RSceneScroll>(control->GetActiveScene()->GetEntity());
+    if (view == nullptr) return;
+    const wxPoint at = object.GetPoint(xn::ObjectPosition);
+    TTesObjRef(c.game).SetPoint(xn::GameScrollToPoint, wxPoint(at.x - view->viewWidth / 2, at.y - view->viewHeight / 2),
+                                TTessarlineObject::kSetAlways);
 }
 
 void ScrollSceneXy(TPartContext& c) {
@@ -194,6 +208,7 @@ void SetScrollcharacter(TPartContext& c) {
 
 void AddInterfaceParts(TPartTable& table) {
     SetCase(table, ac::SetCommand, SetCommand);
+    SetCase(table, ac::ScrollScene, ScrollScene);
     SetCase(table, ac::ScrollSceneXy, ScrollSceneXy);
     SetCase(table, ac::ShowHideInterface, ShowHideInterface);
     SetCase(table, ac::SetScrollcharacter, SetScrollcharacter);

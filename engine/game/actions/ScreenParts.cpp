@@ -170,7 +170,9 @@ void ChangeScene(TPartContext& c) {
     const int32_t direction = c.Int(xn::ActionPartAltInt);
     if (c.skip) {
         if (c.record != nullptr) c.record->Scene = target.GetParent();
-        THCharacter* running = control->GetCharacter(character);
+        // No character named: the current one, as the queued change takes.
+        THCharacter* running =
+            character.IsEmpty() ? control->GetCurrentCharacter() : control->GetCharacter(character);
         if (running != nullptr && control->GetActiveScene() != nullptr)
             control->GetActiveScene()->SetCharacterToObject(*running, target, direction);
     } else {

@@ -97,7 +97,7 @@ TGAction::TGAction(const TTesObjRef& activeObject, const TTesObjRef& action)
 
 TGAction::~TGAction() {
     if (ScriptCoroutine) ScriptCoroutine->Release();
-    DeleteObject();
+    DeleteOwnObject();
 }
 
 bool TGAction::IsActiveObject(const TTesObjRef& object) const {

@@ -5,7 +5,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/PlayerFlag.h"
 #include "debug/TDebugClient.h"
-#include "debug/TextConsole.h"
+#include "debug/TTextConsole.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
 #include "game/control/CommandLine.h"
@@ -17,6 +17,7 @@
 #include "game/control/PlayerVersion.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
+#include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
@@ -30,6 +31,7 @@
 #include "render/pictures/TPicturePreloadQueue.h"
 #include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
+#include "text/TextHooks.h"
 
 #include <SDL.h>
 
@@ -217,7 +219,7 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     // The game's Lua state and command layer, which the action parts' scripts
     // run in; the player's own script commands join it.
     const TStandardPaths paths;
-    InitCommandSystem(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
+    InitScriptCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);
@@ -342,6 +344,8 @@ int PlayerMain(int argc, char** argv) {
     SDL_SetMainReady();
     // Project files reach the object store only through these hooks.
     InstallProjectFormatHooks();
+    // TrueType texts render in the player (the editor previews them its own way).
+    TextSwitches().playerRuntime = true;
     OpenLog(TStandardPaths().GetLogFileDir() + L"/messages.log");
     wxCmdLineParser parser;
     if (argc >= 2 && !ParseCommandLine(argc, argv, parser)) return 255;

@@ -35,6 +35,7 @@ class ScriptPlugin;
 class TComposedFile;
 class TConsoleGUI;
 class TCursorControl;
+class TDebugGameHost;
 class TDialogDisplay;
 class TFontManager;
 class TGameClientSDK;
@@ -45,10 +46,12 @@ class THInterface;
 class THScene;
 class THText;
 class TLoadingControl;
+class TMoviePlayer;
+class TPictureIO;
 class TSceneControl;
 class TSoundFFMPEG;
 class TTessarlineGame;
-class TextConsole;
+class TTextConsole;
 class TextScrollPane;
 struct LoadingScreenInfo;
 struct RSceneScroll;
@@ -125,7 +128,7 @@ public:
     TSceneControl& GetSceneControl() { return *m_sceneControl; }
     THScene* GetActiveScene() const;
     TDialogDisplay& GetDialogDisplay() { return *m_dialogDisplay; }
-    TextConsole& GetTextConsole() { return *m_textConsole; }
+    TTextConsole& GetTextConsole() { return *m_textConsole; }
     TConsoleGUI& GetConsoleGUI() { return *m_consoleGUI; }
     uint32_t GetEntity() const { return m_entity; }
 
@@ -188,7 +191,11 @@ public:
     bool LoadStartSavegame(int64_t number);
     int64_t GetStartSavegame() const { return m_startSavegame; }
     void SwitchToStartScene(const wxString&) {}
-    void PlayAVI(const wxString&, bool, int32_t) {}
+    // Plays a video over the whole screen (VideoPlaying.cpp). soundMode: 0
+    // pauses all audio (it stays paused after), 1 pauses and resumes it,
+    // 2 leaves it, 3 stops all sounds. False when videos are off or the
+    // name is empty.
+    bool PlayAVI(const wxString& file, bool fullScreen, int32_t soundMode);
     // A game switch failed after the running game was let go: nothing of it
     // may be drawn or run any more, and the player ends with status 255.
     bool IsLoadFailed() const { return m_loadFailed; }
@@ -234,7 +241,10 @@ public:
     void OnPadButtonUp(int32_t joystick, int32_t button);
     // One window event while a video plays.
     void MovieEventCallback(const SDL_Event& event);
-    bool PassEventToVideo(const SDL_Event&) { return false; }
+    // While a video plays: true when the video consumed the event.
+    bool PassEventToVideo(const SDL_Event& event);
+    void PauseVideo();
+    void ResumeVideo();
     // The key-shortcut table from the game's actions (at game load).
     void BuildKeyShortcuts();
     const std::vector<TKeyShortcut>& GetKeyShortcuts() const { return m_keyShortcuts; }
@@ -303,8 +313,22 @@ public:
     void RefreshHover();
     void OpenDialog(const TTesObjRef& dialog);
     void CloseDialog();
-    void UpdateTexts(int32_t) {}
+    // Advances the running texts, the speech text and the dialog's tags.
+    void UpdateTexts(int32_t frameTime);
     void StopAllTexts();
+    // The speaker's first running text and the current speech text end; the
+    // new text becomes the speech text when it is active.
+    void ShowSpeechText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
+    void EndSpeechText();
+    // Ends the first running text showing the text object, or the speech
+    // text when it shows it.
+    void StopText(const TTesObjRef& text);
+    THText* FindText(const TTesObjRef& text) const;
+    // The character's speech text is active or one of its running texts is.
+    bool IsSpeaking(const TTesObjRef& character) const;
+    // The speech text shows the text object and is active.
+    bool IsCurrentText(const TTesObjRef& text) const;
+    bool HasTextWithoutOwner() const;
     // Texts shown by speakers and by objects (EntityTexts.cpp). A speaker
     // already speaking starts nothing; an owner's older text is replaced.
     void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
@@ -335,8 +359,11 @@ public:
     void SkipCharacters() {}
     void FinishScrollTo();
     void ResetInteraction();
-    void LoadPlugins() {}
-    void UpdateVideo() {}
+    // controller.lua, the plug-ins, then the game's own scripts (ScriptLoading.cpp).
+    void LoadScripts();
+    // The next picture of the playing video; false once it has ended (the
+    // sound state PlayAVI changed is restored then).
+    bool UpdateVideo();
 
     // Flags.
     void SkipNextUpdate() { m_skipNextUpdate = true; }
@@ -344,7 +371,9 @@ public:
     void SetVideosEnabled(bool enabled) { m_videosEnabled = enabled; }
     bool AreVideosEnabled() const override { return m_videosEnabled; }
     bool IsVideoPlaying() const { return m_videoPlaying; }
-    void StopVideo() { m_videoPlaying = false; }
+    // Closes the playing video; the next UpdateVideo notices the end.
+    void StopVideo();
+    TMoviePlayer& GetMoviePlayer() { return *m_moviePlayer; }
     void RequestQuit() { m_quitRequested = true; }
     bool IsQuitRequested() const { return m_quitRequested; }
     void MarkSceneSwitched() { m_sceneSwitched = true; }
@@ -425,12 +454,16 @@ private:
     std::unique_ptr<TCursorControl> m_cursorControl;
     std::unique_ptr<TGameController> m_gameController;
     std::unique_ptr<TLoadingControl> m_loadingControl;
+    std::unique_ptr<TMoviePlayer> m_moviePlayer;
+    std::unique_ptr<TPictureIO> m_videoPauseScreen;
     std::unique_ptr<TSoundFFMPEG> m_sound;
     std::unique_ptr<TFontManager> m_fontManager;
     std::unique_ptr<TGameClientSDK> m_gameClients;
     std::unique_ptr<TTessarlineGame> m_game;
-    std::unique_ptr<TextConsole> m_textConsole;
+    std::unique_ptr<TTextConsole> m_textConsole;
     std::unique_ptr<TConsoleGUI> m_consoleGUI;
+    // What the debug console and overlay ask of the game.
+    std::unique_ptr<TDebugGameHost> m_debugHost;
     std::unique_ptr<TSceneControl> m_sceneControl;
     std::unique_ptr<TDialogDisplay> m_dialogDisplay;
     std::unique_ptr<LoadingScreenInfo> m_loadingScreen;
@@ -457,6 +490,7 @@ private:
     bool m_sceneSwitched = false;
     bool m_videosEnabled = true;
     bool m_videoPlaying = false;
+    int32_t m_videoSoundMode = 2;
     bool m_edgeScrolling = true;
 
     // Timing.

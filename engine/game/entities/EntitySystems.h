@@ -18,6 +18,9 @@ void RegisterComponentHooks();
 void UpdateSceneEntities(int32_t frameTime, const wxPoint* shake);
 // The transform step alone (new item entities of an interface).
 void PropagateEntityTransforms();
+// How many transform steps have run: screen transforms read before the
+// latest step may have been stale.
+uint64_t EntityTransformPropagations();
 // The root and its direct children, in drawing order.
 void DrawSceneEntities(uint32_t root);
 // The active entities' snoop markers, over the scene.

@@ -184,7 +184,16 @@ void UpdateSceneEntities(int32_t frameTime, const wxPoint* shake) {
     UpdateParticles(registry);
 }
 
+namespace {
+uint64_t propagations = 0;
+} // namespace
+
+uint64_t EntityTransformPropagations() {
+    return propagations;
+}
+
 void PropagateEntityTransforms() {
+    ++propagations;
     TEntityRegistry& registry = TEntityRegistry::Get();
     WalkPoolBackwards<EParent>(registry, [&](uint32_t entity, EParent& parent) {
         if (parent.parent < 0) return;

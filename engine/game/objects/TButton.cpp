@@ -1,6 +1,7 @@
 #include "game/objects/TButton.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
 #include "game/entities/ObjectComponents.h"
@@ -104,6 +105,11 @@ void TButton::SetActive(bool active) {
         Activate();
     else
         Deactivate();
+    TellOwner();
+}
+
+void TButton::TellOwner() {
+    if (m_owner != nullptr) m_owner->ButtonChanged();
 }
 
 void TButton::Activate() {
@@ -185,11 +191,13 @@ void TButton::SetInteractionArea() {
     TPointList polygon;
     GetPoints(xn::ButtonPolygon, polygon);
     SetInteractionPolygons(m_entity, *this, polygon);
+    TellOwner();
 }
 
 void TButton::UpdateTransform() {
     UpdateEntityTransform(*this, m_entity, xn::ButtonRotation, xn::ButtonRotationCenter, xn::ButtonScaleX,
                           xn::ButtonScaleY, xn::ButtonOffset, xn::ButtonShaderSet, nullptr);
+    TellOwner();
 }
 
 void TButton::HandleEvent(int32_t fieldId, TTessarlineObject*) {
@@ -264,15 +272,11 @@ void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
     if (behaviour != nullptr) m_behaviours.push_back(behaviour);
 }
 
-// Copies: a behaviour's hook may attach or detach behaviours.
+// A behaviour's hook may attach or detach behaviours, itself included.
 void TButton::DispatchUpdate(float seconds) {
-    const std::vector<ButtonBehaviour*> behaviours = m_behaviours;
-    for (ButtonBehaviour* behaviour : behaviours)
-        behaviour->Update(seconds);
+    CallEachBehaviour(m_behaviours, [seconds](ButtonBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 void TButton::DispatchFixedUpdate() {
-    const std::vector<ButtonBehaviour*> behaviours = m_behaviours;
-    for (ButtonBehaviour* behaviour : behaviours)
-        behaviour->FixedUpdate();
+    CallEachBehaviour(m_behaviours, [](ButtonBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }

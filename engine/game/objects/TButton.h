@@ -24,6 +24,9 @@ public:
     // Evaluates every button's condition again (notify: the object under
     // the cursor is recomputed as well).
     virtual void UpdateLayout(bool notify) = 0;
+    // The button's place, shape or state changed: what the owner laid out
+    // from it is stale.
+    virtual void ButtonChanged() = 0;
 
 protected:
     ~TButtonOwner() = default;
@@ -71,6 +74,7 @@ private:
     void SetInteractionArea();
     void UpdateTransform();
     void ListenToSprites();
+    void TellOwner();
     void StopListeningToSprites();
 
     uint32_t m_entity;

@@ -1,6 +1,7 @@
 #include "game/objects/TCAnimation.h"
 
 #include "animation/BonesSystem.h"
+#include "animation/SpineCache.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSAnimation.h"
@@ -56,7 +57,7 @@ void TCAnimation::BuildSkeleton(const TTesObjRef& parent) {
     if (!m_outfitAnimation) {
         m_skeleton = cache.Load(parent.GetPathWx(xn::ObjectModel));
         if (m_skeleton != nullptr)
-            m_track = m_skeleton->SetAnimation(m_animation.GetString(xn::AnimationModelName).c_str(), true);
+            m_track = m_skeleton->AddInstance(m_animation.GetString(xn::AnimationModelName).c_str(), true);
         return;
     }
     TStringList files;
@@ -64,22 +65,18 @@ void TCAnimation::BuildSkeleton(const TTesObjRef& parent) {
     std::vector<wxString> paths;
     for (const TUtf8String& file : files)
         paths.push_back(PathValueToWx(file));
-    m_skeleton = cache.CreateBonesSystem(parent.GetRef().objectId, paths);
+    m_skeleton = CreateBonesSystem(cache, parent.GetRef().objectId, paths);
     if (m_skeleton == nullptr) return;
     const wxString file = m_animation.GetPathWx(xn::AnimationModelFile);
-    m_track = m_skeleton->AddAnimation(file.ToUtf8(), m_animation.GetString(xn::AnimationModelName).c_str(), true);
+    m_track = m_skeleton->AddInstanceOf(file.ToUtf8(), m_animation.GetString(xn::AnimationModelName).c_str(), true);
 }
 
 TCAnimation::~TCAnimation() {
     m_frames.clear();
     m_current = nullptr;
-    // Only the object this instance made: a savegame may have loaded another
-    // object under the same table and id meanwhile.
-    TTessarline* root = m_active.GetRoot();
-    if (root != nullptr && !m_active.IsEmpty() && root->FindObject(m_active.GetRef()) == m_active.Get())
-        m_active.DeleteObject();
+    m_active.DeleteOwnObject();
     if (m_skeleton == nullptr) return;
-    m_skeleton->FreeTrack(m_track);
+    m_skeleton->ReleaseInstance(m_track);
     SpineCache::Instance().Release(m_skeleton);
 }
 
@@ -138,7 +135,7 @@ void TCAnimation::NextFrame(bool force) {
         StepFrameAnimation(force);
         return;
     }
-    const float duration = m_skeleton->GetDuration(m_track);
+    const float duration = m_skeleton->GetInstanceDuration(m_track);
     if (float(m_elapsed) / 1000.0f > SkeletonToPlayTime(duration)) EndPass(GetLoops());
     Update();
 }
@@ -289,7 +286,7 @@ bool TCAnimation::HasValidFrame() const {
 }
 
 int32_t TCAnimation::GetDuration() const {
-    if (m_skeleton != nullptr) return static_cast<int32_t>(m_skeleton->GetDuration(m_track) * 30.0f);
+    if (m_skeleton != nullptr) return static_cast<int32_t>(m_skeleton->GetInstanceDuration(m_track) * 30.0f);
     return static_cast<int32_t>(m_frames.size());
 }
 

@@ -128,7 +128,7 @@ protected:
     std::vector<std::unique_ptr<TPictureIO>> m_frames;
     TPictureIO* m_current = nullptr;
     BonesSystem* m_skeleton = nullptr;
-    int32_t m_track = 0;
+    int32_t m_track = -1;
     bool m_outfitAnimation = false;
     int32_t m_elapsed = 0;
     bool m_paused = false;

@@ -47,10 +47,11 @@ void TCAnimation::DrawSkeleton(const float* transform, int32_t colour, const std
     const int32_t replay = m_animation.GetInt(xn::AnimationReplay);
     const bool opposite = m_active.GetBool(xn::PlayOppositeDirection);
     const bool backward = (replay == 1 && !opposite) || (replay == 0 && opposite);
-    const float e = backward ? SkeletonToPlayTime(m_skeleton->GetDuration(m_track)) - t : t;
-    m_skeleton->SetTime(m_track, true, PlayToSkeletonTime(e));
+    const float e = backward ? SkeletonToPlayTime(m_skeleton->GetInstanceDuration(m_track)) - t : t;
+    m_skeleton->Update(m_track, true, PlayToSkeletonTime(e));
+    // An instance number of another back end means nothing to this one.
     for (TCAnimation* other : mix)
-        m_skeleton->MixIn(other->m_skeleton, other->m_track, other->PlayToSkeletonTime(t));
+        if (other->m_skeleton == m_skeleton) m_skeleton->MixIn(other->m_track, other->PlayToSkeletonTime(t));
     const float s = GetSize() / 100.0f;
     const wxPoint& position = m_active.GetPoint(xn::AnimationCurrentPosition);
     const wxPoint& center = m_animation.GetPoint(xn::AnimationCenter);
@@ -60,8 +61,8 @@ void TCAnimation::DrawSkeleton(const float* transform, int32_t colour, const std
     m_skeleton->SetScale(m_track, mirrored ? -s : s, s);
     if (poseOnly) return;
     const uint32_t c = static_cast<uint32_t>(colour);
-    m_skeleton->Draw(m_track, transform, colour, float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
-                     float((c >> 16) & 0xFF) / 255.0f, alpha, 255.0f);
+    m_skeleton->Draw(m_track, transform, float(c & 0xFF) / 255.0f, float((c >> 8) & 0xFF) / 255.0f,
+                     float((c >> 16) & 0xFF) / 255.0f, alpha);
 }
 
 wxPoint TCAnimation::GetFramePosition() {

@@ -69,7 +69,7 @@ void TGAnimation::Update() {
     const int32_t index = GetFrameIndex();
     if (index == -1 && UsesFrames()) return;
     const int32_t skeletonFrame =
-        m_skeleton != nullptr ? static_cast<int32_t>(m_skeleton->GetTrackTime(m_track) * 30.0f) : -1;
+        m_skeleton != nullptr ? static_cast<int32_t>(m_skeleton->GetInstanceTime(m_track) * 30.0f) : -1;
     const int32_t reached = m_skeleton != nullptr ? skeletonFrame : index;
     // Copies: a started action may change the list.
     const TObjectVector properties = m_frameProperties;

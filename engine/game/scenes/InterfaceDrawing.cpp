@@ -16,15 +16,6 @@
 #include "render/pictures/TPictureIO.h"
 #include "text/TFontManager.h"
 
-namespace {
-
-wxPoint MapPoint(const float* matrix, const wxPoint& point) {
-    const Vec3 out = Matrix3TransformPoint(matrix, Vec3{float(point.x), float(point.y), 1.0f});
-    return wxPoint(static_cast<int32_t>(out.x), static_cast<int32_t>(out.y));
-}
-
-} // namespace
-
 bool TGInterface::ContainsPoint(const wxPoint& point) const {
     if (!m_active || !m_visible) return false;
     const wxPoint local(point.x - m_position.x, point.y - m_position.y);
@@ -32,24 +23,21 @@ bool TGInterface::ContainsPoint(const wxPoint& point) const {
     return m_border.Count() == 0 || IsPointInsidePolygons(local, m_border);
 }
 
+const TInterfaceHitList& TGInterface::HitList() const {
+    if (m_hitList.IsStale()) m_hitList.Rebuild(m_buttons, ActiveSlots(), m_entity);
+    return m_hitList;
+}
+
+// The earlier listed button wins; a filled slot answers with its item.
 int32_t TGInterface::HitTest(const wxPoint& point) const {
     if (!m_visible) return -1;
-    TEntityRegistry& registry = TEntityRegistry::Get();
-    const int32_t position = m_interface.GetInt(xn::InterfaceItemsScrollPosition);
-    int64_t slot = 0;
-    for (const TButton* button : m_buttons) {
-        const uint32_t entity = button->GetEntity();
-        const EInteractionArea* area = registry.Find<EInteractionArea>(entity);
-        const RTransform* transform = registry.Find<RTransform>(entity);
-        if (area == nullptr || transform == nullptr || registry.Find<EActive>(entity) == nullptr) continue;
-        const bool placeholder = registry.Find<EPlaceholder>(entity) != nullptr;
-        const int64_t item = int64_t(position) + slot;
-        if (placeholder) ++slot;
-        const wxPoint local = MapPoint(transform->inverse.data(), point);
-        if (!area->bounds.Contains(local) || !IsPointInsidePolygons(local, area->polygons)) continue;
-        if (placeholder && item >= 0 && item < int64_t(m_items.size()))
+    const int64_t position = ScrollPosition();
+    for (const TInterfaceHitList::TEntry& entry : HitList().Entries()) {
+        if (!entry.Holds(point) || !TInterfaceHitList::Hits(entry.entity, point)) continue;
+        const int64_t item = position + entry.slot;
+        if (entry.slot >= 0 && item >= 0 && item < int64_t(m_items.size()))
             return static_cast<int32_t>(m_items[size_t(item)]->GetEntity());
-        return static_cast<int32_t>(entity);
+        return static_cast<int32_t>(entry.entity);
     }
     return -1;
 }
@@ -78,24 +66,24 @@ void TGInterface::UpdateAlpha() {
 // Slot k of the active item slots shows item position + k, centred on the
 // slot's interaction rectangle and drawn just above it.
 void TGInterface::PlaceItemsInSlots() {
+    const TInterfaceHitList& list = HitList();
+    const int32_t position = ScrollPosition();
+    const bool moved = m_itemsChanged || list.GetGeneration() != m_placedGeneration || position != m_placedPosition;
+    m_itemsChanged = false;
+    m_placedGeneration = list.GetGeneration();
+    m_placedPosition = position;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    const RTransform* own = registry.Find<RTransform>(m_entity);
-    const int32_t position = m_interface.GetInt(xn::InterfaceItemsScrollPosition);
-    const std::vector<TButton*> slots = ActiveSlots();
+    const std::vector<TInterfaceHitList::TSlot>& slots = list.Slots();
     for (size_t k = 0; k < slots.size(); ++k) {
         const int64_t index = int64_t(position) + int64_t(k);
         if (index < 0 || index >= int64_t(m_items.size())) break;
-        const uint32_t entity = slots[k]->GetEntity();
-        const EInteractionArea* area = registry.Find<EInteractionArea>(entity);
-        const RTransform* transform = registry.Find<RTransform>(entity);
-        if (area == nullptr || transform == nullptr || own == nullptr) continue;
-        const wxPoint centre = MapPoint(own->inverse.data(),
-                                         MapPoint(transform->matrix.data(), area->bounds.GetCenter()));
+        if (!slots[k].placeable) continue;
         TItem& item = *m_items[size_t(index)];
-        item.SetPosition(centre);
-        const EParent* slotParent = registry.Find<EParent>(entity);
-        if (EParent* parent = registry.Find<EParent>(item.GetEntity()); parent != nullptr && slotParent != nullptr)
-            parent->key = slotParent->key + 0.5f;
+        // An animation's frames may differ in size: each is centred anew.
+        if (!moved && item.GetCurrentAnimation() == nullptr) continue;
+        item.SetPosition(slots[k].centre);
+        if (!moved) continue;
+        if (EParent* parent = registry.Find<EParent>(item.GetEntity())) parent->key = slots[k].order + 0.5f;
     }
 }
 

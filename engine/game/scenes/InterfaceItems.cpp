@@ -35,16 +35,20 @@ std::vector<TButton*> TGInterface::ActiveSlots() const {
 }
 
 void TGInterface::UpdateItemSlots() {
-    const int32_t position = ScrollPosition();
-    const int32_t count = static_cast<int32_t>(m_items.size());
-    const int32_t last = position + m_slotCount - 1;
-    if (m_scrollUpButton != nullptr) m_scrollUpButton->SetActive(position > 0 && m_scrollUpButton->IsEnabled());
-    if (m_scrollDownButton != nullptr)
-        m_scrollDownButton->SetActive(last < count - 1 && m_scrollDownButton->IsEnabled());
-    // A copy: an item's animation start may call back into the interface.
-    const std::vector<TItem*> items = m_items;
-    for (int32_t i = 0; i < count; ++i)
-        items[size_t(i)]->SetActive(m_visible && m_active && position <= i && i <= last, true);
+    // Wide: a stored position may be any number.
+    const int64_t position = ScrollPosition();
+    const int64_t count = static_cast<int64_t>(m_items.size());
+    const int64_t last = position + m_slotCount - 1;
+    const std::vector<TButton*> scrollButtons{m_scrollUpButton, m_scrollDownButton};
+    Walk(scrollButtons, m_leftButtons, [&](TButton& button, size_t) {
+        const bool more = &button == m_scrollUpButton ? position > 0 : last < count - 1;
+        button.SetActive(more && button.IsEnabled());
+    });
+    // An item's animation start may run a script that changes the items.
+    Walk(m_items, m_leftItems, [&](TItem& item, size_t index) {
+        const int64_t i = static_cast<int64_t>(index);
+        item.SetActive(m_visible && m_active && position <= i && i <= last, true);
+    });
 }
 
 void TGInterface::SetItems(const TObjectVector& objects) {
@@ -70,21 +74,22 @@ void TGInterface::SetItems(const TObjectVector& objects) {
     }
     const std::vector<TItem*> gone = std::move(m_items);
     m_items = std::move(kept);
+    m_itemsChanged = true;
     RebuildItemIndex();
     for (TItem* item : gone) {
         if (item == nullptr) continue;
         ForgetIfUnderCursor(item->GetEntity());
-        delete item;
+        Discard(item);
     }
     int32_t position = ScrollPosition();
     const int32_t count = static_cast<int32_t>(m_items.size());
     const int32_t step = m_interface.GetInt(xn::InterfaceScrollStepSize);
     if (count == 0) {
         position = 0;
-    } else if (step > 0) {
-        while (position >= count)
-            position -= step;
-        position = std::max(position, 0);
+    } else if (step > 0 && position >= count) {
+        // Back by whole steps until inside the items, counted at once.
+        const int64_t steps = (int64_t(position) - count) / step + 1;
+        position = static_cast<int32_t>(std::max<int64_t>(int64_t(position) - steps * step, 0));
     }
     m_interface.SetInt(xn::InterfaceItemsScrollPosition, position, TTessarlineObject::kSetQuiet);
     if (created) PropagateEntityTransforms();
@@ -94,10 +99,11 @@ void TGInterface::SetItems(const TObjectVector& objects) {
 void TGInterface::ClearItems() {
     const std::vector<TItem*> items = std::move(m_items);
     m_items.clear();
+    m_itemsChanged = true;
     m_itemIndex.clear();
     for (TItem* item : items) {
         ForgetIfUnderCursor(item->GetEntity());
-        delete item;
+        Discard(item);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSInterface.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
@@ -55,6 +56,31 @@ uint64_t TGInterface::KeyOf(const TTesObjRef& object) {
     return (uint64_t(uint32_t(id.tableIndex)) << 32) | uint32_t(id.objectId);
 }
 
+void TGInterface::Discard(TButton* button) {
+    if (m_walks > 0)
+        m_leftButtons.push_back(button);
+    else
+        delete button;
+}
+
+void TGInterface::Discard(TItem* item) {
+    if (m_walks > 0)
+        m_leftItems.push_back(item);
+    else
+        delete item;
+}
+
+void TGInterface::DeleteDiscarded() {
+    const std::vector<TButton*> buttons = std::move(m_leftButtons);
+    const std::vector<TItem*> items = std::move(m_leftItems);
+    m_leftButtons.clear();
+    m_leftItems.clear();
+    for (TButton* button : buttons)
+        delete button;
+    for (TItem* item : items)
+        delete item;
+}
+
 TGInterface::TGInterface(const TTesObjRef& interface)
     : m_interface(interface), m_entity(TEntityRegistry::Get().Create()),
       m_background(std::make_unique<TPictureIO>()) {
@@ -81,6 +107,7 @@ TGInterface::~TGInterface() {
     m_buttons.clear();
     for (TButton* button : buttons)
         delete button;
+    m_hitList.Invalidate();
 }
 
 void TGInterface::Build() {
@@ -175,37 +202,40 @@ void TGInterface::Activate() {
 
 void TGInterface::Deactivate() {
     m_active = false;
-    for (TButton* button : m_buttons) {
-        button->SetActive(false);
-        button->StopAnimations();
-    }
-    for (TItem* item : m_items)
-        item->SetActive(false, false);
+    Walk(m_buttons, m_leftButtons, [](TButton& button, size_t) {
+        button.SetActive(false);
+        button.StopAnimations();
+    });
+    Walk(m_items, m_leftItems, [](TItem& item, size_t) { item.SetActive(false, false); });
 }
 
 void TGInterface::HideEverything() {
-    for (TButton* button : m_buttons)
-        button->SetActive(false);
-    for (TItem* item : m_items)
-        item->SetActive(false, false);
+    Walk(m_buttons, m_leftButtons, [](TButton& button, size_t) { button.SetActive(false); });
+    Walk(m_items, m_leftItems, [](TItem& item, size_t) { item.SetActive(false, false); });
+}
+
+void TGInterface::SetPosition(const wxPoint& position) {
+    if (position == m_position) return;
+    m_position = position;
+    m_hitList.Invalidate();
 }
 
 void TGInterface::UpdateLayout(bool notify) {
+    m_hitList.Invalidate();
     if (m_border.Count() == 0) {
         m_background->ReadSize();
         m_rect = TRect(0, 0, m_background->GetWidth(), m_background->GetHeight());
     }
     m_slotCount = 0;
     TEntityRegistry& registry = TEntityRegistry::Get();
-    for (TButton* button : m_buttons) {
-        if (button->IsEmpty()) {
-            button->SetActive(false);
-            continue;
+    Walk(m_buttons, m_leftButtons, [&](TButton& button, size_t) {
+        if (button.IsEmpty()) {
+            button.SetActive(false);
+            return;
         }
-        if (button != m_scrollUpButton && button != m_scrollDownButton) button->SetActive(button->IsEnabled());
-        if (button->GetType() == kItemSlot && registry.Find<EActive>(button->GetEntity()) != nullptr)
-            ++m_slotCount;
-    }
+        if (&button != m_scrollUpButton && &button != m_scrollDownButton) button.SetActive(button.IsEnabled());
+        if (button.GetType() == kItemSlot && registry.Find<EActive>(button.GetEntity()) != nullptr) ++m_slotCount;
+    });
     if (m_activeCommandButton != nullptr && !m_activeCommandButton->IsActive())
         TSInterface(m_interface).SelectNextCommand();
     UpdateItemSlots();
@@ -239,12 +269,11 @@ void TGInterface::OnVisibleChanged() {
 
 void TGInterface::ApplyState() {
     OnVisibleChanged();
-    for (TButton* button : m_buttons) {
-        button->RestartStandardAnimation();
-        AttachAnimationsToEntity(button->GetEntity());
-    }
-    for (TItem* item : m_items)
-        item->RestartAnimation();
+    Walk(m_buttons, m_leftButtons, [](TButton& button, size_t) {
+        button.RestartStandardAnimation();
+        AttachAnimationsToEntity(button.GetEntity());
+    });
+    Walk(m_items, m_leftItems, [](TItem& item, size_t) { item.RestartAnimation(); });
     m_fadeDuration = 0;
     m_fadeFrom = m_alpha;
     m_fadeTo = float(m_interface.GetInt(xn::InterfaceVisibility)) / 100.0f;
@@ -263,16 +292,13 @@ void TGInterface::LoadComponents() {
         button->LoadComponents();
 }
 
+// A behaviour's hook may attach or detach behaviours, itself included.
 void TGInterface::DispatchUpdate(float seconds) {
-    const std::vector<InterfaceBehaviour*> behaviours = m_behaviours;
-    for (InterfaceBehaviour* behaviour : behaviours)
-        behaviour->Update(seconds);
+    CallEachBehaviour(m_behaviours, [seconds](InterfaceBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 void TGInterface::DispatchFixedUpdate() {
-    const std::vector<InterfaceBehaviour*> behaviours = m_behaviours;
-    for (InterfaceBehaviour* behaviour : behaviours)
-        behaviour->FixedUpdate();
+    CallEachBehaviour(m_behaviours, [](InterfaceBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 
 int32_t TGInterface::FindEntityOfObject(const TTesObjRef& object) const {
@@ -299,7 +325,8 @@ void TGInterface::DestroyButton(TButton* button) {
     if (TGameControl* control = GetGameControl())
         if (control->GetObjectUnderCursor().current == static_cast<int32_t>(button->GetEntity()))
             ChangeObjectUnderCursor(control->GetObjectUnderCursor(), -1);
-    delete button;
+    Discard(button);
+    m_hitList.Invalidate();
 }
 
 // Only action areas are meant to come and go while the game runs.
@@ -328,6 +355,7 @@ void TGInterface::SynchroniseButtons() {
     std::stable_sort(m_buttons.begin(), m_buttons.end(), bySortIndex);
     std::stable_sort(m_actionAreas.begin(), m_actionAreas.end(), bySortIndex);
     RebuildButtonIndex();
+    m_hitList.Invalidate();
 }
 
 THInterface::THInterface(const TTesObjRef& interface) : TGInterface(interface) {

@@ -8,10 +8,12 @@
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
 #include "game/objects/TButton.h"
+#include "game/scenes/InterfaceHitList.h"
 #include "platform/Geometry.h"
 #include "platform/TPtrList.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -41,7 +43,7 @@ public:
     int32_t GetWidth() const { return m_rect.width; }
     int32_t GetHeight() const { return m_rect.height; }
     const wxPoint& GetPosition() const { return m_position; }
-    void SetPosition(const wxPoint& position) { m_position = position; }
+    void SetPosition(const wxPoint& position);
     float GetAlpha() const { return m_alpha; }
 
     // Inside the hit rectangle (the border's bounds, else the background
@@ -57,6 +59,7 @@ public:
     int32_t GetSlotOfItem(int32_t itemEntity) const;
 
     void UpdateLayout(bool notify) override;
+    void ButtonChanged() override { m_hitList.Invalidate(); }
     void UpdateItemSlots();
     // The items the interface shows (the current character's).
     void SetItems(const TObjectVector& items);
@@ -69,7 +72,8 @@ public:
     // Lays out the button texts again after a language change.
     void RefreshButtonTexts();
     void Draw();
-    // Centres the shown items on their slots (each frame, by Draw).
+    // Centres the shown items on their slots (each frame, by Draw): again
+    // after a change, and every frame for an item whose animation plays.
     void PlaceItemsInSlots();
     void LoadComponents();
 
@@ -102,8 +106,19 @@ private:
     int32_t ScrollPosition() const;
     // The active item slots in button order.
     std::vector<TButton*> ActiveSlots() const;
+    // The buttons' hit boxes and slot places, rebuilt when stale.
+    const TInterfaceHitList& HitList() const;
     void DrawActionText();
     void DestroyButton(TButton* button);
+    // Walks the buttons or items through calls that may run scripts, which
+    // may change the lists: over a copy (call gets each with its place in
+    // it), skipping empty entries and those that left meanwhile.
+    template <class T, class Call> void Walk(const std::vector<T*>& live, const std::vector<T*>& left, Call call);
+    // A button or item that left its list: deleted now, or when the
+    // outermost walk has ended.
+    void Discard(TButton* button);
+    void Discard(TItem* item);
+    void DeleteDiscarded();
 
     TTesObjRef m_interface;
     uint32_t m_entity;
@@ -130,7 +145,30 @@ private:
     int32_t m_slotCount = 0;
     wxPoint m_position;
     TStopWatch m_fadeWatch;
+    int32_t m_walks = 0;
+    std::vector<TButton*> m_leftButtons;
+    std::vector<TItem*> m_leftItems;
+    mutable TInterfaceHitList m_hitList;
+    // What the items were last placed from.
+    uint32_t m_placedGeneration = 0;
+    int32_t m_placedPosition = 0;
+    bool m_itemsChanged = true;
 };
+
+template <class T, class Call>
+inline void TGInterface::Walk(const std::vector<T*>& live, const std::vector<T*>& left, Call call) {
+    struct TDepth {
+        TGInterface& interface;
+        explicit TDepth(TGInterface& walked) : interface(walked) { ++interface.m_walks; }
+        ~TDepth() {
+            if (--interface.m_walks == 0) interface.DeleteDiscarded();
+        }
+    } depth(*this);
+    const std::vector<T*> snapshot = live;
+    for (size_t i = 0; i < snapshot.size(); ++i)
+        if (snapshot[i] != nullptr && std::find(left.begin(), left.end(), snapshot[i]) == left.end())
+            call(*snapshot[i], i);
+}
 
 class THInterface : public TGInterface, public TEventHandlerInterface {
 public:

@@ -1,7 +1,6 @@
 // The PNG writer of TPicturePNG: screenshots and other pictures the program
 // makes. Pictures without alpha and with few colours are stored paletted.
 
-#include "platform/FileOperations.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
 #include "render/pictures/TPictureMEM.h"
@@ -118,8 +117,10 @@ bool TPicturePNG::Save(const wxString& path, TPictureMEM& picture, int32_t width
     if (picture.GetPixelData() == nullptr || width <= 0 || height <= 0 || width > picture.GetPixelWidth() ||
         height > picture.GetPixelHeight() || bytesPerPixel != picture.GetBytesPerPixel())
         return false;
+    // A new version replaces the file whole: a crash or a full disk while
+    // writing leaves the earlier file as it was.
     TFileStream stream;
-    if (!stream.Open(path, L"wb")) {
+    if (!stream.OpenReplacing(path, kNoBackup)) {
         if (GetLogLevel() > 0) Log(1, L"Could not create png-file %s", path.wc_str());
         return false;
     }
@@ -133,10 +134,8 @@ bool TPicturePNG::Save(const wxString& path, TPictureMEM& picture, int32_t width
     const size_t rowBytes = size_t(width) * rows.channels;
     for (int32_t y = 0; y < height; ++y)
         rows.rows.push_back(rows.bytes.data() + rowBytes * y);
-    const bool written = WritePng(stream, rows, width, height);
-    const bool closed = stream.Close();
-    if (written && closed) return true;
+    if (WritePng(stream, rows, width, height) && stream.Close()) return true;
+    stream.Abandon();
     if (GetLogLevel() > 0) Log(1, L"Error writing png-file %s", path.wc_str());
-    RemoveFile(path);
     return false;
 }

@@ -5,6 +5,7 @@
 // live in the TRenderer*.cpp files beside this one.
 
 #include "render/renderer/TRenderer.h"
+#include "render/renderer/RenderStats.h"
 
 #include "files/GameFileHooks.h"
 #include "platform/Log.h"
@@ -106,7 +107,7 @@ void TRenderer::DestroyDeviceObjects() {
         DeleteAndClear(buffer);
     for (TShader** shader : {&m_texturedShader, &m_colorShader, &m_color2Shader, &m_stippleShader,
                              &m_particlesShader, &m_textShader, &m_outlineShader, &m_tunnelShader,
-                             &m_shiftShader, &m_revAAShader, &m_resampleShader})
+                             &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader})
         DeleteAndClear(*shader);
     for (Slot& slot : m_slots)
         DeleteAndClear(slot.target);
@@ -148,6 +149,7 @@ bool TRenderer::InitGraphics(const wxSize&, const wxSize&, TRect&) {
     if (UploadScratch().capacity == 0) {
         const int64_t most = m_maxTextureSize;
         UploadScratch() = TPixelPool(most > 1000 ? 4000000 : most * most * 4);
+        RenderStats::AddEntry(int32_t(UploadScratch().capacity), L"Texture Memory");
     }
 
     m_quadIndexBuffer6 = graphics.CreateBuffer(true, false, 24);

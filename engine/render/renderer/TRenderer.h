@@ -44,6 +44,7 @@ class wxArrayString;
 class wxString;
 struct TPageTexture;
 struct TPendingUpload;
+struct VideoFrame;
 
 // A line batch moved out of the renderer instead of being drawn.
 struct CapturedBatch {
@@ -286,6 +287,20 @@ public:
     bool IsFrameOpen() const { return m_frameOpen; }
     bool IsFrameComposited() const { return m_frameComposited; }
 
+    // --- Video frames (the video player's pictures) ---
+    // A frame for a video of that size; its fit rectangle against the
+    // current target.
+    VideoFrame* CreateVideoFrame(int32_t width, int32_t height, bool fit);
+    // Converts one planar 4:2:0 frame (alpha null without an alpha plane)
+    // into the frame's render target; leaves the target binding as it was.
+    void DrawVideoFrameYUV(VideoFrame* frame, const uint8_t* const planes[4], const int32_t strides[4]);
+    // Draws the frame's picture (or, given pixels, width × height RGBA
+    // texels) into the current target: x -1 at the fit position, width -1
+    // at the video's size, width -2 into the fit rectangle.
+    void DrawVideoFrame(VideoFrame* frame, const uint8_t* pixels, uint32_t color, float x, float y, float width,
+                        float height);
+    void DestroyVideoFrame(VideoFrame* frame);
+
 private:
     struct Slot {
         TFramebuffer* target = nullptr;
@@ -385,6 +400,9 @@ private:
     // Resampling of queued uploads: "revAA.bin" and a second "textured.bin".
     TShader* m_revAAShader = nullptr;
     TShader* m_resampleShader = nullptr;
+    // The video conversions, "yuv.bin" and "yuva.bin", made on first use.
+    TShader* m_yuvShader = nullptr;
+    TShader* m_yuvaShader = nullptr;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
 

@@ -4,6 +4,7 @@
 
 #include "PictureFiles.h"
 #include "files/tests/SystemCallCount.h"
+#include "platform/FileReplacement.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/pictures/TPictureIO.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <cstdlib>
 
 namespace {
@@ -333,6 +336,28 @@ TEST(PngWriter, AlphaNeedsFourBytesAPixelAndAFailedWriteLeavesNoFile) {
     LogCapture log;
     EXPECT_FALSE(picture.SaveImage(wxString::FromCStr((dir / "missing/a.png").c_str()), false));
     EXPECT_NE(log.Text().find("Could not create png-file"), std::string::npos);
+}
+
+// A screenshot saved over an earlier one replaces it whole: a write that
+// fails half-way leaves the earlier file as it was and no temporary file.
+TEST(PngWriter, AFailedWriteKeepsTheEarlierFile) {
+    ScratchDir dir;
+    TPictureIO picture;
+    picture.SetSize(300, 200);
+    ASSERT_TRUE(picture.Allocate(false));
+    for (int32_t y = 0; y < 200; ++y)
+        for (int32_t x = 0; x < 300; ++x)
+            picture.WritePixel(picture.GetRow(y) + 3 * x, uint8_t(x), uint8_t(y), uint8_t(x ^ y), 255);
+    const wxString path = wxString::FromCStr((dir / "shot.png").c_str());
+    ASSERT_TRUE(picture.SaveImage(path, false));
+    const std::string before = dir.Read("shot.png");
+    LogCapture log;
+    ArmFileFault(TFileStep::Write, 1, ENOSPC);
+    EXPECT_FALSE(picture.SaveImage(path, false));
+    ResetFileFaults();
+    EXPECT_EQ(dir.Read("shot.png"), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(JpegDecoder, DecodesOpaqueRgbNotPremultiplied) {

@@ -8,6 +8,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/TEventHandlerInterface.h"
 #include "debug/TraceFlags.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/ActionPartRegistries.h"
@@ -39,6 +40,21 @@ struct TPart {
     TTesObjRef altLink;
     std::string text;
     bool disabled = false;
+};
+
+// Counts the notified writes of one field of an object.
+class FieldWrites : public TEventHandlerInterface {
+public:
+    FieldWrites(const TTesObjRef& object, int32_t field) : m_object(object), m_field(field) {
+        m_object.AddListener(this, false);
+    }
+    ~FieldWrites() { m_object.RemoveListener(this); }
+    void HandleEvent(int32_t fieldId, TTessarlineObject*) override { count += fieldId == m_field ? 1 : 0; }
+    int count = 0;
+
+private:
+    TTesObjRef m_object;
+    int32_t m_field;
 };
 
 // A part that appends its mark to the Lua string "marks".

@@ -4,10 +4,13 @@
 #include "game/actions/tests/ActionTestFixture.h"
 
 #include "game/control/TweenLists.h"
+#include "game/objects/RunningAnimations.h"
+#include "game/objects/TCAnimation.h"
 
 namespace {
 
 using actiontest::ActionTest;
+using actiontest::FieldWrites;
 using actiontest::TPart;
 
 class InterfaceScreenParts : public ActionTest {
@@ -66,20 +69,21 @@ TEST_F(InterfaceScreenParts, ChangeInterfaceAppendsANewClassAndReplacesAKnownOne
 }
 
 struct TAreaCase {
-    int32_t left, right;
-    int32_t width;
+    int32_t first, last;
+    int32_t extent;
 };
 
 class ScrollableArea : public InterfaceScreenParts, public testing::WithParamInterface<TAreaCase> {};
 
-TEST_P(ScrollableArea, InclusiveEdgesGiveTheWidth) {
+TEST_P(ScrollableArea, InclusiveEdgesGiveTheExtentAndLeaveTheOtherAxis) {
     TTesObjRef scene = playertest::MakeObject(Root(), eScenes, "Hall");
+    const TAreaCase& c = GetParam();
     scene.SetRect(xn::SceneScrollableArea, TRect(1, 2, 3, 4), 2);
-    Run({TPart{.command = ac::SetHorizontalScrollableArea,
-               .i = GetParam().left,
-               .altInt = GetParam().right,
-               .link = scene}});
-    EXPECT_EQ(scene.GetRect(xn::SceneScrollableArea), TRect(GetParam().left, 2, GetParam().width, 4));
+    Run({TPart{.command = ac::SetHorizontalScrollableArea, .i = c.first, .altInt = c.last, .link = scene}});
+    EXPECT_EQ(scene.GetRect(xn::SceneScrollableArea), TRect(c.first, 2, c.extent, 4));
+    scene.SetRect(xn::SceneScrollableArea, TRect(1, 2, 3, 4), 2);
+    Run({TPart{.command = ac::SetVerticalScrollableArea, .i = c.first, .altInt = c.last, .link = scene}});
+    EXPECT_EQ(scene.GetRect(xn::SceneScrollableArea), TRect(1, c.first, 3, c.extent));
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceScreenParts, ScrollableArea,
@@ -95,6 +99,9 @@ TEST_F(InterfaceScreenParts, AnEarthquakeStartsOnlyWithAForce) {
     EXPECT_EQ(Game().GetInt(xn::GameQuakeSpeed), 7);
     Run({TPart{.command = ac::StartStopEarthquake, .i = 1}});
     EXPECT_FALSE(Game().GetBool(xn::GameQuake));
+    FieldWrites stops(Game(), xn::GameQuake);
+    Run({TPart{.command = ac::StartStopEarthquake, .i = 1}});
+    EXPECT_EQ(stops.count, 1) << "a stop is told even when nothing shakes";
 }
 
 TEST_F(InterfaceScreenParts, FadeObjectTakesItsTargetFromALinkedValue) {
@@ -128,6 +135,95 @@ TEST_F(InterfaceScreenParts, FadeToColorSetsTheColourAtOnceAndFadesTheOverlayOve
     EXPECT_EQ(Game().GetInt(xn::GameOverlayVisibility), 0) << "clear after one second";
     Run({TPart{.command = ac::FadeToColor, .i = 1000, .altInt = 50, .altInt2 = 0}});
     EXPECT_EQ(tweens.size(), 1u) << "the running fade is replaced";
+}
+
+TEST_F(InterfaceScreenParts, SetFadeEffectWritesTheEffectAndItsDelay) {
+    Run({TPart{.command = ac::SetFadeEffect, .i = 3, .altInt = 600}});
+    EXPECT_EQ(Game().GetInt(xn::GameFadeEffect), 3);
+    EXPECT_EQ(Game().GetInt(xn::GameFadeDelay), 600);
+}
+
+// Animations of two frames whose pictures need not exist.
+class AnimationParts : public InterfaceScreenParts {
+protected:
+    void SetUp() override {
+        InterfaceScreenParts::SetUp();
+        DeleteAllAnimations();
+    }
+    void TearDown() override {
+        DeleteAllAnimations();
+        InterfaceScreenParts::TearDown();
+    }
+    TTesObjRef MakeAnimation(const char* name) {
+        TTesObjRef animation = playertest::MakeObject(Root(), eAnimations, name);
+        animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png")), TSprite(wxString(L"b.png"))}, 2);
+        animation.SetInt(xn::AnimationPause, 100, 2);
+        return animation;
+    }
+    TTesObjRef Running(const TTesObjRef& animation) {
+        return Root().GetActiveObject(eActiveAnimations, animation.GetRef());
+    }
+};
+
+TEST_F(AnimationParts, FrameRangeOfARunningAnimationOnly) {
+    const TTesObjRef walk = MakeAnimation("Walk");
+    Run({TPart{.command = ac::SetFirstAnimationFrame, .i = 1, .link = walk}});
+    EXPECT_EQ(Root().GetObjectCount(eActiveAnimations), 0) << "nothing made for an animation that does not run";
+    ASSERT_NE(StartAnimation(walk, -1, false, -1, 100.0f), nullptr);
+    Run({TPart{.command = ac::SetFirstAnimationFrame, .i = 1, .link = walk},
+         TPart{.command = ac::SetLastAnimationFrame, .i = 1, .link = walk}});
+    EXPECT_EQ(Running(walk).GetInt(xn::AnimationFirstFrame), 1);
+    EXPECT_EQ(Running(walk).GetInt(xn::AnimationLastFrame), 1);
+}
+
+TEST_F(AnimationParts, SetAnimationPositionByMode) {
+    const TTesObjRef walk = MakeAnimation("Walk");
+    ASSERT_NE(StartAnimation(walk, -1, false, -1, 100.0f), nullptr);
+    struct Case {
+        int32_t mode;
+        wxPoint expected;
+    };
+    for (const Case& c : {Case{0, {10, 20}}, Case{1, {13, 24}}, Case{2, {7, 16}}, Case{5, {10, 20}}}) {
+        SCOPED_TRACE(c.mode);
+        Running(walk).SetPoint(xn::AnimationCurrentPosition, wxPoint(10, 20), 2);
+        Run({TPart{.command = ac::SetAnimationPosition, .i = c.mode == 0 ? 10 : 3, .altInt = c.mode == 0 ? 20 : 4,
+                   .altInt2 = c.mode, .link = walk}});
+        EXPECT_EQ(Running(walk).GetPoint(xn::AnimationCurrentPosition), c.expected);
+    }
+}
+
+TEST_F(AnimationParts, SetAnimationPositionWithoutLinkMovesTheAnimationOfTheFramesAction) {
+    const TTesObjRef walk = MakeAnimation("Walk");
+    ASSERT_NE(StartAnimation(walk, -1, false, -1, 100.0f), nullptr);
+    Running(walk).SetPoint(xn::AnimationCurrentPosition, wxPoint(0, 0), 2);
+    const TTesObjRef frame = Root().CreateObject(eAnimationFrames, walk, xn::AnimationPropertyFrames, true);
+    const TTesObjRef object = Root().CreateObject(eObjects, TTesObjRef(), -1, true);
+    const auto runOwnedBy = [&](const TTesObjRef& owner) {
+        TTesObjRef action = Root().CreateObject(eActions, owner, -1, true);
+        AddPart(action, TPart{.command = ac::SetAnimationPosition, .i = 5, .altInt = 6, .altInt2 = 1});
+        StartAction(action);
+        Frame();
+    };
+    runOwnedBy(object);
+    EXPECT_EQ(Running(walk).GetPoint(xn::AnimationCurrentPosition), wxPoint(0, 0)) << "a scene object's action";
+    runOwnedBy(frame);
+    EXPECT_EQ(Running(walk).GetPoint(xn::AnimationCurrentPosition), wxPoint(5, 6)) << "the frame's action";
+}
+
+TEST_F(AnimationParts, PreloadNotWhenSkippedUnloadNotWhenStarted) {
+    const TTesObjRef walk = MakeAnimation("Walk");
+    TGAction* cut = StartAction(MakeAction("Cut", {TPart{.command = ac::PreloadUnloadAnimation, .i = 0, .link = walk}}));
+    TActionSkipRecord record;
+    cut->Execute(0, true, &record);
+    DeleteFinishedActions();
+    EXPECT_EQ(GetRunningAnimationCount(), 0u) << "no preload in a skipped cutscene";
+    Run({TPart{.command = ac::PreloadUnloadAnimation, .i = 0, .link = walk}});
+    EXPECT_EQ(GetRunningAnimationCount(), 1u);
+    Run({TPart{.command = ac::PreloadUnloadAnimation, .i = 1, .link = walk}});
+    EXPECT_EQ(GetRunningAnimationCount(), 0u);
+    ASSERT_NE(StartAnimation(walk, -1, false, -1, 100.0f), nullptr);
+    Run({TPart{.command = ac::PreloadUnloadAnimation, .i = 1, .link = walk}});
+    EXPECT_EQ(GetRunningAnimationCount(), 1u) << "a started animation stays";
 }
 
 } // namespace

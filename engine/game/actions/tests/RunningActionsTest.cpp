@@ -332,3 +332,26 @@ TEST(ActionClicks, MouseCodesGiveTheirClickKinds) {
 }
 
 } // namespace
+
+namespace {
+
+// A savegame may load another active-action object under the same table and
+// id as a finished run's own: deleting the run leaves that object and the
+// links to it alone.
+TEST_F(ActionTest, DeletingARunLeavesALoadedObjectOfTheSameIdAlone) {
+    const TTesObjRef action = MakeAction("Wait", {TPart{.command = ac::MakePause, .i = 100000}});
+    TGAction* run = StartAction(action);
+    ASSERT_NE(run, nullptr);
+    const TTesObjRef own = run->GetActiveObject();
+    ASSERT_TRUE(Root().RemoveObject(own));
+    const TTesObjRef loaded = Root().CloneObjectWithId(own, false);
+    ASSERT_FALSE(loaded.IsEmpty());
+    Game().SetLink(xn::GameCutsceneAction, loaded, false);
+    StopAction(action, true);
+    DeleteFinishedActions();
+    EXPECT_FALSE(IsActionRunning(action));
+    EXPECT_EQ(Root().FindObject(loaded.GetRef()), loaded.Get());
+    EXPECT_EQ(Game().GetLink(xn::GameCutsceneAction), loaded) << "the link to the loaded object stays";
+}
+
+} // namespace

@@ -90,6 +90,10 @@ TEST_F(EngineEvents, FocusLossPausesOnlyTheVideosThatPlay) {
     // The entities own their players.
     TMoviePlayer& playing = *new TMoviePlayer;
     TMoviePlayer& pausedByGame = *new TMoviePlayer;
+    // Only a player with a playback state pauses: an open one (the file
+    // need not exist until the first drawn frame).
+    playing.Open("no-such-video.ogv");
+    pausedByGame.Open("no-such-video.ogv");
     pausedByGame.Pause();
     TEntityRegistry& registry = TEntityRegistry::Get();
     const uint32_t a = registry.Create(), b = registry.Create();

@@ -9,16 +9,27 @@
 #include "data/schema/TTessarlineGame.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/entities/EntityComponents.h"
+#include "game/entities/EntitySystems.h"
+#include "game/objects/RunningAnimations.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TItem.h"
 #include "game/scenes/THInterface.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaRunners.h"
+#include "lua/LuaState.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/tests/PictureFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,6 +143,25 @@ TEST_F(RunningInterfaces, NewItemsStepThePositionBackByTheScrollStep) {
     EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false)) << "and no slot shows an item past the end";
     interface.SetItems(TObjectVector());
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 0);
+}
+
+// A savegame or a quiet write may hold any number.
+TEST_F(RunningInterfaces, AnExtremeStoredPositionIsSteppedBackWithoutCountingAndIndexesNothing) {
+    AddInventoryButtons();
+    THInterface interface(bar);
+    bar.SetInt(xn::InterfaceScrollStepSize, 1, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, std::numeric_limits<int32_t>::max(), kQuiet);
+    interface.SetItems(MakeItems(7));
+    EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 6);
+    for (const int32_t stored : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(stored);
+        bar.SetInt(xn::InterfaceItemsScrollPosition, stored, kQuiet);
+        interface.UpdateLayout(false);
+        interface.PlaceItemsInSlots();
+        EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false));
+        EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), int32_t(interface.GetButtons()[0]->GetEntity()));
+        EXPECT_EQ(interface.GetSlotOfItem(int32_t(interface.GetItems()[0]->GetEntity())), -1);
+    }
 }
 
 TEST_F(RunningInterfaces, WithoutSlotsNoItemShowsAndNothingFails) {
@@ -288,6 +318,136 @@ TEST_F(RunningInterfaces, AnItemIsDrawnCentredOnItsPlace) {
     item.SetPosition(wxPoint(100, 100));
     EXPECT_EQ(item.GetPicture().GetPosition(), wxPoint(68, 84));
     EXPECT_EQ(item.GetRightMidPoint(), wxPoint(132, 100));
+}
+
+// The pass keeps the buttons' hit boxes between frames: each kind of change
+// that moves, reshapes or switches a button is followed, once the frame's
+// transform step has run where the change moves the button on the screen.
+TEST_F(RunningInterfaces, HitsFollowMovesReshapesAndSwitchesOfKeptButtons) {
+    AddInventoryButtons();
+    const TTesObjRef door = AddButton(4, Box(120, 0, 20, 20));
+    THInterface interface(bar);
+    interface.SetItems(MakeItems(4));
+    const int32_t doorEntity = interface.FindEntityOfObject(door);
+    const auto moveTo = [&](const wxPoint& at) {
+        interface.SetPosition(at);
+        RTransform* own = TEntityRegistry::Get().Find<RTransform>(interface.GetEntity());
+        Matrix3Translation(own->matrix.data(), float(at.x), float(at.y));
+        Matrix3Translation(own->inverse.data(), float(-at.x), float(-at.y));
+    };
+    PropagateEntityTransforms();
+    interface.PlaceItemsInSlots();
+    EXPECT_EQ(interface.HitTest(wxPoint(130, 10)), doorEntity);
+    moveTo(wxPoint(0, 100));
+    PropagateEntityTransforms();
+    EXPECT_EQ(interface.HitTest(wxPoint(130, 110)), doorEntity) << "the interface moved";
+    EXPECT_EQ(interface.HitTest(wxPoint(130, 10)), -1);
+    TTesObjRef(door).SetPoint(xn::ButtonOffset, wxPoint(50, 0), kChanged);
+    PropagateEntityTransforms();
+    EXPECT_EQ(interface.HitTest(wxPoint(180, 110)), doorEntity) << "the button moved";
+    TTesObjRef(door).SetPoints(xn::ButtonPolygon, Box(120, 0, 60, 20), kChanged);
+    EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), doorEntity) << "the button grew";
+    TTesObjRef(door).SetBool(xn::ButtonConditionNegate, true, kChanged);
+    interface.UpdateLayout(false);
+    EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), -1) << "the button is off";
+    const TItem& third = *interface.GetItems()[2];
+    EXPECT_EQ(third.GetPosition(), wxPoint(96, 16)) << "centred on the third slot";
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 1, kChanged);
+    interface.PlaceItemsInSlots();
+    EXPECT_EQ(third.GetPosition(), wxPoint(56, 16)) << "scrolled into the second slot";
+    EXPECT_EQ(interface.HitTest(wxPoint(50, 110)), int32_t(third.GetEntity()));
+}
+
+// The interface whose buttons the script below leaves at the first one.
+TTesObjRef& ScriptedInterface() {
+    static TTesObjRef interface;
+    return interface;
+}
+
+int KeepTheFirstButton(lua_State*) {
+    TObjectVector buttons;
+    ScriptedInterface().GetLinks(xn::InterfaceButtons, 1, buttons);
+    for (size_t i = 1; i < buttons.size(); ++i)
+        buttons[i].DeleteObject();
+    ScriptedInterface().NotifyChanged(xn::InterfaceButtons);
+    return 0;
+}
+
+// A script run by a button's animation start removes the buttons after it
+// while the layout walks them: they leave at once and are deleted after the
+// walk; the layout goes on without them.
+TEST_F(RunningInterfaces, ButtonsRemovedByAScriptDuringTheLayoutLeaveSafely) {
+    ASSERT_TRUE(SetupLuaEnvironment(control->GetGame(), L"", L""));
+    lua_register(EngineLuaState(), "keepTheFirstButton", KeepTheFirstButton);
+    ASSERT_TRUE(RunLuaString("function onStarted(animation) keepTheFirstButton() end"));
+    TTesObjRef animation = playertest::MakeObject(Root(), eAnimations, "Blink");
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png"))}, kQuiet);
+    animation.SetInt(xn::AnimationPause, 100, kQuiet);
+    for (int32_t i = 0; i < 3; ++i) {
+        TTesObjRef button = AddButton(4, Box(i * 20, 0, 10, 10));
+        button.SetBool(xn::ButtonConditionNegate, true, kQuiet);
+        if (i == 0) button.SetLink(xn::ButtonAnimation, animation, false);
+    }
+    THInterface interface(bar);
+    ScriptedInterface() = bar;
+    SetAnimationStartedHandler("onStarted");
+    TObjectVector objects;
+    bar.GetLinks(xn::InterfaceButtons, 1, objects);
+    for (TTesObjRef& object : objects)
+        object.SetBool(xn::ButtonConditionNegate, false, kQuiet);
+    interface.UpdateLayout(false);
+    SetAnimationStartedHandler("");
+    ScriptedInterface() = TTesObjRef();
+    ASSERT_EQ(interface.GetButtons().size(), 1u);
+    EXPECT_TRUE(interface.GetButtons()[0]->IsActive());
+    EXPECT_EQ(interface.HitTest(wxPoint(25, 5)), -1);
+    DeleteAllAnimations();
+    CloseLuaState();
+}
+
+// Behaviours that, in their update, detach a behaviour (themselves or
+// another) or attach a new one, as a script may.
+class Reshaping : public InterfaceBehaviour {
+public:
+    Reshaping(std::string name, std::vector<InterfaceBehaviour*>& list, std::string& calls)
+        : m_name(std::move(name)), m_list(list), m_calls(calls) {}
+    void Update(float) override {
+        m_calls += m_name;
+        if (detach != nullptr) {
+            m_list.erase(std::find(m_list.begin(), m_list.end(), detach));
+            detach->Release();
+            detach = nullptr;
+        }
+        if (attach) {
+            m_list.push_back(new Reshaping("+", m_list, m_calls));
+            attach = false;
+        }
+    }
+    InterfaceBehaviour* detach = nullptr;
+    bool attach = false;
+
+private:
+    std::string m_name;
+    std::vector<InterfaceBehaviour*>& m_list;
+    std::string& m_calls;
+};
+
+TEST_F(RunningInterfaces, BehavioursDetachedOrAttachedDuringTheUpdateWalkAreWalkedSafely) {
+    THInterface interface(bar);
+    std::vector<InterfaceBehaviour*>& list = interface.GetBehaviours();
+    std::string calls;
+    auto* first = new Reshaping("a", list, calls);
+    auto* second = new Reshaping("b", list, calls);
+    auto* third = new Reshaping("c", list, calls);
+    list = {first, second, third};
+    first->detach = second;
+    first->attach = true;
+    third->detach = third;
+    interface.DispatchUpdate(0.02f);
+    EXPECT_EQ(calls, "ac") << "the detached one is not called, the attached one not yet";
+    calls.clear();
+    interface.DispatchUpdate(0.02f);
+    EXPECT_EQ(calls, "a+");
 }
 
 } // namespace

@@ -1,0 +1,150 @@
+// A scene of 500 animated objects of 48 × 48 over a background, updated and
+// drawn each frame, with 16 × 16 snoop markers fading in and out over them
+// and a light map tinting every object, against the same scene without
+// markers and light map. The fade turns every 10 frames (400 ms of 40 ms
+// frames), so that the markers are mostly on their way in or out. Goal: at
+// most 1.3. Needs a display: run the benchmark program under xvfb-run.
+
+#include "BenchRenderer.h"
+#include "PairedBench.h"
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "game/entities/EntitySystems.h"
+#include "game/objects/RunningAnimations.h"
+#include "game/objects/TObject.h"
+#include "game/scenes/THScene.h"
+#include "platform/Log.h"
+#include "platform/tests/ScratchDir.h"
+#include "render/tests/PictureFiles.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kObjects = 500;
+constexpr int kPictures = 8;
+constexpr int kSize = 48;
+constexpr int kMarkerSize = 16;
+constexpr int kFrames = 100;
+constexpr int32_t kFrameTime = 40;
+constexpr int kFramesPerFade = 10;
+constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
+
+std::string SolidPng(int32_t width, int32_t height, uint8_t r, uint8_t g, uint8_t b) {
+    PngSpec spec;
+    spec.width = width;
+    spec.height = height;
+    for (int32_t i = 0; i < width * height; ++i)
+        spec.rows.insert(spec.rows.end(), {r, g, b, 255});
+    return EncodePng(spec);
+}
+
+struct MarkedScene {
+    ScratchDir files;
+    TTessarlineGame root;
+    TTesObjRef sceneData, marker;
+    std::unique_ptr<THScene> scene;
+    bool markersShown = false;
+
+    void Build() {
+        for (int p = 0; p < kPictures; ++p)
+            files.Write("p" + std::to_string(p) + ".png", SolidPng(kSize, kSize, uint8_t(p * 30), 200, 120));
+        files.Write("ring.png", SolidPng(kMarkerSize, kMarkerSize, 255, 255, 120));
+        files.Write("background.png", SolidPng(640, 360, 90, 160, 220));
+        files.Write("light.png", GradientPng(320, 180));
+        root.GetGameObject().SetPoint(xn::GameWindowResolution, wxPoint(640, 360), kQuiet);
+        TSpriteList frames;
+        for (int p = 0; p < kPictures; ++p)
+            frames.emplace_back(wxString::FromStdString(files / ("p" + std::to_string(p) + ".png")));
+        sceneData = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+        sceneData.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(files / "background.png")), kQuiet);
+        marker = root.CreateObject(eAnimations, TTesObjRef(), -1, true);
+        marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString::FromStdString(files / "ring.png"))},
+                          kQuiet);
+        marker.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+        for (int i = 0; i < kObjects; ++i)
+            MakeObject(wxPoint(i * 37 % (640 - kSize), i * 23 % (360 - kSize)), frames);
+        scene = std::make_unique<THScene>();
+        scene->SetDataObject(sceneData);
+    }
+
+    void MakeObject(const wxPoint& at, const TSpriteList& frames) {
+        TTesObjRef object = root.CreateObject(eObjects, sceneData, xn::SceneObjects, true);
+        object.SetPoint(xn::ObjectPosition, at, kQuiet);
+        TTesObjRef animation = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
+        animation.SetSprites(xn::AnimationSprites, frames, kQuiet);
+        animation.SetInt(xn::AnimationPause, kFrameTime, kQuiet);
+        animation.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
+        animation.SetPoint(xn::AnimationPosition, at, kQuiet);
+        object.SetLink(xn::ObjectAnimation, animation, false);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(at.x + (kSize - kMarkerSize) / 2, at.y), kQuiet);
+    }
+
+    // Markers and light map on (the subject) or off (the baseline), outside
+    // the timed frames.
+    void Mark(bool on) {
+        for (const std::unique_ptr<TObject>& object : scene->GetObjects()) {
+            object->SetLink(xn::ObjectSnoopAnimation, on ? marker : TTesObjRef(), false);
+            object->SetBool(xn::ObjectLightmapAffected, on, TTessarlineObject::kSetChanged);
+        }
+        sceneData.SetStringWx(xn::SceneLightMap, on ? wxString::FromStdString(files / "light.png") : wxString(),
+                              kQuiet);
+        scene->LoadLightMap();
+        scene->ShowSnoopMarkers(false, 0);
+        scene->UpdateSnoop(0);
+        markersShown = false;
+    }
+
+    bool Frames(TRenderer& renderer, bool fading) {
+        for (int frame = 0; frame < kFrames; ++frame) {
+            if (fading && frame % kFramesPerFade == 0) {
+                markersShown = !markersShown;
+                scene->ShowSnoopMarkers(markersShown, kFramesPerFade * kFrameTime);
+            }
+            UpdateAnimations(kFrameTime);
+            scene->UpdateSnoop(kFrameTime);
+            UpdateSceneEntities(kFrameTime, nullptr);
+            renderer.BeginFrame(true, 0);
+            DrawSceneEntities(scene->GetEntity());
+            DrawSnoopAnimations();
+            glFinish();
+        }
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    ~MarkedScene() {
+        scene.reset();
+        DeleteAllAnimations();
+    }
+};
+
+void BM_SnoopMarkersAndLightMapAgainstThePlainScene(benchmark::State& state) {
+    std::unique_ptr<GLTestContext> context;
+    std::unique_ptr<TRenderer> renderer;
+    if (!OpenBenchRenderer(context, renderer)) {
+        state.SkipWithError("no GL context (run under xvfb-run)");
+        return;
+    }
+    SetLogLevel(0);
+    {
+        MarkedScene marked;
+        marked.Build();
+        for (auto _ : state)
+            ComparePaired(state, "markers and light map / plain scene",
+                          {"markers and light map", [&] { return marked.Frames(*renderer, true); },
+                           [&] { marked.Mark(true); }},
+                          {"plain scene", [&] { return marked.Frames(*renderer, false); },
+                           [&] { marked.Mark(false); }},
+                          5);
+    }
+    renderer.reset();
+    SetLogLevel(3);
+}
+BENCHMARK(BM_SnoopMarkersAndLightMapAgainstThePlainScene)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,1 @@
+-- The editor's side of the Greeter plug-in: the part Greet has no settings.

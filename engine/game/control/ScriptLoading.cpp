@@ -1,0 +1,235 @@
+#include "game/control/ScriptLoading.h"
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/TTessarline.h"
+#include "files/ComposedFileRegistry.h"
+#include "files/GameFileHooks.h"
+#include "files/TFile.h"
+#include "game/actions/ActionPartRegistries.h"
+#include "game/control/TGameControl.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaRunners.h"
+#include "lua/LuaState.h"
+#include "lua/ObjectReferences.h"
+#include "platform/Log.h"
+#include "platform/TConfigFile.h"
+#include "platform/TDir.h"
+#include "platform/TFileStream.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kFirstCustomPartId = 1000;
+constexpr int32_t kLuaScriptType = 1;
+constexpr int32_t kScriptBehaviourType = 8;
+const wchar_t* const kRequiredKeys[] = {L"Name",    L"Description", L"Date",
+                                        L"Version", L"Author",      L"ActionParts"};
+
+wxString FolderOfGame() {
+    const wxString& folder = GetGameFolder();
+    return folder.IsEmpty() ? wxString(L".") : folder;
+}
+
+// Every "<br/>" of a stored script is a line break.
+std::string LuaText(const std::string& stored) {
+    static const std::string kBreak = "<br/>";
+    std::string text = stored;
+    for (size_t at = text.find(kBreak); at != std::string::npos; at = text.find(kBreak, at + 1))
+        text.replace(at, kBreak.size(), "\n");
+    return text;
+}
+
+std::vector<wxString> SplitPartNames(const wxString& list) {
+    std::vector<wxString> names;
+    wxString current;
+    for (size_t i = 0; i < list.Len(); ++i) {
+        if (list.GetChar(i) == L',') {
+            if (!current.IsEmpty()) names.push_back(current);
+            current = wxString();
+        } else {
+            current += list.GetChar(i);
+        }
+    }
+    if (!current.IsEmpty()) names.push_back(current);
+    return names;
+}
+
+std::string ReadContainerEntry(const wxString& name) {
+    TFile file;
+    if (!file.Open(name)) return std::string();
+    const int64_t size = file.GetSize();
+    if (size <= 0) return std::string();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(0, file.Read(bytes.data(), size))));
+    return bytes;
+}
+
+bool IsValidPluginFolder(const wxString& folder) {
+    return TDir::DirExists(folder) && FileExists(folder + L"/config.ini") &&
+           (FileExists(folder + L"/editor.lua") || FileExists(folder + L"/plugin.or"));
+}
+
+// One plug-in, passed over with a logged error when anything is missing.
+class TPluginLoader {
+public:
+    TPluginLoader(const std::vector<wxString>& customParts, std::vector<wxString>& claimed)
+        : m_customParts(customParts), m_claimed(claimed) {}
+
+    void Load(const TTesObjRef& plugin) {
+        if (!plugin.GetBool(xn::PluginActive)) return;
+        const wxString dir = plugin.GetString(xn::PluginDirectory).ToWx();
+        const bool composed = ComposedFilesActive();
+        const wxString folder = FolderOfGame() + L"/plugins/" + dir;
+        if (!composed && (!IsPluginFolderName(dir) || !IsValidPluginFolder(folder))) {
+            if (GetLogLevel() >= 0) Log(0, L"plugin directory '%s' or files missing", dir.wc_str());
+            return;
+        }
+        // A composed game keeps the configuration in the container entry of that name.
+        const std::string entry = composed ? ReadContainerEntry(dir) : std::string();
+        const TConfigFile config = composed ? TConfigFile::ParseText(entry.data(), entry.size(), true)
+                                            : TConfigFile(folder + L"/config.ini", true);
+        wxString parts;
+        if (!ReadInfo(config, parts)) {
+            if (GetLogLevel() >= 0) Log(0, L"plugin info '%s' missing", dir.wc_str());
+            return;
+        }
+        const std::vector<wxString> names = SplitPartNames(parts);
+        if (!Claim(names)) return;
+        SetPartIds(names);
+        if (!plugin.GetLink(xn::PluginComponent).IsEmpty()) {
+            if (GetLogLevel() > 0)
+                Log(1, L"plugin '%s' is a compiled plug-in, which this player does not run", dir.wc_str());
+            return;
+        }
+        if (!composed) {
+            RunLuaFile(folder + L"/player.lua");
+            return;
+        }
+        const std::string text = LuaText(plugin.GetString(xn::PluginData).c_str());
+        LoadLuaScript(text.c_str(), FormatIdPairUtf8(plugin.GetRef()).c_str());
+    }
+
+private:
+    static bool ReadInfo(const TConfigFile& config, wxString& parts) {
+        wxString value;
+        for (const wchar_t* key : kRequiredKeys)
+            if (!config.GetString(key, value)) return false;
+        parts = value;
+        return true;
+    }
+
+    bool Claim(const std::vector<wxString>& names) {
+        for (const wxString& name : names) {
+            if (std::find(m_claimed.begin(), m_claimed.end(), name) != m_claimed.end()) {
+                if (GetLogLevel() >= 0) Log(0, L"tried to register a claimed action part");
+                return false;
+            }
+            m_claimed.push_back(name);
+        }
+        return true;
+    }
+
+    void SetPartIds(const std::vector<wxString>& names) const {
+        std::map<std::string, int32_t>& ids = PluginPartIds();
+        ids.clear();
+        for (const wxString& name : names) {
+            const auto custom = std::find(m_customParts.begin(), m_customParts.end(), name);
+            if (custom != m_customParts.end())
+                ids[name.ToUtf8()] =
+                    kFirstCustomPartId + static_cast<int32_t>(custom - m_customParts.begin());
+        }
+    }
+
+    const std::vector<wxString>& m_customParts;
+    std::vector<wxString>& m_claimed;
+};
+
+void RunControllerScript() {
+    const wxString path = FolderOfGame() + L"/controller.lua";
+    if (!FileExists(path)) return;
+    const std::string text = ReadFileToString(path.ToUtf8().c_str());
+    LoadLuaScript(text.c_str(), "controller");
+}
+
+void LoadPlugins(const TTesObjRef& game) {
+    TObjectVector plugins;
+    game.GetLinks(xn::GamePlugins, 0, plugins);
+    TStringList stored;
+    game.GetStrings(xn::GameCustomActionParts, stored);
+    std::vector<wxString> customParts;
+    for (const TUtf8String& name : stored)
+        customParts.push_back(name.ToWx());
+    lua_register(EngineLuaState(), "registerActionPart", RegisterActionPartLua);
+    std::vector<wxString> claimed;
+    TPluginLoader loader(customParts, claimed);
+    for (size_t i = 0; i < plugins.size(); ++i)
+        loader.Load(plugins[i]);
+}
+
+void LoadGameLuaScripts(const TTesObjRef& game) {
+    TObjectVector scripts;
+    game.GetLinks(xn::GameScriptLinks, 0, scripts);
+    for (const TTesObjRef& script : scripts) {
+        if (script.GetInt(xn::ScriptType) != kLuaScriptType) continue;
+        const std::string text = LuaText(script.GetString(xn::ScriptScript).c_str());
+        LoadLuaScript(text.c_str(), FormatIdPairUtf8(script.GetRef()).c_str());
+    }
+}
+
+// The game's compiled scripts and script behaviours need the compiled
+// language's runtime; a game that has any is told once that they do not run.
+void ReportCompiledScripts(TTessarlineGame& data, const TTesObjRef& game) {
+    TObjectVector containers;
+    data.GetObjects(eBlockContainers, containers, false);
+    TObjectVector behaviours;
+    game.GetLinks(xn::GameBehaviours, 0, behaviours);
+    const bool anyBehaviour = std::any_of(behaviours.begin(), behaviours.end(), [](const TTesObjRef& b) {
+        return b.GetInt(xn::ComponentType) == kScriptBehaviourType;
+    });
+    if ((!containers.empty() || anyBehaviour) && GetLogLevel() > 0)
+        Log(1, L"The game's compiled scripts are not run by this player.");
+}
+
+} // namespace
+
+std::map<std::string, int32_t>& PluginPartIds() {
+    static std::map<std::string, int32_t> ids;
+    return ids;
+}
+
+bool IsPluginFolderName(const wxString& name) {
+    if (name.IsEmpty() || name == wxString(L".") || name == wxString(L"..")) return false;
+    for (size_t i = 0; i < name.Len(); ++i)
+        if (name.GetChar(i) == L'/' || name.GetChar(i) == L'\\') return false;
+    return true;
+}
+
+int RegisterActionPartLua(lua_State* L) {
+    const char* name = luaL_checkstring(L, 1);
+    const auto found = PluginPartIds().find(name);
+    if (found == PluginPartIds().end() || !lua_isfunction(L, 2)) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"%s id not found or wrong arg typ", wxString::FromCStr(name).wc_str());
+        return 0;
+    }
+    const int32_t id = found->second;
+    const bool isIf = lua_isboolean(L, 3) && lua_toboolean(L, 3);
+    lua_settop(L, 2);
+    // The registry replaces and releases an earlier reference of the id.
+    RegisterLuaActionPart(id, luaL_ref(L, LUA_REGISTRYINDEX));
+    if (isIf) RegisterIfActionPart(id);
+    return 0;
+}
+
+void TGameControl::LoadScripts() {
+    if (!EngineLuaState()) return;
+    const TTesObjRef game = m_game->GetGameObject();
+    RunControllerScript();
+    LoadPlugins(game);
+    LoadGameLuaScripts(game);
+    ReportCompiledScripts(*m_game, game);
+}

@@ -1,0 +1,94 @@
+#include "sound/movie/MoviePlayback.h"
+
+#include "platform/Log.h"
+#include "render/renderer/TRenderer.h"
+
+extern "C" {
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <SDL.h>
+
+#include <cmath>
+
+TMoviePlayback::TMoviePlayback() = default;
+
+TMoviePlayback::~TMoviePlayback() {
+    StreamClose(*this);
+    swr_free(&resampler);
+    av_freep(&conversionBuffer);
+    av_channel_layout_uninit(&audioSource.layout);
+    av_channel_layout_uninit(&audioTarget.layout);
+    sws_freeContext(scaler);
+}
+
+TMovieModule& MovieModule() {
+    static TMovieModule module;
+    return module;
+}
+
+void TMoviePlayback::PushEvent(int type) {
+    std::lock_guard lock(eventMutex);
+    if (events.size() < 10) events.push_back(type);
+}
+
+int TMoviePlayback::PopEvent() {
+    std::lock_guard lock(eventMutex);
+    if (events.empty()) return 0;
+    const int type = events.back();
+    events.pop_back();
+    return type;
+}
+
+double TMoviePlayback::MasterClock() const {
+    return audioStream != nullptr ? audioClock.Get() : externalClock.Get();
+}
+
+void TMoviePlayback::TogglePause() {
+    if (paused) {
+        frameTimer += MovieSystemTime() - videoClock.lastUpdated;
+        if (readPauseResult != AVERROR(ENOSYS)) videoClock.paused = false;
+        videoClock.Set(videoClock.Get(), videoClock.serial);
+    }
+    externalClock.Set(externalClock.Get(), externalClock.serial);
+    const bool pause = !paused;
+    paused = pause;
+    audioClock.paused = videoClock.paused = externalClock.paused = pause;
+}
+
+bool StreamOpen(TMoviePlayback& s, const std::string& fileName) {
+    s.fileName = fileName.substr(0, 1023);
+    s.textureCreated = false;
+    s.audioThreadStarted = false;
+    if (!s.pictures.Init(&s.videoPackets, 3, true) || !s.subtitles.Init(&s.subtitlePackets, 16, false) ||
+        !s.audioFrames.Init(&s.audioPackets, 9, true)) {
+        StreamClose(s);
+        return false;
+    }
+    s.videoClock.Init(s.videoPackets.SerialAddress());
+    s.audioClock.Init(s.audioPackets.SerialAddress());
+    s.externalClock.Init(nullptr);
+    s.audioClockSerial = -1;
+    s.readThread = SDL_CreateThread(ReaderThread, "ffmpeg Read", &s);
+    if (s.readThread == nullptr) {
+        if (GetLogLevel() >= 0) Log(0, L"SDL_CreateThread(): %s", wxString::FromCStr(SDL_GetError()).wc_str());
+        return false;
+    }
+    return true;
+}
+
+void StreamClose(TMoviePlayback& s) {
+    if (s.readThread == nullptr) return;
+    if (s.paused) {
+        s.TogglePause();
+        s.step = false;
+    }
+    s.abortRequest = true;
+    for (TMoviePacketQueue* queue : {&s.videoPackets, &s.audioPackets, &s.subtitlePackets}) queue->Abort();
+    s.continueRead.Signal();
+    SDL_WaitThread(s.readThread, nullptr);
+    s.readThread = nullptr;
+    if (s.audioThread != nullptr) SDL_WaitThread(s.audioThread, nullptr);
+    s.audioThread = nullptr;
+}

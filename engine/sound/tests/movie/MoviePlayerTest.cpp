@@ -1,0 +1,229 @@
+// The video player on real files that ffmpeg makes once per program: how it
+// opens, plays, ends, converts pictures and sound, and answers keys; drawn
+// on OpenGL under the virtual display where pictures matter.
+
+#include "RendererTestSupport.h"
+#include "SoundFixtures.h"
+#include "files/ComposedFileRegistry.h"
+#include "files/ContainerPasswords.h"
+#include "files/PasswordScrambler.h"
+#include "files/TComposedFile.h"
+#include "files/tests/ComposedTestWriter.h"
+#include "platform/tests/LogCapture.h"
+
+#include "sound/TMoviePlayer.h"
+#include "sound/movie/MoviePlayback.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using soundtest::FixtureFolder;
+
+// A clip ffmpeg makes from lavfi sources once per program; empty when it
+// could not be made.
+std::string Clip(const std::string& name, const std::string& inputs, const std::string& output) {
+    const std::string path = FixtureFolder() / name;
+    if (FILE* made = std::fopen(path.c_str(), "rb")) {
+        std::fclose(made);
+        return path;
+    }
+    const std::string command = "ffmpeg -nostdin -v error -y " + inputs + " " + output + " '" + path + "' 2>&1";
+    return std::system(command.c_str()) == 0 ? path : std::string();
+}
+
+std::string Picture(const std::string& colour, double seconds) {
+    return "-f lavfi -i color=c=" + colour + ":s=64x36:r=25:d=" + std::to_string(seconds);
+}
+
+// Steps the player the way a scene component does until it ends; false
+// when it is still going after the time limit.
+bool PlaysToTheEnd(TMoviePlayer& player, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (!player.StartInRect(0, 0, -1, -1)) return true;
+        SDL_Delay(5);
+    }
+    return false;
+}
+
+SDL_Event KeyUp(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYUP;
+    event.key.keysym.sym = key;
+    return event;
+}
+
+TEST(MoviePlayer, AMissingFileIsLoggedAndTheFirstUpdateEndsIt) {
+    LogCapture log;
+    TMoviePlayer player;
+    player.Create(false);
+    const std::string missing = FixtureFolder() / "missing.mp4";
+    EXPECT_TRUE(player.Open(missing, TMovieOpenSettings()));
+    EXPECT_FALSE(player.Update());
+    EXPECT_FALSE(player.IsOpen()) << "the player closed itself";
+    EXPECT_NE(log.Text().find("Could not open file " + missing), std::string::npos) << log.Text();
+}
+
+TEST(MoviePlayer, ABrokenFileIsRefusedWithAMessage) {
+    LogCapture log;
+    FixtureFolder().Write("broken.mp4", std::string("\0\0\0\x18" "ftypisom", 12) + std::string(3000, 'x'));
+    TMoviePlayer player;
+    player.Open(FixtureFolder() / "broken.mp4");
+    EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(5)));
+    EXPECT_NE(log.Text().find("broken.mp4"), std::string::npos) << log.Text();
+}
+
+TEST(MoviePlayer, SeekAsksForWholeMilliseconds) {
+    TMoviePlayer player;
+    player.Open(FixtureFolder() / "missing.mp4");
+    player.Seek(1.2345f);
+    EXPECT_EQ(player.PendingSeekTarget(), 1234000);
+}
+
+TEST(MoviePlayer, SettersDoNothingWithoutAState) {
+    TMoviePlayer player;
+    player.SetBlendMode(2);
+    player.SetLoop(true);
+    player.Pause();
+    EXPECT_FALSE(player.HasBlendMode());
+    EXPECT_FALSE(player.GetLoop());
+    EXPECT_FALSE(player.IsPaused());
+    EXPECT_EQ(player.GetColor(), nullptr);
+    player.Open(FixtureFolder() / "missing.mp4");
+    EXPECT_FALSE(player.HasBlendMode()) << "Open resets the blend mode";
+    player.SetBlendMode(2);
+    EXPECT_TRUE(player.HasBlendMode());
+}
+
+TEST(MoviePlayer, FiveOneSoundIsMixedDownToStereo) {
+    const std::string clip = Clip("surround.mkv", Picture("blue", 0.4) + " -f lavfi -i sine=frequency=1000:duration=0.4",
+                                  "-filter_complex '[1:a]aformat=channel_layouts=5.1[a]' -map 0:v -map '[a]' "
+                                  "-c:v mpeg4 -c:a pcm_s16le");
+    ASSERT_FALSE(clip.empty());
+    TMoviePlayer player;
+    player.Open(clip);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (player.GetPlayback()->audioStream == nullptr && std::chrono::steady_clock::now() < until)
+        SDL_Delay(5);
+    ASSERT_NE(player.GetPlayback()->audioStream, nullptr);
+    EXPECT_EQ(player.GetPlayback()->audioTarget.layout.nb_channels, 2);
+    EXPECT_EQ(player.GetPlayback()->audioTarget.rate, 22050);
+    EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(10)));
+}
+
+TEST(MoviePlayer, SoundWithoutPicturesEndsWithItsSound) {
+    const std::string clip = soundtest::Encoded("tone.wav", soundtest::Tone(1000, 44100, 0.3), "-c:a pcm_f32le");
+    ASSERT_FALSE(clip.empty());
+    TMoviePlayer player;
+    player.Open(clip);
+    EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(10)));
+}
+
+TEST(MoviePlayer, InterleavedFloatAndDoubleSoundIsConvertedAndEnds) {
+    for (const char* codec : {"pcm_f64le", "pcm_s32le"}) {
+        const std::string clip =
+            Clip(std::string("interleaved-") + codec + ".mkv",
+                 Picture("red", 0.3) + " -f lavfi -i sine=frequency=1000:duration=0.3",
+                 std::string("-map 0:v -map 1:a -c:v mpeg4 -c:a ") + codec);
+        ASSERT_FALSE(clip.empty()) << codec;
+        TMoviePlayer player;
+        player.Open(clip);
+        EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(10))) << codec;
+    }
+}
+
+TEST(MoviePlayer, EscapeEndsAVideoAndSpaceIsConsumed) {
+    const std::string clip = Clip("long.mkv", Picture("green", 5), "-c:v mpeg4");
+    ASSERT_FALSE(clip.empty());
+    TMoviePlayer player;
+    player.Open(clip);
+    SetMoviePauseAllowed(false);
+    EXPECT_TRUE(player.HandleEvent(KeyUp(SDLK_SPACE)));
+    EXPECT_FALSE(player.IsPaused()) << "pausing is not allowed";
+    SetMoviePauseAllowed(true);
+    EXPECT_TRUE(player.HandleEvent(KeyUp(SDLK_SPACE)));
+    EXPECT_TRUE(player.IsPaused());
+    EXPECT_FALSE(player.HandleEvent(KeyUp(SDLK_a)));
+    EXPECT_TRUE(player.HandleEvent(KeyUp(SDLK_ESCAPE)));
+    EXPECT_FALSE(player.Update());
+    EXPECT_FALSE(player.IsOpen());
+}
+
+// A packed game keeps a video in a part file of its own whose first 300
+// bytes are scrambled: the player reads it unscrambled and never writes it,
+// so the installed file stays as it was (a read-only folder, a crash or a
+// second player changes nothing).
+TEST(MoviePlayer, APackedVideoPlaysFromItsScrambledPartFileUntouched) {
+    const std::string clip = Clip("packed-source.mp4", Picture("red", 0.3), "-c:v mpeg4 -movflags +faststart");
+    ASSERT_FALSE(clip.empty());
+    const ScratchDir folder;
+    const std::string main = folder / "Game.tes";
+    std::ofstream(main, std::ios::binary) << WriteTes3({}, L"pw");
+    ASSERT_TRUE(OpenMainComposedFile(wxString::FromStdString(main), L"pw"));
+    RegisterParts(L"pw", 0, L"", 0, L"", 0, L"", 0, L"", 1, wxString::FromStdString(folder / "Videos.kv"));
+    std::string stored = soundtest::ReadBytes(clip);
+    ScrambleBytes(reinterpret_cast<uint8_t*>(stored.data()), 300, GetVideoPassword());
+    folder.Write("Videos.kv007", stored);
+    const std::string name = "intro.mp4#m#007#00000#";
+    // The head holds the container's index: read as stored, the file is no
+    // MP4 with a duration (at best a raw stream found further on).
+    for (const bool encrypted : {true, false}) {
+        TMoviePlayer player;
+        TMovieOpenSettings settings;
+        settings.encrypted = encrypted;
+        player.Open(name, settings);
+        EXPECT_EQ(player.GetResolvedPath(), folder / "Videos.kv007");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (player.GetPlayback() != nullptr && !player.GetPlayback()->opened &&
+               std::chrono::steady_clock::now() < until)
+            SDL_Delay(2);
+        const float duration = player.GetDuration();
+        EXPECT_EQ(duration > 0.25f && duration < 0.35f, encrypted) << "duration " << duration;
+        EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(10)));
+    }
+    EXPECT_EQ(folder.Read("Videos.kv007"), stored) << "the part file is never written";
+    GetMainIndex().Clear();
+    DestroyRegistry();
+}
+
+class MoviePictureTest : public GLRendererTest {};
+
+// The picture of a clip in that pixel format, drawn at its own size.
+std::array<int, 4> FirstPicture(GLRendererTest& test, TRenderer& renderer, const std::string& clip) {
+    TMoviePlayer player;
+    player.Open(clip);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        renderer.BeginFrame(true, 0);
+        if (!player.StartInRect(0, 0, -1, -1)) break;
+        if (player.GetPlayback()->textureCreated) break;
+        SDL_Delay(5);
+    }
+    (void)test;
+    uint8_t rgba[4] = {};
+    TFramebuffer* target = renderer.CurrentFramebuffer();
+    target->ReadPixelsRect(rgba, 10, target->GetHeight() - 1 - 10, 1, 1);
+    player.Close();
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+TEST_F(MoviePictureTest, PicturesInEveryPixelFormatShowTheirColour) {
+    Start(wxSize(128, 72), wxSize(128, 72));
+    for (const char* format : {"yuv420p", "yuv422p", "yuv444p", "yuv420p10le", "rgb24"}) {
+        const std::string clip = Clip(std::string("red-") + format + ".mkv", Picture("red", 0.3),
+                                      std::string("-c:v ffv1 -pix_fmt ") + format);
+        ASSERT_FALSE(clip.empty()) << format;
+        const std::array<int, 4> pixel = FirstPicture(*this, *renderer, clip);
+        EXPECT_GT(pixel[0], 200) << format;
+        EXPECT_LT(pixel[1], 50) << format;
+        EXPECT_LT(pixel[2], 50) << format;
+    }
+}
+
+} // namespace
