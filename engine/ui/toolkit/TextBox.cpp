@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/LangInterface.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextUtf8.h"
 #include "ui/toolkit/UiScale.h"
@@ -24,6 +25,15 @@ TextBox::~TextBox() = default;
 
 Component* TextBox::FindComponentAt(float, float) {
     return this;
+}
+
+void TextBox::SetLangInterface(std::unique_ptr<LangInterface> service) {
+    langInterface = std::move(service);
+}
+
+std::string TextBox::WordAt(int32_t px, int32_t py) {
+    if (!langInterface) return {};
+    return langInterface->WordAt(int32_t(PositionAt(px, py)));
 }
 
 void TextBox::SetText(const std::string& newText) {

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class LangInterface;
 class TFreetypeFont;
 
 struct TextCaret {
@@ -103,6 +105,12 @@ public:
 
     void DrawCaretAndSelection();
 
+    // The box owns its language service (null for plain text).
+    void SetLangInterface(std::unique_ptr<LangInterface> service);
+    LangInterface* GetLangInterface() const { return langInterface.get(); }
+    // The service's word at the offset under the point; empty without one.
+    std::string WordAt(int32_t px, int32_t py);
+
     std::vector<std::function<void(TextEdit*)>> editListeners;
     // Run after every change of the text by the user.
     std::vector<std::function<void()>> changeListeners;
@@ -135,6 +143,7 @@ protected:
     // Pixels, 0 or negative; used when no scroll pane encloses the box.
     int32_t scrollOffset = 0;
     uint64_t blinkStart = 0;
+    std::unique_ptr<LangInterface> langInterface;
 
     // Whether RebuildLines follows the skin's font (the script editor keeps
     // its own).

@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/LangInterface.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/TextUtf8.h"
 #include "ui/toolkit/UiScale.h"
@@ -57,6 +58,7 @@ bool IsMovementKey(int32_t key) {
 } // namespace
 
 void TextBox::CaretMoved() {
+    if (langInterface) langInterface->OnCursorMoved();
     RunCallables(caretListeners);
 }
 
