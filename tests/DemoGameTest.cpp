@@ -40,7 +40,8 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
           "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
           "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command.png",
-          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png"}) {
+          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png",
+          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -238,12 +239,13 @@ constexpr int kShirtAboveFeet = 33;
 // Where the character's red shirt is in a shot: the middle of its columns
 // and its lowest row. False when it is not to be seen, or when the shot
 // caught the window between two frames (the shirt then has another size
-// than its 23 × 43 pixels).
+// than its 23 × 43 pixels). On the left half of the garden the light map
+// shades it.
 bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) {
     int left = shot.width, right = -1, top = shot.height, bottom = -1;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            if (colours::Near(shot.At(x, y), 190, 50, 50)) {
+            if (colours::Near(shot.At(x, y), 190, 50, 50) || colours::Near(shot.At(x, y), 82, 21, 29)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);

@@ -176,6 +176,40 @@ TDemoImage DrawSpark(int size) {
     return image;
 }
 
+TDemoImage DrawTree(int width, int height) {
+    TDemoImage image(width, height);
+    const int crown = width / 2;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (InCircle(x, y, width / 2, crown, crown - 1))
+                image.Set(x, y, Rgba(40 + (x + y) % 7 * 4, 120 + x % 5 * 6, 50));
+            else if (y >= crown && std::abs(x - width / 2) <= width / 10)
+                image.Set(x, y, Rgba(110, 72, 40));
+        }
+    }
+    return image;
+}
+
+TDemoImage DrawSnoopRing(int size) {
+    TDemoImage image(size, size);
+    const double middle = (size - 1) / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double distance = std::hypot(x - middle, y - middle);
+            if (distance <= size / 2.0 && distance >= size / 2.0 - 4) image.Set(x, y, Rgba(255, 255, 120));
+        }
+    }
+    return image;
+}
+
+TDemoImage DrawHalfShade(int width, int height, int r, int g, int b) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.Set(x, y, x < width / 2 ? Rgba(r, g, b) : Rgba(255, 255, 255));
+    return image;
+}
+
 std::string EncodePng(const TDemoImage& image) {
     std::string rows;
     const size_t stride = static_cast<size_t>(image.width) * 4;

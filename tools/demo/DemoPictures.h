@@ -31,6 +31,12 @@ TDemoImage DrawNet(int width, int height);
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
+// A tree: a brown trunk under a round green crown, on a transparent ground.
+TDemoImage DrawTree(int width, int height);
+// A bright ring on a transparent ground, the snoop marker.
+TDemoImage DrawSnoopRing(int size);
+// The left half in the shade's colour, the right half white (a light map).
+TDemoImage DrawHalfShade(int width, int height, int r, int g, int b);
 
 // The PNG file's bytes (8-bit RGBA, no interlace); the same image always
 // gives the same bytes.

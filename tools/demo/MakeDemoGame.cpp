@@ -43,6 +43,14 @@
 // "SceneContainer" names a sound of the folder that the scene's one audio
 // container plays once when the scene is shown, into a strip of the game
 // that sends all of it to an echo of default settings.
+// "Tree" is a scene object that shows the picture "TreePicture" of
+// "TreeSize" at "TreePosition". "SnoopMarks" lists objects with the scene
+// point of their snoop marker ("Name@XxY"), a ring of "SnoopPictureSize"
+// drawn into "SnoopPicture"; "SnoopKey" is a key whose game action runs
+// "SnoopKeyActionPart1"... (parts as above, and "Snoop show|hide <ms>").
+// "SceneLightMap" names the scene's light map, a picture of the scene's size
+// whose left half is "LightMapShade" ("RxGxB") and right half white; the
+// objects of "LightmapObjects" take its light.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -324,6 +332,7 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
 
 // Action-part command ids and the operator numbers of value parts.
 constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
+constexpr int32_t kShowHideSnoopAnimations = 153;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -373,6 +382,16 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         words >> milliseconds;
         part.SetInt(xn::ActionPartCommand, kMakePause, 2);
         part.SetInt(xn::ActionPartInt, milliseconds, 2);
+        return true;
+    }
+    if (command == "Snoop") {
+        std::string mode;
+        int milliseconds = 0;
+        words >> mode >> milliseconds;
+        if (mode != "show" && mode != "hide") return false;
+        part.SetInt(xn::ActionPartCommand, kShowHideSnoopAnimations, 2);
+        part.SetInt(xn::ActionPartInt, mode == "show" ? 0 : 1, 2);
+        part.SetInt(xn::ActionPartAltInt, milliseconds, 2);
         return true;
     }
     if (command != "Else" && command != "Endif") return false;
@@ -441,6 +460,63 @@ void DescribeSceneContainer(TTessarlineGame& root, TTesObjRef scene, const TDesc
     scene.SetLinks(xn::SceneAudioBusses, TObjectVector{container}, false);
 }
 
+// A scene object showing one picture, its top-left corner at its position.
+void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("Tree").empty()) return;
+    TTesObjRef tree = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    tree.SetName(TUtf8String::FromCStr(d.Get("Tree").c_str()));
+    const wxPoint at = d.Size("TreePosition");
+    tree.SetPoint(xn::ObjectPosition, at, 2);
+    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("TreePicture"), at), 2);
+    tree.SetLink(xn::ObjectSprite, sprite, false);
+}
+
+// Each named object gets an endless one-picture marker animation of its own
+// at its scene point, and the key's game action shows or hides them.
+bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
+    for (const std::string& mark : Split(d.Get("SnoopMarks"))) {
+        const size_t at = mark.find('@');
+        TTesObjRef object;
+        if (at == std::string::npos ||
+            !root.FindObjectByName(object, eObjects, wxString::FromStdString(mark.substr(0, at)))) {
+            std::fprintf(stderr, "SnoopMarks: no object \"%s\"\n", mark.c_str());
+            return false;
+        }
+        int x = 0, y = 0;
+        std::sscanf(mark.c_str() + at + 1, "%dx%d", &x, &y);
+        TTesObjRef marker = root.CreateObject(eAnimations, object, xn::ObjectAnimations, true);
+        marker.SetName(TUtf8String::FromCStr((mark.substr(0, at) + " snoop").c_str()));
+        ShowPicture(marker, d.Get("SnoopPicture"));
+        marker.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+        object.SetLink(xn::ObjectSnoopAnimation, marker, false);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, wxPoint(x, y), 2);
+    }
+    const std::string& key = d.Get("SnoopKey");
+    if (key.empty()) return true;
+    TTesObjRef action = Make(root, eActions, xn::GameActions, "Snoop key");
+    action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), 2);
+    for (int n = 1;; ++n) {
+        const std::string& line = d.Get("SnoopKeyActionPart" + std::to_string(n));
+        if (line.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, line)) {
+            std::fprintf(stderr, "SnoopKeyActionPart%d: cannot read \"%s\"\n", n, line.c_str());
+            return false;
+        }
+    }
+}
+
+void DescribeLightMap(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("SceneLightMap").empty()) return;
+    scene.SetStringWx(xn::SceneLightMap, wxString::FromStdString(d.Get("SceneLightMap")), 2);
+    for (const std::string& name : Split(d.Get("LightmapObjects"))) {
+        TTesObjRef object;
+        if (root.FindObjectByName(object, eObjects, wxString::FromStdString(name)))
+            object.SetBool(xn::ObjectLightmapAffected, true, 2);
+    }
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -468,6 +544,8 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
 
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);
+    DescribeTree(root, scene, d);
+    DescribeLightMap(root, scene, d);
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
     DescribeSceneContainer(root, scene, d);
@@ -476,7 +554,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
     return DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
-           DescribeStartAction(root, d, scene);
+           DescribeStartAction(root, d, scene) && DescribeSnoop(root, scene, d);
 }
 
 // The frames spread the wings further each, the last one fully.
@@ -503,6 +581,19 @@ bool WriteInterfacePictures(const TDescription& d, const std::filesystem::path& 
     return d.Get("Item").empty() || WriteFile(folder / d.Get("ItemPicture"), EncodePng(DrawNet(item.x, item.y)));
 }
 
+// The tree, the snoop ring and the light map, each when the description
+// has it.
+bool WriteSceneExtras(const TDescription& d, const std::filesystem::path& folder) {
+    const wxPoint tree = d.Size("TreeSize"), screen = d.Size("Resolution");
+    int r = 255, g = 255, b = 255;
+    std::sscanf(d.Get("LightMapShade").c_str(), "%dx%dx%d", &r, &g, &b);
+    return (d.Get("Tree").empty() || WriteFile(folder / d.Get("TreePicture"), EncodePng(DrawTree(tree.x, tree.y)))) &&
+           (d.Get("SnoopPicture").empty() ||
+            WriteFile(folder / d.Get("SnoopPicture"), EncodePng(DrawSnoopRing(d.Int("SnoopPictureSize"))))) &&
+           (d.Get("SceneLightMap").empty() ||
+            WriteFile(folder / d.Get("SceneLightMap"), EncodePng(DrawHalfShade(screen.x, screen.y, r, g, b))));
+}
+
 bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
     const wxPoint screen = d.Size("Resolution");
     const wxPoint figure = d.Size("CharacterSize");
@@ -511,7 +602,7 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
-           WriteInterfacePictures(d, folder) &&
+           WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) &&
            WriteObjectFrames(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&

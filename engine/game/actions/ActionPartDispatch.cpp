@@ -49,6 +49,9 @@ TPartTable MakeCases() {
     AddScriptParts(cases);
     AddInterfaceParts(cases);
     AddScreenParts(cases);
+    AddCharacterMovementParts(cases);
+    AddCharacterItemParts(cases);
+    AddSceneObjectParts(cases);
     return cases;
 }
 

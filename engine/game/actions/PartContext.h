@@ -75,6 +75,9 @@ void AddConditionParts(TPartTable& table);
 void AddScriptParts(TPartTable& table);
 void AddInterfaceParts(TPartTable& table);
 void AddScreenParts(TPartTable& table);
+void AddCharacterMovementParts(TPartTable& table);
+void AddCharacterItemParts(TPartTable& table);
+void AddSceneObjectParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}

@@ -72,7 +72,7 @@ uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRe
         if ((tint >> 24) == 0) return tint;
     }
     const EWalkPosition* walk = registry.Find<EWalkPosition>(entity);
-    return scene.GetLightmapColor(object, walk != nullptr ? wxPoint(walk->x, walk->y) : wxPoint());
+    return scene.GetLightColorAt(object, walk != nullptr ? wxPoint(walk->x, walk->y) : wxPoint());
 }
 
 void RenderBehaviours(TEntityRegistry& registry, uint32_t entity) {
@@ -160,7 +160,7 @@ void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& roo
     DrawMovie(registry, entity, matrix, color);
     if (TextScrollPane** pane = registry.Find<TextScrollPane*>(entity))
         if (*pane != nullptr) (*pane)->Draw();
-    if (entity == root.entity && root.scene != nullptr) root.scene->DrawSavegamePreviews(matrix);
+    if (entity == root.entity && root.scene != nullptr) root.scene->UpdateLightMapAndDrawSavegames(matrix);
 }
 
 } // namespace

@@ -274,6 +274,10 @@ void DeleteAllAnimations() {
     DeleteInstances(all);
 }
 
+void AppendRestoredAnimation(TCAnimation* instance) {
+    if (instance != nullptr) runningList.push_back(instance);
+}
+
 size_t FindRunningAnimationPosition(const TTesObjRef& animation) {
     for (size_t i = 0; i < runningList.size(); ++i)
         if (!At(i)->IsDetached() && SameObject(runningList[i]->GetAnimationRef(), animation)) return i;

@@ -30,6 +30,9 @@ void AttachAnimationsToEntity(uint32_t entity);
 // Advances every running animation by the frame time (milliseconds).
 void UpdateAnimations(int32_t frameTime);
 void DeleteAllAnimations();
+// Takes over an instance rebuilt from its active-animation object (a
+// savegame's), at the end of the list.
+void AppendRestoredAnimation(TCAnimation* instance);
 
 // The first instance of the animation that is not detached, or null.
 TGAnimation* FindRunningAnimation(const TTesObjRef& animation);

@@ -31,6 +31,9 @@ public:
     const TTesObjRef& GetOwnerObject() const { return m_ownerObject; }
     bool IsDetached() const { return m_detached; }
     void SetDetached(bool detached) { m_detached = detached; }
+    // After a savegame load: the elapsed time, frame and suspension from the
+    // active-animation object (AnimationPersistence.cpp).
+    void RestoreState();
 
 private:
     bool FrameSoundAudible() const;

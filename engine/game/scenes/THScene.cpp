@@ -10,6 +10,7 @@
 #include "game/entities/EntityComponents.h"
 #include "game/entities/SceneComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/AnimationPersistence.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
@@ -144,12 +145,6 @@ bool TGScene::IsMenu() const {
     return m_scene.GetBool(xn::SceneIsMenu);
 }
 
-uint32_t TGScene::GetLightmapColor(const TTesObjRef&, const wxPoint&) const {
-    const int32_t brightness = m_scene.IsEmpty() ? 100 : m_scene.GetInt(xn::SceneBrightness);
-    const uint32_t level = static_cast<uint32_t>(std::clamp(brightness, 0, 100) * 255 / 100);
-    return level | level << 8 | level << 16;
-}
-
 void TGScene::Enter() {
     PrepareScroll();
     SwitchMenuState();
@@ -164,6 +159,8 @@ void TGScene::Enter() {
             control->GetCursorControl()->SetCursor(command);
     }
     UpdateCharacters();
+    m_snoop = TSnoopFade();
+    LoadLightMap();
     if (control != nullptr) control->ResetInteraction();
     CreateParticleSystem();
     UpdateAnimations(0);
@@ -187,8 +184,9 @@ void TGScene::PrepareScroll() {
     scroll->edgeScrolling = m_scene.GetBool(xn::SceneScrollOnEdges);
 }
 
-// Entering a menu holds up the running actions and hides the dialog shown;
-// leaving the menu for a scene resumes both.
+// Entering a menu holds up the running actions and the animations of
+// everything but menus, and hides the dialog shown; leaving the menu for a
+// scene resumes them all.
 void TGScene::SwitchMenuState() {
     TGameControl* control = GetGameControl();
     if (control == nullptr) return;
@@ -198,6 +196,7 @@ void TGScene::SwitchMenuState() {
     if (IsMenu()) {
         if (cameFromMenu) return;
         PauseActionsForMenu();
+        SuspendAnimationsForMenu();
         const TTesObjRef dialog = game.GetLink(xn::GameDialog);
         game.SetLink(xn::GameHiddenDialog, dialog, true);
         if (!dialog.IsEmpty()) control->CloseDialog();
@@ -206,6 +205,7 @@ void TGScene::SwitchMenuState() {
     }
     if (cameFromMenu) {
         ResumeActionsFromMenu();
+        ResumeAnimationsAfterMenu();
         const TTesObjRef hidden = game.GetLink(xn::GameHiddenDialog);
         if (!hidden.IsEmpty()) {
             control->OpenDialog(hidden);
@@ -399,6 +399,9 @@ void TGScene::OnFieldChanged(int32_t fieldId) {
             brightness->value = float(value) / 100.0f;
         break;
     }
+    case xn::SceneLightMap:
+        LoadLightMap();
+        break;
     case xn::SceneCurrentWaySystem: {
         TGameControl* control = GetGameControl();
         if (control == nullptr) break;

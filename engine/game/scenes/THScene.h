@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class SceneBehaviour;
@@ -45,9 +46,22 @@ public:
     std::vector<TGCharacter*>& GetCharacters() { return m_characters; }
     std::vector<SceneBehaviour*>& GetBehaviours() { return m_behaviours; }
 
-    // The colour an entity of the scene is drawn in at a point (0x00BBGGRR):
-    // without a light map a grey of the scene's brightness.
-    uint32_t GetLightmapColor(const TTesObjRef& object, const wxPoint& point) const;
+    // --- Light map (SceneLightMap.cpp) ---
+    // (Re)loads the picture of SceneLightMap; with a fade set before, the
+    // former map cross-fades into the new one.
+    void LoadLightMap();
+    // The next LoadLightMap cross-fades over this time.
+    void SetLightMapFade(int32_t milliseconds);
+    // Null without a light map.
+    TPictureIO* GetLightMap() const { return m_lightMap.get(); }
+    // The colour an entity of the scene is drawn in at a point of the scene
+    // (0x00BBGGRR): the light map's pixel there darkened by the brightness,
+    // or without a light map the grey of the brightness; the registered
+    // light-map callback may change it.
+    uint32_t GetLightColorAt(const TTesObjRef& object, const wxPoint& point) const;
+    // The scene pass's call on the root every frame: the light map's fade
+    // steps on, then the savegame slots of a menu are drawn.
+    void UpdateLightMapAndDrawSavegames(const float* transform);
     // The savegame slots of a menu scene: thumbnails with the root's
     // transform, then their texts.
     void DrawSavegamePreviews(const float*) {}
@@ -70,6 +84,16 @@ public:
     // An empty target scene is the character's own.
     void SetCharacterPosition(TGCharacter& character, const TTesObjRef& scene, const wxPoint& position,
                               int32_t direction);
+
+    // --- Snoop markers (SceneSnoop.cpp) ---
+    enum : int32_t { kSnoopOff = 0, kSnoopFadingIn = 1, kSnoopShown = 2, kSnoopFadingOut = 3 };
+    // Fades the markers of the scene's objects and characters in (show) or
+    // out over the time; a fade under way turns back from where it stands.
+    void ShowSnoopMarkers(bool show, int32_t milliseconds);
+    // Advances the fade by the frame time (milliseconds).
+    void UpdateSnoop(int32_t milliseconds);
+    int32_t GetSnoopState() const { return m_snoop.state; }
+    float GetSnoopAlpha() const { return m_snoop.alpha; }
 
 protected:
     // A write to a field of the scene object.
@@ -94,6 +118,22 @@ private:
     std::vector<std::unique_ptr<TObject>> m_objects;
     std::vector<TGCharacter*> m_characters;
     std::vector<SceneBehaviour*> m_behaviours;
+
+    // Light map: the current picture and, while a cross-fade runs, the
+    // former one; each with its scale from scene to picture pixels.
+    void StepLightMapFade();
+    bool HasLightMap() const;
+    std::unique_ptr<TPictureIO> m_lightMap, m_previousLightMap;
+    float m_lightMapScaleX = 0.0f, m_lightMapScaleY = 0.0f;
+    float m_previousLightMapScaleX = 0.0f, m_previousLightMapScaleY = 0.0f;
+    int32_t m_lightMapFadeDuration = 0, m_lightMapFadeElapsed = 0;
+
+    void StartSnoopAnimations();
+    struct TSnoopFade {
+        int32_t state = kSnoopOff;
+        int32_t duration = 0, elapsed = 0;
+        float alpha = 0.0f, from = 0.0f, to = 0.0f;
+    } m_snoop;
 };
 
 class THScene : public TGScene, public TEventHandlerInterface {
@@ -109,4 +149,10 @@ private:
 };
 
 // The fade of the scene's snoop markers, by the frame time (milliseconds).
-inline void UpdateSnoopAnimations(TGScene&, int32_t) {}
+inline void UpdateSnoopAnimations(TGScene& scene, int32_t milliseconds) {
+    scene.UpdateSnoop(milliseconds);
+}
+
+// The Lua function (by global name) that may change the light colour of
+// every drawn entity; empty: none.
+void SetLightmapCallbackName(const std::string& name);

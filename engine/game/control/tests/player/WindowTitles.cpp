@@ -224,4 +224,26 @@ bool ClickWherePointerIsInWindowTitled(const std::string& title) {
     });
 }
 
+bool PressKeyInWindowTitled(const std::string& title, unsigned long keysym) {
+    return WithWindowTitled(title, [keysym](Display* display, Window window) {
+        const KeyCode code = XKeysymToKeycode(display, keysym);
+        if (code == 0) return false;
+        PutOnTop(display, window, true);
+        for (const int type : {KeyPress, KeyRelease}) {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.time = CurrentTime;
+            event.xkey.keycode = code;
+            event.xkey.same_screen = True;
+            XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+            XFlush(display);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return true;
+    });
+}
+
 } // namespace playertest

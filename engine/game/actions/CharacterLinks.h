@@ -1,0 +1,37 @@
+#pragma once
+
+// How the character parts find their character. The character of a link is
+// its running instance, and an empty link, or one that names no running
+// character, gives the current character. A link "with the default current"
+// is the linked data object itself, or the current character's data object
+// when the link is empty. Not for use outside this library.
+
+#include "game/actions/PartContext.h"
+#include "game/control/TGameControl.h"
+#include "game/objects/TGCharacter.h"
+#include "game/scenes/THScene.h"
+
+// Null without a game control or without any character.
+inline THCharacter* LinkedCharacter(const TPartContext& c, int32_t field) {
+    TGameControl* control = GetGameControl();
+    return control != nullptr ? control->GetCharacter(c.Link(field)) : nullptr;
+}
+
+// The running current character's data object; empty when there is none.
+inline TTesObjRef CurrentCharacterObject() {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetCurrentCharacter() == nullptr) return TTesObjRef();
+    return control->GetCurrentCharacter()->GetDataObject();
+}
+
+inline TTesObjRef CharacterOrCurrent(const TPartContext& c, int32_t field) {
+    const TTesObjRef linked = c.Link(field);
+    return linked.IsEmpty() ? CurrentCharacterObject() : linked;
+}
+
+// The data object of the shown scene; empty when none is shown.
+inline TTesObjRef ActiveSceneObject() {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetActiveScene() == nullptr) return TTesObjRef();
+    return control->GetActiveScene()->GetDataObject();
+}

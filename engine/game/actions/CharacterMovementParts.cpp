@@ -1,0 +1,215 @@
+// The built-in parts that make characters walk, turn, follow each other,
+// stop, stand at an object or at a point, and the part that waits for a
+// character. They write the character's fields (CharacterDestination starts
+// a walk, CharacterPosition places it, CharacterDirection turns it); the
+// running character carries the movement out.
+
+#include "data/schema/GameTables.h"
+#include "data/schema/TTessarlineGame.h"
+#include "debug/TraceFlags.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/CharacterLinks.h"
+#include "lua/geometry/PolygonGeometry.h"
+#include "platform/Log.h"
+
+namespace {
+
+constexpr int32_t kMoveWrite = TTessarlineObject::kSetChanged;
+
+// Where a scene object stands: its position moved by its offset.
+wxPoint ObjectPoint(const TTesObjRef& object) {
+    const wxPoint& position = object.GetPoint(xn::ObjectPosition);
+    const wxPoint& offset = object.GetPoint(xn::ObjectOffset);
+    return wxPoint(position.x + offset.x, position.y + offset.y);
+}
+
+// The walk of both goto forms. A skipped cutscene places the character at
+// once and never waits; with the wait option the part waits while the
+// character is busy, so a walk to where it stands ends in the same frame.
+void WalkPart(TPartContext& c, bool waits, const wxPoint& target) {
+    THCharacter* character = LinkedCharacter(c, xn::ActionPartLink);
+    if (!(waits && c.Started())) {
+        if (character != nullptr)
+            character->SetPoint(c.skip ? xn::CharacterPosition : xn::CharacterDestination, target, kMoveWrite);
+        if (!waits) return;
+        c.SetStarted(true);
+    }
+    if (!c.skip && character != nullptr && character->IsBusy()) {
+        c.wait = true;
+        return;
+    }
+    c.SetStarted(false);
+}
+
+void CharacterGoto(TPartContext& c) {
+    const bool waits = c.Int(xn::ActionPartInt) != 0;
+    // The target is read only when the walk starts.
+    WalkPart(c, waits, waits && c.Started() ? wxPoint() : ObjectPoint(c.Link(xn::ActionPartAltLink)));
+}
+
+void CharacterGotoXy(TPartContext& c) {
+    WalkPart(c, c.Int(xn::ActionPartAltInt2) != 0, wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)));
+}
+
+void WaitonCharacter(TPartContext& c) {
+    if (c.skip) return;
+    const THCharacter* character = LinkedCharacter(c, xn::ActionPartLink);
+    if (character != nullptr && character->IsBusy()) c.wait = true;
+}
+
+// Direction -1 takes the object's own direction.
+void SetCharacterToObject(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetActiveScene() == nullptr) return;
+    THCharacter* character = control->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink));
+    const TTesObjRef object = c.Link(xn::ActionPartAltLink);
+    if (character == nullptr || object.IsEmpty()) return;
+    int32_t direction = c.Int(xn::ActionPartInt);
+    if (direction == -1) direction = object.GetInt(xn::ObjectDirection);
+    control->GetActiveScene()->SetCharacterToObject(*character, object, direction);
+}
+
+// Only a standing or talking character is turned; the part waits while the
+// running character turns.
+void AlignCharacter(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    THCharacter* character =
+        control != nullptr ? control->GetCharacter(CharacterOrCurrent(c, xn::ActionPartLink)) : nullptr;
+    if (character == nullptr) return;
+    if (!c.Started()) {
+        const int32_t state = character->GetInt(xn::CharacterState);
+        if (state == kStateStanding || state == kStateTalking) {
+            const TTesObjRef object = c.Link(xn::ActionPartAltLink);
+            int32_t direction = c.Int(xn::ActionPartInt);
+            if (!object.IsEmpty()) {
+                const wxPoint from = character->GetPoint(xn::CharacterPosition), to = ObjectPoint(object);
+                direction = VectorToDirection(float(to.x - from.x), float(to.y - from.y));
+            }
+            character->SetInt(xn::CharacterDirection, direction, kMoveWrite);
+        }
+    }
+    if (!c.skip && character->GetState() == kStateTurning) {
+        c.SetStarted(true);
+        c.wait = true;
+        return;
+    }
+    c.SetStarted(false);
+}
+
+void SetCharacterspeed(TPartContext& c) {
+    CharacterOrCurrent(c, xn::ActionPartLink)
+        .GetLink(xn::CharacterCurrentOutfit)
+        .SetInt(xn::OutfitCharacterSpeed, c.Int(xn::ActionPartInt), kMoveWrite);
+}
+
+// Mode 1: the current character follows the linked one; any other mode the
+// other way round. An empty link is the current character, which then
+// follows itself as the game asked.
+void FollowCharacter(TPartContext& c) {
+    const TTesObjRef linked = CharacterOrCurrent(c, xn::ActionPartLink);
+    const TTesObjRef current = CurrentCharacterObject();
+    const bool currentFollows = c.Int(xn::ActionPartInt) == 1;
+    TTesObjRef follower = currentFollows ? current : linked;
+    const TTesObjRef followed = currentFollows ? linked : current;
+    follower.SetInt(xn::CharacterFollowReachDistance, c.Int(xn::ActionPartAltInt), kMoveWrite);
+    follower.SetLink(xn::CharacterFollowAction, c.Link(xn::ActionPartAltLink), true);
+    follower.SetLink(xn::CharacterFollowCharacter, followed, true);
+}
+
+void StopFollow(TPartContext& c) {
+    if (THCharacter* character = LinkedCharacter(c, xn::ActionPartLink))
+        character->ClearLink(xn::CharacterFollowCharacter, true);
+}
+
+void StopCharacter(TPartContext& c) {
+    if (THCharacter* character = LinkedCharacter(c, xn::ActionPartLink)) character->StopWalking();
+}
+
+void ChangeWalkingsound(TPartContext& c) {
+    CharacterOrCurrent(c, xn::ActionPartLink)
+        .SetStringWx(xn::CharacterWalkingSound, c.Part().GetPathWx(xn::ActionPartPath), kMoveWrite);
+}
+
+// The character of Link (the current one when empty) onto the scene of
+// AltLink (the shown one when empty) at (Int, AltInt) facing AltInt2; -1
+// keeps the direction.
+void SetCharacterToPosition(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr || control->GetActiveScene() == nullptr) return;
+    THCharacter* character = LinkedCharacter(c, xn::ActionPartLink);
+    if (character == nullptr) return;
+    TTesObjRef scene = c.Link(xn::ActionPartAltLink);
+    if (scene.IsEmpty()) scene = control->GetActiveScene()->GetDataObject();
+    control->GetActiveScene()->SetCharacterPosition(
+        *character, scene, wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)),
+        c.Int(xn::ActionPartAltInt2));
+}
+
+// The way system becomes its scene's current one, and every character on
+// that scene takes it (a walk under way stops); characters elsewhere keep
+// theirs.
+void ChangeWaysystem(TPartContext& c) {
+    const TTesObjRef waySystem = c.Link(xn::ActionPartLink);
+    TTesObjRef scene = waySystem.GetParent();
+    if (waySystem.IsEmpty() || scene.IsEmpty()) return;
+    scene.SetLink(xn::SceneCurrentWaySystem, waySystem, true);
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    for (const std::unique_ptr<THCharacter>& character : control->GetCharacters())
+        if (character->GetLink(xn::CharacterScene) == scene) character->SetWaySystem(waySystem);
+}
+
+void SetCharacteranimIndex(TPartContext& c) {
+    CharacterOrCurrent(c, xn::ActionPartLink).SetInt(xn::CharacterAnimIndex, c.Int(xn::ActionPartInt), kMoveWrite);
+}
+
+// An object in AltLink gives the place and direction; otherwise the numbers.
+void ChangeCharacterInteractionPosition(TPartContext& c) {
+    TTesObjRef character = CharacterOrCurrent(c, xn::ActionPartLink);
+    const TTesObjRef object = c.Link(xn::ActionPartAltLink);
+    if (!object.IsEmpty()) {
+        character.SetPoint(xn::CharacterActionDestPosition, object.GetPoint(xn::ObjectPosition), kMoveWrite);
+        character.SetInt(xn::CharacterActionDestDirection, object.GetInt(xn::ObjectDirection), kMoveWrite);
+        return;
+    }
+    character.SetPoint(xn::CharacterActionDestPosition,
+                       wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt)), kMoveWrite);
+    character.SetInt(xn::CharacterActionDestDirection, c.Int(xn::ActionPartAltInt2), kMoveWrite);
+}
+
+// Characters load with the scene they stand on, so there is nothing to do;
+// the trace tells the author when the part met the shown scene's character.
+void PreloadUnloadCharacter(TPartContext& c) {
+    if ((TraceFlags() & kTraceAction) == 0 || GetLogLevel() <= 1) return;
+    TGameControl* control = GetGameControl();
+    const TTesObjRef character = c.Link(xn::ActionPartLink);
+    const THCharacter* running = control != nullptr ? control->FindCharacterOrNull(character) : nullptr;
+    const TTesObjRef shown = ActiveSceneObject();
+    if (running == nullptr || shown.IsEmpty() || running->GetLink(xn::CharacterScene) != shown) return;
+    Log(2,
+        L"'Preload/Unload character' action part of action '%s' (data id: %d) was not executed because "
+        L"character '%s' (id: %d) is on current scene.",
+        c.ActionName().wc_str(), c.ActionId(), character.GetName().ToWx().wc_str(), character.GetRef().objectId);
+}
+
+} // namespace
+
+void AddCharacterMovementParts(TPartTable& table) {
+    SetCase(table, ac::CharacterGoto, CharacterGoto);
+    SetCase(table, ac::CharacterGotoP, CharacterGoto);
+    SetCase(table, ac::WaitonCharacter, WaitonCharacter);
+    SetCase(table, ac::CharacterGotoXy, CharacterGotoXy);
+    SetCase(table, ac::CharacterGotoXyp, CharacterGotoXy);
+    SetCase(table, ac::SetCharacterToObject, SetCharacterToObject);
+    SetCase(table, ac::AlignCharacter, AlignCharacter);
+    SetCase(table, ac::SetCharacterspeed, SetCharacterspeed);
+    SetCase(table, ac::FollowCharacter, FollowCharacter);
+    SetCase(table, ac::StopFollow, StopFollow);
+    SetCase(table, ac::StopCharacter, StopCharacter);
+    SetCase(table, ac::ChangeWalkingsound, ChangeWalkingsound);
+    SetCase(table, ac::SetCharacterToPosition, SetCharacterToPosition);
+    SetCase(table, ac::ChangeWaysystem, ChangeWaysystem);
+    SetCase(table, ac::SetCharacteranimIndex, SetCharacteranimIndex);
+    SetCase(table, ac::ChangeCharacterInteractionPosition, ChangeCharacterInteractionPosition);
+    SetCase(table, ac::PreloadUnloadCharacter, PreloadUnloadCharacter);
+}
