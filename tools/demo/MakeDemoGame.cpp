@@ -51,6 +51,15 @@
 // "SceneLightMap" names the scene's light map, a picture of the scene's size
 // whose left half is "LightMapShade" ("RxGxB") and right half white; the
 // objects of "LightmapObjects" take its light.
+// "Font" is a TrueType font ("FontFile", "FontSize") the character speaks
+// and lists dialog options in, "DialogFont" the look of the option under the
+// pointer; texts are in the language "Language". "ObjectClickActionPart2"...
+// follow "ObjectClickAction" in its action; two more parts read there:
+//     Say <words>                 the current character says the words
+//     Dialog <name>               starts the dialog of that name
+// "Dialog" is a dialog of the character shown in "DialogArea" (x,y,w,h);
+// "DialogOption1"... its options, each "<option>|<answer>": choosing one has
+// the character say both, logs the answer and shows the dialog again.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -324,15 +333,21 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
     const TTesObjRef command = Command(root, d, 0);
     action.SetInt(xn::ActionExecutionType, command.IsEmpty() ? kLeftClickAtOnce : kCommandAtOnce, 2);
     action.SetLink(xn::ActionCommand, command, false);
-    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
-    if (DescribePart(root, scene, part, line)) return true;
-    std::fprintf(stderr, "ObjectClickAction: cannot read \"%s\"\n", line.c_str());
-    return false;
+    for (int n = 1;; ++n) {
+        const std::string& text = n == 1 ? line : d.Get("ObjectClickActionPart" + std::to_string(n));
+        if (text.empty()) return true;
+        TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!DescribePart(root, scene, part, text)) {
+            std::fprintf(stderr, "ObjectClickAction part %d: cannot read \"%s\"\n", n, text.c_str());
+            return false;
+        }
+    }
 }
 
 // Action-part command ids and the operator numbers of value parts.
 constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138;
 constexpr int32_t kShowHideSnoopAnimations = 153;
+constexpr int32_t kStartDialog = 13, kShowText = 23;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -358,6 +373,32 @@ bool DescribeValuePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRe
     part.SetLink(xn::ActionPartLink, FindOrMakeValue(root, scene, value), false);
     part.SetInt(xn::ActionPartInt, found->second, 2);
     part.SetInt(xn::ActionPartAltInt, number, 2);
+    return true;
+}
+
+// A text with the words in the game's language, owned by the owner's link.
+TTesObjRef MakeText(TTessarlineGame& root, const TTesObjRef& owner, int32_t field, const std::string& words) {
+    TTesObjRef text = root.CreateObject(eTexts, owner, field, true);
+    TTextRecord record;
+    record.text = TUtf8String::FromCStr(words.c_str());
+    record.language = root.GetGameObject().GetLink(xn::GameStandardLanguage).GetRef().objectId;
+    text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+    return text;
+}
+
+bool DescribeSpeechPart(TTessarlineGame& root, TTesObjRef part, const std::string& command,
+                        std::istringstream& words) {
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (command == "Say") {
+        part.SetInt(xn::ActionPartCommand, kShowText, 2);
+        MakeText(root, part, xn::ActionPartLink, rest);
+        return true;
+    }
+    TTesObjRef dialog;
+    if (!root.FindObjectByName(dialog, eDialogs, wxString::FromStdString(rest))) return false;
+    part.SetInt(xn::ActionPartCommand, kStartDialog, 2);
+    part.SetLink(xn::ActionPartLink, dialog, false);
     return true;
 }
 
@@ -394,6 +435,7 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         part.SetInt(xn::ActionPartAltInt, milliseconds, 2);
         return true;
     }
+    if (command == "Say" || command == "Dialog") return DescribeSpeechPart(root, part, command, words);
     if (command != "Else" && command != "Endif") return false;
     part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, 2);
     return true;
@@ -517,6 +559,55 @@ void DescribeLightMap(TTessarlineGame& root, TTesObjRef scene, const TDescriptio
     }
 }
 
+TTesObjRef MakeFont(TTessarlineGame& root, const TDescription& d, const std::string& name, uint32_t colour) {
+    TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, name);
+    font.SetBool(xn::FontTrueTypeFont, true, 2);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("FontFile")), 2);
+    font.SetFloat(xn::FontSize, float(d.Int("FontSize")), 2);
+    font.SetInt(xn::FontColor, int32_t(colour), 2);
+    font.SetInt(xn::FontLetterSpacing, 0, 2);
+    return font;
+}
+
+// The language of the texts, the fonts, and the character's dialog.
+void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescription& d) {
+    if (d.Get("Font").empty()) return;
+    TTesObjRef game = root.GetGameObject();
+    TTesObjRef language = game.GetLink(xn::GameStandardLanguage);
+    if (language.IsEmpty()) {
+        language = Make(root, eLanguages, xn::GameLanguages, d.Get("Language"));
+        game.SetLink(xn::GameStandardLanguage, language, false);
+    }
+    language.SetName(TUtf8String::FromCStr(d.Get("Language").c_str()));
+    const TTesObjRef font = MakeFont(root, d, d.Get("Font"), 0xFFFFFFFF);
+    const TTesObjRef highlight = MakeFont(root, d, d.Get("DialogFont"), 0xFFFFFF00);
+    character.SetLink(xn::CharacterFont, font, false);
+    character.SetLink(xn::CharacterInactiveDialogFont, font, false);
+    character.SetLink(xn::CharacterActiveDialogFont, highlight, false);
+    if (d.Get("Dialog").empty()) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    std::sscanf(d.Get("DialogArea").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
+    character.SetRect(xn::CharacterDialogArea, TRect(x, y, w, h), 2);
+    TTesObjRef dialog = root.CreateObject(eDialogs, character, xn::CharacterDialogs, true);
+    dialog.SetName(TUtf8String::FromCStr(d.Get("Dialog").c_str()));
+    for (int n = 1;; ++n) {
+        const std::string& option = d.Get("DialogOption" + std::to_string(n));
+        if (option.empty()) return;
+        const std::string said = option.substr(0, option.find('|'));
+        const std::string answer = option.find('|') == std::string::npos ? "" : option.substr(option.find('|') + 1);
+        TTesObjRef part = root.CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
+        part.SetName(TUtf8String::FromCStr(said.c_str()));
+        part.SetBool(xn::DialogPartAvailable, true, 2);
+        MakeText(root, part, xn::DialogPartText, said);
+        MakeText(root, part, xn::DialogPartAnswerText, answer);
+        TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
+        TTesObjRef print = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        print.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
+        print.SetStringUtf8(xn::ActionPartString,
+                            TUtf8String::FromCStr(("print('Demo: the butterfly answers: " + answer + "')").c_str()), 2);
+    }
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -541,6 +632,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     character.SetLinks(xn::CharacterInterfaces, TObjectVector{interface}, false);
     DressCharacter(character, d);
     game.SetLink(xn::GameFirstCharacter, character, false);
+    DescribeSpeech(root, character, d);
 
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);

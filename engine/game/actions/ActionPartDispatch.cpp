@@ -52,6 +52,7 @@ TPartTable MakeCases() {
     AddCharacterMovementParts(cases);
     AddCharacterItemParts(cases);
     AddSceneObjectParts(cases);
+    AddTextParts(cases);
     return cases;
 }
 

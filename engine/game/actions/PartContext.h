@@ -78,6 +78,7 @@ void AddScreenParts(TPartTable& table);
 void AddCharacterMovementParts(TPartTable& table);
 void AddCharacterItemParts(TPartTable& table);
 void AddSceneObjectParts(TPartTable& table);
+void AddTextParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}

@@ -24,7 +24,8 @@ void TGameControl::ShowRunningText(const TTesObjRef& text, THCharacter* speaker,
         if (speaking) return;
     }
     TTextDisplay speakerDisplay = display;
-    speakerDisplay.speakerMode = true;
+    speakerDisplay.background = true;
+    speakerDisplay.speech = true;
     TTesObjRef active = m_game->CreateActiveObject(eActiveTexts, text);
     m_texts.push_back(std::make_unique<THText>(active, text, speaker, TTesObjRef(), speakerDisplay));
 }
@@ -33,7 +34,8 @@ void TGameControl::ShowObjectText(const TTesObjRef& text, const TTesObjRef& owne
                                   const TTextDisplay& display) {
     StopBackgroundTextOf(owner);
     TTextDisplay ownedDisplay = display;
-    ownedDisplay.ownedMode = true;
+    ownedDisplay.background = true;
+    ownedDisplay.speech = false;
     TTesObjRef active = m_game->CreateActiveObject(eActiveTexts, text);
     m_backgroundTexts.push_back(std::make_unique<THText>(active, text, nullptr, owner, ownedDisplay));
     const int32_t entity = GetEntityOfObject(owner);
@@ -43,11 +45,10 @@ void TGameControl::ShowObjectText(const TTesObjRef& text, const TTesObjRef& owne
 void TGameControl::ShowText(const TTesObjRef& text, const TTesObjRef& owner, int32_t alignment,
                             const TTesObjRef& font, const wxPoint& offset, bool sceneScaled) {
     TTextDisplay display;
-    display.parameter = alignment;
-    display.first = float(offset.x);
-    display.second = float(offset.y);
+    display.alignment = alignment;
+    display.position = offset;
     display.font = font;
-    display.flag = sceneScaled;
+    display.sceneScaled = sceneScaled;
     ShowObjectText(text, owner, display);
 }
 

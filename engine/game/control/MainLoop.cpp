@@ -155,7 +155,7 @@ void TGameControl::UpdateCharacters(int32_t frameTime) {
 
 void TGameControl::ChooseCursorLook() {
     Trace("CursorLook");
-    const bool active = m_dialogDisplay->IsShown() ? m_dialogDisplay->IsOptionHighlighted()
+    const bool active = m_dialogDisplay->IsShown() ? m_dialogDisplay->HasActiveOption()
                                                    : IsCursorLookActive(m_objectUnderCursor);
     if (active)
         m_cursorControl->SetActive();

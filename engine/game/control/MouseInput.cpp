@@ -188,7 +188,7 @@ void TGameControl::HandleClick(const wxPoint& position, int32_t code) {
     }
     if (m_dialogDisplay->IsShown()) {
         if (leftClick)
-            m_dialogDisplay->HandleClick();
+            m_dialogDisplay->Click();
         else if (code == kMouseWheelUp || code == kMouseWheelDown)
             m_dialogDisplay->Scroll(code);
         return;

@@ -30,6 +30,7 @@
 #include "render/pictures/TPicturePreloadQueue.h"
 #include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
+#include "text/TextHooks.h"
 
 #include <SDL.h>
 
@@ -342,6 +343,8 @@ int PlayerMain(int argc, char** argv) {
     SDL_SetMainReady();
     // Project files reach the object store only through these hooks.
     InstallProjectFormatHooks();
+    // TrueType texts render in the player (the editor previews them its own way).
+    TextSwitches().playerRuntime = true;
     OpenLog(TStandardPaths().GetLogFileDir() + L"/messages.log");
     wxCmdLineParser parser;
     if (argc >= 2 && !ParseCommandLine(argc, argv, parser)) return 255;

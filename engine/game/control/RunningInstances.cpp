@@ -57,7 +57,7 @@ void TGameControl::UpdateHover(const wxPoint& position) {
     m_rawMousePosition = m_lastHoverPosition = position;
     if (!m_cursorControl->shown) return;
     if (m_dialogDisplay->IsShown()) {
-        m_dialogDisplay->Hover(position);
+        m_dialogDisplay->MouseMove(position);
         return;
     }
     for (size_t i = m_textPanes.size(); i-- > 0;)
@@ -97,7 +97,7 @@ void TGameControl::OpenDialog(const TTesObjRef& dialog) {
     if (m_currentCharacter)
         m_cursorControl->SetCursor(m_currentCharacter->GetDataObject().GetLink(xn::CharacterDialogCursor));
     m_game->GetGameObject().SetLink(xn::GameDialog, dialog, false);
-    m_dialogDisplay->Start(dialog);
+    m_dialogDisplay->Show(dialog);
 }
 
 void TGameControl::CloseDialog() {
@@ -110,15 +110,94 @@ void TGameControl::CloseDialog() {
 }
 
 void TGameControl::StopAllTexts() {
+    for (const std::unique_ptr<THText>& text : m_texts)
+        text->Stop();
     m_texts.clear();
     m_backgroundTexts.clear();
-    m_speechText.reset();
+    if (m_speechText) EndSpeechText();
+}
+
+void TGameControl::UpdateTexts(int32_t frameTime) {
+    for (const std::unique_ptr<THText>& text : m_texts)
+        if (text->IsActive()) text->Update(frameTime);
+    if (m_speechText && m_speechText->IsActive()) {
+        m_speechText->Update(frameTime);
+        if (!m_speechText->IsActive()) EndSpeechText();
+    }
+    if (m_dialogDisplay->IsShown()) m_dialogDisplay->UpdateTags(frameTime);
 }
 
 bool TGameControl::DrawTexts() {
-    for (const std::unique_ptr<THText>& text : m_backgroundTexts)
+    for (auto it = m_texts.begin(); it != m_texts.end();) {
+        if ((*it)->IsActive()) {
+            ++it;
+            continue;
+        }
+        (*it)->Stop();
+        it = m_texts.erase(it);
+    }
+    for (const std::unique_ptr<THText>& text : m_texts)
         text->Render();
     if (!m_speechText || !m_speechText->IsActive()) return false;
     m_speechText->Render();
     return true;
+}
+
+void TGameControl::ShowSpeechText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display) {
+    if (speaker != nullptr) {
+        const auto spoken = std::find_if(m_texts.begin(), m_texts.end(),
+                                         [speaker](const auto& running) { return running->GetOwner() == speaker; });
+        if (spoken != m_texts.end()) {
+            (*spoken)->Stop();
+            m_texts.erase(spoken);
+        }
+    }
+    EndSpeechText();
+    TTextDisplay speech = display;
+    speech.background = false;
+    speech.speech = true;
+    TTesObjRef active = m_game->CreateActiveObject(eActiveTexts, text);
+    auto shown = std::make_unique<THText>(active, text, speaker, TTesObjRef(), speech);
+    if (!shown->IsActive()) return;
+    m_speechText = std::move(shown);
+    m_game->GetGameObject().SetLink(xn::GameCurrentText, m_speechText->GetActiveObject(), false);
+}
+
+void TGameControl::EndSpeechText() {
+    m_speechText.reset();
+    m_game->GetGameObject().ClearLink(xn::GameCurrentText, false);
+}
+
+void TGameControl::StopText(const TTesObjRef& text) {
+    const auto running = std::find_if(m_texts.begin(), m_texts.end(),
+                                      [&text](const auto& shown) { return shown->GetTextObject() == text; });
+    if (running != m_texts.end()) {
+        (*running)->Stop();
+        m_texts.erase(running);
+        return;
+    }
+    if (m_speechText && m_speechText->GetTextObject() == text) EndSpeechText();
+}
+
+THText* TGameControl::FindText(const TTesObjRef& text) const {
+    for (const std::unique_ptr<THText>& shown : m_texts)
+        if (shown->GetTextObject() == text) return shown.get();
+    if (m_speechText && m_speechText->GetTextObject() == text) return m_speechText.get();
+    return nullptr;
+}
+
+bool TGameControl::IsSpeaking(const TTesObjRef& character) const {
+    auto spokenBy = [&character](const THText& text) {
+        return text.GetOwner() != nullptr && text.GetOwner()->GetDataObject() == character;
+    };
+    if (m_speechText && m_speechText->IsActive() && spokenBy(*m_speechText)) return true;
+    return std::any_of(m_texts.begin(), m_texts.end(), [&](const auto& text) { return spokenBy(*text); });
+}
+
+bool TGameControl::IsCurrentText(const TTesObjRef& text) const {
+    return m_speechText && m_speechText->GetTextObject() == text && m_speechText->IsActive();
+}
+
+bool TGameControl::HasTextWithoutOwner() const {
+    return std::any_of(m_texts.begin(), m_texts.end(), [](const auto& text) { return text->GetOwner() == nullptr; });
 }

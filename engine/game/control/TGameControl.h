@@ -303,8 +303,22 @@ public:
     void RefreshHover();
     void OpenDialog(const TTesObjRef& dialog);
     void CloseDialog();
-    void UpdateTexts(int32_t) {}
+    // Advances the running texts, the speech text and the dialog's tags.
+    void UpdateTexts(int32_t frameTime);
     void StopAllTexts();
+    // The speaker's first running text and the current speech text end; the
+    // new text becomes the speech text when it is active.
+    void ShowSpeechText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);
+    void EndSpeechText();
+    // Ends the first running text showing the text object, or the speech
+    // text when it shows it.
+    void StopText(const TTesObjRef& text);
+    THText* FindText(const TTesObjRef& text) const;
+    // The character's speech text is active or one of its running texts is.
+    bool IsSpeaking(const TTesObjRef& character) const;
+    // The speech text shows the text object and is active.
+    bool IsCurrentText(const TTesObjRef& text) const;
+    bool HasTextWithoutOwner() const;
     // Texts shown by speakers and by objects (EntityTexts.cpp). A speaker
     // already speaking starts nothing; an owner's older text is replaced.
     void ShowRunningText(const TTesObjRef& text, THCharacter* speaker, const TTextDisplay& display);

@@ -1,84 +1,55 @@
 #pragma once
 
-// A displayed text as the game control keeps it: its active-text object
-// (whose TextActive tells whether it is still shown), its text, speaker and
-// owner, the entity it is drawn on, its drawing and its clicks. Its parts,
-// timing, markup and hooks join this class; until then a text has one part,
-// takes no click and has no transitions, and tests put their own behaviour
-// in through the virtual operations.
+// A displayed text as the game control keeps it: the text on screen (TGText)
+// listening to its active-text object, so that a script moving the text
+// locks its position. The game control creates texts on the heap; every
+// living text is in one list, which menus pause and resume.
 
-#include "data/store/TTesObjRef.h"
-#include "platform/Geometry.h"
+#include "data/store/TEventHandlerInterface.h"
+#include "game/scenes/TGText.h"
 
-#include <cstdint>
-#include <string>
+#include <vector>
 
-class TGCharacter;
-
-// What a text is shown with: the display parameters (an int and two further
-// values), its font, the mode pair of flags and the final flag, handed on
-// unchanged.
-struct TTextDisplay {
-    int32_t parameter = 0;
-    float first = 0.0f;
-    float second = 0.0f;
-    TTesObjRef font;
-    bool speakerMode = false;
-    bool ownedMode = false;
-    bool flag = false;
-};
-
-class THText {
+class THText : public TGText, public TEventHandlerInterface {
 public:
-    THText() = default;
-    // activeText is the text's fresh object of the active-text table; owner
-    // is written into its TextOwner.
+    // activeText is the text's fresh object of the active-text table.
     THText(const TTesObjRef& activeText, const TTesObjRef& text, TGCharacter* speaker,
            const TTesObjRef& owner, const TTextDisplay& display);
-    virtual ~THText();
-    THText(const THText&) = delete;
-    THText& operator=(const THText&) = delete;
+    // The restore form: the game control calls RestoreFromData next.
+    THText(const TTesObjRef& activeText, const TTesObjRef& text);
+    ~THText() override;
 
-    // TextActive of its active-text object.
-    bool IsActive() const;
-    // The speaking character, or null.
-    TGCharacter* GetOwner() const { return m_speaker; }
     // The object that owns a background text; empty for others.
     TTesObjRef GetOwnerObject() const;
-    const TTesObjRef& GetTextObject() const { return m_text; }
-    const TTesObjRef& GetActiveObject() const { return m_activeText; }
     const TTextDisplay& GetDisplay() const { return m_display; }
-    void Render() {}
-    // On an entity: the entity's transform and alpha.
-    void Render(const float*, float) {}
-    // The frame time in milliseconds.
-    void Update(int32_t) {}
-
-    // The entity it is drawn on; -1 none.
-    int32_t GetEntity() const { return m_entity; }
-    void AttachToEntity(int32_t entity) { m_entity = entity; }
-    void DetachFromEntity(int32_t entity);
-
-    // Runs the Lua function of a clickable part under the position; true
-    // when one took the click.
-    virtual bool TextClickHandler(const wxPoint& position);
-    // Ends the running transitions at once; true when there were any.
-    virtual bool CompleteTransitions();
-    // Moves on to the next part; past the last one the text is no longer
-    // active.
-    virtual void NextPart();
+    // On the screen, in front of the scene.
+    void Render() { Draw(nullptr, 1.0f, false, wxPoint(-1, -1), -1); }
+    // On an entity: its transform places the text, its alpha fades it.
+    void Render(const float* matrix, float alpha) { Draw(matrix, alpha, false, wxPoint(-1, -1), -1); }
+    void Draw(const float* matrix, float opacity, bool skipHooks, const wxPoint& position, int32_t alignment);
+    // Places the text above its speaker, inside the visible area.
+    void UpdatePosition();
+    void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;
 
 private:
-    TTesObjRef m_activeText;
-    TTesObjRef m_text;
-    TGCharacter* m_speaker = nullptr;
+    bool CallPositionHook();
+    bool CallRenderHook(const wxPoint& position, float opacity);
+    wxPoint ScreenOffset() const;
+
     TTextDisplay m_display;
-    int32_t m_entity = -1;
 };
 
-// The Lua functions the text code calls with a text's object when a
-// displayed text starts or ends; empty: no call.
-void SetTextStartedHandlerName(const std::string& name);
-void SetTextStoppedHandlerName(const std::string& name);
-const std::string& GetTextStartedHandlerName();
-const std::string& GetTextStoppedHandlerName();
+// Where a block of w × h goes for a speaker whose picture covers P: above
+// it, or beside it on the roomier side when there is no room above; then
+// pushed inside the bounds B, never cut. With alignment 2 the point is the
+// block's top centre, else its top left.
+wxPoint PlaceTextBlock(const TRect& P, const TRect& B, int32_t w, int32_t h, int32_t alignment);
+
+// Every living text, in creation order.
+const std::vector<THText*>& AllTexts();
+// A menu scene pauses every text; leaving it resumes them and the talking of
+// their idle speakers.
+void PauseAllTexts();
+void ResumeAllTexts();
+// The idle speakers of the scene talk again.
+void ResumeSpeakersInScene(const TTesObjRef& scene);

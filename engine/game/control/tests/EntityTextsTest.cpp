@@ -10,7 +10,7 @@ namespace {
 
 class EntityTexts : public interactiontest::InteractionTest {
 protected:
-    TTesObjRef Text(const char* name) { return Make(eTexts, name); }
+    TTesObjRef Text(const char* name) { return Wording(name); }
     THText* DrawnOn(int32_t entity) {
         const RText* drawn = TEntityRegistry::Get().Find<RText>(static_cast<uint32_t>(entity));
         return drawn != nullptr ? drawn->text : nullptr;
@@ -23,7 +23,8 @@ TEST_F(EntityTexts, ASpeakerSpeaksOneTextAtATime) {
     control->ShowRunningText(Text("Two"), speaker, TTextDisplay());
     ASSERT_EQ(control->GetRunningTexts().size(), 1u);
     EXPECT_TRUE(control->GetRunningTexts()[0]->GetTextObject().GetName().ToWx() == L"One");
-    EXPECT_TRUE(control->GetRunningTexts()[0]->GetDisplay().speakerMode);
+    EXPECT_TRUE(control->GetRunningTexts()[0]->GetDisplay().background);
+    EXPECT_TRUE(control->GetRunningTexts()[0]->GetDisplay().speech);
     control->ShowRunningText(Text("Anyone"), nullptr, TTextDisplay());
     EXPECT_EQ(control->GetRunningTexts().size(), 2u) << "texts without a speaker always start";
 }
@@ -109,11 +110,11 @@ TEST_F(EntityTexts, TextComponentIsShownOnTheObjectBeingBuilt) {
     EXPECT_EQ(DrawnOn(int32_t(object.GetEntity())), shown);
     EXPECT_TRUE(shown->GetOwnerObject() == lamp);
     const TTextDisplay& display = shown->GetDisplay();
-    EXPECT_EQ(display.parameter, 2);
-    EXPECT_FLOAT_EQ(display.first, 5.0f);
-    EXPECT_FLOAT_EQ(display.second, -7.0f);
-    EXPECT_TRUE(display.flag);
-    EXPECT_TRUE(display.ownedMode);
+    EXPECT_EQ(display.alignment, 2);
+    EXPECT_EQ(display.position, wxPoint(5, -7));
+    EXPECT_TRUE(display.sceneScaled);
+    EXPECT_TRUE(display.background);
+    EXPECT_FALSE(display.speech);
     EXPECT_TRUE(display.font.GetName().ToWx() == L"Serif");
 }
 

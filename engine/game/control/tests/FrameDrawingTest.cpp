@@ -71,7 +71,7 @@ TEST_F(FrameDrawing, APresentedFrameIsClearedAndPresentedThroughTheBackEnd) {
 }
 
 TEST_F(FrameDrawing, AShownDialogShowsTheCursorAndNoActionText) {
-    control->GetDialogDisplay().Start(playertest::MakeObject(*control->GetGame(), eDialogs, "Talk"));
+    control->GetDialogDisplay().Show(playertest::MakeObject(*control->GetGame(), eDialogs, "Talk"));
     control->GetCursorControl()->shown = false;
     const Steps steps = Draw(true);
     EXPECT_TRUE(control->GetCursorControl()->shown);

@@ -20,6 +20,7 @@
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
 #include "lua/TextScrollPane.h"
+#include "text/TextLanguages.h"
 #include "orlin/codegen/ScriptObjects.h"
 
 #include <gtest/gtest.h>
@@ -133,9 +134,18 @@ protected:
         const wxPoint walk = object.GetPoint(xn::ObjectPosition) + object.GetPoint(xn::ObjectOffset);
         hero.SetPoint(xn::CharacterPosition, walk, 2);
     }
+    // A text object whose wording in the current language is its name.
+    TTesObjRef Wording(const char* name) {
+        TTesObjRef text = Make(eTexts, name);
+        TTextRecord record;
+        record.text = TUtf8String::FromCStr(name);
+        record.language = GetCurrentLanguage();
+        text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 0);
+        return text;
+    }
     // A speech text, shown and active.
     FakeText& Speak() {
-        TTesObjRef text = Make(eTexts, "Line");
+        TTesObjRef text = Wording("Line");
         auto speech = std::make_unique<FakeText>(Root().CreateActiveObject(eActiveTexts, text), text, nullptr,
                                                  TTesObjRef(), TTextDisplay());
         FakeText& made = *speech;

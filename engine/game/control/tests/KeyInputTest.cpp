@@ -178,7 +178,7 @@ TEST_F(KeyInput, AHiddenCursorRunsTextShortcutsOnlyWhenSkippingIsAllowed) {
 TEST_F(KeyInput, ADialogHoldsShortcutsBackUnlessTheGameLetsThemRun) {
     TTesObjRef plain = Shortcut(65);
     control->BuildKeyShortcuts();
-    control->GetDialogDisplay().Start(Make(eDialogs, "Talk"));
+    control->GetDialogDisplay().Show(Make(eDialogs, "Talk"));
     Key(1, 65);
     EXPECT_FALSE(Running(plain));
     Game().SetBool(xn::GameExecuteActionsDuringDialog, true, 2);

@@ -163,17 +163,20 @@ TEST_F(MouseInput, AHiddenCursorOnlySkipsTheText) {
     EXPECT_EQ(Destination(), wxPoint(-5, -5));
 }
 
-TEST_F(MouseInput, ADialogTakesClicksAndWheelSteps) {
+TEST_F(MouseInput, ADialogTakesClicksInsteadOfTheClickPath) {
     TTesObjRef clickAction = GameAction(xn::GameLeftClickAction);
-    control->GetDialogDisplay().Start(Make(eDialogs, "Talk"));
-    Mouse(kMouseClick);
-    Mouse(kMouseDoubleClick);
+    TTesObjRef dialog = Make(eDialogs, "Talk");
+    TTesObjRef option = Root().CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
+    option.SetBool(xn::DialogPartAvailable, true, 2);
+    control->OpenDialog(dialog);
     Mouse(kMouseWheelUp);
     Mouse(kMouseRightUp);
-    EXPECT_EQ(control->GetDialogDisplay().clicksTaken, 2);
-    EXPECT_EQ(control->GetDialogDisplay().scrollsTaken, std::vector<int32_t>{kMouseWheelUp});
+    EXPECT_TRUE(control->GetDialogDisplay().IsShown()) << "only a chosen option closes the dialog";
+    control->GetDialogDisplay().SetActiveOption(0);
+    Mouse(kMouseClick);
+    EXPECT_FALSE(control->GetDialogDisplay().IsShown());
+    EXPECT_TRUE(Running(Game().GetLink(xn::GameDialogAction)));
     EXPECT_FALSE(Running(clickAction));
-    control->GetDialogDisplay().Clear();
 }
 
 TEST_F(MouseInput, AClickedTextEndsTheClickPath) {
@@ -297,7 +300,7 @@ TEST_F(MouseInput, LuaMouseHandlersGetTheirCodesAndMayUnregister) {
 TEST_F(MouseInput, ATextOnTheSceneTakesItsClickFirst) {
     TTesObjRef sign = AddObject("Sign");
     Show();
-    TTesObjRef text = Make(eTexts, "Sign text");
+    TTesObjRef text = Wording("Sign text");
     FakeText shown(Root().CreateActiveObject(eActiveTexts, text), text, nullptr, sign, TTextDisplay());
     shown.takesClick = true;
     control->AttachTextToEntity(EntityOf(sign), &shown);

@@ -1,0 +1,142 @@
+// The demo's butterfly talks: a first click has Robin say a line above his
+// head, a second one opens a dialog of three options in the dialog area on
+// the lawn, and a click on the second option has the butterfly's answer
+// logged.
+
+#include "DemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using demotest::kTitle;
+using playertest::FileText;
+using playertest::TWindowShot;
+
+constexpr double kWidth = 640, kHeight = 360;
+constexpr int kButterflyX = 224, kButterflyY = 136;
+const std::string kRobinStands = "Demo walk: Robin stands at";
+const std::string kAnswer = "Demo: the butterfly answers: Wherever the wind goes.";
+
+struct TRegion {
+    int left, top, right, bottom; // inclusive
+};
+// Above Robin, who stands at the right edge (580, 300) once his walk is done.
+constexpr TRegion kAboveRobin{380, 130, 639, 214};
+// The dialog area of demo.txt.
+constexpr TRegion kDialogArea{16, 200, 415, 299};
+
+bool NearWhite(uint32_t pixel) {
+    return (pixel >> 16) > 215 && ((pixel >> 8) & 0xFF) > 215 && (pixel & 0xFF) > 215;
+}
+
+// The rows of the region that gained text pixels over the baseline.
+std::vector<int> TextRows(const TWindowShot& shot, const TWindowShot& before, const TRegion& r, int& count) {
+    std::vector<int> rows;
+    count = 0;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        int inRow = 0;
+        for (int x = r.left; x <= r.right; ++x)
+            if (NearWhite(shot.At(x, y)) && !NearWhite(before.At(x, y))) ++inRow;
+        count += inRow;
+        if (inRow > 0) rows.push_back(y);
+    }
+    return rows;
+}
+
+// Runs of neighbouring rows: the text lines.
+std::vector<std::pair<int, int>> Bands(const std::vector<int>& rows) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y : rows) {
+        if (!bands.empty() && y <= bands.back().second + 2)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+void Click(int x, int y) {
+    playertest::PointInWindowTitled(kTitle, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
+}
+
+// Shots every 50 ms until the test holds of one (or the time is up).
+bool ShotUntil(int ms, TWindowShot& shot, const std::function<bool(const TWindowShot&)>& test) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (playertest::CaptureWindowTitled(kTitle, shot) && test(shot)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.stopWhenLogged = kAnswer;
+    run.timeoutMs = 60000;
+    bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false;
+    int lines = 0;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    [&] {
+        ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (FileText(run.logFile).find(kRobinStands) == std::string::npos &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        TWindowShot before, shot;
+        ASSERT_TRUE(playertest::CaptureWindowTitled(kTitle, before));
+        Click(kButterflyX, kButterflyY);
+        int count = 0;
+        spoke = ShotUntil(5000, shot, [&](const TWindowShot& s) {
+            TextRows(s, before, kAboveRobin, count);
+            return count > 40;
+        });
+        if (spoke) {
+            // The line is pushed left of the window's right edge, not cut:
+            // its last column of text lies inside the window.
+            int rightmost = -1;
+            for (int y = kAboveRobin.top; y <= kAboveRobin.bottom; ++y)
+                for (int x = kAboveRobin.left; x <= kAboveRobin.right; ++x)
+                    if (NearWhite(shot.At(x, y)) && !NearWhite(before.At(x, y))) rightmost = std::max(rightmost, x);
+            spokeInside = rightmost > 560 && rightmost < 639;
+        }
+        silentAgain = ShotUntil(8000, shot, [&](const TWindowShot& s) {
+            TextRows(s, before, kAboveRobin, count);
+            return count < 5;
+        });
+        Click(kButterflyX, kButterflyY);
+        std::vector<std::pair<int, int>> bands;
+        optionsShown = ShotUntil(5000, shot, [&](const TWindowShot& s) {
+            bands = Bands(TextRows(s, before, kDialogArea, count));
+            return bands.size() >= 3 && count > 100;
+        });
+        lines = int(bands.size());
+        if (!optionsShown) return;
+        const int y = (bands[1].first + bands[1].second) / 2;
+        Click(kDialogArea.left + 20, y);
+    }();
+    player.get();
+    EXPECT_TRUE(spoke) << "no line above Robin";
+    EXPECT_TRUE(spokeInside) << "the line is cut at the window's edge";
+    EXPECT_TRUE(silentAgain) << "the line stayed";
+    EXPECT_TRUE(optionsShown) << "option lines shown: " << lines;
+    EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
+}
+
+} // namespace
