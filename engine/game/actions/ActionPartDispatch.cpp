@@ -53,6 +53,7 @@ TPartTable MakeCases() {
     AddCharacterItemParts(cases);
     AddSceneObjectParts(cases);
     AddTextParts(cases);
+    AddSavegameParts(cases);
     return cases;
 }
 
