@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int32_t kNotified = TTessarlineObject::kSetChanged;
-constexpr int32_t kSelectedSavegame = -1;
-constexpr int32_t kLastBookmark = 99;
+constexpr int32_t kPartNotified = TTessarlineObject::kSetChanged;
+constexpr int32_t kMenuSelection = -1;
+constexpr int32_t kHighestBookmark = 99;
 
 int32_t PartIndex(const TPartContext& c) {
     return c.Active().GetInt(xn::ActionActionPartIndex);
@@ -26,8 +26,8 @@ void SetPartIndex(const TPartContext& c, int32_t index) {
 void BeginEndCutscene(TPartContext& c) {
     TTesObjRef game = c.game;
     const bool begin = c.Int(xn::ActionPartInt) == 0;
-    game.SetBool(xn::GameHideCursor, begin, kNotified);
-    game.SetBool(xn::GameHideInterfaces, begin, kNotified);
+    game.SetBool(xn::GameHideCursor, begin, kPartNotified);
+    game.SetBool(xn::GameHideInterfaces, begin, kPartNotified);
     if (begin) {
         game.SetLink(xn::GameCutsceneAction, c.Active(), true);
         return;
@@ -60,7 +60,7 @@ void SaveKeepingPosition(TPartContext& c, TGameControl& control, int32_t slot, b
 void LoadSaveBookmark(TPartContext& c) {
     TGameControl* control = GetGameControl();
     const int32_t number = c.Int(xn::ActionPartAltInt);
-    const bool inRange = number >= 0 && number <= kLastBookmark;
+    const bool inRange = number >= 0 && number <= kHighestBookmark;
     if (c.Int(xn::ActionPartInt) == 0) {
         c.wait = true;
         c.action.Finished = true;
@@ -77,16 +77,16 @@ void LoadSaveGame(TPartContext& c) {
     if (c.Int(xn::ActionPartInt) == 0) {
         c.wait = true;
         c.action.Finished = true;
-        if (control != nullptr) control->LoadGame(kSelectedSavegame);
+        if (control != nullptr) control->LoadGame(kMenuSelection);
         return;
     }
-    if (control != nullptr) SaveKeepingPosition(c, *control, kSelectedSavegame, c.Int(xn::ActionPartAltInt) != 0);
+    if (control != nullptr) SaveKeepingPosition(c, *control, kMenuSelection, c.Int(xn::ActionPartAltInt) != 0);
 }
 
 void DeleteSavegame(TPartContext& c) {
     TGameControl* control = GetGameControl();
     if (control == nullptr) return;
-    control->DeleteSavegame(c.Int(xn::ActionPartInt) == 0 ? kSelectedSavegame : c.Int(xn::ActionPartAltInt));
+    control->DeleteSavegame(c.Int(xn::ActionPartInt) == 0 ? kMenuSelection : c.Int(xn::ActionPartAltInt));
 }
 
 void IfSavegameExists(TPartContext& c) {

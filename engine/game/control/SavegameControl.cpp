@@ -31,9 +31,9 @@
 
 namespace {
 
-constexpr int32_t kSelectedSavegame = -1;
-constexpr int32_t kSavegameUnderMouse = -2;
-constexpr int32_t kAnySavegame = -3;
+constexpr int32_t kSlotSelected = -1;
+constexpr int32_t kSlotUnderMouse = -2;
+constexpr int32_t kSlotAny = -3;
 
 std::unique_ptr<TMSavegame> MakeBookmark(int32_t number, TTessarline* root) {
     return std::make_unique<TMSavegame>(true, number, 0, 0, root);
@@ -51,7 +51,7 @@ void TGameControl::SaveGame(int32_t number) {
         WriteSavegame(*MakeBookmark(number, m_game.get()));
         return;
     }
-    if (number != kSelectedSavegame) return;
+    if (number != kSlotSelected) return;
     THScene* menu = ActiveSavegameMenu();
     if (TMSavegame* slot = menu ? menu->GetSelectedSavegame(true) : nullptr) WriteSavegame(*slot);
 }
@@ -77,7 +77,7 @@ bool TGameControl::LoadGame(int32_t number) {
         bookmark = MakeBookmark(number, m_game.get());
         bookmark->Load();
         slot = bookmark.get();
-    } else if (number == kSelectedSavegame) {
+    } else if (number == kSlotSelected) {
         THScene* menu = ActiveSavegameMenu();
         slot = menu ? menu->GetSelectedSavegame(false) : nullptr;
     }
@@ -116,15 +116,15 @@ bool TGameControl::SavegameExists(int32_t number) {
     if (number >= 0) return MakeBookmark(number, m_game.get())->Exists();
     THScene* menu = ActiveSavegameMenu();
     switch (number) {
-    case kSelectedSavegame: {
+    case kSlotSelected: {
         TMSavegame* slot = menu ? menu->GetSelectedSavegame(false) : nullptr;
         return slot != nullptr && slot->Exists();
     }
-    case kSavegameUnderMouse: {
+    case kSlotUnderMouse: {
         TMSavegame* slot = menu ? menu->GetSavegameAt(m_rawMousePosition) : nullptr;
         return slot != nullptr && slot->Exists();
     }
-    case kAnySavegame:
+    case kSlotAny:
         return HasSavegameFiles();
     default:
         return false;
@@ -136,7 +136,7 @@ void TGameControl::DeleteSavegame(int32_t number) {
         MakeBookmark(number, m_game.get())->Delete();
         return;
     }
-    if (number != kSelectedSavegame) return;
+    if (number != kSlotSelected) return;
     THScene* menu = ActiveSavegameMenu();
     TMSavegame* slot = menu ? menu->GetSelectedSavegame(false) : nullptr;
     if (slot != nullptr && slot->Delete()) menu->RemoveSelectedSavegame();

@@ -32,7 +32,7 @@ wxString& SavegameFolder() {
     return folder;
 }
 
-wxString NumberText(const wchar_t* format, int64_t number) {
+wxString SlotNumberText(const wchar_t* format, int64_t number) {
     wchar_t text[64];
     std::swprintf(text, 64, format, static_cast<long long>(number));
     return wxString(text);
@@ -40,7 +40,7 @@ wxString NumberText(const wchar_t* format, int64_t number) {
 
 // The numbers of the folder's entries whose names begin with the prefix
 // (8 letters); the text up to the first "." must be a whole decimal number.
-bool ListNumbers(const wchar_t* prefix, std::vector<int32_t>& numbers) {
+bool ListSlotNumbers(const wchar_t* prefix, std::vector<int32_t>& numbers) {
     numbers.clear();
     const wxString& folder = SavegameFolder();
     TDir dir;
@@ -60,7 +60,7 @@ bool ListNumbers(const wchar_t* prefix, std::vector<int32_t>& numbers) {
     return !numbers.empty();
 }
 
-TGameControl* Control() {
+TGameControl* SlotGameControl() {
     return GetGameControl();
 }
 
@@ -87,11 +87,11 @@ bool HasSavegameFiles() {
 }
 
 bool ListSavegameFiles(std::vector<int32_t>& numbers) {
-    return ListNumbers(L"savegame", numbers);
+    return ListSlotNumbers(L"savegame", numbers);
 }
 
 bool ListBookmarkFiles(std::vector<int32_t>& numbers) {
-    return ListNumbers(L"bookmark", numbers);
+    return ListSlotNumbers(L"bookmark", numbers);
 }
 
 wxString FormatSavegameTitle(const wxString& sceneName, const std::tm& time) {
@@ -125,13 +125,13 @@ TMSavegame::~TMSavegame() {
 }
 
 wxString TMSavegame::ThumbnailEntryName() const {
-    return NumberText(L"ktp_savepic%lld.webp#g#-01#00001#", m_number);
+    return SlotNumberText(L"ktp_savepic%lld.webp#g#-01#00001#", m_number);
 }
 
 wxString TMSavegame::GetFileName() const {
     wxString name = SavegameFolder() + (m_bookmark ? L"/bookmark" : L"/savegame");
     if (m_number <= 9) name += L"0";
-    return name + NumberText(L"%lld", m_number) + L".dat";
+    return name + SlotNumberText(L"%lld", m_number) + L".dat";
 }
 
 bool TMSavegame::Exists() const {
@@ -201,7 +201,7 @@ void TMSavegame::DrawThumbnail(const float* transform) {
 }
 
 void TMSavegame::DrawTitle(const float* transform) {
-    TGameControl* control = Control();
+    TGameControl* control = SlotGameControl();
     if (control == nullptr || control->GetFontManager() == nullptr || control->GetActiveScene() == nullptr) return;
     const TTesObjRef scene = control->GetActiveScene()->GetDataObject();
     const TTesObjRef font = scene.GetLink(xn::SceneSavegameFont);
@@ -243,7 +243,7 @@ bool TMSavegame::TakeSnapshot(const wxString& path) {
 bool TMSavegame::Save(TBufferedProjectFileWriter& data) {
     wxString thumbnail;
     if (!m_bookmark) {
-        thumbnail = MakeTempFilePath(NumberText(L"ktp_savepic%lld", m_number), L".webp");
+        thumbnail = MakeTempFilePath(SlotNumberText(L"ktp_savepic%lld", m_number), L".webp");
         if (thumbnail.IsEmpty() || !TakeSnapshot(thumbnail)) {
             if (GetLogLevel() >= 1) Log(1, L"SaveGame: Saving snapshot failed");
             return false;
