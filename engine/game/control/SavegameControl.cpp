@@ -152,7 +152,10 @@ void TGameControl::PrepareSaveState() {
     m_sceneControl->GetSaveState(scene, scroll);
     game.SetLink(xn::GameCurrentScene, scene, false);
     game.SetPoint(xn::GameScrollPosition, scroll, 2);
-    game.SetLink(xn::GameDialog, m_dialogDisplay->GetDialog(), false);
+    // A menu hides the dialog of the scene behind it; the savegame keeps it.
+    TTesObjRef dialog = m_dialogDisplay->GetDialog();
+    if (dialog.IsEmpty() && ActiveSavegameMenu() != nullptr) dialog = game.GetLink(xn::GameHiddenDialog);
+    game.SetLink(xn::GameDialog, dialog, false);
     if (m_speechText) m_speechText->SaveElapsed();
     for (const std::unique_ptr<THText>& text : m_texts) text->SaveElapsed();
     for (const std::unique_ptr<THText>& text : m_backgroundTexts) text->SaveElapsed();

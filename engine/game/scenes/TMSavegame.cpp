@@ -175,6 +175,7 @@ void TMSavegame::SetActive(bool active) {
         m_thumbnail->ReleaseSprite();
         ForgetTexture();
         m_thumbnail->SetPath(TUtf8String());
+        m_thumbnailLoaded = false;
         return;
     }
     if (!Register()) return;
@@ -189,12 +190,13 @@ void TMSavegame::SetArea(const TRect& area) {
 }
 
 void TMSavegame::DrawThumbnail(const float* transform) {
-    if (!m_thumbnailFailed && m_thumbnail->GetPixelWidth() == 0 && !m_thumbnail->IsLoadFailed()) {
-        m_thumbnail->SetPath(TUtf8String::FromWx(NormalizePathCopy(ThumbnailEntryName())));
+    // Loaded once; a file that cannot be opened is not tried again.
+    if (!m_thumbnailFailed && !m_thumbnailLoaded) {
+        const wxString entry = NormalizePathCopy(ThumbnailEntryName());
+        m_thumbnail->SetPath(TUtf8String::FromWx(entry));
         if (Register() || RegisterComposedFile(NormalizePathCopy(GetFileName()), wxString()))
-            m_thumbnail->LoadFile(m_thumbnail->GetPath(), 0);
-        else
-            m_thumbnailFailed = true;
+            m_thumbnailLoaded = m_thumbnail->LoadFile(entry, 0);
+        m_thumbnailFailed = !m_thumbnailLoaded;
     }
     if (m_thumbnailFailed) return;
     m_thumbnail->Draw(transform, -1, nullptr, 1.0f, 1.0f);

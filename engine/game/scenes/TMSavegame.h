@@ -67,6 +67,7 @@ private:
 
     std::unique_ptr<TPictureIO> m_thumbnail;
     bool m_thumbnailFailed = false;
+    bool m_thumbnailLoaded = false;
     wxString m_title;
     wxString m_savedGameFile;
     wxPoint m_textPosition;
