@@ -24,6 +24,7 @@
 #include "platform/TStandardPaths.h"
 #include "render/renderer/TRenderer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,8 +102,10 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
     auto* renderer = new TRenderer(false, 0, false, false, false, wxSize(640, 360));
     TRect viewport;
     renderer->InitSurface(wxSize(640, 360), wxSize(640, 360), viewport);
-    std::vector<uint8_t> frame(640 * 360 * 3, 0x60);
-    renderer->ScreenPicture().SetPixels(frame.data(), 640, 360, false, true, true);
+    // The picture owns the frame's pixels.
+    auto* frame = new uint8_t[640 * 360 * 3];
+    std::fill(frame, frame + 640 * 360 * 3, uint8_t(0x60));
+    renderer->ScreenPicture().SetPixels(frame, 640, 360, false, true, true);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tes_savegame_bench";
     SetSavegameDirectory(wxString::FromStdString(folder.string()));
     {

@@ -81,6 +81,8 @@ void LoadSaveGame(TPartContext& c) {
         return;
     }
     if (control != nullptr) SaveKeepingPosition(c, *control, kMenuSelection, c.Int(xn::ActionPartAltInt) != 0);
+    // Unlike a bookmark's save, the run stays finished: it ends here.
+    if (c.action.Finished) c.wait = true;
 }
 
 void DeleteSavegame(TPartContext& c) {

@@ -91,7 +91,7 @@ bool TGameControl::LoadGame(int32_t number) {
 bool TGameControl::LoadSavegame(TMSavegame& slot) {
     const wxString path = slot.GetFileName();
     const std::string payload = path.ToUtf8();
-    const wxString current = GetFileNamePart(m_game->GetGameObject().GetStringWx(xn::GameComposedFile));
+    const wxString current = SafeGameFileName(m_gamePath);
     const wxString saved = slot.GetSavedGameFile();
     if (!RegisterComposedFile(path, GetSavegamePassword())) {
         EngineEventHandler("LoadingSavegameFailed", payload);
@@ -147,6 +147,8 @@ void TGameControl::PrepareSaveState() {
     const TTesObjRef characterScene =
         m_currentCharacter ? m_currentCharacter->GetDataObject().GetLink(xn::CharacterScene) : TTesObjRef();
     game.SetStringWx(xn::GameSaveGameName, BuildSavegameName(characterScene), 0);
+    // The game file a load switches back to (only games of composed files).
+    if (ComposedFilesActive()) game.SetStringWx(xn::GameComposedFile, m_gamePath, 2);
     TTesObjRef scene;
     wxPoint scroll;
     m_sceneControl->GetSaveState(scene, scroll);

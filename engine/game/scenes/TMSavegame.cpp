@@ -151,12 +151,12 @@ void TMSavegame::ReadInfo() {
     if (!LoadSavegame(&saved, GetFileName(), GetSavegamePassword())) {
         TTessarlineGame fresh;
         m_title = fresh.GetGameObject().GetStringWx(xn::GameSaveGameName);
-        m_savedGameFile = SafeGameFileName(fresh.GetGameObject().GetStringWx(xn::GameComposedFile));
+        m_savedGameFile = SafeGameFileName(fresh.GetGameObject().GetPathWx(xn::GameComposedFile));
         return;
     }
     const TTesObjRef game = saved.GetGameObject();
     m_title = game.GetStringWx(xn::GameSaveGameName);
-    m_savedGameFile = SafeGameFileName(game.GetStringWx(xn::GameComposedFile));
+    m_savedGameFile = SafeGameFileName(game.GetPathWx(xn::GameComposedFile));
 }
 
 void TMSavegame::Load() {

@@ -145,6 +145,15 @@ TEST_F(SavegameParts, IfSavegameExistsByKind) {
     }
 }
 
+TEST_F(SavegameParts, AFailedWriteIsReportedAndSentAsAnEvent) {
+    std::ofstream(work / "blocked") << "a file where the folder should be";
+    SetSavegameDirectory(wxString::FromStdString(work / "blocked/Savegames"));
+    TMSavegame bookmark(true, 1, 0, 0, &Root());
+    EXPECT_FALSE(control->WriteSavegame(bookmark));
+    EXPECT_TRUE(Logged("SaveGame: Write to disk failed"));
+    EXPECT_EQ(Eval("events"), "SavingSavegameFailed;");
+}
+
 TEST_F(SavegameParts, DeletingABookmarkRemovesItsFile) {
     StartAction(MakeAction("Save", {TPart{.command = ac::LoadSaveBookmark, .i = 1, .altInt = 9},
                                     TPart{.command = ac::DeleteSavegame, .i = 1, .altInt = 9}}));

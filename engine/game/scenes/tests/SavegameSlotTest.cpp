@@ -7,6 +7,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/ContainerPasswords.h"
+#include "files/GameDataLoading.h"
 #include "files/ProjectFiles.h"
 #include "files/TComposedFile.h"
 #include "files/TMemoryFile.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -55,8 +57,10 @@ protected:
     }
     // The renderer's savegame screenshot: a 64 × 48 grey frame.
     void HoldScreenshot() {
-        pixels.assign(64 * 48 * 3, 0x80);
-        GetRenderer()->ScreenPicture().SetPixels(pixels.data(), 64, 48, false, true, true);
+        // The picture owns the pixels from here on.
+        auto* pixels = new uint8_t[64 * 48 * 3];
+        std::fill(pixels, pixels + 64 * 48 * 3, uint8_t(0x80));
+        GetRenderer()->ScreenPicture().SetPixels(pixels, 64, 48, false, true, true);
     }
     bool Save(TMSavegame& slot) {
         TXMLStringWriter writer;
@@ -76,7 +80,6 @@ protected:
     }
 
     std::string folder;
-    std::vector<uint8_t> pixels;
 };
 
 TEST_F(SavegameSlots, FileNamesByKindAndNumber) {
@@ -255,6 +258,30 @@ TEST_F(SavegameMenus, DeletingTheSelectedSlotMovesTheNextUp) {
     scene.RemoveSelectedSavegame();
     ASSERT_NE(scene.GetSelectedSavegame(false), nullptr);
     EXPECT_EQ(scene.GetSelectedSavegame(false)->GetNumber(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A savegame file that carries the game's own data (here a whole project
+// with an action part's script changed) updates the running state it holds
+// and nothing else: the script stays the game's.
+TEST_F(SavegameSlots, ASavegameNeverChangesTheGamesCode) {
+    TTessarlineGame& root = *control->GetGame();
+    TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
+    TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+    TTesObjRef door = playertest::MakeObject(root, eConditions, "door");
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("os.exit()"), kQuiet);
+    door.SetBool(xn::ConditionValue, true, kQuiet);
+    const std::string tampered = work / "tampered.keb";
+    ASSERT_TRUE(SaveProject(&root, wxString::FromStdString(tampered), nullptr));
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('game')"), kQuiet);
+    door.SetBool(xn::ConditionValue, false, kQuiet);
+
+    ASSERT_TRUE(LoadSavegame(&root, wxString::FromStdString(tampered), wxString()));
+    EXPECT_STREQ(part.GetString(xn::ActionPartString).c_str(), "print('game')");
+    EXPECT_TRUE(door.GetBool(xn::ConditionValue)) << "running state is loaded";
 }
 
 } // namespace
