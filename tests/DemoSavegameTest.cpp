@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -72,6 +73,27 @@ bool NetShownInFirstSlot() {
     return b > 200 && g > 150 && r < 150;
 }
 
+// The lawn with Robin and the item slots, where nothing moves by itself:
+// at most 1 % of their pixels may differ between the two shots.
+bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowShot& b) {
+    struct TRegion {
+        int left, top, right, bottom;
+    };
+    const TRegion regions[] = {{0, 180, 639, 311}, {190, 312, 340, 359}};
+    int differing = 0, total = 0;
+    for (const TRegion& r : regions)
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x, ++total) {
+                const uint32_t p = a.At(x, y), q = b.At(x, y);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 24) {
+                        ++differing;
+                        break;
+                    }
+            }
+    return differing * 100 <= total;
+}
+
 bool NetShownWithin(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until)
@@ -106,6 +128,7 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::ofstream(saves / name) << "not a savegame";
 
     bool netBeforeSave = false;
+    playertest::TWindowShot beforeSave, afterLoad;
     const playertest::PlayerRun first = Play(home, kState, [&](const playertest::PlayerRun& run) {
         if (!WaitLogged(run, kRobinStands, 30000)) return;
         for (int tries = 0; tries < 10 && !WaitLogged(run, kNetTaken, 10); ++tries) {
@@ -115,6 +138,7 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         netBeforeSave = NetShownWithin(5000);
         Click(kButterflyX, kButterflyY); // Robin speaks: the butterfly is met
         std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+        playertest::CaptureWindowTitled(kTitle, beforeSave);
         Press(XK_m);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Click(kFourthAreaX, kFourthAreaY);
@@ -126,9 +150,14 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
     ASSERT_TRUE(std::filesystem::exists(saves / "savegame03.dat"));
     const std::string saved = LoggedLine(first, kState);
     EXPECT_NE(saved.find("1 item(s), butterfly met 1, note saved in the menu"), std::string::npos) << saved;
+    // The new player logs into the same file: it starts empty.
+    std::filesystem::remove(first.logFile);
 
     bool netBeforeLoad = true, netAfterLoad = false;
     const playertest::PlayerRun second = Play(home, kState, [&](const playertest::PlayerRun& run) {
+        // A frame of the new game first: until then the window may show
+        // what the display held before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         netBeforeLoad = NetShownInFirstSlot();
         Press(XK_m);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
@@ -137,12 +166,15 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         // The saving action goes on after its save part in the loaded game.
         if (!WaitLogged(run, kSaved, 10000)) return;
         netAfterLoad = NetShownWithin(5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        playertest::CaptureWindowTitled(kTitle, afterLoad);
         Press(XK_p);
     });
     EXPECT_TRUE(second.stopped) << second.output << FileText(second.logFile);
     EXPECT_FALSE(netBeforeLoad);
     EXPECT_TRUE(netAfterLoad) << "the inventory shows the net again";
     EXPECT_EQ(LoggedLine(second, kState), saved);
+    EXPECT_TRUE(SameStillParts(beforeSave, afterLoad)) << "the garden looks as it did when it was saved";
 }
 
 } // namespace

@@ -204,6 +204,8 @@ void TGameControl::RestoreRunningState() {
     RestoreAnimations();
     for (const std::unique_ptr<THCharacter>& character : m_characters) character->Restore();
     SyncInterfaces();
+    // The loaded items replace the shown ones without a field notice.
+    if (m_currentCharacter != nullptr) ShowCharacterItems(*m_currentCharacter);
     ReadEventHandlers();
     RestoreLuaGlobals(*m_game);
     m_rebuilding = false;
