@@ -16,6 +16,7 @@
 #include "files/TXMLWriter.h"
 #include "game/control/TGameControl.h"
 #include "game/scenes/TMSavegame.h"
+#include "lua/BuiltinGlobals.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
@@ -39,10 +40,15 @@ for i = 1, ... do
 end
 )";
 
-// Copies every key and value below the table at index to strings.
+// Copies every key and value below the table at index to strings; in the
+// globals table (depth 0) only the game's own globals, as a savegame does.
 void CopyTable(lua_State* L, int table, std::vector<std::string>& out, int depth) {
     lua_pushnil(L);
     while (lua_next(L, table) != 0) {
+        if (depth == 0 && (lua_type(L, -2) != LUA_TSTRING || IsBuiltinGlobal(wxString::FromCStr(lua_tostring(L, -2))))) {
+            lua_pop(L, 1);
+            continue;
+        }
         lua_pushvalue(L, -2);
         out.emplace_back(lua_tostring(L, -1));
         lua_pop(L, 1);
@@ -97,6 +103,7 @@ BENCHMARK(BM_SavegameLuaGlobalsAgainstPlainWalk)->Iterations(1)->Unit(benchmark:
 
 void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
     SetLogLevel(0);
+    InstallProjectFormatHooks();
     const std::filesystem::path cwd = std::filesystem::current_path();
     SetGraphicsSubSystem(new TGraphicsSubSystemRecording());
     auto* renderer = new TRenderer(false, 0, false, false, false, wxSize(640, 360));
