@@ -1,4 +1,5 @@
 #include "game/control/PlayerStartup.h"
+#include "game/scenes/TMSavegame.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -310,6 +311,7 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
         control.PlayAVI(intro, game.GetBool(xn::GameFullScreenIntro), 3);
         control.SkipNextUpdate();
     }
+    SetSavegameDirectory();
     if (working.savegameNumber < 0) {
         control.ResetSceneAndSounds();
         control.RunStartAction();
