@@ -321,11 +321,13 @@ TEST_F(SyntheticEventsTest, WheelKeyAndPadEventsAreQueued) {
     EXPECT_EQ(events[2].caxis.value, -32768);
 }
 
-TEST_F(SyntheticEventsTest, AxisMovesAreKeptWithoutAnEvent) {
-    EXPECT_EQ(EvalLua("tostring(createEvent('eEvtControllerAxisMouseMove', {x=0,y=0}, 8000, 4))"), "true");
+TEST_F(SyntheticEventsTest, AxisMovesSteerWithoutAnEvent) {
+    EXPECT_EQ(EvalLua("tostring(createEvent('eEvtControllerAxisMouseMove', {x=12000,y=-500}, 8000, 6000))"),
+              "true");
+    EXPECT_EQ(EvalLua("tostring(createEvent('eEvtControllerAxisCharacterMove', {x=0,y=9000}, 8000))"), "true");
     EXPECT_TRUE(Queued().empty());
-    EXPECT_EQ(control->GetGameController().AxisMouseMove().threshold, 8000);
-    EXPECT_EQ(control->GetGameController().AxisMouseMove().acceleration, 4);
+    EXPECT_EQ(control->GetGameController().CursorVelocity(), wxPoint(6, 0));
+    EXPECT_EQ(control->GetGameController().WalkDirection(), wxPoint(0, 9000));
 }
 
 const char* const kVertex = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";
