@@ -92,7 +92,7 @@ TEST_F(ComponentHooksTest, BodyDestroyedOutsideTheStepGoesAtOnce) {
 
 TEST_F(ComponentHooksTest, TextLetsGoOnlyOfItsOwnEntity) {
     TEntityRegistry& registry = TEntityRegistry::Get();
-    THText text;
+    THText text{TTesObjRef(), TTesObjRef()};
     const uint32_t first = registry.Create(), second = registry.Create();
     registry.Emplace(first, RText{&text});
     registry.Emplace(second, RText{&text});
