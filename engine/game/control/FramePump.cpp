@@ -136,8 +136,8 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
     }
 }
 
-// The pad stick walks the current character outside cutscenes; the stick's
-// return to rest stops it where it stands.
+} // namespace
+
 void SteerCurrentCharacter(TGameControl& control) {
     if (!control.GetGame()->GetGameObject().GetLink(xn::GameCutsceneAction).IsEmpty()) return;
     TGameController& pads = control.GetGameController();
@@ -152,6 +152,8 @@ void SteerCurrentCharacter(TGameControl& control) {
     if (THCharacter* character = control.GetCurrentCharacter())
         character->WalkByStick(float(pads.WalkDirection().x), float(pads.WalkDirection().y));
 }
+
+namespace {
 
 // Mouse codes, the update and the drawing of a frame whose window is shown.
 void VisibleFrame(TPlayerState& state, TGameControl& control) {
