@@ -1,14 +1,8 @@
 // The sound, volume, haptic and store-client commands called from Lua.
 
-#include "game/actions/ActionPartRegistries.h"
-#include "game/actions/commands/PlayerCommands.h"
 #include "game/actions/commands/SoundGain.h"
-#include "game/control/tests/GameControlFixture.h"
+#include "game/actions/tests/PlayerCommandsFixture.h"
 #include "game/control/tests/LuaEval.h"
-#include "lua/CommandSystem.h"
-#include "lua/LuaApi.h"
-#include "lua/LuaState.h"
-#include "platform/tests/LogCapture.h"
 #include "sound/TSoundFFMPEG.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +10,11 @@
 #include <climits>
 #include <string>
 
-
 namespace {
 
 using controltest::EvalLua;
 
-class DeviceCommandsTest : public controltest::GameControlTest {
-protected:
-    void SetUp() override {
-        GameControlTest::SetUp();
-        ASSERT_TRUE(InitScriptCommands(control->GetGame(), L"", L""));
-        log = std::make_unique<LogCapture>();
-    }
-    void TearDown() override {
-        log.reset();
-        ShutdownCommandSystem();
-        ClearActionPartRegistries();
-        GameControlTest::TearDown();
-    }
-    static std::string ErrorOf(const std::string& code) {
-        lua_State* L = EngineLuaState();
-        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-            std::string message = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return message;
-        }
-        return std::string();
-    }
-    bool Logged(const std::string& text) { return log->Text().find(text) != std::string::npos; }
-
-    std::unique_ptr<LogCapture> log;
-};
+using DeviceCommandsTest = PlayerCommandsFixture;
 
 TEST(SoundGainTest, VolumesBecomeTruncatedDecibels) {
     const std::pair<int32_t, int32_t> cases[] = {{100, 0},  {80, -1},  {50, -6}, {25, -12},       {10, -20},
@@ -81,8 +49,7 @@ TEST_F(DeviceCommandsTest, RefusedCallsLogTheirReason) {
          "Unsupported property 'sine'."},
     };
     for (const Case& c : cases) {
-        log.reset();
-        log = std::make_unique<LogCapture>();
+        RestartLog();
         const std::string error = ErrorOf(c.code);
         EXPECT_NE(error.find(c.error), std::string::npos) << c.code << ": " << error;
         EXPECT_TRUE(Logged(c.logged)) << c.code;

@@ -8,6 +8,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "game/actions/ActionPartRegistries.h"
 #include "game/actions/commands/PlayerCommand.h"
+#include "game/actions/tests/PlayerCommandsFixture.h"
 #include "game/control/PlayerState.h"
 #include "game/control/TGameController.h"
 #include "game/control/tests/GameControlFixture.h"
@@ -31,38 +32,7 @@ namespace {
 
 using controltest::EvalLua;
 
-class PlayerCommandsTest : public controltest::GameControlTest {
-protected:
-    void SetUp() override {
-        GameControlTest::SetUp();
-        ASSERT_TRUE(InitScriptCommands(control->GetGame(), L"", L""));
-        log = std::make_unique<LogCapture>();
-    }
-    void TearDown() override {
-        log.reset();
-        ShutdownCommandSystem();
-        ClearActionPartRegistries();
-        PassChains().clear();
-        GameControlTest::TearDown();
-    }
-
-    // The Lua error the code raises; empty when it runs through.
-    static std::string ErrorOf(const std::string& code) {
-        lua_State* L = EngineLuaState();
-        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-            std::string message = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return message;
-        }
-        return std::string();
-    }
-    static bool Raises(const std::string& code, const std::string& message) {
-        return ErrorOf(code).find(message) != std::string::npos;
-    }
-    bool Logged(const std::string& text) { return log->Text().find(text) != std::string::npos; }
-
-    std::unique_ptr<LogCapture> log;
-};
+using PlayerCommandsTest = PlayerCommandsFixture;
 
 TEST_F(PlayerCommandsTest, EveryCommandIsAGlobalWithASyntaxRecord) {
     ASSERT_EQ(PlayerCommandCount(), 49u);
