@@ -1,6 +1,5 @@
 // The demo game with the console's "display waysystem" switched on at the
-// start: the walkable area's borders show as light grey lines over the
-// garden, drawn by the renderer's polygon outline.
+// start: the walkable area's borders show as green lines over the garden.
 
 #include "DemoRun.h"
 #include "debug/SceneDebugOverlay.h"
@@ -28,8 +27,16 @@ bool Near(uint32_t rgb, int r, int g, int b) {
            std::abs(int(rgb & 0xFF) - b) <= tolerance;
 }
 
-bool Grey(uint32_t rgb) {
-    return Near(rgb, 178, 178, 178);
+bool Green(uint32_t rgb) {
+    return Near(rgb, 0, 255, 0);
+}
+
+// A line one pixel wide may fall on either side of its exact row or column.
+bool GreenNear(const playertest::TWindowShot& shot, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (Green(shot.At(x + dx, y + dy))) return true;
+    return false;
 }
 
 // The started player inherits the test's environment.
@@ -45,8 +52,8 @@ private:
 };
 
 // The walkable area runs from (20, 205) to (620, 350) with a hole from
-// (430, 240) to (500, 340); the inventory covers the bottom 48 rows. The
-// garden's sky just above the lawn is a light blue, never this grey.
+// (430, 240) to (500, 340); the inventory covers the bottom 48 rows. Neither
+// the garden's sky nor its lawn is this pure a green.
 TEST(DemoGame, TheWaySystemDisplayOutlinesTheWalkableArea) {
     ScratchDir home;
     playertest::PlayerRun run = DemoRun(home);
@@ -59,7 +66,7 @@ TEST(DemoGame, TheWaySystemDisplayOutlinesTheWalkableArea) {
     struct Probe {
         const char* where;
         int x, y;
-        bool grey;
+        bool green;
     };
     const Probe probes[] = {
         {"top border", 300, 205, true},   {"top border, left", 60, 205, true},
@@ -75,7 +82,7 @@ TEST(DemoGame, TheWaySystemDisplayOutlinesTheWalkableArea) {
         if (!playertest::CaptureWindowTitled(kTitle, shot)) continue;
         seen = true;
         for (const Probe& probe : probes)
-            seen = seen && Grey(shot.At(probe.x, probe.y)) == probe.grey;
+            seen = seen && (probe.green ? GreenNear(shot, probe.x, probe.y) : !Green(shot.At(probe.x, probe.y)));
     }
     done = true;
     player.get();

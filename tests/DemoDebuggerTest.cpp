@@ -16,12 +16,15 @@
 #include "files/ProjectFiles.h"
 #include "game/control/tests/player/DebuggerPortTurn.h"
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
 #include "platform/DebugLink.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <future>
 #include <memory>
 #include <set>
@@ -216,6 +219,90 @@ TEST_F(DemoDebugger, AnEditorThatGoesAwayEndsThePlayerWithAnError) {
     EXPECT_EQ(run.status, TDebugClient::kLostLinkStatus) << run.output;
     EXPECT_NE(run.output.find("The debugger link to 127.0.0.1:40001 is lost"), std::string::npos)
         << run.output;
+}
+
+// The console's look in the demo (640 × 360, margins 10): the input line's
+// band in the command colour (0xA00000 at 0.7) from y 10, the page's band
+// in blue (0xFF0000 at 0.6) below it, white text on both; the statistics
+// overlay's header (0x343434) across the top left.
+struct ConsoleShot {
+    playertest::TWindowShot shot;
+    static int R(uint32_t rgb) { return int(rgb >> 16 & 0xFF); }
+    static int G(uint32_t rgb) { return int(rgb >> 8 & 0xFF); }
+    static int B(uint32_t rgb) { return int(rgb & 0xFF); }
+    bool InputBand(int x, int y) const {
+        const uint32_t rgb = shot.At(x, y);
+        return R(rgb) < 70 && G(rgb) < 90 && B(rgb) > 150 && B(rgb) < 215;
+    }
+    bool PageBand(int x, int y) const {
+        const uint32_t rgb = shot.At(x, y);
+        return R(rgb) < 90 && G(rgb) < 110 && B(rgb) >= 225;
+    }
+    // Rows from y down at x that pass, up to the first that does not.
+    template <class Test> int Rows(int x, int y, Test test) const {
+        int rows = 0;
+        while (y + rows < shot.height && (this->*test)(x, y + rows))
+            ++rows;
+        return rows;
+    }
+    int WhitePixels(int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t rgb = shot.At(x, y);
+                count += R(rgb) > 190 && G(rgb) > 190 && B(rgb) > 190;
+            }
+        return count;
+    }
+    bool Grey34(int x, int y) const {
+        const uint32_t rgb = shot.At(x, y);
+        return std::abs(R(rgb) - 0x34) < 6 && std::abs(G(rgb) - 0x34) < 6 && std::abs(B(rgb) - 0x34) < 6;
+    }
+};
+
+// Polls the window until the shot passes, or the time is up.
+bool WaitForShot(ConsoleShot& console, const std::function<bool(const ConsoleShot&)>& passes) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (playertest::CaptureWindowTitled(demotest::kTitle, console.shot) && passes(console)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+TEST_F(DemoDebugger, TheEditorTypesIntoTheConsoleAndTheAnswerShowsAsAPage) {
+    Start();
+    ASSERT_NO_FATAL_FAILURE(Handshake(""));
+    ASSERT_TRUE(editor.WaitForLog("Demo start action: the garden opens")) << editor.log;
+    ASSERT_TRUE(playertest::WaitForWindowTitled(demotest::kTitle, kWaitMs));
+    editor.Send("CONS", "Console;1");
+    for (char c : std::string("PRINT SCENES"))
+        editor.Send("CONS", std::string("Char;") + c);
+    editor.Send("CONS", "Down;13;0");
+
+    // The input line's band and, below it, the page of the two lines of the
+    // scene listing, its counter on the right of the input line.
+    ConsoleShot console;
+    int lineHeight = 0, pageRows = 0;
+    const bool shown = WaitForShot(console, [&](const ConsoleShot& c) {
+        lineHeight = c.Rows(636, 10, &ConsoleShot::InputBand);
+        pageRows = lineHeight > 0 ? c.Rows(636, 10 + lineHeight, &ConsoleShot::PageBand) : 0;
+        return lineHeight >= 10 && pageRows >= 2 * lineHeight &&
+               c.WhitePixels(10, 10 + lineHeight, 200, 10 + 3 * lineHeight) > 20;
+    });
+    ASSERT_TRUE(shown) << "line height " << lineHeight << ", page rows " << pageRows;
+    EXPECT_GT(console.WhitePixels(10, 10, 30, 10 + lineHeight), 5) << "the prompt";
+    EXPECT_GT(console.WhitePixels(540, 10, 630, 10 + lineHeight), 20) << "the page counter";
+    // The listing's lines, no more: the band ends under the last of them.
+    EXPECT_EQ(pageRows % lineHeight, 0) << pageRows;
+    EXPECT_LE(pageRows, 4 * lineHeight) << pageRows;
+
+    // Home shows the statistics overlay, its header above the console.
+    editor.Send("CONS", "Down;1073741898;0");
+    EXPECT_TRUE(WaitForShot(console, [](const ConsoleShot& c) { return c.Grey34(290, 4) && c.Grey34(150, 8); }));
+    editor.Send("EXIT");
+    WaitForEnd();
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 } // namespace

@@ -42,7 +42,7 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
           "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command.png",
           "pictures/command-active.png", "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
-          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png"}) {
+          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "fonts/console.ttf"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());

@@ -8,6 +8,7 @@
 
 inline constexpr uint32_t kTraceAnimation = 1;
 inline constexpr uint32_t kTraceAction = 2;
+inline constexpr uint32_t kTracePicture = 4;
 
 inline uint32_t& TraceFlags() {
     static uint32_t flags = 0;

@@ -1,4 +1,5 @@
 #include "platform/Log.h"
+#include "platform/LogReadBack.h"
 
 #include "platform/Clock.h"
 #include "platform/DebugLink.h"
@@ -13,6 +14,7 @@
 #include <cwchar>
 #include <iterator>
 #include <memory>
+#include <unistd.h>
 
 // Defined in this order so the link's lock exists first, and both before main.
 TMutex LinkLock;
@@ -113,6 +115,36 @@ void SetLogFile(FILE* file) {
     // previous stream and the caller may close it.
     TMutexLocker lock(&LogLock);
     logFile = file;
+}
+
+bool ReadLogFileLines(std::vector<std::string>& lines) {
+    TMutexLocker lock(&LogLock);
+    if (logFile == nullptr) return false;
+    std::fflush(logFile);
+    if (std::fseek(logFile, 0, SEEK_SET) != 0) return false;
+    std::string line;
+    for (int c = std::fgetc(logFile); c != EOF; c = std::fgetc(logFile)) {
+        if (c != '\n') {
+            line.push_back(char(c));
+            continue;
+        }
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    const bool readAll = std::ferror(logFile) == 0;
+    // Writing goes on at the end, whatever reading left.
+    std::fseek(logFile, 0, SEEK_END);
+    return readAll;
+}
+
+bool TruncateLogFile() {
+    TMutexLocker lock(&LogLock);
+    if (logFile == nullptr) return false;
+    std::fflush(logFile);
+    if (ftruncate(fileno(logFile), 0) != 0) return false;
+    std::rewind(logFile);
+    return true;
 }
 
 void FreeLogBuffer() {

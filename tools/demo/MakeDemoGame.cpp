@@ -69,6 +69,10 @@
 // "SceneLightMap" names the scene's light map, a picture of the scene's size
 // whose left half is "LightMapShade" ("RxGxB") and right half white; the
 // objects of "LightmapObjects" take its light.
+// "ConsoleFont" is the game's first font, the debug console's: a TrueType
+// font of "ConsoleFontSize" points in white (plain, without the default
+// border, shadow and tight spacing), whose file "ConsoleFontFile" the tool
+// copies from "ConsoleFontSource".
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -670,6 +674,26 @@ void DescribeLightMap(TTessarlineGame& root, TTesObjRef scene, const TDescriptio
     }
 }
 
+void DescribeConsoleFont(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("ConsoleFont").empty()) return;
+    TTesObjRef font = Make(root, eFonts, xn::GameFontLinks, d.Get("ConsoleFont"));
+    font.SetBool(xn::FontTrueTypeFont, true, 2);
+    font.SetStringWx(xn::FontTrueTypeFontPath, wxString::FromStdString(d.Get("ConsoleFontFile")), 2);
+    font.SetFloat(xn::FontSize, float(d.Int("ConsoleFontSize")), 2);
+    font.SetInt(xn::FontColor, 0xFFFFFF, 2);
+    // Plain letters at their own advances: no border, shadow or squeeze.
+    font.SetInt(xn::FontLetterSpacing, 0, 2);
+    font.SetBool(xn::FontBorder, false, 2);
+    font.SetBool(xn::FontShadow, false, 2);
+}
+
+bool CopyFontFile(const TDescription& d, const std::filesystem::path& folder) {
+    if (d.Get("ConsoleFont").empty()) return true;
+    std::ifstream in(d.Get("ConsoleFontSource"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !bytes.empty() && WriteFile(folder / d.Get("ConsoleFontFile"), bytes);
+}
+
 bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     TTesObjRef game = root.GetGameObject();
     game.SetStringWx(xn::GameCompanyName, wxString::FromStdString(d.Get("Company")), 2);
@@ -694,6 +718,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     character.SetLinks(xn::CharacterInterfaces, TObjectVector{interface}, false);
     DressCharacter(character, d);
     game.SetLink(xn::GameFirstCharacter, character, false);
+    DescribeConsoleFont(root, d);
     DescribeSpeech(root, character, d);
 
     DescribePath(root, scene, d);
@@ -806,7 +831,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder(argv[2]);
     TTessarlineGame root;
     if (!DescribeGame(root, description)) return 1;
-    if (!WritePictures(description, folder) ||
+    if (!WritePictures(description, folder) || !CopyFontFile(description, folder) ||
         !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
         std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);
         return 1;

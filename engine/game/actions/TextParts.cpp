@@ -17,9 +17,10 @@
 
 namespace {
 
-
-TGameControl& TextControl() {
-    return *GetGameControl();
+// Texts are the running game's: without a game control (a data check, a
+// test of the step loop) the text parts do nothing.
+TGameControl* TextControl() {
+    return GetGameControl();
 }
 
 void SetIntIfChanged(TTesObjRef object, int32_t field, int32_t value) {
@@ -31,12 +32,13 @@ void SetLinkIfChanged(TTesObjRef object, int32_t field, const TTesObjRef& value)
 }
 
 void StartDialog(TPartContext& c) {
-    if (c.action.DialogStopped) return;
-    TextControl().OpenDialog(c.Link(xn::ActionPartLink));
+    TGameControl* control = TextControl();
+    if (c.action.DialogStopped || control == nullptr) return;
+    control->OpenDialog(c.Link(xn::ActionPartLink));
 }
 
 void StopDialog(TPartContext& c) {
-    TextControl().CloseDialog();
+    if (TGameControl* control = TextControl()) control->CloseDialog();
     const TTesObjRef dialogAction = c.game.GetLink(xn::GameCurrentDialogAction);
     if (dialogAction.IsEmpty()) return;
     if (TGAction* running = FindRunningAction(dialogAction)) running->DialogStopped = true;
@@ -45,7 +47,9 @@ void StopDialog(TPartContext& c) {
 // A speech text waits until it ends; a background text is only started.
 void RunShowText(TPartContext& c, THCharacter* speaker, const TTextDisplay& display, bool background) {
     const TTesObjRef text = c.Link(xn::ActionPartLink);
-    TGameControl& control = TextControl();
+    TGameControl* running = TextControl();
+    if (running == nullptr) return;
+    TGameControl& control = *running;
     if (background) {
         if (!c.skip) control.ShowRunningText(text, speaker, display);
         return;
@@ -69,7 +73,8 @@ void RunShowText(TPartContext& c, THCharacter* speaker, const TTextDisplay& disp
 void ShowText(TPartContext& c) {
     TTextDisplay display;
     display.alignment = c.game.GetInt(xn::GameTextAlignment);
-    THCharacter* speaker = TextControl().FindCharacter(c.Link(xn::ActionPartAltLink));
+    TGameControl* control = TextControl();
+    THCharacter* speaker = control ? control->FindCharacter(c.Link(xn::ActionPartAltLink)) : nullptr;
     RunShowText(c, speaker, display, c.Int(xn::ActionPartInt) != 0);
 }
 
@@ -101,7 +106,7 @@ void ChangeFont(TPartContext& c) {
 }
 
 void SkipCurrentText(TPartContext&) {
-    TextControl().SkipText();
+    if (TGameControl* control = TextControl()) control->SkipText();
 }
 
 void SetTextOutput(TPartContext& c) {
@@ -140,24 +145,26 @@ void ShowObjectText(TPartContext& c) {
                           L"(data id: %d) will not be visible.");
     display.font = font;
     display.position = wxPoint(c.Int(xn::ActionPartInt), c.Int(xn::ActionPartAltInt));
-    TextControl().ShowObjectText(c.Link(xn::ActionPartLink), c.Link(xn::ActionPartAltLink), display);
+    if (TGameControl* control = TextControl())
+        control->ShowObjectText(c.Link(xn::ActionPartLink), c.Link(xn::ActionPartAltLink), display);
 }
 
 void HideObjectText(TPartContext& c) {
-    TextControl().StopBackgroundTextOf(c.Link(xn::ActionPartLink));
+    if (TGameControl* control = TextControl()) control->StopBackgroundTextOf(c.Link(xn::ActionPartLink));
 }
 
 void WaitonCharacterText(TPartContext& c) {
-    if (c.skip) return;
-    TGameControl& control = TextControl();
-    THCharacter* character = control.GetCharacter(c.Link(xn::ActionPartLink));
+    TGameControl* control = TextControl();
+    if (c.skip || control == nullptr) return;
+    THCharacter* character = control->GetCharacter(c.Link(xn::ActionPartLink));
     if (character == nullptr) return;
-    c.wait = control.IsSpeaking(character->GetDataObject());
+    c.wait = control->IsSpeaking(character->GetDataObject());
 }
 
 void WaitonNarrationText(TPartContext& c) {
-    if (c.skip) return;
-    c.wait = TextControl().HasTextWithoutOwner();
+    TGameControl* control = TextControl();
+    if (c.skip || control == nullptr) return;
+    c.wait = control->HasTextWithoutOwner();
 }
 
 } // namespace

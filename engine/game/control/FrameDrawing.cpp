@@ -12,7 +12,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "debug/SceneDebugOverlay.h"
 #include "debug/TConsoleGUI.h"
-#include "debug/TextConsole.h"
+#include "debug/TTextConsole.h"
 #include "game/control/ActionTextPlacement.h"
 #include "game/control/ControlHelpers.h"
 #include "game/control/RendererSeam.h"

@@ -8,7 +8,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "debug/TextConsole.h"
+#include "debug/TTextConsole.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/GameDataLoading.h"
 #include "files/GameFileHooks.h"
@@ -216,7 +216,7 @@ bool TGameControl::InitGameState() {
     BuildKeyShortcuts();
     LoadScripts();
     LogInfoTime(L"Scripts loaded. Needed time: %ld ms", watch);
-    m_textConsole->OnGameLoaded();
+    m_textConsole->UpdateLayout();
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "debug/TextConsole.h"
+#include "debug/TTextConsole.h"
 #include "game/actions/RunningActions.h"
 #include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"

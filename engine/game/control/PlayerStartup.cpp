@@ -5,7 +5,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/PlayerFlag.h"
 #include "debug/TDebugClient.h"
-#include "debug/TextConsole.h"
+#include "debug/TTextConsole.h"
 #include "files/ContainerPasswords.h"
 #include "files/ProjectFiles.h"
 #include "game/control/CommandLine.h"

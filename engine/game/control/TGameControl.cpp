@@ -3,9 +3,9 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
-#include "debug/SceneDebugOverlay.h"
 #include "debug/TConsoleGUI.h"
-#include "debug/TextConsole.h"
+#include "game/control/DebugGameHost.h"
+#include "debug/TTextConsole.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
 #include "game/actions/RunningActions.h"
@@ -57,7 +57,7 @@ bool RemoveFirstName(std::vector<std::string>& list, const std::string& name) {
 } // namespace
 
 TGameControl::TGameControl()
-    : m_entity(TEntityRegistry::Get().Create()), m_textConsole(std::make_unique<TextConsole>()),
+    : m_entity(TEntityRegistry::Get().Create()), m_textConsole(std::make_unique<TTextConsole>()),
       m_consoleGUI(std::make_unique<TConsoleGUI>()), m_sceneControl(std::make_unique<TSceneControl>(*this)),
       m_dialogDisplay(std::make_unique<TDialogDisplay>()),
       m_loadingScreen(std::make_unique<LoadingScreenInfo>()), m_ticks(GetTicksMs) {
@@ -74,6 +74,7 @@ TGameControl::TGameControl()
     m_sound = std::make_unique<TSoundFFMPEG>();
     m_fontManager = std::make_unique<TFontManager>();
     m_gameClients = std::make_unique<TGameClientSDK>();
+    m_debugHost = std::make_unique<TDebugGameHost>(*this);
     RegisterComponentHooks();
     m_game = std::make_unique<TTessarlineGame>();
     gameControl = this;
@@ -88,12 +89,6 @@ TGameControl::TGameControl()
             if (TGameControl* control = GetGameControl()) control->OnTextTransitionIndex(index);
         });
         InstallCharacterCommandHooks();
-        SetWayBordersSource([]() -> const TPtrList* {
-            TGameControl* control = GetGameControl();
-            THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
-            if (scene == nullptr || scene->GetCharacters().empty()) return nullptr;
-            return &scene->GetCharacters().front()->GetWaySystem().GetBorders();
-        });
         return true;
     }();
     (void)listening;
@@ -109,6 +104,7 @@ TGameControl::~TGameControl() {
     // The video's threads go before the sound system they play through.
     m_moviePlayer->Close();
     SetMovieSoundSystem(nullptr);
+    m_debugHost.reset();
     if (GetObjectHost() == this) SetObjectHost(nullptr);
     for (GameBehaviour* behaviour : m_gameBehaviours) {
         behaviour->OnDestroy();

@@ -35,6 +35,7 @@ class ScriptPlugin;
 class TComposedFile;
 class TConsoleGUI;
 class TCursorControl;
+class TDebugGameHost;
 class TDialogDisplay;
 class TFontManager;
 class TGameClientSDK;
@@ -50,7 +51,7 @@ class TPictureIO;
 class TSceneControl;
 class TSoundFFMPEG;
 class TTessarlineGame;
-class TextConsole;
+class TTextConsole;
 class TextScrollPane;
 struct LoadingScreenInfo;
 struct RSceneScroll;
@@ -127,7 +128,7 @@ public:
     TSceneControl& GetSceneControl() { return *m_sceneControl; }
     THScene* GetActiveScene() const;
     TDialogDisplay& GetDialogDisplay() { return *m_dialogDisplay; }
-    TextConsole& GetTextConsole() { return *m_textConsole; }
+    TTextConsole& GetTextConsole() { return *m_textConsole; }
     TConsoleGUI& GetConsoleGUI() { return *m_consoleGUI; }
     uint32_t GetEntity() const { return m_entity; }
 
@@ -459,8 +460,10 @@ private:
     std::unique_ptr<TFontManager> m_fontManager;
     std::unique_ptr<TGameClientSDK> m_gameClients;
     std::unique_ptr<TTessarlineGame> m_game;
-    std::unique_ptr<TextConsole> m_textConsole;
+    std::unique_ptr<TTextConsole> m_textConsole;
     std::unique_ptr<TConsoleGUI> m_consoleGUI;
+    // What the debug console and overlay ask of the game.
+    std::unique_ptr<TDebugGameHost> m_debugHost;
     std::unique_ptr<TSceneControl> m_sceneControl;
     std::unique_ptr<TDialogDisplay> m_dialogDisplay;
     std::unique_ptr<LoadingScreenInfo> m_loadingScreen;

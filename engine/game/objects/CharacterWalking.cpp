@@ -7,6 +7,7 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
+#include "debug/SceneDebugOverlay.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TCAnimation.h"
@@ -52,6 +53,7 @@ void TGCharacter::RunDestinationCommand(const TTesObjRef& object, int64_t entity
 
 void TGCharacter::WalkTo(const wxPoint& requested, bool keepDestinationObject, bool straightOnly,
                          bool directControl) {
+    LastWalkTarget() = requested;
     wxPoint destination = requested;
     if (!keepDestinationObject) ClearLink(xn::CharacterDestinationObject, false);
     if (!m_hasBorders) {

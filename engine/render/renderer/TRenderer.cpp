@@ -5,6 +5,7 @@
 // live in the TRenderer*.cpp files beside this one.
 
 #include "render/renderer/TRenderer.h"
+#include "render/renderer/RenderStats.h"
 
 #include "files/GameFileHooks.h"
 #include "platform/Log.h"
@@ -148,6 +149,7 @@ bool TRenderer::InitGraphics(const wxSize&, const wxSize&, TRect&) {
     if (UploadScratch().capacity == 0) {
         const int64_t most = m_maxTextureSize;
         UploadScratch() = TPixelPool(most > 1000 ? 4000000 : most * most * 4);
+        RenderStats::AddEntry(int32_t(UploadScratch().capacity), L"Texture Memory");
     }
 
     m_quadIndexBuffer6 = graphics.CreateBuffer(true, false, 24);

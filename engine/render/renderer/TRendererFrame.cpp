@@ -10,6 +10,7 @@
 // target, never into one of the post targets it reads.
 
 #include "render/renderer/TRenderer.h"
+#include "render/renderer/RenderStats.h"
 
 #include "render/backend/TBuffer.h"
 #include "render/backend/TFramebuffer.h"
@@ -71,7 +72,12 @@ TShader* TRenderer::RuntimeShader(int32_t index) const {
 
 void TRenderer::BeginFrame(bool clear, int32_t target) {
     TGraphicsSubSystem& graphics = Graphics();
-    if (!m_frameOpen) graphics.BeginFrame();
+    if (!m_frameOpen) {
+        graphics.BeginFrame();
+        // Slot 3 of each history record: from one frame start to the next.
+        RenderStats::StopTimer(3);
+        RenderStats::StartTimer(3);
+    }
     // Pending uploads bind targets and blend modes of their own: they run
     // before this frame's target and state are set.
     UploadPendingSprites();

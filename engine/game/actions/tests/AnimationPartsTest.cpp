@@ -8,7 +8,7 @@ namespace {
 
 using actiontest::TPart;
 
-class AnimationParts : public actiontest::ActionTest {
+class AnimationWaitParts : public actiontest::ActionTest {
 protected:
     void TearDown() override {
         DeleteAllAnimations();
@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(AnimationParts, ShowWithWaitWaitsUntilTheAnimationEnds) {
+TEST_F(AnimationWaitParts, ShowWithWaitWaitsUntilTheAnimationEnds) {
     const TTesObjRef animation = MakeAnimation();
     const TTesObjRef action =
         MakeAction("Show", {TPart{.command = ac::ShowHideAnimation, .i = 0, .altInt2 = 1, .link = animation}});
@@ -46,7 +46,7 @@ TEST_F(AnimationParts, ShowWithWaitWaitsUntilTheAnimationEnds) {
     EXPECT_FALSE(IsAnimationActive(animation));
 }
 
-TEST_F(AnimationParts, ShowOnARunningAnimationStartsNothingNewAndWaits) {
+TEST_F(AnimationWaitParts, ShowOnARunningAnimationStartsNothingNewAndWaits) {
     const TTesObjRef animation = MakeAnimation();
     StartAnimation(animation, -1, false, -1, 100.0f);
     ASSERT_EQ(GetRunningAnimationCount(), 1u);
@@ -59,7 +59,7 @@ TEST_F(AnimationParts, ShowOnARunningAnimationStartsNothingNewAndWaits) {
     EXPECT_GT(FramesWithAnimations(action), 1);
 }
 
-TEST_F(AnimationParts, WaitOnNothingOrAStillCharacterIsDoneAtOnce) {
+TEST_F(AnimationWaitParts, WaitOnNothingOrAStillCharacterIsDoneAtOnce) {
     const TTesObjRef empty = MakeAction("Wait", {TPart{.command = ac::WaitonAnimation}});
     StartAction(empty);
     EXPECT_EQ(FramesUntilDone(empty), 1);

@@ -9,6 +9,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
+#include "text/TextLanguages.h"
 
 namespace {
 
@@ -152,6 +153,10 @@ TEST_F(CharacterObjectParts, ChangeWaysystemReachesOnlyTheCharactersOfItsSceneAn
 
 TEST_F(CharacterObjectParts, ChangeCharacterWaitsForNoSpeechTextAndTheActionGoesOn) {
     TTesObjRef line = playertest::MakeObject(Root(), eTexts, "Line");
+    TTextRecord words;
+    words.text = TUtf8String::FromCStr("Hello");
+    words.language = GetCurrentLanguage();
+    line.SetRecordList(xn::TextTextLanguages, TRecordList{words}, 0);
     control->SetSpeechText(std::make_unique<THText>(Root().CreateActiveObject(eActiveTexts, line), line,
                                                     control->GetCurrentCharacter(), TTesObjRef(), TTextDisplay()));
     const TTesObjRef action = MakeAction("Switch", {{.command = ac::ChangeCharacter, .link = friendly}, Mark("on")});

@@ -91,15 +91,15 @@ TEST_F(ActionTest, AnIdNobodyRegisteredIsLoggedAtEachExecution) {
 }
 
 TEST_F(ActionTest, APartThisPlayerCannotRunYetIsLoggedWithItsActionEachTimeAndPassedOver) {
-    const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::PlaySound}, Mark("a")});
-    const TTesObjRef greet = MakeAction("Greet", {Mark("b"), TPart{.command = ac::PlaySound}});
+    const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::SaveObject}, Mark("a")});
+    const TTesObjRef greet = MakeAction("Greet", {Mark("b"), TPart{.command = ac::SaveObject}});
     for (const TTesObjRef& action : {talk, talk, greet}) {
         StartAction(action);
         Frame();
     }
     EXPECT_EQ(Marks(), "aab");
     const auto notice = [](int part, const TTesObjRef& action) {
-        return "Action part " + std::to_string(part) + " (PlaySound, command 24) of action '" +
+        return "Action part " + std::to_string(part) + " (SaveObject, command 99) of action '" +
                action.GetName().c_str() + "' (data id: " + std::to_string(action.GetRef().objectId) +
                ") is not supported by this player yet; it is passed over";
     };
