@@ -11,7 +11,8 @@ The layers follow what each library uses, lowest first:
 - the engine's services, in their subsystem order: tweens (pure functions,
   used by the renderer's transitions and the fonts' effects as much as by the
   game), rendering, fonts, skeletons and particles, sound, the Lua binding,
-  the script language, the UI toolkit and the debug console;
+  the script language, the UI toolkit, the language services that write
+  into its editors, and the debug console;
 - the running game (game control, actions, scene objects, scenes, entity
   systems): the scene layer that calls those services, the way a scene layer
   calls its servers. Its five libraries share one layer: the game controller
@@ -43,8 +44,10 @@ LEVELS = {
     "engine/orlin/analysis": 15,
     "engine/orlin/frontend": 16,
     "engine/orlin/codegen": 17,
-    "engine/orlin/services": 18,
-    "engine/ui": 19,
+    # the language services write their colours, markers and popups into
+    # the toolkit's editors, through the interface the toolkit declares
+    "engine/ui": 18,
+    "engine/orlin/services": 19,
     "engine/debug": 20,
     "engine/game/control": GAME,
     "engine/game/actions": GAME,

@@ -14,7 +14,7 @@ PACKAGES=(
   # X core fonts, as any desktop has them: the player's error box can show there
   xvfb xauth libx11-dev xfonts-base
   # libraries
-  libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev
+  libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev libpcre2-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time
   lua-socket-dev
   # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb

@@ -591,6 +591,16 @@ void KeepFittingValue(const TTessarlineObject* owner, const TFieldDef* def, int 
 // One tagged field value of an object; false when the value cannot be read or
 // its tag is unknown (its bytes cannot be skipped, so nothing after it could
 // be read in step).
+// A value read past: it goes into a slot of its own, never into an object.
+bool SkipKbinValue(int type, int fieldId) {
+    alignas(8) unsigned char slot[64];
+    if (GetValueSize(uint32_t(type)) > sizeof slot) return false;
+    InitValue(uint32_t(type), slot);
+    const bool read = ReadKbinValue(slot, type, fieldId);
+    DestroyValue(uint32_t(type), slot, nullptr);
+    return read;
+}
+
 bool ReadField(TKbinLoad& l, TTessarlineObject* object, const TTypeGroup* group, int tag, bool before,
                bool after) {
     const TFieldDef* def = group->FindField(tag);
@@ -601,6 +611,9 @@ bool ReadField(TKbinLoad& l, TTessarlineObject* object, const TTypeGroup* group,
                            group->GetTableIndex());
         return false;
     }
+    // A savegame holds running state only: the game's own data (scripts,
+    // action parts and the rest) always comes from the game file.
+    if (l.savegame && !def->MatchesMode(true)) return SkipKbinValue(type, tag);
     void* slot = object->GetFieldAddress(def);
     bool link = type == kTypeLink || type == kTypeLinkList;
     if (link && before) LinkStepBefore(l, object, type, slot, tag);
@@ -660,7 +673,7 @@ uint32_t FixedValueSize(int type) {
 // One value, or a run of values of fixed size, of every object of a table:
 // its reader and its place, settled when the table's plan is made.
 struct TReadStep {
-    enum TKind : uint8_t { kCopy, kText, kLink, kLinkList, kRecordList, kOther };
+    enum TKind : uint8_t { kCopy, kText, kLink, kLinkList, kRecordList, kOther, kSkip };
     TKind kind = kOther;
     int32_t offset = -1; // in the inline block; unused for kOther
     uint32_t size = 0;   // kCopy: the bytes of the run
@@ -739,7 +752,9 @@ void AddStep(TObjectPlan& plan, const TFieldDef* def, bool firstRead) {
     }
 }
 
-TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
+// In a savegame, a field of the game's own data (scripts, action parts and
+// the rest) is read past: it always comes from the game file.
+TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl, bool savegame) {
     TObjectPlan plan;
     plan.named = !tmpl.children.empty() && tmpl.children[0].tag == fid::kName;
     plan.stamped = tmpl.children.size() >= 4 && tmpl.children[3].tag == fid::kLastModified;
@@ -752,6 +767,16 @@ TObjectPlan PlanObjects(const TTypeGroup* group, const TKbinNode& tmpl) {
         if (tag == fid::kName || tag == fid::kId || tag == fid::kOrder || tag == fid::kLastModified) continue;
         const TFieldDef* def = group->FindField(tag);
         if (def->GetType() < 0 && plan.unknownTag < 0) plan.unknownTag = tag;
+        if (savegame && def->GetType() >= 0 && !def->MatchesMode(true)) {
+            TReadStep skip;
+            skip.kind = TReadStep::kSkip;
+            skip.offset = 0;
+            skip.type = def->GetType();
+            skip.fieldId = tag;
+            skip.def = def;
+            plan.steps.push_back(skip);
+            continue;
+        }
         AddStep(plan, def, !read[tag]);
         read[tag] = true;
     }
@@ -901,6 +926,12 @@ bool ReadStepAt(TKbinLoad& l, TTessarlineObject* object, char* slot, const TRead
         return ReadRecordListAt(c, *reinterpret_cast<TRecordList*>(slot), l.texts);
     case TReadStep::kOther:
         return ReadOtherAt(l, object, step, c);
+    case TReadStep::kSkip: {
+        KbinPosition = c.Position();
+        if (!SkipKbinValue(step.type, step.fieldId)) return false;
+        c.at = c.begin + KbinPosition;
+        return true;
+    }
     default:
         return false;
     }
@@ -1045,7 +1076,7 @@ bool ReadTable(TKbinLoad& l, const TKbinNode& entry) {
     uint32_t count;
     if (!KbinReadU32(count)) return Corrupt(L"a table ends early");
     if (!KbinHas(uint64_t(count) * 8)) return Corrupt(L"an object count is larger than the data");
-    return ReadObjects(l, table, PlanObjects(table->GetSchema(), entry.children[0]), count);
+    return ReadObjects(l, table, PlanObjects(table->GetSchema(), entry.children[0], l.savegame), count);
 }
 
 bool ReadRootNumbers(TKbinLoad& l, int* versionOut) {

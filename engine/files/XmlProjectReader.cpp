@@ -106,6 +106,9 @@ void ReadScalarAttribute(TXmlReadState& s, const TXmlAttribute* a, int id) {
     const TFieldDef* def = s.typeGroup->FindField(id);
     int type = def->GetType();
     if (type < 0 || type > 4) return;
+    // A savegame holds running state only: the game's own data comes from
+    // the game file.
+    if (s.savegame && !def->MatchesMode(true)) return;
     void* slot = s.object->GetFieldAddress(def);
     if (type == kTypeInt)
         *AsIntValue(slot) = IntValue(a);
@@ -489,7 +492,7 @@ void StartField(TXmlReadState& s, const TXmlNode* node, int id) {
     s.fieldType = -1;
     s.fieldStorage = nullptr;
     const TFieldDef* def = s.typeGroup->FindField(id);
-    if (def->GetType() < 0) return;
+    if (def->GetType() < 0 || (s.savegame && !def->MatchesMode(true))) return;
     s.fieldType = def->GetType();
     s.fieldLinkTable = def->GetLinkTable();
     s.fieldStorage = s.object->GetFieldAddress(def);

@@ -73,6 +73,10 @@
 // font of "ConsoleFontSize" points in white (plain, without the default
 // border, shadow and tight spacing), whose file "ConsoleFontFile" the tool
 // copies from "ConsoleFontSource".
+// "MenuScene" is a savegame menu ("MenuBackground", "MenuAreas" as
+// "x,y,w,h;..." and "MenuScrollStep"); "Keys" lists keys whose game actions
+// run "Key<key>ActionPart1"... (parts as above, and "Show <scene>",
+// "SaveGame" and "LoadGame" for the savegame selected in the menu).
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -144,10 +148,10 @@ void ShowPicture(TTesObjRef animation, const std::string& picture) {
     animation.SetSprites(xn::AnimationSprites, TSpriteList{Sprite(picture)}, 2);
 }
 
-std::vector<std::string> Split(const std::string& list) {
+std::vector<std::string> Split(const std::string& list, char separator = ',') {
     std::vector<std::string> items;
     std::stringstream in(list);
-    for (std::string item; std::getline(in, item, ',');)
+    for (std::string item; std::getline(in, item, separator);)
         if (!item.empty()) items.push_back(item);
     return items;
 }
@@ -361,6 +365,7 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
 constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138,
                   kPlayVideo = 66;
 constexpr int32_t kStartDialog = 13, kShowText = 23, kShowHideSnoopAnimations = 153;
+constexpr int32_t kShowScene = 46, kLoadSaveGame = 146;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -475,6 +480,22 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
         part.SetInt(xn::ActionPartCommand, kShowHideSnoopAnimations, 2);
         part.SetInt(xn::ActionPartInt, mode == "show" ? 0 : 1, 2);
         part.SetInt(xn::ActionPartAltInt, milliseconds, 2);
+        return true;
+    }
+    if (command == "Show") {
+        std::string name;
+        std::getline(words >> std::ws, name);
+        TTesObjRef target;
+        if (!root.FindObjectByName(target, eScenes, wxString::FromStdString(name))) return false;
+        part.SetInt(xn::ActionPartCommand, kShowScene, 2);
+        part.SetLink(xn::ActionPartLink, target, false);
+        return true;
+    }
+    if (command == "SaveGame" || command == "LoadGame") {
+        // A save goes on after a load of it; a load ends the action.
+        part.SetInt(xn::ActionPartCommand, kLoadSaveGame, 2);
+        part.SetInt(xn::ActionPartInt, command == "SaveGame" ? 1 : 0, 2);
+        part.SetInt(xn::ActionPartAltInt, 1, 2);
         return true;
     }
     if (command != "Else" && command != "Endif") return false;
@@ -664,6 +685,44 @@ bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescri
     }
 }
 
+// The savegame menu: a menu scene whose areas show the savegames.
+void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("MenuScene").empty()) return;
+    TTesObjRef menu = Make(root, eScenes, xn::GameSceneLinks, d.Get("MenuScene"));
+    menu.SetSprite(xn::SceneSprite, Sprite(d.Get("MenuBackground")), 2);
+    menu.SetBool(xn::SceneIsMenu, true, 2);
+    TRectList areas;
+    for (const std::string& area : Split(d.Get("MenuAreas"), ';')) {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::sscanf(area.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
+        areas.push_back(TRect(x, y, w, h));
+    }
+    menu.SetRects(xn::SceneSavegameAreas, areas, 2);
+    menu.SetInt(xn::SceneSavegameScrollStep, d.Int("MenuScrollStep"), 2);
+    TTesObjRef font;
+    if (root.FindObjectByName(font, eFonts, wxString::FromStdString(d.Get("Font"))))
+        menu.SetLink(xn::SceneSavegameFont, font, false);
+}
+
+// Game actions run by keys: "Keys" lists them, "Key<key>ActionPart1"...
+// give the parts of each.
+bool DescribeKeys(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
+    for (const std::string& key : Split(d.Get("Keys"))) {
+        TTesObjRef action = Make(root, eActions, xn::GameActions, "Key " + key);
+        action.SetInt(xn::ActionExecutionType, static_cast<unsigned char>(key[0]), 2);
+        for (int n = 1;; ++n) {
+            const std::string& line = d.Get("Key" + key + "ActionPart" + std::to_string(n));
+            if (line.empty()) break;
+            TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+            if (!DescribePart(root, scene, part, line)) {
+                std::fprintf(stderr, "Key%sActionPart%d: cannot read \"%s\"\n", key.c_str(), n, line.c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 void DescribeLightMap(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
     if (d.Get("SceneLightMap").empty()) return;
     scene.SetStringWx(xn::SceneLightMap, wxString::FromStdString(d.Get("SceneLightMap")), 2);
@@ -729,13 +788,14 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeParticles(root, scene, d);
     DescribeSceneContainer(root, scene, d);
     DescribeSkeleton(root, scene, d);
+    DescribeMenu(root, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
     DescribePlugin(root, d);
     return DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
-           DescribeStartAction(root, d, scene) && DescribeSnoop(root, scene, d);
+           DescribeStartAction(root, d, scene) && DescribeSnoop(root, scene, d) && DescribeKeys(root, scene, d);
 }
 
 // The frames spread the wings further each, the last one fully.

@@ -174,6 +174,24 @@ bool TTessarlineObject::GetLinkedObjects(int32_t fieldId, TObjectVector& out) {
     return true;
 }
 
+bool TTessarlineObject::LinkedObjectsAre(int32_t fieldId, const TObjectVector& objects) {
+    if (IsEmpty()) return objects.empty();
+    const TLinkList& list = *AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+    if (list.size() < objects.size()) return false;
+    const TTessarline* root = GetRoot();
+    size_t found = 0;
+    const TTessarlineObject* previous = nullptr;
+    for (const TLink& link : list) {
+        const TTessarlineObject* object = root->FindObject(link.target);
+        if (!object) continue;
+        if (found == objects.size() || objects[found].Get() != object) return false;
+        if (previous && object->GetSortIndex() < previous->GetSortIndex()) return false;
+        previous = object;
+        ++found;
+    }
+    return found == objects.size();
+}
+
 void TTessarlineObject::CopyLink(const TFieldDef& def, void* slot, const TLink& source) {
     TLink link = source;
     TLink& stored = *static_cast<TLink*>(slot);

@@ -264,7 +264,21 @@ int64_t TTessarline::GetTableMemorySize(int32_t tableIndex) const {
 }
 
 void TTessarline::ClearTable(int32_t tableIndex) {
-    if (TTable* table = TableAt(tableIndex)) table->ClearIfStorageClass1();
+    TTable* table = TableAt(tableIndex);
+    if (table == nullptr || !table->IsStorageClass1()) return;
+    // The table's links leave the back-reference index in one pass: one
+    // erase per link would make clearing a large table quadratic.
+    std::erase_if(m_backRefs, [tableIndex](const TBackRef& ref) { return ref.source.tableIndex == tableIndex; });
+    // Links of other tables into this one are dropped object by object.
+    if (std::any_of(m_backRefs.begin(), m_backRefs.end(),
+                    [tableIndex](const TBackRef& ref) { return ref.target.tableIndex == tableIndex; })) {
+        table->Clear();
+        return;
+    }
+    const bool clearing = m_clearing;
+    m_clearing = true;
+    table->Clear();
+    m_clearing = clearing;
 }
 
 bool TTessarline::RemoveObject(const TTesObjRef& object) {

@@ -231,6 +231,11 @@ public:
     void ClearLinkList(int32_t fieldId);
     bool MoveInParentList(TTessarlineObject* newParent, int32_t fieldId);
     bool GetLinkedObjects(int32_t fieldId, TObjectVector& out);
+    // GetLinkedObjects would give exactly these objects, in this order: a
+    // reader that keeps the list it read checks it with no allocation and
+    // no reference counting. A list out of sort order always reads as
+    // changed.
+    bool LinkedObjectsAre(int32_t fieldId, const TObjectVector& objects);
     void CopyValues(TTessarlineObject* source, bool takeOwningLinks, const std::vector<int32_t>* filter);
     bool WriteTo(TProjectFileWriter& writer);
     bool WriteXml(TProjectFileWriter& writer) { return WriteTo(writer); }

@@ -55,6 +55,7 @@ TPartTable MakeCases() {
     AddCharacterMovementParts(cases);
     AddCharacterItemParts(cases);
     AddSceneObjectParts(cases);
+    AddSavegameParts(cases);
     return cases;
 }
 

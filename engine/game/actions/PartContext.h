@@ -81,6 +81,7 @@ void AddTextParts(TPartTable& table);
 void AddCharacterMovementParts(TPartTable& table);
 void AddCharacterItemParts(TPartTable& table);
 void AddSceneObjectParts(TPartTable& table);
+void AddSavegameParts(TPartTable& table);
 
 // Else, Endif and CommentAp: the flow is the step loop's.
 inline void DoNothing(TPartContext&) {}

@@ -129,12 +129,32 @@ bool TGAction::RunHooks(int32_t command, const TTesObjRef& part) {
     return RunScriptHook(command, part) || RunLuaHook(command, part);
 }
 
+// The part list read at the last step is kept while the action's list names
+// the same parts in the same order (a check without allocation or reference
+// counting). A step entered again while one is on the stack (from a part, or
+// from the skip preamble) reads a list of its own: the outer step still walks
+// the kept one.
 void TGAction::Execute(int32_t delta, bool skip, TActionSkipRecord* record) {
     if (Paused) return;
+    if (m_partsHeld) {
+        TObjectVector parts;
+        ActionRef.GetLinkedObjects(xn::ActionActionParts, parts);
+        Step(parts, delta, skip, record);
+        return;
+    }
+    TTessarlineObject* action = ActionRef.Get();
+    if (!action || !action->LinkedObjectsAre(xn::ActionActionParts, m_parts)) {
+        m_parts.clear();
+        ActionRef.GetLinkedObjects(xn::ActionActionParts, m_parts);
+    }
+    m_partsHeld = true;
+    Step(m_parts, delta, skip, record);
+    m_partsHeld = false;
+}
+
+void TGAction::Step(const TObjectVector& parts, int32_t delta, bool skip, TActionSkipRecord* record) {
     TTessarline* root = GetRoot();
     const TTesObjRef game = root ? root->GetGameObject() : TTesObjRef();
-    TObjectVector parts;
-    ActionRef.GetLinkedObjects(xn::ActionActionParts, parts);
     if (skip) RunSkipPreamble(parts, delta, record);
     if (Suspended || Finished || Executing) return;
     Executing = true;

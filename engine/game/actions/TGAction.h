@@ -74,6 +74,7 @@ public:
     TTesObjRef ActionRef;
 
 private:
+    void Step(const TObjectVector& parts, int32_t delta, bool skip, TActionSkipRecord* record);
     void RunSkipPreamble(const TObjectVector& parts, int32_t delta, TActionSkipRecord* record);
     // A hook registered for the part's command did the part. Asked only
     // while some hook is registered.
@@ -85,6 +86,9 @@ private:
     // that ran.
     bool m_elseReachedCarried = false;
     bool m_discarded = false;
+    // The part list of the last step, and whether a step walks it now.
+    TObjectVector m_parts;
+    bool m_partsHeld = false;
     // The (part key, field) pairs already logged by ReportMissingLink.
     std::vector<std::pair<int64_t, int32_t>> m_missingLinksReported;
 };

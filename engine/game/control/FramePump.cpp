@@ -8,6 +8,7 @@
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
+#include "game/objects/TGCharacter.h"
 #include "debug/TDebugClient.h"
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
@@ -17,6 +18,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -118,7 +120,7 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
         control.OnPadButtonUp(event.cbutton.which, event.cbutton.button);
         break;
     case SDL_CONTROLLERDEVICEADDED: {
-        const uint16_t value = control.GetGameController().OpenPad(event.cdevice.which);
+        const auto value = static_cast<uint16_t>(control.GetGameController().OpenPad(event.cdevice.which));
         control.KeyEventHandler(7, wxString(), 0, value, false, 0);
         break;
     }
@@ -134,6 +136,25 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
     }
 }
 
+} // namespace
+
+void SteerCurrentCharacter(TGameControl& control) {
+    if (!control.GetGame()->GetGameObject().GetLink(xn::GameCutsceneAction).IsEmpty()) return;
+    TGameController& pads = control.GetGameController();
+    const wxPoint direction = pads.WalkDirection();
+    const bool changed = pads.DirectionChanged();
+    pads.ClearDirectionChanged();
+    if (direction.x == 0 && direction.y == 0 && !changed) return;
+    if (direction.x != 0 || direction.y != 0) {
+        const double length = std::hypot(double(direction.x), double(direction.y)) / 100.0;
+        pads.SetWalkDirection(wxPoint(int32_t(direction.x / length), int32_t(direction.y / length)));
+    }
+    if (THCharacter* character = control.GetCurrentCharacter())
+        character->WalkByStick(float(pads.WalkDirection().x), float(pads.WalkDirection().y));
+}
+
+namespace {
+
 // Mouse codes, the update and the drawing of a frame whose window is shown.
 void VisibleFrame(TPlayerState& state, TGameControl& control) {
     // What the pointer is over in a scene that came in (with a load too) is
@@ -141,8 +162,10 @@ void VisibleFrame(TPlayerState& state, TGameControl& control) {
     const bool sceneSwitched = control.TakeSceneSwitched();
     if (sceneSwitched) ReadPointerPosition();
     wxPoint& mouse = state.mousePosition;
-    mouse.x = std::max(0, std::min(mouse.x + state.cursorVelocity.x, RenderTargetWidth()));
-    mouse.y = std::max(0, std::min(mouse.y + state.cursorVelocity.y, RenderTargetHeight()));
+    const wxPoint& velocity = control.GetGameController().CursorVelocity();
+    mouse.x = std::max(0, std::min(mouse.x + velocity.x, RenderTargetWidth()));
+    mouse.y = std::max(0, std::min(mouse.y + velocity.y, RenderTargetHeight()));
+    SteerCurrentCharacter(control);
     control.MouseMoveHandler(kMouseMove, mouse);
     int32_t codes[2];
     const int count =

@@ -15,6 +15,11 @@ void RunFrame();
 // One event, as the frame takes it from the queue.
 void HandleFrameEvent(const SDL_Event& event, TGameControl& control);
 
+// The pad stick's walk of the current character, once a frame outside
+// cutscenes: the walk direction scaled to length 100, or, when the stick just
+// came back to rest, a walk to where the character stands.
+void SteerCurrentCharacter(TGameControl& control);
+
 // The limiter's clock: the platform's tick counter and sleep, or a test's.
 struct TFrameClock {
     uint64_t (*now)();

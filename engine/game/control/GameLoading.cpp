@@ -306,13 +306,6 @@ void TGameControl::RegisterGameEventHandler() {
     m_game->GetGameObject().AddListener(this, false);
 }
 
-bool TGameControl::LoadStartSavegame(int64_t number) {
-    m_startSavegame = number;
-    // Savegame slots do not exist yet: nothing is loaded, and the game starts
-    // without its start action.
-    return false;
-}
-
 void TGameControl::UpdateResolution() {
     const wxPoint resolution = m_game->GetGameObject().GetPoint(xn::GameWindowResolution);
     m_screenWidth = resolution.x;

@@ -206,7 +206,7 @@ void TGameControl::MovieEventCallback(const SDL_Event& event) {
                         0);
         return;
     case SDL_CONTROLLERDEVICEADDED:
-        KeyEventHandler(kPadAddedKind, wxString(), 0, m_gameController->OpenPad(event.cdevice.which), false,
+        KeyEventHandler(kPadAddedKind, wxString(), 0, static_cast<uint16_t>(m_gameController->OpenPad(event.cdevice.which)), false,
                         0);
         return;
     default:

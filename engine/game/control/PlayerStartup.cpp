@@ -1,4 +1,5 @@
 #include "game/control/PlayerStartup.h"
+#include "game/scenes/TMSavegame.h"
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -16,6 +17,7 @@
 #include "game/control/PlayerState.h"
 #include "game/control/PlayerVersion.h"
 #include "game/control/TGameControl.h"
+#include "game/control/TGameClientSDK.h"
 #include "game/control/TGameController.h"
 #include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
@@ -132,6 +134,13 @@ void NameGame(TGameControl& control, const TWorkingSettings& working, TPlayerSta
     state.windowTitle = name.HasText() ? name : fileName;
     SetProgramName(company, name, fileName);
     if (!working.given.logFile) OpenLog(TStandardPaths().GetLogFileDir() + L"messages.log");
+}
+
+// The folder the game file lies in, as an absolute path.
+wxString GameFolder(const wxString& gamePath) {
+    const wxString absolute =
+        PathIsAbsolute(gamePath) ? gamePath : TStandardPaths().GetDataDir() + L"/" + gamePath;
+    return GetPathDirectory(absolute);
 }
 
 bool OpenGame(TGameControl& control, TWorkingSettings& working, TPlayerState& state, wxString& projectName,
@@ -283,6 +292,7 @@ bool Init(int argc, wxCmdLineParser& parser) {
     DebugClient().SetConsole(&control->GetTextConsole());
     wxString projectName, password;
     if (!OpenGame(*control, working, state, projectName, password)) return false;
+    if (!state.networkFiles) control->GetGameClientSDK()->steam.Load(GameFolder(control->GetGamePath()));
     TStopWatch loading;
     ReadGameSettings(working, state);
     WarnResolutionInWindow(working);
@@ -310,6 +320,7 @@ void StartGame(TGameControl& control, const TWorkingSettings& working, const TPl
         control.PlayAVI(intro, game.GetBool(xn::GameFullScreenIntro), 3);
         control.SkipNextUpdate();
     }
+    SetSavegameDirectory();
     if (working.savegameNumber < 0) {
         control.ResetSceneAndSounds();
         control.RunStartAction();

@@ -54,9 +54,6 @@ struct TPlayerState {
 
     // The frame pump's own state.
     uint64_t lastFrameTick = 0;
-    wxPoint cursorVelocity;
-    wxPoint walkDirection;
-    bool directionChanged = false;
     bool focusPauseMemory = false;
 };
 

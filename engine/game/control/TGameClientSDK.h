@@ -1,19 +1,29 @@
 #pragma once
 
-// The store clients the main loop gives a frame: Steam and GOG Galaxy. Neither
-// library is bound yet, so both report themselves not initialised and the
-// frame calls are never made.
+// The store clients: Steam, loaded at run time from the game's folder, and
+// GOG Galaxy, whose library this player does not bind (it reports itself not
+// initialised and every operation gives its not-available result).
 
-class TSteamSDK {
-public:
-    bool IsInitialized() const { return false; }
-    void RunFrame() {}
-};
+#include "game/control/TSteamSDK.h"
+
+#include <cstdint>
+
+class wxString;
 
 class TGalaxySDK {
 public:
+    virtual ~TGalaxySDK() = default;
     bool IsInitialized() const { return false; }
+    bool IsReady(bool) const { return false; }
+    bool Init(const wxString&, const wxString&) { return false; }
     void ProcessData() {}
+    int32_t GetStat(const wxString&) { return -1; }
+    bool SetStat(const wxString&, int32_t) { return false; }
+    bool ResetStats() { return false; }
+    bool GetAchievement(const wxString&) { return false; }
+    bool SetAchievement(const wxString&) { return false; }
+    bool ClearAchievement(const wxString&) { return false; }
+    bool OpenWebPage(const wxString&) { return false; }
 };
 
 class TGameClientSDK {

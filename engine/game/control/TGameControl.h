@@ -48,6 +48,7 @@ class THText;
 class TLoadingControl;
 class TMoviePlayer;
 class TPictureIO;
+class TMSavegame;
 class TSceneControl;
 class TSoundFFMPEG;
 class TTessarlineGame;
@@ -189,6 +190,23 @@ public:
     const LoadingScreenInfo& GetLoadingScreenInfo() const { return *m_loadingScreen; }
     // Start-up's savegame: the slot of that number replaces the start action.
     bool LoadStartSavegame(int64_t number);
+
+    // Savegames (SavegameControl.cpp). A number 0 or more is a bookmark, -1
+    // the savegame selected in the menu on screen; SavegameExists also takes
+    // -2 (the menu's slot under the mouse) and -3 (any savegame file).
+    void SaveGame(int32_t number);
+    // False, with the engine event "SavingSavegameFailed", when the data or
+    // the container could not be written.
+    bool WriteSavegame(TMSavegame& slot);
+    bool LoadGame(int32_t number);
+    // Sends "LoadingSavegameSuccess" or "LoadingSavegameFailed" with the
+    // slot's file name; a failed load changes nothing of the running game.
+    bool LoadSavegame(TMSavegame& slot);
+    bool SavegameExists(int32_t number);
+    void DeleteSavegame(int32_t number);
+    // The running state into the data root before a save, and back after.
+    void PrepareSaveState();
+    void RestoreRunningState();
     int64_t GetStartSavegame() const { return m_startSavegame; }
     void SwitchToStartScene(const wxString&) {}
     // Plays a video over the whole screen (VideoPlaying.cpp). soundMode: 0
@@ -407,6 +425,8 @@ public:
     bool pauseOnFocusLost = true;
 
 private:
+    THScene* ActiveSavegameMenu() const;
+    void RestoreSavedTexts();
     void Trace(const char* step) const {
         if (m_stepTrace) m_stepTrace(step);
     }

@@ -1,4 +1,5 @@
 #include "game/scenes/THScene.h"
+#include "game/scenes/TMSavegame.h"
 
 #include "animation/particles/ParticleNode.h"
 #include "data/schema/GameXmlIds.h"
@@ -89,6 +90,10 @@ void TGScene::SetDataObject(const TTesObjRef& scene) {
     m_scene = scene;
     BuildRoot();
     CreateObjects();
+    if (IsMenu())
+        SetUpSavegameMenu();
+    else
+        ClearSavegames();
 }
 
 // The root is drawn like any entity, before its children: the background

@@ -20,6 +20,7 @@
 class SceneBehaviour;
 class TGCharacter;
 class TObject;
+class TMSavegame;
 class TPictureIO;
 
 class TGScene {
@@ -64,10 +65,27 @@ public:
     void UpdateLightMapAndDrawSavegames(const float* transform);
     // The savegame slots of a menu scene: thumbnails with the root's
     // transform, then their texts.
-    void DrawSavegamePreviews(const float*) {}
-    void DrawSavegameTexts() {}
+    void DrawSavegamePreviews(const float* transform);
+    void DrawSavegameTexts();
     // On a menu: records the savegame slot under the point as selected.
-    void PickSavegameSlotAt(const wxPoint&) {}
+    void PickSavegameSlotAt(const wxPoint& point) { SelectSavegameAt(point); }
+
+    // --- Savegame menu (SavegameMenu.cpp) ---
+    // The slots of the savegame files, opening on the last page.
+    void LoadSavegameList();
+    // The selected slot; past the list's end, with create, a new savegame
+    // numbered one above the last (0 in an empty list). Null without one.
+    TMSavegame* GetSelectedSavegame(bool create);
+    TMSavegame* GetSavegameAt(const wxPoint& point) const;
+    void SelectSavegameAt(const wxPoint& point);
+    void SetSelectedSavegame(int32_t index) { m_selectedSavegame = index; }
+    int32_t GetSelectedSavegameIndex() const { return m_selectedSavegame; }
+    // After the selected slot's file was deleted.
+    void RemoveSelectedSavegame();
+    void ScrollSavegames(bool up);
+    void UpdateSavegameVisibility();
+    int32_t GetFirstShownSavegame() const { return m_firstShownSavegame; }
+    const std::vector<std::unique_ptr<TMSavegame>>& GetSavegames() const { return m_savegames; }
 
     // After the change that shows the scene, and before it is left.
     void Enter();
@@ -127,6 +145,14 @@ private:
     float m_lightMapScaleX = 0.0f, m_lightMapScaleY = 0.0f;
     float m_previousLightMapScaleX = 0.0f, m_previousLightMapScaleY = 0.0f;
     int32_t m_lightMapFadeDuration = 0, m_lightMapFadeElapsed = 0;
+
+    void SetUpSavegameMenu();
+    void ClearSavegames();
+    std::vector<std::unique_ptr<TMSavegame>> m_savegames;
+    std::vector<TRect> m_savegameAreas;
+    int32_t m_thumbnailWidth = 0, m_thumbnailHeight = 0;
+    int32_t m_selectedSavegame = -1;
+    int32_t m_firstShownSavegame = 0;
 
     void StartSnoopAnimations();
     struct TSnoopFade {

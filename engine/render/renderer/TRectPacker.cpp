@@ -57,6 +57,28 @@ void Prune(std::vector<TRect>& rects) {
     }
 }
 
+// What Prune leaves when rects[0, firstNew) are known not to contain one
+// another, without comparing those pairs: Prune keeps a rectangle unless
+// another contains it, and of equal ones only the last, so the kept ones and
+// their order are the same.
+void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew) {
+    const size_t count = rects.size();
+    auto covered = [&](size_t k, size_t from) {
+        for (size_t m = from; m < count; ++m)
+            if (m != k && IsInside(rects[k], rects[m]) && (m > k || !(rects[m] == rects[k]))) return true;
+        return false;
+    };
+    // Whether a rectangle is dropped depends on the others only, so the
+    // marks are made before any moves.
+    size_t kept = 0;
+    std::vector<uint8_t> dropped(count - firstNew);
+    for (size_t k = firstNew; k < count; ++k)
+        dropped[k - firstNew] = covered(k, 0);
+    for (size_t k = 0; k < count; ++k)
+        if (k < firstNew ? !covered(k, firstNew) : !dropped[k - firstNew]) rects[kept++] = rects[k];
+    rects.resize(kept);
+}
+
 // Calls try(free, placedWidth, placedHeight) for every orientation that fits.
 template <typename Try>
 void ForEachFit(const std::vector<TRect>& free, int32_t w, int32_t h, bool rotate, Try t) {
@@ -109,11 +131,13 @@ void TRectPacker::Init(int32_t width, int32_t height, bool rotation) {
     allowRotation = rotation;
     usedRects.clear();
     freeRects.assign(1, TRect(0, 0, width, height));
+    m_freeRectsPruned = true;
 }
 
 void TRectPacker::ClearLists() {
     usedRects.clear();
     freeRects.clear();
+    m_freeRectsPruned = true;
 }
 
 TRect TRectPacker::FindBestShortSide(int32_t w, int32_t h, int32_t& bestShort, int32_t& bestLong) const {
@@ -196,21 +220,27 @@ TRect TRectPacker::FindPosition(int32_t w, int32_t h, int32_t rule, int32_t& sco
 }
 
 void TRectPacker::Place(const TRect& node) {
-    size_t n = freeRects.size();
-    for (size_t i = 0; i < n; ++i) {
-        const TRect f = freeRects[i];
-        if (!Overlap(node, f)) continue;
-        if (f.y < node.y) freeRects.emplace_back(f.x, f.y, f.width, node.y - f.y);
-        if (Bottom(node) < Bottom(f))
-            freeRects.emplace_back(f.x, Bottom(node), f.width, Bottom(f) - Bottom(node));
-        if (f.x < node.x) freeRects.emplace_back(f.x, f.y, node.x - f.x, f.height);
-        if (Right(node) < Right(f))
-            freeRects.emplace_back(Right(node), f.y, Right(f) - Right(node), f.height);
-        freeRects.erase(freeRects.begin() + std::ptrdiff_t(i));
-        --i;
-        --n;
+    // The rectangles the node leaves alone keep their order and come first;
+    // the parts of those it splits follow, in the order they were made.
+    m_made.clear();
+    size_t kept = 0;
+    for (const TRect& f : freeRects) {
+        if (!Overlap(node, f)) {
+            freeRects[kept++] = f;
+            continue;
+        }
+        if (f.y < node.y) m_made.emplace_back(f.x, f.y, f.width, node.y - f.y);
+        if (Bottom(node) < Bottom(f)) m_made.emplace_back(f.x, Bottom(node), f.width, Bottom(f) - Bottom(node));
+        if (f.x < node.x) m_made.emplace_back(f.x, f.y, node.x - f.x, f.height);
+        if (Right(node) < Right(f)) m_made.emplace_back(Right(node), f.y, Right(f) - Right(node), f.height);
     }
-    Prune(freeRects);
+    freeRects.resize(kept);
+    freeRects.insert(freeRects.end(), m_made.begin(), m_made.end());
+    if (m_freeRectsPruned)
+        PruneAgainstNew(freeRects, kept);
+    else
+        Prune(freeRects);
+    m_freeRectsPruned = true;
     usedRects.push_back(node);
 }
 
@@ -258,6 +288,7 @@ void TRectPacker::Release(const TRect& rect) {
     }
     Prune(work);
     freeRects.insert(freeRects.end(), work.begin(), work.end());
+    m_freeRectsPruned = false;
 }
 
 TRect TRectPacker::Insert(int32_t width, int32_t height, int32_t rule) {

@@ -59,7 +59,15 @@ public:
     int32_t binHeight = 0;
     bool allowRotation = false;
     std::vector<TRect> usedRects;
+    // Read-only outside the packer.
     std::vector<TRect> freeRects;
+
+private:
+    // No free rectangle lies within another (Release may leave some that do):
+    // a placement then compares only the rectangles it made with the rest.
+    bool m_freeRectsPruned = true;
+    // Scratch of Place: the parts of the split rectangles.
+    std::vector<TRect> m_made;
 };
 
 // a extended across b along the edge they share, keeping a's extent on the

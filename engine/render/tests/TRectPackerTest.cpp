@@ -160,7 +160,8 @@ TEST(TRectPackerTest, MergeAlongEdgeExtendsAcrossTheSharedEdge) {
 }
 
 // Random sizes in and out; after every step the used rectangles must not
-// overlap and no free rectangle may cover a used pixel.
+// overlap and no free rectangle may cover a used pixel; after a placement
+// no free rectangle lies within another.
 TEST(TRectPackerTest, RandomInsertAndReleaseNeverOverlap) {
     constexpr int32_t kBin = 64;
     std::mt19937 random(12345);
@@ -177,6 +178,12 @@ TEST(TRectPackerTest, RandomInsertAndReleaseNeverOverlap) {
             } else {
                 const TRect r = packer.Insert(1 + int32_t(random() % 16), 1 + int32_t(random() % 16), rule);
                 if (r.width != 0) live.push_back(r);
+                // A placement leaves only maximal free rectangles.
+                const std::vector<TRect>& free = packer.freeRects;
+                for (size_t i = 0; r.width != 0 && i < free.size(); ++i)
+                    for (size_t j = 0; j < free.size(); ++j)
+                        ASSERT_TRUE(i == j || !IsInside(free[i], free[j]))
+                            << "free within free, rule " << rule << ", step " << step;
             }
             std::vector<int> grid(kBin * kBin, 0);
             for (const TRect& r : live) {

@@ -129,7 +129,7 @@ ColorPickerPopup::ColorPickerPopup()
       stripWidth(int32_t(20 * UiScale())), segment(squareSize / 6), textBox(new TextBox) {
     textBox->SetSingleLine(true);
     textBox->SetRect({0, 200 * UiScale(), 200 * UiScale(), 30 * UiScale()});
-    textBox->changeHandlers.push_back([this] { ApplyHexText(); });
+    textBox->changeListeners.push_back([this] { ApplyHexText(); });
     AddChild(textBox);
 }
 

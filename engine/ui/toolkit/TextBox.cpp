@@ -1,158 +1,273 @@
 #include "ui/toolkit/TextBox.h"
 
-#include "platform/Utf8.h"
+#include "platform/Clock.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/CallableLists.h"
-#include "ui/toolkit/Label.h"
-#include "ui/toolkit/UiDraw.h"
+#include "ui/toolkit/LangInterface.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TextUtf8.h"
+#include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
 
-namespace {
-
-constexpr int32_t kCaretWidth = 1;
-
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+TextBox::TextBox() : Container("textbox"), CssSkinnedObject(this), textFont(font) {
+    displayLines.push_back({0, 0, 0});
+    lines.push_back({0, 0, 0, false});
+    logicalToDisplayLine.push_back(0);
+    carets.push_back({});
+    sizeHint.width = 200;
+    EnableDoubleClick();
+    cursor = kCursorText;
+    RestartBlink();
 }
 
-} // namespace
+TextBox::~TextBox() = default;
 
-TextBox::TextBox() : Component("textbox"), CssSkinnedObject(this) {
-    cursor = kCursorText;
+Component* TextBox::FindComponentAt(float, float) {
+    return this;
+}
+
+void TextBox::SetLangInterface(std::unique_ptr<LangInterface> service) {
+    langInterface = std::move(service);
+}
+
+std::string TextBox::WordAt(int32_t px, int32_t py) {
+    if (!langInterface) return {};
+    return langInterface->WordAt(int32_t(PositionAt(px, py)));
 }
 
 void TextBox::SetText(const std::string& newText) {
     text = newText;
-    caret = text.size();
+    RebuildLines();
+}
+
+void TextBox::SetMultiLine(bool on) {
+    multiLine = on;
+    RebuildLines();
 }
 
 void TextBox::SetPreferredWidth(int32_t pixels) {
     preferredWidth = int32_t(float(pixels) * UiScale());
 }
 
-void TextBox::Layout() {
-    if (preferredWidth != int32_t(kUnsetSize)) {
-        sizeHint.width = float(preferredWidth);
-        minSize.width = float(preferredWidth);
-    }
-    minSize.height = float(font->GetLineHeight()) + paddingTop + paddingBottom;
+int32_t TextBox::LineHeight() const {
+    return std::max(1, textFont ? textFont->GetLineHeight() : 1);
 }
 
-size_t TextBox::PreviousCharacter(size_t position) const {
-    if (position == 0) return 0;
-    --position;
-    while (position > 0 && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80)
-        --position;
-    return position;
+void TextBox::RestartBlink() {
+    blinkStart = GetTicksMs();
 }
 
-size_t TextBox::NextCharacter(size_t position) const {
-    if (position >= text.size()) return text.size();
-    return std::min(text.size(),
-                    position + size_t(Utf8LeadByteLength(static_cast<unsigned char>(text[position]))));
+int32_t TextBox::AvailableWidth() const {
+    return int32_t(width - paddingLeft - float(gutterWidth) - paddingRight);
 }
 
-void TextBox::Changed() {
-    SetNeedsLayout();
-    RunCallables(changeHandlers);
+void TextBox::AppendDisplayLine(uint64_t start, uint64_t end) {
+    const auto index = int32_t(displayLines.size());
+    displayLines.push_back({start, end - start, int32_t(lines.size())});
+    std::fill(offsetToDisplayLine.begin() + ptrdiff_t(start), offsetToDisplayLine.begin() + ptrdiff_t(end),
+              index);
 }
 
-void TextBox::Insert(uint32_t character) {
-    if (character == 0 || (singleLine && (character == '\r' || character == '\n'))) return;
-    std::string bytes;
-    AppendUtf8(bytes, character);
-    text.insert(caret, bytes);
-    caret += bytes.size();
-    Changed();
-}
-
-bool TextBox::EditKey(int32_t key) {
-    switch (key) {
-    case kKeyBackspace: {
-        if (caret == 0) return true;
-        const size_t start = PreviousCharacter(caret);
-        text.erase(start, caret - start);
-        caret = start;
-        Changed();
-        return true;
-    }
-    case kKeyDelete: {
-        if (caret >= text.size()) return true;
-        text.erase(caret, NextCharacter(caret) - caret);
-        Changed();
-        return true;
-    }
-    case kKeyLeft:
-        caret = PreviousCharacter(caret);
-        return true;
-    case kKeyRight:
-        caret = NextCharacter(caret);
-        return true;
-    case kKeyHome:
-        caret = 0;
-        return true;
-    case kKeyEnd:
-        caret = text.size();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TextBox::HandleEvent(Event* event) {
-    switch (event->type) {
-    case kEventKeyDown:
-        return EditKey(event->key);
-    case kEventText:
-        Insert(uint32_t(event->key));
-        return true;
-    case kEventLeftDown: {
-        // The caret goes before the first character whose middle lies right
-        // of the pointer.
-        const float px = float(event->x) - paddingLeft;
-        caret = 0;
-        while (caret < text.size()) {
-            const size_t next = NextCharacter(caret);
-            const float left = float(font->MeasureWidth(text.data(), text.data() + caret));
-            const float right = float(font->MeasureWidth(text.data(), text.data() + next));
-            if (px < (left + right) / 2) break;
-            caret = next;
+void TextBox::RebuildLines() {
+    if (FollowsSkinFont() && font) textFont = font;
+    const uint64_t length = text.size();
+    offsetToDisplayLine.assign(length, -1);
+    logicalToDisplayLine.clear();
+    lines.clear();
+    displayLines.clear();
+    const int32_t available = AvailableWidth();
+    const char* bytes = text.c_str();
+    auto isBreak = [&](uint64_t p) { return p >= length || bytes[p] == '\n' || bytes[p] == '\0'; };
+    uint64_t q = 0;
+    uint64_t logicalStart = 0;
+    while (q < length && displayLines.size() < kMaxDisplayLines) {
+        uint64_t p = q;
+        uint64_t blank = q;
+        uint64_t last = 1;
+        int64_t sum = 0;
+        bool overflow = false;
+        while (!isBreak(p)) {
+            const char c = bytes[p];
+            if (!multiLine) {
+                if (c == ' ' || c == '\t') blank = p;
+                ++p;
+                continue;
+            }
+            if (sum > available) {
+                overflow = true;
+                break;
+            }
+            if (sum == available) break;
+            if (c == ' ' || c == '\t') blank = p;
+            const uint64_t n =
+                std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(c)), length - p);
+            sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;
+            last = n;
+            p += n;
         }
-        return true;
+        if (multiLine && isBreak(p) && sum > available) overflow = true;
+        if (overflow) p = blank > q ? blank : p - last;
+        const bool atBreak = p < length && (bytes[p] == '\n' || bytes[p] == '\0');
+        if (p < length && (bytes[p] == '\t' || bytes[p] == '\n' || bytes[p] == ' ')) ++p;
+        if (p <= q) p = q + 1;
+        AppendDisplayLine(q, p);
+        if (atBreak) {
+            lines.push_back({logicalStart, p - logicalStart, 0, false});
+            logicalToDisplayLine.push_back(int32_t(displayLines.size()) - 1);
+            logicalStart = p;
+        }
+        q = p;
     }
-    case kEventWheelUp:
-    case kEventWheelDown:
-        return false;
-    default:
-        return event->IsPointerEvent();
+    if (length == 0 || bytes[length - 1] == '\n') {
+        displayLines.push_back({length, 0, int32_t(lines.size())});
+        lines.push_back({length, 0, 0, false});
+        logicalToDisplayLine.push_back(int32_t(displayLines.size()) - 1);
+    } else if (logicalStart < length) {
+        // The last line ends with the text rather than a break.
+        lines.push_back({logicalStart, length - logicalStart, 0, false});
+        logicalToDisplayLine.push_back(int32_t(displayLines.size()) - 1);
     }
 }
 
-void TextBox::Draw() {
-    const UiPoint& offset = DrawOffset();
-    const bool focused = HasFocus();
-    DrawBackground(IsEnabledInTree(), IsHovered(), false, focused, -1, {offset.x, offset.y, width, height});
-    UseSkinTextColor(*this, *font);
-    if (!font->IsLoaded()) return;
-    const float left = offset.x + paddingLeft;
-    const float top = offset.y + paddingTop;
-    font->RenderString(left, top, text, 1.0f, nullptr, true, nullptr, nullptr, 0, nullptr);
-    if (!focused) return;
-    const int32_t caretX = int32_t(left) + font->MeasureWidth(text.data(), text.data() + caret);
-    UiFillRect(caretX, int32_t(top), kCaretWidth, font->GetLineHeight(), font->colour, 1.0f);
+void TextBox::NotifyEdit(int32_t position, int32_t delta) {
+    TextEdit edit;
+    edit.removed = delta < 0;
+    edit.position = position;
+    edit.delta = delta;
+    const size_t at = std::min(size_t(std::max(position, 0)), text.size());
+    const size_t count = std::min(size_t(delta < 0 ? -int64_t(delta) : delta), text.size() - at);
+    edit.text = text.substr(at, count);
+    RunCallables(editListeners, &edit);
+}
+
+void TextBox::Layout() {
+    if (scrollPane) scrollPane->wheelStep = int32_t(lineHeight) + LineHeight();
+}
+
+void TextBox::UpdateSize() {
+    Container::UpdateSize();
+    selectionStyle.SetParent(this);
+    selectionStyle.UpdateSize();
+    if (selectionStyle.face.color != kCssNoColor) selectionColor = selectionStyle.face.color & 0xFFFFFF;
+    selectionOpacity = selectionStyle.face.opacity;
+    if (minSizeFixed) {
+        if (multiLine) RebuildLines();
+        return;
+    }
+    const float h = float(LineHeight());
+    const float preferred = preferredWidth == int32_t(kUnsetSize) ? sizeHint.width : float(preferredWidth);
+    if (multiLine) {
+        RebuildLines();
+        minSize.width = preferred;
+        minSize.height = float(displayLines.size()) * (h + float(lineHeight)) + paddingTop + paddingBottom;
+        return;
+    }
+    sizeHint.width = preferred;
+    minSize.width = preferred;
+    sizeHint.height = std::max(h + paddingBottom + paddingTop, float(minHeight));
+    minSize.height = sizeHint.height;
+}
+
+template <class Line> static int32_t LineHolding(const std::vector<Line>& list, uint64_t offset) {
+    // Lines are sorted by start and do not overlap: only the last one that
+    // starts at or before offset can hold it.
+    auto it = std::upper_bound(list.begin(), list.end(), offset,
+                               [](uint64_t value, const Line& line) { return value < line.start; });
+    if (it != list.begin() && offset < (it - 1)->start + (it - 1)->length)
+        return int32_t(it - 1 - list.begin());
+    return list.empty() ? 0 : int32_t(list.size()) - 1;
+}
+
+int32_t TextBox::LogicalLineAt(uint64_t offset) const {
+    return LineHolding(lines, offset);
+}
+
+int32_t TextBox::DisplayLineAt(uint64_t offset) const {
+    return LineHolding(displayLines, offset);
+}
+
+int32_t TextBox::IndexedDisplayLine(uint64_t offset) const {
+    return offset < offsetToDisplayLine.size() ? offsetToDisplayLine[offset] : -1;
+}
+
+int32_t TextBox::DisplayLineOfLogical(int32_t logical) const {
+    if (logical < 0 || size_t(logical) >= logicalToDisplayLine.size()) return 0;
+    return logicalToDisplayLine[size_t(logical)];
+}
+
+int32_t TextBox::GetCaretLine() const {
+    return std::max(0, IndexedDisplayLine(carets.front().position));
+}
+
+void TextBox::ApplyScroll(int32_t offset) {
+    scrollOffset = std::min(offset, 0);
+    if (scrollPane) scrollPane->ScrollTo(-1, -scrollOffset);
+}
+
+void TextBox::CenterLine(int32_t line) {
+    const int32_t h = LineHeight();
+    ApplyScroll((int32_t(height * 0.5f) / h - line) * h);
+}
+
+void TextBox::EnsureLineVisible(int32_t line) {
+    const int32_t h = LineHeight();
+    // Inside a pane the pane's viewport is what shows.
+    const float viewHeight = scrollPane ? scrollPane->height : height;
+    int32_t current = scrollOffset;
+    if (scrollPane) {
+        int32_t px = 0, py = 0;
+        scrollPane->GetScrollOffset(px, py);
+        current = -py;
+    }
+    const int32_t top = -line * h;
+    const int32_t bottom = (int32_t(viewHeight) / h) * h + top - 2 * h;
+    ApplyScroll(std::min(std::max(std::min(current, bottom), top), 0));
+}
+
+void TextBox::ScrollToCaretLine() {
+    const uint64_t position = carets.front().position;
+    const int32_t line = IndexedDisplayLine(position);
+    if (line >= 0) {
+        EnsureLineVisible(line);
+    } else if (position == text.size()) {
+        EnsureLineVisible(int32_t(displayLines.size()) - 1);
+    }
+}
+
+void TextBox::SetLineMark(int32_t logical, uint32_t color) {
+    if (logical < 0 || size_t(logical) >= lines.size()) return;
+    lines[size_t(logical)].markColor = color;
+    lines[size_t(logical)].marked = true;
+}
+
+void TextBox::ClearLineMarks() {
+    for (TextLine& line : lines) {
+        line.markColor = 0;
+        line.marked = false;
+    }
+}
+
+size_t TextBox::PositionAt(int32_t px, int32_t py) {
+    if (displayLines.empty()) return 0;
+    const int32_t h = LineHeight();
+    const int32_t padTop = ignorePadding ? 0 : int32_t(paddingTop);
+    const int32_t padLeft = ignorePadding ? 0 : int32_t(paddingLeft);
+    const int32_t y = py - padTop - (scrollPane ? 0 : scrollOffset);
+    const int32_t x = px - gutterWidth - padLeft;
+    const size_t index = std::min(size_t(std::max(y, 0) / h), displayLines.size() - 1);
+    const TextDisplayLine& line = displayLines[index];
+    const uint64_t end = line.start + line.length;
+    if (x < 1 || !textFont) return size_t(line.start);
+    const char* bytes = text.c_str();
+    int32_t sum = 0;
+    for (uint64_t p = line.start; p < end;) {
+        if (bytes[p] == '\n') return size_t(p);
+        const uint64_t n =
+            std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(bytes[p])), end - p);
+        sum += textFont->RunWidth(bytes + p, bytes + p + n);
+        if (sum > x) return size_t(p);
+        p += n;
+    }
+    return size_t(end);
 }

@@ -537,9 +537,9 @@ private:
         }
         if (TGameControl* control = Control()) {
             if (kind == kAxisMouseMove)
-                control->GetGameController().SetAxisMouseMove(position, threshold, acceleration);
+                control->GetGameController().SetCursorVelocityFromStick(position, threshold, acceleration);
             else
-                control->GetGameController().SetAxisCharacterMove(position, threshold);
+                control->GetGameController().SetWalkDirectionFromStick(position, threshold);
         }
         return true;
     }

@@ -38,6 +38,7 @@ std::span<const TPlayerCommandEntry> ActionCommandEntries();
 std::span<const TPlayerCommandEntry> WindowCommandEntries();
 std::span<const TPlayerCommandEntry> ShaderCommandEntries();
 std::span<const TPlayerCommandEntry> DeviceCommandEntries();
+std::span<const TPlayerCommandEntry> StoreCommandEntries();
 
 // Gives every object userdata the method "to".
 void RegisterObjectTweenMethod();

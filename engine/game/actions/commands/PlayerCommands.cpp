@@ -16,7 +16,8 @@ namespace {
 
 lua_CFunction FindEntry(const char* name) {
     for (auto group :
-         {ActionCommandEntries(), WindowCommandEntries(), ShaderCommandEntries(), DeviceCommandEntries()})
+         {ActionCommandEntries(), WindowCommandEntries(), ShaderCommandEntries(), DeviceCommandEntries(),
+          StoreCommandEntries()})
         for (const TPlayerCommandEntry& entry : group)
             if (std::strcmp(entry.name, name) == 0) return entry.entry;
     return nullptr;

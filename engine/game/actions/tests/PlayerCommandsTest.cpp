@@ -8,6 +8,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "game/actions/ActionPartRegistries.h"
 #include "game/actions/commands/PlayerCommand.h"
+#include "game/actions/tests/PlayerCommandsFixture.h"
 #include "game/control/PlayerState.h"
 #include "game/control/TGameController.h"
 #include "game/control/tests/GameControlFixture.h"
@@ -31,38 +32,7 @@ namespace {
 
 using controltest::EvalLua;
 
-class PlayerCommandsTest : public controltest::GameControlTest {
-protected:
-    void SetUp() override {
-        GameControlTest::SetUp();
-        ASSERT_TRUE(InitScriptCommands(control->GetGame(), L"", L""));
-        log = std::make_unique<LogCapture>();
-    }
-    void TearDown() override {
-        log.reset();
-        ShutdownCommandSystem();
-        ClearActionPartRegistries();
-        PassChains().clear();
-        GameControlTest::TearDown();
-    }
-
-    // The Lua error the code raises; empty when it runs through.
-    static std::string ErrorOf(const std::string& code) {
-        lua_State* L = EngineLuaState();
-        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
-            std::string message = lua_tostring(L, -1);
-            lua_pop(L, 1);
-            return message;
-        }
-        return std::string();
-    }
-    static bool Raises(const std::string& code, const std::string& message) {
-        return ErrorOf(code).find(message) != std::string::npos;
-    }
-    bool Logged(const std::string& text) { return log->Text().find(text) != std::string::npos; }
-
-    std::unique_ptr<LogCapture> log;
-};
+using PlayerCommandsTest = PlayerCommandsFixture;
 
 TEST_F(PlayerCommandsTest, EveryCommandIsAGlobalWithASyntaxRecord) {
     ASSERT_EQ(PlayerCommandCount(), 49u);
@@ -321,11 +291,13 @@ TEST_F(SyntheticEventsTest, WheelKeyAndPadEventsAreQueued) {
     EXPECT_EQ(events[2].caxis.value, -32768);
 }
 
-TEST_F(SyntheticEventsTest, AxisMovesAreKeptWithoutAnEvent) {
-    EXPECT_EQ(EvalLua("tostring(createEvent('eEvtControllerAxisMouseMove', {x=0,y=0}, 8000, 4))"), "true");
+TEST_F(SyntheticEventsTest, AxisMovesSteerWithoutAnEvent) {
+    EXPECT_EQ(EvalLua("tostring(createEvent('eEvtControllerAxisMouseMove', {x=12000,y=-500}, 8000, 6000))"),
+              "true");
+    EXPECT_EQ(EvalLua("tostring(createEvent('eEvtControllerAxisCharacterMove', {x=0,y=9000}, 8000))"), "true");
     EXPECT_TRUE(Queued().empty());
-    EXPECT_EQ(control->GetGameController().AxisMouseMove().threshold, 8000);
-    EXPECT_EQ(control->GetGameController().AxisMouseMove().acceleration, 4);
+    EXPECT_EQ(control->GetGameController().CursorVelocity(), wxPoint(6, 0));
+    EXPECT_EQ(control->GetGameController().WalkDirection(), wxPoint(0, 9000));
 }
 
 const char* const kVertex = "attribute vec2 p; void main() { gl_Position = vec4(p, 0.0, 1.0); }";

@@ -85,6 +85,43 @@ TEST_F(ActionTest, ARunWaitsAtItsPartAndResumesThereNextFrame) {
     EXPECT_FALSE(IsActionRunning(action));
 }
 
+// A run keeps the part list it read while the action's list is unchanged: a
+// part added, removed or moved while it waits is seen at the next frame.
+TEST_F(ActionTest, APartListChangedWhileARunWaitsIsReadAgain) {
+    struct TCase {
+        const char* name;
+        std::function<void(const TTesObjRef&, TObjectVector&)> change;
+        const char* marks;
+    };
+    const TCase cases[] = {
+        {"unchanged", [](const TTesObjRef&, TObjectVector&) {}, "abc"},
+        {"added", [this](const TTesObjRef& action, TObjectVector&) { AddPart(action, Mark("d")); }, "abcd"},
+        {"removed", [this](const TTesObjRef&, TObjectVector& parts) { Root().RemoveObject(parts[2]); }, "ac"},
+        {"moved",
+         [](const TTesObjRef&, TObjectVector& parts) {
+             const int32_t b = parts[2]->GetSortIndex();
+             parts[2]->SetSortIndex(parts[3]->GetSortIndex());
+             parts[3]->SetSortIndex(b);
+         },
+         "acb"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(RunLuaString("marks = ''"));
+        const TTesObjRef action =
+            MakeAction(c.name, {Mark("a"), TPart{.command = ac::MakePause, .i = 20}, Mark("b"), Mark("c")});
+        TObjectVector parts;
+        action.GetLinkedObjects(xn::ActionActionParts, parts);
+        StartAction(action);
+        Frame(16);
+        c.change(action, parts);
+        Frame(16);
+        Frame(16);
+        EXPECT_EQ(Marks(), c.marks);
+        EXPECT_FALSE(IsActionRunning(action));
+    }
+}
+
 TEST_F(ActionTest, StopActionStopsTheFirstMatchingRun) {
     const TTesObjRef walk = MakeAction("Walk", {TPart{.command = ac::MakePause, .i = 1000}});
     const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::MakePause, .i = 1000}});

@@ -31,12 +31,13 @@ protected:
         return *picker->GetPopup();
     }
 
-    // Erases the text box's text and types the new one, as a user would.
+    // Selects the text box's text and types the new one over it, as a
+    // user would.
     void Type(TextBox& box, const std::string& text) {
-        for (Event& key : std::vector<Event>(box.GetText().size(), Event(kEventKeyDown, nullptr))) {
-            key.key = kKeyBackspace;
-            box.ProcessEvent(&key);
-        }
+        Event all(kEventKeyDown, nullptr);
+        all.key = kKeyA;
+        all.ctrl = true;
+        box.ProcessEvent(&all);
         for (char c : text) {
             Event typed(kEventText, nullptr);
             typed.key = c;

@@ -1,0 +1,136 @@
+// The built-in parts that begin and end cutscenes, load, save, test and
+// delete savegames and bookmarks, scroll a savegame menu and restart the
+// game. The savegame work itself is the game control's.
+
+#include "data/schema/TTessarlineGame.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/PartContext.h"
+#include "game/actions/RunningActions.h"
+#include "game/control/TGameControl.h"
+#include "game/scenes/THScene.h"
+
+namespace {
+
+constexpr int32_t kPartNotified = TTessarlineObject::kSetChanged;
+constexpr int32_t kMenuSelection = -1;
+constexpr int32_t kHighestBookmark = 99;
+
+int32_t PartIndex(const TPartContext& c) {
+    return c.Active().GetInt(xn::ActionActionPartIndex);
+}
+
+void SetPartIndex(const TPartContext& c, int32_t index) {
+    c.Active().SetInt(xn::ActionActionPartIndex, index, TTessarlineObject::kSetQuiet);
+}
+
+void BeginEndCutscene(TPartContext& c) {
+    TTesObjRef game = c.game;
+    const bool begin = c.Int(xn::ActionPartInt) == 0;
+    game.SetBool(xn::GameHideCursor, begin, kPartNotified);
+    game.SetBool(xn::GameHideInterfaces, begin, kPartNotified);
+    if (begin) {
+        game.SetLink(xn::GameCutsceneAction, c.Active(), true);
+        return;
+    }
+    if (c.skip) {
+        // The skipping stops here: the parts after the cutscene run
+        // normally from the next frame.
+        c.action.MoveTo(c.position, c.position + 1);
+        c.noAdvance = true;
+        if (c.position < static_cast<int32_t>(c.parts.size())) c.wait = true;
+    }
+    game.ClearLink(xn::GameCutsceneAction, true);
+}
+
+// Saving with goesOn: a load of this save resumes the action at the part
+// after this one (or not at all when this was its last part).
+void SaveKeepingPosition(TPartContext& c, TGameControl& control, int32_t slot, bool goesOn) {
+    if (!goesOn) {
+        c.action.Finished = true;
+        control.SaveGame(slot);
+        return;
+    }
+    const int32_t index = PartIndex(c);
+    SetPartIndex(c, index + 1);
+    if (index + 1 >= static_cast<int32_t>(c.parts.size())) c.action.Finished = true;
+    control.SaveGame(slot);
+    SetPartIndex(c, index);
+}
+
+void LoadSaveBookmark(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    const int32_t number = c.Int(xn::ActionPartAltInt);
+    const bool inRange = number >= 0 && number <= kHighestBookmark;
+    if (c.Int(xn::ActionPartInt) == 0) {
+        c.wait = true;
+        c.action.Finished = true;
+        if (inRange && control != nullptr) control->LoadGame(number);
+        return;
+    }
+    if (!inRange || control == nullptr) return;
+    SaveKeepingPosition(c, *control, number, c.Int(xn::ActionPartAltInt2) != 0);
+    c.action.Finished = false;
+}
+
+void LoadSaveGame(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (c.Int(xn::ActionPartInt) == 0) {
+        c.wait = true;
+        c.action.Finished = true;
+        if (control != nullptr) control->LoadGame(kMenuSelection);
+        return;
+    }
+    if (control != nullptr) SaveKeepingPosition(c, *control, kMenuSelection, c.Int(xn::ActionPartAltInt) != 0);
+    // Unlike a bookmark's save, the run stays finished: it ends here.
+    if (c.action.Finished) c.wait = true;
+}
+
+void DeleteSavegame(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    control->DeleteSavegame(c.Int(xn::ActionPartInt) == 0 ? kMenuSelection : c.Int(xn::ActionPartAltInt));
+}
+
+void IfSavegameExists(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    const int32_t kind = c.Int(xn::ActionPartInt);
+    if (kind < 0 || kind > 3 || control == nullptr) {
+        Branch(c, true);
+        return;
+    }
+    // 0 the selected savegame, 1 the one under the mouse, 2 any, 3 a bookmark.
+    const int32_t slot = kind == 3 ? c.Int(xn::ActionPartAltInt) : -1 - kind;
+    Branch(c, control->SavegameExists(slot));
+}
+
+void ScrollSavegames(TPartContext& c) {
+    TGameControl* control = GetGameControl();
+    THScene* scene = control ? control->GetActiveScene() : nullptr;
+    if (scene == nullptr || !scene->IsMenu()) return;
+    scene->ScrollSavegames(c.Int(xn::ActionPartInt) != 0);
+}
+
+void ResetGame(TPartContext& c) {
+    c.wait = true;
+    c.action.Finished = true;
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    const TObjectId part = c.Part().GetRef();
+    if (!control->RestartGame()) return;
+    TTesObjRef reloaded;
+    if (!control->GetGame()->FindObjectById(part, reloaded, false) || reloaded.IsEmpty()) return;
+    const TTesObjRef next = reloaded.GetLink(xn::ActionPartLink);
+    if (!next.IsEmpty()) StartAction(next);
+}
+
+} // namespace
+
+void AddSavegameParts(TPartTable& table) {
+    SetCase(table, ac::DeleteSavegame, DeleteSavegame);
+    SetCase(table, ac::IfSavegameExists, IfSavegameExists);
+    SetCase(table, ac::BeginEndCutscene, BeginEndCutscene);
+    SetCase(table, ac::LoadSaveBookmark, LoadSaveBookmark);
+    SetCase(table, ac::LoadSaveGame, LoadSaveGame);
+    SetCase(table, ac::ScrollSavegames, ScrollSavegames);
+    SetCase(table, ac::ResetGame, ResetGame);
+}

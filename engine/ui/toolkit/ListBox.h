@@ -1,0 +1,96 @@
+#pragma once
+
+// A vertical list of one-line rows showing a DataProvider's items, with
+// hover and selection, Up and Down, type-ahead, multi-selection with
+// Control and Shift, in-place editing and reordering by dragging. It
+// normally sits in a ScrollPane, which scrolls it.
+
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/DataProvider.h"
+#include "ui/toolkit/ItemStyle.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TextBox;
+
+// Bytes of an item's text that are drawn.
+constexpr size_t kMaxDrawnItemBytes = 200;
+
+class ListBox : public Container, public CssSkinnedObject, public DataProviderOwner {
+public:
+    // Takes the provider (may be null).
+    explicit ListBox(DataProvider* provider);
+    ~ListBox() override;
+
+    bool HandleEvent(Event* event) override;
+    void Draw() override;
+    void UpdateSize() override;
+    void Layout() override;
+    // The list is one hit target; its editor hears events through it.
+    Component* FindComponentAt(float px, float py) override;
+    void ClearItemState(int64_t index) override;
+
+    // The provider is not deleted here; the list deletes only the one it was
+    // built with.
+    void SetDataProvider(DataProvider* value);
+    DataProvider* GetDataProvider() const { return provider; }
+
+    int64_t GetSelection() const { return selection.empty() ? -1 : selection.front(); }
+    int64_t GetFirstSelected() const { return GetSelection(); }
+    std::vector<int64_t> GetSelections() const { return selection; }
+    // A toggle; out of range does nothing.
+    void SelectItem(int64_t index, bool notify);
+    void ToggleItem(int64_t index, bool notify) { SelectItem(index, notify); }
+    void SetSelection(int64_t index);
+    void ClearSelection() { selection.clear(); }
+
+    int32_t RowHeight() const;
+    int32_t ItemsHeight(int64_t n);
+    int64_t ItemAt(int32_t y);
+    int64_t VisibleIndex(int64_t n);
+    void ScrollToItem(int64_t index);
+
+    void StartEditing();
+    bool IsEditing() const { return editing; }
+    void StopEditing() { editing = false; }
+    void SetConfirmWithEnter(bool on) { confirmWithEnter = on; }
+
+    std::vector<std::function<void()>> editCancelledHandlers;
+    std::vector<std::function<void()>> editCommittedHandlers;
+
+protected:
+    TextBox* editor; // a child
+    ItemStyle itemStyle{"listboxitem"};
+    DataProvider* provider = nullptr;
+    bool ownsProvider = true;
+
+private:
+    std::vector<int64_t> selection;
+    int32_t pressAnchor = -1;
+    int32_t hoveredItem = -1;
+    int32_t dragSource = -1;
+    bool dragging = false;
+    bool editing = false;
+    bool confirmWithEnter = false;
+    std::vector<std::unique_ptr<GLCharBuffer>> rowCaches;
+
+    int64_t Count();
+    float RowTop(int64_t visibleRow) const;
+    void ScrollIntoView(int64_t index);
+    void Notify();
+    void SelectOnly(int64_t index, bool notify);
+    bool HandleEditing(Event* event);
+    void Commit();
+    bool HandleKey(Event* event);
+    void MoveByKey(int32_t direction);
+    void TypeAhead(uint32_t character);
+    bool Press(Event* event);
+    void Release(Event* event);
+    void Drop();
+    void DrawRow(int64_t index, const UiRect& row, float textX, float textY, bool hovered, bool selected,
+                 bool custom);
+};

@@ -1,0 +1,371 @@
+// The text box: lines and indexes, word boundaries, keys and selection,
+// Tab indentation, read-only boxes, edit records and the clipboard.
+
+#include "WidgetTestSupport.h"
+
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/TextUtf8.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Range = std::pair<uint64_t, uint64_t>;
+
+std::vector<Range> LogicalRanges(const TextBox& box) {
+    std::vector<Range> out;
+    for (const TextLine& line : box.GetLines())
+        out.emplace_back(line.start, line.length);
+    return out;
+}
+
+std::vector<std::vector<uint64_t>> DisplayRanges(const TextBox& box) {
+    std::vector<std::vector<uint64_t>> out;
+    for (const TextDisplayLine& line : box.GetDisplayLines())
+        out.push_back({line.start, line.length, uint64_t(line.logical)});
+    return out;
+}
+
+// A key by code, or a character when key is negative (the character is -key).
+struct Stroke {
+    int32_t key;
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+Stroke Char(int32_t c) {
+    return {-c};
+}
+
+class TextBoxTest : public WidgetTest {
+protected:
+    TextBox* box = nullptr;
+
+    void SetUp() override {
+        WidgetTest::SetUp();
+        box = Placed(new TextBox, 10, 10, 400, 200);
+        root->AddChild(box);
+    }
+
+    void Press(const Stroke& stroke) {
+        Event event(stroke.key < 0 ? kEventText : kEventKeyDown, nullptr);
+        event.key = stroke.key < 0 ? -stroke.key : stroke.key;
+        event.shift = stroke.shift;
+        event.ctrl = stroke.ctrl;
+        event.alt = stroke.alt;
+        box->ProcessEvent(&event);
+    }
+
+    void Place(uint64_t position, uint64_t start, uint64_t end) {
+        box->GetCarets().front() = {position, start, end, 0};
+    }
+};
+
+TEST_F(TextBoxTest, ANewBoxHoldsOneEmptyLineOfEachKindAndACaretAtZero) {
+    TextBox fresh;
+    EXPECT_EQ(LogicalRanges(fresh), (std::vector<Range>{{0, 0}}));
+    EXPECT_EQ(DisplayRanges(fresh), (std::vector<std::vector<uint64_t>>{{0, 0, 0}}));
+    ASSERT_EQ(fresh.GetCarets().size(), 1u);
+    EXPECT_EQ(fresh.GetCaret(), 0u);
+}
+
+TEST_F(TextBoxTest, LinesAndIndexesFollowTheText) {
+    struct Case {
+        std::string text;
+        std::vector<Range> logical;
+        std::vector<std::vector<uint64_t>> display;
+    };
+    const std::vector<Case> cases = {
+        {"", {{0, 0}}, {{0, 0, 0}}},
+        {"ab\n", {{0, 3}, {3, 0}}, {{0, 3, 0}, {3, 0, 1}}},
+        {"ab\ncd", {{0, 3}, {3, 2}}, {{0, 3, 0}, {3, 2, 1}}},
+        {"a b\tc d", {{0, 7}}, {{0, 7, 0}}}, // a field never wraps
+    };
+    for (const Case& c : cases) {
+        box->SetText(c.text);
+        EXPECT_EQ(LogicalRanges(*box), c.logical) << '"' << c.text << '"';
+        EXPECT_EQ(DisplayRanges(*box), c.display) << '"' << c.text << '"';
+    }
+    box->SetText("ab\n");
+    EXPECT_EQ(box->IndexedDisplayLine(2), 0);
+    EXPECT_EQ(box->IndexedDisplayLine(3), -1) << "the end of the text is not indexed";
+    EXPECT_EQ(box->DisplayLineOfLogical(1), 1);
+}
+
+TEST_F(TextBoxTest, ATextAreaWrapsAtTheLastBlankOrLosesTheLastCharacter) {
+    // Four and a half characters: a fifth overflows.
+    box->SetRect({0, 0, float(4 * charWidth + charWidth / 2), 200});
+    box->SetMultiLine(true);
+    struct Case {
+        std::string text;
+        std::vector<std::vector<uint64_t>> display;
+    };
+    const std::vector<Case> cases = {
+        {"abcd", {{0, 4, 0}}},
+        {"ab cdef", {{0, 3, 0}, {3, 4, 0}}},
+        {"abcdefgh", {{0, 4, 0}, {4, 4, 0}}},
+    };
+    for (const Case& c : cases) {
+        box->SetText(c.text);
+        EXPECT_EQ(DisplayRanges(*box), c.display) << '"' << c.text << '"';
+    }
+    box->SetRect({0, 0, float(4 * charWidth), 200});
+    box->SetText("ab cdef");
+    EXPECT_EQ(DisplayRanges(*box), (std::vector<std::vector<uint64_t>>{{0, 4, 0}, {4, 3, 0}}))
+        << "a line that exactly fills the width ends there";
+}
+
+TEST_F(TextBoxTest, WordBoundariesStopAtDelimiters) {
+    const std::string text = "foo(bar";
+    EXPECT_EQ(WordEnd(text, 0, false), 3u);
+    EXPECT_EQ(WordEnd(text, 3, false), 4u);
+    EXPECT_EQ(WordStart(text, 7, false), 4u);
+    EXPECT_EQ(WordStart(text, 3, false), 0u);
+    EXPECT_EQ(WordEnd("ab  cd", 0, false), 4u) << "spaces after a word belong to it";
+    EXPECT_EQ(WordStart("ab  cd", 4, true), 0u);
+    EXPECT_EQ(WordEnd(text, 7, true), 7u);
+}
+
+TEST_F(TextBoxTest, Utf8LengthsCountWholeSequences) {
+    const std::string text = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+    EXPECT_EQ(Utf8SequenceLength(0x41), 1u);
+    EXPECT_EQ(Utf8SequenceLength(0xC3), 2u);
+    EXPECT_EQ(Utf8SequenceLength(0xE2), 3u);
+    EXPECT_EQ(Utf8SequenceLength(0xF0), 4u);
+    EXPECT_EQ(Utf8SequenceLength(0xC0), 1u);
+    EXPECT_EQ(Utf8PreviousLength(text, 3), 2u);
+    EXPECT_EQ(Utf8PreviousLength(text, 6), 3u);
+    EXPECT_EQ(Utf8PreviousLength(text, 10), 4u);
+    EXPECT_EQ(Utf8PreviousLength(text, 1), 1u);
+}
+
+TEST_F(TextBoxTest, KeysEditTheTextAndMoveTheCaretAndSelection) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TextCaret start;
+        std::vector<Stroke> strokes;
+        std::string after;
+        uint64_t position, selStart, selEnd;
+        bool multi = true;
+    };
+    const Stroke shiftRight{kKeyRight, true};
+    const Stroke shiftLeft{kKeyLeft, true};
+    const Stroke tab{kKeyTab};
+    const Stroke shiftTab{kKeyTab, true};
+    const std::vector<Case> cases = {
+        {"shift right three times",
+         "0123456789",
+         {5, 0, 0, 0},
+         {shiftRight, shiftRight, shiftRight},
+         "0123456789",
+         8,
+         5,
+         8},
+        {"then shift left",
+         "0123456789",
+         {5, 0, 0, 0},
+         {shiftRight, shiftRight, shiftRight, shiftLeft},
+         "0123456789",
+         7,
+         5,
+         7},
+        {"tab indents lines two to four",
+         "l1\nl2\nl3\nl4\nl5",
+         {4, 4, 10, 0},
+         {tab},
+         "l1\n  l2\n  l3\n  l4\nl5",
+         4,
+         4,
+         16},
+        {"shift tab outdents spaces or a tab",
+         "  a\n\tb\nc\n",
+         {0, 0, 7, 0},
+         {shiftTab},
+         "a\nb\nc\n",
+         0,
+         0,
+         4},
+        {"tab without selection types two spaces", "ab", {1, 1, 1, 0}, {tab}, "a  b", 3, 3, 3},
+        {"typing replaces the selection", "hello", {0, 1, 4, 0}, {Char('X')}, "hXo", 2, 2, 2},
+        {"return types a line feed", "ab", {1, 1, 1, 0}, {Char('\r')}, "a\nb", 2, 2, 2},
+        {"return in a single-line box", "ab", {1, 1, 1, 0}, {Char('\r'), Char('\n')}, "ab", 1, 1, 1, false},
+        {"escape types nothing", "ab", {1, 1, 1, 0}, {Char(27)}, "ab", 1, 1, 1},
+        {"ctrl with a letter types nothing", "ab", {1, 1, 1, 0}, {{-'q', false, true}}, "ab", 1, 1, 1},
+        {"altgr types", "ab", {1, 1, 1, 0}, {{-'@', false, true, true}}, "a@b", 2, 2, 2},
+        {"backspace removes a whole character", "a\xC3\xA9", {3, 3, 3, 0}, {{kKeyBackspace}}, "a", 1, 1, 1},
+        {"ctrl backspace removes a word",
+         "foo bar",
+         {7, 7, 7, 0},
+         {{kKeyBackspace, false, true}},
+         "foo ",
+         4,
+         4,
+         4},
+        {"delete at the end", "ab", {2, 2, 2, 0}, {{kKeyDelete}}, "ab", 2, 2, 2},
+        {"delete removes the selection", "abcd", {1, 1, 3, 0}, {{kKeyDelete}}, "ad", 1, 1, 1},
+        {"ctrl right passes a word and its spaces",
+         "foo bar",
+         {0, 0, 0, 0},
+         {{kKeyRight, false, true}},
+         "foo bar",
+         4,
+         0,
+         0},
+        {"home and end stay on the logical line",
+         "ab\ncd\n",
+         {4, 0, 0, 0},
+         {{kKeyHome}, {kKeyEnd, true}},
+         "ab\ncd\n",
+         5,
+         3,
+         5},
+        {"down into a shorter line and back",
+         "abcdef\nab\nabcdef",
+         {4, 0, 0, 0},
+         {{kKeyDown}, {kKeyDown}},
+         "abcdef\nab\nabcdef",
+         14,
+         0,
+         0},
+        {"ctrl a selects all", "abc", {1, 1, 1, 0}, {{kKeyA, false, true}}, "abc", 3, 0, 3},
+    };
+    for (const Case& c : cases) {
+        box->SetSingleLine(!c.multi);
+        box->SetText(c.text);
+        box->GetCarets().front() = c.start;
+        for (const Stroke& stroke : c.strokes)
+            Press(stroke);
+        const TextCaret& caret = box->GetCarets().front();
+        EXPECT_EQ(box->GetText(), c.after) << c.name;
+        EXPECT_EQ(caret.position, c.position) << c.name;
+        EXPECT_EQ(caret.selectionStart, c.selStart) << c.name;
+        EXPECT_EQ(caret.selectionEnd, c.selEnd) << c.name;
+    }
+}
+
+TEST_F(TextBoxTest, DownIntoAShorterLineStopsBeforeItsEnd) {
+    box->SetText("abcdef\nab\nabcdef");
+    Place(4, 0, 0);
+    Press({kKeyDown});
+    EXPECT_EQ(box->GetCaret(), 9u);
+}
+
+TEST_F(TextBoxTest, AReadOnlyBoxOnlySelectsAllAndCopies) {
+    box->SetText("abc");
+    box->SetEnabled(false);
+    Place(3, 3, 3);
+    const std::vector<Stroke> edits = {
+        {kKeyBackspace},           {kKeyDelete}, Char('x'), {kKeyA + 21, false, true},
+        {kKeyA + 23, false, true}, {kKeyTab}};
+    for (const Stroke& stroke : edits)
+        Press(stroke);
+    EXPECT_EQ(box->GetText(), "abc");
+    Press({kKeyA, false, true});
+    EXPECT_EQ(box->GetCarets().front().selectionEnd, 3u);
+}
+
+TEST_F(TextBoxTest, EditListenersHearInsertionsAfterAndDeletionsBefore) {
+    std::vector<TextEdit> heard;
+    int changes = 0;
+    box->editListeners.push_back([&](TextEdit* edit) { heard.push_back(*edit); });
+    box->changeListeners.push_back([&] { ++changes; });
+    box->SetText("ab");
+    Place(1, 1, 1);
+    Press(Char('x'));
+    Press({kKeyBackspace});
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FALSE(heard[0].removed);
+    EXPECT_EQ(heard[0].position, 1);
+    EXPECT_EQ(heard[0].delta, 1);
+    EXPECT_EQ(heard[0].text, "x");
+    EXPECT_TRUE(heard[1].removed);
+    EXPECT_EQ(heard[1].position, 1);
+    EXPECT_EQ(heard[1].delta, -1);
+    EXPECT_EQ(heard[1].text, "x");
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TextBoxTest, HitTestsGiveLineStartsAndTheLastLineBelowTheText) {
+    box->SetText("abc\ndef");
+    EXPECT_EQ(box->PositionAt(0, 0), 0u);
+    EXPECT_EQ(box->PositionAt(int32_t(box->paddingLeft) + charWidth + charWidth / 2, 0), 1u);
+    EXPECT_EQ(box->PositionAt(0, 1000), 4u);
+}
+
+TEST_F(TextBoxTest, ScrollingNeverLeavesAPositiveOffset) {
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += "line\n";
+    box->SetText(text);
+    box->EnsureLineVisible(0);
+    EXPECT_EQ(box->GetScrollOffset(), 0);
+    box->EnsureLineVisible(40);
+    const int32_t offset = box->GetScrollOffset();
+    EXPECT_LT(offset, 0);
+    box->EnsureLineVisible(39);
+    EXPECT_EQ(box->GetScrollOffset(), offset) << "a visible line does not move";
+    box->CenterLine(0);
+    EXPECT_EQ(box->GetScrollOffset(), 0);
+}
+
+// The system clipboard needs the windowing library's video part: under
+// Xvfb that is the X11 one, so text crosses a real clipboard.
+class TextBoxClipboardTest : public TextBoxTest {
+protected:
+    bool video = false;
+    void SetUp() override {
+        TextBoxTest::SetUp();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+        video = true;
+    }
+    void TearDown() override {
+        if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        TextBoxTest::TearDown();
+    }
+};
+
+TEST_F(TextBoxClipboardTest, CopyInOneBoxPastesInAnother) {
+    box->SetText("hello world");
+    Place(5, 0, 5);
+    Press({kKeyA + 2, false, true});
+    TextBox* other = Placed(new TextBox, 10, 300, 400, 30);
+    root->AddChild(other);
+    other->SetText("[]");
+    other->GetCarets().front() = {1, 1, 1, 0};
+    Event paste(kEventKeyDown, nullptr);
+    paste.key = kKeyA + 21;
+    paste.ctrl = true;
+    other->ProcessEvent(&paste);
+    EXPECT_EQ(other->GetText(), "[hello]");
+    EXPECT_EQ(other->GetCaret(), 6u);
+}
+
+TEST_F(TextBoxClipboardTest, PastingDropsCarriageReturnsAndInASingleLineBoxLineFeeds) {
+    SDL_SetClipboardText("a\r\nb");
+    box->SetText("");
+    Press({kKeyA + 21, false, true});
+    EXPECT_EQ(box->GetText(), "a\nb");
+    box->SetText("");
+    box->SetSingleLine(true);
+    Place(0, 0, 0);
+    Press({kKeyA + 21, false, true});
+    EXPECT_EQ(box->GetText(), "ab");
+}
+
+TEST_F(TextBoxClipboardTest, CutRemovesTheSelectionIntoTheClipboard) {
+    box->SetText("abcd");
+    Place(3, 1, 3);
+    Press({kKeyA + 23, false, true});
+    EXPECT_EQ(box->GetText(), "ad");
+    char* clip = SDL_GetClipboardText();
+    EXPECT_STREQ(clip, "bc");
+    SDL_free(clip);
+}
+
+} // namespace

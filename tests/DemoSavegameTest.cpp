@@ -1,0 +1,180 @@
+// A savegame of the demo, end to end in the real player: Robin walks, takes
+// the net and meets the butterfly, the game is saved from the savegame menu,
+// the player ends; a new player loads the savegame from the menu and finds
+// the game as it was: Robin's place, the inventory (logged and on screen), the
+// value the butterfly set, the Lua global and the saving action going on.
+
+#include "DemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+using demotest::kTitle;
+using playertest::FileText;
+
+constexpr double kWidth = 640, kHeight = 360;
+constexpr int kButterflyX = 224, kButterflyY = 136;
+constexpr int kTakeX = 40, kCommandY = 336, kNetX = 76, kNetY = 241;
+constexpr int kSlotX = 219, kNetInSlotY = 330;
+// The fourth savegame area of the menu: with three savegames listed it is
+// the free place after them, where a save makes savegame 3.
+constexpr int kFourthAreaX = 320, kFourthAreaY = 225;
+const std::string kLoaded = "Time needed for loading game: ";
+const std::string kRobinStands = "Demo walk: Robin stands at";
+const std::string kNetTaken = "Demo: Robin took the net";
+const std::string kSaved = "Demo: the game was saved";
+const std::string kState = "Demo state: ";
+
+void Click(int x, int y) {
+    playertest::PointInWindowTitled(kTitle, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+void Press(unsigned long key) {
+    playertest::PressKeyInWindowTitled(kTitle, key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+
+// Waits until the log holds the text (at least count times) or ms pass.
+bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms, size_t count = 1) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string log = FileText(run.logFile);
+        size_t found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        if (found >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The net's pale blue ring over the dark first slot of the inventory.
+bool NetShownInFirstSlot() {
+    playertest::TWindowShot shot;
+    if (!playertest::CaptureWindowTitled(kTitle, shot)) return false;
+    const uint32_t pixel = shot.At(kSlotX, kNetInSlotY);
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 200 && g > 150 && r < 150;
+}
+
+// The lawn with Robin and the item slots, where nothing moves by itself:
+// at most 1 % of their pixels may differ between the two shots.
+bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowShot& b) {
+    struct TRegion {
+        int left, top, right, bottom;
+    };
+    const TRegion regions[] = {{0, 180, 639, 311}, {190, 312, 340, 359}};
+    int differing = 0, total = 0;
+    for (const TRegion& r : regions)
+        for (int y = r.top; y <= r.bottom; ++y)
+            for (int x = r.left; x <= r.right; ++x, ++total) {
+                const uint32_t p = a.At(x, y), q = b.At(x, y);
+                for (int shift : {0, 8, 16})
+                    if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 24) {
+                        ++differing;
+                        break;
+                    }
+            }
+    return differing * 100 <= total;
+}
+
+bool NetShownWithin(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until)
+        if (NetShownInFirstSlot()) return true;
+    return false;
+}
+
+// The logged line that begins with the text, without the time in front.
+std::string LoggedLine(const playertest::PlayerRun& run, const std::string& text) {
+    const std::string log = FileText(run.logFile);
+    const size_t at = log.find(text);
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+}
+
+playertest::PlayerRun Play(const ScratchDir& home, const std::string& stopWhen,
+                           const std::function<void(const playertest::PlayerRun&)>& play) {
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.stopWhenLogged = stopWhen;
+    run.timeoutMs = 90000;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    if (playertest::WaitForWindowTitled(kTitle, 30000) && WaitLogged(run, kLoaded, 30000)) play(run);
+    player.get();
+    return run;
+}
+
+TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
+    ScratchDir home;
+    // Three savegames listed already (their files unreadable: no titles).
+    const std::filesystem::path saves = home / "Tessarline/Tessarline Demo/Savegames";
+    std::filesystem::create_directories(saves);
+    for (const char* name : {"savegame00.dat", "savegame01.dat", "savegame02.dat"})
+        std::ofstream(saves / name) << "not a savegame";
+
+    bool netBeforeSave = false;
+    playertest::TWindowShot beforeSave, afterLoad;
+    const playertest::PlayerRun first = Play(home, kState, [&](const playertest::PlayerRun& run) {
+        if (!WaitLogged(run, kRobinStands, 30000)) return;
+        for (int tries = 0; tries < 10 && !WaitLogged(run, kNetTaken, 10); ++tries) {
+            Click(kTakeX, kCommandY);
+            Click(kNetX, kNetY);
+        }
+        netBeforeSave = NetShownWithin(5000);
+        Click(kButterflyX, kButterflyY); // Robin speaks: the butterfly is met
+        std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+        playertest::CaptureWindowTitled(kTitle, beforeSave);
+        Press(XK_m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        Click(kFourthAreaX, kFourthAreaY);
+        Press(XK_v);
+        if (WaitLogged(run, kSaved, 10000)) Press(XK_p);
+    });
+    ASSERT_TRUE(first.stopped) << first.output << FileText(first.logFile);
+    ASSERT_TRUE(netBeforeSave);
+    ASSERT_TRUE(std::filesystem::exists(saves / "savegame03.dat"));
+    const std::string saved = LoggedLine(first, kState);
+    EXPECT_NE(saved.find("1 item(s), butterfly met 1, note saved in the menu"), std::string::npos) << saved;
+    // The new player logs into the same file: it starts empty.
+    std::filesystem::remove(first.logFile);
+
+    bool netBeforeLoad = true, netAfterLoad = false;
+    const playertest::PlayerRun second = Play(home, kState, [&](const playertest::PlayerRun& run) {
+        // A frame of the new game first: until then the window may show
+        // what the display held before.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        netBeforeLoad = NetShownInFirstSlot();
+        Press(XK_m);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        Click(kFourthAreaX, kFourthAreaY);
+        Press(XK_l);
+        // The saving action goes on after its save part in the loaded game.
+        if (!WaitLogged(run, kSaved, 10000)) return;
+        netAfterLoad = NetShownWithin(5000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        playertest::CaptureWindowTitled(kTitle, afterLoad);
+        Press(XK_p);
+    });
+    EXPECT_TRUE(second.stopped) << second.output << FileText(second.logFile);
+    EXPECT_FALSE(netBeforeLoad);
+    EXPECT_TRUE(netAfterLoad) << "the inventory shows the net again";
+    EXPECT_EQ(LoggedLine(second, kState), saved);
+    EXPECT_TRUE(SameStillParts(beforeSave, afterLoad)) << "the garden looks as it did when it was saved";
+}
+
+} // namespace
