@@ -280,8 +280,8 @@ TEST_F(DemoDebugger, TheEditorTypesIntoTheConsoleAndTheAnswerShowsAsAPage) {
         editor.Send("CONS", std::string("Char;") + c);
     editor.Send("CONS", "Down;13;0");
 
-    // The input line's band and, below it, the page of the two lines of the
-    // scene listing, its counter on the right of the input line.
+    // The input line's band and, below it, the page of the scene listing,
+    // its counter on the right of the input line.
     ConsoleShot console;
     int lineHeight = 0, pageRows = 0;
     const bool shown = WaitForShot(console, [&](const ConsoleShot& c) {
@@ -293,9 +293,11 @@ TEST_F(DemoDebugger, TheEditorTypesIntoTheConsoleAndTheAnswerShowsAsAPage) {
     ASSERT_TRUE(shown) << "line height " << lineHeight << ", page rows " << pageRows;
     EXPECT_GT(console.WhitePixels(10, 10, 30, 10 + lineHeight), 5) << "the prompt";
     EXPECT_GT(console.WhitePixels(540, 10, 630, 10 + lineHeight), 20) << "the page counter";
-    // The listing's lines, no more: the band ends under the last of them.
+    // The listing's lines, no more: the band ends under the last of them,
+    // a heading and three lines for each of the demo's two scenes (the
+    // garden and the savegame menu).
     EXPECT_EQ(pageRows % lineHeight, 0) << pageRows;
-    EXPECT_LE(pageRows, 4 * lineHeight) << pageRows;
+    EXPECT_EQ(pageRows, 7 * lineHeight) << pageRows;
 
     // Home shows the statistics overlay, its header above the console.
     editor.Send("CONS", "Down;1073741898;0");
