@@ -54,28 +54,6 @@ bool HasMark(std::string_view name, std::string_view mark) {
     return name.size() > mark.size() && name.substr(0, mark.size()) == mark;
 }
 
-void SetListUniform(TShader& shader, const char* name, const std::vector<float>& v) {
-    switch (v.size()) {
-    case 2:
-        shader.SetVec2v(name, v.data());
-        break;
-    case 3:
-        shader.SetVec3v(name, v.data());
-        break;
-    case 4:
-        shader.SetVec4v(name, v.data());
-        break;
-    case 9:
-        shader.SetMat3(name, v.data());
-        break;
-    case 16:
-        shader.SetMat4(name, v.data());
-        break;
-    default:
-        break;
-    }
-}
-
 TBuffer*& CheckBuffer(lua_State* L, int index) {
     void* block = CheckUserdataBlockOr(L, index, kBufferUserdata, sizeof(TUserdataBlock<TBuffer>), "invalid object");
     return static_cast<TUserdataBlock<TBuffer>*>(block)->pointer;
@@ -117,7 +95,7 @@ int GraphicsShaderUniform(lua_State* L) {
     case LUA_TTABLE: {
         std::vector<float> values;
         ReadLuaFloatList(L, values, 3);
-        SetListUniform(*shader, uniform.c_str(), values);
+        shader->SetFloatList(uniform.c_str(), values.data(), values.size());
         return 0;
     }
     default:

@@ -9,6 +9,7 @@
 // Three hooks ride along for the 2D renderer and the Lua binding: the names
 // of a Lua draw callback and a Lua callback, and a native pre-draw hook.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +51,9 @@ public:
     virtual void SetMat4Array(const char* name, int32_t count, const float* matrices) = 0;
     void SetMat3B(const char* name, const float* m) { SetMat3(name, m); }
     void SetMat4B(const char* name, const float* m) { SetMat4(name, m); }
+    // Scripts hand uniforms over as lists: 2, 3 or 4 numbers set a vector,
+    // 9 a 3×3 and 16 a 4×4 matrix; false for any other count, setting nothing.
+    bool SetFloatList(const char* name, const float* values, size_t count);
 
     // Loads the picture at a UTF-8 path for the sampler; a second call for
     // the same sampler reuses its picture.

@@ -83,28 +83,6 @@ private:
     std::string m_fragment;
 };
 
-void SetVectorUniform(TShader& shader, const char* name, const std::vector<float>& v) {
-    switch (v.size()) {
-    case 2:
-        shader.SetVec2(name, v[0], v[1]);
-        break;
-    case 3:
-        shader.SetVec3(name, v[0], v[1], v[2]);
-        break;
-    case 4:
-        shader.SetVec4(name, v[0], v[1], v[2], v[3]);
-        break;
-    case 9:
-        shader.SetMat3(name, v.data());
-        break;
-    case 16:
-        shader.SetMat4(name, v.data());
-        break;
-    default:
-        break;
-    }
-}
-
 class CmdShaderUniform : public TPlayerCommand<CmdShaderUniform> {
 public:
     static constexpr const char* kName = "shaderUniform";
@@ -128,12 +106,15 @@ public:
             else
                 shader.SetFloat(name.c_str(), value->GetFloat());
             break;
-        case kScriptFloatList:
-            SetVectorUniform(shader, name.c_str(), value->GetFloatList());
+        case kScriptFloatList: {
+            const TFloatList& floats = value->GetFloatList();
+            shader.SetFloatList(name.c_str(), floats.data(), floats.size());
             break;
+        }
         case kScriptIntList: {
             const TIntList& ints = value->GetIntList();
-            SetVectorUniform(shader, name.c_str(), std::vector<float>(ints.begin(), ints.end()));
+            const std::vector<float> floats(ints.begin(), ints.end());
+            shader.SetFloatList(name.c_str(), floats.data(), floats.size());
             break;
         }
         case kScriptString:
