@@ -119,19 +119,8 @@ void HandlePadEvent(const SDL_Event& event, TGameControl& control) {
     case SDL_CONTROLLERBUTTONUP:
         control.OnPadButtonUp(event.cbutton.which, event.cbutton.button);
         break;
-    case SDL_CONTROLLERDEVICEADDED: {
-        const auto value = static_cast<uint16_t>(control.GetGameController().OpenPad(event.cdevice.which));
-        control.KeyEventHandler(7, wxString(), 0, value, false, 0);
-        break;
-    }
-    case SDL_CONTROLLERDEVICEREMOVED:
-        control.KeyEventHandler(8, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false, 0);
-        control.GetGameController().ClosePad(event.cdevice.which);
-        break;
-    case SDL_CONTROLLERDEVICEREMAPPED:
-        control.KeyEventHandler(9, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false, 0);
-        break;
     default:
+        control.OnPadDevice(event);
         break;
     }
 }

@@ -195,23 +195,28 @@ void TGameControl::OnPadAxis(int32_t axis, int32_t value, int32_t joystick) {
                     axis);
 }
 
-void TGameControl::MovieEventCallback(const SDL_Event& event) {
+bool TGameControl::OnPadDevice(const SDL_Event& event) {
     switch (event.type) {
     case SDL_CONTROLLERDEVICEREMOVED:
         KeyEventHandler(kPadRemovedKind, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false, 0);
         m_gameController->ClosePad(event.cdevice.which);
-        return;
+        return true;
     case SDL_CONTROLLERDEVICEREMAPPED:
         KeyEventHandler(kPadRemappedKind, wxString(), 0, static_cast<uint16_t>(event.cdevice.which), false,
                         0);
-        return;
-    case SDL_CONTROLLERDEVICEADDED:
-        KeyEventHandler(kPadAddedKind, wxString(), 0, static_cast<uint16_t>(m_gameController->OpenPad(event.cdevice.which)), false,
-                        0);
-        return;
-    default:
-        break;
+        return true;
+    case SDL_CONTROLLERDEVICEADDED: {
+        const auto pad = static_cast<uint16_t>(m_gameController->OpenPad(event.cdevice.which));
+        KeyEventHandler(kPadAddedKind, wxString(), 0, pad, false, 0);
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+void TGameControl::MovieEventCallback(const SDL_Event& event) {
+    if (OnPadDevice(event)) return;
     if (!IsLuaGlobalFunction("movieEvent")) return;
     TScriptValue name, where, pad;
     name.SetString(wxString::FromCStr(MovieEventName(event.type)));

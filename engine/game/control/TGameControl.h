@@ -257,6 +257,9 @@ public:
     void OnPadAxis(int32_t axis, int32_t value, int32_t joystick);
     void OnPadButtonDown(int32_t joystick, int32_t button);
     void OnPadButtonUp(int32_t joystick, int32_t button);
+    // A pad added, removed or remapped: opened or closed and told to the key
+    // handlers; false for any other event.
+    bool OnPadDevice(const SDL_Event& event);
     // One window event while a video plays.
     void MovieEventCallback(const SDL_Event& event);
     // While a video plays: true when the video consumed the event.
