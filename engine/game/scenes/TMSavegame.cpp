@@ -9,6 +9,7 @@
 #include "files/GameDataLoading.h"
 #include "files/TComposedFile.h"
 #include "files/TXMLWriter.h"
+#include "game/control/TGameClientSDK.h"
 #include "game/control/TGameControl.h"
 #include "game/scenes/THScene.h"
 #include "platform/Clock.h"
@@ -138,8 +139,14 @@ bool TMSavegame::Exists() const {
     return FileExists(GetFileName());
 }
 
+// The cloud copy goes first and whatever its outcome: a file deleted here
+// would otherwise come back from the cloud at the next start.
 bool TMSavegame::Delete() {
-    return RemoveFile(GetFileName());
+    const wxString name = GetFileName();
+    const TGameControl* control = GetGameControl();
+    TGameClientSDK* clients = control != nullptr ? control->GetGameClientSDK() : nullptr;
+    if (clients != nullptr && clients->steam.IsInitialized()) clients->steam.DeleteCloudFile(name);
+    return RemoveFile(name);
 }
 
 bool TMSavegame::Register() const {

@@ -12,9 +12,11 @@
 #include "files/TComposedFile.h"
 #include "files/TMemoryFile.h"
 #include "files/TXMLWriter.h"
+#include "game/control/TGameClientSDK.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TMSavegame.h"
+#include "platform/DynamicLibrary.h"
 #include "platform/tests/LogCapture.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
@@ -194,6 +196,31 @@ TEST_F(SavegameSlots, AnotherPasswordReadsNothing) {
     reader.Load();
     SetSavegamePassword(password);
     EXPECT_EQ(reader.GetTitle().ToUtf8(), "");
+}
+
+// With Steam running, a deletion asks for the cloud copy's too, by the slot
+// file's full path, also when there is no local file to delete.
+TEST_F(SavegameSlots, DeletingAlsoDeletesTheCloudCopyWhenSteamRuns) {
+    const std::filesystem::path game = work / "game";
+    std::filesystem::create_directories(game);
+    const std::filesystem::path library = game / "libsteam_api.so";
+    std::filesystem::copy_file(TES_FAKE_STORE_FULL, library);
+    TSteamSDK& steam = control->GetGameClientSDK()->steam;
+    steam.Load(wxString::FromStdString(game.string() + "/"));
+    ASSERT_TRUE(steam.IsInitialized());
+    TDynamicLibrary fake;
+    ASSERT_TRUE(fake.Load(wxString::FromStdString(library.string()), 0));
+    const auto lastDeleted = reinterpret_cast<const char* (*)()>(fake.GetSymbol(L"FakeStore_LastDeleted"));
+    ASSERT_NE(lastDeleted, nullptr);
+
+    TMSavegame missing(true, 7, 0, 0, control->GetGame());
+    EXPECT_FALSE(missing.Delete());
+    EXPECT_STREQ(lastDeleted(), (folder + "/bookmark07.dat").c_str());
+    Touch("savegame03.dat");
+    TMSavegame slot(false, 3, 0, 0, control->GetGame());
+    EXPECT_TRUE(slot.Delete());
+    EXPECT_STREQ(lastDeleted(), (folder + "/savegame03.dat").c_str());
+    EXPECT_FALSE(slot.Exists());
 }
 
 class SavegameMenus : public SavegameSlots {
