@@ -16,9 +16,11 @@
 #include "game/actions/RunningActions.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
+#include "game/entities/SceneComponents.h"
 #include "game/objects/AnimationPersistence.h"
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/TDialogDisplay.h"
+#include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/THText.h"
 #include "game/scenes/TMSavegame.h"
@@ -200,9 +202,14 @@ void TGameControl::RestoreRunningState() {
     const TTesObjRef dialog = game.GetLink(xn::GameDialog);
     if (!dialog.IsEmpty()) OpenDialog(dialog);
     RestoreSavedTexts();
+    // The interfaces drop their items before the characters bring the saved
+    // ones, and take their saved look once actions and animations run again.
+    for (const std::unique_ptr<THInterface>& interface : m_interfaces) interface->ClearItems();
     LoadRunningActions();
     RestoreAnimations();
     for (const std::unique_ptr<THCharacter>& character : m_characters) character->Restore();
+    for (const std::unique_ptr<THInterface>& interface : m_interfaces) interface->ApplyState();
+    SyncSavedObjectFromGame(m_objectUnderCursor, GetEntityOfObject(game.GetLink(xn::GameSavedObject)));
     SyncInterfaces();
     // The loaded items replace the shown ones without a field notice.
     if (m_currentCharacter != nullptr) ShowCharacterItems(*m_currentCharacter);
@@ -211,6 +218,11 @@ void TGameControl::RestoreRunningState() {
     m_rebuilding = false;
     m_sceneControl->SetPendingScroll(game.GetPoint(xn::GameScrollPosition));
     if (!scene.IsEmpty()) m_sceneControl->RequestSceneChange(scene, true, true);
+    // A requested scroll that was running goes on; the mouse at an edge
+    // must not take the view from it.
+    if (RSceneScroll* scroll = ActiveSceneScroll())
+        scroll->edgeScrolling =
+            !game.GetBool(xn::GameScrollTo) && GetActiveScene()->GetDataObject().GetBool(xn::SceneScrollOnEdges);
     m_scrollCharacter = FindCharacterOrNull(game.GetLink(xn::GameScrollCharacter));
     const TTesObjRef language = game.GetLink(xn::GameStandardLanguage);
     game.ClearLink(xn::GameStandardLanguage, false);
