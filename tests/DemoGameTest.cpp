@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <sstream>
 #include <string>
@@ -345,6 +346,62 @@ void ExpectAClickToWalkTheCharacterTo(int x, int y) {
 
 TEST(DemoGame, AClickOnTheFloorWalksTheCharacterThere) {
     ExpectAClickToWalkTheCharacterTo(120, 260);
+}
+
+// Where the test holds the virtual pad's left stick: "x y", read by the
+// probe in the player at every pump of events.
+void HoldStick(const std::string& file, int x, int y) {
+    const std::string part = file + ".part";
+    std::ofstream(part) << x << ' ' << y << '\n';
+    std::filesystem::rename(part, file);
+}
+
+// Robin's shirt: its middle column in a shot of the demo, -1 when unseen.
+int ShirtX() {
+    playertest::TWindowShot shot;
+    int x = -1, bottom = 0;
+    if (!playertest::CaptureWindowTitled(kTitle, shot) || !FindShirt(shot, x, bottom)) return -1;
+    return x;
+}
+
+// A game pad in the player: a probe loaded into it attaches SDL's virtual
+// joystick and moves its left stick as the test says. After the start
+// action's walk Robin stands at (580, 300); the stick pushed left walks him
+// left until the obstacle (x 430 to 500) stops him: a push into it only
+// turns him.
+TEST(DemoGame, APadsLeftStickWalksTheCharacter) {
+    ScratchDir home;
+    const std::string stick = home / "stick";
+    HoldStick(stick, 0, 0);
+    playertest::PlayerRun run = DemoRun(home);
+    run.timeoutMs = 60000;
+    run.environment = {{"LD_PRELOAD", TES_VIRTUAL_PAD_PROBE}, {"TES_VIRTUAL_PAD_FILE", stick}};
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    EXPECT_TRUE(WaitForLogged(run.logFile, kTitle, "Demo pad: the left stick walks Robin", 30000))
+        << FileText(run.logFile);
+    EXPECT_NE(FileText(run.logFile).find("Added controller: "), std::string::npos) << FileText(run.logFile);
+    const int before = ShirtX();
+    EXPECT_NEAR(before, 580, 3) << "not standing where the start action sent him";
+    HoldStick(stick, -32767, 0);
+    // Pushed until he has stood still for half a second.
+    int seen = before, still = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until && still < 10) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const int now = ShirtX();
+        still = now >= 0 && now == seen ? still + 1 : 0;
+        seen = now;
+    }
+    HoldStick(stick, 0, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int released = ShirtX();
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
+    player.get();
+    EXPECT_LE(seen, 520) << "the stick did not walk him left";
+    EXPECT_GE(seen, 495) << "walked into the obstacle";
+    EXPECT_EQ(released, seen) << "moved after the stick was let go";
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 } // namespace

@@ -97,8 +97,10 @@ inline bool WaitsOnItsErrorBox(const PlayerRun& run, std::filesystem::file_time_
 // their own globals from the first draw on would then show as leaked from an
 // unknown module, which no suppression can name. Loaded first, they stay
 // mapped until the check, as in the tests that draw in their own process.
+// Libraries the run preloads itself stay in front of them.
 inline void KeepGLDriverLoaded() {
-    std::string preload;
+    const char* given = std::getenv("LD_PRELOAD");
+    std::string preload = given != nullptr ? given : "";
     for (const char* library :
          {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "/usr/lib/x86_64-linux-gnu/libGLX_mesa.so.0"}) {
         if (access(library, R_OK) != 0) continue;
