@@ -10,6 +10,7 @@
 #include "FuzzInputSupport.h"
 #include "RecordingGraphics.h"
 #include "files/ProjectFiles.h"
+#include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "platform/wxString.h"
 #include "render/renderer/RenderOptions.h"
@@ -70,6 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         control.MainLoop();
         control.DrawFrame(false);
     }
+    // As the player does before it switches games: the next game registers
+    // cursors of its own, and records left over would pile up input by
+    // input (and set off a leak search for each).
+    control.GetCursorControl()->Reset();
     std::filesystem::current_path(StartFolder());
     Graphics().ClearLog();
     return 0;
