@@ -182,13 +182,6 @@ template <class Format> int GraphicsLoadMemory(lua_State* L) {
     return 1;
 }
 
-TShader* ScriptShader(int32_t number) {
-    const std::vector<TShader*>& shaders = RuntimeShaderList();
-    if (number < 1 || static_cast<size_t>(number) > shaders.size()) return nullptr;
-    TShader* shader = shaders[number - 1];
-    return shader && shader->IsValid() ? shader : nullptr;
-}
-
 // Scaled and rotated about the rotation centre, a point of the picture:
 // T(c) · R · S · T(-c). The renderer transforms the placed picture, so c is
 // taken at the picture's position.
@@ -218,7 +211,7 @@ int GraphicsDrawSprite(lua_State* L) {
     if (!sprite.picture->EnsureLoaded(false)) return 0;
     float transform[9];
     SpriteTransform(sprite, transform);
-    sprite.picture->Draw(transform, color, ScriptShader(sprite.shaderSet), alpha, 1);
+    sprite.picture->Draw(transform, color, ValidScriptShader(sprite.shaderSet), alpha, 1);
     return 0;
 }
 
@@ -299,6 +292,11 @@ const luaL_Reg kGraphicsDrawFunctions[] = {
     {"drawLine", GraphicsDrawLine},
     {nullptr, nullptr},
 };
+
+TShader* ValidScriptShader(int32_t number) {
+    TShader* shader = ScriptShader(number);
+    return shader && shader->IsValid() ? shader : nullptr;
+}
 
 void RegisterGraphicsSpriteType(lua_State* L) {
     luaL_newmetatable(L, kGraphicsSpriteMetatable);
