@@ -44,7 +44,18 @@ TLuaSprite& PushNewSprite(lua_State* L) {
     return *sprite;
 }
 
+// The sprite metatable of the state the type was registered on, by address:
+// a draw hook checks its sprite on every call, and comparing the address
+// spares the registry lookup by name. Any other answer takes the full check.
+const void* spriteMetatable = nullptr;
+
 TLuaSprite& CheckSprite(lua_State* L, int index) {
+    void* block = TaggedUserdataBlock(L, index, kGraphicsSpriteUserdata, sizeof(TLuaSprite));
+    if (block && lua_getmetatable(L, index)) {
+        const bool same = lua_topointer(L, -1) == spriteMetatable;
+        lua_pop(L, 1);
+        if (same) return *static_cast<TLuaSprite*>(block);
+    }
     return *static_cast<TLuaSprite*>(
         CheckUserdataBlockOr(L, index, kGraphicsSpriteUserdata, sizeof(TLuaSprite), "invalid object"));
 }
@@ -300,6 +311,7 @@ TShader* ValidScriptShader(int32_t number) {
 
 void RegisterGraphicsSpriteType(lua_State* L) {
     luaL_newmetatable(L, kGraphicsSpriteMetatable);
+    spriteMetatable = lua_topointer(L, -1);
     luaL_setfuncs(L, kSpriteMethods, 0);
     lua_pop(L, 1);
 }
