@@ -4,7 +4,8 @@
 //   most 2 times slower);
 // - 2,000 sprites drawn by a Lua draw hook (graphics.drawSprite in a loop)
 //   against the same picture drawn 2,000 times from C++, both through a
-//   picture host that only records the draws (goal: at most 3 times slower).
+//   picture host that only records the draws (a frame's worth at a time),
+//   20 frames of it per timed run (goal: at most 3 times slower).
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int kCalls = 1000000;
 constexpr int kSprites = 2000;
+// Frames per timed run: one frame's draws take too little time to compare.
+constexpr int kFrames = 20;
 // A 30 x 30 PNG of one colour.
 const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x1e\x00\x00\x00\x1e\x08\x06\x00\x00\x00\x3b\x30\xae\xa2\x00\x00\x00\x2a\x49\x44\x41\x54\x78\xda\xed\xcd\x21\x01\x00\x00\x08\x03\xb0\x47\x79\xff\x92\x10\x03\xc4\xc4\xf4\x32\xed\x5c\x88\x58\x2c\x16\x8b\xc5\x62\xb1\x58\x2c\x16\x8b\xff\xc6\x0b\x69\xf0\xe2\x62\x34\xa6\xb6\x3a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
@@ -64,26 +67,48 @@ void BM_LuaGraphicsLibrary(benchmark::State& state) {
     TPictureIO picture;
     picture.SetPixelData(pictures.MainPixelPool());
     picture.LoadFromMemory(new TPicturePNG(), reinterpret_cast<const uint8_t*>(kPicture), sizeof kPicture - 1);
-    auto drawn = [&pictures] { return pictures.scaledDraws.size() == kSprites; };
-    auto forget = [&pictures] { pictures.scaledDraws.clear(); };
+    // Each frame's draws are counted and dropped, as a renderer hands a
+    // frame's batch on: the record stays one frame long on both sides.
+    size_t recorded = 0;
+    auto endFrame = [&] {
+        recorded += pictures.scaledDraws.size();
+        pictures.scaledDraws.clear();
+    };
+    auto drawn = [&] { return recorded == size_t(kSprites) * kFrames; };
+    auto forget = [&] {
+        recorded = 0;
+        pictures.scaledDraws.clear();
+    };
 
     for (auto _ : state) {
         ComparePaired(state, "graphics.isUpsideDown __index / plain table",
                       {"graphics", [&] { return Calls(L, loop, "graphics"); }},
                       {"plain", [&] { return Calls(L, loop, "plain"); }});
         ComparePaired(state, "2000 sprites Lua draw hook / C++",
-                      {"Lua", [&] { return LoadLuaScript("drawAll()", "drawAll()"); }, forget, drawn},
+                      {"Lua",
+                       [&] {
+                           bool ran = true;
+                           for (int frame = 0; frame < kFrames; ++frame) {
+                               ran = LoadLuaScript("drawAll()", "drawAll()") && ran;
+                               endFrame();
+                           }
+                           return ran;
+                       },
+                       forget, drawn},
                       {"C++",
                        [&] {
                            // The same transform per sprite as the Lua side builds.
-                           for (int i = 0; i < kSprites; ++i) {
-                               float transform[9], step[9];
-                               Matrix3Translation(transform, 0, 0);
-                               Matrix3Rotation(step, 0.5f);
-                               Matrix3MultiplyInPlace(transform, step);
-                               Matrix3Translation(step, 0, 0);
-                               Matrix3MultiplyInPlace(transform, step);
-                               picture.Draw(transform, 16777215, nullptr, 1, 1);
+                           for (int frame = 0; frame < kFrames; ++frame) {
+                               for (int i = 0; i < kSprites; ++i) {
+                                   float transform[9], step[9];
+                                   Matrix3Translation(transform, 0, 0);
+                                   Matrix3Rotation(step, 0.5f);
+                                   Matrix3MultiplyInPlace(transform, step);
+                                   Matrix3Translation(step, 0, 0);
+                                   Matrix3MultiplyInPlace(transform, step);
+                                   picture.Draw(transform, 16777215, nullptr, 1, 1);
+                               }
+                               endFrame();
                            }
                            return true;
                        },

@@ -1,6 +1,7 @@
-// The demo garden's own drawing by script: a Lua draw hook draws a nine-part
-// frame of the item slot around the inventory and the net tilted in the
-// sky's left corner, both found in the window capture.
+// The demo garden's own drawing by script: a Lua draw hook draws the sky
+// through a script shader that tints a band of it, a nine-part frame of the
+// item slot around the inventory and the net tilted in the sky's left
+// corner, all found in the window capture.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -40,12 +41,21 @@ bool NetInTheSky(const playertest::TWindowShot& shot) {
     return mesh.r < 110 && mesh.g > 185 && mesh.b > 240;
 }
 
-TEST(DemoLuaDraw, ADrawHookDrawsANinePartFrameAndATiltedSprite) {
+// The band of sky from x 160 to 440 above y 60 turns rose (the sky's blue
+// about (109, 165, 222) there times (1.3, 0.75, 0.6)); the sky below it
+// keeps its blue.
+bool SkyBandTinted(const playertest::TWindowShot& shot) {
+    const TRgb band = PixelAt(shot, 300, 30);
+    const TRgb below = PixelAt(shot, 300, 100);
+    return band.r > band.g + 10 && band.b < 160 && below.b > 200 && below.r < below.g;
+}
+
+TEST(DemoLuaDraw, ADrawHookDrawsATintedSkyANinePartFrameAndATiltedSprite) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
     run.timeoutMs = 40000;
     const std::string loaded = "Time needed for loading game: ";
-    bool frame = false, net = false;
+    bool frame = false, net = false, sky = false;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     if (playertest::WaitForWindowTitled(kTitle, 30000)) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -53,13 +63,16 @@ TEST(DemoLuaDraw, ADrawHookDrawsANinePartFrameAndATiltedSprite) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         frame = CaptureUntil(8000, FrameRim);
         net = CaptureUntil(3000, NetInTheSky);
+        sky = CaptureUntil(3000, SkyBandTinted);
         playertest::WaitForWindowTitled(kTitle, 1000, true);
     }
     player.get();
     EXPECT_TRUE(frame) << "the slot's rim frames the inventory";
     EXPECT_TRUE(net) << "the net is drawn in the sky's left corner";
+    EXPECT_TRUE(sky) << "the script shader tints the band of sky";
     const std::string log = FileText(run.logFile);
     EXPECT_EQ(log.find("Failed to run string in Lua"), std::string::npos) << log;
+    EXPECT_EQ(log.find("no uniform tint"), std::string::npos) << log;
 }
 
 } // namespace

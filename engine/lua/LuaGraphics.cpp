@@ -3,7 +3,6 @@
 #include "lua/FixedHashMap.h"
 #include "lua/LuaGraphicsFunctions.h"
 #include "lua/LuaTableShapes.h"
-#include "lua/ObjectUserdata.h"
 #include "render/renderer/RenderOptions.h"
 
 #include <SDL.h>
@@ -66,9 +65,7 @@ int GraphicsNewIndex(lua_State* L) {
         AssignListProperty(L, key);
         break;
     case LUA_TUSERDATA:
-        // Fonts belong to the text renderer, above this library's reach
-        // when no host selects them; the value is still checked.
-        if (key == "font") CheckObjectArg(L, 3);
+        if (key == "font") SelectScriptFont(L, 3);
         break;
     default:
         break;
@@ -92,6 +89,8 @@ void BuildGraphicsMap() {
     AddToMap(kGraphicsUtilityFunctions);
     AddToMap(kGraphicsDrawFunctions);
     AddToMap(kGraphicsShaderFunctions);
+    AddToMap(kGraphicsTextFunctions);
+    AddToMap(kGraphicsAnimationFunctions);
 }
 
 } // namespace
@@ -110,6 +109,7 @@ lua_CFunction FindLuaGraphicsFunction(const char* name) {
 void RegisterLuaGraphicsLibrary(lua_State* L) {
     lua_settop(L, 0);
     BuildGraphicsMap();
+    ConnectTextRenderer();
     RegisterDigestGlobals(L);
     RegisterGraphicsSpriteType(L);
     RegisterGraphicsBufferTypes(L);

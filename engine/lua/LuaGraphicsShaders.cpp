@@ -32,17 +32,12 @@ constexpr TUserdataType kBufferUserdata{kBufferMetatable};
 constexpr TUserdataType kFramebufferUserdata{kFramebufferMetatable};
 constexpr std::string_view kIntMark = "_i_";
 constexpr std::string_view kTextureMark = "_t_";
-// A script buffer of more than this is a script's mistake, not a mesh.
-constexpr lua_Integer kMaxScriptBufferBytes = lua_Integer{256} << 20;
 
 TTexture* callbackTexture = nullptr;
 int drawCallbackTable = LUA_NOREF;
 
 TShader* ShaderArg(lua_State* L, int index) {
-    const auto number = static_cast<int32_t>(luaL_checkinteger(L, index));
-    const std::vector<TShader*>& shaders = RuntimeShaderList();
-    if (number < 1 || static_cast<size_t>(number) > shaders.size()) return nullptr;
-    return shaders[number - 1];
+    return ScriptShader(static_cast<int32_t>(luaL_checkinteger(L, index)));
 }
 
 int32_t IntArg(lua_State* L, int index) { return static_cast<int32_t>(luaL_checkinteger(L, index)); }
@@ -71,7 +66,7 @@ void SetTextureUniform(lua_State* L, TShader& shader, std::string_view name) {
         shader.SetFramebufferTexture(sampler.c_str(), CheckFramebuffer(L, 3));
         return;
     }
-    shader.SetTexture(sampler.c_str(), WithoutTespath(lua_tostring(L, 3)).c_str());
+    SetScriptPictureTexture(shader, sampler, lua_tostring(L, 3));
 }
 
 int GraphicsShaderUniform(lua_State* L) {
@@ -183,8 +178,7 @@ int GraphicsCreateFramebuffer(lua_State* L) {
     luaL_argcheck(L, width > 0 && width <= limit, 1, "invalid width");
     luaL_argcheck(L, height > 0 && height <= limit, 2, "invalid height");
     TFramebuffer** slot = NewEngineUserdata<TFramebuffer>(L, kFramebufferUserdata, 0);
-    *slot = graphics->CreateFramebuffer();
-    if (*slot) (*slot)->Create(false, false, false, static_cast<int32_t>(width), static_cast<int32_t>(height), false);
+    *slot = CreateScriptFramebuffer(*graphics, static_cast<int32_t>(width), static_cast<int32_t>(height));
     return 1;
 }
 
@@ -353,6 +347,23 @@ void RunShaderDrawCallback(const std::string& name, const float vertices[16], in
 }
 
 } // namespace
+
+TShader* ScriptShader(int32_t number) {
+    const std::vector<TShader*>& shaders = RuntimeShaderList();
+    if (number < 1 || static_cast<size_t>(number) > shaders.size()) return nullptr;
+    return shaders[number - 1];
+}
+
+void SetScriptPictureTexture(TShader& shader, const std::string& sampler, const char* path) {
+    shader.SetTexture(sampler.c_str(), WithoutTespath(path).c_str());
+}
+
+// One colour texture, linear filtering, no depth.
+TFramebuffer* CreateScriptFramebuffer(TGraphicsSubSystem& graphics, int32_t width, int32_t height) {
+    TFramebuffer* target = graphics.CreateFramebuffer();
+    if (target) target->Create(false, false, false, width, height, false);
+    return target;
+}
 
 const luaL_Reg kGraphicsShaderFunctions[] = {
     {"shaderUniform", GraphicsShaderUniform},

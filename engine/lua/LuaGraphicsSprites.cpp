@@ -44,7 +44,18 @@ TLuaSprite& PushNewSprite(lua_State* L) {
     return *sprite;
 }
 
+// The sprite metatable of the state the type was registered on, by address:
+// a draw hook checks its sprite on every call, and comparing the address
+// spares the registry lookup by name. Any other answer takes the full check.
+const void* spriteMetatable = nullptr;
+
 TLuaSprite& CheckSprite(lua_State* L, int index) {
+    void* block = TaggedUserdataBlock(L, index, kGraphicsSpriteUserdata, sizeof(TLuaSprite));
+    if (block && lua_getmetatable(L, index)) {
+        const bool same = lua_topointer(L, -1) == spriteMetatable;
+        lua_pop(L, 1);
+        if (same) return *static_cast<TLuaSprite*>(block);
+    }
     return *static_cast<TLuaSprite*>(
         CheckUserdataBlockOr(L, index, kGraphicsSpriteUserdata, sizeof(TLuaSprite), "invalid object"));
 }
@@ -182,13 +193,6 @@ template <class Format> int GraphicsLoadMemory(lua_State* L) {
     return 1;
 }
 
-TShader* ScriptShader(int32_t number) {
-    const std::vector<TShader*>& shaders = RuntimeShaderList();
-    if (number < 1 || static_cast<size_t>(number) > shaders.size()) return nullptr;
-    TShader* shader = shaders[number - 1];
-    return shader && shader->IsValid() ? shader : nullptr;
-}
-
 // Scaled and rotated about the rotation centre, a point of the picture:
 // T(c) · R · S · T(-c). The renderer transforms the placed picture, so c is
 // taken at the picture's position.
@@ -218,7 +222,7 @@ int GraphicsDrawSprite(lua_State* L) {
     if (!sprite.picture->EnsureLoaded(false)) return 0;
     float transform[9];
     SpriteTransform(sprite, transform);
-    sprite.picture->Draw(transform, color, ScriptShader(sprite.shaderSet), alpha, 1);
+    sprite.picture->Draw(transform, color, ValidScriptShader(sprite.shaderSet), alpha, 1);
     return 0;
 }
 
@@ -300,8 +304,14 @@ const luaL_Reg kGraphicsDrawFunctions[] = {
     {nullptr, nullptr},
 };
 
+TShader* ValidScriptShader(int32_t number) {
+    TShader* shader = ScriptShader(number);
+    return shader && shader->IsValid() ? shader : nullptr;
+}
+
 void RegisterGraphicsSpriteType(lua_State* L) {
     luaL_newmetatable(L, kGraphicsSpriteMetatable);
+    spriteMetatable = lua_topointer(L, -1);
     luaL_setfuncs(L, kSpriteMethods, 0);
     lua_pop(L, 1);
 }

@@ -287,9 +287,11 @@ int ParticleNewIndex(lua_State* L) {
     return 0;
 }
 
+// The user value marks a borrowed system.
 int ParticleCollect(lua_State* L) {
     ParticleNode** block = CheckEngineUserdata<ParticleNode>(L, 1, kParticleUserdata);
-    delete *block; // its destructor destroys children, emitter and texture
+    const bool borrowed = lua_getiuservalue(L, 1, 1) == LUA_TBOOLEAN && lua_toboolean(L, -1);
+    if (!borrowed) delete *block; // its destructor destroys children, emitter and texture
     *block = nullptr;
     return 0;
 }
@@ -322,6 +324,12 @@ void RunShaderCallback(TShader& shader, const TTesObjRef& owner) {
 }
 
 } // namespace
+
+void PushBorrowedParticleSystem(lua_State* L, ParticleNode* node) {
+    *NewEngineUserdata<ParticleNode>(L, kParticleUserdata, 1) = node;
+    lua_pushboolean(L, 1);
+    lua_setiuservalue(L, -2, 1);
+}
 
 std::unique_ptr<ParticleNode> NewParticleSystem(lua_State* L, int description) {
     auto node = std::make_unique<ParticleNode>();

@@ -38,6 +38,9 @@ void SetParticleProperty(lua_State* state, ParticleNode& node, const std::string
 // picture or atlas, then the description's "imageCenter" as the pivots of
 // the images.
 void ReadParticleImages(lua_State* state, ParticleNode& node, int description, int images);
+// Pushes a userdata for a system that another owner keeps (a scene
+// object's entity): collecting the userdata leaves the system alone.
+void PushBorrowedParticleSystem(lua_State* state, ParticleNode* node);
 // The node of the particle userdata at the index (Lua's argument error for
 // any other value); null once collected.
 ParticleNode* CheckParticleArg(lua_State* state, int index);

@@ -138,6 +138,7 @@ private:
     bool m_fromCharBuffer = false;
 
     void BeginPass(TShader* shader, const float* source, bool withSlots);
+    void ListGlyphIndices() const;
     void SetLayout();
     void DrawQuads(int32_t first, int32_t count);
     void StageWindow(int32_t window);
@@ -301,6 +302,14 @@ void TTextLayout::Interleave(float* out, int32_t first, int32_t count) const {
             if (m_withSlots) *out++ = slot;
         }
     }
+}
+
+void TTextLayout::ListGlyphIndices() const {
+    std::vector<int32_t>* list = TextHooks().fontShaderIndices;
+    if (list == nullptr) return;
+    list->clear();
+    for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i] != 0) list->push_back(int32_t(i));
 }
 
 void TTextLayout::BeginPass(TShader* shader, const float* source, bool withSlots) {
@@ -471,6 +480,7 @@ void TTextLayout::Draw(TFreetypeFont& font, float x, float y, const char* begin,
     } else {
         if (transform == nullptr) host.SetupProjection(x, baseline);
         if (TextHooks().fontShader) main = TextHooks().fontShader();
+        if (main != nullptr && main->IsValid() && !stored) ListGlyphIndices();
         if (main == nullptr || !main->IsValid()) main = host.BuiltinShader("outline.bin");
     }
     if (main == nullptr) return;

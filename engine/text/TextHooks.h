@@ -34,6 +34,10 @@ struct TTextHooks {
     std::function<int32_t()> textMatrixSize;
     // 2D simplex noise of the script layer; unset reads as 0.
     std::function<float(float x, float y)> noise2D;
+    // The glyph list of the script font shader: every text laid out and drawn
+    // with that shader rebuilds it, one entry per drawn glyph (the index of
+    // its character in the text). Null: none is kept.
+    std::vector<int32_t>* fontShaderIndices = nullptr;
 };
 
 TTextHooks& TextHooks();

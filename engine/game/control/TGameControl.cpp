@@ -5,6 +5,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "debug/TConsoleGUI.h"
 #include "game/control/DebugGameHost.h"
+#include "game/control/GameLuaGraphics.h"
 #include "debug/TTextConsole.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/GameFileHooks.h"
@@ -100,6 +101,7 @@ TGameControl::TGameControl()
                 control->SetScrollPosition(static_cast<int32_t>(x), static_cast<int32_t>(y));
         };
         LuaHooks().setLightmapCallback = SetLightmapCallbackName;
+        InstallGameLuaGraphics();
         return true;
     }();
     (void)listening;

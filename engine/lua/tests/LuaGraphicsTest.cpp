@@ -160,9 +160,6 @@ const char* const kVertex = "attribute vec2 p; void main() { gl_Position = vec4(
 const char* const kFragment = "uniform int n; uniform float f; uniform mat4 m; uniform vec4 v; "
                               "void main() { gl_FragColor = vec4(f); }";
 
-// A 30 x 30 PNG of one colour.
-const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x1e\x00\x00\x00\x1e\x08\x06\x00\x00\x00\x3b\x30\xae\xa2\x00\x00\x00\x2a\x49\x44\x41\x54\x78\xda\xed\xcd\x21\x01\x00\x00\x08\x03\xb0\x47\x79\xff\x92\x10\x03\xc4\xc4\xf4\x32\xed\x5c\x88\x58\x2c\x16\x8b\xc5\x62\xb1\x58\x2c\x16\x8b\xff\xc6\x0b\x69\xf0\xe2\x62\x34\xa6\xb6\x3a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
-
 // One compiled script shader and a picture host over the recording back end.
 class LuaGraphicsDeviceTest : public LuaGraphicsTest {
 protected:
@@ -264,7 +261,7 @@ TEST_F(LuaGraphicsDeviceTest, NineRectsNeedWholeRectangles) {
 }
 
 TEST_F(LuaGraphicsDeviceTest, NineRectDrawsNinePiecesFromTheBordersIn) {
-    lua_pushlstring(L, kPicture, sizeof kPicture - 1);
+    lua_pushlstring(L, kTestPng30, sizeof kTestPng30 - 1);
     lua_setglobal(L, "png");
     ASSERT_EQ(Run("s = graphics.loadMemoryPNG(png)"), "");
     ASSERT_EQ(Eval("s.width .. 'x' .. s.height"), "30.0x30.0");
@@ -286,7 +283,7 @@ TEST_F(LuaGraphicsDeviceTest, NineRectDrawsNinePiecesFromTheBordersIn) {
 }
 
 TEST_F(LuaGraphicsDeviceTest, SpritesDrawAtTheirPositionWithTheirAlpha) {
-    lua_pushlstring(L, kPicture, sizeof kPicture - 1);
+    lua_pushlstring(L, kTestPng30, sizeof kTestPng30 - 1);
     lua_setglobal(L, "png");
     ASSERT_EQ(Run("s = graphics.loadMemoryPNG(png); s.position = {x = 40, y = 50}; graphics.drawSprite(s)"), "");
     ASSERT_EQ(Run("s.rotation = math.pi / 2; s.rotationCenter = {x = 15, y = 15}; graphics.drawSprite(s, 0.25)"), "");
