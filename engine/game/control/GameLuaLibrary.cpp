@@ -5,6 +5,7 @@
 void RegisterGameLuaLibrary(lua_State* state) {
     RegisterSystemTable(state);
     RegisterTimedCallbackGlobals(state);
+    RegisterTextScrollPaneType(state);
     // Savegames keep only the globals a game's scripts made.
     CollectBuiltinGlobals(state);
 }
