@@ -15,9 +15,14 @@
 #include "lua/LuaHooks.h"
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
+#include "lua/NetworkDownloads.h"
+#include "lua/tests/LocalHttpServer.h"
 #include "sound/TMoviePlayer.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -170,6 +175,20 @@ TEST_F(GameLuaLibrary, TweensAndDelaysWaitWhileTheEngineUpdateIsPaused) {
     control->pauseEngineUpdate = false;
     Frame(16);
     EXPECT_EQ(Eval("#calls"), "1");
+}
+
+TEST_F(GameLuaLibrary, DownloadsGoOnWhileTheGameIsPaused) {
+    LocalHttpServer server;
+    control->pauseEngineUpdate = true;
+    control->pauseMainLoops = true;
+    int64_t received = -1;
+    DownloadMemory(server.Url("/ok/200000"), [&received](const TDownloadResult& r) { received = r.size; });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (received < 0 && std::chrono::steady_clock::now() < limit) {
+        Frame(16);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(received, 200000);
 }
 
 } // namespace
