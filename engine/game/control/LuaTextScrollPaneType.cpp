@@ -3,6 +3,7 @@
 // frees it.
 
 #include "game/control/GameLuaLibrary.h"
+#include "game/control/LuaMethodLookup.h"
 #include "game/control/LuaTextScrollPane.h"
 #include "lua/EngineUserdata.h"
 #include "lua/LuaApi.h"
@@ -10,7 +11,6 @@
 #include "lua/ObjectUserdata.h"
 #include "lua/TespathPrefix.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -65,19 +65,8 @@ int AddText(lua_State* L) {
     return 0;
 }
 
-// Methods before the receiver is looked at, as for every engine userdata.
-bool PushMethod(lua_State* L) {
-    if (lua_type(L, 2) != LUA_TSTRING) return false;
-    luaL_getmetatable(L, kPaneMetatable);
-    lua_pushvalue(L, 2);
-    lua_rawget(L, -2);
-    if (lua_iscfunction(L, -1) && std::strncmp(lua_tostring(L, 2), "__", 2) != 0) return true;
-    lua_pop(L, 2);
-    return false;
-}
-
 int PaneIndex(lua_State* L) {
-    if (PushMethod(L)) return 1;
+    if (PushMetatableMethod(L, kPaneMetatable)) return 1;
     LuaTextScrollPane* pane = Pane(L);
     if (!pane || lua_type(L, 2) != LUA_TSTRING) return 0;
     const std::string key = lua_tostring(L, 2);

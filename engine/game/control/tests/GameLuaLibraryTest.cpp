@@ -177,6 +177,33 @@ TEST_F(GameLuaLibrary, TweensAndDelaysWaitWhileTheEngineUpdateIsPaused) {
     EXPECT_EQ(Eval("#calls"), "1");
 }
 
+// A movie whose file cannot play: open until the first draw ends it.
+TEST_F(GameLuaLibrary, AMovieTakesItsColourAndAnswersNothingOnceEnded) {
+    ASSERT_TRUE(RunLuaString("movie = movieOpen('tespath:no/such/clip.mp4')\n"
+                             "movie.color = {255, 0, 0}"));
+    ASSERT_FALSE(MoviePlayers().empty());
+    const TMoviePlayer* player = MoviePlayers().back();
+    ASSERT_NE(player->GetColor(), nullptr);
+    EXPECT_EQ(*player->GetColor(), 0x000000ffu) << "red, and the missing alpha reads 0";
+    EXPECT_EQ(player->GetPath(), "no/such/clip.mp4");
+    EXPECT_EQ(Eval("tostring(movie:pause() == movie)"), "true");
+    EXPECT_EQ(Eval("openedVideos()[#openedVideos()].video"), "no/such/clip.mp4");
+    EXPECT_NE(Eval("openedVideos()[#openedVideos()].callstack").find("stack traceback"), std::string::npos);
+    EXPECT_EQ(Eval("tostring(movie:draw())"), "false") << "the file does not play";
+    for (const char* call : {"movie:draw()", "movie:pause()", "movie:getTime()"})
+        EXPECT_EQ(Eval("select('#', " + std::string(call) + ")"), "0") << call;
+    ASSERT_TRUE(RunLuaString("movie:finish() movie:finish()"));
+    EXPECT_EQ(Eval("select('#', movie:getTime())"), "0");
+    EXPECT_NE(ErrorOf("movie.draw({})").find("invalid object"), std::string::npos);
+}
+
+TEST_F(GameLuaLibrary, PlayObjectMovieOnACharacterDoesNothing) {
+    SetLuaGlobalObject("hero", playertest::MakeObject(*control->GetGame(), eCharacters, "Hero"));
+    const size_t before = MoviePlayers().size();
+    EXPECT_EQ(ErrorOf("playObjectMovie(hero, 'clip.mp4', false, 1, {x = 0, y = 0}, false)"), "(none)");
+    EXPECT_EQ(MoviePlayers().size(), before);
+}
+
 TEST_F(GameLuaLibrary, DownloadsGoOnWhileTheGameIsPaused) {
     LocalHttpServer server;
     control->pauseEngineUpdate = true;
