@@ -17,7 +17,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 class LocalHttpServer {
 public:
@@ -41,8 +40,8 @@ public:
         shutdown(m_listener, SHUT_RDWR);
         close(m_listener);
         m_thread.join();
-        for (std::thread& worker : m_workers)
-            worker.join();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_active == 0; });
     }
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -81,7 +80,16 @@ private:
         while (!m_stopping) {
             const int connection = accept(m_listener, nullptr, nullptr);
             if (connection < 0) return;
-            m_workers.emplace_back([this, connection] { Answer(connection); });
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                ++m_active;
+            }
+            std::thread([this, connection] {
+                Answer(connection);
+                std::lock_guard<std::mutex> lock(m_mutex);
+                --m_active;
+                m_wake.notify_all();
+            }).detach();
         }
     }
     static void Send(int connection, const std::string& text) {
@@ -131,8 +139,8 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
-    std::vector<std::thread> m_workers; // touched by the serving thread only, joined after it
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_wake; // the slow answers' release, and the last answer's end
     bool m_released = false;
+    int m_active = 0; // answers under way, each on a thread of its own
 };
