@@ -130,6 +130,8 @@ bool PushGameValue(lua_State* L, const std::string& key) {
         lua_pushinteger(L, scene ? static_cast<lua_Integer>(scene->GetSavegames().size()) : 0);
     } else if (key == "selectedSavegame") {
         lua_pushinteger(L, scene ? scene->GetSelectedSavegameIndex() : -1);
+    } else if (key == "savegamesScrollPos") {
+        lua_pushinteger(L, scene ? scene->GetFirstShownSavegame() : 0);
     } else {
         return false;
     }

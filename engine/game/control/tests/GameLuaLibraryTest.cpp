@@ -96,6 +96,8 @@ TEST_F(GameLuaLibrary, SystemFunctionsAnswerWithoutDevices) {
     EXPECT_EQ(Eval("type(system.systemInfo().cpuCores)"), "number");
     EXPECT_EQ(Eval("select('#', system.controllerGuid(99))"), "0");
     EXPECT_EQ(Eval("select('#', system.readFile('no/such/file.txt'))"), "0");
+    for (const char* key : {"savegamesCount", "selectedSavegame", "savegamesScrollPos", "frameTime", "vramUsed"})
+        EXPECT_EQ(Eval(std::string("math.type(system.") + key + ")"), "integer") << key;
 }
 
 TEST_F(GameLuaLibrary, SetPausedLogsTargetsItCannotPause) {
