@@ -19,6 +19,7 @@
 #include "lua/tests/LocalHttpServer.h"
 #include "sound/TMoviePlayer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,6 +75,26 @@ TEST_F(GameLuaLibrary, CursorTakesEngineObjectsOnly) {
     ASSERT_TRUE(RunLuaString("system.cursor = 5"));
     EXPECT_EQ(control->GetCursorControl()->GetCurrentCursor(), before);
     EXPECT_NE(ErrorOf("system.cursor = createSprite('s')").find("TessarlineObject expected"), std::string::npos);
+}
+
+// Scripts read the mode as 0 windowed, 1 desktop full screen, 2 a display
+// mode of its own, and write it in the same numbering.
+TEST_F(GameLuaLibrary, WindowModeIsWrittenInTheNumberingItIsReadIn) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("mode", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    graphics->SetWindow(window);
+    EXPECT_EQ(Eval("system.windowMode"), "0");
+    ASSERT_TRUE(RunLuaString("system.windowMode = 1"));
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, uint32_t(SDL_WINDOW_FULLSCREEN_DESKTOP));
+    EXPECT_EQ(Eval("system.windowMode"), "1");
+    ASSERT_TRUE(RunLuaString("system.windowMode = system.windowMode"));
+    EXPECT_EQ(Eval("system.windowMode"), "1") << "a value read and written back changes nothing";
+    ASSERT_TRUE(RunLuaString("system.windowMode = 0"));
+    EXPECT_EQ(Eval("system.windowMode"), "0");
+    graphics->SetWindow(nullptr);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(GameLuaLibrary, PauseSwitchesReachTheGameControl) {
