@@ -1,6 +1,7 @@
 // The demo's help: the key H opens a script's text scroll pane framed by the
-// item slot at the garden's right; its last line (green) lies below the
-// pane until the wheel over the pane scrolls the help down to it.
+// item slot at the garden's right; its lines are clipped to the pane, and
+// its last line (green) lies below until the wheel over the pane scrolls
+// the help down to it.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -46,6 +47,18 @@ int GreenPixels(const playertest::TWindowShot& shot) {
     return count;
 }
 
+// Near-white pixels of the help's lines in a band just below the pane,
+// where its seventh line would reach without the clipping.
+int TextBelowThePane(const playertest::TWindowShot& shot) {
+    int count = 0;
+    for (int y = kTop + kHeight + 2; y < kTop + kHeight + 15; ++y)
+        for (int x = kLeft + kPadding; x < kLeft + kWidth - kPadding; ++x) {
+            const TRgb p = PixelAt(shot, x, y);
+            if (p.r > 225 && p.g > 225 && p.b > 225) ++count;
+        }
+    return count;
+}
+
 TEST(DemoHelpPane, TheWheelScrollsTheHelpDownToItsLastLine) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
@@ -60,21 +73,23 @@ TEST(DemoHelpPane, TheWheelScrollsTheHelpDownToItsLastLine) {
         playertest::PressKeyInWindowTitled(kTitle, XK_h);
         shown = CaptureUntil(8000, PaneShown);
         hiddenAtFirst = CaptureUntil(2000, [](const playertest::TWindowShot& shot) {
-            return PaneShown(shot) && GreenPixels(shot) == 0;
+            return PaneShown(shot) && GreenPixels(shot) == 0 && TextBelowThePane(shot) == 0;
         });
         playertest::PointInWindowTitled(kTitle, kLeft + kWidth / 2, kTop + kHeight / 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (int step = 0; step < 6; ++step) {
+        // A step of the wheel between captures, until the last line shows:
+        // the pane clamps at the content's end, so more steps do no harm.
+        scrolled = CaptureUntil(8000, [](const playertest::TWindowShot& shot) {
+            if (GreenPixels(shot) > 20) return true;
             playertest::WheelWherePointerIsInWindowTitled(kTitle, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(60));
-        }
-        scrolled = CaptureUntil(5000, [](const playertest::TWindowShot& shot) { return GreenPixels(shot) > 20; });
+            return false;
+        });
         playertest::WaitForWindowTitled(kTitle, 1000, true);
     }
     player.get();
     const std::string log = FileText(run.logFile);
     EXPECT_TRUE(shown) << "the key H shows the framed pane\n" << log;
-    EXPECT_TRUE(hiddenAtFirst) << "the last line starts below the pane";
+    EXPECT_TRUE(hiddenAtFirst) << "the lines below the pane are clipped, the last one among them";
     EXPECT_TRUE(scrolled) << "the wheel brings the last line into the pane";
     EXPECT_NE(log.find("Demo: the help is shown"), std::string::npos) << log;
     EXPECT_EQ(log.find("Failed to run string in Lua"), std::string::npos) << log;
