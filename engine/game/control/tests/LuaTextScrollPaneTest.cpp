@@ -9,6 +9,9 @@
 #include "game/control/MouseCodes.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/control/tests/LuaEval.h"
+#include "game/entities/EntityComponents.h"
+#include "game/entities/TEntityRegistry.h"
+#include "game/scenes/THInterface.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaFrameCalls.h"
 #include "lua/LuaRunners.h"
@@ -196,6 +199,33 @@ TEST_F(TextPane, ShowingTwiceMakesOneEntryAndRemoveTakesItOut) {
     pane.Show();
     EXPECT_EQ(std::count(control->GetTextScrollPanes().begin(), control->GetTextScrollPanes().end(), &pane), 1);
     pane.Remove();
+    EXPECT_TRUE(control->GetTextScrollPanes().empty());
+}
+
+// A pane on a button is drawn with the button's entity, not by the frame.
+TEST_F(TextPane, APaneOnAButtonBecomesTheButtonEntitysComponent) {
+    ASSERT_TRUE(SaveAndLoad("pane.keb", [](TTessarlineGame& root) {
+        TTesObjRef bar = playertest::MakeObject(root, eInterfaces, "Bar");
+        TTesObjRef help = root.CreateObject(eButtons, bar, xn::InterfaceButtons, true);
+        help.SetName(TUtf8String::FromCStr("Help"));
+        root.GetGameObject().SetLinks(xn::GameInterfaces, std::vector<TTessarlineObject*>{bar.Get()}, false);
+    }));
+    control->UpdateInterfaces(false, nullptr);
+    ASSERT_FALSE(control->GetInterfaces().empty());
+    TTesObjRef button;
+    ASSERT_TRUE(control->GetGame()->FindObjectByName(button, eButtons, L"Help"));
+    const int32_t entity = control->GetInterfaces()[0]->FindEntityOfObject(button);
+    ASSERT_GE(entity, 0);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    pane.button = button;
+    pane.Show();
+    TextScrollPane** attached = registry.Find<TextScrollPane*>(uint32_t(entity));
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(*attached, &pane);
+    EXPECT_NE(registry.Find<ERenderable>(uint32_t(entity)), nullptr);
+    EXPECT_TRUE(pane.owner == button) << "the frame leaves it to the entity";
+    pane.Remove();
+    EXPECT_EQ(registry.Find<TextScrollPane*>(uint32_t(entity)), nullptr);
     EXPECT_TRUE(control->GetTextScrollPanes().empty());
 }
 
