@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -119,6 +120,15 @@ TEST_F(GameLuaLibrary, SystemFunctionsAnswerWithoutDevices) {
     EXPECT_EQ(Eval("select('#', system.readFile('no/such/file.txt'))"), "0");
     for (const char* key : {"savegamesCount", "selectedSavegame", "savegamesScrollPos", "frameTime", "vramUsed"})
         EXPECT_EQ(Eval(std::string("math.type(system.") + key + ")"), "integer") << key;
+}
+
+TEST_F(GameLuaLibrary, ReadFileTakesGamePathsInEitherSpelling) {
+    std::filesystem::create_directories(work / "notes");
+    work.Write("notes/readme.txt", std::string("hello\0world", 11));
+    std::filesystem::current_path(work.Path()); // the game's folder; TearDown goes back
+    EXPECT_EQ(Eval("#system.readFile('tespath:notes/readme.txt')"), "11") << "binary safe";
+    EXPECT_EQ(Eval("tostring(system.readFile('tespath:notes/readme.txt') == system.readFile('notes\\\\readme.txt'))"),
+              "true");
 }
 
 TEST_F(GameLuaLibrary, SetPausedLogsTargetsItCannotPause) {
