@@ -11,6 +11,7 @@
 #include "game/actions/RunningActions.h"
 #include "game/actions/TGAction.h"
 #include "game/control/ConfigFile.h"
+#include "game/control/PlayerVersion.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
@@ -32,8 +33,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -41,8 +40,6 @@
 namespace {
 
 constexpr const char* kSystemMetatable = "Tessarline.TSystem";
-constexpr int32_t kBuild = 1251;
-constexpr const char* kVersion = "5.3.7";
 
 // Sound kinds the "all sounds" switches cover, in their order.
 constexpr int32_t kSoundKinds[] = {1, 2, 3, 5};
@@ -149,11 +146,11 @@ int SystemIndex(lua_State* L) {
         return 1;
     }
     if (key == "version") {
-        lua_pushstring(L, kVersion);
+        lua_pushstring(L, kPlayerVersion);
         return 1;
     }
     if (key == "build") {
-        lua_pushinteger(L, kBuild);
+        lua_pushinteger(L, kPlayerBuild);
         return 1;
     }
     if (PushScreenValue(L, key) || PushGameValue(L, key)) return 1;
