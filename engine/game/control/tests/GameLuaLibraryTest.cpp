@@ -95,7 +95,8 @@ TEST_F(GameLuaLibrary, WindowModeIsWrittenInTheNumberingItIsReadIn) {
     EXPECT_EQ(Eval("system.windowMode"), "0");
     graphics->SetWindow(nullptr);
     SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Video stays on, as for the GL tests: SDL's mouse state outlives a quit,
+    // and later tests' cursor calls would find it freed.
 }
 
 TEST_F(GameLuaLibrary, PauseSwitchesReachTheGameControl) {
