@@ -233,24 +233,7 @@ int GraphicsDrawSpriteWithNineRect(lua_State* L) {
     if (!lua_istable(L, 3) || !ReadLuaRectTable(L, borders, 3)) return RaiseLuaMessage(L, "ninerect invalid");
     const int32_t color = TruncateToInt32(luaL_optnumber(L, 4, kWhite));
     const auto alpha = static_cast<float>(luaL_optnumber(L, 5, 1));
-    TPictureHost* host = GetPictureHost();
-    TPictureIO& picture = *sprite.picture;
-    if (!host || !picture.EnsureLoaded(false) || !picture.SpriteHandleRef()) return 0;
-    for (const TNinePiece& piece : NinePartPieces(picture.width, picture.height, borders, dest)) {
-        TSpriteDrawRect draw;
-        draw.srcX = static_cast<float>(piece.source.x);
-        draw.srcY = static_cast<float>(piece.source.y);
-        draw.srcWidth = static_cast<float>(piece.source.width);
-        draw.srcHeight = static_cast<float>(piece.source.height);
-        draw.dstX = static_cast<float>(piece.dest.x);
-        draw.dstY = static_cast<float>(piece.dest.y);
-        draw.dstWidth = static_cast<float>(piece.dest.width);
-        draw.dstHeight = static_cast<float>(piece.dest.height);
-        draw.colour = color;
-        draw.alpha = alpha;
-        draw.blend = picture.GetBlend();
-        host->DrawSprite(*picture.SpriteHandleRef(), draw);
-    }
+    DrawNinePart(*sprite.picture, borders, dest, color, alpha);
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "lua/NinePartRect.h"
 
+#include "render/pictures/TPictureHost.h"
+#include "render/pictures/TPictureIO.h"
+
 #include <algorithm>
 
 namespace {
@@ -47,4 +50,24 @@ std::array<TNinePiece, 9> NinePartPieces(int32_t pictureWidth, int32_t pictureHe
         }
     }
     return pieces;
+}
+
+void DrawNinePart(TPictureIO& picture, const TRect& borders, const TRect& dest, int32_t colour, float alpha) {
+    TPictureHost* host = GetPictureHost();
+    if (!host || !picture.EnsureLoaded(false) || !picture.SpriteHandleRef()) return;
+    for (const TNinePiece& piece : NinePartPieces(picture.width, picture.height, borders, dest)) {
+        TSpriteDrawRect draw;
+        draw.srcX = static_cast<float>(piece.source.x);
+        draw.srcY = static_cast<float>(piece.source.y);
+        draw.srcWidth = static_cast<float>(piece.source.width);
+        draw.srcHeight = static_cast<float>(piece.source.height);
+        draw.dstX = static_cast<float>(piece.dest.x);
+        draw.dstY = static_cast<float>(piece.dest.y);
+        draw.dstWidth = static_cast<float>(piece.dest.width);
+        draw.dstHeight = static_cast<float>(piece.dest.height);
+        draw.colour = colour;
+        draw.alpha = alpha;
+        draw.blend = picture.GetBlend();
+        host->DrawSprite(*picture.SpriteHandleRef(), draw);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <array>
 
+class TPictureIO;
+
 struct TNinePiece {
     TRect source;
     TRect dest;
@@ -17,3 +19,8 @@ struct TNinePiece {
 // Pieces row by row from the top, each row left to right.
 std::array<TNinePiece, 9> NinePartPieces(int32_t pictureWidth, int32_t pictureHeight, const TRect& borders,
                                          const TRect& dest);
+
+// Draws the picture by those pieces, each stretched into its destination in
+// the colour and opacity; nothing when the picture cannot be made drawable.
+void DrawNinePart(TPictureIO& picture, const TRect& borders, const TRect& dest, int32_t colour = -1,
+                  float alpha = 1.0f);

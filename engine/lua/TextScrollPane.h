@@ -1,9 +1,10 @@
 #pragma once
 
-// A Lua text pane as far as the game control reaches it: the panes without
-// an owner object are drawn by the frame after the interfaces, and every
-// pane is offered the mouse codes other than the move. Its text, scrolling
-// and mouse handling join this class.
+// A Lua text pane as far as the game's drawing and input reach it: the panes
+// without an owner object are drawn by the frame after the interfaces, those
+// on a button by the button's entity, and every pane is offered the mouse.
+// The pane scripts build (text, scrolling, the scroll bar) derives from it
+// in the game control, which owns the game's fonts and interfaces.
 
 #include "data/store/TTesObjRef.h"
 #include "platform/Geometry.h"

@@ -704,6 +704,13 @@ void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
         menu.SetLink(xn::SceneSavegameFont, font, false);
 }
 
+// Texts that scripts find by name: "Texts" lists them, "Text<name>" holds
+// the words of each in the game's language.
+void DescribeTexts(TTessarlineGame& root, const TDescription& d) {
+    for (const std::string& name : Split(d.Get("Texts")))
+        MakeText(root, TTesObjRef(), -1, d.Get("Text" + name)).SetName(TUtf8String::FromCStr(name.c_str()));
+}
+
 // Game actions run by keys: "Keys" lists them, "Key<key>ActionPart1"...
 // give the parts of each.
 bool DescribeKeys(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
@@ -789,6 +796,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeSceneContainer(root, scene, d);
     DescribeSkeleton(root, scene, d);
     DescribeMenu(root, d);
+    DescribeTexts(root, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));

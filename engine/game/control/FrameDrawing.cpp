@@ -95,7 +95,7 @@ void TGameControl::DrawFrame(bool present) {
     if (shaderExclude == 1) CloseSceneShaderPass();
     DrawInterfaces();
     Trace("TextPanes");
-    for (const std::unique_ptr<TextScrollPane>& pane : m_textPanes)
+    for (TextScrollPane* pane : m_textPanes)
         if (pane->owner.IsEmpty()) pane->Draw();
     if (shaderExclude == 2) CloseSceneShaderPass();
     bool cursorDrawn = false;

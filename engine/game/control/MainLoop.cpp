@@ -24,6 +24,7 @@
 #include "lua/LuaCurlTransfers.h"
 #include "lua/LuaFrameCalls.h"
 #include "lua/LuaHooks.h"
+#include "lua/NetworkDownloads.h"
 #include "lua/ScriptHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPicturePreloadQueue.h"
@@ -56,6 +57,7 @@ void TGameControl::MainLoop() {
     if (m_loadFailed) return;
     Trace("PumpLuaCurlTransfers");
     PumpLuaCurlTransfers();
+    PumpNetworkDownloads();
     const int32_t frameTime = TakeFrameTime();
     if (m_skipNextUpdate) return;
     Trace("TextSkipTimer");

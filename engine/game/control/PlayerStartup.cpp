@@ -13,6 +13,7 @@
 #include "game/control/ConfigFile.h"
 #include "game/control/FieldList.h"
 #include "game/control/FramePump.h"
+#include "game/control/GameLuaLibrary.h"
 #include "game/control/GameWindow.h"
 #include "game/control/PlayerState.h"
 #include "game/control/PlayerVersion.h"
@@ -21,6 +22,7 @@
 #include "game/control/TGameController.h"
 #include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
+#include "lua/LuaState.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Log.h"
@@ -228,7 +230,8 @@ void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     // The game's Lua state and command layer, which the action parts' scripts
     // run in; the player's own script commands join it.
     const TStandardPaths paths;
-    InitScriptCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir());
+    if (InitScriptCommands(control.GetGame(), paths.GetUserDataDir(), paths.GetDataDir()))
+        RegisterGameLuaLibrary(EngineLuaState());
     TSoundFFMPEG& sound = *control.GetSound();
     if (working.given.noSounds) sound.SetSoundOff();
     if (working.given.noVideos) control.SetVideosEnabled(false);

@@ -319,7 +319,7 @@ public:
     // Every occurrence goes, each releasing one reference.
     void RemoveGameBehaviour(GameBehaviour* behaviour);
     std::vector<ScriptPlugin*>& GetPlugins() { return m_plugins; }
-    std::vector<std::unique_ptr<TextScrollPane>>& GetTextScrollPanes() { return m_textPanes; }
+    std::vector<TextScrollPane*>& GetTextScrollPanes() { return m_textPanes; }
 
     // Running texts, dialogs, interfaces, hover and scrolling: the game
     // control's operations that the text, interface and scrolling code fill.
@@ -542,7 +542,7 @@ private:
     std::unordered_map<int32_t, size_t> m_characterIndex; // character object id -> index
     std::vector<std::unique_ptr<THInterface>> m_interfaces;
     std::vector<THInterface*> m_interfaceList; // the current character's, drawn in this order
-    std::vector<std::unique_ptr<TextScrollPane>> m_textPanes;
+    std::vector<TextScrollPane*> m_textPanes; // shown; their scripts own them
     std::unique_ptr<THText> m_speechText;
     std::vector<std::unique_ptr<THText>> m_texts;
     std::vector<std::unique_ptr<THText>> m_backgroundTexts;

@@ -37,11 +37,13 @@ protected:
         return m_scene.back().get();
     }
     PaneRecorder* AddPane() {
-        control->GetTextScrollPanes().push_back(std::make_unique<PaneRecorder>());
-        return static_cast<PaneRecorder*>(control->GetTextScrollPanes().back().get());
+        m_panes.push_back(std::make_unique<PaneRecorder>());
+        control->GetTextScrollPanes().push_back(m_panes.back().get());
+        return m_panes.back().get();
     }
 
 private:
+    std::vector<std::unique_ptr<PaneRecorder>> m_panes;
     struct Owned {
         void operator()(ScriptObject* object) const { object->Release(); }
     };

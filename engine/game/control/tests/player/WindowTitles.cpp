@@ -127,7 +127,7 @@ bool CaptureWindowTitled(const std::string& title, TWindowShot& shot) {
 
 namespace {
 
-void SendButton(Display* display, Window window, int type, int x, int y) {
+void SendButton(Display* display, Window window, int type, int x, int y, unsigned int button = Button1) {
     XEvent event{};
     event.xbutton.type = type;
     event.xbutton.display = display;
@@ -136,9 +136,9 @@ void SendButton(Display* display, Window window, int type, int x, int y) {
     event.xbutton.time = CurrentTime;
     event.xbutton.x = x;
     event.xbutton.y = y;
-    event.xbutton.button = Button1;
+    event.xbutton.button = button;
     event.xbutton.same_screen = True;
-    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.state = type == ButtonRelease && button == Button1 ? Button1Mask : 0;
     XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
     XFlush(display);
 }
@@ -220,6 +220,18 @@ bool ClickWherePointerIsInWindowTitled(const std::string& title) {
         PutOnTop(display, window, false);
         if (!PointerInWindow(display, window, x, y)) return false;
         Click(display, window, x, y);
+        return true;
+    });
+}
+
+bool WheelWherePointerIsInWindowTitled(const std::string& title, bool down) {
+    return WithWindowTitled(title, [down](Display* display, Window window) {
+        int x = 0, y = 0;
+        PutOnTop(display, window, false);
+        if (!PointerInWindow(display, window, x, y)) return false;
+        // X reports a wheel step as a press and release of button 4 (up) or 5.
+        for (const int type : {ButtonPress, ButtonRelease})
+            SendButton(display, window, type, x, y, down ? Button5 : Button4);
         return true;
     });
 }

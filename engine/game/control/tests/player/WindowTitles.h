@@ -47,6 +47,9 @@ bool MoveWindowTitledUnderPointer(const std::string& title, int x, int y);
 // Clicks the left button wherever the pointer is, without moving it; false
 // when the window with the title is missing or the pointer is not over it.
 bool ClickWherePointerIsInWindowTitled(const std::string& title);
+// Turns the wheel one step down (or up) wherever the pointer is, without
+// moving it; false as for the click above.
+bool WheelWherePointerIsInWindowTitled(const std::string& title, bool down);
 // Raises the window with the title, gives it the input focus and presses
 // and releases the key of the X keysym there; false when there is no such
 // window.
