@@ -4,6 +4,7 @@
 // interfaces first, then the scene). The texts' timing is built on them
 // later; the interfaces' layout is in InterfaceLayout.cpp.
 
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "game/actions/RunningActions.h"
