@@ -19,6 +19,7 @@
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 #include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/TrackedSlots.h"
 
 #include <GL/glew.h>
 #include <benchmark/benchmark.h>
@@ -140,14 +141,16 @@ void BM_ThousandRowListAgainstVisibleTexts(benchmark::State& state) {
     root->Layout();
     pane->ScrollTo(-1, 40 * list->RowHeight());
 
-    // The baseline draws the rows the pane shows, where the list puts them.
+    // The baseline draws the rows the pane shows, where the list puts them,
+    // with the same kind of glyph caches.
     TFreetypeFont& font = *UIFont();
     const int32_t h = list->RowHeight();
     const int64_t first = 40;
-    const int64_t shown = 360 / h + 2;
+    const int64_t shown = int64_t(list->height) / h + 1;
+    const float top = list->paddingTop + 3;
     std::vector<std::unique_ptr<GLCharBuffer>> caches;
     for (int64_t i = 0; i < shown; ++i)
-        caches.push_back(std::make_unique<GLCharBuffer>());
+        caches.push_back(NewTrackedBuffer());
     auto frames = [&](const std::function<void()>& draw) {
         for (int32_t f = 0; f < kFrames; ++f) {
             renderer->BeginFrame(true, 0);
@@ -161,14 +164,15 @@ void BM_ThousandRowListAgainstVisibleTexts(benchmark::State& state) {
     auto baseline = [&] {
         return frames([&] {
             for (int64_t i = 0; i < shown; ++i)
-                font.RenderString(2, float((i - 1) * h), texts[size_t(first + i)], 1.0f, caches[size_t(i)].get(),
-                                  true, nullptr, nullptr, 0, nullptr);
+                font.RenderString(list->paddingLeft + 3, top + float(i * h), texts[size_t(first + i)], 1.0f,
+                                  caches[size_t(i)].get(), true, nullptr, nullptr, 0, nullptr);
         });
     };
     for (auto _ : state)
         ComparePaired(state, "1,000-row list / visible texts", {"list in a pane", subject},
                       {"visible texts", baseline});
-    caches.clear();
+    for (std::unique_ptr<GLCharBuffer>& cache : caches)
+        ReleaseTrackedBuffer(cache);
     root.reset();
     ReleaseSkinShaders();
 }

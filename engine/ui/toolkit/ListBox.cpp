@@ -446,22 +446,12 @@ void ListBox::Draw() {
     const bool custom = provider->HasCustomDraw();
     const uint32_t previous = itemStyle.font->colour;
     const int32_t h = RowHeight();
-    // Inside a pane the list is as tall as its rows; only the pane's
-    // viewport shows, so rows outside it are passed over.
-    float viewTop = 0;
-    float viewBottom = height;
-    if (scrollPane != nullptr) {
-        int32_t px = 0, py = 0;
-        scrollPane->GetScrollOffset(px, py);
-        viewTop = float(py);
-        viewBottom = std::min(height, float(py) + scrollPane->height);
-    }
     auto t = int32_t(float(childOffsetY) + itemStyle.paddingTop);
     for (int64_t i = 0; i < count; ++i) {
         provider->PrepareItem(i);
         if (provider->filtered && !provider->IsItemVisible(i)) continue;
-        if (float(t) - itemStyle.paddingTop > viewBottom) break;
-        if (float(t + itemStyle.font->GetLineHeight()) >= viewTop) {
+        if (float(t) - itemStyle.paddingTop > height) break;
+        if (t + itemStyle.font->GetLineHeight() >= 0) {
             const UiRect row{origin.x + paddingLeft, origin.y + paddingTop + float(t) - itemStyle.paddingTop,
                              width - paddingLeft, float(h)};
             const float textX = origin.x + float(childOffsetX) + paddingLeft + itemStyle.paddingLeft;

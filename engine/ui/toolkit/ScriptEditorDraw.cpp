@@ -5,7 +5,6 @@
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScriptEditor.h"
-#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -61,15 +60,6 @@ void ScriptEditor::Draw() {
 void ScriptEditor::DrawLines(int32_t originX, int32_t originY, int32_t offset) {
     if (lines.empty() || displayLines.empty()) return;
     const int32_t h = LineHeight();
-    // Inside a pane the editor is as tall as its text; the pane's viewport
-    // is what shows.
-    int32_t viewTop = 0;
-    int32_t viewBottom = int32_t(height);
-    if (scrollPane != nullptr) {
-        int32_t px = 0;
-        scrollPane->GetScrollOffset(px, viewTop);
-        viewBottom = std::min(viewBottom, viewTop + int32_t(scrollPane->height));
-    }
     const int32_t digitWidth = textFont->TextWidth("0");
     size_t annotation = 0;
     size_t region = 0;
@@ -81,13 +71,13 @@ void ScriptEditor::DrawLines(int32_t originX, int32_t originY, int32_t offset) {
             size_t(logical + 1) < lines.size() &&
             (logical == -1 || line.start >= lines[size_t(logical)].start + lines[size_t(logical)].length);
         if (numbered) ++logical;
-        if (y + h <= viewTop) {
+        if (y <= -h) {
             while (annotation < annotations.size() && annotations[annotation].end <= lineEnd)
                 ++annotation;
             y += h;
             continue;
         }
-        if (y >= viewBottom) break;
+        if (y >= int32_t(height)) break;
         const TextLine& logicalLine = lines[size_t(logical)];
         if (logicalLine.marked)
             UiFillRect(originX + gutterWidth, originY + y, int32_t(width) - gutterWidth, h, logicalLine.markColor,
