@@ -407,8 +407,9 @@ void ExpandShorthands(CssRule& rule) {
 
 std::vector<CssValue> ParseCssValue(const std::string& whole) {
     std::vector<CssValue> result;
-    // Most values hold up to four parts; one allocation then serves.
-    result.reserve(4);
+    // A part per blank or comma at most, bar gradients: one allocation.
+    result.reserve(1 + size_t(std::count_if(whole.begin(), whole.end(),
+                                            [](char c) { return c == ' ' || c == ','; })));
     const char* text = whole.c_str();
     CssValue* gradient = nullptr;
     size_t at = 0;
