@@ -145,6 +145,10 @@ public:
 
     void SetSkinName(const char* text) { skinName = text; }
     const std::string& GetSkinName() const { return skinName; }
+    // A second skin name whose rules add to the widget's normal look (the
+    // editor's "topbutton", "badge-error"); empty unless set.
+    void SetSkinClass(const std::string& text) { skinClass = text; }
+    const std::string& GetSkinClass() const { return skinClass; }
     void SetName(const char* text) { name = text; }
     const std::string& GetName() const { return name; }
     void EnableDoubleClick() { wantsDoubleClicks = true; }
@@ -213,6 +217,7 @@ protected:
     Container* parent = nullptr; // not owned
     ScrollPane* scrollPane = nullptr;
     std::string skinName;
+    std::string skinClass;
     std::string name;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -314,8 +315,12 @@ private:
         std::vector<CssValue> values = ParseCssValue(std::string(m_text + m_at, stop - m_at));
         m_at = stop;
         std::vector<CssValue>& target = Current().declarations.back().values;
-        for (CssValue& value : values)
-            target.push_back(std::move(value));
+        if (target.empty()) {
+            target = std::move(values);
+        } else {
+            for (CssValue& value : values)
+                target.push_back(std::move(value));
+        }
         m_declarationOpen = false;
     }
 
@@ -364,7 +369,13 @@ void ExpandBackground(std::vector<CssDeclaration>& out, const CssDeclaration& fr
     out.insert(out.end(), inserted.begin(), inserted.end());
 }
 
+bool IsShorthand(const CssDeclaration& declaration) {
+    return declaration.property == kCssBorder || declaration.property == kCssPadding ||
+           declaration.property == kCssMargin || declaration.property == kCssBackground;
+}
+
 void ExpandShorthands(CssRule& rule) {
+    if (std::none_of(rule.declarations.begin(), rule.declarations.end(), IsShorthand)) return;
     std::vector<CssDeclaration> out;
     out.reserve(rule.declarations.size());
     for (CssDeclaration& declaration : rule.declarations) {
@@ -396,6 +407,9 @@ void ExpandShorthands(CssRule& rule) {
 
 std::vector<CssValue> ParseCssValue(const std::string& whole) {
     std::vector<CssValue> result;
+    // A part per blank or comma at most, bar gradients: one allocation.
+    result.reserve(1 + size_t(std::count_if(whole.begin(), whole.end(),
+                                            [](char c) { return c == ' ' || c == ','; })));
     const char* text = whole.c_str();
     CssValue* gradient = nullptr;
     size_t at = 0;
@@ -483,6 +497,11 @@ std::vector<CssValue> ParseCssValue(const std::string& whole) {
 void CssStyleSheet::Parse(const char* text, const std::string& name) {
     if (text == nullptr) return;
     const size_t first = rules.size();
+    // About one rule per opening brace: the rules are not moved as they grow.
+    size_t braces = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+        braces += *p == '{' ? 1 : 0;
+    rules.reserve(first + braces);
     CssReader(*this, text, name).Run();
     for (size_t r = first; r < rules.size(); ++r)
         ExpandShorthands(rules[r]);

@@ -117,6 +117,22 @@ void Collect(CssStateDeclarations& d, const CssPath& path) {
         RemoveSharedDeclarations(*list, d.normal);
 }
 
+// The rules written for the widget's class apply as if the class were its
+// skin name, to its normal look only.
+void AddClassRules(CssStateDeclarations& d, CssPath path, const std::string& className) {
+    size_t last = path.size() - 1;
+    if (path[last].typeName == "glyph" && last > 0) --last;
+    path[last].typeName = className;
+    CssStyleSheet& sheet = *d.sheet;
+    for (int32_t r : sheet.RulesUnder(className)) {
+        CssRule& rule = sheet.rules[size_t(r)];
+        if (std::any_of(rule.selectors.begin(), rule.selectors.end(), [&](const CssSelector& s) {
+                return StartsWithStar(s) || SelectorMatchesPath(path, s);
+            }))
+            MergeDeclarations(d.normal, rule);
+    }
+}
+
 // var() values take the value of the custom property of that name in the
 // same list; the sheet keeps the substitution.
 void SubstituteVariables(DeclarationList& list) {
@@ -168,6 +184,7 @@ void CssSkinnedObject::ResolveSkin() {
     auto d = std::make_unique<CssStateDeclarations>();
     d->sheet = CurrentStyleSheet();
     Collect(*d, path);
+    if (!owner.GetSkinClass().empty()) AddClassRules(*d, path, owner.GetSkinClass());
     for (DeclarationList* list :
          {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
         SubstituteVariables(*list);

@@ -80,17 +80,21 @@ bool QualifiesForQuery(const CssRule& rule, const CssPath& path) {
 } // namespace
 
 int32_t CssPropertyFromName(const std::string& name) {
+    // Looked up by hash: the reader asks once per declaration.
+    static const auto* const ids = [] {
+        auto* map = new std::unordered_map<std::string, int32_t>;
+        for (int32_t id = 1; id <= kLastProperty; ++id)
+            if (id != kCssBorderBottomWidth && id != kCssCustom) map->emplace(kPropertyNames[id], id);
+        return map;
+    }();
     std::string key = name;
     for (int replaced = 0; replaced < 2; ++replaced) {
         const size_t hyphen = key.find('-');
         if (hyphen == std::string::npos) break;
         key[hyphen] = '_';
     }
-    for (int32_t id = 1; id <= kLastProperty; ++id) {
-        if (id == kCssBorderBottomWidth || id == kCssCustom) continue;
-        if (key == kPropertyNames[id]) return id;
-    }
-    return kCssEmpty;
+    const auto found = ids->find(key);
+    return found != ids->end() ? found->second : kCssEmpty;
 }
 
 std::string CssPropertyName(int32_t id) {

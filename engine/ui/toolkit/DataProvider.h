@@ -19,6 +19,7 @@
 class Event;
 class ItemStyle;
 class GLCharBuffer;
+class DataProvider;
 
 // What a provider tells the list that shows it (the list box implements it).
 class DataProviderOwner {
@@ -27,6 +28,9 @@ public:
     // Resets the display state (text caches) of one row, or of every row
     // with -1; the selection stays.
     virtual void ClearItemState(int64_t index) = 0;
+    // A provider that goes before its list calls this so the list stops
+    // asking it.
+    virtual void ForgetProvider(DataProvider*) {}
 };
 
 class DataProvider {

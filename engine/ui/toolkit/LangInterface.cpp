@@ -38,3 +38,7 @@ void LangInterfaceSwitch::SetContext(TTessarlineObject* object) {
 void LangInterfaceSwitch::OnCursorMoved() {
     if (current != nullptr) current->OnCursorMoved();
 }
+
+bool LangInterfaceSwitch::WantsFunctionOutline() const {
+    return current != nullptr && current->WantsFunctionOutline();
+}

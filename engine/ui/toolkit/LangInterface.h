@@ -31,6 +31,8 @@ public:
     // The data object being edited; may be null.
     virtual void SetContext(TTessarlineObject* object) = 0;
     virtual void OnCursorMoved() = 0;
+    // Whether the text is Lua, whose script editor keeps a function outline.
+    virtual bool WantsFunctionOutline() const { return false; }
 };
 
 // Owns two services and passes every call to the current one, so one editor
@@ -49,6 +51,7 @@ public:
     void OnChar(uint32_t character) override;
     void SetContext(TTessarlineObject* object) override;
     void OnCursorMoved() override;
+    bool WantsFunctionOutline() const override;
 
     LangInterface* first = nullptr;   // owned
     LangInterface* second = nullptr;  // owned

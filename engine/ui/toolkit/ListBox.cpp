@@ -19,20 +19,28 @@ ListBox::ListBox(DataProvider* value) : Container("listbox"), CssSkinnedObject(t
     editor->SetSingleLine(true);
     editor->SetVisible(false);
     AddChild(editor);
+    builtWith = value;
     SetDataProvider(value);
 }
 
 ListBox::~ListBox() {
     for (std::unique_ptr<GLCharBuffer>& cache : rowCaches)
         ReleaseTrackedBuffer(cache);
-    if (ownsProvider) delete provider;
+    // A provider that outlives the list must not call it back.
+    if (provider != nullptr && provider != builtWith && provider->GetOwner() == this) provider->SetOwner(nullptr);
+    if (ownsProvider) delete builtWith;
 }
 
 Component* ListBox::FindComponentAt(float, float) {
     return this;
 }
 
+void ListBox::ForgetProvider(DataProvider* gone) {
+    if (provider == gone) SetDataProvider(nullptr);
+}
+
 void ListBox::SetDataProvider(DataProvider* value) {
+    if (provider != nullptr && provider != value && provider->GetOwner() == this) provider->SetOwner(nullptr);
     provider = value;
     if (provider != nullptr) provider->SetOwner(this);
 }

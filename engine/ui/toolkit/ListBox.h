@@ -33,6 +33,7 @@ public:
     // The list is one hit target; its editor hears events through it.
     Component* FindComponentAt(float px, float py) override;
     void ClearItemState(int64_t index) override;
+    void ForgetProvider(DataProvider* gone) override;
 
     // The provider is not deleted here; the list deletes only the one it was
     // built with.
@@ -67,6 +68,7 @@ protected:
     ItemStyle itemStyle{"listboxitem"};
     DataProvider* provider = nullptr;
     bool ownsProvider = true;
+    DataProvider* builtWith = nullptr; // deleted with the list when ownsProvider
 
 private:
     std::vector<int64_t> selection;

@@ -1,15 +1,14 @@
 #include "ui/toolkit/ScriptEditor.h"
 
+#include "platform/wxString.h"
 #include "text/TFreetypeFont.h"
+#include "ui/toolkit/FunctionDataProvider.h"
 #include "ui/toolkit/LangInterface.h"
+#include "ui/toolkit/RegexMatches.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Skin.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -27,39 +26,53 @@ void ShiftBound(uint64_t& bound, int32_t position, int32_t delta) {
 } // namespace
 
 void HighlightRule::Apply(const std::string& text, uint32_t color, std::vector<StyleRegion>& regions) const {
-    int error = 0;
-    PCRE2_SIZE errorOffset = 0;
-    std::unique_ptr<pcre2_code, decltype(&pcre2_code_free)> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), pattern.size(), PCRE2_UTF, &error,
-                      &errorOffset, nullptr),
-        &pcre2_code_free);
-    if (!code) return;
-    std::unique_ptr<pcre2_match_data, decltype(&pcre2_match_data_free)> match(
-        pcre2_match_data_create_from_pattern(code.get(), nullptr), &pcre2_match_data_free);
-    const auto* subject = reinterpret_cast<PCRE2_SPTR>(text.c_str());
     size_t insertFrom = 0;
-    size_t b = 0;
-    while (b < text.size()) {
-        if (pcre2_match(code.get(), subject, text.size(), b, 0, match.get(), nullptr) < 0) break;
-        const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match.get());
-        if (ovector[0] == PCRE2_UNSET) break;
-        const StyleRegion found{ovector[0], ovector[1], color};
+    ForEachMatch(pattern, text, [&](const MatchSlots& slot) {
+        const StyleRegion found{uint64_t(slot[0]), uint64_t(slot[1]), color};
         auto at = std::find_if(regions.begin() + ptrdiff_t(insertFrom), regions.end(),
                                [&](const StyleRegion& r) { return r.start > found.start; });
         insertFrom = size_t(regions.insert(at, found) - regions.begin()) + 1;
-        b = ovector[1];
-        if (ovector[1] > ovector[0]) continue;
-        // An empty match moves on by one whole character so the scan ends.
-        ++b;
-        while (b < text.size() && (static_cast<unsigned char>(text[b]) & 0xC0) == 0x80)
-            ++b;
-    }
+    });
 }
 
-ScriptEditor::ScriptEditor() {
+TFreetypeFont& ScriptEditorFont() {
+    static auto* font = new TFreetypeFont;
+    return *font;
+}
+
+std::string& ScriptEditorFontPath() {
+    static std::string path;
+    return path;
+}
+
+ScriptEditor::ScriptEditor() : outline(new FunctionDataProvider) {
+    outline->editor = this;
     ignorePadding = true;
     multiLine = true;
     ScriptEditor::RebuildLines();
+}
+
+ScriptEditor::~ScriptEditor() {
+    if (outline == nullptr) return;
+    outline->editor = nullptr;
+    delete outline;
+}
+
+void ScriptEditor::ForgetOutline(const FunctionDataProvider* gone) {
+    if (outline == gone) outline = nullptr;
+}
+
+void ScriptEditor::GoToOffset(uint64_t offset) {
+    carets.assign(1, {offset, offset, offset, 0});
+    if (offset < offsetToDisplayLine.size() && offsetToDisplayLine[offset] >= 0)
+        CenterLine(offsetToDisplayLine[offset]);
+    RequestFocus();
+    if (langInterface) langInterface->OnCursorMoved();
+}
+
+uint32_t ScriptEditor::CaretColor() const {
+    const Skin* skin = CurrentSkin();
+    return skin != nullptr ? skin->GetStyleColor("caret") : 0;
 }
 
 void ScriptEditor::Layout() {
@@ -83,8 +96,11 @@ void ScriptEditor::NotifyEdit(int32_t position, int32_t delta) {
 }
 
 void ScriptEditor::RebuildLines() {
+    textFont = ScriptEditorFont().IsLoaded() ? &ScriptEditorFont() : font;
     if (langInterface) langInterface->Parse();
     TextBox::RebuildLines();
+    if (langInterface && langInterface->WantsFunctionOutline() && outline != nullptr)
+        outline->SetEntries(ScanLuaOutline(text));
     UpdateGutterWidth();
     if (highlightRules.empty()) return;
     styleRegions.clear();
@@ -163,6 +179,11 @@ bool ScriptEditor::Zoom(Event* event) {
     if ((up && fontSize >= kMaxScriptFontSize) || (!up && fontSize <= kMinScriptFontSize)) return false;
     fontSize += up ? 1 : -1;
     if (fontSizeChanged) fontSizeChanged(fontSize);
+    const Skin* skin = CurrentSkin();
+    if (!ScriptEditorFontPath().empty())
+        ScriptEditorFont().Load(wxString::FromStdString(ScriptEditorFontPath()), 0xffffff, false, 0, false,
+                                float(fontSize) * (skin != nullptr ? skin->GetScale() : 1.0f), 0, wxPoint(0, 0),
+                                0);
     ResetText(std::string(text));
     SetNeedsLayout();
     return true;

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+class FunctionDataProvider;
+class wxString;
+
 // A byte range of the text in one colour (skin encoding).
 struct StyleRegion {
     uint64_t start = 0;
@@ -46,11 +49,21 @@ struct HighlightRule {
 constexpr int32_t kMinScriptFontSize = 6;
 constexpr int32_t kMaxScriptFontSize = 100;
 
+// The font every script editor shares; a zoom step in one editor reloads
+// it for all. The debug console loads it from its settings; until it is
+// loaded, editors use their skin font.
+TFreetypeFont& ScriptEditorFont();
+// The file a zoom step reloads ScriptEditorFont from; empty until a host
+// sets it, and then zooming keeps the font as it is.
+std::string& ScriptEditorFontPath();
+
 class ScriptEditor : public TextBox {
 public:
     ScriptEditor();
+    ~ScriptEditor() override;
 
     bool HandleEvent(Event* event) override;
+    void Draw() override;
     void Layout() override;
     void NotifyEdit(int32_t position, int32_t delta) override;
     void RebuildLines() override;
@@ -65,6 +78,18 @@ public:
     std::string AnnotationTextAt(float px, float py);
     void RemoveOverlappingRegions();
     int32_t GetFontSize() const { return fontSize; }
+    // The function outline of a Lua text, for a list box to show; null only
+    // after an owner deleted it.
+    FunctionDataProvider* GetOutline() const { return outline; }
+    // Called by an outline that goes before its editor.
+    void ForgetOutline(const FunctionDataProvider* gone);
+    // One caret at offset, its line centred, focus and the service told.
+    void GoToOffset(uint64_t offset);
+
+    // Fills the current skin's script colours from a colour theme file (a
+    // TextMate property list). A missing, empty or malformed file changes
+    // nothing; a malformed one is logged with its path.
+    static void LoadStyle(const wxString& path);
 
     std::function<void(int32_t)> fontSizeChanged;
     std::vector<HighlightRule> highlightRules;
@@ -77,9 +102,17 @@ public:
 
 protected:
     bool FollowsSkinFont() const override { return false; }
+    uint32_t CaretColor() const override;
 
 private:
+    FunctionDataProvider* outline = nullptr; // owned
     int32_t fontSize = 16;
 
     bool Zoom(Event* event);
+    // Drawing (ScriptEditorDraw.cpp).
+    void DrawLines(int32_t originX, int32_t originY, int32_t offset);
+    void DrawAnnotationsOnLine(const TextDisplayLine& line, size_t& cursor, int32_t x, int32_t y);
+    void DrawLineText(const TextDisplayLine& line, size_t& regionCursor, int32_t x, int32_t y);
+    void DrawGutterIcons(int32_t originX, int32_t originY, int32_t offset);
+    void DrawHint(int32_t originX, int32_t originY, int32_t offset);
 };

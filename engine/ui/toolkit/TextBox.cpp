@@ -9,6 +9,7 @@
 #include "ui/toolkit/UiScale.h"
 
 #include <algorithm>
+#include <array>
 
 TextBox::TextBox() : Container("textbox"), CssSkinnedObject(this), textFont(font) {
     displayLines.push_back({0, 0, 0});
@@ -69,31 +70,71 @@ void TextBox::AppendDisplayLine(uint64_t start, uint64_t end) {
               index);
 }
 
+namespace {
+
+// The advances of the ASCII characters in one font, measured once while
+// the font stays the same: wrapping then adds table entries instead of
+// measuring every byte.
+struct AsciiAdvances {
+    const TFreetypeFont* font = nullptr;
+    int32_t size = -1;
+    int32_t spacing = 0;
+    std::string path;
+    std::array<int32_t, 128> width{};
+    int32_t widest = 0;
+};
+
+const AsciiAdvances& AdvancesOf(TFreetypeFont& font) {
+    static AsciiAdvances cached;
+    if (cached.font == &font && cached.size == font.GetSize() && cached.spacing == font.letterSpacing &&
+        cached.path == font.GetPath())
+        return cached;
+    cached.widest = 0;
+    for (size_t c = 0; c < cached.width.size(); ++c) {
+        const auto ch = char(c);
+        cached.width[c] = font.RunWidth(&ch, &ch + 1);
+        cached.widest = std::max(cached.widest, cached.width[c]);
+    }
+    // An unloaded font measures nothing yet; ask again once it loads.
+    cached.font = font.IsLoaded() ? &font : nullptr;
+    cached.size = font.GetSize();
+    cached.spacing = font.letterSpacing;
+    cached.path = font.GetPath();
+    return cached;
+}
+
+} // namespace
+
 void TextBox::RebuildLines() {
     if (FollowsSkinFont() && font) textFont = font;
     const uint64_t length = text.size();
-    offsetToDisplayLine.assign(length, -1);
+    // Every byte up to where the lines stop gets its display line below.
+    offsetToDisplayLine.resize(length);
     logicalToDisplayLine.clear();
     lines.clear();
     displayLines.clear();
     const int32_t available = AvailableWidth();
     const char* bytes = text.c_str();
+    const AsciiAdvances* ascii = textFont != nullptr ? &AdvancesOf(*textFont) : nullptr;
     auto isBreak = [&](uint64_t p) { return p >= length || bytes[p] == '\n' || bytes[p] == '\0'; };
     uint64_t q = 0;
     uint64_t logicalStart = 0;
     while (q < length && displayLines.size() < kMaxDisplayLines) {
+        // The rest of the logical line: when it cannot reach the available
+        // width even in the widest ASCII character, it is one display line.
         uint64_t p = q;
+        unsigned char high = 0;
+        while (!isBreak(p))
+            high |= static_cast<unsigned char>(bytes[p++]);
+        const bool fits = !multiLine || ((high & 0x80) == 0 && ascii != nullptr &&
+                                         int64_t(p - q) * ascii->widest < int64_t(available));
+        if (!fits) p = q;
         uint64_t blank = q;
         uint64_t last = 1;
         int64_t sum = 0;
         bool overflow = false;
-        while (!isBreak(p)) {
+        while (!fits && !isBreak(p)) {
             const char c = bytes[p];
-            if (!multiLine) {
-                if (c == ' ' || c == '\t') blank = p;
-                ++p;
-                continue;
-            }
             if (sum > available) {
                 overflow = true;
                 break;
@@ -102,7 +143,10 @@ void TextBox::RebuildLines() {
             if (c == ' ' || c == '\t') blank = p;
             const uint64_t n =
                 std::min<uint64_t>(Utf8SequenceLength(static_cast<unsigned char>(c)), length - p);
-            sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;
+            if (n == 1 && ascii != nullptr && static_cast<unsigned char>(c) < 0x80)
+                sum += ascii->width[size_t(c)];
+            else
+                sum += textFont != nullptr ? textFont->RunWidth(bytes + p, bytes + p + n) : 0;
             last = n;
             p += n;
         }
@@ -119,6 +163,7 @@ void TextBox::RebuildLines() {
         }
         q = p;
     }
+    std::fill(offsetToDisplayLine.begin() + ptrdiff_t(q), offsetToDisplayLine.end(), -1);
     if (length == 0 || bytes[length - 1] == '\n') {
         displayLines.push_back({length, 0, int32_t(lines.size())});
         lines.push_back({length, 0, 0, false});

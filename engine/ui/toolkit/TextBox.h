@@ -84,6 +84,8 @@ public:
     std::vector<TextCaret>& GetCarets() { return carets; }
     // The first caret's byte offset.
     size_t GetCaret() const { return size_t(carets.front().position); }
+    // The font the text is measured and drawn with; null before a skin.
+    TFreetypeFont* GetTextFont() const { return textFont; }
 
     // The byte offset under a point in the box's own pixels.
     size_t PositionAt(int32_t px, int32_t py);

@@ -116,6 +116,25 @@ TEST_F(ScriptEditorTest, ZoomStopsAtItsLimitsAndPlainWheelsPassThrough) {
     EXPECT_FALSE(editor->HandleEvent(&wheel));
 }
 
+TEST_F(ScriptEditorTest, AZoomStepReloadsTheSharedScriptFontForEveryEditor) {
+    ScriptEditorFontPath() = kMonoFontFile;
+    auto* other = Placed(new ScriptEditor, 0, 0, 300, 200);
+    root->AddChild(other);
+    std::vector<int32_t> sizes;
+    editor->fontSizeChanged = [&](int32_t size) { sizes.push_back(size); };
+    Event wheel(kEventWheelUp, nullptr);
+    wheel.ctrl = true;
+    editor->HandleEvent(&wheel);
+    EXPECT_EQ(sizes, std::vector<int32_t>{17});
+    EXPECT_TRUE(ScriptEditorFont().IsLoaded());
+    EXPECT_EQ(ScriptEditorFont().GetSize(), 17);
+    EXPECT_EQ(editor->GetTextFont(), &ScriptEditorFont());
+    other->ResetText("x");
+    EXPECT_EQ(other->GetTextFont(), &ScriptEditorFont()) << "shared at its next rebuild";
+    ScriptEditorFont().Unload();
+    ScriptEditorFontPath().clear();
+}
+
 TEST_F(ScriptEditorTest, ATypedCharacterParsesMovesTheCaretAndReachesOnCharLast) {
     std::vector<std::string> log;
     editor->SetLangInterface(std::make_unique<LoggingService>(log));

@@ -86,6 +86,26 @@ TEST_F(SkinStateTest, BoxMetricsComeFromTheNormalRules) {
     EXPECT_EQ(pane.minHeight, 9);
 }
 
+TEST_F(SkinStateTest, ClassRulesAddToTheNormalLookOnly) {
+    LoadSkinText(skin, folder,
+                 "button { color: #fff; padding: 1px; } topbutton { color: #f00; } "
+                 "topbutton:hover { color: #0f0; } dialog topbutton { padding: 5px; }");
+    auto* plain = new SkinnedProbe("button");
+    auto* classed = new SkinnedProbe("button");
+    classed->SetSkinClass("topbutton");
+    for (SkinnedProbe* probe : {plain, classed}) {
+        root->AddChild(probe);
+        probe->ResolveSkin();
+    }
+    EXPECT_EQ(plain->face.color, 0x00ffffffu);
+    EXPECT_EQ(classed->face.color, 0x000000ffu) << "the class rule after the widget's own";
+    EXPECT_EQ(classed->paddingLeft, 1.0f) << "'dialog topbutton' needs a dialog";
+    classed->UpdateOwnState(true, false, false, false);
+    for (int frame = 0; frame < 13; ++frame)
+        classed->UpdateOwnState(true, true, false, false);
+    EXPECT_EQ(classed->face.color, 0x000000ffu) << "class rules do not reach the hover look";
+}
+
 TEST_F(SkinStateTest, AWidgetOutsideTheRootStaysUnresolved) {
     LoadSkinText(skin, folder, "button { color: #fff; }");
     SkinnedProbe loose("button");

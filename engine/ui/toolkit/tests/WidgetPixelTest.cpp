@@ -3,12 +3,8 @@
 // dialog's button fading to its hover colour, and bitmaps at scale 2,
 // enabled and greyed.
 
-#include "SkinTestSupport.h"
+#include "SkinZeroPixelTest.h"
 
-#include "GLTestContext.h"
-#include "PixelProbe.h"
-#include "render/backend/TGraphicsSubSystemGL.h"
-#include "render/renderer/TRenderer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ColorPicker.h"
@@ -23,64 +19,10 @@
 
 namespace {
 
-constexpr int32_t kWidth = 400;
-constexpr int32_t kHeight = 300;
-constexpr uint32_t kClear = 0x00FF00;
 const std::array<int, 3> kButtonRgb{0x3d, 0x7e, 0xea};
 const std::array<int, 3> kHoverRgb{0x5a, 0x94, 0xf0};
 
-class WidgetPixelTest : public ::testing::Test {
-protected:
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    Skin skin;
-    std::unique_ptr<BaseContainer> root;
-    std::string source;
-
-    void SetUp() override {
-        const char* dir = std::getenv("TES_SOURCE_DIR");
-        if (dir == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
-        source = dir;
-        SetUiScale(1.0f);
-        context = std::make_unique<GLTestContext>(kWidth, kHeight);
-        ASSERT_TRUE(context->IsReady()) << context->GetError();
-        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(kWidth, kHeight));
-        renderer->SetOwnsGraphicsSubSystem(false);
-        TRect viewport;
-        ASSERT_TRUE(renderer->InitSurface(wxSize(kWidth, kHeight), wxSize(kWidth, kHeight), viewport));
-        renderer->SetClearColor(kClear);
-        LoadSkinZero(1.0f);
-    }
-
-    void TearDown() override {
-        root.reset();
-        if (renderer) LoadEmptySkin(skin);
-        ReleaseSkinShaders();
-        renderer.reset();
-        context.reset();
-        SetUiScale(1.0f);
-    }
-
-    void LoadSkinZero(float scale) {
-        RootPartName() = "skin0";
-        skin.directory = source + "/data/skins/0";
-        skin.SetScale(scale);
-        LoadSkin(skin);
-        root = std::make_unique<BaseContainer>();
-        root->SetSize(kWidth, kHeight);
-    }
-
-    void DrawFrame() {
-        renderer->BeginFrame(true, 0);
-        root->Draw();
-        renderer->EndBatch();
-    }
-
-    void Expect(int32_t x, int32_t y, const std::array<int, 3>& expected, const std::string& what,
-                int tolerance) {
-        ExpectPixel(*renderer, x, y, expected, what, tolerance);
-    }
-};
+using WidgetPixelTest = SkinZeroPixelTest;
 
 TEST_F(WidgetPixelTest, ARedPickersSquareRunsFromWhiteToRedAndDownToBlack) {
     auto* picker = Placed(new ColorPicker, 10, 10, 30, 20);

@@ -1,0 +1,181 @@
+// Text editing and long lists:
+// - one character typed into a 1 MiB, 20,000-line text box, which rebuilds
+//   its lines and indexes, against a memchr line split of the same bytes
+//   (goal: at most 15; the index at most 32 bytes per text byte);
+// - a 1,000-row list in a scroll pane drawn 20 frames with glFinish against
+//   the texts of its visible rows drawn directly with the same font and
+//   glyph caches (goal: at most 2). Needs a display: run under xvfb-run.
+
+#include "PairedBench.h"
+
+#include "BenchRenderer.h"
+#include "text/GLCharBuffer.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/TrackedSlots.h"
+
+#include <GL/glew.h>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t kTextBytes = 1 << 20;
+constexpr size_t kTextLines = 20000;
+constexpr int32_t kRows = 1000;
+constexpr int32_t kFrames = 20;
+
+std::string TempFolder() {
+    char pattern[] = "/tmp/tes-text-bench-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made != nullptr ? made : "/tmp";
+}
+
+// A skin of the system font, so widths are measured as in the editor.
+struct BenchSkin {
+    std::string folder = TempFolder();
+    Skin skin;
+    BenchSkin() {
+        std::ofstream(folder + "/skin.css") << "global { font-size: 12px; }\n";
+        skin.directory = folder;
+        LoadSkin(skin);
+    }
+    ~BenchSkin() { std::filesystem::remove_all(folder); }
+};
+
+// Lines of code-like words, each about 52 bytes, to 1 MiB in all.
+std::string GeneratedText() {
+    std::string text;
+    text.reserve(kTextBytes);
+    const size_t lineBytes = kTextBytes / kTextLines;
+    for (size_t i = 0; i < kTextLines; ++i) {
+        std::string line = "local value" + std::to_string(i) + " = call(a, b) + ";
+        while (line.size() + 1 < lineBytes)
+            line += 'x';
+        text += line + "\n";
+    }
+    text.resize(kTextBytes - 1, 'y');
+    return text + "\n";
+}
+
+class MeasuredBox : public TextBox {
+public:
+    size_t IndexBytes() const {
+        return offsetToDisplayLine.capacity() * sizeof(int32_t) + lines.capacity() * sizeof(TextLine) +
+               displayLines.capacity() * sizeof(TextDisplayLine) + logicalToDisplayLine.capacity() * sizeof(int32_t);
+    }
+};
+
+bool SplitLines(const std::string& text, std::vector<std::pair<size_t, size_t>>& out) {
+    out.clear();
+    const char* bytes = text.data();
+    size_t at = 0;
+    while (at < text.size()) {
+        const void* found = std::memchr(bytes + at, '\n', text.size() - at);
+        const size_t end = found != nullptr ? size_t(static_cast<const char*>(found) - bytes) + 1 : text.size();
+        out.emplace_back(at, end - at);
+        at = end;
+    }
+    return out.size() >= kTextLines;
+}
+
+void BM_TypedCharacterAgainstMemchrSplit(benchmark::State& state) {
+    BenchSkin skin;
+    auto root = std::make_unique<BaseContainer>();
+    root->SetSize(1600, 900);
+    auto* box = new MeasuredBox;
+    box->SetRect({0, 0, 1600, 900});
+    root->AddChild(box);
+    box->SetMultiLine(true);
+    const std::string text = GeneratedText();
+    box->SetText(text);
+    std::vector<std::pair<size_t, size_t>> split;
+    auto type = [&] {
+        Event typed(kEventText, nullptr);
+        typed.key = 'z';
+        box->ProcessEvent(&typed);
+        return box->GetText().size() > text.size() && box->GetLines().size() >= kTextLines;
+    };
+    for (auto _ : state)
+        ComparePaired(state, "typed character / memchr split",
+                      {"typed character", type, [&] { box->SetText(text); }},
+                      {"memchr split", [&] { return SplitLines(text, split); }});
+    state.counters["index bytes per byte"] = double(box->IndexBytes()) / double(box->GetText().size());
+    state.counters["goal index bytes per byte"] = 32;
+}
+BENCHMARK(BM_TypedCharacterAgainstMemchrSplit)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ThousandRowListAgainstVisibleTexts(benchmark::State& state) {
+    std::unique_ptr<GLTestContext> context;
+    std::unique_ptr<TRenderer> renderer;
+    if (!OpenBenchRenderer(context, renderer)) {
+        state.SkipWithError("no GL context (run under xvfb-run)");
+        return;
+    }
+    BenchSkin skin;
+    auto root = std::make_unique<BaseContainer>();
+    root->SetSize(640, 360);
+    auto* provider = new StringVecDataProvider;
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < kRows; ++i)
+        texts.push_back("row " + std::to_string(i) + " of the long list");
+    provider->SetItems(texts);
+    auto* list = new ListBox(provider);
+    auto* pane = new ScrollPane(list);
+    pane->SetRect({0, 0, 640, 360});
+    root->AddChild(pane);
+    pane->UpdateSize();
+    root->Layout();
+    pane->ScrollTo(-1, 40 * list->RowHeight());
+
+    // The baseline draws the rows the pane shows, where the list puts them,
+    // with the same kind of glyph caches.
+    TFreetypeFont& font = *UIFont();
+    const int32_t h = list->RowHeight();
+    const int64_t first = 40;
+    const int64_t shown = int64_t(list->height) / h + 1;
+    const float top = list->paddingTop + 3;
+    std::vector<std::unique_ptr<GLCharBuffer>> caches;
+    for (int64_t i = 0; i < shown; ++i)
+        caches.push_back(NewTrackedBuffer());
+    auto frames = [&](const std::function<void()>& draw) {
+        for (int32_t f = 0; f < kFrames; ++f) {
+            renderer->BeginFrame(true, 0);
+            draw();
+            renderer->EndBatch();
+            glFinish();
+        }
+        return true;
+    };
+    auto subject = [&] { return frames([&] { root->Draw(); }); };
+    auto baseline = [&] {
+        return frames([&] {
+            for (int64_t i = 0; i < shown; ++i)
+                font.RenderString(list->paddingLeft + 3, top + float(i * h), texts[size_t(first + i)], 1.0f,
+                                  caches[size_t(i)].get(), true, nullptr, nullptr, 0, nullptr);
+        });
+    };
+    for (auto _ : state)
+        ComparePaired(state, "1,000-row list / visible texts", {"list in a pane", subject},
+                      {"visible texts", baseline});
+    for (std::unique_ptr<GLCharBuffer>& cache : caches)
+        ReleaseTrackedBuffer(cache);
+    root.reset();
+    ReleaseSkinShaders();
+}
+BENCHMARK(BM_ThousandRowListAgainstVisibleTexts)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

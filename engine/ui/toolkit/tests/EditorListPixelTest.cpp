@@ -1,0 +1,127 @@
+// The script editor and a long list drawn with skin 0 on OpenGL (Mesa under
+// Xvfb): a highlight rule's colour on the glyphs of its word, annotation
+// and hint boxes, line numbers only where a logical line starts, and one
+// wheel step over a 1,000-row list in a pane.
+
+#include "SkinZeroPixelTest.h"
+
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScriptEditor.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+Rgb RgbOf(uint32_t bgr) {
+    return {int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff)};
+}
+
+int Distance(const Rgb& a, const Rgb& b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+class EditorPixelTest : public SkinZeroPixelTest {
+protected:
+    ScriptEditor* editor = nullptr;
+    Rgb background{};
+    int32_t h = 0;
+
+    void SetUp() override {
+        SkinZeroPixelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        editor = Placed(new ScriptEditor, 0, 0, 300, 200);
+        root->AddChild(editor);
+        background = RgbOf(skin.GetStyleColor("background"));
+    }
+
+    void Show(const std::string& text) {
+        editor->ResetText(text);
+        h = editor->GetTextFont()->GetLineHeight();
+        DrawFrame();
+    }
+
+    // The pixel of the rectangle that stands out most from the background.
+    Rgb Strongest(int32_t x, int32_t y, int32_t w, int32_t height) {
+        Rgb best = background;
+        for (int32_t py = y; py < y + height; ++py)
+            for (int32_t px = x; px < x + w; ++px) {
+                const Rgb p = PixelAt(*renderer, px, py);
+                if (Distance(p, background) > Distance(best, background)) best = p;
+            }
+        return best;
+    }
+};
+
+TEST_F(EditorPixelTest, ARuleColouringLocalAsKeywordGivesItsGlyphsTheKeywordColour) {
+    editor->highlightRules = {{"local", "keyword"}};
+    Show("local x");
+    const int32_t left = editor->GetGutterWidth();
+    const int32_t word = editor->GetTextFont()->TextWidth("local");
+    const Rgb keyword = RgbOf(skin.GetStyleColor("keyword"));
+    const Rgb inLocal = Strongest(left, 2, word, h);
+    EXPECT_LE(Distance(inLocal, keyword), 40) << inLocal[0] << "," << inLocal[1] << "," << inLocal[2];
+    const Rgb inX = Strongest(left + editor->GetTextFont()->TextWidth("local "), 2, h / 2, h);
+    EXPECT_LE(Distance(inX, RgbOf(skin.GetStyleColor("foreground"))), 40) << "x keeps the foreground";
+}
+
+TEST_F(EditorPixelTest, AnnotationsAndTheHintDrawTheirBoxesAndWrappedLinesHaveNoNumber) {
+    const std::string longLine(120, 'w');
+    editor->hintText = "hint";
+    Show("ab\n" + longLine);
+    editor->annotations = {{0, 2, 0x0000FF, 0, "red box"}};
+    editor->RequestFocus();
+    ASSERT_GE(editor->GetDisplayLines().size(), 3u) << "the second line wraps";
+    DrawFrame();
+    const int32_t left = editor->GetGutterWidth();
+    Expect(left + 3, 3, {255, 0, 0}, "the annotation box under a", 3);
+    const int32_t hintWidth = editor->GetTextFont()->TextWidth("hint") + 10;
+    Expect(left + hintWidth - 3, h + h / 2, RgbOf(0xFFCC88), "the hint box under the caret line", 3);
+    EXPECT_NE(Strongest(2, 2 + h, left - 4, h), background) << "line 2 shows its number";
+    EXPECT_EQ(Strongest(2, 2 + 2 * h, left - 4, h), background) << "its wrapped part shows none";
+}
+
+// Rows painted in a colour of their own, so a pixel names the row.
+class ColourRows : public DataProvider {
+public:
+    uint64_t GetCount(bool) override { return 1000; }
+    const char* GetItemText(int64_t) override { return "row"; }
+    void MoveItem(int64_t, int64_t) override {}
+    void SetItemText(int64_t, const std::string&) override {}
+    void OnSelectionChanged(const std::vector<uint64_t>&) override {}
+    bool HasCustomDraw() override { return true; }
+    void DrawItem(int64_t index, const UiRect& row, ItemStyle&, bool, bool, int32_t, int32_t,
+                  GLCharBuffer&) override {
+        UiFillRect(int32_t(row.x), int32_t(row.y), int32_t(row.width), int32_t(row.height), ColourOf(index), 1.0f);
+    }
+    static uint32_t ColourOf(int64_t index) { return uint32_t(20 * (index % 10)) | 0x400000; }
+};
+
+TEST_F(SkinZeroPixelTest, OneWheelStepOverAThousandRowListPutsRow3AtTheTop) {
+    auto* list = new ListBox(new ColourRows);
+    auto* pane = Placed(new ScrollPane(list), 20, 20, 200, 200);
+    root->AddChild(pane);
+    pane->UpdateSize();
+    root->Layout();
+    DrawFrame();
+    const int32_t row = list->RowHeight();
+    int32_t x = 60, y = 0;
+    list->LocalToScreen(x, y, false);
+    const int32_t top = y + int32_t(list->paddingTop) + row / 2;
+    Expect(x, top, RgbOf(ColourRows::ColourOf(0)), "row 0 at the top", 2);
+
+    Event move = PointerEvent(kEventMove, x, top);
+    root->ProcessEvent(&move);
+    Event wheel = PointerEvent(kEventWheelDown, x, top);
+    wheel.amount = -1;
+    root->ProcessEvent(&wheel);
+    DrawFrame();
+    Expect(x, top, RgbOf(ColourRows::ColourOf(3)), "row 3 at the top after one step", 2);
+}
+
+} // namespace
