@@ -116,7 +116,7 @@ ConsoleInputOutcome LeftRelease(ConsoleInputState& state, uint32_t now, ConsoleI
     return outcome;
 }
 
-void Button(const ConsoleInputRecord& record, ConsoleInputState& state, ConsoleInputTarget& target) {
+void PressOrRelease(const ConsoleInputRecord& record, ConsoleInputState& state, ConsoleInputTarget& target) {
     const bool down = record.kind == ConsoleInputKind::ButtonDown;
     int32_t type = kEventOtherButton;
     if (record.button == 1) {
@@ -174,12 +174,12 @@ ConsoleInputOutcome FeedConsoleInput(const ConsoleInputRecord& record, ConsoleIn
     }
     case ConsoleInputKind::ButtonDown:
         StorePressPointer(state, record.x, record.y);
-        Button(record, state, target);
+        PressOrRelease(record, state, target);
         break;
     case ConsoleInputKind::ButtonUp:
         StorePressPointer(state, record.x, record.y);
         if (record.button == 1) return LeftRelease(state, now, target);
-        Button(record, state, target);
+        PressOrRelease(record, state, target);
         break;
     case ConsoleInputKind::Wheel: {
         Event event = MouseEvent(record.wheelY > 0.0f ? kEventWheelUp : kEventWheelDown, state);
