@@ -4,12 +4,15 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSCondition.h"
 #include "debug/LuaExceptions.h"
+#include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/CssFace.h"
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/TrackedSlots.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -44,10 +47,31 @@ void DrawIcon(const UiRect& row, const ItemStyle& style, const std::string& name
     skin->DrawPicture(row.x - 20 + style.paddingLeft, row.y + style.paddingTop, name, 0xFFFFFF);
 }
 
-void DrawText(TFreetypeFont& font, float x, float y, const std::string& text, size_t from, size_t to) {
+void DrawText(TFreetypeFont& font, float x, float y, const std::string& text, size_t from, size_t to,
+              GLCharBuffer* cache = nullptr) {
     if (to <= from) return;
-    font.RenderString_i(x, y, text.data() + from, text.data() + to, 1.0f, nullptr, 0, nullptr, true, nullptr,
+    font.RenderString_i(x, y, text.data() + from, text.data() + to, 1.0f, nullptr, 0, cache, true, nullptr,
                         nullptr);
+}
+
+// Whether any of the row shows in the scroll pane around the list: a long
+// list is as tall as all its rows, and the ones scrolled out of view need
+// no drawing.
+bool RowInView(const DataProvider& provider, const UiRect& row) {
+    const ListBox* list = OwnerList(provider);
+    const ScrollPane* pane = list != nullptr ? list->GetScrollPane() : nullptr;
+    if (pane == nullptr || pane->GetParent() == nullptr) return true;
+    auto top = int32_t(pane->y);
+    auto left = int32_t(pane->x);
+    pane->GetParent()->LocalToScreen(left, top, false);
+    return row.y + row.height > float(top) && row.y < float(top) + pane->height;
+}
+
+// Ranges that cover no byte (an empty search) highlight nothing.
+bool HighlightsSomething(const std::vector<MatchRange>& ranges) {
+    for (const MatchRange& range : ranges)
+        if (range.end > range.start) return true;
+    return false;
 }
 
 void DrawConditionIcons(const TTesObjRef& condition, const UiRect& row, const ItemStyle& style) {
@@ -61,21 +85,6 @@ void DrawConditionIcons(const TTesObjRef& condition, const UiRect& row, const It
     }
     DrawIcon(row, style, value ? "condition-true.png" : "condition-false.png");
     if (linked) DrawIcon(row, style, "condition-linked.png");
-}
-
-void DrawValueText(const TTesObjRef& value, const UiRect& row, ItemStyle& style) {
-    if (style.font == nullptr) return;
-    const float y = row.y + style.paddingTop;
-    const std::string string = value.GetString(xn::ValueString).c_str();
-    if (!string.empty()) {
-        const float w = float(style.font->MeasureWidth(string.data(), string.data() + string.size()));
-        DrawText(*style.font, row.x + row.width - w - 10, y, string, 0, string.size());
-        return;
-    }
-    const std::string text = value.GetBool(xn::ValueRandom)
-                                 ? std::string("R")
-                                 : ValueNumberText(value.GetInt(xn::ValueInt), value.GetFloat(xn::ValueFloat));
-    DrawText(*style.font, row.x + row.width - 50, y, text, 0, text.size());
 }
 
 } // namespace
@@ -124,6 +133,38 @@ SearchableTesObjProvider::SearchableTesObjProvider() {
     MakeReadOnly(*this);
 }
 
+SearchableTesObjProvider::~SearchableTesObjProvider() {
+    for (std::unique_ptr<GLCharBuffer>& cache : numberCaches)
+        ReleaseTrackedBuffer(cache);
+}
+
+void SearchableTesObjProvider::DrawValueText(int64_t index, const TTesObjRef& value, const UiRect& row,
+                                             ItemStyle& style) {
+    if (style.font == nullptr) return;
+    const float y = row.y + style.paddingTop;
+    const std::string string = value.GetString(xn::ValueString).c_str();
+    if (!string.empty()) {
+        const float w = float(style.font->MeasureWidth(string.data(), string.data() + string.size()));
+        DrawText(*style.font, row.x + row.width - w - 10, y, string, 0, string.size());
+        return;
+    }
+    const std::string text = value.GetBool(xn::ValueRandom)
+                                 ? std::string("R")
+                                 : ValueNumberText(value.GetInt(xn::ValueInt), value.GetFloat(xn::ValueFloat));
+    // Every frame draws every number: each row keeps its laid-out glyphs
+    // until its text changes.
+    while (numberCaches.size() <= size_t(index)) {
+        numberCaches.push_back(NewTrackedBuffer());
+        numberTexts.emplace_back();
+    }
+    GLCharBuffer& cache = *numberCaches[size_t(index)];
+    if (numberTexts[size_t(index)] != text) {
+        numberTexts[size_t(index)] = text;
+        cache.count = 0;
+    }
+    DrawText(*style.font, row.x + row.width - 50, y, text, 0, text.size(), &cache);
+}
+
 uint64_t SearchableTesObjProvider::GetCount(bool) {
     return items.size();
 }
@@ -153,7 +194,8 @@ void SearchableTesObjProvider::OnSelectionChanged(const std::vector<uint64_t>& s
 }
 
 void SearchableTesObjProvider::DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered,
-                                        bool selected, int32_t textX, int32_t textY, GLCharBuffer&) {
+                                        bool selected, int32_t textX, int32_t textY, GLCharBuffer& textCache) {
+    if (!RowInView(*this, row)) return;
     style.DrawBackground(true, hovered, selected, false, int32_t(index), row);
     TFreetypeFont* font = style.font;
     if (font == nullptr) return;
@@ -164,8 +206,8 @@ void SearchableTesObjProvider::DrawItem(int64_t index, const UiRect& row, ItemSt
     font->colour = style.GetTextColor() & 0xFFFFFF;
     if (index == currentIndex || markedIndices.count(int32_t(index)) != 0) font->colour = kHighlightGlyphs;
     const std::string text = GetItemText(index);
-    if (size_t(index) >= matchRanges.size()) {
-        DrawText(*font, float(textX), float(textY), text, 0, text.size());
+    if (size_t(index) >= matchRanges.size() || !HighlightsSomething(matchRanges[size_t(index)])) {
+        DrawText(*font, float(textX), float(textY), text, 0, text.size(), &textCache);
         font->colour = glyphs;
         return;
     }
@@ -173,7 +215,7 @@ void SearchableTesObjProvider::DrawItem(int64_t index, const UiRect& row, ItemSt
     size_t at = 0;
     TRenderer* renderer = GetRenderer();
     for (const MatchRange& range : matchRanges[size_t(index)]) {
-        if (range.start < at || range.end > text.size()) continue;
+        if (range.start < at || range.end > text.size() || range.end == range.start) continue;
         DrawText(*font, x, float(textY), text, at, range.start);
         x += float(font->MeasureWidth(text.data() + at, text.data() + range.start));
         const float matched = float(font->MeasureWidth(text.data() + range.start, text.data() + range.end));
@@ -189,13 +231,13 @@ void SearchableTesObjProvider::DrawItem(int64_t index, const UiRect& row, ItemSt
 }
 
 void SearchableTesObjProvider::DrawItemOverlay(int64_t index, const UiRect& row, ItemStyle& style, bool, bool) {
-    if (index < 0 || size_t(index) >= items.size()) return;
+    if (index < 0 || size_t(index) >= items.size() || !RowInView(*this, row)) return;
     const TTesObjRef& object = items[size_t(index)];
     const int32_t table = object.IsEmpty() ? -1 : object.GetRef().tableIndex;
     if (table == eConditions) {
         if (PadForIcon(*this)) DrawConditionIcons(object, row, style);
     } else if (table == eValues) {
-        DrawValueText(object, row, style);
+        DrawValueText(index, object, row, style);
     }
 }
 

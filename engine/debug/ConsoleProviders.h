@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,7 @@ public:
 class SearchableTesObjProvider : public DataProvider {
 public:
     SearchableTesObjProvider();
+    ~SearchableTesObjProvider() override;
     uint64_t GetCount(bool measuring) override;
     const char* GetItemText(int64_t index) override;
     void MoveItem(int64_t, int64_t) override {}
@@ -77,6 +79,12 @@ public:
     int32_t currentIndex = -1;
     TObjectVector items;
     std::vector<std::vector<MatchRange>> matchRanges;
+
+private:
+    // The value rows' number texts as last laid out, one glyph cache each.
+    std::vector<std::string> numberTexts;
+    std::vector<std::unique_ptr<GLCharBuffer>> numberCaches;
+    void DrawValueText(int64_t index, const TTesObjRef& value, const UiRect& row, ItemStyle& style);
 };
 
 class SoundDataProvider : public DataProvider {

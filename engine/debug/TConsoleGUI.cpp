@@ -359,6 +359,10 @@ void TConsoleGUI::BuildDialog() {
         if (kConsoleTabs[tab].key != 0) hotkeys.push_back({int8_t(kConsoleTabs[tab].key), tabButtons[size_t(tab)]});
 }
 
+Component* TConsoleGUI::GetCurrentView() const {
+    return window->content != nullptr ? window->content->GetCurrent() : nullptr;
+}
+
 void TConsoleGUI::SelectTab(int32_t tab) {
     if (tab < 0 || tab >= kConsoleTabCount || window->content == nullptr) return;
     for (TabButton* button : tabButtons)

@@ -15,6 +15,7 @@
 #include <vector>
 
 class BaseContainer;
+class Component;
 class Label;
 class SimpleBar;
 class TabButton;
@@ -47,6 +48,8 @@ public:
     // Runs a tab's builder as its button or key would (0 to 15).
     void SelectTab(int32_t tab);
     int32_t GetCurrentTab() const { return currentTab; }
+    // The current tab's view, or null before the window is built.
+    Component* GetCurrentView() const;
     const std::vector<TabButton*>& GetTabButtons() const { return tabButtons; }
 
     std::function<void()> refresh;
