@@ -10,6 +10,11 @@
 #include "debug/ConsoleViews.h"
 #include "debug/LuaExceptions.h"
 #include "debug/TConsoleGUI.h"
+#include "debug/ConsoleScriptFont.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaRunners.h"
+#include "lua/LuaState.h"
+#include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
@@ -309,6 +314,74 @@ TEST_F(ConsoleViewTest, ActionsMarkThePartBeingExecutedEachFrame) {
     EXPECT_EQ(model->markedIndex, 1);
     (void)first;
     (void)second;
+}
+
+// The first script editor below a component.
+ConsoleScriptEditor* FindEditor(Component* c, int skip = 0) {
+    std::vector<Component*> pending{c};
+    while (!pending.empty()) {
+        Component* next = pending.front();
+        pending.erase(pending.begin());
+        if (auto* editor = dynamic_cast<ConsoleScriptEditor*>(next)) {
+            if (skip-- == 0) return editor;
+            continue;
+        }
+        if (auto* container = dynamic_cast<Container*>(next))
+            for (Component* child : container->GetChildren())
+                pending.push_back(child);
+    }
+    return nullptr;
+}
+
+TEST_F(ConsoleViewTest, TheLogTabOpenedTwiceShowsTheLogOnce) {
+    FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    SetLogFile(file);
+    Log(1, L"first line");
+    Log(1, L"second line");
+    std::string shown[2];
+    for (std::string& text : shown) {
+        Build(BuildLogView);
+        ConsoleScriptEditor* editor = FindEditor(view);
+        ASSERT_NE(editor, nullptr);
+        refresh(); // the first refresh reads at once
+        text = editor->GetText();
+        for (int frame = 0; frame < 40; ++frame)
+            refresh();
+        EXPECT_EQ(editor->GetText(), text) << "nothing new, nothing added";
+    }
+    SetLogFile(nullptr);
+    std::fclose(file);
+    EXPECT_NE(shown[0].find("first line"), std::string::npos);
+    EXPECT_EQ(shown[0].find("first line"), shown[0].rfind("first line"));
+    EXPECT_EQ(shown[1].find("first line"), shown[1].rfind("first line")) << shown[1];
+}
+
+TEST_F(ConsoleViewTest, TheLuaPromptRunsOnReturnsRelease) {
+    TTessarline::SetLoadingFlag(true);
+    ASSERT_TRUE(SetupLuaEnvironment(&host.root, L"/nonexistent/", L""));
+    Build(BuildLuaExecuteView);
+    ConsoleScriptEditor* input = FindEditor(view, 0);
+    ASSERT_NE(input, nullptr);
+    input->ResetText("consoleValue = 41 + 1\n");
+    Event up(kEventKeyUp, nullptr);
+    up.key = kKeyEnter;
+    input->HandleEvent(&up);
+    EXPECT_EQ(input->GetText(), "");
+    ASSERT_EQ(console->luaHistory.size(), 1u);
+    EXPECT_EQ(console->luaHistory[0], "consoleValue = 41 + 1") << "stored without the line break";
+    EXPECT_EQ(console->luaHistoryPos, 1);
+    input->ResetText("this is not lua");
+    input->HandleEvent(&up);
+    EXPECT_EQ(input->GetText(), "this is not lua") << "a failed run keeps the prompt";
+    EXPECT_EQ(console->luaHistory.size(), 1u);
+    input->ResetText("");
+    Event recall(kEventKeyUp, nullptr);
+    recall.key = kKeyUp;
+    input->HandleEvent(&recall);
+    EXPECT_EQ(input->GetText(), "consoleValue = 41 + 1");
+    CloseLuaState();
+    TTessarline::SetLoadingFlag(false);
 }
 
 } // namespace
