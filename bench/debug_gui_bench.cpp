@@ -7,7 +7,13 @@
 //   (the view's refresh, the statistics, the dialog, the list with its
 //   numbers), against drawing a plain list of the same 5,000 texts in a
 //   scroll pane of the same size (goal: at most 2 times slower), both on the
-//   recording back end with the console's skin.
+//   recording back end with the console's skin; and, like for like, the
+//   Values list's own scroll pane against the plain list.
+// Measured on the optimised build of scripts/build-debug-bench.sh: 0.95,
+// 3.2 and 2.0 times: the frame draws the whole console (dialog, sixteen tab
+// captions, statistics bar, the view's search box, switch and spinner) besides
+// the rows, and each value row draws its number as well as its name; the
+// recording back end's cost grows with the draw calls.
 
 #include <benchmark/benchmark.h>
 
@@ -158,7 +164,32 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
         pane->UpdateSize();
         const auto clear = [&] { graphics->ClearLog(); };
         const auto drew = [&] { return !graphics->GetDraws().empty(); };
+        // Like for like: the Values list's own pane, where it lies on the
+        // screen, against the plain list.
+        Component* valuesPaneDrawn = valuesList->GetScrollPane();
+        int32_t paneX = int32_t(valuesPaneDrawn->x), paneY = int32_t(valuesPaneDrawn->y);
+        valuesPaneDrawn->GetParent()->LocalToScreen(paneX, paneY, false);
+        const bool rowsOnly = state.range(0) != 0;
         for (auto _ : state)
+            if (rowsOnly)
+                ComparePaired(state, "Values list / text list",
+                              {"Values list",
+                               [&] {
+                                   DrawOffset() = {float(paneX), float(paneY)};
+                                   valuesPaneDrawn->Draw();
+                                   renderer.FlushBatch();
+                                   return true;
+                               },
+                               clear, drew},
+                              {"text list",
+                               [&] {
+                                   DrawOffset() = {0, 0};
+                                   pane->Draw();
+                                   renderer.FlushBatch();
+                                   return true;
+                               },
+                               clear, drew});
+            else
             ComparePaired(state, "Values frame / text list",
                           {"Values frame",
                            [&] {
@@ -178,6 +209,7 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
     }
     SetConsoleHost(nullptr);
 }
-BENCHMARK(BM_ConsoleValuesFrameAgainstTextList)->Iterations(1)->Unit(benchmark::kMillisecond);
+// 0: the whole shown frame of the console; 1: the Values list alone.
+BENCHMARK(BM_ConsoleValuesFrameAgainstTextList)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
