@@ -8,6 +8,7 @@
 #include "debug/ConsoleProviders.h"
 #include "debug/ConsoleSwitches.h"
 #include "debug/ConsoleViews.h"
+#include "debug/ConsoleWidgets.h"
 #include "debug/LuaExceptions.h"
 #include "debug/TConsoleGUI.h"
 #include "debug/ConsoleScriptFont.h"
@@ -84,6 +85,24 @@ protected:
     }
     bool Feed(SDL_Event event) { return console->HandleSdlEvent(event); }
 };
+
+TEST(ConsoleWidgets, OverrideableComponentConsumesEveryEventAndEndsOnce) {
+    int destroyed = 0;
+    int heard = 0;
+    {
+        OverrideableComponent plain;
+        Event event(kEventLeftDown, nullptr);
+        EXPECT_TRUE(plain.HandleEvent(&event)) << "consumed without onEvent";
+        plain.onEvent = [&heard](Event*) { ++heard; };
+        EXPECT_TRUE(plain.HandleEvent(&event));
+        plain.onDestroy = [&destroyed, &plain] {
+            ++destroyed;
+            EXPECT_TRUE(bool(plain.onEvent)) << "released only after onDestroy";
+        };
+    }
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(destroyed, 1);
+}
 
 TEST_F(ConsoleWindowTest, NeverShownBuildsNothing) {
     console->Draw();
