@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the debugger's and the console's benchmarks (bench/debug_bench.cpp,
-# bench/debug_console_bench.cpp) alone in an
+# Builds the debugger's and the consoles' benchmarks (bench/debug_bench.cpp,
+# bench/debug_console_bench.cpp, bench/debug_gui_bench.cpp) alone in an
 # optimised g++ build and runs it: the sanitised test build is too slow and
 # too noisy for its ratios, and the whole benchmark program needs the whole
 # engine. Arguments go to the benchmark (e.g. --benchmark_filter=LuaLoop).

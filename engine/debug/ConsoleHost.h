@@ -11,10 +11,19 @@
 #include "platform/wxString.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class TFontManager;
+class TSoundFFMPEG;
 class TTessarline;
+
+// A savegame or bookmark slot on disk.
+struct TSavegameSlot {
+    bool bookmark = false;
+    int32_t number = 0;
+    std::string fileName;
+};
 
 // One line of the statistics overlay's sound list.
 struct TSoundItemInfo {
@@ -80,6 +89,24 @@ public:
     virtual void LoadGame(int32_t) {}
     virtual void SaveGame(int32_t) {}
     virtual void LoadFromSavegame(int32_t) {}
+
+    // The graphical console's Savegames view: the slots on disk (bookmarks,
+    // then savegames), whether a savegame file of a number exists, and
+    // saving into (a new savegame takes the frame's thumbnail), loading and
+    // deleting a slot; false when it failed (logged by the game).
+    virtual void ListSavegameSlots(std::vector<TSavegameSlot>&) {}
+    virtual bool SavegameFileExists(int32_t) { return false; }
+    virtual bool SaveSlot(const TSavegameSlot&) { return false; }
+    virtual bool LoadSlot(const TSavegameSlot&) { return false; }
+    virtual bool DeleteSlot(const TSavegameSlot&) { return false; }
+
+    // The physics debug drawing adds bounding boxes ("show aabbs").
+    virtual void SetPhysicsDrawBoxes(bool) {}
+    // The names of the Lua main-loop, mouse, key and engine-event handlers,
+    // the running variable and object tweens and the delayed calls by name.
+    virtual void ListLuaHandlerNames(std::vector<std::string>&) {}
+    // The sound system, or null.
+    virtual TSoundFFMPEG* GetSoundSystem() { return nullptr; }
 };
 
 // The registered host, or the defaults. Null unregisters.

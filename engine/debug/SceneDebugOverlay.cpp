@@ -6,7 +6,6 @@
 #include "lua/geometry/WalkTriangle.h"
 #include "platform/Clock.h"
 
-#include <cstdlib>
 #include <string_view>
 
 namespace {
@@ -16,23 +15,6 @@ constexpr uint32_t kCyan = 0xFFFF00, kWhite = 0xFFFFFF, kBlack = 0x000000;
 constexpr int64_t kBlinkPeriodMs = 600, kBlinkShownMs = 300;
 
 TSceneOverlaySource* source = nullptr;
-
-// Whether the start-up variable names the switch's check box.
-bool PresetOn(std::string_view checkBox) {
-    const char* value = std::getenv(kDebugDisplayVariable);
-    if (value == nullptr) return false;
-    for (std::string_view rest = value; !rest.empty();) {
-        const size_t comma = rest.find(',');
-        std::string_view name = rest.substr(0, comma);
-        while (!name.empty() && name.front() == ' ')
-            name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ')
-            name.remove_suffix(1);
-        if (name == checkBox) return true;
-        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-    }
-    return false;
-}
 
 // Column-major 3 × 3, with weight 1.
 wxPoint Map(const std::array<float, 9>& m, const wxPoint& p) {
@@ -147,22 +129,22 @@ void DrawActionAreas(TDebugCanvas& canvas) {
 } // namespace
 
 bool& ShowInteractionAreas() {
-    static bool on = PresetOn("display interaction area");
+    static bool on = false;
     return on;
 }
 
 bool& ShowWaySystem() {
-    static bool on = PresetOn("display waysystem");
+    static bool on = false;
     return on;
 }
 
 bool& ShowWaypoints() {
-    static bool on = PresetOn("display waypoints");
+    static bool on = false;
     return on;
 }
 
 bool& ShowActionAreas() {
-    static bool on = PresetOn("display action area");
+    static bool on = false;
     return on;
 }
 

@@ -7,9 +7,8 @@
 // switch. The running game sits above this library and hands in what the
 // layers show through a source it registers. Main thread only.
 //
-// The switches belong to the graphical console's check boxes; until those
-// exist a run can start with them on: TESSARLINE_DEBUG_DISPLAY holds the
-// check boxes' texts, separated by commas ("display waysystem").
+// The switches are the graphical console's Overview check boxes; all start
+// off.
 
 #include "data/store/TTesObjRef.h"
 #include "platform/Geometry.h"
@@ -21,8 +20,6 @@
 #include <vector>
 
 class WalkTriangle;
-
-inline constexpr char kDebugDisplayVariable[] = "TESSARLINE_DEBUG_DISPLAY";
 
 // "display interaction area", "display waysystem", "display waypoints",
 // "display action area".

@@ -138,6 +138,27 @@ bool ReadLogFileLines(std::vector<std::string>& lines) {
     return readAll;
 }
 
+bool ReadLogFileTail(int64_t& offset, std::string& bytes) {
+    TMutexLocker lock(&LogLock);
+    if (logFile == nullptr) return false;
+    std::fflush(logFile);
+    const long end = std::ftell(logFile);
+    if (end <= offset) return false;
+    bool read = std::fseek(logFile, long(offset), SEEK_SET) == 0;
+    if (read) {
+        bytes.resize(size_t(end - offset));
+        read = std::fread(bytes.data(), 1, bytes.size(), logFile) == bytes.size();
+    }
+    // Writing goes on at the end, whatever reading left.
+    std::fseek(logFile, 0, SEEK_END);
+    if (!read) {
+        bytes.clear();
+        return false;
+    }
+    offset = end;
+    return true;
+}
+
 bool TruncateLogFile() {
     TMutexLocker lock(&LogLock);
     if (logFile == nullptr) return false;

@@ -525,3 +525,9 @@ void TSoundFFMPEG::OnSignal(const TSoundRequest& signal, TSoundReply& result) {
         break;
     }
 }
+
+void TSoundFFMPEG::VisitUnderLock(const ConsoleVisit& visit) {
+    TMutexLocker lock(&soundLock);
+    TMutexLocker containers(&RunningContainers().lock);
+    visit(items, RunningContainers().voices, mixerRoots);
+}

@@ -132,6 +132,14 @@ public:
 
     // "Loaded Sounds:" and four lines per sound, for the debug console.
     void ListSounds(std::vector<wxString>& lines);
+    // For the debug console's sound rows: runs visit with the items, the
+    // running containers' voices and the root strips while the sound lock
+    // and the running list's lock are held, so the audio thread frees
+    // nothing visit reads.
+    using ConsoleVisit = std::function<void(const std::vector<std::unique_ptr<TFFMPEGSoundItem>>& items,
+                                            const std::vector<std::unique_ptr<soundengine::BusVoice>>& containers,
+                                            const std::vector<std::unique_ptr<soundengine::AudioMixer>>& strips)>;
+    void VisitUnderLock(const ConsoleVisit& visit);
 
 private:
     struct AudioThreadRecord {

@@ -46,3 +46,48 @@ def check(x, y):
 write_png("frame.png", 12, 12, frame)
 write_png("pattern.png", 16, 16, pattern)
 write_png("check.png", 12, 12, check)
+
+
+# The player's debug console: its pointer and the icons of its lists.
+def cursor(x, y):
+    # 12 x 19 arrow: white inside a black outline, its tip at (0, 0).
+    width_at = y * 2 // 3 if y < 16 else 0
+    inside = x < width_at
+    edge = x == 0 or x == width_at or (y == 15 and x <= 10) or y == 0 and x == 0
+    if x <= width_at and (edge or x == width_at):
+        return (0, 0, 0, 255)
+    return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+
+
+def play(x, y):
+    # A right-pointing green triangle.
+    return (80, 200, 90, 255) if 2 <= x <= 10 and abs(y - 6) <= (10 - x) * 0.6 else (0, 0, 0, 0)
+
+
+def pause(x, y):
+    return (230, 180, 70, 255) if 2 <= y <= 10 and (3 <= x <= 4 or 7 <= x <= 8) else (0, 0, 0, 0)
+
+
+def stop(x, y):
+    return (200, 80, 70, 255) if 2 <= x <= 9 and 2 <= y <= 9 else (0, 0, 0, 0)
+
+
+def dot(colour):
+    def draw(x, y):
+        return colour if (x - 5.5) ** 2 + (y - 5.5) ** 2 <= 16 else (0, 0, 0, 0)
+    return draw
+
+
+def linked(x, y):
+    # A ring round the condition's dot: it is combined from others.
+    d = (x - 5.5) ** 2 + (y - 5.5) ** 2
+    return (90, 150, 240, 255) if 20 <= d <= 32 else (0, 0, 0, 0)
+
+
+write_png("cursor.png", 12, 19, cursor)
+write_png("play.png", 12, 12, play)
+write_png("pause.png", 12, 12, pause)
+write_png("stop.png", 12, 12, stop)
+write_png("condition-true.png", 12, 12, dot((80, 200, 90, 255)))
+write_png("condition-false.png", 12, 12, dot((200, 80, 70, 255)))
+write_png("condition-linked.png", 12, 12, linked)

@@ -46,6 +46,15 @@ public:
     void LoadGame(int32_t slot) override;
     void SaveGame(int32_t slot) override;
     void LoadFromSavegame(int32_t slot) override;
+    // The graphical console's side (ConsoleGameHost.cpp).
+    void ListSavegameSlots(std::vector<TSavegameSlot>& out) override;
+    bool SavegameFileExists(int32_t number) override;
+    bool SaveSlot(const TSavegameSlot& slot) override;
+    bool LoadSlot(const TSavegameSlot& slot) override;
+    bool DeleteSlot(const TSavegameSlot& slot) override;
+    void SetPhysicsDrawBoxes(bool on) override;
+    void ListLuaHandlerNames(std::vector<std::string>& out) override;
+    TSoundFFMPEG* GetSoundSystem() override;
 
     // The overlay's side.
     wxPoint MousePosition() override;

@@ -11,6 +11,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "debug/SceneDebugOverlay.h"
+#include "debug/ConsoleSwitches.h"
 #include "debug/TConsoleGUI.h"
 #include "debug/TTextConsole.h"
 #include "game/control/ActionTextPlacement.h"
@@ -90,7 +91,7 @@ void TGameControl::DrawFrame(bool present) {
     Trace("BehaviourRender");
     for (size_t i = 0; i < m_gameBehaviours.size(); ++i)
         m_gameBehaviours[i]->Render();
-    if (m_textConsole->showBox2dDebug) DrawPhysicsDebug();
+    if (m_textConsole->showBox2dDebug || ShowPhysicsDebug()) DrawPhysicsDebug();
     RunDrawHooks(0);
     if (shaderExclude == 1) CloseSceneShaderPass();
     DrawInterfaces();

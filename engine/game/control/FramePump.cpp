@@ -9,6 +9,7 @@
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "game/objects/TGCharacter.h"
+#include "debug/TConsoleGUI.h"
 #include "debug/TDebugClient.h"
 #include "lua/LuaHooks.h"
 #include "platform/Clock.h"
@@ -239,8 +240,12 @@ void RunFrame() {
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (control.PassEventToVideo(event)) continue;
+        // The console sees every event first; type 0 is a double click's
+        // second release, which nobody else may take as a click.
+        if (control.GetConsoleGUI().HandleSdlEvent(event) || event.type == 0) continue;
         HandleFrameEvent(event, control);
     }
+    control.GetConsoleGUI().FlushDeferredEvents();
     // The editor's commands, before the game is updated.
     DebugClient().Poll();
     if (state.windowVisible)

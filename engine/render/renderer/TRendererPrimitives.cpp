@@ -314,9 +314,10 @@ void TRenderer::SetupProjection(float shakeX, float shakeY) {
     const float width = float(m_projectionReady ? slot.surface.width : slot.renderWidth);
     const float height = float(m_projectionReady ? slot.surface.height : slot.renderHeight);
     OrthoMatrix(m_mvp.data(), 0.0f, width, height, 0.0f);
-    // Shake moves by render pixels whichever size the projection covers.
-    m_mvp[12] += 2.0f * shakeX / float(slot.renderWidth);
-    const float shiftY = 2.0f * shakeY / float(slot.renderHeight);
+    // The shift is in the pixels the projection covers: a text's origin over
+    // the surface (the consoles) lands where its widgets' boxes do.
+    m_mvp[12] += 2.0f * shakeX / width;
+    const float shiftY = 2.0f * shakeY / height;
     m_mvp[13] += Graphics().IsFlipY() ? shiftY : -shiftY;
     for (TShader* shader :
          {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader, m_outlineShader})

@@ -418,3 +418,27 @@ TEST_F(ScaledSpriteTest, APartOnASharedPageSamplesOnlyItsOwnRectangle) {
 }
 
 } // namespace
+
+// Over a surface twice the render size, a text's origin handed to the
+// projection moves it by surface pixels, where the surface drawing puts the
+// boxes around it; in the scene's projection by render pixels.
+class SurfaceProjectionTest : public RecordingRendererTest {
+protected:
+    void SetUp() override {
+        surface = {640, 360};
+        RecordingRendererTest::SetUp();
+    }
+};
+
+TEST_F(SurfaceProjectionTest, AShiftMovesByThePixelsTheProjectionCovers) {
+    renderer->BeginFrame(true, 0);
+    renderer->SetupProjection(0, 0);
+    const float sceneOrigin = renderer->MvpMatrix()[12];
+    renderer->SetupProjection(32, 0);
+    EXPECT_FLOAT_EQ(renderer->MvpMatrix()[12] - sceneOrigin, 2.0f * 32 / 320);
+    renderer->SetupSurfaceProjection();
+    renderer->SetupProjection(0, 0);
+    const float surfaceOrigin = renderer->MvpMatrix()[12];
+    renderer->SetupProjection(32, 0);
+    EXPECT_FLOAT_EQ(renderer->MvpMatrix()[12] - surfaceOrigin, 2.0f * 32 / 640);
+}

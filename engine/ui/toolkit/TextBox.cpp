@@ -151,7 +151,9 @@ void TextBox::RebuildLines() {
             p += n;
         }
         if (multiLine && isBreak(p) && sum > available) overflow = true;
-        if (overflow) p = blank > q ? blank : p - last;
+        // Without room for one character (a box not laid out yet) the step
+        // back would go before the line's start.
+        if (overflow) p = blank > q ? blank : (p >= q + last ? p - last : q);
         const bool atBreak = p < length && (bytes[p] == '\n' || bytes[p] == '\0');
         if (p < length && (bytes[p] == '\t' || bytes[p] == '\n' || bytes[p] == ' ')) ++p;
         if (p <= q) p = q + 1;

@@ -120,6 +120,15 @@ TEST_F(TextBoxTest, ATextAreaWrapsAtTheLastBlankOrLosesTheLastCharacter) {
         << "a line that exactly fills the width ends there";
 }
 
+TEST_F(TextBoxTest, ATextAreaWithoutWidthKeepsItsLinesInsideTheText) {
+    box->SetRect({0, 0, 0, 200});
+    box->SetMultiLine(true);
+    box->SetText("ab\n");
+    ASSERT_FALSE(box->GetDisplayLines().empty());
+    for (const TextDisplayLine& line : box->GetDisplayLines())
+        EXPECT_LE(line.start + line.length, 3u);
+}
+
 TEST_F(TextBoxTest, WordBoundariesStopAtDelimiters) {
     const std::string text = "foo(bar";
     EXPECT_EQ(WordEnd(text, 0, false), 3u);

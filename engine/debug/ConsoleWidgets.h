@@ -1,0 +1,33 @@
+#pragma once
+
+// The two widget classes the graphical console adds to the toolkit:
+// SimpleBar, a container that paints its own skin behind its children (the
+// statistics bar; the console lets events through to the game over it),
+// and OverrideableComponent, a plain widget whose event handling, drawing
+// and end are callables its creator supplies (the console's previews).
+
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+
+#include <functional>
+
+class SimpleBar : public Container, public CssSkinnedObject {
+public:
+    explicit SimpleBar(const char* skinName);
+    void Draw() override;
+};
+
+class OverrideableComponent : public Component, public CssSkinnedObject {
+public:
+    OverrideableComponent();
+    // Calls onDestroy once, before the callables are released.
+    ~OverrideableComponent() override;
+    // Calls onEvent when set; consumes every event either way.
+    bool HandleEvent(Event* event) override;
+    // Calls onDraw when set; draws nothing else.
+    void Draw() override;
+
+    std::function<void(Event*)> onEvent;
+    std::function<void()> onDraw;
+    std::function<void()> onDestroy;
+};

@@ -1,0 +1,232 @@
+// The demo game with the graphical debug console: Tab shows it over the
+// garden (the statistics bar and the dialog's sixteen tab buttons), a typed
+// letter switches tabs, its "display waysystem" check box draws the
+// walkable area's borders, and Tab hides it again, after which clicks reach
+// the game as before.
+
+#include "DemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+using demotest::kTitle;
+using playertest::FileText;
+using playertest::TWindowShot;
+
+// The window is twice the game's 640 × 360, so the console has room for its
+// sixteen tabs.
+constexpr int kWidth = 1280, kHeight = 720, kScale = 2;
+// The dialog takes 0.7 of the window, centred; its tab column starts at the
+// content's left edge (the dialog's padding and title bar above it).
+constexpr int kDialogX = 192, kDialogY = 108, kDialogW = 896, kDialogH = 504;
+
+bool Near(uint32_t rgb, int r, int g, int b, int tolerance = 12) {
+    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
+           std::abs(int(rgb & 0xFF) - b) <= tolerance;
+}
+
+// The overlay's pure green, smoothed where the line meets the scene.
+bool Green(uint32_t rgb) {
+    return int(rgb >> 8 & 0xFF) > 200 && int(rgb >> 16 & 0xFF) < 90 && int(rgb & 0xFF) < 90;
+}
+
+// A line one pixel wide in the game is two in the window, where its exact
+// place may shift by a pixel.
+bool GreenNear(const TWindowShot& shot, int x, int y) {
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            if (Green(shot.At(x + dx, y + dy))) return true;
+    return false;
+}
+
+// The skin's colours: the bar, the tab buttons' separators and the checked
+// button.
+bool BarColour(uint32_t rgb) {
+    return Near(rgb, 0x2b, 0x2d, 0x31, 3);
+}
+bool SeparatorColour(uint32_t rgb) {
+    return Near(rgb, 0x44, 0x47, 0x4d, 3);
+}
+bool CheckedColour(uint32_t rgb) {
+    return Near(rgb, 0x3d, 0x7e, 0xea, 6);
+}
+
+// The tab column's right edge holds no text: down it, the separators under
+// each button, and the rows of the checked one. The column is found by its
+// checked button, the only accent-coloured area of the dialog's left part.
+struct TabColumn {
+    int separators = 0;
+    std::vector<int> separatorRows;
+    int firstChecked = -1;
+};
+
+int TabColumnX(const TWindowShot& shot) {
+    for (int y = kDialogY; y < kDialogY + kDialogH; y += 2)
+        for (int x = kDialogX; x < kDialogX + kDialogW / 2; ++x) {
+            if (!CheckedColour(shot.At(x, y))) continue;
+            int right = x;
+            while (right < kDialogX + kDialogW && CheckedColour(shot.At(right + 1, y)))
+                ++right;
+            return right - 2;
+        }
+    return -1;
+}
+
+TabColumn ReadTabColumn(const TWindowShot& shot) {
+    TabColumn column;
+    const int x = TabColumnX(shot);
+    if (x < 0) return column;
+    bool inSeparator = false;
+    for (int y = kDialogY; y < kDialogY + kDialogH; ++y) {
+        const uint32_t pixel = shot.At(x, y);
+        const bool separator = SeparatorColour(pixel);
+        if (separator && !inSeparator) {
+            ++column.separators;
+            column.separatorRows.push_back(y);
+        }
+        inSeparator = separator;
+        if (column.firstChecked < 0 && CheckedColour(pixel)) column.firstChecked = y;
+    }
+    return column;
+}
+
+// The buttons are equally tall; the checked one may cover the separator
+// above it, so the rows are counted from the first and last separators and
+// the smallest gap between two.
+int Pitch(const TabColumn& column) {
+    int pitch = 1 << 30;
+    for (size_t i = 1; i < column.separatorRows.size(); ++i)
+        pitch = std::min(pitch, column.separatorRows[i] - column.separatorRows[i - 1]);
+    return pitch;
+}
+
+int TabCount(const TWindowShot& shot) {
+    const TabColumn column = ReadTabColumn(shot);
+    if (column.separatorRows.size() < 2) return int(column.separatorRows.size());
+    return (column.separatorRows.back() - column.separatorRows.front()) / Pitch(column) + 1;
+}
+
+// The number (0 to 15) of the checked tab, or -1.
+int CheckedTab(const TWindowShot& shot) {
+    const TabColumn column = ReadTabColumn(shot);
+    if (column.firstChecked < 0 || column.separatorRows.size() < 2) return -1;
+    const int top = column.separatorRows.front() - Pitch(column);
+    return (column.firstChecked - top) / Pitch(column);
+}
+
+void SaveShot(const TWindowShot& shot, const std::string& name) {
+    const char* dir = std::getenv("TES_SHOT_DIR");
+    if (dir == nullptr) return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
+}
+
+bool Capture(TWindowShot& shot) {
+    return playertest::CaptureWindowTitled(kTitle, shot);
+}
+
+// Captures until the test holds (at most timeoutMs); the last shot stays.
+bool CaptureUntil(TWindowShot& shot, int timeoutMs, const std::function<bool(const TWindowShot&)>& test) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        if (Capture(shot) && test(shot)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The walkable area's left and right borders (x 20 and 620 in game pixels)
+// lie outside the console's dialog.
+bool WaySystemShown(const TWindowShot& shot) {
+    return GreenNear(shot, 20 * kScale, 260 * kScale) && GreenNear(shot, 620 * kScale, 260 * kScale);
+}
+
+bool ConsoleShown(const TWindowShot& shot) {
+    return BarColour(shot.At(3, 3)) && TabCount(shot) == 16;
+}
+
+constexpr int kButterflyX = 224, kButterflyY = 136;
+const std::string kButterflyClicked = "Demo: the butterfly was clicked";
+const std::string kLoaded = "Time needed for loading game: ";
+
+TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.stopWhenLogged = kButterflyClicked;
+    run.timeoutMs = 90000;
+    std::atomic<bool> done = false;
+    auto player = std::async(std::launch::async, [&] {
+        playertest::RunPlayer(run);
+        done = true;
+    });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    TWindowShot shot;
+    ASSERT_TRUE(Capture(shot));
+    SaveShot(shot, "0-garden");
+    EXPECT_FALSE(ConsoleShown(shot)) << "the console starts hidden";
+    EXPECT_FALSE(WaySystemShown(shot)) << "the way system display starts off";
+
+    playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+    const bool shown = CaptureUntil(shot, 10000, ConsoleShown);
+    SaveShot(shot, "1-console");
+    EXPECT_TRUE(shown) << "bar " << std::hex << shot.At(3, 3) << std::dec << ", tabs "
+                       << TabCount(shot);
+    EXPECT_EQ(CheckedTab(shot), 0) << "Overview is checked on the first frame";
+
+    playertest::PressKeyInWindowTitled(kTitle, XK_x);
+    EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 11; }))
+        << "x selects Textures; checked " << CheckedTab(shot);
+    SaveShot(shot, "2-textures");
+    playertest::PressKeyInWindowTitled(kTitle, XK_o);
+    EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 0; }));
+
+    // The Overview lists two labels, then the check boxes: the first box's
+    // outlined square is "display waysystem".
+    const int boxX = TabColumnX(shot) + 12;
+    int boxY = -1;
+    for (int y = kDialogY + 40; y < kDialogY + kDialogH && boxY < 0; ++y)
+        if (Near(shot.At(boxX, y), 0x6a, 0x6e, 0x77, 6)) boxY = y + 6;
+    ASSERT_GT(boxY, 0) << "no check box in the Overview";
+    playertest::ClickInWindowTitled(kTitle, (boxX + 0.5) / kWidth, (boxY + 0.5) / kHeight);
+    const bool drawn = CaptureUntil(shot, 5000, WaySystemShown);
+    SaveShot(shot, "3-waysystem");
+    EXPECT_TRUE(drawn) << "the check box switches the way system display on";
+
+    playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+    const bool hidden = CaptureUntil(shot, 5000, [](const TWindowShot& s) { return !ConsoleShown(s); });
+    SaveShot(shot, "4-hidden");
+    EXPECT_TRUE(hidden) << "Tab hides the console";
+    EXPECT_TRUE(WaySystemShown(shot)) << "the switch outlives the console";
+
+    // With the console hidden the game takes the clicks again.
+    while (!done) {
+        playertest::ClickInWindowTitled(kTitle, (kButterflyX + 0.5) / 640.0, (kButterflyY + 0.5) / 360.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+    player.get();
+    EXPECT_TRUE(run.stopped) << "the butterfly's click was not logged\n" << FileText(run.logFile);
+}
+
+} // namespace
