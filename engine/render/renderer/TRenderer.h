@@ -225,7 +225,9 @@ public:
                     const TRectF& dest, bool mirrored, float alpha, const uint32_t& color, TShader* shader,
                     bool additive);
     // The whole sprite at (x, y) and a scale, shrinking in steps first when
-    // mipmapping asks for strong minification. Never batched.
+    // mipmapping asks for strong minification. Joins an open batch when
+    // drawn with the built-in shader and not shrunk; else draws the batch
+    // first, then itself at once.
     void DrawSpriteScaled(const TSpriteRef& sprite, const float transform[9], bool mirrored,
                           const uint32_t& color, TShader* shader, float x, float y, float mirrorWidth,
                           float scale, float alpha, bool additive);
