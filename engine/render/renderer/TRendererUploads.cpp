@@ -182,7 +182,7 @@ void TRenderer::UploadPart(TSpritePartHandle& part, const uint8_t* pixels, int32
     TTexture* texture = PageTextureOf(part);
     if (texture == nullptr) return;
     // The pending batch may still sample a picture let go from this place.
-    if (m_batching && m_batch.texture == texture) FlushBatch();
+    if (BatchSamples(texture)) FlushBatch();
     const int32_t w = part.pageRight - part.pageX, h = part.pageBottom - part.pageY;
     int32_t padW = 0, padH = 0;
     if (m_textureCompression) {

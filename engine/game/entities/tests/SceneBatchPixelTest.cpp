@@ -64,7 +64,8 @@ protected:
         context.reset();
     }
 
-    template <class Texel> void WritePicture(const std::string& name, int32_t width, int32_t height, Texel texel) {
+    template <class Texel>
+    void WritePicture(const std::string& name, int32_t width, int32_t height, Texel texel) {
         PngSpec spec;
         spec.width = width;
         spec.height = height;
@@ -143,8 +144,8 @@ TEST_F(SceneBatchPixelTest, TheBatchedPassDrawsTheFrameOfPicturesDrawnOneByOne) 
 
     renderer->BeginFrame(true, 0);
     for (size_t i = 0; i < scene.size(); ++i)
-        pictures[i]->Draw(kIdentity, int32_t(Packed(scene[i].color)), scene[i].ownShader ? shader.get() : nullptr,
-                          scene[i].color.a, 1.0f);
+        pictures[i]->Draw(kIdentity, int32_t(Packed(scene[i].color)),
+                          scene[i].ownShader ? shader.get() : nullptr, scene[i].color.a, 1.0f);
     const std::vector<uint8_t> oneByOne = Capture();
 
     renderer->BeginFrame(true, 0);
