@@ -42,8 +42,7 @@ uint32_t Channel(float value, float brightness) {
 }
 
 uint32_t DrawColour(const RColor& color, float brightness) {
-    return Channel(color.r, brightness) | Channel(color.g, brightness) << 8 |
-           Channel(color.b, brightness) << 16;
+    return Channel(color.r, brightness) | Channel(color.g, brightness) << 8 | Channel(color.b, brightness) << 16;
 }
 
 TTesObjRef DataObjectOf(TEntityRegistry& registry, uint32_t entity) {
@@ -68,8 +67,7 @@ int32_t DirectionOf(TEntityRegistry& registry, uint32_t entity, const TTesObjRef
 }
 
 // A character's tint is its colour unless its top byte asks for the light map.
-uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRef& object,
-                     const TGScene& scene) {
+uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRef& object, const TGScene& scene) {
     if (!object.IsEmpty() && object.GetRef().tableIndex == eCharacters) {
         const uint32_t tint = static_cast<uint32_t>(object.GetInt(xn::CharacterTint));
         if ((tint >> 24) == 0) return tint;

@@ -299,8 +299,8 @@ public:
     // Draws the frame's picture (or, given pixels, width × height RGBA
     // texels) into the current target: x -1 at the fit position, width -1
     // at the video's size, width -2 into the fit rectangle.
-    void DrawVideoFrame(VideoFrame* frame, const uint8_t* pixels, uint32_t color, float x, float y,
-                        float width, float height);
+    void DrawVideoFrame(VideoFrame* frame, const uint8_t* pixels, uint32_t color, float x, float y, float width,
+                        float height);
     void DestroyVideoFrame(VideoFrame* frame);
 
 private:

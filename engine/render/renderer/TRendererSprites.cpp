@@ -112,8 +112,7 @@ void TRenderer::DrawSprite(const TSpriteRef& sprite, const float transform[9], c
 // Tiling by geometry rather than by the texture's wrap mode: the picture
 // shares its atlas page with others, so wrapped coordinates would sample them.
 void TRenderer::DrawSpriteTiled(const TSpriteRef& sprite, const float transform[9], const TRect& s,
-                                const TRectF& d, float alpha, uint32_t color, TShader& shader,
-                                bool additive) {
+                                const TRectF& d, float alpha, uint32_t color, TShader& shader, bool additive) {
     int32_t pw = 0, ph = 0;
     for (const std::shared_ptr<TSpritePartHandle>& part : sprite->parts) {
         pw = std::max(pw, part->srcRight);
@@ -130,8 +129,8 @@ void TRenderer::DrawSpriteTiled(const TSpriteRef& sprite, const float transform[
         for (int32_t tx = floorDiv(s.x, pw); tx * pw < s.x + s.width; ++tx) {
             const int32_t left = std::max(s.x, tx * pw), right = std::min(s.x + s.width, (tx + 1) * pw);
             const TRect tile(left - tx * pw, top - ty * ph, right - left, bottom - top);
-            const TRectF place{d.x + float(left - s.x) * sx, d.y + float(top - s.y) * sy,
-                               float(right - left) * sx, float(bottom - top) * sy};
+            const TRectF place{d.x + float(left - s.x) * sx, d.y + float(top - s.y) * sy, float(right - left) * sx,
+                               float(bottom - top) * sy};
             for (const std::shared_ptr<TSpritePartHandle>& part : sprite->parts)
                 DrawPart(*part, transform, tile, place, false, alpha, color, shader, additive);
         }
