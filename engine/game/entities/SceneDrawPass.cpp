@@ -26,6 +26,7 @@
 #include "render/backend/TShader.h"
 #include "render/math/Matrix3.h"
 #include "render/pictures/TPictureIO.h"
+#include "render/renderer/TRenderer.h"
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
@@ -84,25 +85,71 @@ void RenderBehaviours(TEntityRegistry& registry, uint32_t entity) {
         behaviour->Render();
 }
 
+// Consecutive entities whose pictures go through the renderer's sprite path
+// with its built-in shader share one open batch, which the renderer draws
+// whenever the texture page, colour or blend changes. Anything else an
+// entity draws (maps, texts, particles, videos, skeletons, shaders of its
+// own, script hooks) comes after the batch is drawn and closed, so the
+// drawn order stays the entities' order.
+class TPassBatch {
+public:
+    TPassBatch() : m_renderer(GetRenderer()) {
+        // A caller's own batch stays as it is.
+        if (m_renderer != nullptr && m_renderer->IsBatching()) m_renderer = nullptr;
+    }
+    TPassBatch(const TPassBatch&) = delete;
+    TPassBatch& operator=(const TPassBatch&) = delete;
+    ~TPassBatch() { Close(); }
+
+    void Open() {
+        if (m_renderer == nullptr || m_renderer->IsBatching()) return;
+        m_renderer->FlushBatch();
+        m_open = true;
+    }
+    void Close() {
+        if (!m_open) return;
+        m_open = false;
+        // Maps and texts end the renderer's batch themselves.
+        if (m_renderer->IsBatching()) m_renderer->EndBatch();
+    }
+
+private:
+    TRenderer* m_renderer;
+    bool m_open = false;
+};
+
+void DrawAnimation(TCAnimation& animation, const float* transform, uint32_t colour, int32_t direction,
+                   TShader* shader, float alpha, TPassBatch& batch) {
+    if (shader == nullptr && animation.UsesFrames())
+        batch.Open();
+    else
+        batch.Close();
+    animation.Draw(transform, int32_t(colour), direction, shader, alpha);
+}
+
 void DrawMainPicture(TEntityRegistry& registry, uint32_t entity, const float* transform, uint32_t colour,
-                     int32_t direction, TShader* shader, float alpha) {
+                     int32_t direction, TShader* shader, float alpha, TPassBatch& batch) {
     const RAnimation* animation = registry.Find<RAnimation>(entity);
     if (animation != nullptr && animation->animation != nullptr && animation->animation->HasContent()) {
-        animation->animation->Draw(transform, int32_t(colour), direction, shader, alpha);
+        DrawAnimation(*animation->animation, transform, colour, direction, shader, alpha, batch);
         return;
     }
     const RSprite* sprite = registry.Find<RSprite>(entity);
-    if (sprite != nullptr && sprite->picture != nullptr)
-        sprite->picture->Draw(transform, int32_t(colour), shader, alpha, 1.0f);
+    if (sprite == nullptr || sprite->picture == nullptr) return;
+    if (shader == nullptr)
+        batch.Open();
+    else
+        batch.Close();
+    sprite->picture->Draw(transform, int32_t(colour), shader, alpha, 1.0f);
 }
 
 void DrawExtraAnimations(TEntityRegistry& registry, uint32_t entity, const float* transform, uint32_t colour,
-                         TShader* shader, float alpha) {
+                         TShader* shader, float alpha, TPassBatch& batch) {
     const RAnimations* extra = registry.Find<RAnimations>(entity);
     if (extra == nullptr || extra->animations == nullptr) return;
     const std::vector<TCAnimation*> animations = *extra->animations;
     for (TCAnimation* animation : animations)
-        animation->Draw(transform, int32_t(colour), -1, shader, alpha);
+        DrawAnimation(*animation, transform, colour, -1, shader, alpha, batch);
 }
 
 uint8_t ChannelByte(float value) {
@@ -111,9 +158,11 @@ uint8_t ChannelByte(float value) {
 
 // The current frame into the entity's place; a video that has ended loses its
 // component, unless a callback put another player there meanwhile.
-void DrawMovie(TEntityRegistry& registry, uint32_t entity, const float* transform, const RColor& color) {
+void DrawMovie(TEntityRegistry& registry, uint32_t entity, const float* transform, const RColor& color,
+               TPassBatch& batch) {
     const RMovie* movie = registry.Find<RMovie>(entity);
     if (movie == nullptr || movie->player == nullptr) return;
+    batch.Close();
     TMoviePlayer* player = movie->player;
     const Vec3 at = Matrix3TransformPoint(transform, Vec3{movie->x, movie->y, 1.0f});
     player->SetColor(ChannelByte(color.r), ChannelByte(color.g), ChannelByte(color.b), ChannelByte(color.a));
@@ -130,13 +179,19 @@ struct TDrawRoot {
     TGScene* scene;
 };
 
-void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& root) {
+void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& root, TPassBatch& batch) {
     const TTesObjRef object = DataObjectOf(registry, entity);
     TShader** shaderRecord = registry.Find<TShader*>(entity);
     TShader* shader = shaderRecord != nullptr ? *shaderRecord : nullptr;
-    if (shader != nullptr) RunShaderCallback(*shader, object);
+    if (shader != nullptr) {
+        batch.Close();
+        RunShaderCallback(*shader, object);
+    }
     if (registry.Find<EActive>(entity) == nullptr) return;
-    if (registry.Find<RObjBehRender>(entity) != nullptr) RenderBehaviours(registry, entity);
+    if (registry.Find<RObjBehRender>(entity) != nullptr) {
+        batch.Close();
+        RenderBehaviours(registry, entity);
+    }
     const RColor* colorRecord = registry.Find<RColor>(entity);
     const RTransform* transformRecord = registry.Find<RTransform>(entity);
     if (colorRecord == nullptr || transformRecord == nullptr) return;
@@ -150,17 +205,32 @@ void DrawEntity(TEntityRegistry& registry, uint32_t entity, const TDrawRoot& roo
         colour = LightColour(registry, entity, object, *root.scene);
     const float* matrix = transform.matrix.data();
     if (TMXRenderer** map = registry.Find<TMXRenderer*>(entity))
-        if (*map != nullptr) (*map)->Draw(transform);
-    DrawMainPicture(registry, entity, matrix, colour, direction, shader, alpha);
-    DrawExtraAnimations(registry, entity, matrix, colour, shader, alpha);
+        if (*map != nullptr) {
+            batch.Close();
+            (*map)->Draw(transform);
+        }
+    DrawMainPicture(registry, entity, matrix, colour, direction, shader, alpha, batch);
+    DrawExtraAnimations(registry, entity, matrix, colour, shader, alpha, batch);
     if (const RText* text = registry.Find<RText>(entity))
-        if (text->text != nullptr) text->text->Render(matrix, alpha);
+        if (text->text != nullptr) {
+            batch.Close();
+            text->text->Render(matrix, alpha);
+        }
     if (const RParticles* particles = registry.Find<RParticles>(entity))
-        if (particles->node != nullptr) particles->node->Render(matrix, object, alpha);
-    DrawMovie(registry, entity, matrix, color);
+        if (particles->node != nullptr) {
+            batch.Close();
+            particles->node->Render(matrix, object, alpha);
+        }
+    DrawMovie(registry, entity, matrix, color, batch);
     if (TextScrollPane** pane = registry.Find<TextScrollPane*>(entity))
-        if (*pane != nullptr) (*pane)->Draw();
-    if (entity == root.entity && root.scene != nullptr) root.scene->UpdateLightMapAndDrawSavegames(matrix);
+        if (*pane != nullptr) {
+            batch.Close();
+            (*pane)->Draw();
+        }
+    if (entity == root.entity && root.scene != nullptr) {
+        batch.Close();
+        root.scene->UpdateLightMapAndDrawSavegames(matrix);
+    }
 }
 
 } // namespace
@@ -172,14 +242,16 @@ void DrawSceneEntities(uint32_t root) {
     const TDrawRoot drawRoot{root, brightness != nullptr ? brightness->value : 1.0f,
                              scene != nullptr ? *scene : nullptr};
     TComponentPool<EParent>* parents = registry.Assure<EParent>();
+    TPassBatch batch;
     for (size_t i = parents->Size(); i-- > 0;) {
         if (i >= parents->Size()) continue;
         const uint32_t entity = parents->EntityAt(i);
         const int32_t parent = parents->RecordAt(i).parent;
         if (entity != root && parent != static_cast<int32_t>(root)) continue;
         if (registry.Find<ERenderable>(entity) == nullptr) continue;
-        DrawEntity(registry, entity, drawRoot);
+        DrawEntity(registry, entity, drawRoot, batch);
     }
+    batch.Close();
     if (drawRoot.scene != nullptr) drawRoot.scene->DrawSavegameTexts();
 }
 

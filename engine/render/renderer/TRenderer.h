@@ -225,7 +225,9 @@ public:
                     const TRectF& dest, bool mirrored, float alpha, const uint32_t& color, TShader* shader,
                     bool additive);
     // The whole sprite at (x, y) and a scale, shrinking in steps first when
-    // mipmapping asks for strong minification. Never batched.
+    // mipmapping asks for strong minification. Joins an open batch when
+    // drawn with the built-in shader and not shrunk; else draws the batch
+    // first, then itself at once.
     void DrawSpriteScaled(const TSpriteRef& sprite, const float transform[9], bool mirrored,
                           const uint32_t& color, TShader* shader, float x, float y, float mirrorWidth,
                           float scale, float alpha, bool additive);
@@ -324,6 +326,9 @@ private:
     };
     static constexpr int32_t kLineBatch = 0;
     static constexpr int32_t kSpriteBatch = 1;
+    // Pictures of up to kBatchUnits page textures, (x, y, u, v, unit) a vertex.
+    static constexpr int32_t kPictureBatch = 2;
+    static constexpr int32_t kBatchUnits = 16;
     // Everything a batch draws with; a change flushes the batch.
     struct BatchState {
         int32_t kind = kLineBatch;
@@ -371,6 +376,8 @@ private:
     int32_t m_batchIndexCount = 0;
     TBuffer* m_batchBuffer = nullptr;
     BatchState m_batch;
+    std::array<TTexture*, kBatchUnits> m_batchUnits{};
+    int32_t m_batchUnitCount = 0;
     bool m_unclippedParts = false;
     bool m_repeatMode = false;
     std::vector<float> m_batchVertices;
@@ -403,6 +410,10 @@ private:
     // The video conversions, "yuv.bin" and "yuva.bin", made on first use.
     TShader* m_yuvShader = nullptr;
     TShader* m_yuvaShader = nullptr;
+    // "pictures.bin", made on the first batch of pictures; null while it
+    // cannot be (pictures then batch by texture).
+    TShader* m_picturesShader = nullptr;
+    bool m_picturesShaderTried = false;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
 
@@ -424,6 +435,12 @@ private:
     void DrawBatch();
     void BindBatchTexture();
     void AppendToBatch(const BatchState& state, const float* values, int32_t count, int32_t indices);
+    // A quad of a page texture into a batch of pictures; false when the
+    // pictures shader is missing.
+    bool AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4], bool additive);
+    void DrawPictureBatch(TShader& shader);
+    // Whether the pending batch samples the texture.
+    bool BatchSamples(const TTexture* texture) const;
 
     // Sprites.
     PartTexture TextureOf(const TSpritePartHandle& part) const;

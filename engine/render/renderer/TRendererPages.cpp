@@ -197,7 +197,7 @@ void TRenderer::ReleasePart(const TSpritePartHandle& part) {
     if (page.Fill() > 0.0f || page.texture == nullptr) return;
     // A sprite may be let go between its draw and the batch's: the batch
     // draws before its texture goes.
-    if (m_batching && m_batch.texture == page.texture->texture) FlushBatch();
+    if (BatchSamples(page.texture->texture)) FlushBatch();
     DestroyPageTexture(page.texture);
 }
 

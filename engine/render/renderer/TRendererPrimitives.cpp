@@ -235,6 +235,10 @@ void TRenderer::DrawBatch() {
         graphics.DrawLines(0, m_batchIndexCount);
         return;
     }
+    if (m_batch.kind == kPictureBatch) {
+        DrawPictureBatch(shader);
+        return;
+    }
     if (&shader != m_texturedShader) shader.BindTextures();
     shader.SetVec4v("color", m_batch.color.data());
     shader.SetInt("texel", 0);
@@ -252,11 +256,92 @@ void TRenderer::BindBatchTexture() {
         m_batch.framebuffer->BindColorTexture(0);
 }
 
+// Each picture's texture on a unit of its own; the quads name their unit.
+// The pictures shader picks the unit per pixel, which a software rasteriser
+// pays for at every pixel: a batch of one texture draws with the plain
+// textured shader instead, which ignores the unit.
+void TRenderer::DrawPictureBatch(TShader& pictures) {
+    TGraphicsSubSystem& graphics = Graphics();
+    static const char* const kUnitNames[kBatchUnits] = {"texel0",  "texel1",  "texel2",  "texel3",
+                                                        "texel4",  "texel5",  "texel6",  "texel7",
+                                                        "texel8",  "texel9",  "texel10", "texel11",
+                                                        "texel12", "texel13", "texel14", "texel15"};
+    const bool single = m_batchUnitCount == 1;
+    TShader& shader = single ? *m_texturedShader : pictures;
+    if (single) {
+        shader.Use();
+        shader.SetMat4B("mvp_mat", m_mvp.data());
+    }
+    shader.SetVec4v("color", m_batch.color.data());
+    for (int32_t unit = 0; unit < m_batchUnitCount; ++unit) {
+        shader.SetInt(single ? "texel" : kUnitNames[unit], unit);
+        m_batchUnits[size_t(unit)]->Bind(unit);
+    }
+    graphics.SetBlendMode(kBlendOne, m_batch.additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
+    const TVertexAttribute position{shader.GetAttribLocation("position"), 0, 20, 2, 4, true};
+    const TVertexAttribute uv{shader.GetAttribLocation("uv"), 8, 20, 2, 4, true};
+    if (single)
+        graphics.SetVertexLayout2(uv, position);
+    else
+        graphics.SetVertexLayout3(position, uv, {shader.GetAttribLocation("unit"), 16, 20, 1, 4, true});
+    EnsureQuadIndices(int32_t(m_batchVertices.size() / 20));
+    graphics.DrawIndexedTriangles(0, m_batchIndexCount);
+}
+
+bool TRenderer::AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4],
+                                     bool additive) {
+    if (!m_picturesShaderTried) {
+        m_picturesShaderTried = true;
+        m_picturesShader = Graphics().CreateShader();
+        if (m_picturesShader->LoadByName("pictures.bin")) {
+            m_picturesShader->SetFloat("depth", 0.0f);
+        } else {
+            delete m_picturesShader;
+            m_picturesShader = nullptr;
+        }
+    }
+    if (m_picturesShader == nullptr) return false;
+    BatchState state;
+    state.kind = kPictureBatch;
+    state.shader = m_picturesShader;
+    std::copy(color, color + 4, state.color.begin());
+    state.additive = additive;
+    const auto held = [&] {
+        return std::find(m_batchUnits.begin(), m_batchUnits.begin() + m_batchUnitCount, texture) -
+               m_batchUnits.begin();
+    };
+    if (!m_batchNeedsSetup &&
+        (!(state == m_batch) || (held() == m_batchUnitCount && m_batchUnitCount == kBatchUnits)))
+        FlushBatch();
+    if (m_batchNeedsSetup) {
+        m_batch = state;
+        m_batchBuffer = NextVertexBuffer();
+        m_batchNeedsSetup = false;
+        m_batchUnitCount = 0;
+    }
+    const auto unit = held();
+    if (unit == m_batchUnitCount) m_batchUnits[size_t(m_batchUnitCount++)] = texture;
+    for (int corner = 0; corner < 4; ++corner) {
+        m_batchVertices.insert(m_batchVertices.end(), quad + 4 * corner, quad + 4 * corner + 4);
+        m_batchVertices.push_back(float(unit));
+    }
+    m_batchIndexCount += 6;
+    return true;
+}
+
+bool TRenderer::BatchSamples(const TTexture* texture) const {
+    if (!m_batching) return false;
+    if (m_batch.kind != kPictureBatch) return m_batch.texture == texture;
+    return std::find(m_batchUnits.begin(), m_batchUnits.begin() + m_batchUnitCount, texture) !=
+           m_batchUnits.begin() + m_batchUnitCount;
+}
+
 void TRenderer::OpenBatch() {
     m_batchVertices.clear();
     m_batching = true;
     m_batchNeedsSetup = true;
     m_batchIndexCount = 0;
+    m_batchUnitCount = 0;
 }
 
 void TRenderer::FlushBatch() {
@@ -270,6 +355,7 @@ void TRenderer::EndBatch() {
     m_batching = false;
     m_batchNeedsSetup = false;
     m_batchIndexCount = 0;
+    m_batchUnitCount = 0;
 }
 
 void TRenderer::AppendToBatch(const BatchState& state, const float* values, int32_t count, int32_t indices) {
@@ -298,6 +384,7 @@ void TRenderer::CaptureBatch(CapturedBatch& record) {
     m_batching = false;
     m_batchNeedsSetup = false;
     m_batchIndexCount = 0;
+    m_batchUnitCount = 0;
 }
 
 void TRenderer::DrawCapturedLines(const CapturedBatch& record) {

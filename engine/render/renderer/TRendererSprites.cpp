@@ -244,13 +244,38 @@ void TRenderer::DrawPartScaled(const TSpritePartHandle& part, const float transf
                      (part.pageYf + float(part.srcBottom - part.srcY)) / texture.height};
 
     const float m = std::max(transform[0], transform[4]) * scale;
-    if (texture.holder != nullptr && IsMipmappingOn() && !m_nearestNeighbour && m > 0.04f && m < 0.48f) {
+    const bool shrinks =
+        texture.holder != nullptr && IsMipmappingOn() && !m_nearestNeighbour && m > 0.04f && m < 0.48f;
+    const bool given = shader != nullptr && shader->IsValid();
+    float vertices[16];
+    // The built-in shader's pictures join the open batch; a picture with a
+    // shader of its own (whose uniforms its object sets before each draw) or
+    // one drawn from a shrunk copy (whose target the next shrink reuses)
+    // draws at once, after what the batch holds.
+    if (m_batching && !given && !shrinks) {
+        QuadVertices(transform, x0, y0, x1, y1, coords.u0, coords.v0, coords.u1, coords.v1, vertices);
+        float premultiplied[4];
+        PremultipliedColor(color, alpha, premultiplied);
+        if (texture.texture != nullptr &&
+            AppendPictureToBatch(texture.texture, vertices, premultiplied, additive))
+            return;
+        BatchState state;
+        state.kind = kSpriteBatch;
+        state.shader = m_texturedShader;
+        state.texture = texture.texture;
+        state.framebuffer = texture.texture != nullptr ? nullptr : texture.framebuffer;
+        PremultipliedColor(color, alpha, state.color.data());
+        state.additive = additive;
+        AppendToBatch(state, vertices, 16, 6);
+        return;
+    }
+    if (m_batching) FlushBatch();
+    if (shrinks) {
         TFramebuffer* shrunk = Shrink(part, texture, m, coords);
         texture = PartTexture();
         texture.framebuffer = shrunk;
     }
 
-    const bool given = shader != nullptr && shader->IsValid();
     TShader& drawShader = given ? *shader : *m_texturedShader;
     drawShader.Use();
     if (given) {
@@ -258,7 +283,6 @@ void TRenderer::DrawPartScaled(const TSpritePartHandle& part, const float transf
         shader->BindTextures();
     }
     BindPartTexture(texture);
-    float vertices[16];
     QuadVertices(transform, x0, y0, x1, y1, coords.u0, coords.v0, coords.u1, coords.v1, vertices);
     SetPremultiplied(drawShader, "color", color, alpha);
     drawShader.SetInt("texel", 0);

@@ -181,6 +181,8 @@ bool TRenderer::UploadSprite(TSpriteRef& sprite, const uint8_t* pixels, int32_t 
 void TRenderer::UploadPart(TSpritePartHandle& part, const uint8_t* pixels, int32_t width, int32_t height) {
     TTexture* texture = PageTextureOf(part);
     if (texture == nullptr) return;
+    // The pending batch may still sample a picture let go from this place.
+    if (BatchSamples(texture)) FlushBatch();
     const int32_t w = part.pageRight - part.pageX, h = part.pageBottom - part.pageY;
     int32_t padW = 0, padH = 0;
     if (m_textureCompression) {

@@ -10,6 +10,7 @@
 
 #include "files/GameFileHooks.h"
 #include "platform/tests/ScratchDir.h"
+#include "render/backend/TShader.h"
 #include "render/backend/TShaderPicture.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPicturePreloadQueue.h"
@@ -111,6 +112,42 @@ TEST_F(RendererPictureHostTest, TheLastUseOfAnUncachedSpriteGivesItsPageBack) {
     }
     EXPECT_NE(PageTexture(cached.SpriteHandleRef()->parts.front()->pageIndex), nullptr)
         << "the cached sprite keeps its page";
+}
+
+// In an open batch pictures of up to sixteen textures draw as one, each
+// quad naming its texture's unit; a seventeenth texture, a new colour or a picture with
+// a shader of its own draws what is pending first, so the order holds.
+TEST_F(RendererPictureHostTest, PicturesInAnOpenBatchShareDrawsOfUpToSixteenTextures) {
+    std::vector<std::unique_ptr<TPictureIO>> pictures;
+    for (int i = 0; i < 17; ++i) {
+        pictures.push_back(std::make_unique<TPictureIO>(
+            TSprite(Write("p" + std::to_string(i) + ".png", GradientPng(4 + i, 4))), false));
+        ASSERT_TRUE(pictures.back()->EnsureLoaded(false));
+    }
+    std::unique_ptr<TShader> own(graphics->CreateShader());
+    ASSERT_TRUE(own->LoadByName("textured.bin"));
+    graphics->ClearLog();
+    renderer->FlushBatch();
+    for (int i = 0; i < 16; ++i)
+        pictures[size_t(i)]->Draw(nullptr, 0xFFFFFF, nullptr, 1.0f, 1.0f);
+    pictures[0]->Draw(nullptr, 0xFFFFFF, nullptr, 1.0f, 1.0f);
+    EXPECT_TRUE(graphics->GetDraws().empty()) << "sixteen textures wait in one batch";
+    pictures[16]->Draw(nullptr, 0xFFFFFF, nullptr, 1.0f, 1.0f);
+    ASSERT_EQ(graphics->GetDraws().size(), 1u) << "a seventeenth texture draws the sixteen";
+    EXPECT_EQ(graphics->GetDraws()[0].shaderName, "pictures.bin");
+    EXPECT_EQ(graphics->GetDraws()[0].count, 17 * 6);
+    const std::vector<float> floats = graphics->GetDraws()[0].VertexFloats();
+    ASSERT_GE(floats.size(), size_t(17 * 20));
+    for (int quad = 0; quad < 17; ++quad)
+        EXPECT_EQ(floats[size_t(quad * 20 + 4)], float(quad % 16)) << "quad " << quad << " names its unit";
+    pictures[1]->Draw(nullptr, 0x0000FF, nullptr, 1.0f, 1.0f);
+    EXPECT_EQ(graphics->GetDraws().size(), 2u) << "a new colour draws the pending picture";
+    pictures[2]->Draw(nullptr, 0x0000FF, own.get(), 1.0f, 1.0f);
+    ASSERT_EQ(graphics->GetDraws().size(), 4u) << "the batch, then the picture with its own shader";
+    EXPECT_EQ(graphics->GetDraws()[2].shaderName, "textured.bin") << "a batch of one texture needs no units";
+    EXPECT_EQ(graphics->GetDraws()[3].count, 6);
+    renderer->EndBatch();
+    EXPECT_EQ(graphics->GetDraws().size(), 4u) << "nothing was left pending";
 }
 
 TEST_F(RendererPictureHostTest, PicturesDrawThroughTheRenderer) {
