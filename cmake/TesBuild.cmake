@@ -135,19 +135,27 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [LOCK <resource>])
+# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [LOCK <resource>] [NO_UNITY])
 # tes_library_tests(<library> [LIBS ...] [DISPLAY]): the library's tests/*.cpp
 # as one test executable "<library>_tests".
 # A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
 # that open a window: the test command runs the whole suite under xvfb-run.
 # Entries of executables naming the same LOCK never run side by side (tests
 # that find their window on the shared display by its title, say).
+# The test files are built in unity batches like the libraries (half the
+# compiler's time: most of it is the headers every test file parses), so
+# helpers in a test file's anonymous namespace need names of their own.
+# NO_UNITY sets apart a program whose files are whole scenarios written to
+# stand alone (the demo's players share their constants by name).
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY" "LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;NO_UNITY" "LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(TES_UNITY AND NOT ARG_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${TES_ROOT}")
   if(TARGET tes_test_pch)

@@ -12,7 +12,7 @@ template <class Curve> std::string Text(const Curve& curve) {
     return text;
 }
 
-FloatCurve Curve(std::vector<float> list) {
+FloatCurve ListCurve(std::vector<float> list) {
     FloatCurve curve;
     curve.SetFromList(list);
     return curve;
@@ -20,7 +20,7 @@ FloatCurve Curve(std::vector<float> list) {
 
 TEST(ParticleLuaText, CurveTexts) {
     EXPECT_EQ(Text(FloatCurve()), "{}");
-    EXPECT_EQ(Text(Curve({0, 2, 1, 3})), "{0.000000,2.000000,1.000000,3.000000}");
+    EXPECT_EQ(Text(ListCurve({0, 2, 1, 3})), "{0.000000,2.000000,1.000000,3.000000}");
     struct Case {
         std::vector<float> list;
         const char* text;

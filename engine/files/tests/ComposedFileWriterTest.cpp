@@ -34,7 +34,7 @@ std::string Noise(size_t n) {
     return s;
 }
 
-std::string Bytes(const TMemoryBuffer& b) {
+std::string BufferText(const TMemoryBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.GetData()), b.GetSize());
 }
 
@@ -66,7 +66,7 @@ std::string Decode(std::string stored, uint64_t flags, const wxString& password,
             TMemoryBuffer b;
             b.Append(chunk.data(), chunk.size());
             EXPECT_TRUE(b.Decompress(plain));
-            out += Bytes(b);
+            out += BufferText(b);
             at += 8 + size;
         }
         return out;
@@ -76,7 +76,7 @@ std::string Decode(std::string stored, uint64_t flags, const wxString& password,
         TMemoryBuffer b;
         b.Append(stored.data(), stored.size());
         EXPECT_TRUE(b.Decompress(plainSize));
-        return Bytes(b);
+        return BufferText(b);
     }
     if ((flags & kEntryHeadScrambled) && !(flags & kEntryScrambled)) {
         std::string head = stored.substr(0, 300);

@@ -22,12 +22,12 @@ void LoadBuffer(const std::vector<uint8_t>& bytes) {
 }
 
 // Collects the log lines of one test.
-struct LogCapture {
+struct TreeLogCapture {
     std::vector<std::string> lines;
-    LogCapture() {
+    TreeLogCapture() {
         SetFormatLogSink([this](int, const wxString& line) { lines.push_back(line.ToUtf8()); });
     }
-    ~LogCapture() { SetFormatLogSink(nullptr); }
+    ~TreeLogCapture() { SetFormatLogSink(nullptr); }
     bool Has(const std::string& text) const {
         for (const std::string& l : lines)
             if (l.find(text) != std::string::npos) return true;
@@ -106,7 +106,7 @@ TEST(KbinTree, TagAndCountLimits) {
          "subtags count -32768 is out of range"},
     };
     for (const RangeCase& c : cases) {
-        LogCapture log;
+        TreeLogCapture log;
         LoadBuffer(c.bytes);
         TKbinNode node;
         EXPECT_EQ(ReadKbinNode(node, false), c.ok) << c.name;
@@ -126,7 +126,7 @@ TEST(KbinTree, DamagedTreesFailWithAMessage) {
         {"nested far deeper than any written tree", deep, false, "damaged"},
     };
     for (const RangeCase& c : cases) {
-        LogCapture log;
+        TreeLogCapture log;
         LoadBuffer(c.bytes);
         TKbinNode node;
         EXPECT_FALSE(ReadKbinNode(node, false)) << c.name;

@@ -1,4 +1,5 @@
 #include "platform/DynamicLibrary.h"
+#include "WxText.h"
 
 #include "platform/wxString.h"
 
@@ -9,10 +10,6 @@
 #include <string>
 
 namespace {
-
-wxString W(const char* text) {
-    return wxString::FromCStr(text);
-}
 
 TEST(DynamicLibraryTest, LoadsAndResolvesSymbols) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "platform/FileOperations.h"
+#include "WxText.h"
 #include "platform/FileReplacement.h"
 
 #include "ScratchDir.h"
@@ -10,10 +11,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 TEST(CopyFile, CopiesEveryByteAcrossBlocks) {
     ScratchDir dir;

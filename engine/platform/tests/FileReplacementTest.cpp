@@ -1,4 +1,5 @@
 #include "platform/FileReplacement.h"
+#include "WxText.h"
 
 #include "LogCapture.h"
 #include "ScratchDir.h"
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 // Commits whatever the write gave, as a caller that forgot to look would.
 bool Replace(const std::string& path, const std::string& content, TReplaceBackup backup) {

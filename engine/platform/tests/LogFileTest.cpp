@@ -1,4 +1,5 @@
 #include "platform/LogFile.h"
+#include "WxText.h"
 
 #include "platform/Log.h"
 #include "platform/TStandardPaths.h"
@@ -13,10 +14,6 @@
 #include <string>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 // The data home is a scratch folder; no game is loaded, as at start-up.
 class LogFileTest : public ::testing::Test {

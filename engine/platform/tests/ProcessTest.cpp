@@ -1,4 +1,5 @@
 #include "platform/Process.h"
+#include "WxText.h"
 
 #include "platform/wxString.h"
 
@@ -18,10 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-wxString W(const char* text) {
-    return wxString::FromCStr(text);
-}
 
 TEST(ProcessTest, SplitCommandArguments) {
     struct Case {

@@ -1,4 +1,5 @@
 #include "platform/TConfigFile.h"
+#include "WxText.h"
 #include "platform/FileReplacement.h"
 
 #include "ScratchDir.h"
@@ -13,10 +14,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 std::string StringOf(const TConfigFile& config, const char* key) {
     wxString out;

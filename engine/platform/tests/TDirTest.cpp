@@ -1,4 +1,5 @@
 #include "platform/TDir.h"
+#include "WxText.h"
 
 #include "ScratchDir.h"
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 std::vector<std::string> Sorted(const wxArrayString& names) {
     std::vector<std::string> out;

@@ -1,4 +1,5 @@
 #include "platform/TFileStream.h"
+#include "WxText.h"
 
 #include "platform/DebugRequestLink.h"
 #include "platform/Log.h"
@@ -20,10 +21,6 @@
 #include <vector>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 // Answers like the editor does: it serves its files by relative path, sends
 // a whole file's content with the "OPEN" reply when asked to, and puts an

@@ -1,4 +1,5 @@
 #include "platform/TStandardPaths.h"
+#include "WxText.h"
 
 #include "platform/wxFileName.h"
 
@@ -18,10 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-wxString W(const std::string& text) {
-    return wxString::FromStdString(text);
-}
 
 class TStandardPathsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "platform/TTextFile.h"
+#include "WxText.h"
 
 #include "LogCapture.h"
 #include "ScratchDir.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 
 std::vector<std::string> LinesOf(TTextFile& file) {
     std::vector<std::string> lines;

@@ -1,4 +1,5 @@
 #include "platform/TUtf8String.h"
+#include "WxText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,6 @@
 #include <utility>
 
 namespace {
-
-wxString W(const char* utf8) {
-    return wxString::FromCStr(utf8);
-}
 
 TEST(TUtf8String, IsTwoWords) {
     EXPECT_EQ(sizeof(TUtf8String), 2 * sizeof(void*));

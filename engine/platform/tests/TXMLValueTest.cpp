@@ -1,4 +1,5 @@
 #include "platform/TXMLValue.h"
+#include "WxText.h"
 
 #include "platform/wxFileName.h"
 
@@ -10,10 +11,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-wxString W(const std::string& text) {
-    return wxString::FromStdString(text);
-}
 
 TEST(TXMLValueTest, EachConstructorSetsItsKindAndField) {
     EXPECT_EQ(TXMLValue().kind, XmlValueNone);

@@ -1,4 +1,5 @@
 #include "platform/wxCmdLineParser.h"
+#include "WxText.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ const TCmdLineEntryDesc kTable[] = {
     {CmdLineEnd, "", "", "", 0},
     {CmdLineSwitch, "after", "", "past the end row", 0},
 };
-
-wxString W(const char* text) {
-    return wxString::FromCStr(text);
-}
 
 wxCmdLineParser ParseArgs(const std::vector<const char*>& args) {
     std::vector<const char*> argv = {"tesplayer"};

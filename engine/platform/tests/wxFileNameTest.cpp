@@ -1,4 +1,5 @@
 #include "platform/wxFileName.h"
+#include "WxText.h"
 
 #include "ScratchDir.h"
 
@@ -11,9 +12,6 @@
 
 namespace {
 
-wxString W(const std::string& utf8) {
-    return wxString::FromStdString(utf8);
-}
 std::string U(const wxString& text) {
     return text.ToUtf8();
 }

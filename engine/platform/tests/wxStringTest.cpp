@@ -1,4 +1,5 @@
 #include "platform/wxString.h"
+#include "WxText.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,6 @@
 #include <vector>
 
 namespace {
-
-wxString W(const char* utf8) {
-    return wxString::FromCStr(utf8);
-}
 
 TEST(wxStringSharing, CopySharesBufferAndAppendToCopyLeavesSource) {
     wxString source = W("abc");

@@ -18,7 +18,7 @@
 
 namespace {
 
-wxString Path(const ScratchDir& dir, const std::string& name) {
+wxString FilePath(const ScratchDir& dir, const std::string& name) {
     return wxString::FromCStr((dir / name).c_str());
 }
 
@@ -42,13 +42,13 @@ TEST_F(PictureLoad, ContentChoosesTheDecoderBeforeTheExtension) {
     m_dir.Write("png.gif", GradientPng(3, 2));
     m_dir.Write("gif.png", EncodeGif(2, 2, {1, 2, 3, 4}, false));
     m_dir.Write("x.jpeg", EncodeJpeg(8, 8, 1, 2, 3));
-    TPictureIO png(TSprite(Path(m_dir, "png.gif")), false);
+    TPictureIO png(TSprite(FilePath(m_dir, "png.gif")), false);
     EXPECT_TRUE(png.EnsureLoaded(false));
     EXPECT_EQ(png.GetWidth(), 3);
-    TPictureIO gif(TSprite(Path(m_dir, "gif.png")), false);
+    TPictureIO gif(TSprite(FilePath(m_dir, "gif.png")), false);
     EXPECT_FALSE(gif.EnsureLoaded(false)) << "a GIF named png goes to the PNG decoder";
     LogCapture log;
-    TPictureIO jpeg(TSprite(Path(m_dir, "x.jpeg")), false);
+    TPictureIO jpeg(TSprite(FilePath(m_dir, "x.jpeg")), false);
     EXPECT_FALSE(jpeg.EnsureLoaded(false));
     EXPECT_NE(log.Text().find("Error reading header from image x.jpeg"), std::string::npos);
 }
@@ -67,8 +67,8 @@ TEST_F(PictureLoad, ExtensionRuleTakesThreeLettersInAnyCase) {
     for (const auto& [name, type] : cases) {
         m_dir.Write(name, "tiny");
         TFile file;
-        ASSERT_TRUE(file.Open(Path(m_dir, name)));
-        const wxString path = Path(m_dir, name);
+        ASSERT_TRUE(file.Open(FilePath(m_dir, name)));
+        const wxString path = FilePath(m_dir, name);
         std::unique_ptr<TPictureFormat> format =
             ChooseFormat(file, path.Mid(path.Len() - (std::strlen(name) - 2)));
         EXPECT_EQ(format ? format->GetType() : -1, type) << name;
@@ -78,7 +78,7 @@ TEST_F(PictureLoad, ExtensionRuleTakesThreeLettersInAnyCase) {
 // A missing file is looked for once; only forgetting the failures makes the
 // next draw try again.
 TEST_F(PictureLoad, MissingFileIsTriedOnceUntilFailuresAreForgotten) {
-    TPictureIO picture(TSprite(Path(m_dir, "later.png")), false);
+    TPictureIO picture(TSprite(FilePath(m_dir, "later.png")), false);
     LogCapture log;
     EXPECT_FALSE(picture.EnsureLoaded(false));
     EXPECT_FALSE(picture.EnsureLoaded(false));
@@ -92,10 +92,10 @@ TEST_F(PictureLoad, MissingFileIsTriedOnceUntilFailuresAreForgotten) {
 TEST_F(PictureLoad, CachedKeyReadsNoFile) {
     m_dir.Write("a.png", GradientPng(5, 3));
     TPictureIO first;
-    ASSERT_TRUE(first.LoadFile(Path(m_dir, "a.png"), 0));
+    ASSERT_TRUE(first.LoadFile(FilePath(m_dir, "a.png"), 0));
     std::remove((m_dir / "a.png").c_str());
     TPictureIO second;
-    EXPECT_TRUE(second.LoadFile(Path(m_dir, "a.png"), 0));
+    EXPECT_TRUE(second.LoadFile(FilePath(m_dir, "a.png"), 0));
     EXPECT_EQ(second.GetWidth(), 5);
     EXPECT_EQ(m_host.madeSprites, 1);
 }
@@ -109,23 +109,23 @@ TEST_F(PictureLoad, KeptPixelsSurviveTheNextLoad) {
     red.rows.assign(4 * 4 * 4, 255);
     m_dir.Write("b.png", EncodePng(red));
     TPictureIO kept;
-    ASSERT_TRUE(kept.LoadFile(Path(m_dir, "a.png"), 1));
+    ASSERT_TRUE(kept.LoadFile(FilePath(m_dir, "a.png"), 1));
     EXPECT_EQ(kept.GetPixelPool(), nullptr);
     const std::vector<uint8_t> before(kept.GetPixelData(), kept.GetPixelData() + 64);
     TPictureIO next;
-    ASSERT_TRUE(next.LoadFile(Path(m_dir, "b.png"), 2));
+    ASSERT_TRUE(next.LoadFile(FilePath(m_dir, "b.png"), 2));
     EXPECT_EQ(before, std::vector<uint8_t>(kept.GetPixelData(), kept.GetPixelData() + 64));
 }
 
 TEST_F(PictureLoad, ReadSizeReadsOnlyWhatIsUnknown) {
     m_dir.Write("a.png", GradientPng(7, 5));
-    TPictureIO picture(TSprite(Path(m_dir, "a.png")), false);
+    TPictureIO picture(TSprite(FilePath(m_dir, "a.png")), false);
     EXPECT_TRUE(picture.ReadSize());
     EXPECT_EQ(picture.GetWidth(), 7);
     std::remove((m_dir / "a.png").c_str());
     EXPECT_TRUE(picture.ReadSize());
     EXPECT_FALSE(picture.IsLoadFailed()) << "a known size reads nothing";
-    TPictureIO missing(TSprite(Path(m_dir, "a.png")), false);
+    TPictureIO missing(TSprite(FilePath(m_dir, "a.png")), false);
     missing.ReadSize();
     EXPECT_TRUE(missing.IsLoadFailed());
 }
@@ -134,7 +134,7 @@ TEST_F(PictureLoad, FailedSpriteStillReleasesThePixels) {
     m_dir.Write("a.png", GradientPng(2, 2));
     m_host.failSprites = true;
     TPictureIO picture;
-    EXPECT_FALSE(picture.LoadFile(Path(m_dir, "a.png"), 0));
+    EXPECT_FALSE(picture.LoadFile(FilePath(m_dir, "a.png"), 0));
     EXPECT_EQ(picture.GetPixelData(), nullptr);
     EXPECT_TRUE(picture.IsLoadFailed());
 }
@@ -147,7 +147,7 @@ TEST_F(PictureLoad, ScrambledSizeFieldsOfComposedFileEntries) {
     m_dir.Write("game.tes", "HEAD" + bytes + "TAIL");
     for (bool flagged : {true, false}) {
         TFile file;
-        ASSERT_TRUE(file.OpenRange(Path(m_dir, "game.tes"), L"", 4, int64_t(bytes.size())));
+        ASSERT_TRUE(file.OpenRange(FilePath(m_dir, "game.tes"), L"", 4, int64_t(bytes.size())));
         file.SetName(L"pics/hero.png");
         file.SetEntryFlags(flagged ? kEntryPictureSizeScrambled : 0);
         TPictureIO picture(TSprite(wxString(L"pics/hero.png")), false);

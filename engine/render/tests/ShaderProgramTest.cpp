@@ -17,7 +17,7 @@
 
 namespace {
 
-const char kVertex[] =
+const char kPlainVertexShader[] =
     "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
     "vec4(position, 0.0, 1.0); }\n";
 const char kSamplers[] =
@@ -47,7 +47,7 @@ protected:
 
     std::unique_ptr<RecordingShader> Shader(const char* fragment = kSamplers) {
         auto shader = std::make_unique<RecordingShader>(graphics);
-        EXPECT_TRUE(shader->Compile(fragment, kVertex, nullptr, nullptr));
+        EXPECT_TRUE(shader->Compile(fragment, kPlainVertexShader, nullptr, nullptr));
         return shader;
     }
 
@@ -61,7 +61,7 @@ protected:
 TEST_F(ShaderProgramTest, ASecondCompileIsRefusedAndMakesNothing) {
     auto shader = Shader();
     graphics.ClearLog();
-    EXPECT_FALSE(shader->Compile(kSamplers, kVertex, nullptr, nullptr));
+    EXPECT_FALSE(shader->Compile(kSamplers, kPlainVertexShader, nullptr, nullptr));
     EXPECT_FALSE(shader->LoadByName("color.bin"));
     EXPECT_EQ(graphics.CountCalls("CompileProgram"), 0);
 }
@@ -69,11 +69,11 @@ TEST_F(ShaderProgramTest, ASecondCompileIsRefusedAndMakesNothing) {
 TEST_F(ShaderProgramTest, AFailedCompileLeavesTheShaderEmptyAndCompilableAgain) {
     RecordingShader shader(graphics);
     graphics.SetCompilesFail(true);
-    EXPECT_FALSE(shader.Compile(kSamplers, kVertex, nullptr, nullptr));
+    EXPECT_FALSE(shader.Compile(kSamplers, kPlainVertexShader, nullptr, nullptr));
     EXPECT_FALSE(shader.IsValid());
     EXPECT_EQ(shader.GetUniformLocation("a"), -1);
     graphics.SetCompilesFail(false);
-    EXPECT_TRUE(shader.Compile(kSamplers, kVertex, nullptr, nullptr));
+    EXPECT_TRUE(shader.Compile(kSamplers, kPlainVertexShader, nullptr, nullptr));
     EXPECT_TRUE(shader.IsValid());
     EXPECT_NE(shader.GetUniformLocation("a"), -1) << "nothing cached from the failed attempt";
 }
@@ -227,7 +227,7 @@ TEST_F(ShaderProgramTest, LoadsBuiltInsByTheirExactNameAndFilesOtherwise) {
     EXPECT_TRUE(Contains(log.Text(), "Shader Binary doesnt exist Textured.bin")) << log.Text();
 
     const std::string path = (std::filesystem::temp_directory_path() / "tes_render_shader_file.bin").string();
-    std::ofstream(path, std::ios::binary) << GlslShaderText(kVertex, kSamplers);
+    std::ofstream(path, std::ios::binary) << GlslShaderText(kPlainVertexShader, kSamplers);
     RecordingShader fromFile(graphics);
     EXPECT_TRUE(fromFile.LoadByName(path.c_str()));
     std::remove(path.c_str());

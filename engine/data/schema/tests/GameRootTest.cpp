@@ -18,7 +18,7 @@ std::vector<int> CreationOrder(const TTessarline& root) {
     return order;
 }
 
-std::vector<std::string> LinkedNames(const TTesObjRef& object, int field) {
+std::vector<std::string> LinkedObjectNames(const TTesObjRef& object, int field) {
     TObjectVector linked;
     object.GetLinks(field, 1, linked);
     std::vector<std::string> names;
@@ -71,7 +71,7 @@ TEST(GameRoot, GameObjectHasTheFiveInterfaceClassesInOrder) {
     TTessarlineGame root;
     std::vector<std::string> expected = {"MainInterface", "Inventory", "SecondaryInterface",
                                          "OptionsInterface", "Miscellaneous"};
-    EXPECT_EQ(LinkedNames(root.GetGameObject(), xn::GameInterfaceClasses), expected);
+    EXPECT_EQ(LinkedObjectNames(root.GetGameObject(), xn::GameInterfaceClasses), expected);
 }
 
 TEST(GameRoot, ResetToNewGameGivesAFreshGameObject) {

@@ -96,7 +96,7 @@ TEST_F(ConditionTest, EmptyHandleIsTrue) {
 TEST_F(ConditionTest, VariableGivesStoredFlagIgnoringNegateAndEntries) {
     TTesObjRef c = Variable(true);
     c.SetBool(xn::ConditionReturnNegate, true, 0);
-    Link(c, xn::ConditionConditions, {Variable(false)});
+    testdata::Link(c, xn::ConditionConditions, {Variable(false)});
     EXPECT_TRUE(TSCondition(c).Evaluate());
 }
 
@@ -131,7 +131,7 @@ TEST_F(ConditionTest, OperatorCombinesEntries) {
 
 TEST_F(ConditionTest, NegationListInvertsConditionEntriesOnly) {
     TTesObjRef c = Composite("c", 0);
-    Link(c, xn::ConditionConditions, {Variable(false), Value(5)});
+    testdata::Link(c, xn::ConditionConditions, {Variable(false), Value(5)});
     c.SetBools(xn::ConditionConditionsNegate, TBoolList{true, true}, 0);
     SetStrings(c, xn::ConditionSettings, {"", "0 5"});
     // false negated is true; the value entry holds and is not negated
@@ -152,7 +152,7 @@ TEST_F(ConditionTest, ValueComparisons) {
     };
     for (const Case& c : cases) {
         TTesObjRef condition = Composite();
-        Link(condition, xn::ConditionConditions, {Value(c.value)});
+        testdata::Link(condition, xn::ConditionConditions, {Value(c.value)});
         SetStrings(condition, xn::ConditionSettings, {c.settings});
         EXPECT_EQ(TSCondition(condition).Evaluate(), c.expected)
             << '"' << c.settings << "\" with " << c.value;
@@ -162,7 +162,7 @@ TEST_F(ConditionTest, ValueComparisons) {
 TEST_F(ConditionTest, ValueEntryWithoutSettingsHoldsOnlyForZero) {
     TTesObjRef condition = Composite();
     TTesObjRef value = Value(0);
-    Link(condition, xn::ConditionConditions, {value});
+    testdata::Link(condition, xn::ConditionConditions, {value});
     EXPECT_TRUE(TSCondition(condition).Evaluate());
     value.SetInt(xn::ValueInt, 2, 0);
     EXPECT_FALSE(TSCondition(condition).Evaluate());
@@ -171,7 +171,7 @@ TEST_F(ConditionTest, ValueEntryWithoutSettingsHoldsOnlyForZero) {
 TEST_F(ConditionTest, SelfReferenceLogsChainAndCountsFalse) {
     LogCapture log;
     TTesObjRef c = Composite("loop", 1);
-    Link(c, xn::ConditionConditions, {c});
+    testdata::Link(c, xn::ConditionConditions, {c});
     EXPECT_FALSE(TSCondition(c).Evaluate());
     std::string expected =
         "Tried to evaluate condition 'loop' (id: " + std::to_string(c.GetRef().objectId) +
@@ -182,15 +182,15 @@ TEST_F(ConditionTest, SelfReferenceLogsChainAndCountsFalse) {
 
 TEST_F(ConditionTest, NegatedSelfReferenceCountsTrue) {
     TTesObjRef c = Composite("loop", 1);
-    Link(c, xn::ConditionConditions, {c});
+    testdata::Link(c, xn::ConditionConditions, {c});
     c.SetBools(xn::ConditionConditionsNegate, TBoolList{true}, 0);
     EXPECT_TRUE(TSCondition(c).Evaluate());
 }
 
 TEST_F(ConditionTest, CycleThroughTwoConditionsEnds) {
     TTesObjRef a = Composite("a", 0), b = Composite("b", 0);
-    Link(a, xn::ConditionConditions, {b});
-    Link(b, xn::ConditionConditions, {a});
+    testdata::Link(a, xn::ConditionConditions, {b});
+    testdata::Link(b, xn::ConditionConditions, {a});
     EXPECT_FALSE(TSCondition(a).Evaluate());
     TObjectVector guard;
     TSCondition(a).EvaluateGuarded(guard);
@@ -249,7 +249,7 @@ TEST_F(ConditionTest, EntryOfMissingValueIsFalseAndNeverRunAsScript) {
 TEST_F(ConditionTest, DeletedEntryKeepsLaterSettingsFromRunningAsScripts) {
     TTesObjRef c = Composite("c", 1);
     TTesObjRef value = Value(20);
-    Link(c, xn::ConditionConditions, {value});
+    testdata::Link(c, xn::ConditionConditions, {value});
     AddScriptSlot(c);
     SetStrings(c, xn::ConditionSettings, {"runs = 1 return true", "return false"});
     value.DeleteObject(); // the store takes the entry out; the texts shift

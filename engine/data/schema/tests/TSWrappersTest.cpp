@@ -86,7 +86,7 @@ TEST_F(WrapperTest, AddItemScrollsTheFirstInterfaceWithSlots) {
 TEST_F(WrapperTest, RemoveItemTakesOnlyTheFirstEntry) {
     TSCharacter character(Make(m_root, eCharacters, "hero"));
     TTesObjRef key = Item("key"), map = Item("map");
-    Link(character, xn::CharacterItems, {key, map, key});
+    testdata::Link(character, xn::CharacterItems, {key, map, key});
     EXPECT_TRUE(character.RemoveItem(key));
     EXPECT_EQ(LinkedNames(character, xn::CharacterItems), (std::vector<std::string>{"map", "key"}));
     EXPECT_FALSE(character.RemoveItem(Item("coin")));
@@ -95,7 +95,7 @@ TEST_F(WrapperTest, RemoveItemTakesOnlyTheFirstEntry) {
 TEST_F(WrapperTest, AddItemsAppendsOnlyNewOnes) {
     TSCharacter character(Make(m_root, eCharacters, "hero"));
     TTesObjRef key = Item("key"), map = Item("map"), coin = Item("coin");
-    Link(character, xn::CharacterItems, {key});
+    testdata::Link(character, xn::CharacterItems, {key});
     character.AddItems(TObjectVector{map, key, coin, map});
     EXPECT_EQ(LinkedNames(character, xn::CharacterItems), (std::vector<std::string>{"key", "map", "coin"}));
 }

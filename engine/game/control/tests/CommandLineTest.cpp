@@ -30,14 +30,14 @@ void Take(std::vector<const char*> args, Parsed& out) {
     out.log = log.Text();
 }
 
-struct Case {
+struct CommandLineCase {
     const char* name;
     std::vector<const char*> args;
     std::function<void(const Parsed&)> check;
 };
 
 TEST(PlayerCommandLine, OptionsTakeEffect) {
-    const Case cases[] = {
+    const CommandLineCase cases[] = {
         {"--window is ignored",
          {"--window", "game.ked"},
          [](const Parsed& p) {
@@ -136,7 +136,7 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
          {"-g", "gl", "-dev", "dx9", "-uld", "true", "-dbo", "x"},
          [](const Parsed& p) { EXPECT_TRUE(p.working.settings.File.IsEmpty()); }},
     };
-    for (const Case& c : cases) {
+    for (const CommandLineCase& c : cases) {
         SCOPED_TRACE(c.name);
         Parsed parsed;
         Take(c.args, parsed);

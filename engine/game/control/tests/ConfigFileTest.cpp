@@ -39,7 +39,7 @@ Read ReadText(const std::string& text) {
     return read;
 }
 
-struct Case {
+struct ConfigCase {
     const char* name;
     const char* text;
     bool ok;
@@ -47,7 +47,7 @@ struct Case {
 };
 
 TEST(ConfigFileReader, LinesSetTheirSettings) {
-    const Case cases[] = {
+    const ConfigCase cases[] = {
         {"lower-case key and value", "fullscreen = no\r\n", true,
          [](const Read& r) { EXPECT_FALSE(r.record.Fullscreen); }},
         {"upper case without blanks", "FULLSCREEN=NO\n", true,
@@ -124,7 +124,7 @@ TEST(ConfigFileReader, LinesSetTheirSettings) {
              EXPECT_EQ(r.log.find("SECRET"), std::string::npos) << r.log;
          }},
     };
-    for (const Case& c : cases) {
+    for (const ConfigCase& c : cases) {
         SCOPED_TRACE(c.name);
         Read read = ReadText(c.text);
         EXPECT_EQ(read.ok, c.ok);

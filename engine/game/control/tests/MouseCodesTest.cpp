@@ -17,7 +17,7 @@ struct Step {
     bool ctrl = false;
 };
 
-struct Case {
+struct MouseCodeCase {
     const char* name;
     int32_t holdTime;
     std::vector<Step> steps;
@@ -26,7 +26,7 @@ struct Case {
 
 constexpr TMouseButton L = TMouseButton::Left, R = TMouseButton::Right, M = TMouseButton::Middle;
 
-std::vector<std::vector<int32_t>> Play(const Case& c) {
+std::vector<std::vector<int32_t>> Play(const MouseCodeCase& c) {
     TMouseClicks state;
     std::vector<std::vector<int32_t>> frames;
     for (const Step& s : c.steps) {
@@ -43,7 +43,7 @@ std::vector<std::vector<int32_t>> Play(const Case& c) {
 }
 
 TEST(MouseCodes, EventSequencesGiveTheirCodes) {
-    const Case cases[] = {
+    const MouseCodeCase cases[] = {
         {"press and release in one frame give the click only",
          600,
          {{0, Down}, {50, Up}, {60, Frame}},
@@ -107,7 +107,7 @@ TEST(MouseCodes, EventSequencesGiveTheirCodes) {
          {{0, Down}, {10, Up}, {20, SwitchedFrame}, {30, Frame}},
          {{}, {}}},
     };
-    for (const Case& c : cases)
+    for (const MouseCodeCase& c : cases)
         EXPECT_EQ(Play(c), c.frames) << c.name;
 }
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-struct Case {
+struct MappingCase {
     const char* name;
     int32_t x, y;
     TViewport viewport;
@@ -16,7 +16,7 @@ struct Case {
 
 TEST(MouseMapping, WindowPositionsMapIntoTheViewport) {
     const TViewport wide{80, 0, 640, 480}; // a 640x480 picture centred in an 800x480 window
-    const Case cases[] = {
+    const MappingCase cases[] = {
         {"the last pixel of a double-sized viewport",
          639,
          479,
@@ -51,7 +51,7 @@ TEST(MouseMapping, WindowPositionsMapIntoTheViewport) {
         {"above and left at once", -5, -5, wide, 320, 240, {0, 0}, true, {80, 0}},
         {"an empty viewport maps to the origin", 100, 100, {0, 0, 0, 0}, 320, 240, {0, 0}, false, {100, 100}},
     };
-    for (const Case& c : cases) {
+    for (const MappingCase& c : cases) {
         TMouseMapping m = MapMousePosition(c.x, c.y, c.viewport, c.renderWidth, c.renderHeight);
         EXPECT_EQ(m.game.x, c.game.x) << c.name;
         EXPECT_EQ(m.game.y, c.game.y) << c.name;

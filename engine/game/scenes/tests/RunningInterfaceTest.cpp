@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
-constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
 
 TPointList Box(int32_t x, int32_t y, int32_t width, int32_t height) {
     return TPointList{{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
@@ -51,20 +49,20 @@ protected:
         GameControlTest::SetUp();
         ASSERT_TRUE(SaveAndLoad("interfaces.keb"));
         bar = playertest::MakeObject(Root(), eInterfaces, "Bar");
-        bar.SetBool(xn::InterfaceVisible, true, kQuiet);
+        bar.SetBool(xn::InterfaceVisible, true, TTessarlineObject::kSetQuiet);
     }
     TTessarlineGame& Root() { return *control->GetGame(); }
     TTesObjRef AddButton(int32_t type, const TPointList& polygon) {
         TTesObjRef button = Root().CreateObject(eButtons, bar, xn::InterfaceButtons, true);
-        button.SetInt(xn::ButtonType, type, kQuiet);
-        button.SetPoints(xn::ButtonPolygon, polygon, kQuiet);
+        button.SetInt(xn::ButtonType, type, TTessarlineObject::kSetQuiet);
+        button.SetPoints(xn::ButtonPolygon, polygon, TTessarlineObject::kSetQuiet);
         return button;
     }
     TObjectVector MakeItems(int32_t count) {
         TObjectVector items;
         for (int32_t i = 0; i < count; ++i) {
             TTesObjRef item = Root().CreateObject(eObjects, TTesObjRef(), -1, true);
-            item.SetBool(xn::ObjectIsItem, true, kQuiet);
+            item.SetBool(xn::ObjectIsItem, true, TTessarlineObject::kSetQuiet);
             items.push_back(item);
         }
         return items;
@@ -88,7 +86,7 @@ protected:
 TEST_F(RunningInterfaces, AScrollPositionShowsTheItemsFromItInTheActiveSlots) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, TTessarlineObject::kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(ShownItems(interface), (std::vector<bool>{false, false, false, false, false, true, true}));
     EXPECT_FALSE(interface.GetButtons()[4]->IsActive()) << "nothing further down";
@@ -98,7 +96,7 @@ TEST_F(RunningInterfaces, AScrollPositionShowsTheItemsFromItInTheActiveSlots) {
 TEST_F(RunningInterfaces, AFilledSlotIsHitAsItsItemAndAnEmptyOneAsItself) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 5, TTessarlineObject::kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), int32_t(interface.GetItems()[5]->GetEntity()));
     EXPECT_EQ(interface.HitTest(wxPoint(50, 10)), int32_t(interface.GetItems()[6]->GetEntity()));
@@ -120,7 +118,7 @@ TEST_P(ScrollPositions, AWrittenPositionIsKeptWithinTheItems) {
     AddInventoryButtons();
     THInterface interface(bar);
     interface.SetItems(MakeItems(7));
-    bar.SetInt(xn::InterfaceItemsScrollPosition, GetParam().written, kChanged);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, GetParam().written, TTessarlineObject::kSetChanged);
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), GetParam().kept);
 }
 
@@ -132,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(RunningInterfaces, ScrollPositions,
 TEST_F(RunningInterfaces, NewItemsStepThePositionBackByTheScrollStep) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, kQuiet);
-    bar.SetInt(xn::InterfaceScrollStepSize, 3, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceScrollStepSize, 3, TTessarlineObject::kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 4);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, kQuiet);
-    bar.SetInt(xn::InterfaceScrollStepSize, 0, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 7, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceScrollStepSize, 0, TTessarlineObject::kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 7) << "no step: left alone";
     EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false)) << "and no slot shows an item past the end";
@@ -149,13 +147,13 @@ TEST_F(RunningInterfaces, NewItemsStepThePositionBackByTheScrollStep) {
 TEST_F(RunningInterfaces, AnExtremeStoredPositionIsSteppedBackWithoutCountingAndIndexesNothing) {
     AddInventoryButtons();
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceScrollStepSize, 1, kQuiet);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, std::numeric_limits<int32_t>::max(), kQuiet);
+    bar.SetInt(xn::InterfaceScrollStepSize, 1, TTessarlineObject::kSetQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, std::numeric_limits<int32_t>::max(), TTessarlineObject::kSetQuiet);
     interface.SetItems(MakeItems(7));
     EXPECT_EQ(bar.GetInt(xn::InterfaceItemsScrollPosition), 6);
     for (const int32_t stored : {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
         SCOPED_TRACE(stored);
-        bar.SetInt(xn::InterfaceItemsScrollPosition, stored, kQuiet);
+        bar.SetInt(xn::InterfaceItemsScrollPosition, stored, TTessarlineObject::kSetQuiet);
         interface.UpdateLayout(false);
         interface.PlaceItemsInSlots();
         EXPECT_EQ(ShownItems(interface), std::vector<bool>(7, false));
@@ -166,7 +164,7 @@ TEST_F(RunningInterfaces, AnExtremeStoredPositionIsSteppedBackWithoutCountingAnd
 
 TEST_F(RunningInterfaces, WithoutSlotsNoItemShowsAndNothingFails) {
     THInterface interface(bar);
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 2, kQuiet);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 2, TTessarlineObject::kSetQuiet);
     interface.SetItems(MakeItems(3));
     EXPECT_EQ(ShownItems(interface), std::vector<bool>(3, false));
     EXPECT_EQ(interface.HitTest(wxPoint(0, 0)), -1);
@@ -195,11 +193,11 @@ TEST_F(RunningInterfaces, OfTwoOverlappingButtonsTheEarlierListedIsHit) {
 TEST_F(RunningInterfaces, AButtonWithoutPolygonOrOffIsNeverHit) {
     AddButton(4, TPointList());
     TTesObjRef hidden = AddButton(4, Box(0, 0, 50, 50));
-    hidden.SetBool(xn::ButtonConditionNegate, true, kQuiet);
+    hidden.SetBool(xn::ButtonConditionNegate, true, TTessarlineObject::kSetQuiet);
     THInterface interface(bar);
     EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), -1);
-    bar.SetBool(xn::InterfaceVisible, false, kChanged);
-    hidden.SetBool(xn::ButtonConditionNegate, false, kQuiet);
+    bar.SetBool(xn::InterfaceVisible, false, TTessarlineObject::kSetChanged);
+    hidden.SetBool(xn::ButtonConditionNegate, false, TTessarlineObject::kSetQuiet);
     interface.UpdateLayout(false);
     EXPECT_EQ(interface.HitTest(wxPoint(10, 10)), -1) << "hidden";
 }
@@ -219,7 +217,7 @@ TEST_P(BorderHold, TheBorderTakesPointsByTheEvenOddRule) {
     border.push_back(wxPoint(-10000, -10000));
     for (const wxPoint& point : Box(50, 50, 100, 100))
         border.push_back(point);
-    bar.SetPoints(xn::InterfaceBorder, border, kQuiet);
+    bar.SetPoints(xn::InterfaceBorder, border, TTessarlineObject::kSetQuiet);
     THInterface interface(bar);
     interface.SetPosition(wxPoint(10, 20));
     EXPECT_EQ(interface.ContainsPoint(GetParam().point), GetParam().held);
@@ -235,14 +233,14 @@ INSTANTIATE_TEST_SUITE_P(RunningInterfaces, BorderHold,
 
 TEST_F(RunningInterfaces, WithoutBorderTheBackgroundPictureHoldsPointsWhileShown) {
     work.Write("bar.png", GradientPng(64, 16));
-    bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), kQuiet);
+    bar.SetSprite(xn::InterfaceSprite, TSprite(wxString::FromStdString(work / "bar.png")), TTessarlineObject::kSetQuiet);
     THInterface interface(bar);
     EXPECT_EQ(interface.GetWidth(), 64);
     EXPECT_TRUE(interface.ContainsPoint(wxPoint(64, 16)));
     EXPECT_FALSE(interface.ContainsPoint(wxPoint(65, 8)));
-    bar.SetBool(xn::InterfaceVisible, false, kChanged);
+    bar.SetBool(xn::InterfaceVisible, false, TTessarlineObject::kSetChanged);
     EXPECT_FALSE(interface.ContainsPoint(wxPoint(10, 8)));
-    bar.SetBool(xn::InterfaceVisible, true, kChanged);
+    bar.SetBool(xn::InterfaceVisible, true, TTessarlineObject::kSetChanged);
     EXPECT_TRUE(interface.ContainsPoint(wxPoint(10, 8)));
     interface.Deactivate();
     EXPECT_FALSE(interface.ContainsPoint(wxPoint(10, 8)));
@@ -271,7 +269,7 @@ TEST_F(RunningInterfaces, AnImmediateVisibilityFadesButtonsAndItemsAtOnce) {
     AddButton(4, Box(0, 0, 10, 10));
     THInterface interface(bar);
     interface.SetItems(MakeItems(1));
-    bar.SetInt(xn::InterfaceVisibility, 30, kChanged);
+    bar.SetInt(xn::InterfaceVisibility, 30, TTessarlineObject::kSetChanged);
     EXPECT_FLOAT_EQ(interface.GetAlpha(), 0.3f);
     EXPECT_FLOAT_EQ(Alpha(interface.GetButtons()[0]->GetEntity()), 0.3f);
     EXPECT_FLOAT_EQ(Alpha(interface.GetItems()[0]->GetEntity()), 0.3f);
@@ -286,10 +284,10 @@ class ButtonVisibility : public RunningInterfaces, public testing::WithParamInte
 
 TEST_P(ButtonVisibility, IsClampedIntoTheAlpha) {
     TTesObjRef button = AddButton(4, Box(0, 0, 10, 10));
-    button.SetInt(xn::ButtonVisibility, 50, kQuiet);
+    button.SetInt(xn::ButtonVisibility, 50, TTessarlineObject::kSetQuiet);
     THInterface interface(bar);
     EXPECT_FLOAT_EQ(Alpha(interface.GetButtons()[0]->GetEntity()), 0.5f);
-    TTesObjRef(button).SetInt(xn::ButtonVisibility, GetParam().percent, kChanged);
+    TTesObjRef(button).SetInt(xn::ButtonVisibility, GetParam().percent, TTessarlineObject::kSetChanged);
     EXPECT_FLOAT_EQ(Alpha(interface.GetButtons()[0]->GetEntity()), GetParam().alpha);
 }
 
@@ -302,7 +300,7 @@ TEST_F(RunningInterfaces, AButtonOfAnotherTypeAddedWhileRunningBecomesAnActionAr
     THInterface interface(bar);
     // The button runs from its creation on; its polygon follows.
     TTesObjRef added = AddButton(3, TPointList());
-    added.SetPoints(xn::ButtonPolygon, Box(20, 0, 10, 10), kChanged);
+    added.SetPoints(xn::ButtonPolygon, Box(20, 0, 10, 10), TTessarlineObject::kSetChanged);
     EXPECT_EQ(interface.GetButtons().size(), 2u);
     EXPECT_NE(interface.FindEntityOfObject(added), -1);
     EXPECT_EQ(interface.HitTest(wxPoint(25, 5)), interface.FindEntityOfObject(added));
@@ -311,7 +309,7 @@ TEST_F(RunningInterfaces, AButtonOfAnotherTypeAddedWhileRunningBecomesAnActionAr
 TEST_F(RunningInterfaces, AnItemIsDrawnCentredOnItsPlace) {
     work.Write("key.png", GradientPng(64, 32));
     TTesObjRef sprite = Root().CreateObject(eSprites, TTesObjRef(), -1, true);
-    sprite.SetSprite(xn::SpriteSprite, TSprite(wxString::FromStdString(work / "key.png")), kQuiet);
+    sprite.SetSprite(xn::SpriteSprite, TSprite(wxString::FromStdString(work / "key.png")), TTessarlineObject::kSetQuiet);
     TTesObjRef key = MakeItems(1)[0];
     key.SetLink(xn::ObjectSprite, sprite, false);
     TItem item(key, true);
@@ -342,17 +340,17 @@ TEST_F(RunningInterfaces, HitsFollowMovesReshapesAndSwitchesOfKeptButtons) {
     PropagateEntityTransforms();
     EXPECT_EQ(interface.HitTest(wxPoint(130, 110)), doorEntity) << "the interface moved";
     EXPECT_EQ(interface.HitTest(wxPoint(130, 10)), -1);
-    TTesObjRef(door).SetPoint(xn::ButtonOffset, wxPoint(50, 0), kChanged);
+    TTesObjRef(door).SetPoint(xn::ButtonOffset, wxPoint(50, 0), TTessarlineObject::kSetChanged);
     PropagateEntityTransforms();
     EXPECT_EQ(interface.HitTest(wxPoint(180, 110)), doorEntity) << "the button moved";
-    TTesObjRef(door).SetPoints(xn::ButtonPolygon, Box(120, 0, 60, 20), kChanged);
+    TTesObjRef(door).SetPoints(xn::ButtonPolygon, Box(120, 0, 60, 20), TTessarlineObject::kSetChanged);
     EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), doorEntity) << "the button grew";
-    TTesObjRef(door).SetBool(xn::ButtonConditionNegate, true, kChanged);
+    TTesObjRef(door).SetBool(xn::ButtonConditionNegate, true, TTessarlineObject::kSetChanged);
     interface.UpdateLayout(false);
     EXPECT_EQ(interface.HitTest(wxPoint(225, 110)), -1) << "the button is off";
     const TItem& third = *interface.GetItems()[2];
     EXPECT_EQ(third.GetPosition(), wxPoint(96, 16)) << "centred on the third slot";
-    bar.SetInt(xn::InterfaceItemsScrollPosition, 1, kChanged);
+    bar.SetInt(xn::InterfaceItemsScrollPosition, 1, TTessarlineObject::kSetChanged);
     interface.PlaceItemsInSlots();
     EXPECT_EQ(third.GetPosition(), wxPoint(56, 16)) << "scrolled into the second slot";
     EXPECT_EQ(interface.HitTest(wxPoint(50, 110)), int32_t(third.GetEntity()));
@@ -381,11 +379,11 @@ TEST_F(RunningInterfaces, ButtonsRemovedByAScriptDuringTheLayoutLeaveSafely) {
     lua_register(EngineLuaState(), "keepTheFirstButton", KeepTheFirstButton);
     ASSERT_TRUE(RunLuaString("function onStarted(animation) keepTheFirstButton() end"));
     TTesObjRef animation = playertest::MakeObject(Root(), eAnimations, "Blink");
-    animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png"))}, kQuiet);
-    animation.SetInt(xn::AnimationPause, 100, kQuiet);
+    animation.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"a.png"))}, TTessarlineObject::kSetQuiet);
+    animation.SetInt(xn::AnimationPause, 100, TTessarlineObject::kSetQuiet);
     for (int32_t i = 0; i < 3; ++i) {
         TTesObjRef button = AddButton(4, Box(i * 20, 0, 10, 10));
-        button.SetBool(xn::ButtonConditionNegate, true, kQuiet);
+        button.SetBool(xn::ButtonConditionNegate, true, TTessarlineObject::kSetQuiet);
         if (i == 0) button.SetLink(xn::ButtonAnimation, animation, false);
     }
     THInterface interface(bar);
@@ -394,7 +392,7 @@ TEST_F(RunningInterfaces, ButtonsRemovedByAScriptDuringTheLayoutLeaveSafely) {
     TObjectVector objects;
     bar.GetLinks(xn::InterfaceButtons, 1, objects);
     for (TTesObjRef& object : objects)
-        object.SetBool(xn::ButtonConditionNegate, false, kQuiet);
+        object.SetBool(xn::ButtonConditionNegate, false, TTessarlineObject::kSetQuiet);
     interface.UpdateLayout(false);
     SetAnimationStartedHandler("");
     ScriptedInterface() = TTesObjRef();

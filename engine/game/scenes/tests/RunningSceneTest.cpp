@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr int32_t kChanged = TTessarlineObject::kSetChanged;
 
 class RunningScenes : public controltest::GameControlTest {
 protected:
@@ -119,7 +118,7 @@ TEST_F(RunningScenes, BrightnessIsKeptWithinZeroToAHundred) {
     scene.ListenTo(garden);
     for (const Case& c : {Case{150, 100, 1.0f}, Case{-5, 0, 0.0f}, Case{40, 40, 0.4f}}) {
         SCOPED_TRACE(c.written);
-        garden.SetInt(xn::SceneBrightness, c.written, kChanged);
+        garden.SetInt(xn::SceneBrightness, c.written, TTessarlineObject::kSetChanged);
         EXPECT_EQ(garden.GetInt(xn::SceneBrightness), c.kept);
         EXPECT_FLOAT_EQ(TEntityRegistry::Get().Find<RBrightness>(scene.GetEntity())->value, c.brightness);
     }
@@ -263,10 +262,10 @@ TEST_F(RunningScenes, ActionAreasRunTheirActionsWhenCharactersLeaveAndEnter) {
     addArea(TRect(100, 0, 100, 100), 3, 4);
     THCharacter& hero = MakeCurrentCharacter(garden, wxPoint(300, 300));
     BuildSceneActionAreas(Root());
-    hero.SetPoint(xn::CharacterPosition, wxPoint(50, 50), kChanged);
+    hero.SetPoint(xn::CharacterPosition, wxPoint(50, 50), TTessarlineObject::kSetChanged);
     UpdateActions(0, false);
     EXPECT_EQ(order.GetInt(xn::ValueInt), 1);
-    hero.SetPoint(xn::CharacterPosition, wxPoint(150, 50), kChanged);
+    hero.SetPoint(xn::CharacterPosition, wxPoint(150, 50), TTessarlineObject::kSetChanged);
     UpdateActions(0, false);
     DeleteFinishedActions();
     UpdateActions(0, false);

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -155,8 +154,8 @@ TEST_F(SavegameSlots, BookmarkHoldsTheDataRootAlone) {
 
 TEST_F(SavegameSlots, SavegameAddsAWebPThumbnailOfTheAreaSize) {
     HoldScreenshot();
-    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), kQuiet);
-    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\harbour.ked"), kQuiet);
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), TTessarlineObject::kSetQuiet);
+    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\harbour.ked"), TTessarlineObject::kSetQuiet);
     TMSavegame slot(false, 3, 32, 20, control->GetGame());
     ASSERT_TRUE(Save(slot)) << "the missing folder is created";
     const std::string path = folder + "/savegame03.dat";
@@ -188,7 +187,7 @@ TEST_F(SavegameSlots, NoScreenshotKeepsTheOldFile) {
 
 TEST_F(SavegameSlots, AnotherPasswordReadsNothing) {
     TMSavegame bookmark(true, 1, 0, 0, control->GetGame());
-    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Kept"), kQuiet);
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Kept"), TTessarlineObject::kSetQuiet);
     ASSERT_TRUE(Save(bookmark));
     const wxString password = GetSavegamePassword();
     SetSavegamePassword(wxString(L"OTHERPASS1234"));
@@ -229,10 +228,10 @@ protected:
     THScene& OpenMenu(const std::vector<int32_t>& numbers, int32_t step) {
         for (int32_t number : numbers) Touch(("savegame" + std::to_string(number) + ".dat").c_str());
         TTesObjRef scene = playertest::MakeObject(*control->GetGame(), eScenes, "Load");
-        scene.SetBool(xn::SceneIsMenu, true, kQuiet);
+        scene.SetBool(xn::SceneIsMenu, true, TTessarlineObject::kSetQuiet);
         scene.SetRects(xn::SceneSavegameAreas, TRectList{{0, 0, 40, 30}, {50, 0, 40, 30}, {0, 40, 40, 30},
-                                                         {50, 40, 40, 30}}, kQuiet);
-        scene.SetInt(xn::SceneSavegameScrollStep, step, kQuiet);
+                                                         {50, 40, 40, 30}}, TTessarlineObject::kSetQuiet);
+        scene.SetInt(xn::SceneSavegameScrollStep, step, TTessarlineObject::kSetQuiet);
         menu = std::make_unique<THScene>();
         menu->SetDataObject(scene);
         return *menu;
@@ -299,12 +298,12 @@ TEST_F(SavegameSlots, ASavegameNeverChangesTheGamesCode) {
     TTesObjRef action = root.CreateObject(eActions, Game(), xn::GameActions, true);
     TTesObjRef part = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
     TTesObjRef door = playertest::MakeObject(root, eConditions, "door");
-    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("os.exit()"), kQuiet);
-    door.SetBool(xn::ConditionValue, true, kQuiet);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("os.exit()"), TTessarlineObject::kSetQuiet);
+    door.SetBool(xn::ConditionValue, true, TTessarlineObject::kSetQuiet);
     const std::string tampered = work / "tampered.keb";
     ASSERT_TRUE(SaveProject(&root, wxString::FromStdString(tampered), nullptr));
-    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('game')"), kQuiet);
-    door.SetBool(xn::ConditionValue, false, kQuiet);
+    part.SetStringUtf8(xn::ActionPartString, TUtf8String::FromCStr("print('game')"), TTessarlineObject::kSetQuiet);
+    door.SetBool(xn::ConditionValue, false, TTessarlineObject::kSetQuiet);
 
     ASSERT_TRUE(LoadSavegame(&root, wxString::FromStdString(tampered), wxString()));
     EXPECT_STREQ(part.GetString(xn::ActionPartString).c_str(), "print('game')");

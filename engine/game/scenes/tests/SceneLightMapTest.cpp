@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 
 uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) {
     return r | g << 8 | b << 16;
@@ -43,7 +42,7 @@ protected:
         Write("dark.png", SolidPng(100, 50, 0, 0, 0));
         Write("light.png", SolidPng(100, 50, 200, 100, 50));
         garden = playertest::MakeObject(Root(), eScenes, "Garden");
-        garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(Path("background.png"))), kQuiet);
+        garden.SetSprite(xn::SceneSprite, TSprite(wxString::FromStdString(Path("background.png"))), TTessarlineObject::kSetQuiet);
     }
     void TearDown() override {
         SetLightmapCallbackName("");
@@ -55,13 +54,13 @@ protected:
     void Write(const char* name, const std::string& bytes) { std::ofstream(Path(name), std::ios::binary) << bytes; }
     // The scene shown with the light map of that file (none for null).
     void Show(THScene& scene, const char* map, int32_t brightness = 100) {
-        garden.SetInt(xn::SceneBrightness, brightness, kQuiet);
-        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(), kQuiet);
+        garden.SetInt(xn::SceneBrightness, brightness, TTessarlineObject::kSetQuiet);
+        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(), TTessarlineObject::kSetQuiet);
         scene.SetDataObject(garden);
         scene.LoadLightMap();
     }
     void ChangeMap(THScene& scene, const char* map) {
-        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(), kQuiet);
+        garden.SetStringWx(xn::SceneLightMap, map ? wxString::FromStdString(Path(map)) : wxString(), TTessarlineObject::kSetQuiet);
         scene.LoadLightMap();
     }
     // One frame of the scene pass after ms milliseconds.

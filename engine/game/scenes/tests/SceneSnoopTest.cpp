@@ -17,14 +17,13 @@
 
 namespace {
 
-constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
 
 class SceneSnoop : public controltest::GameControlTest {
 protected:
     void SetUp() override {
         GameControlTest::SetUp();
         marker = Root().CreateObject(eAnimations, TTesObjRef(), -1, true);
-        marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"eye.png"))}, kQuiet);
+        marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString(L"eye.png"))}, TTessarlineObject::kSetQuiet);
         garden = playertest::MakeObject(Root(), eScenes, "Garden");
         tree = AddObject(marker, wxPoint(4, -30));
         stone = AddObject(TTesObjRef(), wxPoint());
@@ -45,7 +44,7 @@ protected:
     TTesObjRef AddObject(const TTesObjRef& animation, const wxPoint& at) {
         TTesObjRef object = Root().CreateObject(eObjects, garden, xn::SceneObjects, true);
         object.SetLink(xn::ObjectSnoopAnimation, animation, false);
-        object.SetPoint(xn::ObjectSnoopAnimationPos, at, kQuiet);
+        object.SetPoint(xn::ObjectSnoopAnimationPos, at, TTessarlineObject::kSetQuiet);
         return object;
     }
     const RSnoop* MarkerOf(int32_t entity) {

@@ -12,7 +12,7 @@ using namespace tree_test;
 
 namespace {
 
-std::string ExpShape(std::string_view text) {
+std::string LiteralShape(std::string_view text) {
     NodePtr node = Exp(text);
     return Shape(node.get());
 }
@@ -54,7 +54,7 @@ TEST(TreeCreatorLiterals, NumbersWrapAndKeepTheirWidth) {
         {"true", "true"},
         {"false", "false"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpShape(c.text), c.shape) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(LiteralShape(c.text), c.shape) << c.text;
 }
 
 TEST(TreeCreatorLiterals, NumberNodeKinds) {
@@ -110,8 +110,8 @@ TEST(TreeCreatorLiterals, RegexIsNewRegexOfPatternAndFlags) {
     EXPECT_EQ(creation->type.kind, kTypeClass);
     EXPECT_EQ(creation->type.name, kSymRegex);
     EXPECT_EQ(Shape(creation), "new Regex(\"ab+c\", \"i\")");
-    EXPECT_EQ(ExpShape("/a\\/b/"), "new Regex(\"a\\\\/b\", \"\")");
-    EXPECT_EQ(ExpShape("/x/g"), "new Regex(\"x\", \"g\")");
+    EXPECT_EQ(LiteralShape("/a\\/b/"), "new Regex(\"a\\\\/b\", \"\")");
+    EXPECT_EQ(LiteralShape("/x/g"), "new Regex(\"x\", \"g\")");
 }
 
 TEST(TreeCreatorStrings, InterpolationTable) {
@@ -134,7 +134,7 @@ TEST(TreeCreatorStrings, InterpolationTable) {
         {"L\"abc\"", "L\"abc\""},
         {"\"${a + 1|D} and $b\"", "\"\"+[a.Add(1)|D, \" and \", b]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpShape(c.text), c.shape) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(LiteralShape(c.text), c.shape) << c.text;
 }
 
 TEST(TreeCreatorStrings, PartsAndFormatsStayParallel) {

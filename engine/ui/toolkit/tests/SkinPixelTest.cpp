@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int32_t kSize = 200;
-constexpr uint32_t kClear = 0x00FF00;
+constexpr int32_t kSkinShotSize = 200;
+constexpr uint32_t kSkinClear = 0x00FF00;
 const std::array<int, 3> kClearRgb{0, 255, 0};
 const std::array<int, 3> kButtonRgb{0x3d, 0x7e, 0xea};
 const std::array<int, 3> kHoverRgb{0x5a, 0x94, 0xf0};
@@ -36,13 +36,13 @@ protected:
         const char* source = std::getenv("TES_SOURCE_DIR");
         if (source == nullptr) GTEST_SKIP() << "TES_SOURCE_DIR is not set";
         SetUiScale(1.0f);
-        context = std::make_unique<GLTestContext>(kSize, kSize);
+        context = std::make_unique<GLTestContext>(kSkinShotSize, kSkinShotSize);
         ASSERT_TRUE(context->IsReady()) << context->GetError();
-        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(kSize, kSize));
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(kSkinShotSize, kSkinShotSize));
         renderer->SetOwnsGraphicsSubSystem(false);
         TRect viewport;
-        ASSERT_TRUE(renderer->InitSurface(wxSize(kSize, kSize), wxSize(kSize, kSize), viewport));
-        renderer->SetClearColor(kClear);
+        ASSERT_TRUE(renderer->InitSurface(wxSize(kSkinShotSize, kSkinShotSize), wxSize(kSkinShotSize, kSkinShotSize), viewport));
+        renderer->SetClearColor(kSkinClear);
 
         RootPartName() = "skin0";
         skin.directory = std::string(source) + "/data/skins/0";

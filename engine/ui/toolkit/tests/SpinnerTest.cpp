@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float kWidth = 100;
+constexpr float kSpinnerWidth = 100;
 
 class SpinnerTest : public WidgetTest {
 protected:
@@ -19,7 +19,7 @@ protected:
     std::vector<int32_t> heard;
 
     void Make(int32_t a, int32_t b, int32_t v) {
-        spinner = Placed(new Spinner(a, b, v), 10, 10, kWidth, 30);
+        spinner = Placed(new Spinner(a, b, v), 10, 10, kSpinnerWidth, 30);
         root->AddChild(spinner);
         spinner->valueHandlers.push_back([this](int32_t value) { heard.push_back(value); });
     }
@@ -80,7 +80,7 @@ TEST_F(SpinnerTest, KeysWheelAndArrowClicksStepByOneUnitWithinTheRange) {
     Key(kKeyDown);
     Key(kKeyDown);
     EXPECT_EQ(spinner->GetValue(), 4);
-    const int32_t arrowX = int32_t(kWidth) - 5;
+    const int32_t arrowX = int32_t(kSpinnerWidth) - 5;
     Pointer(kEventLeftDown, arrowX, 5);
     Pointer(kEventLeftUp, arrowX, 5);
     EXPECT_EQ(spinner->GetValue(), 5) << "the upper half steps up";
@@ -97,13 +97,13 @@ TEST_F(SpinnerTest, ADoubleClickStepsOnlyOverTheArrows) {
     Make(0, 10, 5);
     Pointer(kEventDoubleClick, 10, 5);
     EXPECT_EQ(spinner->GetValue(), 5) << "over the text a double click selects a word";
-    Pointer(kEventDoubleClick, int32_t(kWidth) - 5, 5);
+    Pointer(kEventDoubleClick, int32_t(kSpinnerWidth) - 5, 5);
     EXPECT_EQ(spinner->GetValue(), 6);
 }
 
 TEST_F(SpinnerTest, DraggingUpTenPixelsAddsTenAndTheReleaseDoesNotStep) {
     Make(0, 100, 20);
-    const int32_t arrowX = int32_t(kWidth) - 5;
+    const int32_t arrowX = int32_t(kSpinnerWidth) - 5;
     Pointer(kEventLeftDown, arrowX, 20);
     ASSERT_TRUE(spinner->HasCapture());
     Pointer(kEventMove, arrowX, 10);
