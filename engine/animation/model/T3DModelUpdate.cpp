@@ -167,6 +167,8 @@ void T3DModel::UpdateCamera() {
     if (m_camera == nullptr) {
         m_camera = std::make_unique<T3DCamera>();
         m_camera->Init(0.0f, float(angle));
+        // A new camera gets its view at once, so the first draw is seen.
+        m_camera->RebuildView();
     } else {
         m_camera->SetAngle(float(angle));
         m_camera->RebuildView();
