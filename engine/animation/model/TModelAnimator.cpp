@@ -234,7 +234,9 @@ const std::vector<TModelMatrix>& TModelAnimator::ComputeBoneMatrices(const aiNod
     const TModelMatrix inverse = ModelMatrixInverse(FindGlobalTransform(node));
     for (uint32_t b = 0; b < mesh->mNumBones; ++b) {
         const aiBone* bone = mesh->mBones[b];
-        const aiNode* boneNode = m_boneNodeIndex.emplace(bone->mName.data, nullptr).first->second;
+        auto found = m_boneNodeIndex.find(bone->mName.data);
+        if (found == m_boneNodeIndex.end()) found = m_boneNodeIndex.emplace(bone->mName.data, nullptr).first;
+        const aiNode* boneNode = found->second;
         const TModelMatrix& global = boneNode != nullptr ? FindGlobalTransform(boneNode) : m_identity;
         m_transforms[b] = ModelMatrixMultiply(ModelMatrixMultiply(inverse, global), FromAssimp(bone->mOffsetMatrix));
     }
