@@ -64,12 +64,16 @@ void T3DCamera::RebuildView() {
         s = 2.0f * std::sin(r);
     }
     m_eye = {0.0f, m_height + s, z};
-    const std::array<float, 3> target{0.0f, m_height, 0.0f};
-    const auto f = Normalised({target[0] - m_eye[0], target[1] - m_eye[1], target[2] - m_eye[2]});
-    const auto side = Normalised(Cross(f, m_up));
+    m_view = LookAtView(m_eye, {0.0f, m_height, 0.0f}, m_up);
+}
+
+std::array<float, 16> LookAtView(const std::array<float, 3>& eye, const std::array<float, 3>& target,
+                                 const std::array<float, 3>& up) {
+    const auto f = Normalised({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
+    const auto side = Normalised(Cross(f, up));
     const auto u = Cross(side, f);
-    m_view = {side[0], u[0], -f[0], 0, side[1], u[1], -f[1], 0,
-              side[2], u[2], -f[2], 0, -Dot(side, m_eye), -Dot(u, m_eye), Dot(f, m_eye), 1};
+    return {side[0], u[0], -f[0], 0, side[1], u[1], -f[1], 0,
+            side[2], u[2], -f[2], 0, -Dot(side, eye), -Dot(u, eye), Dot(f, eye), 1};
 }
 
 bool T3DCamera::TakeChanged() {

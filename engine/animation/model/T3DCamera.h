@@ -39,6 +39,10 @@ private:
     bool m_heightChanged = false;
 };
 
+// A right-handed look-at view, column-major.
+std::array<float, 16> LookAtView(const std::array<float, 3>& eye, const std::array<float, 3>& target,
+                                 const std::array<float, 3>& up);
+
 // The model's one light. The position is kept with y negated (model space
 // is y-up while the picture is y-down), and sent to the shaders as kept.
 class T3DLight {

@@ -11,7 +11,6 @@
 
 #include <assimp/scene.h>
 
-#include <cmath>
 
 namespace {
 
@@ -26,27 +25,6 @@ bool Attach(TShader& shader, const char* name, int32_t components, int32_t strid
     if (location < 0) return false;
     GetGraphicsSubSystem()->SetVertexAttribute(location, components, stride, offset, componentBytes);
     return true;
-}
-
-// Right-handed look-at, column-major.
-std::array<float, 16> LookAt(const std::array<float, 3>& eye, const std::array<float, 3>& target,
-                             const std::array<float, 3>& up) {
-    auto normalised = [](std::array<float, 3> v) {
-        const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-        for (float& c : v)
-            c /= length;
-        return v;
-    };
-    auto cross = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
-        return std::array<float, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-    };
-    auto dot = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
-        return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    };
-    const auto f = normalised({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
-    const auto s = normalised(cross(f, up));
-    const auto u = cross(s, f);
-    return {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, -dot(s, eye), -dot(u, eye), dot(f, eye), 1};
 }
 
 // Puts the caller's clear colour and blending back when the draw ends.
@@ -122,7 +100,7 @@ void T3DModel::SetPassMatrices(const std::array<float, 16>& mvp) {
     const auto projection = m_camera->GetProjectionMatrix();
     if (m_effects.shadowMode == 2 && ShaderReady(kGeometryOnly)) {
         const float h = m_camera->GetHeight();
-        const auto light = LookAt({0.0f, -(h + 2.0f), 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        const auto light = LookAtView({0.0f, -(h + 2.0f), 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
         TShader& shader = *m_shaders[kGeometryOnly];
         shader.Use();
         shader.SetMat4("modelMatrix", m_modelMatrix.data());
