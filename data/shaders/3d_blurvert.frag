@@ -1,10 +1,17 @@
-// A vertical 5-tap Gaussian blur one screen pixel per tap.
+// A 9-tap blur along y, one texel of the 1024 × 1024 target per tap.
 uniform sampler2D _texture;
 varying vec2 v_uv;
 
 void main() {
-    vec2 d = dFdy(v_uv);
-    gl_FragColor = texture2D(_texture, v_uv) * 0.375 +
-                   (texture2D(_texture, v_uv + d) + texture2D(_texture, v_uv - d)) * 0.25 +
-                   (texture2D(_texture, v_uv + 2.0 * d) + texture2D(_texture, v_uv - 2.0 * d)) * 0.0625;
+    vec4 sum = vec4(0.0);
+    sum += texture2D(_texture, v_uv + vec2(0.0, -0.003906)) * 0.05;
+    sum += texture2D(_texture, v_uv + vec2(0.0, -0.002930)) * 0.09;
+    sum += texture2D(_texture, v_uv + vec2(0.0, -0.001953)) * 0.12;
+    sum += texture2D(_texture, v_uv + vec2(0.0, -0.000977)) * 0.1505;
+    sum += texture2D(_texture, v_uv + vec2(0.0, 0.0)) * 0.17885;
+    sum += texture2D(_texture, v_uv + vec2(0.0, 0.000977)) * 0.1505;
+    sum += texture2D(_texture, v_uv + vec2(0.0, 0.001953)) * 0.12;
+    sum += texture2D(_texture, v_uv + vec2(0.0, 0.002930)) * 0.09;
+    sum += texture2D(_texture, v_uv + vec2(0.0, 0.003906)) * 0.05;
+    gl_FragColor = sum;
 }

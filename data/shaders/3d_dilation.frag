@@ -1,17 +1,23 @@
-// Dilation: the largest value within size steps of offset (a step in texture
-// coordinates) on each axis; grows a mask outward.
+// Widens an outline mask by one texel: a pixel not fully covered takes the
+// first fully covered neighbour above, left, right or below.
 uniform sampler2D _texture;
-uniform vec2 offset;
 uniform float size;
+uniform float offset;
 varying vec2 v_uv;
 
 void main() {
-    vec4 most = texture2D(_texture, v_uv);
-    for (int j = -4; j <= 4; j++) {
-        for (int i = -4; i <= 4; i++) {
-            if (abs(float(i)) > size || abs(float(j)) > size) continue;
-            most = max(most, texture2D(_texture, v_uv + vec2(float(i), float(j)) * offset));
-        }
+    vec4 here = texture2D(_texture, v_uv);
+    vec2 texel = v_uv * size;
+    bool inside = texel.x >= 1.0 && texel.x <= size - 1.0 && texel.y >= 1.0 && texel.y <= size - 1.0;
+    if (inside && here.a < 1.0) {
+        vec4 up = texture2D(_texture, v_uv + vec2(0.0, -offset));
+        vec4 left = texture2D(_texture, v_uv + vec2(-offset, 0.0));
+        vec4 right = texture2D(_texture, v_uv + vec2(offset, 0.0));
+        vec4 down = texture2D(_texture, v_uv + vec2(0.0, offset));
+        if (up.a == 1.0) here = up;
+        else if (left.a == 1.0) here = left;
+        else if (right.a == 1.0) here = right;
+        else if (down.a == 1.0) here = down;
     }
-    gl_FragColor = most;
+    gl_FragColor = here;
 }

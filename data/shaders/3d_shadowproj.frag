@@ -1,9 +1,10 @@
-// A projected shadow: the model's silhouette (the alpha of _texture) in
-// black, scaled by shadowVisibility (0 to 1).
+// The projected shadow: black with the visibility inside the silhouette (red
+// in _texture) and nothing outside.
 uniform sampler2D _texture;
 uniform float shadowVisibility;
 varying vec2 v_uv;
 
 void main() {
-    gl_FragColor = vec4(0.0, 0.0, 0.0, texture2D(_texture, v_uv).a * shadowVisibility);
+    float alpha = clamp(shadowVisibility - (1.0 - texture2D(_texture, v_uv).r), 0.0, 1.0);
+    gl_FragColor = vec4(0.0, 0.0, 0.0, alpha);
 }

@@ -1,5 +1,5 @@
-// Cel shading of a skinned model: the diffuse term (0 to 1) looks up the
-// light band in toonTexture (a ramp read along x).
+// Cel shading of a skinned model: the diffuse term reads its band from the
+// ramp in toonTexture; always opaque.
 uniform vec3 lightPosition;
 uniform vec4 lightAmbientColor;
 uniform vec4 lightDiffuseColor;
@@ -9,12 +9,13 @@ uniform sampler2D toonTexture;
 varying vec3 v_normal;
 varying vec4 v_color;
 varying vec2 v_uv;
-varying vec3 v_world;
 
 void main() {
-    vec4 base = useTexture != 0 ? v_color * texture2D(_texture, v_uv) : v_color;
-    float diffuse = max(dot(normalize(v_normal), normalize(lightPosition - v_world)), 0.0);
-    vec3 band = texture2D(toonTexture, vec2(diffuse, 0.5)).rgb;
-    vec3 lit = base.rgb * (lightAmbientColor.rgb + lightDiffuseColor.rgb * band);
-    gl_FragColor = vec4(lit, base.a);
+    vec3 n = normalize(v_normal);
+    vec3 l = normalize(lightPosition);
+    l.y = -l.y;
+    vec4 base = useTexture == 1 ? texture2D(_texture, v_uv) : v_color;
+    vec4 band = texture2D(toonTexture, vec2(max(0.0, dot(n, l)), 0.0));
+    vec4 lit = base * lightAmbientColor + base * lightDiffuseColor * band;
+    gl_FragColor = vec4(lit.rgb, 1.0);
 }

@@ -1,5 +1,5 @@
-// Skinned 3D models: up to four bones per vertex. A vertex whose weights add
-// up to nothing is not skinned.
+// Skinned 3D models: up to four bones per vertex. Only the first three
+// weights are read; the fourth is what they leave of 1.
 attribute vec4 inPosition;
 attribute vec3 inNormal;
 attribute vec4 inColor;
@@ -14,22 +14,16 @@ varying vec4 v_color;
 varying vec2 v_uv;
 varying vec3 v_world;
 
-mat4 Skin() {
-    float total = dot(inBoneWeights, vec4(1.0));
-    if (total <= 0.0) return mat4(1.0);
-    return boneMatrices[int(inBoneIndices.x)] * inBoneWeights.x +
-           boneMatrices[int(inBoneIndices.y)] * inBoneWeights.y +
-           boneMatrices[int(inBoneIndices.z)] * inBoneWeights.z +
-           boneMatrices[int(inBoneIndices.w)] * inBoneWeights.w;
-}
-
 void main() {
-    mat4 skin = Skin();
+    vec4 w = inBoneWeights;
+    w.w = 1.0 - (w.x + w.y + w.z);
+    mat4 skin = boneMatrices[int(inBoneIndices.x)] * w.x + boneMatrices[int(inBoneIndices.y)] * w.y +
+                boneMatrices[int(inBoneIndices.z)] * w.z + boneMatrices[int(inBoneIndices.w)] * w.w;
     vec4 position = skin * inPosition;
-    vec4 world = modelMatrix * position;
-    v_world = world.xyz;
-    v_normal = normalize((modelMatrix * (skin * vec4(inNormal, 0.0))).xyz);
-    v_color = inColor;
+    vec3 normal = (modelMatrix * (skin * vec4(inNormal, 0.0))).xyz;
+    v_normal = vec3(normal.x, -normal.y, normal.z);
+    v_world = (modelMatrix * position).xyz;
+    v_color = inColor / 255.0;
     v_uv = inTexCoord;
     gl_Position = modelViewProjectionMatrix * position;
 }

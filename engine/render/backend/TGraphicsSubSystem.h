@@ -10,6 +10,7 @@
 //
 // Sizes and counts are 32-bit; coordinates are pixels of the current target.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -113,6 +114,11 @@ public:
     // Vendor, renderer, version and shading-language version.
     virtual std::string GetInfoText() = 0;
 
+    // The last clear colour and blend factors set, so that a pass with its
+    // own can put the caller's back.
+    const std::array<float, 4>& GetClearColor() const { return m_clearColor; }
+    const std::array<int32_t, 4>& GetBlendMode() const { return m_blendMode; }
+
     int32_t GetBackBufferWidth() const { return m_backBufferWidth; }
     int32_t GetBackBufferHeight() const { return m_backBufferHeight; }
     // Orientation of render targets and clip space; all false for OpenGL.
@@ -137,6 +143,8 @@ protected:
     TFramebuffer* m_renderTarget = nullptr;
     SDL_Window* m_window = nullptr;
     int32_t m_maxTextureSizeOverride = 0;
+    std::array<float, 4> m_clearColor{0.0f, 0.0f, 0.0f, 0.0f};
+    std::array<int32_t, 4> m_blendMode{kBlendOne, kBlendZero, 0, 0};
 };
 
 // The one back end every drawing subsystem uses; start-up sets it. Not owned

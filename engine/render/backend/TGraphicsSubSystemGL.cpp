@@ -183,6 +183,7 @@ void TGraphicsSubSystemGL::UnbindTexture(int32_t unit) {
 }
 
 void TGraphicsSubSystemGL::SetClearColor(float r, float g, float b, float a) {
+    m_clearColor = {r, g, b, a};
     glClearColor(r, g, b, a);
 }
 
@@ -191,6 +192,7 @@ void TGraphicsSubSystemGL::Clear(bool depth) {
 }
 
 void TGraphicsSubSystemGL::SetBlendMode(int32_t src, int32_t dst, int32_t srcAlpha, int32_t dstAlpha) {
+    m_blendMode = {src, dst, srcAlpha, dstAlpha};
     if (srcAlpha == 0) {
         glBlendFunc(GLBlendFactor(src), GLBlendFactor(dst));
         return;

@@ -185,6 +185,7 @@ void TGraphicsSubSystemRecording::Clear(bool depth) {
 }
 
 void TGraphicsSubSystemRecording::SetBlendMode(int32_t src, int32_t dst, int32_t srcAlpha, int32_t dstAlpha) {
+    m_blendMode = {src, dst, srcAlpha, dstAlpha};
     if (srcAlpha == 0) {
         Record(RecordingLine("BlendFunc", {src, dst}));
         m_blend = {src, dst, src, dst};

@@ -279,7 +279,6 @@ public:
     TStateCache& GetCache() { return m_cache; }
     int32_t GetPresentCount() const { return m_presents; }
     const std::array<int32_t, 4>& GetBlend() const { return m_blend; }
-    const std::array<float, 4>& GetClearColor() const { return m_clearColor; }
     bool IsScissorEnabled() const { return m_scissorEnabled; }
     const TRect& GetScissor() const { return m_scissor; }
     const TRect& GetViewport() const { return m_viewport; }
@@ -336,7 +335,6 @@ private:
     uint32_t m_program = 0;
     const RecordingShader* m_shader = nullptr;
     std::array<int32_t, 4> m_blend{kBlendOne, kBlendZero, kBlendOne, kBlendZero};
-    std::array<float, 4> m_clearColor{};
     bool m_scissorEnabled = false;
     TRect m_scissor;
     TRect m_viewport;

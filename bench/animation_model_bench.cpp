@@ -1,0 +1,197 @@
+// 3D model animation each frame: a 60-bone model (a tree of depth 6, ten
+// position and ten rotation keys a bone) animated and its bone matrices
+// computed, against a plain loop over flat arrays doing the same key
+// searches, slerps and matrix products. Goal: at most twice the plain loop.
+
+#include "PairedBench.h"
+
+#include "animation/model/TModelAnimator.h"
+
+#include <assimp/scene.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBones = 60;
+constexpr int kKeys = 10;
+constexpr int kFrames = 60;
+constexpr double kDuration = 90;
+
+int Parent(int bone) {
+    return bone == 0 ? -1 : (bone - 1) / 2;
+}
+
+aiQuaternion KeyRotation(int bone, int key) {
+    return aiQuaternion(aiVector3D(0, 0, 1), 0.05f * float(key) + 0.01f * float(bone));
+}
+
+aiVector3D KeyPosition(int bone, int key) {
+    return aiVector3D(0.1f * float(key), 1.0f + 0.01f * float(bone), 0);
+}
+
+std::unique_ptr<aiScene> SixtyBoneScene() {
+    auto scene = std::make_unique<aiScene>();
+    std::vector<aiNode*> nodes(kBones);
+    auto* root = new aiNode("Model");
+    scene->mRootNode = root;
+    for (int b = 0; b < kBones; ++b)
+        nodes[b] = new aiNode("b" + std::to_string(b));
+    auto attach = [](aiNode* parent, std::vector<aiNode*> children) {
+        parent->mNumChildren = unsigned(children.size());
+        parent->mChildren = new aiNode*[children.size()];
+        for (size_t i = 0; i < children.size(); ++i) {
+            parent->mChildren[i] = children[i];
+            children[i]->mParent = parent;
+        }
+    };
+    attach(root, {nodes[0]});
+    for (int b = 0; b < kBones; ++b) {
+        std::vector<aiNode*> children;
+        for (int c = 2 * b + 1; c <= 2 * b + 2 && c < kBones; ++c)
+            children.push_back(nodes[c]);
+        if (!children.empty()) attach(nodes[b], children);
+    }
+    auto* mesh = new aiMesh();
+    mesh->mNumBones = kBones;
+    mesh->mBones = new aiBone*[kBones];
+    for (int b = 0; b < kBones; ++b) {
+        mesh->mBones[b] = new aiBone();
+        mesh->mBones[b]->mName = aiString("b" + std::to_string(b));
+    }
+    scene->mNumMeshes = 1;
+    scene->mMeshes = new aiMesh*[1]{mesh};
+    root->mNumMeshes = 1;
+    root->mMeshes = new unsigned[1]{0};
+    auto* animation = new aiAnimation();
+    animation->mDuration = kDuration;
+    animation->mTicksPerSecond = 30;
+    animation->mNumChannels = kBones;
+    animation->mChannels = new aiNodeAnim*[kBones];
+    for (int b = 0; b < kBones; ++b) {
+        auto* channel = new aiNodeAnim();
+        channel->mNodeName = aiString("b" + std::to_string(b));
+        channel->mNumPositionKeys = kKeys;
+        channel->mPositionKeys = new aiVectorKey[kKeys];
+        channel->mNumRotationKeys = kKeys;
+        channel->mRotationKeys = new aiQuatKey[kKeys];
+        for (int k = 0; k < kKeys; ++k) {
+            channel->mPositionKeys[k] = aiVectorKey(k * kDuration / kKeys, KeyPosition(b, k));
+            channel->mRotationKeys[k] = aiQuatKey(k * kDuration / kKeys, KeyRotation(b, k));
+        }
+        animation->mChannels[b] = channel;
+    }
+    scene->mNumAnimations = 1;
+    scene->mAnimations = new aiAnimation*[1]{animation};
+    return scene;
+}
+
+// The same work over flat arrays: keys per bone, a forward cursor, lerp and
+// slerp, the local matrix, the global one recomposed from the chain of
+// locals, and the mesh inverse times global times offset.
+struct FlatAnimation {
+    std::vector<double> times;          // kKeys
+    std::vector<float> positions;       // kBones × kKeys × 3
+    std::vector<float> rotations;       // kBones × kKeys × 4 (w, x, y, z)
+    std::vector<int> cursors;           // kBones
+    std::vector<TModelMatrix> locals;   // kBones
+    std::vector<TModelMatrix> bones;    // kBones
+    double lastTime = 0;
+
+    FlatAnimation() : times(kKeys), positions(kBones * kKeys * 3), rotations(kBones * kKeys * 4),
+                      cursors(kBones, 0), locals(kBones), bones(kBones) {
+        for (int k = 0; k < kKeys; ++k)
+            times[k] = k * kDuration / kKeys;
+        for (int b = 0; b < kBones; ++b)
+            for (int k = 0; k < kKeys; ++k) {
+                const aiVector3D p = KeyPosition(b, k);
+                const aiQuaternion q = KeyRotation(b, k);
+                float* pp = &positions[(b * kKeys + k) * 3];
+                pp[0] = p.x, pp[1] = p.y, pp[2] = p.z;
+                float* qq = &rotations[(b * kKeys + k) * 4];
+                qq[0] = q.w, qq[1] = q.x, qq[2] = q.y, qq[3] = q.z;
+            }
+    }
+
+    bool Frame(int64_t ms) {
+        const double t = std::fmod(double(ms) / 1000.0 * 30.0, kDuration);
+        for (int b = 0; b < kBones; ++b) {
+            int k = t >= lastTime ? cursors[b] : 0;
+            while (k + 1 < kKeys && !(times[k + 1] > t))
+                ++k;
+            cursors[b] = k;
+            const int n = (k + 1) % kKeys;
+            double d = times[n] - times[k];
+            if (d < 0) d += kDuration;
+            const float f = float((t - times[k]) / d);
+            const float* p0 = &positions[(b * kKeys + k) * 3];
+            const float* p1 = &positions[(b * kKeys + n) * 3];
+            const float px = p0[0] + (p1[0] - p0[0]) * f, py = p0[1] + (p1[1] - p0[1]) * f,
+                        pz = p0[2] + (p1[2] - p0[2]) * f;
+            const float* a = &rotations[(b * kKeys + k) * 4];
+            float c1[4] = {rotations[(b * kKeys + n) * 4], rotations[(b * kKeys + n) * 4 + 1],
+                           rotations[(b * kKeys + n) * 4 + 2], rotations[(b * kKeys + n) * 4 + 3]};
+            float c = a[0] * c1[0] + a[1] * c1[1] + a[2] * c1[2] + a[3] * c1[3];
+            if (c < 0) {
+                for (float& v : c1)
+                    v = -v;
+                c = -c;
+            }
+            float ka = 1 - f, kb = f;
+            if (1 - c > 0.0001f) {
+                const float omega = std::acos(c), s = std::sin(omega);
+                ka = std::sin((1 - f) * omega) / s;
+                kb = std::sin(f * omega) / s;
+            }
+            const float w = ka * a[0] + kb * c1[0], x = ka * a[1] + kb * c1[1], y = ka * a[2] + kb * c1[2],
+                        z = ka * a[3] + kb * c1[3];
+            locals[b].m = {1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y), px,
+                           2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x), py,
+                           2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y), pz,
+                           0, 0, 0, 1};
+        }
+        lastTime = t;
+        const TModelMatrix inverse = ModelMatrixInverse(TModelMatrix());
+        const TModelMatrix offset;
+        for (int b = 0; b < kBones; ++b) {
+            TModelMatrix global = locals[b];
+            for (int up = Parent(b); up >= 0; up = Parent(up))
+                global = ModelMatrixMultiply(locals[up], global);
+            // The model's root node above the bones.
+            global = ModelMatrixMultiply(TModelMatrix(), global);
+            bones[b] = ModelMatrixMultiply(ModelMatrixMultiply(inverse, global), offset);
+        }
+        return std::isfinite(bones[kBones - 1].m[3]);
+    }
+};
+
+void BM_ModelAnimateAgainstFlatArrays(benchmark::State& state) {
+    auto scene = SixtyBoneScene();
+    TModelAnimator animator(scene.get(), 0);
+    FlatAnimation flat;
+    for (auto _ : state)
+        ComparePaired(state, "Animate+ComputeBoneMatrices / flat arrays (60 bones, 60 frames)",
+                      {"animator",
+                       [&] {
+                           bool right = true;
+                           for (int f = 0; f < kFrames; ++f) {
+                               animator.Animate(f * 33, 30);
+                               right &= animator.ComputeBoneMatrices(scene->mRootNode, 0).size() == kBones;
+                           }
+                           return right;
+                       }},
+                      {"flat", [&] {
+                           bool right = true;
+                           for (int f = 0; f < kFrames; ++f)
+                               right &= flat.Frame(f * 33);
+                           return right;
+                       }});
+}
+BENCHMARK(BM_ModelAnimateAgainstFlatArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "ModelFixtures.h"
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+namespace modeltest {
+
+namespace {
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t chunk = uint32_t(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) chunk |= uint32_t(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
+        out += kAlphabet[(chunk >> 18) & 63];
+        out += kAlphabet[(chunk >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[chunk & 63] : '=';
+    }
+    return out;
+}
+
+// Appends values to the buffer and describes them as a view and accessor.
+struct GltfBuffer {
+    std::vector<uint8_t> bytes;
+    std::ostringstream views;
+    std::ostringstream accessors;
+    int count = 0;
+
+    template <typename T>
+    int Add(const std::vector<T>& values, int componentType, const char* type, int elements,
+            const std::string& extra = "") {
+        while (bytes.size() % 4 != 0)
+            bytes.push_back(0);
+        const size_t offset = bytes.size();
+        bytes.resize(offset + values.size() * sizeof(T));
+        std::memcpy(bytes.data() + offset, values.data(), values.size() * sizeof(T));
+        if (count > 0) {
+            views << ",";
+            accessors << ",";
+        }
+        views << "{\"buffer\":0,\"byteOffset\":" << offset << ",\"byteLength\":" << values.size() * sizeof(T) << "}";
+        accessors << "{\"bufferView\":" << count << ",\"componentType\":" << componentType
+                  << ",\"count\":" << elements << ",\"type\":\"" << type << "\"" << extra << "}";
+        return count++;
+    }
+};
+
+constexpr int kFloat = 5126;
+constexpr int kUnsignedByte = 5121;
+constexpr int kUnsignedShort = 5123;
+
+} // namespace
+
+std::string CubeObj() {
+    std::ostringstream obj;
+    obj << "# a cube\n";
+    struct Side {
+        int axis;
+        float sign;
+    };
+    const Side sides[6] = {{0, 1}, {0, -1}, {1, 1}, {1, -1}, {2, 1}, {2, -1}};
+    obj << "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n";
+    for (const Side& side : sides) {
+        const int u = (side.axis + 1) % 3;
+        const int v = (side.axis + 2) % 3;
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int c = 0; c < 4; ++c) {
+            float p[3];
+            p[side.axis] = side.sign;
+            // Counter-clockwise seen from outside on every side.
+            p[u] = corners[c][0];
+            p[v] = corners[c][1] * side.sign;
+            obj << "v " << p[0] << " " << p[1] << " " << p[2] << "\n";
+        }
+        float n[3] = {0, 0, 0};
+        n[side.axis] = side.sign;
+        obj << "vn " << n[0] << " " << n[1] << " " << n[2] << "\n";
+    }
+    for (int s = 0; s < 6; ++s) {
+        const int b = s * 4 + 1;
+        const int n = s + 1;
+        obj << "f " << b << "/1/" << n << " " << b + 1 << "/2/" << n << " " << b + 2 << "/3/" << n << "\n";
+        obj << "f " << b << "/1/" << n << " " << b + 2 << "/3/" << n << " " << b + 3 << "/4/" << n << "\n";
+    }
+    return obj.str();
+}
+
+std::string TwoBoneGltf() {
+    std::vector<float> positions;
+    std::vector<float> normals;
+    std::vector<uint8_t> joints;
+    std::vector<float> weights;
+    for (int row = 0; row <= 4; ++row)
+        for (int x = 0; x <= 1; ++x) {
+            positions.insert(positions.end(), {float(x) - 0.5f, float(row) * 0.5f, 0.0f});
+            normals.insert(normals.end(), {0.0f, 0.0f, 1.0f});
+            const bool upper = row > 2;
+            joints.insert(joints.end(), {uint8_t(upper ? 1 : 0), 0, 0, 0});
+            weights.insert(weights.end(), {1.0f, 0.0f, 0.0f, 0.0f});
+        }
+    std::vector<uint16_t> indices;
+    for (uint16_t row = 0; row < 4; ++row) {
+        const uint16_t a = row * 2;
+        indices.insert(indices.end(), {a, uint16_t(a + 1), uint16_t(a + 3), a, uint16_t(a + 3), uint16_t(a + 2)});
+    }
+    // Root at the origin, Arm at y = 1: their inverse bind matrices.
+    const std::vector<float> inverseBind = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+                                            1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -1, 0, 1};
+    const std::vector<float> times = {0.0f, 0.5f, 1.0f};
+    const float h = 0.70710678f;
+    const std::vector<float> rotations = {0, 0, 0, 1, 0, 0, h, h, 0, 0, 0, 1};
+    GltfBuffer buffer;
+    const int position = buffer.Add(positions, kFloat, "VEC3", 10, ",\"min\":[-0.5,0,0],\"max\":[0.5,2,0]");
+    const int normal = buffer.Add(normals, kFloat, "VEC3", 10);
+    const int joint = buffer.Add(joints, kUnsignedByte, "VEC4", 10);
+    const int weight = buffer.Add(weights, kFloat, "VEC4", 10);
+    const int index = buffer.Add(indices, kUnsignedShort, "SCALAR", int(indices.size()));
+    const int bind = buffer.Add(inverseBind, kFloat, "MAT4", 2);
+    const int input = buffer.Add(times, kFloat, "SCALAR", 3, ",\"min\":[0],\"max\":[1]");
+    const int output = buffer.Add(rotations, kFloat, "VEC4", 3);
+    std::ostringstream json;
+    json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,1]}],"
+         << "\"nodes\":[{\"name\":\"Body\",\"mesh\":0,\"skin\":0},{\"name\":\"Root\",\"children\":[2]},"
+         << "{\"name\":\"Arm\",\"translation\":[0,1,0]}],"
+         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position << ",\"NORMAL\":" << normal
+         << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight << "},\"indices\":" << index << "}]}],"
+         << "\"skins\":[{\"joints\":[1,2],\"inverseBindMatrices\":" << bind << "}],"
+         << "\"animations\":[{\"name\":\"wave\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":"
+         << "\"rotation\"}}],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}]}],"
+         << "\"buffers\":[{\"byteLength\":" << buffer.bytes.size()
+         << ",\"uri\":\"data:application/octet-stream;base64," << Base64(buffer.bytes) << "\"}],"
+         << "\"bufferViews\":[" << buffer.views.str() << "],\"accessors\":[" << buffer.accessors.str() << "]}";
+    return json.str();
+}
+
+TTesObjRef PlainOutfit(TTessarlineGame& root) {
+    TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, true);
+    constexpr int32_t kQuiet = 2;
+    outfit.SetInt(xn::OutfitModelScaleFactor, 100, kQuiet);
+    outfit.SetInt(xn::OutfitCameraAngle, 0, kQuiet);
+    outfit.SetInt(xn::OutfitCameraHeight, 0, kQuiet);
+    outfit.SetFloat(xn::OutfitLightPosX, 0, kQuiet);
+    outfit.SetFloat(xn::OutfitLightPosY, 0, kQuiet);
+    outfit.SetFloat(xn::OutfitLightPosZ, 1, kQuiet);
+    outfit.SetInt(xn::OutfitLightColor, 0, kQuiet);
+    outfit.SetInt(xn::OutfitAmbientLightColor, 0xFFFFFF, kQuiet);
+    outfit.SetBool(xn::OutfitModelUseToonShading, false, kQuiet);
+    outfit.SetInt(xn::OutfitModelToonNuances, 3, kQuiet);
+    outfit.SetBool(xn::OutfitModelShowOutline, false, kQuiet);
+    outfit.SetInt(xn::OutfitModelOutlineWidth, 5, kQuiet);
+    outfit.SetInt(xn::OutfitModelShadow, 0, kQuiet);
+    outfit.SetInt(xn::OutfitModelShadowVisibility, 50, kQuiet);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, kQuiet);
+    return outfit;
+}
+
+} // namespace modeltest

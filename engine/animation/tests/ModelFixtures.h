@@ -1,0 +1,24 @@
+// Model files the 3D model tests write for themselves: a textured cube as
+// OBJ text and a glTF of two bones whose second turns, with its buffer
+// inline, plus the outfit whose fields configure the model.
+#pragma once
+
+#include <string>
+
+#include "data/store/TTesObjRef.h"
+
+class TTessarlineGame;
+
+namespace modeltest {
+
+// 24 vertices (four per side, with normals and texture coordinates), 12
+// triangles, one default material; the cube spans −1 … 1.
+std::string CubeObj();
+// A strip of four quads up the y axis, skinned to "Root" (lower half) and
+// "Arm" (upper half); the animation "wave" turns "Arm" a quarter about z
+// over 30 ticks at 30 ticks per second.
+std::string TwoBoneGltf();
+// An outfit lit only by white ambient light, with every effect off.
+TTesObjRef PlainOutfit(TTessarlineGame& root);
+
+} // namespace modeltest

@@ -1,0 +1,53 @@
+// Untrusted 3D model files (OBJ, glTF and whatever else the importer reads):
+// the import, then everything the set-up and the animation do on the CPU
+// with the imported scene, must neither crash nor read out of bounds.
+
+#include "animation/model/T3DMeshVertices.h"
+#include "animation/model/T3DModel.h"
+#include "animation/model/TModelAnimator.h"
+#include "data/store/TTesObjRef.h"
+
+#include <assimp/scene.h>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void Walk(TModelAnimator& animator, const aiNode* node, int depth) {
+    if (node == nullptr || depth > 64) return;
+    for (uint32_t slot = 0; slot <= node->mNumMeshes; ++slot)
+        animator.ComputeBoneMatrices(node, slot);
+    animator.FindGlobalTransform(node);
+    for (uint32_t c = 0; c < node->mNumChildren; ++c)
+        Walk(animator, node->mChildren[c], depth + 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 16) return 0;
+    static const std::string path = "/tmp/tes_fuzz_model_" + std::to_string(getpid());
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return 0;
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+    T3DModel model;
+    if (!model.Load(wxString::FromUtf8(path.c_str(), path.size()), TTesObjRef())) return 0;
+    const aiScene* scene = model.GetScene();
+    for (uint32_t i = 0; i < scene->mNumMeshes; ++i) {
+        std::vector<T3DVertex> vertices;
+        std::vector<uint32_t> indices;
+        BuildMeshVertices(*scene, i, vertices, indices);
+    }
+    model.GetAnimationNames();
+    model.FindModelTextures();
+    for (int32_t index : {0, 1, -1}) {
+        TModelAnimator animator(scene, index);
+        for (int64_t ms : {0, 40, 1000, 999999})
+            animator.Animate(ms, 0);
+        Walk(animator, scene->mRootNode, 0);
+    }
+    return 0;
+}
