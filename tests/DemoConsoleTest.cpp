@@ -158,8 +158,10 @@ bool WaySystemShown(const TWindowShot& shot) {
     return GreenNear(shot, 20 * kScale, 260 * kScale) && GreenNear(shot, 620 * kScale, 260 * kScale);
 }
 
+// The bar's top row: its figures start lower, and what they read (the frame
+// time) changes from run to run.
 bool ConsoleShown(const TWindowShot& shot) {
-    return BarColour(shot.At(3, 3)) && TabCount(shot) == 16;
+    return BarColour(shot.At(1, 1)) && TabCount(shot) == 16;
 }
 
 constexpr int kButterflyX = 224, kButterflyY = 136;
@@ -191,7 +193,7 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
     const bool shown = CaptureUntil(shot, 10000, ConsoleShown);
     SaveShot(shot, "1-console");
-    EXPECT_TRUE(shown) << "bar " << std::hex << shot.At(3, 3) << std::dec << ", tabs "
+    EXPECT_TRUE(shown) << "bar " << std::hex << shot.At(1, 1) << std::dec << ", tabs "
                        << TabCount(shot);
     EXPECT_EQ(CheckedTab(shot), 0) << "Overview is checked on the first frame";
 
