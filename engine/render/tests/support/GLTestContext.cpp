@@ -11,9 +11,12 @@ GLTestContext::GLTestContext(int32_t width, int32_t height) {
 namespace {
 
 // Video starts once per process and stays: closing and reopening the display
-// between tests leaves GLEW without a current GLX display now and then.
+// between tests leaves GLEW without a current GLX display now and then. The
+// GL library stays loaded too: unloaded with each test's last window, Mesa's
+// driver left stale thread-local blocks behind that crashed the leak
+// checker's tracer at the process's exit.
 bool StartVideo(std::string& error) {
-    static const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    static const int result = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? SDL_GL_LoadLibrary(nullptr) : -1;
     if (result != 0) error = std::string("SDL video: ") + SDL_GetError();
     return result == 0;
 }
