@@ -3,9 +3,8 @@
 # Runs one CTest entry of a GoogleTest executable. LeakSanitizer's own
 # stop-the-world tracer now and then crashes at the exit of a process whose
 # tests all passed (more often on a loaded machine with Mesa's render threads
-# still winding down: it trips over a dynamic TLS block of a library Mesa
-# loaded); that says nothing about our code, so such a run, and only such a
-# run, is repeated, at most twice. A test failure or a leak report is never
+# still winding down); that says nothing about our code, so such a run, and
+# only such a run, is repeated once. A test failure or a leak report is never
 # repeated.
 set -u
 out=$(mktemp "${TMPDIR:-/tmp}/tes-test-entry.XXXXXX")
@@ -25,10 +24,8 @@ tracer_crash_only() {
     ! grep -q '^\[  FAILED  \]' "$out"
 }
 
-for _ in 1 2; do
-  run "$@" && exit 0
-  status=$?
-  tracer_crash_only || exit $status
-  echo "run-test-entry: LeakSanitizer's tracer crashed after every test passed; running the entry again"
-done
+run "$@" && exit 0
+status=$?
+tracer_crash_only || exit $status
+echo "run-test-entry: LeakSanitizer's tracer crashed after every test passed; running the entry once more"
 run "$@"
