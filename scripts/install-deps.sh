@@ -33,7 +33,7 @@ PACKAGES=(
   antlr4 default-jre-headless libantlr4-runtime-dev
   # sound decoders and the mixer's rate conversion; sox and ffmpeg make the sound fixtures
   libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
-  # HTTP downloads of game scripts
+  # HTTP downloads that game scripts ask for
   libcurl4-openssl-dev
 )
 
