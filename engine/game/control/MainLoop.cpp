@@ -21,7 +21,6 @@
 #include "game/objects/TGCharacter.h"
 #include "game/scenes/TDialogDisplay.h"
 #include "game/scenes/THScene.h"
-#include "lua/LuaCurlTransfers.h"
 #include "lua/LuaFrameCalls.h"
 #include "lua/LuaHooks.h"
 #include "lua/NetworkDownloads.h"
@@ -55,8 +54,8 @@ void TGameControl::MainLoop() {
     // Scripts and actions may switch the game; once a switch has failed
     // nothing of the game it let go may run.
     if (m_loadFailed) return;
+    // Scripts' downloads progress every frame, also while the game is paused.
     Trace("PumpLuaCurlTransfers");
-    PumpLuaCurlTransfers();
     PumpNetworkDownloads();
     const int32_t frameTime = TakeFrameTime();
     if (m_skipNextUpdate) return;
