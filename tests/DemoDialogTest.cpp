@@ -21,11 +21,11 @@
 
 namespace {
 
+using demotest::ClickInGame;
 using demotest::kTitle;
 using playertest::FileText;
 using playertest::TWindowShot;
 
-constexpr double kWidth = 640, kHeight = 360;
 constexpr int kButterflyX = 224, kButterflyY = 136;
 const std::string kRobinStands = "Demo walk: Robin stands at";
 const std::string kAnswer = "Demo: the butterfly answers: Wherever the wind goes.";
@@ -68,12 +68,6 @@ std::vector<std::pair<int, int>> Bands(const std::vector<int>& rows) {
     return bands;
 }
 
-void Click(int x, int y) {
-    playertest::PointInWindowTitled(kTitle, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
-}
-
 // Shots every 50 ms until the test holds of one (or the time is up).
 bool ShotUntil(int ms, TWindowShot& shot, const std::function<bool(const TWindowShot&)>& test) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -100,7 +94,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         TWindowShot before, shot;
         ASSERT_TRUE(playertest::CaptureWindowTitled(kTitle, before));
-        Click(kButterflyX, kButterflyY);
+        ClickInGame(kButterflyX, kButterflyY);
         int count = 0;
         spoke = ShotUntil(10000, shot, [&](const TWindowShot& s) {
             TextRows(s, before, kAboveRobin, count);
@@ -119,7 +113,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
             TextRows(s, before, kAboveRobin, count);
             return count < 5;
         });
-        Click(kButterflyX, kButterflyY);
+        ClickInGame(kButterflyX, kButterflyY);
         std::vector<std::pair<int, int>> bands;
         optionsShown = ShotUntil(10000, shot, [&](const TWindowShot& s) {
             bands = Bands(TextRows(s, before, kDialogArea, count));
@@ -128,7 +122,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
         lines = int(bands.size());
         if (!optionsShown) return;
         const int y = (bands[1].first + bands[1].second) / 2;
-        Click(kDialogArea.left + 20, y);
+        ClickInGame(kDialogArea.left + 20, y);
     }();
     player.get();
     EXPECT_TRUE(spoke) << "no line above Robin";

@@ -27,6 +27,15 @@ inline playertest::PlayerRun DemoRun(const ScratchDir& home) {
     return run;
 }
 
+// A click at a point of the demo's 640 × 360 game: the pointer is moved
+// there first, so the game sees it hover before the press.
+inline void ClickInGame(int x, int y) {
+    constexpr double kGameWidth = 640, kGameHeight = 360;
+    playertest::PointInWindowTitled(kTitle, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kGameWidth, (y + 0.5) / kGameHeight);
+}
+
 struct TRgb {
     int r, g, b;
 };

@@ -26,7 +26,6 @@ namespace {
 using demotest::kTitle;
 using playertest::FileText;
 
-constexpr double kWidth = 640, kHeight = 360;
 constexpr int kButterflyX = 224, kButterflyY = 136;
 constexpr int kTakeX = 40, kCommandY = 336, kNetX = 76, kNetY = 241;
 constexpr int kSlotX = 219, kNetInSlotY = 330;
@@ -40,9 +39,7 @@ const std::string kSaved = "Demo: the game was saved";
 const std::string kState = "Demo state: ";
 
 void Click(int x, int y) {
-    playertest::PointInWindowTitled(kTitle, x, y);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
+    demotest::ClickInGame(x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
