@@ -16,6 +16,10 @@
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/UiDraw.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr float kIconPadding = 24;
@@ -72,6 +76,27 @@ bool HighlightsSomething(const std::vector<MatchRange>& ranges) {
     for (const MatchRange& range : ranges)
         if (range.end > range.start) return true;
     return false;
+}
+
+bool IsPlainAscii(const std::string& text) {
+    for (const char c : text)
+        if (c < 0x20 || c > 0x7e) return false;
+    return true;
+}
+
+// The number or text at a value row's right and where it starts.
+ValueTail ValueTailOf(const TTesObjRef& value, const UiRect& row, TFreetypeFont& font) {
+    ValueTail tail;
+    tail.text = value.GetString(xn::ValueString).c_str();
+    if (!tail.text.empty()) {
+        tail.x = row.x + row.width - float(font.MeasureWidth(tail.text.data(), tail.text.data() + tail.text.size())) -
+                 10;
+        return tail;
+    }
+    tail.text = value.GetBool(xn::ValueRandom) ? std::string("R")
+                                                : ValueNumberText(value.GetInt(xn::ValueInt), value.GetFloat(xn::ValueFloat));
+    tail.x = row.x + row.width - 50;
+    return tail;
 }
 
 void DrawConditionIcons(const TTesObjRef& condition, const UiRect& row, const ItemStyle& style) {
@@ -134,35 +159,47 @@ SearchableTesObjProvider::SearchableTesObjProvider() {
 }
 
 SearchableTesObjProvider::~SearchableTesObjProvider() {
-    for (std::unique_ptr<GLCharBuffer>& cache : numberCaches)
+    for (std::unique_ptr<GLCharBuffer>& cache : glyphCaches)
         ReleaseTrackedBuffer(cache);
 }
 
-void SearchableTesObjProvider::DrawValueText(int64_t index, const TTesObjRef& value, const UiRect& row,
-                                             ItemStyle& style) {
-    if (style.font == nullptr) return;
-    const float y = row.y + style.paddingTop;
-    const std::string string = value.GetString(xn::ValueString).c_str();
-    if (!string.empty()) {
-        const float w = float(style.font->MeasureWidth(string.data(), string.data() + string.size()));
-        DrawText(*style.font, row.x + row.width - w - 10, y, string, 0, string.size());
-        return;
+GLCharBuffer& SearchableTesObjProvider::RowGlyphs(int64_t index, const std::string& key) {
+    while (glyphCaches.size() <= size_t(index)) {
+        glyphCaches.push_back(NewTrackedBuffer());
+        glyphKeys.emplace_back();
     }
-    const std::string text = value.GetBool(xn::ValueRandom)
-                                 ? std::string("R")
-                                 : ValueNumberText(value.GetInt(xn::ValueInt), value.GetFloat(xn::ValueFloat));
-    // Every frame draws every number: each row keeps its laid-out glyphs
-    // until its text changes.
-    while (numberCaches.size() <= size_t(index)) {
-        numberCaches.push_back(NewTrackedBuffer());
-        numberTexts.emplace_back();
-    }
-    GLCharBuffer& cache = *numberCaches[size_t(index)];
-    if (numberTexts[size_t(index)] != text) {
-        numberTexts[size_t(index)] = text;
+    GLCharBuffer& cache = *glyphCaches[size_t(index)];
+    if (glyphKeys[size_t(index)] != key) {
+        glyphKeys[size_t(index)] = key;
         cache.count = 0;
     }
-    DrawText(*style.font, row.x + row.width - 50, y, text, 0, text.size(), &cache);
+    return cache;
+}
+
+void SearchableTesObjProvider::DrawValueTail(int64_t index, const ValueTail& tail, float y, TFreetypeFont& font) {
+    DrawText(font, tail.x, y, tail.text, 0, tail.text.size(), &RowGlyphs(index, tail.text));
+}
+
+// One layout for the name and the number: the blank between them is
+// stretched to the number's place, so a value row costs one draw like a
+// plain row. Rows whose name needs more than a plain left-to-right layout
+// draw the two apart.
+bool SearchableTesObjProvider::DrawValueRow(int64_t index, const std::string& name, const ValueTail& tail,
+                                            float textX, float y, TFreetypeFont& font) {
+    if (!IsPlainAscii(name)) return false;
+    std::vector<int32_t> advances;
+    advances.reserve(name.size() + 1);
+    int32_t nameWidth = 0;
+    for (const char c : name) {
+        advances.push_back(font.GetGlyph(uint32_t(uint8_t(c))).advance + font.letterSpacing);
+        nameWidth += advances.back();
+    }
+    advances.push_back(int32_t(std::floor(tail.x) - std::floor(textX)) - nameWidth);
+    const std::string row = name + ' ' + tail.text;
+    const std::string key = row + '\n' + std::to_string(advances.back());
+    font.RenderString_i(textX, y, row.data(), row.data() + row.size(), 1.0f, nullptr, 0, &RowGlyphs(index, key),
+                        true, nullptr, &advances);
+    return true;
 }
 
 uint64_t SearchableTesObjProvider::GetCount(bool) {
@@ -204,41 +241,64 @@ void SearchableTesObjProvider::DrawItem(int64_t index, const UiRect& row, ItemSt
     font->lcdBackground = background;
     const uint32_t glyphs = font->colour;
     font->colour = style.GetTextColor() & 0xFFFFFF;
-    if (index == currentIndex || markedIndices.count(int32_t(index)) != 0) font->colour = kHighlightGlyphs;
+    const bool marked = index == currentIndex || markedIndices.count(int32_t(index)) != 0;
+    if (marked) font->colour = kHighlightGlyphs;
     const std::string text = GetItemText(index);
-    if (size_t(index) >= matchRanges.size() || !HighlightsSomething(matchRanges[size_t(index)])) {
-        DrawText(*font, float(textX), float(textY), text, 0, text.size(), &textCache);
+    const bool highlighted = size_t(index) < matchRanges.size() && HighlightsSomething(matchRanges[size_t(index)]);
+    const TTesObjRef* value = ValueAt(index);
+    if (value == nullptr) {
+        if (highlighted)
+            DrawMatches(index, text, float(textX), float(textY), row, *font, background);
+        else
+            DrawText(*font, float(textX), float(textY), text, 0, text.size(), &textCache);
         font->colour = glyphs;
         return;
     }
-    float x = float(textX);
+    const ValueTail tail = ValueTailOf(*value, row, *font);
+    // A marked name has its own colour; the value beside it keeps the row's.
+    if (!highlighted && !marked && DrawValueRow(index, text, tail, float(textX), float(textY), *font)) {
+        font->colour = glyphs;
+        return;
+    }
+    if (highlighted)
+        DrawMatches(index, text, float(textX), float(textY), row, *font, background);
+    else
+        DrawText(*font, float(textX), float(textY), text, 0, text.size(), &textCache);
+    font->colour = glyphs;
+    DrawValueTail(index, tail, float(textY), *font);
+}
+
+const TTesObjRef* SearchableTesObjProvider::ValueAt(int64_t index) const {
+    if (index < 0 || size_t(index) >= items.size()) return nullptr;
+    const TTesObjRef& object = items[size_t(index)];
+    if (object.IsEmpty() || object.GetRef().tableIndex != eValues) return nullptr;
+    return &object;
+}
+
+void SearchableTesObjProvider::DrawMatches(int64_t index, const std::string& text, float x, float y,
+                                           const UiRect& row, TFreetypeFont& font, uint32_t background) {
     size_t at = 0;
     TRenderer* renderer = GetRenderer();
     for (const MatchRange& range : matchRanges[size_t(index)]) {
         if (range.start < at || range.end > text.size() || range.end == range.start) continue;
-        DrawText(*font, x, float(textY), text, at, range.start);
-        x += float(font->MeasureWidth(text.data() + at, text.data() + range.start));
-        const float matched = float(font->MeasureWidth(text.data() + range.start, text.data() + range.end));
+        DrawText(font, x, y, text, at, range.start);
+        x += float(font.MeasureWidth(text.data() + at, text.data() + range.start));
+        const float matched = float(font.MeasureWidth(text.data() + range.start, text.data() + range.end));
         if (renderer != nullptr) renderer->FillRectF(kMatchBox, x, row.y, matched, row.height, 0.5f);
-        font->lcdBackground = LerpColor(kMatchBox, background, 0.5f);
-        DrawText(*font, x, float(textY), text, range.start, range.end);
-        font->lcdBackground = background;
+        font.lcdBackground = LerpColor(kMatchBox, background, 0.5f);
+        DrawText(font, x, y, text, range.start, range.end);
+        font.lcdBackground = background;
         x += matched;
         at = range.end;
     }
-    DrawText(*font, x, float(textY), text, at, text.size());
-    font->colour = glyphs;
+    DrawText(font, x, y, text, at, text.size());
 }
 
 void SearchableTesObjProvider::DrawItemOverlay(int64_t index, const UiRect& row, ItemStyle& style, bool, bool) {
     if (index < 0 || size_t(index) >= items.size() || !RowInView(*this, row)) return;
     const TTesObjRef& object = items[size_t(index)];
-    const int32_t table = object.IsEmpty() ? -1 : object.GetRef().tableIndex;
-    if (table == eConditions) {
-        if (PadForIcon(*this)) DrawConditionIcons(object, row, style);
-    } else if (table == eValues) {
-        DrawValueText(index, object, row, style);
-    }
+    if (!object.IsEmpty() && object.GetRef().tableIndex == eConditions && PadForIcon(*this))
+        DrawConditionIcons(object, row, style);
 }
 
 SoundDataProvider::SoundDataProvider() {

@@ -21,6 +21,13 @@
 
 class ListBox;
 class TextBox;
+class TFreetypeFont;
+
+// What a value row shows at its right: its number, or its own text.
+struct ValueTail {
+    std::string text;
+    float x = 0; // where it starts, in pixels
+};
 
 // The list a provider is shown in, or null.
 ListBox* OwnerList(const DataProvider& provider);
@@ -66,7 +73,7 @@ public:
     void DrawItem(int64_t index, const UiRect& row, ItemStyle& style, bool hovered, bool selected, int32_t textX,
                   int32_t textY, GLCharBuffer& textCache) override;
     bool HasCustomDraw() override { return true; }
-    // Condition icons and value numbers.
+    // Condition icons.
     void DrawItemOverlay(int64_t index, const UiRect& row, ItemStyle& style, bool selected, bool hovered) override;
 
     // Calls every selection callback with the object.
@@ -81,10 +88,18 @@ public:
     std::vector<std::vector<MatchRange>> matchRanges;
 
 private:
-    // The value rows' number texts as last laid out, one glyph cache each.
-    std::vector<std::string> numberTexts;
-    std::vector<std::unique_ptr<GLCharBuffer>> numberCaches;
-    void DrawValueText(int64_t index, const TTesObjRef& value, const UiRect& row, ItemStyle& style);
+    // What each row last laid out, and its glyphs: a row is laid out again
+    // only when that changes.
+    std::vector<std::string> glyphKeys;
+    std::vector<std::unique_ptr<GLCharBuffer>> glyphCaches;
+    GLCharBuffer& RowGlyphs(int64_t index, const std::string& key);
+    // The row's object when it is a value, else null.
+    const TTesObjRef* ValueAt(int64_t index) const;
+    void DrawMatches(int64_t index, const std::string& text, float x, float y, const UiRect& row,
+                     TFreetypeFont& font, uint32_t background);
+    bool DrawValueRow(int64_t index, const std::string& name, const ValueTail& tail, float textX, float y,
+                      TFreetypeFont& font);
+    void DrawValueTail(int64_t index, const ValueTail& tail, float y, TFreetypeFont& font);
 };
 
 class SoundDataProvider : public DataProvider {
