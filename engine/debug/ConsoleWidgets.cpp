@@ -2,6 +2,8 @@
 
 #include "ui/toolkit/UiDraw.h"
 
+#include <algorithm>
+
 SimpleBar::SimpleBar(const char* skinName) : Container(skinName), CssSkinnedObject(this) {}
 
 void SimpleBar::Draw() {
@@ -26,4 +28,15 @@ bool OverrideableComponent::HandleEvent(Event* event) {
 
 void OverrideableComponent::Draw() {
     if (onDraw) onDraw();
+}
+
+ConsoleTabBar::ConsoleTabBar(const char* skinName, const char* buttonSkin, float minimumWidth)
+    : TabBar(1, skinName, buttonSkin) {
+    SetMinSize(minimumWidth, kUnsetSize);
+    this->minimumWidth = minSize.width;
+}
+
+void ConsoleTabBar::Layout() {
+    TabBar::Layout();
+    minSize.width = std::max(minSize.width, minimumWidth);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// The two widget classes the graphical console adds to the toolkit:
+// The widget classes the graphical console adds to the toolkit:
 // SimpleBar, a container that paints its own skin behind its children (the
 // statistics bar; the console lets events through to the game over it),
 // and OverrideableComponent, a plain widget whose event handling, drawing
@@ -8,6 +8,7 @@
 
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/TabBar.h"
 
 #include <functional>
 
@@ -30,4 +31,17 @@ public:
     std::function<void(Event*)> onEvent;
     std::function<void()> onDraw;
     std::function<void()> onDestroy;
+};
+
+// The console's column of tab buttons: as wide as its widest button, and
+// never narrower than its minimum width (unscaled pixels; the UI scale
+// applies), which the toolkit's bar alone would replace by its buttons'
+// width at each layout.
+class ConsoleTabBar : public TabBar {
+public:
+    ConsoleTabBar(const char* skinName, const char* buttonSkin, float minimumWidth);
+    void Layout() override;
+
+private:
+    float minimumWidth; // scaled
 };

@@ -343,8 +343,7 @@ void TConsoleGUI::BuildDialog() {
     dialog->SetTitle("Console");
     auto* row = new AlignSizer(0);
     dialog->SetSizer(row);
-    window->tabBar = new TabBar(1, "sidetab", "sidebutton");
-    window->tabBar->SetMinSize(300, kUnsetSize);
+    window->tabBar = new ConsoleTabBar("sidetab", "sidebutton", 300);
     row->Add(window->tabBar, -1, 0);
     window->content = new SwitchableComponent(new Container(""), true);
     row->Add(window->content, -1, 0);

@@ -104,6 +104,18 @@ TEST(ConsoleWidgets, OverrideableComponentConsumesEveryEventAndEndsOnce) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST(ConsoleWidgets, TabBarKeepsItsMinimumWidthUnlessAButtonIsWider) {
+    ConsoleTabBar bar("sidetab", "sidebutton", 300);
+    bar.AddButton(new TabButton("Log", "sidebutton", [] {}, 0));
+    bar.Layout();
+    EXPECT_EQ(bar.GetMinSize().width, 300);
+    auto* wide = new Component("");
+    wide->SetMinSize(500, kUnsetSize);
+    bar.AddChild(wide);
+    bar.Layout();
+    EXPECT_GE(bar.GetMinSize().width, 500);
+}
+
 TEST_F(ConsoleWindowTest, NeverShownBuildsNothing) {
     console->Draw();
     console->Draw();
@@ -130,6 +142,7 @@ TEST_F(ConsoleWindowTest, FirstShownFrameBuildsSixteenTabsWithOverviewChecked) {
     EXPECT_TRUE(console->GetTabButtons()[0]->selected);
     EXPECT_EQ(console->GetCurrentTab(), 0);
     EXPECT_EQ(console->hotkeys.size(), 12u);
+    EXPECT_GE(console->GetTabButtons()[0]->GetParent()->GetMinSize().width, 300) << "the tab column's minimum width";
 }
 
 TEST_F(ConsoleWindowTest, TypedLettersSelectTabsByHotkey) {
