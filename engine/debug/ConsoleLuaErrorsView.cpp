@@ -5,7 +5,6 @@
 #include "data/schema/GameXmlIds.h"
 #include "debug/ConsoleProviders.h"
 #include "debug/ConsoleRows.h"
-#include "debug/ConsoleScriptFont.h"
 #include "debug/ConsoleViews.h"
 #include "debug/LuaExceptions.h"
 #include "lua/ObjectReferences.h"
@@ -14,6 +13,7 @@
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 
@@ -68,7 +68,7 @@ bool LevelCode(const std::string& source, std::string& code) {
 struct ErrorsView {
     ListBox* errors = nullptr;
     Label* message = nullptr;
-    ConsoleScriptEditor* editor = nullptr;
+    ScriptEditor* editor = nullptr;
     ListBox* stack = nullptr;
     StringVecDataProvider* stackModel = nullptr;
     StringVecDataProvider* variables = nullptr;
@@ -121,7 +121,7 @@ Container* BuildLuaErrorsView(TConsoleGUI&, ConsoleRefresh& refresh) {
     AlignSizer& middle = *AddNestedSizer(row, 1);
     view->message = new Label("");
     middle.Add(view->message, -1, 0);
-    view->editor = new ConsoleScriptEditor();
+    view->editor = new ScriptEditor();
     view->editor->SetEnabled(false);
     AddScrolled(middle, view->editor);
     AlignSizer& right = *AddNestedSizer(row, 1);

@@ -3,7 +3,6 @@
 // what Lua registered with the game.
 
 #include "debug/ConsoleHost.h"
-#include "debug/ConsoleScriptFont.h"
 #include "debug/ConsoleViews.h"
 #include "debug/TConsoleGUI.h"
 #include "lua/LuaRunners.h"
@@ -12,6 +11,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 
@@ -37,30 +37,30 @@ void StartLogTail() {
 }
 
 // The bytes the log gained, at most every period + 1 frames.
-void FollowLog(ConsoleScriptEditor& editor, int32_t period) {
+void FollowLog(ScriptEditor& editor, int32_t period) {
     if (++LogTailCounter() <= period) return;
     LogTailCounter() = 0;
     std::string bytes;
     if (!ReadLogFileTail(LogTailOffset(), bytes)) return;
-    editor.AppendText(bytes);
+    editor.SetText(editor.GetText() + bytes);
     editor.CenterLine(int32_t(editor.GetDisplayLines().size()) - 1);
 }
 
-ConsoleScriptEditor* AddLogEditor(AlignSizer& sizer) {
-    auto* editor = new ConsoleScriptEditor();
+ScriptEditor* AddLogEditor(AlignSizer& sizer) {
+    auto* editor = new ScriptEditor();
     editor->SetMultiLine(false);
     editor->SetEnabled(false);
     AddScrolled(sizer, editor);
     return editor;
 }
 
-void ReplacePrompt(ConsoleScriptEditor& input, const std::string& text) {
+void ReplacePrompt(ScriptEditor& input, const std::string& text) {
     input.ResetText(text);
 }
 
 // Runs on the key's release: the key press has already put the line break
 // into the text.
-bool PromptKeyUp(TConsoleGUI& console, ConsoleScriptEditor& input, const Event& event) {
+bool PromptKeyUp(TConsoleGUI& console, ScriptEditor& input, const Event& event) {
     std::vector<std::string>& history = console.luaHistory;
     int32_t& position = console.luaHistoryPos;
     if (event.key == kKeyEnter || event.key == kKeyPadEnter) {
@@ -87,7 +87,7 @@ bool PromptKeyUp(TConsoleGUI& console, ConsoleScriptEditor& input, const Event& 
 
 Container* BuildLogView(TConsoleGUI&, ConsoleRefresh& refresh) {
     Container* view = NewViewContainer(0);
-    ConsoleScriptEditor* editor = AddLogEditor(*AddNestedSizer(SizerOf(*view), 1));
+    ScriptEditor* editor = AddLogEditor(*AddNestedSizer(SizerOf(*view), 1));
     StartLogTail();
     refresh = [editor] { FollowLog(*editor, kLogPeriod); };
     return view;
@@ -95,9 +95,9 @@ Container* BuildLogView(TConsoleGUI&, ConsoleRefresh& refresh) {
 
 Container* BuildLuaExecuteView(TConsoleGUI& console, ConsoleRefresh& refresh) {
     Container* view = NewViewContainer(1);
-    auto* input = new ConsoleScriptEditor();
+    auto* input = new ScriptEditor();
     AddScrolled(SizerOf(*view), input);
-    ConsoleScriptEditor* output = AddLogEditor(SizerOf(*view));
+    ScriptEditor* output = AddLogEditor(SizerOf(*view));
     input->AddHandler(kEventKeyUp, [&console, input](Event* event) { return PromptKeyUp(console, *input, *event); });
     StartLogTail();
     refresh = [output] { FollowLog(*output, LogTailOffset() > kSlowAfterBytes ? kSlowLogPeriod : kLogPeriod); };

@@ -3,7 +3,6 @@
 #include "debug/ConsoleHelpers.h"
 #include "debug/ConsoleInput.h"
 #include "debug/ConsoleRows.h"
-#include "debug/ConsoleScriptFont.h"
 #include "debug/ConsoleViews.h"
 #include "debug/ConsoleWidgets.h"
 #include "files/ComposedFileRegistry.h"
@@ -13,6 +12,7 @@
 #include "platform/wxString.h"
 #include "render/renderer/RenderStats.h"
 #include "render/renderer/TRenderer.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
@@ -20,6 +20,7 @@
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/PostedEvents.h"
+#include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/SwitchableComponent.h"
 #include "ui/toolkit/TabBar.h"
@@ -75,6 +76,17 @@ void DisplayMetrics(int32_t& displayWidth, float& displayScale) {
     if (SDL_GetDisplayBounds(0, &bounds) == 0) displayWidth = bounds.w;
     float dpi = 0;
     if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) displayScale = dpi / 96.0f;
+}
+
+// The code font and colour theme of every script editor, from the files the
+// settings name in the skins' "lua" folder. A file that does not load leaves
+// the editors with the skin's font, or the skin's script colours.
+void LoadScriptEditorLook(const ConsoleSettings& settings, float scale) {
+    const std::string folder = GetConsoleBaseDir() + "skins/lua/";
+    ScriptEditorFontPath() = folder + settings.font;
+    ScriptEditorFont().Load(wxString::FromStdString(ScriptEditorFontPath()), 0xffffff, false, 0xff0000, false,
+                            float(settings.fontSize) * scale, 10.0f, wxPoint(1, 1), 0);
+    if (!settings.colors.empty()) ScriptEditor::LoadStyle(wxString::FromStdString(folder + settings.colors));
 }
 
 bool IsTextBox(Component* c) {
@@ -305,7 +317,7 @@ void TConsoleGUI::Build() {
     window->skin->SetScale(scale);
     window->skin->directory = Utf8(PathCollapseDots(wxString::FromStdString(SkinPngDirectory() + "../")));
     LoadSkin(*window->skin);
-    LoadConsoleScriptFont(GetConsoleBaseDir() + "skins/lua/" + read.font, float(read.fontSize) * scale);
+    LoadScriptEditorLook(read, scale);
     BuildLayout();
     BuildDialog();
     FitToScreen(true);

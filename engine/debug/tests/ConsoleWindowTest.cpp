@@ -11,14 +11,15 @@
 #include "debug/ConsoleWidgets.h"
 #include "debug/LuaExceptions.h"
 #include "debug/TConsoleGUI.h"
-#include "debug/ConsoleScriptFont.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
 #include "platform/Log.h"
+#include "platform/TConfigFile.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 #include "ui/toolkit/TabBar.h"
@@ -26,6 +27,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -212,6 +215,26 @@ TEST_F(ConsoleWindowTest, HiddenConsoleDrawsOnlyTheStatisticsWhenAsked) {
     EXPECT_EQ(refreshed, 1) << "the view's refresh waits for the console";
 }
 
+TEST_F(ConsoleWindowTest, TheColourThemeSettingColoursTheScriptEditors) {
+    // The theme lies where the console looks: "skins/lua/" beside the program.
+    const std::filesystem::path folder = GetConsoleBaseDir() + "skins/lua";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path theme = folder / "console-test.tmTheme";
+    std::ofstream(theme, std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>settings</key><array>"
+           "<dict><key>name</key><string>Keyword</string><key>scope</key><string>keyword</string><key>settings</key><dict><key>foreground</key>"
+           "<string>#112233</string></dict></dict></array></dict></plist>\n";
+    const char text[] = "[Settings]\nColors=console-test.tmTheme\n";
+    console->settings = std::make_unique<TConfigFile>(TConfigFile::ParseText(text, sizeof text - 1, false));
+    Show();
+    std::error_code ignored;
+    std::filesystem::remove(theme, ignored);
+    std::filesystem::remove(folder, ignored); // only when empty, as the folders it made are
+    std::filesystem::remove(folder.parent_path(), ignored);
+    ASSERT_NE(CurrentSkin(), nullptr);
+    EXPECT_EQ(CurrentSkin()->GetStyleColor("keyword"), 0x332211u) << "the theme's keyword colour";
+}
+
 // The view's list: the first ListBox found below a component.
 ListBox* FindList(Component* c, int skip = 0) {
     std::vector<Component*> pending{c};
@@ -349,12 +372,12 @@ TEST_F(ConsoleViewTest, ActionsMarkThePartBeingExecutedEachFrame) {
 }
 
 // The first script editor below a component.
-ConsoleScriptEditor* FindEditor(Component* c, int skip = 0) {
+ScriptEditor* FindEditor(Component* c, int skip = 0) {
     std::vector<Component*> pending{c};
     while (!pending.empty()) {
         Component* next = pending.front();
         pending.erase(pending.begin());
-        if (auto* editor = dynamic_cast<ConsoleScriptEditor*>(next)) {
+        if (auto* editor = dynamic_cast<ScriptEditor*>(next)) {
             if (skip-- == 0) return editor;
             continue;
         }
@@ -374,7 +397,7 @@ TEST_F(ConsoleViewTest, TheLogTabOpenedTwiceShowsTheLogOnce) {
     std::string shown[2];
     for (std::string& text : shown) {
         Build(BuildLogView);
-        ConsoleScriptEditor* editor = FindEditor(view);
+        ScriptEditor* editor = FindEditor(view);
         ASSERT_NE(editor, nullptr);
         refresh(); // the first refresh reads at once
         text = editor->GetText();
@@ -393,7 +416,7 @@ TEST_F(ConsoleViewTest, TheLuaPromptRunsOnReturnsRelease) {
     TTessarline::SetLoadingFlag(true);
     ASSERT_TRUE(SetupLuaEnvironment(&host.root, L"/nonexistent/", L""));
     Build(BuildLuaExecuteView);
-    ConsoleScriptEditor* input = FindEditor(view, 0);
+    ScriptEditor* input = FindEditor(view, 0);
     ASSERT_NE(input, nullptr);
     input->ResetText("consoleValue = 41 + 1\n");
     Event up(kEventKeyUp, nullptr);
