@@ -3,11 +3,13 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "debug/ConsoleHost.h"
 #include "debug/ConsoleProviders.h"
 #include "debug/ConsoleRows.h"
 #include "debug/ConsoleViews.h"
 #include "debug/LuaExceptions.h"
 #include "lua/ObjectReferences.h"
+#include "orlin/services/LuaLangInterface.h"
 #include "platform/TFileStream.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Container.h"
@@ -122,6 +124,7 @@ Container* BuildLuaErrorsView(TConsoleGUI&, ConsoleRefresh& refresh) {
     view->message = new Label("");
     middle.Add(view->message, -1, 0);
     view->editor = new ScriptEditor();
+    view->editor->SetLangInterface(std::make_unique<LuaLangInterface>(view->editor, ConsoleHost().GetGameRoot()));
     view->editor->SetEnabled(false);
     AddScrolled(middle, view->editor);
     AlignSizer& right = *AddNestedSizer(row, 1);

@@ -6,6 +6,7 @@
 #include "debug/ConsoleViews.h"
 #include "debug/TConsoleGUI.h"
 #include "lua/LuaRunners.h"
+#include "orlin/services/LuaLangInterface.h"
 #include "platform/LogReadBack.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -14,6 +15,8 @@
 #include "ui/toolkit/ScriptEditor.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
+
+#include <memory>
 
 namespace {
 
@@ -96,6 +99,7 @@ Container* BuildLogView(TConsoleGUI&, ConsoleRefresh& refresh) {
 Container* BuildLuaExecuteView(TConsoleGUI& console, ConsoleRefresh& refresh) {
     Container* view = NewViewContainer(1);
     auto* input = new ScriptEditor();
+    input->SetLangInterface(std::make_unique<LuaLangInterface>(input, ConsoleHost().GetGameRoot()));
     AddScrolled(SizerOf(*view), input);
     ScriptEditor* output = AddLogEditor(SizerOf(*view));
     input->AddHandler(kEventKeyUp, [&console, input](Event* event) { return PromptKeyUp(console, *input, *event); });

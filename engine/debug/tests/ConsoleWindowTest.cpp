@@ -412,6 +412,28 @@ TEST_F(ConsoleViewTest, TheLogTabOpenedTwiceShowsTheLogOnce) {
     EXPECT_EQ(shown[1].find("first line"), shown[1].rfind("first line")) << shown[1];
 }
 
+TEST_F(ConsoleViewTest, TheLuaEditorsColourTheirTokensAndTheLogsDoNot) {
+    LuaExceptions().clear();
+    LuaExceptionRecord error;
+    error.frames.resize(3);
+    error.frames[2].source = "local n = 1";
+    error.frames[2].line = 1;
+    LuaExceptions().push_back(error);
+    Build(BuildLuaErrorsView);
+    ScriptEditor* code = FindEditor(view);
+    ASSERT_NE(code, nullptr);
+    EXPECT_EQ(code->styleRegions.size(), 4u) << "local, n, =, 1";
+    Build(BuildLuaExecuteView);
+    ScriptEditor* input = FindEditor(view, 0);
+    ScriptEditor* output = FindEditor(view, 1);
+    ASSERT_NE(output, nullptr);
+    input->ResetText("print(1)");
+    EXPECT_EQ(input->styleRegions.size(), 4u) << "print, (, 1, )";
+    output->SetText("print(1)");
+    EXPECT_TRUE(output->styleRegions.empty()) << "the log is plain text";
+    LuaExceptions().clear();
+}
+
 TEST_F(ConsoleViewTest, TheLuaPromptRunsOnReturnsRelease) {
     TTessarline::SetLoadingFlag(true);
     ASSERT_TRUE(SetupLuaEnvironment(&host.root, L"/nonexistent/", L""));
