@@ -1,0 +1,3 @@
+#!/usr/bin/lua
+s = [==[ long ]] ]==] --[[ note
+]] x = 'it\'s'
