@@ -9,11 +9,13 @@
 //   scroll pane of the same size (goal: at most 2 times slower), both on the
 //   recording back end with the console's skin; and, like for like, the
 //   Values list's own scroll pane against the plain list.
-// Measured on the optimised build of scripts/build-debug-bench.sh: 0.95,
-// 3.2 and 2.0 times: the frame draws the whole console (dialog, sixteen tab
-// captions, statistics bar, the view's search box, switch and spinner) besides
-// the rows, and each value row draws its number as well as its name; the
-// recording back end's cost grows with the draw calls.
+// Measured on the optimised build of scripts/build-debug-bench.sh: 1.0,
+// 2.4 and 0.9 times. A value row lays out its name and number as one text
+// (one draw, like a plain row); the frame's rest is the console's chrome,
+// about 55 draws on the recording back end, whose cost grows with the draw
+// calls: the dialog, the statistics bar, sixteen tab captions each with its
+// border line (the renderer draws lines one call each), and the view's
+// search box, switch and spinner.
 
 #include <benchmark/benchmark.h>
 
