@@ -1,6 +1,7 @@
 // The demo game with the graphical debug console: Tab shows it over the
-// garden (the statistics bar and the dialog's sixteen tab buttons), a typed
-// letter switches tabs, its "display waysystem" check box draws the
+// garden (the statistics bar and the dialog's sixteen tab buttons in a
+// column at least 300 pixels wide), a typed letter switches tabs, the Lua
+// prompt colours a typed keyword, its "display waysystem" check box draws the
 // walkable area's borders, and Tab hides it again, after which clicks reach
 // the game as before.
 
@@ -122,6 +123,26 @@ int TabCount(const TWindowShot& shot) {
     return (column.separatorRows.back() - column.separatorRows.front()) / Pitch(column) + 1;
 }
 
+// The width of the checked button, the tab column's.
+int CheckedWidth(const TWindowShot& shot) {
+    const int right = TabColumnX(shot) + 2;
+    const int y = ReadTabColumn(shot).firstChecked + 2;
+    int left = right;
+    while (left > kDialogX && CheckedColour(shot.At(left - 1, y)))
+        --left;
+    return right - left + 1;
+}
+
+// Pixels of the skin's keyword colour right of the tab column, where the
+// Lua prompt shows what was typed.
+int KeywordPixels(const TWindowShot& shot) {
+    int count = 0;
+    for (int y = kDialogY + 30; y < kDialogY + kDialogH / 2; ++y)
+        for (int x = TabColumnX(shot) + 10; x < kDialogX + kDialogW - 10; ++x)
+            if (Near(shot.At(x, y), 0x7a, 0xa6, 0xf5, 24)) ++count;
+    return count;
+}
+
 // The number (0 to 15) of the checked tab, or -1.
 int CheckedTab(const TWindowShot& shot) {
     const TabColumn column = ReadTabColumn(shot);
@@ -196,12 +217,27 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     EXPECT_TRUE(shown) << "bar " << std::hex << shot.At(1, 1) << std::dec << ", tabs "
                        << TabCount(shot);
     EXPECT_EQ(CheckedTab(shot), 0) << "Overview is checked on the first frame";
+    EXPECT_GE(CheckedWidth(shot), 300) << "the tab column's minimum width";
 
     playertest::PressKeyInWindowTitled(kTitle, XK_x);
     EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 11; }))
         << "x selects Textures; checked " << CheckedTab(shot);
     SaveShot(shot, "2-textures");
-    playertest::PressKeyInWindowTitled(kTitle, XK_o);
+
+    // The Lua prompt takes the focus and colours a typed keyword.
+    playertest::PressKeyInWindowTitled(kTitle, XK_e);
+    ASSERT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 12; }));
+    EXPECT_EQ(KeywordPixels(shot), 0);
+    playertest::PressKeyInWindowTitled(kTitle, XK_i);
+    playertest::PressKeyInWindowTitled(kTitle, XK_f);
+    EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return KeywordPixels(s) > 3; }))
+        << "\"if\" in the keyword colour";
+    SaveShot(shot, "2-lua");
+    // Letters now go to the prompt: the Overview is a click away.
+    const TabColumn column = ReadTabColumn(shot);
+    ASSERT_GE(column.separatorRows.size(), 2u);
+    const int overviewY = column.separatorRows.front() - Pitch(column) / 2;
+    playertest::ClickInWindowTitled(kTitle, (TabColumnX(shot) - 100 + 0.5) / kWidth, (overviewY + 0.5) / kHeight);
     EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 0; }));
 
     // The Overview lists two labels, then the check boxes: the first box's
