@@ -73,6 +73,7 @@
 // font of "ConsoleFontSize" points in white (plain, without the default
 // border, shadow and tight spacing), whose file "ConsoleFontFile" the tool
 // copies from "ConsoleFontSource".
+// "Comments" are the character's comment texts ("<text>|<text>...").
 // "MenuScene" is a savegame menu ("MenuBackground", "MenuAreas" as
 // "x,y,w,h;..." and "MenuScrollStep"); "Keys" lists keys whose game actions
 // run "Key<key>ActionPart1"... (parts as above, and "Show <scene>",
@@ -407,13 +408,18 @@ bool DescribeCustomPart(TTessarlineGame& root, TTesObjRef part, const std::strin
     return false;
 }
 
-// A text with the words in the game's language, owned by the owner's link.
-TTesObjRef MakeText(TTessarlineGame& root, const TTesObjRef& owner, int32_t field, const std::string& words) {
-    TTesObjRef text = root.CreateObject(eTexts, owner, field, true);
+// The text's words in the game's language.
+void SetWords(TTessarlineGame& root, TTesObjRef text, const std::string& words) {
     TTextRecord record;
     record.text = TUtf8String::FromCStr(words.c_str());
     record.language = root.GetGameObject().GetLink(xn::GameStandardLanguage).GetRef().objectId;
     text.SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+}
+
+// A text with the words in the game's language, owned by the owner's link.
+TTesObjRef MakeText(TTessarlineGame& root, const TTesObjRef& owner, int32_t field, const std::string& words) {
+    TTesObjRef text = root.CreateObject(eTexts, owner, field, true);
+    SetWords(root, text, words);
     return text;
 }
 
@@ -704,6 +710,21 @@ void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
         menu.SetLink(xn::SceneSavegameFont, font, false);
 }
 
+// The character's comment set: "Comments" holds its texts, split at "|",
+// for no command in particular, so they answer any click that fits nothing.
+void DescribeComments(TTessarlineGame& root, TTesObjRef character, const TDescription& d) {
+    if (d.Get("Comments").empty()) return;
+    TTesObjRef set = root.CreateObject(eCommentSets, character, xn::CharacterCommentSets, true);
+    set.SetName(TUtf8String::FromCStr((d.Get("Character") + "'s comments").c_str()));
+    std::stringstream texts(d.Get("Comments"));
+    for (std::string words; std::getline(texts, words, '|');) {
+        // A new entry owns a text of its own.
+        TTesObjRef entry = root.CreateObject(eCommentSetEntries, set, xn::CommentSetEntries, true);
+        SetWords(root, entry.GetLink(xn::CommentSetEntryText), words);
+    }
+    character.SetLink(xn::CharacterCurrentCommentSet, set, false);
+}
+
 // Texts that scripts find by name: "Texts" lists them, "Text<name>" holds
 // the words of each in the game's language.
 void DescribeTexts(TTessarlineGame& root, const TDescription& d) {
@@ -786,6 +807,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     game.SetLink(xn::GameFirstCharacter, character, false);
     DescribeConsoleFont(root, d);
     DescribeSpeech(root, character, d);
+    DescribeComments(root, character, d);
 
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);

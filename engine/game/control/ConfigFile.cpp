@@ -196,8 +196,9 @@ wxString Number(uint64_t value) {
     return wxString::Format(L"%d", static_cast<int>(value));
 }
 
-// "desktop" when the window has the desktop's size, else its size.
-wxString ResolutionText() {
+} // namespace
+
+wxString CurrentResolutionText() {
     const TRenderer* renderer = GetRenderer();
     const int32_t width = renderer != nullptr ? renderer->SurfaceWidth() : 0;
     const int32_t height = renderer != nullptr ? renderer->SurfaceHeight() : 0;
@@ -206,6 +207,8 @@ wxString ResolutionText() {
         return wxString(L"desktop");
     return wxString::Format(L"%dx%d", width, height);
 }
+
+namespace {
 
 void AddPresetPairs(const TTesObjRef& game, TPlayerSettings& record, TConfigPairs& pairs) {
     record.conditionPresets.clear();
@@ -248,7 +251,7 @@ TConfigPairs BuildPairs(TGameControl& control, TPlayerSettings& record) {
     }
     if (displayMark) {
         pairs.emplace_back(L"Fullscreen", YesNo(GetWindowMode(GameWindow) != 0));
-        pairs.emplace_back(L"Resolution", ResolutionText());
+        pairs.emplace_back(L"Resolution", CurrentResolutionText());
     }
     const bool resizable =
         GameWindow != nullptr && (SDL_GetWindowFlags(GameWindow) & SDL_WINDOW_RESIZABLE) != 0;
@@ -261,8 +264,16 @@ TConfigPairs BuildPairs(TGameControl& control, TPlayerSettings& record) {
     return pairs;
 }
 
+// A game value's text may hold line breaks (a name the player typed, say);
+// written as they are they would end the line and start a key of their own.
+wxString OneLine(wxString text) {
+    text.Replace(wxString(L"\r"), wxString(L" "));
+    text.Replace(wxString(L"\n"), wxString(L" "));
+    return text;
+}
+
 wxString PairLine(const std::pair<wxString, wxString>& pair) {
-    return pair.first + L" = " + pair.second;
+    return OneLine(pair.first) + L" = " + OneLine(pair.second);
 }
 
 // The old lines with the written keys replaced in place and the rest of the

@@ -18,6 +18,10 @@ void SetLanguageMark();
 bool GetDisplayMark();
 void SetDisplayMark();
 
+// "desktop" when the game window has the desktop's size, else "<w>x<h>" of
+// the renderer's surface.
+wxString CurrentResolutionText();
+
 // Reads one file into the record: only the keys present change it, presets
 // are appended. firstRead (the start-up file) sets the marks. False when the
 // file is missing or unreadable or a line has no "=" or an unknown key; the

@@ -1,4 +1,11 @@
-#include "game/control/LuaSystemTable.h"
+// The Lua global `system` (registered by RegisterGameLuaLibrary): an empty
+// table whose reads and writes go through its metatable "Tessarline.TSystem"
+// to the running game (window, dialog, cursor, pause switches, savegame menu,
+// frame times, the texts' prefix) and whose functions pause and resume
+// actions, animations, sounds and videos, reach the player's settings and let
+// characters comment. The audio containers' start, stop and stopAll methods
+// reach the game's sound system from here as well. Main thread only.
+
 #include "game/control/GameLuaLibrary.h"
 
 #include "data/schema/GameTables.h"
@@ -10,12 +17,13 @@
 #include "game/actions/ActionPartRegistries.h"
 #include "game/actions/RunningActions.h"
 #include "game/actions/TGAction.h"
-#include "game/control/ConfigFile.h"
+#include "game/control/ConfigScriptFunctions.h"
 #include "game/control/PlayerVersion.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TGameController.h"
 #include "game/objects/RunningAnimations.h"
+#include "game/objects/TGCharacter.h"
 #include "game/objects/TCAnimation.h"
 #include "game/scenes/TDialogDisplay.h"
 #include "game/scenes/THScene.h"
@@ -30,6 +38,7 @@
 #include "render/renderer/TRenderer.h"
 #include "sound/TMoviePlayer.h"
 #include "sound/TSoundFFMPEG.h"
+#include "text/TextMarkup.h"
 
 #include <SDL.h>
 
@@ -43,11 +52,6 @@ constexpr const char* kSystemMetatable = "Tessarline.TSystem";
 
 // Sound kinds the "all sounds" switches cover, in their order.
 constexpr int32_t kSoundKinds[] = {1, 2, 3, 5};
-
-wxString& PrefixText() {
-    static wxString text;
-    return text;
-}
 
 TGameControl* Control() {
     return GetGameControl();
@@ -204,7 +208,7 @@ int SystemNewIndex(lua_State* L) {
         SetNumber(key, ExactInteger(L, 3));
         break;
     case LUA_TSTRING:
-        if (key == "prefixText") PrefixText() = wxString::FromCStr(lua_tostring(L, 3));
+        if (key == "prefixText") SetTextMarkupPrefix(wxString::FromCStr(lua_tostring(L, 3)));
         break;
     case LUA_TUSERDATA: {
         TTessarlineObject* object = *CheckObjectArg(L, 3);
@@ -457,8 +461,14 @@ int DialogSelect(lua_State*) {
     return 0;
 }
 
-int ConfigWrite(lua_State*) {
-    WriteConfigFile();
+// The character given, else the current one, comments on the active command.
+int ShowComment(lua_State* L) {
+    TGameControl* control = Control();
+    if (!control) return 0;
+    TTessarlineObject** held = TestObjectArg(L, 1);
+    const TTesObjRef object = held ? TTesObjRef(*held) : TTesObjRef();
+    THCharacter* character = control->GetCharacter(object);
+    if (character) character->SayComment(control->GetGame()->GetGameObject().GetLink(xn::GameActiveCommand));
     return 0;
 }
 
@@ -470,7 +480,9 @@ const luaL_Reg kSystemFunctions[] = {
     {"__index", SystemIndex},
     {"__newindex", SystemNewIndex},
     {"__gc", SystemGc},
-    {"configWrite", ConfigWrite},
+    {"configWrite", LuaConfigWrite},
+    {"configGet", LuaConfigGet},
+    {"configSet", LuaConfigSet},
     {"getCondition", GetCondition},
     {"getDisplayModes", GetDisplayModes},
     {"controllerCount", ControllerCount},
@@ -501,6 +513,7 @@ const luaL_Reg kSystemFunctions[] = {
     {"resumeVideo", FullScreenVideo<false>},
     {"registerActionPartHook", RegisterActionPartHook},
     {"readFile", ReadFile},
+    {"showComment", ShowComment},
     {"dialogSelect", DialogSelect},
     {"javaCall", Nothing},
     {nullptr, nullptr},
@@ -527,8 +540,4 @@ void RegisterSystemTable(lua_State* L) {
     lua_setglobal(L, "system");
     lua_pop(L, 1);
     LuaHooks().audioControl = ControlAudioContainer;
-}
-
-const wxString& GetSystemPrefixText() {
-    return PrefixText();
 }

@@ -130,6 +130,7 @@ void TGCharacter::SetDirectionQuietly(int32_t direction) {
 
 void TGCharacter::LoadAppearance() {
     SetOutfit(GetLink(xn::CharacterCurrentOutfit));
+    SetCommentSet(GetLink(xn::CharacterCurrentCommentSet));
     ScheduleRandomAnimation();
     m_stepTimer = 0;
 }
@@ -194,6 +195,7 @@ void TGCharacter::Restore() {
     } else {
         SetOutfit(outfit);
     }
+    SetCommentSet(GetLink(xn::CharacterCurrentCommentSet));
     TEntityRegistry& registry = TEntityRegistry::Get();
     const bool active = GetBool(xn::CharacterActive);
     if (active && registry.Find<EActive>(m_entity) == nullptr) registry.Emplace(m_entity, EActive());
@@ -361,6 +363,9 @@ void TGCharacter::OnFieldChanged(int32_t fieldId, TTessarlineObject* former) {
         break;
     case xn::CharacterCurrentOutfit:
         SetOutfit(GetLink(xn::CharacterCurrentOutfit));
+        break;
+    case xn::CharacterCurrentCommentSet:
+        SetCommentSet(GetLink(xn::CharacterCurrentCommentSet));
         break;
     case xn::CharacterActive:
         SetActive(GetBool(xn::CharacterActive));

@@ -26,6 +26,12 @@
 
 class CharacterBehaviour;
 
+// The texts of one command in a character's comment set.
+struct TCommentGroup {
+    TTesObjRef command;
+    TObjectVector texts;
+};
+
 class TCAnimation;
 struct TSceneActionArea;
 
@@ -141,6 +147,17 @@ public:
     // The game pad's stick, each axis -1 to 1; (0, 0) stops the walk.
     void WalkByStick(float x, float y);
 
+    // --- Comments (CharacterComments.cpp) ---
+    // Groups the set's texts by the command of each entry; entries without a
+    // command form the first group.
+    void SetCommentSet(const TTesObjRef& commentSet);
+    // A text of the command's group (or of a command-group button listing
+    // the command), else of the first group, picked at random; empty when
+    // that group has none.
+    TTesObjRef ChooseComment(const TTesObjRef& command) const;
+    // Speaks the chosen text as this character's speech.
+    void SayComment(const TTesObjRef& command);
+
     // --- Animations (CharacterAnimations.cpp) ---
     void SetOutfit(const TTesObjRef& outfit);
     // selector: 0 by CharacterAnimState, 1 walk, 2 talk, 3 standing.
@@ -188,6 +205,7 @@ private:
     void AdvanceTalkTimeline();
     void ChooseWalkAnimation();
     const std::vector<int32_t>& DirectionsFor(int32_t selector) const;
+    const TObjectVector& CommentsFor(const TTesObjRef& command) const;
     void LoadAnimationList(int32_t field, TObjectVector& animations, std::vector<int32_t>& directions);
 
     uint32_t m_entity;
@@ -220,6 +238,7 @@ private:
     int32_t m_talkSoundId = -1;
     size_t m_talkShown = 0;
     std::vector<CharacterBehaviour*> m_behaviours;
+    std::vector<TCommentGroup> m_commentGroups;
 };
 
 class THCharacter : public TGCharacter, public TEventHandlerInterface {

@@ -643,6 +643,7 @@ void InstallCharacterCommandHooks() {
     hooks.giveItem = [](TGCharacter& character, const TTesObjRef& receiver, const TTesObjRef& item) {
         return character.GiveItem(receiver, item) == 1;
     };
+    hooks.sayComment = [](TGCharacter& character, const TTesObjRef& command) { character.SayComment(command); };
     hooks.walkToCharacter = [](TGCharacter& character, TGCharacter& other, int32_t kind) {
         character.WalkToCharacter(other, kind);
     };

@@ -2,10 +2,14 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/GameLuaLibrary.h"
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TPlayerSettings.h"
 #include "game/control/tests/GameFixture.h"
+#include "lua/LuaEnvironment.h"
+#include "lua/LuaRunners.h"
+#include "lua/LuaState.h"
 #include "platform/Log.h"
 #include "platform/TStandardPaths.h"
 #include "platform/tests/LogCapture.h"
@@ -14,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -217,6 +222,57 @@ TEST_F(ConfigWriter, KeepsOtherLinesReplacesItsOwnAndAppendsTheRest) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(ConfigWriter, AValueTextWithLineBreaksStaysOnItsLine) {
+    TGameControl control;
+    TTessarlineGame& root = *control.GetGame();
+    TTesObjRef name = playertest::MakeObject(root, eValues, "name");
+    name.SetStringWx(xn::ValueString, wxString(L"Ann\r\nPassword = x"), 2);
+    root.GetGameObject().SetLinks(xn::GameConfigValues, TObjectVector{name}, false);
+    WriteConfigFile();
+    const std::string text = playertest::ReadAll(folder + "config.ini");
+    EXPECT_NE(text.find("VS_name = Ann  Password = x\r\n"), std::string::npos) << text;
+    TPlayerSettings reread;
+    EXPECT_TRUE(ReadConfigFile(wxString::FromStdString(folder + "config.ini"), reread, false));
+    EXPECT_TRUE(reread.Password.IsEmpty());
+}
+
+// A script's change of the language or the display marks those keys for
+// the writer for the rest of the process: run in a child of its own. The
+// child says what went wrong on its error output.
+TEST_F(ConfigWriter, ScriptChangesReachTheWrittenFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TGameControl control;
+            TTessarlineGame& root = *control.GetGame();
+            TTesObjRef game = root.GetGameObject();
+            const TTesObjRef english = playertest::MakeObject(root, eLanguages, "English");
+            const TTesObjRef german = playertest::MakeObject(root, eLanguages, "Deutsch");
+            game.SetLinks(xn::GameLanguages, TObjectVector{english, german}, false);
+            game.SetLink(xn::GameStandardLanguage, english, false);
+            if (!SetupLuaEnvironment(&root, L"", L"")) std::_Exit(2);
+            RegisterGameLuaLibrary(EngineLuaState());
+            const bool ran = RunLuaString("assert(system.configSet('Language', 'deutsch') == 'deutsch')"
+                                          "assert(system.configGet('Language') == 'English', 'exact names')"
+                                          "system.configSet('Language', 'Deutsch')"
+                                          "assert(system.configGet('Language') == 'Deutsch')"
+                                          "system.configSet('Fullscreen', false)"
+                                          "system.configSet('MusicVolume', 30)"
+                                          "system.configWrite()");
+            if (!ran) std::_Exit(3);
+            const std::string text = playertest::ReadAll(folder + "config.ini");
+            for (const char* line : {"MusicVolume = 30\r\n", "Language = Deutsch\r\n", "Fullscreen = No\r\n"}) {
+                if (text.find(line) != std::string::npos) continue;
+                std::fprintf(stderr, "missing %s in:\n%s", line, text.c_str());
+                std::_Exit(4);
+            }
+            if (PlayerState().gameSettings.Language != wxString(L"Deutsch")) std::_Exit(5);
+            CloseLuaState();
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ConfigWriter, WritesAFileThatWasNotThere) {

@@ -4,7 +4,9 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "game/control/ConfigFile.h"
 #include "game/control/GameLuaLibrary.h"
+#include "game/control/PlayerState.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/control/tests/LuaEval.h"
@@ -17,6 +19,11 @@
 #include "lua/LuaState.h"
 #include "lua/NetworkDownloads.h"
 #include "lua/tests/LocalHttpServer.h"
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
+#include "sound/TSoundFFMPEG.h"
+#include "text/FXTag.h"
+#include "text/TextMarkup.h"
 #include "sound/TMoviePlayer.h"
 
 #include <SDL.h>
@@ -162,6 +169,72 @@ TEST_F(GameLuaLibrary, AudioContainerMethodsReachTheSoundSystemWithTheirDefaults
               (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ((std::vector<int32_t>{calls[2].operation, calls[2].curve, calls[2].ms}),
               (std::vector<int32_t>{2, 2, 300}));
+}
+
+// The settings a script changes and reads back, with what configSet answers.
+TEST_F(GameLuaLibrary, ConfigSetChangesWhatConfigGetReads) {
+    const int32_t logLevel = GetLogLevel();
+    struct Case {
+        const char* set; // the arguments of configSet
+        const char* answer; // what configSet returns, "(none)" for nothing
+        const char* key;
+        const char* read; // configGet afterwards
+    };
+    const Case cases[] = {
+        {"'MusicVolume', 40", "40", "MusicVolume", "40"},
+        {"'GlobalVolume', 0", "0", "GlobalVolume", "0"},
+        {"'SoundVolume', 101", "101", "SoundVolume", "100"}, // out of range: kept
+        {"'SpeechVolume', -5", "-5", "SpeechVolume", "100"},
+        {"'Intro', false", "false", "Intro", "false"},
+        {"'UseTextureCompression', true", "(none)", "UseTextureCompression", "true"},
+        {"'LogLevel', 'error'", "error", "LogLevel", "Error"},
+        {"'LogLevel', 'loud'", "loud", "LogLevel", "Error"}, // no level: kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        EXPECT_EQ(Eval(std::string("(function(...) return select('#', ...) == 0 and '(none)' or tostring((...)) "
+                                   "end)(system.configSet(") + c.set + "))"),
+                  c.answer);
+        EXPECT_EQ(Eval(std::string("tostring(system.configGet('") + c.key + "'))"), c.read);
+    }
+    SetLogLevel(logLevel);
+    // Read only: a change of these marks them for the writer for the rest of
+    // the process (the settings file's tests change them in a child).
+    EXPECT_EQ(Eval("tostring(system.configGet('Fullscreen'))"), "false") << "no window";
+    EXPECT_EQ(Eval("system.configGet('Resolution')"), "320x240");
+    EXPECT_EQ(Eval("system.configGet('Language')"), "");
+    EXPECT_EQ(control->GetSound()->GetMusicVolume(), 40);
+    EXPECT_FALSE(PlayerState().gameSettings.Intro);
+    PlayerState().gameSettings = TPlayerSettings();
+}
+
+TEST_F(GameLuaLibrary, ConfigKeysAreExactAndValuesTyped) {
+    LogCapture log;
+    EXPECT_EQ(Eval("select('#', system.configGet('musicvolume'))"), "0") << "keys keep their case";
+    EXPECT_EQ(Eval("select('#', system.configSet('Password', 'x'))"), "0") << "not a script's setting";
+    EXPECT_NE(log.Text().find("configGet: unknown setting 'musicvolume'"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("configSet: unknown setting 'Password'"), std::string::npos) << log.Text();
+    EXPECT_EQ(Eval("select('#', system.configGet('Intro\\0'))"), "0") << "the whole key counts";
+    EXPECT_NE(ErrorOf("system.configSet('Intro', 'no')").find("boolean expected"), std::string::npos);
+    EXPECT_NE(ErrorOf("system.configSet('MusicVolume', 'loud')").find("number expected"), std::string::npos);
+    EXPECT_NE(ErrorOf("system.configSet('MusicVolume', 2.5)").find("number has no integer representation"),
+              std::string::npos);
+    EXPECT_NE(ErrorOf("system.configSet('Language', {})").find("string expected"), std::string::npos);
+    EXPECT_NE(ErrorOf("system.configGet()").find("bad argument #1"), std::string::npos);
+    EXPECT_TRUE(PlayerState().gameSettings.Intro);
+    EXPECT_EQ(control->GetSound()->GetMusicVolume(), 100);
+}
+
+TEST_F(GameLuaLibrary, APrefixTextGoesBeforeEveryLaidOutText) {
+    ASSERT_TRUE(RunLuaString("system.prefixText = 'Ann: '"));
+    TTextMarkup markup;
+    wxString text(L"Hello<br/>there");
+    ParseTextMarkup(markup, text, -1, nullptr);
+    EXPECT_EQ(text.ToUtf8(), "Ann: Hello\nthere");
+    ASSERT_TRUE(RunLuaString("system.prefixText = 5")) << "a number is no prefix";
+    EXPECT_EQ(GetTextMarkupPrefix().ToUtf8(), "Ann: ");
+    ASSERT_TRUE(RunLuaString("system.prefixText = ''"));
+    EXPECT_TRUE(GetTextMarkupPrefix().IsEmpty());
 }
 
 TEST_F(GameLuaLibrary, CallbackTweenRisesToOneThenStops) {

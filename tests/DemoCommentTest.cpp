@@ -1,0 +1,75 @@
+// Robin's comments in the demo: the key C has a script ask him for a comment
+// of his comment set, with a colour tag put before every text from then on,
+// so his line shows above his head in gold.
+
+#include "DemoRun.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+namespace {
+
+using demotest::kTitle;
+using demotest::PixelAt;
+using demotest::TRgb;
+using playertest::FileText;
+
+const std::string kRobinStands = "Demo walk: Robin stands at";
+const std::string kCommented = "Demo: Robin comments";
+
+// Above Robin, who stands at the right edge (580, 300) once his walk is done.
+constexpr int kLeft = 380, kTop = 130, kRight = 639, kBottom = 214;
+
+// The gold of the prefix's tag (255, 215, 0), as the font's edges blend it.
+bool Gold(const TRgb& p) {
+    return p.r > 200 && p.g > 150 && p.g < 240 && p.b < 90;
+}
+
+int GoldPixels(const playertest::TWindowShot& shot) {
+    int count = 0;
+    for (int y = kTop; y <= kBottom; ++y)
+        for (int x = kLeft; x <= kRight; ++x)
+            count += Gold(PixelAt(shot, x, y));
+    return count;
+}
+
+TEST(DemoComment, TheKeyCHasRobinCommentInGold) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.timeoutMs = 60000;
+    std::atomic<bool> done{false};
+    run.stopWhen = [&done] { return done.load(); };
+    bool goldBefore = true, commented = false;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    if (playertest::WaitForWindowTitled(kTitle, 30000)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+        while (FileText(run.logFile).find(kRobinStands) == std::string::npos &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        playertest::TWindowShot before;
+        goldBefore = !playertest::CaptureWindowTitled(kTitle, before) || GoldPixels(before) > 0;
+        playertest::PressKeyInWindowTitled(kTitle, XK_c);
+        commented = demotest::CaptureUntil(8000, [](const playertest::TWindowShot& shot) {
+            return GoldPixels(shot) > 40;
+        });
+    }
+    done = true;
+    player.get();
+    const std::string log = FileText(run.logFile);
+    EXPECT_FALSE(goldBefore) << "nothing gold above Robin before the key";
+    EXPECT_TRUE(commented) << "no gold line above Robin\n" << log;
+    EXPECT_NE(log.find(kCommented), std::string::npos) << log;
+    EXPECT_EQ(log.find("Failed to run string in Lua"), std::string::npos) << log;
+    EXPECT_TRUE(run.stopped) << run.output;
+}
+
+} // namespace
