@@ -26,6 +26,9 @@ TEST(DemoGame, ThePluginsPartRunsAndItsScriptTakesAScreenshotOfTheGarden) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
     run.stopWhenLogged = "Demo plug-in: screenshot written to";
+    // The run ends as soon as the line is there; the long limit is only for
+    // a sanitizer build on a machine busy with other tests.
+    run.timeoutMs = 90000;
     playertest::RunPlayer(run);
     EXPECT_TRUE(run.stopped) << run.output;
     const std::string log = FileText(run.logFile);
