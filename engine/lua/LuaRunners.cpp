@@ -65,8 +65,7 @@ bool RunFile(const wxString& path, bool withHandler) {
 } // namespace
 
 int PushScriptErrorHandler(lua_State* L) {
-    lua_getglobal(L, "debugfunc");
-    if (lua_isfunction(L, -1)) return lua_gettop(L);
+    if (lua_getglobal(L, "debugfunc") == LUA_TFUNCTION) return lua_gettop(L);
     lua_pop(L, 1);
     return 0;
 }

@@ -96,48 +96,48 @@ void LogWrongResult(const THookTarget& target, int32_t kind, size_t position, si
     Log(0, L"%s", message.wc_str());
 }
 
-// The value on top of the stack into the prepared result; false when it does
-// not fit, which leaves the result as the caller prepared it.
-bool ConvertResult(lua_State* L, TScriptValue& result) {
+// The value at the (absolute) index into the prepared result; false when it
+// does not fit, which leaves the result as the caller prepared it.
+bool ConvertResult(lua_State* L, int index, TScriptValue& result) {
     switch (result.Kind()) {
     case kScriptBool:
-        if (!lua_isboolean(L, -1)) return false;
-        result.SetBool(lua_toboolean(L, -1) != 0);
+        if (!lua_isboolean(L, index)) return false;
+        result.SetBool(lua_toboolean(L, index) != 0);
         return true;
     case kScriptInt: {
         // A number without an exact integer value gives 0.
         int isInteger = 0;
-        const lua_Integer value = lua_tointegerx(L, -1, &isInteger);
-        if (!isInteger && !lua_isnumber(L, -1)) return false;
+        const lua_Integer value = lua_tointegerx(L, index, &isInteger);
+        if (!isInteger && !lua_isnumber(L, index)) return false;
         result.SetInt(static_cast<int32_t>(value));
         return true;
     }
     case kScriptFloat:
-        if (!lua_isnumber(L, -1)) return false;
-        result.SetFloat(lua_tonumberx(L, -1, nullptr));
+        if (!lua_isnumber(L, index)) return false;
+        result.SetFloat(lua_tonumberx(L, index, nullptr));
         return true;
     case kScriptPoint: {
         wxPoint point;
-        if (!lua_istable(L, -1) || !ReadLuaPointTable(L, point, lua_gettop(L))) return false;
+        if (!lua_istable(L, index) || !ReadLuaPointTable(L, point, index)) return false;
         result.SetPoint(point);
         return true;
     }
     case kScriptRect: {
         TRect rect;
-        if (!lua_istable(L, -1) || !ReadLuaRectTable(L, rect, lua_gettop(L))) return false;
+        if (!lua_istable(L, index) || !ReadLuaRectTable(L, rect, index)) return false;
         result.SetRect(rect);
         return true;
     }
     case kScriptString:
     case kScriptPath:
-        if (!lua_isstring(L, -1)) return false;
+        if (!lua_isstring(L, index)) return false;
         if (result.Kind() == kScriptString)
-            result.SetString(LuaStringAt(L, -1));
+            result.SetString(LuaStringAt(L, index));
         else
-            result.SetPath(LuaStringAt(L, -1));
+            result.SetPath(LuaStringAt(L, index));
         return true;
     case kScriptObject: {
-        auto** block = TestObjectArg(L, -1);
+        auto** block = TestObjectArg(L, index);
         if (!block) return false;
         result.SetObjectPtr(*block);
         return true;
@@ -147,16 +147,17 @@ bool ConvertResult(lua_State* L, TScriptValue& result) {
     }
 }
 
-// The returned values, last first, into the results in list order.
+// The returned values, last first, into the results in list order; the
+// caller drops them from the stack.
 bool ConvertResults(lua_State* L, const THookTarget& target, std::span<TScriptValue* const> results) {
     bool ok = true;
+    const int top = lua_gettop(L);
     for (size_t p = 0; p < results.size(); ++p) {
         TScriptValue& result = *results[p];
-        if (!ConvertResult(L, result)) {
+        if (!ConvertResult(L, top - static_cast<int>(p), result)) {
             LogWrongResult(target, result.Kind(), p + 1, results.size());
             ok = false;
         }
-        lua_pop(L, 1);
     }
     return ok;
 }

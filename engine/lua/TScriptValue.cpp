@@ -119,10 +119,8 @@ template <int32_t K, class V> void TScriptValue::AppendHeap(const V& value) {
     Own<K>().push_back(value);
 }
 
-void TScriptValue::Clear() {
-    if (HasPayload()) ForHeapKind<DeletePayload>(m_kind, m_payload.heap);
-    m_kind = kScriptNone;
-    m_payload.heap = nullptr;
+void TScriptValue::FreePayload() {
+    ForHeapKind<DeletePayload>(m_kind, m_payload.heap);
 }
 
 void TScriptValue::Reset(int32_t kind) {

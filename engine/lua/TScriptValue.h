@@ -55,8 +55,13 @@ public:
     int32_t Kind() const { return m_kind; }
     bool HasPayload() const { return m_kind >= kScriptString && m_kind <= kScriptBoolList && m_payload.heap; }
 
-    // Frees the payload; kind 0.
-    void Clear();
+    // Frees the payload; kind 0. Inline: engine calls into Lua make and
+    // drop values without payload on every call.
+    void Clear() {
+        if (HasPayload()) FreePayload();
+        m_kind = kScriptNone;
+        m_payload.heap = nullptr;
+    }
     // Frees the payload and sets the kind with its empty value (no payload
     // for 6 to 20); a kind outside 0 to 20 gives kind 0.
     void Reset(int32_t kind);
@@ -154,6 +159,8 @@ private:
     template <int32_t K> auto& Own();
     template <int32_t K, class V> void SetHeap(const V& value);
     template <int32_t K, class V> void AppendHeap(const V& value);
+
+    void FreePayload();
 
     int32_t m_kind = kScriptNone;
     Payload m_payload;

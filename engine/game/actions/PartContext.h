@@ -44,12 +44,7 @@ struct TPartContext {
     }
     // The object a link of the part names, without taking a reference: for
     // reads and a last write that call nothing in between.
-    TTessarlineObject* LinkedObject(int32_t field) const {
-        if (current->IsNull()) return nullptr;
-        TTessarlineObject* target = current->Get()->GetLink(field);
-        if (target == nullptr) action.ReportMissingLink(*current, field);
-        return target;
-    }
+    TTessarlineObject* LinkedObject(int32_t field) const;
     // The run's active-action object.
     TTesObjRef& Active() const { return action; }
     bool Started() const { return action.GetBool(xn::ActionActionPartStarted); }

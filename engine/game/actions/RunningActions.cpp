@@ -61,7 +61,15 @@ private:
     size_t m_count = 0;
 };
 
+// The part list of the run deleted last, for the next run of its action.
+struct TSparePartList {
+    TTesObjRef action;
+    TObjectVector parts;
+};
+
 struct TRunningActions {
+    // Declared first, so that it outlives the runs.
+    TSparePartList spare;
     std::vector<std::unique_ptr<TGAction>> list;
     TActionIndex index;
 };
@@ -114,9 +122,20 @@ void RebuildIndex() {
         if (!running.list[position]->IsDiscarded()) IndexRun(position);
 }
 
+// Only for a run that is not executing: a run being deleted.
+void KeepPartList(TGAction& run) {
+    TSparePartList& spare = Running().spare;
+    spare.action = run.ActionRef;
+    spare.parts = run.TakePartList();
+}
+
 TGAction* Append(const TTesObjRef& activeObject, const TTesObjRef& action) {
     TRunningActions& running = Running();
     running.list.push_back(std::make_unique<TGAction>(activeObject, action));
+    if (SameRecord(running.spare.action, action)) {
+        running.list.back()->AdoptPartList(std::move(running.spare.parts));
+        running.spare = TSparePartList();
+    }
     IndexRun(running.list.size() - 1);
     return running.list.back().get();
 }
@@ -231,6 +250,7 @@ void DeleteFinishedActions() {
         // listeners, which may start actions.
         std::unique_ptr<TGAction> run = std::move(running.list[i]);
         running.list.erase(running.list.begin() + static_cast<std::ptrdiff_t>(i));
+        KeepPartList(*run);
         run.reset();
         removed = true;
     }
@@ -250,6 +270,8 @@ void DeleteAllActions() {
     }
     running.list = std::move(kept);
     running.index.Clear();
+    for (std::unique_ptr<TGAction>& run : deleted)
+        KeepPartList(*run);
     deleted.clear();
 }
 

@@ -49,6 +49,12 @@ public:
     // Moves position and ActionActionPartIndex together.
     void MoveTo(int32_t& position, int32_t target);
 
+    // The part list the last step read, handed over when the run is deleted:
+    // the next run of the same action starts from it, and its first step
+    // only checks it against the action's list instead of reading it again.
+    TObjectVector TakePartList() { return std::move(m_parts); }
+    void AdoptPartList(TObjectVector parts) { m_parts = std::move(parts); }
+
     void SetPaused(bool paused) { Paused = paused; }
     // The handle names this run's active object.
     bool IsActiveObject(const TTesObjRef& object) const;

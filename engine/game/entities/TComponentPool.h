@@ -72,13 +72,16 @@ public:
     T* Append(uint32_t entity, T record) {
         return m_records.Construct(TSparseSet::Append(entity), std::move(record));
     }
-    // The same when HasRoomFor(entity).
-    T* AppendWithRoom(uint32_t entity, T record) {
-        return m_records.Construct(TSparseSet::AppendWithRoom(entity), std::move(record));
-    }
     using TSparseSet::HasRoomFor;
 
 private:
+    friend class TEntityRegistry;
+    // For the registry, when HasRoomFor(entity): the registry sets the
+    // entity's bit in the masks itself.
+    T* AppendWithRoomLeavingMask(uint32_t entity, T record) {
+        return m_records.Construct(TSparseSet::AppendIdWithRoom(entity), std::move(record));
+    }
+
     // The ids have left already: the last record, at the new count, fills
     // the gap at position unless it is the gap, and its old place goes.
     void MoveLastRecordTo(size_t position) override {

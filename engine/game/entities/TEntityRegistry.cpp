@@ -13,7 +13,8 @@ TEntityRegistry& TEntityRegistry::Get() {
 TEntityRegistry::TEntityRegistry()
     : m_pools(TEntityMasks::kMaskedTypes), m_typeNames(TEntityMasks::kMaskedTypes) {
     Assure<EEvents>();
-    Assure<EParent>();
+    m_parents = Assure<EParent>();
+    m_parentBit = TEntityMasks::TypeBit(ComponentTypeIndex<EParent>());
 }
 
 TEntityRegistry::~TEntityRegistry() = default;
@@ -31,7 +32,7 @@ uint32_t TEntityRegistry::RefuseCreate() {
     return kNoEntity;
 }
 
-uint32_t TEntityRegistry::Create() {
+uint32_t TEntityRegistry::CreateSlowly() {
     uint32_t entity;
     if (!m_freeIds.Empty())
         entity = m_freeIds.Pop();
@@ -45,31 +46,19 @@ uint32_t TEntityRegistry::Create() {
     return entity;
 }
 
-void TEntityRegistry::Destroy(uint32_t entity) {
-    if (entity >= m_nextId) [[unlikely]] {
-        if (entity != kNoEntity) RefuseEntity(entity);
-        return;
-    }
-    if (m_pools.size() > TEntityMasks::kMaskedTypes || (m_masks[entity] & m_destroyHooks.Bits())) [[unlikely]]
-        RunDestroyHooksAndLeaveUnmaskedPools(entity);
-    // No hook runs from here on, so the word read once names every pool left.
-    const uint64_t word = m_masks[entity];
-    for (uint64_t held = word & ~TEntityMasks::kLive; held != 0;) {
-        const uint32_t index = HighestBit(held);
-        m_pools[index]->RemoveForDestroy(entity);
-        held &= ~(uint64_t{1} << index);
-    }
-    m_masks[entity] = 0;
-    // Only a live id is released, so none is handed out twice; and a live id
-    // is never among the released ones.
-    if (word & TEntityMasks::kLive) m_freeIds.Push(entity);
+void TEntityRegistry::RefuseDestroy(uint32_t entity) const {
+    if (entity != kNoEntity) RefuseEntity(entity);
+}
+
+void TEntityRegistry::UpdateSlowDestroyBits() {
+    m_slowDestroyBits = m_pools.size() > TEntityMasks::kMaskedTypes ? ~uint64_t{0} : m_destroyHooks.Bits();
 }
 
 // Every hook runs before any pool loses the entity, highest type index
 // first: the types beyond the masked ones (their pools asked one by one),
 // then the masked ones the entity holds. A hook may add pools, hooks or
 // components, so each step reads them afresh.
-void TEntityRegistry::RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity) {
+uint64_t TEntityRegistry::RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity) {
     for (size_t i = m_pools.size(); i-- > TEntityMasks::kMaskedTypes;)
         if (m_pools[i] && m_pools[i]->Contains(entity)) m_destroyHooks.Run(static_cast<uint32_t>(i), entity);
     uint64_t below = TEntityMasks::kLive;
@@ -80,6 +69,7 @@ void TEntityRegistry::RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity) {
     }
     for (size_t i = m_pools.size(); i-- > TEntityMasks::kMaskedTypes;)
         if (m_pools[i]) m_pools[i]->Remove(entity);
+    return m_masks[entity];
 }
 
 bool TEntityRegistry::SetCreateContext(uint32_t parent) {
@@ -114,6 +104,7 @@ TSparseSet* TEntityRegistry::MakePool(uint32_t index, std::unique_ptr<TSparseSet
     m_pools[index] = std::move(pool);
     m_pools[index]->LinkMasks(&m_masks, TEntityMasks::TypeBit(index));
     m_typeNames[index] = type.name();
+    UpdateSlowDestroyBits();
     return m_pools[index].get();
 }
 

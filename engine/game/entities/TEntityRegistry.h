@@ -17,6 +17,7 @@
 #include "game/entities/EntityRecords.h"
 #include "game/entities/TComponentPool.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -65,12 +66,47 @@ public:
 
     // A new entity with its EParent (from the create context); kNoEntity with
     // a log line when every id is in use.
-    uint32_t Create();
+    //
+    // Inline for the common case: a released id or the next one that is in
+    // no pool (only a pool changed directly puts a released id back into
+    // one), and EParent's pool with room and no construct hook. The word is
+    // then known without reading it back, and the EParent goes straight in.
+    uint32_t Create() {
+        const bool reuse = !m_freeIds.Empty();
+        const uint32_t entity = reuse ? m_freeIds.Top() : m_nextId;
+        const bool common = entity < m_masks.Size() && m_masks[entity] == 0 &&
+                            (m_parentBit & ~m_constructHooks.Bits()) && m_parents->HasRoomFor(entity);
+        if (!common) [[unlikely]]
+            return CreateSlowly();
+        if (reuse)
+            m_freeIds.Drop();
+        else
+            ++m_nextId;
+        m_masks[entity] = TEntityMasks::kLive | m_parentBit;
+        m_parents->AppendWithRoomLeavingMask(entity, m_createRecord);
+        return entity;
+    }
     // Runs the destroy hook of every component the entity has (highest type
     // index first) before any pool loses it, then removes it everywhere and
     // releases the id. kNoEntity is ignored; an id never handed out is
     // refused with a log line.
-    void Destroy(uint32_t entity);
+    //
+    // Forced inline for the common case, no hook due and no pools beyond the
+    // masked types: then the word read once names every pool to leave. A
+    // call would cost as much as the work in a loop that empties a scene.
+    [[gnu::always_inline]] void Destroy(uint32_t entity) {
+        if (entity >= m_nextId) [[unlikely]]
+            return RefuseDestroy(entity);
+        uint64_t word = m_masks[entity];
+        if ((word | TEntityMasks::kLive) & m_slowDestroyBits) [[unlikely]]
+            word = RunDestroyHooksAndLeaveUnmaskedPools(entity);
+        for (uint64_t held = word & ~TEntityMasks::kLive; held != 0; held &= held - 1)
+            m_pools[static_cast<uint32_t>(std::countr_zero(held))]->RemoveForDestroy(entity);
+        m_masks[entity] = 0;
+        // Only a live id is released, so none is handed out twice; and a live
+        // id is never among the released ones.
+        if (word & TEntityMasks::kLive) m_freeIds.Push(entity);
+    }
     // Entities made next get this parent (kNoEntity: roots). False with a log
     // line when the parent has no EParent; the context is then unchanged.
     bool SetCreateContext(uint32_t parent);
@@ -88,12 +124,15 @@ public:
     template <class T> [[gnu::always_inline]] T* Emplace(uint32_t entity, T record) {
         const uint32_t index = ComponentTypeIndexIfAssigned<T>();
         const uint64_t bit = TEntityMasks::TypeBit(index);
-        const uint64_t word = m_masks.Get(entity) | m_constructHooks.Bits();
-        const bool common = bit && (word & (TEntityMasks::kLive | bit)) == TEntityMasks::kLive;
+        const uint64_t word = m_masks.Get(entity);
+        const bool common =
+            bit && ((word | m_constructHooks.Bits()) & (TEntityMasks::kLive | bit)) == TEntityMasks::kLive;
         if (common) [[likely]] {
             auto* pool = static_cast<TComponentPool<T>*>(m_pools[index].get());
-            if (pool && pool->HasRoomFor(entity)) [[likely]]
-                return pool->AppendWithRoom(entity, std::move(record));
+            if (pool && pool->HasRoomFor(entity)) [[likely]] {
+                m_masks[entity] = word | bit;
+                return pool->AppendWithRoomLeavingMask(entity, std::move(record));
+            }
         }
         return EmplaceSlowly(entity, std::move(record));
     }
@@ -115,6 +154,7 @@ public:
     }
     template <class T> void SetDestroyHook(TEntityHook hook) {
         m_destroyHooks.Set(ComponentTypeIndex<T>(), hook);
+        UpdateSlowDestroyBits();
     }
 
     // The mangled name of a component type that has a pool ("7EParent"), or
@@ -150,6 +190,7 @@ public:
 private:
     bool IsAlive(uint32_t entity) const { return m_masks.Get(entity) & TEntityMasks::kLive; }
     void RefuseEntity(uint32_t entity) const;
+    [[gnu::noinline]] uint32_t CreateSlowly();
     [[gnu::cold]] static uint32_t RefuseCreate();
     template <class T> [[gnu::noinline]] T* EmplaceSlowly(uint32_t entity, T record) {
         if (!IsAlive(entity)) {
@@ -180,11 +221,14 @@ private:
             MakePool(index, std::make_unique<TComponentPool<T>>(), typeid(T)));
     }
     TSparseSet* MakePool(uint32_t index, std::unique_ptr<TSparseSet> pool, const std::type_info& type);
-    void RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity);
+    [[gnu::cold]] void RefuseDestroy(uint32_t entity) const;
+    // Returns the entity's word as the hooks left it.
+    [[gnu::noinline]] uint64_t RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity);
+    void UpdateSlowDestroyBits();
     bool AttachedObjectAt(uint32_t entity, size_t i, TAttachedObject& attached);
     TUntypedHandler FindHandler(uint32_t classIndex, uint32_t eventKind);
 
-    TFreeIdSet m_freeIds;
+    TFreeIdStack m_freeIds;
     uint32_t m_nextId = 0;
     // Which pools hold each id, and whether it is live.
     TEntityMasks m_masks;
@@ -195,7 +239,13 @@ private:
     // Row per class: event kind index -> handler.
     std::vector<std::unique_ptr<TComponentPool<TUntypedHandler>>> m_handlerTables;
     TEntityHooks m_destroyHooks;
+    // An entity whose word (with the live bit set) meets these goes the slow
+    // way through Destroy: the masked types with a destroy hook, or every
+    // bit once a pool beyond the masked types exists.
+    uint64_t m_slowDestroyBits = 0;
     TEntityHooks m_constructHooks;
-    // The EParent that entities made next get.
+    // The EParent that entities made next get, its pool and its bit.
     EParent m_createRecord;
+    TComponentPool<EParent>* m_parents;
+    uint64_t m_parentBit;
 };

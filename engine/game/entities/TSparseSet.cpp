@@ -11,11 +11,6 @@ void TSparseSet::GrowToAppend(uint32_t entity) {
     if (m_masks) m_masks->Hold(m_sparse.Size() - 1);
 }
 
-void TFreeIdSet::GrowToInsert(uint32_t id) {
-    if (id >= m_positions.Size()) m_positions.GrowToHold(id, TSparseSet::kNull);
-    if (m_count == m_ids.Size()) m_ids.GrowToHold(m_count, TSparseSet::kNull);
-}
-
 void TSparseSet::SwapPositions(size_t a, size_t b) {
     std::swap(m_packed[a], m_packed[b]);
     m_sparse[m_packed[a]] = static_cast<uint32_t>(a);

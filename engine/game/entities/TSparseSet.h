@@ -61,6 +61,8 @@ public:
     }
 
     uint64_t Get(uint32_t entity) const { return entity < m_words.Size() ? m_words[entity] : 0; }
+    // Ids below this have a word.
+    uint32_t Size() const { return m_words.Size(); }
     void Hold(uint32_t entity) {
         if (entity >= m_words.Size()) [[unlikely]]
             m_words.GrowToHold(entity, 0);
@@ -144,10 +146,17 @@ protected:
     // Whether Append would grow nothing.
     bool HasRoomFor(uint32_t entity) const { return entity < m_sparse.Size() && m_size < m_packed.Size(); }
     uint32_t AppendWithRoom(uint32_t entity) {
+        const uint32_t position = AppendIdWithRoom(entity);
+        if (m_masks) (*m_masks)[entity] |= m_maskBit;
+        return position;
+    }
+    // The same, leaving the entity's mask word to the registry, which sets
+    // the bit from the word it holds in a register: one store where going
+    // through the masks would read the word back from memory first.
+    uint32_t AppendIdWithRoom(uint32_t entity) {
         const uint32_t position = m_size++;
         m_sparse[entity] = position;
         m_packed[position] = entity;
-        if (m_masks) (*m_masks)[entity] |= m_maskBit;
         return position;
     }
     void RemoveAt(uint32_t position) {
@@ -206,40 +215,24 @@ private:
     bool m_recordsNeedNoDestructor = true;
 };
 
-// The released ids of the registry, handed out again last in, first out: a
-// stack of ids plus the stack position of each id, by which an id is never
-// stacked twice. A position is trusted only when it lies below the count at
-// the same id, so Pop leaves the popped id's position as it is.
-class TFreeIdSet {
+// The released ids of the registry, handed out again last in, first out.
+// The registry pushes only live ids and marks an id live when it pops it, so
+// no id is ever stacked twice.
+class TFreeIdStack {
 public:
-    // False when the id was already in the set (it is not added twice) or
-    // does not fit 20 bits.
-    bool Insert(uint32_t id) {
-        if (!TSparseSet::FitsIndex(id) || Contains(id)) return false;
-        Push(id);
-        return true;
-    }
-    // The same for an id known to fit and to be absent.
     void Push(uint32_t id) {
-        if (id >= m_positions.Size() || m_count == m_ids.Size()) [[unlikely]]
-            GrowToInsert(id);
-        const uint32_t position = m_count++;
-        m_positions[id] = position;
-        m_ids[position] = id;
+        if (m_count == m_ids.Size()) [[unlikely]]
+            m_ids.GrowToHold(m_count, TSparseSet::kNull);
+        m_ids[m_count++] = id;
     }
-    // The last id inserted, or kNull when empty.
+    // The last id pushed, or kNull when empty.
     uint32_t Pop() { return m_count == 0 ? TSparseSet::kNull : m_ids[--m_count]; }
-    bool Contains(uint32_t id) const {
-        if (id >= m_positions.Size()) return false;
-        const uint32_t position = m_positions[id];
-        return position < m_count && m_ids[position] == id;
-    }
+    // The last id pushed, and dropping it: only when not empty.
+    uint32_t Top() const { return m_ids[m_count - 1]; }
+    void Drop() { --m_count; }
     bool Empty() const { return m_count == 0; }
 
 private:
-    [[gnu::noinline]] void GrowToInsert(uint32_t id);
-
     TIdArray<uint32_t> m_ids; // entries from m_count on are spare room
     uint32_t m_count = 0;
-    TIdArray<uint32_t> m_positions;
 };

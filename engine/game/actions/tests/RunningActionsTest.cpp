@@ -122,6 +122,42 @@ TEST_F(ActionTest, APartListChangedWhileARunWaitsIsReadAgain) {
     }
 }
 
+// A new run of an action starts from the list the deleted run read: a part
+// added, removed or moved between the runs is still seen.
+TEST_F(ActionTest, APartListChangedBetweenRunsIsReadAgain) {
+    struct TCase {
+        const char* name;
+        std::function<void(const TTesObjRef&, TObjectVector&)> change;
+        const char* marks;
+    };
+    const TCase cases[] = {
+        {"unchanged", [](const TTesObjRef&, TObjectVector&) {}, "abc"},
+        {"added", [this](const TTesObjRef& action, TObjectVector&) { AddPart(action, Mark("d")); }, "abcd"},
+        {"removed", [this](const TTesObjRef&, TObjectVector& parts) { Root().RemoveObject(parts[1]); }, "ac"},
+        {"moved",
+         [](const TTesObjRef&, TObjectVector& parts) {
+             const int32_t b = parts[1]->GetSortIndex();
+             parts[1]->SetSortIndex(parts[2]->GetSortIndex());
+             parts[2]->SetSortIndex(b);
+         },
+         "acb"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTesObjRef action = MakeAction(c.name, {Mark("a"), Mark("b"), Mark("c")});
+        TObjectVector parts;
+        action.GetLinkedObjects(xn::ActionActionParts, parts);
+        StartAction(action);
+        Frame();
+        ASSERT_FALSE(IsActionRunning(action));
+        c.change(action, parts);
+        ASSERT_TRUE(RunLuaString("marks = ''"));
+        StartAction(action);
+        Frame();
+        EXPECT_EQ(Marks(), c.marks);
+    }
+}
+
 TEST_F(ActionTest, StopActionStopsTheFirstMatchingRun) {
     const TTesObjRef walk = MakeAction("Walk", {TPart{.command = ac::MakePause, .i = 1000}});
     const TTesObjRef talk = MakeAction("Talk", {TPart{.command = ac::MakePause, .i = 1000}});

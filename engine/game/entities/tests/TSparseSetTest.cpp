@@ -180,37 +180,20 @@ TEST(TSparseSetTest, SparseGrowthReachesTheLastTwentyBitId) {
     ExpectConsistent(pool);
 }
 
-TEST(TSparseSetTest, FreeIdsComeBackLastInFirstOutAndOnlyOnce) {
-    TFreeIdSet ids;
+// The stack grows as ids come, and hands the last one back first, up to the
+// last 20-bit id.
+TEST(TSparseSetTest, FreeIdsComeBackLastInFirstOut) {
+    TFreeIdStack ids;
     EXPECT_EQ(ids.Pop(), TSparseSet::kNull);
-    EXPECT_TRUE(ids.Insert(4));
-    EXPECT_TRUE(ids.Insert(1));
-    EXPECT_FALSE(ids.Insert(4));
-    EXPECT_TRUE(ids.Insert(9));
-    EXPECT_EQ(ids.Pop(), 9u);
-    EXPECT_EQ(ids.Pop(), 1u);
-    EXPECT_EQ(ids.Pop(), 4u);
-    EXPECT_TRUE(ids.Empty());
-}
-
-// The stack and its membership bits grow as ids come; a popped id may be
-// inserted again, one beyond 20 bits never.
-TEST(TSparseSetTest, FreeIdsGrowAndForgetWhatWasPopped) {
-    TFreeIdSet ids;
     for (uint32_t id = 0; id < 3000; ++id)
-        ASSERT_TRUE(ids.Insert(id * 7 % 3001));
-    EXPECT_FALSE(ids.Insert(0x100000));
-    EXPECT_TRUE(ids.Insert(0xFFFFF));
-    EXPECT_EQ(ids.Pop(), 0xFFFFFu);
-    for (uint32_t id = 3000; id-- > 0;) {
-        const uint32_t expected = id * 7 % 3001;
-        ASSERT_TRUE(ids.Contains(expected));
-        ASSERT_EQ(ids.Pop(), expected);
-        ASSERT_FALSE(ids.Contains(expected));
-    }
+        ids.Push(id * 7 % 3001);
+    ids.Push(0xFFFFF);
+    EXPECT_EQ(ids.Top(), 0xFFFFFu);
+    ids.Drop();
+    for (uint32_t id = 3000; id-- > 0;)
+        ASSERT_EQ(ids.Pop(), id * 7 % 3001);
     EXPECT_TRUE(ids.Empty());
-    EXPECT_TRUE(ids.Insert(7));
-    EXPECT_EQ(ids.Pop(), 7u);
+    EXPECT_EQ(ids.Pop(), TSparseSet::kNull);
 }
 
 } // namespace
