@@ -39,6 +39,8 @@
 namespace {
 
 constexpr int kGlobals = 10000;
+// How long a disk takes to sync varies from one write to the next.
+constexpr int kDiskRounds = 15;
 
 const char* const kMakeGlobals = R"(
 for i = 1, ... do
@@ -153,7 +155,8 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
                            [&] {
                                TXMLStringWriter writer;
                                return WriteSavegameData(root, writer) && WriteFileSafely(dataRootFile, writer);
-                           }});
+                           }},
+                          kDiskRounds);
             ComparePaired(state, "demo savegame / data root into memory", {"savegame", savegame},
                           {"data root in memory",
                            [&] {
