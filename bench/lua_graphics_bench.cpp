@@ -27,6 +27,9 @@ constexpr int kCalls = 1000000;
 constexpr int kSprites = 2000;
 // Frames per timed run: one frame's draws take too little time to compare.
 constexpr int kFrames = 20;
+// A round takes a few milliseconds: more of them steady the median on a busy
+// machine.
+constexpr int kSpriteRounds = 21;
 // A 30 x 30 PNG of one colour.
 const char kPicture[] = "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x1e\x00\x00\x00\x1e\x08\x06\x00\x00\x00\x3b\x30\xae\xa2\x00\x00\x00\x2a\x49\x44\x41\x54\x78\xda\xed\xcd\x21\x01\x00\x00\x08\x03\xb0\x47\x79\xff\x92\x10\x03\xc4\xc4\xf4\x32\xed\x5c\x88\x58\x2c\x16\x8b\xc5\x62\xb1\x58\x2c\x16\x8b\xff\xc6\x0b\x69\xf0\xe2\x62\x34\xa6\xb6\x3a\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82";
 
@@ -112,7 +115,8 @@ void BM_LuaGraphicsLibrary(benchmark::State& state) {
                            }
                            return true;
                        },
-                       forget, drawn});
+                       forget, drawn},
+                      kSpriteRounds);
     }
     SetPictureHost(nullptr);
     CloseLuaState();

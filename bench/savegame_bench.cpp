@@ -2,9 +2,13 @@
 // - saving and restoring 10,000 Lua globals, each a table three levels deep,
 //   through ScriptVariables objects, against a plain lua_next walk copying
 //   the same keys and values to strings (goal: at most 5 times slower);
-// - a whole savegame of the demo (data root, WebP thumbnail, container)
-//   against writing its data root alone into memory (goal: at most 1.5
-//   times slower).
+// - a whole savegame of the demo (data root, WebP thumbnail, container,
+//   written to disk) against writing its data root alone (goal: at most 1.5
+//   times slower). A savegame is a file: like for like, the data root alone
+//   goes to a file too, the same crash-safe way (synced, renamed into place,
+//   folder synced), so the ratio shows what the thumbnail and the container
+//   add. The same savegame against the data root written into memory only
+//   follows for comparison: it adds the disk's syncs to the difference.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +17,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/TTessarlineGame.h"
 #include "files/ProjectFiles.h"
+#include "files/TMemoryBuffer.h"
 #include "files/TXMLWriter.h"
 #include "game/control/TGameControl.h"
 #include "game/scenes/TMSavegame.h"
@@ -21,6 +26,7 @@
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
 #include "lua/SavegameLuaTables.h"
+#include "platform/FileReplacement.h"
 #include "platform/Log.h"
 #include "platform/TStandardPaths.h"
 #include "render/renderer/TRenderer.h"
@@ -33,6 +39,8 @@
 namespace {
 
 constexpr int kGlobals = 10000;
+// How long a disk takes to sync varies from one write to the next.
+constexpr int kDiskRounds = 15;
 
 const char* const kMakeGlobals = R"(
 for i = 1, ... do
@@ -101,6 +109,15 @@ void BM_SavegameLuaGlobalsAgainstPlainWalk(benchmark::State& state) {
 
 BENCHMARK(BM_SavegameLuaGlobalsAgainstPlainWalk)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The buffer the writer holds, put in place of the file at path as every
+// save is: a temporary file, synced, renamed over it, the folder synced.
+bool WriteFileSafely(const wxString& path, TXMLStringWriter& writer) {
+    const TMemoryBuffer& buffer = *writer.GetBuffer();
+    TFileReplacement file;
+    return buffer.GetSize() > 0 && file.Begin(path, kNoBackup) &&
+           file.Write(buffer.GetData(), buffer.GetSize()) == buffer.GetSize() && file.Commit();
+}
+
 void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
     SetLogLevel(0);
     InstallProjectFormatHooks();
@@ -115,6 +132,8 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
     renderer->ScreenPicture().SetPixels(frame, 640, 360, false, true, true);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tes_savegame_bench";
     SetSavegameDirectory(wxString::FromStdString(folder.string()));
+    std::filesystem::create_directories(folder);
+    const wxString dataRootFile = wxString::FromStdString((folder / "dataroot.dat").string());
     {
         TGameControl control;
         wxString name = wxString::FromStdString(std::string(TES_SOURCE_DIR) + "/data/demo/game.ked"), password;
@@ -122,18 +141,24 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
                             control.LoadGameData(name, password, wxString(), wxString(), false, [] { return true; });
         TTessarline* root = control.GetGame();
         TMSavegame slot(false, 3, 160, 90, root);
+        auto savegame = [&] {
+            TXMLStringWriter writer;
+            return WriteSavegameData(root, writer) && slot.Save(writer);
+        };
         for (auto _ : state) {
             if (!loaded) {
                 state.SkipWithError("the demo game did not load");
                 break;
             }
-            ComparePaired(state, "demo savegame / data root alone",
-                          {"savegame",
+            ComparePaired(state, "demo savegame / data root alone, both written to disk", {"savegame", savegame},
+                          {"data root file",
                            [&] {
                                TXMLStringWriter writer;
-                               return WriteSavegameData(root, writer) && slot.Save(writer);
+                               return WriteSavegameData(root, writer) && WriteFileSafely(dataRootFile, writer);
                            }},
-                          {"data root",
+                          kDiskRounds);
+            ComparePaired(state, "demo savegame / data root into memory", {"savegame", savegame},
+                          {"data root in memory",
                            [&] {
                                TXMLStringWriter writer;
                                return WriteSavegameData(root, writer) && writer.GetBuffer()->GetSize() > 0;

@@ -27,11 +27,12 @@ GOALS = [
     ("atlas / bare FreeType", 1.3),
     ("graphics.isUpsideDown __index / plain table", 2.0),
     ("2000 sprites Lua draw hook / C++", 3.0),
+    ("demo savegame / data root alone, both written to disk", 1.5),
     ("tesplayer on the demo / bare GL window, start to first frame", 1.1),
 ]
 BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstVectors|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstPcall|AtlasBuildAgainstBareFreetype/|"
-              "PlayerStartToFirstFrame|LuaGraphicsLibrary")
+              "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot")
 LINE = re.compile(r"^(?P<label>.+?): ratio (?P<ratio>[0-9.]+) \((?P<low>[0-9.]+) \.\. (?P<high>[0-9.]+) "
                   r"over (?P<rounds>\d+) rounds\)")
 

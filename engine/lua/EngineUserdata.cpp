@@ -1,5 +1,6 @@
 #include "lua/EngineUserdata.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "lua/LuaApi.h"
@@ -25,10 +26,11 @@ void* NewUserdataBlock(lua_State* L, const TUserdataType& type, size_t size, int
 }
 
 void* TaggedUserdataBlock(lua_State* L, int index, const TUserdataType& type, size_t size) {
-    // A light userdata has no block of its own to carry a tag.
-    if (lua_type(L, index) != LUA_TUSERDATA || lua_rawlen(L, index) < size) return nullptr;
+    // A light userdata has no block of its own to carry a tag: its length is
+    // 0. Strings and tables have a length but no block.
+    if (lua_rawlen(L, index) < std::max(size, sizeof(const TUserdataType*))) return nullptr;
     void* block = lua_touserdata(L, index);
-    return *static_cast<const TUserdataType* const*>(block) == &type ? block : nullptr;
+    return block && *static_cast<const TUserdataType* const*>(block) == &type ? block : nullptr;
 }
 
 void* TestUserdataBlock(lua_State* L, int index, const TUserdataType& type, size_t size) {

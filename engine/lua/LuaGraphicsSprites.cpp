@@ -215,11 +215,14 @@ void SpriteTransform(const TLuaSprite& sprite, float out[9]) {
     Matrix3MultiplyInPlace(out, step);
 }
 
+// A draw hook calls this thousands of times a frame, mostly with the sprite
+// alone: the optional arguments are looked at only when they were passed.
 int GraphicsDrawSprite(lua_State* L) {
     TLuaSprite& sprite = CheckSprite(L, 1);
-    const auto alpha = static_cast<float>(luaL_optnumber(L, 2, 1));
-    const int32_t color = TruncateToInt32(luaL_optnumber(L, 3, kWhite));
-    if (!sprite.picture->EnsureLoaded(false)) return 0;
+    const int arguments = lua_gettop(L);
+    const auto alpha = arguments < 2 ? 1.0f : static_cast<float>(luaL_optnumber(L, 2, 1));
+    const int32_t color = arguments < 3 ? int32_t(kWhite) : TruncateToInt32(luaL_optnumber(L, 3, kWhite));
+    if (!sprite.picture->SpriteHandleRef() && !sprite.picture->EnsureLoaded(false)) return 0;
     float transform[9];
     SpriteTransform(sprite, transform);
     sprite.picture->Draw(transform, color, ValidScriptShader(sprite.shaderSet), alpha, 1);
@@ -288,6 +291,7 @@ const luaL_Reg kGraphicsDrawFunctions[] = {
 };
 
 TShader* ValidScriptShader(int32_t number) {
+    if (number == 0) return nullptr;
     TShader* shader = ScriptShader(number);
     return shader && shader->IsValid() ? shader : nullptr;
 }

@@ -153,17 +153,19 @@ bool TMSavegame::Register() const {
     return RegisterComposedFile(NormalizePathCopy(GetFileName()), GetSavegamePassword());
 }
 
+void TMSavegame::TakeInfo(const TTesObjRef& game) {
+    m_title = game.GetStringWx(xn::GameSaveGameName);
+    m_savedGameFile = SafeGameFileName(game.GetPathWx(xn::GameComposedFile));
+}
+
 void TMSavegame::ReadInfo() {
     TTessarlineGame saved;
     if (!LoadSavegame(&saved, GetFileName(), GetSavegamePassword())) {
         TTessarlineGame fresh;
-        m_title = fresh.GetGameObject().GetStringWx(xn::GameSaveGameName);
-        m_savedGameFile = SafeGameFileName(fresh.GetGameObject().GetPathWx(xn::GameComposedFile));
+        TakeInfo(fresh.GetGameObject());
         return;
     }
-    const TTesObjRef game = saved.GetGameObject();
-    m_title = game.GetStringWx(xn::GameSaveGameName);
-    m_savedGameFile = SafeGameFileName(game.GetPathWx(xn::GameComposedFile));
+    TakeInfo(saved.GetGameObject());
 }
 
 void TMSavegame::Load() {
@@ -185,8 +187,16 @@ void TMSavegame::SetActive(bool active) {
         m_thumbnailLoaded = false;
         return;
     }
+    Activate(nullptr);
+}
+
+void TMSavegame::Activate(const TTessarline* written) {
+    m_active = true;
     if (!Register()) return;
-    ReadInfo();
+    if (written != nullptr)
+        TakeInfo(written->GetGameObject());
+    else
+        ReadInfo();
     m_thumbnail->SetPath(TUtf8String::FromWx(NormalizePathCopy(ThumbnailEntryName())));
 }
 
@@ -276,7 +286,11 @@ bool TMSavegame::Save(TBufferedProjectFileWriter& data) {
         return false;
     }
     ForgetTexture();
+    if (m_bookmark) return true;
+    // Shown again with the new title and thumbnail. The title and game file
+    // are those of the root the game control just wrote (the slot's own):
+    // reading them back would decode the whole data entry once more.
     SetActive(false);
-    SetActive(true);
+    Activate(m_game);
     return true;
 }

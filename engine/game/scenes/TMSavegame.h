@@ -63,6 +63,11 @@ private:
     wxString ThumbnailEntryName() const;
     bool Register() const;
     void ReadInfo();
+    // Title and game file from a game object, as a saved root holds them.
+    void TakeInfo(const TTesObjRef& game);
+    // Activation; with written, the title and game file come from the root
+    // that was just saved instead of from reading the file back.
+    void Activate(const TTessarline* written);
     void ForgetTexture();
 
     std::unique_ptr<TPictureIO> m_thumbnail;

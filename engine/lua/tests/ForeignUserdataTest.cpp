@@ -11,6 +11,7 @@
 #include "lua/LuaFileAccess.h"
 #include "lua/ObjectMethods.h"
 #include "lua/ObjectUserdata.h"
+#include "lua/TableUserdata.h"
 
 namespace {
 
@@ -123,6 +124,17 @@ void PushOtherEngineUserdata(lua_State* L, const std::string& metatable) {
 void PushNumber(lua_State* L, const std::string&) {
     lua_pushinteger(L, 7);
 }
+// Both have a length longer than any engine block, but no block.
+void PushLongString(lua_State* L, const std::string&) {
+    lua_pushstring(L, std::string(256, 'x').c_str());
+}
+void PushLongTable(lua_State* L, const std::string&) {
+    lua_createtable(L, 256, 0);
+    for (lua_Integer i = 1; i <= 256; ++i) {
+        lua_pushinteger(L, i);
+        lua_rawseti(L, -2, i);
+    }
+}
 int g_lightTarget = 0;
 void PushLightUserdata(lua_State* L, const std::string&) {
     lua_pushlightuserdata(L, &g_lightTarget);
@@ -134,6 +146,8 @@ const ForeignKind kForeignKinds[] = {
     {"an engine userdata of another kind", PushOtherEngineUserdata, false},
     {"a number", PushNumber, false},
     {"a light userdata", PushLightUserdata, false},
+    {"a long string", PushLongString, false},
+    {"a long table", PushLongTable, false},
 };
 
 bool BlockUntouched(lua_State* L, int index) {
@@ -154,6 +168,8 @@ TEST_F(ForeignUserdataTest, EveryEngineFunctionRefusesForeignValues) {
         int functions = lua_gettop(L);
         ASSERT_GT(lua_rawlen(L, functions), 0u) << metatable;
         for (const ForeignKind& kind : kForeignKinds) {
+            // Object lists are Lua tables: a table is that metatable's own kind.
+            if (kind.push == PushLongTable && metatable == kTableMetatable) continue;
             kind.push(L, metatable);
             int foreign = lua_gettop(L);
             bool hadMetatable = lua_getmetatable(L, foreign) != 0;

@@ -1,5 +1,8 @@
 // Scaling a picture to a new size with libswscale (Lanczos, bilinear when
 // Lanczos is refused); the savegame thumbnails scale the screen capture.
+// Setting up a Lanczos context costs a third of a thumbnail's scaling, and
+// every save of a game asks for the same sizes: each thread keeps its last
+// context and reuses it while the sizes and format stay the same.
 
 #include "platform/Log.h"
 #include "render/pictures/TPictureMEM.h"
@@ -14,10 +17,23 @@ extern "C" {
 
 namespace {
 
+struct TCachedScaler {
+    SwsContext* context = nullptr;
+    ~TCachedScaler() { sws_freeContext(context); }
+};
+
+// The thread's context for these sizes, format and filter; null when
+// libswscale refuses them.
 SwsContext* MakeContext(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
                         AVPixelFormat format, int flags) {
-    return sws_getContext(srcWidth, srcHeight, format, dstWidth, dstHeight, format, flags, nullptr, nullptr,
-                          nullptr);
+    thread_local TCachedScaler cached;
+    // libswscale forces full chroma interpolation for RGB sources and keeps
+    // the flag in the context; asked without it, the cache never matches.
+    // Asking for it gives the same pixels.
+    // Frees the previous context when the parameters differ, also on failure.
+    cached.context = sws_getCachedContext(cached.context, srcWidth, srcHeight, format, dstWidth, dstHeight, format,
+                                          flags | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    return cached.context;
 }
 
 } // namespace
@@ -57,6 +73,5 @@ bool ScalePicture(TPictureMEM& dst, const TPictureMEM& src, wxSize size, int32_t
     uint8_t* dstPlanes[1] = {dst.m_pixels};
     const int dstStrides[1] = {bytesPerPixel * dst.width};
     sws_scale(context, srcPlanes, srcStrides, 0, srcHeight, dstPlanes, dstStrides);
-    sws_freeContext(context);
     return true;
 }

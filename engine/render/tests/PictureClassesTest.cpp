@@ -114,6 +114,41 @@ TEST(ScalePicture, KeepsTheLastRow) {
     EXPECT_GT(b, 245);
 }
 
+// Scaling keeps its scaler between calls: one asked for other sizes or
+// another pixel layout in between must not change what the same request
+// gives, nor be used for a request it was not made for.
+TEST(ScalePicture, ScalingAgainAfterOtherRequestsGivesTheSamePixels) {
+    auto fill = [](TPictureMEM& picture, bool alpha) {
+        picture.SetSize(16, 12);
+        ASSERT_TRUE(picture.Allocate(alpha));
+        const int32_t bytes = alpha ? 4 : 3;
+        for (int32_t y = 0; y < 12; ++y)
+            for (int32_t x = 0; x < 16; ++x)
+                picture.WritePixel(picture.GetRow(y) + bytes * x, uint8_t(16 * x), uint8_t(20 * y),
+                                   uint8_t(x * y), 255);
+    };
+    TPictureMEM rgb, rgba;
+    fill(rgb, false);
+    fill(rgba, true);
+    const int64_t rgbBytes = 5 * 4 * 3, rgbaBytes = 5 * 4 * 4;
+    TPictureMEM first, between, again, otherLayout;
+    ASSERT_TRUE(ScalePicture(first, rgb, wxSize(5, 4), 0, false));
+    ASSERT_TRUE(ScalePicture(between, rgb, wxSize(7, 3), 0, false));
+    ASSERT_TRUE(ScalePicture(otherLayout, rgba, wxSize(5, 4), 0, false));
+    ASSERT_TRUE(ScalePicture(again, rgb, wxSize(5, 4), 0, false));
+    EXPECT_EQ(0, std::memcmp(first.GetPixelData(), again.GetPixelData(), size_t(rgbBytes)));
+    TPictureMEM rgbaAgain;
+    ASSERT_TRUE(ScalePicture(rgbaAgain, rgba, wxSize(5, 4), 0, false));
+    EXPECT_EQ(0, std::memcmp(otherLayout.GetPixelData(), rgbaAgain.GetPixelData(), size_t(rgbaBytes)));
+    // Both layouts of one picture give its colours: each had its own scaler.
+    uint8_t r3, g3, b3, a3, r4, g4, b4, a4;
+    first.ReadPixel(first.GetRow(3) + 3 * 4, r3, g3, b3, a3);
+    otherLayout.ReadPixel(otherLayout.GetRow(3) + 4 * 4, r4, g4, b4, a4);
+    EXPECT_NEAR(r3, r4, 8);
+    EXPECT_NEAR(g3, g4, 8);
+    EXPECT_NEAR(b3, b4, 8);
+}
+
 class PictureWithHost : public ::testing::Test {
 protected:
     void SetUp() override { m_host.Install(); }

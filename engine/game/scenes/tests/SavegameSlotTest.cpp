@@ -173,6 +173,26 @@ TEST_F(SavegameSlots, SavegameAddsAWebPThumbnailOfTheAreaSize) {
     EXPECT_EQ(reader.GetSavedGameFile().ToUtf8(), "harbour.ked");
 }
 
+// A slot shown in a menu shows what it just saved, as a reader of the file
+// finds it: the new title and the game file's name alone.
+TEST_F(SavegameSlots, SavedSlotShowsTheNewTitleAndGameFile) {
+    HoldScreenshot();
+    TMSavegame slot(false, 4, 16, 12, control->GetGame());
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Harbour 7.3.2025, 9:05h"), TTessarlineObject::kSetQuiet);
+    ASSERT_TRUE(Save(slot));
+    EXPECT_TRUE(slot.IsActive());
+    Game().SetStringWx(xn::GameSaveGameName, wxString(L"Cellar 8.3.2025, 10:15h"), TTessarlineObject::kSetQuiet);
+    Game().SetStringWx(xn::GameComposedFile, wxString(L"C:\\games\\cellar.ked"), TTessarlineObject::kSetQuiet);
+    ASSERT_TRUE(Save(slot));
+    EXPECT_TRUE(slot.IsActive());
+    EXPECT_EQ(slot.GetTitle().ToUtf8(), "Cellar 8.3.2025, 10:15h");
+    EXPECT_EQ(slot.GetSavedGameFile().ToUtf8(), "cellar.ked");
+    TMSavegame reader(false, 4, 0, 0, control->GetGame());
+    reader.Load();
+    EXPECT_EQ(reader.GetTitle(), slot.GetTitle());
+    EXPECT_EQ(reader.GetSavedGameFile(), slot.GetSavedGameFile());
+}
+
 TEST_F(SavegameSlots, NoScreenshotKeepsTheOldFile) {
     HoldScreenshot();
     TMSavegame slot(false, 2, 16, 12, control->GetGame());
