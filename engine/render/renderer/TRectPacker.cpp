@@ -60,8 +60,12 @@ void Prune(std::vector<TRect>& rects) {
 
 // A rectangle as (x, y, -right, -bottom): a lies within b exactly when none
 // of a's four is below b's.
-__m128i InsideKey(const TRect& r) {
-    return _mm_set_epi32(-Bottom(r), -Right(r), r.y, r.x);
+std::array<int32_t, 4> InsideKey(const TRect& r) {
+    return {r.x, r.y, -Right(r), -Bottom(r)};
+}
+
+__m128i Lanes(const std::array<int32_t, 4>& key) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
 }
 
 // What Prune leaves when rects[0, firstNew) are known not to contain one
@@ -73,19 +77,20 @@ __m128i InsideKey(const TRect& r) {
 // the old ones all stay and only the new ones are compared, with all.
 // The comparisons run without a branch per pair: glyphs are placed between
 // FreeType calls, which leave the branch predictor cold, and mispredicted
-// early exits made this most of the cost of filling a glyph atlas.
-void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew, std::vector<__m128i>& keys,
+// early exits made this a large part of filling a glyph atlas.
+void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew, std::vector<std::array<int32_t, 4>>& keys,
                      std::vector<uint8_t>& dropped) {
     const size_t count = rects.size();
     keys.resize(count);
     for (size_t k = 0; k < count; ++k)
         keys[k] = InsideKey(rects[k]);
     auto covered = [&](size_t k) {
-        const __m128i key = keys[k];
+        const __m128i key = Lanes(keys[k]);
         uint32_t any = 0;
         for (size_t m = 0; m < count; ++m) {
-            const uint32_t inside = _mm_movemask_epi8(_mm_cmplt_epi32(key, keys[m])) == 0;
-            const uint32_t same = _mm_movemask_epi8(_mm_cmpeq_epi32(key, keys[m])) == 0xffff;
+            const __m128i other = Lanes(keys[m]);
+            const uint32_t inside = _mm_movemask_epi8(_mm_cmplt_epi32(key, other)) == 0;
+            const uint32_t same = _mm_movemask_epi8(_mm_cmpeq_epi32(key, other)) == 0xffff;
             any |= inside & uint32_t(m > k || (m < k && !same));
         }
         return any != 0;

@@ -12,8 +12,8 @@
 
 #include "platform/Geometry.h"
 
+#include <array>
 #include <cstdint>
-#include <emmintrin.h>
 #include <vector>
 
 enum PackHeuristic : int32_t {
@@ -70,7 +70,7 @@ private:
     // Scratch of Place: the parts of the split rectangles, the pruning's
     // comparison keys and which parts it drops.
     std::vector<TRect> m_made;
-    std::vector<__m128i> m_keys;
+    std::vector<std::array<int32_t, 4>> m_keys;
     std::vector<uint8_t> m_dropped;
 };
 
