@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 TFreetypeFont::TFreetypeFont() {
     m_atlas.SetSize(kAtlasSize, kAtlasSize);
@@ -80,6 +81,10 @@ bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border
     letterSpacing = 0;
     metricsLocked = false;
     FT_Set_Char_Size(m_face, 0, FT_F26Dot6(size * 64.0f), 0, 0);
+    // The size's hinting programs run on its first glyph load: loading the
+    // empty glyph here does it with the font instead of in the first frame
+    // that draws a character.
+    LoadGlyphSlot(0);
     m_characters.Clear();
     m_glyphs.Clear();
     m_lineHeight = int32_t(size);
@@ -174,16 +179,15 @@ TSpanBox BoxOf(const std::vector<GlyphSpan>& fill, const std::vector<GlyphSpan>&
     return TSpanBox{minX, minY, maxX - minX, maxY - minY};
 }
 
+// Calls paint(pixel, coverage) for each pixel of the spans, clipped to the box.
 template <typename Paint>
 void PaintSpans(const std::vector<GlyphSpan>& spans, const TSpanBox& box, uint8_t* pixels, Paint paint) {
-    const int64_t count = int64_t(box.width) * box.height;
     for (const GlyphSpan& s : spans) {
-        const int64_t first = int64_t(s.y - box.y) * box.width + (s.x - box.x);
-        for (int32_t i = 0; i < s.length; ++i) {
-            const int64_t at = first + i;
-            if (at < 0 || at >= count) continue;
-            paint(pixels + at * 4, s.coverage);
-        }
+        if (s.y < box.y || s.y >= box.y + box.height) continue;
+        const int32_t first = std::max(s.x, box.x), last = std::min(s.x + s.length, box.x + box.width);
+        uint8_t* row = pixels + (int64_t(s.y - box.y) * box.width + (first - box.x)) * 4;
+        for (int32_t x = first; x < last; ++x, row += 4)
+            paint(row, s.coverage);
     }
 }
 
@@ -237,12 +241,19 @@ bool TFreetypeFont::RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, b
             p[1] = uint8_t(c);
             p[3] = uint8_t(c);
         });
-        const bool withBorder = m_border;
-        PaintSpans(fill, box, pixels.data(), [withBorder](uint8_t* p, int32_t c) {
-            p[0] = uint8_t(c);
-            p[1] = withBorder ? uint8_t(p[1] * (255 - c) / 255) : 0;
-            p[3] = uint8_t(std::min(p[3] + c, 255));
-        });
+        if (m_border) {
+            PaintSpans(fill, box, pixels.data(), [](uint8_t* p, int32_t c) {
+                p[0] = uint8_t(c);
+                p[1] = uint8_t(p[1] * (255 - c) / 255);
+                p[3] = uint8_t(std::min(p[3] + c, 255));
+            });
+        } else {
+            // Fill spans never overlap: each pixel is written once, over zeros.
+            PaintSpans(fill, box, pixels.data(), [](uint8_t* p, int32_t c) {
+                const uint8_t pixel[4] = {uint8_t(c), 0, 0, uint8_t(c)};
+                std::memcpy(p, pixel, 4);
+            });
+        }
         place = target.m_atlas.Insert(box.width, box.height, pixels.data());
     }
     if (place.width == 0) target.m_atlasFull = true;

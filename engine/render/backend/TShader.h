@@ -25,6 +25,12 @@ public:
 
     // The built-in text of that name, else the file of that name.
     virtual bool LoadByName(const char* name) = 0;
+    // As LoadByName, but a back end may compile the program only when it is
+    // first used; uniforms set before then reach it as it is made. False
+    // when the text has no program; a compile that fails later leaves the
+    // shader empty, as a failed LoadByName does. Nothing happens when the
+    // shader has a program or one waiting.
+    virtual bool LoadByNameOnFirstUse(const char* name) { return IsValid() || LoadByName(name); }
     // Compiles the "glsl" pixel and vertex entries of a plain shader text;
     // name only shows in log lines.
     virtual bool LoadBinary(const std::string& text, const char* name) = 0;

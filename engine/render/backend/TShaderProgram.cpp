@@ -11,6 +11,7 @@
 #include "render/backend/TTexture.h"
 #include "render/shaders/ShaderText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -38,6 +39,27 @@ bool TShaderProgram::LoadByName(const char* name) {
     return LoadBinary(text, name);
 }
 
+// Compiling every built-in program when the renderer starts held back the
+// first frame; most are first drawn with much later, or never.
+bool TShaderProgram::LoadByNameOnFirstUse(const char* name) {
+    if (IsValid()) return true;
+    std::string text;
+    if (!FindBuiltinShader(name, text)) text = ReadFileToString(name);
+    ShaderStageLayout pixel, vertex;
+    if (!ReadShaderBinary(text, name, "glsl", "ps", pixel)) return false;
+    if (!ReadShaderBinary(text, name, "glsl", "vs", vertex)) return false;
+    m_waitingPixel = std::move(pixel.code);
+    m_waitingVertex = std::move(vertex.code);
+    m_waiting = true;
+    return true;
+}
+
+bool TShaderProgram::CompileWaiting() {
+    if (!m_waiting) return m_program != -1;
+    const std::string pixel = std::move(m_waitingPixel), vertex = std::move(m_waitingVertex);
+    return Compile(pixel.c_str(), vertex.c_str(), nullptr, nullptr);
+}
+
 bool TShaderProgram::LoadBinary(const std::string& text, const char* name) {
     ShaderStageLayout pixel, vertex;
     if (!ReadShaderBinary(text, name, "glsl", "ps", pixel)) return false;
@@ -48,17 +70,27 @@ bool TShaderProgram::LoadBinary(const std::string& text, const char* name) {
 bool TShaderProgram::Compile(const char* fragment, const char* vertex, const char* geometry,
                              const char* varying) {
     if (m_program != -1) return false;
+    // Sources given now replace a program waiting for its first use; the
+    // uniforms set meanwhile reach whichever program is made.
+    m_waiting = false;
+    m_waitingPixel.clear();
+    m_waitingVertex.clear();
+    std::vector<WaitingUniform> uniforms = std::move(m_waitingUniforms);
+    m_waitingUniforms.clear();
     m_program = CreateProgram(fragment, vertex, geometry, varying);
-    return m_program != -1;
+    if (m_program == -1) return false;
+    for (const WaitingUniform& uniform : uniforms)
+        SetUniform(uniform.name.c_str(), uniform.kind, uniform.count, uniform.values.data());
+    return true;
 }
 
 void TShaderProgram::Use() {
-    if (m_program == -1) return;
+    if (!CompileWaiting()) return;
     if (m_cache.UseProgram(uint32_t(m_program))) MakeCurrent();
 }
 
 int32_t TShaderProgram::GetUniformLocation(const char* name) {
-    if (m_program == -1) return -1;
+    if (!CompileWaiting()) return -1;
     if (const int32_t* cached = m_uniforms.Find(name)) return *cached;
     int32_t location = QueryUniformLocation(name);
     const size_t length = std::strlen(name);
@@ -69,7 +101,7 @@ int32_t TShaderProgram::GetUniformLocation(const char* name) {
 }
 
 int32_t TShaderProgram::GetAttribLocation(const char* name) {
-    if (m_program == -1) return -1;
+    if (!CompileWaiting()) return -1;
     if (const int32_t* cached = m_attributes.Find(name)) return *cached;
     const int32_t location = QueryAttribLocation(name);
     if (location == -1) LogMissing(L"no attrib %s in shader", name);
@@ -77,7 +109,44 @@ int32_t TShaderProgram::GetAttribLocation(const char* name) {
     return location;
 }
 
+namespace {
+
+int32_t ComponentCount(TUniformKind kind) {
+    switch (kind) {
+    case TUniformKind::Vec2:
+        return 2;
+    case TUniformKind::Vec3:
+        return 3;
+    case TUniformKind::Vec4:
+        return 4;
+    case TUniformKind::Mat3:
+        return 9;
+    case TUniformKind::Mat4:
+        return 16;
+    default:
+        return 1;
+    }
+}
+
+} // namespace
+
 void TShaderProgram::SetUniform(const char* name, TUniformKind kind, int32_t count, const void* values) {
+    if (m_waiting) {
+        // An int goes in a float's four bytes and comes back out as they were.
+        static_assert(sizeof(int32_t) == sizeof(float));
+        const size_t floats = size_t(ComponentCount(kind)) * size_t(std::max(count, 0));
+        auto same = [&](const WaitingUniform& u) { return u.name == name; };
+        auto found = std::find_if(m_waitingUniforms.begin(), m_waitingUniforms.end(), same);
+        if (found == m_waitingUniforms.end()) {
+            m_waitingUniforms.push_back(WaitingUniform{name, kind, 0, {}});
+            found = m_waitingUniforms.end() - 1;
+        }
+        found->kind = kind;
+        found->count = count;
+        found->values.resize(floats);
+        if (floats > 0) std::memcpy(found->values.data(), values, floats * sizeof(float));
+        return;
+    }
     Use();
     const int32_t location = GetUniformLocation(name);
     if (location != -1) WriteUniform(location, kind, count, values);

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TShaderPicture;
@@ -32,13 +33,15 @@ public:
     ~TShaderProgram() override;
 
     bool LoadByName(const char* name) override;
+    bool LoadByNameOnFirstUse(const char* name) override;
     bool LoadBinary(const std::string& text, const char* name) override;
     bool Compile(const char* fragment, const char* vertex, const char* geometry,
                  const char* varying) override;
     // Nothing happens without a program: the device keeps the one it has.
     void Use() override;
     void BindTextures() override;
-    bool IsValid() override { return m_program != -1; }
+    // A program waiting for its first use counts.
+    bool IsValid() override { return m_program != -1 || m_waiting; }
 
     void SetUniformAt(int32_t location, int32_t value) override;
     void SetInt(const char* name, int32_t value) override;
@@ -83,6 +86,19 @@ private:
 
     int32_t m_program = -1;
     TStateCache& m_cache;
+    // A program loaded for its first use: its sources until then, and the
+    // uniforms set meanwhile (the last value of each name).
+    struct WaitingUniform {
+        std::string name;
+        TUniformKind kind;
+        int32_t count;
+        std::vector<float> values;
+    };
+    bool m_waiting = false;
+    std::string m_waitingPixel, m_waitingVertex;
+    std::vector<WaitingUniform> m_waitingUniforms;
+    // Compiles a waiting program; false when none is, or could be, made.
+    bool CompileWaiting();
     TNameLocationTable m_uniforms{512};
     TNameLocationTable m_attributes{32};
     std::map<int32_t, TSamplerSetting> m_samplers;

@@ -1,6 +1,7 @@
 #include "render/renderer/TRectPacker.h"
 
 #include <algorithm>
+#include <emmintrin.h>
 #include <limits>
 #include <utility>
 
@@ -57,25 +58,51 @@ void Prune(std::vector<TRect>& rects) {
     }
 }
 
+// A rectangle as (x, y, -right, -bottom): a lies within b exactly when none
+// of a's four is below b's.
+std::array<int32_t, 4> InsideKey(const TRect& r) {
+    return {r.x, r.y, -Right(r), -Bottom(r)};
+}
+
+__m128i Lanes(const std::array<int32_t, 4>& key) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+}
+
 // What Prune leaves when rects[0, firstNew) are known not to contain one
-// another, without comparing those pairs: Prune keeps a rectangle unless
-// another contains it, and of equal ones only the last, so the kept ones and
-// their order are the same.
-void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew) {
+// another and each new rectangle lies within one that was there before them
+// (the one its placement split), without comparing those pairs: Prune keeps
+// a rectangle unless another contains it, and of equal ones only the last,
+// so the kept ones and their order are the same. No new rectangle can hold
+// an old one o: o would then lie within the split one, which it did not. So
+// the old ones all stay and only the new ones are compared, with all.
+// The comparisons run without a branch per pair: glyphs are placed between
+// FreeType calls, which leave the branch predictor cold, and mispredicted
+// early exits made this a large part of filling a glyph atlas.
+void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew, std::vector<std::array<int32_t, 4>>& keys,
+                     std::vector<uint8_t>& dropped) {
     const size_t count = rects.size();
-    auto covered = [&](size_t k, size_t from) {
-        for (size_t m = from; m < count; ++m)
-            if (m != k && IsInside(rects[k], rects[m]) && (m > k || !(rects[m] == rects[k]))) return true;
-        return false;
+    keys.resize(count);
+    for (size_t k = 0; k < count; ++k)
+        keys[k] = InsideKey(rects[k]);
+    auto covered = [&](size_t k) {
+        const __m128i key = Lanes(keys[k]);
+        uint32_t any = 0;
+        for (size_t m = 0; m < count; ++m) {
+            const __m128i other = Lanes(keys[m]);
+            const uint32_t inside = _mm_movemask_epi8(_mm_cmplt_epi32(key, other)) == 0;
+            const uint32_t same = _mm_movemask_epi8(_mm_cmpeq_epi32(key, other)) == 0xffff;
+            any |= inside & uint32_t(m > k || (m < k && !same));
+        }
+        return any != 0;
     };
     // Whether a rectangle is dropped depends on the others only, so the
     // marks are made before any moves.
-    size_t kept = 0;
-    std::vector<uint8_t> dropped(count - firstNew);
+    dropped.assign(count - firstNew, 0);
     for (size_t k = firstNew; k < count; ++k)
-        dropped[k - firstNew] = covered(k, 0);
-    for (size_t k = 0; k < count; ++k)
-        if (k < firstNew ? !covered(k, firstNew) : !dropped[k - firstNew]) rects[kept++] = rects[k];
+        dropped[k - firstNew] = covered(k);
+    size_t kept = firstNew;
+    for (size_t k = firstNew; k < count; ++k)
+        if (!dropped[k - firstNew]) rects[kept++] = rects[k];
     rects.resize(kept);
 }
 
@@ -237,7 +264,7 @@ void TRectPacker::Place(const TRect& node) {
     freeRects.resize(kept);
     freeRects.insert(freeRects.end(), m_made.begin(), m_made.end());
     if (m_freeRectsPruned)
-        PruneAgainstNew(freeRects, kept);
+        PruneAgainstNew(freeRects, kept, m_keys, m_dropped);
     else
         Prune(freeRects);
     m_freeRectsPruned = true;

@@ -12,6 +12,7 @@
 
 #include "platform/Geometry.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -66,8 +67,11 @@ private:
     // No free rectangle lies within another (Release may leave some that do):
     // a placement then compares only the rectangles it made with the rest.
     bool m_freeRectsPruned = true;
-    // Scratch of Place: the parts of the split rectangles.
+    // Scratch of Place: the parts of the split rectangles, the pruning's
+    // comparison keys and which parts it drops.
     std::vector<TRect> m_made;
+    std::vector<std::array<int32_t, 4>> m_keys;
+    std::vector<uint8_t> m_dropped;
 };
 
 // a extended across b along the edge they share, keeping a's extent on the

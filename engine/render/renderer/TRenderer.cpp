@@ -245,7 +245,7 @@ void TRenderer::LoadBuiltinShaders() {
         {m_particlesShader, "particles.bin"}, {m_textShader, "text.bin"},
         {m_outlineShader, "outline.bin"},     {m_tunnelShader, "tunnel.bin"}};
     for (const auto& [shader, name] : shaders)
-        if (!shader->IsValid()) shader->LoadByName(name);
+        shader->LoadByNameOnFirstUse(name);
 }
 
 TShader* TRenderer::BuiltinShader(std::string_view name) const {

@@ -216,6 +216,37 @@ TEST_F(ShaderProgramTest, SamplingIsLinearAndClampedToATransparentBorderUnlessSe
     EXPECT_EQ(recorded->wrapMode, kWrapRepeat);
 }
 
+// The renderer's built-ins wait for their first use: nothing is compiled
+// before it, and what was set meanwhile reaches the program as it is made.
+TEST_F(ShaderProgramTest, AShaderLoadedForFirstUseCompilesThenWithTheUniformsSetBefore) {
+    RecordingShader shader(graphics);
+    const float matrix[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_TRUE(shader.LoadByNameOnFirstUse("textured.bin"));
+    shader.SetMat4("mvp_mat", matrix);
+    shader.SetMat4("mvp_mat", matrix);
+    EXPECT_TRUE(shader.IsValid());
+    EXPECT_EQ(graphics.CountCalls("CompileProgram"), 0);
+    EXPECT_TRUE(shader.LoadByNameOnFirstUse("textured.bin")) << "a waiting program stays as it is";
+    shader.Use();
+    EXPECT_EQ(graphics.CountCalls("CompileProgram"), 1);
+    const RecordedUniform* sent = shader.FindUniform("mvp_mat");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->floats, std::vector<float>(matrix, matrix + 16));
+    shader.Use();
+    EXPECT_EQ(graphics.CountCalls("CompileProgram"), 1);
+    EXPECT_EQ(shader.GetLoadedName(), "textured.bin");
+
+    RecordingShader failing(graphics);
+    EXPECT_FALSE(failing.LoadByNameOnFirstUse("no such shader.bin"));
+    EXPECT_FALSE(failing.IsValid());
+    graphics.SetCompilesFail(true);
+    RecordingShader broken(graphics);
+    EXPECT_TRUE(broken.LoadByNameOnFirstUse("color.bin"));
+    EXPECT_EQ(broken.GetUniformLocation("mvp_mat"), -1);
+    EXPECT_FALSE(broken.IsValid()) << "a failed first compile leaves the shader empty";
+    graphics.SetCompilesFail(false);
+}
+
 TEST_F(ShaderProgramTest, LoadsBuiltInsByTheirExactNameAndFilesOtherwise) {
     RecordingShader builtIn(graphics);
     EXPECT_TRUE(builtIn.LoadByName("textured.bin"));

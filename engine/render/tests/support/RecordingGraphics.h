@@ -157,6 +157,7 @@ public:
     ~RecordingShader() override;
 
     bool LoadByName(const char* name) override;
+    bool LoadByNameOnFirstUse(const char* name) override;
 
     // The name it was loaded by (empty for sources compiled directly).
     const std::string& GetLoadedName() const { return m_loadedName; }

@@ -319,6 +319,12 @@ bool RecordingShader::LoadByName(const char* name) {
     return loaded;
 }
 
+bool RecordingShader::LoadByNameOnFirstUse(const char* name) {
+    const bool loaded = TShaderProgram::LoadByNameOnFirstUse(name);
+    if (loaded && m_loadedName.empty()) m_loadedName = name;
+    return loaded;
+}
+
 int32_t RecordingShader::CreateProgram(const char* fragment, const char* vertex, const char* geometry,
                                        const char* /*varying*/) {
     m_graphics.Record("CompileProgram");
