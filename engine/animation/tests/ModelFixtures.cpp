@@ -94,7 +94,7 @@ std::string CubeObj() {
     return obj.str();
 }
 
-std::string TwoBoneGltf() {
+std::string TwoBoneGltf(bool scaleKeys) {
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<uint8_t> joints;
@@ -127,6 +127,8 @@ std::string TwoBoneGltf() {
     const int bind = buffer.Add(inverseBind, kFloat, "MAT4", 2);
     const int input = buffer.Add(times, kFloat, "SCALAR", 3, ",\"min\":[0],\"max\":[1]");
     const int output = buffer.Add(rotations, kFloat, "VEC4", 3);
+    const std::vector<float> scaling = {1, 1, 1, 1.01f, 1.01f, 1.01f, 1, 1, 1};
+    const int scales = scaleKeys ? buffer.Add(scaling, kFloat, "VEC3", 3) : -1;
     std::ostringstream json;
     json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,1]}],"
          << "\"nodes\":[{\"name\":\"Body\",\"mesh\":0,\"skin\":0},{\"name\":\"Root\",\"children\":[2]},"
@@ -135,7 +137,10 @@ std::string TwoBoneGltf() {
          << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight << "},\"indices\":" << index << "}]}],"
          << "\"skins\":[{\"joints\":[1,2],\"inverseBindMatrices\":" << bind << "}],"
          << "\"animations\":[{\"name\":\"wave\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":"
-         << "\"rotation\"}}],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}]}],"
+         << "\"rotation\"}}" << (scaleKeys ? ",{\"sampler\":1,\"target\":{\"node\":2,\"path\":\"scale\"}}" : "")
+         << "],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}"
+         << (scaleKeys ? ",{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(scales) + "}" : "")
+         << "]}],"
          << "\"buffers\":[{\"byteLength\":" << buffer.bytes.size()
          << ",\"uri\":\"data:application/octet-stream;base64," << Base64(buffer.bytes) << "\"}],"
          << "\"bufferViews\":[" << buffer.views.str() << "],\"accessors\":[" << buffer.accessors.str() << "]}";

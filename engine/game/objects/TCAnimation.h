@@ -142,6 +142,9 @@ protected:
     T3DModelInstance* m_model = nullptr;
     TPictureIO* m_modelPicture = nullptr;
     int32_t m_modelFrame = 0;
+    // A draw moved the model animation's frames and no update has looked at
+    // them yet: what it reached fires once, however many updates follow.
+    bool m_modelFrameDrawn = false;
     bool m_outfitAnimation = false;
     int32_t m_elapsed = 0;
     bool m_paused = false;

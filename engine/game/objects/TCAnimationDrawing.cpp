@@ -91,6 +91,7 @@ void TCAnimation::DrawModel(int32_t facingAngle) {
     }
     int32_t frame = m_modelFrame;
     m_model->Draw(time, &frame, speed);
+    m_modelFrameDrawn = true;
     SetModelFrame(frame);
     // A model whose set-up failed has no picture to show.
     const T3DModel* model = m_model->GetModel();

@@ -85,8 +85,10 @@ void TGAnimation::Update() {
         if (property.GetInt(xn::AnimationFrameIndex) == reached) FireFrameProperty(property, index);
 }
 
-// A model's frame fires its properties once, when a draw has just reached it.
+// A model's frame fires its properties once, after the draw that reached it.
 void TGAnimation::UpdateModelFrame() {
+    if (!m_modelFrameDrawn) return;
+    m_modelFrameDrawn = false;
     const int32_t reached = m_model->GetCurrentFrame();
     if (reached == m_model->GetPreviousFrame()) return;
     const TObjectVector properties = m_frameProperties;

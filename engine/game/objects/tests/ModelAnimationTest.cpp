@@ -11,6 +11,7 @@
 #include "animation/model/T3DModelCache.h"
 #include "animation/model/T3DModelInstance.h"
 #include "animation/tests/ModelFixtures.h"
+#include "game/actions/RunningActions.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
 #include "render/tests/RendererTestSupport.h"
@@ -31,11 +32,13 @@ protected:
         TRect viewport;
         ASSERT_TRUE(renderer->InitSurface(wxSize(64, 64), wxSize(64, 64), viewport));
         work.Write("wave.gltf", modeltest::TwoBoneGltf());
+        work.Write("steps.gltf", modeltest::TwoBoneGltf(true));
         outfit = modeltest::PlainOutfit(root);
         outfit.SetStringWx(xn::OutfitModel, Path("wave.gltf"), 2);
     }
     void TearDown() override {
         AnimationTest::TearDown();
+        DeleteAllActions();
         // The models' GPU objects go before the back end does.
         ClearModelCache();
         renderer.reset();
@@ -46,12 +49,13 @@ protected:
 
     // An animation of the outfit playing the model animation index at the
     // speed (0: the model's own) loops times (0 endless).
-    TTesObjRef MakeModelAnimation(int32_t index, int32_t speed, int32_t loops) {
+    TTesObjRef MakeModelAnimation(int32_t index, int32_t speed, int32_t loops, int32_t replay = 0) {
         TTesObjRef animation = root.CreateObject(eAnimations, outfit, xn::OutfitStandingAnimations, true);
         animation.SetName(TUtf8String::FromCStr("wave"));
         animation.SetInt(xn::AnimationModelAnimIndex, index, 2);
         animation.SetInt(xn::AnimationModelAnimSpeed, speed, 2);
         animation.SetInt(xn::AnimationNumberOfLoops, loops, 2);
+        animation.SetInt(xn::AnimationReplay, replay, 2);
         animation.SetPoint(xn::AnimationPosition, wxPoint(300, 200), 2);
         return animation;
     }
@@ -105,6 +109,44 @@ TEST_F(ModelAnimationTest, StartingTheAnimationTheModelPlaysKeepsItsTime) {
     Advance(*animation, 300);
     animation->Start(false, 100.0f);
     EXPECT_EQ(animation->GetElapsed(), 300);
+}
+
+// The steps' keys lie at 0, 0.5 and 1 s: the frame reached is the key.
+TEST_F(ModelAnimationTest, BackwardReplayRunsTheModelTimeDownFromTheEnd) {
+    outfit.SetStringWx(xn::OutfitModel, Path("steps.gltf"), 2);
+    struct Case {
+        int32_t replay;
+        bool reverse;
+        int32_t frame;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{1, false, 1}, Case{1, true, 1}, Case{0, true, 0}}) {
+        DeleteAllAnimations();
+        TCAnimation* animation = StartAnimation(MakeModelAnimation(0, 0, 0, c.replay), -1, c.reverse, -1, 100.0f);
+        ASSERT_NE(animation, nullptr);
+        Advance(*animation, 300);
+        animation->Draw(nullptr, -1, 0, nullptr, 1.0f);
+        EXPECT_EQ(animation->GetCurrentFrameIndex(), c.frame) << "replay " << c.replay << " reverse " << c.reverse;
+    }
+}
+
+TEST_F(ModelAnimationTest, AFramePropertyFiresOnceWhenADrawReachesItsFrame) {
+    outfit.SetStringWx(xn::OutfitModel, Path("steps.gltf"), 2);
+    TTesObjRef data = MakeModelAnimation(0, 0, 0);
+    TTesObjRef property = root.CreateObject(eAnimationFrames, data, xn::AnimationPropertyFrames, true);
+    property.SetInt(xn::AnimationFrameIndex, 1, 2);
+    TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
+    property.SetLink(xn::AnimationFrameAction, action, false);
+    TCAnimation* animation = StartAnimation(data, -1, false, -1, 100.0f);
+    ASSERT_NE(animation, nullptr);
+    const auto actionName = [&action] { return action.GetName().ToWx().ToUtf8(); };
+    Advance(*animation, 600);
+    EXPECT_EQ(actionName().find("Frame #"), std::string::npos) << "not before a draw reached the frame";
+    animation->Draw(nullptr, -1, 0, nullptr, 1.0f);
+    Advance(*animation, 10);
+    EXPECT_NE(actionName().find("Frame #2"), std::string::npos) << actionName();
+    action.SetName(TUtf8String::FromCStr("again"));
+    Advance(*animation, 10);
+    EXPECT_EQ(actionName(), "again") << "the same frame fires once";
 }
 
 TEST_F(ModelAnimationTest, AnEndedAnimationGivesItsInstanceBack) {
