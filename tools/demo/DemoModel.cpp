@@ -1,42 +1,18 @@
 #include "DemoModel.h"
 
-#include "files/Base64.h"
+#include "animation/tests/GltfText.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-constexpr int kFloat = 5126;
-constexpr int kUnsignedByte = 5121;
-constexpr int kUnsignedShort = 5123;
-
-// The buffer's bytes and, for each block of values appended, its view and
-// its accessor.
-struct TGltfBuffer {
-    std::vector<uint8_t> bytes;
-    std::ostringstream views, accessors;
-    int count = 0;
-
-    template <typename T>
-    int Add(const std::vector<T>& values, int componentType, const char* type, int elements,
-            const std::string& extra = "") {
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-        const size_t offset = bytes.size();
-        bytes.resize(offset + values.size() * sizeof(T));
-        std::memcpy(bytes.data() + offset, values.data(), values.size() * sizeof(T));
-        const char* comma = count > 0 ? "," : "";
-        views << comma << "{\"buffer\":0,\"byteOffset\":" << offset
-              << ",\"byteLength\":" << values.size() * sizeof(T) << "}";
-        accessors << comma << "{\"bufferView\":" << count << ",\"componentType\":" << componentType
-                  << ",\"count\":" << elements << ",\"type\":\"" << type << "\"" << extra << "}";
-        return count++;
-    }
-};
+using gltftext::kFloat;
+using gltftext::kUnsignedByte;
+using gltftext::kUnsignedShort;
+using gltftext::TGltfBuffer;
 
 struct TCubeMesh {
     std::vector<float> positions, normals, uvs, weights;
@@ -102,8 +78,6 @@ std::string SpinningCubeGltf() {
          << "\"skins\":[{\"joints\":[1],\"inverseBindMatrices\":" << bind << "}],"
          << "\"animations\":[{\"name\":\"spin\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":1,\"path\":"
          << "\"rotation\"}}],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}]}],"
-         << "\"buffers\":[{\"byteLength\":" << buffer.bytes.size() << ",\"uri\":\"data:application/octet-stream;base64,"
-         << Base64Encode(buffer.bytes.data(), uint32_t(buffer.bytes.size())) << "\"}],"
-         << "\"bufferViews\":[" << buffer.views.str() << "],\"accessors\":[" << buffer.accessors.str() << "]}\n";
+         << buffer.Members() << "}\n";
     return json.str();
 }
