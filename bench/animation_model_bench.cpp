@@ -219,8 +219,8 @@ void WriteSixMeshModel(const std::filesystem::path& folder) {
         obj << "v " << x << " 0 0\nv " << x + 0.9f << " 0 0\nv " << x + 0.9f << " 1 0\nv " << x << " 1 0\n";
         obj << "vn 0 0 1\n";
         const int b = 4 * m + 1, n = m + 1;
-        obj << "f " << b << "//" << n << " " << b + 1 << "//" << n << " " << b + 2 << "//" << n << " " << b + 3
-            << "//" << n << "\n";
+        obj << "f " << b << "//" << n << " " << b + 1 << "//" << n << " " << b + 2 << "//" << n << " "
+            << b + 3 << "//" << n << "\n";
         mtl << "newmtl colour" << m << "\nKd " << 0.1f * float(m + 1) << " 0.5 0.5\n";
     }
     std::ofstream(folder / "six.obj") << obj.str();
@@ -243,8 +243,9 @@ int64_t MeshDraws(const TGraphicsSubSystemRecording& graphics, const T3DModel& m
     int64_t draws = 0;
     for (const RecordedDraw& draw : graphics.GetDraws())
         for (const auto& mesh : model.GetMeshes())
-            draws += mesh != nullptr && draw.primitive == "IndexedTriangles" &&
-                     draw.indexBuffer == static_cast<const RecordingBuffer*>(mesh->indexBuffer.get())->GetId();
+            draws +=
+                mesh != nullptr && draw.primitive == "IndexedTriangles" &&
+                draw.indexBuffer == static_cast<const RecordingBuffer*>(mesh->indexBuffer.get())->GetId();
     return draws;
 }
 
@@ -260,7 +261,8 @@ void BM_ModelFrameDrawsAgainstOneDrawPerMeshAndPass(benchmark::State& state) {
     TTessarlineGame root;
     auto model = std::make_shared<T3DModel>();
     if (!renderer->InitSurface(wxSize(64, 64), wxSize(64, 64), viewport) ||
-        !model->Load(wxString::FromStdString((folder / "six.obj").string()), ThreePassOutfit(root)) || !model->SetUp()) {
+        !model->Load(wxString::FromStdString((folder / "six.obj").string()), ThreePassOutfit(root)) ||
+        !model->SetUp()) {
         state.SkipWithError("the six-mesh model did not set up");
         return;
     }
@@ -269,7 +271,8 @@ void BM_ModelFrameDrawsAgainstOneDrawPerMeshAndPass(benchmark::State& state) {
     plain->LoadByName("3d_diffuse.bin");
     int64_t modelDraws = 0, plainDraws = 0;
     for (auto _ : state)
-        ComparePaired(state, "model frame (targets, passes, resolve) / its mesh draws alone (6 meshes, 3 passes)",
+        ComparePaired(state,
+                      "model frame (targets, passes, resolve) / its mesh draws alone (6 meshes, 3 passes)",
                       {"model",
                        [&] {
                            for (int f = 0; f < kDrawFrames; ++f) {

@@ -60,7 +60,8 @@ std::string SpinningCubeGltf() {
     }
     TGltfBuffer buffer;
     const int vertices = int(cube.positions.size() / 3);
-    const int position = buffer.Add(cube.positions, kFloat, "VEC3", vertices, ",\"min\":[-1,0,-1],\"max\":[1,2,1]");
+    const int position =
+        buffer.Add(cube.positions, kFloat, "VEC3", vertices, ",\"min\":[-1,0,-1],\"max\":[1,2,1]");
     const int normal = buffer.Add(cube.normals, kFloat, "VEC3", vertices);
     const int uv = buffer.Add(cube.uvs, kFloat, "VEC2", vertices);
     const int joint = buffer.Add(cube.joints, kUnsignedByte, "VEC4", vertices);
@@ -72,9 +73,9 @@ std::string SpinningCubeGltf() {
     std::ostringstream json;
     json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,1]}],"
          << "\"nodes\":[{\"name\":\"Cube\",\"mesh\":0,\"skin\":0},{\"name\":\"Spin\"}],"
-         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position << ",\"NORMAL\":" << normal
-         << ",\"TEXCOORD_0\":" << uv << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight
-         << "},\"indices\":" << index << "}]}],"
+         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position
+         << ",\"NORMAL\":" << normal << ",\"TEXCOORD_0\":" << uv << ",\"JOINTS_0\":" << joint
+         << ",\"WEIGHTS_0\":" << weight << "},\"indices\":" << index << "}]}],"
          << "\"skins\":[{\"joints\":[1],\"inverseBindMatrices\":" << bind << "}],"
          << "\"animations\":[{\"name\":\"spin\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":1,\"path\":"
          << "\"rotation\"}}],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}]}],"

@@ -595,7 +595,8 @@ void DescribeModelCharacter(TTessarlineGame& root, TTesObjRef scene, const TDesc
     character.SetPoint(xn::CharacterStartPos, d.Size("ModelPosition"), 2);
     TTesObjRef outfit = character.GetLink(xn::CharacterCurrentOutfit);
     outfit.SetStringWx(xn::OutfitModel, wxString::FromStdString(d.Get("ModelFile")), 2);
-    outfit.SetPaths(xn::OutfitModelTextures, TStringList{TUtf8String::FromCStr(d.Get("ModelTexture").c_str())}, 2);
+    outfit.SetPaths(xn::OutfitModelTextures,
+                    TStringList{TUtf8String::FromCStr(d.Get("ModelTexture").c_str())}, 2);
     outfit.SetInt(xn::OutfitModelScaleFactor, d.Int("ModelScale"), 2);
     outfit.SetInt(xn::OutfitCameraAngle, d.Int("ModelCameraAngle"), 2);
     outfit.SetInt(xn::OutfitCameraHeight, 0, 2);
@@ -922,8 +923,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
-           WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) &&
-           WriteObjectFrames(d, folder) && WriteSkeletonFiles(d, folder) && WriteModelFiles(d, folder) &&
+           WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) && WriteObjectFrames(d, folder) &&
+           WriteSkeletonFiles(d, folder) && WriteModelFiles(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||

@@ -95,13 +95,17 @@ std::string TwoBoneGltf(bool scaleKeys) {
     json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,1]}],"
          << "\"nodes\":[{\"name\":\"Body\",\"mesh\":0,\"skin\":0},{\"name\":\"Root\",\"children\":[2]},"
          << "{\"name\":\"Arm\",\"translation\":[0,1,0]}],"
-         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position << ",\"NORMAL\":" << normal
-         << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight << "},\"indices\":" << index << "}]}],"
+         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position
+         << ",\"NORMAL\":" << normal << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight
+         << "},\"indices\":" << index << "}]}],"
          << "\"skins\":[{\"joints\":[1,2],\"inverseBindMatrices\":" << bind << "}],"
          << "\"animations\":[{\"name\":\"wave\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":"
-         << "\"rotation\"}}" << (scaleKeys ? ",{\"sampler\":1,\"target\":{\"node\":2,\"path\":\"scale\"}}" : "")
+         << "\"rotation\"}}"
+         << (scaleKeys ? ",{\"sampler\":1,\"target\":{\"node\":2,\"path\":\"scale\"}}" : "")
          << "],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}"
-         << (scaleKeys ? ",{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(scales) + "}" : "")
+         << (scaleKeys
+                 ? ",{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(scales) + "}"
+                 : "")
          << "]}]," << buffer.Members() << "}";
     return json.str();
 }

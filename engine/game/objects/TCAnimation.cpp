@@ -91,7 +91,8 @@ void TCAnimation::BuildModel(const TTesObjRef& outfit) {
     m_model = cache.GetInstance(path, m_animation.GetInt(xn::AnimationModelAnimIndex));
     if (m_model == nullptr) return;
     const auto rate = static_cast<int32_t>(m_model->GetEffectiveTicksPerSecond(GetModelSpeed()));
-    if (rate != m_animation.GetInt(xn::AnimationModelAnimSpeed)) m_animation.SetInt(xn::AnimationModelAnimSpeed, rate, kChanged);
+    if (rate != m_animation.GetInt(xn::AnimationModelAnimSpeed))
+        m_animation.SetInt(xn::AnimationModelAnimSpeed, rate, kChanged);
     m_modelFrame = 0;
     m_modelPicture = m_model->GetPicture();
 }

@@ -102,7 +102,8 @@ TRect TCAnimation::GetModelBounds() {
     if (m_model == nullptr || m_current == nullptr) return TRect();
     const wxPoint corner = GetFramePosition();
     const float scale = GetSize() / 100.0f;
-    return m_model->GetDrawRect(TRect(corner.x, corner.y, static_cast<int32_t>(float(m_current->GetWidth()) * scale),
+    return m_model->GetDrawRect(TRect(corner.x, corner.y,
+                                      static_cast<int32_t>(float(m_current->GetWidth()) * scale),
                                       static_cast<int32_t>(float(m_current->GetHeight()) * scale)));
 }
 
@@ -111,7 +112,8 @@ wxPoint TCAnimation::GetFramePosition() {
     TPictureIO& picture = *m_current;
     // The size is needed: a picture that cannot be drawn still has a header.
     if (!picture.EnsureLoaded(false)) picture.ReadSize();
-    const wxPoint center = m_model != nullptr ? ModelAnchor(*m_model) : m_animation.GetPoint(xn::AnimationCenter);
+    const wxPoint center =
+        m_model != nullptr ? ModelAnchor(*m_model) : m_animation.GetPoint(xn::AnimationCenter);
     const wxPoint& own = picture.GetPosition();
     wxPoint offset = picture.GetFlag2() ? wxPoint(center.x - (own.x + picture.GetWidth()), own.y - center.y)
                                         : wxPoint(own.x - center.x, own.y - center.y);

@@ -98,7 +98,8 @@ int32_t TGCharacter::GetDirection() const {
 }
 
 int32_t TGCharacter::GetDrawDirection() const {
-    const bool turningModel = m_state == kStateTurning && m_currentAnimation != nullptr && m_currentAnimation->HasModel();
+    const bool turningModel =
+        m_state == kStateTurning && m_currentAnimation != nullptr && m_currentAnimation->HasModel();
     return turningModel ? m_modelDirection : GetDirection();
 }
 
@@ -278,7 +279,8 @@ TRect TGCharacter::GetAnimationSize() {
 
 void TGCharacter::UpdateAnimationPlacementOnScene() {
     if (m_currentAnimation == nullptr || !IsOnCurrentScene()) return;
-    if (!m_currentAnimation->HasValidFrame() && !m_currentAnimation->HasSpine() && !m_currentAnimation->HasModel())
+    if (!m_currentAnimation->HasValidFrame() && !m_currentAnimation->HasSpine() &&
+        !m_currentAnimation->HasModel())
         return;
     m_currentAnimation->SetPositionAndSize(m_position, GetFloat(xn::CharacterSize));
 }

@@ -77,7 +77,8 @@ TEST_F(ModelAnimationTest, TheOutfitsModelIsLoadedSetUpAndDrawnAtItsOrigin) {
     ASSERT_NE(instance->GetModel(), nullptr);
     EXPECT_TRUE(instance->GetModel()->IsSetUp()) << "the running animation prepares the model";
     EXPECT_EQ(animation->GetAnimationRef().GetInt(xn::AnimationModelAnimSpeed),
-              int32_t(instance->GetEffectiveTicksPerSecond(0))) << "the effective speed is written back";
+              int32_t(instance->GetEffectiveTicksPerSecond(0)))
+        << "the effective speed is written back";
     EXPECT_EQ(animation->GetDuration(), int32_t(instance->GetDuration()));
 
     EXPECT_EQ(animation->GetPicture(), nullptr) << "nothing shows before the first draw";
@@ -86,7 +87,8 @@ TEST_F(ModelAnimationTest, TheOutfitsModelIsLoadedSetUpAndDrawnAtItsOrigin) {
     int32_t x = 0, y = 0;
     instance->ProjectOrigin(x, y);
     // The picture's point of the model's origin lies on the position, at half size.
-    EXPECT_EQ(animation->GetFramePosition(), wxPoint(300 - int32_t(std::lround(x * 0.5)), 200 - int32_t(std::lround(y * 0.5))));
+    EXPECT_EQ(animation->GetFramePosition(),
+              wxPoint(300 - int32_t(std::lround(x * 0.5)), 200 - int32_t(std::lround(y * 0.5))));
     const TRect bounds = animation->GetModelBounds();
     EXPECT_GT(bounds.width, 0);
     EXPECT_LT(bounds.width, 512) << "tighter than the half-size picture";
@@ -121,11 +123,13 @@ TEST_F(ModelAnimationTest, BackwardReplayRunsTheModelTimeDownFromTheEnd) {
     };
     for (const Case& c : {Case{0, false, 0}, Case{1, false, 1}, Case{1, true, 1}, Case{0, true, 0}}) {
         DeleteAllAnimations();
-        TCAnimation* animation = StartAnimation(MakeModelAnimation(0, 0, 0, c.replay), -1, c.reverse, -1, 100.0f);
+        TCAnimation* animation =
+            StartAnimation(MakeModelAnimation(0, 0, 0, c.replay), -1, c.reverse, -1, 100.0f);
         ASSERT_NE(animation, nullptr);
         Advance(*animation, 300);
         animation->Draw(nullptr, -1, 0, nullptr, 1.0f);
-        EXPECT_EQ(animation->GetCurrentFrameIndex(), c.frame) << "replay " << c.replay << " reverse " << c.reverse;
+        EXPECT_EQ(animation->GetCurrentFrameIndex(), c.frame)
+            << "replay " << c.replay << " reverse " << c.reverse;
     }
 }
 
