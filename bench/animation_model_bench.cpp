@@ -2,17 +2,31 @@
 // position and ten rotation keys a bone) animated and its bone matrices
 // computed, against a plain loop over flat arrays doing the same key
 // searches, slerps and matrix products. Goal: at most twice the plain loop.
+// And the draw calls of a model's frame: one indexed draw per mesh and pass,
+// counted on the recording back end against a plain loop making exactly
+// those draws (the time ratio shows what the targets, image passes and
+// resolve around them cost on that back end).
 
 #include "PairedBench.h"
+#include "RecordingGraphics.h"
 
+#include "animation/model/T3DModel.h"
 #include "animation/model/TModelAnimator.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "render/backend/TShader.h"
+#include "render/renderer/TRenderer.h"
 
 #include <assimp/scene.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,5 +207,105 @@ void BM_ModelAnimateAgainstFlatArrays(benchmark::State& state) {
                        }});
 }
 BENCHMARK(BM_ModelAnimateAgainstFlatArrays)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Six separate quads, one material each (so the import keeps six meshes),
+// with normals: a model of six meshes.
+void WriteSixMeshModel(const std::filesystem::path& folder) {
+    std::ostringstream obj, mtl;
+    obj << "mtllib six.mtl\n";
+    for (int m = 0; m < 6; ++m) {
+        const float x = float(m) - 3.0f;
+        obj << "o quad" << m << "\nusemtl colour" << m << "\n";
+        obj << "v " << x << " 0 0\nv " << x + 0.9f << " 0 0\nv " << x + 0.9f << " 1 0\nv " << x << " 1 0\n";
+        obj << "vn 0 0 1\n";
+        const int b = 4 * m + 1, n = m + 1;
+        obj << "f " << b << "//" << n << " " << b + 1 << "//" << n << " " << b + 2 << "//" << n << " "
+            << b + 3 << "//" << n << "\n";
+        mtl << "newmtl colour" << m << "\nKd " << 0.1f * float(m + 1) << " 0.5 0.5\n";
+    }
+    std::ofstream(folder / "six.obj") << obj.str();
+    std::ofstream(folder / "six.mtl") << mtl.str();
+}
+
+// The model's outfit: the outline and the projected shadow on, so that every
+// mesh is drawn in the normal, the geometry-only and the main pass.
+TTesObjRef ThreePassOutfit(TTessarlineGame& root) {
+    TTesObjRef outfit = root.CreateObject(eOutfits, TTesObjRef(), -1, true);
+    outfit.SetInt(xn::OutfitModelScaleFactor, 100, 2);
+    outfit.SetBool(xn::OutfitModelShowOutline, true, 2);
+    outfit.SetInt(xn::OutfitModelOutlineWidth, 5, 2);
+    outfit.SetInt(xn::OutfitModelShadow, 2, 2);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, 2);
+    return outfit;
+}
+
+int64_t MeshDraws(const TGraphicsSubSystemRecording& graphics, const T3DModel& model) {
+    int64_t draws = 0;
+    for (const RecordedDraw& draw : graphics.GetDraws())
+        for (const auto& mesh : model.GetMeshes())
+            draws +=
+                mesh != nullptr && draw.primitive == "IndexedTriangles" &&
+                draw.indexBuffer == static_cast<const RecordingBuffer*>(mesh->indexBuffer.get())->GetId();
+    return draws;
+}
+
+void BM_ModelFrameDrawsAgainstOneDrawPerMeshAndPass(benchmark::State& state) {
+    constexpr int kDrawFrames = 2, kPasses = 3;
+    auto* graphics = new TGraphicsSubSystemRecording;
+    SetGraphicsSubSystem(graphics);
+    auto renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(640, 360));
+    TRect viewport;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tes_model_bench";
+    std::filesystem::create_directories(folder);
+    WriteSixMeshModel(folder);
+    TTessarlineGame root;
+    auto model = std::make_shared<T3DModel>();
+    if (!renderer->InitSurface(wxSize(64, 64), wxSize(64, 64), viewport) ||
+        !model->Load(wxString::FromStdString((folder / "six.obj").string()), ThreePassOutfit(root)) ||
+        !model->SetUp()) {
+        state.SkipWithError("the six-mesh model did not set up");
+        return;
+    }
+    const int64_t meshes = int64_t(model->GetMeshes().size());
+    std::unique_ptr<TShader> plain(graphics->CreateShader());
+    plain->LoadByName("3d_diffuse.bin");
+    int64_t modelDraws = 0, plainDraws = 0;
+    for (auto _ : state)
+        ComparePaired(state,
+                      "model frame (targets, passes, resolve) / its mesh draws alone (6 meshes, 3 passes)",
+                      {"model",
+                       [&] {
+                           for (int f = 0; f < kDrawFrames; ++f) {
+                               model->Update(0);
+                               model->Draw(f * 33, nullptr, 0);
+                           }
+                           modelDraws = MeshDraws(*graphics, *model);
+                           return modelDraws == meshes * kPasses * kDrawFrames;
+                       },
+                       [&] { graphics->ClearLog(); }},
+                      {"plain",
+                       [&] {
+                           for (int f = 0; f < kDrawFrames; ++f)
+                               for (int pass = 0; pass < kPasses; ++pass)
+                                   for (const auto& mesh : model->GetMeshes()) {
+                                       if (mesh == nullptr) continue;
+                                       plain->Use();
+                                       graphics->BindVertexBuffer(mesh->vertexBuffer.get());
+                                       graphics->BindIndexBuffer(mesh->indexBuffer.get());
+                                       graphics->DrawIndexedTriangles(0, mesh->faceCount * 3);
+                                   }
+                           plainDraws = MeshDraws(*graphics, *model);
+                           return plainDraws == meshes * kPasses * kDrawFrames;
+                       },
+                       [&] { graphics->ClearLog(); }});
+    state.counters["meshes"] = double(meshes);
+    state.counters["mesh_draws_per_frame"] = double(modelDraws) / kDrawFrames;
+    state.counters["plain_draws_per_frame"] = double(plainDraws) / kDrawFrames;
+    plain.reset();
+    model.reset();
+    renderer.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ModelFrameDrawsAgainstOneDrawPerMeshAndPass)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

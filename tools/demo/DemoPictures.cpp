@@ -184,6 +184,14 @@ TDemoImage DrawKite(int size) {
     return image;
 }
 
+TDemoImage DrawCubeFace(int size) {
+    TDemoImage image(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            image.Set(x, y, std::abs(2 * x + 1 - size) < size / 4 ? Rgba(40, 60, 160) : Rgba(240, 190, 40));
+    return image;
+}
+
 TDemoImage DrawTree(int width, int height) {
     TDemoImage image(width, height);
     const int crown = width / 2;

@@ -33,6 +33,9 @@ TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
 // A square kite of one bright pink, the skeleton demo's atlas page.
 TDemoImage DrawKite(int size);
+// A side of the demo's cube: gold with a blue band down its middle, a
+// quarter of the side wide.
+TDemoImage DrawCubeFace(int size);
 // A tree: a brown trunk under a round green crown, on a transparent ground.
 TDemoImage DrawTree(int width, int height);
 // A bright ring on a transparent ground, the snoop marker.

@@ -49,6 +49,13 @@
 // writes its skeleton "SkeletonFile" (JSON), the atlas beside it and the
 // atlas page, and the object's animation plays "SkeletonAnimation" with the
 // skeleton's root at "SkeletonPosition".
+// "ModelCharacter" is a second character of the scene wearing a 3D model:
+// the tool writes the model "ModelFile" (glTF: a cube turning once around
+// every two seconds, SpinningCubeGltf) and its texture "ModelTexture" (a
+// square of "ModelTextureSize" pixels); the character stands at
+// "ModelPosition", the model at "ModelScale" percent of its picture's
+// fill and its camera at "ModelCameraAngle",
+// lit by white ambient light and a weaker light from the front.
 // "Plugin" names the game's one plug-in, a folder under "plugins" beside
 // the game; "CustomActionParts" are the names of the game's custom action
 // parts (ids from 1000 in this order), which plug-ins claim.
@@ -81,6 +88,7 @@
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
+#include "DemoModel.h"
 #include "DemoPictures.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
@@ -584,6 +592,39 @@ void DescribeSkeleton(TTessarlineGame& root, TTesObjRef scene, const TDescriptio
     object.SetLink(xn::ObjectAnimation, animation, false);
 }
 
+// Standing and walking play the model's first animation at its own speed,
+// endlessly; no shadow, outline or occlusion.
+void DescribeModelCharacter(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("ModelCharacter").empty()) return;
+    TTesObjRef character = Make(root, eCharacters, xn::GameCharacterLinks, d.Get("ModelCharacter"));
+    character.SetLink(xn::CharacterStartScene, scene, false);
+    character.SetPoint(xn::CharacterStartPos, d.Size("ModelPosition"), 2);
+    TTesObjRef outfit = character.GetLink(xn::CharacterCurrentOutfit);
+    outfit.SetStringWx(xn::OutfitModel, wxString::FromStdString(d.Get("ModelFile")), 2);
+    outfit.SetPaths(xn::OutfitModelTextures,
+                    TStringList{TUtf8String::FromCStr(d.Get("ModelTexture").c_str())}, 2);
+    outfit.SetInt(xn::OutfitModelScaleFactor, d.Int("ModelScale"), 2);
+    outfit.SetInt(xn::OutfitCameraAngle, d.Int("ModelCameraAngle"), 2);
+    outfit.SetInt(xn::OutfitCameraHeight, 0, 2);
+    outfit.SetFloat(xn::OutfitLightPosX, 0.0f, 2);
+    outfit.SetFloat(xn::OutfitLightPosY, 1.0f, 2);
+    outfit.SetFloat(xn::OutfitLightPosZ, 3.0f, 2);
+    outfit.SetInt(xn::OutfitLightColor, 0x303030, 2);
+    outfit.SetInt(xn::OutfitAmbientLightColor, 0xD0D0D0, 2);
+    outfit.SetInt(xn::OutfitModelShadow, 0, 2);
+    outfit.SetInt(xn::OutfitModelAmbientOcclusion, 0, 2);
+    outfit.SetBool(xn::OutfitModelShowOutline, false, 2);
+    for (int32_t list : {xn::OutfitStandingAnimations, xn::OutfitWalkAnimations}) {
+        TObjectVector animations;
+        outfit.GetLinkObjects(list, 0, animations);
+        for (TTesObjRef& animation : animations) {
+            animation.SetInt(xn::AnimationModelAnimIndex, 0, 2);
+            animation.SetInt(xn::AnimationModelAnimSpeed, 0, 2);
+            animation.SetInt(xn::AnimationNumberOfLoops, 0, 2);
+        }
+    }
+}
+
 void DescribePlugin(TTessarlineGame& root, const TDescription& d) {
     TStringList parts;
     for (const std::string& name : Split(d.Get("CustomActionParts")))
@@ -817,6 +858,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeParticles(root, scene, d);
     DescribeSceneContainer(root, scene, d);
     DescribeSkeleton(root, scene, d);
+    DescribeModelCharacter(root, scene, d);
     DescribeMenu(root, d);
     DescribeTexts(root, d);
 
@@ -876,6 +918,12 @@ bool WriteSkeletonFiles(const TDescription& d, const std::filesystem::path& fold
     return WriteFile(json, skeleton) && WriteFile(atlas, atlasText) && WriteFile(page, EncodePng(DrawKite(40)));
 }
 
+bool WriteModelFiles(const TDescription& d, const std::filesystem::path& folder) {
+    if (d.Get("ModelCharacter").empty()) return true;
+    return WriteFile(folder / d.Get("ModelFile"), SpinningCubeGltf()) &&
+           WriteFile(folder / d.Get("ModelTexture"), EncodePng(DrawCubeFace(d.Int("ModelTextureSize"))));
+}
+
 // The tree, the snoop ring and the light map, each when the description
 // has it.
 bool WriteSceneExtras(const TDescription& d, const std::filesystem::path& folder) {
@@ -897,8 +945,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CharacterPicture"), EncodePng(DrawFigure(figure.x, figure.y))) &&
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
-           WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) &&
-           WriteObjectFrames(d, folder) && WriteSkeletonFiles(d, folder) &&
+           WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) && WriteObjectFrames(d, folder) &&
+           WriteSkeletonFiles(d, folder) && WriteModelFiles(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||

@@ -26,6 +26,10 @@ void T3DModelCache::Destroy() {
     g_cache = nullptr;
 }
 
+void ClearModelCache() {
+    T3DModelCache::Destroy();
+}
+
 bool T3DModelCache::Contains(const wxString& name) const {
     return m_models.count(Key(name)) != 0;
 }

@@ -40,6 +40,10 @@ private:
     std::map<std::wstring, std::shared_ptr<T3DModel>> m_models;
 };
 
+// Frees every cached model (T3DModelCache::Destroy); the game control calls
+// it at shut-down, after the running animations are gone.
+void ClearModelCache();
+
 // The model's directory followed by the texture path as given (UTF-8, may be
 // null): the texture search of the model's materials.
 wxString ResolveTexturePath(const wxString& modelPath, const char* texturePath);

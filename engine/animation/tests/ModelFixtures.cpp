@@ -1,5 +1,7 @@
 #include "ModelFixtures.h"
 
+#include "GltfText.h"
+
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -13,50 +15,10 @@ namespace modeltest {
 
 namespace {
 
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t chunk = uint32_t(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) chunk |= uint32_t(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) chunk |= bytes[i + 2];
-        out += kAlphabet[(chunk >> 18) & 63];
-        out += kAlphabet[(chunk >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(chunk >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kAlphabet[chunk & 63] : '=';
-    }
-    return out;
-}
-
-// Appends values to the buffer and describes them as a view and accessor.
-struct GltfBuffer {
-    std::vector<uint8_t> bytes;
-    std::ostringstream views;
-    std::ostringstream accessors;
-    int count = 0;
-
-    template <typename T>
-    int Add(const std::vector<T>& values, int componentType, const char* type, int elements,
-            const std::string& extra = "") {
-        while (bytes.size() % 4 != 0)
-            bytes.push_back(0);
-        const size_t offset = bytes.size();
-        bytes.resize(offset + values.size() * sizeof(T));
-        std::memcpy(bytes.data() + offset, values.data(), values.size() * sizeof(T));
-        if (count > 0) {
-            views << ",";
-            accessors << ",";
-        }
-        views << "{\"buffer\":0,\"byteOffset\":" << offset << ",\"byteLength\":" << values.size() * sizeof(T) << "}";
-        accessors << "{\"bufferView\":" << count << ",\"componentType\":" << componentType
-                  << ",\"count\":" << elements << ",\"type\":\"" << type << "\"" << extra << "}";
-        return count++;
-    }
-};
-
-constexpr int kFloat = 5126;
-constexpr int kUnsignedByte = 5121;
-constexpr int kUnsignedShort = 5123;
+using gltftext::kFloat;
+using gltftext::kUnsignedByte;
+using gltftext::kUnsignedShort;
+using gltftext::TGltfBuffer;
 
 } // namespace
 
@@ -94,7 +56,7 @@ std::string CubeObj() {
     return obj.str();
 }
 
-std::string TwoBoneGltf() {
+std::string TwoBoneGltf(bool scaleKeys) {
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<uint8_t> joints;
@@ -118,7 +80,7 @@ std::string TwoBoneGltf() {
     const std::vector<float> times = {0.0f, 0.5f, 1.0f};
     const float h = 0.70710678f;
     const std::vector<float> rotations = {0, 0, 0, 1, 0, 0, h, h, 0, 0, 0, 1};
-    GltfBuffer buffer;
+    TGltfBuffer buffer;
     const int position = buffer.Add(positions, kFloat, "VEC3", 10, ",\"min\":[-0.5,0,0],\"max\":[0.5,2,0]");
     const int normal = buffer.Add(normals, kFloat, "VEC3", 10);
     const int joint = buffer.Add(joints, kUnsignedByte, "VEC4", 10);
@@ -127,18 +89,24 @@ std::string TwoBoneGltf() {
     const int bind = buffer.Add(inverseBind, kFloat, "MAT4", 2);
     const int input = buffer.Add(times, kFloat, "SCALAR", 3, ",\"min\":[0],\"max\":[1]");
     const int output = buffer.Add(rotations, kFloat, "VEC4", 3);
+    const std::vector<float> scaling = {1, 1, 1, 1.01f, 1.01f, 1.01f, 1, 1, 1};
+    const int scales = scaleKeys ? buffer.Add(scaling, kFloat, "VEC3", 3) : -1;
     std::ostringstream json;
     json << "{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0,1]}],"
          << "\"nodes\":[{\"name\":\"Body\",\"mesh\":0,\"skin\":0},{\"name\":\"Root\",\"children\":[2]},"
          << "{\"name\":\"Arm\",\"translation\":[0,1,0]}],"
-         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position << ",\"NORMAL\":" << normal
-         << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight << "},\"indices\":" << index << "}]}],"
+         << "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":" << position
+         << ",\"NORMAL\":" << normal << ",\"JOINTS_0\":" << joint << ",\"WEIGHTS_0\":" << weight
+         << "},\"indices\":" << index << "}]}],"
          << "\"skins\":[{\"joints\":[1,2],\"inverseBindMatrices\":" << bind << "}],"
          << "\"animations\":[{\"name\":\"wave\",\"channels\":[{\"sampler\":0,\"target\":{\"node\":2,\"path\":"
-         << "\"rotation\"}}],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}]}],"
-         << "\"buffers\":[{\"byteLength\":" << buffer.bytes.size()
-         << ",\"uri\":\"data:application/octet-stream;base64," << Base64(buffer.bytes) << "\"}],"
-         << "\"bufferViews\":[" << buffer.views.str() << "],\"accessors\":[" << buffer.accessors.str() << "]}";
+         << "\"rotation\"}}"
+         << (scaleKeys ? ",{\"sampler\":1,\"target\":{\"node\":2,\"path\":\"scale\"}}" : "")
+         << "],\"samplers\":[{\"input\":" << input << ",\"output\":" << output << "}"
+         << (scaleKeys
+                 ? ",{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(scales) + "}"
+                 : "")
+         << "]}]," << buffer.Members() << "}";
     return json.str();
 }
 

@@ -16,8 +16,11 @@ namespace modeltest {
 std::string CubeObj();
 // A strip of four quads up the y axis, skinned to "Root" (lower half) and
 // "Arm" (upper half); the animation "wave" turns "Arm" a quarter about z
-// over 30 ticks at 30 ticks per second.
-std::string TwoBoneGltf();
+// over 30 ticks at 30 ticks per second. With scale keys, a second channel
+// keys "Arm"'s scale at the same three times (1 % larger in the middle: the
+// import drops keys equal to their neighbours), so that the frame an animator
+// reports is the key reached: 0, 1, 2.
+std::string TwoBoneGltf(bool scaleKeys = false);
 // An outfit lit only by white ambient light, with every effect off.
 TTesObjRef PlainOutfit(TTessarlineGame& root);
 

@@ -1,5 +1,6 @@
 #include "game/control/TGameControl.h"
 
+#include "animation/model/T3DModelCache.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -128,6 +129,8 @@ TGameControl::~TGameControl() {
     m_loadingControl.reset();
     m_rebuilding = true;
     ClearRunningInstances();
+    // The models' GPU objects go while the renderer's context still exists.
+    ClearModelCache();
     DestroyRegistry();
     // Names from game data open relative to no game now.
     SetGameFolder(wxString());

@@ -74,6 +74,8 @@ TRect GetEntityAnimationRect(uint32_t entity) {
     const RAnimation* record = TEntityRegistry::Get().Find<RAnimation>(entity);
     if (record == nullptr || record->animation == nullptr) return TRect();
     TCAnimation& animation = *record->animation;
+    // A model's picture is mostly empty: only the part around the model counts.
+    if (animation.HasModel()) return animation.GetModelBounds();
     if (TPictureIO* picture = animation.GetPicture()) {
         const wxPoint corner = animation.GetFramePosition();
         const float scale = animation.GetActiveObject().GetFloat(xn::AnimationSize) / 100.0f;

@@ -61,7 +61,7 @@ int32_t DirectionOf(TEntityRegistry& registry, uint32_t entity, const TTesObjRef
     const int32_t table = object.GetRef().tableIndex;
     if (table == eCharacters) {
         TGCharacter** character = registry.Find<TGCharacter*>(entity);
-        return character != nullptr && *character != nullptr ? (*character)->GetDirection() : 0;
+        return character != nullptr && *character != nullptr ? (*character)->GetDrawDirection() : 0;
     }
     return table == eObjects ? object.GetInt(xn::ObjectDirection) : 0;
 }

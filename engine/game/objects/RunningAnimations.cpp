@@ -77,10 +77,15 @@ bool HasLowPreloadPriority(const TCAnimation& instance) {
     return table == eOutfits || table == eButtons;
 }
 
-// An index one step before the frame, so that the forced step lands on it.
-// Without a start frame the index stays as the start left it.
+// An index one step before the frame, so that the forced step lands on it;
+// a model animation's frame within its length is taken as it is. Without a
+// start frame the index stays as the start left it.
 void ApplyStartFrame(TCAnimation& instance, int32_t startFrame) {
     if (startFrame < 0) return;
+    if (instance.HasModel() && startFrame < instance.GetDuration()) {
+        instance.SetModelFrame(startFrame);
+        return;
+    }
     const bool opposite = instance.GetActiveObject().GetBool(xn::PlayOppositeDirection);
     TTesObjRef active = instance.GetActiveObject();
     active.SetInt(xn::AnimationCurrentSpriteIndex, opposite ? startFrame + 1 : startFrame - 1,

@@ -2,6 +2,9 @@
 
 #include "animation/BonesSystem.h"
 #include "animation/SpineCache.h"
+#include "animation/model/T3DModel.h"
+#include "animation/model/T3DModelCache.h"
+#include "animation/model/T3DModelInstance.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TSAnimation.h"
@@ -42,8 +45,11 @@ TCAnimation::TCAnimation(const TTesObjRef& active, const TTesObjRef& animation)
     m_active.SetName(m_animation.GetName());
     const TTesObjRef parent = m_animation.GetParent();
     m_outfitAnimation = !parent.IsEmpty() && parent.GetRef().tableIndex == eOutfits;
-    // An outfit's 3D model cannot be loaded: neither model nor frames.
-    if (m_outfitAnimation && TSAnimation(m_animation).HasOutfitModel()) return;
+    // A 3D model that cannot be loaded leaves neither model nor frames.
+    if (m_outfitAnimation && TSAnimation(m_animation).HasOutfitModel()) {
+        BuildModel(parent);
+        return;
+    }
     if (TSAnimation(m_animation).HasModelFiles()) BuildSkeleton(parent);
     if (m_skeleton != nullptr) return;
     TSpriteList sprites;
@@ -71,10 +77,39 @@ void TCAnimation::BuildSkeleton(const TTesObjRef& parent) {
     m_track = m_skeleton->AddInstanceOf(file.ToUtf8(), m_animation.GetString(xn::AnimationModelName).c_str(), true);
 }
 
+// The first animation naming a model file loads it with the outfit's
+// textures; every animation takes the instance of its model animation index.
+void TCAnimation::BuildModel(const TTesObjRef& outfit) {
+    T3DModelCache& cache = T3DModelCache::Get();
+    const wxString path = outfit.GetPathWx(xn::OutfitModel);
+    if (!cache.Contains(path))
+        if (T3DModel* model = cache.GetOrLoad(path, outfit, false)) {
+            TStringList textures;
+            outfit.GetPaths(xn::OutfitModelTextures, textures);
+            model->SetTexturePaths(std::vector<TPathString>(textures.begin(), textures.end()));
+        }
+    m_model = cache.GetInstance(path, m_animation.GetInt(xn::AnimationModelAnimIndex));
+    if (m_model == nullptr) return;
+    const auto rate = static_cast<int32_t>(m_model->GetEffectiveTicksPerSecond(GetModelSpeed()));
+    if (rate != m_animation.GetInt(xn::AnimationModelAnimSpeed))
+        m_animation.SetInt(xn::AnimationModelAnimSpeed, rate, kChanged);
+    m_modelFrame = 0;
+    m_modelPicture = m_model->GetPicture();
+}
+
+double TCAnimation::GetModelSpeed() const {
+    return double(m_animation.GetInt(xn::AnimationModelAnimSpeed));
+}
+
+void TCAnimation::SetModelFrame(int32_t frame) {
+    m_modelFrame = m_model != nullptr && frame >= 0 && frame < m_model->GetDuration() ? frame : 0;
+}
+
 TCAnimation::~TCAnimation() {
     m_frames.clear();
     m_current = nullptr;
     m_active.DeleteOwnObject();
+    if (m_model != nullptr) T3DModelCache::Get().ReleaseInstance(m_model);
     if (m_skeleton == nullptr) return;
     m_skeleton->ReleaseInstance(m_track);
     SpineCache::Instance().Release(m_skeleton);
@@ -118,7 +153,10 @@ void TCAnimation::Start(bool reverse, float size) {
     m_active.SetInt(xn::FrameCount, 0, kQuietWrite);
     m_active.SetInt(xn::AnimationFirstFrame, 1, kQuietWrite);
     m_active.SetInt(xn::AnimationLastFrame, static_cast<int32_t>(m_frames.size()), kQuietWrite);
+    // A model already playing this animation goes on where it is.
+    if (m_model != nullptr && m_model->IsCurrent()) return;
     m_elapsed = 0;
+    if (m_model != nullptr) m_model->MakeCurrent();
 }
 
 void TCAnimation::NextFrame(bool force) {
@@ -130,6 +168,11 @@ void TCAnimation::NextFrame(bool force) {
         }
         m_active.SetBool(xn::AnimationWaiting, false, kQuietWrite);
         m_elapsed = 0;
+    }
+    if (m_model != nullptr) {
+        if (m_model->GetDurationMs(GetModelSpeed()) < m_elapsed) EndPass(GetLoops());
+        Update();
+        return;
     }
     if (m_skeleton == nullptr) {
         StepFrameAnimation(force);
@@ -179,8 +222,10 @@ void TCAnimation::BeginRandomWait() {
     m_active.SetBool(xn::AnimationWaiting, true, kQuietWrite);
 }
 
-// A skeleton's pass has no frames: its index stays -1 and NextFrame updates it.
+// A skeleton's pass has no frames: its index stays -1 and NextFrame updates
+// it. A model's pass has no index at all; NextFrame updates it once.
 void TCAnimation::RestartLoop() {
+    if (m_model != nullptr) return;
     const int32_t first = FirstFrame(), last = LastFrame();
     const int32_t replay = m_animation.GetInt(xn::AnimationReplay);
     int32_t index;
@@ -204,6 +249,10 @@ void TCAnimation::RestartLoop() {
 }
 
 void TCAnimation::StepFrame() {
+    if (m_model != nullptr) {
+        Update();
+        return;
+    }
     const int32_t first = FirstFrame(), last = LastFrame();
     const int32_t current = GetFrameIndex();
     int32_t index;
@@ -240,7 +289,9 @@ int32_t TCAnimation::GetLoops() {
 }
 
 void TCAnimation::SeekFrame(int32_t frame) {
-    if (frame >= 0 && frame < GetDuration()) {
+    if (frame >= 0 && frame < GetDuration() && m_model != nullptr) {
+        SetModelFrame(frame);
+    } else if (frame >= 0 && frame < GetDuration()) {
         const int32_t index = m_active.GetBool(xn::PlayOppositeDirection) ? frame + 1 : frame - 1;
         m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kChanged);
     }
@@ -286,6 +337,7 @@ bool TCAnimation::HasValidFrame() const {
 }
 
 int32_t TCAnimation::GetDuration() const {
+    if (m_model != nullptr) return static_cast<int32_t>(m_model->GetDuration());
     if (m_skeleton != nullptr) return static_cast<int32_t>(m_skeleton->GetInstanceDuration(m_track) * 30.0f);
     return static_cast<int32_t>(m_frames.size());
 }

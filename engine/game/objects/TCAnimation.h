@@ -8,10 +8,11 @@
 // ActiveAnimations), written without notification; the animation data object
 // is only read.
 //
-// Frames come from one picture per sprite, or from a skeleton track. A 3D
-// model animation cannot be loaded here (there is no 3D model renderer): such
-// an animation has neither model nor frames, and is timed as an animation
-// without frames, showing nothing until it is stopped.
+// Frames come from one picture per sprite, from a skeleton track, or from a
+// 3D model: an outfit's model renders into a picture of its own
+// (T3DModelInstance), which is drawn like a frame. A model that cannot be
+// loaded leaves neither model nor frames: the animation is timed as one
+// without frames and shows nothing until it is stopped.
 
 #include "data/store/TTesObjRef.h"
 #include "platform/Geometry.h"
@@ -21,6 +22,7 @@
 #include <vector>
 
 class BonesSystem;
+class T3DModelInstance;
 class TPictureIO;
 class TPicturePreloadQueue;
 class TShader;
@@ -74,9 +76,10 @@ public:
     const TTesObjRef& GetActiveObject() const { return m_active; }
     TPictureIO* GetPicture() const { return m_current; }
     int32_t GetFrameIndex() const;
-    int32_t GetCurrentFrameIndex() const { return GetFrameIndex(); }
+    int32_t GetCurrentFrameIndex() const { return m_model != nullptr ? m_modelFrame : GetFrameIndex(); }
     bool HasValidFrame() const;
-    // Frames, or the skeleton's duration in 30ths of a second.
+    // Frames, the skeleton's duration in 30ths of a second, or the model
+    // animation's length in ticks.
     int32_t GetDuration() const;
     int32_t GetCurrentPause() const;
     // The current pause and the part of it that has passed (0 to 1).
@@ -88,14 +91,18 @@ public:
     bool IsRandomOrder() const;
     bool HasMove() const;
     bool IsPreloaded() const;
-    bool HasModel() const { return false; }
+    bool HasModel() const { return m_model != nullptr; }
     bool HasSpine() const { return m_skeleton != nullptr; }
-    bool UsesFrames() const { return m_skeleton == nullptr; }
+    bool UsesFrames() const { return m_skeleton == nullptr && m_model == nullptr; }
     size_t GetFrameCount() const { return m_frames.size(); }
     TPictureIO* GetFrame(size_t index) const { return m_frames[index].get(); }
     BonesSystem* GetSkeleton() const { return m_skeleton; }
     int32_t GetTrack() const { return m_track; }
     bool IsOutfitAnimation() const { return m_outfitAnimation; }
+    T3DModelInstance* GetModelAnimation() const { return m_model; }
+    // 0 for a frame outside the model animation's length.
+    void SetModelFrame(int32_t frame);
+    int32_t GetModelFrame() const { return m_modelFrame; }
 
     // Skeleton time with per-frame pauses (AnimationPauses) and back.
     float SkeletonToPlayTime(float seconds) const;
@@ -108,7 +115,10 @@ public:
                       bool poseOnly, float alpha);
     // The top-left corner of the current picture; (0, 0) without one.
     wxPoint GetFramePosition();
-    bool IsDrawable() const { return m_skeleton != nullptr || m_current != nullptr; }
+    // The part of a model's picture that the model covers, with a margin, on
+    // the target; empty before the model was first drawn.
+    TRect GetModelBounds();
+    bool IsDrawable() const { return m_skeleton != nullptr || m_model != nullptr || m_current != nullptr; }
     bool HasContent() const { return IsDrawable(); }
     void EnsureFrameLoaded();
     // A point relative to the drawn frame's corner as a pixel of the picture:
@@ -129,6 +139,12 @@ protected:
     TPictureIO* m_current = nullptr;
     BonesSystem* m_skeleton = nullptr;
     int32_t m_track = -1;
+    T3DModelInstance* m_model = nullptr;
+    TPictureIO* m_modelPicture = nullptr;
+    int32_t m_modelFrame = 0;
+    // A draw moved the model animation's frames and no update has looked at
+    // them yet: what it reached fires once, however many updates follow.
+    bool m_modelFrameDrawn = false;
     bool m_outfitAnimation = false;
     int32_t m_elapsed = 0;
     bool m_paused = false;
@@ -136,6 +152,9 @@ protected:
 
 private:
     void BuildSkeleton(const TTesObjRef& parent);
+    void BuildModel(const TTesObjRef& outfit);
+    void DrawModel(int32_t facingAngle);
+    double GetModelSpeed() const;
     void StepFrameAnimation(bool force);
     bool FrameStepDue(int32_t pause, int32_t index, bool force) const;
     int32_t FirstFrame() const;

@@ -1,8 +1,11 @@
 // Putting an animation's current frame on the render target: where the frame
 // picture goes (centre point, size, mirroring), how a skeleton is posed and
-// drawn for the elapsed time, and the preloader hint for the next frames.
+// drawn for the elapsed time, how a 3D model renders its picture for the
+// elapsed time, and the preloader hint for the next frames.
 
 #include "animation/BonesSystem.h"
+#include "animation/model/T3DModel.h"
+#include "animation/model/T3DModelInstance.h"
 #include "data/schema/GameXmlIds.h"
 #include "game/objects/TCAnimation.h"
 #include "render/pictures/TPictureIO.h"
@@ -23,14 +26,24 @@ void HintNextFrames(const TCAnimation& animation, int32_t index) {
     if (next + 1 < animation.GetFrameCount()) queue->SetQueuedPriority(animation.GetFrame(next + 1), 1);
 }
 
+// The point of the model's picture where the model's origin lands: the
+// point placed at the animation's position.
+wxPoint ModelAnchor(T3DModelInstance& model) {
+    int32_t x = 0, y = 0;
+    model.ProjectOrigin(x, y);
+    return wxPoint(x, y);
+}
+
 int32_t ScaleOffset(int32_t value, float scale) {
     return static_cast<int32_t>(std::round(float(value) * scale));
 }
 
 } // namespace
 
-void TCAnimation::Draw(const float* transform, int32_t colour, int32_t, TShader* shader, float alpha) {
+void TCAnimation::Draw(const float* transform, int32_t colour, int32_t modelArgument, TShader* shader,
+                       float alpha) {
     if (m_skeleton != nullptr) DrawSkeleton(transform, colour, {}, false, alpha);
+    if (m_model != nullptr) DrawModel(modelArgument);
     if (m_current == nullptr) return;
     HintNextFrames(*this, GetFrameIndex());
     TPictureIO& picture = *m_current;
@@ -65,12 +78,42 @@ void TCAnimation::DrawSkeleton(const float* transform, int32_t colour, const std
                      float((c >> 16) & 0xFF) / 255.0f, alpha);
 }
 
+// The model turns to the facing angle and renders the pose of the elapsed
+// time into its picture; played backward (AnimationReplay 1) the time runs
+// down from the end of the pass, whatever the direction of the start.
+void TCAnimation::DrawModel(int32_t facingAngle) {
+    m_model->Update(facingAngle);
+    const double speed = GetModelSpeed();
+    int64_t time = m_elapsed;
+    if (m_animation.GetInt(xn::AnimationReplay) == 1) {
+        const int64_t duration = m_model->GetDurationMs(speed);
+        time = duration > 0 ? duration - int64_t(m_elapsed) % duration : 0;
+    }
+    int32_t frame = m_modelFrame;
+    m_model->Draw(time, &frame, speed);
+    m_modelFrameDrawn = true;
+    SetModelFrame(frame);
+    // A model whose set-up failed has no picture to show.
+    const T3DModel* model = m_model->GetModel();
+    m_current = model != nullptr && model->IsSetUp() ? m_modelPicture : nullptr;
+}
+
+TRect TCAnimation::GetModelBounds() {
+    if (m_model == nullptr || m_current == nullptr) return TRect();
+    const wxPoint corner = GetFramePosition();
+    const float scale = GetSize() / 100.0f;
+    return m_model->GetDrawRect(TRect(corner.x, corner.y,
+                                      static_cast<int32_t>(float(m_current->GetWidth()) * scale),
+                                      static_cast<int32_t>(float(m_current->GetHeight()) * scale)));
+}
+
 wxPoint TCAnimation::GetFramePosition() {
     if (m_current == nullptr) return wxPoint(0, 0);
     TPictureIO& picture = *m_current;
     // The size is needed: a picture that cannot be drawn still has a header.
     if (!picture.EnsureLoaded(false)) picture.ReadSize();
-    const wxPoint& center = m_animation.GetPoint(xn::AnimationCenter);
+    const wxPoint center =
+        m_model != nullptr ? ModelAnchor(*m_model) : m_animation.GetPoint(xn::AnimationCenter);
     const wxPoint& own = picture.GetPosition();
     wxPoint offset = picture.GetFlag2() ? wxPoint(center.x - (own.x + picture.GetWidth()), own.y - center.y)
                                         : wxPoint(own.x - center.x, own.y - center.y);
@@ -81,7 +124,7 @@ wxPoint TCAnimation::GetFramePosition() {
 }
 
 void TCAnimation::EnsureFrameLoaded() {
-    if (m_skeleton == nullptr && m_current != nullptr) m_current->EnsureLoaded(false);
+    if (UsesFrames() && m_current != nullptr) m_current->EnsureLoaded(false);
 }
 
 bool TCAnimation::MapToFramePixel(const wxPoint& offset, wxPoint& pixel) const {

@@ -1,6 +1,8 @@
 #include "game/objects/TGAnimation.h"
 
 #include "animation/BonesSystem.h"
+#include "animation/model/T3DModelCache.h"
+#include "animation/model/T3DModelInstance.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
@@ -19,6 +21,8 @@ TGAnimation::TGAnimation(const TTesObjRef& active, const TTesObjRef& animation) 
     m_ownerObject = m_animation.GetParent();
     if (!m_ownerObject.IsEmpty() && m_ownerObject.GetRef().tableIndex == eOutfits)
         m_ownerObject = m_ownerObject.GetParent();
+    // The GPU side of a model is built once, by its first running animation.
+    if (m_model != nullptr) T3DModelCache::Get().SetUp(m_model->GetModelName());
 }
 
 TGAnimation::~TGAnimation() {
@@ -66,6 +70,10 @@ void TGAnimation::NotifyOwnersStopped() {
 }
 
 void TGAnimation::Update() {
+    if (m_model != nullptr) {
+        UpdateModelFrame();
+        return;
+    }
     const int32_t index = GetFrameIndex();
     if (index == -1 && UsesFrames()) return;
     const int32_t skeletonFrame =
@@ -75,6 +83,17 @@ void TGAnimation::Update() {
     const TObjectVector properties = m_frameProperties;
     for (const TTesObjRef& property : properties)
         if (property.GetInt(xn::AnimationFrameIndex) == reached) FireFrameProperty(property, index);
+}
+
+// A model's frame fires its properties once, after the draw that reached it.
+void TGAnimation::UpdateModelFrame() {
+    if (!m_modelFrameDrawn) return;
+    m_modelFrameDrawn = false;
+    const int32_t reached = m_model->GetCurrentFrame();
+    if (reached == m_model->GetPreviousFrame()) return;
+    const TObjectVector properties = m_frameProperties;
+    for (const TTesObjRef& property : properties)
+        if (property.GetInt(xn::AnimationFrameIndex) == reached) FireFrameProperty(property, reached);
 }
 
 // A character off the current scene, or an object of another scene, stays

@@ -36,6 +36,7 @@ public:
     void RestoreState();
 
 private:
+    void UpdateModelFrame();
     bool FrameSoundAudible() const;
     void FireFrameProperty(const TTesObjRef& property, int32_t index);
 

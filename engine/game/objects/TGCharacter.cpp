@@ -97,6 +97,12 @@ int32_t TGCharacter::GetDirection() const {
     return GetInt(xn::CharacterDirection);
 }
 
+int32_t TGCharacter::GetDrawDirection() const {
+    const bool turningModel =
+        m_state == kStateTurning && m_currentAnimation != nullptr && m_currentAnimation->HasModel();
+    return turningModel ? m_modelDirection : GetDirection();
+}
+
 bool TGCharacter::IsOnCurrentScene() const {
     TTessarline* root = GetRoot();
     if (root == nullptr) return false;
@@ -262,6 +268,10 @@ void TGCharacter::ReleaseAllAnimations() {
 
 TRect TGCharacter::GetAnimationSize() {
     if (m_currentAnimation == nullptr || m_currentAnimation->GetPicture() == nullptr) return TRect();
+    if (m_currentAnimation->HasModel()) {
+        const TRect bounds = m_currentAnimation->GetModelBounds();
+        return TRect(bounds.x - m_position.x, bounds.y - m_position.y, bounds.width, bounds.height);
+    }
     const TPictureIO& picture = *m_currentAnimation->GetPicture();
     const wxPoint corner = m_currentAnimation->GetFramePosition();
     const float scale = GetFloat(xn::CharacterSize) / 100.0f;
@@ -271,7 +281,9 @@ TRect TGCharacter::GetAnimationSize() {
 
 void TGCharacter::UpdateAnimationPlacementOnScene() {
     if (m_currentAnimation == nullptr || !IsOnCurrentScene()) return;
-    if (!m_currentAnimation->HasValidFrame() && !m_currentAnimation->HasSpine()) return;
+    if (!m_currentAnimation->HasValidFrame() && !m_currentAnimation->HasSpine() &&
+        !m_currentAnimation->HasModel())
+        return;
     m_currentAnimation->SetPositionAndSize(m_position, GetFloat(xn::CharacterSize));
 }
 

@@ -88,6 +88,8 @@ public:
     uint32_t GetEntity() const { return m_entity; }
     const wxPoint& GetPosition() const { return m_position; }
     int32_t GetDirection() const;
+    // While a 3D model turns, the direction it has reached.
+    int32_t GetDrawDirection() const;
     int32_t GetState() const { return m_state; }
     bool IsBusy() const { return m_state != 0 && m_state != kStateStanding; }
     bool IsOnCurrentScene() const;

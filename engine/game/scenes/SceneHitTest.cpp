@@ -1,5 +1,6 @@
 #include "game/scenes/SceneHitTest.h"
 
+#include "animation/model/T3DModelInstance.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
@@ -52,6 +53,8 @@ bool HitsAnimation(TEntityRegistry& registry, uint32_t entity, const wxPoint& lo
     const TCAnimation& animation = *running->animation;
     const TPictureIO* picture = animation.GetPicture();
     if (picture == nullptr || (picture->IsPathEmpty() && !animation.HasModel())) return true;
+    // The model answers whether the point is clear of it.
+    if (animation.HasModel()) return !animation.GetModelAnimation()->HitTest(local, rect);
     // A frame shown at size 0 covers no pixel.
     wxPoint pixel;
     if (!animation.MapToFramePixel(wxPoint(local.x - rect.x, local.y - rect.y), pixel)) return false;
