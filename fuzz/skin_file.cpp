@@ -27,17 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         face.Reset();
         for (const CssDeclaration& declaration : rule.declarations) {
-            face.Apply(declaration, true);
-            if (declaration.property == kCssColorFormula && !declaration.values.empty()) {
+            face.Apply(sheet, declaration, true);
+            if (declaration.property == kCssColorFormula && declaration.values.count > 0) {
                 ColorFormula program;
-                ParseColorFormula(declaration.values[0].text, program);
+                ParseColorFormula(std::string(sheet.Values(declaration)[0].text), program);
                 ApplyColorFormula(0xff808080u, program);
             }
         }
         face.PlaceRect({0, 0, 100, 100});
     }
-    for (const auto& [key, list] : sheet.index)
-        for (int32_t r : list)
-            if (r < 0 || size_t(r) >= sheet.rules.size()) std::abort();
+    for (int32_t r : sheet.index.AllRules())
+        if (r < 0 || size_t(r) >= sheet.rules.size()) std::abort();
     return 0;
 }

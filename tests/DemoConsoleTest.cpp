@@ -84,6 +84,11 @@ int TabColumnX(const TWindowShot& shot) {
             int right = x;
             while (right < kDialogX + kDialogW && CheckedColour(shot.At(right + 1, y)))
                 ++right;
+            // Sub-pixel text has a few accent-coloured pixels too; the button is a wide run.
+            if (right - x < 40) {
+                x = right;
+                continue;
+            }
             return right - 2;
         }
     return -1;

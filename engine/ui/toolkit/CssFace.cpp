@@ -3,23 +3,26 @@
 #include "ui/toolkit/UiScale.h"
 
 #include <cstdint>
+#include <span>
 
 namespace {
 
-const CssValue* FirstOfType(const CssDeclaration& declaration, CssValueType type) {
-    for (const CssValue& value : declaration.values)
+using CssValues = std::span<const CssValue>;
+
+const CssValue* FirstOfType(CssValues values, CssValueType type) {
+    for (const CssValue& value : values)
         if (value.type == type) return &value;
     return nullptr;
 }
 
-void ApplyBorder(const CssDeclaration& declaration, uint32_t& color, float& width) {
-    const CssValue* firstColor = FirstOfType(declaration, CssValueType::Color);
-    const CssValue* firstNumber = FirstOfType(declaration, CssValueType::Number);
+void ApplyBorder(CssValues values, uint32_t& color, float& width) {
+    const CssValue* firstColor = FirstOfType(values, CssValueType::Color);
+    const CssValue* firstNumber = FirstOfType(values, CssValueType::Number);
     color = firstColor != nullptr ? firstColor->color : kCssNoColor;
     width = firstNumber != nullptr ? float(firstNumber->number) : 0.0f;
 }
 
-void ApplyNineRect(const std::vector<CssValue>& values, float (&nineRect)[4]) {
+void ApplyNineRect(CssValues values, float (&nineRect)[4]) {
     if (values.size() == 1) {
         for (float& inset : nineRect)
             inset = float(values[0].number);
@@ -50,12 +53,12 @@ int32_t CssNumberToInt(double number) {
     return int32_t(number);
 }
 
-bool CssDeclarationTooShort(const CssDeclaration& declaration) {
-    const std::vector<CssValue>& values = declaration.values;
+bool CssDeclarationTooShort(const CssStyleSheet& sheet, const CssDeclaration& declaration) {
+    const CssValues values = sheet.Values(declaration);
     switch (declaration.property) {
     case kCssBackgroundImage:
         if (values.empty()) return true;
-        return values[0].type == CssValueType::LinearGradient && values[0].items.size() < 2;
+        return values[0].type == CssValueType::LinearGradient && values[0].items.count < 2;
     case kCssBorderRadius:
     case kCssRight:
     case kCssTop:
@@ -96,19 +99,15 @@ void CssFace::Reset() {
     uppercase = 0;
 }
 
-void CssFace::Apply(const std::vector<const CssDeclaration*>& declarations, bool scaleSizes) {
-    for (const CssDeclaration* declaration : declarations)
-        Apply(*declaration, scaleSizes);
-}
-
-void CssFace::Apply(const CssDeclaration& declaration, bool scaleSizes) {
-    if (CssDeclarationTooShort(declaration)) return;
-    const std::vector<CssValue>& values = declaration.values;
+void CssFace::Apply(const CssStyleSheet& sheet, const CssDeclaration& declaration, bool scaleSizes) {
+    if (CssDeclarationTooShort(sheet, declaration)) return;
+    const CssValues values = sheet.Values(declaration);
     const CssValue* first = values.empty() ? nullptr : &values[0];
     switch (declaration.property) {
     case kCssBackgroundImage:
         if (first->type == CssValueType::LinearGradient) {
-            gradientStops = {{first->items[0].color, 0.0f}, {first->items[1].color, 1.0f}};
+            const CssValues stops = sheet.Items(*first);
+            gradientStops = {{stops[0].color, 0.0f}, {stops[1].color, 1.0f}};
         } else {
             if (backgroundImage != first->text) backgroundPicture.reset();
             backgroundImage = first->text;
@@ -121,16 +120,16 @@ void CssFace::Apply(const CssDeclaration& declaration, bool scaleSizes) {
         if (first != nullptr && first->type == CssValueType::Color) backgroundColor = first->color;
         break;
     case kCssBorderTop:
-        ApplyBorder(declaration, borderTopColor, borderTopWidth);
+        ApplyBorder(values, borderTopColor, borderTopWidth);
         break;
     case kCssBorderLeft:
-        ApplyBorder(declaration, borderLeftColor, borderLeftWidth);
+        ApplyBorder(values, borderLeftColor, borderLeftWidth);
         break;
     case kCssBorderBottom:
-        ApplyBorder(declaration, borderBottomColor, borderBottomWidth);
+        ApplyBorder(values, borderBottomColor, borderBottomWidth);
         break;
     case kCssBorderRight:
-        ApplyBorder(declaration, borderRightColor, borderRightWidth);
+        ApplyBorder(values, borderRightColor, borderRightWidth);
         break;
     case kCssBorderRadius:
         borderRadius = float(first->number);
@@ -172,7 +171,7 @@ void CssFace::Apply(const CssDeclaration& declaration, bool scaleSizes) {
         ApplyNineRect(values, nineRect);
         break;
     case kCssTextBackgroundColor: {
-        const CssValue* firstColor = FirstOfType(declaration, CssValueType::Color);
+        const CssValue* firstColor = FirstOfType(values, CssValueType::Color);
         textBackgroundColor = firstColor != nullptr ? firstColor->color : kCssNoColor;
         break;
     }

@@ -59,10 +59,9 @@ struct CssFace {
 
     // Back to the unset look; fontFamily and nineRect stay.
     void Reset();
-    // Applies the declarations in order; scaleSizes multiplies width and
+    // Applies a declaration of the sheet; scaleSizes multiplies width and
     // height by the skin scale.
-    void Apply(const std::vector<const CssDeclaration*>& declarations, bool scaleSizes);
-    void Apply(const CssDeclaration& declaration, bool scaleSizes);
+    void Apply(const CssStyleSheet& sheet, const CssDeclaration& declaration, bool scaleSizes);
     // Where a face with insets and a fixed size sits inside the parent.
     UiRect PlaceRect(const UiRect& parent) const;
     // The values that transitions compare, and nothing else.
@@ -87,7 +86,7 @@ int32_t CssNumberToInt(double number);
 
 // True when the declaration has fewer values than applying it reads; such a
 // declaration is skipped.
-bool CssDeclarationTooShort(const CssDeclaration& declaration);
+bool CssDeclarationTooShort(const CssStyleSheet& sheet, const CssDeclaration& declaration);
 
 // top laid over base by top's alpha, each channel and the alpha.
 uint32_t BlendColorOver(uint32_t base, uint32_t top);

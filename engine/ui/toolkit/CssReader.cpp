@@ -9,8 +9,10 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -29,6 +31,17 @@ size_t WordEnd(const char* text, size_t at) {
     return at;
 }
 
+size_t WordEnd(std::string_view text, size_t at) {
+    while (at < text.size() && IsWordChar(text[at]))
+        ++at;
+    return at;
+}
+
+// The character at a place, '\0' past the end.
+char At(std::string_view text, size_t at) {
+    return at < text.size() ? text[at] : '\0';
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -37,7 +50,7 @@ int HexDigit(char c) {
 }
 
 // "rgb", "rgba", "rrggbb" or "rrggbbaa"; false for any other form.
-bool ParseHexColor(const std::string& digits, uint32_t& color) {
+bool ParseHexColor(std::string_view digits, uint32_t& color) {
     const size_t n = digits.size();
     if (n != 3 && n != 4 && n != 6 && n != 8) return false;
     uint32_t channels[4] = {0, 0, 0, 0xff};
@@ -55,12 +68,12 @@ bool ParseHexColor(const std::string& digits, uint32_t& color) {
     return true;
 }
 
-CssValue WholeTextValue(const std::string& text) {
+CssValue WholeTextValue(std::string_view text) {
     CssValue value;
-    if (text.compare(0, 5, "calc(") == 0 && text.size() >= 6) {
+    if (text.starts_with("calc(") && text.size() >= 6) {
         value.type = CssValueType::Calc;
         value.text = text.substr(5, text.size() - 6);
-    } else if (text.compare(0, 4, "var(") == 0 && text.size() >= 5) {
+    } else if (text.starts_with("var(") && text.size() >= 5) {
         value.type = CssValueType::Var;
         value.text = text.substr(4, text.size() - 5);
     } else {
@@ -68,6 +81,17 @@ CssValue WholeTextValue(const std::string& text) {
         value.text = text;
     }
     return value;
+}
+
+// The number of a word such as "12px" or "-1.5"; a trailing "?x" is dropped
+// first, whatever the letter before the x.
+double WordNumber(std::string_view word) {
+    if (!word.empty() && word.back() == 'x') word.remove_suffix(std::min<size_t>(word.size(), 2));
+    char digits[64];
+    if (word.size() >= sizeof digits) return std::strtod(std::string(word).c_str(), nullptr);
+    std::memcpy(digits, word.data(), word.size());
+    digits[word.size()] = '\0';
+    return std::strtod(digits, nullptr);
 }
 
 CssValue SimpleValue(CssValueType type) {
@@ -162,6 +186,8 @@ private:
             // Without a rule, only a brace opens a (dropped) block; a stray
             // ';' between rules leaves the reader expecting the next rule.
             if (m_rule < 0 && c == '{') m_orphanBlock = true;
+            if (m_rule >= 0 && c == '{' && Current().declarations.empty())
+                Current().declarations.reserve(DeclarationsAhead());
             m_state = m_rule >= 0 || m_orphanBlock ? ReadState::InBlock : ReadState::ExpectRule;
             return true;
         }
@@ -216,6 +242,22 @@ private:
         }
     }
 
+    // The declarations up to the next brace, one per ';' and one more for a
+    // last one without: the rule's list is made once. Blocks are scanned
+    // once each, so the look-ahead stays linear.
+    size_t DeclarationsAhead() const {
+        size_t count = 1;
+        for (size_t at = m_at; m_text[at] != '\0' && m_text[at] != '{' && m_text[at] != '}'; ++at)
+            count += m_text[at] == ';' ? 1 : 0;
+        return count;
+    }
+
+    // A rule's first selector, with room for a part or two more.
+    void AddFirstSelector(CssSelector selector) {
+        selector.reserve(selector.size() + 2);
+        Current().selectors.push_back(std::move(selector));
+    }
+
     void StartRule() {
         CssSelectorPart part;
         if (m_text[m_at] == '*') {
@@ -226,7 +268,7 @@ private:
         }
         m_rule = int32_t(m_sheet.rules.size());
         m_sheet.rules.emplace_back();
-        Current().selectors.push_back({part});
+        AddFirstSelector({std::move(part)});
         m_state = ReadState::AfterPart;
     }
 
@@ -287,17 +329,25 @@ private:
             m_state = ReadState::NestedRule;
             return;
         }
-        std::string name;
-        if (!ReadWordOrSkip(name, "a character where a declaration name belongs is skipped")) return;
+        const size_t end = WordEnd(m_text, m_at);
+        if (end == m_at) {
+            Warn("a character where a declaration name belongs is skipped");
+            ++m_at;
+            return;
+        }
+        const std::string_view name(m_text + m_at, end - m_at);
+        m_at = end;
         CssDeclaration declaration;
         declaration.property = CssPropertyFromName(name);
+        declaration.values.first = uint32_t(m_sheet.values.size());
         if (declaration.property == kCssEmpty) {
             declaration.property = kCssCustom;
             CssValue own = SimpleValue(CssValueType::Keyword);
             own.text = name;
-            declaration.values.push_back(std::move(own));
+            m_sheet.values.push_back(own);
+            declaration.values.count = 1;
         }
-        Current().declarations.push_back(std::move(declaration));
+        Current().declarations.push_back(declaration);
         m_declarationOpen = true;
     }
 
@@ -312,61 +362,64 @@ private:
             m_at = stop;
             return;
         }
-        std::vector<CssValue> values = ParseCssValue(std::string(m_text + m_at, stop - m_at));
+        CssValueRange& target = Current().declarations.back().values;
+        // The values join the run of the name: nothing was stored between.
+        if (target.first + target.count != m_sheet.values.size()) target = m_sheet.CopyValues(target);
+        const CssValueRange read = ParseCssValue(std::string_view(m_text + m_at, stop - m_at), m_sheet.values);
         m_at = stop;
-        std::vector<CssValue>& target = Current().declarations.back().values;
-        if (target.empty()) {
-            target = std::move(values);
-        } else {
-            for (CssValue& value : values)
-                target.push_back(std::move(value));
-        }
+        target.count += read.count;
         m_declarationOpen = false;
     }
 
     void StartNestedRule() {
-        const CssSelector parent = m_sheet.rules[size_t(m_stack.back())].selectors.front();
+        CssSelector parent = m_sheet.rules[size_t(m_stack.back())].selectors.front();
         m_rule = int32_t(m_sheet.rules.size());
         m_sheet.rules.emplace_back();
-        Current().selectors.push_back(parent);
+        AddFirstSelector(std::move(parent));
         if (m_text[m_at] == '&') ++m_at;
         m_state = ReadState::AfterPart;
     }
 };
 
-void CopyForSides(std::vector<CssDeclaration>& out, const CssDeclaration& from,
+// Each side gets its own copy of the values: the loader scales a size in
+// place, once per declaration.
+void CopyForSides(CssStyleSheet& sheet, std::vector<CssDeclaration>& out, const CssDeclaration& from,
                   std::initializer_list<int32_t> ids) {
     for (int32_t id : ids)
-        out.push_back(CssDeclaration{id, from.values});
+        out.push_back(CssDeclaration{id, sheet.CopyValues(from.values)});
 }
 
-void ExpandBackground(std::vector<CssDeclaration>& out, const CssDeclaration& from) {
+CssDeclaration OneValue(CssStyleSheet& sheet, int32_t property, uint32_t value) {
+    return {property, sheet.CopyValues({value, 1})};
+}
+
+void ExpandBackground(CssStyleSheet& sheet, std::vector<CssDeclaration>& out, const CssDeclaration& from) {
     // Later values stand before earlier ones, so that when declarations are
     // merged the first value of a kind wins.
-    std::vector<CssDeclaration> inserted;
-    for (const CssValue& value : from.values) {
-        std::vector<CssDeclaration> mine;
-        switch (value.type) {
+    const size_t start = out.size();
+    for (uint32_t v = from.values.first; v < from.values.first + from.values.count; ++v) {
+        CssDeclaration mine[2];
+        size_t count = 0;
+        switch (sheet.values[v].type) {
         case CssValueType::Color:
-            mine.push_back({kCssBackgroundColor, {value}});
+            mine[count++] = OneValue(sheet, kCssBackgroundColor, v);
             break;
         case CssValueType::LinearGradient:
-            mine.push_back({kCssBackgroundImage, {value}});
+            mine[count++] = OneValue(sheet, kCssBackgroundImage, v);
             break;
         case CssValueType::Url:
         case CssValueType::Transparent:
-            mine.push_back({kCssBackgroundImage, {value}});
-            mine.push_back({kCssBackgroundColor, {value}});
+            mine[count++] = OneValue(sheet, kCssBackgroundImage, v);
+            mine[count++] = OneValue(sheet, kCssBackgroundColor, v);
             break;
         case CssValueType::Repeat:
-            mine.push_back({kCssBackgroundRepeat, {value}});
+            mine[count++] = OneValue(sheet, kCssBackgroundRepeat, v);
             break;
         default:
             break;
         }
-        inserted.insert(inserted.begin(), mine.begin(), mine.end());
+        out.insert(out.begin() + std::ptrdiff_t(start), mine, mine + count);
     }
-    out.insert(out.end(), inserted.begin(), inserted.end());
 }
 
 bool IsShorthand(const CssDeclaration& declaration) {
@@ -374,29 +427,43 @@ bool IsShorthand(const CssDeclaration& declaration) {
            declaration.property == kCssMargin || declaration.property == kCssBackground;
 }
 
-void ExpandShorthands(CssRule& rule) {
+// The declarations a rule has once its shorthands are expanded.
+size_t ExpandedCount(const CssStyleSheet& sheet, const CssRule& rule) {
+    size_t count = 0;
+    for (const CssDeclaration& declaration : rule.declarations) {
+        if (declaration.property != kCssBackground) {
+            count += IsShorthand(declaration) ? 4 : 1;
+            continue;
+        }
+        for (const CssValue& value : sheet.Values(declaration))
+            count += value.type == CssValueType::Url || value.type == CssValueType::Transparent ? 2 : 1;
+    }
+    return count;
+}
+
+void ExpandShorthands(CssStyleSheet& sheet, CssRule& rule) {
     if (std::none_of(rule.declarations.begin(), rule.declarations.end(), IsShorthand)) return;
     std::vector<CssDeclaration> out;
-    out.reserve(rule.declarations.size());
-    for (CssDeclaration& declaration : rule.declarations) {
+    out.reserve(ExpandedCount(sheet, rule));
+    for (const CssDeclaration& declaration : rule.declarations) {
         switch (declaration.property) {
         case kCssBorder:
-            CopyForSides(out, declaration,
+            CopyForSides(sheet, out, declaration,
                          {kCssBorderBottom, kCssBorderTop, kCssBorderRight, kCssBorderLeft});
             break;
         case kCssPadding:
-            CopyForSides(out, declaration,
+            CopyForSides(sheet, out, declaration,
                          {kCssPaddingBottom, kCssPaddingTop, kCssPaddingRight, kCssPaddingLeft});
             break;
         case kCssMargin:
-            CopyForSides(out, declaration,
+            CopyForSides(sheet, out, declaration,
                          {kCssMarginBottom, kCssMarginTop, kCssMarginRight, kCssMarginLeft});
             break;
         case kCssBackground:
-            ExpandBackground(out, declaration);
+            ExpandBackground(sheet, out, declaration);
             break;
         default:
-            out.push_back(std::move(declaration));
+            out.push_back(declaration);
             break;
         }
     }
@@ -405,45 +472,46 @@ void ExpandShorthands(CssRule& rule) {
 
 } // namespace
 
-std::vector<CssValue> ParseCssValue(const std::string& whole) {
-    std::vector<CssValue> result;
-    // A part per blank or comma at most, bar gradients: one allocation.
-    result.reserve(1 + size_t(std::count_if(whole.begin(), whole.end(),
-                                            [](char c) { return c == ' ' || c == ','; })));
-    const char* text = whole.c_str();
-    CssValue* gradient = nullptr;
+CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer) {
+    const CssValueRange range{uint32_t(buffer.size()), 0};
+    // Gradient stops gather here and follow the values, so that the values
+    // stay one run.
+    std::vector<CssValue> stops;
+    size_t gradient = SIZE_MAX; // the open gradient's place in the buffer
     size_t at = 0;
     auto add = [&](CssValue value) {
-        if (gradient != nullptr)
-            gradient->items.push_back(std::move(value));
-        else
-            result.push_back(std::move(value));
+        if (gradient == SIZE_MAX) {
+            buffer.push_back(value);
+            return;
+        }
+        CssValueRange& items = buffer[gradient].items;
+        if (items.count == 0) items.first = uint32_t(stops.size());
+        ++items.count;
+        stops.push_back(value);
     };
     for (;;) {
-        while (IsSpace(text[at]))
+        while (IsSpace(At(text, at)))
             ++at;
-        const char c = text[at];
+        const char c = At(text, at);
         if (c == '\0') break;
         if (c == '#') {
             const size_t end = WordEnd(text, at + 1);
             CssValue value = SimpleValue(CssValueType::Color);
-            if (ParseHexColor(std::string(text + at + 1, end - at - 1), value.color)) add(std::move(value));
+            if (ParseHexColor(text.substr(at + 1, end - at - 1), value.color)) add(value);
             at = end;
             continue;
         }
         if ((c >= '0' && c <= '9') || c == '-') {
             const size_t end = WordEnd(text, at);
-            std::string word(text + at, end - at);
-            if (!word.empty() && word.back() == 'x') word.resize(word.size() >= 2 ? word.size() - 2 : 0);
             CssValue value;
-            value.number = std::strtod(word.c_str(), nullptr);
-            add(std::move(value));
+            value.number = WordNumber(text.substr(at, end - at));
+            add(value);
             at = end;
             continue;
         }
         if (c == ')') {
             ++at;
-            gradient = nullptr;
+            gradient = SIZE_MAX;
             continue;
         }
         if (c == ',') {
@@ -451,25 +519,24 @@ std::vector<CssValue> ParseCssValue(const std::string& whole) {
             continue;
         }
         const size_t end = WordEnd(text, at);
-        const std::string word(text + at, end - at);
+        const std::string_view word = text.substr(at, end - at);
         if (word == "url") {
-            at = text[end] != '\0' ? end + 1 : end;
-            const char* close = std::strchr(text + at, ')');
-            const size_t stop = close != nullptr ? size_t(close - text) : whole.size();
+            at = end < text.size() ? end + 1 : end;
+            const size_t stop = std::min(text.find(')', at), text.size());
             CssValue value = SimpleValue(CssValueType::Url);
-            value.text.assign(text + at, stop - at);
-            add(std::move(value));
+            value.text = text.substr(at, stop - at);
+            add(value);
             at = stop;
             continue;
         }
         if (word == "linear-gradient") {
-            at = text[end] != '\0' ? end + 1 : end;
-            if (gradient != nullptr) gradient = nullptr; // no gradients inside gradients
-            result.push_back(SimpleValue(CssValueType::LinearGradient));
-            gradient = &result.back();
+            at = end < text.size() ? end + 1 : end;
+            // No gradients inside gradients: an inner one stands beside.
+            gradient = buffer.size();
+            buffer.push_back(SimpleValue(CssValueType::LinearGradient));
             continue;
         }
-        static const std::pair<const char*, CssValueType> kWords[] = {
+        static const std::pair<std::string_view, CssValueType> kWords[] = {
             {"solid", CssValueType::Solid},
             {"no-repeat", CssValueType::NoRepeat},
             {"repeat-x", CssValueType::RepeatX},
@@ -478,34 +545,40 @@ std::vector<CssValue> ParseCssValue(const std::string& whole) {
             {"none", CssValueType::None},
             {"transparent", CssValueType::Transparent},
         };
-        bool known = false;
-        for (const auto& [name, type] : kWords) {
-            if (word != name) continue;
-            add(SimpleValue(type));
-            known = true;
+        const auto known = std::find_if(std::begin(kWords), std::end(kWords),
+                                        [&](const auto& entry) { return entry.first == word; });
+        if (known == std::end(kWords)) {
+            add(WholeTextValue(text));
             break;
         }
-        if (!known) {
-            add(WholeTextValue(whole));
-            break;
-        }
+        add(SimpleValue(known->second));
         at = end;
     }
-    return result;
+    const uint32_t count = uint32_t(buffer.size()) - range.first;
+    for (uint32_t i = range.first; i < range.first + count; ++i)
+        if (buffer[i].items.count > 0) buffer[i].items.first += uint32_t(buffer.size());
+    buffer.insert(buffer.end(), stops.begin(), stops.end());
+    return {range.first, count};
 }
 
 void CssStyleSheet::Parse(const char* text, const std::string& name) {
     if (text == nullptr) return;
     const size_t first = rules.size();
-    // About one rule per opening brace: the rules are not moved as they grow.
-    size_t braces = 0;
-    for (const char* p = text; *p != '\0'; ++p)
-        braces += *p == '{' ? 1 : 0;
+    // Values view the sheet's own copy of the text.
+    const std::string_view own = KeepText(text);
+    // About one rule per opening brace, a few values per ';' (shorthand
+    // sides included): neither buffer moves while it is filled.
+    size_t braces = 0, semicolons = 0;
+    for (const char c : own) {
+        braces += c == '{' ? 1 : 0;
+        semicolons += c == ';' ? 1 : 0;
+    }
     rules.reserve(first + braces);
-    CssReader(*this, text, name).Run();
+    values.reserve(values.size() + 3 * semicolons);
+    CssReader(*this, own.data(), name).Run();
     for (size_t r = first; r < rules.size(); ++r)
-        ExpandShorthands(rules[r]);
-    BuildIndex();
+        ExpandShorthands(*this, rules[r]);
+    index.Build(rules);
     // Whatever the index cached before no longer holds.
     m_queryCache.clear();
 }

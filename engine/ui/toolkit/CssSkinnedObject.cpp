@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -135,28 +136,29 @@ void AddClassRules(CssStateDeclarations& d, CssPath path, const std::string& cla
 
 // var() values take the value of the custom property of that name in the
 // same list; the sheet keeps the substitution.
-void SubstituteVariables(DeclarationList& list) {
+void SubstituteVariables(CssStyleSheet& sheet, DeclarationList& list) {
     for (CssDeclaration* declaration : list)
-        for (CssValue& value : declaration->values) {
+        for (CssValue& value : sheet.Values(*declaration)) {
             if (value.type != CssValueType::Var) continue;
             for (const CssDeclaration* custom : list) {
-                if (custom->property != kCssCustom || custom->values.size() < 2 ||
-                    custom->values[0].text != value.text)
-                    continue;
-                value = CssValue(custom->values[1]);
+                const std::span<const CssValue> own = sheet.Values(*custom);
+                if (custom->property != kCssCustom || own.size() < 2 || own[0].text != value.text) continue;
+                value = own[1];
                 break;
             }
         }
 }
 
-void ApplyList(CssFace& face, const DeclarationList& list, bool scaleSizes) {
+void ApplyList(CssFace& face, const CssStyleSheet& sheet, const DeclarationList& list, bool scaleSizes) {
     for (const CssDeclaration* declaration : list)
-        face.Apply(*declaration, scaleSizes);
+        face.Apply(sheet, *declaration, scaleSizes);
 }
 
-std::map<std::string, TFreetypeFont*>& FontCache() {
-    static std::map<std::string, TFreetypeFont*> cache;
-    return cache;
+// Kept for the whole process, past the static destructors: widgets share
+// fonts by family and size, and may still hold one at exit.
+std::map<std::string, std::unique_ptr<TFreetypeFont>>& FontCache() {
+    static auto* cache = new std::map<std::string, std::unique_ptr<TFreetypeFont>>;
+    return *cache;
 }
 
 uint32_t TransitionEnd(uint32_t color, uint32_t other) {
@@ -187,12 +189,12 @@ void CssSkinnedObject::ResolveSkin() {
     if (!owner.GetSkinClass().empty()) AddClassRules(*d, path, owner.GetSkinClass());
     for (DeclarationList* list :
          {&d->active, &d->disabled, &d->down, &d->glyph, &d->glyph2, &d->glyphChecked, &d->hover, &d->normal})
-        SubstituteVariables(*list);
+        SubstituteVariables(*d->sheet, *list);
     declarations = std::move(d);
 
     for (const CssDeclaration* declaration : declarations->normal) {
-        if (declaration->values.empty()) continue;
-        const double n = declaration->values[0].number;
+        if (declaration->values.count == 0) continue;
+        const double n = declarations->sheet->Values(*declaration)[0].number;
         switch (declaration->property) {
         case kCssPaddingLeft:
             paddingLeft = float(n);
@@ -235,10 +237,11 @@ void CssSkinnedObject::ResolveSkin() {
 void CssSkinnedObject::BuildFaces() {
     for (CssFace* f : {&face, &glyphFace, &glyph2Face, &glyphCheckedFace})
         f->Reset();
-    ApplyList(face, declarations->normal, false);
-    if (!declarations->glyph.empty()) ApplyList(glyphFace, declarations->glyph, true);
-    if (!declarations->glyph2.empty()) ApplyList(glyph2Face, declarations->glyph2, true);
-    if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, declarations->glyphChecked, true);
+    const CssStyleSheet& sheet = *declarations->sheet;
+    ApplyList(face, sheet, declarations->normal, false);
+    if (!declarations->glyph.empty()) ApplyList(glyphFace, sheet, declarations->glyph, true);
+    if (!declarations->glyph2.empty()) ApplyList(glyph2Face, sheet, declarations->glyph2, true);
+    if (!declarations->glyphChecked.empty()) ApplyList(glyphCheckedFace, sheet, declarations->glyphChecked, true);
 
     if (effectiveBackgroundColor == kCssNoColor)
         effectiveBackgroundColor = face.gradientStops.size() >= 2 ? AverageColor(face.gradientStops[0].color,
@@ -249,10 +252,11 @@ void CssSkinnedObject::BuildFaces() {
     skinTextColor = face.color;
     for (const CssDeclaration* declaration : declarations->disabled) {
         if (declaration->property != kCssColor) continue;
-        if (declaration->values.empty())
+        const std::span<const CssValue> values = sheet.Values(*declaration);
+        if (values.empty())
             disabledTextColor = 0xfefefc;
-        else if (declaration->values[0].type == CssValueType::Color)
-            disabledTextColor = int32_t(declaration->values[0].color & 0xffffff);
+        else if (values[0].type == CssValueType::Color)
+            disabledTextColor = int32_t(values[0].color & 0xffffff);
     }
 }
 
@@ -263,19 +267,17 @@ void CssSkinnedObject::ResolveFont() {
     }
     char key[512];
     std::snprintf(key, sizeof key, "%.400s;%f", face.fontFamily.c_str(), face.fontSize);
-    TFreetypeFont*& cached = FontCache()[key];
+    std::unique_ptr<TFreetypeFont>& cached = FontCache()[key];
     if (cached == nullptr) {
-        // Kept for the whole process: widgets share fonts by family and size.
-        cached = new TFreetypeFont;
+        cached = std::make_unique<TFreetypeFont>();
         const std::string file = SkinFontPath(CurrentSkinDirectory(), face.fontFamily);
         const float size = face.fontSize == -1.0 ? 12.0f : float(face.fontSize);
         cached->Load(wxString::FromStdString(file), 0xffffff, false, 0xff0000, false, size, 10.0f,
                      wxPoint(1, 1), 0);
-        cached->lcdBackground = 0xffffff;
-        cached->TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+        PrepareSkinFont(*cached);
         cached->opacity = face.opacity;
     }
-    font = cached;
+    font = cached.get();
 }
 
 void CssSkinnedObject::ApplySkinDefaults() {
@@ -286,14 +288,15 @@ void CssSkinnedObject::ApplySkinDefaults() {
 }
 
 void CssSkinnedObject::RebuildFace(int32_t code) {
+    const CssStyleSheet& sheet = *declarations->sheet;
     face.Reset();
-    ApplyList(face, declarations->normal, false);
+    ApplyList(face, sheet, declarations->normal, false);
     if (code & kStateDisabled)
-        ApplyList(face, declarations->disabled, false);
+        ApplyList(face, sheet, declarations->disabled, false);
     else if (code & kStateHovered)
-        ApplyList(face, declarations->hover, false);
-    if (code & kStateDown) ApplyList(face, declarations->down, false);
-    if (code & kStateActive) ApplyList(face, declarations->active, false);
+        ApplyList(face, sheet, declarations->hover, false);
+    if (code & kStateDown) ApplyList(face, sheet, declarations->down, false);
+    if (code & kStateActive) ApplyList(face, sheet, declarations->active, false);
     stateCode = code;
 }
 

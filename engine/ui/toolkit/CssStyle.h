@@ -4,11 +4,18 @@
 // folder's "skin.css", the property and state vocabulary, and the matching
 // of a selector against a widget's skin path. Colours are 0xAABBGGRR (red in
 // the low byte). UI thread only.
+//
+// Values are stored flat: the sheet holds every value of every declaration
+// in one buffer, and a declaration names its run of it. Value texts view the
+// sheet's own copy of the skin text (or texts the sheet keeps), so reading a
+// skin allocates per rule, not per value.
 
 #include <cstdint>
+#include <deque>
 #include <list>
-#include <map>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -87,17 +94,25 @@ enum CssProperty : int32_t {
     kCssTextTransform = 40,
 };
 
+// A run of values in a value buffer: a declaration's values, or the stops
+// of a gradient.
+struct CssValueRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
 struct CssValue {
     CssValueType type = CssValueType::Number;
-    double number = 0.0;
     uint32_t color = 0;
-    std::string text;
-    std::vector<CssValue> items; // the stops of a linear gradient
+    double number = 0.0;
+    // Views text that the sheet keeps for as long as it lives.
+    std::string_view text;
+    CssValueRange items; // the stops of a linear gradient, in the same buffer
 };
 
 struct CssDeclaration {
     int32_t property = kCssEmpty;
-    std::vector<CssValue> values;
+    CssValueRange values; // in the sheet's value buffer
 };
 
 struct CssSelectorPart {
@@ -115,21 +130,60 @@ struct CssRule {
     std::vector<CssDeclaration> declarations;
 };
 
+// Key (a selector's last type name) -> ascending rule numbers, stored flat:
+// one sorted key table and one list of numbers, whatever the number of keys.
+// The keys view the type names of the sheet's selectors, which stay put
+// once read.
+class CssRuleIndex {
+public:
+    void Build(const std::vector<CssRule>& rules);
+    void Clear();
+    // Empty when no rule is listed under the key.
+    std::span<const int32_t> Under(std::string_view key) const;
+    // Every listed number, key after key.
+    const std::vector<int32_t>& AllRules() const { return m_rules; }
+
+private:
+    struct Key {
+        uint64_t hash = 0;
+        std::string_view name;
+        uint32_t first = 0, count = 0;
+    };
+    std::vector<Key> m_keys; // by hash, then name
+    std::vector<int32_t> m_rules;
+};
+
 class CssStyleSheet {
 public:
+    CssStyleSheet() = default;
+    // Values view texts of this sheet: a copy would view the original's.
+    CssStyleSheet(const CssStyleSheet&) = delete;
+    CssStyleSheet& operator=(const CssStyleSheet&) = delete;
+    CssStyleSheet(CssStyleSheet&&) = default;
+    CssStyleSheet& operator=(CssStyleSheet&&) = default;
+
     std::vector<CssRule> rules;
-    // Key (a selector's last type name) -> ascending rule numbers.
-    std::map<std::string, std::vector<int32_t>> index;
+    CssRuleIndex index;
+    // Every value of the sheet; declarations and gradients name runs of it.
+    std::vector<CssValue> values;
 
     // Appends the rules of a skin text and rebuilds the index. name says
     // where the text came from in warnings.
     void Parse(const char* text, const std::string& name = "skin.css");
     void Clear();
+    std::span<const CssValue> Values(const CssDeclaration& declaration) const;
+    std::span<CssValue> Values(const CssDeclaration& declaration);
+    std::span<const CssValue> Items(const CssValue& gradient) const;
+    std::span<CssValue> Items(const CssValue& gradient);
+    // Appends copies of a run (gradients with their own stops) and names them.
+    CssValueRange CopyValues(CssValueRange range);
+    // Keeps a text for as long as the sheet lives; values may view it.
+    std::string_view KeepText(std::string text);
     // The merged declarations that apply to the path; valid until the sheet
     // is cleared or destroyed.
     const std::vector<CssDeclaration>& Query(const CssPath& path);
     // The rule numbers listed under a key; empty when there are none.
-    const std::vector<int32_t>& RulesUnder(const std::string& key) const;
+    std::span<const int32_t> RulesUnder(std::string_view key) const { return index.Under(key); }
 
 private:
     struct CachedQuery {
@@ -138,18 +192,20 @@ private:
     };
     // Answers keep their place while entries are added: a list per key.
     std::unordered_map<uint32_t, std::list<CachedQuery>> m_queryCache;
+    // The texts that values view; a deque, so that adding one moves none.
+    std::deque<std::string> m_texts;
 
-    void BuildIndex();
 };
 
 // Hyphenated or underscored names; 0 for an unknown one.
-int32_t CssPropertyFromName(const std::string& name);
+int32_t CssPropertyFromName(std::string_view name);
 // The table name (underscores) of ids 1-34 and 37-40; empty otherwise.
 std::string CssPropertyName(int32_t id);
 // Only the first letter is case-insensitive; 0 for an unknown word.
 int32_t CssStateFromName(const std::string& word);
-// The values of one declaration's text.
-std::vector<CssValue> ParseCssValue(const std::string& text);
+// Appends the values of one declaration's text to the buffer, gradient stops
+// after them, and names the run of the values; their texts view text.
+CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer);
 // True when the selector's parts are found along the path in order, the last
 // one at the path's end (greedy, states and class names compared).
 bool SelectorMatchesPath(const CssPath& path, const CssSelector& selector);

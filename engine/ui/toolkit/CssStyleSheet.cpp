@@ -3,6 +3,8 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -79,21 +81,21 @@ bool QualifiesForQuery(const CssRule& rule, const CssPath& path) {
 
 } // namespace
 
-int32_t CssPropertyFromName(const std::string& name) {
+int32_t CssPropertyFromName(std::string_view name) {
     // Looked up by hash: the reader asks once per declaration.
     static const auto* const ids = [] {
-        auto* map = new std::unordered_map<std::string, int32_t>;
+        auto* map = new std::unordered_map<std::string_view, int32_t>;
         for (int32_t id = 1; id <= kLastProperty; ++id)
             if (id != kCssBorderBottomWidth && id != kCssCustom) map->emplace(kPropertyNames[id], id);
         return map;
     }();
-    std::string key = name;
-    for (int replaced = 0; replaced < 2; ++replaced) {
-        const size_t hyphen = key.find('-');
-        if (hyphen == std::string::npos) break;
-        key[hyphen] = '_';
-    }
-    const auto found = ids->find(key);
+    // The first two hyphens stand for underscores; longer names are unknown.
+    char key[32];
+    if (name.size() > sizeof key) return kCssEmpty;
+    int hyphens = 0;
+    for (size_t i = 0; i < name.size(); ++i)
+        key[i] = name[i] == '-' && hyphens++ < 2 ? '_' : name[i];
+    const auto found = ids->find(std::string_view(key, name.size()));
     return found != ids->end() ? found->second : kCssEmpty;
 }
 
@@ -154,18 +156,69 @@ CssPath CssPathOfNames(const std::vector<std::string>& names) {
 
 void CssStyleSheet::Clear() {
     rules.clear();
-    index.clear();
+    index.Clear();
+    values.clear();
     m_queryCache.clear();
+    m_texts.clear();
 }
 
-const std::vector<int32_t>& CssStyleSheet::RulesUnder(const std::string& key) const {
-    static const std::vector<int32_t> kNone;
-    const auto found = index.find(key);
-    return found != index.end() ? found->second : kNone;
+std::span<const CssValue> CssStyleSheet::Values(const CssDeclaration& declaration) const {
+    return std::span<const CssValue>(values).subspan(declaration.values.first, declaration.values.count);
 }
 
-void CssStyleSheet::BuildIndex() {
-    index.clear();
+std::span<CssValue> CssStyleSheet::Values(const CssDeclaration& declaration) {
+    return std::span<CssValue>(values).subspan(declaration.values.first, declaration.values.count);
+}
+
+std::span<const CssValue> CssStyleSheet::Items(const CssValue& gradient) const {
+    return std::span<const CssValue>(values).subspan(gradient.items.first, gradient.items.count);
+}
+
+std::span<CssValue> CssStyleSheet::Items(const CssValue& gradient) {
+    return std::span<CssValue>(values).subspan(gradient.items.first, gradient.items.count);
+}
+
+CssValueRange CssStyleSheet::CopyValues(CssValueRange range) {
+    // By number, not reference: the buffer may move as it grows.
+    const CssValueRange copy{uint32_t(values.size()), range.count};
+    for (uint32_t i = 0; i < range.count; ++i)
+        values.push_back(values[range.first + i]);
+    for (uint32_t i = 0; i < range.count; ++i) {
+        const CssValueRange items = values[copy.first + i].items;
+        if (items.count == 0) continue;
+        const CssValueRange stops{uint32_t(values.size()), items.count};
+        for (uint32_t s = 0; s < items.count; ++s)
+            values.push_back(values[items.first + s]);
+        values[copy.first + i].items = stops;
+    }
+    return copy;
+}
+
+std::string_view CssStyleSheet::KeepText(std::string text) {
+    return m_texts.emplace_back(std::move(text));
+}
+
+void CssRuleIndex::Clear() {
+    m_keys.clear();
+    m_rules.clear();
+}
+
+void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
+    struct Entry {
+        uint64_t hash;
+        std::string_view name;
+        int32_t rule;
+        bool operator<(const Entry& other) const {
+            if (hash != other.hash) return hash < other.hash;
+            if (name != other.name) return name < other.name;
+            return rule < other.rule;
+        }
+    };
+    std::vector<Entry> entries;
+    size_t selectors = 0;
+    for (const CssRule& rule : rules)
+        selectors += rule.selectors.size();
+    entries.reserve(selectors);
     for (size_t r = 0; r < rules.size(); ++r) {
         for (const CssSelector& selector : rules[r].selectors) {
             // A selector of "glyph" alone names no widget: nothing can reach it.
@@ -175,10 +228,33 @@ void CssStyleSheet::BuildIndex() {
                     Log(1, L"Skin rule %d: a selector of only \"glyph\" styles nothing", int(r));
                 continue;
             }
-            std::vector<int32_t>& list = index[CssSelectorKey(selector)];
-            if (list.empty() || list.back() != int32_t(r)) list.push_back(int32_t(r));
+            const std::string_view key = CssSelectorKey(selector);
+            entries.push_back({std::hash<std::string_view>{}(key), key, int32_t(r)});
         }
     }
+    std::sort(entries.begin(), entries.end());
+    Clear();
+    m_rules.reserve(entries.size());
+    for (const Entry& entry : entries) {
+        if (m_keys.empty() || m_keys.back().hash != entry.hash || m_keys.back().name != entry.name)
+            m_keys.push_back({entry.hash, entry.name, uint32_t(m_rules.size()), 0});
+        Key& key = m_keys.back();
+        // A rule is listed once under a key, however many of its selectors lead there.
+        if (key.count > 0 && m_rules.back() == entry.rule) continue;
+        m_rules.push_back(entry.rule);
+        ++key.count;
+    }
+}
+
+std::span<const int32_t> CssRuleIndex::Under(std::string_view name) const {
+    const uint64_t hash = std::hash<std::string_view>{}(name);
+    const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), std::pair(hash, name),
+                                        [](const Key& key, const std::pair<uint64_t, std::string_view>& wanted) {
+                                            return key.hash != wanted.first ? key.hash < wanted.first
+                                                                            : key.name < wanted.second;
+                                        });
+    if (found == m_keys.end() || found->hash != hash || found->name != name) return {};
+    return std::span<const int32_t>(m_rules).subspan(found->first, found->count);
 }
 
 const std::vector<CssDeclaration>& CssStyleSheet::Query(const CssPath& path) {
@@ -192,9 +268,8 @@ const std::vector<CssDeclaration>& CssStyleSheet::Query(const CssPath& path) {
 
     bucket.push_back(CachedQuery{path, {}});
     std::vector<CssDeclaration>& result = bucket.back().declarations;
-    const std::string none;
-    const std::string& last = path.empty() ? none : CssSelectorKey(path);
-    const std::string star = "*";
+    const std::string_view last = path.empty() ? std::string_view() : std::string_view(CssSelectorKey(path));
+    const std::string_view star = "*";
     const int rounds = last == star ? 1 : 2;
     for (int round = 0; round < rounds; ++round) {
         for (int32_t r : RulesUnder(round == 0 ? star : last)) {

@@ -69,5 +69,9 @@ TFreetypeFont* UIFont();
 // The font file a skin family names: the skin folder's file for a ".ttf"
 // name, else the system font.
 std::string SkinFontPath(const std::string& directory, const std::string& family);
+// Readies a skin font just loaded: sub-pixel glyphs over white, the common
+// letters made ready in its atlas, then its line height and ascent fixed by
+// them, so that later glyphs do not move the lines.
+void PrepareSkinFont(TFreetypeFont& font);
 // Milliseconds an animation step advances; 16 unless the host measures.
 int32_t& UiFrameInterval();

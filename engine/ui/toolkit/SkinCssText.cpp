@@ -23,7 +23,7 @@ std::string ValueText(const CssValue& value) {
     case CssValueType::LinearGradient:
         return " linear-gradient()";
     case CssValueType::Url:
-        return " url(" + value.text + ")";
+        return " url(" + std::string(value.text) + ")";
     case CssValueType::NoRepeat:
         return " no-repeat";
     case CssValueType::RepeatX:
@@ -35,7 +35,7 @@ std::string ValueText(const CssValue& value) {
     case CssValueType::Transparent:
         return " transparent";
     case CssValueType::Keyword:
-        return value.text;
+        return std::string(value.text);
     default:
         return {};
     }
@@ -61,9 +61,9 @@ const CssSelector* PrintedSelector(const CssRule& rule, const CssPath& path) {
 
 } // namespace
 
-std::string CssDeclarationToText(const CssDeclaration& declaration) {
+std::string CssDeclarationToText(const CssStyleSheet& sheet, const CssDeclaration& declaration) {
     std::string text = CssPropertyName(declaration.property) + ":";
-    for (const CssValue& value : declaration.values)
+    for (const CssValue& value : sheet.Values(declaration))
         text += ValueText(value);
     return text + ";";
 }
@@ -81,7 +81,7 @@ std::string CssRulesToText(const CssStyleSheet& sheet, const CssPath& path) {
             if (selector == nullptr) continue;
             text += SelectorText(*selector) + (group == 0 ? "{\n" : "\n{\n");
             for (const CssDeclaration& declaration : rule.declarations)
-                text += (group == 0 ? "" : "  ") + CssDeclarationToText(declaration) + "\n";
+                text += (group == 0 ? "" : "  ") + CssDeclarationToText(sheet, declaration) + "\n";
             text += "}\n";
         }
     }

@@ -13,4 +13,4 @@ class Component;
 std::string SkinCssOfComponent(Component& component);
 std::string CssRulesToText(const CssStyleSheet& sheet, const CssPath& path);
 // One declaration as a line without its line break.
-std::string CssDeclarationToText(const CssDeclaration& declaration);
+std::string CssDeclarationToText(const CssStyleSheet& sheet, const CssDeclaration& declaration);

@@ -12,6 +12,7 @@
 #include "ui/toolkit/TrackedSlots.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -42,16 +43,17 @@ void ResolvePicturePaths(CssStyleSheet& sheet, const std::string& directory) {
     for (CssRule& rule : sheet.rules)
         for (CssDeclaration& declaration : rule.declarations) {
             if (declaration.property != kCssBackgroundImage) continue;
-            for (CssValue& value : declaration.values)
-                if (value.type == CssValueType::Url) value.text = Normalised(directory + "/" + value.text);
+            for (CssValue& value : sheet.Values(declaration))
+                if (value.type == CssValueType::Url)
+                    value.text = sheet.KeepText(Normalised(directory + "/" + std::string(value.text)));
         }
 }
 
 void ScaleSizes(CssStyleSheet& sheet, float scale) {
     for (CssRule& rule : sheet.rules)
         for (CssDeclaration& declaration : rule.declarations)
-            if (IsScaledSize(declaration.property) && !declaration.values.empty())
-                declaration.values[0].number *= scale;
+            if (IsScaledSize(declaration.property) && declaration.values.count > 0)
+                sheet.Values(declaration)[0].number *= scale;
 }
 
 // Declarations that a face could not apply are named once here, at load.
@@ -59,7 +61,7 @@ void WarnShortDeclarations(const CssStyleSheet& sheet, const std::string& file) 
     if (GetLogLevel() < 1) return;
     for (size_t r = 0; r < sheet.rules.size(); ++r)
         for (const CssDeclaration& declaration : sheet.rules[r].declarations)
-            if (CssDeclarationTooShort(declaration))
+            if (CssDeclarationTooShort(sheet, declaration))
                 Log(1, L"%s: rule %d: \"%s\" has too few values and is skipped",
                     wxString::FromStdString(file).wc_str(), int(r),
                     wxString::FromStdString(CssPropertyName(declaration.property)).wc_str());
@@ -74,8 +76,8 @@ void ApplyFormula(CssStyleSheet& sheet, const std::string& root) {
     for (const CssRule& rule : sheet.rules) {
         if (!IsRootRule(rule, root)) continue;
         for (const CssDeclaration& declaration : rule.declarations)
-            if (declaration.property == kCssColorFormula && !declaration.values.empty())
-                ParseColorFormula(declaration.values[0].text, program);
+            if (declaration.property == kCssColorFormula && declaration.values.count > 0)
+                ParseColorFormula(std::string(sheet.Values(declaration)[0].text), program);
     }
     if (program.empty()) return;
     for (CssRule& rule : sheet.rules) {
@@ -83,11 +85,12 @@ void ApplyFormula(CssStyleSheet& sheet, const std::string& root) {
         const std::string& first = rule.selectors[0][0].typeName;
         if (first == root || first.compare(0, 10, "skinButton") == 0) continue;
         for (CssDeclaration& declaration : rule.declarations)
-            for (CssValue& value : declaration.values) {
+            for (CssValue& value : sheet.Values(declaration)) {
                 if (value.type == CssValueType::Color) value.color = ApplyColorFormula(value.color, program);
                 if (value.type != CssValueType::LinearGradient) continue;
-                for (size_t i = 0; i < value.items.size() && i < 2; ++i)
-                    value.items[i].color = ApplyColorFormula(value.items[i].color, program);
+                const std::span<CssValue> stops = sheet.Items(value);
+                for (size_t i = 0; i < stops.size() && i < 2; ++i)
+                    stops[i].color = ApplyColorFormula(stops[i].color, program);
             }
     }
 }
@@ -95,10 +98,11 @@ void ApplyFormula(CssStyleSheet& sheet, const std::string& root) {
 void FillNamedColors(CssStyleSheet& sheet, const char* part, std::unordered_map<std::string, uint32_t>& table,
                      bool withBackground) {
     for (const CssDeclaration& declaration : sheet.Query(CssPathOfNames({part}))) {
-        if (declaration.property == kCssCustom && declaration.values.size() >= 2)
-            table[declaration.values[0].text] = declaration.values[1].color;
-        else if (withBackground && declaration.property == kCssBackgroundColor && !declaration.values.empty())
-            table["background"] = declaration.values[0].color;
+        const std::span<const CssValue> values = sheet.Values(declaration);
+        if (declaration.property == kCssCustom && values.size() >= 2)
+            table[std::string(values[0].text)] = values[1].color;
+        else if (withBackground && declaration.property == kCssBackgroundColor && !values.empty())
+            table["background"] = values[0].color;
     }
 }
 
@@ -111,9 +115,10 @@ void LoadUiFont(CssStyleSheet& sheet, const std::string& directory) {
     std::string family;
     double size = 12.0;
     for (const CssDeclaration& declaration : sheet.Query(CssPathOfNames({"global"}))) {
-        if (declaration.values.empty()) continue;
-        if (declaration.property == kCssFontFamily) family = declaration.values[0].text;
-        if (declaration.property == kCssFontSize) size = declaration.values[0].number;
+        const std::span<const CssValue> values = sheet.Values(declaration);
+        if (values.empty()) continue;
+        if (declaration.property == kCssFontFamily) family = values[0].text;
+        if (declaration.property == kCssFontSize) size = values[0].number;
     }
     const std::string file = SkinFontPath(directory, family);
     UiFonts().push_back(std::make_unique<TFreetypeFont>());
@@ -127,8 +132,7 @@ void LoadUiFont(CssStyleSheet& sheet, const std::string& directory) {
         LoadSkinFont(*alternative, medium.ToUtf8(), float(size));
         font.GetSubfonts().push_back(std::move(alternative));
     }
-    font.lcdBackground = 0xffffff;
-    font.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+    PrepareSkinFont(font);
 }
 
 } // namespace
@@ -164,6 +168,13 @@ int32_t& UiFrameInterval() {
 std::string SkinFontPath(const std::string& directory, const std::string& family) {
     if (family.find(".ttf") != std::string::npos) return directory + family;
     return GetSystemFontPath(family.empty() ? "Arial" : family);
+}
+
+void PrepareSkinFont(TFreetypeFont& font) {
+    font.lcdBackground = 0xffffff;
+    font.lcdMode = true;
+    font.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+    font.metricsLocked = true;
 }
 
 static Skin*& CurrentSkinSlot() {

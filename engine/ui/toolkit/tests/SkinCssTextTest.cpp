@@ -8,8 +8,10 @@
 
 namespace {
 
-CssDeclaration Declaration(int32_t property, std::vector<CssValue> values) {
-    return CssDeclaration{property, std::move(values)};
+CssDeclaration Declaration(CssStyleSheet& sheet, int32_t property, const std::vector<CssValue>& values) {
+    const CssValueRange range{uint32_t(sheet.values.size()), uint32_t(values.size())};
+    sheet.values.insert(sheet.values.end(), values.begin(), values.end());
+    return CssDeclaration{property, range};
 }
 
 CssValue Number(double n) {
@@ -26,14 +28,18 @@ CssValue Colour(uint32_t c) {
 }
 
 TEST(SkinCssTextTest, DeclarationsPrintInTheirFixedFormats) {
-    EXPECT_EQ(CssDeclarationToText(Declaration(kCssWidth, {Number(12)})), "width: 1e+01px;");
-    EXPECT_EQ(CssDeclarationToText(Declaration(kCssWidth, {Number(5)})), "width: 5px;");
-    EXPECT_EQ(CssDeclarationToText(Declaration(kCssBackgroundColor, {Colour(0xff0000ff)})),
+    CssStyleSheet sheet;
+    auto text = [&](int32_t property, const std::vector<CssValue>& values) {
+        return CssDeclarationToText(sheet, Declaration(sheet, property, values));
+    };
+    EXPECT_EQ(text(kCssWidth, {Number(12)}), "width: 1e+01px;");
+    EXPECT_EQ(text(kCssWidth, {Number(5)}), "width: 5px;");
+    EXPECT_EQ(text(kCssBackgroundColor, {Colour(0xff0000ff)}),
               "background_color: #ff0000ff;");
     CssValue name;
     name.type = CssValueType::Keyword;
     name.text = "--accent";
-    EXPECT_EQ(CssDeclarationToText(Declaration(kCssCustom, {name, Colour(0xff00ff00)})),
+    EXPECT_EQ(text(kCssCustom, {name, Colour(0xff00ff00)}),
               ":--accent #ff00ff00;");
 }
 

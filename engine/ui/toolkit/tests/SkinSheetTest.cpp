@@ -20,6 +20,11 @@ CssStyleSheet Parsed(const std::string& text) {
     return sheet;
 }
 
+std::vector<int32_t> RulesUnder(const CssStyleSheet& sheet, const char* key) {
+    const std::span<const int32_t> rules = sheet.RulesUnder(key);
+    return {rules.begin(), rules.end()};
+}
+
 CssSelectorPart Part(const std::string& name, int32_t state = 0) {
     CssSelectorPart part;
     part.typeName = name;
@@ -32,7 +37,7 @@ CssFace FaceOf(const std::string& declarations) {
     CssFace face;
     face.Reset();
     for (const CssDeclaration& d : sheet.rules.at(0).declarations)
-        face.Apply(d, false);
+        face.Apply(sheet, d, false);
     return face;
 }
 
@@ -67,9 +72,9 @@ TEST(SkinReaderTest, TwoSelectorsShareOneRuleListedUnderBoth) {
     EXPECT_EQ(rule.selectors[1][0].state, kCssStateHover);
     ASSERT_EQ(rule.declarations.size(), 1u);
     EXPECT_EQ(rule.declarations[0].property, kCssColor);
-    EXPECT_EQ(rule.declarations[0].values.at(0).color, 0xff0000ffu);
-    EXPECT_EQ(sheet.RulesUnder("a"), std::vector<int32_t>{0});
-    EXPECT_EQ(sheet.RulesUnder("b"), std::vector<int32_t>{0});
+    EXPECT_EQ(ValuesOf(sheet, rule.declarations[0]).at(0).color, 0xff0000ffu);
+    EXPECT_EQ(RulesUnder(sheet, "a"), std::vector<int32_t>{0});
+    EXPECT_EQ(RulesUnder(sheet, "b"), std::vector<int32_t>{0});
 }
 
 TEST(SkinReaderTest, NestedRulesFollowTheirParentInOrder) {
@@ -79,11 +84,11 @@ TEST(SkinReaderTest, NestedRulesFollowTheirParentInOrder) {
     const CssSelector& hover = sheet.rules[1].selectors.at(0);
     ASSERT_EQ(hover.size(), 1u);
     EXPECT_EQ(hover[0].state, kCssStateHover);
-    EXPECT_EQ(sheet.rules[1].declarations.at(0).values.at(0).color, 0x8000ff00u);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules[1].declarations.at(0)).at(0).color, 0x8000ff00u);
     const CssSelector& icon = sheet.rules[2].selectors.at(0);
     ASSERT_EQ(icon.size(), 2u);
     EXPECT_EQ(icon[1].typeName, "icon");
-    EXPECT_EQ(sheet.rules[2].declarations.at(0).values.at(0).number, 8.0);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules[2].declarations.at(0)).at(0).number, 8.0);
 }
 
 TEST(SkinReaderTest, ShorthandsExpandIntoTheirSides) {
@@ -93,14 +98,15 @@ TEST(SkinReaderTest, ShorthandsExpandIntoTheirSides) {
     const int32_t order[] = {kCssBorderBottom, kCssBorderTop, kCssBorderRight, kCssBorderLeft};
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(sides[i].property, order[i]);
-        ASSERT_EQ(sides[i].values.size(), 2u);
-        EXPECT_EQ(sides[i].values[0].number, 1.0);
-        EXPECT_EQ(sides[i].values[1].type, CssValueType::Keyword);
-        EXPECT_EQ(sides[i].values[1].text, "1px dashed #f00");
+        const std::vector<CssValue> values = ValuesOf(border, sides[i]);
+        ASSERT_EQ(values.size(), 2u);
+        EXPECT_EQ(values[0].number, 1.0);
+        EXPECT_EQ(values[1].type, CssValueType::Keyword);
+        EXPECT_EQ(values[1].text, "1px dashed #f00");
     }
     const CssStyleSheet padding = Parsed("* { padding: 2px; }");
     EXPECT_EQ(padding.rules.at(0).declarations.size(), 4u);
-    EXPECT_EQ(padding.RulesUnder("*"), std::vector<int32_t>{0});
+    EXPECT_EQ(RulesUnder(padding, "*"), std::vector<int32_t>{0});
 
     // The first value of a kind wins once declarations are merged.
     const CssStyleSheet background = Parsed("b { background: #fff url(x.png); }");
@@ -109,7 +115,7 @@ TEST(SkinReaderTest, ShorthandsExpandIntoTheirSides) {
     EXPECT_EQ(parts[0].property, kCssBackgroundImage);
     EXPECT_EQ(parts[1].property, kCssBackgroundColor);
     EXPECT_EQ(parts[2].property, kCssBackgroundColor);
-    EXPECT_EQ(parts[2].values[0].color, 0xffffffffu);
+    EXPECT_EQ(ValuesOf(background, parts[2]).at(0).color, 0xffffffffu);
 }
 
 TEST(SkinReaderTest, ValuesAreTypedByTheirFirstCharacters) {
@@ -128,33 +134,40 @@ TEST(SkinReaderTest, ValuesAreTypedByTheirFirstCharacters) {
         {"#12345 7", {CssValueType::Number}, ""},
     };
     for (const auto& c : cases) {
-        const std::vector<CssValue> values = ParseCssValue(c.text);
+        std::vector<CssValue> buffer;
+        const CssValueRange range = ParseCssValue(c.text, buffer);
         std::vector<CssValueType> types;
-        for (const CssValue& v : values)
-            types.push_back(v.type);
+        for (uint32_t i = range.first; i < range.first + range.count; ++i)
+            types.push_back(buffer.at(i).type);
         EXPECT_EQ(types, c.types) << c.text;
-        if (!c.lastText.empty() && !values.empty()) EXPECT_EQ(values.back().text, c.lastText) << c.text;
+        if (!c.lastText.empty() && range.count > 0)
+            EXPECT_EQ(buffer.at(range.first + range.count - 1).text, c.lastText) << c.text;
     }
-    const std::vector<CssValue> gradient = ParseCssValue("linear-gradient(#fff, #0008)");
-    ASSERT_EQ(gradient.at(0).items.size(), 2u);
-    EXPECT_EQ(gradient[0].items[1].color, 0x88000000u);
-    EXPECT_EQ(ParseCssValue("url(a/b.png)").at(0).text, "a/b.png");
+    std::vector<CssValue> buffer;
+    const CssValueRange gradient = ParseCssValue("linear-gradient(#fff, #0008)", buffer);
+    ASSERT_EQ(gradient.count, 1u);
+    const CssValueRange stops = buffer.at(gradient.first).items;
+    ASSERT_EQ(stops.count, 2u);
+    EXPECT_EQ(buffer.at(stops.first + 1).color, 0x88000000u);
+    EXPECT_EQ(buffer.at(ParseCssValue("url(a/b.png)", buffer).first).text, "a/b.png");
 }
 
 TEST(SkinReaderTest, CustomPropertiesKeepTheirNameAsFirstValue) {
     const CssStyleSheet sheet = Parsed("x { my-prop: #123456; font-family: Arial ; }");
     const CssDeclaration& custom = sheet.rules.at(0).declarations.at(0);
     EXPECT_EQ(custom.property, kCssCustom);
-    ASSERT_EQ(custom.values.size(), 2u);
-    EXPECT_EQ(custom.values[0].text, "my-prop");
-    EXPECT_EQ(custom.values[1].color, 0xff563412u);
-    EXPECT_EQ(sheet.rules[0].declarations.at(1).values.at(0).text, "Arial ") << "space before ';' stays";
+    const std::vector<CssValue> values = ValuesOf(sheet, custom);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].text, "my-prop");
+    EXPECT_EQ(values[1].color, 0xff563412u);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules[0].declarations.at(1)).at(0).text, "Arial ")
+        << "space before ';' stays";
 }
 
 TEST(SkinReaderTest, CommentsAreSkippedAndAnOpenCommentEndsReading) {
     const CssStyleSheet sheet = Parsed("a /* x */ { /* y */ width: 3px; } b { /* never closed");
     ASSERT_EQ(sheet.rules.size(), 2u);
-    EXPECT_EQ(sheet.rules[0].declarations.at(0).values.at(0).number, 3.0);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules[0].declarations.at(0)).at(0).number, 3.0);
     EXPECT_TRUE(sheet.rules[1].declarations.empty());
 }
 
@@ -168,7 +181,7 @@ TEST(SkinReaderTest, StrayCharactersAreSkippedAndTheRestIsKept) {
         bool found = false;
         for (const CssRule& rule : sheet.rules)
             for (const CssDeclaration& d : rule.declarations)
-                found = found || (d.property == kCssWidth && d.values.at(0).number == 1.0);
+                found = found || (d.property == kCssWidth && ValuesOf(sheet, d).at(0).number == 1.0);
         EXPECT_TRUE(found) << text;
     }
 }
@@ -181,11 +194,11 @@ TEST(SkinReaderTest, OrphanDeclarationsAndValuesAreDropped) {
 
     const CssStyleSheet nameless = Parsed("a { width: 2px; : 9px; }");
     ASSERT_EQ(nameless.rules.at(0).declarations.size(), 1u);
-    EXPECT_EQ(nameless.rules[0].declarations[0].values.size(), 1u) << "the nameless value joins nothing";
+    EXPECT_EQ(nameless.rules[0].declarations[0].values.count, 1u) << "the nameless value joins nothing";
 
     const CssStyleSheet glyph = Parsed("glyph { width: 2px; } list glyph { width: 3px; }");
     EXPECT_TRUE(glyph.RulesUnder("glyph").empty());
-    EXPECT_EQ(glyph.RulesUnder("list"), std::vector<int32_t>{1});
+    EXPECT_EQ(RulesUnder(glyph, "list"), std::vector<int32_t>{1});
 }
 
 TEST(SkinReaderTest, ALongRunWithoutSeparatorsReadsInLinearTime) {
@@ -293,17 +306,19 @@ protected:
 
 TEST_F(SkinLoadTest, ALaterRuleReplacesAValueInPlace) {
     LoadSkinText(skin, folder, "* { color: #fff; } label { color: #000; }");
+    const CssStyleSheet& sheet = *CurrentStyleSheet();
     const std::vector<CssDeclaration>& found = CurrentStyleSheet()->Query(CssPathOfNames({"skin0", "label"}));
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0].values.at(0).color, 0xff000000u);
+    EXPECT_EQ(ValuesOf(sheet, found[0]).at(0).color, 0xff000000u);
 }
 
 TEST_F(SkinLoadTest, SizesAreScaledOnceAndOtherNumbersKeepTheirSize) {
     LoadSkinText(skin, folder, "button { width: 10px; border-radius: 4px; }", 1.5f);
+    const CssStyleSheet& sheet = *CurrentStyleSheet();
     const std::vector<CssDeclaration>& found = CurrentStyleSheet()->Query(CssPathOfNames({"button"}));
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0].values.at(0).number, 15.0);
-    EXPECT_EQ(found[1].values.at(0).number, 4.0);
+    EXPECT_EQ(ValuesOf(sheet, found[0]).at(0).number, 15.0);
+    EXPECT_EQ(ValuesOf(sheet, found[1]).at(0).number, 4.0);
 }
 
 // Two paths with one 32-bit key used to share the first one's answer.
@@ -311,8 +326,8 @@ TEST_F(SkinLoadTest, PathsWithTheSameKeyGetTheirOwnAnswers) {
     ASSERT_EQ(CssPathKey(CssPathOfNames({"script"})), CssPathKey(CssPathOfNames({"csript"})));
     LoadSkinText(skin, folder, "script { width: 1px; } csript { width: 2px; }");
     CssStyleSheet& sheet = *CurrentStyleSheet();
-    EXPECT_EQ(sheet.Query(CssPathOfNames({"script"})).at(0).values.at(0).number, 1.0);
-    EXPECT_EQ(sheet.Query(CssPathOfNames({"csript"})).at(0).values.at(0).number, 2.0);
+    EXPECT_EQ(ValuesOf(sheet, sheet.Query(CssPathOfNames({"script"})).at(0)).at(0).number, 1.0);
+    EXPECT_EQ(ValuesOf(sheet, sheet.Query(CssPathOfNames({"csript"})).at(0)).at(0).number, 2.0);
 }
 
 TEST_F(SkinLoadTest, TheScriptAndActionPartRulesFillTheColourTables) {
@@ -333,15 +348,35 @@ TEST_F(SkinLoadTest, TheFormulaRecoloursEveryRuleButTheRootAndSkinButtons) {
                  "skin0 { color-formula-v: v>200?v-30:v+30; color: #e6e6e6; } "
                  "label { color: #e6e6e6; } skinButtonBig { color: #e6e6e6; }");
     const CssStyleSheet& sheet = *CurrentStyleSheet();
-    EXPECT_EQ(sheet.rules.at(0).declarations.at(1).values.at(0).color, 0xffe6e6e6u);
-    EXPECT_EQ(sheet.rules.at(1).declarations.at(0).values.at(0).color, 0xffc8c8c8u);
-    EXPECT_EQ(sheet.rules.at(2).declarations.at(0).values.at(0).color, 0xffe6e6e6u);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules.at(0).declarations.at(1)).at(0).color, 0xffe6e6e6u);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules.at(1).declarations.at(0)).at(0).color, 0xffc8c8c8u);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules.at(2).declarations.at(0)).at(0).color, 0xffe6e6e6u);
+}
+
+// Each side of a shorthand owns its values: the loader scales and recolours
+// them in place, once per declaration.
+TEST_F(SkinLoadTest, ShorthandSidesAreScaledAndRecolouredOnceEach) {
+    LoadSkinText(skin, folder,
+                 "skin0 { color-formula-v: v>200?v-30:v+30; } "
+                 "b { padding: 2px; border: linear-gradient(#e6e6e6, #000); }",
+                 1.5f);
+    const CssStyleSheet& sheet = *CurrentStyleSheet();
+    const std::vector<CssDeclaration>& sides = sheet.rules.at(1).declarations;
+    ASSERT_EQ(sides.size(), 8u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(ValuesOf(sheet, sides[i]).at(0).number, 3.0) << i;
+    for (size_t i = 4; i < 8; ++i) {
+        const std::vector<CssValue> values = ValuesOf(sheet, sides[i]);
+        ASSERT_EQ(values.size(), 1u);
+        ASSERT_EQ(values[0].items.count, 2u);
+        EXPECT_EQ(sheet.Items(values[0])[0].color, 0xffc8c8c8u) << i;
+    }
 }
 
 TEST_F(SkinLoadTest, PicturePathsBecomeFullPathsInTheFolder) {
     LoadSkinText(skin, folder, "b { background-image: url(pics/../a.png); }");
-    EXPECT_EQ(CurrentStyleSheet()->rules.at(0).declarations.at(0).values.at(0).text,
-              folder.directory + "/a.png");
+    const CssStyleSheet& sheet = *CurrentStyleSheet();
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules.at(0).declarations.at(0)).at(0).text, folder.directory + "/a.png");
 }
 
 TEST_F(SkinLoadTest, AMissingFileGivesAnEmptySheet) {

@@ -3,6 +3,8 @@
 
 #include "SkinTestSupport.h"
 
+#include "text/TFreetypeFont.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,7 +75,36 @@ TEST_F(SkinStateTest, VariablesOfTheRootRuleReachEveryWidget) {
     SkinnedProbe& label = Resolved("skin0 { --accent: #00ff00; } label { color: var(--accent); }", "label");
     EXPECT_EQ(label.face.color, 0x0000ff00u);
     const CssStyleSheet& sheet = *CurrentStyleSheet();
-    EXPECT_EQ(sheet.rules.at(1).declarations.at(0).values.at(0).type, CssValueType::Color);
+    EXPECT_EQ(ValuesOf(sheet, sheet.rules.at(1).declarations.at(0)).at(0).type, CssValueType::Color);
+}
+
+// Skin fonts draw sub-pixel glyphs, and the sample letters fix their line
+// height and ascent: a taller glyph drawn later does not move the lines.
+TEST_F(SkinStateTest, SkinFontsDrawSubPixelGlyphsWithLinesFixedByTheSampleLetters) {
+    const char* const kSample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'";
+    const char* const kTall = "\xc7\xba\xe2\x88\xab\xc3\x85"; // Ǻ, ∫, Å
+    SkinnedProbe& label = Resolved("label { font-size: 17px; }", "label");
+    ASSERT_NE(label.font, UIFont()) << "a font of its own";
+    for (TFreetypeFont* font : {UIFont(), label.font}) {
+        ASSERT_TRUE(font->IsLoaded());
+        EXPECT_TRUE(font->lcdMode);
+        EXPECT_EQ(font->lcdBackground, 0xffffffu);
+        EXPECT_TRUE(font->metricsLocked);
+        // The same face unlocked: the tall glyphs do raise its ascent.
+        TFreetypeFont unlocked;
+        ASSERT_TRUE(unlocked.Load(wxString::FromStdString(font->GetPath()), 0xffffff, false, 0xff0000, false,
+                                  float(font->GetSize()), 10.0f, wxPoint(1, 1), 0));
+        unlocked.TextWidth(kSample);
+        const int32_t sampleAscent = unlocked.GetMaximumAscent();
+        unlocked.TextWidth(kTall);
+        ASSERT_GT(unlocked.GetMaximumAscent(), sampleAscent);
+
+        const int32_t lineHeight = font->GetLineHeight(), ascent = font->GetMaximumAscent();
+        EXPECT_EQ(ascent, sampleAscent);
+        font->TextWidth(kTall);
+        EXPECT_EQ(font->GetLineHeight(), lineHeight);
+        EXPECT_EQ(font->GetMaximumAscent(), ascent);
+    }
 }
 
 TEST_F(SkinStateTest, BoxMetricsComeFromTheNormalRules) {

@@ -12,7 +12,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
+#include <vector>
+
+// A declaration's values as a list, so that a test reads them checked.
+inline std::vector<CssValue> ValuesOf(const CssStyleSheet& sheet, const CssDeclaration& declaration) {
+    const std::span<const CssValue> values = sheet.Values(declaration);
+    return {values.begin(), values.end()};
+}
 
 class SkinnedProbe : public Component, public CssSkinnedObject {
 public:
