@@ -198,12 +198,17 @@ function(tes_library_tests lib)
   tes_test(${lib}_tests SOURCES ${sources} LIBS ${lib} ${ARG_LIBS} ${display})
 endfunction()
 
-# tes_bench(<name> SOURCES ... LIBS ...): built, never timed by CI.
+# tes_bench(<name> SOURCES ... LIBS ...): built, never timed by CI. Google
+# Benchmark's header and the standard headers bench/PairedBench.h includes
+# are a third of each benchmark file's compiling: precompiled once.
 function(tes_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(TES_PCH)
+    tes_precompile(${name} PRIVATE <benchmark/benchmark.h> <algorithm> <chrono> <functional> <string> <vector>)
+  endif()
 endfunction()
 
 # tes_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir>)
