@@ -27,5 +27,9 @@ tracer_crash_only() {
 run "$@" && exit 0
 status=$?
 tracer_crash_only || exit $status
-echo "run-test-entry: LeakSanitizer's tracer crashed after every test passed; running the entry once more"
-run "$@"
+echo "run-test-entry: LeakSanitizer's tracer crashed after every test passed; running the entry once more without scanning thread-local storage"
+here=$(cd "$(dirname "$0")" && pwd)
+suppressions=$(mktemp "${TMPDIR:-/tmp}/tes-lsan.XXXXXX")
+trap 'rm -f "$out" "$suppressions"' EXIT
+cat "$here/lsan.supp" "$here/lsan-no-tls.supp" >"$suppressions"
+LSAN_OPTIONS="${LSAN_OPTIONS:-}:use_tls=0:print_suppressions=0:suppressions=$suppressions" run "$@"

@@ -137,8 +137,9 @@ bool ConfigWriteLines(const wxString& path, const std::vector<wxString>& lines) 
 TConfigFile::TConfigFile(const wxString& path, bool allStrings) : m_path(path) {
     TTextFile file(path);
     // A file that is there but could not be read whole must not be replaced
-    // by the little that was read.
-    m_unreadable = !file.Reload() && FileExists(path);
+    // by the little that was read. One missing when it was opened is simply
+    // new, even if another process's save has put it in place since.
+    m_unreadable = !file.Reload() && errno != ENOENT && FileExists(path);
     if (m_unreadable && GetLogLevel() >= 0) Log(0, L"couldn't read settings file %s", path.wc_str());
     wxString section;
     for (int i = 0; i < file.GetLineCount(); ++i) {
