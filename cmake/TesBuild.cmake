@@ -80,6 +80,12 @@ function(tes_precompile target)
   endif()
 endfunction()
 
+# The test files are compiled without the optimiser: nine tenths of their
+# compiling is the optimiser and the code generator working through the
+# expanded assertions, and -O0 halves it, while the sanitizers check the same
+# and the engine code under test keeps the optimisation of CMAKE_CXX_FLAGS.
+set(TES_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test files (empty: that of CMAKE_CXX_FLAGS)")
+
 # GoogleTest's header is most of what a test file parses: every test
 # executable reuses one precompiled copy. A test target that adds compile
 # options or defines a macro otherwise than the others cannot share it (clang
@@ -91,6 +97,7 @@ if(TES_TESTS AND TES_PCH)
   add_library(tes_test_pch OBJECT ${source})
   target_link_libraries(tes_test_pch PRIVATE GTest::gtest)
   target_compile_definitions(tes_test_pch PRIVATE TES_SOURCE_DIR="${TES_ROOT}")
+  target_compile_options(tes_test_pch PRIVATE ${TES_TEST_OPTIMIZE})
   tes_precompile(tes_test_pch PRIVATE <gtest/gtest.h>)
 endif()
 
@@ -158,6 +165,7 @@ function(tes_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${TES_ROOT}")
+  target_compile_options(${name} PRIVATE ${TES_TEST_OPTIMIZE})
   if(TARGET tes_test_pch)
     target_precompile_headers(${name} REUSE_FROM tes_test_pch)
   endif()
@@ -190,12 +198,17 @@ function(tes_library_tests lib)
   tes_test(${lib}_tests SOURCES ${sources} LIBS ${lib} ${ARG_LIBS} ${display})
 endfunction()
 
-# tes_bench(<name> SOURCES ... LIBS ...): built, never timed by CI.
+# tes_bench(<name> SOURCES ... LIBS ...): built, never timed by CI. Google
+# Benchmark's header and the standard headers bench/PairedBench.h includes
+# are a third of each benchmark file's compiling: precompiled once.
 function(tes_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  if(TES_PCH)
+    tes_precompile(${name} PRIVATE <benchmark/benchmark.h> <algorithm> <chrono> <functional> <string> <vector>)
+  endif()
 endfunction()
 
 # tes_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir>)

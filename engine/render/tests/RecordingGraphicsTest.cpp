@@ -69,6 +69,17 @@ TEST_F(RecordingGraphicsTest, TexturesKeepTheirPixels) {
     ASSERT_EQ(graphics.GetErrors().size(), 1u) << "a rectangle outside the texture";
 }
 
+TEST_F(RecordingGraphicsTest, CreatedTexturesReadAsZerosAroundAPartUpload) {
+    std::unique_ptr<TTexture> texture(graphics.CreateTexture());
+    texture->Create(false, false, false, false, 3, 2, 2);
+    const auto* recorded = static_cast<RecordingTexture*>(texture.get());
+    EXPECT_EQ(recorded->GetPixels(), std::vector<uint8_t>(12, 0));
+    texture->Create(false, false, false, false, 4, 2, 1);
+    const uint8_t patch[4] = {1, 2, 3, 4};
+    texture->UploadRect(1, 0, 1, 1, patch);
+    EXPECT_EQ(recorded->GetPixels(), (std::vector<uint8_t>{0, 0, 0, 0, 1, 2, 3, 4})) << "made again at its new size";
+}
+
 TEST_F(RecordingGraphicsTest, TargetsAreClearedAndReadBack) {
     std::unique_ptr<TFramebuffer> target(graphics.CreateFramebuffer());
     ASSERT_TRUE(target->Create(false, false, false, 2, 2, false));

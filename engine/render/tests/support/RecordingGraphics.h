@@ -79,9 +79,10 @@ public:
     int32_t GetBytesPerTexel() const { return m_bytesPerTexel; }
     bool IsFloat() const { return m_float; }
     bool IsCompressed() const { return m_compressed; }
-    // Row 0 first, as uploaded (the device's bottom row).
-    const std::vector<uint8_t>& GetPixels() const { return m_pixels; }
-    std::vector<uint8_t>& GetPixels() { return m_pixels; }
+    // Row 0 first, as uploaded (the device's bottom row); zeros where
+    // nothing was uploaded.
+    const std::vector<uint8_t>& GetPixels() const { return Texels(); }
+    std::vector<uint8_t>& GetPixels() { return Texels(); }
     const std::vector<float>& GetFloatPixels() const { return m_floatPixels; }
     int32_t GetUploadCount() const { return m_uploads; }
 
@@ -101,10 +102,15 @@ private:
     bool m_float = false;
     bool m_compressed = false;
     int32_t m_uploads = 0;
-    std::vector<uint8_t> m_pixels;
+    // A created texture's zeros are made when first read or written in
+    // part: most preallocated texture pages are neither, and a fuzz harness
+    // that opens game after game zeroed them for every one.
+    mutable bool m_texelsPending = false;
+    mutable std::vector<uint8_t> m_pixels;
     std::vector<float> m_floatPixels;
 
     void Allocate(int32_t bytesPerTexel, int32_t width, int32_t height);
+    std::vector<uint8_t>& Texels() const;
 };
 
 class RecordingFramebuffer : public TFramebuffer {

@@ -130,7 +130,16 @@ void RecordingTexture::Create(bool nearestMinFilter, bool nearestMagFilter, bool
     wrapMode = kWrapClampToEdge;
     m_graphics.BindTextureOnUnit(0, m_id);
     m_graphics.Record(RecordingLine("CreateTexture", {int64_t(m_id), width, height, bytesPerTexel}));
-    if (!compressed) m_pixels.assign(size_t(width) * size_t(height) * (bytesPerTexel == 4 ? 4 : 3), 0);
+    m_pixels.clear();
+    m_texelsPending = !compressed;
+}
+
+std::vector<uint8_t>& RecordingTexture::Texels() const {
+    if (m_texelsPending) {
+        m_pixels.assign(size_t(m_width) * size_t(m_height) * (m_bytesPerTexel == 4 ? 4 : 3), 0);
+        m_texelsPending = false;
+    }
+    return m_pixels;
 }
 
 void RecordingTexture::CreateFloat(int32_t width, int32_t height) {
@@ -157,6 +166,7 @@ void RecordingTexture::Upload(const void* pixels) {
     }
     const auto* bytes = static_cast<const uint8_t*>(pixels);
     m_pixels.assign(bytes, bytes + count * (m_bytesPerTexel == 3 ? 3 : 4));
+    m_texelsPending = false;
 }
 
 void RecordingTexture::SetSampling(bool nearest, int32_t wrap, float r, float g, float b, float a) {
@@ -176,6 +186,7 @@ void RecordingTexture::UploadRect(int32_t x, int32_t y, int32_t width, int32_t h
         m_width = width;
         m_height = height;
         m_pixels.assign(bytes, bytes + size_t(width) * size_t(height));
+        m_texelsPending = false;
         return;
     }
     if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > m_width || y + height > m_height) {
@@ -183,6 +194,7 @@ void RecordingTexture::UploadRect(int32_t x, int32_t y, int32_t width, int32_t h
         return;
     }
     const size_t texel = m_bytesPerTexel == 3 ? 3 : 4;
+    Texels();
     for (int32_t row = 0; row < height; ++row)
         std::memcpy(&m_pixels[(size_t(y + row) * size_t(m_width) + size_t(x)) * texel],
                     bytes + size_t(row) * size_t(width) * texel, size_t(width) * texel);
