@@ -48,6 +48,17 @@ int64_t Milliseconds(std::chrono::steady_clock::time_point since) {
 
 void EmptyForLoad(TTessarline* root, bool savegame) {
     if (!savegame) {
+        // A first pass of an older file lays the root out by that file's
+        // version until its second pass upgrades it. Should that second pass
+        // fail, the next load would empty the root by the older layout and
+        // keep the values of every field it lacks: the game object's lists
+        // would carry the previous game's entries into the next, one more
+        // with each load.
+        const int32_t current = root->GetDataVersion();
+        if (root->GetDeclaredSchemaVersion() != current) {
+            root->FreeOutOfLineData();
+            root->DeclareSchema(current);
+        }
         root->ClearAllObjects();
         return;
     }

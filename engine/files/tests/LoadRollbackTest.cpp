@@ -74,6 +74,20 @@ TEST_F(LoadRollback, FailedProjectLoadOfAnOlderFilePutsTheLayoutBack) {
     EXPECT_EQ(DiffRoots(source, root), "");
 }
 
+// The player's first pass of an older game leaves the root laid out by that
+// game's version until the second pass upgrades it; when that second pass
+// never comes (it failed), a current file is still read with its own layout.
+TEST_F(LoadRollback, CurrentFileAfterAnOlderFirstPassIsReadWithTheCurrentLayout) {
+    const std::string old = ReplaceFirst(text, "version=\"209\"", "version=\"150\"");
+    WriteBytes(folder.Path("old.ked"), old);
+    ASSERT_TRUE(LoadProject(&root, folder.WxPath("old.ked"), wxString(), 0, 0, nullptr, nullptr, nullptr));
+    ASSERT_EQ(root.GetDeclaredSchemaVersion(), 150);
+    ASSERT_TRUE(Load(text, 0));
+    EXPECT_EQ(root.GetDeclaredSchemaVersion(), 209);
+    CompleteAll(source);
+    EXPECT_EQ(DiffRoots(source, root), "");
+}
+
 TEST_F(LoadRollback, DamagedXmlSavegameLeavesTheRunningGameAsItWas) {
     TTessarlineGame played;
     FillRoot(played, 1);
