@@ -41,11 +41,6 @@ int32_t VolumeOf(const TSoundFFMPEG& sound, int index) {
     }
 }
 
-TSoundFFMPEG* Sound() {
-    TGameControl* control = GetGameControl();
-    return control != nullptr ? control->GetSound() : nullptr;
-}
-
 TTesObjRef GameObject() {
     TGameControl* control = GetGameControl();
     return control != nullptr && control->GetGame() != nullptr ? control->GetGame()->GetGameObject() : TTesObjRef();
@@ -86,7 +81,7 @@ bool PushSetting(lua_State* L, const std::string& key) {
     const TPlayerSettings& settings = PlayerState().gameSettings;
     const TRenderer* renderer = GetRenderer();
     if (const int volume = VolumeIndex(key); volume >= 0) {
-        const TSoundFFMPEG* sound = Sound();
+        const TSoundFFMPEG* sound = GetSoundSystem();
         lua_pushinteger(L, sound != nullptr ? VolumeOf(*sound, volume) : 0);
     } else if (key == "Fullscreen") {
         lua_pushboolean(L, renderer != nullptr && renderer->GetWindowMode() != 0);
@@ -157,7 +152,7 @@ bool ChangeSetting(lua_State* L, const std::string& key) {
         const auto value = static_cast<uint64_t>(luaL_checkinteger(L, 2));
         uint64_t volumes[5] = {kLeaveVolume, kLeaveVolume, kLeaveVolume, kLeaveVolume, kLeaveVolume};
         volumes[volume] = value;
-        if (TSoundFFMPEG* sound = Sound()) sound->SetVolumes(volumes[0], volumes[1], volumes[2], volumes[3], volumes[4]);
+        if (TSoundFFMPEG* sound = GetSoundSystem()) sound->SetVolumes(volumes[0], volumes[1], volumes[2], volumes[3], volumes[4]);
     } else if (key == "Fullscreen") {
         const bool fullscreen = SwitchArgument(L);
         SetDisplayMark();

@@ -57,11 +57,6 @@ TGameControl* Control() {
     return GetGameControl();
 }
 
-TSoundFFMPEG* Sound() {
-    TGameControl* control = Control();
-    return control ? control->GetSound() : nullptr;
-}
-
 // An integer the way Lua converts without loss: 2.5 counts as 0.
 int32_t ExactInteger(lua_State* L, int index) {
     return static_cast<int32_t>(lua_tointegerx(L, index, nullptr));
@@ -321,12 +316,12 @@ template <bool Paused> int SetAllAnimationsPaused(lua_State*) {
 }
 
 template <bool Pause> int BackgroundMusic(lua_State*) {
-    if (TSoundFFMPEG* sound = Sound()) Pause ? sound->Pause(0, true) : sound->Resume(0, true);
+    if (TSoundFFMPEG* sound = GetSoundSystem()) Pause ? sound->Pause(0, true) : sound->Resume(0, true);
     return 0;
 }
 
 template <bool Pause> int AllSounds(lua_State*) {
-    TSoundFFMPEG* sound = Sound();
+    TSoundFFMPEG* sound = GetSoundSystem();
     if (!sound) return 0;
     for (int32_t kind : kSoundKinds)
         Pause ? sound->Pause(kind, true) : sound->Resume(kind, true);
@@ -334,17 +329,17 @@ template <bool Pause> int AllSounds(lua_State*) {
 }
 
 template <bool Pause> int Audio(lua_State*) {
-    if (TSoundFFMPEG* sound = Sound()) Pause ? sound->PauseAudio(true) : sound->ResumeAudio(true);
+    if (TSoundFFMPEG* sound = GetSoundSystem()) Pause ? sound->PauseAudio(true) : sound->ResumeAudio(true);
     return 0;
 }
 
 template <bool Pause> int AudioBuses(lua_State*) {
-    if (TSoundFFMPEG* sound = Sound()) Pause ? sound->PauseAudioBuses(true) : sound->ResumeAudioBuses(true);
+    if (TSoundFFMPEG* sound = GetSoundSystem()) Pause ? sound->PauseAudioBuses(true) : sound->ResumeAudioBuses(true);
     return 0;
 }
 
 void ControlAudioContainer(const TTesObjRef& container, int32_t operation, int32_t curve, int32_t ms) {
-    TSoundFFMPEG* sound = Sound();
+    TSoundFFMPEG* sound = GetSoundSystem();
     if (!sound) return;
     if (operation == 0)
         sound->StartBus(container, curve, ms);
@@ -394,7 +389,7 @@ int SetPaused(lua_State* L) {
         SetObjectPaused(object, paused);
     } else if (lua_type(L, 1) == LUA_TNUMBER) {
         const auto id = static_cast<int32_t>(lua_tointeger(L, 1));
-        if (TSoundFFMPEG* sound = Sound()) paused ? sound->PauseSound(id, true) : sound->ResumeSound(id, true);
+        if (TSoundFFMPEG* sound = GetSoundSystem()) paused ? sound->PauseSound(id, true) : sound->ResumeSound(id, true);
     } else if (GetLogLevel() >= 0) {
         Log(0, L"setPaused: unknown type");
     }
