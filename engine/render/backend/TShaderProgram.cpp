@@ -27,6 +27,17 @@ void LogMissing(const wchar_t* format, const char* name) {
     if (GetLogLevel() > 1) Log(2, format, wxString::FromCStr(name).wc_str());
 }
 
+// A built-in shader of that name, else the file.
+std::string ShaderTextByName(const char* name) {
+    std::string text;
+    if (!FindBuiltinShader(name, text)) text = ReadFileToString(name);
+    return text;
+}
+
+bool ReadStages(const std::string& text, const char* name, ShaderStageLayout& pixel, ShaderStageLayout& vertex) {
+    return ReadShaderBinary(text, name, "glsl", "ps", pixel) && ReadShaderBinary(text, name, "glsl", "vs", vertex);
+}
+
 } // namespace
 
 TShaderProgram::TShaderProgram(TStateCache& cache) : m_cache(cache) {}
@@ -34,20 +45,15 @@ TShaderProgram::TShaderProgram(TStateCache& cache) : m_cache(cache) {}
 TShaderProgram::~TShaderProgram() = default;
 
 bool TShaderProgram::LoadByName(const char* name) {
-    std::string text;
-    if (!FindBuiltinShader(name, text)) text = ReadFileToString(name);
-    return LoadBinary(text, name);
+    return LoadBinary(ShaderTextByName(name), name);
 }
 
 // Compiling every built-in program when the renderer starts held back the
 // first frame; most are first drawn with much later, or never.
 bool TShaderProgram::LoadByNameOnFirstUse(const char* name) {
     if (IsValid()) return true;
-    std::string text;
-    if (!FindBuiltinShader(name, text)) text = ReadFileToString(name);
     ShaderStageLayout pixel, vertex;
-    if (!ReadShaderBinary(text, name, "glsl", "ps", pixel)) return false;
-    if (!ReadShaderBinary(text, name, "glsl", "vs", vertex)) return false;
+    if (!ReadStages(ShaderTextByName(name), name, pixel, vertex)) return false;
     m_waitingPixel = std::move(pixel.code);
     m_waitingVertex = std::move(vertex.code);
     m_waiting = true;
@@ -62,8 +68,7 @@ bool TShaderProgram::CompileWaiting() {
 
 bool TShaderProgram::LoadBinary(const std::string& text, const char* name) {
     ShaderStageLayout pixel, vertex;
-    if (!ReadShaderBinary(text, name, "glsl", "ps", pixel)) return false;
-    if (!ReadShaderBinary(text, name, "glsl", "vs", vertex)) return false;
+    if (!ReadStages(text, name, pixel, vertex)) return false;
     return Compile(pixel.code.c_str(), vertex.code.c_str(), nullptr, nullptr);
 }
 
