@@ -289,11 +289,13 @@ int32_t TCAnimation::GetLoops() {
 }
 
 void TCAnimation::SeekFrame(int32_t frame) {
-    if (frame >= 0 && frame < GetDuration() && m_model != nullptr) {
-        SetModelFrame(frame);
-    } else if (frame >= 0 && frame < GetDuration()) {
-        const int32_t index = m_active.GetBool(xn::PlayOppositeDirection) ? frame + 1 : frame - 1;
-        m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kChanged);
+    if (frame >= 0 && frame < GetDuration()) {
+        if (m_model != nullptr) {
+            SetModelFrame(frame);
+        } else {
+            const int32_t index = m_active.GetBool(xn::PlayOppositeDirection) ? frame + 1 : frame - 1;
+            m_active.SetInt(xn::AnimationCurrentSpriteIndex, index, kChanged);
+        }
     }
     NextFrame(true);
 }
