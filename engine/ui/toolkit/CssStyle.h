@@ -167,9 +167,10 @@ private:
         int32_t last = -1; // the rule listed last, while building
     };
     const Key* Find(std::string_view name, uint64_t hash) const;
-    // Open addressing, a power of two in size, at most half full; a key
-    // without a name is a free slot.
     std::vector<Key> m_keys;
+    // Open addressing into m_keys: a power of two in size, at most half
+    // full; 0 is a free slot, any other n the key n - 1.
+    std::vector<uint32_t> m_slots;
     std::vector<int32_t> m_rules;
 };
 

@@ -9,7 +9,7 @@
 namespace {
 
 // Ids 1-40 with their table names; 35 and 36 have none.
-const char* const kPropertyNames[] = {
+constexpr std::string_view kPropertyNames[] = {
     "",
     "background",
     "background_image",
@@ -98,31 +98,31 @@ size_t PropertySlot(std::string_view name) {
 } // namespace
 
 int32_t CssPropertyFromName(std::string_view name) {
-    // The reader asks once per declaration.
+    // The reader asks once per declaration. No table name starts or ends
+    // with a hyphen or an underscore, so the slot needs no rewriting.
     static const auto slots = [] {
         std::array<int8_t, kPropertySlots> table{};
         for (int32_t id = 1; id <= kLastProperty; ++id)
             if (id != kCssBorderBottomWidth && id != kCssCustom) table[PropertySlot(kPropertyNames[id])] = int8_t(id);
         return table;
     }();
-    // The first two hyphens stand for underscores; a name with a third one
-    // matches none, nor does a longer name than any in the table.
-    char key[24];
-    if (name.empty() || name.size() > sizeof key) return kCssEmpty;
+    if (name.empty()) return kCssEmpty;
+    const int32_t id = slots[PropertySlot(name)];
+    if (id == kCssEmpty) return kCssEmpty;
+    const std::string_view known = kPropertyNames[id];
+    if (known.size() != name.size()) return kCssEmpty;
+    // The first two hyphens stand for underscores; a third one matches none.
     int hyphens = 0;
     for (size_t i = 0; i < name.size(); ++i) {
-        const bool hyphen = name[i] == '-';
-        if (hyphen && hyphens++ == 2) return kCssEmpty;
-        key[i] = hyphen ? '_' : name[i];
+        if (name[i] == known[i]) continue;
+        if (name[i] != '-' || known[i] != '_' || hyphens++ == 2) return kCssEmpty;
     }
-    const std::string_view normal(key, name.size());
-    const int32_t id = slots[PropertySlot(normal)];
-    return id != kCssEmpty && normal == kPropertyNames[id] ? id : kCssEmpty;
+    return id;
 }
 
 std::string CssPropertyName(int32_t id) {
     if (id < 1 || id > kLastProperty) return {};
-    return kPropertyNames[id];
+    return std::string(kPropertyNames[id]);
 }
 
 int32_t CssStateFromName(std::string_view word) {
@@ -224,6 +224,7 @@ std::string_view CssStyleSheet::KeepText(std::string text) {
 
 void CssRuleIndex::Clear() {
     m_keys.clear();
+    m_slots.clear();
     m_rules.clear();
 }
 
@@ -232,11 +233,13 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
     size_t selectors = 0;
     for (const CssRule& rule : rules)
         selectors += rule.selectors.size();
-    size_t slots = 16;
-    while (slots < 2 * selectors)
-        slots *= 2;
-    m_keys.resize(slots);
-    // Each listing's key slot, in rule order: the numbers under a key ascend.
+    size_t size = 16;
+    while (size < 2 * selectors)
+        size *= 2;
+    const size_t mask = size - 1;
+    m_slots.assign(size, 0);
+    m_keys.reserve(selectors);
+    // Each listing's key, in rule order: the numbers under a key ascend.
     std::vector<std::pair<uint32_t, int32_t>> listed;
     listed.reserve(selectors);
     for (size_t r = 0; r < rules.size(); ++r) {
@@ -250,16 +253,21 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
             }
             const std::string_view name = CssSelectorKey(selector);
             const uint64_t hash = KeyHash(name);
-            size_t slot = hash & (slots - 1);
-            while (m_keys[slot].name.data() != nullptr && (m_keys[slot].hash != hash || m_keys[slot].name != name))
-                slot = (slot + 1) & (slots - 1);
-            Key& key = m_keys[slot];
-            if (key.name.data() == nullptr) key = {hash, name, 0, 0};
+            size_t slot = hash & mask;
+            for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+                const Key& key = m_keys[m_slots[slot] - 1];
+                if (key.hash == hash && key.name == name) break;
+            }
+            if (m_slots[slot] == 0) {
+                m_keys.push_back({hash, name, 0, 0});
+                m_slots[slot] = uint32_t(m_keys.size());
+            }
+            Key& key = m_keys[m_slots[slot] - 1];
             // A rule is listed once under a key, however many of its selectors lead there.
             if (key.last == int32_t(r)) continue;
             key.last = int32_t(r);
             ++key.count;
-            listed.emplace_back(uint32_t(slot), int32_t(r));
+            listed.emplace_back(m_slots[slot] - 1, int32_t(r));
         }
     }
     uint32_t first = 0;
@@ -269,20 +277,20 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
         key.count = 0;
     }
     m_rules.resize(listed.size());
-    for (const auto& [slot, rule] : listed) {
-        Key& key = m_keys[slot];
+    for (const auto& [k, rule] : listed) {
+        Key& key = m_keys[k];
         m_rules[key.first + key.count++] = rule;
     }
 }
 
 const CssRuleIndex::Key* CssRuleIndex::Find(std::string_view name, uint64_t hash) const {
-    if (m_keys.empty()) return nullptr;
-    const size_t mask = m_keys.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const Key& key = m_keys[slot];
-        if (key.name.data() == nullptr) return nullptr;
+    if (m_slots.empty()) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const Key& key = m_keys[m_slots[slot] - 1];
         if (key.hash == hash && key.name == name) return &key;
     }
+    return nullptr;
 }
 
 std::span<const int32_t> CssRuleIndex::Under(std::string_view name) const {
