@@ -148,10 +148,10 @@ void MoveToEnd(std::vector<T>& store, StoreRun& run) {
     run.first = first;
 }
 
-// What the reader gathers for the rules of one text: their selectors (runs
-// of parts) and declarations, in runs per rule.
+// What the reader gathers for the rules of one text besides the selector
+// parts: their selectors (runs of parts) and declarations, in runs per rule.
+// Kept from read to read for its memory.
 struct ReadRules {
-    std::vector<CssSelectorPart> parts;
     std::vector<StoreRun> selectors;
     std::vector<CssDeclaration> declarations;
     struct Rule {
@@ -162,8 +162,9 @@ struct ReadRules {
 
 class CssReader {
 public:
-    CssReader(CssStyleSheet& sheet, ReadRules& read, std::string_view text, const std::string& name)
-        : m_sheet(sheet), m_read(read), m_text(text), m_name(name) {}
+    CssReader(CssStyleSheet& sheet, std::vector<CssSelectorPart>& parts, ReadRules& read, std::string_view text,
+              const std::string& name)
+        : m_sheet(sheet), m_parts(parts), m_read(read), m_text(text), m_name(name) {}
 
     void Run() {
         SkipSpace();
@@ -175,6 +176,7 @@ public:
 
 private:
     CssStyleSheet& m_sheet;
+    std::vector<CssSelectorPart>& m_parts;
     ReadRules& m_read;
     std::string_view m_text;
     const std::string& m_name;
@@ -315,12 +317,12 @@ private:
     void AddSelectorFrom(int32_t parent) {
         StoreRun& selectors = Current().selectors;
         MoveToEnd(m_read.selectors, selectors);
-        StoreRun selector{uint32_t(m_read.parts.size()), 0};
+        StoreRun selector{uint32_t(m_parts.size()), 0};
         if (parent >= 0) {
             const StoreRun from = m_read.selectors[m_read.rules[size_t(parent)].selectors.first];
             for (uint32_t i = 0; i < from.count; ++i) {
-                CssSelectorPart copy = m_read.parts[from.first + i];
-                m_read.parts.push_back(std::move(copy));
+                CssSelectorPart copy = m_parts[from.first + i];
+                m_parts.push_back(std::move(copy));
             }
             selector.count = from.count;
         }
@@ -330,8 +332,8 @@ private:
 
     void AddPart(CssSelectorPart&& part) {
         StoreRun& selector = LastSelector();
-        MoveToEnd(m_read.parts, selector);
-        m_read.parts.push_back(std::move(part));
+        MoveToEnd(m_parts, selector);
+        m_parts.push_back(std::move(part));
         ++selector.count;
     }
 
@@ -373,7 +375,7 @@ private:
             return;
         }
         const StoreRun& selector = LastSelector();
-        m_read.parts[selector.first + selector.count - 1].state = CssStateFromName(word);
+        m_parts[selector.first + selector.count - 1].state = CssStateFromName(word);
     }
 
     void AddSelector() {
@@ -660,18 +662,20 @@ void CssStyleSheet::Parse(std::string text, const std::string& name) {
     const std::string_view own = KeepText(std::move(text));
     // Room for what a skin of that many bytes usually holds; the stores
     // grow beyond it if they must.
-    ReadRules read;
+    thread_local ReadRules read;
+    read.rules.clear();
+    read.selectors.clear();
+    read.declarations.clear();
     read.rules.reserve(own.size() / 64);
-    read.parts.reserve(own.size() / 32);
     read.selectors.reserve(own.size() / 64);
     read.declarations.reserve(own.size() / 16);
+    Block& block = m_blocks.emplace_back();
+    block.parts.reserve(own.size() / 32);
     rules.reserve(rules.size() + own.size() / 64);
     values.reserve(values.size() + own.size() / 6);
     const size_t first = rules.size();
-    CssReader(*this, read, own, name).Run();
+    CssReader(*this, block.parts, read, own, name).Run();
 
-    Block& block = m_blocks.emplace_back();
-    block.parts = std::move(read.parts);
     size_t selectors = 0, declarations = 0;
     for (const ReadRules::Rule& rule : read.rules) {
         selectors += rule.selectors.count;
