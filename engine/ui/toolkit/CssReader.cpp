@@ -9,6 +9,7 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -28,9 +29,17 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// Letters, digits, '-', '.' and '_', by table: the reader asks per byte.
+constexpr auto kWordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_';
+    return table;
+}();
+
 bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
+    return kWordChars[uint8_t(c)];
 }
 
 size_t WordEnd(std::string_view text, size_t at) {
@@ -567,16 +576,15 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
     std::vector<CssValue> stops;
     size_t gradient = SIZE_MAX; // the open gradient's place in the buffer
     size_t at = 0;
-    auto add = [&](CssValue value) {
-        if (gradient == SIZE_MAX) {
-            buffer.push_back(value);
-            return;
-        }
+    // A new value in place, a number until its fields are set.
+    auto slot = [&]() -> CssValue& {
+        if (gradient == SIZE_MAX) return buffer.emplace_back();
         CssValueRange& items = buffer[gradient].items;
         if (items.count == 0) items.first = uint32_t(stops.size());
         ++items.count;
-        stops.push_back(value);
+        return stops.emplace_back();
     };
+    auto add = [&](const CssValue& value) { slot() = value; };
     for (;;) {
         while (IsSpace(At(text, at)))
             ++at;
@@ -584,16 +592,18 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
         if (c == '\0') break;
         if (c == '#') {
             const size_t end = WordEnd(text, at + 1);
-            CssValue value = SimpleValue(CssValueType::Color);
-            if (ParseHexColor(text.substr(at + 1, end - at - 1), value.color)) add(value);
+            uint32_t color = 0;
+            if (ParseHexColor(text.substr(at + 1, end - at - 1), color)) {
+                CssValue& value = slot();
+                value.type = CssValueType::Color;
+                value.color = color;
+            }
             at = end;
             continue;
         }
         if ((c >= '0' && c <= '9') || c == '-') {
             const size_t end = WordEnd(text, at);
-            CssValue value;
-            value.number = WordNumber(text.substr(at, end - at));
-            add(value);
+            slot().number = WordNumber(text.substr(at, end - at));
             at = end;
             continue;
         }

@@ -161,12 +161,10 @@ public:
 
 private:
     struct Key {
-        uint64_t hash = 0;
         std::string_view name;
         uint32_t first = 0, count = 0;
-        int32_t last = -1; // the rule listed last, while building
     };
-    const Key* Find(std::string_view name, uint64_t hash) const;
+    const Key* Find(std::string_view name) const;
     std::vector<Key> m_keys;
     // Open addressing into m_keys: a power of two in size, at most half
     // full; 0 is a free slot, any other n the key n - 1.

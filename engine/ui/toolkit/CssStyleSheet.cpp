@@ -239,9 +239,12 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
     const size_t mask = size - 1;
     m_slots.assign(size, 0);
     m_keys.reserve(selectors);
-    // Each listing's key, in rule order: the numbers under a key ascend.
-    std::vector<std::pair<uint32_t, int32_t>> listed;
-    listed.reserve(selectors);
+    // Kept from build to build for their memory: each key's last rule, and
+    // each listing's key in rule order (the numbers under a key ascend).
+    thread_local std::vector<int32_t> last;
+    thread_local std::vector<std::pair<uint32_t, int32_t>> listed;
+    last.clear();
+    listed.clear();
     for (size_t r = 0; r < rules.size(); ++r) {
         for (const CssSelector& selector : rules[r].selectors) {
             // A selector of "glyph" alone names no widget: nothing can reach it.
@@ -252,22 +255,20 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
                 continue;
             }
             const std::string_view name = CssSelectorKey(selector);
-            const uint64_t hash = KeyHash(name);
-            size_t slot = hash & mask;
-            for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-                const Key& key = m_keys[m_slots[slot] - 1];
-                if (key.hash == hash && key.name == name) break;
-            }
+            size_t slot = KeyHash(name) & mask;
+            while (m_slots[slot] != 0 && m_keys[m_slots[slot] - 1].name != name)
+                slot = (slot + 1) & mask;
             if (m_slots[slot] == 0) {
-                m_keys.push_back({hash, name, 0, 0});
+                m_keys.push_back({name, 0, 0});
+                last.push_back(-1);
                 m_slots[slot] = uint32_t(m_keys.size());
             }
-            Key& key = m_keys[m_slots[slot] - 1];
+            const uint32_t k = m_slots[slot] - 1;
             // A rule is listed once under a key, however many of its selectors lead there.
-            if (key.last == int32_t(r)) continue;
-            key.last = int32_t(r);
-            ++key.count;
-            listed.emplace_back(m_slots[slot] - 1, int32_t(r));
+            if (last[k] == int32_t(r)) continue;
+            last[k] = int32_t(r);
+            ++m_keys[k].count;
+            listed.emplace_back(k, int32_t(r));
         }
     }
     uint32_t first = 0;
@@ -283,18 +284,18 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
     }
 }
 
-const CssRuleIndex::Key* CssRuleIndex::Find(std::string_view name, uint64_t hash) const {
+const CssRuleIndex::Key* CssRuleIndex::Find(std::string_view name) const {
     if (m_slots.empty()) return nullptr;
     const size_t mask = m_slots.size() - 1;
-    for (size_t slot = hash & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+    for (size_t slot = KeyHash(name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
         const Key& key = m_keys[m_slots[slot] - 1];
-        if (key.hash == hash && key.name == name) return &key;
+        if (key.name == name) return &key;
     }
     return nullptr;
 }
 
 std::span<const int32_t> CssRuleIndex::Under(std::string_view name) const {
-    const Key* key = Find(name, KeyHash(name));
+    const Key* key = Find(name);
     if (key == nullptr) return {};
     return std::span<const int32_t>(m_rules).subspan(key->first, key->count);
 }
