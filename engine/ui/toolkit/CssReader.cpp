@@ -680,9 +680,9 @@ void CssStyleSheet::Parse(std::string text, const std::string& name) {
     read.selectors.reserve(own.size() / 64);
     read.declarations.reserve(own.size() / 16);
     Block& block = m_blocks.emplace_back();
-    block.parts.reserve(own.size() / 32);
+    block.parts.reserve(own.size() / 48);
     rules.reserve(rules.size() + own.size() / 64);
-    values.reserve(values.size() + own.size() / 6);
+    values.reserve(values.size() + own.size() / 10);
     const size_t first = rules.size();
     CssReader(*this, block.parts, read, own, name).Run();
 
