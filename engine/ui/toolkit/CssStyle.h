@@ -147,16 +147,16 @@ struct CssRule {
 };
 
 // Key (a selector's last type name) -> ascending rule numbers, stored flat:
-// one sorted key table and one list of numbers, whatever the number of keys.
-// The keys view the type names of the sheet's selectors, which stay put
-// once read.
+// one hashed key table and one list of numbers, whatever the number of keys,
+// built in one pass over the selectors. The keys view the type names of the
+// sheet's selectors, which stay put once read.
 class CssRuleIndex {
 public:
     void Build(const std::vector<CssRule>& rules);
     void Clear();
     // Empty when no rule is listed under the key.
     std::span<const int32_t> Under(std::string_view key) const;
-    // Every listed number, key after key.
+    // Every listed number, key after key (keys in the order first met).
     const std::vector<int32_t>& AllRules() const { return m_rules; }
 
 private:
