@@ -212,8 +212,8 @@ int AudioDataSourceFFMPEG::ConvertFrame() {
     const int converted = FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2,
                                       const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted < 0) {
-        LogAt(0, L"FFmpegUtil()->swr_convert() failed");
-        std::fputs("FFmpegUtil()->swr_convert() failed\n", stderr);
+        LogAt(0, L"swr_convert() failed");
+        std::fputs("swr_convert() failed\n", stderr);
         return 0;
     }
     bufferFill = converted * channels * 2;

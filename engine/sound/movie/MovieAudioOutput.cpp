@@ -73,7 +73,7 @@ bool NextAudioData(TMoviePlayback& s) {
         const int bytes =
             FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels, capacity, target.format, 0);
         if (bytes < 0) {
-            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "FFmpegUtil()->av_samples_get_buffer_size() failed\n");
+            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size() failed\n");
             return false;
         }
         FFmpegUtil()->av_fast_malloc(&s.conversionBuffer, &s.conversionCapacity, size_t(bytes));
@@ -82,7 +82,7 @@ bool NextAudioData(TMoviePlayback& s) {
         const int converted = FFmpegUtil()->swr_convert(s.resampler, &out, capacity,
                                           const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (converted < 0) {
-            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "FFmpegUtil()->swr_convert() failed\n");
+            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "swr_convert() failed\n");
             return false;
         }
         if (converted == capacity) {
