@@ -16,10 +16,20 @@
 
 namespace {
 
-#define TES_CURL_FUNCTIONS(X)                                                                                   \
-    X(curl_global_init) X(curl_easy_init) X(curl_easy_setopt) X(curl_easy_getinfo) X(curl_easy_strerror)        \
-    X(curl_easy_cleanup) X(curl_multi_init) X(curl_multi_add_handle) X(curl_multi_perform)                      \
-    X(curl_multi_info_read) X(curl_multi_remove_handle)
+// clang-format off
+#define TES_CURL_FUNCTIONS(X)   \
+    X(curl_global_init)         \
+    X(curl_easy_init)           \
+    X(curl_easy_setopt)         \
+    X(curl_easy_getinfo)        \
+    X(curl_easy_strerror)       \
+    X(curl_easy_cleanup)        \
+    X(curl_multi_init)          \
+    X(curl_multi_add_handle)    \
+    X(curl_multi_perform)       \
+    X(curl_multi_info_read)     \
+    X(curl_multi_remove_handle)
+// clang-format on
 
 struct TCurlFunctions {
     TES_CURL_FUNCTIONS(TES_FUNCTION_POINTER)

@@ -35,7 +35,8 @@ bool OpenLibraryFunctions(std::initializer_list<const char*> files, const char* 
     }
     for (const TLibraryFunction& function : functions) {
         void* address = nullptr;
-        for (size_t i = 0; i < handles.size() && address == nullptr; ++i) address = dlsym(handles[i], function.name);
+        for (size_t i = 0; i < handles.size() && address == nullptr; ++i)
+            address = dlsym(handles[i], function.name);
         if (address == nullptr) {
             if (GetLogLevel() >= 0)
                 Log(0, L"Cannot %s: no function %s in %s", wxString::FromCStr(feature).wc_str(),

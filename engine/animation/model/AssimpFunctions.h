@@ -7,10 +7,18 @@
 #include <assimp/cimport.h>
 #include <assimp/material.h>
 
-#define TES_ASSIMP_FUNCTIONS(X)                                                                                  \
-    X(aiCreatePropertyStore) X(aiReleasePropertyStore) X(aiSetImportPropertyInteger) X(aiSetImportPropertyFloat) \
-    X(aiImportFileFromMemoryWithProperties) X(aiReleaseImport) X(aiGetErrorString) X(aiGetMaterialColor)         \
+// clang-format off
+#define TES_ASSIMP_FUNCTIONS(X)             \
+    X(aiCreatePropertyStore)                \
+    X(aiReleasePropertyStore)               \
+    X(aiSetImportPropertyInteger)           \
+    X(aiSetImportPropertyFloat)             \
+    X(aiImportFileFromMemoryWithProperties) \
+    X(aiReleaseImport)                      \
+    X(aiGetErrorString)                     \
+    X(aiGetMaterialColor)                   \
     X(aiGetMaterialTexture)
+// clang-format on
 
 struct TAssimpFunctions {
     TES_ASSIMP_FUNCTIONS(TES_FUNCTION_POINTER)

@@ -48,7 +48,8 @@ void MaterialColour(const aiScene& scene, const aiMesh& mesh, uint8_t out[4]) {
         return;
     }
     aiColor4D diffuse(0.5f, 0.5f, 0.5f, 1.0f);
-    AssimpLibrary()->aiGetMaterialColor(scene.mMaterials[mesh.mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE, &diffuse);
+    AssimpLibrary()->aiGetMaterialColor(scene.mMaterials[mesh.mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE,
+                                        &diffuse);
     out[0] = ColourByte(diffuse.r);
     out[1] = ColourByte(diffuse.g);
     out[2] = ColourByte(diffuse.b);
@@ -100,8 +101,8 @@ bool LoadTextureEntry(const TPathString& path, const wxString& modelPath, bool k
 // The material's first texture of the kind; called only on a scene assimp
 // made, so the library is open.
 bool MaterialTexture(const aiMaterial* material, aiTextureType type, aiString& path) {
-    return AssimpLibrary()->aiGetMaterialTexture(material, type, 0, &path, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                          nullptr) == aiReturn_SUCCESS;
+    return AssimpLibrary()->aiGetMaterialTexture(material, type, 0, &path, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr) == aiReturn_SUCCESS;
 }
 
 } // namespace

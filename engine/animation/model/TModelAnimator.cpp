@@ -103,7 +103,8 @@ TModelAnimator::TModelAnimator(const aiScene* scene, int32_t animationIndex) : m
         const aiMesh* mesh = scene->mMeshes[i];
         for (unsigned b = 0; b < mesh->mNumBones; ++b) {
             const aiBone* bone = mesh->mBones[b];
-            const aiNode* node = scene->mRootNode != nullptr ? FindNode(scene->mRootNode, bone->mName.data) : nullptr;
+            const aiNode* node =
+                scene->mRootNode != nullptr ? FindNode(scene->mRootNode, bone->mName.data) : nullptr;
             m_boneNodeIndex[bone->mName.data] = node;
         }
     }

@@ -40,7 +40,8 @@ TEST(LibraryFunctionsTest, MissingFileFailsWithTheFeatureAndTheFileInTheLog) {
     EXPECT_FALSE(OpenLibraryFunctions({"libm.so.6", "libtes-no-such.so.1"}, "draw clouds",
                                       {TES_TEST_MATH_FUNCTIONS(TES_FUNCTION_SLOT)}));
     const std::string text = log.Text();
-    EXPECT_NE(text.find("Cannot draw clouds: could not open libtes-no-such.so.1 ["), std::string::npos) << text;
+    EXPECT_NE(text.find("Cannot draw clouds: could not open libtes-no-such.so.1 ["), std::string::npos)
+        << text;
 }
 
 TEST(LibraryFunctionsTest, MissingFunctionFailsWithItsNameInTheLog) {

@@ -33,8 +33,9 @@ SwsContext* MakeContext(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, i
     // the flag in the context; asked without it, the cache never matches.
     // Asking for it gives the same pixels.
     // Frees the previous context when the parameters differ, also on failure.
-    cached.context = swscale->sws_getCachedContext(cached.context, srcWidth, srcHeight, format, dstWidth, dstHeight,
-                                                   format, flags | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    cached.context =
+        swscale->sws_getCachedContext(cached.context, srcWidth, srcHeight, format, dstWidth, dstHeight,
+                                      format, flags | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     return cached.context;
 }
 

@@ -9,7 +9,12 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#define TES_SWSCALE_FUNCTIONS(X) X(sws_freeContext) X(sws_getCachedContext) X(sws_scale)
+// clang-format off
+#define TES_SWSCALE_FUNCTIONS(X) \
+    X(sws_freeContext)           \
+    X(sws_getCachedContext)      \
+    X(sws_scale)
+// clang-format on
 
 struct TSwscaleFunctions {
     TES_SWSCALE_FUNCTIONS(TES_FUNCTION_POINTER)

@@ -13,11 +13,22 @@
 
 namespace {
 
-#define TES_SVG_FUNCTIONS(X)                                                                                     \
-    X(rsvg_handle_new_from_data) X(rsvg_handle_set_dpi) X(rsvg_handle_get_intrinsic_size_in_pixels)             \
-    X(rsvg_handle_get_intrinsic_dimensions) X(rsvg_handle_render_document) X(g_object_unref)                     \
-    X(cairo_format_stride_for_width) X(cairo_image_surface_create_for_data) X(cairo_create) X(cairo_scale)       \
-    X(cairo_destroy) X(cairo_surface_flush) X(cairo_surface_destroy)
+// clang-format off
+#define TES_SVG_FUNCTIONS(X)                    \
+    X(rsvg_handle_new_from_data)                \
+    X(rsvg_handle_set_dpi)                      \
+    X(rsvg_handle_get_intrinsic_size_in_pixels) \
+    X(rsvg_handle_get_intrinsic_dimensions)     \
+    X(rsvg_handle_render_document)              \
+    X(g_object_unref)                           \
+    X(cairo_format_stride_for_width)            \
+    X(cairo_image_surface_create_for_data)      \
+    X(cairo_create)                             \
+    X(cairo_scale)                              \
+    X(cairo_destroy)                            \
+    X(cairo_surface_flush)                      \
+    X(cairo_surface_destroy)
+// clang-format on
 
 struct TSvgFunctions {
     TES_SVG_FUNCTIONS(TES_FUNCTION_POINTER)
@@ -27,8 +38,9 @@ struct TSvgFunctions {
 // (platform/LibraryFunctions.h); null when they cannot be.
 const TSvgFunctions* Svg() {
     static TSvgFunctions table;
-    static const bool opened = OpenLibraryFunctions({"librsvg-2.so.2", "libcairo.so.2", "libgobject-2.0.so.0"},
-                                                    "draw SVG pictures", {TES_SVG_FUNCTIONS(TES_FUNCTION_SLOT)});
+    static const bool opened =
+        OpenLibraryFunctions({"librsvg-2.so.2", "libcairo.so.2", "libgobject-2.0.so.0"}, "draw SVG pictures",
+                             {TES_SVG_FUNCTIONS(TES_FUNCTION_SLOT)});
     return opened ? &table : nullptr;
 }
 
@@ -81,8 +93,8 @@ bool TPictureSVG::ReadHeader(TFile& file, int32_t& width, int32_t& height) {
     if (size <= 0 || size > kMaxSvgBytes || Svg() == nullptr) return false;
     m_text.resize(size_t(size));
     if (file.Read(m_text.data(), size) != size) return false;
-    m_handle =
-        Svg()->rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(m_text.data()), gsize(size), nullptr);
+    m_handle = Svg()->rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(m_text.data()), gsize(size),
+                                                nullptr);
     if (m_handle == nullptr) return false;
     Svg()->rsvg_handle_set_dpi(m_handle, 96.0);
     if (!DocumentSize(m_handle, m_width, m_height) || !ValidSide(m_width) || !ValidSide(m_height))

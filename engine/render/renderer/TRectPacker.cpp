@@ -119,12 +119,12 @@ void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew, std::vector<std
             const std::array<int32_t, 4>* block = &keys[b * 4];
             const __m128i ox = Lanes(block[0]), oy = Lanes(block[1]);
             const __m128i oright = Lanes(block[2]), obottom = Lanes(block[3]);
-            const __m128i below = _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(x, ox), _mm_cmplt_epi32(y, oy)),
-                                               _mm_or_si128(_mm_cmplt_epi32(right, oright),
-                                                            _mm_cmplt_epi32(bottom, obottom)));
-            const __m128i same = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi32(x, ox), _mm_cmpeq_epi32(y, oy)),
-                                               _mm_and_si128(_mm_cmpeq_epi32(right, oright),
-                                                             _mm_cmpeq_epi32(bottom, obottom)));
+            const __m128i below =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(x, ox), _mm_cmplt_epi32(y, oy)),
+                             _mm_or_si128(_mm_cmplt_epi32(right, oright), _mm_cmplt_epi32(bottom, obottom)));
+            const __m128i same = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi32(x, ox), _mm_cmpeq_epi32(y, oy)),
+                _mm_and_si128(_mm_cmpeq_epi32(right, oright), _mm_cmpeq_epi32(bottom, obottom)));
             const uint32_t inside = ~uint32_t(_mm_movemask_ps(_mm_castsi128_ps(below))) & 0xF;
             const uint32_t equal = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same)));
             any |= inside & (LanesAbove(b, k) | (LanesBelow(b, k) & ~equal));

@@ -236,8 +236,8 @@ TEST(TRectPackerTest, BottomLeftPlacesWithoutOverlapsUntilFull) {
 void ReferencePlace(std::vector<TRect>& free, const TRect& node) {
     std::vector<TRect> kept, made;
     for (const TRect& f : free) {
-        const bool overlaps = node.x < f.x + f.width && f.x < node.x + node.width && node.y < f.y + f.height &&
-                              f.y < node.y + node.height;
+        const bool overlaps = node.x < f.x + f.width && f.x < node.x + node.width &&
+                              node.y < f.y + f.height && f.y < node.y + node.height;
         if (!overlaps) {
             kept.push_back(f);
             continue;

@@ -85,7 +85,8 @@ bool AudioDataSourceFFMPEG::Open(const uint8_t* bytes, int64_t size) {
     position = 0;
     streamIndex = 0;
     auto* ioBuffer = static_cast<uint8_t*>(FFmpegUtil()->av_malloc(kIoBufferBytes));
-    io = ioBuffer != nullptr ? FFmpegCodecs()->avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this, FfmpegRead, nullptr, FfmpegSeek)
+    io = ioBuffer != nullptr ? FFmpegCodecs()->avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this,
+                                                                  FfmpegRead, nullptr, FfmpegSeek)
                              : nullptr;
     format = io != nullptr ? FFmpegCodecs()->avformat_alloc_context() : nullptr;
     if (format == nullptr) {
@@ -184,8 +185,9 @@ int AudioDataSourceFFMPEG::NextFrame() {
 // in another shape, so it never reads a frame by another frame's layout.
 int AudioDataSourceFFMPEG::ConvertFrame() {
     if (formatCode == -1) ChooseOutput(frame->ch_layout.nb_channels);
-    if (resampler != nullptr && (frame->format != inputFormat || frame->sample_rate != inputRate ||
-                                 FFmpegUtil()->av_channel_layout_compare(&frame->ch_layout, &inputLayout) != 0))
+    if (resampler != nullptr &&
+        (frame->format != inputFormat || frame->sample_rate != inputRate ||
+         FFmpegUtil()->av_channel_layout_compare(&frame->ch_layout, &inputLayout) != 0))
         FFmpegUtil()->swr_free(&resampler);
     if (resampler == nullptr) {
         inputFormat = frame->format;
@@ -194,10 +196,11 @@ int AudioDataSourceFFMPEG::ConvertFrame() {
         FFmpegUtil()->av_channel_layout_copy(&inputLayout, &frame->ch_layout);
         AVChannelLayout out{};
         FFmpegUtil()->av_channel_layout_default(&out, channels);
-        const bool made = FFmpegUtil()->swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate, &frame->ch_layout,
-                                              static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
-                                              nullptr) >= 0 &&
-                          FFmpegUtil()->swr_init(resampler) >= 0;
+        const bool made =
+            FFmpegUtil()->swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate,
+                                              &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
+                                              frame->sample_rate, 0, nullptr) >= 0 &&
+            FFmpegUtil()->swr_init(resampler) >= 0;
         if (!made) {
             FFmpegUtil()->swr_free(&resampler);
             if (GetLogLevel() >= 0)
@@ -209,8 +212,9 @@ int AudioDataSourceFFMPEG::ConvertFrame() {
         }
     }
     uint8_t* out = buffer;
-    const int converted = FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2,
-                                      const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int converted =
+        FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2,
+                                  const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted < 0) {
         LogAt(0, L"swr_convert() failed");
         std::fputs("swr_convert() failed\n", stderr);
@@ -228,7 +232,8 @@ int AudioDataSourceFFMPEG::Refill() {
         static const uint8_t nothing = 0;
         const uint8_t* none[AV_NUM_DATA_POINTERS] = {&nothing};
         uint8_t* out = buffer;
-        const int backlog = FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, none, 0);
+        const int backlog =
+            FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, none, 0);
         if (backlog > 0) {
             bufferFill = backlog * channels * 2;
             bufferOffset = 0;
@@ -242,7 +247,8 @@ int AudioDataSourceFFMPEG::Refill() {
         // The converter's delay comes out at the very end.
         resamplerFlushed = true;
         uint8_t* out = buffer;
-        const int tail = FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, nullptr, 0);
+        const int tail =
+            FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, nullptr, 0);
         bufferFill = std::max(tail, 0) * channels * 2;
         bufferOffset = 0;
         return bufferFill > 0 ? 1 : 0;

@@ -64,8 +64,8 @@ const uint8_t* ConvertedBytes(AudioSource& source, const AudioBuffer& buffer, in
     const int inFrames = buffer.size / source.channels / source.inputBytesPerSample;
     uint8_t* out = ConversionBuffer();
     const uint8_t* in = static_cast<const uint8_t*>(buffer.data);
-    const int converted =
-        FFmpegUtil()->swr_convert(source.converter, &out, kConversionBytes / source.channels / 4, &in, inFrames);
+    const int converted = FFmpegUtil()->swr_convert(source.converter, &out,
+                                                    kConversionBytes / source.channels / 4, &in, inFrames);
     if (converted > 0) bytes = converted * source.channels * 4;
     return out;
 }

@@ -52,14 +52,17 @@ bool NextAudioData(TMoviePlayback& s) {
         FFmpegUtil()->swr_free(&s.resampler);
         // Every sample format libswresample reads is converted, interleaved
         // or planar, so no source plays silent for its layout in memory.
-        const int made = FFmpegUtil()->swr_alloc_set_opts2(&s.resampler, &target.layout, target.format, target.rate,
-                                             &frame->ch_layout, format, frame->sample_rate, 0, nullptr);
+        const int made =
+            FFmpegUtil()->swr_alloc_set_opts2(&s.resampler, &target.layout, target.format, target.rate,
+                                              &frame->ch_layout, format, frame->sample_rate, 0, nullptr);
         if (made < 0 || s.resampler == nullptr || FFmpegUtil()->swr_init(s.resampler) < 0) {
-            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR,
-                   "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
-                   "channels!\n",
-                   frame->sample_rate, FFmpegUtil()->av_get_sample_fmt_name(format), frame->ch_layout.nb_channels,
-                   target.rate, FFmpegUtil()->av_get_sample_fmt_name(target.format), target.layout.nb_channels);
+            FFmpegUtil()->av_log(
+                nullptr, AV_LOG_ERROR,
+                "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
+                "channels!\n",
+                frame->sample_rate, FFmpegUtil()->av_get_sample_fmt_name(format),
+                frame->ch_layout.nb_channels, target.rate,
+                FFmpegUtil()->av_get_sample_fmt_name(target.format), target.layout.nb_channels);
             FFmpegUtil()->swr_free(&s.resampler);
             return false;
         }
@@ -70,8 +73,8 @@ bool NextAudioData(TMoviePlayback& s) {
     }
     if (s.resampler != nullptr) {
         const int capacity = int(int64_t(frame->nb_samples) * target.rate / frame->sample_rate + 256);
-        const int bytes =
-            FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels, capacity, target.format, 0);
+        const int bytes = FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels,
+                                                                   capacity, target.format, 0);
         if (bytes < 0) {
             FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size() failed\n");
             return false;
@@ -79,8 +82,9 @@ bool NextAudioData(TMoviePlayback& s) {
         FFmpegUtil()->av_fast_malloc(&s.conversionBuffer, &s.conversionCapacity, size_t(bytes));
         if (s.conversionBuffer == nullptr) return false;
         uint8_t* out = s.conversionBuffer;
-        const int converted = FFmpegUtil()->swr_convert(s.resampler, &out, capacity,
-                                          const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        const int converted =
+            FFmpegUtil()->swr_convert(s.resampler, &out, capacity,
+                                      const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (converted < 0) {
             FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "swr_convert() failed\n");
             return false;
@@ -90,11 +94,12 @@ bool NextAudioData(TMoviePlayback& s) {
             if (FFmpegUtil()->swr_init(s.resampler) < 0) FFmpegUtil()->swr_free(&s.resampler);
         }
         s.audioData = s.conversionBuffer;
-        s.audioDataSize = unsigned(converted * target.layout.nb_channels * FFmpegUtil()->av_get_bytes_per_sample(target.format));
+        s.audioDataSize = unsigned(converted * target.layout.nb_channels *
+                                   FFmpegUtil()->av_get_bytes_per_sample(target.format));
     } else {
         s.audioData = frame->data[0];
-        s.audioDataSize = unsigned(FFmpegUtil()->av_samples_get_buffer_size(nullptr, frame->ch_layout.nb_channels,
-                                                              frame->nb_samples, format, 1));
+        s.audioDataSize = unsigned(FFmpegUtil()->av_samples_get_buffer_size(
+            nullptr, frame->ch_layout.nb_channels, frame->nb_samples, format, 1));
     }
     s.audioClockValue = std::isnan(slot->pts) ? NAN : slot->pts + double(frame->nb_samples) / frame->sample_rate;
     s.audioClockSerial = slot->serial;

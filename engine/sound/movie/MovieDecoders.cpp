@@ -62,9 +62,10 @@ int SetAudioTarget(TMoviePlayback& s, const AVCodecContext& codec) {
     }
     target.format = AV_SAMPLE_FMT_FLT;
     target.rate = kMovieAudioRate;
-    target.frameSize = FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels, 1, target.format, 1);
-    target.bytesPerSecond =
-        FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels, target.rate, target.format, 1);
+    target.frameSize =
+        FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels, 1, target.format, 1);
+    target.bytesPerSecond = FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels,
+                                                                     target.rate, target.format, 1);
     if (target.frameSize < 1 || target.bytesPerSecond < 1) {
         if (GetLogLevel() >= 0) Log(0, L"av_samples_get_buffer_size failed");
         return -1;
@@ -152,8 +153,9 @@ int DecodeFrame(TMovieDecoder& d, AVFrame* frame, AVSubtitle* subtitle, bool* pr
             continue;
         }
         if (FFmpegCodecs()->avcodec_send_packet(d.codec, d.packet) == AVERROR(EAGAIN)) {
-            FFmpegUtil()->av_log(d.codec, AV_LOG_ERROR,
-                   "Receive_frame and send_packet both returned EAGAIN, which is an API violation.\n");
+            FFmpegUtil()->av_log(
+                d.codec, AV_LOG_ERROR,
+                "Receive_frame and send_packet both returned EAGAIN, which is an API violation.\n");
             d.packetPending = true;
         } else {
             FFmpegCodecs()->av_packet_unref(d.packet);

@@ -42,7 +42,8 @@ int TMoviePacketQueue::PutEmpty(int streamIndex) {
 
 void TMoviePacketQueue::Flush() {
     std::lock_guard lock(m_mutex);
-    for (Entry& entry : m_entries) FFmpegCodecs()->av_packet_free(&entry.packet);
+    for (Entry& entry : m_entries)
+        FFmpegCodecs()->av_packet_free(&entry.packet);
     m_entries.clear();
     m_size = 0;
     m_duration = 0;

@@ -143,9 +143,10 @@ void PutEmptyIntoOpenQueues(TMoviePlayback& s) {
 }
 
 void ChooseStreams(TMoviePlayback& s, int chosen[AVMEDIA_TYPE_NB]) {
-    chosen[AVMEDIA_TYPE_VIDEO] = FFmpegCodecs()->av_find_best_stream(s.input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    chosen[AVMEDIA_TYPE_AUDIO] =
-        FFmpegCodecs()->av_find_best_stream(s.input, AVMEDIA_TYPE_AUDIO, -1, chosen[AVMEDIA_TYPE_VIDEO], nullptr, 0);
+    chosen[AVMEDIA_TYPE_VIDEO] =
+        FFmpegCodecs()->av_find_best_stream(s.input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    chosen[AVMEDIA_TYPE_AUDIO] = FFmpegCodecs()->av_find_best_stream(s.input, AVMEDIA_TYPE_AUDIO, -1,
+                                                                     chosen[AVMEDIA_TYPE_VIDEO], nullptr, 0);
     chosen[AVMEDIA_TYPE_SUBTITLE] = -1;
     const TMovieModule& module = MovieModule();
     for (unsigned i = 0; i < s.input->nb_streams; ++i) {
@@ -167,8 +168,8 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
     input.password = GetVideoPassword();
     auto* buffer = static_cast<uint8_t*>(FFmpegUtil()->av_malloc(kIoBufferBytes));
     if (buffer != nullptr)
-        io = FFmpegCodecs()->avio_alloc_context(buffer, kIoBufferBytes, 0, &input, ReadPacketCallback, nullptr,
-                                SeekPacketCallback);
+        io = FFmpegCodecs()->avio_alloc_context(buffer, kIoBufferBytes, 0, &input, ReadPacketCallback,
+                                                nullptr, SeekPacketCallback);
     if (io == nullptr) FFmpegUtil()->av_free(buffer);
     s.input = FFmpegCodecs()->avformat_alloc_context();
     if (io == nullptr || s.input == nullptr) {
@@ -271,7 +272,8 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
     }
     const int read = FFmpegCodecs()->av_read_frame(s.input, packet);
     if (read < 0) {
-        const bool atEnd = read == AVERROR_EOF || (s.input->pb != nullptr && FFmpegCodecs()->avio_feof(s.input->pb));
+        const bool atEnd =
+            read == AVERROR_EOF || (s.input->pb != nullptr && FFmpegCodecs()->avio_feof(s.input->pb));
         if (atEnd && !s.endOfFile && !ended) {
             PutEmptyIntoOpenQueues(s);
             ended = true;
@@ -326,7 +328,8 @@ int ReaderThread(void* opaque) {
 
 bool MatchStreamLanguage(const AVStream& stream, AVMediaType type, const std::string& language) {
     if (stream.codecpar == nullptr || stream.codecpar->codec_type != type) return false;
-    const AVDictionaryEntry* tag = FFmpegUtil()->av_dict_get(stream.metadata, "language", nullptr, AV_DICT_IGNORE_SUFFIX);
+    const AVDictionaryEntry* tag =
+        FFmpegUtil()->av_dict_get(stream.metadata, "language", nullptr, AV_DICT_IGNORE_SUFFIX);
     if (tag == nullptr) return false;
     return MovieLanguageName(tag->value) == MovieLanguageName(language);
 }

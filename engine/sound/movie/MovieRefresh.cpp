@@ -77,8 +77,9 @@ void DrawDueSubtitles(TMoviePlayback& s, double picturePts) {
 
 // A picture that is not planar 4:2:0 as RGBA rows, converted whole.
 const uint8_t* ConvertedPixels(TMoviePlayback& s, const AVFrame& frame) {
-    s.scaler = Swscale()->sws_getCachedContext(s.scaler, frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                                    frame.height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    s.scaler = Swscale()->sws_getCachedContext(s.scaler, frame.width, frame.height,
+                                               AVPixelFormat(frame.format), frame.width, frame.height,
+                                               AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) return nullptr;
     s.rgba.resize(size_t(frame.width) * size_t(frame.height) * 4);
     uint8_t* out[4] = {s.rgba.data(), nullptr, nullptr, nullptr};
