@@ -7,13 +7,11 @@
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TextsApart.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -22,24 +20,6 @@ constexpr uint32_t kIconPlain = 0x555555;
 
 void DrawSkinImage(float x, float y, const char* name, uint32_t tint) {
     if (Skin* skin = CurrentSkin()) skin->DrawPicture(x, y, name, tint);
-}
-
-// How far a face's drawing may reach past its box.
-float FaceReach(const CssFace& face) {
-    const float shadow = 2 * face.shadowSoftness + float(std::max(std::abs(face.shadowOffsetX),
-                                                                  std::abs(face.shadowOffsetY)));
-    return shadow * UiScale() + 1;
-}
-
-// Left, top, right, bottom; true when the two overlap.
-bool BoxesMeet(const float a[4], const float b[4]) {
-    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-}
-
-// Whether the inner box lies inside the outer one, one pixel in.
-bool BoxWithin(const float inner[4], const float outer[4]) {
-    return inner[0] >= outer[0] + 1 && inner[1] >= outer[1] + 1 && inner[2] <= outer[2] - 1 &&
-           inner[3] <= outer[3] - 1;
 }
 
 } // namespace
@@ -68,18 +48,12 @@ void TabButton::Layout() {
     indentApplied = true;
 }
 
-bool TabButton::CaptionBox(float box[4]) const {
+TextBoxes TabButton::BoxesAtDrawOffset() const {
+    TextBoxes boxes = ::BoxesAtDrawOffset(*this, *this);
     const UiPoint& offset = DrawOffset();
-    return font != nullptr && TextQuadBox(*font, offset.x + paddingLeft, offset.y + paddingTop, text, box);
-}
-
-void TabButton::ReachBox(float box[4]) const {
-    const UiPoint& offset = DrawOffset();
-    const float reach = std::max(FaceReach(face), FaceReach(glyphFace));
-    box[0] = offset.x - reach;
-    box[1] = offset.y - reach;
-    box[2] = offset.x + width + reach;
-    box[3] = offset.y + height + reach;
+    boxes.hasText =
+        font != nullptr && TextQuadBox(*font, offset.x + paddingLeft, offset.y + paddingTop, text, boxes.text.data());
+    return boxes;
 }
 
 void TabButton::Draw() {
@@ -193,28 +167,15 @@ void TabBar::Draw() {
 
 bool TabBar::CaptionsApart() {
     if (scrollPane != nullptr) return false;
-    struct Boxes {
-        bool captioned = false;
-        std::array<float, 4> caption{}, reach{};
-    };
-    std::vector<Boxes> buttons;
+    std::vector<TextBoxes> buttons;
     for (Component* child : children) {
         if (!child->visible) continue;
         auto* button = dynamic_cast<TabButton*>(child);
         if (button == nullptr || button->showPin || button->showClose) return false;
         DrawOffsetShift shift(child->x, child->y);
-        Boxes& boxes = buttons.emplace_back();
-        button->ReachBox(boxes.reach.data());
-        boxes.captioned = button->CaptionBox(boxes.caption.data());
-        const UiPoint& offset = DrawOffset();
-        const float own[4] = {offset.x, offset.y, offset.x + button->width, offset.y + button->height};
-        if (boxes.captioned && !BoxWithin(boxes.caption.data(), own)) return false;
+        buttons.push_back(button->BoxesAtDrawOffset());
     }
-    for (size_t i = 0; i < buttons.size(); ++i)
-        for (size_t j = 0; j < buttons.size(); ++j)
-            if (i != j && buttons[i].captioned && BoxesMeet(buttons[i].caption.data(), buttons[j].reach.data()))
-                return false;
-    return true;
+    return TextsApart(buttons);
 }
 
 // --- Notebook ---

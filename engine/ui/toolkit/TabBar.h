@@ -16,6 +16,7 @@
 #include <vector>
 
 class GLCharBuffer;
+struct TextBoxes;
 
 class TabButton : public Component, public CssSkinnedObject {
 public:
@@ -35,11 +36,8 @@ public:
     const std::string& GetText() const { return text; }
     bool IsPinHovered() const { return pinHovered; }
     bool IsCloseHovered() const { return closeHovered; }
-    // At the draw offset, left, top, right, bottom: where the caption's
-    // glyphs land (false without any), and how far the button's background
-    // may reach.
-    bool CaptionBox(float box[4]) const;
-    void ReachBox(float box[4]) const;
+    // Where the button and its caption draw at the draw offset.
+    TextBoxes BoxesAtDrawOffset() const;
 
     std::vector<std::function<void()>> clickHandlers;
     std::vector<std::function<void()>> pinHandlers;

@@ -1,12 +1,14 @@
-// A column of tabs drawn with skin 0 on OpenGL (Mesa under Xvfb): its
-// captions, kept and sent to the device together after the buttons'
-// backgrounds, give the very pixels of each button drawn in turn, caption
-// after background.
+// Texts kept and sent to the device together after their components'
+// backgrounds, drawn with skin 0 on OpenGL (Mesa under Xvfb): a column of
+// tabs and a row of labels give the very pixels of each component drawn in
+// turn, text after background.
 
 #include "SkinZeroPixelTest.h"
 
 #include "text/TextRun.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/TextsApart.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@
 
 namespace {
 
-class TabCaptionPixelTest : public SkinZeroPixelTest {
+class TextsTogetherPixelTest : public SkinZeroPixelTest {
 protected:
     TabBar* bar = nullptr;
 
@@ -36,7 +38,7 @@ protected:
         selected->selected = true;
     }
 
-    std::vector<uint8_t> Capture() {
+    std::vector<uint8_t> Capture() const {
         std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
         renderer->CurrentFramebuffer()->ReadPixelsRect(pixels.data(), 0, 0, kWidth, kHeight);
         return pixels;
@@ -58,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(TabCaptionPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnInTurn) {
+TEST_F(TextsTogetherPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnInTurn) {
     ASSERT_TRUE(bar->CaptionsApart());
     // The selected button's colours ease in over some frames first.
     for (int frame = 0; frame < 20; ++frame)
@@ -74,14 +76,14 @@ TEST_F(TabCaptionPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnInTu
     EXPECT_EQ(differing, 0u) << "bytes that differ between the two captures";
 }
 
-TEST_F(TabCaptionPixelTest, ABarWithAPinnedButtonDrawsEachButtonInTurn) {
+TEST_F(TextsTogetherPixelTest, ABarWithAPinnedButtonDrawsEachButtonInTurn) {
     DrawOffset() = {0, 0};
     ASSERT_TRUE(bar->CaptionsApart());
     static_cast<TabButton*>(bar->GetChildren()[3])->showPin = true;
     EXPECT_FALSE(bar->CaptionsApart());
 }
 
-TEST_F(TabCaptionPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
+TEST_F(TextsTogetherPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
     Component* first = bar->GetChildren()[0];
     const auto drawFirst = [&] {
         DrawOffset() = {0, 0};
@@ -104,6 +106,43 @@ TEST_F(TabCaptionPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
     EXPECT_FALSE(TextRunCollecting());
     EXPECT_NE(waiting, drawn) << "the caption was drawn before its scope closed";
     EXPECT_EQ(Capture(), drawn) << "the caption drawn when its scope closed";
+}
+
+TEST_F(TextsTogetherPixelTest, LabelsSideBySideGiveThePixelsOfLabelsDrawnInTurn) {
+    bar->visible = false;
+    std::vector<Label*> labels;
+    float x = 20;
+    for (const char* text : {"12.5ms", "131M", "7.25% ", "Wy\ngyp"}) {
+        auto* label = new Label(text);
+        root->AddChild(label);
+        label->UpdateSize();
+        label->Layout();
+        label->SetRect({x, 240, label->GetMinSize().width, label->GetMinSize().height});
+        x += label->width;
+        labels.push_back(label);
+    }
+    std::vector<TextBoxes> boxes;
+    for (Label* label : labels) {
+        DrawOffsetShift place(label->x, label->y);
+        boxes.push_back(label->BoxesAtDrawOffset());
+    }
+    ASSERT_TRUE(TextsApart(boxes));
+    const auto draw = [&](bool together) {
+        renderer->BeginFrame(true, 0);
+        DrawOffset() = {0, 0};
+        {
+            std::unique_ptr<TextRunScope> run = together ? std::make_unique<TextRunScope>() : nullptr;
+            for (Label* label : labels) {
+                DrawOffsetShift place(label->x, label->y);
+                label->Draw();
+            }
+        }
+        renderer->EndBatch();
+        return Capture();
+    };
+    const std::vector<uint8_t> inTurn = draw(false);
+    EXPECT_EQ(draw(true), inTurn);
+    EXPECT_EQ(draw(false), inTurn) << "the same frame drawn in turn again";
 }
 
 } // namespace
