@@ -253,6 +253,12 @@ bool TMSavegame::TakeSnapshot(const wxString& path) {
            WriteSavegameThumbnail(renderer->ScreenPicture(), m_thumbnailWidth, m_thumbnailHeight, path);
 }
 
+void TMSavegame::PrepareSnapshot() const {
+    TRenderer* renderer = GetRenderer();
+    if (!m_bookmark && renderer != nullptr)
+        PrepareSavegameThumbnail(renderer->ScreenPicture(), m_thumbnailWidth, m_thumbnailHeight);
+}
+
 bool TMSavegame::Save(TBufferedProjectFileWriter& data) {
     wxString thumbnail;
     if (!m_bookmark) {

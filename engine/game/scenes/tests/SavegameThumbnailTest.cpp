@@ -114,6 +114,23 @@ TEST_F(SavegameThumbnail, AChangedScreenshotOrSizeGetsAThumbnailOfItsOwn) {
     EXPECT_EQ(changed, Plain(screen, 32, 24));
 }
 
+// Prepared on a worker from a copy: what a save writes is made from the
+// screenshot as it is at the save.
+TEST_F(SavegameThumbnail, APreparedThumbnailServesOnlyItsOwnScreenshot) {
+    TPictureMEM screen;
+    Paint(screen, 64, 48, 4, true, 3);
+    PrepareSavegameThumbnail(screen, 32, 24);
+    EXPECT_EQ(Thumbnail(screen, 32, 24), Plain(screen, 32, 24)) << "prepared, then saved";
+    PrepareSavegameThumbnail(screen, 16, 12);
+    uint8_t* pixels = screen.GetPixelData();
+    for (size_t i = 0; i < size_t(64) * 48 * 4; ++i)
+        pixels[i] = uint8_t(pixels[i] ^ 0x5A);
+    EXPECT_EQ(Thumbnail(screen, 16, 12), Plain(screen, 16, 12)) << "the screenshot changed after preparing";
+    PrepareSavegameThumbnail(screen, 16, 12);
+    screen.SetPixels(nullptr, 0, 0, false, true, false);
+    EXPECT_EQ(Thumbnail(screen, 16, 12), "<not written>") << "the screenshot released after preparing";
+}
+
 TEST_F(SavegameThumbnail, NothingWithoutPixelsOrSize) {
     TPictureMEM empty;
     EXPECT_EQ(Thumbnail(empty, 32, 24), "<not written>");
