@@ -204,8 +204,11 @@ int32_t TPictureWebP::EncodeArgb(const uint32_t* words, int32_t width, int32_t h
 }
 
 bool TPictureWebP::SaveEncoded(const wxString& path, const std::vector<uint8_t>& bytes) {
+    // An empty file made beforehand (a temporary file) is written as it is:
+    // ext4 writes a file truncated to nothing out to disk when it is closed.
     TFileStream stream;
-    if (!stream.Open(path, L"wb")) {
+    const bool empty = stream.Open(path, L"r+b") && stream.Length() == 0;
+    if (!empty && !stream.Open(path, L"wb")) {
         if (GetLogLevel() > 0) Log(1, L"Could not create png-file %s", path.wc_str());
         return false;
     }

@@ -131,6 +131,20 @@ TEST_F(SavegameThumbnail, APreparedThumbnailServesOnlyItsOwnScreenshot) {
     EXPECT_EQ(Thumbnail(screen, 16, 12), "<not written>") << "the screenshot released after preparing";
 }
 
+// A temporary file made empty beforehand is written as it is; a file with
+// content is replaced whole.
+TEST_F(SavegameThumbnail, TheFileHoldsTheThumbnailAloneWhateverWasThere) {
+    TPictureMEM screen;
+    Paint(screen, 64, 48, 3, true, 5);
+    const std::string plain = Plain(screen, 32, 24);
+    const std::filesystem::path path = folder / "thumbnail.webp";
+    for (const std::string& before : {std::string(), std::string(plain.size() * 3, 'x')}) {
+        std::ofstream(path, std::ios::binary) << before;
+        EXPECT_TRUE(WriteSavegameThumbnail(screen, 32, 24, wxString::FromStdString(path.string())));
+        EXPECT_EQ(FileBytes(path), plain) << before.size() << " bytes before";
+    }
+}
+
 TEST_F(SavegameThumbnail, NothingWithoutPixelsOrSize) {
     TPictureMEM empty;
     EXPECT_EQ(Thumbnail(empty, 32, 24), "<not written>");
