@@ -56,8 +56,7 @@ end
 void CopyTable(lua_State* L, int table, std::vector<std::string>& out, int depth) {
     lua_pushnil(L);
     while (lua_next(L, table) != 0) {
-        if (depth == 0 &&
-            (lua_type(L, -2) != LUA_TSTRING || IsBuiltinGlobal(wxString::FromCStr(lua_tostring(L, -2))))) {
+        if (depth == 0 && (lua_type(L, -2) != LUA_TSTRING || IsBuiltinGlobal(wxString::FromCStr(lua_tostring(L, -2))))) {
             lua_pop(L, 1);
             continue;
         }
@@ -88,23 +87,24 @@ void BM_SavegameLuaGlobalsAgainstPlainWalk(benchmark::State& state) {
     lua_call(L, 1, 0);
     std::vector<std::string> copies;
     for (auto _ : state) {
-        ComparePaired(state, "save + restore Lua globals / lua_next copy",
-                      {"savegame tables",
-                       [&] {
-                           SaveLuaGlobals(root);
-                           RestoreLuaGlobals(root);
-                           return root.GetObjectCount(eScriptVariables) > kGlobals;
-                       },
-                       [&] { root.ClearTable(eScriptVariables); }},
-                      {"lua_next copy",
-                       [&] {
-                           lua_settop(L, 0);
-                           lua_pushglobaltable(L);
-                           CopyTable(L, 1, copies, 0);
-                           lua_settop(L, 0);
-                           return copies.size() > size_t(kGlobals);
-                       },
-                       [&] { copies.clear(); }});
+        ComparePaired(
+            state, "save + restore Lua globals / lua_next copy",
+            {"savegame tables",
+             [&] {
+                 SaveLuaGlobals(root);
+                 RestoreLuaGlobals(root);
+                 return root.GetObjectCount(eScriptVariables) > kGlobals;
+             },
+             [&] { root.ClearTable(eScriptVariables); }},
+            {"lua_next copy",
+             [&] {
+                 lua_settop(L, 0);
+                 lua_pushglobaltable(L);
+                 CopyTable(L, 1, copies, 0);
+                 lua_settop(L, 0);
+                 return copies.size() > size_t(kGlobals);
+             },
+             [&] { copies.clear(); }});
     }
     CloseLuaState();
     SetLogLevel(3);
@@ -139,11 +139,9 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
     const wxString dataRootFile = wxString::FromStdString((folder / "dataroot.dat").string());
     {
         TGameControl control;
-        wxString name = wxString::FromStdString(std::string(TES_SOURCE_DIR) + "/data/demo/game.ked"),
-                 password;
-        const bool loaded =
-            control.OpenGameFile(name, password, false) &&
-            control.LoadGameData(name, password, wxString(), wxString(), false, [] { return true; });
+        wxString name = wxString::FromStdString(std::string(TES_SOURCE_DIR) + "/data/demo/game.ked"), password;
+        const bool loaded = control.OpenGameFile(name, password, false) &&
+                            control.LoadGameData(name, password, wxString(), wxString(), false, [] { return true; });
         TTessarline* root = control.GetGame();
         TMSavegame slot(false, 3, 160, 90, root);
         auto savegame = [&] {
@@ -159,16 +157,17 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
                 state.SkipWithError("the demo game did not load");
                 break;
             }
-            ComparePaired(state, "demo savegame / data root alone, both written to disk",
-                          {"savegame", savegame}, {"data root file", dataRootAlone}, kDiskRounds);
+            ComparePaired(state, "demo savegame / data root alone, both written to disk", {"savegame", savegame},
+                          {"data root file", dataRootAlone}, kDiskRounds);
             // A save from a screenshot no save has used yet: the thumbnail is
             // scaled and encoded again, where a save from the screenshot of
             // the last save takes the thumbnail that save made.
-            ComparePaired(
-                state, "demo savegame from a new screenshot / data root alone, both written to disk",
-                {"savegame", savegame, [&] { ++frame[0]; }}, {"data root file", dataRootAlone}, kDiskRounds);
+            ComparePaired(state, "demo savegame from a new screenshot / data root alone, both written to disk",
+                          {"savegame", savegame, [&] { ++frame[0]; }}, {"data root file", dataRootAlone},
+                          kDiskRounds);
             ComparePaired(state, "demo savegame / data root into memory", {"savegame", savegame},
-                          {"data root in memory", [&] {
+                          {"data root in memory",
+                           [&] {
                                TXMLStringWriter writer;
                                return WriteSavegameData(root, writer) && writer.GetBuffer()->GetSize() > 0;
                            }});
