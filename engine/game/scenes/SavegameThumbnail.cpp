@@ -1,12 +1,9 @@
 #include "game/scenes/SavegameThumbnail.h"
 
 #include "platform/Log.h"
+#include "render/pictures/SwscaleFunctions.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPictureWebP.h"
-
-extern "C" {
-#include <libswscale/swscale.h>
-}
 
 #include <cstring>
 #include <future>
@@ -38,20 +35,24 @@ bool Usable(const TSourceView& source, int32_t width, int32_t height) {
 // planes either way), and the planes pack straight into the encoder's words.
 struct TScaler {
     SwsContext* context = nullptr;
-    ~TScaler() { sws_freeContext(context); }
+    ~TScaler() {
+        if (context != nullptr) Swscale()->sws_freeContext(context);
+    }
 };
 
 // ScalePicture's source format and filters (Lanczos, bilinear when refused);
 // each thread keeps its context while the sizes stay the same.
 SwsContext* ScalerFor(const TSourceView& source, int32_t width, int32_t height) {
+    const TSwscaleFunctions* swscale = Swscale();
+    if (swscale == nullptr) return nullptr;
     thread_local TScaler scaler;
     const bool alpha = source.bytesPerPixel == 4;
     const AVPixelFormat from = alpha ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
     const AVPixelFormat to = alpha ? AV_PIX_FMT_GBRAP : AV_PIX_FMT_GBRP;
     for (int filter : {SWS_LANCZOS, SWS_BILINEAR}) {
         scaler.context =
-            sws_getCachedContext(scaler.context, source.width, source.height, from, width, height, to,
-                                 filter | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+            swscale->sws_getCachedContext(scaler.context, source.width, source.height, from, width, height,
+                                          to, filter | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
         if (scaler.context != nullptr) return scaler.context;
     }
     if (GetLogLevel() >= 0) Log(0, L"Cannot initialize the conversion context");
@@ -80,7 +81,7 @@ bool ScaleToWords(const TSourceView& source, int32_t width, int32_t height, std:
     const int fromStride[1] = {source.bytesPerPixel * source.width};
     uint8_t* to[4] = {g, b, r, a};
     const int toStride[4] = {width, width, width, alpha ? width : 0};
-    sws_scale(context, from, fromStride, 0, source.height, to, toStride);
+    Swscale()->sws_scale(context, from, fromStride, 0, source.height, to, toStride);
     words.resize(area);
     for (size_t i = 0; i < area; ++i)
         words[i] = Word(r[i], g[i], b[i], a ? a[i] : 255, source.rgbOrder);
