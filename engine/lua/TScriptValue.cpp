@@ -146,16 +146,6 @@ void TScriptValue::Reset(int32_t kind) {
     }
 }
 
-void TScriptValue::SetBool(bool value) {
-    Clear();
-    m_kind = kScriptBool;
-    m_payload.boolean = value;
-}
-void TScriptValue::SetInt(int32_t value) {
-    Clear();
-    m_kind = kScriptInt;
-    m_payload.integer = value;
-}
 void TScriptValue::SetFloat(double value) {
     Clear();
     m_kind = kScriptFloat;
@@ -249,12 +239,6 @@ void TScriptValue::AppendBool(bool value) {
     AppendHeap<kScriptBoolList>(value);
 }
 
-bool TScriptValue::GetBool() const {
-    return m_kind == kScriptBool && m_payload.boolean;
-}
-int32_t TScriptValue::GetInt() const {
-    return m_kind == kScriptInt ? m_payload.integer : 0;
-}
 float TScriptValue::GetFloat() const {
     return m_kind == kScriptFloat ? static_cast<float>(m_payload.number) : 0.0f;
 }

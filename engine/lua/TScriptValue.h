@@ -66,8 +66,18 @@ public:
     // for 6 to 20); a kind outside 0 to 20 gives kind 0.
     void Reset(int32_t kind);
 
-    void SetBool(bool value);
-    void SetInt(int32_t value);
+    // Inline, like Clear: hook calls set and read their flags and counts on
+    // every call.
+    void SetBool(bool value) {
+        Clear();
+        m_kind = kScriptBool;
+        m_payload.boolean = value;
+    }
+    void SetInt(int32_t value) {
+        Clear();
+        m_kind = kScriptInt;
+        m_payload.integer = value;
+    }
     void SetFloat(double value);
     void SetPoint(const wxPoint& value);
     void SetRect(const TRect& value);
@@ -101,8 +111,8 @@ public:
     void AppendObject(const TTesObjRef& value);
     void AppendBool(bool value);
 
-    bool GetBool() const;
-    int32_t GetInt() const;
+    bool GetBool() const { return m_kind == kScriptBool && m_payload.boolean; }
+    int32_t GetInt() const { return m_kind == kScriptInt ? m_payload.integer : 0; }
     // The stored double in single precision.
     float GetFloat() const;
     // The stored double itself (0 for another kind), for the Lua side.
