@@ -123,29 +123,6 @@ void TScriptValue::FreePayload() {
     ForHeapKind<DeletePayload>(m_kind, m_payload.heap);
 }
 
-void TScriptValue::Reset(int32_t kind) {
-    Clear();
-    switch (kind) {
-    case kScriptBool:
-        SetBool(false);
-        break;
-    case kScriptInt:
-        SetInt(0);
-        break;
-    case kScriptFloat:
-        SetFloat(0.0);
-        break;
-    case kScriptPoint:
-        SetPoint(wxPoint());
-        break;
-    case kScriptRect:
-        SetRect(TRect());
-        break;
-    default:
-        if (kind >= kScriptString && kind <= kScriptBoolList) m_kind = kind;
-    }
-}
-
 void TScriptValue::SetFloat(double value) {
     Clear();
     m_kind = kScriptFloat;

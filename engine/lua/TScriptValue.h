@@ -63,8 +63,31 @@ public:
         m_payload.heap = nullptr;
     }
     // Frees the payload and sets the kind with its empty value (no payload
-    // for 6 to 20); a kind outside 0 to 20 gives kind 0.
-    void Reset(int32_t kind);
+    // for 6 to 20); a kind outside 0 to 20 gives kind 0. Inline: hook
+    // callers prepare their results with it on every call.
+    void Reset(int32_t kind) {
+        Clear();
+        switch (kind) {
+        case kScriptBool:
+            m_payload.boolean = false;
+            break;
+        case kScriptInt:
+            m_payload.integer = 0;
+            break;
+        case kScriptFloat:
+            m_payload.number = 0.0;
+            break;
+        case kScriptPoint:
+            m_payload.point = wxPoint();
+            break;
+        case kScriptRect:
+            m_payload.rect = TRect();
+            break;
+        default:
+            if (kind < kScriptString || kind > kScriptBoolList) return;
+        }
+        m_kind = kind;
+    }
 
     // Inline, like Clear: hook calls set and read their flags and counts on
     // every call.
