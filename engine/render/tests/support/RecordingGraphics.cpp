@@ -108,14 +108,14 @@ void TGraphicsSubSystemRecording::Draw(const char* primitive, int32_t first, int
     draw.program = m_program;
     if (m_shader != nullptr) {
         draw.shaderName = m_shader->GetLoadedName();
-        draw.uniforms = m_shader->GetUniformValues();
+        draw.uniforms = RecordedUniforms(m_shader->GetUniformValues());
     } else {
         RecordError(std::string(primitive) + " without a program");
     }
     draw.vertexBuffer = m_arrayBuffer;
-    if (RecordingBuffer* buffer = FindBuffer(m_arrayBuffer)) draw.vertices = buffer->GetBytes();
+    if (RecordingBuffer* buffer = FindBuffer(m_arrayBuffer)) draw.vertices = buffer->GetSnapshot();
     draw.indexBuffer = m_elementBuffer;
-    if (RecordingBuffer* buffer = FindBuffer(m_elementBuffer)) draw.indices = buffer->GetBytes();
+    if (RecordingBuffer* buffer = FindBuffer(m_elementBuffer)) draw.indices = buffer->GetSnapshot();
     if (indexed && size_t(first + count) * 4 > draw.indices.size())
         RecordError(std::string(primitive) + " reads past the index buffer");
     for (int32_t i = 0; i < TVertexArrayState::kArrays; ++i)

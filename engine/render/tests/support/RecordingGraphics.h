@@ -40,6 +40,33 @@ struct RecordedUniform {
     std::vector<int32_t> ints; // Int
 };
 
+// A buffer's contents as they were at one upload. Draws keep the snapshot
+// their buffers held instead of copying it: a frame that draws a hundred
+// times from the renderer's 216 KB index buffer would otherwise spend its
+// time copying, and a benchmark on this back end would time that.
+class RecordedBytes {
+public:
+    using value_type = uint8_t;
+    using const_iterator = std::vector<uint8_t>::const_iterator;
+    using iterator = const_iterator;
+
+    RecordedBytes() = default;
+    explicit RecordedBytes(std::shared_ptr<const std::vector<uint8_t>> bytes) : m_bytes(std::move(bytes)) {}
+
+    const std::vector<uint8_t>& Bytes() const { return m_bytes ? *m_bytes : Empty(); }
+    size_t size() const { return Bytes().size(); }
+    bool empty() const { return Bytes().empty(); }
+    const uint8_t* data() const { return Bytes().data(); }
+    const uint8_t& operator[](size_t i) const { return Bytes()[i]; }
+    const_iterator begin() const { return Bytes().begin(); }
+    const_iterator end() const { return Bytes().end(); }
+    bool operator==(const RecordedBytes& other) const { return Bytes() == other.Bytes(); }
+
+private:
+    static const std::vector<uint8_t>& Empty();
+    std::shared_ptr<const std::vector<uint8_t>> m_bytes;
+};
+
 class RecordingBuffer : public TBuffer {
 public:
     RecordingBuffer(TGraphicsSubSystemRecording& graphics, bool indexBuffer);
@@ -48,13 +75,14 @@ public:
     void Bind() override;
 
     uint32_t GetId() const { return m_id; }
-    const std::vector<uint8_t>& GetBytes() const { return m_bytes; }
+    const std::vector<uint8_t>& GetBytes() const { return m_bytes.Bytes(); }
+    const RecordedBytes& GetSnapshot() const { return m_bytes; }
     int32_t GetUploadCount() const { return m_uploads; }
 
 private:
     TGraphicsSubSystemRecording& m_graphics;
     uint32_t m_id;
-    std::vector<uint8_t> m_bytes;
+    RecordedBytes m_bytes;
     int32_t m_uploads = 0;
 };
 
@@ -174,7 +202,9 @@ public:
     std::vector<std::string> GetDeclaredAttributes() const;
     // The value last set, or null when none was set since the program exists.
     const RecordedUniform* FindUniform(const std::string& name) const;
-    std::map<std::string, RecordedUniform> GetUniformValues() const;
+    // By name ("name" or "name[i]" past element 0); one map shared by the
+    // draws made while no uniform changed.
+    std::shared_ptr<const std::map<std::string, RecordedUniform>> GetUniformValues() const;
 
 protected:
     int32_t CreateProgram(const char* fragment, const char* vertex, const char* geometry,
@@ -198,9 +228,33 @@ private:
     std::vector<Declared> m_uniforms;
     std::vector<Declared> m_attributes;
     std::map<int32_t, RecordedUniform> m_values;
+    mutable std::shared_ptr<const std::map<std::string, RecordedUniform>> m_valuesByName;
 
     static int32_t Locate(const std::vector<Declared>& declared, const char* name);
     const Declared* DeclaredAt(int32_t location) const;
+};
+
+// The uniforms a draw call saw, by name; draws share them while they stay.
+class RecordedUniforms {
+public:
+    using Map = std::map<std::string, RecordedUniform>;
+    using const_iterator = Map::const_iterator;
+
+    RecordedUniforms() = default;
+    explicit RecordedUniforms(std::shared_ptr<const Map> values) : m_values(std::move(values)) {}
+
+    const Map& Values() const { return m_values ? *m_values : Empty(); }
+    const RecordedUniform& at(const std::string& name) const { return Values().at(name); }
+    size_t count(const std::string& name) const { return Values().count(name); }
+    const_iterator find(const std::string& name) const { return Values().find(name); }
+    const_iterator begin() const { return Values().begin(); }
+    const_iterator end() const { return Values().end(); }
+    size_t size() const { return Values().size(); }
+    bool empty() const { return Values().empty(); }
+
+private:
+    static const Map& Empty();
+    std::shared_ptr<const Map> m_values;
 };
 
 // The state at one draw call.
@@ -211,11 +265,11 @@ struct RecordedDraw {
     int32_t count = 0;
     uint32_t program = 0;
     std::string shaderName; // the current shader's loaded name
-    std::map<std::string, RecordedUniform> uniforms;
+    RecordedUniforms uniforms;
     uint32_t vertexBuffer = 0;
-    std::vector<uint8_t> vertices; // the whole bound vertex buffer
+    RecordedBytes vertices; // the whole bound vertex buffer
     uint32_t indexBuffer = 0;
-    std::vector<uint8_t> indices;
+    RecordedBytes indices;
     // The enabled attribute arrays with what they point at; componentBytes
     // is 4 for floats and 1 for unsigned bytes.
     std::vector<TVertexAttribute> arrays;

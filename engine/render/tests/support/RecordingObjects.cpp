@@ -77,6 +77,16 @@ std::vector<std::pair<std::string, int32_t>> Declarations(const std::string& sou
 
 // --- buffers
 
+const RecordedUniforms::Map& RecordedUniforms::Empty() {
+    static const Map none;
+    return none;
+}
+
+const std::vector<uint8_t>& RecordedBytes::Empty() {
+    static const std::vector<uint8_t> none;
+    return none;
+}
+
 RecordingBuffer::RecordingBuffer(TGraphicsSubSystemRecording& graphics, bool indexBuffer)
     : TBuffer(indexBuffer), m_graphics(graphics), m_id(graphics.NewId()) {
     m_graphics.Register(this);
@@ -96,7 +106,7 @@ void RecordingBuffer::UploadData(int32_t size, const void* data) {
     m_graphics.Record(
         RecordingLine(IsIndexBuffer() ? "IndexBufferData" : "VertexBufferData", {int64_t(m_id), size}));
     const auto* bytes = static_cast<const uint8_t*>(data);
-    m_bytes.assign(bytes, bytes + std::max(size, 0));
+    m_bytes = RecordedBytes(std::make_shared<const std::vector<uint8_t>>(bytes, bytes + std::max(size, 0)));
     ++m_uploads;
 }
 
@@ -413,6 +423,7 @@ void RecordingShader::WriteUniform(int32_t location, TUniformKind kind, int32_t 
         line += RecordingLine("", {f});
     m_graphics.Record(line);
     m_values[location] = std::move(value);
+    m_valuesByName.reset();
 }
 
 std::vector<std::string> RecordingShader::GetDeclaredUniforms() const {
@@ -435,13 +446,15 @@ const RecordedUniform* RecordingShader::FindUniform(const std::string& name) con
     return found != m_values.end() ? &found->second : nullptr;
 }
 
-std::map<std::string, RecordedUniform> RecordingShader::GetUniformValues() const {
-    std::map<std::string, RecordedUniform> values;
+std::shared_ptr<const std::map<std::string, RecordedUniform>> RecordingShader::GetUniformValues() const {
+    if (m_valuesByName) return m_valuesByName;
+    auto values = std::make_shared<std::map<std::string, RecordedUniform>>();
     for (const auto& [location, value] : m_values) {
         const Declared* d = DeclaredAt(location);
         std::string name = d->name;
         if (location != d->location) name += "[" + std::to_string(location - d->location) + "]";
-        values[name] = value;
+        (*values)[name] = value;
     }
-    return values;
+    m_valuesByName = std::move(values);
+    return m_valuesByName;
 }
