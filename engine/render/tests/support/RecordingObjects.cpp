@@ -316,14 +316,21 @@ TTexture* RecordingFramebuffer::TakeColorTexture() {
 }
 
 void RecordingFramebuffer::ClearColor(const std::array<float, 4>& color) {
+    // Each channel is converted once: a clear fills megabytes.
     if (m_integerFormat) {
+        std::array<uint32_t, 4> texel{};
+        for (size_t c = 0; c < 4; ++c)
+            texel[c] = uint32_t(std::max(color[c], 0.0f));
         for (size_t i = 0; i < m_integerPixels.size(); ++i)
-            m_integerPixels[i] = uint32_t(std::max(color[i % 4], 0.0f));
+            m_integerPixels[i] = texel[i % 4];
         return;
     }
     if (m_color == nullptr) return;
+    std::array<uint8_t, 4> texel{};
+    for (size_t c = 0; c < 4; ++c)
+        texel[c] = uint8_t(std::lround(std::clamp(color[c], 0.0f, 1.0f) * 255.0f));
     for (size_t i = 0; i < m_color->m_pixels.size(); ++i)
-        m_color->m_pixels[i] = uint8_t(std::lround(std::clamp(color[i % 4], 0.0f, 1.0f) * 255.0f));
+        m_color->m_pixels[i] = texel[i % 4];
 }
 
 // --- shaders
