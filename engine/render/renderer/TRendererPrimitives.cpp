@@ -342,6 +342,12 @@ void TRenderer::AppendToBatch(const BatchState& state, const float* values, int3
 }
 
 void TRenderer::CaptureBatch(CapturedBatch& record) {
+    // Only lines can be drawn from the record: pending sprites are drawn
+    // now rather than kept as lines or lost.
+    if (m_batch.kind != kLineBatch) {
+        EndBatch();
+        return;
+    }
     if (m_batchIndexCount >= 1) {
         if (record.buffer == nullptr)
             record.buffer = Graphics().CreateBuffer(false, true, kStreamBufferBytes);
