@@ -9,13 +9,20 @@
 //   scroll pane of the same size (goal: at most 2 times slower), both on the
 //   recording back end with the console's skin; and, like for like, the
 //   Values list's own scroll pane against the plain list.
-// Measured on the optimised build of scripts/build-debug-bench.sh: 1.0,
-// 2.4 and 0.9 times. A value row lays out its name and number as one text
-// (one draw, like a plain row); the frame's rest is the console's chrome,
-// about 55 draws on the recording back end, whose cost grows with the draw
-// calls: the dialog, the statistics bar, sixteen tab captions each with its
-// border line (the renderer draws lines one call each), and the view's
-// search box, switch and spinner.
+// Measured on the optimised build of scripts/build-debug-bench.sh, pinned:
+// 1.0, 1.9 to 2.1 and 1.0 times while glibc keeps the memory it was given
+// (GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000:
+// glibc.malloc.mmap_threshold=100000000); with glibc's default trimming the
+// frame reads 6.6 to 7.5 times on a loaded machine. The
+// recording back end copies the whole bound index buffer, the renderer's
+// 9,000 quads (216 KB), into every draw it records, and glibc hands that
+// memory back after each frame and faults it in again in the next: its
+// cost grows with the draw calls faster than the draws themselves. A value
+// row lays out its name and number as one text (one draw, like a plain
+// row); the frame's rest is the console's chrome: the dialog, the
+// statistics bar (its three labels one text draw), the tab column (its
+// sixteen captions one text draw per caption colour, their border lines one
+// batch), and the view's search box, switch and spinner.
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,10 @@
 //   times slower). A savegame is a file: like for like, the data root alone
 //   goes to a file too, the same crash-safe way (synced, renamed into place,
 //   folder synced), so the ratio shows what the thumbnail and the container
-//   add. The same savegame against the data root written into memory only
+//   add. A save takes the thumbnail the last save made when the screenshot
+//   and size are the same (the next save from a menu); the same pair with a
+//   new screenshot before every save follows, the thumbnail made each time.
+//   The same savegame against the data root written into memory only
 //   follows for comparison: it adds the disk's syncs to the difference.
 
 #include <benchmark/benchmark.h>
@@ -145,17 +148,22 @@ void BM_DemoSavegameAgainstDataRoot(benchmark::State& state) {
             TXMLStringWriter writer;
             return WriteSavegameData(root, writer) && slot.Save(writer);
         };
+        auto dataRootAlone = [&] {
+            TXMLStringWriter writer;
+            return WriteSavegameData(root, writer) && WriteFileSafely(dataRootFile, writer);
+        };
         for (auto _ : state) {
             if (!loaded) {
                 state.SkipWithError("the demo game did not load");
                 break;
             }
             ComparePaired(state, "demo savegame / data root alone, both written to disk", {"savegame", savegame},
-                          {"data root file",
-                           [&] {
-                               TXMLStringWriter writer;
-                               return WriteSavegameData(root, writer) && WriteFileSafely(dataRootFile, writer);
-                           }},
+                          {"data root file", dataRootAlone}, kDiskRounds);
+            // A save from a screenshot no save has used yet: the thumbnail is
+            // scaled and encoded again, where a save from the screenshot of
+            // the last save takes the thumbnail that save made.
+            ComparePaired(state, "demo savegame from a new screenshot / data root alone, both written to disk",
+                          {"savegame", savegame, [&] { ++frame[0]; }}, {"data root file", dataRootAlone},
                           kDiskRounds);
             ComparePaired(state, "demo savegame / data root into memory", {"savegame", savegame},
                           {"data root in memory",

@@ -71,6 +71,18 @@ function(tes_library name)
   endif()
 endfunction()
 
+# tes_library_headers(<library> <imported target> ...): the library compiles
+# against the targets' headers without linking them. It opens them the first
+# time a feature needs them (platform/LibraryFunctions.h), so the programs
+# start without mapping them; tests that call them directly link them.
+function(tes_library_headers name)
+  foreach(target ${ARGN})
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_DEFINITIONS>)
+    target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_OPTIONS>)
+  endforeach()
+endfunction()
+
 # clang stamps a precompiled header with its headers' times unless told not
 # to, and ccache then cannot reuse what is built with it.
 function(tes_precompile target)

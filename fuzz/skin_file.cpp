@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const CssSelector& selector : rule.selectors) {
             if (selector.empty()) std::abort();
             // Each selector's own path finds the rule among the answers' sources.
-            if (sheet.Query(selector).size() > 4 * text.size() + 16) std::abort();
+            if (sheet.Query(CssPath(selector.begin(), selector.end())).size() > 4 * text.size() + 16) std::abort();
         }
         face.Reset();
         for (const CssDeclaration& declaration : rule.declarations) {

@@ -16,6 +16,10 @@ class SimpleBar : public Container, public CssSkinnedObject {
 public:
     explicit SimpleBar(const char* skinName);
     void Draw() override;
+    // Whether its children are plain labels whose texts stay inside their
+    // own boxes, clear of where any other label draws: then the texts wait
+    // and reach the device together after the backgrounds.
+    bool LabelsApart();
 };
 
 class OverrideableComponent : public Component, public CssSkinnedObject {

@@ -25,10 +25,9 @@ void PushTraceback(lua_State* L) {
 
 } // namespace
 
-TLuaHooks& LuaHooks() {
-    static TLuaHooks hooks;
-    return hooks;
-}
+namespace lua_hooks_detail {
+constinit TLuaHooks registered;
+} // namespace lua_hooks_detail
 
 int LuaDebugError(lua_State* L) {
     if (LuaHooks().debugError) return LuaHooks().debugError(L);
@@ -50,20 +49,8 @@ void ReportScriptError(lua_State* L) {
     LogInfo(lua_tostring(L, -1));
 }
 
-void ProfilerBeginZone(int32_t category, const char* name, int32_t id) {
-    if (LuaHooks().profilerBeginZone) LuaHooks().profilerBeginZone(category, name, id);
-}
-void ProfilerEndZone(int32_t category, int32_t id) {
-    if (LuaHooks().profilerEndZone) LuaHooks().profilerEndZone(category, id);
-}
-void ProfilerEndCallZone() {
-    if (LuaHooks().profilerEndCallZone) LuaHooks().profilerEndCallZone();
-}
 void SetLoadingStepLabel(const wchar_t* label) {
     if (LuaHooks().setLoadingStepLabel) LuaHooks().setLoadingStepLabel(label);
-}
-void SetScriptErrorContext(const wchar_t* name) {
-    if (LuaHooks().setScriptErrorContext) LuaHooks().setScriptErrorContext(name);
 }
 uint64_t LuaTickCount() {
     return LuaHooks().tickCount ? LuaHooks().tickCount() : GetTicksMs();

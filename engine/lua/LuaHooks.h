@@ -64,15 +64,31 @@ struct TLuaHooks {
     uint64_t (*tickCount)() = nullptr;
 };
 
-// The registered hooks; the defaults are all null.
-TLuaHooks& LuaHooks();
+namespace lua_hooks_detail {
+// Constant-initialised (every member null), so set before any code runs.
+extern TLuaHooks registered;
+} // namespace lua_hooks_detail
 
-// The calls the binding makes, with the fallbacks above.
+// The registered hooks; the defaults are all null.
+inline TLuaHooks& LuaHooks() {
+    return lua_hooks_detail::registered;
+}
+
+// The calls the binding makes, with the fallbacks above. Those that only
+// forward when a hook is set are inline: every script hook call makes four.
 int LuaDebugError(lua_State* state);
 void ReportScriptError(lua_State* state);
-void ProfilerBeginZone(int32_t category, const char* name, int32_t id);
-void ProfilerEndZone(int32_t category, int32_t id);
-void ProfilerEndCallZone();
+inline void ProfilerBeginZone(int32_t category, const char* name, int32_t id) {
+    if (LuaHooks().profilerBeginZone) LuaHooks().profilerBeginZone(category, name, id);
+}
+inline void ProfilerEndZone(int32_t category, int32_t id) {
+    if (LuaHooks().profilerEndZone) LuaHooks().profilerEndZone(category, id);
+}
+inline void ProfilerEndCallZone() {
+    if (LuaHooks().profilerEndCallZone) LuaHooks().profilerEndCallZone();
+}
 void SetLoadingStepLabel(const wchar_t* label);
-void SetScriptErrorContext(const wchar_t* name);
+inline void SetScriptErrorContext(const wchar_t* name) {
+    if (LuaHooks().setScriptErrorContext) LuaHooks().setScriptErrorContext(name);
+}
 uint64_t LuaTickCount();

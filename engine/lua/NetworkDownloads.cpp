@@ -1,5 +1,6 @@
 #include "lua/NetworkDownloads.h"
 
+#include "platform/LibraryFunctions.h"
 #include "platform/Log.h"
 #include "platform/TStandardPaths.h"
 #include "platform/wxString.h"
@@ -14,6 +15,34 @@
 #include <vector>
 
 namespace {
+
+// clang-format off
+#define TES_CURL_FUNCTIONS(X)   \
+    X(curl_global_init)         \
+    X(curl_easy_init)           \
+    X(curl_easy_setopt)         \
+    X(curl_easy_getinfo)        \
+    X(curl_easy_strerror)       \
+    X(curl_easy_cleanup)        \
+    X(curl_multi_init)          \
+    X(curl_multi_add_handle)    \
+    X(curl_multi_perform)       \
+    X(curl_multi_info_read)     \
+    X(curl_multi_remove_handle)
+// clang-format on
+
+struct TCurlFunctions {
+    TES_CURL_FUNCTIONS(TES_FUNCTION_POINTER)
+};
+
+// libcurl, opened for the first download (platform/LibraryFunctions.h); null
+// when it cannot be. A request has a handle only with the library open.
+const TCurlFunctions* Curl() {
+    static TCurlFunctions table;
+    static const bool opened =
+        OpenLibraryFunctions({"libcurl.so.4"}, "download files", {TES_CURL_FUNCTIONS(TES_FUNCTION_SLOT)});
+    return opened ? &table : nullptr;
+}
 
 constexpr long kTotalTimeoutSeconds = 3000;
 constexpr long kConnectTimeoutSeconds = 5;
@@ -32,7 +61,7 @@ struct NetworkRequest {
     ~NetworkRequest() {
         if (file) std::fclose(file);
         if (!temporary.empty()) std::remove(temporary.c_str());
-        if (handle) curl_easy_cleanup(handle);
+        if (handle) Curl()->curl_easy_cleanup(handle);
     }
 };
 
@@ -48,8 +77,8 @@ std::string& FolderOverride() {
 
 CURLM* MultiHandle() {
     static CURLM* multi = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return curl_multi_init();
+        Curl()->curl_global_init(CURL_GLOBAL_DEFAULT);
+        return Curl()->curl_multi_init();
     }();
     return multi;
 }
@@ -89,27 +118,28 @@ std::string DownloadFolder() {
 
 std::unique_ptr<NetworkRequest> MakeRequest(const std::string& url, TDownloadCallback callback) {
     auto request = std::make_unique<NetworkRequest>();
-    request->handle = curl_easy_init();
+    const TCurlFunctions* curl = Curl();
+    request->handle = curl != nullptr ? curl->curl_easy_init() : nullptr;
     request->url = url;
     request->callback = std::move(callback);
     CURL* handle = request->handle;
     if (!handle) return request;
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "Tessarline");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, request.get());
-    curl_easy_setopt(handle, CURLOPT_URL, request->url.c_str());
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->curl_easy_setopt(handle, CURLOPT_USERAGENT, "Tessarline");
+    curl->curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl->curl_easy_setopt(handle, CURLOPT_WRITEDATA, request.get());
+    curl->curl_easy_setopt(handle, CURLOPT_URL, request->url.c_str());
+    curl->curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     // A script's address reaches the web and nothing else (no file:, no
     // other schemes), also through redirects.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl->curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->curl_easy_setopt(handle, CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+    curl->curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
     return request;
 }
 
 void Start(std::unique_ptr<NetworkRequest> request) {
-    if (!request->handle || curl_multi_add_handle(MultiHandle(), request->handle) != CURLM_OK) {
+    if (!request->handle || Curl()->curl_multi_add_handle(MultiHandle(), request->handle) != CURLM_OK) {
         if (GetLogLevel() >= 0) Log(0, L"Download of %s could not start", Wide(request->url).wc_str());
         return;
     }
@@ -120,9 +150,9 @@ void Start(std::unique_ptr<NetworkRequest> request) {
 TDownloadResult Finish(NetworkRequest& request, CURLcode code) {
     TDownloadResult result;
     result.size = request.size;
-    curl_easy_getinfo(request.handle, CURLINFO_RESPONSE_CODE, &result.status);
+    Curl()->curl_easy_getinfo(request.handle, CURLINFO_RESPONSE_CODE, &result.status);
     if (code != CURLE_OK)
-        result.error = curl_easy_strerror(code);
+        result.error = Curl()->curl_easy_strerror(code);
     else if (result.status >= kFirstFailingStatus)
         result.error = "HTTP status " + std::to_string(result.status);
     if (request.file) {
@@ -176,20 +206,20 @@ void PumpNetworkDownloads() {
     int running = 0;
     CURLMcode code;
     do {
-        code = curl_multi_perform(multi, &running);
+        code = Curl()->curl_multi_perform(multi, &running);
     } while (code == CURLM_CALL_MULTI_PERFORM);
     if (code != CURLM_OK && GetLogLevel() > 1) Log(2, L"Curl error: #%d", static_cast<int>(code));
     // The finished requests leave the list before any callback runs: a
     // callback may start new downloads.
     std::vector<std::pair<std::unique_ptr<NetworkRequest>, CURLcode>> done;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = Curl()->curl_multi_info_read(multi, &left)) {
         if (message->msg != CURLMSG_DONE) continue;
         auto& requests = Requests();
         const auto found = std::find_if(requests.begin(), requests.end(),
                                         [message](const auto& r) { return r->handle == message->easy_handle; });
         if (found == requests.end()) continue;
-        curl_multi_remove_handle(multi, (*found)->handle);
+        Curl()->curl_multi_remove_handle(multi, (*found)->handle);
         done.emplace_back(std::move(*found), message->data.result);
         requests.erase(found);
     }

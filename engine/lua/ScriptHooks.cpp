@@ -147,11 +147,11 @@ bool ConvertResult(lua_State* L, int index, TScriptValue& result) {
     }
 }
 
-// The returned values, last first, into the results in list order; the
+// The returned values, the last at top, into the results in list order; the
 // caller drops them from the stack.
-bool ConvertResults(lua_State* L, const THookTarget& target, std::span<TScriptValue* const> results) {
+bool ConvertResults(lua_State* L, int top, const THookTarget& target,
+                    std::span<TScriptValue* const> results) {
     bool ok = true;
-    const int top = lua_gettop(L);
     for (size_t p = 0; p < results.size(); ++p) {
         TScriptValue& result = *results[p];
         if (!ConvertResult(L, top - static_cast<int>(p), result)) {
@@ -194,7 +194,9 @@ bool CallHook(const THookTarget& target, std::span<const TScriptValue* const> ar
     ProfilerEndCallZone();
     bool ok = status == LUA_OK;
     if (ok) {
-        ok = ConvertResults(L, target, results);
+        // The call leaves exactly the results, right above the handler.
+        const int top = base + (handler != 0) + static_cast<int>(results.size());
+        ok = ConvertResults(L, top, target, results);
         SetScriptErrorContext(L"");
     } else {
         LogCallFailure(L, target);

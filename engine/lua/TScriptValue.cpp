@@ -123,39 +123,6 @@ void TScriptValue::FreePayload() {
     ForHeapKind<DeletePayload>(m_kind, m_payload.heap);
 }
 
-void TScriptValue::Reset(int32_t kind) {
-    Clear();
-    switch (kind) {
-    case kScriptBool:
-        SetBool(false);
-        break;
-    case kScriptInt:
-        SetInt(0);
-        break;
-    case kScriptFloat:
-        SetFloat(0.0);
-        break;
-    case kScriptPoint:
-        SetPoint(wxPoint());
-        break;
-    case kScriptRect:
-        SetRect(TRect());
-        break;
-    default:
-        if (kind >= kScriptString && kind <= kScriptBoolList) m_kind = kind;
-    }
-}
-
-void TScriptValue::SetBool(bool value) {
-    Clear();
-    m_kind = kScriptBool;
-    m_payload.boolean = value;
-}
-void TScriptValue::SetInt(int32_t value) {
-    Clear();
-    m_kind = kScriptInt;
-    m_payload.integer = value;
-}
 void TScriptValue::SetFloat(double value) {
     Clear();
     m_kind = kScriptFloat;
@@ -249,12 +216,6 @@ void TScriptValue::AppendBool(bool value) {
     AppendHeap<kScriptBoolList>(value);
 }
 
-bool TScriptValue::GetBool() const {
-    return m_kind == kScriptBool && m_payload.boolean;
-}
-int32_t TScriptValue::GetInt() const {
-    return m_kind == kScriptInt ? m_payload.integer : 0;
-}
 float TScriptValue::GetFloat() const {
     return m_kind == kScriptFloat ? static_cast<float>(m_payload.number) : 0.0f;
 }

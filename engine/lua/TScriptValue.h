@@ -63,11 +63,44 @@ public:
         m_payload.heap = nullptr;
     }
     // Frees the payload and sets the kind with its empty value (no payload
-    // for 6 to 20); a kind outside 0 to 20 gives kind 0.
-    void Reset(int32_t kind);
+    // for 6 to 20); a kind outside 0 to 20 gives kind 0. Inline: hook
+    // callers prepare their results with it on every call.
+    void Reset(int32_t kind) {
+        Clear();
+        switch (kind) {
+        case kScriptBool:
+            m_payload.boolean = false;
+            break;
+        case kScriptInt:
+            m_payload.integer = 0;
+            break;
+        case kScriptFloat:
+            m_payload.number = 0.0;
+            break;
+        case kScriptPoint:
+            m_payload.point = wxPoint();
+            break;
+        case kScriptRect:
+            m_payload.rect = TRect();
+            break;
+        default:
+            if (kind < kScriptString || kind > kScriptBoolList) return;
+        }
+        m_kind = kind;
+    }
 
-    void SetBool(bool value);
-    void SetInt(int32_t value);
+    // Inline, like Clear: hook calls set and read their flags and counts on
+    // every call.
+    void SetBool(bool value) {
+        Clear();
+        m_kind = kScriptBool;
+        m_payload.boolean = value;
+    }
+    void SetInt(int32_t value) {
+        Clear();
+        m_kind = kScriptInt;
+        m_payload.integer = value;
+    }
     void SetFloat(double value);
     void SetPoint(const wxPoint& value);
     void SetRect(const TRect& value);
@@ -101,8 +134,8 @@ public:
     void AppendObject(const TTesObjRef& value);
     void AppendBool(bool value);
 
-    bool GetBool() const;
-    int32_t GetInt() const;
+    bool GetBool() const { return m_kind == kScriptBool && m_payload.boolean; }
+    int32_t GetInt() const { return m_kind == kScriptInt ? m_payload.integer : 0; }
     // The stored double in single precision.
     float GetFloat() const;
     // The stored double itself (0 for another kind), for the Lua side.

@@ -10,10 +10,6 @@
 #include "sound/TSoundFFMPEG.h"
 #include "sound/movie/MoviePlayback.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
-
 #include <SDL.h>
 
 #include <algorithm>
@@ -69,8 +65,6 @@ TMoviePlayer::~TMoviePlayer() {
 }
 
 void TMoviePlayer::Create(bool inRect) {
-    static const bool network = avformat_network_init() >= 0;
-    (void)network;
     delete m_state;
     m_state = new TMoviePlayback;
     m_created = inRect;
@@ -118,7 +112,6 @@ bool TMoviePlayer::Open(const std::string& name, const TMovieOpenSettings& setti
     module.subtitleY = settings.subtitlePosition.y;
     module.subtitleLanguage = settings.subtitleLanguage;
     module.audioLanguage = settings.audioLanguage;
-    av_log_set_flags(AV_LOG_SKIP_REPEATED);
 
     // A packed game keeps each video in a part file of its own whose head
     // is scrambled when videos are encrypted: the reader reads it from disk

@@ -10,9 +10,11 @@
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "text/TextChars.h"
+#include "text/TextColour.h"
 #include "text/TextDrawHost.h"
 #include "text/TextDrawInspection.h"
 #include "text/TextHooks.h"
+#include "text/TextRun.h"
 #include "text/TextVertexRing.h"
 
 #include "render/backend/TBuffer.h"
@@ -26,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 GLCharBuffer::GLCharBuffer() = default;
 GLCharBuffer::~GLCharBuffer() = default;
@@ -35,19 +38,6 @@ namespace {
 constexpr int32_t kEffectSlotCount = 40;
 constexpr int32_t kPlainFloats = 4;  // position, uv
 constexpr int32_t kEffectFloats = 5; // position, uv, slot
-
-struct TRgba {
-    float r, g, b, a;
-};
-
-TRgba Premultiplied(uint32_t colour, float alpha) {
-    return {float(colour & 0xff) / 255.0f * alpha, float((colour >> 8) & 0xff) / 255.0f * alpha,
-            float((colour >> 16) & 0xff) / 255.0f * alpha, alpha};
-}
-
-void SetColour(TShader& shader, const char* name, const TRgba& c) {
-    shader.SetVec4(name, c.r, c.g, c.b, c.a);
-}
 
 // The four records of every slot, by the names the effects shader declares:
 // "pseffects[s]" (cut, smooth, dirx, diry) and three entries of "effects"
@@ -595,6 +585,14 @@ void TFreetypeFont::RenderString_i(float x, float y, const char* begin, const ch
     if (begin == nullptr || end <= begin) return;
     TTextLayout& layout = Shared();
     layout.Grow(size_t(end - begin) * 8);
+    if (TextRunCollecting() && lcdMode && !m_shadow && (regions == nullptr || regions->empty()) &&
+        transform == nullptr) {
+        // Kept for the run: laid out anew, its stored vertices are not read.
+        if (layout.Layout(*this, begin, end, scale, regions, startIndex, singleLine, advances) > 0)
+            KeepInTextRun(*this, x, y + float(m_maximumAscent) * scale, layout.positions.data(),
+                          layout.uvs.data(), layout.quads);
+        return;
+    }
     if (charBuffer != nullptr && charBuffer->count > 0) {
         layout.quads = charBuffer->count / 8;
     } else if (layout.Layout(*this, begin, end, scale, regions, startIndex, singleLine, advances) == 0) {
@@ -611,6 +609,27 @@ void TFreetypeFont::RenderString(float x, float y, const std::string& text, floa
     if (!m_loaded) return;
     RenderString_i(x, y, text.data(), text.data() + text.size(), scale, regions, startIndex, charBuffer,
                    singleLine, transform, advances);
+}
+
+bool TextQuadBox(TFreetypeFont& font, float x, float y, const std::string& text, float box[4]) {
+    if (!font.IsLoaded() || text.empty()) return false;
+    TTextLayout& layout = Shared();
+    layout.Grow(text.size() * 8);
+    if (layout.Layout(font, text.data(), text.data() + text.size(), 1.0f, nullptr, 0, false, nullptr) == 0)
+        return false;
+    // Where the draw puts the layout's origin: whole pixels for sub-pixel text.
+    const float ox = font.lcdMode ? std::floor(x) : x;
+    const float oy = (font.lcdMode ? std::floor(y) : y) + float(font.GetMaximumAscent());
+    box[0] = box[1] = std::numeric_limits<float>::max();
+    box[2] = box[3] = std::numeric_limits<float>::lowest();
+    for (int32_t i = 0; i < layout.quads * 4; ++i) {
+        const float px = layout.positions[size_t(i) * 2] + ox, py = layout.positions[size_t(i) * 2 + 1] + oy;
+        box[0] = std::min(box[0], px);
+        box[1] = std::min(box[1], py);
+        box[2] = std::max(box[2], px);
+        box[3] = std::max(box[3], py);
+    }
+    return true;
 }
 
 const std::vector<uint8_t>& LastTextDrawnFlags() {

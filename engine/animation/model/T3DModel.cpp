@@ -1,5 +1,6 @@
 #include "animation/model/T3DModel.h"
 
+#include "animation/model/AssimpFunctions.h"
 #include "animation/model/T3DModelInstance.h"
 #include "animation/model/TModelAnimator.h"
 #include "platform/Geometry.h"
@@ -12,7 +13,6 @@
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 
-#include <assimp/cimport.h>
 #include <assimp/scene.h>
 
 #include <algorithm>
@@ -76,8 +76,9 @@ T3DModel::~T3DModel() {
 }
 
 void T3DModel::Release() {
-    if (m_scene != nullptr) aiReleaseImport(m_scene);
-    if (m_importProperties != nullptr) aiReleasePropertyStore(m_importProperties);
+    // Both were only made with the library open.
+    if (m_scene != nullptr) AssimpLibrary()->aiReleaseImport(m_scene);
+    if (m_importProperties != nullptr) AssimpLibrary()->aiReleasePropertyStore(m_importProperties);
     m_scene = nullptr;
     m_importProperties = nullptr;
     m_animator.reset();

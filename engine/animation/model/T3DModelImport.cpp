@@ -1,3 +1,4 @@
+#include "animation/model/AssimpFunctions.h"
 #include "animation/model/T3DMeshVertices.h"
 #include "animation/model/T3DModelCache.h"
 #include "files/TFile.h"
@@ -9,8 +10,6 @@
 #include "render/backend/TTexture.h"
 #include "render/pictures/TPictureIO.h"
 
-#include <assimp/cimport.h>
-#include <assimp/material.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
@@ -49,7 +48,8 @@ void MaterialColour(const aiScene& scene, const aiMesh& mesh, uint8_t out[4]) {
         return;
     }
     aiColor4D diffuse(0.5f, 0.5f, 0.5f, 1.0f);
-    aiGetMaterialColor(scene.mMaterials[mesh.mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE, &diffuse);
+    AssimpLibrary()->aiGetMaterialColor(scene.mMaterials[mesh.mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE,
+                                        &diffuse);
     out[0] = ColourByte(diffuse.r);
     out[1] = ColourByte(diffuse.g);
     out[2] = ColourByte(diffuse.b);
@@ -96,6 +96,13 @@ bool LoadTextureEntry(const TPathString& path, const wxString& modelPath, bool k
     entry->texture->GenerateMipmaps();
     entry->picture = keepPicture ? std::move(picture) : std::make_unique<TPictureIO>();
     return true;
+}
+
+// The material's first texture of the kind; called only on a scene assimp
+// made, so the library is open.
+bool MaterialTexture(const aiMaterial* material, aiTextureType type, aiString& path) {
+    return AssimpLibrary()->aiGetMaterialTexture(material, type, 0, &path, nullptr, nullptr, nullptr, nullptr,
+                                                 nullptr, nullptr) == aiReturn_SUCCESS;
 }
 
 } // namespace
@@ -157,22 +164,29 @@ bool T3DModel::Load(const wxString& path, const TTesObjRef& outfit) {
     m_path = path;
     m_outfit = outfit;
     m_picture = std::make_unique<TPictureIO>();
+    const TAssimpFunctions* assimp = AssimpLibrary();
+    if (assimp == nullptr) return false;
     if (m_importProperties == nullptr) {
-        m_importProperties = aiCreatePropertyStore();
-        aiSetImportPropertyInteger(m_importProperties, "IMPORT_TER_MAKE_UVS", 1);
-        aiSetImportPropertyFloat(m_importProperties, "PP_GSN_MAX_SMOOTHING_ANGLE", 80.0f);
-        aiSetImportPropertyInteger(m_importProperties, "PP_SBP_REMOVE", aiPrimitiveType_POINT | aiPrimitiveType_LINE);
-        aiSetImportPropertyInteger(m_importProperties, "GLOB_MEASURE_TIME", 1);
+        m_importProperties = assimp->aiCreatePropertyStore();
+        assimp->aiSetImportPropertyInteger(m_importProperties, "IMPORT_TER_MAKE_UVS", 1);
+        assimp->aiSetImportPropertyFloat(m_importProperties, "PP_GSN_MAX_SMOOTHING_ANGLE", 80.0f);
+        assimp->aiSetImportPropertyInteger(m_importProperties, "PP_SBP_REMOVE",
+                                           aiPrimitiveType_POINT | aiPrimitiveType_LINE);
+        assimp->aiSetImportPropertyInteger(m_importProperties, "GLOB_MEASURE_TIME", 1);
     }
     TFile file;
     if (!file.Open(NormalizePathCopy(path))) return false;
     TMemoryBuffer image;
     if (file.ReadAll(image, 0) <= 0) return false;
-    m_scene = aiImportFileFromMemoryWithProperties(reinterpret_cast<const char*>(image.GetData()),
-                                                   unsigned(image.GetSize()), kImportFlags, "", m_importProperties);
+    m_scene = assimp->aiImportFileFromMemoryWithProperties(reinterpret_cast<const char*>(image.GetData()),
+                                                           unsigned(image.GetSize()), kImportFlags, "",
+                                                           m_importProperties);
     if (m_scene == nullptr) {
-        if (GetLogLevel() >= 1)
-            Log(1, L"Error loading model \"%s\" \"%s\".", path.wc_str(), wxString::FromUtf8(aiGetErrorString(), std::strlen(aiGetErrorString())).wc_str());
+        if (GetLogLevel() >= 1) {
+            const char* error = assimp->aiGetErrorString();
+            Log(1, L"Error loading model \"%s\" \"%s\".", path.wc_str(),
+                wxString::FromUtf8(error, std::strlen(error)).wc_str());
+        }
         return false;
     }
     return true;
@@ -252,11 +266,11 @@ std::vector<TPathString> T3DModel::FindModelTextures() {
     for (uint32_t i = 0; m_scene != nullptr && i < m_scene->mNumMaterials; ++i) {
         const aiMaterial* material = m_scene->mMaterials[i];
         aiString path;
-        if (aiGetMaterialTexture(material, aiTextureType_DIFFUSE, 0, &path) == aiReturn_SUCCESS)
+        if (MaterialTexture(material, aiTextureType_DIFFUSE, path))
             m_texturePaths.push_back(TUtf8String(NormalizePathCopy(ResolveTexturePath(m_path, path.C_Str()))));
         else
             m_texturePaths.emplace_back();
-        if (aiGetMaterialTexture(material, aiTextureType_NORMALS, 0, &path) == aiReturn_SUCCESS)
+        if (MaterialTexture(material, aiTextureType_NORMALS, path))
             m_secondaryTexturePaths.push_back(
                 TUtf8String(NormalizePathCopy(ResolveTexturePath(m_path, path.C_Str()))));
     }

@@ -9,6 +9,15 @@
 
 namespace {
 
+// The node of that name, searched as assimp's own aiNode::FindNode does (the
+// node, then each child's subtree in order), without calling into assimp.
+const aiNode* FindNode(const aiNode* node, const char* name) {
+    if (std::strcmp(node->mName.data, name) == 0) return node;
+    for (unsigned i = 0; i < node->mNumChildren; ++i)
+        if (const aiNode* found = FindNode(node->mChildren[i], name)) return found;
+    return nullptr;
+}
+
 TModelMatrix FromAssimp(const aiMatrix4x4& source) {
     TModelMatrix out;
     std::memcpy(out.m.data(), &source.a1, sizeof(float) * 16);
@@ -94,7 +103,8 @@ TModelAnimator::TModelAnimator(const aiScene* scene, int32_t animationIndex) : m
         const aiMesh* mesh = scene->mMeshes[i];
         for (unsigned b = 0; b < mesh->mNumBones; ++b) {
             const aiBone* bone = mesh->mBones[b];
-            const aiNode* node = scene->mRootNode != nullptr ? scene->mRootNode->FindNode(bone->mName) : nullptr;
+            const aiNode* node =
+                scene->mRootNode != nullptr ? FindNode(scene->mRootNode, bone->mName.data) : nullptr;
             m_boneNodeIndex[bone->mName.data] = node;
         }
     }

@@ -14,7 +14,6 @@
 #include "orlin/codegen/ScriptFunctions.h"
 #include "platform/Log.h"
 
-
 namespace {
 
 // Every named id of 5 to 178 but ChangeMusic, ShowCharacteranimation,
@@ -121,21 +120,6 @@ void Branch(TPartContext& context, bool condition) {
     if (condition) return;
     context.action.SkipToBlockEnd(context.parts, context.position, context.noAdvance, context.elseReached,
                                   TBlockWalk::kToElse);
-}
-
-// The link is read once: an empty one (most parts leave their second link
-// empty) names nothing that could be missing, so only a target the game
-// does not have goes on to the report.
-TTessarlineObject* TPartContext::LinkedObject(int32_t field) const {
-    TTessarlineObject* part = current->Get();
-    if (part == nullptr || part->IsEmpty()) return nullptr;
-    const TLink& link = part->GetLinkRef(field);
-    const TTessarline* root = part->GetRoot();
-    if (link.IsAny()) return root->GetAnyObjectPtr();
-    if (link.target.IsEmpty()) return nullptr;
-    TTessarlineObject* target = root->FindObject(link.target);
-    if (target == nullptr) action.ReportMissingLink(*current, field);
-    return target;
 }
 
 int32_t ValueNumber(TTessarlineObject* value) {

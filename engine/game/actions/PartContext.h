@@ -9,7 +9,9 @@
 // than skip). Not for use outside this library; main thread only.
 
 #include "data/schema/GameXmlIds.h"
+#include "data/store/FieldValue.h"
 #include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
 #include "game/actions/TGAction.h"
 #include "platform/wxString.h"
 
@@ -43,8 +45,24 @@ struct TPartContext {
         return target;
     }
     // The object a link of the part names, without taking a reference: for
-    // reads and a last write that call nothing in between.
-    TTessarlineObject* LinkedObject(int32_t field) const;
+    // reads and a last write that call nothing in between. Inline, since
+    // most parts read one or two links: the link is read once, from its slot
+    // (GetLinkRef's any-link stands only for an empty part, which names
+    // nothing); an empty one (most parts leave their second link empty) names
+    // nothing that could be missing, so only a target the game does not have
+    // goes on to the report.
+    [[gnu::always_inline]] TTessarlineObject* LinkedObject(int32_t field) const {
+        TTessarlineObject* part = current->Get();
+        if (part == nullptr || part->IsEmpty()) return nullptr;
+        void* slot = part->GetValue(field, kTypeLink);
+        const TLink& link = slot ? *static_cast<const TLink*>(slot) : *AsLinkValue(nullptr);
+        const TTessarline* root = part->GetRoot();
+        if (link.IsAny()) return root->GetAnyObjectPtr();
+        if (link.target.IsEmpty()) return nullptr;
+        TTessarlineObject* target = root->FindObject(link.target);
+        if (target == nullptr) action.ReportMissingLink(*current, field);
+        return target;
+    }
     // The run's active-action object.
     TTesObjRef& Active() const { return action; }
     bool Started() const { return action.GetBool(xn::ActionActionPartStarted); }

@@ -59,6 +59,7 @@ void TGameControl::SaveGame(int32_t number) {
 }
 
 bool TGameControl::WriteSavegame(TMSavegame& slot) {
+    slot.PrepareSnapshot();
     PrepareSaveState();
     TXMLStringWriter writer;
     bool saved = WriteSavegameData(m_game.get(), writer);

@@ -10,8 +10,7 @@ TEntityRegistry& TEntityRegistry::Get() {
     return registry;
 }
 
-TEntityRegistry::TEntityRegistry()
-    : m_pools(TEntityMasks::kMaskedTypes), m_typeNames(TEntityMasks::kMaskedTypes) {
+TEntityRegistry::TEntityRegistry() {
     Assure<EEvents>();
     m_parents = Assure<EParent>();
     m_parentBit = TEntityMasks::TypeBit(ComponentTypeIndex<EParent>());
@@ -101,6 +100,7 @@ TSparseSet* TEntityRegistry::MakePool(uint32_t index, std::unique_ptr<TSparseSet
         m_pools.resize(index + 1);
         m_typeNames.resize(index + 1, nullptr);
     }
+    if (index < TEntityMasks::kMaskedTypes) m_maskedPools[index] = pool.get();
     m_pools[index] = std::move(pool);
     m_pools[index]->LinkMasks(&m_masks, TEntityMasks::TypeBit(index));
     m_typeNames[index] = type.name();

@@ -17,6 +17,7 @@
 #include "game/entities/EntityRecords.h"
 #include "game/entities/TComponentPool.h"
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -101,7 +102,7 @@ public:
         if ((word | TEntityMasks::kLive) & m_slowDestroyBits) [[unlikely]]
             word = RunDestroyHooksAndLeaveUnmaskedPools(entity);
         for (uint64_t held = word & ~TEntityMasks::kLive; held != 0; held &= held - 1)
-            m_pools[static_cast<uint32_t>(std::countr_zero(held))]->RemoveForDestroy(entity);
+            m_maskedPools[std::countr_zero(held)]->RemoveForDestroy(entity);
         m_masks[entity] = 0;
         // Only a live id is released, so none is handed out twice; and a live
         // id is never among the released ones.
@@ -128,7 +129,7 @@ public:
         const bool common =
             bit && ((word | m_constructHooks.Bits()) & (TEntityMasks::kLive | bit)) == TEntityMasks::kLive;
         if (common) [[likely]] {
-            auto* pool = static_cast<TComponentPool<T>*>(m_pools[index].get());
+            auto* pool = static_cast<TComponentPool<T>*>(m_maskedPools[index]);
             if (pool && pool->HasRoomFor(entity)) [[likely]] {
                 m_masks[entity] = word | bit;
                 return pool->AppendWithRoomLeavingMask(entity, std::move(record));
@@ -232,9 +233,11 @@ private:
     uint32_t m_nextId = 0;
     // Which pools hold each id, and whether it is live.
     TEntityMasks m_masks;
-    // Never shorter than the masked types, so that a type with a bit needs
-    // no bounds test.
     std::vector<std::unique_ptr<TSparseSet>> m_pools;
+    // The pools of the masked types again (null until made), in the registry
+    // itself: the hot paths reach a pool by its bit with one load, not
+    // through the vector's buffer first.
+    std::array<TSparseSet*, TEntityMasks::kMaskedTypes> m_maskedPools{};
     std::vector<const char*> m_typeNames;
     // Row per class: event kind index -> handler.
     std::vector<std::unique_ptr<TComponentPool<TUntypedHandler>>> m_handlerTables;

@@ -5,8 +5,10 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
+#include "game/scenes/SavegameThumbnail.h"
 #include "game/scenes/THScene.h"
 #include "game/scenes/TMSavegame.h"
+#include "render/renderer/TRenderer.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +19,9 @@ void TGScene::SetUpSavegameMenu() {
     if (!m_savegameAreas.empty()) {
         m_thumbnailWidth = m_savegameAreas.front().width;
         m_thumbnailHeight = m_savegameAreas.front().height;
+        // Made while the player picks a slot, ready when the save comes.
+        if (TRenderer* renderer = GetRenderer())
+            PrepareSavegameThumbnail(renderer->ScreenPicture(), m_thumbnailWidth, m_thumbnailHeight);
     }
     LoadSavegameList();
 }

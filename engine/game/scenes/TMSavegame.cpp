@@ -11,6 +11,7 @@
 #include "files/TXMLWriter.h"
 #include "game/control/TGameClientSDK.h"
 #include "game/control/TGameControl.h"
+#include "game/scenes/SavegameThumbnail.h"
 #include "game/scenes/THScene.h"
 #include "platform/Clock.h"
 #include "platform/FileOperations.h"
@@ -248,15 +249,14 @@ void TMSavegame::DrawTitle(const float* transform) {
 
 bool TMSavegame::TakeSnapshot(const wxString& path) {
     TRenderer* renderer = GetRenderer();
-    if (renderer == nullptr || m_thumbnailWidth <= 0 || m_thumbnailHeight <= 0) return false;
-    TPictureIO& screen = renderer->ScreenPicture();
-    if (screen.GetPixelWidth() <= 0 || screen.GetPixelHeight() <= 0 || screen.GetPixelData() == nullptr)
-        return false;
-    TPictureIO picture;
-    if (!ScalePicture(picture, screen, wxSize(m_thumbnailWidth, m_thumbnailHeight), 0, false)) return false;
-    const bool saved = picture.SaveImage(path, true);
-    picture.FreePixels();
-    return saved;
+    return renderer != nullptr &&
+           WriteSavegameThumbnail(renderer->ScreenPicture(), m_thumbnailWidth, m_thumbnailHeight, path);
+}
+
+void TMSavegame::PrepareSnapshot() const {
+    TRenderer* renderer = GetRenderer();
+    if (!m_bookmark && renderer != nullptr)
+        PrepareSavegameThumbnail(renderer->ScreenPicture(), m_thumbnailWidth, m_thumbnailHeight);
 }
 
 bool TMSavegame::Save(TBufferedProjectFileWriter& data) {

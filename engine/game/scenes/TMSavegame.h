@@ -55,6 +55,10 @@ public:
     // The thumbnail of a new savegame at path (WebP of the thumbnail size),
     // from the renderer's savegame screenshot; false without one.
     bool TakeSnapshot(const wxString& path);
+    // Starts making the thumbnail TakeSnapshot writes on a worker thread, so
+    // that it is made while the game's data is written; nothing for a
+    // bookmark.
+    void PrepareSnapshot() const;
     // Writes the container from the data the writer holds; false, with a
     // warning, when the snapshot or the write fails (the old file stays).
     bool Save(TBufferedProjectFileWriter& data);

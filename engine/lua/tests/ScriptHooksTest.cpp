@@ -179,6 +179,42 @@ TEST_F(ScriptHooksTest, AFailingHookKeepsThePreparedResults) {
     EXPECT_EQ(g_context, L"");
 }
 
+// Hooks and the handler are found by name on every call: a script that
+// assigns either again, even from inside the hook, or serves it from the
+// globals' metatable, is heard on the next call.
+TEST_F(ScriptHooksTest, AHookOrHandlerAssignedAgainIsCalledNextTime) {
+    struct Case {
+        const char* script;
+        int32_t value;
+    } cases[] = {
+        {"function hook() return 1 end", 1},
+        {"hook = function() return 2 end", 2},
+        {"function hook() hook = function() return 4 end return 3 end", 3},
+        {"", 4},
+        {"hook = nil setmetatable(_G, {__index = function(_, k) if k == 'hook' then return function() return "
+         "5 end end end})",
+         5},
+        {"setmetatable(_G, nil) rawset(_G, 'hook', function() return 6 end)", 6},
+    };
+    TScriptValue result;
+    TScriptValue* results[] = {&result};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(c.script), "") << c.script;
+        result.Reset(kScriptInt);
+        EXPECT_TRUE(CallLuaHook("hook", {}, results)) << c.script;
+        EXPECT_EQ(result.GetInt(), c.value) << c.script;
+    }
+    ASSERT_EQ(Run("function hook() error('broken') end function debugfunc(e) handled = e return e end"), "");
+    EXPECT_FALSE(CallLuaHook("hook", {}, results));
+    EXPECT_NE(Eval("handled").find("broken"), std::string::npos);
+    ASSERT_EQ(Run("handled = nil debugfunc = nil"), "");
+    LogCapture log;
+    EXPECT_FALSE(CallLuaHook("hook", {}, results));
+    EXPECT_EQ(Eval("handled"), "nil");
+    EXPECT_NE(log.Text().find("Failed to execute hook function 'hook': "), std::string::npos);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
 TEST_F(ScriptHooksTest, HookByReferenceNamesNoFunction) {
     int good = Reference("function() return 4 end");
     int bad = Reference("function() error('x') end");

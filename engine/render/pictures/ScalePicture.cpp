@@ -5,12 +5,9 @@
 // context and reuses it while the sizes and format stay the same.
 
 #include "platform/Log.h"
+#include "render/pictures/SwscaleFunctions.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPixelPool.h"
-
-extern "C" {
-#include <libswscale/swscale.h>
-}
 
 #include <algorithm>
 #include <cstring>
@@ -19,20 +16,26 @@ namespace {
 
 struct TCachedScaler {
     SwsContext* context = nullptr;
-    ~TCachedScaler() { sws_freeContext(context); }
+    // A context was only made with the library open.
+    ~TCachedScaler() {
+        if (context != nullptr) Swscale()->sws_freeContext(context);
+    }
 };
 
 // The thread's context for these sizes, format and filter; null when
-// libswscale refuses them.
+// libswscale refuses them or cannot be opened.
 SwsContext* MakeContext(int32_t srcWidth, int32_t srcHeight, int32_t dstWidth, int32_t dstHeight,
                         AVPixelFormat format, int flags) {
+    const TSwscaleFunctions* swscale = Swscale();
+    if (swscale == nullptr) return nullptr;
     thread_local TCachedScaler cached;
     // libswscale forces full chroma interpolation for RGB sources and keeps
     // the flag in the context; asked without it, the cache never matches.
     // Asking for it gives the same pixels.
     // Frees the previous context when the parameters differ, also on failure.
-    cached.context = sws_getCachedContext(cached.context, srcWidth, srcHeight, format, dstWidth, dstHeight, format,
-                                          flags | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+    cached.context =
+        swscale->sws_getCachedContext(cached.context, srcWidth, srcHeight, format, dstWidth, dstHeight,
+                                      format, flags | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
     return cached.context;
 }
 
@@ -72,6 +75,6 @@ bool ScalePicture(TPictureMEM& dst, const TPictureMEM& src, wxSize size, int32_t
     const int srcStrides[1] = {bytesPerPixel * src.GetPixelWidth()};
     uint8_t* dstPlanes[1] = {dst.m_pixels};
     const int dstStrides[1] = {bytesPerPixel * dst.width};
-    sws_scale(context, srcPlanes, srcStrides, 0, srcHeight, dstPlanes, dstStrides);
+    Swscale()->sws_scale(context, srcPlanes, srcStrides, 0, srcHeight, dstPlanes, dstStrides);
     return true;
 }

@@ -30,9 +30,10 @@ int32_t WebPLE16(const uint8_t* p) {
     return p[0] | p[1] << 8;
 }
 
-int WriteToStream(const uint8_t* data, size_t size, const WebPPicture* picture) {
-    TFileStream& stream = *static_cast<TFileStream*>(picture->custom_ptr);
-    return stream.Write(data, size) == size ? 1 : 0;
+int AppendToBytes(const uint8_t* data, size_t size, const WebPPicture* picture) {
+    auto& out = *static_cast<std::vector<uint8_t>*>(picture->custom_ptr);
+    out.insert(out.end(), data, data + size);
+    return 1;
 }
 
 // The picture as B, G, R, A words, top row first, in a buffer of its own.
@@ -48,6 +49,10 @@ std::vector<uint32_t> ArgbWords(const TPictureMEM& picture, int32_t width, int32
         }
     }
     return words;
+}
+
+void LogUnwritten(const wxString& path, int32_t error) {
+    if (GetLogLevel() >= 0) Log(0, L"Error writing webp-file %s, error %d", path.wc_str(), error);
 }
 
 } // namespace
@@ -170,42 +175,64 @@ bool TPictureWebP::Close() {
     return true;
 }
 
+int32_t TPictureWebP::EncodeArgb(const uint32_t* words, int32_t width, int32_t height, int32_t effort,
+                                 std::vector<uint8_t>& out) {
+    out.clear();
+    WebPPicture encoded;
+    WebPConfig config;
+    if (!WebPPictureInit(&encoded) || !WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, 85.0f))
+        return VP8_ENC_ERROR_INVALID_CONFIGURATION;
+    config.quality = 85.0f;
+    config.alpha_quality = 85;
+    config.filter_strength = 20;
+    config.use_sharp_yuv = 1;
+    config.method = effort;
+    encoded.use_argb = 1;
+    encoded.width = width;
+    encoded.height = height;
+    // Only read: libwebp converts into buffers of its own.
+    encoded.argb = const_cast<uint32_t*>(words);
+    encoded.argb_stride = width;
+    encoded.writer = AppendToBytes;
+    encoded.custom_ptr = &out;
+    const bool written = WebPEncode(&config, &encoded) != 0;
+    const int32_t error = written ? VP8_ENC_OK : encoded.error_code;
+    encoded.argb = nullptr; // ours: WebPPictureFree must not free it
+    WebPPictureFree(&encoded);
+    if (error != VP8_ENC_OK) out.clear();
+    return error;
+}
+
+bool TPictureWebP::SaveEncoded(const wxString& path, const std::vector<uint8_t>& bytes) {
+    // An empty file made beforehand (a temporary file) is written as it is:
+    // ext4 writes a file truncated to nothing out to disk when it is closed.
+    TFileStream stream;
+    const bool empty = stream.Open(path, L"r+b") && stream.Length() == 0;
+    if (!empty && !stream.Open(path, L"wb")) {
+        if (GetLogLevel() > 0) Log(1, L"Could not create png-file %s", path.wc_str());
+        return false;
+    }
+    const bool written = stream.Write(bytes.data(), bytes.size()) == bytes.size();
+    if (stream.Close() && written) return true;
+    LogUnwritten(path, VP8_ENC_ERROR_BAD_WRITE);
+    RemoveFile(path);
+    return false;
+}
+
 bool TPictureWebP::Save(const wxString& path, TPictureMEM& picture, int32_t width, int32_t height, int32_t,
                         bool) {
     if (picture.GetPixelData() == nullptr || width <= 0 || height <= 0 || width > picture.GetPixelWidth() ||
         height > picture.GetPixelHeight() || width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION)
         return false;
-    TFileStream stream;
-    if (!stream.Open(path, L"wb")) {
-        if (GetLogLevel() > 0) Log(1, L"Could not create png-file %s", path.wc_str());
-        return false;
-    }
-    WebPPicture encoded;
-    WebPConfig config;
-    if (!WebPPictureInit(&encoded) || !WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, 85.0f)) {
-        stream.Close();
-        RemoveFile(path);
-        return false;
-    }
-    config.quality = 85.0f;
-    config.alpha_quality = 85;
-    config.filter_strength = 20;
-    config.use_sharp_yuv = 1;
-    std::vector<uint32_t> words = ArgbWords(picture, width, height);
-    encoded.use_argb = 1;
-    encoded.width = width;
-    encoded.height = height;
-    encoded.argb = words.data();
-    encoded.argb_stride = width;
-    encoded.writer = WriteToStream;
-    encoded.custom_ptr = &stream;
-    const bool written = WebPEncode(&config, &encoded) != 0;
-    const int32_t error = encoded.error_code;
-    encoded.argb = nullptr; // ours: WebPPictureFree must not free it
-    WebPPictureFree(&encoded);
-    const bool closed = stream.Close();
-    if (written && closed) return true;
-    if (GetLogLevel() >= 0) Log(0, L"Error writing webp-file %s, error %d", path.wc_str(), error);
-    RemoveFile(path);
+    const std::vector<uint32_t> words = ArgbWords(picture, width, height);
+    std::vector<uint8_t> bytes;
+    return SaveArgb(path, words.data(), width, height, kDefaultEffort, bytes);
+}
+
+bool TPictureWebP::SaveArgb(const wxString& path, const uint32_t* words, int32_t width, int32_t height,
+                            int32_t effort, std::vector<uint8_t>& bytes) {
+    const int32_t error = EncodeArgb(words, width, height, effort, bytes);
+    if (error == VP8_ENC_OK) return SaveEncoded(path, bytes);
+    LogUnwritten(path, error);
     return false;
 }

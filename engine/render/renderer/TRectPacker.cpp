@@ -58,14 +58,41 @@ void Prune(std::vector<TRect>& rects) {
     }
 }
 
-// A rectangle as (x, y, -right, -bottom): a lies within b exactly when none
-// of a's four is below b's.
-std::array<int32_t, 4> InsideKey(const TRect& r) {
-    return {r.x, r.y, -Right(r), -Bottom(r)};
+// The rectangles' comparison keys, four rectangles to a block: a block's four
+// entries hold their x, y, -right and -bottom. A lies within b exactly when
+// none of a's four is below b's. The lanes past the last rectangle hold keys
+// that contain nothing.
+void FillInsideKeys(const std::vector<TRect>& rects, std::vector<std::array<int32_t, 4>>& keys) {
+    const size_t blocks = (rects.size() + 3) / 4;
+    keys.assign(blocks * 4, {kWorst, kWorst, kWorst, kWorst});
+    for (size_t k = 0; k < rects.size(); ++k) {
+        std::array<int32_t, 4>* block = &keys[k / 4 * 4];
+        const size_t lane = k % 4;
+        block[0][lane] = rects[k].x;
+        block[1][lane] = rects[k].y;
+        block[2][lane] = -Right(rects[k]);
+        block[3][lane] = -Bottom(rects[k]);
+    }
 }
 
 __m128i Lanes(const std::array<int32_t, 4>& key) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
+}
+
+// Bit i set for the lanes whose rectangle index (block * 4 + i) is above k,
+// or below it.
+uint32_t LanesAbove(size_t block, size_t k) {
+    const size_t first = block * 4;
+    if (first > k) return 0xF;
+    if (first + 3 <= k) return 0;
+    return (0xFu << (k - first + 1)) & 0xF;
+}
+
+uint32_t LanesBelow(size_t block, size_t k) {
+    const size_t first = block * 4;
+    if (first + 3 < k) return 0xF;
+    if (first >= k) return 0;
+    return (1u << (k - first)) - 1;
 }
 
 // What Prune leaves when rects[0, firstNew) are known not to contain one
@@ -75,23 +102,32 @@ __m128i Lanes(const std::array<int32_t, 4>& key) {
 // so the kept ones and their order are the same. No new rectangle can hold
 // an old one o: o would then lie within the split one, which it did not. So
 // the old ones all stay and only the new ones are compared, with all.
-// The comparisons run without a branch per pair: glyphs are placed between
-// FreeType calls, which leave the branch predictor cold, and mispredicted
-// early exits made this a large part of filling a glyph atlas.
+// The comparisons run four rectangles at a time and without a branch per
+// pair: glyphs are placed between FreeType calls, which leave the branch
+// predictor cold, and mispredicted early exits made this a large part of
+// filling a glyph atlas.
 void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew, std::vector<std::array<int32_t, 4>>& keys,
                      std::vector<uint8_t>& dropped) {
     const size_t count = rects.size();
-    keys.resize(count);
-    for (size_t k = 0; k < count; ++k)
-        keys[k] = InsideKey(rects[k]);
+    FillInsideKeys(rects, keys);
+    const size_t blocks = keys.size() / 4;
     auto covered = [&](size_t k) {
-        const __m128i key = Lanes(keys[k]);
+        const __m128i x = _mm_set1_epi32(rects[k].x), y = _mm_set1_epi32(rects[k].y);
+        const __m128i right = _mm_set1_epi32(-Right(rects[k])), bottom = _mm_set1_epi32(-Bottom(rects[k]));
         uint32_t any = 0;
-        for (size_t m = 0; m < count; ++m) {
-            const __m128i other = Lanes(keys[m]);
-            const uint32_t inside = _mm_movemask_epi8(_mm_cmplt_epi32(key, other)) == 0;
-            const uint32_t same = _mm_movemask_epi8(_mm_cmpeq_epi32(key, other)) == 0xffff;
-            any |= inside & uint32_t(m > k || (m < k && !same));
+        for (size_t b = 0; b < blocks; ++b) {
+            const std::array<int32_t, 4>* block = &keys[b * 4];
+            const __m128i ox = Lanes(block[0]), oy = Lanes(block[1]);
+            const __m128i oright = Lanes(block[2]), obottom = Lanes(block[3]);
+            const __m128i below =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(x, ox), _mm_cmplt_epi32(y, oy)),
+                             _mm_or_si128(_mm_cmplt_epi32(right, oright), _mm_cmplt_epi32(bottom, obottom)));
+            const __m128i same = _mm_and_si128(
+                _mm_and_si128(_mm_cmpeq_epi32(x, ox), _mm_cmpeq_epi32(y, oy)),
+                _mm_and_si128(_mm_cmpeq_epi32(right, oright), _mm_cmpeq_epi32(bottom, obottom)));
+            const uint32_t inside = ~uint32_t(_mm_movemask_ps(_mm_castsi128_ps(below))) & 0xF;
+            const uint32_t equal = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same)));
+            any |= inside & (LanesAbove(b, k) | (LanesBelow(b, k) & ~equal));
         }
         return any != 0;
     };

@@ -1,6 +1,7 @@
 // The atlas rectangle packer: searches, placement splits, release merges,
-// and a randomised check against a pixel grid that no two live rectangles
-// overlap and that every free rectangle is really free.
+// a randomised check against a pixel grid that no two live rectangles
+// overlap and that every free rectangle is really free, and the free lists
+// of many placements against a plain MaxRects split and prune.
 
 #include "render/renderer/TRectPacker.h"
 
@@ -227,6 +228,57 @@ TEST(TRectPackerTest, BottomLeftPlacesWithoutOverlapsUntilFull) {
     EXPECT_EQ(next.y, 0) << "the lowest bottom edge wins";
     EXPECT_EQ(next.x, 10);
     EXPECT_EQ(fresh.Insert(65, 1, kPackBottomLeft).width, 0);
+}
+
+// MaxRects as written down plainly: split every free rectangle the node
+// touches (the untouched ones first, then the parts in the order made), then
+// drop each rectangle that lies within another, of equal ones all but the last.
+void ReferencePlace(std::vector<TRect>& free, const TRect& node) {
+    std::vector<TRect> kept, made;
+    for (const TRect& f : free) {
+        const bool overlaps = node.x < f.x + f.width && f.x < node.x + node.width &&
+                              node.y < f.y + f.height && f.y < node.y + node.height;
+        if (!overlaps) {
+            kept.push_back(f);
+            continue;
+        }
+        if (f.y < node.y) made.emplace_back(f.x, f.y, f.width, node.y - f.y);
+        if (node.y + node.height < f.y + f.height)
+            made.emplace_back(f.x, node.y + node.height, f.width, f.y + f.height - node.y - node.height);
+        if (f.x < node.x) made.emplace_back(f.x, f.y, node.x - f.x, f.height);
+        if (node.x + node.width < f.x + f.width)
+            made.emplace_back(node.x + node.width, f.y, f.x + f.width - node.x - node.width, f.height);
+    }
+    kept.insert(kept.end(), made.begin(), made.end());
+    free.clear();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        bool within = false;
+        for (size_t j = 0; j < kept.size() && !within; ++j)
+            within = j != i && IsInside(kept[i], kept[j]) && (j > i || !(kept[i] == kept[j]));
+        if (!within) free.push_back(kept[i]);
+    }
+}
+
+// Glyph-sized and mixed sizes into bins of both kinds of use: every free
+// list the packer keeps is the reference's, rectangle for rectangle.
+TEST(TRectPackerTest, FreeListsMatchAPlainSplitAndPruneAfterEveryPlacement) {
+    struct Case {
+        int32_t bin, minSide, sideRange;
+    };
+    for (const Case& c : {Case{1024, 6, 20}, Case{256, 2, 60}, Case{128, 1, 9}}) {
+        TRectPacker packer;
+        packer.Init(c.bin, c.bin, false);
+        std::vector<TRect> reference{TRect(0, 0, c.bin, c.bin)};
+        std::mt19937 random(uint32_t(c.bin));
+        for (int i = 0; i < 400; ++i) {
+            const int32_t w = c.minSide + int32_t(random() % uint32_t(c.sideRange));
+            const int32_t h = c.minSide + int32_t(random() % uint32_t(c.sideRange));
+            const TRect place = packer.Insert(w, h, kPackBottomLeft);
+            if (place.width == 0) continue;
+            ReferencePlace(reference, place);
+            ASSERT_EQ(packer.freeRects, reference) << "bin " << c.bin << ", placement " << i;
+        }
+    }
 }
 
 } // namespace

@@ -4,17 +4,11 @@
 #include "platform/TMutex.h"
 #include "platform/wxString.h"
 #include "sound/decoders/FFmpegCodecMutex.h"
+#include "sound/decoders/FFmpegFunctions.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
 
 namespace soundengine {
 
@@ -60,48 +54,55 @@ void LogAt(int level, const wchar_t* message) {
 }
 
 wxString FormatName(int format) {
-    const char* name = av_get_sample_fmt_name(static_cast<AVSampleFormat>(format));
+    const char* name = FFmpegUtil()->av_get_sample_fmt_name(static_cast<AVSampleFormat>(format));
     return wxString::FromCStr(name != nullptr ? name : "?");
 }
 
 } // namespace
 
 AudioDataSourceFFMPEG::~AudioDataSourceFFMPEG() {
+    // Nothing of FFmpeg's is made before Open found its libraries.
+    if (!librariesOpen) return;
+    const TFFmpegCodecFunctions& codecs = *FFmpegCodecs();
+    const TFFmpegUtilFunctions& util = *FFmpegUtil();
     TMutexLocker lock(&FFmpegCodecMutex());
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-    if (io != nullptr) av_freep(&io->buffer);
-    avio_context_free(&io);
-    swr_free(&resampler);
-    av_channel_layout_uninit(&inputLayout);
+    util.av_frame_free(&frame);
+    codecs.av_packet_free(&packet);
+    codecs.avcodec_free_context(&codec);
+    codecs.avformat_close_input(&format);
+    if (io != nullptr) util.av_freep(&io->buffer);
+    codecs.avio_context_free(&io);
+    util.swr_free(&resampler);
+    util.av_channel_layout_uninit(&inputLayout);
 }
 
 bool AudioDataSourceFFMPEG::Open(const uint8_t* bytes, int64_t size) {
+    librariesOpen = FFmpegCodecs() != nullptr;
+    if (!librariesOpen) return false;
     TMutexLocker lock(&FFmpegCodecMutex());
     data = bytes;
     dataSize = size;
     position = 0;
     streamIndex = 0;
-    auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
-    io = ioBuffer != nullptr ? avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this, FfmpegRead, nullptr, FfmpegSeek)
+    auto* ioBuffer = static_cast<uint8_t*>(FFmpegUtil()->av_malloc(kIoBufferBytes));
+    io = ioBuffer != nullptr ? FFmpegCodecs()->avio_alloc_context(ioBuffer, kIoBufferBytes, 0, this,
+                                                                  FfmpegRead, nullptr, FfmpegSeek)
                              : nullptr;
-    format = io != nullptr ? avformat_alloc_context() : nullptr;
+    format = io != nullptr ? FFmpegCodecs()->avformat_alloc_context() : nullptr;
     if (format == nullptr) {
-        if (io == nullptr) av_free(ioBuffer);
+        if (io == nullptr) FFmpegUtil()->av_free(ioBuffer);
         LogAt(0, L"Could not allocate context (ffmpeg)");
         return false;
     }
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;
     format->io_open = RefuseNestedOpen;
-    if (avformat_open_input(&format, "", nullptr, nullptr) < 0) {
+    if (FFmpegCodecs()->avformat_open_input(&format, "", nullptr, nullptr) < 0) {
         LogAt(1, L"avformat_open_input failed");
         return false;
     }
-    avformat_find_stream_info(format, nullptr);
-    const int found = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    FFmpegCodecs()->avformat_find_stream_info(format, nullptr);
+    const int found = FFmpegCodecs()->av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (found < 0) {
         LogAt(1, L"no audio stream found");
         return false;
@@ -112,17 +113,17 @@ bool AudioDataSourceFFMPEG::Open(const uint8_t* bytes, int64_t size) {
 
 bool AudioDataSourceFFMPEG::OpenCodec() {
     const AVCodecParameters* parameters = format->streams[streamIndex]->codecpar;
-    const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
-    codec = decoder != nullptr ? avcodec_alloc_context3(decoder) : nullptr;
-    if (codec == nullptr || avcodec_parameters_to_context(codec, parameters) < 0) {
+    const AVCodec* decoder = FFmpegCodecs()->avcodec_find_decoder(parameters->codec_id);
+    codec = decoder != nullptr ? FFmpegCodecs()->avcodec_alloc_context3(decoder) : nullptr;
+    if (codec == nullptr || FFmpegCodecs()->avcodec_parameters_to_context(codec, parameters) < 0) {
         LogAt(0, L"Codec not found");
         return false;
     }
-    if (avcodec_open2(codec, decoder, nullptr) < 0) {
+    if (FFmpegCodecs()->avcodec_open2(codec, decoder, nullptr) < 0) {
         LogAt(0, L"Could not open codec");
         return false;
     }
-    packet = av_packet_alloc();
+    packet = FFmpegCodecs()->av_packet_alloc();
     sampleRate = kOutputRate;
     bytesPerSample = 2;
     channels = 2;
@@ -143,24 +144,24 @@ double AudioDataSourceFFMPEG::TimeBase() const {
 }
 
 bool AudioDataSourceFFMPEG::ReadPacket() {
-    av_packet_unref(packet);
-    while (av_read_frame(format, packet) >= 0) {
+    FFmpegCodecs()->av_packet_unref(packet);
+    while (FFmpegCodecs()->av_read_frame(format, packet) >= 0) {
         if (packet->stream_index == streamIndex) {
             if (packet->dts != AV_NOPTS_VALUE) currentDts = packet->dts;
             return true;
         }
-        av_packet_unref(packet);
+        FFmpegCodecs()->av_packet_unref(packet);
     }
     return false;
 }
 
 int AudioDataSourceFFMPEG::NextFrame() {
-    if (frame == nullptr && (frame = av_frame_alloc()) == nullptr) {
+    if (frame == nullptr && (frame = FFmpegUtil()->av_frame_alloc()) == nullptr) {
         LogAt(0, L"Could not allocate audio frame");
         return -1;
     }
     for (;;) {
-        const int received = avcodec_receive_frame(codec, frame);
+        const int received = FFmpegCodecs()->avcodec_receive_frame(codec, frame);
         if (received == 0) return 1;
         if (received == AVERROR_EOF) return 0;
         if (received != AVERROR(EAGAIN)) {
@@ -171,12 +172,12 @@ int AudioDataSourceFFMPEG::NextFrame() {
         if (!packetPending && !ReadPacket()) {
             // The end of the input: the decoder gives what it still holds.
             inputEnded = true;
-            avcodec_send_packet(codec, nullptr);
+            FFmpegCodecs()->avcodec_send_packet(codec, nullptr);
             continue;
         }
         packetPending = false;
         // A damaged packet is skipped; the next one may decode.
-        avcodec_send_packet(codec, packet);
+        FFmpegCodecs()->avcodec_send_packet(codec, packet);
     }
 }
 
@@ -184,22 +185,24 @@ int AudioDataSourceFFMPEG::NextFrame() {
 // in another shape, so it never reads a frame by another frame's layout.
 int AudioDataSourceFFMPEG::ConvertFrame() {
     if (formatCode == -1) ChooseOutput(frame->ch_layout.nb_channels);
-    if (resampler != nullptr && (frame->format != inputFormat || frame->sample_rate != inputRate ||
-                                 av_channel_layout_compare(&frame->ch_layout, &inputLayout) != 0))
-        swr_free(&resampler);
+    if (resampler != nullptr &&
+        (frame->format != inputFormat || frame->sample_rate != inputRate ||
+         FFmpegUtil()->av_channel_layout_compare(&frame->ch_layout, &inputLayout) != 0))
+        FFmpegUtil()->swr_free(&resampler);
     if (resampler == nullptr) {
         inputFormat = frame->format;
         inputRate = frame->sample_rate;
-        av_channel_layout_uninit(&inputLayout);
-        av_channel_layout_copy(&inputLayout, &frame->ch_layout);
+        FFmpegUtil()->av_channel_layout_uninit(&inputLayout);
+        FFmpegUtil()->av_channel_layout_copy(&inputLayout, &frame->ch_layout);
         AVChannelLayout out{};
-        av_channel_layout_default(&out, channels);
-        const bool made = swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate, &frame->ch_layout,
-                                              static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0,
-                                              nullptr) >= 0 &&
-                          swr_init(resampler) >= 0;
+        FFmpegUtil()->av_channel_layout_default(&out, channels);
+        const bool made =
+            FFmpegUtil()->swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate,
+                                              &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
+                                              frame->sample_rate, 0, nullptr) >= 0 &&
+            FFmpegUtil()->swr_init(resampler) >= 0;
         if (!made) {
-            swr_free(&resampler);
+            FFmpegUtil()->swr_free(&resampler);
             if (GetLogLevel() >= 0)
                 Log(0, L"Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
                        L"channels!",
@@ -209,8 +212,9 @@ int AudioDataSourceFFMPEG::ConvertFrame() {
         }
     }
     uint8_t* out = buffer;
-    const int converted = swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2,
-                                      const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    const int converted =
+        FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2,
+                                  const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
     if (converted < 0) {
         LogAt(0, L"swr_convert() failed");
         std::fputs("swr_convert() failed\n", stderr);
@@ -228,7 +232,8 @@ int AudioDataSourceFFMPEG::Refill() {
         static const uint8_t nothing = 0;
         const uint8_t* none[AV_NUM_DATA_POINTERS] = {&nothing};
         uint8_t* out = buffer;
-        const int backlog = swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, none, 0);
+        const int backlog =
+            FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, none, 0);
         if (backlog > 0) {
             bufferFill = backlog * channels * 2;
             bufferOffset = 0;
@@ -242,7 +247,8 @@ int AudioDataSourceFFMPEG::Refill() {
         // The converter's delay comes out at the very end.
         resamplerFlushed = true;
         uint8_t* out = buffer;
-        const int tail = swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, nullptr, 0);
+        const int tail =
+            FFmpegUtil()->swr_convert(resampler, &out, int(sizeof(buffer)) / channels / 2, nullptr, 0);
         bufferFill = std::max(tail, 0) * channels * 2;
         bufferOffset = 0;
         return bufferFill > 0 ? 1 : 0;
@@ -275,10 +281,10 @@ int AudioDataSourceFFMPEG::Read(void* dst, int size) {
 // nothing from before the seek plays after it.
 void AudioDataSourceFFMPEG::Seek(int ms) {
     if (codec == nullptr) return;
-    if (av_seek_frame(format, streamIndex, 0, AVSEEK_FLAG_BACKWARD) < 0)
-        av_seek_frame(format, streamIndex, 0, AVSEEK_FLAG_BYTE);
-    avcodec_flush_buffers(codec);
-    swr_free(&resampler);
+    if (FFmpegCodecs()->av_seek_frame(format, streamIndex, 0, AVSEEK_FLAG_BACKWARD) < 0)
+        FFmpegCodecs()->av_seek_frame(format, streamIndex, 0, AVSEEK_FLAG_BYTE);
+    FFmpegCodecs()->avcodec_flush_buffers(codec);
+    FFmpegUtil()->swr_free(&resampler);
     resamplerFlushed = inputEnded = packetPending = false;
     bufferFill = bufferOffset = 0;
     currentDts = 0;

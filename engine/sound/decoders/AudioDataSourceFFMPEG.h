@@ -44,6 +44,7 @@ private:
     int ConvertFrame();
     double TimeBase() const;
 
+    bool librariesOpen = false; // Open found FFmpeg's libraries
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;

@@ -1,8 +1,6 @@
 #include "sound/mixer/MixerState.h"
 
-extern "C" {
-#include <libswresample/swresample.h>
-}
+#include "sound/decoders/FFmpegFunctions.h"
 
 // Made before main runs, so they outlive the device, whose callback mixes
 // until the device is closed at exit.
@@ -16,7 +14,8 @@ float listenerGain = 1.0f;
 } // namespace
 
 AudioSource::~AudioSource() {
-    swr_free(&converter);
+    // Made only with the library open.
+    if (converter != nullptr) FFmpegUtil()->swr_free(&converter);
 }
 
 MixerTables& Mixer() {

@@ -3,21 +3,17 @@
 
 #include "sound/mixer/MixerState.h"
 
+#include "sound/decoders/FFmpegFunctions.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libavutil/samplefmt.h>
-#include <libswresample/swresample.h>
-}
-
 namespace {
 
-AVChannelLayout LayoutOf(int channels) {
+AVChannelLayout LayoutOf(const TFFmpegUtilFunctions& ffmpeg, int channels) {
     AVChannelLayout layout{};
-    av_channel_layout_from_mask(&layout, channels == 1 ? AV_CH_FRONT_CENTER : AV_CH_LAYOUT_STEREO);
+    ffmpeg.av_channel_layout_from_mask(&layout, channels == 1 ? AV_CH_FRONT_CENTER : AV_CH_LAYOUT_STEREO);
     return layout;
 }
 
@@ -25,17 +21,27 @@ AVSampleFormat FormatOf(int bytesPerSample) {
     return bytesPerSample == 2 ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLT;
 }
 
+// The converter to the mixer's rate; null when libswresample refuses the
+// shape or cannot be opened: the source then stays silent.
+SwrContext* MakeConverter(const AudioBuffer& buffer) {
+    const TFFmpegUtilFunctions* ffmpeg = FFmpegUtil();
+    if (ffmpeg == nullptr) return nullptr;
+    AVChannelLayout layout = LayoutOf(*ffmpeg, buffer.channels);
+    SwrContext* converter = nullptr;
+    if (ffmpeg->swr_alloc_set_opts2(&converter, &layout, AV_SAMPLE_FMT_FLT, kMixerRate, &layout,
+                                    FormatOf(buffer.bytesPerSample), buffer.frequency, 0, nullptr) < 0 ||
+        ffmpeg->swr_init(converter) < 0)
+        ffmpeg->swr_free(&converter);
+    return converter;
+}
+
 // The first buffer with data fixes the source's rate, channels and ring size.
 void ShapeSource(AudioSource& source, const AudioBuffer& buffer) {
     source.rate = buffer.frequency;
     source.channels = buffer.channels;
     source.inputBytesPerSample = buffer.bytesPerSample;
-    swr_free(&source.converter);
-    AVChannelLayout layout = LayoutOf(buffer.channels);
-    if (swr_alloc_set_opts2(&source.converter, &layout, AV_SAMPLE_FMT_FLT, kMixerRate, &layout,
-                            FormatOf(buffer.bytesPerSample), buffer.frequency, 0, nullptr) < 0 ||
-        swr_init(source.converter) < 0)
-        swr_free(&source.converter);
+    if (source.converter != nullptr) FFmpegUtil()->swr_free(&source.converter);
+    if (buffer.frequency != kMixerRate) source.converter = MakeConverter(buffer);
     const float x = static_cast<float>(kMixerRate) / static_cast<float>(buffer.frequency) *
                     static_cast<float>(buffer.size);
     source.bufferSize48k = static_cast<int32_t>(x);
@@ -58,8 +64,8 @@ const uint8_t* ConvertedBytes(AudioSource& source, const AudioBuffer& buffer, in
     const int inFrames = buffer.size / source.channels / source.inputBytesPerSample;
     uint8_t* out = ConversionBuffer();
     const uint8_t* in = static_cast<const uint8_t*>(buffer.data);
-    const int converted =
-        swr_convert(source.converter, &out, kConversionBytes / source.channels / 4, &in, inFrames);
+    const int converted = FFmpegUtil()->swr_convert(source.converter, &out,
+                                                    kConversionBytes / source.channels / 4, &in, inFrames);
     if (converted > 0) bytes = converted * source.channels * 4;
     return out;
 }

@@ -8,12 +8,8 @@
 #include "sound/AudioDevice.h"
 #include "sound/TSoundFFMPEG.h"
 #include "sound/bus/AudioMixer.h"
+#include "sound/decoders/FFmpegFunctions.h"
 #include "sound/mixer/AlMixer.h"
-
-extern "C" {
-#include <libavutil/time.h>
-#include <libswresample/swresample.h>
-}
 
 #include <SDL.h>
 
@@ -35,7 +31,7 @@ int64_t& LastFillStart() {
 }
 
 bool SameLayout(const AVChannelLayout& a, const AVChannelLayout& b) {
-    return av_channel_layout_compare(&a, &b) == 0;
+    return FFmpegUtil()->av_channel_layout_compare(&a, &b) == 0;
 }
 
 // The next frame's samples as current data; false plays silence.
@@ -53,52 +49,57 @@ bool NextAudioData(TMoviePlayback& s) {
     TMovieAudioFormat& target = s.audioTarget;
     if (format != source.format || !SameLayout(frame->ch_layout, source.layout) ||
         frame->sample_rate != source.rate) {
-        swr_free(&s.resampler);
+        FFmpegUtil()->swr_free(&s.resampler);
         // Every sample format libswresample reads is converted, interleaved
         // or planar, so no source plays silent for its layout in memory.
-        const int made = swr_alloc_set_opts2(&s.resampler, &target.layout, target.format, target.rate,
-                                             &frame->ch_layout, format, frame->sample_rate, 0, nullptr);
-        if (made < 0 || s.resampler == nullptr || swr_init(s.resampler) < 0) {
-            av_log(nullptr, AV_LOG_ERROR,
-                   "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
-                   "channels!\n",
-                   frame->sample_rate, av_get_sample_fmt_name(format), frame->ch_layout.nb_channels,
-                   target.rate, av_get_sample_fmt_name(target.format), target.layout.nb_channels);
-            swr_free(&s.resampler);
+        const int made =
+            FFmpegUtil()->swr_alloc_set_opts2(&s.resampler, &target.layout, target.format, target.rate,
+                                              &frame->ch_layout, format, frame->sample_rate, 0, nullptr);
+        if (made < 0 || s.resampler == nullptr || FFmpegUtil()->swr_init(s.resampler) < 0) {
+            FFmpegUtil()->av_log(
+                nullptr, AV_LOG_ERROR,
+                "Cannot create sample rate converter for conversion of %d Hz %s %d channels to %d Hz %s %d "
+                "channels!\n",
+                frame->sample_rate, FFmpegUtil()->av_get_sample_fmt_name(format),
+                frame->ch_layout.nb_channels, target.rate,
+                FFmpegUtil()->av_get_sample_fmt_name(target.format), target.layout.nb_channels);
+            FFmpegUtil()->swr_free(&s.resampler);
             return false;
         }
-        av_channel_layout_uninit(&source.layout);
-        av_channel_layout_copy(&source.layout, &frame->ch_layout);
+        FFmpegUtil()->av_channel_layout_uninit(&source.layout);
+        FFmpegUtil()->av_channel_layout_copy(&source.layout, &frame->ch_layout);
         source.rate = frame->sample_rate;
         source.format = format;
     }
     if (s.resampler != nullptr) {
         const int capacity = int(int64_t(frame->nb_samples) * target.rate / frame->sample_rate + 256);
-        const int bytes =
-            av_samples_get_buffer_size(nullptr, target.layout.nb_channels, capacity, target.format, 0);
+        const int bytes = FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels,
+                                                                   capacity, target.format, 0);
         if (bytes < 0) {
-            av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size() failed\n");
+            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "av_samples_get_buffer_size() failed\n");
             return false;
         }
-        av_fast_malloc(&s.conversionBuffer, &s.conversionCapacity, size_t(bytes));
+        FFmpegUtil()->av_fast_malloc(&s.conversionBuffer, &s.conversionCapacity, size_t(bytes));
         if (s.conversionBuffer == nullptr) return false;
         uint8_t* out = s.conversionBuffer;
-        const int converted = swr_convert(s.resampler, &out, capacity,
-                                          const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+        const int converted =
+            FFmpegUtil()->swr_convert(s.resampler, &out, capacity,
+                                      const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
         if (converted < 0) {
-            av_log(nullptr, AV_LOG_ERROR, "swr_convert() failed\n");
+            FFmpegUtil()->av_log(nullptr, AV_LOG_ERROR, "swr_convert() failed\n");
             return false;
         }
         if (converted == capacity) {
-            av_log(nullptr, AV_LOG_WARNING, "audio buffer is probably too small\n");
-            if (swr_init(s.resampler) < 0) swr_free(&s.resampler);
+            FFmpegUtil()->av_log(nullptr, AV_LOG_WARNING, "audio buffer is probably too small\n");
+            if (FFmpegUtil()->swr_init(s.resampler) < 0) FFmpegUtil()->swr_free(&s.resampler);
         }
         s.audioData = s.conversionBuffer;
-        s.audioDataSize = unsigned(converted * target.layout.nb_channels * av_get_bytes_per_sample(target.format));
+        s.audioDataSize = unsigned(converted * target.layout.nb_channels *
+                                   FFmpegUtil()->av_get_bytes_per_sample(target.format));
     } else {
         s.audioData = frame->data[0];
-        s.audioDataSize = unsigned(av_samples_get_buffer_size(nullptr, frame->ch_layout.nb_channels,
-                                                              frame->nb_samples, format, 1));
+        s.audioDataSize = unsigned(FFmpegUtil()->av_samples_get_buffer_size(
+            nullptr, frame->ch_layout.nb_channels, frame->nb_samples, format, 1));
     }
     s.audioClockValue = std::isnan(slot->pts) ? NAN : slot->pts + double(frame->nb_samples) / frame->sample_rate;
     s.audioClockSerial = slot->serial;
@@ -138,7 +139,7 @@ bool FillAudioBuffer(TMoviePlayback& s, int bufferId, float highPass, float lowP
     s.lastFilled ^= 1u;
     float* output = s.outputBuffers[s.lastFilled].data();
     auto* bytes = reinterpret_cast<uint8_t*>(output);
-    const int64_t fillStart = av_gettime_relative();
+    const int64_t fillStart = FFmpegUtil()->av_gettime_relative();
     LastFillStart() = fillStart;
     const int channels = std::max(1, s.audioTarget.layout.nb_channels);
     int filled = 0;

@@ -7,10 +7,7 @@
 #include "platform/Log.h"
 #include "platform/TMutex.h"
 #include "sound/decoders/FFmpegCodecMutex.h"
-
-extern "C" {
-#include <libswresample/swresample.h>
-}
+#include "sound/decoders/FFmpegFunctions.h"
 
 #include <SDL.h>
 
@@ -22,7 +19,7 @@ constexpr int kMovieAudioRate = 22050;
 
 void InitDecoder(TMovieDecoder& decoder, AVCodecContext* codec, TMoviePacketQueue& queue, TMoviePlayback& s) {
     decoder.emptyQueue = &s.continueRead;
-    decoder.packet = av_packet_alloc();
+    decoder.packet = FFmpegCodecs()->av_packet_alloc();
     decoder.queue = &queue;
     decoder.codec = codec;
     decoder.packetSerial = -1;
@@ -46,34 +43,35 @@ void AbortDecoder(TMovieDecoder& decoder, TMovieFrameQueue& frames) {
 }
 
 void FreeDecoder(TMovieDecoder& decoder) {
-    av_packet_free(&decoder.packet);
-    avcodec_free_context(&decoder.codec);
+    FFmpegCodecs()->av_packet_free(&decoder.packet);
+    FFmpegCodecs()->avcodec_free_context(&decoder.codec);
 }
 
 // The target of the sound: up to two channels as they are, more mixed down
 // to stereo; 32-bit float at 22050 Hz.
 int SetAudioTarget(TMoviePlayback& s, const AVCodecContext& codec) {
     TMovieAudioFormat& target = s.audioTarget;
-    av_channel_layout_uninit(&target.layout);
+    FFmpegUtil()->av_channel_layout_uninit(&target.layout);
     const int channels = codec.ch_layout.nb_channels;
     if (channels >= 3) {
-        av_channel_layout_from_mask(&target.layout, AV_CH_LAYOUT_STEREO_DOWNMIX);
+        FFmpegUtil()->av_channel_layout_from_mask(&target.layout, AV_CH_LAYOUT_STEREO_DOWNMIX);
     } else if (codec.ch_layout.order == AV_CHANNEL_ORDER_NATIVE && codec.ch_layout.u.mask != 0) {
-        av_channel_layout_copy(&target.layout, &codec.ch_layout);
+        FFmpegUtil()->av_channel_layout_copy(&target.layout, &codec.ch_layout);
     } else {
-        av_channel_layout_default(&target.layout, channels == 1 ? 1 : 2);
+        FFmpegUtil()->av_channel_layout_default(&target.layout, channels == 1 ? 1 : 2);
     }
     target.format = AV_SAMPLE_FMT_FLT;
     target.rate = kMovieAudioRate;
-    target.frameSize = av_samples_get_buffer_size(nullptr, target.layout.nb_channels, 1, target.format, 1);
-    target.bytesPerSecond =
-        av_samples_get_buffer_size(nullptr, target.layout.nb_channels, target.rate, target.format, 1);
+    target.frameSize =
+        FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels, 1, target.format, 1);
+    target.bytesPerSecond = FFmpegUtil()->av_samples_get_buffer_size(nullptr, target.layout.nb_channels,
+                                                                     target.rate, target.format, 1);
     if (target.frameSize < 1 || target.bytesPerSecond < 1) {
         if (GetLogLevel() >= 0) Log(0, L"av_samples_get_buffer_size failed");
         return -1;
     }
-    av_channel_layout_uninit(&s.audioSource.layout);
-    av_channel_layout_copy(&s.audioSource.layout, &target.layout);
+    FFmpegUtil()->av_channel_layout_uninit(&s.audioSource.layout);
+    FFmpegUtil()->av_channel_layout_copy(&s.audioSource.layout, &target.layout);
     s.audioSource.format = target.format;
     s.audioSource.rate = target.rate;
     s.audioSource.frameSize = target.frameSize;
@@ -90,10 +88,10 @@ int DecodeFrame(TMovieDecoder& d, AVFrame* frame, AVSubtitle* subtitle, bool* pr
             for (;;) {
                 if (d.queue->IsAborted()) return -1;
                 if (d.codec->codec_type == AVMEDIA_TYPE_SUBTITLE) break;
-                const int received = avcodec_receive_frame(d.codec, frame);
+                const int received = FFmpegCodecs()->avcodec_receive_frame(d.codec, frame);
                 if (received == AVERROR_EOF) {
                     d.finished = d.packetSerial;
-                    avcodec_flush_buffers(d.codec);
+                    FFmpegCodecs()->avcodec_flush_buffers(d.codec);
                     return 0;
                 }
                 if (received == AVERROR(EAGAIN)) break;
@@ -103,9 +101,9 @@ int DecodeFrame(TMovieDecoder& d, AVFrame* frame, AVSubtitle* subtitle, bool* pr
                 } else {
                     const AVRational rate{1, frame->sample_rate};
                     if (frame->pts != AV_NOPTS_VALUE)
-                        frame->pts = av_rescale_q(frame->pts, d.codec->pkt_timebase, rate);
+                        frame->pts = FFmpegUtil()->av_rescale_q(frame->pts, d.codec->pkt_timebase, rate);
                     else if (d.nextPts != AV_NOPTS_VALUE)
-                        frame->pts = av_rescale_q(d.nextPts, d.nextPtsTimeBase, rate);
+                        frame->pts = FFmpegUtil()->av_rescale_q(d.nextPts, d.nextPtsTimeBase, rate);
                     if (frame->pts != AV_NOPTS_VALUE) {
                         d.nextPts = frame->pts + frame->nb_samples;
                         d.nextPtsTimeBase = rate;
@@ -123,19 +121,19 @@ int DecodeFrame(TMovieDecoder& d, AVFrame* frame, AVSubtitle* subtitle, bool* pr
                 const int oldSerial = d.packetSerial;
                 if (d.queue->Get(d.packet, true, &d.packetSerial) < 0) return -1;
                 if (oldSerial != d.packetSerial) {
-                    avcodec_flush_buffers(d.codec);
+                    FFmpegCodecs()->avcodec_flush_buffers(d.codec);
                     d.finished = 0;
                     d.nextPts = d.startPts;
                     d.nextPtsTimeBase = d.startPtsTimeBase;
                 }
             }
             if (d.queue->Serial() == d.packetSerial) break;
-            av_packet_unref(d.packet);
+            FFmpegCodecs()->av_packet_unref(d.packet);
         } while (true);
 
         if (d.codec->codec_type == AVMEDIA_TYPE_SUBTITLE) {
             int got = 0;
-            const int used = avcodec_decode_subtitle2(d.codec, subtitle, &got, d.packet);
+            const int used = FFmpegCodecs()->avcodec_decode_subtitle2(d.codec, subtitle, &got, d.packet);
             int answer;
             if (used < 0) {
                 answer = AVERROR(EAGAIN);
@@ -143,7 +141,7 @@ int DecodeFrame(TMovieDecoder& d, AVFrame* frame, AVSubtitle* subtitle, bool* pr
                 if (got && d.packet->data == nullptr) d.packetPending = true;
                 answer = got ? 0 : (d.packet->data != nullptr ? AVERROR(EAGAIN) : AVERROR_EOF);
             }
-            if (!d.packetPending) av_packet_unref(d.packet);
+            if (!d.packetPending) FFmpegCodecs()->av_packet_unref(d.packet);
             if (answer >= 0) {
                 *produced = true;
                 return 1;
@@ -154,12 +152,13 @@ int DecodeFrame(TMovieDecoder& d, AVFrame* frame, AVSubtitle* subtitle, bool* pr
             }
             continue;
         }
-        if (avcodec_send_packet(d.codec, d.packet) == AVERROR(EAGAIN)) {
-            av_log(d.codec, AV_LOG_ERROR,
-                   "Receive_frame and send_packet both returned EAGAIN, which is an API violation.\n");
+        if (FFmpegCodecs()->avcodec_send_packet(d.codec, d.packet) == AVERROR(EAGAIN)) {
+            FFmpegUtil()->av_log(
+                d.codec, AV_LOG_ERROR,
+                "Receive_frame and send_packet both returned EAGAIN, which is an API violation.\n");
             d.packetPending = true;
         } else {
-            av_packet_unref(d.packet);
+            FFmpegCodecs()->av_packet_unref(d.packet);
         }
     }
 }
@@ -179,26 +178,26 @@ int OpenStreamComponent(TMoviePlayback& s, int streamIndex) {
     TMutexLocker lock(&FFmpegCodecMutex());
     if (streamIndex < 0 || unsigned(streamIndex) >= s.input->nb_streams) return -1;
     AVStream* stream = s.input->streams[streamIndex];
-    AVCodecContext* codec = avcodec_alloc_context3(nullptr);
+    AVCodecContext* codec = FFmpegCodecs()->avcodec_alloc_context3(nullptr);
     if (codec == nullptr) return AVERROR(ENOMEM);
-    int result = avcodec_parameters_to_context(codec, stream->codecpar);
+    int result = FFmpegCodecs()->avcodec_parameters_to_context(codec, stream->codecpar);
     if (result < 0) {
-        avcodec_free_context(&codec);
+        FFmpegCodecs()->avcodec_free_context(&codec);
         return result;
     }
     codec->pkt_timebase = stream->time_base;
-    const AVCodec* decoder = avcodec_find_decoder(codec->codec_id);
+    const AVCodec* decoder = FFmpegCodecs()->avcodec_find_decoder(codec->codec_id);
     if (decoder == nullptr) {
         if (GetLogLevel() >= 0) Log(0, L"No codec could be found with id %d", int(codec->codec_id));
-        avcodec_free_context(&codec);
+        FFmpegCodecs()->avcodec_free_context(&codec);
         return -1;
     }
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "threads", "auto", 0);
-    result = avcodec_open2(codec, decoder, &options);
-    av_dict_free(&options);
+    FFmpegUtil()->av_dict_set(&options, "threads", "auto", 0);
+    result = FFmpegCodecs()->avcodec_open2(codec, decoder, &options);
+    FFmpegUtil()->av_dict_free(&options);
     if (result < 0) {
-        avcodec_free_context(&codec);
+        FFmpegCodecs()->avcodec_free_context(&codec);
         return result;
     }
     s.endOfFile = false;
@@ -206,7 +205,7 @@ int OpenStreamComponent(TMoviePlayback& s, int streamIndex) {
     switch (codec->codec_type) {
     case AVMEDIA_TYPE_AUDIO:
         if (SetAudioTarget(s, *codec) < 0) {
-            avcodec_free_context(&codec);
+            FFmpegCodecs()->avcodec_free_context(&codec);
             return -1;
         }
         s.audioStream = stream;
@@ -238,7 +237,7 @@ int OpenStreamComponent(TMoviePlayback& s, int streamIndex) {
         StartDecoder(s.subtitleDecoder, SubtitleDecoderThread, s);
         break;
     default:
-        avcodec_free_context(&codec);
+        FFmpegCodecs()->avcodec_free_context(&codec);
         stream->discard = AVDISCARD_ALL;
         return -1;
     }
@@ -278,7 +277,7 @@ void CloseStreamComponent(TMoviePlayback& s, int streamIndex) {
 
 int AudioDecoderThread(void* opaque) {
     auto& s = *static_cast<TMoviePlayback*>(opaque);
-    AVFrame* frame = av_frame_alloc();
+    AVFrame* frame = FFmpegUtil()->av_frame_alloc();
     if (frame == nullptr) return AVERROR(ENOMEM);
     bool produced = false;
     for (int got; (got = DecodeFrame(s.audioDecoder, frame, nullptr, &produced)) >= 0;) {
@@ -289,18 +288,18 @@ int AudioDecoderThread(void* opaque) {
         slot->position = FramePosition(frame);
         slot->serial = s.audioDecoder.packetSerial;
         slot->duration = double(frame->nb_samples) / frame->sample_rate;
-        av_frame_move_ref(slot->frame, frame);
+        FFmpegUtil()->av_frame_move_ref(slot->frame, frame);
         s.audioFrames.Push();
     }
-    av_frame_free(&frame);
+    FFmpegUtil()->av_frame_free(&frame);
     return 0;
 }
 
 int VideoDecoderThread(void* opaque) {
     auto& s = *static_cast<TMoviePlayback*>(opaque);
-    AVFrame* frame = av_frame_alloc();
+    AVFrame* frame = FFmpegUtil()->av_frame_alloc();
     if (frame == nullptr) return AVERROR(ENOMEM);
-    const AVRational rate = av_guess_frame_rate(s.input, s.videoStream, nullptr);
+    const AVRational rate = FFmpegCodecs()->av_guess_frame_rate(s.input, s.videoStream, nullptr);
     const AVRational timeBase = s.videoStream->time_base;
     bool produced = false;
     for (int got; (got = DecodeFrame(s.videoDecoder, frame, nullptr, &produced)) >= 0;) {
@@ -311,13 +310,13 @@ int VideoDecoderThread(void* opaque) {
             if (!std::isnan(diff) && std::fabs(diff) < 10.0 && diff < 0 &&
                 s.videoDecoder.packetSerial == s.videoClock.serial && s.videoPackets.Count() > 0) {
                 ++s.earlyDrops;
-                av_frame_unref(frame);
+                FFmpegUtil()->av_frame_unref(frame);
                 continue;
             }
         }
         TMovieFrame* slot = s.pictures.PeekWritable();
         if (slot == nullptr) break;
-        slot->sampleAspectRatio = av_guess_sample_aspect_ratio(s.input, s.videoStream, frame);
+        slot->sampleAspectRatio = FFmpegCodecs()->av_guess_sample_aspect_ratio(s.input, s.videoStream, frame);
         slot->width = frame->width;
         slot->height = frame->height;
         slot->format = frame->format;
@@ -325,10 +324,10 @@ int VideoDecoderThread(void* opaque) {
         slot->duration = rate.num != 0 && rate.den != 0 ? av_q2d(AVRational{rate.den, rate.num}) : 0;
         slot->position = FramePosition(frame);
         slot->serial = s.videoDecoder.packetSerial;
-        av_frame_move_ref(slot->frame, frame);
+        FFmpegUtil()->av_frame_move_ref(slot->frame, frame);
         s.pictures.Push();
     }
-    av_frame_free(&frame);
+    FFmpegUtil()->av_frame_free(&frame);
     return 0;
 }
 
@@ -342,7 +341,7 @@ int SubtitleDecoderThread(void* opaque) {
         if (got < 0) return 0;
         if (got == 0 || !produced) continue;
         if (slot->subtitle.format != 1) {
-            avsubtitle_free(&slot->subtitle);
+            FFmpegCodecs()->avsubtitle_free(&slot->subtitle);
             continue;
         }
         slot->hasSubtitle = true;

@@ -1,12 +1,9 @@
 #include "sound/movie/MoviePlayback.h"
 
 #include "platform/Log.h"
+#include "render/pictures/SwscaleFunctions.h"
 #include "render/renderer/TRenderer.h"
-
-extern "C" {
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "sound/decoders/FFmpegFunctions.h"
 
 #include <SDL.h>
 
@@ -16,11 +13,14 @@ TMoviePlayback::TMoviePlayback() = default;
 
 TMoviePlayback::~TMoviePlayback() {
     StreamClose(*this);
-    swr_free(&resampler);
-    av_freep(&conversionBuffer);
-    av_channel_layout_uninit(&audioSource.layout);
-    av_channel_layout_uninit(&audioTarget.layout);
-    sws_freeContext(scaler);
+    // What is freed here was made only after StreamOpen found the libraries.
+    if (!librariesOpen) return;
+    const TFFmpegUtilFunctions& ffmpeg = *FFmpegUtil();
+    ffmpeg.swr_free(&resampler);
+    ffmpeg.av_freep(&conversionBuffer);
+    ffmpeg.av_channel_layout_uninit(&audioSource.layout);
+    ffmpeg.av_channel_layout_uninit(&audioTarget.layout);
+    Swscale()->sws_freeContext(scaler);
 }
 
 TMovieModule& MovieModule() {
@@ -58,6 +58,13 @@ void TMoviePlayback::TogglePause() {
 }
 
 bool StreamOpen(TMoviePlayback& s, const std::string& fileName) {
+    // Without its libraries (logged when they were first asked for) a video
+    // ends at once, as one that cannot be read does.
+    if (FFmpegCodecs() == nullptr || Swscale() == nullptr) return false;
+    s.librariesOpen = true;
+    static const bool network = FFmpegCodecs()->avformat_network_init() >= 0;
+    (void)network;
+    FFmpegUtil()->av_log_set_flags(AV_LOG_SKIP_REPEATED);
     s.fileName = fileName.substr(0, 1023);
     s.textureCreated = false;
     s.audioThreadStarted = false;

@@ -80,6 +80,8 @@ struct TMoviePlayback {
     TMoviePlayback(const TMoviePlayback&) = delete;
     TMoviePlayback& operator=(const TMoviePlayback&) = delete;
 
+    // FFmpeg and libswscale were found: set by StreamOpen before it makes anything of theirs.
+    bool librariesOpen = false;
     bool textureCreated = false;
     bool audioThreadStarted = false;
     SDL_Thread* readThread = nullptr;

@@ -1,8 +1,6 @@
 #include "sound/movie/MovieQueues.h"
 
-extern "C" {
-#include <libavutil/time.h>
-}
+#include "sound/decoders/FFmpegFunctions.h"
 
 #include <cmath>
 
@@ -13,12 +11,12 @@ TMoviePacketQueue::~TMoviePacketQueue() {
 }
 
 int TMoviePacketQueue::Put(AVPacket* packet) {
-    AVPacket* entry = av_packet_alloc();
+    AVPacket* entry = FFmpegCodecs()->av_packet_alloc();
     if (entry == nullptr) {
-        av_packet_unref(packet);
+        FFmpegCodecs()->av_packet_unref(packet);
         return AVERROR(ENOMEM);
     }
-    av_packet_move_ref(entry, packet);
+    FFmpegCodecs()->av_packet_move_ref(entry, packet);
     {
         std::lock_guard lock(m_mutex);
         if (!m_abort) {
@@ -29,22 +27,23 @@ int TMoviePacketQueue::Put(AVPacket* packet) {
             return 0;
         }
     }
-    av_packet_free(&entry);
+    FFmpegCodecs()->av_packet_free(&entry);
     return -1;
 }
 
 int TMoviePacketQueue::PutEmpty(int streamIndex) {
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = FFmpegCodecs()->av_packet_alloc();
     if (packet == nullptr) return AVERROR(ENOMEM);
     packet->stream_index = streamIndex;
     const int result = Put(packet);
-    av_packet_free(&packet);
+    FFmpegCodecs()->av_packet_free(&packet);
     return result;
 }
 
 void TMoviePacketQueue::Flush() {
     std::lock_guard lock(m_mutex);
-    for (Entry& entry : m_entries) av_packet_free(&entry.packet);
+    for (Entry& entry : m_entries)
+        FFmpegCodecs()->av_packet_free(&entry.packet);
     m_entries.clear();
     m_size = 0;
     m_duration = 0;
@@ -72,8 +71,8 @@ int TMoviePacketQueue::Get(AVPacket* packet, bool block, int* serial) {
             m_entries.pop_front();
             m_size -= entry.packet->size + 16;
             m_duration -= entry.packet->duration;
-            av_packet_move_ref(packet, entry.packet);
-            av_packet_free(&entry.packet);
+            FFmpegCodecs()->av_packet_move_ref(packet, entry.packet);
+            FFmpegCodecs()->av_packet_free(&entry.packet);
             if (serial != nullptr) *serial = entry.serial;
             return 1;
         }
@@ -102,17 +101,19 @@ int64_t TMoviePacketQueue::Duration() const {
 namespace {
 
 void ReleaseSlot(TMovieFrame& slot) {
-    av_frame_unref(slot.frame);
-    if (slot.hasSubtitle) avsubtitle_free(&slot.subtitle);
+    FFmpegUtil()->av_frame_unref(slot.frame);
+    if (slot.hasSubtitle) FFmpegCodecs()->avsubtitle_free(&slot.subtitle);
     slot.hasSubtitle = false;
 }
 
 } // namespace
 
 TMovieFrameQueue::~TMovieFrameQueue() {
+    // Frames were only made with the libraries open.
     for (TMovieFrame& slot : m_slots) {
-        if (slot.frame != nullptr) ReleaseSlot(slot);
-        av_frame_free(&slot.frame);
+        if (slot.frame == nullptr) continue;
+        ReleaseSlot(slot);
+        FFmpegUtil()->av_frame_free(&slot.frame);
     }
 }
 
@@ -121,7 +122,7 @@ bool TMovieFrameQueue::Init(TMoviePacketQueue* packets, int maxSize, bool keepLa
     m_maxSize = maxSize < kSlots ? maxSize : kSlots;
     m_keepLast = keepLast;
     for (int i = 0; i < m_maxSize; ++i)
-        if ((m_slots[i].frame = av_frame_alloc()) == nullptr) return false;
+        if ((m_slots[i].frame = FFmpegUtil()->av_frame_alloc()) == nullptr) return false;
     return true;
 }
 
@@ -171,7 +172,7 @@ void TMovieFrameQueue::Signal() {
 // --- Clocks ---
 
 double MovieSystemTime() {
-    return double(av_gettime_relative()) / 1000000.0;
+    return double(FFmpegUtil()->av_gettime_relative()) / 1000000.0;
 }
 
 double TMovieClock::Get() const {

@@ -12,11 +12,8 @@
 #include "platform/TMutex.h"
 #include "platform/wxFileName.h"
 #include "sound/decoders/FFmpegCodecMutex.h"
+#include "sound/decoders/FFmpegFunctions.h"
 #include "sound/movie/MovieLanguages.h"
-
-extern "C" {
-#include <libavutil/time.h>
-}
 
 #include <SDL.h>
 
@@ -94,7 +91,7 @@ void DoSeek(TMoviePlayback& s) {
     const int64_t target = s.seekTarget, relative = s.seekRelative;
     const int64_t low = relative > 0 ? target - relative + 2 : INT64_MIN;
     const int64_t high = relative < 0 ? target - relative - 2 : INT64_MAX;
-    if (avformat_seek_file(s.input, -1, low, target, high, s.seekFlags) < 0) {
+    if (FFmpegCodecs()->avformat_seek_file(s.input, -1, low, target, high, s.seekFlags) < 0) {
         if (GetLogLevel() >= 0) Log(0, L"%s: error while seeking", wxString::FromCStr(s.fileName.c_str()).wc_str());
     } else {
         for (TMoviePacketQueue* queue : {&s.audioPackets, &s.subtitlePackets, &s.videoPackets}) {
@@ -136,7 +133,7 @@ void RoutePacket(TMoviePlayback& s, AVPacket* packet) {
     else if (index == s.subtitleStreamIndex)
         s.subtitlePackets.Put(packet);
     else
-        av_packet_unref(packet);
+        FFmpegCodecs()->av_packet_unref(packet);
 }
 
 void PutEmptyIntoOpenQueues(TMoviePlayback& s) {
@@ -146,9 +143,10 @@ void PutEmptyIntoOpenQueues(TMoviePlayback& s) {
 }
 
 void ChooseStreams(TMoviePlayback& s, int chosen[AVMEDIA_TYPE_NB]) {
-    chosen[AVMEDIA_TYPE_VIDEO] = av_find_best_stream(s.input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    chosen[AVMEDIA_TYPE_AUDIO] =
-        av_find_best_stream(s.input, AVMEDIA_TYPE_AUDIO, -1, chosen[AVMEDIA_TYPE_VIDEO], nullptr, 0);
+    chosen[AVMEDIA_TYPE_VIDEO] =
+        FFmpegCodecs()->av_find_best_stream(s.input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    chosen[AVMEDIA_TYPE_AUDIO] = FFmpegCodecs()->av_find_best_stream(s.input, AVMEDIA_TYPE_AUDIO, -1,
+                                                                     chosen[AVMEDIA_TYPE_VIDEO], nullptr, 0);
     chosen[AVMEDIA_TYPE_SUBTITLE] = -1;
     const TMovieModule& module = MovieModule();
     for (unsigned i = 0; i < s.input->nb_streams; ++i) {
@@ -168,12 +166,12 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
     const bool opened = s.diskPath ? input.file.OpenPath(name) : input.file.Open(NormalizePathCopy(name));
     input.descramble = s.descramble;
     input.password = GetVideoPassword();
-    auto* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
+    auto* buffer = static_cast<uint8_t*>(FFmpegUtil()->av_malloc(kIoBufferBytes));
     if (buffer != nullptr)
-        io = avio_alloc_context(buffer, kIoBufferBytes, 0, &input, ReadPacketCallback, nullptr,
-                                SeekPacketCallback);
-    if (io == nullptr) av_free(buffer);
-    s.input = avformat_alloc_context();
+        io = FFmpegCodecs()->avio_alloc_context(buffer, kIoBufferBytes, 0, &input, ReadPacketCallback,
+                                                nullptr, SeekPacketCallback);
+    if (io == nullptr) FFmpegUtil()->av_free(buffer);
+    s.input = FFmpegCodecs()->avformat_alloc_context();
     if (io == nullptr || s.input == nullptr) {
         if (GetLogLevel() >= 0) Log(0, L"Could not allocate context (ffmpeg)");
         return AVERROR(ENOMEM);
@@ -187,14 +185,14 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
     s.input->flags |= AVFMT_FLAG_CUSTOM_IO;
     s.input->interrupt_callback = {InterruptCallback, &s};
     s.input->io_open = RefuseNestedOpen;
-    if (avformat_open_input(&s.input, "", nullptr, nullptr) < 0) {
+    if (FFmpegCodecs()->avformat_open_input(&s.input, "", nullptr, nullptr) < 0) {
         if (GetLogLevel() > 0) Log(1, L"Could not open video file '%s'", name.wc_str());
         return -1;
     }
     int probed;
     {
         TMutexLocker lock(&FFmpegCodecMutex());
-        probed = avformat_find_stream_info(s.input, nullptr);
+        probed = FFmpegCodecs()->avformat_find_stream_info(s.input, nullptr);
     }
     if (probed < 0) {
         if (GetLogLevel() >= 0) Log(0, L"Could not find codec parameters '%s'", name.wc_str());
@@ -206,7 +204,7 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
     s.maxFrameDuration = discontinuous ? 10.0 : 3600.0;
     const char* format = s.input->iformat->name;
     s.realtime = !std::strcmp(format, "rtp") || !std::strcmp(format, "rtsp") || !std::strcmp(format, "sdp");
-    if (s.showStatus && GetLogLevel() >= 3) av_dump_format(s.input, 0, s.fileName.c_str(), 0);
+    if (s.showStatus && GetLogLevel() >= 3) FFmpegCodecs()->av_dump_format(s.input, 0, s.fileName.c_str(), 0);
     for (unsigned i = 0; i < s.input->nb_streams; ++i) s.input->streams[i]->discard = AVDISCARD_ALL;
     int chosen[AVMEDIA_TYPE_NB];
     ChooseStreams(s, chosen);
@@ -225,9 +223,9 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
     if (s.paused != s.lastPaused) {
         s.lastPaused = s.paused;
         if (s.lastPaused)
-            s.readPauseResult = av_read_pause(s.input);
+            s.readPauseResult = FFmpegCodecs()->av_read_pause(s.input);
         else
-            av_read_play(s.input);
+            FFmpegCodecs()->av_read_play(s.input);
     }
     if (s.seekRequest) {
         DoSeek(s);
@@ -235,7 +233,7 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
     }
     if (s.attachmentsRequest) {
         if (s.videoStream != nullptr && (s.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            const int referenced = av_packet_ref(packet, &s.videoStream->attached_pic);
+            const int referenced = FFmpegCodecs()->av_packet_ref(packet, &s.videoStream->attached_pic);
             if (referenced < 0) {
                 result = referenced;
                 return false;
@@ -272,9 +270,10 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
         SDL_Delay(1);
         return true;
     }
-    const int read = av_read_frame(s.input, packet);
+    const int read = FFmpegCodecs()->av_read_frame(s.input, packet);
     if (read < 0) {
-        const bool atEnd = read == AVERROR_EOF || (s.input->pb != nullptr && avio_feof(s.input->pb));
+        const bool atEnd =
+            read == AVERROR_EOF || (s.input->pb != nullptr && FFmpegCodecs()->avio_feof(s.input->pb));
         if (atEnd && !s.endOfFile && !ended) {
             PutEmptyIntoOpenQueues(s);
             ended = true;
@@ -308,20 +307,20 @@ int ReaderThread(void* opaque) {
     int result = OpenInput(s, input, io);
     // A failure is told by the quit event as the reader leaves.
     s.opened = result == 0;
-    AVPacket* packet = av_packet_alloc();
+    AVPacket* packet = FFmpegCodecs()->av_packet_alloc();
     bool ended = false;
     if (result == 0 && packet == nullptr) result = AVERROR(ENOMEM);
     while (result == 0 && !s.abortRequest)
         if (!ReadPass(s, packet, ended, result)) break;
-    av_packet_free(&packet);
+    FFmpegCodecs()->av_packet_free(&packet);
     if (s.input != nullptr) {
         for (int index : {s.audioStreamIndex.load(), s.videoStreamIndex.load(), s.subtitleStreamIndex.load()})
             if (index >= 0) CloseStreamComponent(s, index);
-        avformat_close_input(&s.input);
+        FFmpegCodecs()->avformat_close_input(&s.input);
     }
     if (io != nullptr) {
-        av_freep(&io->buffer);
-        avio_context_free(&io);
+        FFmpegUtil()->av_freep(&io->buffer);
+        FFmpegCodecs()->avio_context_free(&io);
     }
     if (result != 0) s.PushEvent(kMovieQuitEvent);
     return 0;
@@ -329,7 +328,8 @@ int ReaderThread(void* opaque) {
 
 bool MatchStreamLanguage(const AVStream& stream, AVMediaType type, const std::string& language) {
     if (stream.codecpar == nullptr || stream.codecpar->codec_type != type) return false;
-    const AVDictionaryEntry* tag = av_dict_get(stream.metadata, "language", nullptr, AV_DICT_IGNORE_SUFFIX);
+    const AVDictionaryEntry* tag =
+        FFmpegUtil()->av_dict_get(stream.metadata, "language", nullptr, AV_DICT_IGNORE_SUFFIX);
     if (tag == nullptr) return false;
     return MovieLanguageName(tag->value) == MovieLanguageName(language);
 }

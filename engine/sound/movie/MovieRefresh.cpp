@@ -6,16 +6,13 @@
 
 #include "platform/TMutex.h"
 #include "render/backend/TGraphicsSubSystem.h"
+#include "render/pictures/SwscaleFunctions.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "render/renderer/VideoFrame.h"
 #include "sound/TMoviePlayer.h"
 #include "sound/movie/MovieSubtitleText.h"
 #include "text/TFontManager.h"
-
-extern "C" {
-#include <libswscale/swscale.h>
-}
 
 #include <SDL.h>
 
@@ -80,13 +77,14 @@ void DrawDueSubtitles(TMoviePlayback& s, double picturePts) {
 
 // A picture that is not planar 4:2:0 as RGBA rows, converted whole.
 const uint8_t* ConvertedPixels(TMoviePlayback& s, const AVFrame& frame) {
-    s.scaler = sws_getCachedContext(s.scaler, frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                                    frame.height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    s.scaler = Swscale()->sws_getCachedContext(s.scaler, frame.width, frame.height,
+                                               AVPixelFormat(frame.format), frame.width, frame.height,
+                                               AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) return nullptr;
     s.rgba.resize(size_t(frame.width) * size_t(frame.height) * 4);
     uint8_t* out[4] = {s.rgba.data(), nullptr, nullptr, nullptr};
     const int outStride[4] = {frame.width * 4, 0, 0, 0};
-    sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, out, outStride);
+    Swscale()->sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, out, outStride);
     return s.rgba.data();
 }
 

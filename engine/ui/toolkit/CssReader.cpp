@@ -9,10 +9,19 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <span>
+#include <string>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -20,15 +29,17 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-bool IsWordChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_';
-}
+// Letters, digits, '-', '.' and '_', by table: the reader asks per byte.
+constexpr auto kWordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_';
+    return table;
+}();
 
-size_t WordEnd(const char* text, size_t at) {
-    while (IsWordChar(text[at]))
-        ++at;
-    return at;
+bool IsWordChar(char c) {
+    return kWordChars[uint8_t(c)];
 }
 
 size_t WordEnd(std::string_view text, size_t at) {
@@ -84,14 +95,16 @@ CssValue WholeTextValue(std::string_view text) {
 }
 
 // The number of a word such as "12px" or "-1.5"; a trailing "?x" is dropped
-// first, whatever the letter before the x.
+// first, whatever the letter before the x. Read as strtod would in the C
+// locale, which alone also reads hexadecimal ("0x10").
 double WordNumber(std::string_view word) {
     if (!word.empty() && word.back() == 'x') word.remove_suffix(std::min<size_t>(word.size(), 2));
-    char digits[64];
-    if (word.size() >= sizeof digits) return std::strtod(std::string(word).c_str(), nullptr);
-    std::memcpy(digits, word.data(), word.size());
-    digits[word.size()] = '\0';
-    return std::strtod(digits, nullptr);
+    if (word.find_first_of("xX") == std::string_view::npos) {
+        double number = 0.0;
+        std::from_chars(word.data(), word.data() + word.size(), number);
+        return number;
+    }
+    return std::strtod(std::string(word).c_str(), nullptr);
 }
 
 CssValue SimpleValue(CssValueType type) {
@@ -102,14 +115,69 @@ CssValue SimpleValue(CssValueType type) {
 
 enum class ReadState { ExpectRule, AfterPart, PartState, NextSelector, InBlock, InValue, NestedRule };
 
+// The first of ';', '{', '}' or the end at or after a place.
+size_t StopAt(std::string_view text, size_t at) {
+#ifdef __SSE2__
+    const __m128i semicolon = _mm_set1_epi8(';'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(bytes, semicolon),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close)));
+        const int mask = _mm_movemask_epi8(hits);
+        if (mask != 0) return at + size_t(__builtin_ctz(unsigned(mask)));
+    }
+#endif
+    while (at < text.size() && text[at] != ';' && text[at] != '{' && text[at] != '}')
+        ++at;
+    return at;
+}
+
+// The first ';' or the end at or after a place.
+size_t SemicolonAt(std::string_view text, size_t at) {
+    const size_t found = text.find(';', at);
+    return found == std::string_view::npos ? text.size() : found;
+}
+
+// A run of one of the reader's stores.
+struct StoreRun {
+    uint32_t first = 0;
+    uint32_t count = 0;
+};
+
+// Makes a run the last one of its store, so that it can grow in place: runs
+// of a rule are interrupted only by a nested rule or a late selector.
+template <class T>
+void MoveToEnd(std::vector<T>& store, StoreRun& run) {
+    if (run.first + run.count == store.size()) return;
+    const uint32_t first = uint32_t(store.size());
+    for (uint32_t i = 0; i < run.count; ++i) {
+        T copy = store[run.first + i];
+        store.push_back(std::move(copy));
+    }
+    run.first = first;
+}
+
+// What the reader gathers for the rules of one text besides the selector
+// parts: their selectors (runs of parts) and declarations, in runs per rule.
+// Kept from read to read for its memory.
+struct ReadRules {
+    std::vector<StoreRun> selectors;
+    std::vector<CssDeclaration> declarations;
+    struct Rule {
+        StoreRun selectors, declarations;
+    };
+    std::vector<Rule> rules;
+};
+
 class CssReader {
 public:
-    CssReader(CssStyleSheet& sheet, const char* text, const std::string& name)
-        : m_sheet(sheet), m_text(text), m_name(name) {}
+    CssReader(CssStyleSheet& sheet, std::vector<CssSelectorPart>& parts, ReadRules& read, std::string_view text,
+              const std::string& name)
+        : m_sheet(sheet), m_parts(parts), m_read(read), m_text(text), m_name(name) {}
 
     void Run() {
         SkipSpace();
-        while (m_text[m_at] != '\0') {
+        while (m_at < m_text.size()) {
             if (!Punctuation()) ByState();
             SkipSpace();
         }
@@ -117,10 +185,13 @@ public:
 
 private:
     CssStyleSheet& m_sheet;
-    const char* m_text;
+    std::vector<CssSelectorPart>& m_parts;
+    ReadRules& m_read;
+    std::string_view m_text;
     const std::string& m_name;
     size_t m_at = 0;
     ReadState m_state = ReadState::ExpectRule;
+    // The current rule among the text's own, -1 between rules.
     int32_t m_rule = -1;
     std::vector<int32_t> m_stack;
     // A declaration name was read in this block and takes the next value.
@@ -134,6 +205,9 @@ private:
     // Line counting for warnings: the line at m_lineAt.
     size_t m_lineAt = 0;
     int32_t m_line = 1;
+
+    // The character at a place, '\0' past the end.
+    char At(size_t at) const { return at < m_text.size() ? m_text[at] : '\0'; }
 
     int32_t LineOf(size_t at) {
         for (; m_lineAt < at; ++m_lineAt)
@@ -149,22 +223,23 @@ private:
     }
 
     void SkipSpace() {
-        while (IsSpace(m_text[m_at]))
+        while (m_at < m_text.size() && IsSpace(m_text[m_at]))
             ++m_at;
     }
 
-    CssRule& Current() { return m_sheet.rules[size_t(m_rule)]; }
+    ReadRules::Rule& Current() { return m_read.rules[size_t(m_rule)]; }
 
-    std::string ReadWord() {
-        const size_t end = WordEnd(m_text, m_at);
-        std::string word(m_text + m_at, end - m_at);
-        m_at = end;
-        return word;
+    // The selector parts are taken last: the selector being read.
+    StoreRun& LastSelector() {
+        const StoreRun& selectors = Current().selectors;
+        return m_read.selectors[selectors.first + selectors.count - 1];
     }
 
     // Reads a word; with none at the cursor, skips the character and warns.
     bool ReadWordOrSkip(std::string& word, const char* what) {
-        word = ReadWord();
+        const size_t end = WordEnd(m_text, m_at);
+        word.assign(m_text.data() + m_at, end - m_at);
+        m_at = end;
         if (!word.empty()) return true;
         Warn(what);
         ++m_at;
@@ -173,11 +248,9 @@ private:
 
     bool Punctuation() {
         const char c = m_text[m_at];
-        if (c == '/' && m_text[m_at + 1] == '*') {
-            size_t at = m_at + 2;
-            while (m_text[at] != '\0' && !(m_text[at] == '*' && m_text[at + 1] == '/'))
-                ++at;
-            m_at = m_text[at] != '\0' ? at + 2 : at;
+        if (c == '/' && At(m_at + 1) == '*') {
+            const size_t end = m_text.find("*/", m_at + 2);
+            m_at = end != std::string_view::npos ? end + 2 : m_text.size();
             return true;
         }
         if (c == '{' || c == ';') {
@@ -186,8 +259,6 @@ private:
             // Without a rule, only a brace opens a (dropped) block; a stray
             // ';' between rules leaves the reader expecting the next rule.
             if (m_rule < 0 && c == '{') m_orphanBlock = true;
-            if (m_rule >= 0 && c == '{' && Current().declarations.empty())
-                Current().declarations.reserve(DeclarationsAhead());
             m_state = m_rule >= 0 || m_orphanBlock ? ReadState::InBlock : ReadState::ExpectRule;
             return true;
         }
@@ -242,20 +313,44 @@ private:
         }
     }
 
-    // The declarations up to the next brace, one per ';' and one more for a
-    // last one without: the rule's list is made once. Blocks are scanned
-    // once each, so the look-ahead stays linear.
-    size_t DeclarationsAhead() const {
-        size_t count = 1;
-        for (size_t at = m_at; m_text[at] != '\0' && m_text[at] != '{' && m_text[at] != '}'; ++at)
-            count += m_text[at] == ';' ? 1 : 0;
-        return count;
+    // A new rule of the text, current from now on.
+    void NewRule() {
+        m_sheet.rules.emplace_back();
+        m_rule = int32_t(m_read.rules.size());
+        m_read.rules.emplace_back();
+        m_read.rules.back().declarations.first = uint32_t(m_read.declarations.size());
     }
 
-    // A rule's first selector, with room for a part or two more.
-    void AddFirstSelector(CssSelector selector) {
-        selector.reserve(selector.size() + 2);
-        Current().selectors.push_back(std::move(selector));
+    // Starts a selector of the current rule with the parts of a rule's first
+    // selector (none for -1).
+    void AddSelectorFrom(int32_t parent) {
+        StoreRun& selectors = Current().selectors;
+        MoveToEnd(m_read.selectors, selectors);
+        StoreRun selector{uint32_t(m_parts.size()), 0};
+        if (parent >= 0) {
+            const StoreRun from = m_read.selectors[m_read.rules[size_t(parent)].selectors.first];
+            for (uint32_t i = 0; i < from.count; ++i) {
+                CssSelectorPart copy = m_parts[from.first + i];
+                m_parts.push_back(std::move(copy));
+            }
+            selector.count = from.count;
+        }
+        m_read.selectors.push_back(selector);
+        ++selectors.count;
+    }
+
+    void AddPart(CssSelectorPart&& part) {
+        StoreRun& selector = LastSelector();
+        MoveToEnd(m_parts, selector);
+        m_parts.push_back(std::move(part));
+        ++selector.count;
+    }
+
+    void AddDeclaration(const CssDeclaration& declaration) {
+        StoreRun& declarations = Current().declarations;
+        MoveToEnd(m_read.declarations, declarations);
+        m_read.declarations.push_back(declaration);
+        ++declarations.count;
     }
 
     void StartRule() {
@@ -266,23 +361,30 @@ private:
         } else if (!ReadWordOrSkip(part.typeName, "a character that starts no selector is skipped")) {
             return;
         }
-        m_rule = int32_t(m_sheet.rules.size());
-        m_sheet.rules.emplace_back();
-        AddFirstSelector({std::move(part)});
+        NewRule();
+        AddSelectorFrom(-1);
+        AddPart(std::move(part));
         m_state = ReadState::AfterPart;
     }
 
     void AddPart() {
         CssSelectorPart part;
         if (!ReadWordOrSkip(part.typeName, "a character inside a selector is skipped")) return;
-        Current().selectors.back().push_back(part);
+        AddPart(std::move(part));
     }
 
     void SetPartState() {
-        std::string word;
         m_state = ReadState::AfterPart;
-        if (!ReadWordOrSkip(word, "a character after ':' in a selector is skipped")) return;
-        Current().selectors.back().back().state = CssStateFromName(word);
+        const size_t end = WordEnd(m_text, m_at);
+        const std::string_view word = m_text.substr(m_at, end - m_at);
+        m_at = end;
+        if (word.empty()) {
+            Warn("a character after ':' in a selector is skipped");
+            ++m_at;
+            return;
+        }
+        const StoreRun& selector = LastSelector();
+        m_parts[selector.first + selector.count - 1].state = CssStateFromName(word);
     }
 
     void AddSelector() {
@@ -294,20 +396,15 @@ private:
         }
         CssSelectorPart part;
         if (!ReadWordOrSkip(part.typeName, "a character after ',' is skipped")) return;
-        CssSelector selector;
-        if (!m_stack.empty()) selector = m_sheet.rules[size_t(m_stack.back())].selectors.front();
-        selector.push_back(part);
-        Current().selectors.push_back(std::move(selector));
+        AddSelectorFrom(m_stack.empty() ? -1 : m_stack.back());
+        AddPart(std::move(part));
         m_state = ReadState::AfterPart;
     }
 
     size_t NextStop() {
         if (!m_stopKnown || m_at < m_stopFrom || m_at > m_stop) {
-            size_t at = m_at;
-            while (m_text[at] != '\0' && m_text[at] != ';' && m_text[at] != '{' && m_text[at] != '}')
-                ++at;
             m_stopFrom = m_at;
-            m_stop = at;
+            m_stop = StopAt(m_text, m_at);
             m_stopKnown = true;
         }
         return m_stop;
@@ -322,9 +419,8 @@ private:
             SkipToStop();
             return;
         }
-        const size_t stop = NextStop();
-        if (m_text[stop] == '{') {
-            Current().declarations.push_back(CssDeclaration{});
+        if (At(NextStop()) == '{') {
+            AddDeclaration(CssDeclaration{});
             m_stack.push_back(m_rule);
             m_state = ReadState::NestedRule;
             return;
@@ -335,7 +431,7 @@ private:
             ++m_at;
             return;
         }
-        const std::string_view name(m_text + m_at, end - m_at);
+        const std::string_view name = m_text.substr(m_at, end - m_at);
         m_at = end;
         CssDeclaration declaration;
         declaration.property = CssPropertyFromName(name);
@@ -347,35 +443,38 @@ private:
             m_sheet.values.push_back(own);
             declaration.values.count = 1;
         }
-        Current().declarations.push_back(declaration);
+        AddDeclaration(declaration);
         m_declarationOpen = true;
     }
 
+    // The value runs to the next ';': the look-ahead's stop when it is one.
+    size_t ValueEnd() {
+        if (m_stopKnown && m_at >= m_stopFrom && m_at <= m_stop)
+            return At(m_stop) == ';' ? m_stop : SemicolonAt(m_text, m_stop);
+        return SemicolonAt(m_text, m_at);
+    }
+
     void ReadValue() {
-        // Hand-written scans: the C library's would measure the whole rest
-        // of the text at every declaration under the sanitizers.
-        size_t stop = m_at;
-        while (m_text[stop] != '\0' && m_text[stop] != ';')
-            ++stop;
+        const size_t stop = ValueEnd();
         if (m_rule < 0 || !m_declarationOpen) {
             Warn("a value without a declaration name is dropped");
             m_at = stop;
             return;
         }
-        CssValueRange& target = Current().declarations.back().values;
+        const StoreRun& declarations = Current().declarations;
+        CssValueRange& target = m_read.declarations[declarations.first + declarations.count - 1].values;
         // The values join the run of the name: nothing was stored between.
         if (target.first + target.count != m_sheet.values.size()) target = m_sheet.CopyValues(target);
-        const CssValueRange read = ParseCssValue(std::string_view(m_text + m_at, stop - m_at), m_sheet.values);
+        const CssValueRange read = ParseCssValue(m_text.substr(m_at, stop - m_at), m_sheet.values);
         m_at = stop;
         target.count += read.count;
         m_declarationOpen = false;
     }
 
     void StartNestedRule() {
-        CssSelector parent = m_sheet.rules[size_t(m_stack.back())].selectors.front();
-        m_rule = int32_t(m_sheet.rules.size());
-        m_sheet.rules.emplace_back();
-        AddFirstSelector(std::move(parent));
+        const int32_t parent = m_stack.back();
+        NewRule();
+        AddSelectorFrom(parent);
         if (m_text[m_at] == '&') ++m_at;
         m_state = ReadState::AfterPart;
     }
@@ -428,9 +527,9 @@ bool IsShorthand(const CssDeclaration& declaration) {
 }
 
 // The declarations a rule has once its shorthands are expanded.
-size_t ExpandedCount(const CssStyleSheet& sheet, const CssRule& rule) {
+size_t ExpandedCount(const CssStyleSheet& sheet, std::span<const CssDeclaration> declarations) {
     size_t count = 0;
-    for (const CssDeclaration& declaration : rule.declarations) {
+    for (const CssDeclaration& declaration : declarations) {
         if (declaration.property != kCssBackground) {
             count += IsShorthand(declaration) ? 4 : 1;
             continue;
@@ -441,11 +540,10 @@ size_t ExpandedCount(const CssStyleSheet& sheet, const CssRule& rule) {
     return count;
 }
 
-void ExpandShorthands(CssStyleSheet& sheet, CssRule& rule) {
-    if (std::none_of(rule.declarations.begin(), rule.declarations.end(), IsShorthand)) return;
-    std::vector<CssDeclaration> out;
-    out.reserve(ExpandedCount(sheet, rule));
-    for (const CssDeclaration& declaration : rule.declarations) {
+// Appends a rule's declarations with its shorthands expanded.
+void ExpandShorthands(CssStyleSheet& sheet, std::span<const CssDeclaration> declarations,
+                      std::vector<CssDeclaration>& out) {
+    for (const CssDeclaration& declaration : declarations) {
         switch (declaration.property) {
         case kCssBorder:
             CopyForSides(sheet, out, declaration,
@@ -467,7 +565,6 @@ void ExpandShorthands(CssStyleSheet& sheet, CssRule& rule) {
             break;
         }
     }
-    rule.declarations = std::move(out);
 }
 
 } // namespace
@@ -479,16 +576,15 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
     std::vector<CssValue> stops;
     size_t gradient = SIZE_MAX; // the open gradient's place in the buffer
     size_t at = 0;
-    auto add = [&](CssValue value) {
-        if (gradient == SIZE_MAX) {
-            buffer.push_back(value);
-            return;
-        }
+    // A new value in place, a number until its fields are set.
+    auto slot = [&]() -> CssValue& {
+        if (gradient == SIZE_MAX) return buffer.emplace_back();
         CssValueRange& items = buffer[gradient].items;
         if (items.count == 0) items.first = uint32_t(stops.size());
         ++items.count;
-        stops.push_back(value);
+        return stops.emplace_back();
     };
+    auto add = [&](const CssValue& value) { slot() = value; };
     for (;;) {
         while (IsSpace(At(text, at)))
             ++at;
@@ -496,16 +592,18 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
         if (c == '\0') break;
         if (c == '#') {
             const size_t end = WordEnd(text, at + 1);
-            CssValue value = SimpleValue(CssValueType::Color);
-            if (ParseHexColor(text.substr(at + 1, end - at - 1), value.color)) add(value);
+            uint32_t color = 0;
+            if (ParseHexColor(text.substr(at + 1, end - at - 1), color)) {
+                CssValue& value = slot();
+                value.type = CssValueType::Color;
+                value.color = color;
+            }
             at = end;
             continue;
         }
         if ((c >= '0' && c <= '9') || c == '-') {
             const size_t end = WordEnd(text, at);
-            CssValue value;
-            value.number = WordNumber(text.substr(at, end - at));
-            add(value);
+            slot().number = WordNumber(text.substr(at, end - at));
             at = end;
             continue;
         }
@@ -563,21 +661,56 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
 
 void CssStyleSheet::Parse(const char* text, const std::string& name) {
     if (text == nullptr) return;
-    const size_t first = rules.size();
+    Parse(std::string(text), name);
+}
+
+void CssStyleSheet::Parse(std::string text, const std::string& name) {
+    // The text ends at its first NUL, as a C string would.
+    const size_t end = text.find('\0');
+    if (end != std::string::npos) text.resize(end);
     // Values view the sheet's own copy of the text.
-    const std::string_view own = KeepText(text);
-    // About one rule per opening brace, a few values per ';' (shorthand
-    // sides included): neither buffer moves while it is filled.
-    size_t braces = 0, semicolons = 0;
-    for (const char c : own) {
-        braces += c == '{' ? 1 : 0;
-        semicolons += c == ';' ? 1 : 0;
+    const std::string_view own = KeepText(std::move(text));
+    // Room for what a skin of that many bytes usually holds; the stores
+    // grow beyond it if they must.
+    thread_local ReadRules read;
+    read.rules.clear();
+    read.selectors.clear();
+    read.declarations.clear();
+    read.rules.reserve(own.size() / 64);
+    read.selectors.reserve(own.size() / 64);
+    read.declarations.reserve(own.size() / 16);
+    Block& block = m_blocks.emplace_back();
+    block.parts.reserve(own.size() / 48);
+    rules.reserve(rules.size() + own.size() / 64);
+    values.reserve(values.size() + own.size() / 10);
+    const size_t first = rules.size();
+    CssReader(*this, block.parts, read, own, name).Run();
+
+    size_t selectors = 0, declarations = 0;
+    for (const ReadRules::Rule& rule : read.rules) {
+        selectors += rule.selectors.count;
+        declarations += ExpandedCount(*this, std::span(read.declarations).subspan(rule.declarations.first,
+                                                                                  rule.declarations.count));
     }
-    rules.reserve(first + braces);
-    values.reserve(values.size() + 3 * semicolons);
-    CssReader(*this, own.data(), name).Run();
-    for (size_t r = first; r < rules.size(); ++r)
-        ExpandShorthands(*this, rules[r]);
+    // Both are made at their full size first: the rules view them.
+    block.selectors.reserve(selectors);
+    block.declarations.reserve(declarations);
+    for (size_t r = 0; r < read.rules.size(); ++r) {
+        const ReadRules::Rule& from = read.rules[r];
+        CssRule& rule = rules[first + r];
+        const size_t firstSelector = block.selectors.size();
+        for (uint32_t s = 0; s < from.selectors.count; ++s) {
+            const StoreRun selector = read.selectors[from.selectors.first + s];
+            block.selectors.emplace_back(block.parts.data() + selector.first, selector.count);
+        }
+        rule.selectors = CssRun<const CssSelector>(block.selectors.data() + firstSelector, from.selectors.count);
+        const size_t firstDeclaration = block.declarations.size();
+        ExpandShorthands(*this,
+                         std::span(read.declarations).subspan(from.declarations.first, from.declarations.count),
+                         block.declarations);
+        rule.declarations = CssRun<CssDeclaration>(block.declarations.data() + firstDeclaration,
+                                                   block.declarations.size() - firstDeclaration);
+    }
     index.Build(rules);
     // Whatever the index cached before no longer holds.
     m_queryCache.clear();

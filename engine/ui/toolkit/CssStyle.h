@@ -5,15 +5,17 @@
 // of a selector against a widget's skin path. Colours are 0xAABBGGRR (red in
 // the low byte). UI thread only.
 //
-// Values are stored flat: the sheet holds every value of every declaration
-// in one buffer, and a declaration names its run of it. Value texts view the
-// sheet's own copy of the skin text (or texts the sheet keeps), so reading a
-// skin allocates per rule, not per value.
+// Everything is stored flat: the sheet holds every value of every
+// declaration in one buffer, and a declaration names its run of it; a rule
+// views its selectors and declarations in blocks the sheet keeps, one per
+// text read. Value texts view the sheet's own copy of the skin text (or texts
+// the sheet keeps), so reading a skin allocates per buffer, not per rule.
 
 #include <cstdint>
 #include <deque>
 #include <list>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -121,35 +123,52 @@ struct CssSelectorPart {
     int32_t state = kCssStateNone;
 };
 
-using CssSelector = std::vector<CssSelectorPart>;
-// The description of one widget, root first: the same shape as a selector.
+// A run of one of the sheet's blocks, read like a list.
+template <class T>
+class CssRun : public std::span<T> {
+public:
+    using std::span<T>::span;
+    CssRun(std::span<T> run) : std::span<T>(run) {}
+    T& at(size_t i) const {
+        if (i >= this->size()) throw std::out_of_range("CssRun::at");
+        return (*this)[i];
+    }
+};
+
+using CssSelector = CssRun<const CssSelectorPart>;
+// The description of one widget, root first: the parts of a selector.
 using CssPath = std::vector<CssSelectorPart>;
 
+// Views the block of the text it was read from: valid while the sheet lives,
+// however many texts are read after it.
 struct CssRule {
-    std::vector<CssSelector> selectors;
-    std::vector<CssDeclaration> declarations;
+    CssRun<const CssSelector> selectors;
+    CssRun<CssDeclaration> declarations;
 };
 
 // Key (a selector's last type name) -> ascending rule numbers, stored flat:
-// one sorted key table and one list of numbers, whatever the number of keys.
-// The keys view the type names of the sheet's selectors, which stay put
-// once read.
+// one hashed key table and one list of numbers, whatever the number of keys,
+// built in one pass over the selectors. The keys view the type names of the
+// sheet's selectors, which stay put once read.
 class CssRuleIndex {
 public:
     void Build(const std::vector<CssRule>& rules);
     void Clear();
     // Empty when no rule is listed under the key.
     std::span<const int32_t> Under(std::string_view key) const;
-    // Every listed number, key after key.
+    // Every listed number, key after key (keys in the order first met).
     const std::vector<int32_t>& AllRules() const { return m_rules; }
 
 private:
     struct Key {
-        uint64_t hash = 0;
         std::string_view name;
         uint32_t first = 0, count = 0;
     };
-    std::vector<Key> m_keys; // by hash, then name
+    const Key* Find(std::string_view name) const;
+    std::vector<Key> m_keys;
+    // Open addressing into m_keys: a power of two in size, at most half
+    // full; 0 is a free slot, any other n the key n - 1.
+    std::vector<uint32_t> m_slots;
     std::vector<int32_t> m_rules;
 };
 
@@ -170,6 +189,8 @@ public:
     // Appends the rules of a skin text and rebuilds the index. name says
     // where the text came from in warnings.
     void Parse(const char* text, const std::string& name = "skin.css");
+    // The same, keeping the text itself rather than a copy.
+    void Parse(std::string text, const std::string& name);
     void Clear();
     std::span<const CssValue> Values(const CssDeclaration& declaration) const;
     std::span<CssValue> Values(const CssDeclaration& declaration);
@@ -194,6 +215,13 @@ private:
     std::unordered_map<uint32_t, std::list<CachedQuery>> m_queryCache;
     // The texts that values view; a deque, so that adding one moves none.
     std::deque<std::string> m_texts;
+    // What the rules of one read view; later reads add blocks, moving none.
+    struct Block {
+        std::vector<CssSelectorPart> parts;
+        std::vector<CssSelector> selectors;
+        std::vector<CssDeclaration> declarations;
+    };
+    std::deque<Block> m_blocks;
 
 };
 
@@ -202,7 +230,7 @@ int32_t CssPropertyFromName(std::string_view name);
 // The table name (underscores) of ids 1-34 and 37-40; empty otherwise.
 std::string CssPropertyName(int32_t id);
 // Only the first letter is case-insensitive; 0 for an unknown word.
-int32_t CssStateFromName(const std::string& word);
+int32_t CssStateFromName(std::string_view word);
 // Appends the values of one declaration's text to the buffer, gradient stops
 // after them, and names the run of the values; their texts view text.
 CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer);

@@ -3,13 +3,13 @@
 #include "platform/Log.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <utility>
 
 namespace {
 
 // Ids 1-40 with their table names; 35 and 36 have none.
-const char* const kPropertyNames[] = {
+constexpr std::string_view kPropertyNames[] = {
     "",
     "background",
     "background_image",
@@ -72,6 +72,14 @@ uint32_t MixIn(uint32_t h, int32_t weight) {
     return h ^ uint32_t(int32_t(h) >> 6);
 }
 
+// FNV-1a: keys are short words.
+uint64_t KeyHash(std::string_view name) {
+    uint64_t hash = 0xcbf29ce484222325u;
+    for (const char c : name)
+        hash = (hash ^ uint8_t(c)) * 0x100000001b3u;
+    return hash;
+}
+
 bool QualifiesForQuery(const CssRule& rule, const CssPath& path) {
     for (const CssSelector& selector : rule.selectors)
         if ((!selector.empty() && selector.front().typeName == "*") || SelectorMatchesPath(path, selector))
@@ -79,36 +87,51 @@ bool QualifiesForQuery(const CssRule& rule, const CssPath& path) {
     return false;
 }
 
+// A perfect hash of the table names: length, first and last letter, no two
+// names in one slot (a test reads every name back).
+constexpr size_t kPropertySlots = 128;
+
+size_t PropertySlot(std::string_view name) {
+    return (name.size() * 6 + uint8_t(name.front()) + uint8_t(name.back()) * 19) % kPropertySlots;
+}
+
 } // namespace
 
 int32_t CssPropertyFromName(std::string_view name) {
-    // Looked up by hash: the reader asks once per declaration.
-    static const auto* const ids = [] {
-        auto* map = new std::unordered_map<std::string_view, int32_t>;
+    // The reader asks once per declaration. No table name starts or ends
+    // with a hyphen or an underscore, so the slot needs no rewriting.
+    static const auto slots = [] {
+        std::array<int8_t, kPropertySlots> table{};
         for (int32_t id = 1; id <= kLastProperty; ++id)
-            if (id != kCssBorderBottomWidth && id != kCssCustom) map->emplace(kPropertyNames[id], id);
-        return map;
+            if (id != kCssBorderBottomWidth && id != kCssCustom) table[PropertySlot(kPropertyNames[id])] = int8_t(id);
+        return table;
     }();
-    // The first two hyphens stand for underscores; longer names are unknown.
-    char key[32];
-    if (name.size() > sizeof key) return kCssEmpty;
+    if (name.empty()) return kCssEmpty;
+    const int32_t id = slots[PropertySlot(name)];
+    if (id == kCssEmpty) return kCssEmpty;
+    const std::string_view known = kPropertyNames[id];
+    if (known.size() != name.size()) return kCssEmpty;
+    // The first two hyphens stand for underscores; a third one matches none.
     int hyphens = 0;
-    for (size_t i = 0; i < name.size(); ++i)
-        key[i] = name[i] == '-' && hyphens++ < 2 ? '_' : name[i];
-    const auto found = ids->find(std::string_view(key, name.size()));
-    return found != ids->end() ? found->second : kCssEmpty;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == known[i]) continue;
+        if (name[i] != '-' || known[i] != '_' || hyphens++ == 2) return kCssEmpty;
+    }
+    return id;
 }
 
 std::string CssPropertyName(int32_t id) {
     if (id < 1 || id > kLastProperty) return {};
-    return kPropertyNames[id];
+    return std::string(kPropertyNames[id]);
 }
 
-int32_t CssStateFromName(const std::string& word) {
-    std::string key = word;
-    if (!key.empty() && key[0] >= 'a' && key[0] <= 'z') key[0] = char(key[0] - 'a' + 'A');
-    for (int32_t s = 0; s < 5; ++s)
-        if (key == kStateNames[s]) return s + 1;
+int32_t CssStateFromName(std::string_view word) {
+    if (word.empty()) return kCssStateNone;
+    const char first = word[0] >= 'a' && word[0] <= 'z' ? char(word[0] - 'a' + 'A') : word[0];
+    for (int32_t s = 0; s < 5; ++s) {
+        const std::string_view name = kStateNames[s];
+        if (name.size() == word.size() && name[0] == first && name.substr(1) == word.substr(1)) return s + 1;
+    }
     return kCssStateNone;
 }
 
@@ -160,6 +183,7 @@ void CssStyleSheet::Clear() {
     values.clear();
     m_queryCache.clear();
     m_texts.clear();
+    m_blocks.clear();
 }
 
 std::span<const CssValue> CssStyleSheet::Values(const CssDeclaration& declaration) const {
@@ -200,25 +224,27 @@ std::string_view CssStyleSheet::KeepText(std::string text) {
 
 void CssRuleIndex::Clear() {
     m_keys.clear();
+    m_slots.clear();
     m_rules.clear();
 }
 
 void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
-    struct Entry {
-        uint64_t hash;
-        std::string_view name;
-        int32_t rule;
-        bool operator<(const Entry& other) const {
-            if (hash != other.hash) return hash < other.hash;
-            if (name != other.name) return name < other.name;
-            return rule < other.rule;
-        }
-    };
-    std::vector<Entry> entries;
+    Clear();
     size_t selectors = 0;
     for (const CssRule& rule : rules)
         selectors += rule.selectors.size();
-    entries.reserve(selectors);
+    size_t size = 16;
+    while (size < 2 * selectors)
+        size *= 2;
+    const size_t mask = size - 1;
+    m_slots.assign(size, 0);
+    m_keys.reserve(selectors);
+    // Kept from build to build for their memory: each key's last rule, and
+    // each listing's key in rule order (the numbers under a key ascend).
+    thread_local std::vector<int32_t> last;
+    thread_local std::vector<std::pair<uint32_t, int32_t>> listed;
+    last.clear();
+    listed.clear();
     for (size_t r = 0; r < rules.size(); ++r) {
         for (const CssSelector& selector : rules[r].selectors) {
             // A selector of "glyph" alone names no widget: nothing can reach it.
@@ -228,33 +254,50 @@ void CssRuleIndex::Build(const std::vector<CssRule>& rules) {
                     Log(1, L"Skin rule %d: a selector of only \"glyph\" styles nothing", int(r));
                 continue;
             }
-            const std::string_view key = CssSelectorKey(selector);
-            entries.push_back({std::hash<std::string_view>{}(key), key, int32_t(r)});
+            const std::string_view name = CssSelectorKey(selector);
+            size_t slot = KeyHash(name) & mask;
+            while (m_slots[slot] != 0 && m_keys[m_slots[slot] - 1].name != name)
+                slot = (slot + 1) & mask;
+            if (m_slots[slot] == 0) {
+                m_keys.push_back({name, 0, 0});
+                last.push_back(-1);
+                m_slots[slot] = uint32_t(m_keys.size());
+            }
+            const uint32_t k = m_slots[slot] - 1;
+            // A rule is listed once under a key, however many of its selectors lead there.
+            if (last[k] == int32_t(r)) continue;
+            last[k] = int32_t(r);
+            ++m_keys[k].count;
+            listed.emplace_back(k, int32_t(r));
         }
     }
-    std::sort(entries.begin(), entries.end());
-    Clear();
-    m_rules.reserve(entries.size());
-    for (const Entry& entry : entries) {
-        if (m_keys.empty() || m_keys.back().hash != entry.hash || m_keys.back().name != entry.name)
-            m_keys.push_back({entry.hash, entry.name, uint32_t(m_rules.size()), 0});
-        Key& key = m_keys.back();
-        // A rule is listed once under a key, however many of its selectors lead there.
-        if (key.count > 0 && m_rules.back() == entry.rule) continue;
-        m_rules.push_back(entry.rule);
-        ++key.count;
+    uint32_t first = 0;
+    for (Key& key : m_keys) {
+        key.first = first;
+        first += key.count;
+        key.count = 0;
+    }
+    m_rules.resize(listed.size());
+    for (const auto& [k, rule] : listed) {
+        Key& key = m_keys[k];
+        m_rules[key.first + key.count++] = rule;
     }
 }
 
+const CssRuleIndex::Key* CssRuleIndex::Find(std::string_view name) const {
+    if (m_slots.empty()) return nullptr;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = KeyHash(name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+        const Key& key = m_keys[m_slots[slot] - 1];
+        if (key.name == name) return &key;
+    }
+    return nullptr;
+}
+
 std::span<const int32_t> CssRuleIndex::Under(std::string_view name) const {
-    const uint64_t hash = std::hash<std::string_view>{}(name);
-    const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), std::pair(hash, name),
-                                        [](const Key& key, const std::pair<uint64_t, std::string_view>& wanted) {
-                                            return key.hash != wanted.first ? key.hash < wanted.first
-                                                                            : key.name < wanted.second;
-                                        });
-    if (found == m_keys.end() || found->hash != hash || found->name != name) return {};
-    return std::span<const int32_t>(m_rules).subspan(found->first, found->count);
+    const Key* key = Find(name);
+    if (key == nullptr) return {};
+    return std::span<const int32_t>(m_rules).subspan(key->first, key->count);
 }
 
 const std::vector<CssDeclaration>& CssStyleSheet::Query(const CssPath& path) {

@@ -3,11 +3,14 @@
 #include "platform/Utf8.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
+#include "text/TextRun.h"
 #include "ui/toolkit/CallableLists.h"
+#include "ui/toolkit/TextsApart.h"
 #include "ui/toolkit/ToolkitDrawing.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -160,6 +163,25 @@ void Label::Draw() {
         font->RenderString_i(offset.x + paddingLeft, offset.y + paddingTop + float(i) * step, begin,
                              begin + drawn, 1.0f, nullptr, 0, glyphBuffers[i].get(), false, nullptr, nullptr);
     }
+}
+
+TextBoxes Label::BoxesAtDrawOffset() const {
+    TextBoxes boxes = ::BoxesAtDrawOffset(*this, *this);
+    if (font == nullptr || !font->IsLoaded()) return boxes;
+    const UiPoint& offset = DrawOffset();
+    const float step = float(font->GetLineHeight() + lineHeight);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int64_t drawn = CutToWholeCharacters(text, lines[i].offset, lines[i].length, kMaxDrawnBytes);
+        ScreenBox box;
+        const std::string line = text.substr(size_t(lines[i].offset), size_t(drawn));
+        if (!TextQuadBox(*font, offset.x + paddingLeft, offset.y + paddingTop + float(i) * step, line, box.data()))
+            continue;
+        if (!boxes.hasText) boxes.text = box;
+        boxes.text = {std::min(boxes.text[0], box[0]), std::min(boxes.text[1], box[1]),
+                      std::max(boxes.text[2], box[2]), std::max(boxes.text[3], box[3])};
+        boxes.hasText = true;
+    }
+    return boxes;
 }
 
 bool Label::HandleEvent(Event* event) {

@@ -19,6 +19,7 @@
 
 class GLCharBuffer;
 class TFreetypeFont;
+struct TextBoxes;
 
 // Sets the font's colour to the skin's current text colour, keeping the
 // old one as its saved colour; an unset colour leaves the font's.
@@ -43,6 +44,8 @@ public:
     void SetTextWidth(int32_t pixels);
     void WrapLines();
     const std::vector<LabelLine>& GetLines() const { return lines; }
+    // Where the label and its lines draw at the draw offset.
+    TextBoxes BoxesAtDrawOffset() const;
 
     std::vector<std::function<void()>> clickHandlers;
     std::function<bool()> enableCondition;

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -195,10 +196,10 @@ void LoadSkin(Skin& skin) {
     // A new sheet: widgets resolved against the old one hold it until they go.
     auto sheet = std::make_shared<CssStyleSheet>();
     const std::string file = Normalised(skin.directory + "/skin.css");
-    const std::string text = ReadFileToString(file.c_str());
+    std::string text = ReadFileToString(file.c_str());
     if (text.empty() && GetLogLevel() >= 1)
         Log(1, L"The skin file %s is missing or empty", wxString::FromStdString(file).wc_str());
-    sheet->Parse(text.c_str(), file);
+    sheet->Parse(std::move(text), file);
     WarnShortDeclarations(*sheet, file);
     ResolvePicturePaths(*sheet, skin.directory);
     ScaleSizes(*sheet, skin.GetScale());

@@ -2,10 +2,12 @@
 
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
+#include "text/TextRun.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TextsApart.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -44,6 +46,14 @@ void TabButton::Layout() {
     if (indentApplied || indent <= 0) return;
     marginLeft += float(indent) * UiScale();
     indentApplied = true;
+}
+
+TextBoxes TabButton::BoxesAtDrawOffset() const {
+    TextBoxes boxes = ::BoxesAtDrawOffset(*this, *this);
+    const UiPoint& offset = DrawOffset();
+    boxes.hasText =
+        font != nullptr && TextQuadBox(*font, offset.x + paddingLeft, offset.y + paddingTop, text, boxes.text.data());
+    return boxes;
 }
 
 void TabButton::Draw() {
@@ -144,7 +154,28 @@ void TabBar::DrawStrip(float stripWidth, float stripHeight) {
 
 void TabBar::Draw() {
     DrawStrip(width, height);
+    if (CaptionsApart()) {
+        // The captions wait and reach the device together after every
+        // button's background: the same pixels, as none reaches another
+        // button's box or its own edge.
+        TextRunScope captions;
+        DrawChildren();
+        return;
+    }
     Container::Draw();
+}
+
+bool TabBar::CaptionsApart() {
+    if (scrollPane != nullptr) return false;
+    std::vector<TextBoxes> buttons;
+    for (Component* child : children) {
+        if (!child->visible) continue;
+        auto* button = dynamic_cast<TabButton*>(child);
+        if (button == nullptr || button->showPin || button->showClose) return false;
+        DrawOffsetShift shift(child->x, child->y);
+        buttons.push_back(button->BoxesAtDrawOffset());
+    }
+    return TextsApart(buttons);
 }
 
 // --- Notebook ---

@@ -16,6 +16,7 @@
 #include <vector>
 
 class GLCharBuffer;
+struct TextBoxes;
 
 class TabButton : public Component, public CssSkinnedObject {
 public:
@@ -35,6 +36,8 @@ public:
     const std::string& GetText() const { return text; }
     bool IsPinHovered() const { return pinHovered; }
     bool IsCloseHovered() const { return closeHovered; }
+    // Where the button and its caption draw at the draw offset.
+    TextBoxes BoxesAtDrawOffset() const;
 
     std::vector<std::function<void()>> clickHandlers;
     std::vector<std::function<void()>> pinHandlers;
@@ -68,10 +71,15 @@ public:
     // Draws the bar's skin at the draw offset with a size, taking the
     // parent's text colour once when the bar's own is unset.
     void DrawStrip(float stripWidth, float stripHeight);
+    // Whether each visible button is a plain one whose caption's glyphs stay
+    // inside its own box, clear of where any other button draws: then the
+    // captions wait and reach the device together after the backgrounds.
+    bool CaptionsApart();
 
 private:
     const char* buttonSkin;
     int32_t selection = 0;
+
 };
 
 class Notebook : public Container {

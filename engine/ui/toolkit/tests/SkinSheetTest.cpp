@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -51,6 +52,13 @@ TEST(SkinNamesTest, PropertyAndStateWordsFollowTheirTables) {
                       {"text-transform", 40},  {"a-b-c-d", 0}};
     for (const auto& c : properties)
         EXPECT_EQ(CssPropertyFromName(c.name), c.id) << c.name;
+    for (int32_t id = 1; id <= 40; ++id) {
+        std::string name = CssPropertyName(id);
+        if (name.empty()) continue;
+        EXPECT_EQ(CssPropertyFromName(name), id) << name;
+        std::replace(name.begin(), name.end(), '_', '-');
+        EXPECT_EQ(CssPropertyFromName(name), id) << name;
+    }
     EXPECT_EQ(CssPropertyName(31), "ninerect");
     EXPECT_EQ(CssPropertyName(36), "");
 
@@ -93,7 +101,7 @@ TEST(SkinReaderTest, NestedRulesFollowTheirParentInOrder) {
 
 TEST(SkinReaderTest, ShorthandsExpandIntoTheirSides) {
     const CssStyleSheet border = Parsed("b { border: 1px dashed #f00; }");
-    const std::vector<CssDeclaration>& sides = border.rules.at(0).declarations;
+    const CssRun<CssDeclaration> sides = border.rules.at(0).declarations;
     ASSERT_EQ(sides.size(), 4u);
     const int32_t order[] = {kCssBorderBottom, kCssBorderTop, kCssBorderRight, kCssBorderLeft};
     for (size_t i = 0; i < 4; ++i) {
@@ -110,7 +118,7 @@ TEST(SkinReaderTest, ShorthandsExpandIntoTheirSides) {
 
     // The first value of a kind wins once declarations are merged.
     const CssStyleSheet background = Parsed("b { background: #fff url(x.png); }");
-    const std::vector<CssDeclaration>& parts = background.rules.at(0).declarations;
+    const CssRun<CssDeclaration> parts = background.rules.at(0).declarations;
     ASSERT_EQ(parts.size(), 3u);
     EXPECT_EQ(parts[0].property, kCssBackgroundImage);
     EXPECT_EQ(parts[1].property, kCssBackgroundColor);
@@ -214,11 +222,11 @@ TEST(SkinReaderTest, ALongRunWithoutSeparatorsReadsInLinearTime) {
 
 TEST(SkinMatchTest, SelectorsMatchAlongThePathEndingAtTheWidget) {
     const CssPath path = {Part("skin0"), Part("basecontainer"), Part("dialog"), Part("button")};
-    EXPECT_TRUE(SelectorMatchesPath(path, {Part("dialog"), Part("button")}));
-    EXPECT_TRUE(SelectorMatchesPath(path, {Part("button")}));
-    EXPECT_FALSE(SelectorMatchesPath(path, {Part("dialog")}));
-    EXPECT_FALSE(SelectorMatchesPath(path, {Part("button", kCssStateHover)}));
-    EXPECT_FALSE(SelectorMatchesPath({Part("a"), Part("b"), Part("b")}, {Part("a"), Part("b")})) << "greedy";
+    EXPECT_TRUE(SelectorMatchesPath(path, CssPath{Part("dialog"), Part("button")}));
+    EXPECT_TRUE(SelectorMatchesPath(path, CssPath{Part("button")}));
+    EXPECT_FALSE(SelectorMatchesPath(path, CssPath{Part("dialog")}));
+    EXPECT_FALSE(SelectorMatchesPath(path, CssPath{Part("button", kCssStateHover)}));
+    EXPECT_FALSE(SelectorMatchesPath({Part("a"), Part("b"), Part("b")}, CssPath{Part("a"), Part("b")})) << "greedy";
     EXPECT_TRUE(SelectorMatchesPath({}, {}));
 }
 
@@ -361,7 +369,7 @@ TEST_F(SkinLoadTest, ShorthandSidesAreScaledAndRecolouredOnceEach) {
                  "b { padding: 2px; border: linear-gradient(#e6e6e6, #000); }",
                  1.5f);
     const CssStyleSheet& sheet = *CurrentStyleSheet();
-    const std::vector<CssDeclaration>& sides = sheet.rules.at(1).declarations;
+    const CssRun<CssDeclaration> sides = sheet.rules.at(1).declarations;
     ASSERT_EQ(sides.size(), 8u);
     for (size_t i = 0; i < 4; ++i)
         EXPECT_EQ(ValuesOf(sheet, sides[i]).at(0).number, 3.0) << i;

@@ -1,0 +1,92 @@
+// The shown console's own frame on the recording back end: the statistics
+// bar's labels and the tab column's captions reach the device together, in
+// fewer text draws than texts.
+
+#include "ConsoleTestSupport.h"
+
+#include "RecordingGraphics.h"
+
+#include "debug/ConsoleWidgets.h"
+#include "debug/TConsoleGUI.h"
+#include "render/renderer/TRenderer.h"
+#include "text/TFreetypeFont.h"
+#include "text/TextDrawHost.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class ConsoleChromeDrawingTest : public ::testing::Test {
+protected:
+    TGraphicsSubSystemRecording* graphics = nullptr; // the renderer deletes it
+    std::unique_ptr<TRenderer> renderer;
+    consoletest::FixtureHost host;
+    std::unique_ptr<TConsoleGUI> console;
+
+    void SetUp() override {
+        graphics = new TGraphicsSubSystemRecording;
+        SetGraphicsSubSystem(graphics);
+        renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(1280, 720));
+        TRect viewport;
+        ASSERT_TRUE(renderer->InitSurface(wxSize(1280, 720), wxSize(1280, 720), viewport));
+        SetConsoleHost(&host);
+        console = std::make_unique<TConsoleGUI>();
+        SDL_Event tab{};
+        tab.type = SDL_KEYDOWN;
+        tab.key.keysym.sym = SDLK_TAB;
+        console->HandleSdlEvent(tab);
+        DrawFrame();
+        ASSERT_TRUE(console->IsBuilt());
+    }
+    void TearDown() override {
+        console.reset();
+        if (UIFont() != nullptr) UIFont()->GetAtlas().Destroy();
+        ReleaseSkinShaders();
+        ReleaseTextDeviceObjects();
+        SetConsoleHost(nullptr);
+        renderer.reset();
+    }
+
+    void DrawFrame() {
+        renderer->BeginFrame(true, 0);
+        renderer->SetupSurfaceProjection();
+        console->Draw();
+    }
+    // Text draws of one component drawn where it lies on the screen.
+    size_t TextDrawsOf(Component& component) {
+        int32_t x = 0, y = 0;
+        component.LocalToScreen(x, y, false);
+        graphics->ClearLog();
+        DrawOffset() = {float(x), float(y)};
+        component.Draw();
+        return size_t(std::count_if(graphics->GetDraws().begin(), graphics->GetDraws().end(),
+                                    [](const RecordedDraw& d) { return d.shaderName == "text.bin"; }));
+    }
+};
+
+TEST_F(ConsoleChromeDrawingTest, TheStatisticsBarsThreeLabelsAreOneTextDraw) {
+    ASSERT_TRUE(console->statsBar->LabelsApart());
+    EXPECT_EQ(TextDrawsOf(*console->statsBar), 1u);
+}
+
+TEST_F(ConsoleChromeDrawingTest, TheSixteenCaptionsAreOneTextDrawPerColour) {
+    auto* column = dynamic_cast<TabBar*>(console->GetTabButtons()[0]->GetParent());
+    ASSERT_NE(column, nullptr);
+    ASSERT_TRUE(column->CaptionsApart());
+    // At most the captions above the selected one, it, and the ones below,
+    // when the skin gives the selected caption a colour of its own.
+    console->SelectTab(6);
+    DrawFrame();
+    const size_t draws = TextDrawsOf(*column);
+    EXPECT_GE(draws, 1u);
+    EXPECT_LE(draws, 3u);
+}
+
+} // namespace

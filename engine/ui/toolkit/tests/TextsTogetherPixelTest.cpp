@@ -1,0 +1,148 @@
+// Texts kept and sent to the device together after their components'
+// backgrounds, drawn with skin 0 on OpenGL (Mesa under Xvfb): a column of
+// tabs and a row of labels give the very pixels of each component drawn in
+// turn, text after background.
+
+#include "SkinZeroPixelTest.h"
+
+#include "text/TextRun.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/TextsApart.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TextsTogetherPixelTest : public SkinZeroPixelTest {
+protected:
+    TabBar* bar = nullptr;
+
+    void SetUp() override {
+        SkinZeroPixelTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        bar = new TabBar(1, "sidetab", "sidebutton");
+        root->AddChild(bar);
+        const char* const captions[] = {"Overview", "Scenes", "Objects", "Actions", "Textures", "Sounds",
+                                        "Values",   "Lua",    "Log",     "Äpfel",   "gyp jq",  "Wy"};
+        for (const char* caption : captions)
+            bar->AddButton(new TabButton(caption, "sidebutton", nullptr, 0));
+        bar->SetPosition(7, 5);
+        bar->Layout();
+        bar->SetSize(160, int32_t(bar->GetMinSize().height));
+        auto* selected = static_cast<TabButton*>(bar->GetChildren()[6]);
+        selected->selected = true;
+    }
+
+    std::vector<uint8_t> Capture() const {
+        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
+        renderer->CurrentFramebuffer()->ReadPixelsRect(pixels.data(), 0, 0, kWidth, kHeight);
+        return pixels;
+    }
+
+    // Each button drawn whole in turn, as a bar whose captions could not wait.
+    void DrawButtonsInTurn() {
+        renderer->BeginFrame(true, 0);
+        DrawOffset() = {0, 0};
+        {
+            DrawOffsetShift shift(bar->x, bar->y);
+            bar->DrawStrip(bar->width, bar->height);
+            for (Component* child : bar->GetChildren()) {
+                DrawOffsetShift place(child->x, child->y);
+                child->Draw();
+            }
+        }
+        renderer->EndBatch();
+    }
+};
+
+TEST_F(TextsTogetherPixelTest, CaptionsDrawnTogetherGiveThePixelsOfButtonsDrawnInTurn) {
+    ASSERT_TRUE(bar->CaptionsApart());
+    // The selected button's colours ease in over some frames first.
+    for (int frame = 0; frame < 20; ++frame)
+        DrawFrame();
+    DrawButtonsInTurn();
+    const std::vector<uint8_t> inTurn = Capture();
+    DrawFrame();
+    const std::vector<uint8_t> together = Capture();
+    ASSERT_EQ(together.size(), inTurn.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < together.size(); ++i)
+        differing += together[i] != inTurn[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u) << "bytes that differ between the two captures";
+}
+
+TEST_F(TextsTogetherPixelTest, ABarWithAPinnedButtonDrawsEachButtonInTurn) {
+    DrawOffset() = {0, 0};
+    ASSERT_TRUE(bar->CaptionsApart());
+    static_cast<TabButton*>(bar->GetChildren()[3])->showPin = true;
+    EXPECT_FALSE(bar->CaptionsApart());
+}
+
+TEST_F(TextsTogetherPixelTest, AKeptCaptionReachesTheTargetWhenItsScopeCloses) {
+    Component* first = bar->GetChildren()[0];
+    const auto drawFirst = [&] {
+        DrawOffset() = {0, 0};
+        DrawOffsetShift shift(bar->x + first->x, bar->y + first->y);
+        first->Draw();
+    };
+    renderer->BeginFrame(true, 0);
+    drawFirst();
+    renderer->EndBatch();
+    const std::vector<uint8_t> drawn = Capture();
+    renderer->BeginFrame(true, 0);
+    std::vector<uint8_t> waiting;
+    {
+        TextRunScope run;
+        EXPECT_TRUE(TextRunCollecting());
+        drawFirst();
+        renderer->EndBatch();
+        waiting = Capture();
+    }
+    EXPECT_FALSE(TextRunCollecting());
+    EXPECT_NE(waiting, drawn) << "the caption was drawn before its scope closed";
+    EXPECT_EQ(Capture(), drawn) << "the caption drawn when its scope closed";
+}
+
+TEST_F(TextsTogetherPixelTest, LabelsSideBySideGiveThePixelsOfLabelsDrawnInTurn) {
+    bar->visible = false;
+    std::vector<Label*> labels;
+    float x = 20;
+    for (const char* text : {"12.5ms", "131M", "7.25% ", "Wy\ngyp"}) {
+        auto* label = new Label(text);
+        root->AddChild(label);
+        label->UpdateSize();
+        label->Layout();
+        label->SetRect({x, 240, label->GetMinSize().width, label->GetMinSize().height});
+        x += label->width;
+        labels.push_back(label);
+    }
+    std::vector<TextBoxes> boxes;
+    for (Label* label : labels) {
+        DrawOffsetShift place(label->x, label->y);
+        boxes.push_back(label->BoxesAtDrawOffset());
+    }
+    ASSERT_TRUE(TextsApart(boxes));
+    const auto draw = [&](bool together) {
+        renderer->BeginFrame(true, 0);
+        DrawOffset() = {0, 0};
+        {
+            std::unique_ptr<TextRunScope> run = together ? std::make_unique<TextRunScope>() : nullptr;
+            for (Label* label : labels) {
+                DrawOffsetShift place(label->x, label->y);
+                label->Draw();
+            }
+        }
+        renderer->EndBatch();
+        return Capture();
+    };
+    const std::vector<uint8_t> inTurn = draw(false);
+    EXPECT_EQ(draw(true), inTurn);
+    EXPECT_EQ(draw(false), inTurn) << "the same frame drawn in turn again";
+}
+
+} // namespace
