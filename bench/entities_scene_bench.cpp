@@ -3,7 +3,7 @@
 // renderer), against the hand-batched draw of the renderer's sprite
 // benchmark: the same 2000 sprites of 16 pictures, one upload and 16 indexed
 // draws a frame. Each object's animation cycles through the 16 pictures, one
-// a frame, starting at its own. Goal: at most 2. Needs a display: run the
+// a frame, starting at its own. Goal: at most 1.3. Needs a display: run the
 // benchmark program under xvfb-run.
 
 #include "PairedBench.h"

@@ -23,10 +23,14 @@
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/RendererInternals.h"
 #include "render/renderer/RendererPictureHost.h"
+#include "render/renderer/TPictureBatch.h"
 #include "render/renderer/TTexturePage.h"
 #include "render/renderer/WindowMode.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -39,6 +43,21 @@ template <typename T> void DeleteAndClear(T*& object) {
     object = nullptr;
 }
 
+// The GL driver allocates a frame's binning memory anew each frame, a state
+// record of some 32 KB for every change of texture or colour, and frees it
+// when the frame is drawn. With the C library's first thresholds that memory
+// goes back to the system after every frame and the next frame faults it in
+// again page by page, which costs more than drawing the sprites. These are
+// the thresholds its own adaptation reaches once large blocks have come and
+// gone (32 MB for mapping a block apart, twice that kept free at the top of
+// the heap), taken from the start.
+void KeepFreedHeapMapped() {
+#ifdef __GLIBC__
+    constexpr int kMmapThreshold = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, 2 * kMmapThreshold);
+#endif
+}
 } // namespace
 
 TRenderer* GetRenderer() {
@@ -51,7 +70,7 @@ TRenderer::TRenderer(bool nearestNeighbour, int32_t preloadThreads, bool fullscr
       m_preloader(std::make_unique<TPicturePreloadQueue>()),
       m_pictureHost(std::make_unique<TRendererPictureHost>(*this)), m_windowSize(windowSize),
       m_textureCompression(textureCompression), m_nearestNeighbour(nearestNeighbour),
-      m_fullscreen(fullscreen), m_resizeable(resizeable) {
+      m_fullscreen(fullscreen), m_resizeable(resizeable), m_pictureBatch(std::make_unique<TPictureBatch>()) {
     SetReleaseHooks([this](TSpriteRef& sprite) { ReleaseSprite(sprite); }, [this] { ResetPagePackers(); });
     m_slots.emplace_back();
     Renderer = this;
@@ -107,10 +126,8 @@ void TRenderer::DestroyDeviceObjects() {
         DeleteAndClear(buffer);
     for (TShader** shader : {&m_texturedShader, &m_colorShader, &m_color2Shader, &m_stippleShader,
                              &m_particlesShader, &m_textShader, &m_outlineShader, &m_tunnelShader,
-                             &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader,
-                             &m_picturesShader})
+                             &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader})
         DeleteAndClear(*shader);
-    m_picturesShaderTried = false;
     for (Slot& slot : m_slots)
         DeleteAndClear(slot.target);
     for (TFramebuffer*& target : m_postTargets)
@@ -138,6 +155,7 @@ bool TRenderer::InitGraphics(const wxSize&, const wxSize&, TRect&) {
     if (m_texturedShader != nullptr) return true;
     TGraphicsSubSystem& graphics = Graphics();
     if (!graphics.Init()) return false;
+    KeepFreedHeapMapped();
     m_composeTarget = graphics.CreateFramebuffer();
     if (m_slots[0].target == nullptr) m_slots[0].target = graphics.CreateFramebuffer();
     for (TFramebuffer*& target : m_postTargets)

@@ -33,6 +33,7 @@ class TBuffer;
 class TFramebuffer;
 class TGraphicsSubSystem;
 class TMutex;
+class TPictureBatch;
 class TPicturePreloadQueue;
 class TRendererPictureHost;
 class TShader;
@@ -326,9 +327,9 @@ private:
     };
     static constexpr int32_t kLineBatch = 0;
     static constexpr int32_t kSpriteBatch = 1;
-    // Pictures of up to kBatchUnits page textures, (x, y, u, v, unit) a vertex.
+    // Pictures of page textures with the built-in shader, kept apart in
+    // m_pictureBatch, whose quads name their own texture, colour and blend.
     static constexpr int32_t kPictureBatch = 2;
-    static constexpr int32_t kBatchUnits = 16;
     // Everything a batch draws with; a change flushes the batch.
     struct BatchState {
         int32_t kind = kLineBatch;
@@ -376,8 +377,7 @@ private:
     int32_t m_batchIndexCount = 0;
     TBuffer* m_batchBuffer = nullptr;
     BatchState m_batch;
-    std::array<TTexture*, kBatchUnits> m_batchUnits{};
-    int32_t m_batchUnitCount = 0;
+    std::unique_ptr<TPictureBatch> m_pictureBatch;
     bool m_unclippedParts = false;
     bool m_repeatMode = false;
     std::vector<float> m_batchVertices;
@@ -410,10 +410,6 @@ private:
     // The video conversions, "yuv.bin" and "yuva.bin", made on first use.
     TShader* m_yuvShader = nullptr;
     TShader* m_yuvaShader = nullptr;
-    // "pictures.bin", made on the first batch of pictures; null while it
-    // cannot be (pictures then batch by texture).
-    TShader* m_picturesShader = nullptr;
-    bool m_picturesShaderTried = false;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
 
@@ -435,10 +431,11 @@ private:
     void DrawBatch();
     void BindBatchTexture();
     void AppendToBatch(const BatchState& state, const float* values, int32_t count, int32_t indices);
-    // A quad of a page texture into a batch of pictures; false when the
-    // pictures shader is missing.
-    bool AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4], bool additive);
-    void DrawPictureBatch(TShader& shader);
+    // A quad of a page texture with the built-in shader into the batch of pictures.
+    void AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4], bool additive);
+    void DrawPictureBatch();
+    // Empties the pending batch without drawing it.
+    void ResetBatch();
     // Whether the pending batch samples the texture.
     bool BatchSamples(const TTexture* texture) const;
 

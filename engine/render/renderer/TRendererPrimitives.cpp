@@ -17,6 +17,7 @@
 #include "render/math/Matrix4.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/RendererInternals.h"
+#include "render/renderer/TPictureBatch.h"
 #include "render/shapes/Polyline.h"
 #include "render/shapes/ShapeMesh.h"
 
@@ -229,14 +230,14 @@ void TRenderer::DrawBatch() {
     shader.Use();
     shader.SetMat4B("mvp_mat", m_mvp.data());
     graphics.BindVertexBuffer(m_batchBuffer);
+    if (m_batch.kind == kPictureBatch) {
+        DrawPictureBatch();
+        return;
+    }
     m_batchBuffer->Upload(int32_t(m_batchVertices.size() * sizeof(float)), m_batchVertices.data());
     if (m_batch.kind == kLineBatch) {
         SetColorLayout(graphics, shader);
         graphics.DrawLines(0, m_batchIndexCount);
-        return;
-    }
-    if (m_batch.kind == kPictureBatch) {
-        DrawPictureBatch(shader);
         return;
     }
     if (&shader != m_texturedShader) shader.BindTextures();
@@ -256,92 +257,63 @@ void TRenderer::BindBatchTexture() {
         m_batch.framebuffer->BindColorTexture(0);
 }
 
-// Each picture's texture on a unit of its own; the quads name their unit.
-// The pictures shader picks the unit per pixel, which a software rasteriser
-// pays for at every pixel: a batch of one texture draws with the plain
-// textured shader instead, which ignores the unit.
-void TRenderer::DrawPictureBatch(TShader& pictures) {
+// One upload, then a draw per texture, colour and blend in the order the
+// picture batch arranged. Quads may only trade places across draws while the
+// projection keeps x and y apart (see TPictureBatch).
+void TRenderer::DrawPictureBatch() {
     TGraphicsSubSystem& graphics = Graphics();
-    static const char* const kUnitNames[kBatchUnits] = {"texel0",  "texel1",  "texel2",  "texel3",
-                                                        "texel4",  "texel5",  "texel6",  "texel7",
-                                                        "texel8",  "texel9",  "texel10", "texel11",
-                                                        "texel12", "texel13", "texel14", "texel15"};
-    const bool single = m_batchUnitCount == 1;
-    TShader& shader = single ? *m_texturedShader : pictures;
-    if (single) {
-        shader.Use();
-        shader.SetMat4B("mvp_mat", m_mvp.data());
+    TShader& shader = *m_texturedShader;
+    const bool axisAligned = m_mvp[1] == 0.0f && m_mvp[4] == 0.0f && m_mvp[3] == 0.0f && m_mvp[7] == 0.0f &&
+                             m_mvp[11] == 0.0f && m_mvp[15] == 1.0f;
+    const std::vector<float>& vertices = m_pictureBatch->Arrange(axisAligned);
+    m_batchBuffer->Upload(int32_t(vertices.size() * sizeof(float)), vertices.data());
+    shader.SetInt("texel", 0);
+    SetQuadLayout(graphics, shader);
+    EnsureQuadIndices(m_pictureBatch->QuadCount());
+    for (const TPictureBatch::Draw& draw : m_pictureBatch->Draws()) {
+        const TPictureBatch::Kind& kind = m_pictureBatch->KindAt(draw.kind);
+        kind.texture->Bind(0);
+        shader.SetVec4v("color", kind.color.data());
+        graphics.SetBlendMode(kBlendOne, kind.additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
+        graphics.DrawIndexedTriangles(draw.firstQuad * 6, draw.quadCount * 6);
     }
-    shader.SetVec4v("color", m_batch.color.data());
-    for (int32_t unit = 0; unit < m_batchUnitCount; ++unit) {
-        shader.SetInt(single ? "texel" : kUnitNames[unit], unit);
-        m_batchUnits[size_t(unit)]->Bind(unit);
-    }
-    graphics.SetBlendMode(kBlendOne, m_batch.additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
-    const TVertexAttribute position{shader.GetAttribLocation("position"), 0, 20, 2, 4, true};
-    const TVertexAttribute uv{shader.GetAttribLocation("uv"), 8, 20, 2, 4, true};
-    if (single)
-        graphics.SetVertexLayout2(uv, position);
-    else
-        graphics.SetVertexLayout3(position, uv, {shader.GetAttribLocation("unit"), 16, 20, 1, 4, true});
-    EnsureQuadIndices(int32_t(m_batchVertices.size() / 20));
-    graphics.DrawIndexedTriangles(0, m_batchIndexCount);
 }
 
-bool TRenderer::AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4],
+void TRenderer::AppendPictureToBatch(TTexture* texture, const float quad[16], const float color[4],
                                      bool additive) {
-    if (!m_picturesShaderTried) {
-        m_picturesShaderTried = true;
-        m_picturesShader = Graphics().CreateShader();
-        if (m_picturesShader->LoadByName("pictures.bin")) {
-            m_picturesShader->SetFloat("depth", 0.0f);
-        } else {
-            delete m_picturesShader;
-            m_picturesShader = nullptr;
-        }
-    }
-    if (m_picturesShader == nullptr) return false;
     BatchState state;
     state.kind = kPictureBatch;
-    state.shader = m_picturesShader;
-    std::copy(color, color + 4, state.color.begin());
-    state.additive = additive;
-    const auto held = [&] {
-        return std::find(m_batchUnits.begin(), m_batchUnits.begin() + m_batchUnitCount, texture) -
-               m_batchUnits.begin();
-    };
-    if (!m_batchNeedsSetup &&
-        (!(state == m_batch) || (held() == m_batchUnitCount && m_batchUnitCount == kBatchUnits)))
-        FlushBatch();
+    state.shader = m_texturedShader;
+    if (!m_batchNeedsSetup && !(state == m_batch)) FlushBatch();
     if (m_batchNeedsSetup) {
         m_batch = state;
         m_batchBuffer = NextVertexBuffer();
         m_batchNeedsSetup = false;
-        m_batchUnitCount = 0;
     }
-    const auto unit = held();
-    if (unit == m_batchUnitCount) m_batchUnits[size_t(m_batchUnitCount++)] = texture;
-    for (int corner = 0; corner < 4; ++corner) {
-        m_batchVertices.insert(m_batchVertices.end(), quad + 4 * corner, quad + 4 * corner + 4);
-        m_batchVertices.push_back(float(unit));
-    }
+    TPictureBatch::Kind kind;
+    kind.texture = texture;
+    std::copy(color, color + 4, kind.color.begin());
+    kind.additive = additive;
+    m_pictureBatch->Add(kind, quad);
     m_batchIndexCount += 6;
-    return true;
 }
 
 bool TRenderer::BatchSamples(const TTexture* texture) const {
     if (!m_batching) return false;
     if (m_batch.kind != kPictureBatch) return m_batch.texture == texture;
-    return std::find(m_batchUnits.begin(), m_batchUnits.begin() + m_batchUnitCount, texture) !=
-           m_batchUnits.begin() + m_batchUnitCount;
+    return m_pictureBatch->Samples(texture);
+}
+
+void TRenderer::ResetBatch() {
+    m_batchVertices.clear();
+    m_pictureBatch->Clear();
+    m_batchIndexCount = 0;
 }
 
 void TRenderer::OpenBatch() {
-    m_batchVertices.clear();
+    ResetBatch();
     m_batching = true;
     m_batchNeedsSetup = true;
-    m_batchIndexCount = 0;
-    m_batchUnitCount = 0;
 }
 
 void TRenderer::FlushBatch() {
@@ -351,11 +323,9 @@ void TRenderer::FlushBatch() {
 
 void TRenderer::EndBatch() {
     DrawBatch();
-    m_batchVertices.clear();
+    ResetBatch();
     m_batching = false;
     m_batchNeedsSetup = false;
-    m_batchIndexCount = 0;
-    m_batchUnitCount = 0;
 }
 
 void TRenderer::AppendToBatch(const BatchState& state, const float* values, int32_t count, int32_t indices) {
@@ -372,6 +342,12 @@ void TRenderer::AppendToBatch(const BatchState& state, const float* values, int3
 }
 
 void TRenderer::CaptureBatch(CapturedBatch& record) {
+    // Only lines can be drawn from the record: pending sprites are drawn
+    // now rather than kept as lines or lost.
+    if (m_batch.kind != kLineBatch) {
+        EndBatch();
+        return;
+    }
     if (m_batchIndexCount >= 1) {
         if (record.buffer == nullptr)
             record.buffer = Graphics().CreateBuffer(false, true, kStreamBufferBytes);
@@ -380,11 +356,9 @@ void TRenderer::CaptureBatch(CapturedBatch& record) {
         record.indexCount = m_batchIndexCount;
         record.quadCount = bytes / 32;
     }
-    m_batchVertices.clear();
+    ResetBatch();
     m_batching = false;
     m_batchNeedsSetup = false;
-    m_batchIndexCount = 0;
-    m_batchUnitCount = 0;
 }
 
 void TRenderer::DrawCapturedLines(const CapturedBatch& record) {

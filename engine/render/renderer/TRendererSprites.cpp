@@ -256,9 +256,10 @@ void TRenderer::DrawPartScaled(const TSpritePartHandle& part, const float transf
         QuadVertices(transform, x0, y0, x1, y1, coords.u0, coords.v0, coords.u1, coords.v1, vertices);
         float premultiplied[4];
         PremultipliedColor(color, alpha, premultiplied);
-        if (texture.texture != nullptr &&
-            AppendPictureToBatch(texture.texture, vertices, premultiplied, additive))
+        if (texture.texture != nullptr) {
+            AppendPictureToBatch(texture.texture, vertices, premultiplied, additive);
             return;
+        }
         BatchState state;
         state.kind = kSpriteBatch;
         state.shader = m_texturedShader;

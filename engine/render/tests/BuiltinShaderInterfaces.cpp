@@ -116,10 +116,6 @@ const std::vector<BuiltinShaderInterface>& BuiltinShaderInterfaces() {
          {"mvp_mat", "u_rectSize", "u_rectCenter", "u_edgeSoftness", "u_cornerRadiuses", "u_borderThickness",
           "u_borderSoftness", "u_shadowSoftness", "u_shadowOffset", "u_colorBg", "u_colorRect", "u_colorBorder",
           "u_colorShadow"}},
-        {"pictures.bin",
-         {"position", "uv", "unit"},
-         {"mvp_mat", "depth", "texel0", "texel1", "texel2", "texel3", "texel4", "texel5", "texel6", "texel7",
-          "texel8", "texel9", "texel10", "texel11", "texel12", "texel13", "texel14", "texel15", "color"}},
     };
     return table;
 }

@@ -219,6 +219,21 @@ TEST_F(RendererDrawTest, CapturedLinesDrawLater) {
     delete record.buffer;
 }
 
+TEST_F(RendererDrawTest, CapturingABatchOfSpritesDrawsThem) {
+    TSpriteRef sprite;
+    const std::vector<uint8_t> pixels = SolidPixels(4, 4, 0x0000FF);
+    renderer->UploadSprite(sprite, pixels.data(), 4, 4, 4, 16, true);
+    renderer->FlushBatch();
+    renderer->DrawSpriteScaled(sprite, kIdentity3, false, 0xFFFFFF, nullptr, 0, 0, 4, 1.0f, 1.0f, false);
+    CapturedBatch record;
+    renderer->CaptureBatch(record);
+    EXPECT_FALSE(renderer->IsBatching());
+    EXPECT_EQ(record.buffer, nullptr) << "nothing to draw as lines";
+    ASSERT_EQ(DrawCount(), 1u);
+    EXPECT_EQ(LastDraw().shaderName, "textured.bin");
+    renderer->ReleaseSprite(sprite);
+}
+
 TEST_F(RendererDrawTest, FillsCarryPremultipliedColours) {
     struct Case {
         const char* what;

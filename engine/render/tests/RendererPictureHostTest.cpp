@@ -114,40 +114,61 @@ TEST_F(RendererPictureHostTest, TheLastUseOfAnUncachedSpriteGivesItsPageBack) {
         << "the cached sprite keeps its page";
 }
 
-// In an open batch pictures of up to sixteen textures draw as one, each
-// quad naming its texture's unit; a seventeenth texture, a new colour or a picture with
-// a shader of its own draws what is pending first, so the order holds.
-TEST_F(RendererPictureHostTest, PicturesInAnOpenBatchShareDrawsOfUpToSixteenTextures) {
+// In an open batch pictures wait until the batch is drawn, then go out with
+// one upload and a draw per texture and colour: pictures that do not overlap
+// gather with their texture's draw, overlapping ones keep their order, and a
+// picture with a shader of its own draws what is pending first.
+TEST_F(RendererPictureHostTest, PicturesInAnOpenBatchDrawOncePerTextureWhereTheyDoNotOverlap) {
     std::vector<std::unique_ptr<TPictureIO>> pictures;
-    for (int i = 0; i < 17; ++i) {
+    for (int i = 0; i < 3; ++i) {
         pictures.push_back(std::make_unique<TPictureIO>(
-            TSprite(Write("p" + std::to_string(i) + ".png", GradientPng(4 + i, 4))), false));
+            TSprite(Write("p" + std::to_string(i) + ".png", GradientPng(8, 8))), false));
         ASSERT_TRUE(pictures.back()->EnsureLoaded(false));
     }
+    const auto textureOf = [&](int i) {
+        return PageTexture(pictures[size_t(i)]->SpriteHandleRef()->parts.front()->pageIndex)->GetId();
+    };
     std::unique_ptr<TShader> own(graphics->CreateShader());
     ASSERT_TRUE(own->LoadByName("textured.bin"));
+    const auto drawAt = [&](int i, int32_t x, int32_t y, int32_t color, TShader* shader) {
+        pictures[size_t(i)]->SetPosition(wxPoint(x, y));
+        pictures[size_t(i)]->Draw(nullptr, color, shader, 1.0f, 1.0f);
+    };
     graphics->ClearLog();
     renderer->FlushBatch();
-    for (int i = 0; i < 16; ++i)
-        pictures[size_t(i)]->Draw(nullptr, 0xFFFFFF, nullptr, 1.0f, 1.0f);
-    pictures[0]->Draw(nullptr, 0xFFFFFF, nullptr, 1.0f, 1.0f);
-    EXPECT_TRUE(graphics->GetDraws().empty()) << "sixteen textures wait in one batch";
-    pictures[16]->Draw(nullptr, 0xFFFFFF, nullptr, 1.0f, 1.0f);
-    ASSERT_EQ(graphics->GetDraws().size(), 1u) << "a seventeenth texture draws the sixteen";
-    EXPECT_EQ(graphics->GetDraws()[0].shaderName, "pictures.bin");
-    EXPECT_EQ(graphics->GetDraws()[0].count, 17 * 6);
-    const std::vector<float> floats = graphics->GetDraws()[0].VertexFloats();
-    ASSERT_GE(floats.size(), size_t(17 * 20));
-    for (int quad = 0; quad < 17; ++quad)
-        EXPECT_EQ(floats[size_t(quad * 20 + 4)], float(quad % 16)) << "quad " << quad << " names its unit";
-    pictures[1]->Draw(nullptr, 0x0000FF, nullptr, 1.0f, 1.0f);
-    EXPECT_EQ(graphics->GetDraws().size(), 2u) << "a new colour draws the pending picture";
-    pictures[2]->Draw(nullptr, 0x0000FF, own.get(), 1.0f, 1.0f);
-    ASSERT_EQ(graphics->GetDraws().size(), 4u) << "the batch, then the picture with its own shader";
-    EXPECT_EQ(graphics->GetDraws()[2].shaderName, "textured.bin") << "a batch of one texture needs no units";
-    EXPECT_EQ(graphics->GetDraws()[3].count, 6);
+    // Pictures 0, 1, 0, 1 side by side; then 2 over the first 0, and 0 over that.
+    for (int k = 0; k < 4; ++k)
+        drawAt(k % 2, k * 10, 0, 0xFFFFFF, nullptr);
+    drawAt(2, 2, 2, 0xFFFFFF, nullptr);
+    drawAt(0, 4, 4, 0xFFFFFF, nullptr);
+    drawAt(1, 60, 0, 0x0000FF, nullptr);
+    EXPECT_TRUE(graphics->GetDraws().empty()) << "the pictures wait in the batch";
+    drawAt(2, 80, 0, 0xFFFFFF, own.get());
+
+    const std::vector<RecordedDraw>& draws = graphics->GetDraws();
+    struct Expected {
+        int picture;
+        int quads;
+    };
+    const std::vector<Expected> expected = {{0, 2}, {1, 2}, {2, 1}, {0, 1}, {1, 1}};
+    ASSERT_EQ(draws.size(), expected.size() + 1) << "a draw per texture and colour, then the own shader's";
+    int32_t first = 0;
+    for (size_t d = 0; d < expected.size(); ++d) {
+        EXPECT_EQ(draws[d].shaderName, "textured.bin") << "draw " << d;
+        EXPECT_EQ(draws[d].textures[0], textureOf(expected[d].picture)) << "draw " << d;
+        EXPECT_EQ(draws[d].first, first) << "draw " << d << " follows the one before in the one upload";
+        EXPECT_EQ(draws[d].count, expected[d].quads * 6) << "draw " << d;
+        EXPECT_EQ(draws[d].vertexBuffer, draws[0].vertexBuffer) << "draw " << d;
+        first += draws[d].count;
+    }
+    EXPECT_EQ(Uniform(draws[4], "color"), (std::vector<float>{1, 0, 0, 1}))
+        << "the colour goes with its draw";
+    const std::vector<float> floats = draws[0].VertexFloats();
+    ASSERT_GE(floats.size(), size_t(7 * 16));
+    EXPECT_EQ(floats[16], 20.0f) << "the second picture 0 moved up to the first";
+    EXPECT_EQ(draws.back().count, 6) << "the picture with its own shader comes last";
     renderer->EndBatch();
-    EXPECT_EQ(graphics->GetDraws().size(), 4u) << "nothing was left pending";
+    EXPECT_EQ(graphics->GetDraws().size(), expected.size() + 1) << "nothing was left pending";
 }
 
 TEST_F(RendererPictureHostTest, PicturesDrawThroughTheRenderer) {

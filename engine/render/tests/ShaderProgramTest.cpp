@@ -281,15 +281,14 @@ TEST_F(ShaderProgramTest, HooksAreStoredForTheirUsers) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST(BuiltinShadersTest, TheTableHoldsThe60ShadersInOrder) {
-    ASSERT_EQ(kBuiltinShaderCount, 60);
+TEST(BuiltinShadersTest, TheTableHoldsThe59ShadersInOrder) {
+    ASSERT_EQ(kBuiltinShaderCount, 59);
     EXPECT_STREQ(kBuiltinShaders[0].name, "tunnel.bin");
     EXPECT_STREQ(kBuiltinShaders[31].name, "textured.bin");
     EXPECT_STREQ(kBuiltinShaders[57].name, "textfx.bin");
     EXPECT_STREQ(kBuiltinShaders[58].name, "skinroundrect.bin");
-    EXPECT_STREQ(kBuiltinShaders[59].name, "pictures.bin");
     const auto& interfaces = BuiltinShaderInterfaces();
-    ASSERT_EQ(interfaces.size(), 60u);
+    ASSERT_EQ(interfaces.size(), 59u);
     for (int i = 0; i < kBuiltinShaderCount; ++i)
         EXPECT_STREQ(kBuiltinShaders[i].name, interfaces[size_t(i)].name);
 }
