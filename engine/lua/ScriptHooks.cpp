@@ -96,7 +96,7 @@ void LogWrongResult(const THookTarget& target, int32_t kind, size_t position, si
     Log(0, L"%s", message.wc_str());
 }
 
-// The value at the (absolute) index into the prepared result; false when it
+// The value at the index into the prepared result; false when it
 // does not fit, which leaves the result as the caller prepared it.
 bool ConvertResult(lua_State* L, int index, TScriptValue& result) {
     switch (result.Kind()) {
@@ -149,12 +149,11 @@ bool ConvertResult(lua_State* L, int index, TScriptValue& result) {
 
 // The returned values, the last at top, into the results in list order; the
 // caller drops them from the stack.
-bool ConvertResults(lua_State* L, int top, const THookTarget& target,
-                    std::span<TScriptValue* const> results) {
+bool ConvertResults(lua_State* L, const THookTarget& target, std::span<TScriptValue* const> results) {
     bool ok = true;
     for (size_t p = 0; p < results.size(); ++p) {
         TScriptValue& result = *results[p];
-        if (!ConvertResult(L, top - static_cast<int>(p), result)) {
+        if (!ConvertResult(L, -1 - static_cast<int>(p), result)) {
             LogWrongResult(target, result.Kind(), p + 1, results.size());
             ok = false;
         }
@@ -172,36 +171,38 @@ void LogCallFailure(lua_State* L, const THookTarget& target) {
         Log(0, L"Failed to execute ref hook function: %s", message.wc_str());
 }
 
+// Every index is relative to the top: the call knows what it pushed (the
+// handler slot, then the function and its arguments, which the call turns
+// into its results or one error value), so it never asks Lua for the stack
+// height, which costs a library call on every hook.
 bool CallHook(const THookTarget& target, std::span<const TScriptValue* const> arguments,
               std::span<TScriptValue* const> results) {
     lua_State* L = EngineLuaState();
     if (!L) return false;
     for (const TScriptValue* argument : arguments)
         if (!CanPush(*argument)) return false;
-    const int needed = static_cast<int>(arguments.size() + results.size()) + 3;
-    if (!lua_checkstack(L, needed)) return false;
-    const int base = lua_gettop(L);
+    const int argumentCount = static_cast<int>(arguments.size());
+    const int resultCount = static_cast<int>(results.size());
+    if (!lua_checkstack(L, argumentCount + resultCount + 3)) return false;
     ProfilerBeginZone(kHookZone, target.function ? target.function : "", -1);
-    const int handler = PushScriptErrorHandler(L);
+    const bool handled = PushScriptErrorHandlerSlot(L);
     if (target.function)
         lua_getglobal(L, target.function);
     else
         lua_rawgeti(L, LUA_REGISTRYINDEX, target.reference);
     for (const TScriptValue* argument : arguments)
         PushArgument(L, *argument);
-    const int status =
-        lua_pcall(L, static_cast<int>(arguments.size()), static_cast<int>(results.size()), handler);
+    const int status = lua_pcall(L, argumentCount, resultCount, handled ? -argumentCount - 2 : 0);
     ProfilerEndCallZone();
     bool ok = status == LUA_OK;
     if (ok) {
-        // The call leaves exactly the results, right above the handler.
-        const int top = base + (handler != 0) + static_cast<int>(results.size());
-        ok = ConvertResults(L, top, target, results);
+        ok = ConvertResults(L, target, results);
         SetScriptErrorContext(L"");
+        lua_pop(L, resultCount + 1);
     } else {
         LogCallFailure(L, target);
+        lua_pop(L, 2);
     }
-    lua_settop(L, base);
     ProfilerEndZone(kHookZone, -1);
     return ok;
 }

@@ -215,6 +215,31 @@ TEST_F(ScriptHooksTest, AHookOrHandlerAssignedAgainIsCalledNextTime) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+// A call drops what it pushed by count, not by remembering the height: what
+// the caller had on the stack stays, whether the handler is a function,
+// missing or something else, and whether the hook returns or fails.
+TEST_F(ScriptHooksTest, ACallLeavesTheCallersValuesInPlace) {
+    const char* handlers[] = {"function debugfunc(e) return e end", "debugfunc = nil", "debugfunc = {}"};
+    const char* hooks[] = {"function hook() return 1, 2 end", "function hook() error('broken') end",
+                           "hook = nil"};
+    TScriptValue a, b;
+    TScriptValue* results[] = {&a, &b};
+    for (const char* handler : handlers) {
+        for (const char* hook : hooks) {
+            ASSERT_EQ(Run(std::string(handler) + " " + hook), "");
+            lua_pushinteger(L, 7);
+            lua_pushstring(L, "below");
+            a.Reset(kScriptInt);
+            b.Reset(kScriptInt);
+            CallLuaHook("hook", {}, results);
+            EXPECT_EQ(lua_gettop(L), 2) << handler << " / " << hook;
+            EXPECT_EQ(lua_tointeger(L, 1), 7) << handler << " / " << hook;
+            EXPECT_STREQ(lua_tostring(L, 2), "below") << handler << " / " << hook;
+            lua_settop(L, 0);
+        }
+    }
+}
+
 TEST_F(ScriptHooksTest, HookByReferenceNamesNoFunction) {
     int good = Reference("function() return 4 end");
     int bad = Reference("function() error('x') end");
