@@ -65,13 +65,13 @@ bool RunFile(const wxString& path, bool withHandler) {
 } // namespace
 
 int PushScriptErrorHandler(lua_State* L) {
-    if (PushScriptErrorHandlerSlot(L)) return lua_gettop(L);
-    lua_pop(L, 1);
-    return 0;
+    return TryPushScriptErrorHandler(L) ? lua_gettop(L) : 0;
 }
 
-bool PushScriptErrorHandlerSlot(lua_State* L) {
-    return lua_getglobal(L, "debugfunc") == LUA_TFUNCTION;
+bool TryPushScriptErrorHandler(lua_State* L) {
+    if (lua_getglobal(L, "debugfunc") == LUA_TFUNCTION) return true;
+    lua_pop(L, 1);
+    return false;
 }
 
 bool RunLuaFile(const wxString& path) {

@@ -39,10 +39,9 @@ bool CallLuaReference(int32_t reference, int32_t argumentCount);
 // index; 0 (nothing pushed) when a script has replaced it with something that
 // cannot be called.
 int PushScriptErrorHandler(lua_State* state);
-// Pushes the global "debugfunc" whatever it holds, so the slot is always
-// there, and says whether it can be called; for callers that drop the slot
-// with the rest of their call and so never need its index.
-bool PushScriptErrorHandlerSlot(lua_State* state);
+// The same, saying only whether it pushed the handler: for callers that
+// address the stack from the top and so never need its index.
+bool TryPushScriptErrorHandler(lua_State* state);
 
 // The first 120 characters of a script, every backslash-n a blank: a one-line
 // preview for messages.

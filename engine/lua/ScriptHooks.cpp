@@ -172,9 +172,9 @@ void LogCallFailure(lua_State* L, const THookTarget& target) {
 }
 
 // Every index is relative to the top: the call knows what it pushed (the
-// handler slot, then the function and its arguments, which the call turns
-// into its results or one error value), so it never asks Lua for the stack
-// height, which costs a library call on every hook.
+// handler when there is one, then the function and its arguments, which the
+// call turns into its results or one error value), so it never asks Lua for
+// the stack height, which costs a library call on every hook.
 bool CallHook(const THookTarget& target, std::span<const TScriptValue* const> arguments,
               std::span<TScriptValue* const> results) {
     lua_State* L = EngineLuaState();
@@ -185,23 +185,23 @@ bool CallHook(const THookTarget& target, std::span<const TScriptValue* const> ar
     const int resultCount = static_cast<int>(results.size());
     if (!lua_checkstack(L, argumentCount + resultCount + 3)) return false;
     ProfilerBeginZone(kHookZone, target.function ? target.function : "", -1);
-    const bool handled = PushScriptErrorHandlerSlot(L);
+    const int handler = TryPushScriptErrorHandler(L) ? 1 : 0;
     if (target.function)
         lua_getglobal(L, target.function);
     else
         lua_rawgeti(L, LUA_REGISTRYINDEX, target.reference);
     for (const TScriptValue* argument : arguments)
         PushArgument(L, *argument);
-    const int status = lua_pcall(L, argumentCount, resultCount, handled ? -argumentCount - 2 : 0);
+    const int status = lua_pcall(L, argumentCount, resultCount, handler ? -argumentCount - 2 : 0);
     ProfilerEndCallZone();
     bool ok = status == LUA_OK;
     if (ok) {
         ok = ConvertResults(L, target, results);
         SetScriptErrorContext(L"");
-        lua_pop(L, resultCount + 1);
+        lua_pop(L, resultCount + handler);
     } else {
         LogCallFailure(L, target);
-        lua_pop(L, 2);
+        lua_pop(L, 1 + handler);
     }
     ProfilerEndZone(kHookZone, -1);
     return ok;
