@@ -89,6 +89,12 @@ private:
         if (position != last) m_records[position] = std::move(m_records[last]);
         m_records.Destroy(last);
     }
+    // Destroy's removal with T known: whether the record needs a destructor
+    // is a constant, and moving the last record into a gap a direct call.
+    void RemoveForDestroy(uint32_t entity) {
+        TSparseSet::RemoveForDestroy(entity, std::is_trivially_destructible_v<T>);
+    }
+
     // In this final class the record move is a direct call and inlined.
     void RemoveAtForDestroy(uint32_t position) override {
         RemoveIdAt(position);

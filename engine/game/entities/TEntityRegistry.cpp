@@ -14,6 +14,7 @@ TEntityRegistry::TEntityRegistry() {
     Assure<EEvents>();
     m_parents = Assure<EParent>();
     m_parentBit = TEntityMasks::TypeBit(ComponentTypeIndex<EParent>());
+    UpdateCreateWord();
 }
 
 TEntityRegistry::~TEntityRegistry() = default;
@@ -51,6 +52,10 @@ void TEntityRegistry::RefuseDestroy(uint32_t entity) const {
 
 void TEntityRegistry::UpdateSlowDestroyBits() {
     m_slowDestroyBits = m_pools.size() > TEntityMasks::kMaskedTypes ? ~uint64_t{0} : m_destroyHooks.Bits();
+}
+
+void TEntityRegistry::UpdateCreateWord() {
+    m_createWord = m_parentBit & ~m_constructHooks.Bits() ? TEntityMasks::kLive | m_parentBit : 0;
 }
 
 // Every hook runs before any pool loses the entity, highest type index

@@ -75,15 +75,15 @@ public:
     uint32_t Create() {
         const bool reuse = !m_freeIds.Empty();
         const uint32_t entity = reuse ? m_freeIds.Top() : m_nextId;
-        const bool common = entity < m_masks.Size() && m_masks[entity] == 0 &&
-                            (m_parentBit & ~m_constructHooks.Bits()) && m_parents->HasRoomFor(entity);
+        const bool common = entity < m_masks.Size() && m_masks[entity] == 0 && m_createWord != 0 &&
+                            m_parents->HasRoomFor(entity);
         if (!common) [[unlikely]]
             return CreateSlowly();
         if (reuse)
             m_freeIds.Drop();
         else
             ++m_nextId;
-        m_masks[entity] = TEntityMasks::kLive | m_parentBit;
+        m_masks[entity] = m_createWord;
         m_parents->AppendWithRoomLeavingMask(entity, m_createRecord);
         return entity;
     }
@@ -101,7 +101,12 @@ public:
         uint64_t word = m_masks[entity];
         if ((word | TEntityMasks::kLive) & m_slowDestroyBits) [[unlikely]]
             word = RunDestroyHooksAndLeaveUnmaskedPools(entity);
-        for (uint64_t held = word & ~TEntityMasks::kLive; held != 0; held &= held - 1)
+        uint64_t held = word & ~TEntityMasks::kLive;
+        if (held & m_parentBit) {
+            m_parents->RemoveForDestroy(entity);
+            held &= ~m_parentBit;
+        }
+        for (; held != 0; held &= held - 1)
             m_maskedPools[std::countr_zero(held)]->RemoveForDestroy(entity);
         m_masks[entity] = 0;
         // Only a live id is released, so none is handed out twice; and a live
@@ -124,13 +129,13 @@ public:
     // room. The rest (an unassigned index has no bit) goes out of line.
     template <class T> [[gnu::always_inline]] T* Emplace(uint32_t entity, T record) {
         const uint32_t index = ComponentTypeIndexIfAssigned<T>();
-        const uint64_t bit = TEntityMasks::TypeBit(index);
-        const uint64_t word = m_masks.Get(entity);
-        const bool common =
-            bit && ((word | m_constructHooks.Bits()) & (TEntityMasks::kLive | bit)) == TEntityMasks::kLive;
-        if (common) [[likely]] {
+        if (index < TEntityMasks::kMaskedTypes && entity < m_masks.Size()) [[likely]] {
+            const uint64_t bit = uint64_t{1} << index;
+            const uint64_t word = m_masks[entity];
+            const bool liveWithoutTOrHook =
+                ((word | m_constructHooks.Bits()) & (TEntityMasks::kLive | bit)) == TEntityMasks::kLive;
             auto* pool = static_cast<TComponentPool<T>*>(m_maskedPools[index]);
-            if (pool && pool->HasRoomFor(entity)) [[likely]] {
+            if (liveWithoutTOrHook && pool && pool->HasRoomFor(entity)) [[likely]] {
                 m_masks[entity] = word | bit;
                 return pool->AppendWithRoomLeavingMask(entity, std::move(record));
             }
@@ -152,6 +157,7 @@ public:
 
     template <class T> void SetConstructHook(TEntityHook hook) {
         m_constructHooks.Set(ComponentTypeIndex<T>(), hook);
+        UpdateCreateWord();
     }
     template <class T> void SetDestroyHook(TEntityHook hook) {
         m_destroyHooks.Set(ComponentTypeIndex<T>(), hook);
@@ -226,6 +232,7 @@ private:
     // Returns the entity's word as the hooks left it.
     [[gnu::noinline]] uint64_t RunDestroyHooksAndLeaveUnmaskedPools(uint32_t entity);
     void UpdateSlowDestroyBits();
+    void UpdateCreateWord();
     bool AttachedObjectAt(uint32_t entity, size_t i, TAttachedObject& attached);
     TUntypedHandler FindHandler(uint32_t classIndex, uint32_t eventKind);
 
@@ -251,4 +258,8 @@ private:
     EParent m_createRecord;
     TComponentPool<EParent>* m_parents;
     uint64_t m_parentBit;
+    // The word of an entity that Create makes the common way, live with its
+    // EParent; 0 while EParent has a construct hook or no bit, which sends
+    // every Create the slow way. One test then stands for both.
+    uint64_t m_createWord = 0;
 };

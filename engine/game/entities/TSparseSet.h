@@ -165,6 +165,15 @@ protected:
         MoveLastRecordTo(position);
         if (m_masks) (*m_masks)[entity] &= ~m_maskBit;
     }
+    // For the registry's Destroy (below), with whether the records need no
+    // destructor given by a caller that knows their type.
+    void RemoveForDestroy(uint32_t entity, bool recordsNeedNoDestructor) {
+        const uint32_t position = m_sparse[entity];
+        if (position + 1 == m_size && recordsNeedNoDestructor)
+            m_size = position;
+        else
+            RemoveAtForDestroy(position);
+    }
     // The ids' part of the removal.
     void RemoveIdAt(uint32_t position) {
         const uint32_t last = m_packed[--m_size];
@@ -182,13 +191,7 @@ private:
     // left as it is. Entities mostly leave newest first; when the newest
     // leaves and its record needs no destructor, dropping it from the count
     // is all there is to do, with no call through the pool's type.
-    void RemoveForDestroy(uint32_t entity) {
-        const uint32_t position = m_sparse[entity];
-        if (position + 1 == m_size && m_recordsNeedNoDestructor)
-            m_size = position;
-        else
-            RemoveAtForDestroy(position);
-    }
+    void RemoveForDestroy(uint32_t entity) { RemoveForDestroy(entity, m_recordsNeedNoDestructor); }
     virtual void RemoveAtForDestroy(uint32_t position) {
         RemoveIdAt(position);
         MoveLastRecordTo(position);

@@ -158,6 +158,20 @@ TEST_F(TEntityRegistryTest, ConstructHookRunsOnAddingNotOnReplacing) {
     EXPECT_EQ(g_trace, (std::vector<std::string>{"construct " + std::to_string(entity)}));
 }
 
+// Create takes its quick way only while EParent has no construct hook. The
+// first entity gives the masks and the pool room, so that the quick way is
+// open to the others.
+TEST_F(TEntityRegistryTest, CreateRunsTheParentConstructHookWhileOneIsSet) {
+    registry.Destroy(registry.Create());
+    registry.SetConstructHook<EParent>(TraceConstruct);
+    const uint32_t hooked = registry.Create();
+    registry.SetConstructHook<EParent>(nullptr);
+    const uint32_t plain = registry.Create();
+    EXPECT_EQ(g_trace, (std::vector<std::string>{"construct " + std::to_string(hooked)}));
+    EXPECT_NE(registry.Find<EParent>(hooked), nullptr);
+    EXPECT_NE(registry.Find<EParent>(plain), nullptr);
+}
+
 TEST_F(TEntityRegistryTest, RemovingOneComponentRunsItsDestroyHookFirst) {
     registry.SetDestroyHook<TestHealth>(TraceHealthDestroy);
     uint32_t entity = registry.Create();
