@@ -38,6 +38,8 @@
 #include "debug/TConsoleGUI.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/StringVecDataProvider.h"
@@ -123,6 +125,26 @@ ListBox* FindList(Component* c) {
     return nullptr;
 }
 
+// Whether c or anything below it still animates: a dialog folding in or
+// out, or a widget's skin fading between two states.
+bool Animating(Component* c) {
+    if (auto* dialog = dynamic_cast<Dialog*>(c); dialog != nullptr && dialog->GetAnimState() != Dialog::kIdle)
+        return true;
+    if (const CssSkinnedObject* skin = c->GetSkinned(); skin != nullptr && !skin->GetTransitions().empty())
+        return true;
+    auto* container = dynamic_cast<Container*>(c);
+    if (container == nullptr) return false;
+    for (Component* child : container->GetChildren())
+        if (Animating(child)) return true;
+    return false;
+}
+
+bool ConsoleAnimating(const TConsoleGUI& console) {
+    for (Component* overlay : console.root->GetOverlays())
+        if (Animating(overlay)) return true;
+    return Animating(console.root);
+}
+
 void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
     auto* graphics = new TGraphicsSubSystemRecording; // the renderer deletes it
     SetGraphicsSubSystem(graphics);
@@ -171,6 +193,19 @@ void BM_ConsoleValuesFrameAgainstTextList(benchmark::State& state) {
         const Component* valuesPane = valuesList->GetScrollPane();
         pane->SetRect(valuesPane != nullptr ? valuesPane->GetRect() : valuesList->GetRect());
         pane->UpdateSize();
+        // The shown frame is the settled one: the dialog's fold and the
+        // selected tab's fade run over the first frames after opening.
+        constexpr int kMostOpeningFrames = 100;
+        for (int frame = 0; frame < kMostOpeningFrames && ConsoleAnimating(console); ++frame)
+            console.Draw();
+        if (ConsoleAnimating(console)) {
+            state.SkipWithError("the console's opening animation does not end");
+            SetConsoleHost(nullptr);
+            return;
+        }
+        // Both sides start where every timed run leaves the renderer: with
+        // an open batch.
+        renderer.FlushBatch();
         const auto clear = [&] { graphics->ClearLog(); };
         const auto drew = [&] { return !graphics->GetDraws().empty(); };
         // Like for like: the Values list's own pane, where it lies on the
