@@ -128,6 +128,7 @@ void TRenderer::DestroyDeviceObjects() {
                              &m_particlesShader, &m_textShader, &m_outlineShader, &m_tunnelShader,
                              &m_shiftShader, &m_revAAShader, &m_resampleShader, &m_yuvShader, &m_yuvaShader})
         DeleteAndClear(*shader);
+    ForgetUniforms();
     for (Slot& slot : m_slots)
         DeleteAndClear(slot.target);
     for (TFramebuffer*& target : m_postTargets)
@@ -180,6 +181,7 @@ bool TRenderer::InitGraphics(const wxSize&, const wxSize&, TRect&) {
          {&m_texturedShader, &m_colorShader, &m_stippleShader, &m_color2Shader, &m_particlesShader,
           &m_textShader, &m_outlineShader, &m_shiftShader, &m_tunnelShader})
         *shader = graphics.CreateShader();
+    ForgetUniforms();
     m_graphicsReady = true;
     return true;
 }
@@ -233,7 +235,7 @@ void TRenderer::SetSurface(const wxSize& surface, const wxSize& render, TRect& v
     OrthoMatrix(ortho, float(viewport.x), float(viewport.width), float(viewport.height), float(viewport.y));
     for (TShader* shader : {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader,
                             m_outlineShader, m_tunnelShader})
-        shader->SetMat4B("mvp_mat", ortho);
+        SendMvp(*shader, ortho);
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     m_particlesShader->SetMat4B("p_mat", ortho);
     m_particlesShader->SetMat4B("mv_mat", identity);
@@ -257,6 +259,8 @@ void TRenderer::CreateSlotTargets(Slot& slot, int32_t width, int32_t height) {
 }
 
 void TRenderer::LoadBuiltinShaders() {
+    // A shader whose compile failed is made again here, without uniforms.
+    ForgetUniforms();
     const std::pair<TShader*, const char*> shaders[] = {
         {m_texturedShader, "textured.bin"},   {m_colorShader, "color.bin"},
         {m_stippleShader, "stipple.bin"},     {m_color2Shader, "color2.bin"},
@@ -272,9 +276,38 @@ TShader* TRenderer::BuiltinShader(std::string_view name) const {
         {m_stippleShader, "stipple.bin"},     {m_color2Shader, "color2.bin"},
         {m_particlesShader, "particles.bin"}, {m_textShader, "text.bin"},
         {m_outlineShader, "outline.bin"},     {m_tunnelShader, "tunnel.bin"}};
-    for (const auto& [shader, file] : shaders)
-        if (file == name) return shader;
+    for (const auto& [shader, file] : shaders) {
+        if (file != name) continue;
+        // Its new holder may set any uniform.
+        if (TUniformMemo* memo = UniformsOf(shader)) memo->Forget();
+        return shader;
+    }
     return nullptr;
+}
+
+TUniformMemo* TRenderer::UniformsOf(const TShader* shader) const {
+    if (shader == nullptr) return nullptr;
+    if (shader == m_colorShader) return &m_colorUniforms;
+    if (shader == m_color2Shader) return &m_color2Uniforms;
+    return nullptr;
+}
+
+void TRenderer::SetMvpOf(TShader& shader, const float matrix[16]) {
+    if (TUniformMemo* memo = UniformsOf(&shader)) {
+        memo->Set(shader, "mvp_mat", matrix, 16);
+        return;
+    }
+    shader.SetMat4B("mvp_mat", matrix);
+}
+
+void TRenderer::SendMvp(TShader& shader, const float matrix[16]) {
+    shader.SetMat4B("mvp_mat", matrix);
+    if (TUniformMemo* memo = UniformsOf(&shader)) memo->Note("mvp_mat", matrix, 16);
+}
+
+void TRenderer::ForgetUniforms() const {
+    m_colorUniforms.Forget();
+    m_color2Uniforms.Forget();
 }
 
 int32_t TRenderer::AddRenderTarget() {

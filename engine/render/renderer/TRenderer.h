@@ -22,6 +22,7 @@
 #include "render/renderer/TScreenCapture.h"
 #include "render/renderer/TSpriteCache.h"
 #include "render/renderer/TSpriteHandle.h"
+#include "render/renderer/TUniformMemo.h"
 
 #include <array>
 #include <cstdint>
@@ -412,6 +413,11 @@ private:
     TShader* m_yuvaShader = nullptr;
     TBuffer* m_quadIndexBuffer6 = nullptr;
     TFramebuffer* m_composeTarget = nullptr;
+    // What the colour shaders last got from the renderer: most fills and
+    // lines of a frame share its projection, many fills their colour.
+    // Forgotten whenever a shader is handed out or made anew.
+    mutable TUniformMemo m_colorUniforms;
+    mutable TUniformMemo m_color2Uniforms;
 
     Slot& Current() { return m_slots[size_t(m_currentTarget)]; }
     const Slot& Current() const { return m_slots[size_t(m_currentTarget)]; }
@@ -420,6 +426,15 @@ private:
     void CreateSlotTargets(Slot& slot, int32_t width, int32_t height);
     void EnsurePostTargets();
     void DestroyDeviceObjects();
+    // The memo of one of the colour shaders, else null.
+    TUniformMemo* UniformsOf(const TShader* shader) const;
+    // The projection for the shader's next draw, unless it has it already.
+    void SetMvpOf(TShader& shader, const float matrix[16]);
+    // Sends the projection whatever the shader holds (a setter makes the
+    // shader current, and the loops that give every shader the projection
+    // leave the last one current).
+    void SendMvp(TShader& shader, const float matrix[16]);
+    void ForgetUniforms() const;
 
     // Immediate geometry through the ring, and the batch.
     void DrawQuad(const float vertices[16], TShader& shader);

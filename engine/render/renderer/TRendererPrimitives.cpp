@@ -95,9 +95,11 @@ void TRenderer::DrawPositions(TShader& shader, const float* positions, int32_t c
 
 void TRenderer::UseColorShader(uint32_t color, float alpha, bool setDepth, bool setMvp) {
     m_colorShader->Use();
-    SetPremultiplied(*m_colorShader, "color", color, alpha);
-    if (setDepth) m_colorShader->SetFloat("depth", RenderDepth());
-    if (setMvp) m_colorShader->SetMat4B("mvp_mat", m_mvp.data());
+    float premultiplied[4];
+    PremultipliedColor(color, alpha, premultiplied);
+    m_colorUniforms.Set(*m_colorShader, "color", premultiplied, 4);
+    if (setDepth) m_colorUniforms.SetFloat(*m_colorShader, "depth", RenderDepth());
+    if (setMvp) SetMvpOf(*m_colorShader, m_mvp.data());
 }
 
 void TRenderer::FillRect(const TRect& rect, uint32_t color, float alpha) {
@@ -220,7 +222,7 @@ void TRenderer::SetColorShaderTransform() {
         Matrix4Multiply(result.data(), script, m_mvp.data());
     }
     m_colorShader->Use();
-    m_colorShader->SetMat4B("mvp_mat", result.data());
+    SetMvpOf(*m_colorShader, result.data());
 }
 
 void TRenderer::DrawBatch() {
@@ -228,7 +230,7 @@ void TRenderer::DrawBatch() {
     TGraphicsSubSystem& graphics = Graphics();
     TShader& shader = *m_batch.shader;
     shader.Use();
-    shader.SetMat4B("mvp_mat", m_mvp.data());
+    SetMvpOf(shader, m_mvp.data());
     graphics.BindVertexBuffer(m_batchBuffer);
     if (m_batch.kind == kPictureBatch) {
         DrawPictureBatch();
@@ -382,7 +384,7 @@ void TRenderer::SetupProjection(float shakeX, float shakeY) {
     m_mvp[13] += Graphics().IsFlipY() ? shiftY : -shiftY;
     for (TShader* shader :
          {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader, m_outlineShader})
-        shader->SetMat4B("mvp_mat", m_mvp.data());
+        SendMvp(*shader, m_mvp.data());
     m_particlesShader->SetMat4B("p_mat", m_mvp.data());
 }
 
@@ -391,14 +393,14 @@ void TRenderer::SetMvpMatrix(const float matrix[16]) {
     std::copy(matrix, matrix + 16, m_mvp.begin());
     for (TShader* shader :
          {m_texturedShader, m_colorShader, m_color2Shader, m_stippleShader, m_textShader, m_outlineShader})
-        if (shader != nullptr) shader->SetMat4B("mvp_mat", m_mvp.data());
+        if (shader != nullptr) SendMvp(*shader, m_mvp.data());
 }
 
 void TRenderer::SetupSurfaceProjection() {
     const Slot& slot = Current();
     OrthoMatrix(m_mvp.data(), 0.0f, float(slot.surface.width), float(slot.surface.height), 0.0f);
     for (TShader* shader : {m_texturedShader, m_colorShader, m_color2Shader, m_textShader, m_outlineShader})
-        shader->SetMat4B("mvp_mat", m_mvp.data());
+        SendMvp(*shader, m_mvp.data());
     m_projectionReady = true;
 }
 

@@ -98,7 +98,7 @@ void TRenderer::DrawSprite(const TSpriteRef& sprite, const float transform[9], c
     TShader& drawShader = given ? *shader : *m_texturedShader;
     if (given) {
         shader->Use();
-        shader->SetMat4B("mvp_mat", m_mvp.data());
+        SetMvpOf(*shader, m_mvp.data());
         shader->BindTextures();
     }
     if (m_repeatMode)
@@ -280,7 +280,7 @@ void TRenderer::DrawPartScaled(const TSpritePartHandle& part, const float transf
     TShader& drawShader = given ? *shader : *m_texturedShader;
     drawShader.Use();
     if (given) {
-        shader->SetMat4B("mvp_mat", m_mvp.data());
+        SetMvpOf(*shader, m_mvp.data());
         shader->BindTextures();
     }
     BindPartTexture(texture);
@@ -384,7 +384,7 @@ void TRenderer::DrawLine(const wxPoint& from, const wxPoint& to, uint32_t color,
         return;
     }
     m_color2Shader->Use();
-    m_color2Shader->SetMat4B("mvp_mat", m_mvp.data());
+    SetMvpOf(*m_color2Shader, m_mvp.data());
     TBuffer* buffer = NextVertexBuffer();
     graphics.BindVertexBuffer(buffer);
     buffer->Upload(int32_t(sizeof(vertices)), vertices);

@@ -335,6 +335,58 @@ TEST_F(RendererDrawTest, TheScriptMatrixAppliesOnlyWithNineValues) {
     EXPECT_EQ(std::vector<float>(renderer->MvpMatrix(), renderer->MvpMatrix() + 16), plain);
 }
 
+TEST_F(RendererDrawTest, AFillSendsOnlyTheUniformsThatChanged) {
+    renderer->FillRect(TRect(0, 0, 4, 4), 0x0000FF, 1.0f);
+    graphics->ClearLog();
+    renderer->FillRect(TRect(4, 4, 4, 4), 0x0000FF, 1.0f);
+    EXPECT_EQ(graphics->CountCalls("Uniform"), 0);
+    renderer->FillRect(TRect(4, 4, 4, 4), 0x00FF00, 1.0f);
+    EXPECT_EQ(graphics->CountCalls("Uniform"), 1) << "the colour";
+    EXPECT_EQ(Uniform(LastDraw(), "mvp_mat"),
+              std::vector<float>(renderer->MvpMatrix(), renderer->MvpMatrix() + 16));
+}
+
+// A colour shader given other values between two draws: the second draw has
+// its own values again, whoever changed them.
+TEST_F(RendererDrawTest, FillsAndLinesGetTheirValuesBackAfterTheShaderWasGivenOthers) {
+    const float other[16] = {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0.5f, 0.5f, 0, 1};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"the script's matrix",
+         [&] {
+             ScriptMatrix1() = {1, 0, 0, 0, 1, 0, 100, 0, 1};
+             renderer->SetColorShaderTransform();
+         }},
+        {"a new projection", [&] { renderer->SetupProjection(5, 0); }},
+        {"a holder of the colour shaders",
+         [&] {
+             for (const char* name : {"color.bin", "color2.bin"}) {
+                 TShader* shader = renderer->BuiltinShader(name);
+                 shader->SetMat4("mvp_mat", other);
+                 shader->SetVec4("color", 0.5f, 0.5f, 0.5f, 0.5f);
+                 shader->SetFloat("depth", 0.5f);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        renderer->FillRect(TRect(0, 0, 4, 4), 0x0000FF, 1.0f);
+        renderer->DrawLine(wxPoint(0, 0), wxPoint(4, 4), 0x0000FF, 1.0f);
+        c.change();
+        const std::vector<float> projection(renderer->MvpMatrix(), renderer->MvpMatrix() + 16);
+        renderer->FillRect(TRect(0, 0, 4, 4), 0x0000FF, 1.0f);
+        EXPECT_EQ(Uniform(LastDraw(), "mvp_mat"), projection) << c.what;
+        EXPECT_EQ(Uniform(LastDraw(), "color"), (std::vector<float>{1, 0, 0, 1})) << c.what;
+        EXPECT_EQ(Uniform(LastDraw(), "depth"), (std::vector<float>{0})) << c.what;
+        renderer->DrawLine(wxPoint(0, 0), wxPoint(4, 4), 0x0000FF, 1.0f);
+        EXPECT_EQ(LastDraw().shaderName, "color2.bin") << c.what;
+        EXPECT_EQ(Uniform(LastDraw(), "mvp_mat"), projection) << c.what;
+        ScriptMatrix1().clear();
+    }
+}
+
 class ScaledSpriteTest : public RendererDrawTest {
 protected:
     ScaledSpriteTest() { maxTextureSize = 2048; }
