@@ -120,12 +120,16 @@ void KeepInTextRun(TFreetypeFont& font, float originX, float originY, const floa
     TTextRun& run = Run();
     const TRunStyle style = StyleOf(font);
     const int32_t limit = TextVertexRing::StagingQuads(kRunFloats);
-    if (run.used == 0 || !(run.stretches[run.used - 1].style == style) ||
-        run.stretches[run.used - 1].quads + quads > limit) {
+    // The kept texts overlap nothing kept, so a text joins the first stretch
+    // of its style, wherever that came, if it has room.
+    size_t at = 0;
+    while (at < run.used && !(run.stretches[at].style == style && run.stretches[at].quads + quads <= limit))
+        ++at;
+    if (at == run.used) {
         if (run.used == run.stretches.size()) run.stretches.emplace_back();
         run.stretches[run.used++].style = style;
     }
-    TRunStretch& stretch = run.stretches[run.used - 1];
+    TRunStretch& stretch = run.stretches[at];
     // The whole-pixel origin the shader would add, added here.
     const float ox = std::floor(originX), oy = std::floor(originY);
     for (int32_t q = 0; q < quads; ++q)

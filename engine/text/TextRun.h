@@ -3,12 +3,13 @@
 // Texts that wait and reach the device together. While a TextRunScope is
 // open, a plain sub-pixel text (no shadow, effects, colour regions or
 // transform) is laid out and kept instead of drawn; when the scope closes the
-// kept texts are drawn in the order they came, each stretch of texts with the
-// same atlas, colours, opacity and projection as one upload and one draw.
-// Every quad lands where its own draw would have put it (the text's
-// whole-pixel origin added on the processor instead of in the shader), so the
-// pixels are the same as long as nothing the owner draws in between overlaps
-// a kept text: the owner of the scope answers for that.
+// kept texts are drawn by style, all texts with the same atlas, colours,
+// opacity and projection as one upload and one draw (as long as the staging
+// buffer holds them), the styles in the order they first came. Every quad
+// lands where its own draw would have put it (the text's whole-pixel origin
+// added on the processor instead of in the shader), so the pixels are the
+// same as long as no kept text overlaps another one or anything the owner
+// draws in between: the owner of the scope answers for that.
 
 #include <cstdint>
 #include <string>

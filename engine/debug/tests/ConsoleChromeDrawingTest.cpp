@@ -1,6 +1,6 @@
 // The shown console's own frame on the recording back end: the statistics
-// bar's labels and the tab column's captions reach the device together, in
-// fewer text draws than texts.
+// bar's labels and the tab column's captions reach the device together, one
+// text draw per colour.
 
 #include "ConsoleTestSupport.h"
 
@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -80,13 +82,16 @@ TEST_F(ConsoleChromeDrawingTest, TheSixteenCaptionsAreOneTextDrawPerColour) {
     auto* column = dynamic_cast<TabBar*>(console->GetTabButtons()[0]->GetParent());
     ASSERT_NE(column, nullptr);
     ASSERT_TRUE(column->CaptionsApart());
-    // At most the captions above the selected one, it, and the ones below,
-    // when the skin gives the selected caption a colour of its own.
     console->SelectTab(6);
-    DrawFrame();
+    // The selected caption's colours ease in over some frames first.
+    for (int frame = 0; frame < 20; ++frame)
+        DrawFrame();
     const size_t draws = TextDrawsOf(*column);
+    std::set<std::vector<float>> colours;
+    for (const RecordedDraw& draw : graphics->GetDraws())
+        if (draw.shaderName == "text.bin") colours.insert(draw.uniforms.at("color").floats);
     EXPECT_GE(draws, 1u);
-    EXPECT_LE(draws, 3u);
+    EXPECT_EQ(draws, colours.size());
 }
 
 } // namespace

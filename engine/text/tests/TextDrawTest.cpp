@@ -1,15 +1,17 @@
 // Layout and drawing of TrueType text on the recording back end: quads and
 // their flags, passes and draw calls, colour stretches, effect chunks, the
-// staging windows of long texts and char buffers.
+// staging windows of long texts and char buffers, texts kept for a run.
 
 #include "TextTestSupport.h"
 
 #include "text/FXTag.h"
 #include "text/GLCharBuffer.h"
 #include "text/TextDrawInspection.h"
+#include "text/TextRun.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace texttest;
 
@@ -197,4 +199,35 @@ TEST_F(TextDraw, ALostAtlasIsMadeAgainAndItsGlyphsRasterisedAgain) {
     EXPECT_EQ(Draws().size(), 2u);
     EXPECT_EQ(Draws()[1].textures[0], static_cast<RecordingTexture*>(font->GetAtlas().GetTexture())->GetId());
     EXPECT_EQ(font->GlyphCount(), 2u);
+}
+
+TEST_F(TextDraw, KeptTextsDrawOncePerStyleInTheOrderTheStylesFirstCame) {
+    auto font = std::make_unique<TFreetypeFont>();
+    font->lcdMode = true;
+    font->lcdBackground = 0xffffff;
+    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0xff000000u, false, 0, false, 16, 0, wxPoint(), 0));
+    const uint32_t colours[] = {0x0000ff, 0x00ff00, 0x0000ff, 0x00ff00, 0x0000ff};
+    std::vector<std::vector<float>> alone;
+    for (uint32_t colour : {colours[0], colours[1]}) {
+        font->colour = colour;
+        font->RenderString(10, 0, "ab", 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+        alone.push_back(Colour(Draws().back()));
+    }
+    graphics.ClearLog();
+    {
+        TextRunScope run;
+        for (size_t i = 0; i < std::size(colours); ++i) {
+            font->colour = colours[i];
+            font->RenderString(10, 20 * float(i), "ab", 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+        }
+    }
+    ASSERT_EQ(Draws().size(), 2u);
+    EXPECT_EQ(Colour(Draws()[0]), alone[0]) << "the colour that came first";
+    EXPECT_EQ(Colour(Draws()[1]), alone[1]);
+    // The three texts of the first colour, two quads of four (x, y, u, v)
+    // vertices each, where their own origins put them.
+    const std::vector<float> first = Draws()[0].VertexFloats();
+    ASSERT_GE(first.size(), 3 * 32u);
+    for (size_t text = 1; text < 3; ++text)
+        EXPECT_FLOAT_EQ(first[text * 32 + 1] - first[1], 40.0f * float(text)) << "text " << text;
 }

@@ -83,8 +83,11 @@ bool TextsApart(const std::vector<TextBoxes>& components) {
         if (!components[i].bounded) return false;
         if (!components[i].hasText) continue;
         if (!BoxWithin(components[i].text, components[i].inner)) return false;
-        for (size_t j = 0; j < components.size(); ++j)
-            if (i != j && BoxesMeet(components[i].text, components[j].reach)) return false;
+        for (size_t j = 0; j < components.size(); ++j) {
+            if (i == j) continue;
+            if (BoxesMeet(components[i].text, components[j].reach)) return false;
+            if (components[j].hasText && BoxesMeet(components[i].text, components[j].text)) return false;
+        }
     }
     return true;
 }

@@ -3,7 +3,8 @@
 // Whether the texts of components drawn one after the other may wait and
 // reach the device together after the components' other drawing (see
 // text/TextRun.h): the pixels stay the same when no component's text comes
-// near where another one draws, nor onto its own edges.
+// near where another one draws or another text lands, nor onto its own
+// edges.
 
 #include <array>
 #include <vector>
@@ -27,5 +28,5 @@ struct TextBoxes {
 // The component's boxes at the draw offset; no text.
 TextBoxes BoxesAtDrawOffset(const Component& component, const CssSkinnedObject& skinned);
 // Each text inside its own component's edges and clear of every other
-// component's reach.
+// component's reach and text.
 bool TextsApart(const std::vector<TextBoxes>& components);
