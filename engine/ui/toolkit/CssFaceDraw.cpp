@@ -207,6 +207,14 @@ void DrawEdges(TRenderer& renderer, const CssFace& face, const RectD& r) {
         DrawLine(renderer, r.x + r.w, r.y, r.x + r.w, r.y + r.h, face.borderRightColor, face.opacity);
 }
 
+// A state's fill that eases away stays on the face at alpha 0: drawn, its
+// premultiplied nothing would leave every pixel as it was.
+void FillUnlessClear(TRenderer& renderer, const TRect& rect, uint32_t color, float opacity) {
+    const float alpha = float(color >> 24) / 255.0f * opacity;
+    if (alpha == 0) return;
+    renderer.FillRect(rect, color & 0xffffff, alpha);
+}
+
 void LoadFacePicture(CssFace& face) {
     if (face.backgroundImage.empty() || face.backgroundPicture) return;
     face.backgroundPicture = std::make_shared<TPictureIO>();
@@ -245,8 +253,7 @@ void DrawFace(CssFace& face, RectD r) {
         else if (face.gradientStops.size() == 1)
             renderer->FillRect(whole, face.gradientStops[0].color & 0xffffff, face.opacity);
         else if (face.backgroundColor != kCssNoColor)
-            renderer->FillRect(whole, face.backgroundColor & 0xffffff,
-                               float(face.backgroundColor >> 24) / 255.0f * face.opacity);
+            FillUnlessClear(*renderer, whole, face.backgroundColor, face.opacity);
     }
     if (picture != nullptr) DrawPicture(*renderer, face, *picture, r);
     if (face.borderRadius > 0)

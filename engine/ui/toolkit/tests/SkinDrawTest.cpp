@@ -70,6 +70,29 @@ TEST_F(SkinDrawTest, AFillTakesTheColoursAlphaTimesTheOpacityAndSetBordersAreLin
     EXPECT_EQ(RoundedRectDraw(), nullptr);
 }
 
+TEST_F(SkinDrawTest, AFillDrawsOnlyWhenItsAlphaTimesTheOpacityIsAboveNothing) {
+    struct Case {
+        uint32_t color;
+        float opacity;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {0x00ff0000u, 1.0f, 0}, // a state's fill eased away
+        {0x80ff0000u, 0.0f, 0},
+        {0x01ff0000u, 1.0f, 1},
+        {0xffff0000u, 0.5f, 1},
+    };
+    for (const Case& c : cases) {
+        graphics->ClearLog();
+        CssFace face;
+        face.backgroundColor = c.color;
+        face.opacity = c.opacity;
+        face.Draw({10, 10, 40, 20});
+        renderer->EndBatch();
+        EXPECT_EQ(graphics->GetDraws().size(), c.draws) << std::hex << c.color << " at " << c.opacity;
+    }
+}
+
 TEST_F(SkinDrawTest, ARadiusDrawsOnlyTheRoundedRectangleAtTheSkinScale) {
     SetUiScale(1.5f);
     CssFace face = BlueFace();
