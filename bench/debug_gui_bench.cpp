@@ -9,20 +9,22 @@
 //   scroll pane of the same size (goal: at most 2 times slower), both on the
 //   recording back end with the console's skin; and, like for like, the
 //   Values list's own scroll pane against the plain list.
-// Measured on the optimised build of scripts/build-debug-bench.sh, pinned:
-// 1.0, 1.9 to 2.1 and 1.0 times while glibc keeps the memory it was given
-// (GLIBC_TUNABLES=glibc.malloc.trim_threshold=1000000000:
-// glibc.malloc.mmap_threshold=100000000); with glibc's default trimming the
-// frame reads 6.6 to 7.5 times on a loaded machine. The
-// recording back end copies the whole bound index buffer, the renderer's
-// 9,000 quads (216 KB), into every draw it records, and glibc hands that
-// memory back after each frame and faults it in again in the next: its
-// cost grows with the draw calls faster than the draws themselves. A value
-// row lays out its name and number as one text (one draw, like a plain
-// row); the frame's rest is the console's chrome: the dialog, the
-// statistics bar (its three labels one text draw), the tab column (its
-// sixteen captions one text draw per caption colour, their border lines one
-// batch), and the view's search box, switch and spinner.
+// The frame is the settled one: the dialog folds in and the selected tab's
+// colours ease in over the first frames after the console opens, and those
+// frames are drawn before the timing starts.
+// Measured on the Release tesbench, pinned to one processor of a loaded
+// machine, medians of seven rounds per run: the search 0.95 to 1.0 times
+// the plain loop; the frame 1.75 to 1.96 times
+// the plain list (2.0 to 2.2 before its colour shaders kept their
+// projection and its tab captions and faded fill were merged and dropped),
+// the Values list's pane 1.0 times. Nearly all of either side is the
+// recording back end logging each draw and uniform; a draw costs about the
+// same whether it is a row or chrome. A value row lays out its name and
+// number as one text (one draw, like a plain row); the frame's rest is the
+// console's chrome, 19 draws: the statistics bar (its three labels one text
+// draw), the dialog, the tab column (its sixteen captions one text draw per
+// caption colour, their border lines one batch), the view's search box,
+// switch and spinner, and the pointer.
 
 #include <benchmark/benchmark.h>
 
