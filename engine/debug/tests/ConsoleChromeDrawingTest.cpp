@@ -1,6 +1,7 @@
 // The shown console's own frame on the recording back end: the statistics
 // bar's labels and the tab column's captions reach the device together, one
-// text draw per colour.
+// text draw per colour, and the draws see the same uniforms whether the
+// renderer sends its colour shaders every value or only the changed ones.
 
 #include "ConsoleTestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -92,6 +94,41 @@ TEST_F(ConsoleChromeDrawingTest, TheSixteenCaptionsAreOneTextDrawPerColour) {
         if (draw.shaderName == "text.bin") colours.insert(draw.uniforms.at("color").floats);
     EXPECT_GE(draws, 1u);
     EXPECT_EQ(draws, colours.size());
+}
+
+// What a draw saw, as far as the colour shaders' record could change it.
+std::string Seen(const RecordedDraw& draw) {
+    std::string seen = draw.primitive + " " + draw.shaderName + " " + std::to_string(draw.count);
+    for (const auto& [name, uniform] : draw.uniforms) {
+        seen += " " + name;
+        for (float value : uniform.floats)
+            seen += " " + std::to_string(value);
+        for (int32_t value : uniform.ints)
+            seen += " " + std::to_string(value);
+    }
+    return seen;
+}
+
+TEST_F(ConsoleChromeDrawingTest, ASettledFrameSeesTheSameUniformsWhenTheRendererSendsThemAll) {
+    console->SelectTab(6);
+    for (int frame = 0; frame < 20; ++frame)
+        DrawFrame();
+    auto frameSeen = [&] {
+        graphics->ClearLog();
+        DrawFrame();
+        renderer->FlushBatch();
+        std::vector<std::string> seen;
+        for (const RecordedDraw& draw : graphics->GetDraws())
+            seen.push_back(Seen(draw));
+        return seen;
+    };
+    const std::vector<std::string> kept = frameSeen();
+    // Handed out, the colour shaders' values are all sent again.
+    renderer->BuiltinShader("color.bin");
+    renderer->BuiltinShader("color2.bin");
+    const std::vector<std::string> sentAll = frameSeen();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(kept, sentAll);
 }
 
 } // namespace

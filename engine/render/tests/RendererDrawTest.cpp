@@ -340,8 +340,9 @@ TEST_F(RendererDrawTest, AFillSendsOnlyTheUniformsThatChanged) {
     graphics->ClearLog();
     renderer->FillRect(TRect(4, 4, 4, 4), 0x0000FF, 1.0f);
     EXPECT_EQ(graphics->CountCalls("Uniform"), 0);
-    renderer->FillRect(TRect(4, 4, 4, 4), 0x00FF00, 1.0f);
+    renderer->FillRect(TRect(4, 4, 4, 4), 0xFF00FF, 1.0f);
     EXPECT_EQ(graphics->CountCalls("Uniform"), 1) << "the colour";
+    EXPECT_EQ(Uniform(LastDraw(), "color"), (std::vector<float>{1, 0, 1, 1})) << "red as before, blue now";
     EXPECT_EQ(Uniform(LastDraw(), "mvp_mat"),
               std::vector<float>(renderer->MvpMatrix(), renderer->MvpMatrix() + 16));
 }
