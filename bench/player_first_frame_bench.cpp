@@ -72,8 +72,7 @@ bool StartToFirstFrame(TStart& start, const char* program, const char* folder) {
     if (!started) start.child = -1;
     pollfd wanted{start.frames, POLLIN, 0};
     char byte = 0;
-    const bool presented =
-        started && poll(&wanted, 1, kWaitMs) == 1 && read(start.frames, &byte, 1) == 1;
+    const bool presented = started && poll(&wanted, 1, kWaitMs) == 1 && read(start.frames, &byte, 1) == 1;
     if (!presented) End(start);
     return presented;
 }
@@ -82,12 +81,16 @@ void BM_PlayerStartToFirstFrame(benchmark::State& state) {
     const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo";
     for (auto _ : state) {
         TStart player, window;
-        TPairResult result = RunPaired(
-            {"tesplayer", [&] { return StartToFirstFrame(player, TES_PLAYER, demo.c_str()); }, {},
-             [&] { return End(player); }},
-            {"window", [&] { return StartToFirstFrame(window, TES_FIRST_FRAME_WINDOW, demo.c_str()); }, {},
-             [&] { return End(window); }},
-            kStarts);
+        TPairResult result =
+            RunPaired({"tesplayer",
+                       [&] { return StartToFirstFrame(player, TES_PLAYER, demo.c_str()); },
+                       {},
+                       [&] { return End(player); }},
+                      {"window",
+                       [&] { return StartToFirstFrame(window, TES_FIRST_FRAME_WINDOW, demo.c_str()); },
+                       {},
+                       [&] { return End(window); }},
+                      kStarts);
         if (!ReportPaired(state, "tesplayer on the demo / bare GL window, start to first frame", result))
             break;
         state.counters["goal_ms"] = 300;
