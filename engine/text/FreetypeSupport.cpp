@@ -8,37 +8,31 @@
 
 namespace {
 
-// The spans come a row at a time; they never overlap, so each is written
-// once over the cleared grid. The extent is kept in locals: the byte stores
-// could alias the structure's fields.
+// The spans come a row at a time, left to right (the rasteriser sweeps each
+// row so, adding up the cover as it goes), so the first and the last span
+// of a call give its extent. They never overlap: each is written once over
+// the cleared grid.
 void PaintSpans(int y, int count, const FT_Span* spans, void* user) {
+    if (count <= 0) return;
     auto& coverage = *static_cast<GlyphCoverage*>(user);
+    const FT_Span& last = spans[count - 1];
+    coverage.minX = std::min(coverage.minX, int32_t(spans[0].x));
+    coverage.maxX = std::max(coverage.maxX, int32_t(last.x) + int32_t(last.len));
     coverage.minY = std::min(coverage.minY, int32_t(y));
     coverage.maxY = std::max(coverage.maxY, int32_t(y) + 1);
-    int32_t minX = coverage.minX, maxX = coverage.maxX;
-    if (!coverage.HasCells()) {
-        for (int i = 0; i < count; ++i) {
-            minX = std::min(minX, int32_t(spans[i].x));
-            maxX = std::max(maxX, int32_t(spans[i].x) + int32_t(spans[i].len));
-        }
-    } else {
-        assert(y >= coverage.gridY && y < coverage.gridY + coverage.gridHeight);
-        uint8_t* row = coverage.cells.data() + size_t(y - coverage.gridY) * size_t(coverage.gridWidth);
-        const int32_t gridX = coverage.gridX;
-        for (int i = 0; i < count; ++i) {
-            const int32_t x = spans[i].x, length = spans[i].len;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x + length);
-            assert(x >= gridX && x + length <= gridX + coverage.gridWidth);
-            // Most spans are the single pixels where an edge crosses.
-            if (length == 1)
-                row[x - gridX] = spans[i].coverage;
-            else
-                std::memset(row + (x - gridX), spans[i].coverage, size_t(length));
-        }
+    if (!coverage.HasCells()) return;
+    assert(y >= coverage.gridY && y < coverage.gridY + coverage.gridHeight);
+    assert(spans[0].x >= coverage.gridX && last.x + last.len <= coverage.gridX + coverage.gridWidth);
+    uint8_t* row = coverage.cells.data() + size_t(y - coverage.gridY) * size_t(coverage.gridWidth);
+    for (int i = 0; i < count; ++i) {
+        assert(i == 0 || spans[i].x >= spans[i - 1].x + spans[i - 1].len);
+        uint8_t* cell = row + (spans[i].x - coverage.gridX);
+        // Most spans are the single pixels where an edge crosses.
+        if (spans[i].len == 1)
+            *cell = spans[i].coverage;
+        else
+            std::memset(cell, spans[i].coverage, spans[i].len);
     }
-    coverage.minX = minX;
-    coverage.maxX = maxX;
 }
 
 // Renders within the clip box (whole pixels, the maximum exclusive): the
@@ -69,11 +63,6 @@ void SetGrid(GlyphCoverage& coverage, const FT_BBox& clip, size_t gridLimit) {
 }
 
 } // namespace
-
-uint8_t GlyphCoverage::At(int32_t x, int32_t y) const {
-    if (x < gridX || y < gridY || x >= gridX + gridWidth || y >= gridY + gridHeight) return 0;
-    return *Row(x, y);
-}
 
 // Never freed: fonts may be destroyed during exit in any order.
 FT_Library FreetypeLibrary() {

@@ -36,8 +36,6 @@ struct GlyphCoverage {
     }
     bool HasSpans() const { return minX != INT32_MAX; }
     bool HasCells() const { return !cells.empty(); }
-    // The coverage at (x, y), 0 off the grid.
-    uint8_t At(int32_t x, int32_t y) const;
     // The first cell of row y from column x; both must lie on the grid.
     const uint8_t* Row(int32_t x, int32_t y) const {
         return cells.data() + size_t(y - gridY) * size_t(gridWidth) + size_t(x - gridX);

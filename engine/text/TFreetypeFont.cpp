@@ -187,8 +187,11 @@ void FillRow(const uint8_t* coverage, int32_t width, uint8_t* pixels) {
 
 // The row's coverage from column x on, 0 off the grid.
 void CopyRow(const GlyphCoverage& coverage, int32_t x, int32_t y, int32_t width, uint8_t* out) {
-    for (int32_t i = 0; i < width; ++i)
-        out[i] = coverage.At(x + i, y);
+    std::memset(out, 0, size_t(width));
+    if (y < coverage.gridY || y >= coverage.gridY + coverage.gridHeight) return;
+    const int32_t first = std::max(x, coverage.gridX);
+    const int32_t last = std::min(x + width, coverage.gridX + coverage.gridWidth);
+    if (first < last) std::memcpy(out + (first - x), coverage.Row(first, y), size_t(last - first));
 }
 
 // Fill in red, the border in green fading under the fill, both in alpha.
@@ -203,9 +206,15 @@ void BorderRow(const uint8_t* fill, const uint8_t* border, int32_t width, uint8_
 }
 
 // The box's picture, bottom row first. Without a border the box lies on the
-// fill's grid and its rows are read in place.
+// fill's grid and its rows are read in place; when it is as wide as the grid
+// (nearly every glyph) they follow one another there as in the picture, and
+// go in one run.
 void Paint(const GlyphCoverage& fill, const GlyphCoverage* border, const TSpanBox& box, uint8_t* pixels) {
     const size_t rowBytes = size_t(box.width) * 4;
+    if (border == nullptr && box.x == fill.gridX && box.width == fill.gridWidth) {
+        FillRow(fill.Row(box.x, box.y), box.width * box.height, pixels);
+        return;
+    }
     if (border == nullptr) {
         for (int32_t row = 0; row < box.height; ++row)
             FillRow(fill.Row(box.x, box.y + row), box.width, pixels + size_t(row) * rowBytes);

@@ -357,7 +357,7 @@ TEST(GlyphCoverage, AGridAboveTheLimitIsRenderedOverTheSpannedPartOrNotAtAll) {
         int32_t differing = 0;
         for (int32_t y = whole.minY; y < whole.maxY; ++y)
             for (int32_t x = whole.minX; x < whole.maxX; ++x)
-                differing += limited.At(x, y) != whole.At(x, y);
+                differing += *limited.Row(x, y) != *whole.Row(x, y);
         EXPECT_EQ(differing, 0);
     }
 }
