@@ -19,7 +19,7 @@
 #include <vector>
 
 struct FaceCacheEntry;
-struct GlyphSpan;
+struct GlyphCoverage;
 struct FT_FaceRec_;
 struct hb_font_t;
 class GLCharBuffer;
@@ -130,7 +130,7 @@ private:
     bool Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);
     bool RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);
     bool RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);
-    void StrokeBorder(std::vector<GlyphSpan>& spans);
+    void StrokeBorder(GlyphCoverage& coverage);
     void DropFace();
     void DropShapingFonts();
 };
