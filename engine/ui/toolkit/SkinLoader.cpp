@@ -174,7 +174,7 @@ std::string SkinFontPath(const std::string& directory, const std::string& family
 void PrepareSkinFont(TFreetypeFont& font) {
     font.lcdBackground = 0xffffff;
     font.lcdMode = true;
-    font.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+    font.WarmUp("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
     font.metricsLocked = true;
 }
 
