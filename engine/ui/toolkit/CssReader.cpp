@@ -99,6 +99,17 @@ CssValue WholeTextValue(std::string_view text) {
 // locale, which alone also reads hexadecimal ("0x10").
 double WordNumber(std::string_view word) {
     if (!word.empty() && word.back() == 'x') word.remove_suffix(std::min<size_t>(word.size(), 2));
+    // Most sizes are whole numbers: up to 15 digits are exact in a double,
+    // as from_chars would give them (a minus zero included).
+    const bool negative = !word.empty() && word[0] == '-';
+    const std::string_view digits = word.substr(negative ? 1 : 0);
+    if (!digits.empty() && digits.size() <= 15 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int64_t whole = 0;
+        for (const char c : digits)
+            whole = whole * 10 + (c - '0');
+        return negative ? -double(whole) : double(whole);
+    }
     if (word.find_first_of("xX") == std::string_view::npos) {
         double number = 0.0;
         std::from_chars(word.data(), word.data() + word.size(), number);
@@ -653,6 +664,7 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
         at = end;
     }
     const uint32_t count = uint32_t(buffer.size()) - range.first;
+    if (stops.empty()) return {range.first, count};
     for (uint32_t i = range.first; i < range.first + count; ++i)
         if (buffer[i].items.count > 0) buffer[i].items.first += uint32_t(buffer.size());
     buffer.insert(buffer.end(), stops.begin(), stops.end());
