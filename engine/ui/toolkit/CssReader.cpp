@@ -43,6 +43,23 @@ bool IsWordChar(char c) {
 }
 
 size_t WordEnd(std::string_view text, size_t at) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time, the same classes as the table.
+    const __m128i lowA = _mm_set1_epi8('a' - 1), highZ = _mm_set1_epi8('z' + 1);
+    const __m128i low0 = _mm_set1_epi8('0' - 1), high9 = _mm_set1_epi8('9' + 1);
+    const __m128i hyphen = _mm_set1_epi8('-'), dot = _mm_set1_epi8('.'), underscore = _mm_set1_epi8('_');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i lower = _mm_or_si128(bytes, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, lowA), _mm_cmplt_epi8(lower, highZ));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, low0), _mm_cmplt_epi8(bytes, high9));
+        const __m128i mark = _mm_or_si128(_mm_cmpeq_epi8(bytes, hyphen),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, dot), _mm_cmpeq_epi8(bytes, underscore)));
+        const int word = _mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, mark)));
+        if (word != 0xffff) return at + size_t(__builtin_ctz(unsigned(~word)));
+    }
+#endif
     while (at < text.size() && IsWordChar(text[at]))
         ++at;
     return at;
@@ -456,6 +473,22 @@ private:
         }
         AddDeclaration(declaration);
         m_declarationOpen = true;
+        ValueAfterName();
+    }
+
+    // The usual "name: value" goes on to the value here, through the same
+    // steps the main loop would take: spaces, the ':', spaces, and the value
+    // unless punctuation stands there.
+    void ValueAfterName() {
+        SkipSpace();
+        if (At(m_at) != ':') return;
+        ++m_at;
+        m_state = ReadState::InValue;
+        SkipSpace();
+        const char c = At(m_at);
+        if (c == '\0' || c == '{' || c == ';' || c == '}' || c == ',' || (c == '/' && At(m_at + 1) == '*'))
+            return;
+        ReadValue();
     }
 
     // The value runs to the next ';': the look-ahead's stop when it is one.
