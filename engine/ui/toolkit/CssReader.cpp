@@ -264,9 +264,9 @@ private:
     }
 
     // Reads a word; with none at the cursor, skips the character and warns.
-    bool ReadWordOrSkip(std::string& word, const char* what) {
+    bool ReadWordOrSkip(std::string_view& word, const char* what) {
         const size_t end = WordEnd(m_text, m_at);
-        word.assign(m_text.data() + m_at, end - m_at);
+        word = m_text.substr(m_at, end - m_at);
         m_at = end;
         if (!word.empty()) return true;
         Warn(what);
@@ -367,10 +367,11 @@ private:
         ++selectors.count;
     }
 
-    void AddPart(CssSelectorPart&& part) {
+    // The part is made in place: most selectors read have a few parts each.
+    void AddPart(std::string_view typeName) {
         StoreRun& selector = LastSelector();
         MoveToEnd(m_parts, selector);
-        m_parts.push_back(std::move(part));
+        m_parts.emplace_back().typeName.assign(typeName);
         ++selector.count;
     }
 
@@ -382,23 +383,21 @@ private:
     }
 
     void StartRule() {
-        CssSelectorPart part;
-        if (m_text[m_at] == '*') {
-            part.typeName = "*";
+        std::string_view typeName = "*";
+        if (m_text[m_at] == '*')
             ++m_at;
-        } else if (!ReadWordOrSkip(part.typeName, "a character that starts no selector is skipped")) {
+        else if (!ReadWordOrSkip(typeName, "a character that starts no selector is skipped"))
             return;
-        }
         NewRule();
         AddSelectorFrom(-1);
-        AddPart(std::move(part));
+        AddPart(typeName);
         m_state = ReadState::AfterPart;
     }
 
     void AddPart() {
-        CssSelectorPart part;
-        if (!ReadWordOrSkip(part.typeName, "a character inside a selector is skipped")) return;
-        AddPart(std::move(part));
+        std::string_view typeName;
+        if (!ReadWordOrSkip(typeName, "a character inside a selector is skipped")) return;
+        AddPart(typeName);
     }
 
     void SetPartState() {
@@ -422,10 +421,10 @@ private:
             m_state = ReadState::ExpectRule;
             return;
         }
-        CssSelectorPart part;
-        if (!ReadWordOrSkip(part.typeName, "a character after ',' is skipped")) return;
+        std::string_view typeName;
+        if (!ReadWordOrSkip(typeName, "a character after ',' is skipped")) return;
         AddSelectorFrom(m_stack.empty() ? -1 : m_stack.back());
-        AddPart(std::move(part));
+        AddPart(typeName);
         m_state = ReadState::AfterPart;
     }
 
