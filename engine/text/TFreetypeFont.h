@@ -20,6 +20,7 @@
 
 struct FaceCacheEntry;
 struct GlyphCoverage;
+struct TFontWarmUp;
 struct FT_FaceRec_;
 struct hb_font_t;
 class GLCharBuffer;
@@ -45,6 +46,10 @@ public:
     const GlyphRecord& GetSubfontGlyph(uint32_t ch, int32_t n);
     const GlyphRecord& GetGlyphByIndex(uint32_t index, bool useFallback);
     void FlushAtlasIfFull();
+    // Measures a sample to make its glyphs ready (FontWarmUp.cpp). A font just
+    // loaded takes over what an earlier font on the same file, size and
+    // settings made ready from the same sample, rather than rasterising it.
+    void WarmUp(const std::string& sample);
 
     // Measuring (TextMeasure.cpp).
     int32_t MeasureWidth(const char* begin, const char* end);
@@ -133,6 +138,9 @@ private:
     void StrokeBorder(GlyphCoverage& coverage);
     void DropFace();
     void DropShapingFonts();
+    bool IsFreshlyLoaded() const;
+    bool SampleFound(const std::string& sample);
+    void TakeOver(const TFontWarmUp& warmUp);
 };
 
 // The first code point of [*pos, end); pos moves past it.

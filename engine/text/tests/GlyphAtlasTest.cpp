@@ -421,6 +421,83 @@ TEST_F(GlyphAtlas, ASubFontGlyphLandsInTheMainAtlasAndIsFoundThroughTheSubFont) 
         << "a bad index uses the font itself";
 }
 
+// The second font on a file, size and settings takes over the first one's
+// warm-up: it must end as the first did, atlas pixels included, and glyphs
+// rasterised after it must come out as they do in a font that made its own.
+TEST_F(GlyphAtlas, AWarmUpTakenOverLeavesTheFontAsRasterisingTheSampleDoes) {
+    const std::string sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'";
+    const std::string later = "\xc7\xba\xe2\x88\xab\xc3\x85gq ";
+    for (const bool lcd : {false, true}) {
+        std::unique_ptr<TFreetypeFont> fonts[2] = {LoadFont(kSans, 17), LoadFont(kSans, 17)};
+        for (auto& font : fonts) {
+            font->lcdMode = lcd;
+            font->WarmUp(sample);
+        }
+        TFreetypeFont& made = *fonts[0];
+        TFreetypeFont& taken = *fonts[1];
+        EXPECT_EQ(taken.GlyphCount(), made.GlyphCount()) << lcd;
+        EXPECT_EQ(taken.GetLineHeight(), made.GetLineHeight()) << lcd;
+        EXPECT_EQ(taken.GetMaximumAscent(), made.GetMaximumAscent()) << lcd;
+        EXPECT_EQ(taken.GetAtlas().GetUsedArea(), made.GetAtlas().GetUsedArea()) << lcd;
+        for (const std::string& text : {sample, later}) {
+            const char* end = text.data() + text.size();
+            for (const char* p = text.data(); p < end;) {
+                const uint32_t ch = NextUtf8Char(&p, end);
+                const GlyphRecord a = made.GetGlyph(ch), b = taken.GetGlyph(ch);
+                EXPECT_TRUE(a.key == b.key && a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1 &&
+                            a.bearingX == b.bearingX && a.bearingY == b.bearingY && a.advance == b.advance)
+                    << "U+" << std::hex << ch << (lcd ? " lcd" : "");
+            }
+        }
+        auto pixels = [](TFreetypeFont& font) {
+            return static_cast<RecordingTexture*>(font.GetAtlas().GetTexture())->GetPixels();
+        };
+        EXPECT_TRUE(pixels(taken) == pixels(made)) << lcd;
+    }
+}
+
+TEST_F(GlyphTables, AWarmUpIsTakenOverOnlyByAFontJustLoadedAlike) {
+    const std::string sample = "Warm up";
+    auto first = LoadFont(kSans, 15);
+    first->WarmUp(sample);
+    struct Case {
+        const char* name;
+        float size;
+        const char* path;
+        const char* measuredBefore;
+    };
+    const Case cases[] = {
+        {"another size", 16, kSans, ""},
+        {"another file", 15, kSerif, ""},
+        {"already measured", 15, kSans, "Q"},
+    };
+    for (const Case& c : cases) {
+        auto font = LoadFont(c.path, c.size);
+        TFreetypeFont reference;
+        ASSERT_TRUE(reference.Load(wxString::FromCStr(c.path), 0xff0000ffu, false, 0xff00ff00u, false, c.size,
+                                   0, wxPoint(2, 3), 0x80000000u));
+        font->TextWidth(c.measuredBefore);
+        reference.TextWidth(c.measuredBefore);
+        font->WarmUp(sample);
+        reference.TextWidth(sample);
+        EXPECT_EQ(font->GlyphCount(), reference.GlyphCount()) << c.name;
+        EXPECT_EQ(font->GetLineHeight(), reference.GetLineHeight()) << c.name;
+        EXPECT_EQ(font->GetMaximumAscent(), reference.GetMaximumAscent()) << c.name;
+        EXPECT_EQ(font->GetGlyph('W').x0, reference.GetGlyph('W').x0) << c.name;
+    }
+}
+
+// A character the font lacks makes a fallback font and a report: a warm-up
+// with one is not kept, so each font goes through it itself.
+TEST_F(GlyphTables, AWarmUpWithAMissingCharacterIsNotKept) {
+    const std::string sample = "a\xee\x80\x80"; // U+E000, private use: no glyph in DejaVu
+    std::unique_ptr<TFreetypeFont> fonts[2] = {LoadFont(kSans, 15), LoadFont(kSans, 15)};
+    for (auto& font : fonts) {
+        font->WarmUp(sample);
+        EXPECT_NE(font->GetFallback(), nullptr);
+    }
+}
+
 TEST_F(GlyphTables, NextUtf8CharReadsSequencesAndReplacesBrokenOnes) {
     const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc3";
     const char* p = text.data();
