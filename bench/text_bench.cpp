@@ -4,7 +4,7 @@
 // into a fresh atlas (spans, picture, packing; no graphics device, so no
 // upload) against bare FreeType loading and rendering the same glyphs; with
 // a 2 px border against a bare loop of load, stroke and render. Goal: at
-// most 1.5 ×.
+// most 1.3 × without the border, 1.5 × with it.
 // Cache: the 95 lookups once the glyphs are known against the same lookups
 // on a fresh font, which rasterises them. Goal: at least 100 × faster.
 // Paragraph: laying out and drawing a 2,000-character paragraph on the

@@ -3,6 +3,7 @@
 #include "files/ComposedFileRegistry.h"
 #include "files/TMemoryFile.h"
 #include "platform/wxString.h"
+#include "text/FontWarmUp.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
@@ -13,6 +14,7 @@
 struct FaceCacheEntry {
     int32_t references = 0;
     TMemoryFile file;
+    std::vector<std::unique_ptr<TFontWarmUp>> warmUps;
 };
 
 namespace {
@@ -85,6 +87,10 @@ const uint8_t* FaceEntryBytes(const FaceCacheEntry* entry) {
 
 int64_t FaceEntrySize(const FaceCacheEntry* entry) {
     return entry->file.GetSize();
+}
+
+std::vector<std::unique_ptr<TFontWarmUp>>& FaceEntryWarmUps(FaceCacheEntry* entry) {
+    return entry->warmUps;
 }
 
 size_t FaceCacheEntryCount() {

@@ -6,16 +6,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class wxString;
 
 struct FaceCacheEntry;
+struct TFontWarmUp;
 
 // Null when the file cannot be read (the file layer logs why).
 FaceCacheEntry* AcquireFaceEntry(const wxString& path);
 void ReleaseFaceEntry(FaceCacheEntry* entry);
 const uint8_t* FaceEntryBytes(const FaceCacheEntry* entry);
 int64_t FaceEntrySize(const FaceCacheEntry* entry);
+// What sample texts made ready in fonts on the entry's file; they go with
+// the file's bytes, which they were rasterised from.
+std::vector<std::unique_ptr<TFontWarmUp>>& FaceEntryWarmUps(FaceCacheEntry* entry);
 
 // For tests and benchmarks.
 size_t FaceCacheEntryCount();

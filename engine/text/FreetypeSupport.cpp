@@ -2,12 +2,64 @@
 
 #include FT_LCD_FILTER_H
 
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
 namespace {
 
-void CollectSpans(int y, int count, const FT_Span* spans, void* user) {
-    auto& out = *static_cast<std::vector<GlyphSpan>*>(user);
-    for (int i = 0; i < count; ++i)
-        out.push_back({spans[i].x, y, spans[i].len, spans[i].coverage});
+// The spans come a row at a time, left to right (the rasteriser sweeps each
+// row so, adding up the cover as it goes), so the first and the last span
+// of a call give its extent. They never overlap: each is written once over
+// the cleared grid.
+void PaintSpans(int y, int count, const FT_Span* spans, void* user) {
+    if (count <= 0) return;
+    auto& coverage = *static_cast<GlyphCoverage*>(user);
+    const FT_Span& last = spans[count - 1];
+    coverage.minX = std::min(coverage.minX, int32_t(spans[0].x));
+    coverage.maxX = std::max(coverage.maxX, int32_t(last.x) + int32_t(last.len));
+    coverage.minY = std::min(coverage.minY, int32_t(y));
+    coverage.maxY = std::max(coverage.maxY, int32_t(y) + 1);
+    if (!coverage.HasCells()) return;
+    assert(y >= coverage.gridY && y < coverage.gridY + coverage.gridHeight);
+    assert(spans[0].x >= coverage.gridX && last.x + last.len <= coverage.gridX + coverage.gridWidth);
+    uint8_t* row = coverage.cells.data() + size_t(y - coverage.gridY) * size_t(coverage.gridWidth);
+    for (int i = 0; i < count; ++i) {
+        assert(i == 0 || spans[i].x >= spans[i - 1].x + spans[i - 1].len);
+        uint8_t* cell = row + (spans[i].x - coverage.gridX);
+        // Most spans are the single pixels where an edge crosses.
+        if (spans[i].len == 1)
+            *cell = spans[i].coverage;
+        else
+            std::memset(cell, spans[i].coverage, spans[i].len);
+    }
+}
+
+// Renders within the clip box (whole pixels, the maximum exclusive): the
+// spans inside it are the ones an unclipped rendering gives there.
+void Render(FT_Outline& outline, const FT_BBox& clip, GlyphCoverage& coverage) {
+    FT_Raster_Params params = {};
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = PaintSpans;
+    params.user = &coverage;
+    params.clip_box = clip;
+    FT_Outline_Render(FreetypeLibrary(), &outline, &params);
+}
+
+// A grid over the clip box with one spare column and row, cleared; none
+// above the limit.
+void SetGrid(GlyphCoverage& coverage, const FT_BBox& clip, size_t gridLimit) {
+    coverage.gridX = int32_t(clip.xMin);
+    coverage.gridY = int32_t(clip.yMin);
+    coverage.gridWidth = int32_t(clip.xMax - clip.xMin) + 1;
+    coverage.gridHeight = int32_t(clip.yMax - clip.yMin) + 1;
+    const size_t cells = size_t(coverage.gridWidth) * size_t(coverage.gridHeight);
+    if (cells > gridLimit) {
+        coverage.gridWidth = coverage.gridHeight = 0;
+        coverage.cells.clear();
+        return;
+    }
+    coverage.cells.assign(cells, 0);
 }
 
 } // namespace
@@ -23,10 +75,21 @@ FT_Library FreetypeLibrary() {
     return library;
 }
 
-void RenderOutlineSpans(FT_Outline& outline, std::vector<GlyphSpan>& spans) {
-    FT_Raster_Params params = {};
-    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
-    params.gray_spans = CollectSpans;
-    params.user = &spans;
-    FT_Outline_Render(FreetypeLibrary(), &outline, &params);
+// The clip box is the one FreeType takes for an unclipped direct rendering,
+// the control box rounded out to whole pixels: passing it changes no span
+// and keeps every span on the grid.
+void RenderOutlineCoverage(FT_Outline& outline, GlyphCoverage& coverage, size_t gridLimit) {
+    coverage.ForgetSpans();
+    FT_BBox clip;
+    FT_Outline_Get_CBox(&outline, &clip);
+    clip.xMin >>= 6;
+    clip.yMin >>= 6;
+    clip.xMax = (clip.xMax + 63) >> 6;
+    clip.yMax = (clip.yMax + 63) >> 6;
+    SetGrid(coverage, clip, gridLimit);
+    Render(outline, clip, coverage);
+    if (coverage.HasCells() || !coverage.HasSpans()) return;
+    const FT_BBox spanned = {coverage.minX, coverage.minY, coverage.maxX, coverage.maxY};
+    SetGrid(coverage, spanned, gridLimit);
+    if (coverage.HasCells()) Render(outline, spanned, coverage);
 }

@@ -44,6 +44,12 @@ public:
         m_nodes.clear();
     }
     size_t Size() const { return m_nodes.size(); }
+    // Calls visit(key, value) for each key in the order it was first set:
+    // setting them in that order rebuilds the same chains.
+    template <typename Visit> void ForEach(Visit visit) const {
+        for (const Node& node : m_nodes)
+            visit(node.key, node.value);
+    }
 
 private:
     struct Node {

@@ -167,39 +167,77 @@ struct TSpanBox {
     int32_t height = 0;
 };
 
-TSpanBox BoxOf(const std::vector<GlyphSpan>& fill, const std::vector<GlyphSpan>& border) {
-    int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-    for (const auto* list : {&fill, &border})
-        for (const GlyphSpan& s : *list) {
-            minX = std::min(minX, s.x);
-            minY = std::min(minY, s.y);
-            maxX = std::max(maxX, s.x + s.length + 1);
-            maxY = std::max(maxY, s.y + 1);
-        }
+// The spans of both, with one spare column on the right: that is the
+// picture size glyphs have always had.
+TSpanBox BoxOf(const GlyphCoverage& fill, const GlyphCoverage& border) {
+    const int32_t minX = std::min(fill.minX, border.minX), minY = std::min(fill.minY, border.minY);
+    const int32_t maxX = std::max(fill.maxX, border.maxX) + 1, maxY = std::max(fill.maxY, border.maxY);
     return TSpanBox{minX, minY, maxX - minX, maxY - minY};
 }
 
-// Calls paint(pixel, coverage) for each pixel of the spans, clipped to the box.
-template <typename Paint>
-void PaintSpans(const std::vector<GlyphSpan>& spans, const TSpanBox& box, uint8_t* pixels, Paint paint) {
-    for (const GlyphSpan& s : spans) {
-        if (s.y < box.y || s.y >= box.y + box.height) continue;
-        const int32_t first = std::max(s.x, box.x), last = std::min(s.x + s.length, box.x + box.width);
-        uint8_t* row = pixels + (int64_t(s.y - box.y) * box.width + (first - box.x)) * 4;
-        for (int32_t x = first; x < last; ++x, row += 4)
-            paint(row, s.coverage);
+// Fill coverage c becomes the pixel (c, 0, 0, c). Written so the compiler
+// turns it into vector code: this runs for every pixel of every glyph.
+void FillRow(const uint8_t* coverage, int32_t width, uint8_t* pixels) {
+    for (int32_t x = 0; x < width; ++x) {
+        const uint32_t c = coverage[x];
+        const uint32_t pixel = c | c << 24;
+        std::memcpy(pixels + size_t(x) * 4, &pixel, 4);
+    }
+}
+
+// The row's coverage from column x on, 0 off the grid.
+void CopyRow(const GlyphCoverage& coverage, int32_t x, int32_t y, int32_t width, uint8_t* out) {
+    std::memset(out, 0, size_t(width));
+    if (y < coverage.gridY || y >= coverage.gridY + coverage.gridHeight) return;
+    const int32_t first = std::max(x, coverage.gridX);
+    const int32_t last = std::min(x + width, coverage.gridX + coverage.gridWidth);
+    if (first < last) std::memcpy(out + (first - x), coverage.Row(first, y), size_t(last - first));
+}
+
+// Fill in red, the border in green fading under the fill, both in alpha.
+void BorderRow(const uint8_t* fill, const uint8_t* border, int32_t width, uint8_t* pixels) {
+    for (int32_t x = 0; x < width; ++x, pixels += 4) {
+        const int32_t f = fill[x], b = border[x];
+        pixels[0] = uint8_t(f);
+        pixels[1] = uint8_t(b * (255 - f) / 255);
+        pixels[2] = 0;
+        pixels[3] = uint8_t(std::min(b + f, 255));
+    }
+}
+
+// The box's picture, bottom row first. Without a border the box lies on the
+// fill's grid and its rows are read in place; when it is as wide as the grid
+// (nearly every glyph) they follow one another there as in the picture, and
+// go in one run.
+void Paint(const GlyphCoverage& fill, const GlyphCoverage* border, const TSpanBox& box, uint8_t* pixels) {
+    const size_t rowBytes = size_t(box.width) * 4;
+    if (border == nullptr && box.x == fill.gridX && box.width == fill.gridWidth) {
+        FillRow(fill.Row(box.x, box.y), box.width * box.height, pixels);
+        return;
+    }
+    if (border == nullptr) {
+        for (int32_t row = 0; row < box.height; ++row)
+            FillRow(fill.Row(box.x, box.y + row), box.width, pixels + size_t(row) * rowBytes);
+        return;
+    }
+    static std::vector<uint8_t> rows;
+    rows.resize(size_t(box.width) * 2);
+    for (int32_t row = 0; row < box.height; ++row) {
+        CopyRow(fill, box.x, box.y + row, box.width, rows.data());
+        CopyRow(*border, box.x, box.y + row, box.width, rows.data() + box.width);
+        BorderRow(rows.data(), rows.data() + box.width, box.width, pixels + size_t(row) * rowBytes);
     }
 }
 
 // Reused between glyphs: rasterising runs on the main thread only.
-std::vector<GlyphSpan>& FillSpans() {
-    static std::vector<GlyphSpan> spans;
-    return spans;
+GlyphCoverage& FillCoverage() {
+    static GlyphCoverage coverage;
+    return coverage;
 }
 
-std::vector<GlyphSpan>& BorderSpans() {
-    static std::vector<GlyphSpan> spans;
-    return spans;
+GlyphCoverage& BorderCoverage() {
+    static GlyphCoverage coverage;
+    return coverage;
 }
 
 std::vector<uint8_t>& GlyphPixels() {
@@ -219,41 +257,29 @@ bool TFreetypeFont::RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, b
         return true;
     }
     FT_GlyphSlot slot = m_face->glyph;
-    std::vector<GlyphSpan>& fill = FillSpans();
-    std::vector<GlyphSpan>& border = BorderSpans();
-    fill.clear();
-    border.clear();
-    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) RenderOutlineSpans(slot->outline, fill);
+    GlyphCoverage& fill = FillCoverage();
+    GlyphCoverage& border = BorderCoverage();
+    fill.ForgetSpans();
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) RenderOutlineCoverage(slot->outline, fill);
     GlyphRecord record = MetricsRecord(glyphIndex, slot->metrics);
-    if (fill.empty()) {
+    if (!fill.HasSpans()) {
         m_glyphs.Set(glyphIndex, record);
         if (owner != nullptr && !skipOwnerRecord) owner->m_glyphs.Set(glyphIndex, record);
         return true;
     }
+    border.ForgetSpans();
     if (m_border) StrokeBorder(border);
+    // Fill alone paints as a border of no coverage would.
+    const GlyphCoverage* bordered = border.HasSpans() ? &border : nullptr;
     const TSpanBox box = BoxOf(fill, border);
     TAtlasPlace place;
     // A glyph larger than the atlas can never be placed: no picture for it.
-    if (box.width <= target.m_atlas.GetWidth() && box.height <= target.m_atlas.GetHeight()) {
+    // (Coverage too large to hold is larger than any atlas.)
+    if (box.width <= target.m_atlas.GetWidth() && box.height <= target.m_atlas.GetHeight() &&
+        fill.HasCells() && (bordered == nullptr || bordered->HasCells())) {
         std::vector<uint8_t>& pixels = GlyphPixels();
-        pixels.assign(size_t(box.width) * size_t(box.height) * 4, 0);
-        PaintSpans(border, box, pixels.data(), [](uint8_t* p, int32_t c) {
-            p[1] = uint8_t(c);
-            p[3] = uint8_t(c);
-        });
-        if (m_border) {
-            PaintSpans(fill, box, pixels.data(), [](uint8_t* p, int32_t c) {
-                p[0] = uint8_t(c);
-                p[1] = uint8_t(p[1] * (255 - c) / 255);
-                p[3] = uint8_t(std::min(p[3] + c, 255));
-            });
-        } else {
-            // Fill spans never overlap: each pixel is written once, over zeros.
-            PaintSpans(fill, box, pixels.data(), [](uint8_t* p, int32_t c) {
-                const uint8_t pixel[4] = {uint8_t(c), 0, 0, uint8_t(c)};
-                std::memcpy(p, pixel, 4);
-            });
-        }
+        pixels.resize(size_t(box.width) * size_t(box.height) * 4);
+        Paint(fill, bordered, box, pixels.data());
         place = target.m_atlas.Insert(box.width, box.height, pixels.data());
     }
     if (place.width == 0) target.m_atlasFull = true;
@@ -310,7 +336,7 @@ bool TFreetypeFont::RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool
 
 // The outside border of the loaded glyph: a round-capped, round-joined stroke
 // of the border size, rendered like the fill.
-void TFreetypeFont::StrokeBorder(std::vector<GlyphSpan>& spans) {
+void TFreetypeFont::StrokeBorder(GlyphCoverage& coverage) {
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(FreetypeLibrary(), &stroker) != 0) return;
     FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND,
@@ -318,7 +344,7 @@ void TFreetypeFont::StrokeBorder(std::vector<GlyphSpan>& spans) {
     FT_Glyph glyph = nullptr;
     if (FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
         if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-            RenderOutlineSpans(reinterpret_cast<FT_OutlineGlyph>(glyph)->outline, spans);
+            RenderOutlineCoverage(reinterpret_cast<FT_OutlineGlyph>(glyph)->outline, coverage);
         FT_Done_Glyph(glyph);
     }
     FT_Stroker_Done(stroker);

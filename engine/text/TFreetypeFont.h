@@ -19,7 +19,8 @@
 #include <vector>
 
 struct FaceCacheEntry;
-struct GlyphSpan;
+struct GlyphCoverage;
+struct TFontWarmUp;
 struct FT_FaceRec_;
 struct hb_font_t;
 class GLCharBuffer;
@@ -45,6 +46,10 @@ public:
     const GlyphRecord& GetSubfontGlyph(uint32_t ch, int32_t n);
     const GlyphRecord& GetGlyphByIndex(uint32_t index, bool useFallback);
     void FlushAtlasIfFull();
+    // Measures a sample to make its glyphs ready (FontWarmUp.cpp). A font just
+    // loaded takes over what an earlier font on the same file, size and
+    // settings made ready from the same sample, rather than rasterising it.
+    void WarmUp(const std::string& sample);
 
     // Measuring (TextMeasure.cpp).
     int32_t MeasureWidth(const char* begin, const char* end);
@@ -130,9 +135,12 @@ private:
     bool Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);
     bool RasterizeNormal(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);
     bool RasterizeLcd(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);
-    void StrokeBorder(std::vector<GlyphSpan>& spans);
+    void StrokeBorder(GlyphCoverage& coverage);
     void DropFace();
     void DropShapingFonts();
+    bool IsFreshlyLoaded() const;
+    bool SampleFound(const std::string& sample);
+    void TakeOver(const TFontWarmUp& warmUp);
 };
 
 // The first code point of [*pos, end); pos moves past it.

@@ -34,6 +34,9 @@ void TSpritePartTexture::SetSize(int32_t width, int32_t height) {
 // The spare column and row go up as zeros with the picture: after a flush the
 // packer reuses the area and old glyphs would otherwise bleed in.
 TAtlasPlace TSpritePartTexture::Insert(int32_t width, int32_t height, const uint8_t* rgba) {
+    if (m_recording != nullptr)
+        m_recording->push_back(
+            {width, height, std::vector<uint8_t>(rgba, rgba + size_t(width) * size_t(height) * 4)});
     const TRect place = m_packer.Insert(width + 1, height + 1, kPackBottomLeft);
     if (place.width == 0) return TAtlasPlace();
     m_usedArea += int64_t(width + 1) * int64_t(height + 1);

@@ -20,6 +20,13 @@ struct TAtlasPlace {
     float height = 0;
 };
 
+// A picture as it was handed to Insert, kept to be inserted again.
+struct TAtlasPicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgba;
+};
+
 class TSpritePartTexture {
 public:
     TSpritePartTexture();
@@ -37,6 +44,8 @@ public:
     // Uploads zeros over the whole atlas.
     void Wipe();
     void Destroy();
+    // While set, every picture handed to Insert is appended there, placed or not.
+    void RecordInserts(std::vector<TAtlasPicture>* into) { m_recording = into; }
 
     TTexture* GetTexture() const { return m_texture.get(); }
     int32_t GetWidth() const { return m_width; }
@@ -50,4 +59,5 @@ private:
     TRectPacker m_packer;
     int64_t m_usedArea = 0;
     std::vector<uint8_t> m_padded; // reused upload buffer
+    std::vector<TAtlasPicture>* m_recording = nullptr;
 };

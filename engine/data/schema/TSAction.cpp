@@ -10,14 +10,6 @@ namespace {
 constexpr int32_t kFixedBlockCommands[] = {69,  79,  84,  92,  95,  103, 122, 123,
                                            140, 160, 161, 163, 171, 177, 178};
 constexpr int32_t kFirstScriptCommand = 1000;
-// The step loop asks for every part it runs: one load instead of a search.
-constexpr int32_t kFixedTableSize = 256;
-constexpr auto kIsFixedBlockCommand = [] {
-    std::array<bool, kFixedTableSize> table{};
-    for (int32_t command : kFixedBlockCommands)
-        table[static_cast<size_t>(command)] = true;
-    return table;
-}();
 constexpr int32_t kNoArgExecutionTypes[] = {1, 2, 7, 13, 15, 16, 18, 19, 20, 22, 24, 26, 28, 34, 35, 36};
 
 std::unordered_set<int32_t>& ScriptBlockCommands() {
@@ -31,9 +23,14 @@ bool Contains(const int32_t* begin, const int32_t* end, int32_t value) {
 
 } // namespace
 
-bool IsBlockCommand(int32_t command) {
-    if (static_cast<uint32_t>(command) < static_cast<uint32_t>(kFixedTableSize))
-        return kIsFixedBlockCommand[static_cast<size_t>(command)];
+constexpr std::array<bool, tsaction::kFixedTableSize> tsaction::kIsFixedBlockCommand = [] {
+    std::array<bool, kFixedTableSize> table{};
+    for (int32_t command : kFixedBlockCommands)
+        table[static_cast<size_t>(command)] = true;
+    return table;
+}();
+
+bool tsaction::IsScriptBlockCommand(int32_t command) {
     return command >= kFirstScriptCommand && ScriptBlockCommands().count(command) != 0;
 }
 

@@ -122,15 +122,6 @@ void Branch(TPartContext& context, bool condition) {
                                   TBlockWalk::kToElse);
 }
 
-int32_t ValueNumber(TTessarlineObject* value) {
-    return !value || value->IsEmpty() ? -1 : value->GetInt(xn::ValueInt);
-}
-
-int32_t SecondOperand(const TPartContext& context) {
-    TTessarlineObject* value = context.LinkedObject(xn::ActionPartAltLink);
-    return !value || value->IsEmpty() ? context.Int(xn::ActionPartAltInt) : ValueNumber(value);
-}
-
 bool Compare(int32_t mode, int32_t a, int32_t b) {
     switch (mode) {
     case 0:

@@ -110,13 +110,19 @@ void ExecutePart(TPartContext& context, int32_t command);
 void Branch(TPartContext& context, bool condition);
 
 // The number of a Values object; -1 for none or an empty one.
-int32_t ValueNumber(TTessarlineObject* value);
+inline int32_t ValueNumber(TTessarlineObject* value) {
+    return !value || value->IsEmpty() ? -1 : value->GetInt(xn::ValueInt);
+}
 inline int32_t ValueNumber(const TTesObjRef& value) {
     return ValueNumber(value.Get());
 }
 // The second operand of value parts: the number of the value in AltLink when
-// that is set, else AltInt.
-int32_t SecondOperand(const TPartContext& context);
+// that is set, else AltInt. Inline, as the part's fields have just been read
+// by the value part that asks.
+[[gnu::always_inline]] inline int32_t SecondOperand(const TPartContext& context) {
+    TTessarlineObject* value = context.LinkedObject(xn::ActionPartAltLink);
+    return !value || value->IsEmpty() ? context.Int(xn::ActionPartAltInt) : ValueNumber(value);
+}
 // The relation of mode 0 to 5 (=, !=, <=, <, >=, >); any other mode holds.
 bool Compare(int32_t mode, int32_t a, int32_t b);
 // Handle equality that takes two empty handles (null or the empty object)

@@ -37,12 +37,12 @@ constexpr uint64_t kLoopGuard = 10000;
 uint64_t partsCounted = 0;
 
 // An Else, or an ElseIf: an If part other than IfCharacterIsAlignedTo (whose
-// AltInt2 is a width) marked by AltInt2 1. The mark is read first: most
-// parts have none, and it is cheaper than the block test.
+// AltInt2 is a width) marked by AltInt2 1. The block test goes first: it is
+// one load from a table, and most parts open no block.
 bool IsElseLike(int32_t command, const TTesObjRef& part) {
     if (command == ac::Else) return true;
-    return command != ac::IfCharacterIsAlignedTo && part.GetInt(xn::ActionPartAltInt2) == 1 &&
-           IsBlockCommand(command);
+    return command != ac::IfCharacterIsAlignedTo && IsBlockCommand(command) &&
+           part.GetInt(xn::ActionPartAltInt2) == 1;
 }
 
 bool RunScriptHook(int32_t command, const TTesObjRef& part) {

@@ -64,7 +64,9 @@ void Prune(std::vector<TRect>& rects) {
 // that contain nothing.
 void FillInsideKeys(const std::vector<TRect>& rects, std::vector<std::array<int32_t, 4>>& keys) {
     const size_t blocks = (rects.size() + 3) / 4;
-    keys.assign(blocks * 4, {kWorst, kWorst, kWorst, kWorst});
+    keys.resize(blocks * 4);
+    if (blocks > 0)
+        std::fill(keys.end() - 4, keys.end(), std::array<int32_t, 4>{kWorst, kWorst, kWorst, kWorst});
     for (size_t k = 0; k < rects.size(); ++k) {
         std::array<int32_t, 4>* block = &keys[k / 4 * 4];
         const size_t lane = k % 4;
@@ -79,20 +81,45 @@ __m128i Lanes(const std::array<int32_t, 4>& key) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(key.data()));
 }
 
-// Bit i set for the lanes whose rectangle index (block * 4 + i) is above k,
-// or below it.
-uint32_t LanesAbove(size_t block, size_t k) {
-    const size_t first = block * 4;
-    if (first > k) return 0xF;
-    if (first + 3 <= k) return 0;
-    return (0xFu << (k - first + 1)) & 0xF;
-}
+// One rectangle's keys in every lane, compared with a block of four.
+struct TInsideTest {
+    __m128i x, y, right, bottom;
 
-uint32_t LanesBelow(size_t block, size_t k) {
-    const size_t first = block * 4;
-    if (first + 3 < k) return 0xF;
-    if (first >= k) return 0;
-    return (1u << (k - first)) - 1;
+    explicit TInsideTest(const TRect& r)
+        : x(_mm_set1_epi32(r.x)), y(_mm_set1_epi32(r.y)), right(_mm_set1_epi32(-Right(r))),
+          bottom(_mm_set1_epi32(-Bottom(r))) {}
+
+    // Bit i set when the block's rectangle i holds this one.
+    uint32_t Inside(const std::array<int32_t, 4>* block) const {
+        const __m128i below = _mm_or_si128(
+            _mm_or_si128(_mm_cmplt_epi32(x, Lanes(block[0])), _mm_cmplt_epi32(y, Lanes(block[1]))),
+            _mm_or_si128(_mm_cmplt_epi32(right, Lanes(block[2])), _mm_cmplt_epi32(bottom, Lanes(block[3]))));
+        return ~uint32_t(_mm_movemask_ps(_mm_castsi128_ps(below))) & 0xF;
+    }
+    // Bit i set when the block's rectangle i equals this one.
+    uint32_t Equal(const std::array<int32_t, 4>* block) const {
+        const __m128i same = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(x, Lanes(block[0])), _mm_cmpeq_epi32(y, Lanes(block[1]))),
+            _mm_and_si128(_mm_cmpeq_epi32(right, Lanes(block[2])), _mm_cmpeq_epi32(bottom, Lanes(block[3]))));
+        return uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same)));
+    }
+};
+
+// Whether rects[k] goes: another holds it, and of equal ones only the last
+// stays. The blocks wholly before k's and wholly after it take no lane
+// masks: glyphs are placed between FreeType calls, which leave the branch
+// predictor cold, so the loops hold no branch but their own.
+bool Covered(const std::vector<std::array<int32_t, 4>>& keys, const TRect& rect, size_t k) {
+    const TInsideTest test(rect);
+    const size_t own = k / 4, lane = k % 4, blocks = keys.size() / 4;
+    uint32_t any = 0;
+    for (size_t b = 0; b < own; ++b)
+        any |= test.Inside(&keys[b * 4]) & ~test.Equal(&keys[b * 4]);
+    const uint32_t before = (1u << lane) - 1, after = (0xEu << lane) & 0xF;
+    any |= test.Inside(&keys[own * 4]) & (after | (before & ~test.Equal(&keys[own * 4])));
+    for (size_t b = own + 1; b < blocks; ++b)
+        any |= test.Inside(&keys[b * 4]);
+    return any != 0;
 }
 
 // What Prune leaves when rects[0, firstNew) are known not to contain one
@@ -101,41 +128,17 @@ uint32_t LanesBelow(size_t block, size_t k) {
 // a rectangle unless another contains it, and of equal ones only the last,
 // so the kept ones and their order are the same. No new rectangle can hold
 // an old one o: o would then lie within the split one, which it did not. So
-// the old ones all stay and only the new ones are compared, with all.
-// The comparisons run four rectangles at a time and without a branch per
-// pair: glyphs are placed between FreeType calls, which leave the branch
-// predictor cold, and mispredicted early exits made this a large part of
-// filling a glyph atlas.
+// the old ones all stay and only the new ones are compared, with all, four
+// at a time.
 void PruneAgainstNew(std::vector<TRect>& rects, size_t firstNew, std::vector<std::array<int32_t, 4>>& keys,
                      std::vector<uint8_t>& dropped) {
     const size_t count = rects.size();
     FillInsideKeys(rects, keys);
-    const size_t blocks = keys.size() / 4;
-    auto covered = [&](size_t k) {
-        const __m128i x = _mm_set1_epi32(rects[k].x), y = _mm_set1_epi32(rects[k].y);
-        const __m128i right = _mm_set1_epi32(-Right(rects[k])), bottom = _mm_set1_epi32(-Bottom(rects[k]));
-        uint32_t any = 0;
-        for (size_t b = 0; b < blocks; ++b) {
-            const std::array<int32_t, 4>* block = &keys[b * 4];
-            const __m128i ox = Lanes(block[0]), oy = Lanes(block[1]);
-            const __m128i oright = Lanes(block[2]), obottom = Lanes(block[3]);
-            const __m128i below =
-                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi32(x, ox), _mm_cmplt_epi32(y, oy)),
-                             _mm_or_si128(_mm_cmplt_epi32(right, oright), _mm_cmplt_epi32(bottom, obottom)));
-            const __m128i same = _mm_and_si128(
-                _mm_and_si128(_mm_cmpeq_epi32(x, ox), _mm_cmpeq_epi32(y, oy)),
-                _mm_and_si128(_mm_cmpeq_epi32(right, oright), _mm_cmpeq_epi32(bottom, obottom)));
-            const uint32_t inside = ~uint32_t(_mm_movemask_ps(_mm_castsi128_ps(below))) & 0xF;
-            const uint32_t equal = uint32_t(_mm_movemask_ps(_mm_castsi128_ps(same)));
-            any |= inside & (LanesAbove(b, k) | (LanesBelow(b, k) & ~equal));
-        }
-        return any != 0;
-    };
     // Whether a rectangle is dropped depends on the others only, so the
     // marks are made before any moves.
-    dropped.assign(count - firstNew, 0);
+    dropped.resize(count - firstNew);
     for (size_t k = firstNew; k < count; ++k)
-        dropped[k - firstNew] = covered(k);
+        dropped[k - firstNew] = Covered(keys, rects[k], k);
     size_t kept = firstNew;
     for (size_t k = firstNew; k < count; ++k)
         if (!dropped[k - firstNew]) rects[kept++] = rects[k];
@@ -293,7 +296,8 @@ void TRectPacker::Place(const TRect& node) {
             continue;
         }
         if (f.y < node.y) m_made.emplace_back(f.x, f.y, f.width, node.y - f.y);
-        if (Bottom(node) < Bottom(f)) m_made.emplace_back(f.x, Bottom(node), f.width, Bottom(f) - Bottom(node));
+        if (Bottom(node) < Bottom(f))
+            m_made.emplace_back(f.x, Bottom(node), f.width, Bottom(f) - Bottom(node));
         if (f.x < node.x) m_made.emplace_back(f.x, f.y, node.x - f.x, f.height);
         if (Right(node) < Right(f)) m_made.emplace_back(Right(node), f.y, Right(f) - Right(node), f.height);
     }

@@ -1,17 +1,24 @@
 // The glyph atlas font: the shared font file, glyph records and their atlas
-// pictures, the blank and missing characters, sub-fonts and the flush.
+// pictures (checked against the span-by-span painting the font once did),
+// the coverage grid, the blank and missing characters, sub-fonts and the
+// flush.
 
 #include "TextTestSupport.h"
 
 #include "files/GameFileHooks.h"
 #include "render/backend/TTexture.h"
+#include "text/FreetypeSupport.h"
 #include "text/MissingCharacters.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_STROKER_H
 
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +68,122 @@ std::string FontWithZeroWidthSpace() {
     font[hmtx + space * 4 + 1] = 0;
     return font;
 }
+
+struct TReferenceSpan {
+    int32_t x, y, length, coverage;
+};
+
+void CollectReferenceSpans(int y, int count, const FT_Span* spans, void* user) {
+    auto& out = *static_cast<std::vector<TReferenceSpan>*>(user);
+    for (int i = 0; i < count; ++i)
+        out.push_back({spans[i].x, y, spans[i].len, spans[i].coverage});
+}
+
+std::vector<TReferenceSpan> ReferenceSpans(FT_Library library, FT_Outline& outline) {
+    std::vector<TReferenceSpan> spans;
+    FT_Raster_Params params = {};
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT;
+    params.gray_spans = CollectReferenceSpans;
+    params.user = &spans;
+    FT_Outline_Render(library, &outline, &params);
+    return spans;
+}
+
+struct TReferencePicture {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> rgba; // bottom row first
+};
+
+// A glyph's picture as the font used to make it: all spans gathered, boxed
+// with a spare column, the border painted first and the fill over it.
+class TReferenceFace {
+public:
+    TReferenceFace(const char* path, float size, float borderSize) : m_borderSize(borderSize) {
+        FT_Init_FreeType(&m_library);
+        if (FT_New_Face(m_library, path, 0, &m_face) == 0)
+            FT_Set_Char_Size(m_face, 0, FT_F26Dot6(size * 64.0f), 0, 0);
+    }
+    ~TReferenceFace() {
+        if (m_face != nullptr) FT_Done_Face(m_face);
+        FT_Done_FreeType(m_library);
+    }
+
+    TReferencePicture Picture(uint32_t ch) {
+        TReferencePicture picture;
+        if (FT_Load_Char(m_face, ch, FT_LOAD_NO_BITMAP) != 0) return picture;
+        const std::vector<TReferenceSpan> fill = ReferenceSpans(m_library, m_face->glyph->outline);
+        if (fill.empty()) return picture;
+        const std::vector<TReferenceSpan> border =
+            m_borderSize > 0 ? BorderSpans() : std::vector<TReferenceSpan>();
+        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        for (const auto* list : {&fill, &border})
+            for (const TReferenceSpan& s : *list) {
+                minX = std::min(minX, s.x);
+                minY = std::min(minY, s.y);
+                maxX = std::max(maxX, s.x + s.length + 1);
+                maxY = std::max(maxY, s.y + 1);
+            }
+        picture.width = maxX - minX;
+        picture.height = maxY - minY;
+        picture.rgba.assign(size_t(picture.width) * size_t(picture.height) * 4, 0);
+        auto pixel = [&](int32_t x, int32_t y) {
+            return &picture.rgba[(size_t(y - minY) * size_t(picture.width) + size_t(x - minX)) * 4];
+        };
+        for (const TReferenceSpan& s : border)
+            for (int32_t x = s.x; x < s.x + s.length; ++x) {
+                pixel(x, s.y)[1] = uint8_t(s.coverage);
+                pixel(x, s.y)[3] = uint8_t(s.coverage);
+            }
+        for (const TReferenceSpan& s : fill)
+            for (int32_t x = s.x; x < s.x + s.length; ++x) {
+                uint8_t* p = pixel(x, s.y);
+                p[0] = uint8_t(s.coverage);
+                p[1] = uint8_t(p[1] * (255 - s.coverage) / 255);
+                p[3] = uint8_t(std::min(p[3] + s.coverage, 255));
+            }
+        return picture;
+    }
+
+private:
+    std::vector<TReferenceSpan> BorderSpans() {
+        std::vector<TReferenceSpan> spans;
+        FT_Stroker stroker = nullptr;
+        FT_Stroker_New(m_library, &stroker);
+        FT_Stroker_Set(stroker, FT_Fixed(m_borderSize * 64.0f), FT_STROKER_LINECAP_ROUND,
+                       FT_STROKER_LINEJOIN_ROUND, 0);
+        FT_Glyph glyph = nullptr;
+        if (FT_Get_Glyph(m_face->glyph, &glyph) == 0) {
+            if (FT_Glyph_StrokeBorder(&glyph, stroker, 0, 1) == 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+                spans = ReferenceSpans(m_library, reinterpret_cast<FT_OutlineGlyph>(glyph)->outline);
+            FT_Done_Glyph(glyph);
+        }
+        FT_Stroker_Done(stroker);
+        return spans;
+    }
+
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+    float m_borderSize = 0;
+};
+
+// An arch whose control point lies twice as high as the curve reaches: its
+// control box is about twice the spanned area.
+struct TArch {
+    FT_Vector points[3] = {{0, 0}, {100 * 64, 1000 * 64}, {200 * 64, 0}};
+    char tags[3] = {FT_CURVE_TAG_ON, FT_CURVE_TAG_CONIC, FT_CURVE_TAG_ON};
+    short contours[1] = {2};
+
+    FT_Outline Outline() {
+        FT_Outline outline = {};
+        outline.n_contours = 1;
+        outline.n_points = 3;
+        outline.points = points;
+        outline.tags = tags;
+        outline.contours = contours;
+        return outline;
+    }
+};
 
 } // namespace
 
@@ -177,6 +300,68 @@ TEST_F(GlyphAtlas, BorderCoverageSitsInGreenOutsideTheFill) {
               plain->GetGlyph('O').x1 - plain->GetGlyph('O').x0);
 }
 
+TEST_F(GlyphAtlas, PicturesMatchTheSpanBySpanPaintingOfTheDejaVuGlyphs) {
+    struct Case {
+        const char* path;
+        float size;
+        float borderSize;
+    };
+    const uint32_t extra[] = {0xE9, 0xDF, 0x3A9, 0x416};
+    for (const Case& c : {Case{kSans, 24, 0}, Case{kSerif, 13, 0}, Case{kMono, 31, 0}, Case{kSans, 40, 2},
+                          Case{kSerif, 17, 3.5f}}) {
+        auto font = LoadFont(c.path, c.size, c.borderSize > 0, c.borderSize);
+        TReferenceFace reference(c.path, c.size, c.borderSize);
+        std::vector<uint32_t> characters;
+        for (uint32_t ch = 32; ch < 127; ++ch)
+            characters.push_back(ch);
+        characters.insert(characters.end(), std::begin(extra), std::end(extra));
+        for (uint32_t ch : characters) {
+            const GlyphRecord& r = font->GetGlyph(ch);
+            const TReferencePicture picture = reference.Picture(ch);
+            ASSERT_EQ(r.x1 - r.x0, picture.width) << c.path << " " << c.size << " " << ch;
+            ASSERT_EQ(r.y1 - r.y0, picture.height) << c.path << " " << c.size << " " << ch;
+            const auto& pixels = static_cast<RecordingTexture*>(font->GetAtlas().GetTexture())->GetPixels();
+            int32_t differing = 0;
+            for (int32_t y = 0; y < picture.height; ++y)
+                differing += !std::equal(&picture.rgba[size_t(y) * size_t(picture.width) * 4],
+                                         &picture.rgba[size_t(y + 1) * size_t(picture.width) * 4],
+                                         &pixels[(size_t(r.y0 + y) * 1024 + size_t(r.x0)) * 4]);
+            EXPECT_EQ(differing, 0) << "rows differ: " << c.path << " " << c.size << " " << ch;
+        }
+    }
+}
+
+TEST(GlyphCoverage, AGridAboveTheLimitIsRenderedOverTheSpannedPartOrNotAtAll) {
+    TArch arch;
+    FT_Outline outline = arch.Outline();
+    GlyphCoverage whole;
+    RenderOutlineCoverage(outline, whole);
+    ASSERT_TRUE(whole.HasCells());
+    const int32_t spannedCells = (whole.maxX - whole.minX + 1) * (whole.maxY - whole.minY + 1);
+    ASSERT_LT(spannedCells, whole.gridWidth * whole.gridHeight / 3 * 2)
+        << "the arch spans about half its box";
+    struct Case {
+        size_t gridLimit;
+        bool cells;
+    };
+    for (const Case& c : {Case{size_t(spannedCells), true}, Case{size_t(spannedCells) - 1, false}}) {
+        GlyphCoverage limited;
+        RenderOutlineCoverage(outline, limited, c.gridLimit);
+        EXPECT_EQ(limited.minX, whole.minX) << c.gridLimit;
+        EXPECT_EQ(limited.minY, whole.minY) << c.gridLimit;
+        EXPECT_EQ(limited.maxX, whole.maxX) << c.gridLimit;
+        EXPECT_EQ(limited.maxY, whole.maxY) << c.gridLimit;
+        ASSERT_EQ(limited.HasCells(), c.cells) << c.gridLimit;
+        if (!c.cells) continue;
+        EXPECT_LT(limited.gridWidth * limited.gridHeight, whole.gridWidth * whole.gridHeight);
+        int32_t differing = 0;
+        for (int32_t y = whole.minY; y < whole.maxY; ++y)
+            for (int32_t x = whole.minX; x < whole.maxX; ++x)
+                differing += *limited.Row(x, y) != *whole.Row(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 TEST_F(GlyphAtlas, GlyphPicturesAreStoredBottomRowFirst) {
     auto font = LoadFont(kSans, 40);
     const GlyphRecord& r = font->GetGlyph('T'); // the bar is at the top
@@ -236,6 +421,83 @@ TEST_F(GlyphAtlas, ASubFontGlyphLandsInTheMainAtlasAndIsFoundThroughTheSubFont) 
         << "a bad index uses the font itself";
 }
 
+// The second font on a file, size and settings takes over the first one's
+// warm-up: it must end as the first did, atlas pixels included, and glyphs
+// rasterised after it must come out as they do in a font that made its own.
+TEST_F(GlyphAtlas, AWarmUpTakenOverLeavesTheFontAsRasterisingTheSampleDoes) {
+    const std::string sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'";
+    const std::string later = "\xc7\xba\xe2\x88\xab\xc3\x85gq ";
+    for (const bool lcd : {false, true}) {
+        std::unique_ptr<TFreetypeFont> fonts[2] = {LoadFont(kSans, 17), LoadFont(kSans, 17)};
+        for (auto& font : fonts) {
+            font->lcdMode = lcd;
+            font->WarmUp(sample);
+        }
+        TFreetypeFont& made = *fonts[0];
+        TFreetypeFont& taken = *fonts[1];
+        EXPECT_EQ(taken.GlyphCount(), made.GlyphCount()) << lcd;
+        EXPECT_EQ(taken.GetLineHeight(), made.GetLineHeight()) << lcd;
+        EXPECT_EQ(taken.GetMaximumAscent(), made.GetMaximumAscent()) << lcd;
+        EXPECT_EQ(taken.GetAtlas().GetUsedArea(), made.GetAtlas().GetUsedArea()) << lcd;
+        for (const std::string& text : {sample, later}) {
+            const char* end = text.data() + text.size();
+            for (const char* p = text.data(); p < end;) {
+                const uint32_t ch = NextUtf8Char(&p, end);
+                const GlyphRecord a = made.GetGlyph(ch), b = taken.GetGlyph(ch);
+                EXPECT_TRUE(a.key == b.key && a.x0 == b.x0 && a.x1 == b.x1 && a.y0 == b.y0 && a.y1 == b.y1 &&
+                            a.bearingX == b.bearingX && a.bearingY == b.bearingY && a.advance == b.advance)
+                    << "U+" << std::hex << ch << (lcd ? " lcd" : "");
+            }
+        }
+        auto pixels = [](TFreetypeFont& font) {
+            return static_cast<RecordingTexture*>(font.GetAtlas().GetTexture())->GetPixels();
+        };
+        EXPECT_TRUE(pixels(taken) == pixels(made)) << lcd;
+    }
+}
+
+TEST_F(GlyphTables, AWarmUpIsTakenOverOnlyByAFontJustLoadedAlike) {
+    const std::string sample = "Warm up";
+    auto first = LoadFont(kSans, 15);
+    first->WarmUp(sample);
+    struct Case {
+        const char* name;
+        float size;
+        const char* path;
+        const char* measuredBefore;
+    };
+    const Case cases[] = {
+        {"another size", 16, kSans, ""},
+        {"another file", 15, kSerif, ""},
+        {"already measured", 15, kSans, "Q"},
+    };
+    for (const Case& c : cases) {
+        auto font = LoadFont(c.path, c.size);
+        TFreetypeFont reference;
+        ASSERT_TRUE(reference.Load(wxString::FromCStr(c.path), 0xff0000ffu, false, 0xff00ff00u, false, c.size,
+                                   0, wxPoint(2, 3), 0x80000000u));
+        font->TextWidth(c.measuredBefore);
+        reference.TextWidth(c.measuredBefore);
+        font->WarmUp(sample);
+        reference.TextWidth(sample);
+        EXPECT_EQ(font->GlyphCount(), reference.GlyphCount()) << c.name;
+        EXPECT_EQ(font->GetLineHeight(), reference.GetLineHeight()) << c.name;
+        EXPECT_EQ(font->GetMaximumAscent(), reference.GetMaximumAscent()) << c.name;
+        EXPECT_EQ(font->GetGlyph('W').x0, reference.GetGlyph('W').x0) << c.name;
+    }
+}
+
+// A character the font lacks makes a fallback font and a report: a warm-up
+// with one is not kept, so each font goes through it itself.
+TEST_F(GlyphTables, AWarmUpWithAMissingCharacterIsNotKept) {
+    const std::string sample = "a\xee\x80\x80"; // U+E000, private use: no glyph in DejaVu
+    std::unique_ptr<TFreetypeFont> fonts[2] = {LoadFont(kSans, 15), LoadFont(kSans, 15)};
+    for (auto& font : fonts) {
+        font->WarmUp(sample);
+        EXPECT_NE(font->GetFallback(), nullptr);
+    }
+}
+
 TEST_F(GlyphTables, NextUtf8CharReadsSequencesAndReplacesBrokenOnes) {
     const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xc3";
     const char* p = text.data();
@@ -272,7 +534,8 @@ TEST_F(GlyphTables, TheSystemFontIsReadWhileAGameFolderIsSet) {
         SetSystemFontPath(c.systemFont);
         LogCapture log;
         TFreetypeFont font;
-        EXPECT_EQ(font.Load(wxString::FromCStr(c.loaded), 0, false, 0, false, 12, 0, wxPoint(), 0), c.readable)
+        EXPECT_EQ(font.Load(wxString::FromCStr(c.loaded), 0, false, 0, false, 12, 0, wxPoint(), 0),
+                  c.readable)
             << c.loaded << " with the system font " << c.systemFont;
         EXPECT_EQ(log.Text().find("outside the game folder") == std::string::npos, c.readable) << c.loaded;
     }

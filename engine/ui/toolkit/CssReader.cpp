@@ -43,6 +43,23 @@ bool IsWordChar(char c) {
 }
 
 size_t WordEnd(std::string_view text, size_t at) {
+#ifdef __SSE2__
+    // Sixteen bytes at a time, the same classes as the table.
+    const __m128i lowA = _mm_set1_epi8('a' - 1), highZ = _mm_set1_epi8('z' + 1);
+    const __m128i low0 = _mm_set1_epi8('0' - 1), high9 = _mm_set1_epi8('9' + 1);
+    const __m128i hyphen = _mm_set1_epi8('-'), dot = _mm_set1_epi8('.'), underscore = _mm_set1_epi8('_');
+    const __m128i caseBit = _mm_set1_epi8(0x20);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i lower = _mm_or_si128(bytes, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(lower, lowA), _mm_cmplt_epi8(lower, highZ));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, low0), _mm_cmplt_epi8(bytes, high9));
+        const __m128i mark = _mm_or_si128(_mm_cmpeq_epi8(bytes, hyphen),
+                                          _mm_or_si128(_mm_cmpeq_epi8(bytes, dot), _mm_cmpeq_epi8(bytes, underscore)));
+        const int word = _mm_movemask_epi8(_mm_or_si128(letter, _mm_or_si128(digit, mark)));
+        if (word != 0xffff) return at + size_t(__builtin_ctz(unsigned(~word)));
+    }
+#endif
     while (at < text.size() && IsWordChar(text[at]))
         ++at;
     return at;
@@ -99,6 +116,17 @@ CssValue WholeTextValue(std::string_view text) {
 // locale, which alone also reads hexadecimal ("0x10").
 double WordNumber(std::string_view word) {
     if (!word.empty() && word.back() == 'x') word.remove_suffix(std::min<size_t>(word.size(), 2));
+    // Most sizes are whole numbers: up to 15 digits are exact in a double,
+    // as from_chars would give them (a minus zero included).
+    const bool negative = !word.empty() && word[0] == '-';
+    const std::string_view digits = word.substr(negative ? 1 : 0);
+    if (!digits.empty() && digits.size() <= 15 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        int64_t whole = 0;
+        for (const char c : digits)
+            whole = whole * 10 + (c - '0');
+        return negative ? -double(whole) : double(whole);
+    }
     if (word.find_first_of("xX") == std::string_view::npos) {
         double number = 0.0;
         std::from_chars(word.data(), word.data() + word.size(), number);
@@ -236,9 +264,9 @@ private:
     }
 
     // Reads a word; with none at the cursor, skips the character and warns.
-    bool ReadWordOrSkip(std::string& word, const char* what) {
+    bool ReadWordOrSkip(std::string_view& word, const char* what) {
         const size_t end = WordEnd(m_text, m_at);
-        word.assign(m_text.data() + m_at, end - m_at);
+        word = m_text.substr(m_at, end - m_at);
         m_at = end;
         if (!word.empty()) return true;
         Warn(what);
@@ -339,10 +367,11 @@ private:
         ++selectors.count;
     }
 
-    void AddPart(CssSelectorPart&& part) {
+    // The part is made in place: most selectors read have a few parts each.
+    void AddPart(std::string_view typeName) {
         StoreRun& selector = LastSelector();
         MoveToEnd(m_parts, selector);
-        m_parts.push_back(std::move(part));
+        m_parts.emplace_back().typeName.assign(typeName);
         ++selector.count;
     }
 
@@ -354,23 +383,21 @@ private:
     }
 
     void StartRule() {
-        CssSelectorPart part;
-        if (m_text[m_at] == '*') {
-            part.typeName = "*";
+        std::string_view typeName = "*";
+        if (m_text[m_at] == '*')
             ++m_at;
-        } else if (!ReadWordOrSkip(part.typeName, "a character that starts no selector is skipped")) {
+        else if (!ReadWordOrSkip(typeName, "a character that starts no selector is skipped"))
             return;
-        }
         NewRule();
         AddSelectorFrom(-1);
-        AddPart(std::move(part));
+        AddPart(typeName);
         m_state = ReadState::AfterPart;
     }
 
     void AddPart() {
-        CssSelectorPart part;
-        if (!ReadWordOrSkip(part.typeName, "a character inside a selector is skipped")) return;
-        AddPart(std::move(part));
+        std::string_view typeName;
+        if (!ReadWordOrSkip(typeName, "a character inside a selector is skipped")) return;
+        AddPart(typeName);
     }
 
     void SetPartState() {
@@ -394,10 +421,10 @@ private:
             m_state = ReadState::ExpectRule;
             return;
         }
-        CssSelectorPart part;
-        if (!ReadWordOrSkip(part.typeName, "a character after ',' is skipped")) return;
+        std::string_view typeName;
+        if (!ReadWordOrSkip(typeName, "a character after ',' is skipped")) return;
         AddSelectorFrom(m_stack.empty() ? -1 : m_stack.back());
-        AddPart(std::move(part));
+        AddPart(typeName);
         m_state = ReadState::AfterPart;
     }
 
@@ -445,6 +472,22 @@ private:
         }
         AddDeclaration(declaration);
         m_declarationOpen = true;
+        ValueAfterName();
+    }
+
+    // The usual "name: value" goes on to the value here, through the same
+    // steps the main loop would take: spaces, the ':', spaces, and the value
+    // unless punctuation stands there.
+    void ValueAfterName() {
+        SkipSpace();
+        if (At(m_at) != ':') return;
+        ++m_at;
+        m_state = ReadState::InValue;
+        SkipSpace();
+        const char c = At(m_at);
+        if (c == '\0' || c == '{' || c == ';' || c == '}' || c == ',' || (c == '/' && At(m_at + 1) == '*'))
+            return;
+        ReadValue();
     }
 
     // The value runs to the next ';': the look-ahead's stop when it is one.
@@ -653,6 +696,7 @@ CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer
         at = end;
     }
     const uint32_t count = uint32_t(buffer.size()) - range.first;
+    if (stops.empty()) return {range.first, count};
     for (uint32_t i = range.first; i < range.first + count; ++i)
         if (buffer[i].items.count > 0) buffer[i].items.first += uint32_t(buffer.size());
     buffer.insert(buffer.end(), stops.begin(), stops.end());

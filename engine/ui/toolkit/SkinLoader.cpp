@@ -40,32 +40,30 @@ bool IsScaledSize(int32_t id) {
     return (id >= kCssRight && id <= kCssHeight) || id == kCssFontSize || id == kCssMinHeight;
 }
 
-void ResolvePicturePaths(CssStyleSheet& sheet, const std::string& directory) {
-    for (CssRule& rule : sheet.rules)
-        for (CssDeclaration& declaration : rule.declarations) {
-            if (declaration.property != kCssBackgroundImage) continue;
-            for (CssValue& value : sheet.Values(declaration))
-                if (value.type == CssValueType::Url)
-                    value.text = sheet.KeepText(Normalised(directory + "/" + std::string(value.text)));
-        }
+void ResolvePicturePaths(CssStyleSheet& sheet, CssDeclaration& declaration, const std::string& directory) {
+    for (CssValue& value : sheet.Values(declaration))
+        if (value.type == CssValueType::Url)
+            value.text = sheet.KeepText(Normalised(directory + "/" + std::string(value.text)));
 }
 
-void ScaleSizes(CssStyleSheet& sheet, float scale) {
-    for (CssRule& rule : sheet.rules)
-        for (CssDeclaration& declaration : rule.declarations)
-            if (IsScaledSize(declaration.property) && declaration.values.count > 0)
-                sheet.Values(declaration)[0].number *= scale;
-}
-
-// Declarations that a face could not apply are named once here, at load.
-void WarnShortDeclarations(const CssStyleSheet& sheet, const std::string& file) {
-    if (GetLogLevel() < 1) return;
+// Declarations that a face could not apply are named once here, at load;
+// picture names become paths in the skin folder and sizes are scaled. Each
+// declaration is handled on its own, so one walk over them does for all
+// three (a scale of 1 leaves every size as it is).
+void PrepareDeclarations(CssStyleSheet& sheet, const std::string& file, const std::string& directory,
+                         float scale) {
+    const bool warn = GetLogLevel() >= 1;
     for (size_t r = 0; r < sheet.rules.size(); ++r)
-        for (const CssDeclaration& declaration : sheet.rules[r].declarations)
-            if (CssDeclarationTooShort(sheet, declaration))
+        for (CssDeclaration& declaration : sheet.rules[r].declarations) {
+            if (warn && CssDeclarationTooShort(sheet, declaration))
                 Log(1, L"%s: rule %d: \"%s\" has too few values and is skipped",
                     wxString::FromStdString(file).wc_str(), int(r),
                     wxString::FromStdString(CssPropertyName(declaration.property)).wc_str());
+            if (declaration.property == kCssBackgroundImage)
+                ResolvePicturePaths(sheet, declaration, directory);
+            else if (scale != 1.0f && IsScaledSize(declaration.property) && declaration.values.count > 0)
+                sheet.Values(declaration)[0].number *= scale;
+        }
 }
 
 bool IsRootRule(const CssRule& rule, const std::string& root) {
@@ -174,7 +172,7 @@ std::string SkinFontPath(const std::string& directory, const std::string& family
 void PrepareSkinFont(TFreetypeFont& font) {
     font.lcdBackground = 0xffffff;
     font.lcdMode = true;
-    font.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
+    font.WarmUp("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!$%&/()=?*+~#'");
     font.metricsLocked = true;
 }
 
@@ -200,9 +198,7 @@ void LoadSkin(Skin& skin) {
     if (text.empty() && GetLogLevel() >= 1)
         Log(1, L"The skin file %s is missing or empty", wxString::FromStdString(file).wc_str());
     sheet->Parse(std::move(text), file);
-    WarnShortDeclarations(*sheet, file);
-    ResolvePicturePaths(*sheet, skin.directory);
-    ScaleSizes(*sheet, skin.GetScale());
+    PrepareDeclarations(*sheet, file, skin.directory, skin.GetScale());
     ApplyFormula(*sheet, RootPartName());
     SheetSlot() = sheet;
     SkinDirectorySlot() = skin.directory;
