@@ -113,7 +113,7 @@ if(TES_TESTS AND TES_PCH)
   tes_precompile(tes_test_pch PRIVATE <gtest/gtest.h>)
 endif()
 
-# tes_test_entries(<name> LABELS <label> ... PROPERTIES <property> <value> ...)
+# tes_test_entries(<name> LABELS <label> ... PROPERTIES <property> <value> ... [RUNNER_OPTIONS <option> ...])
 # A GoogleTest executable as several CTest entries, so a long one spreads over
 # the cores: after each link cmake/TesTestEntries.cmake deals its suites out to
 # one entry per TES_TESTS_PER_ENTRY tests, "<name>.<i>of<n>". A suite's tests
@@ -121,11 +121,11 @@ endif()
 # entry carries the properties given and the executable's name as a label
 # (ctest -L <name> runs them all), and writes its GoogleTest report to
 # Testing/gtest/<entry>.json for the test command's list of slow tests.
-# scripts/run-test-entry.sh runs it (a crash of the leak checker's own tracer
-# after every test passed is run once more).
+# scripts/run-test-entry.sh runs it with the RUNNER_OPTIONS (a crash of the
+# leak checker's own tracer after every test passed is run once more).
 set(TES_TESTS_PER_ENTRY 20 CACHE STRING "Tests of one executable that make one CTest entry")
 function(tes_test_entries name)
-  cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LABELS;PROPERTIES;RUNNER_OPTIONS" ${ARGN})
   set(entries_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DTEST_EXECUTABLE=$<TARGET_FILE:${name}> -DNAME=${name}
@@ -144,7 +144,7 @@ function(tes_test_entries name)
 "if(EXISTS [==[${entries_file}]==])
   include([==[${entries_file}]==])
   foreach(entry filter IN ZIP_LISTS tes_entry_names tes_entry_filters)
-    add_test(\"\${entry}\" [==[${TES_ROOT}/scripts/run-test-entry.sh]==] [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
+    add_test(\"\${entry}\" [==[${TES_ROOT}/scripts/run-test-entry.sh]==] ${ARG_RUNNER_OPTIONS} [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
              \"--gtest_output=json:${reports}/\${entry}.json\")
 ${properties}  endforeach()
 else()
@@ -154,20 +154,23 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [LOCK <resource>] [NO_UNITY])
+# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LOCK <resource>] [NO_UNITY])
 # tes_library_tests(<library> [LIBS ...] [DISPLAY]): the library's tests/*.cpp
 # as one test executable "<library>_tests".
 # A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
 # that open a window: the test command runs the whole suite under xvfb-run.
 # Entries of executables naming the same LOCK never run side by side (tests
 # that find their window on the shared display by its title, say).
+# OWN_DISPLAY entries run on a virtual display of their own
+# (scripts/run-test-entry.sh): tests that warp the pointer and click must not
+# share the one pointer of the suite's display with other programs' windows.
 # The test files are built in unity batches like the libraries (half the
 # compiler's time: most of it is the headers every test file parses), so
 # helpers in a test file's anonymous namespace need names of their own.
 # NO_UNITY sets apart a program whose files are whole scenarios written to
 # stand alone (the demo's players share their constants by name).
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY;NO_UNITY" "LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY" "LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
@@ -194,7 +197,11 @@ function(tes_test name)
   if(ARG_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
   endif()
-  tes_test_entries(${name} LABELS ${labels} PROPERTIES ${properties})
+  set(runner_options)
+  if(ARG_OWN_DISPLAY)
+    set(runner_options --own-display)
+  endif()
+  tes_test_entries(${name} LABELS ${labels} PROPERTIES ${properties} RUNNER_OPTIONS ${runner_options})
 endfunction()
 
 function(tes_library_tests lib)
