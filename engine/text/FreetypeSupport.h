@@ -8,7 +8,6 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <vector>

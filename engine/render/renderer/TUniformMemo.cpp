@@ -45,13 +45,3 @@ void TUniformMemo::Set(TShader& shader, const char* name, const float* values, i
         break;
     }
 }
-
-void TUniformMemo::SetVec2(TShader& shader, const char* name, float x, float y) {
-    const float values[2] = {x, y};
-    Set(shader, name, values, 2);
-}
-
-void TUniformMemo::SetVec4(TShader& shader, const char* name, float x, float y, float z, float w) {
-    const float values[4] = {x, y, z, w};
-    Set(shader, name, values, 4);
-}

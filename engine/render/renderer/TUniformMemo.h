@@ -20,8 +20,6 @@ public:
     // uniform (1, 2, 3, 4, 9 or 16).
     void Set(TShader& shader, const char* name, const float* values, int32_t count);
     void SetFloat(TShader& shader, const char* name, float value) { Set(shader, name, &value, 1); }
-    void SetVec2(TShader& shader, const char* name, float x, float y);
-    void SetVec4(TShader& shader, const char* name, float x, float y, float z, float w);
     // Remembers values sent some other way.
     void Note(const char* name, const float* values, int32_t count);
     void Forget() { m_values.clear(); }
