@@ -65,35 +65,21 @@ size_t WordEnd(std::string_view text, size_t at) {
     return at;
 }
 
-// The character at a place, '\0' past the end.
-char At(std::string_view text, size_t at) {
-    return at < text.size() ? text[at] : '\0';
+// The first place at or after at that holds no space. On locals: a store
+// through a member would have to be read back after every character.
+size_t SpaceEnd(std::string_view text, size_t at) {
+    const size_t size = text.size();
+    const char* const data = text.data();
+    while (at < size && IsSpace(data[at]))
+        ++at;
+    return at;
 }
 
-int HexDigit(char c) {
+constexpr int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// "rgb", "rgba", "rrggbb" or "rrggbbaa"; false for any other form.
-bool ParseHexColor(std::string_view digits, uint32_t& color) {
-    const size_t n = digits.size();
-    if (n != 3 && n != 4 && n != 6 && n != 8) return false;
-    uint32_t channels[4] = {0, 0, 0, 0xff};
-    const size_t width = n <= 4 ? 1 : 2;
-    for (size_t c = 0; c < n / width; ++c) {
-        uint32_t value = 0;
-        for (size_t d = 0; d < width; ++d) {
-            const int h = HexDigit(digits[c * width + d]);
-            if (h < 0) return false;
-            value = value * 16 + uint32_t(h);
-        }
-        channels[c] = width == 1 ? value * 17 : value;
-    }
-    color = channels[0] | channels[1] << 8 | channels[2] << 16 | channels[3] << 24;
-    return true;
 }
 
 CssValue WholeTextValue(std::string_view text) {
@@ -140,6 +126,170 @@ CssValue SimpleValue(CssValueType type) {
     value.type = type;
     return value;
 }
+
+// Hexadecimal digit values by byte, -1 for any other byte.
+constexpr auto kHexValues = [] {
+    std::array<int8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = int8_t(HexDigit(char(c)));
+    return table;
+}();
+
+// A colour of 3, 4, 6 or 8 hexadecimal digits read as one number: each digit
+// of the short forms stands for a channel twice over; alpha is opaque unless
+// given.
+uint32_t HexColor(uint32_t digits, size_t count) {
+    uint32_t r = 0, g = 0, b = 0, a = 0xff;
+    if (count <= 4) {
+        const uint32_t shift = count == 4 ? 4 : 0;
+        r = (digits >> (8 + shift) & 0xf) * 17;
+        g = (digits >> (4 + shift) & 0xf) * 17;
+        b = (digits >> shift & 0xf) * 17;
+        if (count == 4) a = (digits & 0xf) * 17;
+    } else {
+        const uint32_t shift = count == 8 ? 8 : 0;
+        r = digits >> (16 + shift) & 0xff;
+        g = digits >> (8 + shift) & 0xff;
+        b = digits >> shift & 0xff;
+        if (count == 8) a = digits & 0xff;
+    }
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+// The keyword of a word, by its length first; None for a word that is none.
+bool KeywordValue(std::string_view word, CssValueType& type) {
+    switch (word.size()) {
+    case 4:
+        type = CssValueType::None;
+        return word == "none";
+    case 5:
+        type = CssValueType::Solid;
+        return word == "solid";
+    case 6:
+        type = CssValueType::Repeat;
+        return word == "repeat";
+    case 8:
+        type = word == "repeat-x" ? CssValueType::RepeatX : CssValueType::RepeatY;
+        return word == "repeat-x" || word == "repeat-y";
+    case 9:
+        type = CssValueType::NoRepeat;
+        return word == "no-repeat";
+    case 11:
+        type = CssValueType::Transparent;
+        return word == "transparent";
+    default:
+        return false;
+    }
+}
+
+// One declaration's values, read left to right into the buffer. Gradient
+// stops gather aside and follow the values, so that the values stay one run.
+class ValueReader {
+public:
+    ValueReader(std::string_view text, std::vector<CssValue>& buffer)
+        : m_text(text), m_buffer(buffer), m_first(uint32_t(buffer.size())) {}
+
+    void Run() {
+        for (;;) {
+            m_at = SpaceEnd(m_text, m_at);
+            // A NUL ends the text, as the end does.
+            const char c = m_at < m_text.size() ? m_text[m_at] : '\0';
+            if (c == '\0') return;
+            if (c == '#') {
+                ReadColor();
+            } else if ((c >= '0' && c <= '9') || c == '-') {
+                const size_t end = WordEnd(m_text, m_at);
+                Slot().number = WordNumber(m_text.substr(m_at, end - m_at));
+                m_at = end;
+            } else if (c == ')') {
+                ++m_at;
+                m_gradient = SIZE_MAX;
+            } else if (c == ',') {
+                ++m_at;
+            } else if (!ReadWord()) {
+                return;
+            }
+        }
+    }
+
+    CssValueRange Finish() {
+        const uint32_t count = uint32_t(m_buffer.size()) - m_first;
+        if (m_stops.empty()) return {m_first, count};
+        for (uint32_t i = m_first; i < m_first + count; ++i)
+            if (m_buffer[i].items.count > 0) m_buffer[i].items.first += uint32_t(m_buffer.size());
+        m_buffer.insert(m_buffer.end(), m_stops.begin(), m_stops.end());
+        return {m_first, count};
+    }
+
+private:
+    std::string_view m_text;
+    std::vector<CssValue>& m_buffer;
+    const uint32_t m_first;
+    std::vector<CssValue> m_stops;
+    size_t m_gradient = SIZE_MAX; // the open gradient's place in the buffer
+    size_t m_at = 0;
+
+    // A new value in place, a number until its fields are set.
+    [[gnu::always_inline]] CssValue& Slot() {
+        if (m_gradient == SIZE_MAX) [[likely]]
+            return m_buffer.emplace_back();
+        return StopSlot();
+    }
+
+    [[gnu::noinline]] CssValue& StopSlot() {
+        CssValueRange& items = m_buffer[m_gradient].items;
+        if (items.count == 0) items.first = uint32_t(m_stops.size());
+        ++items.count;
+        return m_stops.emplace_back();
+    }
+
+    // The digits are read as they are found; a word that goes on past them,
+    // or a count of them no colour has, is no colour and skipped.
+    void ReadColor() {
+        size_t end = m_at + 1;
+        uint32_t digits = 0;
+        for (; end < m_text.size() && kHexValues[uint8_t(m_text[end])] >= 0; ++end)
+            digits = digits << 4 | uint32_t(kHexValues[uint8_t(m_text[end])]);
+        const bool onlyDigits = end == m_text.size() || !IsWordChar(m_text[end]);
+        const size_t count = end - m_at - 1;
+        if (!onlyDigits) end = WordEnd(m_text, end);
+        m_at = end;
+        if (!onlyDigits || (count != 3 && count != 4 && count != 6 && count != 8)) return;
+        CssValue& value = Slot();
+        value.type = CssValueType::Color;
+        value.color = HexColor(digits, count);
+    }
+
+    // False once the rest of the text was taken as one value.
+    bool ReadWord() {
+        const size_t end = WordEnd(m_text, m_at);
+        const std::string_view word = m_text.substr(m_at, end - m_at);
+        if (word == "url") {
+            m_at = end < m_text.size() ? end + 1 : end;
+            const size_t stop = std::min(m_text.find(')', m_at), m_text.size());
+            CssValue& value = Slot();
+            value.type = CssValueType::Url;
+            value.text = m_text.substr(m_at, stop - m_at);
+            m_at = stop;
+            return true;
+        }
+        if (word == "linear-gradient") {
+            m_at = end < m_text.size() ? end + 1 : end;
+            // No gradients inside gradients: an inner one stands beside.
+            m_gradient = m_buffer.size();
+            m_buffer.emplace_back().type = CssValueType::LinearGradient;
+            return true;
+        }
+        CssValueType type = CssValueType::Number;
+        if (!KeywordValue(word, type)) {
+            Slot() = WholeTextValue(m_text);
+            return false;
+        }
+        Slot().type = type;
+        m_at = end;
+        return true;
+    }
+};
 
 enum class ReadState { ExpectRule, AfterPart, PartState, NextSelector, InBlock, InValue, NestedRule };
 
@@ -250,10 +400,7 @@ private:
             wxString::FromCStr(what).wc_str());
     }
 
-    void SkipSpace() {
-        while (m_at < m_text.size() && IsSpace(m_text[m_at]))
-            ++m_at;
-    }
+    void SkipSpace() { m_at = SpaceEnd(m_text, m_at); }
 
     ReadRules::Rule& Current() { return m_read.rules[size_t(m_rule)]; }
 
@@ -371,7 +518,8 @@ private:
     void AddPart(std::string_view typeName) {
         StoreRun& selector = LastSelector();
         MoveToEnd(m_parts, selector);
-        m_parts.emplace_back().typeName.assign(typeName);
+        // Appending to the new empty name copies without the checks an assignment makes.
+        m_parts.emplace_back().typeName.append(typeName.data(), typeName.size());
         ++selector.count;
     }
 
@@ -613,94 +761,9 @@ void ExpandShorthands(CssStyleSheet& sheet, std::span<const CssDeclaration> decl
 } // namespace
 
 CssValueRange ParseCssValue(std::string_view text, std::vector<CssValue>& buffer) {
-    const CssValueRange range{uint32_t(buffer.size()), 0};
-    // Gradient stops gather here and follow the values, so that the values
-    // stay one run.
-    std::vector<CssValue> stops;
-    size_t gradient = SIZE_MAX; // the open gradient's place in the buffer
-    size_t at = 0;
-    // A new value in place, a number until its fields are set.
-    auto slot = [&]() -> CssValue& {
-        if (gradient == SIZE_MAX) return buffer.emplace_back();
-        CssValueRange& items = buffer[gradient].items;
-        if (items.count == 0) items.first = uint32_t(stops.size());
-        ++items.count;
-        return stops.emplace_back();
-    };
-    auto add = [&](const CssValue& value) { slot() = value; };
-    for (;;) {
-        while (IsSpace(At(text, at)))
-            ++at;
-        const char c = At(text, at);
-        if (c == '\0') break;
-        if (c == '#') {
-            const size_t end = WordEnd(text, at + 1);
-            uint32_t color = 0;
-            if (ParseHexColor(text.substr(at + 1, end - at - 1), color)) {
-                CssValue& value = slot();
-                value.type = CssValueType::Color;
-                value.color = color;
-            }
-            at = end;
-            continue;
-        }
-        if ((c >= '0' && c <= '9') || c == '-') {
-            const size_t end = WordEnd(text, at);
-            slot().number = WordNumber(text.substr(at, end - at));
-            at = end;
-            continue;
-        }
-        if (c == ')') {
-            ++at;
-            gradient = SIZE_MAX;
-            continue;
-        }
-        if (c == ',') {
-            ++at;
-            continue;
-        }
-        const size_t end = WordEnd(text, at);
-        const std::string_view word = text.substr(at, end - at);
-        if (word == "url") {
-            at = end < text.size() ? end + 1 : end;
-            const size_t stop = std::min(text.find(')', at), text.size());
-            CssValue value = SimpleValue(CssValueType::Url);
-            value.text = text.substr(at, stop - at);
-            add(value);
-            at = stop;
-            continue;
-        }
-        if (word == "linear-gradient") {
-            at = end < text.size() ? end + 1 : end;
-            // No gradients inside gradients: an inner one stands beside.
-            gradient = buffer.size();
-            buffer.push_back(SimpleValue(CssValueType::LinearGradient));
-            continue;
-        }
-        static const std::pair<std::string_view, CssValueType> kWords[] = {
-            {"solid", CssValueType::Solid},
-            {"no-repeat", CssValueType::NoRepeat},
-            {"repeat-x", CssValueType::RepeatX},
-            {"repeat-y", CssValueType::RepeatY},
-            {"repeat", CssValueType::Repeat},
-            {"none", CssValueType::None},
-            {"transparent", CssValueType::Transparent},
-        };
-        const auto known = std::find_if(std::begin(kWords), std::end(kWords),
-                                        [&](const auto& entry) { return entry.first == word; });
-        if (known == std::end(kWords)) {
-            add(WholeTextValue(text));
-            break;
-        }
-        add(SimpleValue(known->second));
-        at = end;
-    }
-    const uint32_t count = uint32_t(buffer.size()) - range.first;
-    if (stops.empty()) return {range.first, count};
-    for (uint32_t i = range.first; i < range.first + count; ++i)
-        if (buffer[i].items.count > 0) buffer[i].items.first += uint32_t(buffer.size());
-    buffer.insert(buffer.end(), stops.begin(), stops.end());
-    return {range.first, count};
+    ValueReader reader(text, buffer);
+    reader.Run();
+    return reader.Finish();
 }
 
 void CssStyleSheet::Parse(const char* text, const std::string& name) {
