@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -91,6 +93,26 @@ bool QualifiesForQuery(const CssRule& rule, const CssPath& path) {
 // names in one slot (a test reads every name back).
 constexpr size_t kPropertySlots = 128;
 
+// Equal bytes over a length both have, in overlapping words: property names
+// are short, and a call to memcmp for each costs more than the comparison.
+bool SameBytes(const char* a, const char* b, size_t n) {
+    const auto word = [](const char* p, auto value) {
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (word(a + i, uint64_t()) != word(b + i, uint64_t())) return false;
+        return word(a + n - 8, uint64_t()) == word(b + n - 8, uint64_t());
+    }
+    if (n >= 4)
+        return word(a, uint32_t()) == word(b, uint32_t()) &&
+               word(a + n - 4, uint32_t()) == word(b + n - 4, uint32_t());
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 size_t PropertySlot(std::string_view name) {
     return (name.size() * 6 + uint8_t(name.front()) + uint8_t(name.back()) * 19) % kPropertySlots;
 }
@@ -106,11 +128,22 @@ int32_t CssPropertyFromName(std::string_view name) {
             if (id != kCssBorderBottomWidth && id != kCssCustom) table[PropertySlot(kPropertyNames[id])] = int8_t(id);
         return table;
     }();
+    // Skins write the names with hyphens: those compare as a whole.
+    static const auto hyphenated = [] {
+        std::array<std::string, kLastProperty + 1> names;
+        for (int32_t id = 1; id <= kLastProperty; ++id) {
+            names[size_t(id)] = kPropertyNames[id];
+            for (int hyphens = 0; char& c : names[size_t(id)])
+                if (c == '_' && hyphens++ < 2) c = '-';
+        }
+        return names;
+    }();
     if (name.empty()) return kCssEmpty;
     const int32_t id = slots[PropertySlot(name)];
     if (id == kCssEmpty) return kCssEmpty;
     const std::string_view known = kPropertyNames[id];
     if (known.size() != name.size()) return kCssEmpty;
+    if (SameBytes(name.data(), hyphenated[size_t(id)].data(), name.size())) return id;
     // The first two hyphens stand for underscores; a third one matches none.
     int hyphens = 0;
     for (size_t i = 0; i < name.size(); ++i) {

@@ -49,7 +49,9 @@ TEST(SkinNamesTest, PropertyAndStateWordsFollowTheirTables) {
     } properties[] = {{"background-color", 4}, {"text-background-color", 33},
                       {"color-formula-v", 38}, {"my-own-name", 0},
                       {"border_radius", 10},   {"shadow", 39},
-                      {"text-transform", 40},  {"a-b-c-d", 0}};
+                      {"text-transform", 40},  {"a-b-c-d", 0},
+                      // Hyphens and underscores mixed; a letter off in the middle.
+                      {"text-background_color", 33}, {"padding-bxttom", 0}};
     for (const auto& c : properties)
         EXPECT_EQ(CssPropertyFromName(c.name), c.id) << c.name;
     for (int32_t id = 1; id <= 40; ++id) {
