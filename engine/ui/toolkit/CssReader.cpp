@@ -675,8 +675,18 @@ private:
 // place, once per declaration.
 void CopyForSides(CssStyleSheet& sheet, std::vector<CssDeclaration>& out, const CssDeclaration& from,
                   std::initializer_list<int32_t> ids) {
-    for (int32_t id : ids)
-        out.push_back(CssDeclaration{id, sheet.CopyValues(from.values)});
+    // One plain value, the usual case, is copied here, four at one go.
+    const bool single = from.values.count == 1 && sheet.values[from.values.first].items.count == 0;
+    for (int32_t id : ids) {
+        if (!single) {
+            out.push_back(CssDeclaration{id, sheet.CopyValues(from.values)});
+            continue;
+        }
+        // By value: the append may move the buffer.
+        const CssValue value = sheet.values[from.values.first];
+        out.push_back(CssDeclaration{id, {uint32_t(sheet.values.size()), 1}});
+        sheet.values.push_back(value);
+    }
 }
 
 CssDeclaration OneValue(CssStyleSheet& sheet, int32_t property, uint32_t value) {

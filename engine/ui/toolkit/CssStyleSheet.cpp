@@ -238,11 +238,6 @@ std::span<CssValue> CssStyleSheet::Items(const CssValue& gradient) {
 CssValueRange CssStyleSheet::CopyValues(CssValueRange range) {
     // By number, not reference: the buffer may move as it grows.
     const CssValueRange copy{uint32_t(values.size()), range.count};
-    // Most runs copied are one plain value (a side of a shorthand).
-    if (range.count == 1 && values[range.first].items.count == 0) {
-        values.push_back(values[range.first]);
-        return copy;
-    }
     for (uint32_t i = 0; i < range.count; ++i)
         values.push_back(values[range.first + i]);
     for (uint32_t i = 0; i < range.count; ++i) {
