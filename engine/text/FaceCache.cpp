@@ -4,16 +4,26 @@
 #include "files/TMemoryFile.h"
 #include "platform/wxString.h"
 #include "text/FontWarmUp.h"
+#include "text/FreetypeSupport.h"
 #include "text/TextHooks.h"
 #include "text/TextVertexRing.h"
 
+#include <algorithm>
+#include <cassert>
 #include <map>
 #include <memory>
 #include <string>
 
 struct FaceCacheEntry {
+    struct TSizedFace {
+        int64_t charSize = 0;
+        FT_Face face = nullptr;
+        int32_t users = 0;
+    };
+
     int32_t references = 0;
     TMemoryFile file;
+    std::vector<TSizedFace> faces;
     std::vector<std::unique_ptr<TFontWarmUp>> warmUps;
 };
 
@@ -23,6 +33,7 @@ using TFaceCache = std::map<std::wstring, std::unique_ptr<FaceCacheEntry>>;
 
 TFaceCache* g_cache = nullptr;
 int64_t g_fileReads = 0;
+int64_t g_faceOpenings = 0;
 
 wxString NormalizedPath(const wxString& path) {
     std::wstring text(path.wc_str());
@@ -40,6 +51,20 @@ bool ReadFaceFile(TMemoryFile& memory, const wxString& path) {
     if (path == NormalizedPath(wxString::FromStdString(GetSystemFontPath(std::string()))))
         return ReadResourceFileToMemory(memory, path);
     return ReadFileToMemory(memory, path);
+}
+
+// A size's hinting programs run on its first glyph load: loading glyph 0 as
+// the face opens runs them once for every font on it, and with the font
+// rather than in the first frame that draws a character.
+FT_Face OpenSizedFace(const FaceCacheEntry& entry, int64_t charSize, int32_t loadFlags) {
+    FT_Face face = nullptr;
+    if (FreetypeLibrary() == nullptr || FT_New_Memory_Face(FreetypeLibrary(), entry.file.GetBuffer(),
+                                                           FT_Long(entry.file.GetSize()), 0, &face) != 0)
+        return nullptr;
+    ++g_faceOpenings;
+    FT_Set_Char_Size(face, 0, FT_F26Dot6(charSize), 0, 0);
+    FT_Load_Glyph(face, 0, loadFlags);
+    return face;
 }
 
 } // namespace
@@ -70,6 +95,7 @@ FaceCacheEntry* AcquireFaceEntry(const wxString& path) {
 void ReleaseFaceEntry(FaceCacheEntry* entry) {
     if (entry == nullptr || g_cache == nullptr) return;
     if (--entry->references > 0) return;
+    assert(entry->faces.empty() && "a face outlived the bytes it reads");
     for (auto it = g_cache->begin(); it != g_cache->end(); ++it) {
         if (it->second.get() != entry) continue;
         g_cache->erase(it);
@@ -81,16 +107,29 @@ void ReleaseFaceEntry(FaceCacheEntry* entry) {
     g_cache = nullptr;
 }
 
-const uint8_t* FaceEntryBytes(const FaceCacheEntry* entry) {
-    return entry->file.GetBuffer();
-}
-
-int64_t FaceEntrySize(const FaceCacheEntry* entry) {
-    return entry->file.GetSize();
-}
-
 std::vector<std::unique_ptr<TFontWarmUp>>& FaceEntryWarmUps(FaceCacheEntry* entry) {
     return entry->warmUps;
+}
+
+FT_FaceRec_* AcquireSizedFace(FaceCacheEntry* entry, int64_t charSize, int32_t loadFlags) {
+    for (FaceCacheEntry::TSizedFace& open : entry->faces) {
+        if (open.charSize != charSize) continue;
+        ++open.users;
+        return open.face;
+    }
+    FT_Face face = OpenSizedFace(*entry, charSize, loadFlags);
+    if (face == nullptr) return nullptr;
+    entry->faces.push_back({charSize, face, 1});
+    return face;
+}
+
+void ReleaseSizedFace(FaceCacheEntry* entry, FT_FaceRec_* face) {
+    if (entry == nullptr || face == nullptr) return;
+    const auto open = std::find_if(entry->faces.begin(), entry->faces.end(),
+                                   [&](const FaceCacheEntry::TSizedFace& f) { return f.face == face; });
+    if (open == entry->faces.end() || --open->users > 0) return;
+    FT_Done_Face(face);
+    entry->faces.erase(open);
 }
 
 size_t FaceCacheEntryCount() {
@@ -103,4 +142,8 @@ bool FaceCacheExists() {
 
 int64_t FaceCacheFileReads() {
     return g_fileReads;
+}
+
+int64_t FaceCacheFaceOpenings() {
+    return g_faceOpenings;
 }

@@ -30,11 +30,12 @@ TFreetypeFont::~TFreetypeFont() {
 }
 
 void TFreetypeFont::DropFace() {
-    if (m_face != nullptr && FreetypeLibrary() != nullptr) FT_Done_Face(m_face);
+    ReleaseSizedFace(m_faceEntry, m_face);
     m_face = nullptr;
 }
 
-// A shaping font keeps the FreeType face it was made from: it goes with it.
+// A shaping font reads the FreeType face it was made from without holding it
+// open: it goes before the font lets go of the face, which may close it.
 void TFreetypeFont::DropShapingFonts() {
     if (m_shapeOwn != nullptr) hb_font_destroy(m_shapeOwn);
     if (m_shapeFallback != nullptr) hb_font_destroy(m_shapeFallback);
@@ -47,23 +48,24 @@ bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border
                          uint32_t shadowColour) {
     m_path = path.ToUtf8();
     DropShapingFonts();
-    DropFace();
-    // Taking the new entry before letting go of the old one keeps a reload of
-    // the same file from reading it again.
+    // Taking the new entry and face before letting go of the old ones keeps a
+    // reload of the same file from reading it again, and at the same size
+    // from opening the face again.
     FaceCacheEntry* entry = AcquireFaceEntry(path);
+    FT_Face face =
+        entry != nullptr ? AcquireSizedFace(entry, FT_F26Dot6(size * 64.0f), GlyphLoadFlags()) : nullptr;
+    DropFace();
     ReleaseFaceEntry(m_faceEntry);
     m_faceEntry = entry;
+    m_face = face;
     m_loaded = false;
     if (entry == nullptr) return false;
     m_maximumAscent = 0;
-    FT_Face face = nullptr;
-    if (FreetypeLibrary() == nullptr || FT_New_Memory_Face(FreetypeLibrary(), FaceEntryBytes(entry),
-                                                           FT_Long(FaceEntrySize(entry)), 0, &face) != 0) {
+    if (face == nullptr) {
         ReleaseFaceEntry(m_faceEntry);
         m_faceEntry = nullptr;
         return false;
     }
-    m_face = face;
     m_loaded = true;
     if (m_atlas.GetUsedArea() > 0) {
         m_atlas.Clear();
@@ -80,11 +82,6 @@ bool TFreetypeFont::Load(const wxString& path, uint32_t colourValue, bool border
     m_size = int32_t(size);
     letterSpacing = 0;
     metricsLocked = false;
-    FT_Set_Char_Size(m_face, 0, FT_F26Dot6(size * 64.0f), 0, 0);
-    // The size's hinting programs run on its first glyph load: loading the
-    // empty glyph here does it with the font instead of in the first frame
-    // that draws a character.
-    LoadGlyphSlot(0);
     m_characters.Clear();
     m_glyphs.Clear();
     m_lineHeight = int32_t(size);
@@ -137,10 +134,15 @@ bool TFreetypeFont::RasterizeGlyph(uint32_t glyphIndex, TFreetypeFont* owner, bo
     return Rasterize(glyphIndex, owner, skipOwnerRecord, false);
 }
 
+int32_t TFreetypeFont::GlyphLoadFlags() const {
+    return lcdMode ? FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LCD : FT_LOAD_NO_BITMAP;
+}
+
+// The slot is the face's, shared with every font on it: whatever reads it
+// must follow this without another glyph load between.
 bool TFreetypeFont::LoadGlyphSlot(uint32_t glyphIndex) {
-    if (!lcdMode) return FT_Load_Glyph(m_face, glyphIndex, FT_LOAD_NO_BITMAP) == 0;
-    return FT_Load_Glyph(m_face, glyphIndex, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LCD) == 0 &&
-           FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_LCD) == 0;
+    if (FT_Load_Glyph(m_face, glyphIndex, GlyphLoadFlags()) != 0) return false;
+    return !lcdMode || FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_LCD) == 0;
 }
 
 bool TFreetypeFont::Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord,

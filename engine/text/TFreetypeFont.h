@@ -5,7 +5,8 @@
 // outside border in green, combined coverage in alpha; LCD mode: three
 // sub-pixel coverages) and found again through hash maps by character or by
 // glyph index. The font file is read once per path and shared by every font
-// on it. Measuring and drawing live in TextMeasure.cpp and TextDraw.cpp.
+// on it, and so is its FreeType face by every font on it at the same size.
+// Measuring and drawing live in TextMeasure.cpp and TextDraw.cpp.
 
 #include "platform/Geometry.h"
 #include "platform/wxString.h"
@@ -88,6 +89,8 @@ public:
     // Owned; a sub-font that failed to load stays in its place.
     std::vector<std::unique_ptr<TFreetypeFont>>& GetSubfonts() { return m_subfonts; }
     size_t GlyphCount() const { return m_glyphs.Size(); }
+    // Shared with the other fonts on the file at the size: nothing but Load
+    // may set its size or transform, or they change for all of them.
     FT_FaceRec_* GetFace() const { return m_face; }
     // The shaping font of the own face, or of the fallback's when that is
     // loaded; made on first use.
@@ -130,6 +133,7 @@ private:
     const GlyphRecord& RecordOf(int32_t index);
     void FixBlankRecords(uint32_t ch, TFreetypeFont& space);
     void StoreRecord(const GlyphRecord& record, int32_t height, TFreetypeFont* owner, bool skipOwnerRecord);
+    int32_t GlyphLoadFlags() const;
     // The glyph slot holds the glyph already when slotReady is set.
     bool LoadGlyphSlot(uint32_t glyphIndex);
     bool Rasterize(uint32_t glyphIndex, TFreetypeFont* owner, bool skipOwnerRecord, bool slotReady);

@@ -1,7 +1,7 @@
-// The glyph atlas font: the shared font file, glyph records and their atlas
-// pictures (checked against the span-by-span painting the font once did),
-// the coverage grid, the blank and missing characters, sub-fonts and the
-// flush.
+// The glyph atlas font: the shared font file and faces, glyph records and
+// their atlas pictures (checked against the span-by-span painting the font
+// once did), the coverage grid, the blank and missing characters, sub-fonts
+// and the flush.
 
 #include "TextTestSupport.h"
 
@@ -185,6 +185,50 @@ struct TArch {
     }
 };
 
+struct TSansSettings {
+    bool lcd = false;
+    float borderSize = 0; // no border at 0
+};
+
+std::unique_ptr<TFreetypeFont> LoadSans(const TSansSettings& settings) {
+    auto font = LoadFont(kSans, 20, settings.borderSize > 0, settings.borderSize);
+    font->lcdMode = settings.lcd;
+    return font;
+}
+
+std::vector<uint32_t> SharedFaceCharacters() {
+    std::vector<uint32_t> characters = {0xE9, 0xDF, 0x3A9, 0x416};
+    for (uint32_t ch = 33; ch < 127; ++ch)
+        characters.push_back(ch);
+    return characters;
+}
+
+// What a font made of the characters, asked in order: their records, the
+// line metrics and the atlas pixels.
+struct TRasterised {
+    std::vector<int32_t> records;
+    std::vector<uint8_t> pixels;
+};
+
+TRasterised Rasterised(TFreetypeFont& font, const std::vector<uint32_t>& characters) {
+    TRasterised made;
+    for (uint32_t ch : characters) {
+        const GlyphRecord& r = font.GetGlyph(ch);
+        made.records.insert(made.records.end(),
+                            {r.key, r.x0, r.x1, r.y0, r.y1, r.bearingX, r.bearingY, r.advance});
+    }
+    made.records.push_back(font.GetLineHeight());
+    made.records.push_back(font.GetMaximumAscent());
+    made.pixels = static_cast<RecordingTexture*>(font.GetAtlas().GetTexture())->GetPixels();
+    return made;
+}
+
+// With no other font on the file, so on a face of its own.
+TRasterised RasterisedAlone(const TSansSettings& settings, const std::vector<uint32_t>& characters) {
+    EXPECT_EQ(FaceCacheEntryCount(), 0u);
+    return Rasterised(*LoadSans(settings), characters);
+}
+
 } // namespace
 
 TEST_F(GlyphTables, TwoFontsOnOnePathReadTheFileOnceAndTheLastReleaseEmptiesTheCache) {
@@ -210,6 +254,98 @@ TEST_F(GlyphTables, AReloadOfTheSameFileKeepsItsEntry) {
     ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0, false, 0, false, 30, 0, wxPoint(), 0));
     EXPECT_EQ(FaceCacheFileReads(), reads + 1);
     EXPECT_EQ(font->GetLineHeight(), 30);
+}
+
+// The character size is the key, not the whole pixels the font reports.
+TEST_F(GlyphTables, OnlyFontsOfOneFileAtOneCharacterSizeShareAFace) {
+    {
+        auto base = LoadFont(kSans, 20);
+        struct Case {
+            const char* name;
+            const char* path;
+            float size;
+            bool shared;
+        };
+        const Case cases[] = {
+            {"the same file and size", kSans, 20, true},
+            {"another size", kSans, 21, false},
+            {"half a pixel larger", kSans, 20.5f, false},
+            {"another file", kSerif, 20, false},
+        };
+        for (const Case& c : cases) {
+            const int64_t openings = FaceCacheFaceOpenings();
+            auto font = LoadFont(c.path, c.size);
+            EXPECT_EQ(font->GetFace() == base->GetFace(), c.shared) << c.name;
+            EXPECT_EQ(FaceCacheFaceOpenings() - openings, c.shared ? 0 : 1) << c.name;
+        }
+    }
+    EXPECT_EQ(FaceCacheEntryCount(), 0u) << "each face closed before its file went";
+}
+
+TEST_F(GlyphTables, AReloadAtTheSameSizeKeepsItsFaceOpen) {
+    auto font = LoadFont(kSans, 20);
+    FT_Face face = font->GetFace();
+    const int64_t openings = FaceCacheFaceOpenings();
+    ASSERT_TRUE(font->Load(wxString::FromCStr(kSans), 0, false, 0, false, 20, 0, wxPoint(), 0));
+    EXPECT_EQ(font->GetFace(), face);
+    EXPECT_EQ(FaceCacheFaceOpenings(), openings);
+}
+
+// Only Load sets a face's size: the font that moves must not take the shared
+// face with it to the new size.
+TEST_F(GlyphTables, AReloadAtAnotherSizeLeavesTheSharedFaceAtItsSize) {
+    auto stays = LoadFont(kSans, 20);
+    auto moves = LoadFont(kSans, 20);
+    ASSERT_TRUE(moves->Load(wxString::FromCStr(kSans), 0, false, 0, false, 30, 0, wxPoint(), 0));
+    EXPECT_NE(moves->GetFace(), stays->GetFace());
+    EXPECT_EQ(stays->GetFace()->size->metrics.y_ppem, 20);
+    EXPECT_EQ(moves->GetFace()->size->metrics.y_ppem, 30);
+}
+
+// Fonts on one face share its glyph slot and its size's hinting state, and
+// the mode a glyph is hinted for changes with the font that loads it: each
+// font must still come out as it does on a face of its own, with the other's
+// loads between its own.
+TEST_F(GlyphAtlas, FontsSharingAFaceRasteriseAsEachDoesAlone) {
+    struct Case {
+        const char* name;
+        TSansSettings first;
+        TSansSettings second;
+    };
+    const Case cases[] = {
+        {"plain and bordered", {false, 0}, {false, 3}},
+        {"both lcd", {true, 0}, {true, 0}},
+        {"bordered and lcd", {false, 2}, {true, 0}},
+    };
+    const std::vector<uint32_t> characters = SharedFaceCharacters();
+    for (const Case& c : cases) {
+        const TRasterised alone[2] = {RasterisedAlone(c.first, characters),
+                                      RasterisedAlone(c.second, characters)};
+        std::unique_ptr<TFreetypeFont> fonts[2] = {LoadSans(c.first), LoadSans(c.second)};
+        EXPECT_EQ(fonts[0]->GetFace(), fonts[1]->GetFace()) << c.name;
+        for (uint32_t ch : characters)
+            for (auto& font : fonts)
+                font->GetGlyph(ch);
+        for (int i = 0; i < 2; ++i) {
+            const TRasterised shared = Rasterised(*fonts[i], characters);
+            EXPECT_EQ(shared.records, alone[i].records) << c.name << ", font " << i;
+            EXPECT_TRUE(shared.pixels == alone[i].pixels) << c.name << ", font " << i;
+        }
+    }
+}
+
+TEST_F(GlyphAtlas, AFontRasterisesOnAfterTheOtherOnItsFaceGoes) {
+    const std::vector<uint32_t> characters = SharedFaceCharacters();
+    const TRasterised alone = RasterisedAlone({}, characters);
+    auto goes = LoadSans({});
+    auto stays = LoadSans({});
+    ASSERT_EQ(goes->GetFace(), stays->GetFace());
+    for (uint32_t ch : characters)
+        goes->GetGlyph(ch);
+    goes.reset();
+    const TRasterised after = Rasterised(*stays, characters);
+    EXPECT_EQ(after.records, alone.records);
+    EXPECT_TRUE(after.pixels == alone.pixels);
 }
 
 TEST_F(GlyphTables, AFileThatCannotBeReadOrParsedLeavesTheFontUnloaded) {
