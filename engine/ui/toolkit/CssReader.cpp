@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -156,7 +155,8 @@ uint32_t HexColor(uint32_t digits, size_t count) {
     return r | g << 8 | b << 16 | a << 24;
 }
 
-// The keyword of a word, by its length first; None for a word that is none.
+// The value type a keyword stands for, the word told apart by its length
+// first; false for a word that is no keyword.
 bool KeywordValue(std::string_view word, CssValueType& type) {
     switch (word.size()) {
     case 4:
@@ -169,7 +169,7 @@ bool KeywordValue(std::string_view word, CssValueType& type) {
         type = CssValueType::Repeat;
         return word == "repeat";
     case 8:
-        type = word == "repeat-x" ? CssValueType::RepeatX : CssValueType::RepeatY;
+        type = word.back() == 'x' ? CssValueType::RepeatX : CssValueType::RepeatY;
         return word == "repeat-x" || word == "repeat-y";
     case 9:
         type = CssValueType::NoRepeat;
