@@ -1,4 +1,5 @@
 #include "animation/model/AssimpFunctions.h"
+#include "animation/model/GltfSkinCheck.h"
 #include "animation/model/T3DMeshVertices.h"
 #include "animation/model/T3DModelCache.h"
 #include "files/TFile.h"
@@ -178,6 +179,12 @@ bool T3DModel::Load(const wxString& path, const TTesObjRef& outfit) {
     if (!file.Open(NormalizePathCopy(path))) return false;
     TMemoryBuffer image;
     if (file.ReadAll(image, 0) <= 0) return false;
+    if (GltfSkinLacksBindMatrices(image.GetData(), size_t(image.GetSize()))) {
+        if (GetLogLevel() >= 1)
+            Log(1, L"Error loading model \"%s\" \"a skin has no inverse bind matrices, which the importer cannot read\".",
+                path.wc_str());
+        return false;
+    }
     m_scene = assimp->aiImportFileFromMemoryWithProperties(reinterpret_cast<const char*>(image.GetData()),
                                                            unsigned(image.GetSize()), kImportFlags, "",
                                                            m_importProperties);

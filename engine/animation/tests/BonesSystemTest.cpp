@@ -25,10 +25,6 @@ using namespace bonestest;
 const std::string kHero = Skeleton(Turn("swing", 0.5f, 90) + "," + Turn("tiny", 0.002f, 10) + "," +
                                    Turn("rest", 1, 0));
 
-SpineBonesSystem& Spine(BonesSystem& bones) {
-    return dynamic_cast<SpineBonesSystem&>(bones);
-}
-
 std::unique_ptr<SpineBonesSystem> FromMemory(const std::string& skeleton, const char* atlas = nullptr,
                                              const wxString& path = L"chars/hero.json") {
     auto bones = std::make_unique<BonesSystem_Spine>();

@@ -157,6 +157,22 @@ TEST_F(ModelDrawTest, AFileTheImporterRejectsIsLoggedAndNotLoaded) {
     EXPECT_NE(log.Text().find("Error reading model"), std::string::npos);
 }
 
+TEST_F(ModelDrawTest, ASkinWithoutInverseBindMatricesIsRefusedBeforeTheImporterReadsIt) {
+    std::string gltf = TwoBoneGltf();
+    const size_t key = gltf.find(",\"inverseBindMatrices\":");
+    ASSERT_NE(key, std::string::npos);
+    gltf.erase(key, gltf.find('}', key) - key);
+    dir.Write("unbound.gltf", gltf);
+    const std::string path = dir / "unbound.gltf";
+    model = std::make_shared<T3DModel>();
+    LogCapture log;
+    EXPECT_FALSE(model->Load(wxString::FromUtf8(path.c_str(), path.size()), outfit));
+    EXPECT_NE(log.Text().find("a skin has no inverse bind matrices, which the importer cannot read"),
+              std::string::npos)
+        << log.Text();
+    EXPECT_FALSE(model->SetUp());
+}
+
 TEST_F(ModelDrawTest, TheDrawRestoresTheCallersClearColourAndBlending) {
     Ready(dir / "cube.obj", {texture});
     TGraphicsSubSystem& graphics = context->GetGraphics();
