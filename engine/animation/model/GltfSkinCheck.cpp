@@ -28,6 +28,54 @@ std::string_view GltfJson(const uint8_t* data, size_t size) {
     return json.substr(0, json.find('\0'));
 }
 
+// Follows the document as it is read, without building it: a skin is an
+// object directly in the list under the top level's "skins". No tree is
+// made, so however deep the nesting, nothing recurses.
+class SkinScan : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SkinScan> {
+public:
+    bool lacking = false;
+
+    bool Default() {
+        m_skinsNext = false;
+        return true;
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        const std::string_view key(text, length);
+        if (m_depth == 1) m_skinsNext = key == "skins";
+        if (m_inSkins && m_depth == 3 && key == "inverseBindMatrices") m_skinHasMatrices = true;
+        return true;
+    }
+    bool StartArray() {
+        if (m_depth == 1 && m_skinsNext) m_inSkins = true;
+        return Open();
+    }
+    bool EndArray(rapidjson::SizeType) {
+        if (--m_depth == 1) m_inSkins = false;
+        return true;
+    }
+    bool StartObject() {
+        if (m_inSkins && m_depth == 2) m_skinHasMatrices = false;
+        return Open();
+    }
+    bool EndObject(rapidjson::SizeType) {
+        if (m_inSkins && m_depth == 3 && !m_skinHasMatrices) lacking = true;
+        --m_depth;
+        return true;
+    }
+
+private:
+    size_t m_depth = 0;
+    bool m_skinsNext = false; // the value being read belongs to the top level's "skins"
+    bool m_inSkins = false;
+    bool m_skinHasMatrices = false;
+
+    bool Open() {
+        m_skinsNext = false;
+        ++m_depth;
+        return true;
+    }
+};
+
 } // namespace
 
 bool GltfSkinLacksBindMatrices(const uint8_t* data, size_t size) {
@@ -38,11 +86,8 @@ bool GltfSkinLacksBindMatrices(const uint8_t* data, size_t size) {
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag |
                                 rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag |
                                 rapidjson::kParseNanAndInfFlag;
-    rapidjson::Document document;
-    document.Parse<kFlags>(json.data(), json.size());
-    if (document.HasParseError() || !document.IsObject()) return false;
-    if (!document.HasMember("skins") || !document["skins"].IsArray()) return false;
-    for (const rapidjson::Value& skin : document["skins"].GetArray())
-        if (skin.IsObject() && !skin.HasMember("inverseBindMatrices")) return true;
-    return false;
+    rapidjson::MemoryStream stream(json.data(), json.size());
+    rapidjson::Reader reader;
+    SkinScan scan;
+    return !reader.Parse<kFlags>(stream, scan).IsError() && scan.lacking;
 }

@@ -181,7 +181,9 @@ bool T3DModel::Load(const wxString& path, const TTesObjRef& outfit) {
     if (file.ReadAll(image, 0) <= 0) return false;
     if (GltfSkinLacksBindMatrices(image.GetData(), size_t(image.GetSize()))) {
         if (GetLogLevel() >= 1)
-            Log(1, L"Error loading model \"%s\" \"a skin has no inverse bind matrices, which the importer cannot read\".",
+            Log(1,
+                L"Error loading model \"%s\" \"a skin has no inverse bind matrices, which the importer "
+                L"cannot read\".",
                 path.wc_str());
         return false;
     }

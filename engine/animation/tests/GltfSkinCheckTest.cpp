@@ -65,7 +65,11 @@ TEST(GltfSkinCheck, OnlyASkinWithoutInverseBindMatricesIsFound) {
         {"an OBJ file", CubeObj(), false},
         {"a binary chunk that is not JSON", Binary(lacking, 0x004E4942), false},
         {"a binary chunk longer than the file", Binary(lacking).substr(0, 40), false},
-        {"nesting deeper than a stack holds", std::string(200000, '['), false},
+        {"skins below the top level", "{\"x\":{\"skins\":[{\"joints\":[0]}]}}", false},
+        {"a skin inside a list in the skins", "{\"skins\":[[{\"joints\":[0]}]]}", false},
+        {"unclosed nesting deeper than a stack holds", std::string(200000, '['), false},
+        {"closed nesting as deep",
+         "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + ",\"skins\":[{}]}", true},
         {"nothing", "", false},
     };
     for (const auto& c : cases)
