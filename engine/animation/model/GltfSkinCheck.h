@@ -9,6 +9,6 @@
 #include <cstdint>
 
 // True for glTF text, or binary glTF, with a skin that names no inverse bind
-// matrices; false for anything else, other model formats and JSON the
-// importer could not parse either included.
+// matrices; false for anything else, other model formats and JSON that does
+// not parse included.
 bool GltfSkinLacksBindMatrices(const uint8_t* data, size_t size);

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
 
 using namespace modeltest;
@@ -19,10 +18,6 @@ namespace {
 
 bool Lacks(const std::string& bytes) {
     return GltfSkinLacksBindMatrices(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-std::string WithoutBindMatrices(const std::string& gltf) {
-    return std::regex_replace(gltf, std::regex(",\"inverseBindMatrices\":[0-9]+"), "");
 }
 
 void AddWord(std::string& out, uint32_t value) {

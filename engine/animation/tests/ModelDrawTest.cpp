@@ -158,10 +158,8 @@ TEST_F(ModelDrawTest, AFileTheImporterRejectsIsLoggedAndNotLoaded) {
 }
 
 TEST_F(ModelDrawTest, ASkinWithoutInverseBindMatricesIsRefusedBeforeTheImporterReadsIt) {
-    std::string gltf = TwoBoneGltf();
-    const size_t key = gltf.find(",\"inverseBindMatrices\":");
-    ASSERT_NE(key, std::string::npos);
-    gltf.erase(key, gltf.find('}', key) - key);
+    const std::string gltf = WithoutBindMatrices(TwoBoneGltf());
+    ASSERT_NE(gltf, TwoBoneGltf());
     dir.Write("unbound.gltf", gltf);
     const std::string path = dir / "unbound.gltf";
     model = std::make_shared<T3DModel>();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -108,6 +109,10 @@ std::string TwoBoneGltf(bool scaleKeys) {
                  : "")
          << "]}]," << buffer.Members() << "}";
     return json.str();
+}
+
+std::string WithoutBindMatrices(const std::string& gltf) {
+    return std::regex_replace(gltf, std::regex(",\"inverseBindMatrices\":[0-9]+"), "");
 }
 
 TTesObjRef PlainOutfit(TTessarlineGame& root) {

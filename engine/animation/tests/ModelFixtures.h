@@ -21,6 +21,9 @@ std::string CubeObj();
 // import drops keys equal to their neighbours), so that the frame an animator
 // reports is the key reached: 0, 1, 2.
 std::string TwoBoneGltf(bool scaleKeys = false);
+// The glTF with its skins' inverse bind matrices left out, as the format
+// allows and the importer cannot read.
+std::string WithoutBindMatrices(const std::string& gltf);
 // An outfit lit only by white ambient light, with every effect off.
 TTesObjRef PlainOutfit(TTessarlineGame& root);
 

@@ -229,7 +229,8 @@ private:
     size_t m_gradient = SIZE_MAX; // the open gradient's place in the buffer
     size_t m_at = 0;
 
-    // A new value in place, a number until its fields are set.
+    // A new value in place, a number until its fields are set. Inline, as
+    // every value asks; a gradient's stops, which few values have, out of line.
     [[gnu::always_inline]] CssValue& Slot() {
         if (m_gradient == SIZE_MAX) [[likely]]
             return m_buffer.emplace_back();
