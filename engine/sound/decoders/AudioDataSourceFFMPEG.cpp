@@ -197,6 +197,7 @@ int AudioDataSourceFFMPEG::ConvertFrame() {
         AVChannelLayout out{};
         FFmpegUtil()->av_channel_layout_default(&out, channels);
         const bool made =
+            ResampledRate(frame->sample_rate) &&
             FFmpegUtil()->swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_S16, kOutputRate,
                                               &frame->ch_layout, static_cast<AVSampleFormat>(frame->format),
                                               frame->sample_rate, 0, nullptr) >= 0 &&

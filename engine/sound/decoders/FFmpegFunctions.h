@@ -90,6 +90,15 @@ struct TFFmpegCodecFunctions {
     TES_FFMPEG_CODEC_FUNCTIONS(TES_FUNCTION_POINTER)
 };
 
+// Whether a resampler is made for input at this rate: up to the highest
+// rates sound is recorded at. Setting one up takes time that grows with the
+// rate (4 ms at 768 kHz); the rate of a damaged header, hundreds of
+// megahertz, would stall the caller for seconds.
+constexpr int kMostResampledRate = 768000;
+constexpr bool ResampledRate(int rate) {
+    return rate > 0 && rate <= kMostResampledRate;
+}
+
 // Null when the libraries cannot be opened (logged once). The codecs open
 // the utilities first: with the codecs, both are there.
 const TFFmpegUtilFunctions* FFmpegUtil();

@@ -22,12 +22,13 @@ AVSampleFormat FormatOf(int bytesPerSample) {
 }
 
 // The converter to the mixer's rate; null when libswresample refuses the
-// shape or cannot be opened: the source then stays silent.
+// shape or the rate, or cannot be opened: the source then stays silent.
 SwrContext* MakeConverter(const AudioBuffer& buffer) {
     const TFFmpegUtilFunctions* ffmpeg = FFmpegUtil();
     if (ffmpeg == nullptr) return nullptr;
     AVChannelLayout layout = LayoutOf(*ffmpeg, buffer.channels);
     SwrContext* converter = nullptr;
+    if (!ResampledRate(buffer.frequency)) return nullptr;
     if (ffmpeg->swr_alloc_set_opts2(&converter, &layout, AV_SAMPLE_FMT_FLT, kMixerRate, &layout,
                                     FormatOf(buffer.bytesPerSample), buffer.frequency, 0, nullptr) < 0 ||
         ffmpeg->swr_init(converter) < 0)

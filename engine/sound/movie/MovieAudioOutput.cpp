@@ -53,8 +53,10 @@ bool NextAudioData(TMoviePlayback& s) {
         // Every sample format libswresample reads is converted, interleaved
         // or planar, so no source plays silent for its layout in memory.
         const int made =
-            FFmpegUtil()->swr_alloc_set_opts2(&s.resampler, &target.layout, target.format, target.rate,
-                                              &frame->ch_layout, format, frame->sample_rate, 0, nullptr);
+            ResampledRate(frame->sample_rate)
+                ? FFmpegUtil()->swr_alloc_set_opts2(&s.resampler, &target.layout, target.format, target.rate,
+                                                    &frame->ch_layout, format, frame->sample_rate, 0, nullptr)
+                : -1;
         if (made < 0 || s.resampler == nullptr || FFmpegUtil()->swr_init(s.resampler) < 0) {
             FFmpegUtil()->av_log(
                 nullptr, AV_LOG_ERROR,

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -274,6 +275,38 @@ TEST(FfmpegDecoder, SeekingToTheStartPlaysTheSameSamplesAgain) {
     EXPECT_EQ(again, first);
     source->Seek(250);
     EXPECT_NEAR(ReadAll(*source).size(), 12000u, 4800u);
+}
+
+// Cryo APC: a header with the sample rate, then IMA ADPCM (any bytes decode).
+std::string Apc(uint32_t rate) {
+    std::string file = "CRYO_APC1.20";
+    PutLe(file, 4000, 4); // samples
+    PutLe(file, rate, 4);
+    PutLe(file, 0, 4); // the two channels' first predictions
+    PutLe(file, 0, 4);
+    PutLe(file, 1, 4); // stereo
+    return file + std::string(4000, '\x37');
+}
+
+// The converter's set-up takes time that grows with the input rate: a
+// damaged header's rate of hundreds of megahertz is refused at once instead
+// of stalling the decoder for seconds; the highest recorded rates convert.
+TEST(FfmpegDecoder, ARateAboveTheHighestRecordedOnesIsRefusedAtOnce) {
+    const struct {
+        uint32_t rate;
+        bool converts;
+    } cases[] = {{768000, true}, {768001, false}, {775369518, false}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        auto source = Decoder(Apc(c.rate));
+        ASSERT_FALSE(source == nullptr) << c.rate;
+        EXPECT_NE(dynamic_cast<soundengine::AudioDataSourceFFMPEG*>(source.get()), nullptr);
+        EXPECT_EQ(!ReadAll(*source).empty(), c.converts) << c.rate;
+        EXPECT_EQ(log.Text().find("Cannot create sample rate converter for conversion of " +
+                                  std::to_string(c.rate) + " Hz") != std::string::npos,
+                  !c.converts)
+            << log.Text();
+    }
 }
 
 TEST(Decoders, AClosedDecoderLastsOneMillisecond) {

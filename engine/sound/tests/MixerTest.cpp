@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -154,6 +155,24 @@ TEST(MixerBlock, AQuietSineAtHalfGainHasTheRmsOfItsAmplitude) {
     const std::vector<float> out = MixBlocks(40);
     for (int channel = 0; channel < 2; ++channel)
         EXPECT_NEAR(ChannelRms(out, channel, 2 * kMixBlockFrames, 4800), 0.3536, 0.3536 * 0.01) << channel;
+}
+
+// Setting up a converter takes time that grows with the input rate: a rate
+// above the highest that sound is recorded at gets none and stays silent.
+TEST(MixerBlock, ASourceAboveTheHighestConvertedRateStaysSilent) {
+    const struct {
+        int rate;
+        bool heard;
+    } cases[] = {{768000, true}, {768001, false}, {2000000000, false}};
+    for (const auto& c : cases) {
+        TestSource source;
+        source.Queue(std::vector<float>(40 * kMixBlockFrames, 0.5f), AL_FORMAT_MONO_FLOAT32, c.rate);
+        alSourcef(source.id, AL_GAIN, 1.0f);
+        alSourcePlay(source.id);
+        const std::vector<float> out = MixBlocks(2);
+        EXPECT_EQ(source.State().converter != nullptr, c.heard) << c.rate;
+        EXPECT_EQ(*std::max_element(out.begin(), out.end()) > 0.1f, c.heard) << c.rate;
+    }
 }
 
 TEST(MixerBlock, ADeletedSourceFadesOutAndIsGoneAfterTheBlock) {
