@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -205,9 +206,71 @@ bool PushKey(lua_State* L, const TTesObjRef& entry) {
     return true;
 }
 
-void RestoreTable(lua_State* L, const TObjectVector& entries, int table, int32_t depth);
+// One restore: the savegame's entries are outside data, so each is restored
+// at most once (links between them may repeat an entry any number of times
+// and on every path) and none writes into a table of the environment.
+struct RestoreWalk {
+    lua_State* L;
+    int environment; // stack index of a set (table -> true) of the environment's tables
+    std::unordered_set<int64_t> restored;
+};
 
-void RestoreNested(lua_State* L, const TTesObjRef& entry, int table, int32_t depth) {
+int64_t EntryKey(const TTesObjRef& entry) {
+    const TObjectId& id = entry.GetRef();
+    return (int64_t(id.tableIndex) << 32) | uint32_t(id.objectId);
+}
+
+// The globals table, the tables the environment's own globals hold (string,
+// os, package, ...) and the tables those hold directly (package.loaded, ...):
+// a saved table over one of them would change the engine's libraries.
+void PushEnvironmentTables(lua_State* L) {
+    lua_newtable(L);
+    const int set = lua_gettop(L);
+    lua_pushglobaltable(L);
+    lua_pushvalue(L, -1);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, set);
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
+        // _G holds every global: its fields are the game's as much as the engine's.
+        const bool own = lua_type(L, -2) == LUA_TSTRING && lua_istable(L, -1) && !lua_rawequal(L, -1, -3) &&
+                         IsBuiltinGlobal(wxString::FromCStr(lua_tostring(L, -2)));
+        if (own) {
+            lua_pushnil(L);
+            while (lua_next(L, -2) != 0) {
+                if (lua_istable(L, -1)) {
+                    lua_pushboolean(L, 1);
+                    lua_rawset(L, set);
+                } else {
+                    lua_pop(L, 1);
+                }
+            }
+            lua_pushboolean(L, 1);
+            lua_rawset(L, set);
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+}
+
+bool IsEnvironmentTable(RestoreWalk& walk, int index) {
+    lua_pushvalue(walk.L, index);
+    const bool own = lua_rawget(walk.L, walk.environment) != LUA_TNIL;
+    lua_pop(walk.L, 1);
+    return own;
+}
+
+void LogRefused(const TTesObjRef& entry, const wchar_t* why) {
+    if (GetLogLevel() >= 1)
+        Log(1, L"The saved Lua value '%s' is not restored: %s",
+            wxString::FromCStr(entry.GetName().c_str()).wc_str(), why);
+}
+
+void RestoreTable(RestoreWalk& walk, const TObjectVector& entries, int table, int32_t depth);
+
+void RestoreNested(RestoreWalk& walk, const TTesObjRef& entry, int table, int32_t depth) {
+    lua_State* L = walk.L;
     if (depth == 0) {
         lua_getglobal(L, entry.GetName().c_str());
     } else {
@@ -219,11 +282,15 @@ void RestoreNested(lua_State* L, const TTesObjRef& entry, int table, int32_t dep
         lua_pop(L, 1);
         if (!PushKey(L, entry)) return;
         lua_newtable(L);
+    } else if (lua_istable(L, -1) && IsEnvironmentTable(walk, -1)) {
+        LogRefused(entry, L"it names a table of the engine's environment");
+        lua_pop(L, 1);
+        return;
     }
     if (lua_istable(L, -1) && depth + 1 < kSavedLuaTableDepth) {
         TObjectVector items;
         entry.GetLinkObjects(xn::ScriptVariableItems, 0, items);
-        RestoreTable(L, items, lua_gettop(L), depth + 1);
+        RestoreTable(walk, items, lua_gettop(L), depth + 1);
     }
     if (created)
         lua_settable(L, table);
@@ -255,10 +322,16 @@ bool PushValue(lua_State* L, const TTesObjRef& entry, int32_t type) {
     }
 }
 
-void RestoreEntry(lua_State* L, const TTesObjRef& entry, int table, int32_t depth) {
+void RestoreEntry(RestoreWalk& walk, const TTesObjRef& entry, int table, int32_t depth) {
+    lua_State* L = walk.L;
+    if (!walk.restored.insert(EntryKey(entry)).second) return;
+    if (depth == 0 && IsBuiltinGlobal(wxString::FromCStr(entry.GetName().c_str()))) {
+        LogRefused(entry, L"the name belongs to the engine's environment");
+        return;
+    }
     const int32_t type = entry.GetInt(xn::ScriptVariableValueType);
     if (type == kTableValue) {
-        RestoreNested(L, entry, table, depth);
+        RestoreNested(walk, entry, table, depth);
         return;
     }
     if (type == kFunctionValue) {
@@ -275,11 +348,11 @@ void RestoreEntry(lua_State* L, const TTesObjRef& entry, int table, int32_t dept
     lua_rawset(L, table);
 }
 
-void RestoreTable(lua_State* L, const TObjectVector& entries, int table, int32_t depth) {
+void RestoreTable(RestoreWalk& walk, const TObjectVector& entries, int table, int32_t depth) {
     // Key, value and the lookup of a nested table; a stack that cannot grow
     // that far ends the restore of this table.
-    if (!lua_checkstack(L, kSlotsPerLevel)) return;
-    for (const TTesObjRef& entry : entries) RestoreEntry(L, entry, table, depth);
+    if (!lua_checkstack(walk.L, kSlotsPerLevel)) return;
+    for (const TTesObjRef& entry : entries) RestoreEntry(walk, entry, table, depth);
 }
 
 } // namespace
@@ -305,8 +378,11 @@ void RestoreLuaGlobals(lua_State* L, TTessarline& root) {
         if (entry.GetBool(xn::ScriptVariableIsGlobalVar)) globals.push_back(entry);
     if (globals.empty()) return;
     lua_settop(L, 0);
+    if (!lua_checkstack(L, 2 * kSlotsPerLevel)) return;
     lua_pushglobaltable(L);
-    RestoreTable(L, globals, 1, 0);
+    PushEnvironmentTables(L);
+    RestoreWalk walk{L, 2, {}};
+    RestoreTable(walk, globals, 1, 0);
     lua_settop(L, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "lua/BuiltinGlobals.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaHooks.h"
 #include "lua/LuaRunners.h"
@@ -232,4 +233,12 @@ bool IsLuaGlobalFunction(const char* function) {
     const bool isFunction = lua_getglobal(L, function) == LUA_TFUNCTION;
     lua_pop(L, 1);
     return isFunction;
+}
+
+bool IsGameScriptFunction(const char* function) {
+    lua_State* L = EngineLuaState();
+    if (!L || IsBuiltinGlobal(wxString::FromCStr(function))) return false;
+    const bool scripted = lua_getglobal(L, function) == LUA_TFUNCTION && !lua_iscfunction(L, -1);
+    lua_pop(L, 1);
+    return scripted;
 }

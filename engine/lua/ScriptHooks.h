@@ -24,3 +24,7 @@ bool CallLuaHookReference(int reference, std::span<const TScriptValue* const> ar
 bool CallLuaHookWithObject(const char* function, const TTesObjRef& object);
 // True when the Lua global of that name is a function.
 bool IsLuaGlobalFunction(const char* function);
+// True when that global is a Lua function the game's scripts made: not one
+// of the engine's environment (require, print, ...), which a name read from a
+// savegame must never reach.
+bool IsGameScriptFunction(const char* function);

@@ -33,6 +33,39 @@ bool AddName(std::vector<std::string>& list, const std::string& name, const char
     return true;
 }
 
+// A name read from a savegame is outside data: it is called as a global, so it
+// stays only when it names a function of the game's scripts.
+bool GameHandler(const std::string& name) {
+    if (name.empty() || IsGameScriptFunction(name.c_str())) return true;
+    if (GetLogLevel() >= 1)
+        Log(1, L"The saved event handler \"%s\" is dropped: it names no function of the game's scripts",
+            wxString::FromStdString(name).wc_str());
+    return false;
+}
+
+// Only what the savegame changed is checked: the names the game registered
+// itself since stay as they are.
+void KeepGameHandlers(std::vector<std::string>& names, const std::vector<std::string>& before) {
+    if (names != before) std::erase_if(names, [](const std::string& name) { return !GameHandler(name); });
+}
+
+void KeepGameHandlers(TLuaHandlers& handlers, const TLuaHandlers& before) {
+    KeepGameHandlers(handlers.mainLoop, before.mainLoop);
+    KeepGameHandlers(handlers.key, before.key);
+    KeepGameHandlers(handlers.engineEvent, before.engineEvent);
+    KeepGameHandlers(handlers.actionArea, before.actionArea);
+    const auto sameName = [](const TLuaHandlers::MouseHandler& a, const TLuaHandlers::MouseHandler& b) {
+        return a.name == b.name;
+    };
+    if (!std::equal(handlers.mouse.begin(), handlers.mouse.end(), before.mouse.begin(), before.mouse.end(), sameName))
+        std::erase_if(handlers.mouse,
+                      [](const TLuaHandlers::MouseHandler& entry) { return !GameHandler(entry.name); });
+}
+
+void KeepGameHandler(std::string& name, const std::string& before) {
+    if (name != before && !GameHandler(name)) name.clear();
+}
+
 } // namespace
 
 bool TGameControl::AddMainLoopHandler(const std::string& name) {
@@ -85,12 +118,19 @@ void TGameControl::ReadEventHandlers() {
     TSingleHandlerNames names{GetAnimationStartedHandler(), GetAnimationStoppedHandler(),
                               GetTextStartedHandlerName(), GetTextStoppedHandlerName()};
     const std::string form = m_game->GetGameObject().GetStringWx(xn::GameRegisteredEventHandlers).ToUtf8();
+    const TSingleHandlerNames namesBefore = names;
+    const TLuaHandlers handlersBefore = m_luaHandlers;
     std::vector<ObjectTween> tweens;
     if (ReadEventHandlerForm(form, m_luaHandlers, names, tweens, m_game.get())) {
         m_tweens.objectTweens.clear();
         for (const ObjectTween& tween : tweens)
             m_tweens.AddObjectTween(tween);
     }
+    KeepGameHandlers(m_luaHandlers, handlersBefore);
+    KeepGameHandler(names.animationStarted, namesBefore.animationStarted);
+    KeepGameHandler(names.animationStopped, namesBefore.animationStopped);
+    KeepGameHandler(names.textStarted, namesBefore.textStarted);
+    KeepGameHandler(names.textStopped, namesBefore.textStopped);
     SetAnimationStartedHandler(names.animationStarted);
     SetAnimationStoppedHandler(names.animationStopped);
     SetTextStartedHandlerName(names.textStarted);

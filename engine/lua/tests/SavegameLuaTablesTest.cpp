@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,17 @@ protected:
             ASSERT_EQ(Run(setup), "");
         }
         RestoreLuaGlobals(root);
+    }
+    // A hand-made entry as a crafted savegame holds it: a string key, a
+    // string value or (with items) a table.
+    TTesObjRef Saved(const char* name, const char* value, const TObjectVector& items = {}, bool global = false) {
+        TTesObjRef entry = MakeObject(root, eScriptVariables, name);
+        entry.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
+        entry.SetInt(xn::ScriptVariableValueType, value ? LUA_TSTRING : LUA_TTABLE, 2);
+        if (value) entry.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromCStr(value), 2);
+        entry.SetBool(xn::ScriptVariableIsGlobalVar, global, 2);
+        if (!items.empty()) entry.SetLinks(xn::ScriptVariableItems, items, false);
+        return entry;
     }
     TTesObjRef Entry(const char* name) {
         TTesObjRef entry;
@@ -155,8 +167,43 @@ TEST_F(SavegameLuaTablesTest, HandMadeEntriesCannotBreakTheRestore) {
     self.SetLinks(xn::ScriptVariableItems, TObjectVector{self}, false);
     RestoreLuaGlobals(root);
     EXPECT_EQ(Eval("thread"), "nil");
-    EXPECT_EQ(Eval("type(self.self.self)"), "table");
+    EXPECT_EQ(Eval("type(self)"), "table");
+    EXPECT_EQ(Eval("self.self"), "nil") << "an entry is restored once";
     EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(SavegameLuaTablesTest, ASavegameCannotChangeTheEnvironment) {
+    // The engine's libraries by their own names, and through a game table
+    // that holds one of them.
+    ASSERT_EQ(Run("alias = string; loaded = package.loaded"), "");
+    const std::string path = Eval("package.path");
+    Saved("package", nullptr, {Saved("path", "/elsewhere/?.lua"), Saved("cpath", "/elsewhere/?.so")}, true);
+    Saved("string", nullptr, {Saved("format", "no")}, true);
+    Saved("alias", nullptr, {Saved("format", "no")}, true);
+    Saved("loaded", nullptr, {Saved("elsewhere", "no")}, true);
+    Saved("require", "no", {}, true);
+    Saved("_G", nullptr, {Saved("print", "no")}, true);
+    Saved("mine", "kept", {}, true);
+    LogCapture log;
+    RestoreLuaGlobals(root);
+    EXPECT_EQ(Eval("package.path"), path);
+    EXPECT_EQ(Eval("type(string.format) .. type(require) .. type(print)"), "functionfunctionfunction");
+    EXPECT_EQ(Eval("package.loaded.elsewhere"), "nil");
+    EXPECT_EQ(Eval("mine"), "kept") << "the game's own globals are restored";
+    EXPECT_NE(log.Text().find("'alias' is not restored"), std::string::npos);
+}
+
+TEST_F(SavegameLuaTablesTest, EntriesListedOnManyPathsAreRestoredOnce) {
+    // Each entry lists the next twelve times and the last lists itself: the
+    // paths grow as twelve to the power of the depth, the entries do not.
+    TTesObjRef inner = Saved("inner", nullptr);
+    inner.SetLinks(xn::ScriptVariableItems, TObjectVector(12, inner), false);
+    TTesObjRef outer = Saved("outer", nullptr, TObjectVector(12, inner), true);
+    const auto began = std::chrono::steady_clock::now();
+    RestoreLuaGlobals(root);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(1));
+    EXPECT_EQ(Eval("type(outer.inner)"), "table");
+    EXPECT_EQ(Eval("next(outer.inner)"), "nil");
 }
 
 TEST_F(SavegameLuaTablesTest, NoSavedEntriesLeaveTheStateAlone) {

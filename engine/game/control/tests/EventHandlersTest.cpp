@@ -4,7 +4,9 @@
 #include "game/control/EventHandlerForm.h"
 #include "game/control/tests/InteractionFixture.h"
 #include "game/objects/RunningAnimations.h"
+#include "lua/SavegameLuaTables.h"
 #include "platform/tests/LogCapture.h"
+#include "platform/tests/ScratchDir.h"
 
 namespace {
 
@@ -77,6 +79,7 @@ TEST_F(EventHandlers, ASaveWithoutMainLoopNamesKeepsTheCurrentOnes) {
 }
 
 TEST_F(EventHandlers, LoadingReplacesTheListsThatCarryAValue) {
+    Lua("function a() end; function b() end; function f() end; function bad() end; function talk() end");
     control->AddMainLoopHandler("old");
     control->AddKeyEventHandler("oldKeys");
     Load("mainLoop:a,,b;;mouseEvent:f|1|4,lone|,||,bad|x|13;keyEvent:;textStarted:talk;unknown:x;broken");
@@ -88,6 +91,38 @@ TEST_F(EventHandlers, LoadingReplacesTheListsThatCarryAValue) {
     EXPECT_EQ(Handlers().mouse[1].codes, std::vector<int32_t>{13});
     EXPECT_EQ(Handlers().key, std::vector<std::string>{"oldKeys"});
     EXPECT_EQ(GetTextStartedHandlerName(), "talk");
+}
+
+TEST_F(EventHandlers, ASavegameNamesOnlyFunctionsOfTheGameScripts) {
+    // A crafted savegame: the engine event handler "require" with a search
+    // path into another folder would load <folder>/LoadingSavegameSuccess.lua.
+    ScratchDir elsewhere;
+    elsewhere.Write("LoadingSavegameSuccess.lua", "escaped = true");
+    Lua("function tick() end; notAFunction = 1");
+    TTesObjRef path = Make(eScriptVariables, "path");
+    path.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
+    path.SetInt(xn::ScriptVariableValueType, LUA_TSTRING, 2);
+    path.SetStringUtf8(xn::ScriptVariableValue, TUtf8String::FromCStr((elsewhere / "?.lua").c_str()), 2);
+    TTesObjRef package = Make(eScriptVariables, "package");
+    package.SetInt(xn::ScriptVariableKeyType, LUA_TSTRING, 2);
+    package.SetInt(xn::ScriptVariableValueType, LUA_TTABLE, 2);
+    package.SetBool(xn::ScriptVariableIsGlobalVar, true, 2);
+    package.SetLinks(xn::ScriptVariableItems, TObjectVector{path}, false);
+    const std::string searchPath = Eval("package.path");
+    LogCapture log;
+    Load("mainLoop:tick,print,notAFunction,missing;engineEvent:require;keyEvent:dofile;mouseEvent:load|1;"
+         "textStarted:require;animationStopped:tick");
+    RestoreLuaGlobals(Root());
+    control->EngineEventHandler("LoadingSavegameSuccess", "slot");
+    EXPECT_EQ(Eval("escaped"), "(nil)") << "no file outside the game is read";
+    EXPECT_EQ(Eval("package.path"), searchPath);
+    EXPECT_EQ(Handlers().mainLoop, std::vector<std::string>{"tick"});
+    EXPECT_TRUE(Handlers().engineEvent.empty());
+    EXPECT_TRUE(Handlers().key.empty());
+    EXPECT_TRUE(Handlers().mouse.empty());
+    EXPECT_EQ(GetTextStartedHandlerName(), "");
+    EXPECT_EQ(GetAnimationStoppedHandler(), "tick");
+    EXPECT_NE(log.Text().find("\"require\" is dropped"), std::string::npos);
 }
 
 TEST_F(EventHandlers, ObjectTweensKeepTheirDigitsAcrossASave) {
