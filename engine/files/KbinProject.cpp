@@ -799,10 +799,12 @@ struct TKbinCursor {
     }
     uint64_t Position() const { return uint64_t(at - begin); }
     // While the block is still arriving, a read beyond the end waits for it.
+    // A position past the end (another cursor read on after it waited) is
+    // no room at all, never a wrapped count.
     bool Has(uint64_t n) {
-        if (uint64_t(end - at) >= n) return true;
+        if (at <= end && uint64_t(end - at) >= n) return true;
         end = ArrivedEnd(begin, Position() + n);
-        return uint64_t(end - at) >= n;
+        return at <= end && uint64_t(end - at) >= n;
     }
     // A free function: a call with the cursor's address would keep the
     // cursor of the loop over objects out of registers.
@@ -977,9 +979,11 @@ void MakeBoolsZeroOrOne(char* block, const TObjectPlan& plan, const TReadStep& s
             c.at += 4;
             continue;
         }
-        shared.at = c.at;
+        // The whole cursor each way: the end one of them waited for belongs
+        // with its position.
+        shared = c;
         if (!ReadStepAt(l, object, slot, step, shared)) return false;
-        c.at = shared.at;
+        c = shared;
     }
     return true;
 }

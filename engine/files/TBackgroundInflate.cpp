@@ -19,7 +19,13 @@ constexpr uint64_t kInputPiece = uint64_t{1} << 30;
 constexpr uint64_t kWakeSlack = 256 * 1024;
 constexpr uint64_t kNobodyWaits = UINT64_MAX;
 
+std::atomic<TBackgroundInflate::TPieceHook> PieceHook{nullptr};
+
 } // namespace
+
+void TBackgroundInflate::SetPieceHook(TPieceHook hook) {
+    PieceHook.store(hook, std::memory_order_relaxed);
+}
 
 TBackgroundInflate::~TBackgroundInflate() {
     Finish();
@@ -76,6 +82,7 @@ void* TBackgroundInflate::Entry() {
         z.avail_out = static_cast<uInt>(std::min(m_piece, m_size - done));
         status = inflate(&z, Z_NO_FLUSH);
         Publish(z.total_out);
+        if (TPieceHook hook = PieceHook.load(std::memory_order_relaxed)) hook();
     }
     if (status != Z_STREAM_END)
         m_result = TResult::kBadStream;

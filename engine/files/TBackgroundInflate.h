@@ -39,6 +39,11 @@ public:
     // when nothing was started.
     TResult Finish();
 
+    // Called on the inflating thread after each published piece (null: none).
+    // Tests set it to make the inflate lag behind its reader.
+    using TPieceHook = void (*)();
+    static void SetPieceHook(TPieceHook hook);
+
 private:
     void* Entry() override;
     void Publish(uint64_t ready);

@@ -8,14 +8,19 @@
 #include "files/KbinProject.h"
 #include "files/KbinTree.h"
 #include "files/ProjectFiles.h"
+#include "files/TBackgroundInflate.h"
 #include "files/TKedFile.h"
 #include "files/TMemoryBuffer.h"
 #include "files/TXMLWriter.h"
+#include "platform/wxThread.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -533,6 +538,45 @@ TEST(KbinProject, LargeBlockIsReadAsItArrivesAndFaultsFoundAtItsEndFailTheLoad) 
         EXPECT_FALSE(load(root, c.file)) << c.name;
         EXPECT_TRUE(log.Contains(c.message)) << c.name << "\n" << log.Text();
         EXPECT_EQ(before.Diff(root), "") << c.name;
+    }
+}
+
+// The reader keeps two cursors over an arriving block; each may be the one
+// that waited for the inflate. With the inflate held back after every piece
+// the reader waits many times within one table, and every load in one
+// process gives the project that was saved. Two projects of one shape take
+// turns, so bytes left from the previous load cannot stand in for the ones
+// still to arrive.
+TEST(KbinProject, ABlockArrivingSlowlyLoadsTheSameEveryTime) {
+    if (GetUsableProcessorCount() < 2) GTEST_SKIP() << "the inflate runs beside the reader only on two processors";
+    const std::vector<std::pair<int, int>> fields = {{328, kTypeInt}, {706, kTypeIntList}, {632, kTypeString}};
+    TempFolder folder;
+    std::vector<std::unique_ptr<FieldsRoot>> sources;
+    for (int project = 0; project < 2; ++project) {
+        sources.push_back(std::make_unique<FieldsRoot>(fields));
+        for (int i = 0; i < 3000; ++i) {
+            TTessarlineObject* o = sources.back()->CreateObject(20, TTesObjRef(), -1, false).Get();
+            o->InitHeader(i + 1, 1, 0, TUtf8String::FromCStr("value"));
+            *AsIntValue(o->GetValue(328, kTypeInt)) = i * (project + 1);
+            std::vector<int32_t>& list = *AsIntListValue(o->GetValue(706, kTypeIntList));
+            for (int k = 0; k < 100; ++k) list.push_back(i * 131 + k * 7 + project);
+            AsStringValue(o->GetValue(632, kTypeString))->AssignCStr(project ? "second" : "first");
+        }
+        ASSERT_TRUE(SaveProject(sources.back().get(), folder.WxPath(std::to_string(project) + ".keb"), nullptr));
+    }
+    struct SlowInflate {
+        SlowInflate() {
+            TBackgroundInflate::SetPieceHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+        }
+        ~SlowInflate() { TBackgroundInflate::SetPieceHook(nullptr); }
+    } slow;
+    for (int load = 0; load < 20; ++load) {
+        const int project = load % 2;
+        FieldsRoot root(fields);
+        ASSERT_TRUE(LoadProject(&root, folder.WxPath(std::to_string(project) + ".keb"), wxString(), 0, 2, nullptr,
+                                nullptr, nullptr))
+            << "load " << load;
+        ASSERT_EQ(DiffRoots(*sources[project], root, false, false), "") << "load " << load;
     }
 }
 
