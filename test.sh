@@ -49,6 +49,16 @@ tsan_build() {
       tes_orlin_frontend_tests
 }
 phase "TSan build" tsan_build
+# The binary project's loaders once more as shipped (optimized, no
+# sanitizer): the reading beside the inflate depends on timing that the
+# instrumented builds do not show.
+RELEASE_BUILD=build/release
+release_build() {
+  cmake -S . -B "$RELEASE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
+    cmake --build "$RELEASE_BUILD" --target tes_files_tests
+}
+phase "Release build" release_build
 
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
@@ -81,6 +91,11 @@ tsan_tests() {
   return $status
 }
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 phase "TSan tests" tsan_tests || status=$?
+RELEASE_REPORTS=$PWD/$RELEASE_BUILD/Testing
+rm -rf "$RELEASE_REPORTS/gtest"
+phase "Release tests" "$RELEASE_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
+  --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \
+  --gtest_output="json:$RELEASE_REPORTS/gtest/tes_files_tests.json" || status=$?
 
 echo "Time of each phase:"
 for i in "${!phase_names[@]}"; do
@@ -89,5 +104,6 @@ done
 printf '  %-14s %6d s\n' total "$SECONDS"
 echo "The ten slowest tests:"
 python3 scripts/slowest-tests.py 10 "$REPORTS/junit.xml" "$REPORTS/gtest" \
-  --label TSan "$TSAN_REPORTS/junit.xml" "$TSAN_REPORTS/gtest"
+  --label TSan "$TSAN_REPORTS/junit.xml" "$TSAN_REPORTS/gtest" \
+  --label Release "$RELEASE_REPORTS/gtest"
 exit $status

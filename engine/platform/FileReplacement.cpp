@@ -24,9 +24,9 @@ std::atomic<int> s_faultStep{-1};
 std::atomic<int> s_faultAt{0};
 std::atomic<int> s_faultError{0};
 
-// A temporary file of a killed save may be removed once it is this old. The
-// age spares the short moment between a live save creating its file and
-// taking the lock on it.
+// A second name of the target that a save makes for its backup carries no
+// lock: one younger than this may belong to a live save. Every other
+// temporary file is locked by its save for as long as that save lives.
 constexpr time_t kStaleSeconds = 30;
 constexpr size_t kRandomLength = 6;
 const char kTemporarySuffix[] = ".tmp";
@@ -58,15 +58,41 @@ bool IsTemporaryOf(const std::string& entry, const std::string& name) {
     return IsRandomPart(entry.substr(name.size() + 1, kRandomLength));
 }
 
-// A leftover is removed only while we hold its lock: a live save holds it.
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A leftover is removed only while we hold its lock (a live save holds it)
+// and only while the name still is the file we locked.
 void RemoveIfStale(const std::string& path) {
     struct stat info;
     if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
-    if (std::time(nullptr) - info.st_mtime < kStaleSeconds) return;
+    if (info.st_nlink > 1 && std::time(nullptr) - info.st_mtime < kStaleSeconds) return;
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path.c_str());
+    struct stat opened, named;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 &&
+        SameFile(opened, named))
+        unlink(path.c_str());
     close(fd);
+}
+
+// Between its creation and its lock a new temporary file looks like a
+// leftover, and another save may remove it: the file is made again then.
+int CreateLockedTemporary(const std::string& target, std::string& temporary) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        if (FileStepFails(TFileStep::Create)) return -1;
+        int fd = CreateExclusiveFile(target + ".", kTemporarySuffix, 0666, temporary);
+        if (fd < 0) return -1;
+        struct stat opened, named;
+        const bool locked = flock(fd, LOCK_EX) == 0;
+        if (locked && fstat(fd, &opened) == 0 && lstat(temporary.c_str(), &named) == 0 && SameFile(opened, named))
+            return fd;
+        if (!locked) unlink(temporary.c_str());
+        close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 void RemoveStaleTemporaries(const std::string& target) {
@@ -132,13 +158,10 @@ bool TFileReplacement::Begin(const wxString& path, TReplaceBackup backup) {
     // Never a device, a folder or a pipe: renaming over it would replace it.
     if (exists && !S_ISREG(info.st_mode)) return Fail(L"it is not a regular file", EINVAL);
     std::string temporary;
-    int fd = FileStepFails(TFileStep::Create)
-                 ? -1
-                 : CreateExclusiveFile(target + ".", kTemporarySuffix, 0666, temporary);
+    int fd = CreateLockedTemporary(target, temporary);
     if (fd < 0) return Fail(L"no temporary file could be made beside it", errno);
     m_temporary = wxString::FromCStr(temporary.c_str());
     if (exists) fchmod(fd, info.st_mode & 07777);
-    flock(fd, LOCK_EX);
     m_lock = dup(fd);
     m_file = m_lock >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!m_file) {

@@ -15,7 +15,8 @@
 // rename that comes last wins, and both versions are whole. A replacement
 // holds a lock on its temporary file until it is done; temporary files that
 // killed saves left behind carry no lock, and the next replacement of the
-// same target removes them once they are a little while old.
+// same target removes them (the second name a backup is made through only
+// once it is a little while old: it carries no lock).
 
 #include "platform/wxString.h"
 

@@ -127,6 +127,15 @@ TEST(SaveProcesses, AKilledSaveAlwaysLeavesAWholeVersion) {
                 << kind.name << " round " << round << ": version " << version << " after " << previous;
             if (version > 0) previous = version;
         }
+        // The next save removes what the killed ones left: the file and its
+        // backup remain.
+        ASSERT_EQ(Wait(Start(kind.args(path, 9000, 1))), 0) << kind.name;
+        EXPECT_EQ(kind.version(path), 9000) << kind.name;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
+            std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == kind.name || name == std::string(kind.name) + ".bak")
+                << kind.name << " left behind: " << name;
+        }
     }
 }
 

@@ -152,15 +152,18 @@ TEST(FileReplacement, TemporaryFilesOfKilledSavesAreRemovedButNotThoseOfLiveOnes
     dir.Write("f", "old");
     MakeFile(dir, "f.Ab12Cd.tmp", 3600); // a killed save's
     MakeFile(dir, "f.Zz99Yy.tmp", 3600); // a live save's, which holds its lock
-    MakeFile(dir, "f.Qq11Ww.tmp", 0);    // too young to tell
+    MakeFile(dir, "f.Qq11Ww.tmp", 0);    // a save killed just now
     MakeFile(dir, "f.tmp", 3600);        // not a name replacements make
     MakeFile(dir, "g.Ab12Cd.tmp", 3600); // another file's
+    // A second name of the target, as a live save makes for its backup.
+    ASSERT_EQ(link((dir / "f").c_str(), (dir / "f.Bb22Kk.tmp").c_str()), 0);
     int live = open((dir / "f.Zz99Yy.tmp").c_str(), O_RDONLY);
     ASSERT_EQ(flock(live, LOCK_EX), 0);
     ASSERT_TRUE(Replace(dir / "f", "new", kKeepBackup));
     close(live);
     EXPECT_FALSE(dir.Exists("f.Ab12Cd.tmp"));
-    for (const char* kept : {"f.Zz99Yy.tmp", "f.Qq11Ww.tmp", "f.tmp", "g.Ab12Cd.tmp"})
+    EXPECT_FALSE(dir.Exists("f.Qq11Ww.tmp"));
+    for (const char* kept : {"f.Zz99Yy.tmp", "f.Bb22Kk.tmp", "f.tmp", "g.Ab12Cd.tmp"})
         EXPECT_TRUE(dir.Exists(kept)) << kept;
 }
 
