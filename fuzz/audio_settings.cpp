@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!bus) return 0;
     std::string written;
     std::vector<TObjectId> ids;
-    soundengine::SerializeBusSettings(*bus, written, ids);
+    // A built bus holds only numbers that JSON can hold.
+    if (!soundengine::SerializeBusSettings(*bus, written, ids)) __builtin_trap();
     object.SetStringUtf8(xn::AudioBusSettings, TUtf8String::FromCStr(written.c_str()), 2);
     if (!soundengine::CreateDefaultBus(object)) __builtin_trap();
     return 0;

@@ -50,7 +50,8 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     // Standard JSON of one object; referenced objects go by their index in ids.
-    virtual void WriteSettings(std::string& text, std::vector<TObjectId>& ids) const;
+    // False (logged, text unchanged) when a value has no JSON form.
+    virtual bool WriteSettings(std::string& text, std::vector<TObjectId>& ids) const;
     virtual void ReadSettings(const rapidjson::Value& element, const TObjectVector& linked, const TTessarline* root);
 
     // Takes the child and becomes its parent.
@@ -91,7 +92,7 @@ public:
     AudioEffect();
     ~AudioEffect() override;
 
-    void WriteSettings(std::string& text, std::vector<TObjectId>& ids) const override;
+    bool WriteSettings(std::string& text, std::vector<TObjectId>& ids) const override;
     void ReadSettings(const rapidjson::Value& element, const TObjectVector& linked, const TTessarline* root) override;
 
     // Loads the kind and parameters into the mixer's effect and, with a slot,

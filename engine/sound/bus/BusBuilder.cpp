@@ -81,12 +81,15 @@ std::unique_ptr<AudioBus> CreateDefaultBus(const TTesObjRef& object) {
     return bus;
 }
 
-void SerializeBusSettings(const AudioBus& bus, std::string& text, std::vector<TObjectId>& ids) {
+bool SerializeBusSettings(const AudioBus& bus, std::string& text, std::vector<TObjectId>& ids) {
     rapidjson::Document document(rapidjson::kArrayType);
     JsonValue object(rapidjson::kObjectType);
     bus.WriteSettings(object, ids, document.GetAllocator());
     document.PushBack(object, document.GetAllocator());
-    text = ToStoredForm(WriteJson(document));
+    std::string json;
+    if (!WriteJson(document, json)) return false;
+    text = ToStoredForm(json);
+    return true;
 }
 
 } // namespace soundengine

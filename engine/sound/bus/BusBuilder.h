@@ -22,7 +22,8 @@ class AudioBus;
 // kind's default document first.
 std::unique_ptr<AudioBus> CreateDefaultBus(const TTesObjRef& object);
 // The stored form of the bus's document; referenced objects go to ids.
-void SerializeBusSettings(const AudioBus& bus, std::string& text, std::vector<TObjectId>& ids);
+// False (logged, text unchanged) when a value has no JSON form.
+bool SerializeBusSettings(const AudioBus& bus, std::string& text, std::vector<TObjectId>& ids);
 // The default document of a bus kind, or null for a kind without one.
 const char* DefaultBusDocument(int32_t kind);
 

@@ -17,10 +17,6 @@ namespace {
 
 constexpr const char* kPathPrefix = "tespath:";
 
-float Float(const JsonValue& object, const char* key) {
-    return static_cast<float>(JsonNumber(object, key));
-}
-
 void AddBool(JsonValue& object, const char* key, bool value, JsonAllocator& allocator) {
     object.AddMember(rapidjson::StringRef(key), value, allocator);
 }
@@ -37,11 +33,11 @@ void AddString(JsonValue& object, const char* key, const std::string& value, Jso
 } // namespace
 
 void AudioBus::ReadCommonSettings(const JsonValue& element) {
-    volume = Float(element, "volume");
-    pan = Float(element, "pan");
-    pitch = Float(element, "pitch");
-    hpf = Float(element, "hpf");
-    lpf = Float(element, "lpf");
+    volume = JsonFloatIn(element, "volume", kVolumeRange, volume);
+    pan = JsonFloatIn(element, "pan", kPanRange, pan);
+    pitch = JsonFloatIn(element, "pitch", kPitchRange, pitch);
+    hpf = JsonFloatIn(element, "hpf", kFilterRange, hpf);
+    lpf = JsonFloatIn(element, "lpf", kFilterRange, lpf);
     if (!Has(element, "loops")) return;
     loops = JsonInt(element, "loops");
     looping = JsonBool(element, "looping");
@@ -168,12 +164,12 @@ void MixBus::ReadSettings(const JsonValue& element, const TObjectVector& linked,
             for (const JsonValue& p : JsonArray(entry, "c").GetArray()) {
                 BlendPoint& point = track.points.emplace_back();
                 point.id = JsonInt(p, "id");
-                point.s = Float(p, "s");
-                point.l = Float(p, "l");
+                point.s = JsonFloat(p, "s");
+                point.l = JsonFloat(p, "l");
                 point.mi = JsonBool(p, "mi");
                 point.mo = JsonBool(p, "mo");
-                point.bi = Float(p, "bi");
-                point.bo = Float(p, "bo");
+                point.bi = JsonFloat(p, "bi");
+                point.bo = JsonFloat(p, "bo");
             }
         }
         if (Has(element, "auto")) ReadAutomations(JsonArray(element, "auto"), linked, root, automations);

@@ -2,10 +2,13 @@
 
 #include "data/schema/GameTables.h"
 #include "data/store/TTesObjRef.h"
+#include "platform/Log.h"
 #include "sound/bus/AudioMixer.h"
 #include "sound/bus/MixerBuilder.h"
 #include "sound/bus/SettingsDocument.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -34,19 +37,19 @@ EqualizerBlock EqualizerOf(const AudioEffect& effect) {
 
 void AudioMixer::ReadSettings(const JsonValue& element, const TObjectVector& linked, const TTessarline* root) {
     if (!Has(element, "volume")) return;
-    volume = static_cast<float>(JsonNumber(element, "volume"));
+    volume = JsonFloatIn(element, "volume", kVolumeRange, volume);
     if (Has(element, "lpf")) {
-        lpf = static_cast<float>(JsonNumber(element, "lpf"));
-        hpf = static_cast<float>(JsonNumber(element, "hpf"));
-        pitch = static_cast<float>(JsonNumber(element, "pitch"));
-        pan = static_cast<float>(JsonNumber(element, "pan"));
+        lpf = JsonFloatIn(element, "lpf", kFilterRange, lpf);
+        hpf = JsonFloatIn(element, "hpf", kFilterRange, hpf);
+        pitch = JsonFloatIn(element, "pitch", kPitchRange, pitch);
+        pan = JsonFloatIn(element, "pan", kPanRange, pan);
     }
     if (Has(element, "auto")) ReadAutomations(JsonArray(element, "auto"), linked, root, automations);
     for (const JsonValue& object : JsonArray(element, "send").GetArray()) {
         MixerSend& send = sends.emplace_back();
         send.target = LinkedObject(object, linked, root, eAudioBusses);
-        send.level = static_cast<float>(JsonNumber(object, "send"));
-        if (Has(object, "scale")) send.scale = static_cast<float>(JsonNumber(object, "scale"));
+        send.level = JsonFloat(object, "send");
+        if (Has(object, "scale")) send.scale = JsonFloat(object, "scale", send.scale);
     }
     if (!Has(element, "eq")) return;
     const auto index = static_cast<uint32_t>(JsonInt(element, "eq"));
@@ -56,7 +59,7 @@ void AudioMixer::ReadSettings(const JsonValue& element, const TObjectVector& lin
     if (eqEffectStrip != nullptr) eq = EqualizerOf(*eqEffectStrip);
 }
 
-void AudioMixer::WriteSettings(std::string& text, std::vector<TObjectId>& ids) const {
+bool AudioMixer::WriteSettings(std::string& text, std::vector<TObjectId>& ids) const {
     rapidjson::Document document(rapidjson::kArrayType);
     JsonAllocator& allocator = document.GetAllocator();
     JsonValue object(rapidjson::kObjectType);
@@ -78,7 +81,7 @@ void AudioMixer::WriteSettings(std::string& text, std::vector<TObjectId>& ids) c
     object.AddMember("send", sendArray, allocator);
     if (!eqEffect.IsEmpty()) object.AddMember("eq", IndexOfObjectId(eqEffect, ids), allocator);
     document.PushBack(object, allocator);
-    text = WriteJson(document);
+    return WriteJson(document, text);
 }
 
 void AudioEffect::ReadSettings(const JsonValue& element, const TObjectVector&, const TTessarline*) {
@@ -87,12 +90,15 @@ void AudioEffect::ReadSettings(const JsonValue& element, const TObjectVector&, c
     if (!Has(element, "settings") || !element["settings"].IsObject()) return;
     for (const auto& member : element["settings"].GetObject()) {
         const auto number = static_cast<int32_t>(std::strtol(member.name.GetString(), nullptr, 10));
-        const float value = member.value.IsNumber() ? static_cast<float>(member.value.GetDouble()) : 0.0f;
-        parameters.emplace_back(number, value);
+        const double read = member.value.IsNumber() ? member.value.GetDouble() : 0.0;
+        // A value no float holds would make the effect's output infinite.
+        if (std::fabs(read) > FLT_MAX && GetLogLevel() >= 1)
+            Log(1, L"The effect parameter %d of %g is not used: too large", number, read);
+        parameters.emplace_back(number, std::fabs(read) <= FLT_MAX ? static_cast<float>(read) : 0.0f);
     }
 }
 
-void AudioEffect::WriteSettings(std::string& text, std::vector<TObjectId>&) const {
+bool AudioEffect::WriteSettings(std::string& text, std::vector<TObjectId>&) const {
     rapidjson::Document document(rapidjson::kArrayType);
     JsonAllocator& allocator = document.GetAllocator();
     JsonValue object(rapidjson::kObjectType);
@@ -106,7 +112,7 @@ void AudioEffect::WriteSettings(std::string& text, std::vector<TObjectId>&) cons
     }
     object.AddMember("settings", settings, allocator);
     document.PushBack(object, allocator);
-    text = WriteJson(document);
+    return WriteJson(document, text);
 }
 
 } // namespace soundengine

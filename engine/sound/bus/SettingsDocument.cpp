@@ -3,10 +3,13 @@
 #include "data/store/TTesObjRef.h"
 #include "data/schema/GameTables.h"
 #include "data/store/TTessarline.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
 #include "sound/bus/Automation.h"
 
-
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace soundengine {
 
@@ -28,11 +31,17 @@ std::string ToStoredForm(const std::string& json) {
     return text;
 }
 
-std::string WriteJson(const JsonValue& value) {
+// The writer stops at a number JSON has no form for and leaves the text cut
+// there: such a document is never handed on.
+bool WriteJson(const JsonValue& value, std::string& text) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    if (!value.Accept(writer)) {
+        if (GetLogLevel() >= 0) Log(0, L"An audio settings document holds a number that is not finite: not written");
+        return false;
+    }
+    text.assign(buffer.GetString(), buffer.GetSize());
+    return true;
 }
 
 bool Has(const JsonValue& object, const char* key) {
@@ -43,6 +52,29 @@ double JsonNumber(const JsonValue& object, const char* key) {
     if (!Has(object, key)) return 0;
     const JsonValue& v = object[key];
     return v.IsNumber() ? v.GetDouble() : 0;
+}
+
+namespace {
+
+void LogRefused(const char* key, double value, const wchar_t* why) {
+    if (GetLogLevel() >= 1)
+        Log(1, L"The audio setting \"%s\" of %g is not used: %s", wxString::FromCStr(key).wc_str(), value, why);
+}
+
+} // namespace
+
+float JsonFloatIn(const JsonValue& object, const char* key, SettingRange range, float fallback) {
+    const double value = JsonNumber(object, key);
+    if (value >= range.low && value <= range.high) return static_cast<float>(value);
+    LogRefused(key, value, L"outside its range");
+    return fallback;
+}
+
+float JsonFloat(const JsonValue& object, const char* key, float fallback) {
+    const double value = JsonNumber(object, key);
+    if (std::fabs(value) <= FLT_MAX) return static_cast<float>(value);
+    LogRefused(key, value, L"too large");
+    return fallback;
 }
 
 int32_t JsonInt(const JsonValue& object, const char* key) {
@@ -88,10 +120,14 @@ int32_t IndexOfObjectId(const TTesObjRef& handle, std::vector<TObjectId>& ids) {
 
 namespace {
 
-std::vector<float> FloatList(const JsonValue& array) {
+// A number no float holds reads as 0, as one that is no number does.
+std::vector<float> FloatList(const JsonValue& array, const char* key) {
     std::vector<float> list;
-    for (const JsonValue& v : array.GetArray())
-        list.push_back(v.IsNumber() ? static_cast<float>(v.GetDouble()) : 0.0f);
+    for (const JsonValue& v : array.GetArray()) {
+        const double value = v.IsNumber() ? v.GetDouble() : 0.0;
+        if (std::fabs(value) > FLT_MAX) LogRefused(key, value, L"too large");
+        list.push_back(std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f);
+    }
     return list;
 }
 
@@ -112,8 +148,8 @@ void ReadAutomations(const JsonValue& array, const TObjectVector& linked, const 
         record.tid = JsonInt(element, "tid");
         record.t = JsonInt(element, "t");
         record.m = JsonInt(element, "m");
-        record.SetCurve(FloatList(JsonArray(element, "c")));
-        record.cv = FloatList(JsonArray(element, "cv"));
+        record.SetCurve(FloatList(JsonArray(element, "c"), "c"));
+        record.cv = FloatList(JsonArray(element, "cv"), "cv");
     }
 }
 

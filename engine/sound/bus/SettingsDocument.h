@@ -25,11 +25,27 @@ using JsonAllocator = rapidjson::Document::AllocatorType;
 bool ParseStoredSettings(const std::string& stored, rapidjson::Document& document);
 // Standard JSON text in the stored form.
 std::string ToStoredForm(const std::string& json);
-// A document as compact standard JSON.
-std::string WriteJson(const JsonValue& value);
+// A document as compact standard JSON; false (logged, text unchanged) when
+// it holds a number JSON cannot hold (an infinity, NaN).
+bool WriteJson(const JsonValue& value, std::string& text);
 
 bool Has(const JsonValue& object, const char* key);
 double JsonNumber(const JsonValue& object, const char* key);
+// The bounds a setting's number must keep to: units of the common block.
+struct SettingRange {
+    float low;
+    float high;
+};
+inline constexpr SettingRange kVolumeRange{-100.0f, 12.0f}; // dB: silence to the fader's top
+inline constexpr SettingRange kPanRange{-1.0f, 1.0f};
+inline constexpr SettingRange kPitchRange{-24.0f, 24.0f}; // semitones
+inline constexpr SettingRange kFilterRange{0.0f, 100.0f}; // low- and high-pass amounts
+// The key's number (0 when absent or not a number) when it lies in the
+// range; else a log line and the fallback.
+float JsonFloatIn(const JsonValue& object, const char* key, SettingRange range, float fallback);
+// The key's number as a float (0 when absent or not a number); a number no
+// float holds is refused with a log line and gives the fallback.
+float JsonFloat(const JsonValue& object, const char* key, float fallback = 0.0f);
 int32_t JsonInt(const JsonValue& object, const char* key);
 bool JsonBool(const JsonValue& object, const char* key);
 std::string JsonString(const JsonValue& object, const char* key);

@@ -95,6 +95,55 @@ TEST_F(ContainerTest, ASwitchIgnoresTheCommonBlockAMixTakesIt) {
     EXPECT_EQ(Built<MixBus>(kMixBus, "[{'type':'mix','volume':-6}]")->volume, -6.0f);
 }
 
+TEST_F(ContainerTest, NumbersOutsideASettingsRangeAreRefused) {
+    struct Case {
+        const char* document;
+        float AudioBus::*field;
+    };
+    const Case cases[] = {
+        {"[{'type':'mix','volume':7e62}]", &AudioBus::volume},
+        {"[{'type':'mix','volume':13}]", &AudioBus::volume},
+        {"[{'type':'mix','volume':-101}]", &AudioBus::volume},
+        {"[{'type':'mix','volume':0,'pan':1.5}]", &AudioBus::pan},
+        {"[{'type':'mix','volume':0,'pitch':-1e300}]", &AudioBus::pitch},
+        {"[{'type':'mix','volume':0,'hpf':101}]", &AudioBus::hpf},
+        {"[{'type':'mix','volume':0,'lpf':-0.5}]", &AudioBus::lpf},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        LogCapture log;
+        const auto bus = Built<MixBus>(kMixBus, c.document);
+        ASSERT_NE(bus, nullptr);
+        EXPECT_EQ((*bus).*c.field, 0.0f) << "the construction value stays";
+        EXPECT_NE(log.Text().find("is not used"), std::string::npos) << log.Text();
+        std::string text;
+        std::vector<TObjectId> ids;
+        ASSERT_TRUE(SerializeBusSettings(*bus, text, ids));
+        EXPECT_NE(CreateDefaultBus(Object(kMixBus, text)), nullptr) << text;
+    }
+    const auto edges = Built<MixBus>(kMixBus, "[{'type':'mix','volume':12,'pan':-1,'pitch':24,'hpf':100,'lpf':0}]");
+    EXPECT_EQ(edges->volume, 12.0f);
+    EXPECT_EQ(edges->pitch, 24.0f);
+    EXPECT_EQ(edges->hpf, 100.0f);
+}
+
+TEST_F(ContainerTest, ANumberWithoutJsonFormFailsTheWriteAndLeavesTheText) {
+    MixBus bus;
+    bus.volume = INFINITY;
+    std::string text = "before";
+    std::vector<TObjectId> ids;
+    LogCapture log;
+    EXPECT_FALSE(SerializeBusSettings(bus, text, ids));
+    EXPECT_EQ(text, "before");
+    EXPECT_NE(log.Text().find("not finite"), std::string::npos) << log.Text();
+    EXPECT_EQ(Built<MixBus>(kMixBus, "[{'type':'mix','blendtracks':[{'sx':-1,'c':[{'s':1e300}]}]}]")
+                  ->blendTracks[0]
+                  .points[0]
+                  .s,
+              0.0f)
+        << "a point no float holds";
+}
+
 TEST_F(ContainerTest, StandardQuotesReadAsTheStoredForm) {
     EXPECT_EQ(Built<MixBus>(kMixBus, "[{\"type\":\"mix\",\"volume\":-3}]")->volume, -3.0f);
 }

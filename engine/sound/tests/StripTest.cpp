@@ -161,6 +161,23 @@ TEST_F(StripTest, MixerDocumentKeysAndWriteReadWriteGivesTheSameText) {
     EXPECT_EQ(first, second);
 }
 
+TEST_F(StripTest, AMixerRefusesNumbersOutsideTheirRangeAndWritesNoInfinity) {
+    LogCapture log;
+    auto mixer = CreateDefaultMixer(
+        Object("s", 1, "[{'type':'mixer','volume':7e62,'lpf':200,'hpf':-1,'pitch':25,'pan':2,'send':[{'sx':-1,"
+                       "'send':1e39}]}]"));
+    ASSERT_NE(mixer, nullptr);
+    for (float value : {mixer->volume, mixer->lpf, mixer->hpf, mixer->pitch, mixer->pan, mixer->sends[0].level})
+        EXPECT_EQ(value, 0.0f);
+    EXPECT_NE(log.Text().find("\"volume\" of 7"), std::string::npos) << log.Text();
+    std::string text = "before";
+    std::vector<TObjectId> ids;
+    EXPECT_TRUE(mixer->WriteSettings(text, ids));
+    mixer->pan = NAN;
+    EXPECT_FALSE(mixer->WriteSettings(text, ids));
+    EXPECT_NE(text.find("\"type\":\"mixer\""), std::string::npos) << "the last whole document stays: " << text;
+}
+
 TEST_F(StripTest, AMixerWithoutLpfKeepsHpfPitchAndPan) {
     auto mixer = CreateDefaultMixer(Object("s", 1, "[{'type':'mixer','volume':-1,'hpf':5,'pitch':2,'pan':1}]"));
     EXPECT_EQ(mixer->volume, -1.0f);
