@@ -4,7 +4,9 @@
 
 #include "sound/movie/MoviePlayback.h"
 
+#include "platform/Log.h"
 #include "platform/TMutex.h"
+#include "platform/wxString.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/pictures/SwscaleFunctions.h"
 #include "render/pictures/TPictureIO.h"
@@ -24,6 +26,13 @@ namespace {
 constexpr double kSyncThresholdMin = 0.04;
 constexpr double kSyncThresholdMax = 0.1;
 constexpr double kFrameDupThreshold = 0.1;
+// A picture shown longer than this says the file's timestamps are damaged:
+// the longest a container may leave between pictures is an hour, and a
+// game waits for no such picture.
+constexpr double kLongestFrameDelay = 10.0;
+// One refresh waits no longer than this for a picture that is not due yet;
+// the next game frame asks again.
+constexpr double kLongestRefreshWait = 0.5;
 
 double Duration(const TMoviePlayback& s, const TMovieFrame& a, const TMovieFrame& b) {
     if (a.serial != b.serial) return 0.0;
@@ -39,6 +48,14 @@ double DropDuration(const TMoviePlayback& s, const TMovieFrame& a, const TMovieF
     const double difference = b.pts - a.pts;
     if (std::isnan(difference)) return difference;
     return Duration(s, a, b);
+}
+
+// The movie ends at the next look at its events.
+void EndDamaged(TMoviePlayback& s, double delay) {
+    if (GetLogLevel() >= 0)
+        Log(0, L"%s: the next picture is due in %.1f s; the file's timestamps are damaged and the movie ends",
+            wxString::FromCStr(s.fileName.c_str()).wc_str(), delay);
+    s.PushEvent(kMovieQuitEvent);
 }
 
 void AdjustExternalClockSpeed(TMoviePlayback& s) {
@@ -177,6 +194,10 @@ void Refresh(TMoviePlayback& s) {
                 const double lastDuration = Duration(s, *last, *current);
                 const double delay =
                     FrameDelay(lastDuration, s.videoClock.Get() - s.MasterClock(), s.maxFrameDuration);
+                if (delay > kLongestFrameDelay) {
+                    EndDamaged(s, delay);
+                    break;
+                }
                 const double now = MovieSystemTime();
                 if (now < s.frameTimer + delay) break;
                 s.frameTimer += delay;
@@ -228,6 +249,7 @@ void Refresh(TMoviePlayback& s) {
 bool RunRefresh(TMoviePlayback*& state, bool draw) {
     TMoviePlayback& s = *state;
     s.displayed = false;
+    const double began = MovieSystemTime();
     while (!s.finished) {
         if (s.paused && !s.forceRefresh) s.forceRefresh = true;
         s.PushEvent(kMovieRefreshEvent);
@@ -250,6 +272,7 @@ bool RunRefresh(TMoviePlayback*& state, bool draw) {
         }
         // Without pictures there is nothing to wait for: the sound plays on.
         if (s.displayed || (s.opened && s.videoStream == nullptr)) return true;
+        if (MovieSystemTime() - began > kLongestRefreshWait) return true;
         SDL_Delay(2);
     }
     return false;

@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -77,6 +78,38 @@ TEST(MoviePlayer, ABrokenFileIsRefusedWithAMessage) {
     player.Open(FixtureFolder() / "broken.mp4");
     EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(5)));
     EXPECT_NE(log.Text().find("broken.mp4"), std::string::npos) << log.Text();
+}
+
+// Pictures far apart in time: a gap a game may wait for plays out without
+// holding any one refresh long, and one no game waits for is damage.
+TEST(MoviePlayer, ARefreshWaitsBoundedlyAndAPictureDueFarAheadEndsTheMovie) {
+    struct Case {
+        const char* name;
+        int gapSeconds;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"gap3.mkv", 3, false}, Case{"gap60.mkv", 60, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string clip = Clip(c.name, Picture("blue", 0.12),
+                                      "-vf setpts=N*" + std::to_string(c.gapSeconds) +
+                                          "/TB -fps_mode passthrough -c:v mpeg4");
+        ASSERT_FALSE(clip.empty());
+        LogCapture log;
+        TMoviePlayer player;
+        player.Open(clip);
+        const auto began = std::chrono::steady_clock::now();
+        auto longest = std::chrono::steady_clock::duration::zero();
+        bool ended = false;
+        while (!ended && std::chrono::steady_clock::now() - began < std::chrono::seconds(20)) {
+            const auto call = std::chrono::steady_clock::now();
+            ended = !player.StartInRect(0, 0, -1, -1);
+            longest = std::max(longest, std::chrono::steady_clock::now() - call);
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_LT(longest, std::chrono::seconds(1)) << "no refresh holds the game";
+        EXPECT_EQ(log.Text().find("timestamps are damaged") != std::string::npos, c.damaged) << log.Text();
+        if (c.damaged) EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3));
+    }
 }
 
 TEST(MoviePlayer, SeekAsksForWholeMilliseconds) {
