@@ -24,6 +24,9 @@ void SaveLuaGlobals(lua_State* state, TTessarline& root);
 // The same on the engine's state and its root; nothing without a state.
 void SaveLuaGlobals(TTessarline& root);
 // Reads the root's ScriptVariables objects back into the globals: adds and
-// overwrites, never removes. Nothing happens without such objects.
+// overwrites, never removes. Nothing happens without such objects. Names the
+// environment defined and tables of the environment (string, package, ...,
+// also when a game global holds one) are left alone, each object is
+// restored once however many entries link it, and a refusal is logged.
 void RestoreLuaGlobals(lua_State* state, TTessarline& root);
 void RestoreLuaGlobals(TTessarline& root);
