@@ -5,6 +5,7 @@
 // batches are finished, linked and (unless interpreting) generated at once.
 // Compilation and linking run on the main thread only.
 
+#include "orlin/codegen/EmitContext.h"
 #include "orlin/ir/Mir.h"
 
 #include <cstdint>
@@ -30,6 +31,8 @@ struct TFunctionRuntime {
     void* allocEntry = nullptr;
     // The name of the data object whose text holds the function, for traces.
     std::string sourceName;
+    // The function's variables (parameters first), made by its header.
+    std::vector<TVariableEntry> variables;
 };
 
 // The record of a FunctionDef or FunctionNode, made on first request; null
