@@ -33,10 +33,11 @@ build() {
 }
 phase build build
 # The picture preloader's threads, the binary project's inflate beside its
-# reading, the UI toolkit's posted events and CallAfter, and script syntax
-# trees built on two threads, script calls failing on two threads, and sound strips reloaded while voices play, a
-# second time under ThreadSanitizer: only their test executables and the
-# libraries they need are built.
+# reading, the UI toolkit's posted events and CallAfter, script syntax trees
+# built on two threads, guarded script calls failing on two threads, and
+# sound strips reloaded while voices play, a second time under
+# ThreadSanitizer: only their test executables and the libraries they need
+# are built.
 TSAN_BUILD=build/tsan
 tsan_build() {
   cmake -S . -B "$TSAN_BUILD" -G Ninja \

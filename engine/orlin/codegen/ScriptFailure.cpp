@@ -147,7 +147,10 @@ void LogScriptFailure(const char* format, const char* text) {
     char line[1024];
     std::snprintf(line, sizeof line, format, text ? text : "");
     LogLine(line);
-    LogLine(ScriptStackTrace());
+    // The log ends each line itself.
+    std::string trace = ScriptStackTrace();
+    if (!trace.empty() && trace.back() == '\n') trace.pop_back();
+    LogLine(trace);
 }
 
 std::string ScriptStackTrace() {

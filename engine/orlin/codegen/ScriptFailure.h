@@ -44,6 +44,7 @@ void RaisePendingScriptFailure();
 template <auto Native> struct ScriptNative;
 template <class R, class... Args, R (*Native)(Args...)> struct ScriptNative<Native> {
     static_assert(std::is_trivially_destructible_v<R> || std::is_void_v<R>, "a native's result must be a plain value");
+    static_assert((std::is_trivially_destructible_v<Args> && ...), "a native's arguments must be plain values");
     static R Entry(Args... args) {
         if constexpr (std::is_void_v<R>) {
             Native(args...);

@@ -185,3 +185,63 @@ TEST_F(GuardTest, TwoThreadsFailingAtOnceEachGetZero) {
     b.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+namespace {
+
+int64_t recorded = 0;
+void Record(int64_t value) { recorded = value; }
+
+} // namespace
+
+class EntryTest : public GuardTest {
+protected:
+    // A function of count I64 arguments (registers 1 to count) serving as
+    // both entries of a definition listed twice, as a constructor is.
+    FunctionDef* Entries(CompileUnit& unit, const char* name, size_t count, const std::function<void(MIR_item_t)>& body) {
+        std::vector<MIR_var_t> args;
+        static const char* const names[] = {"a", "b"};
+        for (size_t i = 0; i < count; ++i) args.push_back({MIR_T_I64, names[i]});
+        const MIR_type_t result = MIR_T_I64;
+        functions.push_back(std::make_unique<FunctionDef>(SourceSpan()));
+        FunctionDef* f = functions.back().get();
+        f->name = InternSymbol(name);
+        MIR_item_t item = MIR_new_func_arr(ScriptMirContext(), name, 1, &result, args.size(), args.data());
+        item->u.func->node = f;
+        body(item);
+        MIR_finish_func(ScriptMirContext());
+        TFunctionRuntime* runtime = FunctionRuntime(f);
+        runtime->mainItem = runtime->allocItem = item;
+        runtime->allocProto = Proto(("test_entry_" + std::to_string(count)).c_str(), {MIR_T_I64}, args);
+        unit.functions.push_back(f);
+        unit.functions.push_back(f);
+        return f;
+    }
+};
+
+TEST_F(EntryTest, EachEntryPassesItsArgumentsNativeAndInterpreted) {
+    Enter("test_record", reinterpret_cast<void*>(&Record));
+    CompileUnit unit;
+    FunctionDef* none = Entries(unit, "entry_none", 0, [](MIR_item_t f) { Ret(f, {I(5)}); });
+    FunctionDef* two = Entries(unit, "entry_two", 2, [](MIR_item_t f) {
+        const MIR_reg_t t = MIR_new_func_reg(ScriptMirContext(), f->u.func, MIR_T_I64, "t");
+        Emit(f, MIR_MUL, {R(t), R(2), I(10)});
+        Emit(f, MIR_ADD, {R(t), R(t), R(1)});
+        Emit(f, MIR_CALL, {Ref(Proto("test_record_p", {}, {{MIR_T_I64, "v"}})), Ref(Import("test_record")), R(t)});
+        Ret(f, {R(t)});
+    });
+    unit.FinishAndLink();
+    EXPECT_NE(FunctionRuntime(two)->allocEntry, nullptr);
+    for (int32_t interpreting : {0, 1}) {
+        SCOPED_TRACE(interpreting ? "interpreted" : "native entries");
+        SetScriptInterpretation(interpreting);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(Invoke(none)), 5);
+        EXPECT_EQ(reinterpret_cast<intptr_t>(Invoke1(two, 7)), 70) << "a null first argument, then the value";
+        const MIR_val_t args[2] = {{.i = 3}, {.i = 4}};
+        EXPECT_EQ(reinterpret_cast<intptr_t>(InvokeArgs(two, 2, args)), 43);
+        Invoke2(two, 2, 3);
+        EXPECT_EQ(recorded, 32);
+        Invoke2i(two, 2, -1);
+        EXPECT_EQ(recorded, -8) << "the 32-bit argument is widened with its sign";
+        EXPECT_EQ(CallCompiledFunction(none), 5);
+    }
+}
