@@ -59,10 +59,6 @@ int32_t ScriptModuleCounter() { return moduleCounter; }
 int32_t ScriptInterpretation() { return interpretation; }
 void SetScriptInterpretation(int32_t on) { interpretation = on ? 1 : 0; }
 
-void ApplyDebuggerOption(const std::string& debValue) {
-    if (debValue.find(':') != std::string::npos) SetScriptInterpretation(1);
-}
-
 void CompileUnit::FinishAndLink() {
     if (functions.empty() && functionNodes.empty()) return;
     MIR_finish_module(context);

@@ -6,6 +6,7 @@
 // Compilation and linking run on the main thread only.
 
 #include "orlin/codegen/EmitContext.h"
+#include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/ir/Mir.h"
 
 #include <cstdint>
@@ -48,12 +49,6 @@ MIR_context_t ScriptMirContext();
 MIR_module_t CurrentMirModule();
 int32_t ScriptModuleCounter();
 
-// 1: compiled code is never generated; every call is interpreted. Set once at
-// start-up ("deb" with a host and port), before the first compilation.
-int32_t ScriptInterpretation();
-void SetScriptInterpretation(int32_t on);
-// The player's start-up: a "deb" value naming a host and port.
-void ApplyDebuggerOption(const std::string& debValue);
 
 class CompileUnit {
 public:

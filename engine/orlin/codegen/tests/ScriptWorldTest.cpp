@@ -43,13 +43,6 @@ TEST_F(WorldTest, UnderInterpretationTheBatchIsLinkedButGetsNoEntries) {
     EXPECT_EQ(CallCompiledFunction(f), 5);
 }
 
-TEST_F(WorldTest, TheDebuggerOptionSwitchesToInterpretationOnlyWithAHostAndPort) {
-    ApplyDebuggerOption("1");
-    EXPECT_EQ(ScriptInterpretation(), 0);
-    ApplyDebuggerOption("localhost:4711");
-    EXPECT_EQ(ScriptInterpretation(), 1);
-}
-
 TEST(ScriptWorldDeathTest, AnotherLibraryVersionEndsTheProcess) {
     CheckMirApiVersion(_MIR_get_api_version());
     EXPECT_EXIT(CheckMirApiVersion(0.2), ::testing::ExitedWithCode(1),
