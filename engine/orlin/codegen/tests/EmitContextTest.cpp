@@ -4,9 +4,11 @@
 #include "CodegenTestSupport.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/LiteralNodes.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 
 using codegentest::WorldTest;
@@ -272,4 +274,38 @@ TEST_F(HeaderTest, NamedParametersKeepTheirNamesAndEnterTheVariableList) {
     EXPECT_EQ(variables[1].reg, 2);
     EXPECT_STREQ(SymbolName(variables[1].name), "speed");
     EXPECT_EQ(Args(context), (std::vector<std::string>{"I32 height", "I32 speed"}));
+}
+
+TEST_F(HeaderTest, AFunctionLiteralTakesItsClosureOnlyAsAFunctionValue) {
+    bpType closureType{kTypeClass};
+    bpType structByRef{kTypeStruct, 1};
+    const struct {
+        const char* name;
+        uint8_t kind;
+        std::vector<bpType> signature;
+        std::vector<std::string> args;
+        size_t results;
+    } cases[] = {
+        {"closure returning a struct by value", kTypeFunc, {closureType, IntType, structType},
+         {"P stackret", "P thisArg", "I32 x"}, 0},
+        {"plain literal returning a struct by reference", kTypeFuncPtr, {IntType, structByRef}, {"I32 x"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FunctionNode node;
+        node.type.kind = c.kind;
+        auto* param = new bpParam;
+        param->name = InternSymbol("x");
+        node.params.push_back(param);
+        CompileUnit unit;
+        EmitContext context;
+        BeginMirFunction(unit, &node, c.signature, context);
+        EXPECT_EQ(context.function->name, LambdaCodeName(&node));
+        EXPECT_EQ(context.function->u.func->res_types.size(), c.results);
+        EXPECT_EQ(unit.functionNodes, std::vector<FunctionNode*>{&node});
+        EXPECT_TRUE(unit.functions.empty());
+        EXPECT_EQ(FunctionRuntime(&node)->mainProto, nullptr) << "no prototype for a literal";
+        EXPECT_EQ(Args(context), c.args);
+        context.function->u.func->node = nullptr; // the node dies with this case
+    }
 }
