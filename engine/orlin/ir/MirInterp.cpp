@@ -30,6 +30,7 @@ struct XCall {
     MIR_func* direct;  // an interpreted callee known at link
     void* address;     // a native callee known at link
     bool dynamic;      // the callee operand holds the address
+    bool wide;         // every argument and result is 64 bits wide: nothing to narrow
 };
 
 struct XInsn {
@@ -42,6 +43,7 @@ struct XInsn {
 
 struct MIRInterpCode {
     MIR_context_t ctx;
+    bool wideArgs = true; // every argument 64 bits wide: copied as they come
     std::vector<XInsn> insns;
     std::vector<XOp> ops;
     std::vector<XCall> calls;
@@ -64,6 +66,8 @@ int64_t ItemAddress(MIR_context_t ctx, MIR_item_t item) {
     default: MIR_error("reference to prototype %s used as a value", item->name.c_str());
     }
 }
+
+bool IsWide(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
 
 struct Decoder {
     MIR_context_t ctx;
@@ -102,7 +106,9 @@ struct Decoder {
         return x;
     }
     XCall Call(const MIR_insn* insn) {
-        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false};
+        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false, true};
+        for (MIR_type_t type : call.proto->res_types) call.wide = call.wide && IsWide(type);
+        for (const MIR_var_t& arg : call.proto->args) call.wide = call.wide && IsWide(arg.type);
         if (call.proto->args.size() > kMirMaxCallArgs) MIR_error("function %s: call with too many arguments", func->name.c_str());
         MirEnsureCif(call.proto);
         const MIR_op_t& callee = insn->ops[1];
@@ -220,7 +226,7 @@ inline void SetD(const XOp& o, MirReg* r, double v) {
     else StoreAs<double>(Address(o, r), v);
 }
 
-MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
+inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
     MirReg v;
     v.i = 0;
     if (type == MIR_T_F) v.f = GetF(o, r);
@@ -229,7 +235,7 @@ MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
     return v;
 }
 
-void SetTyped(MIR_type_t type, const XOp& o, MirReg* r, MirReg v) {
+inline void SetTyped(MIR_type_t type, const XOp& o, MirReg* r, MirReg v) {
     if (type == MIR_T_F) SetF(o, r, v.f);
     else if (type == MIR_T_D) SetD(o, r, v.d);
     else SetI(o, r, MirNormalize(type, v.i));
@@ -268,6 +274,12 @@ __attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_context_
     const size_t nargs = proto->args.size();
     MirReg args[kMirMaxCallArgs];
     MirReg results[4];
+    if (call.wide && call.direct) {
+        for (size_t i = 0; i < nargs; ++i) args[i].i = GetI(insn.ops[2 + nres + i], r);
+        MirRun(call.direct, results, args);
+        for (size_t i = 0; i < nres; ++i) SetI(insn.ops[2 + i], r, results[i].i);
+        return;
+    }
     for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
     MIR_func* target = call.direct;
     void* address = call.address;
@@ -301,6 +313,7 @@ void MirPrepareInterp(MIR_context_t ctx, MIR_func* func) {
     auto* code = new MIRInterpCode;
     code->ctx = ctx;
     code->nregs = static_cast<uint32_t>(func->regs.size());
+    for (const MIR_var_t& var : func->vars) code->wideArgs = code->wideArgs && IsWide(var.type);
     Decoder{ctx, func, code, {}, {}}.Run();
     func->interp = code;
 }
@@ -315,10 +328,14 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
     if (!code) MIR_error("function %s called before it is linked", func->name.c_str());
     MirReg* r = static_cast<MirReg*>(__builtin_alloca((code->nregs + 1) * sizeof(MirReg)));
     const size_t nargs = func->vars.size();
-    for (size_t i = 0; i < nargs; ++i) {
-        const MIR_type_t type = func->vars[i].type;
-        r[i + 1] = args[i];
-        if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = MirNormalize(type, args[i].i);
+    if (code->wideArgs) {
+        for (size_t i = 0; i < nargs; ++i) r[i + 1] = args[i];
+    } else {
+        for (size_t i = 0; i < nargs; ++i) {
+            const MIR_type_t type = func->vars[i].type;
+            r[i + 1] = args[i];
+            if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = MirNormalize(type, args[i].i);
+        }
     }
     MIRInterpFrame frame{func, nullptr, tl_top};
     tl_top = &frame;
