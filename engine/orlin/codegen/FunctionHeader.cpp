@@ -60,6 +60,7 @@ MIR_item_t MakeFunction(EmitContext& context, const std::string& name, const Hea
 
 void BeginMirFunction(CompileUnit& unit, FunctionDef* function, const std::vector<bpType>& signature,
                       EmitContext& context, bool allocating) {
+    InitMirContext();
     context.unit = &unit;
     context.ctx = ScriptMirContext();
     context.returnType = signature.empty() ? bpType() : signature.back();
@@ -88,6 +89,7 @@ void BeginMirFunction(CompileUnit& unit, FunctionDef* function, const std::vecto
 
 void BeginMirFunction(CompileUnit& unit, FunctionNode* node, const std::vector<bpType>& signature,
                       EmitContext& context) {
+    InitMirContext();
     context.unit = &unit;
     context.ctx = ScriptMirContext();
     context.returnType = signature.empty() ? bpType() : signature.back();

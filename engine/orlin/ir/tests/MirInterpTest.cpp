@@ -236,6 +236,49 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
              });
          },
          14},
+        {"SWITCH jumps to the label its index names",
+         [&] {
+             return Main("switch", [&](MIR_item_t f) {
+                 MIR_label_t zero = MIR_new_label(ctx), one = MIR_new_label(ctx), two = MIR_new_label(ctx);
+                 Emit(f, MIR_SWITCH, {I(2), L(zero), L(one), L(two)});
+                 Place(f, zero);
+                 Ret(f, {I(10)});
+                 Place(f, one);
+                 Ret(f, {I(11)});
+                 Place(f, two);
+                 Ret(f, {I(12)});
+             });
+         },
+         12},
+        {"S compares look at the low 32 bits, shifts keep or drop the sign",
+         [&] {
+             return Main("low_bits", [&](MIR_item_t f) {
+                 const MIR_reg_t a = Reg(f, "a"), b = Reg(f, "b"), c = Reg(f, "c");
+                 Emit(f, MIR_EQS, {R(a), I(0x100000005), I(5)});  // 1
+                 Emit(f, MIR_RSH, {R(b), I(-8), I(1)});           // -4
+                 Emit(f, MIR_URSHS, {R(c), I(-8), I(28)});        // 15
+                 Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+                 Emit(f, MIR_ADD, {R(a), R(a), R(c)});
+                 Emit(f, MIR_EXT8, {R(b), I(0x1ff)});             // -1
+                 Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+                 Ret(f, {R(a)});
+             });
+         },
+         11},
+        {"BF jumps on zero, BT on anything else",
+         [&] {
+             return Main("bt_bf", [&](MIR_item_t f) {
+                 MIR_label_t yes = MIR_new_label(ctx), no = MIR_new_label(ctx);
+                 Emit(f, MIR_BF, {L(no), I(0)});
+                 Ret(f, {I(0)});
+                 Place(f, no);
+                 Emit(f, MIR_BT, {L(yes), I(-3)});
+                 Ret(f, {I(1)});
+                 Place(f, yes);
+                 Ret(f, {I(2)});
+             });
+         },
+         2},
         {"integer division by zero gives 0",
          [&] {
              return Main("div0", [&](MIR_item_t f) {
