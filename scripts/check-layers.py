@@ -43,6 +43,8 @@ LEVELS = {
     # semantic analysis, so analysis sits below it
     "engine/orlin/analysis": 15,
     "engine/orlin/frontend": 16,
+    # the code layer under the compiler knows nothing of the syntax tree
+    "engine/orlin/ir": 16.5,
     "engine/orlin/codegen": 17,
     # the language services write their colours, markers and popups into
     # the toolkit's editors, through the interface the toolkit declares

@@ -23,6 +23,7 @@
 #include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
 #include "lua/LuaState.h"
+#include "orlin/codegen/ScriptInterpretation.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Log.h"
@@ -282,6 +283,9 @@ bool Init(int argc, wxCmdLineParser& parser) {
     state.windowFlags = SDL_WINDOW_ALLOW_HIGHDPI;
     SetLogLevel(working.startupLogLevel);
     if (argc >= 2) TakeCommandLineOptions(parser, working, state);
+    // Under the debugger compiled scripts run in the interpreter, which knows
+    // the line of every active call.
+    if (state.debuggerRequested) SetScriptInterpretation(1);
     FrameProfilerOn = state.frameProfiling;
     LuaProfilerOn = state.luaProfiling;
     InstallDebuggerHooks();

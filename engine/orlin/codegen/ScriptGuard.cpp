@@ -1,0 +1,121 @@
+// The guarded call. setjmp marks the guard; a failure longjmps back to it.
+// Between the two nothing with a destructor may live: the frames of this
+// file, of the interpreter and of libffi hold only plain values, and natives
+// report their failures instead of raising them (ScriptFailure.h).
+
+#include "orlin/codegen/ScriptGuard.h"
+
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptWorld.h"
+
+#include <cstring>
+
+namespace {
+
+thread_local ScriptGuardStack guards;
+
+enum class Entry { Main, Allocating };
+
+struct Call {
+    FunctionDef* function;
+    Entry entry;
+    int32_t count;
+    const MIR_val_t* args;
+    // The slots are spread through the constructor's prototype.
+    bool spread = false;
+};
+
+int64_t RunInterpreted(const Call& call) {
+    const TFunctionRuntime* runtime = FunctionRuntime(call.function);
+    MIR_item_t item = call.entry == Entry::Main ? runtime->mainItem : runtime->allocItem;
+    MIR_val_t result{};
+    MIR_interp_arr(ScriptMirContext(), item, item->u.func->res_types.empty() ? nullptr : &result,
+                   static_cast<size_t>(call.count), call.args);
+    return result.i;
+}
+
+int64_t RunNative(const Call& call) {
+    const TFunctionRuntime* runtime = FunctionRuntime(call.function);
+    if (call.spread) {
+        MIR_val_t result{};
+        MIR_call_arr(ScriptMirContext(), runtime->allocProto, runtime->allocEntry, &result,
+                     static_cast<size_t>(call.count), call.args);
+        return result.i;
+    }
+    void* entry = call.entry == Entry::Main ? runtime->mainEntry : runtime->allocEntry;
+    switch (call.count) {
+    case 0: return reinterpret_cast<int64_t (*)()>(entry)();
+    case 1: return reinterpret_cast<int64_t (*)(int64_t)>(entry)(call.args[0].i);
+    default: return reinterpret_cast<int64_t (*)(int64_t, int64_t)>(entry)(call.args[0].i, call.args[1].i);
+    }
+}
+
+// The one guard. The locals read after a jump back are not changed after
+// setjmp, so they keep their values.
+bool Guarded(const Call& call, int64_t& result) {
+    ScriptGuardStack& g = guards;
+    result = 0;
+    if (g.depth + 1 >= kScriptGuardDepth) {
+        LogScriptFailure("fail: %s", "script calls nested more than 10 deep");
+        return false;
+    }
+    const int32_t depth = ++g.depth;
+    g.chainTops[depth] = MIR_interp_top();
+    if (setjmp(g.buffers[depth])) {
+        MIR_interp_set_top(guards.chainTops[depth]);
+        guards.depth = depth - 1;
+        return false;
+    }
+    volatile uint64_t here = 0;
+    g.marker = reinterpret_cast<uintptr_t>(&here) & ~uintptr_t{7};
+    const int64_t value = ScriptInterpretation() ? RunInterpreted(call) : RunNative(call);
+    g.depth = depth - 1;
+    result = value;
+    return true;
+}
+
+int64_t GuardedResult(const Call& call) {
+    int64_t result = 0;
+    Guarded(call, result);
+    return result;
+}
+
+MIR_val_t Value(int64_t v) {
+    MIR_val_t value{};
+    value.i = v;
+    return value;
+}
+
+} // namespace
+
+ScriptGuardStack& ThreadScriptGuards() { return guards; }
+
+bool TryCallCompiledFunction(FunctionDef* function, int64_t& result) {
+    return Guarded({function, Entry::Main, 0, nullptr}, result);
+}
+
+int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, Entry::Main, 0, nullptr}); }
+
+void Invoke2(FunctionDef* function, int64_t a, int64_t b) {
+    const MIR_val_t args[] = {Value(a), Value(b)};
+    GuardedResult({function, Entry::Main, 2, args});
+}
+
+void Invoke2i(FunctionDef* function, int64_t a, int32_t b) {
+    const MIR_val_t args[] = {Value(a), Value(b)};
+    GuardedResult({function, Entry::Main, 2, args});
+}
+
+void* Invoke(FunctionDef* function) {
+    return reinterpret_cast<void*>(GuardedResult({function, Entry::Allocating, 0, nullptr}));
+}
+
+void* Invoke1(FunctionDef* function, int64_t v) {
+    const MIR_val_t args[] = {Value(0), Value(v)};
+    return reinterpret_cast<void*>(GuardedResult({function, Entry::Allocating, 2, args}));
+}
+
+void* InvokeArgs(FunctionDef* function, int32_t count, const MIR_val_t* args) {
+    return reinterpret_cast<void*>(GuardedResult({function, Entry::Allocating, count, args, true}));
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Guarded calls: every entry from engine code into compiled script code goes
+// through one guard, and a run-time failure anywhere below it comes back to
+// it: the call returns 0 and the engine goes on. The guards of a thread are
+// its own (the audio thread runs script generators beside the main thread).
+
+#include "orlin/ir/Mir.h"
+
+#include <csetjmp>
+#include <cstdint>
+
+class FunctionDef;
+
+constexpr int32_t kScriptGuardDepth = 10;
+
+struct ScriptGuardStack {
+    jmp_buf buffers[kScriptGuardDepth];
+    // The interpreter's chain top when each guard was entered.
+    MIRInterpFrame* chainTops[kScriptGuardDepth];
+    // Index of the innermost active guard; -1 with none.
+    int32_t depth = -1;
+    // An 8-byte-aligned address in the frame of the guard entered last; not
+    // restored when that guard is left.
+    uintptr_t marker = 0;
+};
+
+// The calling thread's guards.
+ScriptGuardStack& ThreadScriptGuards();
+
+// The main entry without arguments: its 64-bit result, 0 after a failure.
+int64_t CallCompiledFunction(FunctionDef* function);
+// As CallCompiledFunction, but false after a failure (or a refused call).
+bool TryCallCompiledFunction(FunctionDef* function, int64_t& result);
+// The main entry with (a, b); with (a, b widened from 32 bits).
+void Invoke2(FunctionDef* function, int64_t a, int64_t b);
+void Invoke2i(FunctionDef* function, int64_t a, int32_t b);
+// The allocating entry: without arguments; with (null, v); with count slots
+// from args. The new object (one reference for the caller), null after a
+// failure.
+void* Invoke(FunctionDef* function);
+void* Invoke1(FunctionDef* function, int64_t v);
+void* InvokeArgs(FunctionDef* function, int32_t count, const MIR_val_t* args);

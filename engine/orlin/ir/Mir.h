@@ -1,0 +1,290 @@
+#pragma once
+
+// The code layer under the script compiler: one context, modules of items,
+// functions of instructions over numbered virtual registers, linking against
+// native addresses, and an interpreter. Its names, type numbers and
+// instruction numbers are the ones the compiler's tables store (the inline
+// operation codes of native bindings are instruction numbers), so they must
+// not move. Beyond the usual operations a function carries a current source
+// line that every appended instruction records, the interpreter keeps a
+// chain of active calls with their lines, and each function leads back to
+// the syntax node it was emitted from.
+//
+// Long-double forms are declared for the numbering only: the verifier
+// refuses them. Every error of this layer prints its message on standard
+// error and ends the process with exit code 1; the compiler emits only
+// checked trees, so an error here is a compiler fault.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class INode;
+
+enum MIR_type_t : uint8_t {
+    MIR_T_I8,
+    MIR_T_U8,
+    MIR_T_I16,
+    MIR_T_U16,
+    MIR_T_I32,
+    MIR_T_U32,
+    MIR_T_I64,
+    MIR_T_U64,
+    MIR_T_F,
+    MIR_T_D,
+    MIR_T_LD,
+    MIR_T_P,
+    MIR_T_BLK,
+    MIR_T_RBLK = MIR_T_BLK + 5,
+    MIR_T_UNDEF,
+    MIR_T_BOUND,
+};
+
+// X-macro of the instruction codes in their fixed order: each compare is
+// followed 43 codes later by its branch form.
+#define MIR_INSN_CODES(X)                                                                                      \
+    X(MOV) X(FMOV) X(DMOV) X(LDMOV) X(EXT8) X(EXT16) X(EXT32) X(UEXT8) X(UEXT16) X(UEXT32) X(I2F) X(I2D)    \
+    X(I2LD) X(UI2F) X(UI2D) X(UI2LD) X(F2I) X(D2I) X(LD2I) X(F2D) X(F2LD) X(D2F) X(D2LD) X(LD2F) X(LD2D)     \
+    X(NEG) X(NEGS) X(FNEG) X(DNEG) X(LDNEG) X(ADD) X(ADDS) X(FADD) X(DADD) X(LDADD) X(SUB) X(SUBS) X(FSUB)   \
+    X(DSUB) X(LDSUB) X(MUL) X(MULS) X(FMUL) X(DMUL) X(LDMUL) X(DIV) X(DIVS) X(UDIV) X(UDIVS) X(FDIV)         \
+    X(DDIV) X(LDDIV) X(MOD) X(MODS) X(UMOD) X(UMODS) X(AND) X(ANDS) X(OR) X(ORS) X(XOR) X(XORS) X(LSH)      \
+    X(LSHS) X(RSH) X(RSHS) X(URSH) X(URSHS) X(EQ) X(EQS) X(FEQ) X(DEQ) X(LDEQ) X(NE) X(NES) X(FNE) X(DNE)   \
+    X(LDNE) X(LT) X(LTS) X(ULT) X(ULTS) X(FLT) X(DLT) X(LDLT) X(LE) X(LES) X(ULE) X(ULES) X(FLE) X(DLE)     \
+    X(LDLE) X(GT) X(GTS) X(UGT) X(UGTS) X(FGT) X(DGT) X(LDGT) X(GE) X(GES) X(UGE) X(UGES) X(FGE) X(DGE)     \
+    X(LDGE) X(JMP) X(BT) X(BTS) X(BF) X(BFS) X(BEQ) X(BEQS) X(FBEQ) X(DBEQ) X(LDBEQ) X(BNE) X(BNES) X(FBNE) \
+    X(DBNE) X(LDBNE) X(BLT) X(BLTS) X(UBLT) X(UBLTS) X(FBLT) X(DBLT) X(LDBLT) X(BLE) X(BLES) X(UBLE)        \
+    X(UBLES) X(FBLE) X(DBLE) X(LDBLE) X(BGT) X(BGTS) X(UBGT) X(UBGTS) X(FBGT) X(DBGT) X(LDBGT) X(BGE)       \
+    X(BGES) X(UBGE) X(UBGES) X(FBGE) X(DBGE) X(LDBGE) X(CALL) X(INLINE) X(SWITCH) X(RET) X(ALLOCA) X(LABEL)
+
+enum MIR_insn_code_t : uint16_t {
+#define MIR_CODE_ENUM(name) MIR_##name,
+    MIR_INSN_CODES(MIR_CODE_ENUM)
+#undef MIR_CODE_ENUM
+        MIR_INSN_BOUND,
+};
+
+// The distance from a compare to its branch form.
+constexpr int kMirBranchOffset = MIR_BEQ - MIR_EQ;
+
+enum MIR_op_mode_t : uint8_t {
+    MIR_OP_UNDEF,
+    MIR_OP_REG,
+    MIR_OP_INT,
+    MIR_OP_UINT,
+    MIR_OP_FLOAT,
+    MIR_OP_DOUBLE,
+    MIR_OP_REF,
+    MIR_OP_MEM,
+    MIR_OP_LABEL,
+};
+
+enum MIR_item_type_t : uint8_t {
+    MIR_func_item,
+    MIR_proto_item,
+    MIR_import_item,
+    MIR_forward_item,
+    MIR_bss_item,
+};
+
+using MIR_reg_t = uint32_t;
+using MIR_disp_t = int64_t;
+using MIR_scale_t = uint8_t;
+
+struct MIR_context;
+struct MIR_module;
+struct MIR_item;
+struct MIR_insn;
+struct MIR_func;
+struct MIR_proto;
+using MIR_context_t = MIR_context*;
+using MIR_module_t = MIR_module*;
+using MIR_item_t = MIR_item*;
+using MIR_insn_t = MIR_insn*;
+using MIR_label_t = MIR_insn*;
+
+// Argument and result slot of interpreted and array calls (16 bytes).
+union MIR_val_t {
+    int64_t i;
+    uint64_t u;
+    float f;
+    double d;
+    long double ld;
+    void* a;
+};
+
+struct MIR_mem_t {
+    MIR_type_t type;
+    MIR_scale_t scale;
+    MIR_reg_t base;  // 0: none
+    MIR_reg_t index; // 0: none
+    MIR_disp_t disp;
+};
+
+struct MIR_op_t {
+    MIR_op_mode_t mode = MIR_OP_UNDEF;
+    union {
+        MIR_reg_t reg;
+        int64_t i;
+        uint64_t u;
+        float f;
+        double d;
+        MIR_item_t ref;
+        MIR_mem_t mem;
+        MIR_label_t label;
+    } u{};
+};
+
+struct MIR_var_t {
+    MIR_type_t type;
+    const char* name;
+};
+
+struct MIR_insn {
+    MIR_insn_code_t code;
+    // The function's current line when the instruction was appended.
+    int32_t line = 0;
+    std::vector<MIR_op_t> ops;
+};
+
+struct MIR_reg_info {
+    MIR_type_t type;
+    std::string name;
+};
+
+struct MIRInterpCode;
+struct MIRClosure;
+
+struct MIR_func {
+    std::string name;
+    std::vector<MIR_type_t> res_types;
+    std::vector<MIR_var_t> vars; // the arguments, registers 1 to vars.size()
+    std::vector<MIR_reg_info> regs; // register n is regs[n - 1]
+    std::vector<MIR_insn_t> insns;
+    // The source line that the next appended instruction records.
+    int32_t line = 0;
+    // The function definition or function literal it was emitted from.
+    INode* node = nullptr;
+    // Set by generation: the entry and its machine code (0 bytes while the
+    // entry is the interpreter's closure).
+    void* machine_code = nullptr;
+    int32_t code_size = 0;
+    MIR_item_t item = nullptr;
+    bool finished = false;
+    MIRInterpCode* interp = nullptr; // made at link
+    MIRClosure* closure = nullptr;   // made when the address is first asked for
+};
+
+struct MIRProtoCif;
+
+struct MIR_proto {
+    std::string name;
+    std::vector<MIR_type_t> res_types;
+    std::vector<MIR_var_t> args;
+    MIRProtoCif* cif = nullptr; // made at its first native call
+};
+
+struct MIR_item {
+    MIR_item_type_t item_type;
+    MIR_module_t module;
+    std::string name;
+    union {
+        MIR_func* func;
+        MIR_proto* proto;
+        void* address;      // import: resolved at link; bss: the block
+        MIR_item_t forward; // resolved at link
+    } u{};
+    size_t size = 0; // bss
+};
+
+struct MIR_module {
+    std::string name;
+    std::vector<MIR_item_t> items;
+    bool finished = false;
+    bool loaded = false;
+    bool linked = false;
+};
+
+// The version of this layer's interface.
+double _MIR_get_api_version();
+
+MIR_context_t MIR_init();
+void MIR_finish(MIR_context_t ctx);
+// Prints "MIR error: " and the message on standard error, then exit(1).
+[[noreturn]] void MIR_error(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+MIR_module_t MIR_new_module(MIR_context_t ctx, const char* name);
+void MIR_finish_module(MIR_context_t ctx);
+void MIR_load_module(MIR_context_t ctx, MIR_module_t module);
+// Links every loaded module not linked yet: imports through the resolver
+// (an import it cannot name is an error), forwards to the function of their
+// name in their module or in a module loaded before.
+using MIR_import_resolver_t = void* (*)(const char* name);
+void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t), MIR_import_resolver_t resolver);
+
+MIR_item_t MIR_new_func_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
+                            size_t nargs, const MIR_var_t* vars);
+void MIR_finish_func(MIR_context_t ctx);
+MIR_reg_t MIR_new_func_reg(MIR_context_t ctx, MIR_func* func, MIR_type_t type, const char* name);
+MIR_reg_t MIR_reg(MIR_context_t ctx, const char* name, MIR_func* func);
+MIR_item_t MIR_new_proto_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
+                             size_t nargs, const MIR_var_t* vars);
+// A repeated import name in one module gives the module's existing item.
+MIR_item_t MIR_new_import(MIR_context_t ctx, const char* name);
+MIR_item_t MIR_new_forward(MIR_context_t ctx, const char* name);
+MIR_item_t MIR_new_bss(MIR_context_t ctx, const char* name, size_t size);
+
+MIR_insn_t MIR_new_insn_arr(MIR_context_t ctx, MIR_insn_code_t code, size_t nops, const MIR_op_t* ops);
+template <class... Ops> MIR_insn_t MIR_new_insn(MIR_context_t ctx, MIR_insn_code_t code, Ops... ops) {
+    const MIR_op_t array[] = {ops...};
+    return MIR_new_insn_arr(ctx, code, sizeof...(Ops), array);
+}
+inline MIR_insn_t MIR_new_insn(MIR_context_t ctx, MIR_insn_code_t code) { return MIR_new_insn_arr(ctx, code, 0, nullptr); }
+MIR_insn_t MIR_new_ret_insn(MIR_context_t ctx, size_t nops, const MIR_op_t* ops);
+MIR_insn_t MIR_new_label(MIR_context_t ctx);
+void MIR_append_insn(MIR_context_t ctx, MIR_item_t func_item, MIR_insn_t insn);
+void MIR_insert_insn_before(MIR_context_t ctx, MIR_item_t func_item, MIR_insn_t before, MIR_insn_t insn);
+
+MIR_op_t MIR_new_reg_op(MIR_context_t ctx, MIR_reg_t reg);
+MIR_op_t MIR_new_int_op(MIR_context_t ctx, int64_t value);
+MIR_op_t MIR_new_uint_op(MIR_context_t ctx, uint64_t value);
+MIR_op_t MIR_new_float_op(MIR_context_t ctx, float value);
+MIR_op_t MIR_new_double_op(MIR_context_t ctx, double value);
+MIR_op_t MIR_new_ref_op(MIR_context_t ctx, MIR_item_t item);
+MIR_op_t MIR_new_mem_op(MIR_context_t ctx, MIR_type_t type, MIR_disp_t disp, MIR_reg_t base, MIR_reg_t index,
+                        MIR_scale_t scale);
+MIR_op_t MIR_new_label_op(MIR_context_t ctx, MIR_label_t label);
+
+const char* MIR_insn_name(MIR_insn_code_t code);
+
+// Generation. Until the native generator exists an entry is the function's
+// C-callable closure, which runs the interpreter; its code size is 0.
+void MIR_gen_init(MIR_context_t ctx, int gen_num);
+void MIR_gen_set_optimize_level(MIR_context_t ctx, int gen_num, unsigned level);
+void* MIR_gen(MIR_context_t ctx, int gen_num, MIR_item_t func_item);
+void MIR_gen_finish(MIR_context_t ctx);
+
+// Interpretation of a linked function; results get its results in order.
+void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...);
+void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs,
+                    const MIR_val_t* vals);
+// Calls a native address with the values spread as the prototype says.
+void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
+                  const MIR_val_t* vals);
+// The function's C-callable address: a closure made on first request.
+void* MIR_func_address(MIR_context_t ctx, MIR_item_t func_item);
+// The function whose closure starts at the address; null for any other.
+MIR_item_t MIR_func_of_address(MIR_context_t ctx, const void* address);
+
+// The interpreter's chain of active calls on the calling thread, innermost
+// first. A guard that catches a failure abandons the calls above it and
+// sets the chain back to the top it saw on entry.
+struct MIRInterpFrame {
+    MIR_func* func;
+    const void* pc; // the instruction being run (a call, once it calls)
+    MIRInterpFrame* prev;
+};
+MIRInterpFrame* MIR_interp_top();
+void MIR_interp_set_top(MIRInterpFrame* frame);
+// The source line of the frame's current instruction (0 before the first).
+int32_t MIR_interp_frame_line(const MIRInterpFrame* frame);

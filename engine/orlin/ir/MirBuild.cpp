@@ -1,0 +1,303 @@
+// Building and linking: the context, modules, items, instructions and
+// operands. The interpreter's form of a function is made at link, when every
+// reference it holds can be resolved.
+
+#include "orlin/ir/MirContext.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Owns an item of the current module; a module must be open.
+MIR_item_t NewItem(MIR_context_t ctx, MIR_item_type_t type, const char* name) {
+    if (!ctx->current) MIR_error("item %s made with no module open", name);
+    auto item = std::make_unique<MIR_item>();
+    item->item_type = type;
+    item->module = ctx->current;
+    item->name = name;
+    MIR_item_t raw = item.get();
+    ctx->items.push_back(std::move(item));
+    ctx->current->items.push_back(raw);
+    return raw;
+}
+
+std::vector<MIR_var_t> StoreVars(MIR_context_t ctx, size_t count, const MIR_var_t* vars) {
+    std::vector<MIR_var_t> stored(vars, vars + count);
+    for (MIR_var_t& var : stored) var.name = MirStoreName(ctx, var.name);
+    return stored;
+}
+
+MIR_func* FuncOf(MIR_item_t item) {
+    if (!item || item->item_type != MIR_func_item) MIR_error("instruction added to an item that is no function");
+    return item->u.func;
+}
+
+void ResolveImports(MIR_module_t module, MIR_import_resolver_t resolver) {
+    for (MIR_item_t item : module->items) {
+        if (item->item_type != MIR_import_item) continue;
+        item->u.address = resolver ? resolver(item->name.c_str()) : nullptr;
+        if (!item->u.address) MIR_error("import of undefined item %s", item->name.c_str());
+    }
+}
+
+void ResolveForwards(MIR_context_t ctx, MIR_module_t module) {
+    for (MIR_item_t item : module->items) {
+        if (item->item_type != MIR_forward_item) continue;
+        const auto found = ctx->loadedFuncs.find(item->name);
+        if (found == ctx->loadedFuncs.end()) MIR_error("forward %s is not defined", item->name.c_str());
+        item->u.forward = found->second;
+    }
+}
+
+} // namespace
+
+double _MIR_get_api_version() { return 0.1; }
+
+void MIR_error(const char* format, ...) {
+    std::fputs("MIR error: ", stderr);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stderr, format, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+MIR_context_t MIR_init() { return new MIR_context; }
+
+void MIR_finish(MIR_context_t ctx) {
+    for (auto& func : ctx->funcs) {
+        MirFreeInterp(func.get());
+        MirFreeClosure(func.get());
+    }
+    for (auto& proto : ctx->protos) MirFreeCif(proto.get());
+    delete ctx;
+}
+
+const char* MirStoreName(MIR_context_t ctx, const char* name) { return ctx->names.emplace_back(name ? name : "").c_str(); }
+
+MIR_module_t MIR_new_module(MIR_context_t ctx, const char* name) {
+    if (ctx->current) MIR_error("module %s made while %s is open", name, ctx->current->name.c_str());
+    auto module = std::make_unique<MIR_module>();
+    module->name = name;
+    ctx->current = module.get();
+    ctx->modules.push_back(std::move(module));
+    return ctx->current;
+}
+
+void MIR_finish_module(MIR_context_t ctx) {
+    if (!ctx->current) MIR_error("module finished with no module open");
+    if (ctx->currentFunc) MIR_error("module %s finished inside function %s", ctx->current->name.c_str(),
+                                    ctx->currentFunc->name.c_str());
+    ctx->current->finished = true;
+    ctx->current = nullptr;
+}
+
+void MIR_load_module(MIR_context_t ctx, MIR_module_t module) {
+    if (!module->finished) MIR_error("module %s loaded before it is finished", module->name.c_str());
+    if (module->loaded) return;
+    module->loaded = true;
+    for (MIR_item_t item : module->items)
+        if (item->item_type == MIR_func_item) ctx->loadedFuncs[item->name] = item;
+}
+
+void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t), MIR_import_resolver_t resolver) {
+    for (auto& module : ctx->modules) {
+        if (!module->loaded || module->linked) continue;
+        ResolveImports(module.get(), resolver);
+        ResolveForwards(ctx, module.get());
+    }
+    for (auto& module : ctx->modules) {
+        if (!module->loaded || module->linked) continue;
+        module->linked = true;
+        for (MIR_item_t item : module->items) {
+            if (item->item_type != MIR_func_item) continue;
+            MirPrepareInterp(ctx, item->u.func);
+            if (set_interface) set_interface(ctx, item);
+        }
+    }
+}
+
+MIR_item_t MIR_new_func_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
+                            size_t nargs, const MIR_var_t* vars) {
+    if (ctx->currentFunc) MIR_error("function %s made inside function %s", name, ctx->currentFunc->name.c_str());
+    MIR_item_t item = NewItem(ctx, MIR_func_item, name);
+    auto func = std::make_unique<MIR_func>();
+    func->name = name;
+    func->item = item;
+    func->res_types.assign(res_types, res_types + nres);
+    func->vars = StoreVars(ctx, nargs, vars);
+    for (MIR_type_t type : func->res_types)
+        if (type == MIR_T_UNDEF || type >= MIR_T_BLK) MIR_error("function %s: result of no type", name);
+    item->u.func = func.get();
+    ctx->currentFunc = func.get();
+    ctx->funcs.push_back(std::move(func));
+    for (const MIR_var_t& var : item->u.func->vars) {
+        if (var.type >= MIR_T_BLK) MIR_error("function %s: argument %s of no type", name, var.name);
+        MIR_new_func_reg(ctx, item->u.func, MirRegTypeOf(var.type), var.name);
+    }
+    return item;
+}
+
+void MIR_finish_func(MIR_context_t ctx) {
+    if (!ctx->currentFunc) MIR_error("function finished with none open");
+    MirVerifyFunc(ctx->currentFunc);
+    ctx->currentFunc->finished = true;
+    ctx->currentFunc = nullptr;
+}
+
+MIR_reg_t MIR_new_func_reg(MIR_context_t, MIR_func* func, MIR_type_t type, const char* name) {
+    if (type != MIR_T_I64 && type != MIR_T_F && type != MIR_T_D && type != MIR_T_LD)
+        MIR_error("function %s: register %s of type %s", func->name.c_str(), name, MirTypeName(type));
+    for (const MIR_reg_info& reg : func->regs)
+        if (reg.name == name) MIR_error("function %s: repeated register %s", func->name.c_str(), name);
+    func->regs.push_back({type, name});
+    return static_cast<MIR_reg_t>(func->regs.size());
+}
+
+MIR_reg_t MIR_reg(MIR_context_t, const char* name, MIR_func* func) {
+    for (size_t i = 0; i < func->regs.size(); ++i)
+        if (func->regs[i].name == name) return static_cast<MIR_reg_t>(i + 1);
+    MIR_error("function %s has no register %s", func->name.c_str(), name);
+}
+
+MIR_item_t MIR_new_proto_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
+                             size_t nargs, const MIR_var_t* vars) {
+    MIR_item_t item = NewItem(ctx, MIR_proto_item, name);
+    auto proto = std::make_unique<MIR_proto>();
+    proto->name = name;
+    proto->res_types.assign(res_types, res_types + nres);
+    proto->args = StoreVars(ctx, nargs, vars);
+    item->u.proto = proto.get();
+    ctx->protos.push_back(std::move(proto));
+    return item;
+}
+
+MIR_item_t MIR_new_import(MIR_context_t ctx, const char* name) {
+    if (ctx->current)
+        for (MIR_item_t item : ctx->current->items)
+            if (item->item_type == MIR_import_item && item->name == name) return item;
+    return NewItem(ctx, MIR_import_item, name);
+}
+
+MIR_item_t MIR_new_forward(MIR_context_t ctx, const char* name) { return NewItem(ctx, MIR_forward_item, name); }
+
+MIR_item_t MIR_new_bss(MIR_context_t ctx, const char* name, size_t size) {
+    MIR_item_t item = NewItem(ctx, MIR_bss_item, name);
+    ctx->blocks.push_back(std::make_unique<uint8_t[]>(std::max<size_t>(size, 1)));
+    item->u.address = ctx->blocks.back().get();
+    item->size = size;
+    return item;
+}
+
+MIR_insn_t MIR_new_insn_arr(MIR_context_t ctx, MIR_insn_code_t code, size_t nops, const MIR_op_t* ops) {
+    if (code >= MIR_INSN_BOUND) MIR_error("instruction code %d out of range", static_cast<int>(code));
+    auto insn = std::make_unique<MIR_insn>();
+    insn->code = code;
+    insn->ops.assign(ops, ops + nops);
+    ctx->insns.push_back(std::move(insn));
+    return ctx->insns.back().get();
+}
+
+MIR_insn_t MIR_new_ret_insn(MIR_context_t ctx, size_t nops, const MIR_op_t* ops) {
+    return MIR_new_insn_arr(ctx, MIR_RET, nops, ops);
+}
+
+MIR_insn_t MIR_new_label(MIR_context_t ctx) { return MIR_new_insn_arr(ctx, MIR_LABEL, 0, nullptr); }
+
+void MIR_append_insn(MIR_context_t, MIR_item_t func_item, MIR_insn_t insn) {
+    MIR_func* func = FuncOf(func_item);
+    insn->line = func->line;
+    func->insns.push_back(insn);
+}
+
+void MIR_insert_insn_before(MIR_context_t, MIR_item_t func_item, MIR_insn_t before, MIR_insn_t insn) {
+    MIR_func* func = FuncOf(func_item);
+    const auto place = std::find(func->insns.begin(), func->insns.end(), before);
+    if (place == func->insns.end()) MIR_error("function %s: insertion before a foreign instruction", func->name.c_str());
+    insn->line = func->line;
+    func->insns.insert(place, insn);
+}
+
+MIR_op_t MIR_new_reg_op(MIR_context_t, MIR_reg_t reg) {
+    MIR_op_t op;
+    op.mode = MIR_OP_REG;
+    op.u.reg = reg;
+    return op;
+}
+
+MIR_op_t MIR_new_int_op(MIR_context_t, int64_t value) {
+    MIR_op_t op;
+    op.mode = MIR_OP_INT;
+    op.u.i = value;
+    return op;
+}
+
+MIR_op_t MIR_new_uint_op(MIR_context_t, uint64_t value) {
+    MIR_op_t op;
+    op.mode = MIR_OP_UINT;
+    op.u.u = value;
+    return op;
+}
+
+MIR_op_t MIR_new_float_op(MIR_context_t, float value) {
+    MIR_op_t op;
+    op.mode = MIR_OP_FLOAT;
+    op.u.f = value;
+    return op;
+}
+
+MIR_op_t MIR_new_double_op(MIR_context_t, double value) {
+    MIR_op_t op;
+    op.mode = MIR_OP_DOUBLE;
+    op.u.d = value;
+    return op;
+}
+
+MIR_op_t MIR_new_ref_op(MIR_context_t, MIR_item_t item) {
+    MIR_op_t op;
+    op.mode = MIR_OP_REF;
+    op.u.ref = item;
+    return op;
+}
+
+MIR_op_t MIR_new_mem_op(MIR_context_t, MIR_type_t type, MIR_disp_t disp, MIR_reg_t base, MIR_reg_t index,
+                        MIR_scale_t scale) {
+    MIR_op_t op;
+    op.mode = MIR_OP_MEM;
+    op.u.mem = {type, scale, base, index, disp};
+    return op;
+}
+
+MIR_op_t MIR_new_label_op(MIR_context_t, MIR_label_t label) {
+    MIR_op_t op;
+    op.mode = MIR_OP_LABEL;
+    op.u.label = label;
+    return op;
+}
+
+const char* MIR_insn_name(MIR_insn_code_t code) {
+    static const char* const names[] = {
+#define MIR_CODE_NAME(name) #name,
+        MIR_INSN_CODES(MIR_CODE_NAME)
+#undef MIR_CODE_NAME
+    };
+    return code < MIR_INSN_BOUND ? names[code] : "?";
+}
+
+bool MirIsIntType(MIR_type_t type) { return type <= MIR_T_U64 || type == MIR_T_P; }
+
+MIR_type_t MirRegTypeOf(MIR_type_t type) {
+    if (type == MIR_T_F || type == MIR_T_D || type == MIR_T_LD) return type;
+    return MIR_T_I64;
+}
+
+const char* MirTypeName(MIR_type_t type) {
+    static const char* const names[] = {"I8", "U8", "I16", "U16", "I32", "U32", "I64", "U64", "F", "D", "LD", "P"};
+    return type <= MIR_T_P ? names[type] : type == MIR_T_UNDEF ? "UNDEF" : "BLK";
+}

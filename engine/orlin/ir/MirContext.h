@@ -1,0 +1,66 @@
+#pragma once
+
+// What the parts of the code layer share inside the library: the context's
+// storage and the steps the builder, the linker, the interpreter and the
+// native-call glue hand each other.
+
+#include "orlin/ir/Mir.h"
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct MIR_context {
+    std::vector<std::unique_ptr<MIR_module>> modules;
+    std::vector<std::unique_ptr<MIR_item>> items;
+    std::vector<std::unique_ptr<MIR_func>> funcs;
+    std::vector<std::unique_ptr<MIR_proto>> protos;
+    std::vector<std::unique_ptr<MIR_insn>> insns;
+    std::vector<std::unique_ptr<uint8_t[]>> blocks;
+    std::deque<std::string> names; // argument names the items point at
+    MIR_module_t current = nullptr;
+    MIR_func* currentFunc = nullptr;
+    // Functions of loaded modules by name, for forwards.
+    std::unordered_map<std::string, MIR_item_t> loadedFuncs;
+    // Closure addresses; read by calls through an address, possibly on the
+    // audio thread while the main thread adds one.
+    std::mutex closureLock;
+    std::unordered_map<const void*, MIR_item_t> closures;
+};
+
+const char* MirStoreName(MIR_context_t ctx, const char* name);
+void MirVerifyFunc(const MIR_func* func);
+// Turns a linked function into the interpreter's form.
+void MirPrepareInterp(MIR_context_t ctx, MIR_func* func);
+void MirFreeInterp(MIR_func* func);
+void MirFreeClosure(MIR_func* func);
+void MirFreeCif(MIR_proto* proto);
+bool MirIsIntType(MIR_type_t type);
+// Register type that holds a value of the type: I64, F or D.
+MIR_type_t MirRegTypeOf(MIR_type_t type);
+const char* MirTypeName(MIR_type_t type);
+
+// One register or argument of the interpreter: 8 bytes, integers widened to
+// 64 bits.
+union MirReg {
+    int64_t i;
+    uint64_t u;
+    float f;
+    double d;
+    void* a;
+};
+
+// The most arguments one call passes.
+constexpr size_t kMirMaxCallArgs = 64;
+
+// Runs a linked function; args are widened as its argument types say.
+void MirRun(MIR_func* func, MirReg* results, const MirReg* args);
+// A value of the type from 64 bits: narrower integers sign- or zero-extend.
+int64_t MirNormalize(MIR_type_t type, int64_t value);
+// Native call of an address as the prototype says (at most one result).
+void MirNativeCall(MIR_proto* proto, void* address, MirReg* results, const MirReg* args);
+// Makes the prototype's call interface; done at link for every call site.
+void MirEnsureCif(MIR_proto* proto);

@@ -1,0 +1,612 @@
+// The interpreter. A linked function is decoded once into a compact form:
+// labels become instruction indices, references become addresses, calls
+// carry their resolved target. Registers live in a block on the machine
+// stack of the call that runs the function, so a failure that jumps back to
+// a guard abandons them with the C frames; nothing here owns memory across
+// a call, so such a jump skips no destructor.
+
+#include "orlin/ir/MirContext.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <limits>
+
+struct XOp {
+    MIR_op_mode_t mode;
+    MIR_type_t type; // memory operands
+    uint8_t scale;
+    uint32_t reg; // register; memory base
+    uint32_t index;
+    union {
+        int64_t i; // integer, address of a reference, memory displacement, instruction index of a label
+        float f;
+        double d;
+    };
+};
+
+struct XCall {
+    MIR_proto* proto;
+    MIR_func* direct;  // an interpreted callee known at link
+    void* address;     // a native callee known at link
+    bool dynamic;      // the callee operand holds the address
+    bool wide;         // every argument and result is 64 bits wide: nothing to narrow
+};
+
+struct XInsn {
+    MIR_insn_code_t code;
+    uint16_t nops;
+    int32_t line;
+    const XOp* ops;
+    const XCall* call;
+};
+
+struct MIRInterpCode {
+    MIR_context_t ctx;
+    bool wideArgs = true; // every argument 64 bits wide: copied as they come
+    std::vector<XInsn> insns;
+    std::vector<XOp> ops;
+    std::vector<XCall> calls;
+    uint32_t nregs = 0;
+};
+
+namespace {
+
+thread_local MIRInterpFrame* tl_top = nullptr;
+
+// Ends a function that falls off its end: emitted code always returns.
+constexpr MIR_insn_code_t kFallOff = MIR_INSN_BOUND;
+
+int64_t ItemAddress(MIR_context_t ctx, MIR_item_t item) {
+    switch (item->item_type) {
+    case MIR_func_item: return reinterpret_cast<int64_t>(MIR_func_address(ctx, item));
+    case MIR_forward_item: return reinterpret_cast<int64_t>(MIR_func_address(ctx, item->u.forward));
+    case MIR_import_item:
+    case MIR_bss_item: return reinterpret_cast<int64_t>(item->u.address);
+    default: MIR_error("reference to prototype %s used as a value", item->name.c_str());
+    }
+}
+
+bool IsWide(MIR_type_t type) { return type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P; }
+
+struct Decoder {
+    MIR_context_t ctx;
+    MIR_func* func;
+    MIRInterpCode* code;
+    std::unordered_map<const MIR_insn*, int64_t> labelIndex;
+    std::vector<size_t> opStart;
+
+    XOp Decode(const MIR_op_t& op) {
+        XOp x{};
+        x.mode = op.mode;
+        switch (op.mode) {
+        case MIR_OP_REG: x.reg = op.u.reg; break;
+        case MIR_OP_INT: case MIR_OP_UINT: x.i = op.u.i; break;
+        case MIR_OP_FLOAT: x.f = op.u.f; break;
+        case MIR_OP_DOUBLE: x.d = op.u.d; break;
+        case MIR_OP_REF:
+            x.mode = MIR_OP_INT;
+            x.i = ItemAddress(ctx, op.u.ref);
+            break;
+        case MIR_OP_MEM:
+            x.type = op.u.mem.type;
+            x.scale = op.u.mem.scale ? op.u.mem.scale : 1;
+            x.reg = op.u.mem.base;
+            x.index = op.u.mem.index;
+            x.i = op.u.mem.disp;
+            break;
+        case MIR_OP_LABEL: {
+            const auto found = labelIndex.find(op.u.label);
+            if (found == labelIndex.end()) MIR_error("function %s: jump to a label of another function", func->name.c_str());
+            x.i = found->second;
+            break;
+        }
+        default: break;
+        }
+        return x;
+    }
+    XCall Call(const MIR_insn* insn) {
+        XCall call{insn->ops[0].u.ref->u.proto, nullptr, nullptr, false, true};
+        for (MIR_type_t type : call.proto->res_types) call.wide = call.wide && IsWide(type);
+        for (const MIR_var_t& arg : call.proto->args) call.wide = call.wide && IsWide(arg.type);
+        if (call.proto->args.size() > kMirMaxCallArgs) MIR_error("function %s: call with too many arguments", func->name.c_str());
+        MirEnsureCif(call.proto);
+        const MIR_op_t& callee = insn->ops[1];
+        if (callee.mode != MIR_OP_REF) {
+            call.dynamic = true;
+            return call;
+        }
+        MIR_item_t target = callee.u.ref;
+        if (target->item_type == MIR_forward_item) target = target->u.forward;
+        if (target->item_type == MIR_func_item) {
+            call.direct = target->u.func;
+        } else {
+            call.address = target->u.address;
+            if (MIR_item_t own = MIR_func_of_address(ctx, call.address)) call.direct = own->u.func;
+        }
+        return call;
+    }
+    void Run() {
+        int64_t next = 0;
+        for (const MIR_insn* insn : func->insns) {
+            if (insn->code == MIR_LABEL) labelIndex[insn] = next;
+            else ++next;
+        }
+        size_t calls = 0;
+        for (const MIR_insn* insn : func->insns) {
+            if (insn->code == MIR_LABEL) continue;
+            if (insn->code == MIR_CALL || insn->code == MIR_INLINE) ++calls;
+            opStart.push_back(code->ops.size());
+            const bool isCall = insn->code == MIR_CALL || insn->code == MIR_INLINE;
+            for (size_t i = 0; i < insn->ops.size(); ++i) {
+                // a call's prototype and named callee live in its call record
+                const bool inRecord = isCall && (i == 0 || (i == 1 && insn->ops[1].mode == MIR_OP_REF));
+                code->ops.push_back(inRecord ? XOp{} : Decode(insn->ops[i]));
+            }
+        }
+        code->calls.reserve(calls);
+        size_t k = 0;
+        for (const MIR_insn* insn : func->insns) {
+            if (insn->code == MIR_LABEL) continue;
+            XInsn x{insn->code, static_cast<uint16_t>(insn->ops.size()), insn->line, code->ops.data() + opStart[k], nullptr};
+            if (insn->code == MIR_CALL || insn->code == MIR_INLINE) {
+                code->calls.push_back(Call(insn));
+                x.call = &code->calls.back();
+            }
+            code->insns.push_back(x);
+            ++k;
+        }
+        code->insns.push_back({kFallOff, 0, 0, nullptr, nullptr});
+    }
+};
+
+inline uint8_t* Address(const XOp& o, const MirReg* r) {
+    int64_t address = o.i;
+    if (o.reg) address += r[o.reg].i;
+    if (o.index) address += r[o.index].i * o.scale;
+    return reinterpret_cast<uint8_t*>(address);
+}
+
+template <class T> inline T LoadAs(const uint8_t* p) {
+    T value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+}
+
+template <class T> inline void StoreAs(uint8_t* p, T value) { std::memcpy(p, &value, sizeof value); }
+
+int64_t LoadInt(const XOp& o, const MirReg* r) {
+    const uint8_t* p = Address(o, r);
+    switch (o.type) {
+    case MIR_T_I8: return LoadAs<int8_t>(p);
+    case MIR_T_U8: return LoadAs<uint8_t>(p);
+    case MIR_T_I16: return LoadAs<int16_t>(p);
+    case MIR_T_U16: return LoadAs<uint16_t>(p);
+    case MIR_T_I32: return LoadAs<int32_t>(p);
+    case MIR_T_U32: return LoadAs<uint32_t>(p);
+    default: return LoadAs<int64_t>(p);
+    }
+}
+
+void StoreInt(const XOp& o, const MirReg* r, int64_t v) {
+    uint8_t* p = Address(o, r);
+    switch (o.type) {
+    case MIR_T_I8: case MIR_T_U8: StoreAs<int8_t>(p, static_cast<int8_t>(v)); return;
+    case MIR_T_I16: case MIR_T_U16: StoreAs<int16_t>(p, static_cast<int16_t>(v)); return;
+    case MIR_T_I32: case MIR_T_U32: StoreAs<int32_t>(p, static_cast<int32_t>(v)); return;
+    default: StoreAs<int64_t>(p, v); return;
+    }
+}
+
+inline int64_t GetI(const XOp& o, const MirReg* r) {
+    if (o.mode == MIR_OP_REG) return r[o.reg].i;
+    if (o.mode == MIR_OP_MEM) return LoadInt(o, r);
+    return o.i;
+}
+inline void SetI(const XOp& o, MirReg* r, int64_t v) {
+    if (o.mode == MIR_OP_REG) r[o.reg].i = v;
+    else StoreInt(o, r, v);
+}
+inline float GetF(const XOp& o, const MirReg* r) {
+    if (o.mode == MIR_OP_REG) return r[o.reg].f;
+    if (o.mode == MIR_OP_MEM) return LoadAs<float>(Address(o, r));
+    return o.f;
+}
+inline void SetF(const XOp& o, MirReg* r, float v) {
+    if (o.mode == MIR_OP_REG) r[o.reg].f = v;
+    else StoreAs<float>(Address(o, r), v);
+}
+inline double GetD(const XOp& o, const MirReg* r) {
+    if (o.mode == MIR_OP_REG) return r[o.reg].d;
+    if (o.mode == MIR_OP_MEM) return LoadAs<double>(Address(o, r));
+    return o.d;
+}
+inline void SetD(const XOp& o, MirReg* r, double v) {
+    if (o.mode == MIR_OP_REG) r[o.reg].d = v;
+    else StoreAs<double>(Address(o, r), v);
+}
+
+inline MirReg GetTyped(MIR_type_t type, const XOp& o, const MirReg* r) {
+    MirReg v;
+    v.i = 0;
+    if (type == MIR_T_F) v.f = GetF(o, r);
+    else if (type == MIR_T_D) v.d = GetD(o, r);
+    else v.i = MirNormalize(type, GetI(o, r));
+    return v;
+}
+
+inline void SetTyped(MIR_type_t type, const XOp& o, MirReg* r, MirReg v) {
+    if (type == MIR_T_F) SetF(o, r, v.f);
+    else if (type == MIR_T_D) SetD(o, r, v.d);
+    else SetI(o, r, MirNormalize(type, v.i));
+}
+
+// Float to integer without the undefined cases: NaN gives 0, values out of
+// range the nearest bound.
+int64_t ToInt(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(v);
+}
+
+// Division without the trap cases: by 0 gives 0, the one overflowing
+// quotient wraps.
+int64_t Div(int64_t a, int64_t b) {
+    if (b == 0) return 0;
+    if (b == -1) return static_cast<int64_t>(0 - static_cast<uint64_t>(a));
+    return a / b;
+}
+int64_t Mod(int64_t a, int64_t b) { return b == 0 || b == -1 ? 0 : a % b; }
+int32_t Div32(int32_t a, int32_t b) {
+    if (b == 0) return 0;
+    if (b == -1) return static_cast<int32_t>(0 - static_cast<uint32_t>(a));
+    return a / b;
+}
+int32_t Mod32(int32_t a, int32_t b) { return b == 0 || b == -1 ? 0 : a % b; }
+
+inline int64_t S(uint32_t v) { return static_cast<int32_t>(v); }
+
+__attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_context_t ctx) {
+    const XCall& call = *insn.call;
+    const MIR_proto* proto = call.proto;
+    const size_t nres = proto->res_types.size();
+    const size_t nargs = proto->args.size();
+    MirReg args[kMirMaxCallArgs];
+    MirReg results[4];
+    if (call.wide && call.direct) {
+        for (size_t i = 0; i < nargs; ++i) args[i].i = GetI(insn.ops[2 + nres + i], r);
+        MirRun(call.direct, results, args);
+        for (size_t i = 0; i < nres; ++i) SetI(insn.ops[2 + i], r, results[i].i);
+        return;
+    }
+    for (size_t i = 0; i < nargs; ++i) args[i] = GetTyped(proto->args[i].type, insn.ops[2 + nres + i], r);
+    MIR_func* target = call.direct;
+    void* address = call.address;
+    if (call.dynamic) {
+        address = reinterpret_cast<void*>(GetI(insn.ops[1], r));
+        if (MIR_item_t own = MIR_func_of_address(ctx, address)) target = own->u.func;
+    }
+    if (target) MirRun(target, results, args);
+    else MirNativeCall(call.proto, address, results, args);
+    for (size_t i = 0; i < nres && i < 4; ++i) SetTyped(proto->res_types[i], insn.ops[2 + i], r, results[i]);
+}
+
+} // namespace
+
+int64_t MirNormalize(MIR_type_t type, int64_t value) {
+    switch (type) {
+    case MIR_T_I8: return static_cast<int8_t>(value);
+    case MIR_T_U8: return static_cast<uint8_t>(value);
+    case MIR_T_I16: return static_cast<int16_t>(value);
+    case MIR_T_U16: return static_cast<uint16_t>(value);
+    case MIR_T_I32: return static_cast<int32_t>(value);
+    case MIR_T_U32: return static_cast<uint32_t>(value);
+    default: return value;
+    }
+}
+
+void MirPrepareInterp(MIR_context_t ctx, MIR_func* func) {
+    if (func->interp) return;
+    if (!func->finished) MIR_error("function %s linked before it is finished", func->name.c_str());
+    if (func->res_types.size() > 4) MIR_error("function %s has more than 4 results", func->name.c_str());
+    auto* code = new MIRInterpCode;
+    code->ctx = ctx;
+    code->nregs = static_cast<uint32_t>(func->regs.size());
+    for (const MIR_var_t& var : func->vars) code->wideArgs = code->wideArgs && IsWide(var.type);
+    Decoder{ctx, func, code, {}, {}}.Run();
+    func->interp = code;
+}
+
+void MirFreeInterp(MIR_func* func) {
+    delete func->interp;
+    func->interp = nullptr;
+}
+
+void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
+    const MIRInterpCode* code = func->interp;
+    if (!code) MIR_error("function %s called before it is linked", func->name.c_str());
+    MirReg* r = static_cast<MirReg*>(__builtin_alloca((code->nregs + 1) * sizeof(MirReg)));
+    const size_t nargs = func->vars.size();
+    if (code->wideArgs) {
+        for (size_t i = 0; i < nargs; ++i) r[i + 1] = args[i];
+    } else {
+        for (size_t i = 0; i < nargs; ++i) {
+            const MIR_type_t type = func->vars[i].type;
+            r[i + 1] = args[i];
+            if (type != MIR_T_F && type != MIR_T_D) r[i + 1].i = MirNormalize(type, args[i].i);
+        }
+    }
+    MIRInterpFrame frame{func, nullptr, tl_top};
+    tl_top = &frame;
+    const XInsn* const base = code->insns.data();
+    const XInsn* pc = base;
+    for (;;) {
+        const XInsn& in = *pc;
+        const XOp* o = in.ops;
+        ++pc;
+        switch (in.code) {
+#define BIN(code, expr)                                                                                        \
+    case MIR_##code: {                                                                                         \
+        const int64_t a = GetI(o[1], r), b = GetI(o[2], r);                                                    \
+        SetI(o[0], r, (expr));                                                                                 \
+        break;                                                                                                 \
+    }
+#define FBIN(code, expr)                                                                                       \
+    case MIR_##code: {                                                                                         \
+        const float a = GetF(o[1], r), b = GetF(o[2], r);                                                      \
+        SetF(o[0], r, (expr));                                                                                 \
+        break;                                                                                                 \
+    }
+#define DBIN(code, expr)                                                                                       \
+    case MIR_##code: {                                                                                         \
+        const double a = GetD(o[1], r), b = GetD(o[2], r);                                                     \
+        SetD(o[0], r, (expr));                                                                                 \
+        break;                                                                                                 \
+    }
+#define FCMP(code, expr)                                                                                       \
+    case MIR_##code: {                                                                                         \
+        const float a = GetF(o[1], r), b = GetF(o[2], r);                                                      \
+        SetI(o[0], r, (expr));                                                                                 \
+        break;                                                                                                 \
+    }
+#define DCMP(code, expr)                                                                                       \
+    case MIR_##code: {                                                                                         \
+        const double a = GetD(o[1], r), b = GetD(o[2], r);                                                     \
+        SetI(o[0], r, (expr));                                                                                 \
+        break;                                                                                                 \
+    }
+#define BR(code, expr)                                                                                         \
+    case MIR_##code: {                                                                                         \
+        const int64_t a = GetI(o[1], r), b = GetI(o[2], r);                                                    \
+        if (expr) pc = base + o[0].i;                                                                          \
+        break;                                                                                                 \
+    }
+#define FBR(code, expr)                                                                                        \
+    case MIR_##code: {                                                                                         \
+        const float a = GetF(o[1], r), b = GetF(o[2], r);                                                      \
+        if (expr) pc = base + o[0].i;                                                                          \
+        break;                                                                                                 \
+    }
+#define DBR(code, expr)                                                                                        \
+    case MIR_##code: {                                                                                         \
+        const double a = GetD(o[1], r), b = GetD(o[2], r);                                                     \
+        if (expr) pc = base + o[0].i;                                                                          \
+        break;                                                                                                 \
+    }
+        case MIR_MOV: SetI(o[0], r, GetI(o[1], r)); break;
+        case MIR_FMOV: SetF(o[0], r, GetF(o[1], r)); break;
+        case MIR_DMOV: SetD(o[0], r, GetD(o[1], r)); break;
+        case MIR_EXT8: SetI(o[0], r, static_cast<int8_t>(GetI(o[1], r))); break;
+        case MIR_EXT16: SetI(o[0], r, static_cast<int16_t>(GetI(o[1], r))); break;
+        case MIR_EXT32: SetI(o[0], r, static_cast<int32_t>(GetI(o[1], r))); break;
+        case MIR_UEXT8: SetI(o[0], r, static_cast<uint8_t>(GetI(o[1], r))); break;
+        case MIR_UEXT16: SetI(o[0], r, static_cast<uint16_t>(GetI(o[1], r))); break;
+        case MIR_UEXT32: SetI(o[0], r, static_cast<uint32_t>(GetI(o[1], r))); break;
+        case MIR_I2F: SetF(o[0], r, static_cast<float>(GetI(o[1], r))); break;
+        case MIR_I2D: SetD(o[0], r, static_cast<double>(GetI(o[1], r))); break;
+        case MIR_UI2F: SetF(o[0], r, static_cast<float>(static_cast<uint64_t>(GetI(o[1], r)))); break;
+        case MIR_UI2D: SetD(o[0], r, static_cast<double>(static_cast<uint64_t>(GetI(o[1], r)))); break;
+        case MIR_F2I: SetI(o[0], r, ToInt(GetF(o[1], r))); break;
+        case MIR_D2I: SetI(o[0], r, ToInt(GetD(o[1], r))); break;
+        case MIR_F2D: SetD(o[0], r, GetF(o[1], r)); break;
+        case MIR_D2F: SetF(o[0], r, static_cast<float>(GetD(o[1], r))); break;
+        case MIR_NEG: SetI(o[0], r, static_cast<int64_t>(0 - static_cast<uint64_t>(GetI(o[1], r)))); break;
+        case MIR_NEGS: SetI(o[0], r, S(0 - static_cast<uint32_t>(GetI(o[1], r)))); break;
+        case MIR_FNEG: SetF(o[0], r, -GetF(o[1], r)); break;
+        case MIR_DNEG: SetD(o[0], r, -GetD(o[1], r)); break;
+            BIN(ADD, static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)))
+            BIN(ADDS, S(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)))
+            FBIN(FADD, a + b)
+            DBIN(DADD, a + b)
+            BIN(SUB, static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b)))
+            BIN(SUBS, S(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)))
+            FBIN(FSUB, a - b)
+            DBIN(DSUB, a - b)
+            BIN(MUL, static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)))
+            BIN(MULS, S(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)))
+            FBIN(FMUL, a * b)
+            DBIN(DMUL, a * b)
+            BIN(DIV, Div(a, b))
+            BIN(DIVS, Div32(static_cast<int32_t>(a), static_cast<int32_t>(b)))
+            BIN(UDIV, b == 0 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) / static_cast<uint64_t>(b)))
+            BIN(UDIVS, b == 0 ? 0 : S(static_cast<uint32_t>(a) / static_cast<uint32_t>(b)))
+            FBIN(FDIV, a / b)
+            DBIN(DDIV, a / b)
+            BIN(MOD, Mod(a, b))
+            BIN(MODS, Mod32(static_cast<int32_t>(a), static_cast<int32_t>(b)))
+            BIN(UMOD, b == 0 ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) % static_cast<uint64_t>(b)))
+            BIN(UMODS, b == 0 ? 0 : S(static_cast<uint32_t>(a) % static_cast<uint32_t>(b)))
+            BIN(AND, a & b)
+            BIN(ANDS, S(static_cast<uint32_t>(a & b)))
+            BIN(OR, a | b)
+            BIN(ORS, S(static_cast<uint32_t>(a | b)))
+            BIN(XOR, a ^ b)
+            BIN(XORS, S(static_cast<uint32_t>(a ^ b)))
+            BIN(LSH, static_cast<int64_t>(static_cast<uint64_t>(a) << (b & 63)))
+            BIN(LSHS, S(static_cast<uint32_t>(a) << (b & 31)))
+            BIN(RSH, a >> (b & 63))
+            BIN(RSHS, static_cast<int32_t>(a) >> (b & 31))
+            BIN(URSH, static_cast<int64_t>(static_cast<uint64_t>(a) >> (b & 63)))
+            BIN(URSHS, S(static_cast<uint32_t>(a) >> (b & 31)))
+            BIN(EQ, a == b)
+            BIN(EQS, static_cast<int32_t>(a) == static_cast<int32_t>(b))
+            FCMP(FEQ, a == b)
+            DCMP(DEQ, a == b)
+            BIN(NE, a != b)
+            BIN(NES, static_cast<int32_t>(a) != static_cast<int32_t>(b))
+            FCMP(FNE, a != b)
+            DCMP(DNE, a != b)
+            BIN(LT, a < b)
+            BIN(LTS, static_cast<int32_t>(a) < static_cast<int32_t>(b))
+            BIN(ULT, static_cast<uint64_t>(a) < static_cast<uint64_t>(b))
+            BIN(ULTS, static_cast<uint32_t>(a) < static_cast<uint32_t>(b))
+            FCMP(FLT, a < b)
+            DCMP(DLT, a < b)
+            BIN(LE, a <= b)
+            BIN(LES, static_cast<int32_t>(a) <= static_cast<int32_t>(b))
+            BIN(ULE, static_cast<uint64_t>(a) <= static_cast<uint64_t>(b))
+            BIN(ULES, static_cast<uint32_t>(a) <= static_cast<uint32_t>(b))
+            FCMP(FLE, a <= b)
+            DCMP(DLE, a <= b)
+            BIN(GT, a > b)
+            BIN(GTS, static_cast<int32_t>(a) > static_cast<int32_t>(b))
+            BIN(UGT, static_cast<uint64_t>(a) > static_cast<uint64_t>(b))
+            BIN(UGTS, static_cast<uint32_t>(a) > static_cast<uint32_t>(b))
+            FCMP(FGT, a > b)
+            DCMP(DGT, a > b)
+            BIN(GE, a >= b)
+            BIN(GES, static_cast<int32_t>(a) >= static_cast<int32_t>(b))
+            BIN(UGE, static_cast<uint64_t>(a) >= static_cast<uint64_t>(b))
+            BIN(UGES, static_cast<uint32_t>(a) >= static_cast<uint32_t>(b))
+            FCMP(FGE, a >= b)
+            DCMP(DGE, a >= b)
+        case MIR_JMP: pc = base + o[0].i; break;
+        case MIR_BT: if (GetI(o[1], r) != 0) pc = base + o[0].i; break;
+        case MIR_BTS: if (static_cast<int32_t>(GetI(o[1], r)) != 0) pc = base + o[0].i; break;
+        case MIR_BF: if (GetI(o[1], r) == 0) pc = base + o[0].i; break;
+        case MIR_BFS: if (static_cast<int32_t>(GetI(o[1], r)) == 0) pc = base + o[0].i; break;
+            BR(BEQ, a == b)
+            BR(BEQS, static_cast<int32_t>(a) == static_cast<int32_t>(b))
+            FBR(FBEQ, a == b)
+            DBR(DBEQ, a == b)
+            BR(BNE, a != b)
+            BR(BNES, static_cast<int32_t>(a) != static_cast<int32_t>(b))
+            FBR(FBNE, a != b)
+            DBR(DBNE, a != b)
+            BR(BLT, a < b)
+            BR(BLTS, static_cast<int32_t>(a) < static_cast<int32_t>(b))
+            BR(UBLT, static_cast<uint64_t>(a) < static_cast<uint64_t>(b))
+            BR(UBLTS, static_cast<uint32_t>(a) < static_cast<uint32_t>(b))
+            FBR(FBLT, a < b)
+            DBR(DBLT, a < b)
+            BR(BLE, a <= b)
+            BR(BLES, static_cast<int32_t>(a) <= static_cast<int32_t>(b))
+            BR(UBLE, static_cast<uint64_t>(a) <= static_cast<uint64_t>(b))
+            BR(UBLES, static_cast<uint32_t>(a) <= static_cast<uint32_t>(b))
+            FBR(FBLE, a <= b)
+            DBR(DBLE, a <= b)
+            BR(BGT, a > b)
+            BR(BGTS, static_cast<int32_t>(a) > static_cast<int32_t>(b))
+            BR(UBGT, static_cast<uint64_t>(a) > static_cast<uint64_t>(b))
+            BR(UBGTS, static_cast<uint32_t>(a) > static_cast<uint32_t>(b))
+            FBR(FBGT, a > b)
+            DBR(DBGT, a > b)
+            BR(BGE, a >= b)
+            BR(BGES, static_cast<int32_t>(a) >= static_cast<int32_t>(b))
+            BR(UBGE, static_cast<uint64_t>(a) >= static_cast<uint64_t>(b))
+            BR(UBGES, static_cast<uint32_t>(a) >= static_cast<uint32_t>(b))
+            FBR(FBGE, a >= b)
+            DBR(DBGE, a >= b)
+#undef BIN
+#undef FBIN
+#undef DBIN
+#undef FCMP
+#undef DCMP
+#undef BR
+#undef FBR
+#undef DBR
+        case MIR_CALL:
+        case MIR_INLINE:
+            frame.pc = &in;
+            DoCall(in, r, code->ctx);
+            break;
+        case MIR_SWITCH: {
+            const int64_t index = GetI(o[0], r);
+            if (index >= 0 && index < in.nops - 1) pc = base + o[1 + index].i;
+            break;
+        }
+        case MIR_ALLOCA: {
+            const int64_t size = GetI(o[1], r);
+            r[o[0].reg].a = __builtin_alloca(size > 0 ? static_cast<size_t>(size) : 1);
+            break;
+        }
+        case MIR_RET:
+            for (size_t i = 0; i < func->res_types.size(); ++i) results[i] = GetTyped(func->res_types[i], o[i], r);
+            tl_top = frame.prev;
+            return;
+        default:
+            tl_top = frame.prev;
+            if (in.code == kFallOff && func->res_types.empty()) return;
+            MIR_error("function %s ran off its end or met instruction %s", func->name.c_str(), MIR_insn_name(in.code));
+        }
+    }
+}
+
+MIRInterpFrame* MIR_interp_top() { return tl_top; }
+void MIR_interp_set_top(MIRInterpFrame* frame) { tl_top = frame; }
+
+int32_t MIR_interp_frame_line(const MIRInterpFrame* frame) {
+    return frame->pc ? static_cast<const XInsn*>(frame->pc)->line : 0;
+}
+
+namespace {
+
+MIR_func* InterpFunc(MIR_item_t item) {
+    if (!item || item->item_type != MIR_func_item) MIR_error("interpretation of an item that is no function");
+    return item->u.func;
+}
+
+void ToResults(const MIR_func* func, const MirReg* regs, MIR_val_t* results) {
+    for (size_t i = 0; i < func->res_types.size(); ++i) {
+        results[i] = MIR_val_t{};
+        if (func->res_types[i] == MIR_T_F) results[i].f = regs[i].f;
+        else if (func->res_types[i] == MIR_T_D) results[i].d = regs[i].d;
+        else results[i].i = regs[i].i;
+    }
+}
+
+MirReg FromVal(MIR_type_t type, const MIR_val_t& val) {
+    MirReg reg;
+    reg.i = 0;
+    if (type == MIR_T_F) reg.f = val.f;
+    else if (type == MIR_T_D) reg.d = val.d;
+    else reg.i = val.i;
+    return reg;
+}
+
+void InterpArr(MIR_func* func, MIR_val_t* results, size_t nargs, const MIR_val_t* vals) {
+    if (nargs != func->vars.size() || nargs > kMirMaxCallArgs)
+        MIR_error("function %s interpreted with %zu arguments", func->name.c_str(), nargs);
+    MirReg args[kMirMaxCallArgs];
+    for (size_t i = 0; i < nargs; ++i) args[i] = FromVal(func->vars[i].type, vals[i]);
+    MirReg regs[4];
+    MirRun(func, regs, args);
+    if (results) ToResults(func, regs, results);
+}
+
+} // namespace
+
+void MIR_interp(MIR_context_t, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...) {
+    if (nargs > kMirMaxCallArgs) MIR_error("interpretation with %zu arguments", nargs);
+    MIR_val_t vals[kMirMaxCallArgs];
+    va_list list;
+    va_start(list, nargs);
+    for (size_t i = 0; i < nargs; ++i) vals[i] = va_arg(list, MIR_val_t);
+    va_end(list);
+    InterpArr(InterpFunc(func_item), results, nargs, vals);
+}
+
+void MIR_interp_arr(MIR_context_t, MIR_item_t func_item, MIR_val_t* results, size_t nargs, const MIR_val_t* vals) {
+    InterpArr(InterpFunc(func_item), results, nargs, vals);
+}

@@ -1,0 +1,180 @@
+// The meeting point with C: calls of native addresses through libffi, one
+// call interface per prototype, and closures that give every function a
+// C-callable address which runs the interpreter. Until the native generator
+// exists, generation hands back that closure.
+
+#include "orlin/ir/MirContext.h"
+
+#include <ffi.h>
+
+struct MIRProtoCif {
+    ffi_cif cif;
+    std::vector<ffi_type*> args;
+};
+
+struct MIRClosure {
+    ffi_closure* closure = nullptr;
+    void* code = nullptr;
+    ffi_cif cif;
+    std::vector<ffi_type*> args;
+};
+
+namespace {
+
+std::mutex cifLock;
+
+ffi_type* FfiType(MIR_type_t type) {
+    switch (type) {
+    case MIR_T_I8: return &ffi_type_sint8;
+    case MIR_T_U8: return &ffi_type_uint8;
+    case MIR_T_I16: return &ffi_type_sint16;
+    case MIR_T_U16: return &ffi_type_uint16;
+    case MIR_T_I32: return &ffi_type_sint32;
+    case MIR_T_U32: return &ffi_type_uint32;
+    case MIR_T_I64: return &ffi_type_sint64;
+    case MIR_T_U64: return &ffi_type_uint64;
+    case MIR_T_F: return &ffi_type_float;
+    case MIR_T_D: return &ffi_type_double;
+    case MIR_T_P: return &ffi_type_pointer;
+    default: MIR_error("type %s cannot cross into native code", MirTypeName(type));
+    }
+}
+
+void Prepare(ffi_cif* cif, std::vector<ffi_type*>& argTypes, const std::vector<MIR_type_t>& results,
+             const std::vector<MIR_var_t>& args, const std::string& name) {
+    if (results.size() > 1) MIR_error("%s: native code takes at most one result", name.c_str());
+    argTypes.clear();
+    for (const MIR_var_t& arg : args) argTypes.push_back(FfiType(arg.type));
+    ffi_type* result = results.empty() ? &ffi_type_void : FfiType(results[0]);
+    if (ffi_prep_cif(cif, FFI_DEFAULT_ABI, static_cast<unsigned>(argTypes.size()), result, argTypes.data()) != FFI_OK)
+        MIR_error("%s: no native call interface", name.c_str());
+}
+
+// A C call arrives: widen the arguments, interpret, narrow the result.
+void ClosureEntry(ffi_cif*, void* ret, void** args, void* user) {
+    MIR_func* func = static_cast<MIR_func*>(user);
+    MirReg values[kMirMaxCallArgs];
+    for (size_t i = 0; i < func->vars.size(); ++i) {
+        const MIR_type_t type = func->vars[i].type;
+        const void* p = args[i];
+        values[i].i = 0;
+        switch (type) {
+        case MIR_T_I8: values[i].i = *static_cast<const int8_t*>(p); break;
+        case MIR_T_U8: values[i].i = *static_cast<const uint8_t*>(p); break;
+        case MIR_T_I16: values[i].i = *static_cast<const int16_t*>(p); break;
+        case MIR_T_U16: values[i].i = *static_cast<const uint16_t*>(p); break;
+        case MIR_T_I32: values[i].i = *static_cast<const int32_t*>(p); break;
+        case MIR_T_U32: values[i].i = *static_cast<const uint32_t*>(p); break;
+        case MIR_T_F: values[i].f = *static_cast<const float*>(p); break;
+        case MIR_T_D: values[i].d = *static_cast<const double*>(p); break;
+        default: values[i].i = *static_cast<const int64_t*>(p); break;
+        }
+    }
+    MirReg results[4];
+    MirRun(func, results, values);
+    if (func->res_types.empty()) return;
+    const MIR_type_t type = func->res_types[0];
+    if (type == MIR_T_F) *static_cast<float*>(ret) = results[0].f;
+    else if (type == MIR_T_D) *static_cast<double*>(ret) = results[0].d;
+    else *static_cast<ffi_sarg*>(ret) = MirNormalize(type, results[0].i);
+}
+
+} // namespace
+
+void MirEnsureCif(MIR_proto* proto) {
+    std::lock_guard<std::mutex> lock(cifLock);
+    if (proto->cif) return;
+    auto* cif = new MIRProtoCif;
+    Prepare(&cif->cif, cif->args, proto->res_types, proto->args, proto->name);
+    proto->cif = cif;
+}
+
+void MirFreeCif(MIR_proto* proto) {
+    delete proto->cif;
+    proto->cif = nullptr;
+}
+
+void MirNativeCall(MIR_proto* proto, void* address, MirReg* results, const MirReg* args) {
+    if (!address) MIR_error("call of a null address through %s", proto->name.c_str());
+    void* values[kMirMaxCallArgs];
+    for (size_t i = 0; i < proto->args.size(); ++i) values[i] = const_cast<MirReg*>(&args[i]);
+    union {
+        ffi_sarg integer;
+        float f;
+        double d;
+    } ret{};
+    ffi_call(&proto->cif->cif, reinterpret_cast<void (*)()>(address), &ret, values);
+    if (proto->res_types.empty()) return;
+    const MIR_type_t type = proto->res_types[0];
+    results[0].i = 0;
+    if (type == MIR_T_F) results[0].f = ret.f;
+    else if (type == MIR_T_D) results[0].d = ret.d;
+    else results[0].i = MirNormalize(type, ret.integer);
+}
+
+void* MIR_func_address(MIR_context_t ctx, MIR_item_t func_item) {
+    if (func_item->item_type != MIR_func_item) MIR_error("address of %s, which is no function", func_item->name.c_str());
+    MIR_func* func = func_item->u.func;
+    std::lock_guard<std::mutex> lock(ctx->closureLock);
+    if (func->closure) return func->closure->code;
+    auto* closure = new MIRClosure;
+    Prepare(&closure->cif, closure->args, func->res_types, func->vars, func->name);
+    closure->closure = static_cast<ffi_closure*>(ffi_closure_alloc(sizeof(ffi_closure), &closure->code));
+    if (!closure->closure ||
+        ffi_prep_closure_loc(closure->closure, &closure->cif, ClosureEntry, func, closure->code) != FFI_OK)
+        MIR_error("%s: no closure", func->name.c_str());
+    func->closure = closure;
+    ctx->closures[closure->code] = func_item;
+    return closure->code;
+}
+
+MIR_item_t MIR_func_of_address(MIR_context_t ctx, const void* address) {
+    std::lock_guard<std::mutex> lock(ctx->closureLock);
+    const auto found = ctx->closures.find(address);
+    return found == ctx->closures.end() ? nullptr : found->second;
+}
+
+void MirFreeClosure(MIR_func* func) {
+    if (!func->closure) return;
+    ffi_closure_free(func->closure->closure);
+    delete func->closure;
+    func->closure = nullptr;
+}
+
+void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
+                  const MIR_val_t* vals) {
+    if (proto_item->item_type != MIR_proto_item) MIR_error("array call through %s, which is no prototype", proto_item->name.c_str());
+    MIR_proto* proto = proto_item->u.proto;
+    if (nargs != proto->args.size()) MIR_error("array call through %s with %zu arguments", proto->name.c_str(), nargs);
+    MirReg args[kMirMaxCallArgs];
+    for (size_t i = 0; i < nargs; ++i) {
+        args[i].i = 0;
+        if (proto->args[i].type == MIR_T_F) args[i].f = vals[i].f;
+        else if (proto->args[i].type == MIR_T_D) args[i].d = vals[i].d;
+        else args[i].i = vals[i].i;
+    }
+    MirReg regs[4];
+    if (MIR_item_t own = MIR_func_of_address(ctx, address)) {
+        MirRun(own->u.func, regs, args);
+    } else {
+        MirEnsureCif(proto);
+        MirNativeCall(proto, address, regs, args);
+    }
+    for (size_t i = 0; results && i < proto->res_types.size(); ++i) {
+        results[i] = MIR_val_t{};
+        if (proto->res_types[i] == MIR_T_F) results[i].f = regs[i].f;
+        else if (proto->res_types[i] == MIR_T_D) results[i].d = regs[i].d;
+        else results[i].i = regs[i].i;
+    }
+}
+
+void MIR_gen_init(MIR_context_t, int) {}
+void MIR_gen_set_optimize_level(MIR_context_t, int, unsigned) {}
+void MIR_gen_finish(MIR_context_t) {}
+
+void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
+    void* entry = MIR_func_address(ctx, func_item);
+    func_item->u.func->machine_code = entry;
+    func_item->u.func->code_size = 0;
+    return entry;
+}

@@ -1,0 +1,361 @@
+// The interpreter's semantics, one small program per case, and the chain of
+// active calls it records.
+
+#include "MirTestSupport.h"
+
+#include <cstring>
+#include <functional>
+
+using mirtest::MirTest;
+using mirtest::Natives;
+
+namespace {
+
+int64_t AddNative(int64_t a, int32_t b) { return a + b; }
+
+// mat4's Init: sixteen floats into the result the hidden first argument
+// points at.
+void Mat4Init(float* out, float a0, float a1, float a2, float a3, float a4, float a5, float a6, float a7, float a8,
+              float a9, float a10, float a11, float a12, float a13, float a14, float a15) {
+    const float values[] = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15};
+    std::memcpy(out, values, sizeof values);
+}
+
+struct ChainRecord {
+    std::vector<std::string> functions;
+    std::vector<int32_t> lines;
+};
+ChainRecord chainSeen;
+
+void RecordChain() {
+    chainSeen = {};
+    for (const MIRInterpFrame* f = MIR_interp_top(); f; f = f->prev) {
+        chainSeen.functions.push_back(f->func->name);
+        chainSeen.lines.push_back(MIR_interp_frame_line(f));
+    }
+}
+
+} // namespace
+
+class MirInterpTest : public MirTest {
+protected:
+    struct Case {
+        const char* name;
+        std::function<MIR_item_t()> build; // makes, finishes and links a module; returns what to run
+        int64_t expected;
+    };
+
+    // A function of one I64 result and no argument, built by body.
+    MIR_item_t Main(const char* module, const std::function<void(MIR_item_t)>& body) {
+        Module(module);
+        MIR_item_t f = Func("main", {MIR_T_I64}, {});
+        body(f);
+        End();
+        Link();
+        return f;
+    }
+};
+
+TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
+    static int32_t table[] = {10, 20, 30};
+    static uint8_t bytes[] = {0xff, 0, 0, 0, 0xff, 0xff, 0xff, 0xff};
+    Natives()["add_native"] = reinterpret_cast<void*>(&AddNative);
+    Natives()["mat4_init"] = reinterpret_cast<void*>(&Mat4Init);
+    const Case cases[] = {
+        {"S results sign-extend and index a scaled memory operand",
+         [&] {
+             return Main("s_index", [&](MIR_item_t f) {
+                 const MIR_reg_t i = Reg(f, "i"), p = Reg(f, "p"), v = Reg(f, "v");
+                 Emit(f, MIR_SUBS, {R(i), I(0), I(1)}); // -1 in 64 bits
+                 Emit(f, MIR_MOV, {R(p), I(reinterpret_cast<int64_t>(&table[2]))});
+                 Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I32, 0, p, i, 4)}); // table[1]
+                 Ret(f, {R(v)});
+             });
+         },
+         20},
+        {"ADDS wraps in 32 bits",
+         [&] {
+             return Main("adds", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v");
+                 Emit(f, MIR_ADDS, {R(v), I(0x7fffffff), I(1)});
+                 Ret(f, {R(v)});
+             });
+         },
+         INT32_MIN},
+        {"UBLT compares unsigned: index -1 is not below a length",
+         [&] {
+             return Main("ublt", [&](MIR_item_t f) {
+                 MIR_label_t below = MIR_new_label(ctx);
+                 Emit(f, MIR_UBLT, {L(below), I(-1), I(3)});
+                 Ret(f, {I(0)});
+                 Place(f, below);
+                 Ret(f, {I(1)});
+             });
+         },
+         0},
+        {"BLT compares signed",
+         [&] {
+             return Main("blt", [&](MIR_item_t f) {
+                 MIR_label_t below = MIR_new_label(ctx);
+                 Emit(f, MIR_BLT, {L(below), I(-1), I(3)});
+                 Ret(f, {I(0)});
+                 Place(f, below);
+                 Ret(f, {I(1)});
+             });
+         },
+         1},
+        {"I8 and I32 loads sign-extend, U8 does not",
+         [&] {
+             return Main("loads", [&](MIR_item_t f) {
+                 const MIR_reg_t p = Reg(f, "p"), a = Reg(f, "a"), b = Reg(f, "b"), c = Reg(f, "c");
+                 Emit(f, MIR_MOV, {R(p), I(reinterpret_cast<int64_t>(bytes))});
+                 Emit(f, MIR_MOV, {R(a), Mem(MIR_T_I8, 0, p)});  // -1
+                 Emit(f, MIR_MOV, {R(b), Mem(MIR_T_I32, 4, p)}); // -1
+                 Emit(f, MIR_MOV, {R(c), Mem(MIR_T_U8, 0, p)});  // 255
+                 Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+                 Emit(f, MIR_MUL, {R(a), R(a), R(c)});
+                 Ret(f, {R(a)});
+             });
+         },
+         -2 * 255},
+        {"memory operands in every position",
+         [&] {
+             return Main("mem_everywhere", [&](MIR_item_t f) {
+                 const MIR_reg_t p = Reg(f, "p"), v = Reg(f, "v");
+                 Emit(f, MIR_ALLOCA, {R(p), I(24)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), I(40)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, p), I(2)});
+                 Emit(f, MIR_ADD, {Mem(MIR_T_I64, 16, p), Mem(MIR_T_I64, 0, p), Mem(MIR_T_I64, 8, p)});
+                 Emit(f, MIR_MOV, {R(v), Mem(MIR_T_I64, 16, p)});
+                 Ret(f, {R(v)});
+             });
+         },
+         42},
+        {"an integer immediate as call target",
+         [&] {
+             Module("imm_call");
+             MIR_item_t proto = Proto("p_add", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I32, "b"}});
+             MIR_item_t f = Func("main", {MIR_T_I64}, {});
+             const MIR_reg_t v = Reg(f, "v");
+             Emit(f, MIR_CALL, {Ref(proto), I(reinterpret_cast<int64_t>(&AddNative)), R(v), I(40), I(2)});
+             Ret(f, {R(v)});
+             End();
+             Link();
+             return f;
+         },
+         42},
+        {"a struct result through stackret",
+         [&] {
+             Module("stackret");
+             MIR_item_t proto = Proto("p_pair", {}, {{MIR_T_P, "stackret"}, {MIR_T_I32, "x"}});
+             MIR_item_t pair = Func("pair", {}, {{MIR_T_P, "stackret"}, {MIR_T_I32, "x"}});
+             Emit(pair, MIR_MOV, {Mem(MIR_T_I32, 0, 1), R(2)});
+             Emit(pair, MIR_MULS, {Mem(MIR_T_I32, 4, 1), R(2), I(10)});
+             Ret(pair, {});
+             End();
+             MIR_item_t f = Func("main", {MIR_T_I64}, {});
+             const MIR_reg_t s = Reg(f, "s"), a = Reg(f, "a"), b = Reg(f, "b");
+             Emit(f, MIR_ALLOCA, {R(s), I(8)});
+             Emit(f, MIR_CALL, {Ref(proto), Ref(pair), R(s), I(4)});
+             Emit(f, MIR_MOV, {R(a), Mem(MIR_T_I32, 0, s)});
+             Emit(f, MIR_MOV, {R(b), Mem(MIR_T_I32, 4, s)});
+             Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+             Ret(f, {R(a)});
+             End();
+             Link();
+             return f;
+         },
+         44},
+        {"a forward reference resolved at link",
+         [&] {
+             Module("forward");
+             MIR_item_t proto = Proto("p_later", {MIR_T_I64}, {});
+             MIR_item_t later = MIR_new_forward(ctx, "later");
+             MIR_item_t f = Func("main", {MIR_T_I64}, {});
+             const MIR_reg_t v = Reg(f, "v");
+             Emit(f, MIR_CALL, {Ref(proto), Ref(later), R(v)});
+             Ret(f, {R(v)});
+             End();
+             MIR_item_t defined = Func("later", {MIR_T_I64}, {});
+             Ret(defined, {I(7)});
+             End();
+             Link();
+             return f;
+         },
+         7},
+        {"a reference into an earlier module",
+         [&] {
+             Module("first");
+             MIR_item_t twice = Func("twice", {MIR_T_I64}, {{MIR_T_I64, "x"}});
+             Emit(twice, MIR_ADD, {R(1), R(1), R(1)});
+             Ret(twice, {R(1)});
+             End();
+             MIR_item_t proto = Proto("p_twice", {MIR_T_I64}, {{MIR_T_I64, "x"}});
+             Link();
+             return Main("second", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v");
+                 Emit(f, MIR_CALL, {Ref(proto), Ref(twice), R(v), I(21)});
+                 Ret(f, {R(v)});
+             });
+         },
+         42},
+        {"a native call of stackret and 16 floats through an import",
+         [&] {
+             Module("mat4");
+             std::vector<MIR_var_t> args = {{MIR_T_P, "stackret"}};
+             static const char* const names[] = {"a0", "a1", "a2",  "a3",  "a4",  "a5",  "a6",  "a7",
+                                                 "a8", "a9", "a10", "a11", "a12", "a13", "a14", "a15"};
+             for (const char* name : names) args.push_back({MIR_T_F, name});
+             MIR_item_t proto = Proto("p_mat4", {}, args);
+             MIR_item_t init = MIR_new_import(ctx, "mat4_init");
+             MIR_item_t f = Func("main", {MIR_T_I64}, {});
+             const MIR_reg_t m = Reg(f, "m"), v = Reg(f, "v"), x = Reg(f, "x", MIR_T_F);
+             Emit(f, MIR_ALLOCA, {R(m), I(64)});
+             std::vector<MIR_op_t> call = {Ref(proto), Ref(init), R(m)};
+             for (int i = 0; i < 16; ++i) call.push_back(F(static_cast<float>(i + 1)));
+             Emit(f, MIR_CALL, call);
+             Emit(f, MIR_FMOV, {R(x), Mem(MIR_T_F, 15 * 4, m)});
+             Emit(f, MIR_FADD, {R(x), R(x), Mem(MIR_T_F, 0, m)});
+             Emit(f, MIR_F2I, {R(v), R(x)});
+             Ret(f, {R(v)});
+             End();
+             Link();
+             return f;
+         },
+         17},
+        {"double arithmetic and conversions",
+         [&] {
+             return Main("doubles", [&](MIR_item_t f) {
+                 const MIR_reg_t d = Reg(f, "d", MIR_T_D), x = Reg(f, "x", MIR_T_F), v = Reg(f, "v");
+                 Emit(f, MIR_I2D, {R(d), I(7)});
+                 Emit(f, MIR_DDIV, {R(d), R(d), D(2.0)});
+                 Emit(f, MIR_D2F, {R(x), R(d)});
+                 Emit(f, MIR_FMUL, {R(x), R(x), F(4.0f)});
+                 Emit(f, MIR_F2I, {R(v), R(x)});
+                 Ret(f, {R(v)});
+             });
+         },
+         14},
+        {"SWITCH jumps to the label its index names",
+         [&] {
+             return Main("switch", [&](MIR_item_t f) {
+                 MIR_label_t zero = MIR_new_label(ctx), one = MIR_new_label(ctx), two = MIR_new_label(ctx);
+                 Emit(f, MIR_SWITCH, {I(2), L(zero), L(one), L(two)});
+                 Place(f, zero);
+                 Ret(f, {I(10)});
+                 Place(f, one);
+                 Ret(f, {I(11)});
+                 Place(f, two);
+                 Ret(f, {I(12)});
+             });
+         },
+         12},
+        {"S compares look at the low 32 bits, shifts keep or drop the sign",
+         [&] {
+             return Main("low_bits", [&](MIR_item_t f) {
+                 const MIR_reg_t a = Reg(f, "a"), b = Reg(f, "b"), c = Reg(f, "c");
+                 Emit(f, MIR_EQS, {R(a), I(0x100000005), I(5)});  // 1
+                 Emit(f, MIR_RSH, {R(b), I(-8), I(1)});           // -4
+                 Emit(f, MIR_URSHS, {R(c), I(-8), I(28)});        // 15
+                 Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+                 Emit(f, MIR_ADD, {R(a), R(a), R(c)});
+                 Emit(f, MIR_EXT8, {R(b), I(0x1ff)});             // -1
+                 Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+                 Ret(f, {R(a)});
+             });
+         },
+         11},
+        {"BF jumps on zero, BT on anything else",
+         [&] {
+             return Main("bt_bf", [&](MIR_item_t f) {
+                 MIR_label_t yes = MIR_new_label(ctx), no = MIR_new_label(ctx);
+                 Emit(f, MIR_BF, {L(no), I(0)});
+                 Ret(f, {I(0)});
+                 Place(f, no);
+                 Emit(f, MIR_BT, {L(yes), I(-3)});
+                 Ret(f, {I(1)});
+                 Place(f, yes);
+                 Ret(f, {I(2)});
+             });
+         },
+         2},
+        {"integer division by zero gives 0",
+         [&] {
+             return Main("div0", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v");
+                 Emit(f, MIR_DIV, {R(v), I(5), I(0)});
+                 Ret(f, {R(v)});
+             });
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIR_item_t f = c.build();
+        EXPECT_EQ(RunInt(f), c.expected);
+    }
+}
+
+TEST_F(MirInterpTest, TheChainRecordsEachCallWithItsLine) {
+    Natives()["record_chain"] = reinterpret_cast<void*>(&RecordChain);
+    Module("chain");
+    MIR_item_t proto = Proto("p_void", {}, {});
+    MIR_item_t record = MIR_new_import(ctx, "record_chain");
+    MIR_item_t inner = Func("inner", {}, {});
+    inner->u.func->line = 12;
+    Emit(inner, MIR_CALL, {Ref(proto), Ref(record)});
+    Ret(inner, {});
+    End();
+    MIR_item_t outer = Func("outer", {}, {});
+    outer->u.func->line = 30;
+    Emit(outer, MIR_CALL, {Ref(proto), Ref(inner)});
+    outer->u.func->line = 31;
+    Ret(outer, {});
+    End();
+    Link();
+    MIR_interp(ctx, outer, nullptr, 0);
+    EXPECT_EQ(chainSeen.functions, (std::vector<std::string>{"inner", "outer"}));
+    EXPECT_EQ(chainSeen.lines, (std::vector<int32_t>{12, 30}));
+    EXPECT_EQ(MIR_interp_top(), nullptr);
+}
+
+TEST_F(MirInterpTest, AFunctionAddressIsCallableFromCAndTheInterpreterRunsItsOwn) {
+    Module("closures");
+    MIR_item_t add = Func("add", {MIR_T_I32}, {{MIR_T_I32, "a"}, {MIR_T_D, "b"}});
+    const MIR_reg_t t = Reg(add, "t");
+    Emit(add, MIR_D2I, {R(t), R(2)});
+    Emit(add, MIR_ADDS, {R(t), R(t), R(1)});
+    Ret(add, {R(t)});
+    End();
+    Link();
+    void* address = MIR_func_address(ctx, add);
+    EXPECT_EQ(MIR_func_address(ctx, add), address) << "one closure per function";
+    EXPECT_EQ(MIR_func_of_address(ctx, address), add);
+    auto* entry = reinterpret_cast<int32_t (*)(int32_t, double)>(address);
+    EXPECT_EQ(entry(-5, 2.5), -3);
+
+    Natives()["add_entry"] = address;
+    Module("caller");
+    MIR_item_t proto = Proto("p_add", {MIR_T_I32}, {{MIR_T_I32, "a"}, {MIR_T_D, "b"}});
+    MIR_item_t imported = MIR_new_import(ctx, "add_entry");
+    MIR_item_t f = Func("main", {MIR_T_I64}, {});
+    const MIR_reg_t v = Reg(f, "v"), w = Reg(f, "w");
+    Emit(f, MIR_CALL, {Ref(proto), Ref(imported), R(v), I(40), D(2.0)});
+    Emit(f, MIR_MOV, {R(w), Ref(add)});
+    Emit(f, MIR_CALL, {Ref(proto), R(w), R(w), R(v), D(1.0)});
+    Ret(f, {R(w)});
+    End();
+    Link();
+    EXPECT_EQ(RunInt(f), 43);
+}
+
+TEST_F(MirInterpTest, AnArrayCallSpreadsTheValuesIntoANativeCall) {
+    Module("array_call");
+    MIR_item_t proto = Proto("p_add", {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I32, "b"}});
+    MIR_finish_module(ctx);
+    MIR_val_t args[2] = {}, result{};
+    args[0].i = 1000;
+    args[1].i = 0x100000005; // the callee sees only the low 32 bits
+    MIR_call_arr(ctx, proto, reinterpret_cast<void*>(&AddNative), &result, 2, args);
+    EXPECT_EQ(result.i, 1005);
+}

@@ -1,0 +1,96 @@
+// The verifier refuses what the interpreter could not run, and every error
+// of the layer ends the process with exit code 1.
+
+#include "MirTestSupport.h"
+
+#include <functional>
+
+using mirtest::MirTest;
+
+class MirVerifyTest : public MirTest {};
+
+TEST_F(MirVerifyTest, TheCodesKeepTheirNumbers) {
+    const struct {
+        MIR_insn_code_t code;
+        int number;
+    } codes[] = {{MIR_MOV, 0},  {MIR_EXT32, 6}, {MIR_I2F, 10}, {MIR_I2D, 11}, {MIR_F2I, 16}, {MIR_D2I, 17},
+                 {MIR_F2D, 19}, {MIR_D2F, 21},  {MIR_ADD, 30}, {MIR_ADDS, 31}, {MIR_FADD, 32}, {MIR_DADD, 33},
+                 {MIR_EQ, 68},  {MIR_BEQ, 111}, {MIR_UBLT, 123}, {MIR_DBGE, 147}, {MIR_LDBGE, 148}};
+    for (const auto& c : codes) EXPECT_EQ(static_cast<int>(c.code), c.number) << MIR_insn_name(c.code);
+    for (int code = MIR_EQ; code <= MIR_LDGE; ++code) {
+        const std::string compare = MIR_insn_name(static_cast<MIR_insn_code_t>(code));
+        const size_t prefix = compare.rfind("LD", 0) == 0 ? 2 : std::string("UFD").find(compare[0]) != std::string::npos;
+        EXPECT_EQ(MIR_insn_name(static_cast<MIR_insn_code_t>(code + kMirBranchOffset)),
+                  compare.substr(0, prefix) + "B" + compare.substr(prefix));
+    }
+    EXPECT_STREQ(MIR_insn_name(MIR_DBGE), "DBGE");
+    EXPECT_STREQ(MIR_insn_name(static_cast<MIR_insn_code_t>(MIR_DGE + kMirBranchOffset)), "DBGE");
+    EXPECT_STREQ(MIR_insn_name(static_cast<MIR_insn_code_t>(MIR_ULTS + kMirBranchOffset)), "UBLTS");
+    EXPECT_EQ(static_cast<int>(MIR_T_P), 11);
+    EXPECT_EQ(static_cast<int>(MIR_T_UNDEF), 18);
+}
+
+TEST_F(MirVerifyTest, BadInstructionsEndTheProcessWithTheirMessage) {
+    const struct {
+        const char* name;
+        std::function<void(MIR_item_t, MIR_reg_t, MIR_reg_t)> emit; // i: an I64 register, d: a D register
+        const char* message;
+    } cases[] = {
+        {"too few operands", [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t) { Emit(f, MIR_ADD, {R(i), R(i)}); },
+         "wrong number of operands"},
+        {"a double register in an integer add",
+         [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t d) { Emit(f, MIR_ADD, {R(i), R(i), R(d)}); },
+         "register of the wrong type"},
+        {"an immediate as result", [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t) { Emit(f, MIR_MOV, {I(1), R(i)}); },
+         "output operand"},
+        {"an undeclared register", [&](MIR_item_t f, MIR_reg_t, MIR_reg_t) { Emit(f, MIR_MOV, {R(99), I(1)}); },
+         "undeclared register"},
+        {"a long double form", [&](MIR_item_t f, MIR_reg_t, MIR_reg_t d) { Emit(f, MIR_LDMOV, {R(d), R(d)}); },
+         "long double"},
+        {"a float memory operand in an integer move",
+         [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t) { Emit(f, MIR_MOV, {R(i), Mem(MIR_T_F, 0, i)}); },
+         "memory operand of the wrong type"},
+        {"a branch without a label", [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t) { Emit(f, MIR_BEQ, {R(i), R(i), R(i)}); },
+         "label operand expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto build = [&] {
+            Module("bad");
+            MIR_item_t f = Func("f", {}, {});
+            const MIR_reg_t i = Reg(f, "i"), d = Reg(f, "d", MIR_T_D);
+            c.emit(f, i, d);
+            End();
+        };
+        EXPECT_EXIT(build(), ::testing::ExitedWithCode(1), std::string("MIR error: .*") + c.message);
+    }
+}
+
+TEST_F(MirVerifyTest, ACallMustMatchItsPrototype) {
+    const auto build = [&] {
+        Module("bad_call");
+        MIR_item_t proto = Proto("p", {MIR_T_I64}, {{MIR_T_D, "x"}});
+        MIR_item_t f = Func("f", {}, {});
+        const MIR_reg_t i = Reg(f, "i");
+        Emit(f, MIR_CALL, {Ref(proto), I(0), R(i), I(3)});
+        End();
+    };
+    EXPECT_EXIT(build(), ::testing::ExitedWithCode(1), "integer operand where a float or double is wanted");
+}
+
+TEST_F(MirVerifyTest, AnImportTheResolverCannotNameEndsTheProcessAtLink) {
+    const auto link = [&] {
+        Module("unresolved");
+        MIR_new_import(ctx, "nowhere");
+        Link();
+    };
+    EXPECT_EXIT(link(), ::testing::ExitedWithCode(1), "import of undefined item nowhere");
+}
+
+TEST_F(MirVerifyTest, ARegisterOfNoRegisterTypeIsRefused) {
+    const auto build = [&] {
+        Module("bad_reg");
+        Reg(Func("f", {}, {}), "b", MIR_T_I8);
+    };
+    EXPECT_EXIT(build(), ::testing::ExitedWithCode(1), "register b of type I8");
+}
