@@ -132,8 +132,11 @@ void ClassDef::DeclareBase(CompileContext& context) {
         context.AddError(this, "class can't be derived from itself");
     }
     if (baseClass != nullptr) return;
-    if (isNative == 0 && isStruct == 0) baseClass = BuiltinClass(kSymObject);
-    else if (isHandle != 0) baseClass = BuiltinClass(kSymPobject);
+    // The roots themselves have no base.
+    ClassDef* root = isNative == 0 && isStruct == 0 ? BuiltinClass(kSymObject)
+                     : isHandle != 0                ? BuiltinClass(kSymPobject)
+                                                    : nullptr;
+    if (root != this) baseClass = root;
 }
 
 void ClassDef::DeclareInterfaces(CompileContext& context) {

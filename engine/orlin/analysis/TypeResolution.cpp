@@ -159,7 +159,7 @@ bool ResolveClosure(bpType& type, CompileContext& context, INode* node) {
     if (!ResolveArguments(type.args, context, node)) return false;
     const int16_t closureName = InternSymbol(TypeToString(type, true));
     if (ClassDef* found = FindIn(BuiltinClassTable(), closureName)) return UseClass(type, found, context);
-    auto* closure = new ClassDef();
+    ClassDef* closure = KeepForRun(new ClassDef());
     closure->name = closureName;
     closure->baseClass = FindIn(BuiltinClassTable(), kSymObject);
     closure->CheckDeclaration(context);
@@ -248,11 +248,21 @@ ClassDef* InstantiateTemplate(ClassDef* templateClass, const std::vector<bpType>
     return instance;
 }
 
-ClassDef* ClassForType(const bpType& element, CompileContext&) {
+ClassDef* ClassForType(const bpType& element, CompileContext& context) {
     const int16_t arrayName = InternSymbol(TypeToString(element, true) + "[]");
-    ClassDef*& arrayClass = BuiltinClassTable().FindOrInsert(arrayName);
+    if (ClassDef* found = FindIn(BuiltinClassTable(), arrayName)) return found;
+    if (ClassDef* found = FindIn(context.classes, arrayName)) return found;
+    // An array of a class of the unit lives with the unit: a process-wide
+    // array class would keep pointing at the element class after the unit
+    // is freed.
+    const bool unitElement = element.classDef != nullptr && !context.isLibraryUnit &&
+                             FindIn(BuiltinClassTable(), element.classDef->name) != element.classDef &&
+                             FindIn(KindClassTable(), element.kind) != element.classDef;
+    const bool unitEnum = element.enumDef != nullptr && !context.isLibraryUnit &&
+                          FindEnum(GameEnumTable(), element.name) != element.enumDef;
+    ClassDef*& arrayClass = (unitElement || unitEnum ? context.classes : BuiltinClassTable()).FindOrInsert(arrayName);
     if (arrayClass != nullptr) return arrayClass;
-    arrayClass = new ClassDef();
+    arrayClass = unitElement || unitEnum ? new ClassDef() : KeepForRun(new ClassDef());
     arrayClass->name = arrayName;
     arrayClass->isArray = 1;
     arrayClass->bases.push_back(bpType::ClassNamed("Enumerable"));

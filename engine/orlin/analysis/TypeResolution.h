@@ -16,6 +16,8 @@ struct CompileContext;
 ClassDef* InstantiateTemplate(ClassDef* templateClass, const std::vector<bpType>& arguments);
 
 // The array class of arrays of element (native, "Enumerable" as its base,
-// named by the element's text and "[]"), entered in the built-in class
-// table when it is first asked for. Array classes live for the whole run.
+// named by the element's text and "[]"), made when it is first asked for:
+// in the built-in class table, for the whole run, unless the element is a
+// class of the unit being compiled; then in the context's table, with the
+// unit.
 ClassDef* ClassForType(const bpType& element, CompileContext& context);
