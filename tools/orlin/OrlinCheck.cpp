@@ -1,16 +1,12 @@
 #include "OrlinCheck.h"
 
-#include "orlin/analysis/ClassDef.h"
-#include "orlin/analysis/CompileContext.h"
-#include "orlin/analysis/CompileResult.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 
 #include "OrlinParser.h"
-
-#include <memory>
 
 namespace {
 
@@ -21,23 +17,29 @@ int32_t LineOf(const TokenList& tokens, int32_t token) {
 
 } // namespace
 
-std::vector<OrlinCheckMessage> CheckOrlinText(std::string_view text) {
+ClassDef* OrlinCheckedUnit::Class(std::string_view name) const {
+    ClassDef* const* found = context->classes.Find(InternSymbol(name));
+    return found != nullptr ? *found : nullptr;
+}
+
+OrlinCheckedUnit CheckOrlinUnit(std::string_view text) {
     RegisterEngineApi();
-    CompileContext context;
+    OrlinCheckedUnit checked;
+    CompileContext& context = *checked.context;
     OrlinParse parse(text, context);
     antlr4::ParserRuleContext* root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
     antlrcpp::Any built = BuildTreeOf(root, context);
-    // A text with syntax errors is not checked: its tree is partial.
     if (!parse.HasErrors() && built.is<CompileResult>()) {
-        CompileResult& unit = built.as<CompileResult>();
-        std::vector<std::unique_ptr<ClassDef>> made = CheckUnitClasses(unit, context);
-        context.classes.Clear();
-        made.clear();
+        checked.unit = std::move(built.as<CompileResult>());
+        checked.made = CheckUnitClasses(checked.unit, context);
     }
-    std::vector<OrlinCheckMessage> messages;
     for (const CompileError& error : context.errors)
-        messages.push_back({LineOf(parse.Tokens(), error.firstToken), error.level, error.message});
-    return messages;
+        checked.messages.push_back({LineOf(parse.Tokens(), error.firstToken), error.level, error.message});
+    return checked;
+}
+
+std::vector<OrlinCheckMessage> CheckOrlinText(std::string_view text) {
+    return CheckOrlinUnit(text).messages;
 }
 
 std::string FormatCheckMessage(const std::string& file, const OrlinCheckMessage& message) {

@@ -310,7 +310,9 @@ void ClassDef::InferVarTypes(CompileContext& context) {
     if (!variables.empty() && isNative == 0) context.DeclareSlot(this, &self, 0, kSymThis);
     for (VariableDef* variable : variables) {
         if (variable == nullptr) continue;
-        if (variable->type != nullptr) variable->type->Resolve(context, this);
+        // The declaration pass resolved the written types (and reported
+        // what failed) already.
+        if (variable->type != nullptr && isDeclared == 0) variable->type->Resolve(context, this);
         context.PushExpectedType(variable->type);
         const bool valueChecked = variable->init == nullptr || variable->init->Check(context);
         context.PopExpectedType();

@@ -122,6 +122,8 @@ public:
     void BuildTypeRecord();
 
 private:
+    // quiet: the members of a base class, whose own pass reported.
+    void CollectMembersInto(SymbolMap<INode*>& table, CompileContext& context, bool quiet);
     void DeclareBase(CompileContext& context);
     void DeclareInterfaces(CompileContext& context);
     void DeclareVariables(CompileContext& context, bool& anyStatic);

@@ -88,27 +88,32 @@ FunctionDef* MatchingFunction(INode* entry, const bpType& wanted) {
     return function->type.SameSignature(wanted) ? function : nullptr;
 }
 
-void EnterVariable(SymbolMap<INode*>& table, VariableDef* variable, CompileContext& context) {
+void EnterVariable(SymbolMap<INode*>& table, VariableDef* variable, CompileContext& context, bool quiet) {
     INode*& entry = table.FindOrInsert(variable->name);
-    if (entry != nullptr)
+    if (entry != nullptr && !quiet)
         context.AddError(variable, FormatMessage("Name %s is already taken", SymbolName(variable->name)));
     entry = variable;
 }
 
-void EnterProperty(SymbolMap<INode*>& table, FieldDef* property, CompileContext& context) {
-    INode*& entry = table.FindOrInsert(property->name);
+void ReportPropertyConflict(const INode* entry, FieldDef* property, CompileContext& context) {
     const std::string name = SymbolName(property->name);
-    if (entry != nullptr && entry->tag == kTagFieldDef) {
-        auto* inherited = static_cast<FieldDef*>(entry);
-        if (!inherited->type.Equals(property->type))
-            context.AddError(property, FormatMessage("Can't override field %s, different types", name));
-        else if (inherited->isVirtual == 0)
-            context.AddError(property, FormatMessage("Can't override field %s, is not virtual", name));
-        else if (property->isOverride == 0)
-            context.AddError(property, FormatMessage("Field %s must have override specifier", name));
-    } else if (entry != nullptr) {
+    if (entry == nullptr) return;
+    if (entry->tag != kTagFieldDef) {
         context.AddError(property, FormatMessage("Name %s is already taken", name));
+        return;
     }
+    const auto* inherited = static_cast<const FieldDef*>(entry);
+    if (!inherited->type.Equals(property->type))
+        context.AddError(property, FormatMessage("Can't override field %s, different types", name));
+    else if (inherited->isVirtual == 0)
+        context.AddError(property, FormatMessage("Can't override field %s, is not virtual", name));
+    else if (property->isOverride == 0)
+        context.AddError(property, FormatMessage("Field %s must have override specifier", name));
+}
+
+void EnterProperty(SymbolMap<INode*>& table, FieldDef* property, CompileContext& context, bool quiet) {
+    INode*& entry = table.FindOrInsert(property->name);
+    if (!quiet) ReportPropertyConflict(entry, property, context);
     entry = property;
 }
 
@@ -138,15 +143,20 @@ void ClassDef::CollectMembers(CompileContext& context) {
 }
 
 void ClassDef::CollectMembersInto(SymbolMap<INode*>& table, CompileContext& context) {
-    if (baseClass != nullptr) baseClass->CollectMembersInto(table, context);
+    CollectMembersInto(table, context, false);
+}
+
+void ClassDef::CollectMembersInto(SymbolMap<INode*>& table, CompileContext& context, bool quiet) {
+    // The base's own pass reported the conflicts among its members already.
+    if (baseClass != nullptr) baseClass->CollectMembersInto(table, context, true);
     for (FunctionDef* method : methods)
-        if (method != nullptr) InsertFunction(*this, table, method, &context, false);
+        if (method != nullptr) InsertFunction(*this, table, method, &context, quiet);
     for (FunctionDef* function : extensionMethods)
         if (function != nullptr && table.Find(function->name) == nullptr) table.FindOrInsert(function->name) = function;
     for (VariableDef* variable : variables)
-        if (variable != nullptr) EnterVariable(table, variable, context);
+        if (variable != nullptr) EnterVariable(table, variable, context, quiet);
     for (FieldDef* property : fields)
-        if (property != nullptr) EnterProperty(table, property, context);
+        if (property != nullptr) EnterProperty(table, property, context, quiet);
     for (IFunctionDef* method : interfaceMethods)
         if (method != nullptr) table.FindOrInsert(method->name) = method;
     for (IFieldDef* property : interfaceProperties)
