@@ -6,6 +6,8 @@
 
 #include "OrlinCheck.h"
 
+#include "platform/Log.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
     }
     std::ostringstream text;
     text << in.rdbuf();
+    // Every message is printed below with its file and line; the parse's
+    // own log lines would repeat the syntax errors.
+    SetLogLevel(0);
     const std::vector<OrlinCheckMessage> messages = CheckOrlinText(text.str());
     for (const OrlinCheckMessage& message : messages) std::printf("%s\n", FormatCheckMessage(file, message).c_str());
     return messages.empty() ? 0 : 1;

@@ -2,8 +2,8 @@
 
 // A class, struct or interface, and the classes the system generates (array
 // classes, function-type classes, closures, state machines). It owns its
-// members; what resolution and layout fill in is borrowed or plain numbers.
-// The run-time tables and records of code generation join it with that code.
+// members; what resolution and layout fill in is borrowed or plain numbers,
+// except the run-time type records and tables, which it owns.
 
 #include "orlin/analysis/INode.h"
 #include "orlin/analysis/RuntimeTypeRecords.h"

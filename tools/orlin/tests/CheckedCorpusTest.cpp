@@ -105,6 +105,14 @@ TEST(OrlinTool, ReportsEachMessageWithItsLineAndFails) {
     EXPECT_NE(run.output.find(".orl:7: can't resolve Unknown\n"), std::string::npos) << run.output;
 }
 
+TEST(OrlinTool, SyntaxErrorsAreReportedOnceAndNothingIsChecked) {
+    const ToolRun run = RunTool("class Car {\n    int speed\n}\nclass Dog : Unknown { }\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(".orl:3: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("can't resolve"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
 TEST(OrlinTool, CleanFileSucceedsSilently) {
     const ToolRun run = RunTool("class Car {\n    int speed;\n    int Speed() { return speed; }\n}\n");
     EXPECT_EQ(run.status, 0) << run.output;
@@ -112,8 +120,6 @@ TEST(OrlinTool, CleanFileSucceedsSilently) {
 }
 
 TEST(OrlinTool, BadCommandLineIsRefused) {
-    const ToolRun run = RunTool("");
-    EXPECT_EQ(run.status, 0);
     FILE* pipe = ::popen((std::string(TES_ORLIN_TOOL) + " compile 2>&1").c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[256];

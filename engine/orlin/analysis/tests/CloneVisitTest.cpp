@@ -16,6 +16,13 @@
 #include <functional>
 #include <memory>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define TES_WALK_CAN_WATCH_ALLOCATIONS 1
+#endif
+#endif
+
 namespace {
 
 VarNode* NameNode(const char* text, SourceSpan span = SourceSpan()) {
@@ -247,4 +254,43 @@ TEST(Visit, CoroutineIsWalkedInItsSourceForm) {
     function.body = machine;
     function.originalBody = source;
     EXPECT_EQ(WalkNames(function), (std::vector<std::string>{"#4", "#22", "source"}));
+}
+
+#ifdef TES_WALK_CAN_WATCH_ALLOCATIONS
+namespace {
+
+thread_local bool t_walkWatching = false;
+thread_local int t_walkAllocations = 0;
+
+void CountWalkAllocation(const volatile void*, size_t) {
+    if (t_walkWatching) ++t_walkAllocations;
+}
+
+void IgnoreWalkFree(const volatile void*) {}
+
+} // namespace
+#endif
+
+TEST(Visit, AllocatesNothing) {
+#ifdef TES_WALK_CAN_WATCH_ALLOCATIONS
+    static const int installed = __sanitizer_install_malloc_and_free_hooks(CountWalkAllocation, IgnoreWalkFree);
+    ASSERT_NE(installed, 0);
+    FunctionDef function;
+    auto* body = new BlockNode();
+    auto* loop = new ForNode();
+    loop->body = new BlockNode();
+    loop->body->statements = {NameNode("a"), new BreakNode()};
+    body->statements = {loop, NameNode("b")};
+    function.body = body;
+    int visited = 0;
+    const INode::VisitCallback count = [&](INode*, INode*) { ++visited; };
+    t_walkAllocations = 0;
+    t_walkWatching = true;
+    function.Visit(nullptr, count);
+    t_walkWatching = false;
+    EXPECT_EQ(t_walkAllocations, 0);
+    EXPECT_EQ(visited, 7);
+#else
+    GTEST_SKIP() << "needs the address sanitizer's allocation hooks";
+#endif
 }

@@ -1,12 +1,15 @@
 // What the engine declares its API with, the symbol table's bucket rule and
 // the matrix product.
 
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/Mat4.h"
 #include "orlin/analysis/SymbolMap.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
+#include "orlin/codegen/RegisterEngineApi.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +89,30 @@ TEST(Mat4, ProductOfColumnMajorMatrices) {
     Mat4Multiply(result.data(), translate.data(), scale.data());
     EXPECT_EQ((std::array<float, 3>{result[12], result[13], result[14]}), (std::array<float, 3>{1, 2, 3}));
     EXPECT_EQ(result[0], 2);
+}
+
+TEST(EngineApiStandIn, DeclaresWhatTheChecksRead) {
+    RegisterEngineApi();
+    RegisterEngineApi();
+    ClassDef* const* object = BuiltinClassTable().Find(kSymObject);
+    ClassDef* const* handles = BuiltinClassTable().Find(kSymPobject);
+    ASSERT_TRUE(object != nullptr && handles != nullptr);
+    EXPECT_STREQ(SymbolName((*object)->name), "object");
+    EXPECT_EQ((*handles)->isHandle, 1);
+    EXPECT_EQ((*handles)->baseClass, nullptr);
+    ClassDef* const* strings = KindClassTable().Find(kTypeString);
+    ASSERT_NE(strings, nullptr);
+    EXPECT_FALSE((*strings)->methods.empty());
+    EXPECT_TRUE((*strings)->methods[0]->IsInlineOperation());
+    EXPECT_NE(GameEnumTable().Find(InternSymbol("EventType")), nullptr);
+    const struct {
+        const char* name;
+        uint8_t suspends;
+    } globals[] = {{"Delay", 1}, {"NextFrame", 1}, {"GetTime", 0}};
+    for (const auto& global : globals) {
+        EngineGlobal* const* found = EngineGlobalTable().Find(InternSymbol(global.name));
+        ASSERT_NE(found, nullptr) << global.name;
+        EXPECT_EQ((*found)->suspendsCaller, global.suspends) << global.name;
+        EXPECT_EQ((*found)->type->kind, kTypeFuncPtr) << global.name;
+    }
 }
