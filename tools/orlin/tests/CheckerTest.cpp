@@ -90,6 +90,16 @@ TEST(CheckerLayout, InheritedInterfaceSharesTheBasePlace) {
     EXPECT_EQ(derived->interfaceTables[0][0], Method(*base, "Run"));
 }
 
+TEST(CheckerLayout, InterfaceImplementedByAnInheritedMethod) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("interface IRun { void Run(); }\n"
+                                                    "class Base { void Run() { } }\n"
+                                                    "class Runner : Base, IRun { }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* runner = checked.Class("Runner");
+    ASSERT_EQ(runner->interfaceTables.size(), 1u);
+    EXPECT_EQ(runner->interfaceTables[0][0], Method(*checked.Class("Base"), "Run"));
+}
+
 TEST(CheckerLayout, VirtualSlots) {
     const OrlinCheckedUnit checked = CheckOrlinUnit("class Root { virtual int Size { get; set; } }\n"
                                                     "class Shape { virtual void Draw() { } virtual void Fill() { } }\n"

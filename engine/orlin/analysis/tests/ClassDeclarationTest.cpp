@@ -144,3 +144,46 @@ TEST(ClassDeclaration, NativeClassGetsARuntimeTable) {
     EXPECT_EQ(words[0], native.objectLocators[0]);
     EXPECT_EQ(native.vtableFunctions, (std::vector<FunctionDef*>{destructor, destructor}));
 }
+
+namespace {
+
+FunctionDef* AddMethod(ClassDef& owner, const char* name, uint8_t virtualKind) {
+    auto* method = new FunctionDef(SourceSpan(2, 2));
+    method->name = InternSymbol(name);
+    method->virtualKind = virtualKind;
+    auto* self = new bpParam();
+    self->name = kSymThis;
+    self->type = bpType::ClassNamed(SymbolName(owner.name));
+    method->params.push_back(self);
+    method->returnType = IntType;
+    owner.methods.push_back(method);
+    return method;
+}
+
+std::unique_ptr<ClassDef> DerivedClass(const char* name, const ClassDef& base) {
+    std::unique_ptr<ClassDef> derived = SourceClass(name);
+    derived->bases.push_back(bpType::ClassNamed(SymbolName(base.name)));
+    return derived;
+}
+
+} // namespace
+
+// Abstract methods come from the engine and stored units only; the source
+// language cannot write them.
+TEST(ClassDeclaration, AbstractMethodIsRequiredOfTheDirectSubclassOnly) {
+    CompileContext context;
+    std::unique_ptr<ClassDef> shape = SourceClass("AbstractShape");
+    AddMethod(*shape, "Area", 3);
+    std::unique_ptr<ClassDef> square = DerivedClass("LazySquare", *shape);
+    std::unique_ptr<ClassDef> cube = DerivedClass("LazyCube", *square);
+    std::unique_ptr<ClassDef> circle = DerivedClass("DoneCircle", *shape);
+    FunctionDef* area = AddMethod(*circle, "Area", 2);
+    for (ClassDef* declared : {shape.get(), square.get(), cube.get(), circle.get()})
+        context.classes.FindOrInsert(declared->name) = declared;
+    for (ClassDef* declared : {shape.get(), square.get(), cube.get(), circle.get()}) declared->CheckDeclaration(context);
+    context.phase = 1;
+    for (ClassDef* declared : {shape.get(), square.get(), cube.get(), circle.get()}) declared->Check(context);
+    EXPECT_EQ(DeclarationErrors(context), std::vector<std::string>{"needs to override Area from AbstractShape"});
+    EXPECT_EQ(area->slot, shape->methods[0]->slot);
+    EXPECT_EQ(*circle->members.Find(area->name), area);
+}

@@ -3,7 +3,9 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 
@@ -127,10 +129,52 @@ TEST(Resolve, OneInstancePerArgumentText) {
 
 TEST(Resolve, WrongArgumentCountMakesNoInstance) {
     TemplateUnit unit;
-    bpType tooMany = WrittenType(kTypeClass, "Box", {IntType, IntType});
+    unit.box->typeParams.push_back(InternSymbol("U"));
+    bpType tooFew = WrittenType(kTypeClass, "Box", {IntType});
+    bpType tooMany = WrittenType(kTypeClass, "Box", {IntType, IntType, IntType});
+    EXPECT_FALSE(tooFew.Resolve(unit.context, nullptr));
     EXPECT_FALSE(tooMany.Resolve(unit.context, nullptr));
-    EXPECT_EQ(ResolveErrors(unit.context), "template arguments count mismatch\n");
+    EXPECT_EQ(ResolveErrors(unit.context), "template arguments count mismatch\ntemplate arguments count mismatch\n");
     EXPECT_EQ(unit.context.classes.Count(), 1u);
+}
+
+TEST(Resolve, FunctionAddedToTheTemplateIsClonedIntoTheInstance) {
+    TemplateUnit unit;
+    bpType written = WrittenType(kTypeClass, "Box", {StringType});
+    ASSERT_TRUE(written.Resolve(unit.context, nullptr));
+    ClassDef* instance = written.classDef;
+    // As an extension of the template attaches it, after the instance exists.
+    auto* get = new FunctionDef(SourceSpan(3, 3));
+    get->name = InternSymbol("Get");
+    get->returnType = WrittenType(kTypeClass, "T");
+    get->isStatic = 1;
+    get->body = new BlockNode();
+    unit.box->methods.push_back(get);
+    unit.box->members.FindOrInsert(get->name) = get;
+    INode* found = instance->FindMethod(get->name, &unit.context);
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(found->tag, kTagFunctionDef);
+    auto* clone = static_cast<FunctionDef*>(found);
+    EXPECT_NE(clone, get);
+    EXPECT_EQ(clone->owner, instance);
+    EXPECT_EQ(clone->returnType.kind, kTypeString);
+    EXPECT_EQ(TypeToString(clone->type), "FuncPtr<string>");
+    EXPECT_EQ(instance->methods.back(), clone);
+    EXPECT_EQ(instance->FindMethod(get->name, &unit.context), clone);
+    EXPECT_EQ(ResolveErrors(unit.context), "");
+}
+
+TEST(Resolve, ArrayClassesAnswerWithTheMembersOfArray) {
+    RegisterEngineApi();
+    CompileContext context;
+    bpType numbers(kTypeArray, IntType);
+    ASSERT_TRUE(numbers.Resolve(context, nullptr));
+    FunctionDef extension(SourceSpan(1, 1));
+    const int16_t name = InternSymbol("ArrayOnlyExtension");
+    ArrayClass().members.FindOrInsert(name) = &extension;
+    EXPECT_EQ(numbers.classDef->FindMethod(name, &context), &extension);
+    ArrayClass().members.Remove(name);
+    EXPECT_EQ(numbers.classDef->FindMethod(name, &context), nullptr);
 }
 
 TEST(Resolve, InstanceIsCheckedAtOnceOnlyWhileBodiesAreChecked) {
