@@ -23,14 +23,21 @@ void CheckIfPresent(INode* node, CompileContext& context) {
 
 } // namespace
 
+void bpParam::Declare(CompileContext& context, int32_t index) {
+    context.DeclareSlot(this, &type, index, name);
+}
+
+void bpCapture::Declare(CompileContext& context) {
+    context.DeclareSlot(this, &type, captureIndex, name);
+}
+
 bool FunctionDef::Check(CompileContext& context) {
     if (!typeParams.empty() || body == nullptr || isChecking != 0) return true;
     isChecking = 1;
     context.controlStack.push_back(this);
     context.PushScope(true);
     for (size_t i = 0; i < params.size(); ++i)
-        if (params[i] != nullptr)
-            context.DeclareSlot(params[i], &params[i]->type, static_cast<int32_t>(i), params[i]->name);
+        if (params[i] != nullptr) params[i]->Declare(context, static_cast<int32_t>(i));
     body->Check(context);
     context.PopScope();
     context.controlStack.pop_back();

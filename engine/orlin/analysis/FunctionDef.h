@@ -15,6 +15,8 @@ public:
     int16_t name = 0;
 
     explicit bpParam(const SourceSpan& span = SourceSpan()) : INode(kTagParam, 0, span) {}
+    // Declares the parameter as slot index of the innermost scope.
+    void Declare(CompileContext& context, int32_t index);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
@@ -33,6 +35,8 @@ public:
     int32_t modifier = 0;
 
     explicit bpCapture(const SourceSpan& span = SourceSpan()) : INode(kTagCapture, 0, span) {}
+    // Declares the captured value as a slot of the innermost scope.
+    void Declare(CompileContext& context);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
