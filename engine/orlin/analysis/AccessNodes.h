@@ -40,6 +40,7 @@ public:
     explicit VarNode(const SourceSpan& span = SourceSpan()) : INode(kTagVarNode, 0, span) {}
     ~VarNode() override;
     bpType* GetType() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // The object under construction, the receiver of named initial values.
@@ -76,6 +77,8 @@ public:
 
     explicit IndexNode(const SourceSpan& span = SourceSpan()) : INode(kTagIndexNode, 0, span) {}
     ~IndexNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 class FunctionCallNode : public INode {
@@ -94,4 +97,6 @@ public:
     explicit FunctionCallNode(const SourceSpan& span = SourceSpan()) : INode(kTagFunctionCallNode, 1, span) {}
     ~FunctionCallNode() override;
     bpType* GetType() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };

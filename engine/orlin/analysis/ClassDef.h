@@ -2,12 +2,15 @@
 
 // A class, struct or interface, and the classes the system generates (array
 // classes, function-type classes, closures, state machines). It owns its
-// members; what resolution and layout fill in is borrowed or plain numbers.
-// The run-time tables and records of code generation join it with that code.
+// members; what resolution and layout fill in is borrowed or plain numbers,
+// except the run-time type records and tables, which it owns.
 
 #include "orlin/analysis/INode.h"
+#include "orlin/analysis/RuntimeTypeRecords.h"
 #include "orlin/analysis/SymbolMap.h"
 #include "orlin/analysis/bpType.h"
+
+#include <memory>
 
 class FieldDef;
 class FunctionDef;
@@ -68,6 +71,21 @@ public:
     int32_t valueSize = 0;
     bpType elementType;
     int32_t elementSize = 0;
+    // The static variables at their offsets (staticSize bytes).
+    std::unique_ptr<uint8_t[]> staticData;
+    // Run-time type records, owned through the lists below.
+    RTTypeDescriptor* typeDescriptor = nullptr;
+    RTClassHierarchy* typeHierarchy = nullptr;
+    std::vector<RTObjectLocator*> objectLocators; // the class's own first
+    std::vector<std::unique_ptr<RTTypeDescriptor>> ownedDescriptors;
+    std::vector<std::unique_ptr<RTClassHierarchy>> ownedHierarchies;
+    std::vector<std::unique_ptr<RTObjectLocator>> ownedLocators;
+    std::vector<std::unique_ptr<RTBaseClassRecord>> ownedBaseRecords;
+    std::vector<std::unique_ptr<RTBaseClassRecord*[]>> ownedBaseArrays;
+    std::vector<std::unique_ptr<RTBaseClassRecord**>> ownedBaseCells;
+    // Run-time virtual tables of native classes: word 0 holds the object
+    // locator, objects point at word 1.
+    std::vector<std::unique_ptr<void*[]>> runtimeTables;
 
     // A class of the source; one without a first token is native.
     explicit ClassDef(const SourceSpan& span);
@@ -81,4 +99,45 @@ public:
     int32_t InstanceSize(bool withInterfaces) const;
     // The candidate is the target, derives from it or implements it.
     static bool Inherits(const ClassDef* target, const ClassDef* candidate);
+    void Visit(INode* parent, const VisitCallback& callback) override;
+
+    // The body pass: checks the members, lays the object out, fills the
+    // interface tables and the virtual table. Always true.
+    bool Check(CompileContext& context) override;
+    // The declaration pass: base class, interfaces, generated special
+    // functions, signatures, member table and slots. Runs once.
+    void CheckDeclaration(CompileContext& context);
+    // Checks variable initial values and gives 'var' variables their type.
+    void InferVarTypes(CompileContext& context);
+    // The member table with everything inherited.
+    void CollectMembers(CompileContext& context);
+    void CollectMembersInto(SymbolMap<INode*>& table, CompileContext& context);
+    // The member of any kind under the symbol (functions added to a template
+    // after an instance was made are cloned into the instance on the way;
+    // context may be null: then they are neither resolved nor checked).
+    INode* FindMethod(int16_t symbol, CompileContext* context);
+    // The functions by virtual-table slot, the base's first.
+    void BuildVtable(std::vector<FunctionDef*>& table);
+    // The run-time type records (not for structs; once).
+    void BuildTypeRecord();
+
+private:
+    // quiet: the members of a base class, whose own pass reported.
+    void CollectMembersInto(SymbolMap<INode*>& table, CompileContext& context, bool quiet);
+    void DeclareBase(CompileContext& context);
+    void DeclareInterfaces(CompileContext& context);
+    void DeclareVariables(CompileContext& context, bool& anyStatic);
+    void DeclareSpecialFunctions(CompileContext& context, bool anyStatic);
+    void DeclareInterfaceSlots(CompileContext& context);
+    void GenerateDefaultConstructors(CompileContext& context);
+    void GenerateStructFunctions(CompileContext& context);
+    void NumberMethodSlots(CompileContext& context);
+    void NumberPropertySlots();
+    void BuildRuntimeDescriptors();
+    void LayOut(CompileContext& context);
+    void LayOutStatics(CompileContext& context);
+    void CheckAbstractOverrides(CompileContext& context);
+    void CheckOwnMethods(CompileContext& context);
+    void FillInterfaceTables(CompileContext& context);
+    RTObjectLocator* NewLocator(uint32_t offset, uint64_t index);
 };

@@ -2,6 +2,9 @@
 
 #include "orlin/analysis/ClassDef.h"
 
+#include <memory>
+#include <vector>
+
 SymbolMap<uint8_t>& TypeNameTable() {
     static SymbolMap<uint8_t> table;
     return table;
@@ -40,4 +43,10 @@ SymbolMap<EngineGlobal*>& EngineGlobalTable() {
 ClassDef& ArrayClass() {
     static ClassDef arrayClass;
     return arrayClass;
+}
+
+ClassDef* KeepForRun(ClassDef* made) {
+    static std::vector<std::unique_ptr<ClassDef>> kept;
+    kept.emplace_back(made);
+    return made;
 }

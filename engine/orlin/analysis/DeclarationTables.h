@@ -40,3 +40,6 @@ SymbolMap<EngineGlobal*>& EngineGlobalTable();
 // The class that carries the members of every array; extensions of "Array"
 // attach to it.
 ClassDef& ArrayClass();
+// Keeps a class made for the whole run (an array or closure class of the
+// built-in table) until exit; returns it.
+ClassDef* KeepForRun(ClassDef* made);

@@ -27,6 +27,8 @@ public:
     explicit NewNode(const SourceSpan& span = SourceSpan()) : INode(kTagNewNode, 0, span) {}
     ~NewNode() override;
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // new T(args) { members }: an object of a class declared in place.
@@ -41,6 +43,8 @@ public:
     explicit NewClassNode(const SourceSpan& span = SourceSpan()) : INode(kTagNewClassNode, 0, span) {}
     ~NewClassNode() override;
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // default(T)
@@ -53,6 +57,7 @@ public:
     explicit DefaultNode(const SourceSpan& span = SourceSpan()) : INode(kTagDefaultNode, 0, span) {}
     ~DefaultNode() override { delete defaultValue; }
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // condition ? whenTrue : whenFalse
@@ -65,6 +70,8 @@ public:
     explicit TernaryNode(const SourceSpan& span = SourceSpan()) : INode(kTagTernaryNode, 0, span) {}
     ~TernaryNode() override;
     bpType* GetType() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // value ?? fallback
@@ -79,6 +86,8 @@ public:
     explicit OptNode(const SourceSpan& span = SourceSpan()) : INode(kTagOptNode, 0, span) {}
     ~OptNode() override;
     bpType* GetType() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // from ... to; mode 0 "...", 1 "..<", 2 "..>". Either end may be null.
@@ -92,6 +101,8 @@ public:
     explicit RangeNode(const SourceSpan& span = SourceSpan()) : INode(kTagRangeNode, 0, span) {}
     ~RangeNode() override;
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // target = value
@@ -104,6 +115,8 @@ public:
 
     explicit AssignNode(const SourceSpan& span = SourceSpan()) : INode(kTagAssignNode, 1, span) {}
     ~AssignNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // [a, b, ...]
@@ -116,6 +129,8 @@ public:
     explicit ArrayConstructor(const SourceSpan& span = SourceSpan()) : INode(kTagArrayConstructor, 0, span) {}
     ~ArrayConstructor() override { DeleteAll(elements); }
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // [k: v, ...]; keys and values are parallel.
@@ -130,6 +145,8 @@ public:
     explicit MapConstructor(const SourceSpan& span = SourceSpan()) : INode(kTagMapConstructor, 0, span) {}
     ~MapConstructor() override;
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // A function literal.
@@ -155,4 +172,10 @@ public:
     explicit FunctionNode(const SourceSpan& span = SourceSpan()) : INode(kTagFunctionNode, 0, span) {}
     ~FunctionNode() override;
     bpType* GetType() override { return &type; }
+
+    // The first return fixes the literal's return type; later ones must
+    // convert to it.
+    void ExpectReturn(const bpType& value, CompileContext& context, const INode* node);
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };

@@ -15,6 +15,9 @@ public:
     int16_t name = 0;
 
     explicit bpParam(const SourceSpan& span = SourceSpan()) : INode(kTagParam, 0, span) {}
+    // Declares the parameter as slot index of the innermost scope.
+    void Declare(CompileContext& context, int32_t index);
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // A variable captured by a function literal; modifier 0 none, 1 "unowned",
@@ -32,6 +35,9 @@ public:
     int32_t modifier = 0;
 
     explicit bpCapture(const SourceSpan& span = SourceSpan()) : INode(kTagCapture, 0, span) {}
+    // Declares the captured value as a slot of the innermost scope.
+    void Declare(CompileContext& context);
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // A base-constructor call written after a constructor's parameter list.
@@ -90,8 +96,32 @@ public:
     FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType);
     // A native method; its entry is bound later.
     FunctionDef(int16_t name, const bpType& returnType);
+    // Native functions with parameters, known by type only: the parameter
+    // types, then the return type, make up the args of type; returnType
+    // stays empty. nativeEntry 1 to 1999 names an inline operation of code
+    // generation, any other value is the routine called.
+    FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType, bpType parameter);
+    FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType, uint8_t parameterKind);
+    FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType, bpType first, bpType second);
+    FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType, bpType first, bpType second,
+                bpType third);
+    FunctionDef(int16_t name, void* nativeEntry, const bpType& returnType, bpType first, bpType second,
+                bpType third, bpType fourth, bpType fifth);
     ~FunctionDef() override;
     bpType* GetType() override { return &type; }
+
+    // A returned value of type value against the declared return type (a
+    // coroutine's element type while its body is the source form); a
+    // return type still to be inferred takes it.
+    void ExpectReturn(const bpType& value, CompileContext& context, const INode* node);
+    // Resolves the parameter and return types and builds type (kind 16, or
+    // 17 with the receiver first).
+    void ResolveSignature(CompileContext& context);
+    // Whether code generation emits the function inline instead of a call.
+    bool IsInlineOperation() const;
+    bool Check(CompileContext& context) override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // A set of same-named functions. Sets made by the front end and a class's
@@ -106,7 +136,11 @@ public:
     bpType type;
 
     OverloadNode() : INode(kTagOverloadNode, 0) {}
+    // Adds a function at the front, unless it is in the set already.
+    void Add(FunctionDef* function);
     explicit OverloadNode(FunctionDef* function) : INode(kTagOverloadNode, 0), functions{function} {}
     ~OverloadNode() override { DeleteAll(functions); }
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };

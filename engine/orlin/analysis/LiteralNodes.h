@@ -16,6 +16,7 @@ public:
 
     explicit IntNode(const SourceSpan& span = SourceSpan()) : INode(kTagIntNode, 0, span) {}
     bpType* GetType() override { return asFloat != 0 ? &FloatType : &IntType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 class Int64Node : public INode {
@@ -24,6 +25,7 @@ public:
 
     explicit Int64Node(const SourceSpan& span = SourceSpan()) : INode(kTagInt64Node, 0, span) {}
     bpType* GetType() override { return &LongType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 class BoolNode : public INode {
@@ -32,6 +34,7 @@ public:
 
     explicit BoolNode(const SourceSpan& span = SourceSpan()) : INode(kTagBoolNode, 0, span) {}
     bpType* GetType() override { return &BoolType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 class CharNode : public INode {
@@ -40,6 +43,7 @@ public:
 
     explicit CharNode(const SourceSpan& span = SourceSpan()) : INode(kTagCharNode, 0, span) {}
     bpType* GetType() override { return &CharType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 class FloatNode : public INode {
@@ -48,6 +52,7 @@ public:
 
     explicit FloatNode(const SourceSpan& span = SourceSpan()) : INode(kTagFloatNode, 0, span) {}
     bpType* GetType() override { return &FloatType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 class DoubleNode : public INode {
@@ -56,12 +61,14 @@ public:
 
     explicit DoubleNode(const SourceSpan& span = SourceSpan()) : INode(kTagDoubleNode, 0, span) {}
     bpType* GetType() override { return &DoubleType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 class NullNode : public INode {
 public:
     explicit NullNode(const SourceSpan& span = SourceSpan()) : INode(kTagNullNode, 0, span) {}
     bpType* GetType() override { return &NullType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // A name used as text, chiefly the member name of a member access.
@@ -71,6 +78,7 @@ public:
 
     explicit StringVarNode(const SourceSpan& span = SourceSpan()) : INode(kTagStringVarNode, 0, span) {}
     bpType* GetType() override { return &StringType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // A string literal: the text up to the first interpolation, then the parts
@@ -88,4 +96,6 @@ public:
     StringNode(std::string text, const SourceSpan& span) : INode(kTagStringNode, 0, span), text(std::move(text)) {}
     ~StringNode() override { DeleteAll(parts); }
     bpType* GetType() override { return isWide != 0 ? &WStringType : &StringType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };

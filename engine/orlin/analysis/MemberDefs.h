@@ -32,6 +32,8 @@ public:
     explicit VariableDef(const SourceSpan& span = SourceSpan()) : INode(kTagVariableDef, 0, span) {}
     ~VariableDef() override;
     bpType* GetType() override { return type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // A property: a getter and a setter function, or native accessor routines.
@@ -65,6 +67,8 @@ public:
     FieldDef(int16_t name, const bpType& type, void* nativeGetter, void* nativeSetter, uint8_t isInstance);
     ~FieldDef() override;
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // A method of an interface.
@@ -80,7 +84,12 @@ public:
     explicit IFunctionDef(const SourceSpan& span = SourceSpan()) : INode(kTagIFunctionDef, 0, span) {}
     IFunctionDef(int16_t name, const bpType& returnType);
     ~IFunctionDef() override;
+    // Builds type from the resolved parameter types (void ones left out)
+    // and the return type; errors at this method.
+    void ResolveType(CompileContext& context);
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 // A property of an interface.
@@ -93,4 +102,5 @@ public:
 
     explicit IFieldDef(const SourceSpan& span = SourceSpan()) : INode(kTagIFieldDef, 0, span) {}
     bpType* GetType() override { return &type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };

@@ -17,6 +17,8 @@ public:
     explicit ReturnNode(const SourceSpan& span = SourceSpan()) : INode(kTagReturnNode, 1, span) {}
     ~ReturnNode() override { delete value; }
     bpType* GetType() override { return value != nullptr ? value->GetType() : &VoidType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
 };
 
 class BlockNode : public INode {
@@ -25,6 +27,9 @@ public:
 
     explicit BlockNode(const SourceSpan& span = SourceSpan()) : INode(kTagBlockNode, 1, span) {}
     ~BlockNode() override { DeleteAll(statements); }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 };
 
 class BreakNode : public INode {
@@ -35,6 +40,8 @@ public:
     uint8_t isYield = 0;
 
     explicit BreakNode(const SourceSpan& span = SourceSpan()) : INode(kTagBreakNode, 1, span) {}
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    bool Check(CompileContext& context) override;
 };
 
 class ContinueNode : public INode {
@@ -42,6 +49,8 @@ public:
     INode* target = nullptr; // borrowed
 
     explicit ContinueNode(const SourceSpan& span = SourceSpan()) : INode(kTagContinueNode, 1, span) {}
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    bool Check(CompileContext& context) override;
 };
 
 class WhileNode : public INode {
@@ -53,6 +62,9 @@ public:
 
     explicit WhileNode(const SourceSpan& span = SourceSpan()) : INode(kTagWhileNode, 1, span) {}
     ~WhileNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 };
 
 // if condition { thenBody } else elseBody; an else-if chain nests in elseBody.
@@ -64,6 +76,9 @@ public:
 
     explicit BranchNode(const SourceSpan& span = SourceSpan()) : INode(kTagBranchNode, 1, span) {}
     ~BranchNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 };
 
 class ForNode : public INode {
@@ -75,6 +90,9 @@ public:
 
     explicit ForNode(const SourceSpan& span = SourceSpan()) : INode(kTagForNode, 1, span) {}
     ~ForNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 };
 
 // for varName in collection { body }
@@ -94,6 +112,9 @@ public:
 
     explicit ForeachNode(const SourceSpan& span = SourceSpan()) : INode(kTagForeachNode, 1, span) {}
     ~ForeachNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 };
 
 // switch value { case labels: body ... default: defaultBody }
@@ -110,6 +131,9 @@ public:
 
     explicit SwitchNode(const SourceSpan& span = SourceSpan()) : INode(kTagSwitchNode, 1, span) {}
     ~SwitchNode() override;
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 };
 
 // A local variable declaration; modifier 0 none, 1 "unowned", 2 "weak".
@@ -127,6 +151,9 @@ public:
     explicit VarDefNode(const SourceSpan& span = SourceSpan()) : INode(kTagVarDefNode, 1, span) {}
     ~VarDefNode() override;
     bpType* GetType() override { return type; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    void Visit(INode* parent, const VisitCallback& callback) override;
+    bool Check(CompileContext& context) override;
 
 protected:
     VarDefNode(int32_t tag, const SourceSpan& span) : INode(tag, 1, span) {}
@@ -142,6 +169,7 @@ public:
 
     explicit IsNode(const SourceSpan& span = SourceSpan()) : VarDefNode(kTagIsNode, span) {}
     bpType* GetType() override { return &BoolType; }
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // value as T name
@@ -152,6 +180,7 @@ public:
     void* boxRecord = nullptr;
 
     explicit AsNode(const SourceSpan& span = SourceSpan()) : VarDefNode(kTagAsNode, span) {}
+    INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
 // The token table of a stored unit, one record per token in index order.

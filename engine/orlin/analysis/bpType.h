@@ -16,6 +16,7 @@
 #include <vector>
 
 class ClassDef;
+struct CompileContext;
 class EnumDef;
 class FunctionDef;
 class INode;
@@ -66,6 +67,9 @@ public:
     // One argument made fresh of argKind (the built-in arrays of char,
     // string, int, byte and float elements).
     bpType(uint8_t kind, uint8_t argKind, uint8_t isRef);
+    // A class type named by text, as the engine writes base types (a null
+    // text gives the name 0).
+    static bpType ClassNamed(const char* nameText);
 
     // Structural equality: kinds, arguments, and for classes, structs and
     // handles the name, where "object" also equals "null" (one-sided).
@@ -79,6 +83,19 @@ public:
     // A copy with the template parameters replaced by their arguments; the
     // result is unresolved.
     bpType Substitute(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) const;
+    // Completes a written type in place against the class and enum tables:
+    // attaches the class or enum, corrects the kind, resolves the template
+    // arguments and finds or makes the classes of arrays, closures and
+    // template instances. False after an error, reported at node (may be
+    // null). Resolving a resolved type again finds the same entries.
+    bool Resolve(CompileContext& context, INode* node);
+    // Function types: the same kind and, after the receiver (never
+    // compared), the same parameter and return types. A class, struct or
+    // handle type: the same kind and name.
+    bool SameSignature(const bpType& other) const;
+    // A copy with isRef set, for the temporary through which generated code
+    // reaches an accessed object.
+    bpType AsReference() const;
     // Bytes of a value; a struct's needs its resolved class.
     int32_t ByteSize() const;
     // Class instances, arrays and closures: reference-counted objects.

@@ -1,14 +1,107 @@
 #pragma once
 
-// Stand-in until the script runtime registers the engine's script API: of
-// what the registration fills, only the sixteen source names of the built-in
-// type kinds exist yet. Call it once at start-up, before any script is
-// compiled; a tree built before it takes every type name for a class name.
-// Calling it again changes nothing.
+// Stand-in until the script runtime registers the engine's script API: the
+// sixteen source names of the built-in type kinds, and of the declarations
+// only what the checker reads: the root classes "object" and "pobject", the
+// classes of strings (with a few native methods, their codes those of
+// inline operations), of enums, of IntPtr and of arrays' base "Enumerable",
+// one engine enum, and three engine functions, two of which suspend their
+// caller. Call it once at start-up, before any script is compiled; a tree
+// built before it takes every type name for a class name. Calling it again
+// changes nothing. What it declares lives until exit.
 
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine_api_standin {
+
+// What the stand-in declares, kept until exit.
+struct Declarations {
+    std::vector<std::unique_ptr<INode>> nodes;
+    std::vector<std::unique_ptr<EngineGlobal>> globals;
+    std::vector<std::unique_ptr<bpType>> types;
+};
+
+inline Declarations& Kept() {
+    static Declarations kept;
+    return kept;
+}
+
+inline ClassDef* NativeClass(const char* name) {
+    auto* declared = new ClassDef();
+    Kept().nodes.emplace_back(declared);
+    declared->name = InternSymbol(name);
+    BuiltinClassTable().FindOrInsert(declared->name) = declared;
+    return declared;
+}
+
+// A native method known by its parameter types, emitted inline by code.
+inline void AddMethod(ClassDef& owner, const char* name, uintptr_t code, const bpType& returns,
+                      std::vector<bpType> parameters) {
+    auto* method = new FunctionDef(InternSymbol(name), reinterpret_cast<void*>(code), returns);
+    method->type.args.clear();
+    for (bpType& parameter : parameters) method->type.args.push_back(std::move(parameter));
+    method->type.args.push_back(returns);
+    method->returnType = bpType();
+    method->functionKind = kFunctionNativeMethod;
+    method->owner = &owner;
+    owner.methods.push_back(method);
+}
+
+inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller) {
+    Kept().types.push_back(std::make_unique<bpType>(std::move(type)));
+    Kept().globals.push_back(std::make_unique<EngineGlobal>(EngineGlobal{Kept().types.back().get(), nullptr,
+                                                                         suspendsCaller}));
+    EngineGlobalTable().FindOrInsert(InternSymbol(name)) = Kept().globals.back().get();
+}
+
+inline void RegisterDeclarations() {
+    CompileContext context;
+    context.isLibraryUnit = true;
+    NativeClass("object");
+    ClassDef* handles = NativeClass("pobject");
+    handles->isHandle = 1;
+    NativeClass("Enumerable");
+    ClassDef* strings = NativeClass("string");
+    AddMethod(*strings, "Len", 101, IntType, {});
+    AddMethod(*strings, "IndexOf", 102, IntType, {StringType});
+    AddMethod(*strings, "Substring", 103, StringType, {IntType, IntType});
+    KindClassTable().FindOrInsert(kTypeString) = strings;
+    ClassDef* wideStrings = NativeClass("wstring");
+    wideStrings->isStruct = 1;
+    AddMethod(*wideStrings, "Len", 111, IntType, {});
+    AddMethod(*wideStrings, "ToString", 112, StringType, {});
+    ClassDef* enums = NativeClass("__Enum");
+    KindClassTable().FindOrInsert(kTypeEnum) = enums;
+    ClassDef* pointers = NativeClass("__IntPtr");
+    KindClassTable().FindOrInsert(kTypeIntPtr) = pointers;
+    IntPtrType.classDef = pointers;
+    AnyEnumType.classDef = enums;
+
+    auto* keys = new EnumDef();
+    Kept().nodes.emplace_back(keys);
+    keys->name = InternSymbol("EventType");
+    const char* names[] = {"MouseOver", "MouseOut", "MouseMove", "MouseDown", "MouseUp"};
+    for (uint32_t i = 0; i < 5; ++i) keys->entries.push_back(EnumValueEntry::Native(names[i], i));
+    GameEnumTable().FindOrInsert(keys->name) = keys;
+
+    AddGlobal("Delay", bpType(kTypeFuncPtr, IntType, VoidType), 1);
+    AddGlobal("NextFrame", bpType(kTypeFuncPtr, VoidType), 1);
+    AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
+    for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
+        (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);
+}
+
+} // namespace engine_api_standin
 
 inline void RegisterEngineApi() {
     static constexpr struct {
@@ -20,5 +113,10 @@ inline void RegisterEngineApi() {
         {"long", kTypeLong},       {"Array", kTypeArray},   {"Func", kTypeFunc},      {"MemFuncPtr", kTypeMemFuncPtr},
         {"FuncPtr", kTypeFuncPtr}, {"range", kTypeRange},   {"byte", kTypeByte},      {"IntPtr", kTypeIntPtr},
     };
-    for (const auto& entry : kTypeNames) TypeNameTable().FindOrInsert(InternSymbol(entry.name)) = entry.kind;
+    static const bool registered = [] {
+        for (const auto& entry : kTypeNames) TypeNameTable().FindOrInsert(InternSymbol(entry.name)) = entry.kind;
+        engine_api_standin::RegisterDeclarations();
+        return true;
+    }();
+    (void)registered;
 }

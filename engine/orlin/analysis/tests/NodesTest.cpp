@@ -58,7 +58,7 @@ TEST(Nodes, TagsAndExecutableDefaults) {
 
 TEST(Nodes, DefaultOperations) {
     CompileContext context;
-    ContinueNode node(SourceSpan(3, 4));
+    TokenStreamNode node(SourceSpan(3, 4));
     EXPECT_TRUE(node.Check(context));
     EXPECT_FALSE(node.CheckAssignable(context, true));
     EXPECT_TRUE(context.errors.empty());

@@ -1,0 +1,131 @@
+// The checked corpus: scripts whose expected messages stand in comments on
+// the line each message belongs to ("// expect: text", several on one line
+// each with its own "// expect: "). Every file must give exactly those
+// messages. And the tool itself, as a user runs it.
+
+#include "OrlinCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ExpectedMessages(const std::string& text) {
+    static const std::string kMark = "// expect: ";
+    std::vector<std::string> expected;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        for (size_t at = line.find(kMark); at != std::string::npos;) {
+            const size_t start = at + kMark.size();
+            const size_t next = line.find(" " + kMark, start);
+            const size_t end = next == std::string::npos ? line.size() : next;
+            expected.push_back(std::to_string(number) + ": " + line.substr(start, end - start));
+            at = next == std::string::npos ? std::string::npos : next + 1;
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    return expected;
+}
+
+std::vector<std::string> ActualMessages(const std::string& text) {
+    std::vector<std::string> actual;
+    for (const OrlinCheckMessage& message : CheckOrlinText(text))
+        actual.push_back(std::to_string(message.line) + ": " + message.text);
+    std::sort(actual.begin(), actual.end());
+    return actual;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun RunTool(const std::string& script) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tes_orlin_check_" + std::to_string(::getpid()) + ".orl");
+    std::ofstream(file, std::ios::binary) << script;
+    ToolRun run;
+    const std::string command = std::string(TES_ORLIN_TOOL) + " check " + file.string() + " 2>&1";
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::filesystem::remove(file);
+    return run;
+}
+
+} // namespace
+
+TEST(CheckedCorpus, EveryFileGivesItsExpectedMessages) {
+    const std::filesystem::path corpus = std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".orl") continue;
+        ++files;
+        const std::string text = ReadAll(entry.path());
+        EXPECT_EQ(Joined(ActualMessages(text)), Joined(ExpectedMessages(text))) << entry.path().filename();
+    }
+    EXPECT_GT(files, 0u);
+}
+
+TEST(OrlinTool, ReportsEachMessageWithItsLineAndFails) {
+    const ToolRun run = RunTool("class Car {\n"
+                                "    void Drive() {\n"
+                                "        int x = 1;\n"
+                                "        int x = 2;\n"
+                                "    }\n"
+                                "}\n"
+                                "class Dog : Unknown { }\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(".orl:4: x already defined\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(".orl:7: can't resolve Unknown\n"), std::string::npos) << run.output;
+}
+
+TEST(OrlinTool, SyntaxErrorsAreReportedOnceAndNothingIsChecked) {
+    const ToolRun run = RunTool("class Car {\n    int speed\n}\nclass Dog : Unknown { }\n");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(".orl:3: "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("can't resolve"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+TEST(OrlinTool, CleanFileSucceedsSilently) {
+    const ToolRun run = RunTool("class Car {\n    int speed;\n    int Speed() { return speed; }\n}\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "");
+}
+
+TEST(OrlinTool, BadCommandLineIsRefused) {
+    FILE* pipe = ::popen((std::string(TES_ORLIN_TOOL) + " compile 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[256];
+    std::string output;
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+    const int status = ::pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_NE(output.find("usage: tes_orlin check FILE"), std::string::npos);
+}

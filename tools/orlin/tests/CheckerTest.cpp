@@ -1,0 +1,266 @@
+// The checker on parsed scripts: what the declaration and class passes
+// leave in the classes (bases, generated constructors, member tables,
+// layout, slots), where the messages of the corpus cannot look.
+
+#include "OrlinCheck.h"
+
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Messages(const OrlinCheckedUnit& checked) {
+    std::string text;
+    for (const OrlinCheckMessage& message : checked.messages)
+        text += std::to_string(message.line) + ": " + message.text + "\n";
+    return text;
+}
+
+ClassDef* Builtin(const char* name) {
+    ClassDef* const* found = BuiltinClassTable().Find(InternSymbol(name));
+    return found != nullptr ? *found : nullptr;
+}
+
+const VariableDef* Variable(const ClassDef& owner, const char* name) {
+    for (const VariableDef* variable : owner.variables)
+        if (variable != nullptr && variable->name == InternSymbol(name)) return variable;
+    return nullptr;
+}
+
+const FunctionDef* Method(const ClassDef& owner, const char* name) {
+    for (const FunctionDef* method : owner.methods)
+        if (method != nullptr && method->name == InternSymbol(name)) return method;
+    return nullptr;
+}
+
+INode* Member(const ClassDef& owner, const char* name) {
+    INode* const* found = owner.members.Find(InternSymbol(name));
+    return found != nullptr ? *found : nullptr;
+}
+
+std::vector<std::string> ParamNames(const FunctionDef& function) {
+    std::vector<std::string> names;
+    for (const bpParam* param : function.params) names.push_back(param != nullptr ? SymbolName(param->name) : "?");
+    return names;
+}
+
+} // namespace
+
+TEST(CheckerLayout, OffsetsAndSizes) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("interface IRun { void Run(); }\n"
+                                                    "class Root { int a; int b; }\n"
+                                                    "struct Pair { int a; int b; }\n"
+                                                    "class Runner : Root, IRun { int c; void Run() { } }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* root = checked.Class("Root");
+    const ClassDef* pair = checked.Class("Pair");
+    const ClassDef* runner = checked.Class("Runner");
+    ASSERT_TRUE(root && pair && runner);
+    EXPECT_EQ(Variable(*root, "a")->offset, 16);
+    EXPECT_EQ(Variable(*root, "b")->offset, 20);
+    EXPECT_EQ(root->objectSize, 24);
+    EXPECT_EQ(Variable(*pair, "a")->offset, 0);
+    EXPECT_EQ(Variable(*pair, "b")->offset, 4);
+    EXPECT_EQ(pair->valueSize, 8);
+    ASSERT_EQ(runner->interfaceOffsets.size(), 1u);
+    EXPECT_EQ(runner->interfaceOffsets[0], 24);
+    EXPECT_EQ(Variable(*runner, "c")->offset, 32);
+    EXPECT_EQ(runner->objectSize, 36);
+    // The interface table holds the implementing method at the method's slot.
+    ASSERT_EQ(runner->interfaceTables.size(), 1u);
+    ASSERT_EQ(runner->interfaceTables[0].size(), 1u);
+    EXPECT_EQ(runner->interfaceTables[0][0], Method(*runner, "Run"));
+}
+
+TEST(CheckerLayout, InheritedInterfaceSharesTheBasePlace) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("interface IRun { void Run(); }\n"
+                                                    "class Base : IRun { int a; void Run() { } }\n"
+                                                    "class Derived : Base, IRun { int b; }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* base = checked.Class("Base");
+    const ClassDef* derived = checked.Class("Derived");
+    ASSERT_EQ(derived->interfaces.size(), 1u);
+    EXPECT_EQ(derived->interfaceOffsets, base->interfaceOffsets);
+    EXPECT_EQ(Variable(*derived, "b")->offset, base->objectSize);
+    // The inherited method fills the table.
+    EXPECT_EQ(derived->interfaceTables[0][0], Method(*base, "Run"));
+}
+
+TEST(CheckerLayout, InterfaceImplementedByAnInheritedMethod) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("interface IRun { void Run(); }\n"
+                                                    "class Base { void Run() { } }\n"
+                                                    "class Runner : Base, IRun { }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* runner = checked.Class("Runner");
+    ASSERT_EQ(runner->interfaceTables.size(), 1u);
+    EXPECT_EQ(runner->interfaceTables[0][0], Method(*checked.Class("Base"), "Run"));
+}
+
+TEST(CheckerLayout, VirtualSlots) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class Root { virtual int Size { get; set; } }\n"
+                                                    "class Shape { virtual void Draw() { } virtual void Fill() { } }\n"
+                                                    "class Box : Shape { override void Fill() { } virtual void Open() { } }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* root = checked.Class("Root");
+    ASSERT_EQ(root->fields.size(), 1u);
+    EXPECT_EQ(root->fields[0]->slot, 2);
+    EXPECT_EQ(root->virtualSlotCount, 4);
+    const ClassDef* shape = checked.Class("Shape");
+    const ClassDef* box = checked.Class("Box");
+    EXPECT_EQ(Method(*shape, "Draw")->slot, 2);
+    EXPECT_EQ(Method(*shape, "Fill")->slot, 3);
+    EXPECT_EQ(Method(*box, "Fill")->slot, 3);
+    EXPECT_EQ(Method(*box, "Open")->slot, 4);
+    ASSERT_EQ(box->vtableFunctions.size(), 5u);
+    EXPECT_EQ(box->vtableFunctions[0], box->destructor);
+    EXPECT_EQ(box->vtableFunctions[2], Method(*shape, "Draw"));
+    EXPECT_EQ(box->vtableFunctions[3], Method(*box, "Fill"));
+    EXPECT_EQ(box->vtableFunctions[4], Method(*box, "Open"));
+}
+
+TEST(CheckerLayout, TypeRecordsListTheChainThenTheInterfaces) {
+    OrlinCheckedUnit checked = CheckOrlinUnit("interface IRun { void Run(); }\n"
+                                              "class Base { int a; int b; }\n"
+                                              "class Runner : Base, IRun { void Run() { } }\n");
+    ASSERT_EQ(Messages(checked), "");
+    ClassDef* runner = checked.Class("Runner");
+    runner->BuildTypeRecord();
+    ASSERT_EQ(runner->objectLocators.size(), 2u);
+    EXPECT_EQ(runner->objectLocators[0]->offset, 0u);
+    EXPECT_EQ(runner->objectLocators[1]->offset, 24u);
+    EXPECT_EQ(runner->objectLocators[1]->index, 1u);
+    EXPECT_EQ(runner->objectLocators[1]->owner, runner);
+    ASSERT_NE(runner->typeHierarchy, nullptr);
+    // Runner, Base, object, then IRun.
+    ASSERT_EQ(runner->typeHierarchy->baseCount, 4u);
+    RTBaseClassRecord** records = *runner->typeHierarchy->baseArrayCell;
+    EXPECT_EQ(records[0]->type, runner->typeDescriptor);
+    EXPECT_EQ(records[1]->type, checked.Class("Base")->typeDescriptor);
+    EXPECT_EQ(records[2]->type, Builtin("object")->typeDescriptor);
+    EXPECT_EQ(records[3]->type, checked.Class("IRun")->typeDescriptor);
+    EXPECT_EQ(records[3]->containedBases, 0u);
+    EXPECT_EQ(records[3]->displacement, 24);
+    EXPECT_STREQ(runner->typeDescriptor->name, "Runner");
+}
+
+TEST(CheckerDeclarations, ImplicitBases) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class Plain { }\n"
+                                                    "struct Value { int a; }\n"
+                                                    "interface IThing { }\n");
+    ASSERT_EQ(Messages(checked), "");
+    EXPECT_EQ(checked.Class("Plain")->baseClass, Builtin("object"));
+    EXPECT_EQ(checked.Class("Value")->baseClass, nullptr);
+    EXPECT_EQ(checked.Class("IThing")->baseClass, Builtin("object"));
+    EXPECT_NE(checked.Class("IThing")->destructor, nullptr);
+    EXPECT_EQ(checked.Class("IThing")->constructors->functions.size(), 1u);
+}
+
+TEST(CheckerDeclarations, TheSecondWrittenBaseWins) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class A { }\nclass B { }\nclass C : A, B { }\n");
+    EXPECT_EQ(Messages(checked), "3: class already has a baseclass\n");
+    EXPECT_EQ(checked.Class("C")->baseClass, checked.Class("B"));
+}
+
+TEST(CheckerDeclarations, InterfaceWrittenTwiceIsListedTwice) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("interface I { }\nclass C : I, I { }\n");
+    EXPECT_EQ(Messages(checked), "2: class already contains interface I\n");
+    EXPECT_EQ(checked.Class("C")->interfaces.size(), 2u);
+}
+
+TEST(CheckerDeclarations, CyclicBasesEndWithAnErrorAndAnAcyclicChain) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class A : B { }\nclass B : C { }\nclass C : A { }\n");
+    EXPECT_EQ(Messages(checked), "1: cyclic base class B\n");
+    const ClassDef* a = checked.Class("A");
+    EXPECT_EQ(a->baseClass, Builtin("object"));
+    EXPECT_EQ(checked.Class("C")->baseClass, a);
+    EXPECT_TRUE(ClassDef::Inherits(a, checked.Class("B")));
+    EXPECT_FALSE(ClassDef::Inherits(checked.Class("B"), a));
+}
+
+TEST(CheckerDeclarations, StructConstructorsAndValueFunctions) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("struct Point { int x; var y = 2; }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* point = checked.Class("Point");
+    ASSERT_NE(point->constructors, nullptr);
+    ASSERT_EQ(point->constructors->functions.size(), 2u);
+    // The one added last comes first: the constructor from the typed variables.
+    const FunctionDef* memberwise = point->constructors->functions[0];
+    const FunctionDef* empty = point->constructors->functions[1];
+    EXPECT_EQ(ParamNames(*empty), std::vector<std::string>{"this"});
+    EXPECT_EQ(ParamNames(*memberwise), (std::vector<std::string>{"this", "x"}));
+    ASSERT_EQ(memberwise->subconstructors.size(), 2u);
+    EXPECT_STREQ(SymbolName(memberwise->subconstructors[1].name), "y");
+    EXPECT_EQ(memberwise->params[0]->type.isRef, 1);
+    const FunctionDef* assign = Method(*point, "Assign");
+    const FunctionDef* clone = Method(*point, "Clone");
+    ASSERT_TRUE(assign && clone);
+    EXPECT_EQ(ParamNames(*assign), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(assign->params[0]->type.isRef, 1);
+    EXPECT_EQ(clone->functionKind, kFunctionStructCopy);
+    EXPECT_EQ(clone->body, nullptr);
+    EXPECT_EQ(Variable(*point, "y")->type->kind, kTypeInt);
+}
+
+TEST(CheckerDeclarations, ConstructorPassedOnToTheBase) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class A { A(int count, string name) { } }\nclass B : A { }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* b = checked.Class("B");
+    ASSERT_EQ(b->constructors->functions.size(), 1u);
+    const FunctionDef* constructor = b->constructors->functions[0];
+    EXPECT_EQ(ParamNames(*constructor), (std::vector<std::string>{"this", "count", "name"}));
+    ASSERT_EQ(constructor->subconstructors.size(), 1u);
+    EXPECT_STREQ(SymbolName(constructor->subconstructors[0].name), "A");
+    EXPECT_EQ(constructor->subconstructors[0].args.size(), 2u);
+    // this, count, name, and the class as the result.
+    EXPECT_EQ(TypeToString(constructor->type), "MemFuncPtr<B,int,string,B>");
+}
+
+TEST(CheckerMembers, OverloadSetsAndReplacement) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class Base { void f(int a) { } void g(int a) { } }\n"
+                                                    "class Derived : Base { void f(string a) { } void g(int b) { } }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* base = checked.Class("Base");
+    const ClassDef* derived = checked.Class("Derived");
+    INode* f = Member(*derived, "f");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->tag, kTagOverloadNode);
+    const auto* set = static_cast<OverloadNode*>(f);
+    ASSERT_EQ(set->functions.size(), 2u);
+    EXPECT_EQ(set->functions[0], Method(*derived, "f"));
+    EXPECT_EQ(set->functions[1], Method(*base, "f"));
+    EXPECT_EQ(Member(*derived, "g"), Method(*derived, "g"));
+    EXPECT_EQ(Member(*base, "g"), Method(*base, "g"));
+}
+
+TEST(CheckerMembers, VariableNamedLikeAnInheritedMethodWins) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class Base { void Size() { } }\nclass Box : Base { int Size; }\n");
+    EXPECT_EQ(Messages(checked), "2: Name Size is already taken\n");
+    EXPECT_EQ(Member(*checked.Class("Box"), "Size")->tag, kTagVariableDef);
+}
+
+TEST(CheckerTypes, TemplateInstancesByArgumentText) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("class List<T> { T first; }\n"
+                                                    "class Uses { List<int> a; List<int> b; List<string> c; }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const ClassDef* uses = checked.Class("Uses");
+    const ClassDef* ints = checked.Class("List<int>");
+    ASSERT_NE(ints, nullptr);
+    EXPECT_EQ(Variable(*uses, "a")->type->classDef, ints);
+    EXPECT_EQ(Variable(*uses, "b")->type->classDef, ints);
+    EXPECT_NE(Variable(*uses, "c")->type->classDef, ints);
+    EXPECT_EQ(Variable(*ints, "first")->type->kind, kTypeInt);
+    EXPECT_EQ(ints->templateOrigin, checked.Class("List"));
+    EXPECT_EQ(checked.made.size(), 2u);
+}
+
+TEST(CheckerTypes, ClassComesBeforeEnumOfTheSameName) {
+    const OrlinCheckedUnit checked = CheckOrlinUnit("enum Mode { On }\nclass Mode { }\nclass Uses { Mode m; }\n");
+    ASSERT_EQ(Messages(checked), "");
+    const bpType* type = Variable(*checked.Class("Uses"), "m")->type;
+    EXPECT_EQ(type->kind, kTypeClass);
+    EXPECT_EQ(type->classDef, checked.Class("Mode"));
+}
