@@ -53,7 +53,7 @@ phase "TSan build" tsan_build
 # The binary project's loaders once more as shipped (optimized, no
 # sanitizer): the reading beside the inflate depends on timing that the
 # instrumented builds do not show.
-RELEASE_BUILD=build/release
+RELEASE_BUILD=build/release-tests
 release_build() {
   cmake -S . -B "$RELEASE_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&

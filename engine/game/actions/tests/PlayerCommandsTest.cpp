@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -267,10 +268,17 @@ protected:
         PlayerCommandsTest::TearDown();
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
+    // The events the commands made: the display the suite shares sends its
+    // own (a keymap or window change made by another test's program).
     static std::vector<SDL_Event> Queued() {
         std::vector<SDL_Event> events(16);
         const int count = SDL_PeepEvents(events.data(), 16, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         events.resize(count > 0 ? count : 0);
+        std::erase_if(events, [](const SDL_Event& e) {
+            return e.type == SDL_WINDOWEVENT || e.type == SDL_SYSWMEVENT || e.type == SDL_KEYMAPCHANGED ||
+                   e.type == SDL_DISPLAYEVENT || e.type == SDL_CLIPBOARDUPDATE ||
+                   e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED;
+        });
         return events;
     }
 };
