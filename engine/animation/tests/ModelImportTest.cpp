@@ -26,7 +26,7 @@ using namespace modeltest;
 
 namespace {
 
-wxString Wx(const std::string& text) {
+wxString ModelPathText(const std::string& text) {
     return wxString::FromUtf8(text.c_str(), text.size());
 }
 
@@ -87,7 +87,7 @@ protected:
     void SetUp() override { ASSERT_NE(std::filesystem::current_path().string(), dir.Path()); }
 
     // Loads the model at the path (inside dir); false when it did not load.
-    bool Load(const std::string& path) { return model.Load(Wx(path), TTesObjRef()) && model.GetScene() != nullptr; }
+    bool Load(const std::string& path) { return model.Load(ModelPathText(path), TTesObjRef()) && model.GetScene() != nullptr; }
 
     ScratchDir dir;
     LogCapture log;
@@ -116,7 +116,7 @@ TEST_F(ModelImportTest, ModelsAndTheirSideFilesLoadFromTheirOwnFolder) {
         SCOPED_TRACE(c.name);
         const std::string path = dir / (std::string("models/") + c.name);
         T3DModel one;
-        ASSERT_TRUE(one.Load(Wx(path), TTesObjRef()) && one.GetScene() != nullptr) << log.Text();
+        ASSERT_TRUE(one.Load(ModelPathText(path), TTesObjRef()) && one.GetScene() != nullptr) << log.Text();
         EXPECT_EQ(CountsOf(*one.GetScene()), ToolCounts(path));
         EXPECT_EQ(CountsOf(*one.GetScene()), c.counts);
         const std::vector<TPathString> textures = one.FindModelTextures();
@@ -144,8 +144,8 @@ TEST_F(ModelImportTest, AGltfAndItsBufferLoadFromTheGamesContainer) {
     const TGltfFiles apart = TwoBoneGltfFiles("hero.bin");
     const std::vector<TestEntry> entries = {{"models/hero.gltf", apart.json}, {"models/hero.bin", apart.buffer}};
     dir.Write("Game.tes", WriteTes5(entries, L"pw"));
-    ASSERT_TRUE(OpenMainComposedFile(Wx(dir / "Game.tes"), L"pw"));
-    InitRegistry(L"pw", {Wx(dir / "Game.tes")});
+    ASSERT_TRUE(OpenMainComposedFile(ModelPathText(dir / "Game.tes"), L"pw"));
+    InitRegistry(L"pw", {ModelPathText(dir / "Game.tes")});
     const bool loaded = Load("models/hero.gltf");
     const TCounts counts = loaded ? CountsOf(*model.GetScene()) : TCounts{};
     GetMainIndex().Clear();
@@ -182,7 +182,7 @@ TEST_F(ModelImportTest, FilesAreReadOnlyInTheFormatTheirNameSays) {
         dir.Write(c.name, c.bytes);
         T3DModel one;
         LogCapture caught;
-        EXPECT_FALSE(one.Load(Wx(dir / c.name), TTesObjRef()) && one.GetScene() != nullptr);
+        EXPECT_FALSE(one.Load(ModelPathText(dir / c.name), TTesObjRef()) && one.GetScene() != nullptr);
         const std::string text = caught.Text();
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
     }
