@@ -114,7 +114,8 @@ bool MaterialTexture(const aiMaterial* material, aiTextureType type, aiString& p
 std::string FormatHint(const std::string& name) {
     const size_t dot = name.find_last_of('.');
     std::string hint = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    std::transform(hint.begin(), hint.end(), hint.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(hint.begin(), hint.end(), hint.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return hint;
 }
 

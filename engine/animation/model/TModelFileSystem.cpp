@@ -89,10 +89,8 @@ std::string ModelFileName(const std::string& modelPath) {
 }
 
 TModelFileSystem::TModelFileSystem(const std::string& modelPath, const uint8_t* image, size_t size)
-    : m_folder(modelPath.substr(0, modelPath.find_last_of('/') + 1)),
-      m_importName(ModelFileName(modelPath)),
-      m_image(image),
-      m_size(size),
+    : m_folder(modelPath.substr(0, modelPath.find_last_of('/') + 1)), m_importName(ModelFileName(modelPath)),
+      m_image(image), m_size(size),
       m_io(new aiFileIO{&TModelFileSystem::Open, &TModelFileSystem::Close, reinterpret_cast<char*>(this)}) {}
 
 TModelFileSystem::~TModelFileSystem() {
@@ -101,7 +99,8 @@ TModelFileSystem::~TModelFileSystem() {
 
 aiFile* TModelFileSystem::Open(aiFileIO* io, const char* name, const char* mode) {
     const auto* self = reinterpret_cast<const TModelFileSystem*>(io->UserData);
-    if (name == nullptr || mode == nullptr || std::strchr(mode, 'w') != nullptr || std::strchr(mode, 'a') != nullptr)
+    if (name == nullptr || mode == nullptr || std::strchr(mode, 'w') != nullptr ||
+        std::strchr(mode, 'a') != nullptr)
         return nullptr;
     auto state = std::make_unique<TOpenModelFile>();
     std::string wanted(name);
@@ -115,7 +114,8 @@ aiFile* TModelFileSystem::Open(aiFileIO* io, const char* name, const char* mode)
         state->bytes = state->owned.data();
         state->size = state->owned.size();
     }
-    return new aiFile{&Read, &Write, &Tell, &FileSize, &Seek, &Flush, reinterpret_cast<char*>(state.release())};
+    return new aiFile{
+        &Read, &Write, &Tell, &FileSize, &Seek, &Flush, reinterpret_cast<char*>(state.release())};
 }
 
 void TModelFileSystem::Close(aiFileIO*, aiFile* file) {

@@ -87,7 +87,9 @@ protected:
     void SetUp() override { ASSERT_NE(std::filesystem::current_path().string(), dir.Path()); }
 
     // Loads the model at the path (inside dir); false when it did not load.
-    bool Load(const std::string& path) { return model.Load(ModelPathText(path), TTesObjRef()) && model.GetScene() != nullptr; }
+    bool Load(const std::string& path) {
+        return model.Load(ModelPathText(path), TTesObjRef()) && model.GetScene() != nullptr;
+    }
 
     ScratchDir dir;
     LogCapture log;
@@ -142,7 +144,8 @@ TEST_F(ModelImportTest, ObjMaterialLibraryColoursTheVertices) {
 
 TEST_F(ModelImportTest, AGltfAndItsBufferLoadFromTheGamesContainer) {
     const TGltfFiles apart = TwoBoneGltfFiles("hero.bin");
-    const std::vector<TestEntry> entries = {{"models/hero.gltf", apart.json}, {"models/hero.bin", apart.buffer}};
+    const std::vector<TestEntry> entries = {{"models/hero.gltf", apart.json},
+                                            {"models/hero.bin", apart.buffer}};
     dir.Write("Game.tes", WriteTes5(entries, L"pw"));
     ASSERT_TRUE(OpenMainComposedFile(ModelPathText(dir / "Game.tes"), L"pw"));
     InitRegistry(L"pw", {ModelPathText(dir / "Game.tes")});

@@ -42,11 +42,13 @@ void VideoColourMatrix(const VideoColourSpace& space, float matrix[9], float off
     const float kg = 1.0f - kr - kb;
     // Limited range: luma 16-235 and chroma 16-240 stretch to the full scale.
     const float ys = space.fullRange ? 1.0f : 255.0f / 219.0f, cs = space.fullRange ? 1.0f : 255.0f / 224.0f;
+    // clang-format off
     const float columns[9] = {
         ys, ys, ys,                                                        // Y
         0.0f, -2.0f * kb * (1.0f - kb) / kg * cs, 2.0f * (1.0f - kb) * cs, // U (Cb)
         2.0f * (1.0f - kr) * cs, -2.0f * kr * (1.0f - kr) / kg * cs, 0.0f, // V (Cr)
     };
+    // clang-format on
     std::copy(columns, columns + 9, matrix);
     offset[0] = space.fullRange ? 0.0f : 16.0f / 255.0f;
     offset[1] = offset[2] = 128.0f / 255.0f;

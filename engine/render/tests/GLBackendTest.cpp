@@ -13,8 +13,8 @@
 #include "render/backend/TShader.h"
 #include "render/backend/TShaderProgram.h"
 #include "render/backend/TTexture.h"
-#include "render/renderer/VideoFrame.h"
 #include "render/backend/TTextureGL.h"
+#include "render/renderer/VideoFrame.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>

@@ -107,7 +107,8 @@ void alGetSourcei(ALuint id, ALenum param, ALint* value) {
 double SourceWaitingSeconds(ALuint id) {
     double seconds = 0;
     WithSource(id, [&seconds](const AudioSource& source) {
-        if (source.channels > 0) seconds = double(source.available) / (double(kMixerRate) * source.channels * 4);
+        if (source.channels > 0)
+            seconds = double(source.available) / (double(kMixerRate) * source.channels * 4);
     });
     return seconds;
 }

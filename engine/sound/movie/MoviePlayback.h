@@ -239,7 +239,8 @@ int AudioOutputThread(void* state);
 // One 4096-byte output buffer; false when the abort request stopped it.
 // waitingSeconds: the sound already handed to the output and not yet heard,
 // which the clock takes off the time of the samples being filled.
-bool FillAudioBuffer(TMoviePlayback& state, int bufferId, float highPass, float lowPass, double waitingSeconds);
+bool FillAudioBuffer(TMoviePlayback& state, int bufferId, float highPass, float lowPass,
+                     double waitingSeconds);
 
 // The picture side, on the main thread.
 bool RunRefresh(TMoviePlayback*& state, bool draw);

@@ -92,9 +92,9 @@ const uint8_t* ConvertedPixels(TMoviePlayback& s, const AVFrame& frame) {
     if (s.scaler == nullptr) return nullptr;
     // RGB sources have no matrix, and the call refuses them harmlessly.
     const VideoColourSpace colours = ColoursOf(frame);
-    Swscale()->sws_setColorspaceDetails(s.scaler, Swscale()->sws_getCoefficients(colours.bt709 ? SWS_CS_ITU709 : SWS_CS_ITU601),
-                                        colours.fullRange ? 1 : 0, Swscale()->sws_getCoefficients(SWS_CS_DEFAULT), 1, 0,
-                                        1 << 16, 1 << 16);
+    Swscale()->sws_setColorspaceDetails(
+        s.scaler, Swscale()->sws_getCoefficients(colours.bt709 ? SWS_CS_ITU709 : SWS_CS_ITU601),
+        colours.fullRange ? 1 : 0, Swscale()->sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     s.rgba.resize(size_t(frame.width) * size_t(frame.height) * 4);
     uint8_t* out[4] = {s.rgba.data(), nullptr, nullptr, nullptr};
     const int outStride[4] = {frame.width * 4, 0, 0, 0};

@@ -79,7 +79,8 @@ TEST(WaveDecoder, RefusesShortAndForeignRiffFiles) {
         {"no WAVE", "RIFF" + std::string(4, '\0') + "AVI " + std::string(30, '\0'),
          "Error: RIFF file but not a wave file\n"},
         {"no fmt", Riff(Chunk("data", std::string(40, '\0'))), ""},
-        {"no data", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("LIST", std::string(8, '\0'))), ""},
+        {"no data", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("LIST", std::string(8, '\0'))),
+         ""},
         // The fields read lie in the first 16 bytes of the format chunk.
         {"fmt of 14 bytes",
          Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16).substr(0, 14)) + Chunk("data", std::string(40, '\0'))),
@@ -95,15 +96,20 @@ TEST(WaveDecoder, RefusesShortAndForeignRiffFiles) {
         // Encodings read as something else would play as noise or silence.
         {"64-bit float", Wave(3, 1, 8000, 64, std::string(40, '\0')),
          "Error: 64-bit float wave files are not supported\n"},
-        {"extensible 64-bit float", Riff(Chunk("fmt ", ExtensibleBody(3, 3, 8000, 64, 7)) + Chunk("data", std::string(48, '\0'))),
+        {"extensible 64-bit float",
+         Riff(Chunk("fmt ", ExtensibleBody(3, 3, 8000, 64, 7)) + Chunk("data", std::string(48, '\0'))),
          "Error: 64-bit float wave files are not supported\n"},
-        {"ADPCM", Wave(0x11, 1, 8000, 4, std::string(40, '\0')), "Error: unsupported wave format 17 with 4-bit samples\n"},
+        {"ADPCM", Wave(0x11, 1, 8000, 4, std::string(40, '\0')),
+         "Error: unsupported wave format 17 with 4-bit samples\n"},
         {"16-bit mu-law", Wave(7, 1, 8000, 16, std::string(40, '\0')),
          "Error: unsupported wave format 7 with 16-bit samples\n"},
         {"extensible of another GUID",
-         Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 7).substr(0, 39) + "X") + Chunk("data", std::string(48, '\0'))),
+         Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 7).substr(0, 39) + "X") +
+              Chunk("data", std::string(48, '\0'))),
          "Error: unsupported wave format -1 with 16-bit samples\n"},
-        {"extensible cut short", Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 7).substr(0, 24)) + Chunk("data", std::string(48, '\0'))),
+        {"extensible cut short",
+         Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 7).substr(0, 24)) +
+              Chunk("data", std::string(48, '\0'))),
          "Error: wave format chunk too short\n"},
     };
     for (const Case& c : cases) {
@@ -216,8 +222,8 @@ TEST(WaveDecoder, ExtensibleFloatIsReadAsFloatAndItsMaskPlacesTheChannels) {
     const std::vector<int16_t> reference = DecodedByFfmpeg(tone, true);
     ASSERT_EQ(reference.size(), 4000u);
     // 2.1: the low-frequency channel is dropped, the front ones stay as they are.
-    const std::string path = EncodedWith("two-one-float.wav", tone, "pan=2.1|FL=c0|FR=0.5*c0|LFE=c0",
-                                         {"-c:a", "pcm_f32le"});
+    const std::string path =
+        EncodedWith("two-one-float.wav", tone, "pan=2.1|FL=c0|FR=0.5*c0|LFE=c0", {"-c:a", "pcm_f32le"});
     ASSERT_FALSE(path.empty());
     auto source = Decoder(soundtest::ReadBytes(path));
     ASSERT_FALSE(source == nullptr);
@@ -232,7 +238,8 @@ TEST(WaveDecoder, ExtensibleFloatIsReadAsFloatAndItsMaskPlacesTheChannels) {
 TEST(WaveDecoder, CentreChannelsOfTheMaskAreHeardInTheMiddle) {
     for (const char* filter : {"pan=4.0|FC=c0", "pan=4.0|BC=c0"}) {
         SCOPED_TRACE(filter);
-        const std::string name = std::string("centre-") + std::to_string(std::hash<std::string>()(filter)) + ".wav";
+        const std::string name =
+            std::string("centre-") + std::to_string(std::hash<std::string>()(filter)) + ".wav";
         const std::string path = EncodedWith(name, Tone(440, 8000, 0.5), filter, {"-c:a", "pcm_s16le"});
         ASSERT_FALSE(path.empty());
         auto source = Decoder(soundtest::ReadBytes(path));
@@ -254,7 +261,8 @@ TEST(WaveDecoder, MaskOfOneSideLeavesTheOtherSilent) {
         for (int channel = 0; channel < 3; ++channel)
             PutLe(samples, 10000, 2);
     // Front left, back left, side left.
-    auto source = Decoder(Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 0x211)) + Chunk("data", samples)));
+    auto source =
+        Decoder(Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 0x211)) + Chunk("data", samples)));
     ASSERT_FALSE(source == nullptr);
     const std::vector<int16_t> stereo = ReadAll(*source);
     ASSERT_EQ(stereo.size(), 20u);

@@ -128,10 +128,11 @@ TEST_F(TmxMapTest, HexagonalCellsFollowTheStaggerAxis) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
         TMXRenderer one;
-        LoadTmxMap(one, "",
-                   TmxMap(std::string("orientation=\"hexagonal\" staggeraxis=\"") + c.axis +
-                              "\" staggerindex=\"odd\" hexsidelength=\"16\" tilewidth=\"32\" tileheight=\"28\"",
-                          TmxTileset(1, 32, 28, 32, 28) + TmxLayer(3, 2, TmxCsv({1, 1, 1, 1, 1, 1}))));
+        LoadTmxMap(
+            one, "",
+            TmxMap(std::string("orientation=\"hexagonal\" staggeraxis=\"") + c.axis +
+                       "\" staggerindex=\"odd\" hexsidelength=\"16\" tilewidth=\"32\" tileheight=\"28\"",
+                   TmxTileset(1, 32, 28, 32, 28) + TmxLayer(3, 2, TmxCsv({1, 1, 1, 1, 1, 1}))));
         std::vector<TMXTileDraw> draws;
         one.CollectDraws(nullptr, draws);
         ASSERT_EQ(draws.size(), c.places.size());

@@ -248,7 +248,8 @@ std::vector<uint8_t> ShownPicture(TRenderer& renderer, const std::string& clip, 
     std::vector<uint8_t> rgb;
     for (int row = height - 1; row >= 0; --row)
         for (int x = 0; x < width; ++x)
-            rgb.insert(rgb.end(), rgba.begin() + (row * width + x) * 4, rgba.begin() + (row * width + x) * 4 + 3);
+            rgb.insert(rgb.end(), rgba.begin() + (row * width + x) * 4,
+                       rgba.begin() + (row * width + x) * 4 + 3);
     return rgb;
 }
 
@@ -259,7 +260,8 @@ bool FlatAround(const std::vector<uint8_t>& rgb, int width, int height, int x, i
         for (int dx = -2; dx <= 2; ++dx) {
             const int nx = std::clamp(x + dx, 0, width - 1), ny = std::clamp(y + dy, 0, height - 1);
             for (int c = 0; c < 3; ++c)
-                if (std::abs(rgb[size_t((ny * width + nx) * 3 + c)] - rgb[size_t((y * width + x) * 3 + c)]) > 2)
+                if (std::abs(rgb[size_t((ny * width + nx) * 3 + c)] - rgb[size_t((y * width + x) * 3 + c)]) >
+                    2)
                     return false;
         }
     return true;
@@ -290,9 +292,8 @@ TEST_F(MoviePictureTest, ColourBarsShowTheColoursFfmpegGivesThem) {
         const std::string raw = clip + ".rgb";
         // Its exact rounding: the fast one is off by up to three levels.
         const std::string reading = std::string("scale=flags=accurate_rnd+full_chroma_int:") + c.reading;
-        ASSERT_TRUE(soundtest::RunFfmpeg({"-i", clip, "-frames:v", "1", "-vf", reading,
-                                          "-f", "rawvideo", "-pix_fmt", "rgb24"},
-                                         raw));
+        ASSERT_TRUE(soundtest::RunFfmpeg(
+            {"-i", clip, "-frames:v", "1", "-vf", reading, "-f", "rawvideo", "-pix_fmt", "rgb24"}, raw));
         const std::string bytes = soundtest::ReadBytes(raw);
         const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
         ASSERT_EQ(expected.size(), size_t(kWidth * kHeight * 3));

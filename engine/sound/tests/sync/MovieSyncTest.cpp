@@ -32,10 +32,10 @@ std::string ClickClip(int channels) {
     const std::string sound = std::string("aevalsrc=exprs='0.1*sin(2*PI*440*t)+0.8*between(t,1,1.004)") +
                               (channels == 2 ? "|0.1*sin(2*PI*440*t)+0.8*between(t,1,1.004)" : "") +
                               "':s=44100:d=2";
-    const bool made = soundtest::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=2", "-f", "lavfi", "-i",
-                                            sound, "-map", "0:v", "-map", "1:a", "-c:v", "mpeg4", "-c:a",
-                                            "pcm_s16le"},
-                                           path);
+    const bool made =
+        soundtest::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=2", "-f", "lavfi", "-i", sound,
+                              "-map", "0:v", "-map", "1:a", "-c:v", "mpeg4", "-c:a", "pcm_s16le"},
+                             path);
     return made ? path : std::string();
 }
 
@@ -100,7 +100,8 @@ TEST_F(MovieSync, PictureAndSoundKeepTimeAndTheSoundPlaysToItsEnd) {
         const double clickAt = start + double(click) / kOutputRate;
         ASSERT_NE(shown.find(1.0), shown.end());
         EXPECT_NEAR(shown[1.0], clickAt, kFrameSeconds) << "the click's picture shows with the click";
-        EXPECT_NEAR(double(lastTone - click) / kOutputRate, 1.0, kFrameSeconds) << "the sound after the click";
+        EXPECT_NEAR(double(lastTone - click) / kOutputRate, 1.0, kFrameSeconds)
+            << "the sound after the click";
     }
 }
 
