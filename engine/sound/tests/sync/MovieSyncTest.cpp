@@ -1,6 +1,7 @@
 // A video's picture and sound keep time: clips with a click on a known frame
 // play through SDL's disk driver, which writes the mix to a file in real
-// time, so the file's length when a picture shows is the sound heard then.
+// time, so the file's length when a picture shows is the sound heard then
+// (give or take the one device buffer just written).
 // A process of its own, since the device is opened once per process.
 
 #include "../SoundFixtures.h"
@@ -10,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -97,9 +99,17 @@ TEST_F(MovieSync, PictureAndSoundKeepTimeAndTheSoundPlaysToItsEnd) {
             if (std::fabs(heard[i]) > 0.03f) lastTone = i;
         }
         ASSERT_GT(click, 0u);
+        // The click puts the stream's time on the capture; each picture's
+        // offset from it is how far picture and sound are apart. The median
+        // of the offsets, since a busy machine may look late at a picture.
         const double clickAt = start + double(click) / kOutputRate;
         ASSERT_NE(shown.find(1.0), shown.end());
-        EXPECT_NEAR(shown[1.0], clickAt, kFrameSeconds) << "the click's picture shows with the click";
+        std::vector<double> offsets;
+        for (const auto& [pts, heardAt] : shown)
+            offsets.push_back(heardAt - (clickAt + pts - 1.0));
+        std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+        EXPECT_NEAR(offsets[offsets.size() / 2], 0.0, kFrameSeconds) << "the pictures show with their sound";
+        EXPECT_NEAR(shown[1.0], clickAt, 2 * kFrameSeconds) << "the click's picture shows with the click";
         EXPECT_NEAR(double(lastTone - click) / kOutputRate, 1.0, kFrameSeconds)
             << "the sound after the click";
     }
