@@ -102,6 +102,13 @@ const uint8_t* ConvertedPixels(TMoviePlayback& s, const AVFrame& frame) {
     return s.rgba.data();
 }
 
+// The video decoder has finished and its last picture is shown.
+bool PicturesOver(const TMoviePlayback& s) {
+    const TMovieDecoder& decoder = s.videoDecoder;
+    return decoder.queue != nullptr && decoder.finished.load() == decoder.queue->Serial() &&
+           s.pictures.Remaining() == 0;
+}
+
 void DrawInRect(TMoviePlayback& s) {
     TRenderer* renderer = GetRenderer();
     if (renderer == nullptr || s.texture == nullptr) return;
@@ -263,8 +270,9 @@ bool RunRefresh(TMoviePlayback*& state, bool draw) {
             s.finished = true;
             return false;
         }
-        // Without pictures there is nothing to wait for: the sound plays on.
-        if (s.displayed || (s.opened && s.videoStream == nullptr)) return true;
+        // Without pictures, or after the last one while the sound plays out,
+        // there is nothing to wait for.
+        if (s.displayed || (s.opened && (s.videoStream == nullptr || PicturesOver(s)))) return true;
         SDL_Delay(2);
     }
     return false;

@@ -115,4 +115,31 @@ TEST_F(MovieSync, PictureAndSoundKeepTimeAndTheSoundPlaysToItsEnd) {
     }
 }
 
+// Sound that outlasts the pictures is heard to its end, and the player's
+// step does not wait for it: the game goes on meanwhile.
+TEST_F(MovieSync, SoundLongerThanThePicturesPlaysOutWithoutHoldingTheStep) {
+    const std::string clip = soundtest::FixtureFolder() / "short-picture.mkv";
+    ASSERT_TRUE(soundtest::RunFfmpeg({"-f", "lavfi", "-i", "testsrc=s=64x36:r=25:d=0.2", "-f", "lavfi", "-i",
+                                      "sine=frequency=440:sample_rate=44100:duration=0.8", "-map", "0:v", "-map",
+                                      "1:a", "-c:v", "mpeg4", "-c:a", "pcm_s16le"},
+                                     clip));
+    TMoviePlayer player;
+    player.Open(clip);
+    ASSERT_NE(player.GetPlayback(), nullptr);
+    using Clock = std::chrono::steady_clock;
+    const auto begin = Clock::now();
+    Clock::duration longestStep{};
+    bool going = true;
+    while (going && Clock::now() - begin < std::chrono::seconds(10)) {
+        const auto before = Clock::now();
+        going = player.Update();
+        longestStep = std::max(longestStep, Clock::now() - before);
+        SDL_Delay(5);
+    }
+    const double played = std::chrono::duration<double>(Clock::now() - begin).count();
+    EXPECT_FALSE(going);
+    EXPECT_GE(played, 0.8 - kFrameSeconds) << "the movie ends with its sound";
+    EXPECT_LT(std::chrono::duration<double>(longestStep).count(), 0.2) << "a step waited for the sound";
+}
+
 } // namespace
