@@ -1,6 +1,7 @@
-// Untrusted 3D model files (OBJ, glTF and whatever else the importer reads):
-// the import, then everything the set-up and the animation do on the CPU
-// with the imported scene, must neither crash nor read out of bounds.
+// Untrusted 3D model files, under each name extension that is imported (the
+// extension picks the importer's reader): the import, then everything the
+// set-up and the animation do on the CPU with the imported scene, must
+// neither crash nor read out of bounds.
 
 #include "animation/model/T3DMeshVertices.h"
 #include "animation/model/T3DModel.h"
@@ -24,17 +25,9 @@ void Walk(TModelAnimator& animator, const aiNode* node, int depth) {
         Walk(animator, node->mChildren[c], depth + 1);
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 1 << 16) return 0;
-    static const std::string path = "/tmp/tes_fuzz_model_" + std::to_string(getpid());
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+void ImportAndAnimate(const std::string& path) {
     T3DModel model;
-    if (!model.Load(wxString::FromUtf8(path.c_str(), path.size()), TTesObjRef())) return 0;
+    if (!model.Load(wxString::FromUtf8(path.c_str(), path.size()), TTesObjRef())) return;
     const aiScene* scene = model.GetScene();
     for (uint32_t i = 0; i < scene->mNumMeshes; ++i) {
         std::vector<T3DVertex> vertices;
@@ -48,6 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int64_t ms : {0, 40, 1000, 999999})
             animator.Animate(ms, 0);
         Walk(animator, scene->mRootNode, 0);
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 16) return 0;
+    static const std::string stem = "/tmp/tes_fuzz_model_" + std::to_string(getpid());
+    for (const char* extension : {".obj", ".gltf", ".glb", ".fbx"}) {
+        const std::string path = stem + extension;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) return 0;
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+        ImportAndAnimate(path);
+        std::remove(path.c_str());
     }
     return 0;
 }

@@ -29,8 +29,8 @@ PACKAGES=(
   libgif-dev
   # rigid-body physics of scene objects
   libbox2d-dev
-  # 3D character models: model import
-  libassimp-dev
+  # 3D character models: model import; the model library's own tool checks the import in tests
+  libassimp-dev assimp-utils
   # the script language's lexer and parser: the tool (run on Java at build time) and its C++ runtime
   antlr4 default-jre-headless libantlr4-runtime-dev
   # sound decoders and the mixer's rate conversion; sox and ffmpeg make the sound fixtures

@@ -1,9 +1,12 @@
 // Planar 4:2:0 video to RGB. Every texel of a plane carries four consecutive
 // samples of one row; the horizontal position picks the sample. size and
-// uvSize are the padded row lengths in samples and the plane heights.
+// uvSize are the padded row lengths in samples and the plane heights;
+// yuvMatrix and yuvOffset the stream's own conversion (its range and matrix).
 uniform sampler2D texy;
 uniform sampler2D texu;
 uniform sampler2D texv;
+uniform mat3 yuvMatrix;
+uniform vec3 yuvOffset;
 uniform vec2 size;
 uniform vec2 uvSize;
 varying vec2 v_uv;
@@ -16,8 +19,7 @@ void main() {
     float p1 = floor(mod(v_uv.x * size.x, 4.0));
     float p2 = floor(mod(v_uv.x * uvSize.x, 4.0));
     float y = dot(texture2D(texy, v_uv), Pick(p1));
-    float u = dot(texture2D(texu, v_uv), Pick(p2)) - 0.5;
-    float v = dot(texture2D(texv, v_uv), Pick(p2)) - 0.5;
-    gl_FragColor = vec4((y + 1.403 * v - 0.06641) * 1.071134, (y - 0.344 * u - 0.714 * v - 0.05859) * 1.062236,
-                        (y + 1.770 * u - 0.06641) * 1.071134, 1.0);
+    float u = dot(texture2D(texu, v_uv), Pick(p2));
+    float v = dot(texture2D(texv, v_uv), Pick(p2));
+    gl_FragColor = vec4(yuvMatrix * (vec3(y, u, v) - yuvOffset), 1.0);
 }

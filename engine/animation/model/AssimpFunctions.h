@@ -13,7 +13,7 @@
     X(aiReleasePropertyStore)               \
     X(aiSetImportPropertyInteger)           \
     X(aiSetImportPropertyFloat)             \
-    X(aiImportFileFromMemoryWithProperties) \
+    X(aiImportFileExWithProperties)         \
     X(aiReleaseImport)                      \
     X(aiGetErrorString)                     \
     X(aiGetMaterialColor)                   \

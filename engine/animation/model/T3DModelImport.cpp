@@ -1,7 +1,9 @@
 #include "animation/model/AssimpFunctions.h"
+#include "animation/model/GltfFormatCheck.h"
 #include "animation/model/GltfSkinCheck.h"
 #include "animation/model/T3DMeshVertices.h"
 #include "animation/model/T3DModelCache.h"
+#include "animation/model/TModelFileSystem.h"
 #include "files/TFile.h"
 #include "files/TMemoryBuffer.h"
 #include "platform/Log.h"
@@ -15,8 +17,10 @@
 #include <assimp/scene.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -36,7 +40,7 @@ static_assert(kImportFlags == (aiProcess_JoinIdenticalVertices | aiProcess_Trian
               "the import's post-processing");
 
 // Clamped: a component beyond 0..1 would otherwise spill into the next byte.
-uint8_t ColourByte(float value) {
+uint8_t ColourComponentByte(float value) {
     if (!(value > 0.0f)) return 0;
     if (value >= 1.0f) return 255;
     return uint8_t(value * 255.0f);
@@ -51,9 +55,9 @@ void MaterialColour(const aiScene& scene, const aiMesh& mesh, uint8_t out[4]) {
     aiColor4D diffuse(0.5f, 0.5f, 0.5f, 1.0f);
     AssimpLibrary()->aiGetMaterialColor(scene.mMaterials[mesh.mMaterialIndex], AI_MATKEY_COLOR_DIFFUSE,
                                         &diffuse);
-    out[0] = ColourByte(diffuse.r);
-    out[1] = ColourByte(diffuse.g);
-    out[2] = ColourByte(diffuse.b);
+    out[0] = ColourComponentByte(diffuse.r);
+    out[1] = ColourComponentByte(diffuse.g);
+    out[2] = ColourComponentByte(diffuse.b);
     out[3] = 255;
 }
 
@@ -106,6 +110,28 @@ bool MaterialTexture(const aiMaterial* material, aiTextureType type, aiString& p
                                                  nullptr, nullptr) == aiReturn_SUCCESS;
 }
 
+// The extension of the model's file name, in lower case.
+std::string FormatHint(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    std::string hint = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    std::transform(hint.begin(), hint.end(), hint.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return hint;
+}
+
+// Why the importer is not asked to read the file, or null when it may be.
+// Only these formats are read; the importer is handed the extension, and
+// for glTF the file must be one its glTF 2 reader takes (GltfFormatCheck.h).
+const wchar_t* RefusalBeforeImport(const std::string& hint, const uint8_t* data, size_t size) {
+    if (hint != "obj" && hint != "fbx" && hint != "gltf" && hint != "glb")
+        return L"the file name's extension names no model format that is read (.obj, .fbx, .gltf, .glb)";
+    if ((hint == "gltf" || hint == "glb") && !GltfVersionTwoFile(data, size, hint == "glb"))
+        return L"not a glTF 2 file";
+    if (GltfSkinLacksBindMatrices(data, size))
+        return L"a skin has no inverse bind matrices, which the importer cannot read";
+    return nullptr;
+}
+
 } // namespace
 
 TMeshBuild BuildMeshVertices(const aiScene& scene, uint32_t meshIndex, std::vector<T3DVertex>& vertices,
@@ -129,10 +155,10 @@ TMeshBuild BuildMeshVertices(const aiScene& scene, uint32_t meshIndex, std::vect
         out.normal[2] = mesh.mNormals[v].z;
         if (mesh.mColors[0] != nullptr) {
             const aiColor4D& c = mesh.mColors[0][v];
-            out.colour[0] = ColourByte(c.r);
-            out.colour[1] = ColourByte(c.g);
-            out.colour[2] = ColourByte(c.b);
-            out.colour[3] = ColourByte(c.a);
+            out.colour[0] = ColourComponentByte(c.r);
+            out.colour[1] = ColourComponentByte(c.g);
+            out.colour[2] = ColourComponentByte(c.b);
+            out.colour[3] = ColourComponentByte(c.a);
         } else {
             std::copy(materialColour, materialColour + 4, out.colour);
         }
@@ -175,21 +201,22 @@ bool T3DModel::Load(const wxString& path, const TTesObjRef& outfit) {
                                            aiPrimitiveType_POINT | aiPrimitiveType_LINE);
         assimp->aiSetImportPropertyInteger(m_importProperties, "GLOB_MEASURE_TIME", 1);
     }
+    const wxString normalized = NormalizePathCopy(path);
     TFile file;
-    if (!file.Open(NormalizePathCopy(path))) return false;
+    if (!file.Open(normalized)) return false;
     TMemoryBuffer image;
     if (file.ReadAll(image, 0) <= 0) return false;
-    if (GltfSkinLacksBindMatrices(image.GetData(), size_t(image.GetSize()))) {
-        if (GetLogLevel() >= 1)
-            Log(1,
-                L"Error loading model \"%s\" \"a skin has no inverse bind matrices, which the importer "
-                L"cannot read\".",
-                path.wc_str());
+    TModelFileSystem files(normalized.ToUtf8(), image.GetData(), size_t(image.GetSize()));
+    if (const wchar_t* refusal =
+            RefusalBeforeImport(FormatHint(files.ImportName()), image.GetData(), size_t(image.GetSize()))) {
+        if (GetLogLevel() >= 1) Log(1, L"Error loading model \"%s\" \"%s\".", path.wc_str(), refusal);
         return false;
     }
-    m_scene = assimp->aiImportFileFromMemoryWithProperties(reinterpret_cast<const char*>(image.GetData()),
-                                                           unsigned(image.GetSize()), kImportFlags, "",
-                                                           m_importProperties);
+    // Imported by name through the file system: the name's extension tells
+    // the importer the format, and side files are looked up next to the
+    // model in the game's files.
+    m_scene = assimp->aiImportFileExWithProperties(files.ImportName().c_str(), kImportFlags, files.Io(),
+                                                   m_importProperties);
     if (m_scene == nullptr) {
         if (GetLogLevel() >= 1) {
             const char* error = assimp->aiGetErrorString();

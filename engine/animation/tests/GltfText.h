@@ -41,12 +41,18 @@ struct TGltfBuffer {
         return count++;
     }
 
-    // The "buffers", "bufferViews" and "accessors" members, without braces.
+    // The "buffers", "bufferViews" and "accessors" members, without braces,
+    // the buffer inline as a data URI.
     std::string Members() const {
+        return MembersNamed("data:application/octet-stream;base64," +
+                            Base64Encode(bytes.data(), uint32_t(bytes.size())));
+    }
+    // The same with the buffer's URI as given (a file name), or without one
+    // when empty: the BIN chunk of a binary glTF.
+    std::string MembersNamed(const std::string& uri) const {
         return "\"buffers\":[{\"byteLength\":" + std::to_string(bytes.size()) +
-               ",\"uri\":\"data:application/octet-stream;base64," +
-               Base64Encode(bytes.data(), uint32_t(bytes.size())) + "\"}],\"bufferViews\":[" + views.str() +
-               "],\"accessors\":[" + accessors.str() + "]";
+               (uri.empty() ? std::string() : ",\"uri\":\"" + uri + "\"") + "}],\"bufferViews\":[" +
+               views.str() + "],\"accessors\":[" + accessors.str() + "]";
     }
 };
 

@@ -57,7 +57,11 @@ std::string CubeObj() {
     return obj.str();
 }
 
-std::string TwoBoneGltf(bool scaleKeys) {
+namespace {
+
+// uri null: the buffer inline as a data URI; else named so (or unnamed when
+// empty) and its bytes into buffer.
+std::string TwoBone(bool scaleKeys, const std::string* uri, std::string* bufferBytes) {
     std::vector<float> positions;
     std::vector<float> normals;
     std::vector<uint8_t> joints;
@@ -107,8 +111,44 @@ std::string TwoBoneGltf(bool scaleKeys) {
          << (scaleKeys
                  ? ",{\"input\":" + std::to_string(input) + ",\"output\":" + std::to_string(scales) + "}"
                  : "")
-         << "]}]," << buffer.Members() << "}";
+         << "]}]," << (uri == nullptr ? buffer.Members() : buffer.MembersNamed(*uri)) << "}";
+    if (bufferBytes != nullptr) bufferBytes->assign(buffer.bytes.begin(), buffer.bytes.end());
     return json.str();
+}
+
+void PutWord(std::string& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(char(value >> (8 * i) & 0xFF));
+}
+
+// A chunk of a binary glTF, padded to four bytes with the pad byte.
+std::string GlbChunk(std::string body, const char* type, char pad) {
+    while (body.size() % 4 != 0)
+        body.push_back(pad);
+    std::string chunk;
+    PutWord(chunk, uint32_t(body.size()));
+    return chunk + std::string(type, 4) + body;
+}
+
+} // namespace
+
+std::string TwoBoneGltf(bool scaleKeys) {
+    return TwoBone(scaleKeys, nullptr, nullptr);
+}
+
+TGltfFiles TwoBoneGltfFiles(const std::string& uri) {
+    TGltfFiles files;
+    files.json = TwoBone(false, &uri, &files.buffer);
+    return files;
+}
+
+std::string Glb(const TGltfFiles& files) {
+    const std::string chunks =
+        GlbChunk(files.json, "JSON", ' ') + GlbChunk(files.buffer, std::string("BIN\0", 4).c_str(), '\0');
+    std::string glb = "glTF";
+    PutWord(glb, 2);
+    PutWord(glb, uint32_t(12 + chunks.size()));
+    return glb + chunks;
 }
 
 std::string WithoutBindMatrices(const std::string& gltf) {

@@ -21,6 +21,15 @@ std::string CubeObj();
 // import drops keys equal to their neighbours), so that the frame an animator
 // reports is the key reached: 0, 1, 2.
 std::string TwoBoneGltf(bool scaleKeys = false);
+// The same model with its buffer apart: as the file the JSON names by uri,
+// or, with no uri, as the BIN chunk of a binary glTF.
+struct TGltfFiles {
+    std::string json;
+    std::string buffer;
+};
+TGltfFiles TwoBoneGltfFiles(const std::string& uri);
+// A binary glTF (.glb) of the JSON and its BIN chunk.
+std::string Glb(const TGltfFiles& files);
 // The glTF with its skins' inverse bind matrices left out, as the format
 // allows and the importer cannot read.
 std::string WithoutBindMatrices(const std::string& gltf);

@@ -50,9 +50,16 @@ TCellPlace PlaceCell(const TMXRenderer& map, const TMXTileset& tileset, int64_t 
         Stagger(map, col, row, place);
         break;
     case TMXRenderer::kHexagonal: {
+        // The side length runs along the stagger axis: cells overlap there by
+        // the slanted part of the hexagon and sit a whole tile apart across it.
         const int64_t side = map.hexSideLength;
-        place.x = col * (side + (w - side) / 2);
-        place.y = row * h;
+        if (map.staggerAxis == 1) {
+            place.x = col * w;
+            place.y = row * (side + (h - side) / 2);
+        } else {
+            place.x = col * (side + (w - side) / 2);
+            place.y = row * h;
+        }
         Stagger(map, col, row, place);
         break;
     }

@@ -13,6 +13,8 @@ extern "C" {
 #define TES_SWSCALE_FUNCTIONS(X) \
     X(sws_freeContext)           \
     X(sws_getCachedContext)      \
+    X(sws_getCoefficients)       \
+    X(sws_setColorspaceDetails)  \
     X(sws_scale)
 // clang-format on
 

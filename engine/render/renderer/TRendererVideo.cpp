@@ -36,6 +36,24 @@ void UploadPlane(VideoFrame& frame, TTexture& texture, const uint8_t* plane, int
 
 } // namespace
 
+void VideoColourMatrix(const VideoColourSpace& space, float matrix[9], float offset[3]) {
+    // The luma weights of red and blue; green takes the rest.
+    const float kr = space.bt709 ? 0.2126f : 0.299f, kb = space.bt709 ? 0.0722f : 0.114f;
+    const float kg = 1.0f - kr - kb;
+    // Limited range: luma 16-235 and chroma 16-240 stretch to the full scale.
+    const float ys = space.fullRange ? 1.0f : 255.0f / 219.0f, cs = space.fullRange ? 1.0f : 255.0f / 224.0f;
+    // clang-format off
+    const float columns[9] = {
+        ys, ys, ys,                                                        // Y
+        0.0f, -2.0f * kb * (1.0f - kb) / kg * cs, 2.0f * (1.0f - kb) * cs, // U (Cb)
+        2.0f * (1.0f - kr) * cs, -2.0f * kr * (1.0f - kr) / kg * cs, 0.0f, // V (Cr)
+    };
+    // clang-format on
+    std::copy(columns, columns + 9, matrix);
+    offset[0] = space.fullRange ? 0.0f : 16.0f / 255.0f;
+    offset[1] = offset[2] = 128.0f / 255.0f;
+}
+
 VideoFrame::VideoFrame() = default;
 VideoFrame::~VideoFrame() = default;
 
@@ -129,6 +147,10 @@ void TRenderer::DrawVideoFrameYUV(VideoFrame* frame, const uint8_t* const planes
     frame->yTexture->Bind(0);
     frame->uTexture->Bind(1);
     frame->vTexture->Bind(2);
+    float matrix[9], offset[3];
+    VideoColourMatrix(frame->colours, matrix, offset);
+    shader.SetMat3("yuvMatrix", matrix);
+    shader.SetVec3v("yuvOffset", offset);
     shader.SetVec2("size", float(CeilDiv(width, 4) * 4), float(height));
     shader.SetVec2("uvSize", float(CeilDiv(width, 8) * 4), float(height / 2));
     float ortho[16];

@@ -12,6 +12,16 @@
 class TFramebuffer;
 class TTexture;
 
+// How a stream's samples stand for colours, as its decoder reports them.
+struct VideoColourSpace {
+    bool fullRange = false; // samples 0-255; else luma 16-235 and chroma 16-240
+    bool bt709 = false;     // the HD matrix; else BT.601's
+};
+
+// The conversion of samples (0 … 1, as the plane textures give them) to RGB:
+// rgb = matrix × (yuv − offset), the matrix column by column as GL takes it.
+void VideoColourMatrix(const VideoColourSpace& space, float matrix[9], float offset[3]);
+
 struct VideoFrame {
     VideoFrame();
     ~VideoFrame();
@@ -23,6 +33,8 @@ struct VideoFrame {
     float fitLeft = 0, fitTop = 0, fitRight = 0, fitBottom = 0;
     float uMax = 1, vMax = 1;
     int32_t maxSide = 0;
+    // The colours of the frames uploaded next (the caller sets them).
+    VideoColourSpace colours;
     std::unique_ptr<TTexture> pictureTexture;
     std::unique_ptr<TFramebuffer> target;
     std::unique_ptr<TTexture> uTexture;

@@ -14,6 +14,7 @@
 #include "render/backend/TShaderProgram.h"
 #include "render/backend/TTexture.h"
 #include "render/backend/TTextureGL.h"
+#include "render/renderer/VideoFrame.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -371,6 +372,10 @@ TEST_F(GLBackendTest, YuvPlanesConvertWithTheVideoFormula) {
         shader->SetInt("texa", 3);
         shader->SetVec2("size", float(width), float(height));
         shader->SetVec2("uvSize", 4, 1);
+        float matrix[9], offset[3];
+        VideoColourMatrix(VideoColourSpace{}, matrix, offset);
+        shader->SetMat3("yuvMatrix", matrix);
+        shader->SetVec3v("yuvOffset", offset);
         yPlane->Bind(0);
         uPlane->Bind(1);
         vPlane->Bind(2);
@@ -379,14 +384,14 @@ TEST_F(GLBackendTest, YuvPlanesConvertWithTheVideoFormula) {
         const bool withAlpha = std::string(name) == "yuva.bin";
         const float a = withAlpha ? 128 / 255.0f : 1.0f;
         for (int32_t x = 0; x < width; ++x) {
-            const float y = float(40 + 20 * x) / 255, uu = u / 255.0f - 0.5f, vv = v / 255.0f - 0.5f;
+            // Limited-range BT.601 in the textbook's 8-bit form.
+            const float y = float(40 + 20 * x) - 16, uu = float(u) - 128, vv = float(v) - 128;
             auto byte = [&](float channel) {
-                return int(std::lround(std::clamp(channel, 0.0f, 1.0f) * a * 255));
+                return int(std::lround(std::clamp(channel / 255, 0.0f, 1.0f) * a * 255));
             };
-            const std::array<int, 4> expected = {byte((y + 1.403f * vv - 0.06641f) * 1.071134f),
-                                                 byte((y - 0.344f * uu - 0.714f * vv - 0.05859f) * 1.062236f),
-                                                 byte((y + 1.770f * uu - 0.06641f) * 1.071134f),
-                                                 int(std::lround(a * 255))};
+            const std::array<int, 4> expected = {byte(1.164f * y + 1.596f * vv),
+                                                 byte(1.164f * y - 0.392f * uu - 0.813f * vv),
+                                                 byte(1.164f * y + 2.017f * uu), int(std::lround(a * 255))};
             ExpectColor(PixelAt(*target, x, 1), expected, name);
         }
     }

@@ -100,7 +100,8 @@ TEST_F(GLRendererTest, UniformYuvFrameConvertsToItsRgbColour) {
     renderer->DrawVideoFrameYUV(frame, data, strides);
     renderer->DrawVideoFrame(frame, nullptr, 0xFFFFFFFF, -1, 0, -2, 0);
     // Fitted into 64 × 64: 64 wide, 32 high, from y 16.
-    ExpectNear(SceneAt(32, 32), {238, 0, 0, 255}, "inside the picture");
+    // Limited-range BT.601's red.
+    ExpectNear(SceneAt(32, 32), {254, 0, 0, 255}, "inside the picture");
     ExpectNear(SceneAt(32, 8), {0, 0, 0, 255}, "the bar above it");
     renderer->DestroyVideoFrame(frame);
 }
@@ -114,7 +115,7 @@ TEST_F(GLRendererTest, AlphaPlaneGivesAPremultipliedPicture) {
     const int32_t strides[4] = {32, 16, 16, 32};
     renderer->DrawVideoFrameYUV(frame, data, strides);
     renderer->DrawVideoFrame(frame, nullptr, 0xFFFFFFFF, 0, 0, -1, 0);
-    ExpectNear(SceneAt(16, 16), {119, 0, 0, 255}, "half of the red over black");
+    ExpectNear(SceneAt(16, 16), {127, 0, 0, 255}, "half of the red over black");
     renderer->DestroyVideoFrame(frame);
 }
 
@@ -130,7 +131,7 @@ TEST_F(GLRendererTest, TheLeftAndRightHalvesOfAFrameStayApart) {
     renderer->DrawVideoFrameYUV(frame, data, strides);
     renderer->DrawVideoFrame(frame, nullptr, 0xFFFFFFFF, 10, 20, -1, 0);
     ExpectNear(SceneAt(12, 24), {0, 0, 0, 255}, "dark half");
-    ExpectNear(SceneAt(23, 24), {234, 234, 234, 255}, "light half");
+    ExpectNear(SceneAt(23, 24), {255, 255, 255, 255}, "light half: limited-range white");
     ExpectNear(SceneAt(27, 24), {0, 0, 0, 255}, "right of the picture");
     renderer->DestroyVideoFrame(frame);
 }

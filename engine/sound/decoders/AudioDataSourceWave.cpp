@@ -35,6 +35,81 @@ int64_t FindChunk(const uint8_t* bytes, int64_t size, int64_t offset, const char
     return -1;
 }
 
+// The format tags a wave file names, directly or in the extensible format's
+// sub-format.
+constexpr int kTagInteger = 1;
+constexpr int kTagFloat = 3;
+constexpr int kTagALaw = 6;
+constexpr int kTagMuLaw = 7;
+constexpr int kTagExtensible = 0xFFFE;
+
+struct WaveEncoding {
+    bool known = false;
+    AudioDataSourceWave::Samples samples = AudioDataSourceWave::Samples::kInteger;
+    uint32_t channelMask = 0;
+};
+
+// The tag of an extensible format's sub-format GUID; -1 when the GUID is not
+// one of the wave tags (their GUIDs differ only in the first two bytes).
+int SubFormatTag(const uint8_t* guid) {
+    static const uint8_t kTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                      0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    return std::memcmp(guid + 2, kTail, sizeof(kTail)) == 0 ? Le16(guid) : -1;
+}
+
+// What the samples are, or unknown (with a log line) for an encoding this
+// reader does not decode: it would otherwise play as noise or as silence.
+WaveEncoding ReadEncoding(const uint8_t* format, uint32_t formatSize) {
+    WaveEncoding encoding;
+    int tag = Le16(format);
+    if (tag == kTagExtensible) {
+        if (formatSize < 40 || Le16(format + 16) < 22) {
+            LogError(L"Error: wave format chunk too short\n");
+            return encoding;
+        }
+        encoding.channelMask = Le32(format + 20);
+        tag = SubFormatTag(format + 24);
+    }
+    const int bits = Le16(format + 14);
+    using Samples = AudioDataSourceWave::Samples;
+    if (tag == kTagInteger && bits <= 32) {
+        encoding.known = true;
+    } else if (tag == kTagFloat && bits == 32) {
+        encoding.known = true;
+        encoding.samples = Samples::kFloat;
+    } else if ((tag == kTagALaw || tag == kTagMuLaw) && bits == 8) {
+        encoding.known = true;
+        encoding.samples = tag == kTagALaw ? Samples::kALaw : Samples::kMuLaw;
+    } else if (tag == kTagFloat && bits == 64) {
+        LogError(L"Error: 64-bit float wave files are not supported\n");
+    } else if (GetLogLevel() >= 0) {
+        Log(0, L"Error: unsupported wave format %d with %d-bit samples\n", tag, bits);
+    }
+    return encoding;
+}
+
+// The downmix role of a speaker bit of the channel mask: the front, side and
+// back speakers of each height by their side, the rest dropped.
+char SpeakerRole(int bit) {
+    static const char kRoles[] = "LRCXlrLRBlrCLCRlBr";
+    return bit < int(sizeof(kRoles)) - 1 ? kRoles[bit] : '-';
+}
+
+// G.711 expansion to 16 bits, as the standard's tables give it.
+int16_t ALawSample(uint8_t code) {
+    code ^= 0x55;
+    const int segment = (code & 0x70) >> 4;
+    int value = (code & 0x0F) << 4 | 8;
+    if (segment > 0) value = (value + 0x100) << (segment - 1);
+    return static_cast<int16_t>(code & 0x80 ? value : -value);
+}
+
+int16_t MuLawSample(uint8_t code) {
+    code = static_cast<uint8_t>(~code);
+    const int value = (((code & 0x0F) << 3) + 0x84) << ((code & 0x70) >> 4);
+    return static_cast<int16_t>(code & 0x80 ? 0x84 - value : value - 0x84);
+}
+
 } // namespace
 
 bool AudioDataSourceWave::Open(const uint8_t* bytes, int64_t size) {
@@ -49,37 +124,57 @@ bool AudioDataSourceWave::Open(const uint8_t* bytes, int64_t size) {
     }
     const int64_t fmt = FindChunk(bytes, size, 12, "fmt ");
     if (fmt < 0) return false;
-    // The fields read below are the first 16 bytes of the format chunk.
-    if (Le32(bytes + fmt + 4) < 16 || fmt + 8 + 16 > size) {
+    // The fields read below are the first 16 bytes of the format chunk, and
+    // the 40 of the extensible format.
+    const uint32_t formatSize = Le32(bytes + fmt + 4);
+    if (formatSize < 16 || fmt + 8 + std::min<int64_t>(formatSize, 40) > size) {
         LogError(L"Error: wave format chunk too short\n");
         return false;
     }
     const uint8_t* format = bytes + fmt + 8;
-    const int tag = Le16(format);
     const int count = Le16(format + 2);
     const uint32_t rate = Le32(format + 4);
     const int bits = Le16(format + 14);
+    const WaveEncoding encoding = ReadEncoding(format, formatSize);
+    if (!encoding.known) return false;
     if (count == 0 || rate == 0 || rate > 0x7FFFFFFF || bits < 8) {
         LogError(L"Error: wave file without channels, sample rate or sample size\n");
         return false;
     }
-    const int64_t chunk = FindChunk(bytes, size, fmt + 8 + int64_t(Le32(bytes + fmt + 4)), "data");
+    const int64_t chunk = FindChunk(bytes, size, fmt + 8 + int64_t(formatSize), "data");
     if (chunk < 0) return false;
     position = 0;
     sampleRate = static_cast<int>(rate);
     dataSize = std::min<int64_t>(Le32(bytes + chunk + 4), size - (chunk + 8));
     data = bytes + chunk + 8;
-    isFloat = tag == 3;
+    samples = encoding.samples;
     fileChannels = count;
-    bytesPerSample = bits / 8;
+    bytesPerSample = (bits + 7) / 8;
     formatCode = AudioFormatCode(count, bytesPerSample);
-    downmix = WaveChannelLayout(count);
+    downmix = ChooseDownmix(count, encoding.channelMask);
     channels = downmix != nullptr ? 2 : count;
     return true;
 }
 
+// The channel roles of the mask's lowest set bits, one per channel in the
+// file's order; channels the mask leaves out are dropped. The layout of the
+// count when the mask names no channel.
+const char* AudioDataSourceWave::ChooseDownmix(int count, uint32_t mask) {
+    const char* fixed = WaveChannelLayout(count);
+    if (fixed == nullptr || mask == 0) return fixed;
+    int c = 0;
+    for (int bit = 0; bit < 32 && c < count; ++bit)
+        if (mask & 1u << bit) maskLayout[c++] = SpeakerRole(bit);
+    while (c < count)
+        maskLayout[c++] = '-';
+    maskLayout[c] = '\0';
+    return maskLayout;
+}
+
 int16_t AudioDataSourceWave::SampleAt(int64_t offset) const {
     const uint8_t* p = data + offset;
+    if (samples == Samples::kALaw) return ALawSample(p[0]);
+    if (samples == Samples::kMuLaw) return MuLawSample(p[0]);
     switch (bytesPerSample) {
     case 1:
         return static_cast<int16_t>((p[0] - 128) * 256);
@@ -90,7 +185,7 @@ int16_t AudioDataSourceWave::SampleAt(int64_t offset) const {
     default:
         break;
     }
-    if (!isFloat) return static_cast<int16_t>(Le16(p + 2));
+    if (samples != Samples::kFloat) return static_cast<int16_t>(Le16(p + 2));
     float value;
     std::memcpy(&value, p, 4);
     // Samples beyond full scale are clamped, and a NaN is silence.
@@ -139,12 +234,13 @@ int AudioDataSourceWave::GetDuration() {
 }
 
 std::string AudioDataSourceWave::GetInfo() {
+    static const char* const kSampleNames[] = {"Signed", "Float", "A-law", "mu-law"};
     if (sampleRate == 0) return std::string();
     const double seconds = GetDuration() / 1000.0;
     const int rate = seconds > 0 ? static_cast<int>(double(dataSize) / seconds / 1000 * 8) : 0;
     char text[160];
     std::snprintf(text, sizeof(text), "WAV %d-Bit %s %dHz Channels:%d %.2fs %dkb/s", bytesPerSample * 8,
-                  isFloat ? "Float" : "Signed", sampleRate, fileChannels, seconds, rate);
+                  kSampleNames[int(samples)], sampleRate, fileChannels, seconds, rate);
     return text;
 }
 

@@ -69,8 +69,10 @@ void DownmixToStereo(const int16_t* in, int frames, const char* layout, int16_t*
             left += w.left * in[f * channels + c];
             right += w.right * in[f * channels + c];
         }
-        out[2 * f] = ToSample(left / sumLeft);
-        out[2 * f + 1] = ToSample(right / sumRight);
+        // A side no channel reaches (a channel mask may name one side only)
+        // stays silent.
+        out[2 * f] = sumLeft > 0 ? ToSample(left / sumLeft) : 0;
+        out[2 * f + 1] = sumRight > 0 ? ToSample(right / sumRight) : 0;
     }
 }
 

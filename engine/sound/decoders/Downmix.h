@@ -3,7 +3,7 @@
 // Files of three to eight channels play as stereo: the bus graph renders one
 // or two channels only. A layout names each channel of a frame, in the file's
 // order: L R front, C centre, X low-frequency (dropped), l r back or side, B
-// back centre.
+// back centre, - none (dropped).
 
 #include <cstdint>
 

@@ -84,6 +84,15 @@ void alSourcePause(ALuint id);
 // the caller's memory may be reused right after the call.
 void alSourceQueueBuffers(ALuint id, ALsizei n, const ALuint* buffers);
 void alSourceUnqueueBuffers(ALuint id, ALsizei n, ALuint* buffers);
+// The sound a source holds that no block has mixed yet, in seconds (0 for an
+// unknown source). A queued buffer goes into the ring at once, and a buffer
+// counts as processed whenever the ring has room for another, so the queue
+// says nothing of how far the output is behind what was queued: a stream
+// that times pictures by its sound asks here.
+double SourceWaitingSeconds(ALuint id);
+// How long a mixed block waits in the device before it is heard: one device
+// buffer; 0 without a device.
+double MixerOutputSeconds();
 
 void alGenBuffers(ALsizei n, ALuint* ids);
 void alDeleteBuffers(ALsizei n, const ALuint* ids);

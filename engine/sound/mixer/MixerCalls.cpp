@@ -104,6 +104,15 @@ void alGetSourcei(ALuint id, ALenum param, ALint* value) {
     });
 }
 
+double SourceWaitingSeconds(ALuint id) {
+    double seconds = 0;
+    WithSource(id, [&seconds](const AudioSource& source) {
+        if (source.channels > 0)
+            seconds = double(source.available) / (double(kMixerRate) * source.channels * 4);
+    });
+    return seconds;
+}
+
 void alSourcePlay(ALuint id) {
     WithSource(id, [](AudioSource& source) {
         if (!source.playing) source.fadeInRequested = true;

@@ -13,6 +13,7 @@
 namespace {
 
 SDL_AudioDeviceID outputDevice = 0;
+int outputFrames = 0; // of the device's buffer
 bool audioSubsystemOurs = false;
 
 // Touched only by the device's callback thread (or a caller standing in for
@@ -54,6 +55,7 @@ int32_t alcCreateContext(int32_t, const int32_t*) {
     {
         TMutexLocker lock(&AudioMutex);
         outputDevice = device;
+        outputFrames = obtained.samples;
     }
     SDL_PauseAudioDevice(device, 0);
     return 1;
@@ -70,10 +72,16 @@ void alcDestroyContext(int32_t) {
     {
         TMutexLocker lock(&AudioMutex);
         std::swap(device, outputDevice);
+        outputFrames = 0;
     }
     if (device != 0) SDL_CloseAudioDevice(device);
     if (audioSubsystemOurs) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioSubsystemOurs = false;
+}
+
+double MixerOutputSeconds() {
+    TMutexLocker lock(&AudioMutex);
+    return outputDevice != 0 ? double(outputFrames) / kMixerRate : 0.0;
 }
 
 bool alcCloseDevice(int32_t) {

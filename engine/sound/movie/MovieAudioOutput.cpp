@@ -2,6 +2,10 @@
 // 22050 Hz float, shapes it with the low-pass and high-pass of the movie's
 // mixer strip and streams it through one source of the software mixer in
 // two 4096-byte buffers, keeping the audio clock that times the pictures.
+// The mixer takes a buffer into its ring as soon as it is queued and asks
+// for the next while the ring has room, so up to ten buffers wait there:
+// the clock counts what waits in the ring and the device, not a fixed
+// hardware buffer.
 
 #include "sound/movie/MoviePlayback.h"
 
@@ -21,7 +25,6 @@ namespace {
 
 constexpr int kOutputBytes = 4096;
 constexpr int kOutputRate = 22050;
-constexpr int kHardwareBufferBytes = 1024;
 // 500 Hz at 22050 Hz.
 constexpr float kShelfFrequency = 0.022675738f;
 
@@ -137,14 +140,14 @@ void ApplyStrip(ALuint source, const soundengine::AudioMixer* strip, bool muted)
 
 } // namespace
 
-bool FillAudioBuffer(TMoviePlayback& s, int bufferId, float highPass, float lowPass) {
+bool FillAudioBuffer(TMoviePlayback& s, int bufferId, float highPass, float lowPass, double waitingSeconds) {
     s.lastFilled ^= 1u;
     float* output = s.outputBuffers[s.lastFilled].data();
     auto* bytes = reinterpret_cast<uint8_t*>(output);
     const int64_t fillStart = FFmpegUtil()->av_gettime_relative();
     LastFillStart() = fillStart;
     const int channels = std::max(1, s.audioTarget.layout.nb_channels);
-    int filled = 0;
+    int filled = 0, sound = 0; // bytes of the buffer, and of them the stream's own (not silence)
     while (filled < kOutputBytes) {
         if (s.abortRequest) return false;
         if (s.audioReadIndex >= int(s.audioDataSize)) {
@@ -163,14 +166,28 @@ bool FillAudioBuffer(TMoviePlayback& s, int bufferId, float highPass, float lowP
                 FilterChannel(s, reinterpret_cast<float*>(bytes + filled), count, channel, channels, highPass,
                               lowPass);
         }
+        if (s.audioData != s.silence.data()) sound = filled + length;
         filled += length;
         s.audioReadIndex += length;
     }
     s.audioRemainder = int(s.audioDataSize) - s.audioReadIndex;
-    if (!std::isnan(s.audioClockValue) && s.audioTarget.bytesPerSecond > 0) {
-        const double latency = double(2 * kHardwareBufferBytes + s.audioRemainder) / s.audioTarget.bytesPerSecond;
-        s.audioClock.SetAt(s.audioClockValue - latency, s.audioClockSerial, double(fillStart) / 1000000.0);
-        s.externalClock.SyncToSlave(s.audioClock);
+    const double now = double(fillStart) / 1000000.0;
+    // Only a buffer with the stream's own sound sets the clock: silence has
+    // no time of the stream, and the clock runs on by itself meanwhile.
+    if (sound > 0 && s.audioTarget.bytesPerSecond > 0) {
+        const double bytesPerSecond = s.audioTarget.bytesPerSecond;
+        // The clock's time is the end of the last frame taken: before it are
+        // what still waits to be heard and, in this buffer, the sound up to
+        // that end (the whole buffer and the frame's rest, unless silence
+        // followed the frame).
+        const bool endsInSound = s.audioData != s.silence.data();
+        const int ahead = endsInSound ? kOutputBytes + s.audioRemainder : sound;
+        const double latency = waitingSeconds + double(ahead) / bytesPerSecond;
+        if (!std::isnan(s.audioClockValue)) {
+            s.audioClock.SetAt(s.audioClockValue - latency, s.audioClockSerial, now);
+            s.externalClock.SyncToSlave(s.audioClock);
+        }
+        s.soundEndsAt = now + waitingSeconds + double(sound) / bytesPerSecond;
     }
     if (bufferId != -1)
         alBufferData(ALuint(bufferId), channels == 1 ? AL_FORMAT_MONO_FLOAT32 : AL_FORMAT_STEREO_FLOAT32, output,
@@ -206,7 +223,7 @@ int AudioOutputThread(void* opaque) {
         applyLoudness();
         amounts(high, low);
         for (ALuint buffer : buffers) {
-            FillAudioBuffer(s, int(buffer), high, low);
+            FillAudioBuffer(s, int(buffer), high, low, SourceWaitingSeconds(source) + MixerOutputSeconds());
             alSourceQueueBuffers(source, 1, &buffer);
         }
         alSourcePlay(source);
@@ -222,13 +239,14 @@ int AudioOutputThread(void* opaque) {
         ALint processed = 0;
         alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
         if (!device && MovieSystemTime() >= nextSilentFill) {
-            FillAudioBuffer(s, -1, high, low);
+            FillAudioBuffer(s, -1, high, low, 0);
             nextSilentFill += double(kOutputBytes) / std::max(1, s.audioTarget.bytesPerSecond);
         }
         for (; processed > 0 && !s.abortRequest; --processed) {
             ALuint buffer = 0;
             alSourceUnqueueBuffers(source, 1, &buffer);
-            if (FillAudioBuffer(s, int(buffer), high, low)) alSourceQueueBuffers(source, 1, &buffer);
+            const double waiting = SourceWaitingSeconds(source) + MixerOutputSeconds();
+            if (FillAudioBuffer(s, int(buffer), high, low, waiting)) alSourceQueueBuffers(source, 1, &buffer);
         }
         ALint state = 0;
         alGetSourcei(source, AL_SOURCE_STATE, &state);

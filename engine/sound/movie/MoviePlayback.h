@@ -131,6 +131,9 @@ struct TMoviePlayback {
     unsigned audioDataSize = 0;
     int audioReadIndex = 0;
     int audioRemainder = 0;
+    // When the last sound handed to the mixer will have been heard (system
+    // time, seconds): the movie ends no earlier.
+    std::atomic<double> soundEndsAt{0};
     TMovieAudioFormat audioSource;
     TMovieAudioFormat audioTarget;
     SwrContext* resampler = nullptr;
@@ -234,7 +237,10 @@ int VideoDecoderThread(void* state);
 int SubtitleDecoderThread(void* state);
 int AudioOutputThread(void* state);
 // One 4096-byte output buffer; false when the abort request stopped it.
-bool FillAudioBuffer(TMoviePlayback& state, int bufferId, float highPass, float lowPass);
+// waitingSeconds: the sound already handed to the output and not yet heard,
+// which the clock takes off the time of the samples being filled.
+bool FillAudioBuffer(TMoviePlayback& state, int bufferId, float highPass, float lowPass,
+                     double waitingSeconds);
 
 // The picture side, on the main thread.
 bool RunRefresh(TMoviePlayback*& state, bool draw);

@@ -250,7 +250,10 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
     if (!s.paused && s.loop && !s.seekRequest && BothSidesDone(s)) RequestSeekToStart(s);
     if (ended) {
         const TMoviePacketQueue& watched = s.videoStream != nullptr ? s.videoPackets : s.audioPackets;
-        if (watched.Count() > 0 || s.finished || s.paused || s.abortRequest || !BothSidesDone(s)) {
+        // The sound handed to the mixer plays out before the movie ends.
+        const bool soundPlaying = !s.loop && s.audioStream != nullptr && MovieSystemTime() < s.soundEndsAt;
+        if (watched.Count() > 0 || s.finished || s.paused || s.abortRequest || !BothSidesDone(s) ||
+            soundPlaying) {
             SDL_Delay(2);
             return true;
         }

@@ -93,16 +93,37 @@ void DrawDueSubtitles(TMoviePlayback& s, double picturePts) {
 }
 
 // A picture that is not planar 4:2:0 as RGBA rows, converted whole.
+// The frame's colours as its decoder reports them; a stream that does not
+// say is limited-range BT.601, as the converters take it.
+VideoColourSpace ColoursOf(const AVFrame& frame) {
+    VideoColourSpace colours;
+    colours.fullRange = frame.color_range == AVCOL_RANGE_JPEG || frame.format == AV_PIX_FMT_YUVJ420P;
+    colours.bt709 = frame.colorspace == AVCOL_SPC_BT709;
+    return colours;
+}
+
 const uint8_t* ConvertedPixels(TMoviePlayback& s, const AVFrame& frame) {
     s.scaler = Swscale()->sws_getCachedContext(s.scaler, frame.width, frame.height,
                                                AVPixelFormat(frame.format), frame.width, frame.height,
                                                AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) return nullptr;
+    // RGB sources have no matrix, and the call refuses them harmlessly.
+    const VideoColourSpace colours = ColoursOf(frame);
+    Swscale()->sws_setColorspaceDetails(
+        s.scaler, Swscale()->sws_getCoefficients(colours.bt709 ? SWS_CS_ITU709 : SWS_CS_ITU601),
+        colours.fullRange ? 1 : 0, Swscale()->sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
     s.rgba.resize(size_t(frame.width) * size_t(frame.height) * 4);
     uint8_t* out[4] = {s.rgba.data(), nullptr, nullptr, nullptr};
     const int outStride[4] = {frame.width * 4, 0, 0, 0};
     Swscale()->sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, out, outStride);
     return s.rgba.data();
+}
+
+// The video decoder has finished and its last picture is shown.
+bool PicturesOver(const TMoviePlayback& s) {
+    const TMovieDecoder& decoder = s.videoDecoder;
+    return decoder.queue != nullptr && decoder.finished.load() == decoder.queue->Serial() &&
+           s.pictures.Remaining() == 0;
 }
 
 void DrawInRect(TMoviePlayback& s) {
@@ -146,7 +167,7 @@ void DisplayVideo(TMoviePlayback& s) {
     graphics.DisableScissor();
     const AVFrame& frame = *picture->frame;
     s.alphaUpload = frame.format == AV_PIX_FMT_YUVA420P;
-    s.yuvUpload = s.alphaUpload || frame.format == AV_PIX_FMT_YUV420P;
+    s.yuvUpload = s.alphaUpload || frame.format == AV_PIX_FMT_YUV420P || frame.format == AV_PIX_FMT_YUVJ420P;
     if (!s.textureCreated) {
         s.texture = renderer->CreateVideoFrame(frame.width, frame.height, true);
         s.textureCreated = true;
@@ -157,6 +178,7 @@ void DisplayVideo(TMoviePlayback& s) {
                                     s.alphaUpload ? frame.data[3] : nullptr};
         const int32_t strides[4] = {frame.linesize[0], frame.linesize[1], frame.linesize[2],
                                     s.alphaUpload ? frame.linesize[3] : 0};
+        s.texture->colours = ColoursOf(frame);
         renderer->DrawVideoFrameYUV(s.texture, planes, strides);
     } else if (frame.width == s.texture->width && frame.height == s.texture->height) {
         pixels = ConvertedPixels(s, frame);
@@ -270,8 +292,9 @@ bool RunRefresh(TMoviePlayback*& state, bool draw) {
             s.finished = true;
             return false;
         }
-        // Without pictures there is nothing to wait for: the sound plays on.
-        if (s.displayed || (s.opened && s.videoStream == nullptr)) return true;
+        // Without pictures, or after the last one while the sound plays out,
+        // there is nothing to wait for.
+        if (s.displayed || (s.opened && (s.videoStream == nullptr || PicturesOver(s)))) return true;
         if (MovieSystemTime() - began > kLongestRefreshWait) return true;
         SDL_Delay(2);
     }

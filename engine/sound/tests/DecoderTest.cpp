@@ -21,7 +21,10 @@ namespace {
 using soundengine::AudioDataSource;
 using soundengine::CreateAudioDataSource;
 using soundtest::Chunk;
+using soundtest::DecodedByFfmpeg;
 using soundtest::Encoded;
+using soundtest::EncodedWith;
+using soundtest::ExtensibleBody;
 using soundtest::FormatBody;
 using soundtest::PutLe;
 using soundtest::Riff;
@@ -76,7 +79,8 @@ TEST(WaveDecoder, RefusesShortAndForeignRiffFiles) {
         {"no WAVE", "RIFF" + std::string(4, '\0') + "AVI " + std::string(30, '\0'),
          "Error: RIFF file but not a wave file\n"},
         {"no fmt", Riff(Chunk("data", std::string(40, '\0'))), ""},
-        {"no data", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("LIST", std::string(8, '\0'))), ""},
+        {"no data", Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16)) + Chunk("LIST", std::string(8, '\0'))),
+         ""},
         // The fields read lie in the first 16 bytes of the format chunk.
         {"fmt of 14 bytes",
          Riff(Chunk("fmt ", FormatBody(1, 1, 8000, 16).substr(0, 14)) + Chunk("data", std::string(40, '\0'))),
@@ -89,6 +93,24 @@ TEST(WaveDecoder, RefusesShortAndForeignRiffFiles) {
          "Error: wave file without channels, sample rate or sample size\n"},
         {"no bits", Wave(1, 1, 8000, 0, std::string(40, '\0')),
          "Error: wave file without channels, sample rate or sample size\n"},
+        // Encodings read as something else would play as noise or silence.
+        {"64-bit float", Wave(3, 1, 8000, 64, std::string(40, '\0')),
+         "Error: 64-bit float wave files are not supported\n"},
+        {"extensible 64-bit float",
+         Riff(Chunk("fmt ", ExtensibleBody(3, 3, 8000, 64, 7)) + Chunk("data", std::string(48, '\0'))),
+         "Error: 64-bit float wave files are not supported\n"},
+        {"ADPCM", Wave(0x11, 1, 8000, 4, std::string(40, '\0')),
+         "Error: unsupported wave format 17 with 4-bit samples\n"},
+        {"16-bit mu-law", Wave(7, 1, 8000, 16, std::string(40, '\0')),
+         "Error: unsupported wave format 7 with 16-bit samples\n"},
+        {"extensible of another GUID",
+         Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 7).substr(0, 39) + "X") +
+              Chunk("data", std::string(48, '\0'))),
+         "Error: unsupported wave format -1 with 16-bit samples\n"},
+        {"extensible cut short",
+         Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 7).substr(0, 24)) +
+              Chunk("data", std::string(48, '\0'))),
+         "Error: wave format chunk too short\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,6 +138,9 @@ TEST(WaveDecoder, TurnsEverySampleWidthIntoSixteenBits) {
         // Beyond full scale clamps; not a number is silence.
         {"float beyond", 3, 32, FloatSamples({1.5f, -3.0f, std::numeric_limits<float>::quiet_NaN()}),
          {32767, -32767, 0}},
+        // The ends and the middle of the G.711 scales.
+        {"A-law", 6, 8, std::string("\xd5\x55\xaa\x2a", 4), {8, -8, 32256, -32256}},
+        {"mu-law", 7, 8, std::string("\xff\x7f\x80\x00", 4), {0, 0, 32124, -32124}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +199,75 @@ TEST(WaveDecoder, FilesOfThreeToEightChannelsPlayAsStereo) {
         EXPECT_EQ(stereo[0] != 0, c.left);
         EXPECT_EQ(stereo[1] != 0, c.right);
     }
+}
+
+TEST(WaveDecoder, GSevenElevenFilesSoundAsFfmpegDecodesThem) {
+    for (const char* codec : {"pcm_alaw", "pcm_mulaw"}) {
+        SCOPED_TRACE(codec);
+        const std::string path =
+            EncodedWith(std::string(codec) + ".wav", Tone(440, 8000, 0.5), "", {"-c:a", codec});
+        ASSERT_FALSE(path.empty());
+        const std::vector<int16_t> expected = DecodedByFfmpeg(path);
+        ASSERT_EQ(expected.size(), 4000u);
+        auto source = Decoder(soundtest::ReadBytes(path));
+        ASSERT_FALSE(source == nullptr);
+        EXPECT_EQ(ReadAll(*source), expected);
+    }
+}
+
+// ffmpeg writes every file of more than two channels in the extensible
+// format, with its channel mask.
+TEST(WaveDecoder, ExtensibleFloatIsReadAsFloatAndItsMaskPlacesTheChannels) {
+    const std::string tone = Tone(440, 8000, 0.5);
+    const std::vector<int16_t> reference = DecodedByFfmpeg(tone, true);
+    ASSERT_EQ(reference.size(), 4000u);
+    // 2.1: the low-frequency channel is dropped, the front ones stay as they are.
+    const std::string path =
+        EncodedWith("two-one-float.wav", tone, "pan=2.1|FL=c0|FR=0.5*c0|LFE=c0", {"-c:a", "pcm_f32le"});
+    ASSERT_FALSE(path.empty());
+    auto source = Decoder(soundtest::ReadBytes(path));
+    ASSERT_FALSE(source == nullptr);
+    const std::vector<int16_t> stereo = ReadAll(*source);
+    ASSERT_EQ(stereo.size(), 2 * reference.size());
+    for (size_t i = 0; i < reference.size(); ++i) {
+        ASSERT_NEAR(stereo[2 * i], reference[i], 2) << "frame " << i;
+        ASSERT_NEAR(stereo[2 * i + 1], reference[i] / 2, 2) << "frame " << i;
+    }
+}
+
+TEST(WaveDecoder, CentreChannelsOfTheMaskAreHeardInTheMiddle) {
+    for (const char* filter : {"pan=4.0|FC=c0", "pan=4.0|BC=c0"}) {
+        SCOPED_TRACE(filter);
+        const std::string name =
+            std::string("centre-") + std::to_string(std::hash<std::string>()(filter)) + ".wav";
+        const std::string path = EncodedWith(name, Tone(440, 8000, 0.5), filter, {"-c:a", "pcm_s16le"});
+        ASSERT_FALSE(path.empty());
+        auto source = Decoder(soundtest::ReadBytes(path));
+        ASSERT_FALSE(source == nullptr);
+        const std::vector<int16_t> stereo = ReadAll(*source);
+        ASSERT_EQ(stereo.size(), 8000u);
+        int16_t loudest = 0;
+        for (size_t i = 0; i < stereo.size(); i += 2) {
+            ASSERT_EQ(stereo[i], stereo[i + 1]) << "frame " << i / 2;
+            loudest = std::max(loudest, stereo[i]);
+        }
+        EXPECT_GT(loudest, 500);
+    }
+}
+
+TEST(WaveDecoder, MaskOfOneSideLeavesTheOtherSilent) {
+    std::string samples;
+    for (int frame = 0; frame < 10; ++frame)
+        for (int channel = 0; channel < 3; ++channel)
+            PutLe(samples, 10000, 2);
+    // Front left, back left, side left.
+    auto source =
+        Decoder(Riff(Chunk("fmt ", ExtensibleBody(1, 3, 8000, 16, 0x211)) + Chunk("data", samples)));
+    ASSERT_FALSE(source == nullptr);
+    const std::vector<int16_t> stereo = ReadAll(*source);
+    ASSERT_EQ(stereo.size(), 20u);
+    EXPECT_EQ(stereo[0], 10000);
+    EXPECT_EQ(stereo[1], 0);
 }
 
 TEST(OggDecoders, MoreChannelsThanSupportedAreRefusedWithTheirCount) {

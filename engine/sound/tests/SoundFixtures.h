@@ -4,6 +4,7 @@
 // in the other formats encoded by ffmpeg from a generated tone, once per test
 // program into a scratch folder.
 
+#include "platform/Process.h"
 #include "platform/tests/ScratchDir.h"
 
 #include <cmath>
@@ -37,6 +38,17 @@ inline std::string FormatBody(int tag, int channels, int rate, int bits) {
     PutLe(body, channels * bits / 8, 2);
     PutLe(body, bits, 2);
     return body;
+}
+
+// The extensible format: the sub-format's tag inside the wave GUID, and the
+// channel mask.
+inline std::string ExtensibleBody(int subTag, int channels, int rate, int bits, uint32_t mask) {
+    std::string body = FormatBody(0xFFFE, channels, rate, bits);
+    PutLe(body, 22, 2);
+    PutLe(body, bits, 2);
+    PutLe(body, mask, 4);
+    PutLe(body, subTag, 4);
+    return body + std::string("\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 12);
 }
 
 // A RIFF/WAVE file of those chunks.
@@ -82,6 +94,43 @@ inline std::string Encoded(const std::string& name, const std::string& tone, con
         "ffmpeg -nostdin -v error -y -f lavfi -i '" + tone + "' " + output + " '" + path + "' 2>&1";
     if (std::system(command.c_str()) != 0) return std::string();
     return path;
+}
+
+// Runs ffmpeg from an argument list (never through a shell) to write path;
+// false when it wrote nothing there.
+inline bool RunFfmpeg(std::vector<std::string> args, const std::string& path) {
+    args.insert(args.begin(), {"ffmpeg", "-nostdin", "-v", "error", "-y"});
+    args.push_back(path);
+    std::string output;
+    if (RunProcessCaptureArgs(args, output) != 0) return false;
+    std::ifstream made(path, std::ios::binary | std::ios::ate);
+    return made && made.tellg() > 0;
+}
+
+// Like Encoded, with the options as arguments; `filter` is an -af graph, or
+// empty.
+inline std::string EncodedWith(const std::string& name, const std::string& tone, const std::string& filter,
+                               const std::vector<std::string>& output) {
+    const std::string path = FixtureFolder() / name;
+    std::vector<std::string> args{"-f", "lavfi", "-i", tone};
+    if (!filter.empty()) args.insert(args.end(), {"-af", filter});
+    args.insert(args.end(), output.begin(), output.end());
+    return RunFfmpeg(args, path) ? path : std::string();
+}
+
+// The 16-bit samples ffmpeg decodes from the input (a file, or a lavfi
+// source with `lavfi` set), interleaved as the stream's channels are.
+inline std::vector<int16_t> DecodedByFfmpeg(const std::string& input, bool lavfi = false) {
+    static int made = 0;
+    const std::string path = FixtureFolder() / ("decoded-" + std::to_string(++made) + ".raw");
+    std::vector<std::string> args;
+    if (lavfi) args.insert(args.end(), {"-f", "lavfi"});
+    args.insert(args.end(), {"-i", input, "-f", "s16le", "-c:a", "pcm_s16le"});
+    if (!RunFfmpeg(args, path)) return {};
+    const std::string bytes = ReadBytes(path);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
 }
 
 inline std::string Tone(int hz, int rate, double seconds) {

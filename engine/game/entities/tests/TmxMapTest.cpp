@@ -112,6 +112,35 @@ TEST_F(TmxMapTest, StaggerIndexPicksTheShiftedRows) {
     }
 }
 
+// A hexagonal map's cells as the map format lays them out: along the stagger
+// axis they step by the side length plus one slanted part, across it by a
+// whole tile, and the staggered rows (or columns) move by half a tile.
+TEST_F(TmxMapTest, HexagonalCellsFollowTheStaggerAxis) {
+    struct Case {
+        const char* axis;
+        std::vector<std::array<float, 2>> places; // cells of a 3 × 2 layer, row by row
+    };
+    // 32 × 28 tiles with a side of 16: the slanted part is 8 across and 6 down.
+    const Case cases[] = {
+        {"y", {{0, 0}, {32, 0}, {64, 0}, {16, 22}, {48, 22}, {80, 22}}},
+        {"x", {{0, 0}, {24, 14}, {48, 0}, {0, 28}, {24, 42}, {48, 28}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.axis);
+        TMXRenderer one;
+        LoadTmxMap(
+            one, "",
+            TmxMap(std::string("orientation=\"hexagonal\" staggeraxis=\"") + c.axis +
+                       "\" staggerindex=\"odd\" hexsidelength=\"16\" tilewidth=\"32\" tileheight=\"28\"",
+                   TmxTileset(1, 32, 28, 32, 28) + TmxLayer(3, 2, TmxCsv({1, 1, 1, 1, 1, 1}))));
+        std::vector<TMXTileDraw> draws;
+        one.CollectDraws(nullptr, draws);
+        ASSERT_EQ(draws.size(), c.places.size());
+        for (size_t i = 0; i < draws.size(); ++i)
+            EXPECT_EQ((std::array<float, 2>{draws[i].dest.x, draws[i].dest.y}), c.places[i]) << "cell " << i;
+    }
+}
+
 TEST_F(TmxMapTest, ExternalTilesetIsRefusedOnceAndLaterLayersRead) {
     Load(TmxMap("tilewidth=\"32\" tileheight=\"32\"",
                 "<tileset firstgid=\"1\" source=\"ground.tsx\"/>\n" + TmxLayer(2, 1, TmxCsv({1, 2}))));

@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,6 +258,90 @@ TEST_F(MoviePictureTest, PicturesInEveryPixelFormatShowTheirColour) {
         EXPECT_GT(pixel[0], 200) << format;
         EXPECT_LT(pixel[1], 50) << format;
         EXPECT_LT(pixel[2], 50) << format;
+    }
+}
+
+// The clip's first picture, drawn at its own size in the corner: RGB rows
+// from the top.
+std::vector<uint8_t> ShownPicture(TRenderer& renderer, const std::string& clip, int width, int height) {
+    TMoviePlayer player;
+    player.Open(clip);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+        renderer.BeginFrame(true, 0);
+        if (!player.StartInRect(0, 0, -1, -1)) break;
+        if (player.GetPlayback()->textureCreated) break;
+        SDL_Delay(5);
+    }
+    std::vector<uint8_t> rgba(size_t(width * height) * 4);
+    TFramebuffer* target = renderer.CurrentFramebuffer();
+    target->ReadPixelsRect(rgba.data(), 0, target->GetHeight() - height, width, height);
+    player.Close();
+    std::vector<uint8_t> rgb;
+    for (int row = height - 1; row >= 0; --row)
+        for (int x = 0; x < width; ++x)
+            rgb.insert(rgb.end(), rgba.begin() + (row * width + x) * 4,
+                       rgba.begin() + (row * width + x) * 4 + 3);
+    return rgb;
+}
+
+// Where the reference is flat two pixels around: a chroma sample covers two
+// pixels each way, and the converters may blend it differently at an edge.
+bool FlatAround(const std::vector<uint8_t>& rgb, int width, int height, int x, int y) {
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const int nx = std::clamp(x + dx, 0, width - 1), ny = std::clamp(y + dy, 0, height - 1);
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(rgb[size_t((ny * width + nx) * 3 + c)] - rgb[size_t((y * width + x) * 3 + c)]) >
+                    2)
+                    return false;
+        }
+    return true;
+}
+
+// Colour bars in each range and matrix a stream may declare, against the RGB
+// ffmpeg makes of the same samples read that way.
+TEST_F(MoviePictureTest, ColourBarsShowTheColoursFfmpegGivesThem) {
+    constexpr int kWidth = 112, kHeight = 64;
+    Start(wxSize(128, 72), wxSize(128, 72));
+    struct Case {
+        const char* name;
+        std::vector<std::string> tags; // how the clip declares its colours
+        const char* reading;           // ffmpeg's reading of the samples
+    } cases[] = {
+        {"undeclared", {"-pix_fmt", "yuv420p"}, "in_color_matrix=bt601:in_range=tv"},
+        {"bt709", {"-pix_fmt", "yuv420p", "-colorspace", "bt709"}, "in_color_matrix=bt709:in_range=tv"},
+        {"full-range", {"-pix_fmt", "yuv420p", "-color_range", "pc"}, "in_color_matrix=bt601:in_range=pc"},
+        // Not 4:2:0: converted on the processor.
+        {"bt709-444", {"-pix_fmt", "yuv444p", "-colorspace", "bt709"}, "in_color_matrix=bt709:in_range=tv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string clip = FixtureFolder() / (std::string("bars-") + c.name + ".mkv");
+        std::vector<std::string> args{"-f", "lavfi", "-i", "smptebars=s=112x64:r=25:d=0.2", "-c:v", "ffv1"};
+        args.insert(args.end(), c.tags.begin(), c.tags.end());
+        ASSERT_TRUE(soundtest::RunFfmpeg(args, clip));
+        const std::string raw = clip + ".rgb";
+        // Its exact rounding: the fast one is off by up to three levels.
+        const std::string reading = std::string("scale=flags=accurate_rnd+full_chroma_int:") + c.reading;
+        ASSERT_TRUE(soundtest::RunFfmpeg(
+            {"-i", clip, "-frames:v", "1", "-vf", reading, "-f", "rawvideo", "-pix_fmt", "rgb24"}, raw));
+        const std::string bytes = soundtest::ReadBytes(raw);
+        const std::vector<uint8_t> expected(bytes.begin(), bytes.end());
+        ASSERT_EQ(expected.size(), size_t(kWidth * kHeight * 3));
+        const std::vector<uint8_t> shown = ShownPicture(*renderer, clip, kWidth, kHeight);
+        int compared = 0, worst = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (!FlatAround(expected, kWidth, kHeight, x, y)) continue;
+                ++compared;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const size_t i = size_t((y * kWidth + x) * 3 + ch);
+                    worst = std::max(worst, std::abs(int(shown[i]) - int(expected[i])));
+                }
+            }
+        EXPECT_GT(compared, kWidth * kHeight / 3);
+        EXPECT_LE(worst, 2);
     }
 }
 
