@@ -5,6 +5,7 @@
 namespace {
 
 TGraphicsSubSystem* Graphics = nullptr;
+void (*ReleaseHook)() = nullptr;
 
 } // namespace
 
@@ -28,5 +29,10 @@ TGraphicsSubSystem* GetGraphicsSubSystem() {
 }
 
 void SetGraphicsSubSystem(TGraphicsSubSystem* graphics) {
+    if (Graphics != nullptr && graphics != Graphics && ReleaseHook != nullptr) ReleaseHook();
     Graphics = graphics;
+}
+
+void SetGraphicsReleaseHook(void (*hook)()) {
+    ReleaseHook = hook;
 }
