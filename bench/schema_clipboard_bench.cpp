@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kObjects = 111; // each with a name text, an action of six parts and a condition
-constexpr int kRepetitions = 9;
 
 TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int32_t field) {
     return root.CreateObject(table, parent, field, false);

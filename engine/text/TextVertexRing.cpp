@@ -27,7 +27,7 @@ TextVertexRing& GetTextVertexRing() {
             buffer.reset(graphics->CreateBuffer(false, true, kTextRingBufferBytes));
     // Fonts may outlive the renderer (a later one draws them again), the
     // ring's buffers may not outlive their back end.
-    SetGraphicsReleaseHook(ReleaseTextDeviceObjects);
+    AddGraphicsReleaseHook(ReleaseTextDeviceObjects);
     if (g_ring->m_buffers[0]) g_ring->m_buffers[0]->Bind();
     return *g_ring;
 }
