@@ -24,18 +24,39 @@
 // interleaved, the side that goes first alternating, for kPairRounds rounds.
 // The ratio reported is the median of the per-round ratios subject / baseline
 // (above 1: the subject is slower), with the lowest and highest as its spread.
+// With TES_BENCH_QUICK=1 in the environment every pair runs its warm-up and
+// one round, and benchmarks that size their data by QuickSize take the small
+// size: the test command runs the whole program that way, so that every
+// benchmark still runs, checks its results and leaves nothing behind for the
+// next; its figures mean nothing.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 constexpr int kPairRounds = 7;
+
+inline bool QuickBench() {
+    static const bool quick = [] {
+        const char* value = std::getenv("TES_BENCH_QUICK");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return quick;
+}
+
+// The full size of a benchmark's data, or the small one in the quick run.
+template <typename T>
+T QuickSize(T full, T quick) {
+    return QuickBench() ? quick : full;
+}
 
 struct TPairSide {
     std::string name;
@@ -84,7 +105,7 @@ inline TPairResult RunPaired(const TPairSide& subject, const TPairSide& baseline
     TPairResult result;
     result.subject = subject.name;
     result.baseline = baseline.name;
-    result.rounds = std::max(rounds, 5);
+    result.rounds = QuickBench() ? 1 : std::max(rounds, 5);
     const TPairSide* sides[] = {&subject, &baseline};
     auto failed = [&](int side) {
         result.error = sides[side]->name + " gave a wrong result";

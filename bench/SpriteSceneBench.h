@@ -7,6 +7,7 @@
 // 16 indexed draws a frame through the back end's thin calls).
 
 #include "BenchRenderer.h"
+#include "PairedBench.h"
 
 #include "render/backend/TBuffer.h"
 #include "render/backend/TFramebuffer.h"
@@ -25,7 +26,7 @@ namespace spritebench {
 
 constexpr int kSprites = 2000;
 constexpr int kPictures = 16;
-constexpr int kFrames = 200;
+inline const int kFrames = QuickSize(200, 20);
 constexpr int kSize = 16;
 const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 

@@ -71,7 +71,8 @@ void AddObjects(TTessarlineGame& root, int32_t table, int count, TObjectVector& 
         TTesObjRef object = root.CreateObject(table, TTesObjRef(), -1, false);
         const std::string name = std::string(stems[i % 8]) + " " + std::to_string((i * 7919) % count);
         object.SetName(TUtf8String::FromCStr(name.c_str()));
-        object.SetInt(xn::ValueInt, i - count / 2, 0);
+        // Only value objects carry a number; other tables would refuse the field.
+        if (table == eValues) object.SetInt(xn::ValueInt, i - count / 2, 0);
         out.push_back(object);
     }
 }

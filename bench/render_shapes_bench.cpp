@@ -98,7 +98,7 @@ void BM_PolylineTessellationAgainstTwoTrianglesPerSegment(benchmark::State& stat
 BENCHMARK(BM_PolylineTessellationAgainstTwoTrianglesPerSegment)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kOutlines = 1000;
-constexpr int kFrames = 20;
+const int kFrames = QuickSize(20, 2);
 
 struct OutlineScene {
     std::unique_ptr<GLTestContext> context;

@@ -12,7 +12,6 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTable.h"
 #include "files/ProjectFiles.h"
-#include "platform/Log.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +19,7 @@
 
 namespace {
 
-constexpr int kObjects = 111; // each with a name text and an action of six parts
-constexpr int kRepetitions = 9;
+constexpr int kObjects = 111; // each with a name text, an action of six parts and a condition
 
 TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int32_t field) {
     return root.CreateObject(table, parent, field, false);
@@ -29,6 +27,9 @@ TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int
 
 TTesObjRef FillScene(TTessarlineGame& root) {
     TTesObjRef scene = Child(root, eScenes, root.GetGameObject(), xn::GameSceneLinks);
+    // Each object is shown under the condition its predecessor owns, so the
+    // copy carries links between the copied objects; the link takes a
+    // condition, as a project's does, and so is kept by the paste.
     TTesObjRef previous;
     for (int o = 0; o < kObjects; ++o) {
         TTesObjRef object = Child(root, eObjects, scene, xn::SceneObjects);
@@ -36,7 +37,7 @@ TTesObjRef FillScene(TTessarlineGame& root) {
         TTesObjRef action = Child(root, eActions, object, xn::ObjectActions);
         for (int p = 0; p < 6; ++p)
             Child(root, eActionParts, action, xn::ActionActionParts).SetInt(xn::ActionPartInt, p, 0);
-        previous = object;
+        previous = Child(root, eConditions, object, xn::ObjectConditions);
     }
     return scene;
 }
@@ -50,8 +51,6 @@ int64_t CountObjects(const TTessarline& root) {
 
 void BM_ClipboardCopyPaste(benchmark::State& state) {
     InstallProjectFormatHooks();
-    int level = GetLogLevel();
-    SetLogLevel(0);
     for (auto _ : state) {
         TTessarlineGame source;
         int64_t before = CountObjects(source); // a new game's own objects
@@ -91,7 +90,6 @@ void BM_ClipboardCopyPaste(benchmark::State& state) {
                        [&] { scratch = std::make_unique<TTessarlineClipboard>(); },
                        [&] { return CountObjects(*scratch) == objects; }});
     }
-    SetLogLevel(level);
 }
 
 BENCHMARK(BM_ClipboardCopyPaste)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 
 #include "AllocationCount.h"
 #include "PairedBench.h"
+#include "platform/tests/ToolRun.h"
 
 #include "sound/decoders/AudioDataSourceOggVorbis.h"
 #include "sound/mixer/AlMixer.h"
@@ -115,9 +116,9 @@ BENCHMARK(BM_MixBlockOf64SourcesAgainstPlainSumming)->Iterations(1)->Unit(benchm
 // Ten seconds of two tones, made once by ffmpeg.
 std::string TenSecondsOfVorbis() {
     const std::string path = "/tmp/tes-bench-ten-seconds.ogg";
-    const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i 'sine=frequency=440:duration=10' "
-                                "-ac 2 -c:a libvorbis -q:a 4 '" + path + "'";
-    if (std::system(command.c_str()) != 0) return std::string();
+    if (!RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=10",
+                  "-ac", "2", "-c:a", "libvorbis", "-q:a", "4", path}))
+        return std::string();
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

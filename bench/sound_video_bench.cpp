@@ -17,6 +17,7 @@
 
 #include "platform/Log.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/ToolRun.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "render/backend/TTexture.h"
 #include "render/renderer/VideoFrame.h"
@@ -44,9 +45,9 @@ const std::string& Clip720() {
     static const ScratchDir folder;
     static const std::string path = [] {
         const std::string file = folder / "clip720.mkv";
-        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=1280x720:rate=25:duration=2 "
-                                    "-c:v mpeg4 -q:v 4 '" + file + "'";
-        return std::system(command.c_str()) == 0 ? file : std::string();
+        const bool made = RunTool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
+                                   "testsrc=size=1280x720:rate=25:duration=2", "-c:v", "mpeg4", "-q:v", "4", file});
+        return made ? file : std::string();
     }();
     return path;
 }

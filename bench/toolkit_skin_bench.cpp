@@ -34,7 +34,7 @@
 namespace {
 
 constexpr int32_t kFaces = 500;
-constexpr int32_t kFrames = 20;
+const int32_t kFrames = QuickSize(20, 2);
 constexpr int32_t kSkinRules = 2000;
 constexpr float kInset = 4;
 
@@ -43,9 +43,9 @@ public:
     BenchFace() : Component("benchface"), CssSkinnedObject(this) {}
 };
 
+// The tree's own skin pictures, wherever the benchmark runs from.
 std::string SkinPictures() {
-    const char* source = std::getenv("TES_SOURCE_DIR");
-    return std::string(source != nullptr ? source : ".") + "/data/skins/0";
+    return std::string(TES_SOURCE_DIR) + "/data/skins/0";
 }
 
 std::string TempFolder() {
@@ -72,7 +72,12 @@ void BM_SkinFacesAgainstHandDrawnCalls(benchmark::State& state) {
         return;
     }
     const std::string folder = TempFolder();
-    std::filesystem::copy_file(SkinPictures() + "/frame.png", folder + "/frame.png");
+    std::error_code copyError;
+    std::filesystem::copy_file(SkinPictures() + "/frame.png", folder + "/frame.png", copyError);
+    if (copyError) {
+        state.SkipWithError(("cannot copy the skin's frame picture: " + copyError.message()).c_str());
+        return;
+    }
     std::ofstream(folder + "/skin.css")
         << "benchface { background-color: #336699; border-top: 1px solid #fff; border-left: 1px solid #fff; "
            "border-right: 1px solid #000; border-bottom: 2px solid #000; background-image: url(frame.png); "

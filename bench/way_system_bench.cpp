@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kWayPoints = 200;
 constexpr int kQueries = 200;
-constexpr int kPlans = 200;
+const int kPlans = QuickSize(200, 20);
 
 double MedianMs(std::vector<double> seconds) {
     std::sort(seconds.begin(), seconds.end());
@@ -123,7 +123,7 @@ random_polygons::TArea HundredCornerRoom() {
 // between corners unknown); the 200 plans are then timed one by one, each on
 // a freshly loaded way system and all on one (as a character walks), and once
 // by the plain search; every path must match.
-constexpr int kPairedPlans = 20;
+const int kPairedPlans = QuickSize(20, 2);
 
 void BM_BorderSearchAgainstPlain(benchmark::State& state) {
     const random_polygons::TArea area = HundredCornerRoom();
@@ -136,7 +136,7 @@ void BM_BorderSearchAgainstPlain(benchmark::State& state) {
     };
     // Only walks that the straight line does not serve reach the search.
     std::vector<std::pair<wxPoint, wxPoint>> plans;
-    while (plans.size() < kPlans) {
+    while (plans.size() < size_t(kPlans)) {
         const wxPoint start = inside(), destination = inside();
         if (!IsSegmentWalkable(start, destination, borders)) plans.emplace_back(start, destination);
     }
@@ -185,9 +185,9 @@ void BM_BorderSearchAgainstPlain(benchmark::State& state) {
         state.counters["median_cold_plan_ms"] = MedianMs(coldSeconds);
         state.counters["plain_ms_per_plan"] = plainSeconds * 1e3 / kPlans;
         std::printf(
-            "  200 plans: median %.4f ms, slowest %.4f ms; each on a freshly loaded way system: median "
+            "  %d plans: median %.4f ms, slowest %.4f ms; each on a freshly loaded way system: median "
             "%.4f ms, slowest %.4f ms; plain %.3f ms a plan\n",
-            MedianMs(planSeconds), *std::max_element(planSeconds.begin(), planSeconds.end()) * 1e3,
+            kPlans, MedianMs(planSeconds), *std::max_element(planSeconds.begin(), planSeconds.end()) * 1e3,
             MedianMs(coldSeconds), *std::max_element(coldSeconds.begin(), coldSeconds.end()) * 1e3,
             plainSeconds * 1e3 / kPlans);
     }

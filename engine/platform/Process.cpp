@@ -61,9 +61,12 @@ int ReadExecError(int fd) {
     return n == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
-void WaitForChild(pid_t pid) {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+// The child's exit status, -1 when a signal ended it.
+int WaitForChild(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void LogStartFailure(const std::string& program, int error) {
@@ -137,7 +140,7 @@ int RunProcessArgs(const std::vector<std::string>& args) {
     return -1;
 }
 
-int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output) {
+int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output, int* exitStatus) {
     if (args.empty()) return -1;
     ArgumentVector argv(args);
     int outputPipe[2] = {-1, -1};
@@ -157,10 +160,11 @@ int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& out
     close(errorPipe[1]);
     int error = child < 0 ? errno : 0;
     std::string kept;
+    int status = -1;
     if (child > 0) {
         error = ReadExecError(errorPipe[0]);
         ReadCapped(outputPipe[0], kept);
-        WaitForChild(child);
+        status = WaitForChild(child);
     }
     close(outputPipe[0]);
     close(errorPipe[0]);
@@ -169,6 +173,7 @@ int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& out
         return -1;
     }
     output = std::move(kept);
+    if (exitStatus != nullptr) *exitStatus = status;
     return 0;
 }
 

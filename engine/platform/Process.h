@@ -22,8 +22,10 @@ int RunProcessArgs(const std::vector<std::string>& args);
 // Starts args like RunProcessArgs with standard output and standard error
 // joined into one pipe, waits for the program to end and stores the first
 // 4096 bytes it wrote in output. Returns 0, or -1 (output unchanged) when the
-// pipe, the fork or the exec failed.
-int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output);
+// pipe, the fork or the exec failed. exitStatus, when given, receives the
+// program's exit status (-1 when a signal ended it); it is left alone when
+// the program could not be started.
+int RunProcessCaptureArgs(const std::vector<std::string>& args, std::string& output, int* exitStatus = nullptr);
 
 // The same for a command text split with SplitCommandArguments.
 int RunProcess(const wxString& command);

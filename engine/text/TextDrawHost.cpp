@@ -85,6 +85,7 @@ public:
             if (m_owner != graphics) (void)m_indexBuffer.release();
             m_indexBuffer.reset(graphics->CreateBuffer(true, false, 0));
             m_owner = graphics;
+            AddGraphicsReleaseHook(ReleaseTextDeviceObjects);
             m_indices.clear();
         }
         const size_t wanted = size_t(quads > 0 ? quads : 0) * 6;
@@ -132,6 +133,7 @@ public:
                 (void)shader.release();
             m_shaders.clear();
             m_shaderOwner = graphics;
+            AddGraphicsReleaseHook(ReleaseTextDeviceObjects);
         }
         auto found = m_shaders.find(std::string_view(name));
         if (found == m_shaders.end()) found = m_shaders.emplace(name, graphics->CreateShader()).first;

@@ -2,6 +2,7 @@
 
 #include "render/backend/TBuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
+#include "text/TextDrawHost.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ TextVertexRing& GetTextVertexRing() {
     if (graphics != nullptr)
         for (auto& buffer : g_ring->m_buffers)
             buffer.reset(graphics->CreateBuffer(false, true, kTextRingBufferBytes));
+    // Fonts may outlive the renderer (a later one draws them again), the
+    // ring's buffers may not outlive their back end.
+    AddGraphicsReleaseHook(ReleaseTextDeviceObjects);
     if (g_ring->m_buffers[0]) g_ring->m_buffers[0]->Bind();
     return *g_ring;
 }

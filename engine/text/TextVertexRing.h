@@ -3,7 +3,8 @@
 // The shared vertex storage of text drawing: a ring of 10 vertex buffers,
 // each upload going to the next, and one staging area in which vertices are
 // interleaved before upload. Made by the first draw, released with the last
-// font file, made again by the next draw.
+// font file or with the back end its buffers were made on, made again by the
+// next draw.
 
 #include <cstdint>
 #include <memory>

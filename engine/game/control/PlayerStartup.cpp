@@ -221,8 +221,9 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
 void SetUpServices(TGameControl& control, TWorkingSettings& working) {
     const TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
-    delete GetGraphicsSubSystem();
+    TGraphicsSubSystem* former = GetGraphicsSubSystem();
     SetGraphicsSubSystem(new TGraphicsSubSystemGL());
+    delete former;
     // The renderer is the process-wide one from here on; Shutdown deletes it
     // and it deletes the back end.
     new TRenderer(game.GetBool(xn::GameNearestNeighborInterpolation), game.GetInt(xn::GamePreloadPicThreads),

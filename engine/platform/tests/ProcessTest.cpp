@@ -63,6 +63,28 @@ TEST(ProcessTest, CaptureKeepsTheFirst4096Bytes) {
     EXPECT_EQ(output, expected);
 }
 
+TEST(ProcessTest, CaptureReportsTheExitStatus) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Case cases[] = {
+        {{"true"}, 0},
+        {{"/bin/sh", "-c", "exit 3"}, 3},
+        {{"/bin/sh", "-c", "kill -KILL $$"}, -1},
+    };
+    for (const Case& c : cases) {
+        std::string output;
+        int status = 99;
+        ASSERT_EQ(RunProcessCaptureArgs(c.args, output, &status), 0) << c.args.back();
+        EXPECT_EQ(status, c.status) << c.args.back();
+    }
+    std::string output;
+    int status = 99;
+    EXPECT_EQ(RunProcessCaptureArgs({"no-such-program-tes"}, output, &status), -1);
+    EXPECT_EQ(status, 99);
+}
+
 TEST(ProcessTest, CaptureOfASilentProgramReplacesTheOutput) {
     std::string output = "old";
     ASSERT_EQ(RunProcessCaptureArgs({"true"}, output), 0);

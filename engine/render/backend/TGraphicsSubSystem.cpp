@@ -2,9 +2,16 @@
 
 #include "render/backend/TBuffer.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 TGraphicsSubSystem* Graphics = nullptr;
+std::vector<void (*)()>& ReleaseHooks() {
+    static std::vector<void (*)()> hooks;
+    return hooks;
+}
 
 } // namespace
 
@@ -28,5 +35,13 @@ TGraphicsSubSystem* GetGraphicsSubSystem() {
 }
 
 void SetGraphicsSubSystem(TGraphicsSubSystem* graphics) {
+    if (Graphics != nullptr && graphics != Graphics)
+        for (void (*hook)() : ReleaseHooks())
+            hook();
     Graphics = graphics;
+}
+
+void AddGraphicsReleaseHook(void (*hook)()) {
+    std::vector<void (*)()>& hooks = ReleaseHooks();
+    if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }

@@ -150,4 +150,10 @@ protected:
 // The one back end every drawing subsystem uses; start-up sets it. Not owned
 // here: whoever sets it deletes it.
 TGraphicsSubSystem* GetGraphicsSubSystem();
+// Replacing a back end (by another or by none) first runs the release hooks
+// while the old one still exists, so set the new one before deleting the old.
 void SetGraphicsSubSystem(TGraphicsSubSystem* graphics);
+// Libraries above the renderer that keep objects made on the back end (the
+// text vertex ring, the skins' shaders) release them through a hook, added
+// when they make the first such object; adding a hook twice keeps one.
+void AddGraphicsReleaseHook(void (*hook)());

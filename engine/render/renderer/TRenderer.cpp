@@ -105,8 +105,9 @@ TRenderer::~TRenderer() {
     TextureList().clear();
     SetMaxTextureSizeCopy(2048);
     if (m_ownsGraphics) {
-        delete GetGraphicsSubSystem();
+        TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
         SetGraphicsSubSystem(nullptr);
+        delete graphics;
     }
     if (GetPictureHost() == m_pictureHost.get()) {
         SetPictureHost(nullptr);

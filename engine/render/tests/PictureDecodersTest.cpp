@@ -7,6 +7,7 @@
 #include "platform/FileReplacement.h"
 #include "platform/tests/LogCapture.h"
 #include "platform/tests/ScratchDir.h"
+#include "platform/tests/ToolRun.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPicturePNG.h"
@@ -37,10 +38,6 @@ struct Decoded {
         return {p[0], p[1], p[2], picture.GetBytesPerPixel() == 4 ? p[3] : uint8_t(255)};
     }
 };
-
-bool ToolAccepts(const std::string& command) {
-    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
-}
 
 } // namespace
 
@@ -313,7 +310,7 @@ TEST(PngWriter, PaletteUpTo255ColoursThenTrueColour) {
         ASSERT_TRUE(picture.SaveImage(wxString::FromCStr((dir / name).c_str()), false));
         const std::string file = dir.Read(name);
         EXPECT_EQ(int(uint8_t(file[25])), colours == 255 ? 3 : 2) << "colour type in IHDR";
-        EXPECT_TRUE(ToolAccepts("pngcheck -q " + (dir / name))) << colours;
+        EXPECT_TRUE(RunTool({"pngcheck", "-q", dir / name})) << colours;
         Decoded back(dir, name);
         ASSERT_TRUE(back.ok);
         for (int32_t y = 0; y < 2; ++y)
@@ -332,7 +329,7 @@ TEST(PngWriter, AlphaNeedsFourBytesAPixelAndAFailedWriteLeavesNoFile) {
     picture.SetAlpha(true);
     ASSERT_TRUE(picture.SaveImage(wxString::FromCStr((dir / "a.png").c_str()), false));
     EXPECT_EQ(int(uint8_t(dir.Read("a.png")[25])), 6);
-    EXPECT_TRUE(ToolAccepts("pngcheck -q " + (dir / "a.png")));
+    EXPECT_TRUE(RunTool({"pngcheck", "-q", dir / "a.png"}));
     LogCapture log;
     EXPECT_FALSE(picture.SaveImage(wxString::FromCStr((dir / "missing/a.png").c_str()), false));
     EXPECT_NE(log.Text().find("Could not create png-file"), std::string::npos);
@@ -429,7 +426,7 @@ TEST(WebPWriter, ThumbnailsDecodeWithDwebpTopRowFirst) {
         const std::string path = dir / (bottomUp ? "b.webp" : "t.webp");
         ASSERT_TRUE(picture.SaveImage(wxString::FromCStr(path.c_str()), true));
         EXPECT_EQ(before, std::vector<uint8_t>(picture.GetPixelData(), picture.GetPixelData() + 32 * 16 * 3));
-        EXPECT_TRUE(ToolAccepts("dwebp " + path + " -o " + path + ".png"));
+        EXPECT_TRUE(RunTool({"dwebp", path, "-o", path + ".png"}));
         Decoded back(dir, bottomUp ? "b.webp" : "t.webp");
         ASSERT_TRUE(back.ok);
         for (int32_t y : {0, 15}) {

@@ -201,6 +201,27 @@ TEST_F(TextDraw, ALostAtlasIsMadeAgainAndItsGlyphsRasterisedAgain) {
     EXPECT_EQ(font->GlyphCount(), 2u);
 }
 
+// A font that outlives its renderer (one program, two renderers one after
+// the other) keeps the face cache and so the shared vertex ring; the ring's
+// buffers must not outlive the back end they were made on.
+TEST_F(TextDraw, TextDrawnOnAReplacedBackEndUsesBuffersOfTheNewOne) {
+    SetGraphicsSubSystem(nullptr);
+    auto kept = LoadFont(kSans, 20); // holds the font file, and so the ring, throughout
+    auto former = std::make_unique<TGraphicsSubSystemRecording>();
+    former->SetBackBufferSize(640, 480);
+    SetGraphicsSubSystem(former.get());
+    auto drawn = LoadFont(kSans, 20);
+    drawn->RenderString(0, 0, "ab", 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(former->GetDraws().size(), 1u);
+    drawn.reset();
+    SetGraphicsSubSystem(&graphics);
+    former.reset();
+    auto font = LoadFont(kSans, 20);
+    font->RenderString(0, 0, "cd", 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_TRUE(graphics.GetErrors().empty()) << graphics.GetErrors().front();
+}
+
 TEST_F(TextDraw, KeptTextsDrawOncePerStyleInTheOrderTheStylesFirstCame) {
     auto font = std::make_unique<TFreetypeFont>();
     font->lcdMode = true;

@@ -38,13 +38,14 @@ TShader* LoadedBuiltinShader(const char* name) {
     if (graphics == nullptr) return nullptr;
     TShader* shader = graphics->CreateShader();
     if (shader == nullptr) return nullptr;
+    AddGraphicsReleaseHook(ReleaseSkinShaders);
     std::string text;
     FindBuiltinShader(name, text);
     shader->LoadBinary(text, "");
     return shader;
 }
 
-// Made on first use and kept until the host lets the back end go.
+// Made on first use and kept until the back end goes (or the host lets it go).
 struct SkinShaders {
     std::unique_ptr<TShader> roundedRect;
     std::unique_ptr<TShader> recolor;

@@ -112,6 +112,29 @@ TEST_F(SkinDrawTest, ARadiusDrawsOnlyTheRoundedRectangleAtTheSkinScale) {
     EXPECT_EQ(Uniform(*draw, "u_rectCenter"), (std::vector<float>{30, 20}));
 }
 
+// The skins' shaders are kept between frames; a renderer made after the one
+// they were made on (the editor's and the console's windows come and go)
+// must get shaders of its own back end, never the deleted one's.
+TEST_F(SkinDrawTest, ARoundedFaceDrawnAfterTheRendererWasReplacedUsesTheNewBackEnd) {
+    CssFace face = BlueFace();
+    face.borderRadius = 4;
+    face.Draw({10, 10, 40, 20});
+    renderer->EndBatch();
+    ASSERT_NE(RoundedRectDraw(), nullptr);
+    renderer.reset();
+    graphics = new TGraphicsSubSystemRecording;
+    SetGraphicsSubSystem(graphics);
+    renderer = std::make_unique<TRenderer>(false, 1, false, false, false, wxSize(320, 180));
+    TRect viewport;
+    ASSERT_TRUE(renderer->InitSurface(wxSize(320, 180), wxSize(320, 180), viewport));
+    renderer->BeginFrame(true, 0);
+    graphics->ClearLog();
+    face.Draw({10, 10, 40, 20});
+    renderer->EndBatch();
+    ASSERT_NE(RoundedRectDraw(), nullptr);
+    EXPECT_TRUE(graphics->GetErrors().empty()) << graphics->GetErrors().front();
+}
+
 TEST_F(SkinDrawTest, AWideBottomBorderIsABarEndingOneAboveTheBottom) {
     CssFace face;
     face.borderBottomColor = 0xff0000ffu;
