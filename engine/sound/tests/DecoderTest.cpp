@@ -274,7 +274,7 @@ TEST(OggDecoders, MoreChannelsThanSupportedAreRefusedWithTheirCount) {
     for (const char* codec : {"libvorbis", "libopus"}) {
         SCOPED_TRACE(codec);
         const std::string path = Encoded(std::string("three-") + codec + ".ogg", Tone(440, 48000, 0.5),
-                                         std::string("-af 'pan=3.0|c0=c0|c1=c0|c2=c0' -c:a ") + codec);
+                                         std::string("-af \"pan=3.0|c0=c0|c1=c0|c2=c0\" -c:a ") + codec);
         ASSERT_FALSE(path.empty());
         LogCapture log;
         EXPECT_TRUE(Decoder(soundtest::ReadBytes(path)) == nullptr);
@@ -288,7 +288,7 @@ TEST(OggDecoders, SixChannelsPlayAsStereo) {
     for (const char* codec : {"libvorbis", "libopus"}) {
         SCOPED_TRACE(codec);
         const std::string path = Encoded(std::string("six-") + codec + ".ogg", Tone(440, 48000, 0.5),
-                                         std::string("-af 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0' -c:a ") +
+                                         std::string("-af \"pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0\" -c:a ") +
                                              codec);
         auto source = Decoder(soundtest::ReadBytes(path));
         ASSERT_FALSE(source == nullptr);
@@ -339,7 +339,7 @@ TEST(FfmpegDecoder, DeliversSixteenBitsAt48000HzInTheStreamsChannels) {
         {"stereo.mp3", "-ac 2 -c:a libmp3lame", 2},
         // A mono stream is known as mono before its first frame.
         {"mono.mp3", "-ac 1 -c:a libmp3lame", 1},
-        {"six.flac", "-af 'pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0' -c:a flac", 2},
+        {"six.flac", "-af pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0 -c:a flac", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

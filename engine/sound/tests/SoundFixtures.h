@@ -83,28 +83,30 @@ inline const ScratchDir& FixtureFolder() {
     return folder;
 }
 
-// The path of a file that ffmpeg encodes from a tone once per program:
-// `tone` is a lavfi source ("sine=frequency=440:sample_rate=44100:duration=1"),
-// `output` the options before the file name ("-ac 2 -c:a libmp3lame").
-inline std::string Encoded(const std::string& name, const std::string& tone, const std::string& output) {
-    const std::string path = FixtureFolder() / name;
-    std::ifstream made(path);
-    if (made) return path;
-    const std::string command =
-        "ffmpeg -nostdin -v error -y -f lavfi -i '" + tone + "' " + output + " '" + path + "' 2>&1";
-    if (std::system(command.c_str()) != 0) return std::string();
-    return path;
-}
-
 // Runs ffmpeg from an argument list (never through a shell) to write path;
 // false when it wrote nothing there.
 inline bool RunFfmpeg(std::vector<std::string> args, const std::string& path) {
     args.insert(args.begin(), {"ffmpeg", "-nostdin", "-v", "error", "-y"});
     args.push_back(path);
     std::string output;
-    if (RunProcessCaptureArgs(args, output) != 0) return false;
+    int status = -1;
+    if (RunProcessCaptureArgs(args, output, &status) != 0 || status != 0) return false;
     std::ifstream made(path, std::ios::binary | std::ios::ate);
     return made && made.tellg() > 0;
+}
+
+// The path of a file that ffmpeg encodes from a tone once per program:
+// `tone` is a lavfi source ("sine=frequency=440:sample_rate=44100:duration=1"),
+// `output` the options before the file name ("-ac 2 -c:a libmp3lame"), split
+// at blanks with double quotes around an option that holds one.
+inline std::string Encoded(const std::string& name, const std::string& tone, const std::string& output) {
+    const std::string path = FixtureFolder() / name;
+    std::ifstream made(path);
+    if (made) return path;
+    std::vector<std::string> args{"-f", "lavfi", "-i", tone};
+    const std::vector<std::string> options = SplitCommandArguments(output);
+    args.insert(args.end(), options.begin(), options.end());
+    return RunFfmpeg(args, path) ? path : std::string();
 }
 
 // Like Encoded, with the options as arguments; `filter` is an -af graph, or

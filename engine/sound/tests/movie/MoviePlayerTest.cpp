@@ -36,8 +36,10 @@ std::string Clip(const std::string& name, const std::string& inputs, const std::
         std::fclose(made);
         return path;
     }
-    const std::string command = "ffmpeg -nostdin -v error -y " + inputs + " " + output + " '" + path + "' 2>&1";
-    return std::system(command.c_str()) == 0 ? path : std::string();
+    std::vector<std::string> args = SplitCommandArguments(inputs);
+    const std::vector<std::string> options = SplitCommandArguments(output);
+    args.insert(args.end(), options.begin(), options.end());
+    return soundtest::RunFfmpeg(args, path) ? path : std::string();
 }
 
 std::string Picture(const std::string& colour, double seconds) {
@@ -138,7 +140,7 @@ TEST(MoviePlayer, SettersDoNothingWithoutAState) {
 
 TEST(MoviePlayer, FiveOneSoundIsMixedDownToStereo) {
     const std::string clip = Clip("surround.mkv", Picture("blue", 0.4) + " -f lavfi -i sine=frequency=1000:duration=0.4",
-                                  "-filter_complex '[1:a]aformat=channel_layouts=5.1[a]' -map 0:v -map '[a]' "
+                                  "-filter_complex [1:a]aformat=channel_layouts=5.1[a] -map 0:v -map [a] "
                                   "-c:v mpeg4 -c:a pcm_s16le");
     ASSERT_FALSE(clip.empty());
     TMoviePlayer player;
