@@ -28,7 +28,6 @@ namespace {
 constexpr int kScenes = 1000;
 constexpr int kObjectsPerScene = 16;
 constexpr int kPartsPerAction = 3;
-constexpr int kRepetitions = 5;
 
 TTesObjRef Child(TTessarline& root, int32_t table, const TTesObjRef& parent, int32_t field) {
     return root.CreateObject(table, parent, field, false);

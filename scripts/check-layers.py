@@ -33,7 +33,7 @@ LEVELS = {
     "engine/data/store": 2,
     "engine/data/schema": 3,
     "engine/files": 4,
-    "engine/ui/tween": 5,
+    "engine/tween": 5,
     "engine/render": 10,
     "engine/text": 11,
     "engine/animation": 12,

@@ -11,7 +11,7 @@
 #include "platform/wxString.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/renderer/RenderOptions.h"
-#include "ui/tween/TTween.h"
+#include "tween/TTween.h"
 
 #include <SDL.h>
 

@@ -7,7 +7,7 @@
 #include "platform/Log.h"
 #include "render/math/Matrix3.h"
 #include "text/TextRegion.h"
-#include "ui/tween/TTween.h"
+#include "tween/TTween.h"
 
 #include <algorithm>
 #include <cmath>

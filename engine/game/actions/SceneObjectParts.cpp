@@ -7,7 +7,7 @@
 #include "game/actions/ActionCommand.h"
 #include "game/actions/CharacterLinks.h"
 #include "game/control/TweenLists.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 namespace {
 

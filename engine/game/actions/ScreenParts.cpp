@@ -13,7 +13,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/RunningAnimations.h"
 #include "game/scenes/THScene.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 namespace {
 

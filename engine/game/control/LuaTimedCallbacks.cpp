@@ -5,7 +5,7 @@
 #include "game/control/GameLuaLibrary.h"
 #include "game/control/TGameControl.h"
 #include "lua/LuaApi.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 // leave their list in place; the rest keep their order.
 
 #include "data/store/TTesObjRef.h"
-#include "ui/tween/TTween.h"
+#include "tween/TTween.h"
 
 #include <cstdint>
 #include <string>

@@ -14,7 +14,7 @@
 #include "game/objects/TGCharacter.h"
 #include "lua/geometry/PolygonGeometry.h"
 #include "render/pictures/TPictureIO.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -18,7 +18,7 @@
 #include "render/backend/TShader.h"
 #include "render/renderer/RenderOptions.h"
 #include "render/renderer/RendererInternals.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <algorithm>
 

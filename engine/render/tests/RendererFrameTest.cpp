@@ -3,7 +3,7 @@
 
 #include "RendererTestSupport.h"
 
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <gtest/gtest.h>
 

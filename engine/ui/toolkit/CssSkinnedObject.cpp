@@ -4,7 +4,7 @@
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/Skin.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <algorithm>
 #include <cstdio>

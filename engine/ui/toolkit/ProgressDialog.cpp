@@ -8,7 +8,7 @@
 #include "ui/toolkit/TextLines.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/DeferredDeletion.h"
-#include "ui/tween/TTween.h"
+#include "tween/TTween.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "lua/ObjectUserdata.h"
 #include "lua/ScriptValueLua.h"
 #include "platform/Log.h"
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <SDL.h>
 

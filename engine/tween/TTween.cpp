@@ -1,4 +1,4 @@
-#include "ui/tween/TTween.h"
+#include "tween/TTween.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // results match stored animations to the last bit rather than a simplified
 // algebraic equivalent. None is the only family that ignores the rule.
 
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 #include <gtest/gtest.h>
 

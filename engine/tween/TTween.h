@@ -5,7 +5,7 @@
 // copy it freely. Time has no unit of its own: script tweens count
 // milliseconds, the toolkit's animations seconds.
 
-#include "ui/tween/Easing.h"
+#include "tween/Easing.h"
 
 struct TTween {
     double elapsed = 0;  // time advanced in the current cycle
