@@ -99,8 +99,11 @@ void TDebugClient::Poll(bool insideScript) {
             RunConsoleCommand(command);
     }
     std::string payload;
-    for (uint32_t tag; IsConnected() && (tag = ReadMessage(payload)) != kNoMessage;)
+    for (int taken = 0; taken < kMaxPollCommands && IsConnected(); ++taken) {
+        const uint32_t tag = ReadMessage(payload);
+        if (tag == kNoMessage) break;
         RunCommand(tag, payload, insideScript);
+    }
 }
 
 void TDebugClient::RunCommand(uint32_t tag, const std::string& payload, bool insideScript) {

@@ -41,6 +41,7 @@ public:
     static constexpr int kConnectTimeoutMs = 2000;
     // The exit status after a lost link that cannot be made again.
     static constexpr int kLostLinkStatus = 1;
+    static constexpr int kMaxPollCommands = 100;
 
     TDebugClient();
     ~TDebugClient() override;
@@ -79,8 +80,9 @@ public:
     // profiler), sends "INIT" and takes breakpoints until "STRT". False when
     // the link closed first.
     bool Handshake();
-    // The frame's poll: every command that has arrived, remote console input
-    // included.
+    // The frame's poll: the commands that have arrived, remote console input
+    // included, at most kMaxPollCommands of them; the rest wait for the next
+    // frames, so that a burst from the editor never stops the game.
     void Poll();
     // The Lua hook's poll inside a running script: pause, breakpoints and
     // "EXIT" only; console input waits for the next frame.
@@ -143,6 +145,8 @@ private:
     TDebugClientSystem m_system;
     std::atomic<int> m_socket{-1};
     std::string m_input;
+    // Where the next frame starts in m_input.
+    size_t m_inputAt = 0;
     std::string m_host;
     int m_port = 0;
     // Counts connections, so that a reply wait notices a reconnect.

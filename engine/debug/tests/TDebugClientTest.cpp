@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <netinet/in.h>
@@ -219,6 +220,33 @@ TEST_F(DebugClientTest, ThePollTakesBreakpointsPausesAndExit) {
     EXPECT_EQ(Debugger().breakpoints.Entries()[1].script, "(8,2)");
     EXPECT_TRUE(Debugger().PauseRequested);
     EXPECT_EQ(Ends(), std::vector<int>{0});
+}
+
+// A mebibyte of empty frames with a pause request behind it: each poll takes
+// a bounded share at once, and the request arrives some frames later.
+TEST_F(DebugClientTest, ABurstOfFramesIsTakenOverManyPollsWithoutStalling) {
+    const std::string empty = TestServer::Frame("NOOP", "");
+    std::string burst;
+    const size_t frames = (1u << 20) / empty.size();
+    for (size_t i = 0; i < frames; ++i)
+        burst += empty;
+    burst += TestServer::Frame("LPAU", "");
+    auto sending = std::async(std::launch::async, [&] { editor.SendRaw(burst); });
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    size_t polls = 0;
+    double slowest = 0;
+    while (!Debugger().PauseRequested && Clock::now() < deadline) {
+        const Clock::time_point start = Clock::now();
+        client.Poll();
+        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+        ++polls;
+    }
+    sending.get();
+    EXPECT_TRUE(Debugger().PauseRequested);
+    EXPECT_GE(polls, frames / TDebugClient::kMaxPollCommands);
+    EXPECT_LT(slowest, 0.25);
+    EXPECT_TRUE(client.IsConnected());
 }
 
 // Console input changes scenes, loads games and runs code: the hook's poll
