@@ -102,15 +102,15 @@ TEST(ParseGuardDepth, LongOperatorChainsAreStoppedAndStillGiveATree) {
         "x = a" + Repeat(" + a", 1600) + ";",
         "x = " + Repeat("a ? b : ", 1600) + "c;",
     };
+    const std::string tooDeep = "nesting too deep: rules nested more than " + std::to_string(kMaxRuleDepth) + " levels";
     for (const std::string& text : texts) {
-        const Outcome outcome = ParseBlock(text);
-        const std::string tooDeep = "nesting too deep: rules nested more than " + std::to_string(kMaxRuleDepth) + " levels";
-        EXPECT_TRUE(std::any_of(outcome.errors.begin(), outcome.errors.end(),
+        CompileContext context;
+        OrlinParse parse(text, context);
+        antlr4::ParserRuleContext* root = parse.Run(BlockEofRule());
+        EXPECT_TRUE(std::any_of(context.errors.begin(), context.errors.end(),
                                 [&](const CompileError& error) { return error.message == tooDeep; }))
             << text.substr(0, 40);
-        CompileContext context;
-        EXPECT_TRUE(BuildSyntaxTree(text, OrlinUnitRule::BlockEof, context, OnSyntaxErrors::BuildTree).has_value())
-            << text.substr(0, 40);
+        EXPECT_TRUE(BuildTreeOf(root, context).is<CompileResult>()) << text.substr(0, 40);
     }
     EXPECT_TRUE(Parses("x = a" + Repeat(" + a", 500) + ";", BlockEofRule()));
     EXPECT_TRUE(Parses("x = " + Repeat("a ? b : ", 500) + "c;", BlockEofRule()));
