@@ -12,18 +12,20 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string input(reinterpret_cast<const char*>(data), size);
+    size_t offset = 0;
     TBreakpointTable table;
     for (;;) {
         uint32_t tag = 0;
         std::string payload;
-        const size_t before = input.size();
-        const TFrameTake take = TakeDebugFrame(input, tag, payload);
+        const size_t before = input.size() - offset;
+        const TFrameTake take = TakeDebugFrame(input, offset, tag, payload);
         if (take != TFrameTake::Taken) break;
-        if (before - input.size() != 8 + payload.size()) std::abort();
+        if (before - (input.size() - offset) != 8 + payload.size()) std::abort();
         if (tag == MakeDebugTag("LSET")) table.Add(payload);
         if (tag == MakeDebugTag("LDEL")) table.Remove(payload);
     }
     // Whatever is left, read as a breakpoint list both ways.
+    input.erase(0, offset);
     table.Add(input);
     table.Remove(input);
     const auto& entries = table.Entries();

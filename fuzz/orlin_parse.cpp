@@ -1,12 +1,13 @@
 // Untrusted script text through the Orlin front end: lexed, then parsed as a
-// whole script (compileUnit) and as a lone expression (exp), each with its
-// SLL try and LL retry, the nesting limits and the embedding check, and the
-// syntax tree of what parsed built as the editor's language services build
-// it, syntax errors or not. Errors are logged with their quoted line so the
-// listener's line table and marker run too; the log goes to standard output,
-// which is closed. Checks: every error record points into the token list,
-// every script gives a tree (unless the run has used up the symbol table's
-// names), and nothing crashes, leaks, overflows the stack or hangs.
+// whole script (compileUnit), as a run of statements (blockEof) and as a
+// lone expression (exp), each with its SLL try and LL retry, the nesting
+// limits and the embedding check, and the syntax tree of what parsed built
+// as the editor's language services build it, syntax errors or not. Errors
+// are logged with their quoted line so the listener's line table and marker
+// run too; the log goes to standard output, which is closed. Checks: every
+// error record points into the token list, every script gives a tree
+// (unless the run has used up the symbol table's names), and nothing
+// crashes, leaks, overflows the stack or hangs.
 
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -38,9 +39,11 @@ template <class Rule> void ParseWith(std::string_view text, Rule rule) {
         Check(error.firstToken >= 0 && static_cast<size_t>(error.firstToken) < parse.Tokens().size());
     }
     // A lone expression may be a bare context left by a failed prediction,
-    // which gives no node; a script always gives its unit.
+    // which gives no node; a script always gives its unit, statements their
+    // block.
     antlrcpp::Any tree = BuildTreeOf(root, context);
-    if (dynamic_cast<OrlinParser::CompileUnitContext*>(root) != nullptr)
+    if (dynamic_cast<OrlinParser::CompileUnitContext*>(root) != nullptr ||
+        dynamic_cast<OrlinParser::BlockEofContext*>(root) != nullptr)
         Check(tree.is<CompileResult>() || ProcessSymbolTable().Refusals() > 0);
 }
 
@@ -64,14 +67,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     RegisterEngineApi();
     Check(std::freopen("/dev/null", "w", stdout) != nullptr);
     ParseWith(kWarmUp, [](OrlinParser& p) { return p.compileUnit(); });
+    ParseWith(kWarmUp, [](OrlinParser& p) { return p.blockEof(); });
     ParseWith(kWarmUp, [](OrlinParser& p) { return p.exp(); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 16384) return 0;
+    // Large enough for the long lines and long operator chains a script
+    // may hold.
+    if (size > 256 * 1024) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     ParseWith(text, [](OrlinParser& p) { return p.compileUnit(); });
+    ParseWith(text, [](OrlinParser& p) { return p.blockEof(); });
     ParseWith(text, [](OrlinParser& p) { return p.exp(); });
     return 0;
 }

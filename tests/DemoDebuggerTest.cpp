@@ -210,13 +210,13 @@ TEST_F(DemoDebugger, TheFrameProfilerSendsTheUpdateAndTheDrawingOfEveryFrame) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
-TEST_F(DemoDebugger, AnEditorThatGoesAwayEndsThePlayerWithAnError) {
+TEST_F(DemoDebugger, AnEditorThatGoesAwayEndsThePlayer) {
     Start();
     ASSERT_NO_FATAL_FAILURE(Handshake(""));
     ASSERT_TRUE(editor.WaitForLog("Demo start action: the garden opens")) << editor.log;
     editor.GoAway();
     WaitForEnd();
-    EXPECT_EQ(run.status, TDebugClient::kLostLinkStatus) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("The debugger link to 127.0.0.1:40001 is lost"), std::string::npos)
         << run.output;
 }

@@ -17,9 +17,12 @@ std::string DebugFrameHeader(uint32_t tag, uint64_t length) {
     return header;
 }
 
-TFrameTake TakeDebugFrame(std::string& input, uint32_t& tag, std::string& payload, uint64_t* length) {
-    if (input.size() < 8) return TFrameTake::Incomplete;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(input.data());
+TFrameTake TakeDebugFrame(std::string& input, size_t& offset, uint32_t& tag, std::string& payload,
+                          uint64_t* length) {
+    if (offset > input.size()) offset = input.size();
+    const size_t available = input.size() - offset;
+    if (available < 8) return TFrameTake::Incomplete;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(input.data() + offset);
     uint64_t declared = 0;
     for (int i = 3; i >= 0; --i)
         declared = declared << 8 | bytes[4 + i];
@@ -31,9 +34,16 @@ TFrameTake TakeDebugFrame(std::string& input, uint32_t& tag, std::string& payloa
         if (!IsTagLetter(bytes[i])) return TFrameTake::Malformed;
     if (declared > kMaxDebugPayload) return TFrameTake::Malformed;
     // 64-bit arithmetic: the header plus the largest length cannot wrap.
-    if (input.size() < 8 + declared) return TFrameTake::Incomplete;
-    if (declared > 0) payload.assign(input, 8, static_cast<size_t>(declared));
-    input.erase(0, 8 + static_cast<size_t>(declared));
+    if (available < 8 + declared) return TFrameTake::Incomplete;
+    if (declared > 0) payload.assign(input, offset + 8, static_cast<size_t>(declared));
+    offset += 8 + static_cast<size_t>(declared);
+    if (offset == input.size()) {
+        input.clear();
+        offset = 0;
+    } else if (offset > input.size() / 2) {
+        input.erase(0, offset);
+        offset = 0;
+    }
     return TFrameTake::Taken;
 }
 

@@ -22,10 +22,14 @@ enum class TFrameTake {
 // The 8 header bytes of a frame; the length must fit 32 bits.
 std::string DebugFrameHeader(uint32_t tag, uint64_t length);
 
-// Takes the first frame from the front of input. A frame of length 0 leaves
-// payload as it was. Once the header is there, tag and length (when given)
-// receive what it says, even when the frame is incomplete or malformed.
-TFrameTake TakeDebugFrame(std::string& input, uint32_t& tag, std::string& payload, uint64_t* length = nullptr);
+// Takes the frame that starts at offset in input and moves offset past it. A
+// frame of length 0 leaves payload as it was. Once the header is there, tag
+// and length (when given) receive what it says, even when the frame is
+// incomplete or malformed. Taken bytes leave input only once they are half
+// of it or all of it (offset moving back by as many): erasing each frame
+// from the front would copy the rest of a burst once per frame.
+TFrameTake TakeDebugFrame(std::string& input, size_t& offset, uint32_t& tag, std::string& payload,
+                          uint64_t* length = nullptr);
 
 // The four letters of a tag, for log lines.
 std::string DebugTagText(uint32_t tag);

@@ -15,6 +15,10 @@
 #include "lua/ObjectReferences.h"
 #include "platform/wxString.h"
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr uint32_t kInitTag = MakeDebugTag("INIT");
@@ -63,21 +67,52 @@ TDebuggerState& Debugger() {
     return state;
 }
 
+namespace {
+
+// Compares every byte whatever the first difference, so that the time
+// taken tells a peer nothing about how much of the token it guessed.
+bool SameToken(const std::string& expected, const std::string& given) {
+    if (expected.size() != given.size()) return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < given.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+    return difference == 0;
+}
+
+} // namespace
+
 bool TDebugClient::Handshake() {
     if (lua_State* L = EngineLuaState()) {
         lua_settop(L, 0);
         if (!FrameProfilerOn) InstallLuaDebugHook(L);
     }
+    // Whatever holds the port may connect; only the editor that started
+    // this player knows the token it put into the environment, and sends it
+    // with "STRT". The player never sends it.
+    const char* token = std::getenv(kDebugTokenVariable);
     SendTag(kInitTag);
     std::string payload;
+    std::vector<std::string> breakpoints;
     while (IsConnected()) {
         const uint32_t tag = ReadMessage(payload);
-        if (tag == kStartTag) return true;
+        if (tag == kStartTag) {
+            if (token != nullptr && !SameToken(token, payload)) break;
+            for (const std::string& list : breakpoints)
+                Debugger().breakpoints.Add(list);
+            return true;
+        }
         // "EXIT" too waits for "STRT": the game has not started yet.
-        if (tag == kSetTag) Debugger().breakpoints.Add(payload);
+        if (tag == kSetTag) breakpoints.push_back(payload);
         if (tag == kNoMessage) WaitForInput(kHandshakeWaitMs);
+        payload.clear();
     }
-    if (GetLogLevel() >= 0) Log(0, L"The debugger closed the connection before the game could start.");
+    if (!IsConnected()) {
+        if (GetLogLevel() >= 0) Log(0, L"The debugger closed the connection before the game could start.");
+        return false;
+    }
+    if (GetLogLevel() >= 0)
+        Log(0, L"The debugger did not give the token this player was started with; its link is dropped.");
+    Disconnect();
     return false;
 }
 
@@ -99,8 +134,11 @@ void TDebugClient::Poll(bool insideScript) {
             RunConsoleCommand(command);
     }
     std::string payload;
-    for (uint32_t tag; IsConnected() && (tag = ReadMessage(payload)) != kNoMessage;)
+    for (int taken = 0; taken < kMaxPollCommands && IsConnected(); ++taken) {
+        const uint32_t tag = ReadMessage(payload);
+        if (tag == kNoMessage) break;
         RunCommand(tag, payload, insideScript);
+    }
 }
 
 void TDebugClient::RunCommand(uint32_t tag, const std::string& payload, bool insideScript) {

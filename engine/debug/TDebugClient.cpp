@@ -131,6 +131,7 @@ void TDebugClient::Disconnect() {
     const int socket = m_socket.exchange(-1);
     if (socket >= 0) close(socket);
     m_input.clear();
+    m_inputAt = 0;
     m_setAside.clear();
     m_deferredConsole.clear();
 }
@@ -204,10 +205,17 @@ uint32_t TDebugClient::ReadMessage(std::string& payload) {
 }
 
 uint32_t TDebugClient::ReadFromLink(std::string& payload) {
-    if (!IsConnected() || !Receive()) return kNoMessage;
+    if (!IsConnected()) return kNoMessage;
     uint32_t tag = kNoMessage;
     uint64_t length = 0;
-    switch (TakeDebugFrame(m_input, tag, payload, &length)) {
+    TFrameTake take = TakeDebugFrame(m_input, m_inputAt, tag, payload, &length);
+    // More is read only when no whole frame waits, so that a burst waits in
+    // the system's buffer instead of ours.
+    if (take == TFrameTake::Incomplete) {
+        if (!Receive()) return kNoMessage;
+        take = TakeDebugFrame(m_input, m_inputAt, tag, payload, &length);
+    }
+    switch (take) {
     case TFrameTake::Taken:
         return tag;
     case TFrameTake::Incomplete:

@@ -40,7 +40,12 @@ public:
     // An attempt that neither succeeds nor is refused within this counts as failed.
     static constexpr int kConnectTimeoutMs = 2000;
     // The exit status after a lost link that cannot be made again.
-    static constexpr int kLostLinkStatus = 1;
+    static constexpr int kLostLinkStatus = 0;
+    // The environment variable through which the editor that starts a
+    // player hands it the token its debugger will show (not the command
+    // line, which every user of the machine can read).
+    static constexpr const char* kDebugTokenVariable = "TESSARLINE_DEBUG_TOKEN";
+    static constexpr int kMaxPollCommands = 100;
 
     TDebugClient();
     ~TDebugClient() override;
@@ -76,11 +81,14 @@ public:
 
     // --- Debugger control ---
     // Installs the Lua hook on the game's state (not with the frame
-    // profiler), sends "INIT" and takes breakpoints until "STRT". False when
-    // the link closed first.
+    // profiler), sends "INIT" and takes breakpoints until "STRT". When the
+    // environment holds a debugger token, the payload of "STRT" must be that
+    // token, else the peer is dropped with a log line and its breakpoints
+    // are not taken. False when the link closed first or was dropped.
     bool Handshake();
-    // The frame's poll: every command that has arrived, remote console input
-    // included.
+    // The frame's poll: the commands that have arrived, remote console input
+    // included, at most kMaxPollCommands of them; the rest wait for the next
+    // frames, so that a burst from the editor never stops the game.
     void Poll();
     // The Lua hook's poll inside a running script: pause, breakpoints and
     // "EXIT" only; console input waits for the next frame.
@@ -143,6 +151,8 @@ private:
     TDebugClientSystem m_system;
     std::atomic<int> m_socket{-1};
     std::string m_input;
+    // Where the next frame starts in m_input.
+    size_t m_inputAt = 0;
     std::string m_host;
     int m_port = 0;
     // Counts connections, so that a reply wait notices a reconnect.

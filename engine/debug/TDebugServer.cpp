@@ -104,6 +104,7 @@ void TDebugServer::Accept() {
     TMutexLocker lock(&m_sendLock);
     m_client = client;
     m_input.clear();
+    m_inputAt = 0;
     m_staleSize = 0;
     m_staleCount = 0;
 }
@@ -114,6 +115,7 @@ void TDebugServer::DropClient(const wchar_t* why) {
     const int client = m_client.exchange(-1);
     if (client >= 0) close(client);
     m_input.clear();
+    m_inputAt = 0;
     m_staleSize = 0;
     m_staleCount = 0;
 }
@@ -122,7 +124,7 @@ uint32_t TDebugServer::ReadMessage(std::string& payload) {
     Accept();
     uint32_t tag = kNoMessage;
     uint64_t length = 0;
-    switch (TakeDebugFrame(m_input, tag, payload, &length)) {
+    switch (TakeDebugFrame(m_input, m_inputAt, tag, payload, &length)) {
     case TFrameTake::Taken:
         m_staleCount = 0;
         return tag;
@@ -134,9 +136,10 @@ uint32_t TDebugServer::ReadMessage(std::string& payload) {
     case TFrameTake::Incomplete:
         break;
     }
-    if (m_input.empty()) return kNoMessage;
-    if (m_input.size() != m_staleSize) {
-        m_staleSize = m_input.size();
+    const size_t pending = m_input.size() - m_inputAt;
+    if (pending == 0) return kNoMessage;
+    if (pending != m_staleSize) {
+        m_staleSize = pending;
         m_staleCount = 1;
         return kNoMessage;
     }

@@ -51,6 +51,8 @@ private:
     // Changed by the serving thread only, under the send lock.
     std::atomic<int> m_client{-1};
     std::string m_input;
+    // Where the next frame starts in m_input.
+    size_t m_inputAt = 0;
     // The size of the partial frame seen last, and on how many reads in a row.
     size_t m_staleSize = 0;
     int m_staleCount = 0;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -47,6 +48,8 @@ const TCurlFunctions* Curl() {
 constexpr long kTotalTimeoutSeconds = 3000;
 constexpr long kConnectTimeoutSeconds = 5;
 constexpr long kFirstFailingStatus = 400;
+// A redirect loop would otherwise run until the time-out.
+constexpr long kMaxRedirects = 10;
 
 struct NetworkRequest {
     CURL* handle = nullptr;
@@ -56,6 +59,7 @@ struct NetworkRequest {
     std::string url;
     std::string data;         // the body of a download into memory
     int64_t size = 0;
+    bool tooLarge = false;    // a body into memory went past kMaxMemoryDownload
     TDownloadCallback callback;
 
     ~NetworkRequest() {
@@ -93,6 +97,10 @@ size_t WriteBody(char* bytes, size_t size, size_t count, void* user) {
     if (request->file) {
         if (std::fwrite(bytes, 1, total, request->file) != total) return 0; // ends the transfer as failed
     } else {
+        if (total > kMaxMemoryDownload - request->data.size()) {
+            request->tooLarge = true;
+            return 0; // ends the transfer as failed
+        }
         request->data.append(bytes, total);
     }
     request->size += static_cast<int64_t>(total);
@@ -116,6 +124,20 @@ std::string DownloadFolder() {
     return TStandardPaths().GetUserDataDir().ToUtf8();
 }
 
+// The folder the file of a relative path would be written in, its links
+// resolved, lies inside the download folder: a link below the folder could
+// otherwise lead the file anywhere. The file itself is replaced, never
+// followed.
+bool ResolvesInsideFolder(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::canonical(DownloadFolder(), error);
+    if (error) return false;
+    const fs::path parent = fs::canonical((fs::path(DownloadFolder()) / path).parent_path(), error);
+    if (error) return false;
+    return std::mismatch(folder.begin(), folder.end(), parent.begin(), parent.end()).first == folder.end();
+}
+
 std::unique_ptr<NetworkRequest> MakeRequest(const std::string& url, TDownloadCallback callback) {
     auto request = std::make_unique<NetworkRequest>();
     const TCurlFunctions* curl = Curl();
@@ -129,6 +151,7 @@ std::unique_ptr<NetworkRequest> MakeRequest(const std::string& url, TDownloadCal
     curl->curl_easy_setopt(handle, CURLOPT_WRITEDATA, request.get());
     curl->curl_easy_setopt(handle, CURLOPT_URL, request->url.c_str());
     curl->curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
     // A script's address reaches the web and nothing else (no file:, no
     // other schemes), also through redirects.
     curl->curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -151,7 +174,9 @@ TDownloadResult Finish(NetworkRequest& request, CURLcode code) {
     TDownloadResult result;
     result.size = request.size;
     Curl()->curl_easy_getinfo(request.handle, CURLINFO_RESPONSE_CODE, &result.status);
-    if (code != CURLE_OK)
+    if (request.tooLarge)
+        result.error = "the body is larger than " + std::to_string(kMaxMemoryDownload) + " bytes";
+    else if (code != CURLE_OK)
         result.error = Curl()->curl_easy_strerror(code);
     else if (result.status >= kFirstFailingStatus)
         result.error = "HTTP status " + std::to_string(result.status);
@@ -176,6 +201,11 @@ bool DownloadFile(const std::string& url, const std::string& path, TDownloadCall
     if (!IsInsideFolder(path)) {
         if (GetLogLevel() >= 0)
             Log(0, L"Download refused: %s is not a file of the download folder", Wide(path).wc_str());
+        return false;
+    }
+    if (!ResolvesInsideFolder(path)) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"Download refused: %s leads out of the download folder or into no folder", Wide(path).wc_str());
         return false;
     }
     std::unique_ptr<NetworkRequest> request = MakeRequest(url, std::move(callback));

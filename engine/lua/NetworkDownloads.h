@@ -9,6 +9,7 @@
 // status, so a failed or cut transfer leaves the old file (or none) in place.
 // Only http and https are fetched. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,11 +24,17 @@ struct TDownloadResult {
 
 using TDownloadCallback = std::function<void(const TDownloadResult&)>;
 
+// The largest body a download into memory takes; a longer one fails.
+inline constexpr size_t kMaxMemoryDownload = size_t{32} << 20;
+
 // Starts a download into the file at the path relative to the download
 // folder; false (logged, and the callback is never called) for an absolute
-// path, a path with "..", or a file that cannot be created.
+// path, a path with "..", a path whose folder a link leads out of the
+// download folder, or a file that cannot be created. At most 10 redirects
+// are followed, for both kinds of download.
 bool DownloadFile(const std::string& url, const std::string& path, TDownloadCallback callback);
-// Starts a download into memory; the callback gets the body.
+// Starts a download into memory; the callback gets the body, at most
+// kMaxMemoryDownload bytes of it.
 void DownloadMemory(const std::string& url, TDownloadCallback callback);
 // Moves every transfer on and calls the callbacks of those that ended.
 void PumpNetworkDownloads();

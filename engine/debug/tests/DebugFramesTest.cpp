@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -47,12 +49,38 @@ TEST(DebugFrames, TakingFramesFromTheFrontOfTheInput) {
     for (const TakeCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::string input = c.input;
+        size_t offset = 0;
         uint32_t tag = 0;
         std::string payload = "kept";
-        EXPECT_EQ(TakeDebugFrame(input, tag, payload), c.expected);
+        EXPECT_EQ(TakeDebugFrame(input, offset, tag, payload), c.expected);
         EXPECT_EQ(payload, c.payload);
-        EXPECT_EQ(input.size(), c.left);
+        EXPECT_EQ(input.size() - offset, c.left);
     }
+}
+
+// A burst of a mebibyte of empty frames: erasing each from the front copied
+// the rest of the burst once per frame, seconds of a stalled game.
+TEST(DebugFrames, FramesOfABurstAreTakenInLinearTime) {
+    const std::string frame = DebugFrameHeader(MakeDebugTag("LPAU"), 0);
+    const std::string lset = DebugFrameHeader(MakeDebugTag("LSET"), 6) + "(8,1);";
+    std::string input;
+    for (size_t i = 0; i < (1u << 20) / frame.size(); ++i)
+        input += frame;
+    input += lset;
+    const size_t frames = input.size() / frame.size();
+    const auto start = std::chrono::steady_clock::now();
+    size_t offset = 0;
+    size_t taken = 0;
+    uint32_t tag = 0;
+    std::string payload;
+    while (TakeDebugFrame(input, offset, tag, payload) == TFrameTake::Taken)
+        ++taken;
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(taken, frames);
+    EXPECT_EQ(tag, MakeDebugTag("LSET"));
+    EXPECT_EQ(payload, "(8,1);");
+    EXPECT_TRUE(input.empty());
+    EXPECT_LT(seconds, 2.0);
 }
 
 TEST(DebugFrames, TagTextShowsOnlyPrintableLetters) {

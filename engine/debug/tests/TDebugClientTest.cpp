@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <netinet/in.h>
@@ -66,14 +67,58 @@ TEST_F(DebugClientTest, ALostLinkIsMadeOnceMoreToTheSameEditor) {
     EXPECT_TRUE(Ends().empty());
 }
 
-TEST_F(DebugClientTest, ALinkLostForGoodEndsThePlayerWithAnErrorStatus) {
+// Whatever process holds the port can connect; only the editor that started
+// the player knows the token in its environment and sends it with "STRT".
+TEST_F(DebugClientTest, WithATokenOnlyAPeerThatSendsItIsTheDebugger) {
+    struct Case {
+        const char* token; // null: none in the environment
+        std::string start;
+        bool started;
+    };
+    const Case cases[] = {
+        {nullptr, "", true},
+        {nullptr, "anything", true},
+        {"k7Qw9z", "k7Qw9z", true},
+        {"k7Qw9z", "", false},
+        {"k7Qw9z", "k7Qw9", false},
+        {"k7Qw9z", "k7Qw9zz", false},
+        {"k7Qw9z", "K7Qw9z", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.token ? c.token : "no token") + " / " + c.start);
+        debugtest::ResetDebugger();
+        if (c.token)
+            setenv(TDebugClient::kDebugTokenVariable, c.token, 1);
+        else
+            unsetenv(TDebugClient::kDebugTokenVariable);
+        if (!client.IsConnected()) {
+            ASSERT_TRUE(client.Connect("127.0.0.1", editor.Port()));
+            ASSERT_TRUE(editor.Accept(2000));
+        }
+        LogCapture log;
+        auto handshake = std::async(std::launch::async, [&] { return client.Handshake(); });
+        std::string tag, payload;
+        ASSERT_TRUE(editor.ReadFrame(tag, payload, 2000));
+        EXPECT_EQ(payload, "") << "the player never sends the token";
+        editor.SendFrame("LSET", "s;5");
+        editor.SendFrame("STRT", c.start);
+        ASSERT_EQ(handshake.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(handshake.get(), c.started);
+        EXPECT_EQ(client.IsConnected(), c.started);
+        EXPECT_EQ(Debugger().breakpoints.Entries().size(), c.started ? 1u : 0u);
+        EXPECT_EQ(log.Text().find("did not give the token") != std::string::npos, !c.started) << log.Text();
+        EXPECT_EQ(log.Text().find("k7Qw9z"), std::string::npos) << "the token is never logged";
+    }
+    unsetenv(TDebugClient::kDebugTokenVariable);
+}
+
+TEST_F(DebugClientTest, ALinkLostForGoodEndsThePlayerWithStatusZero) {
     LogCapture log;
     editor.StopListening();
     editor.CloseClient();
     std::string payload;
     EXPECT_EQ(WaitForMessage(client, payload), TDebugClient::kNoMessage);
-    EXPECT_EQ(Ends(), std::vector<int>{TDebugClient::kLostLinkStatus});
-    EXPECT_NE(TDebugClient::kLostLinkStatus, 0);
+    EXPECT_EQ(Ends(), std::vector<int>{0});
     EXPECT_NE(log.Text().find("is lost"), std::string::npos) << log.Text();
     EXPECT_FALSE(client.IsConnected());
 }
@@ -219,6 +264,33 @@ TEST_F(DebugClientTest, ThePollTakesBreakpointsPausesAndExit) {
     EXPECT_EQ(Debugger().breakpoints.Entries()[1].script, "(8,2)");
     EXPECT_TRUE(Debugger().PauseRequested);
     EXPECT_EQ(Ends(), std::vector<int>{0});
+}
+
+// A mebibyte of empty frames with a pause request behind it: each poll takes
+// a bounded share at once, and the request arrives some frames later.
+TEST_F(DebugClientTest, ABurstOfFramesIsTakenOverManyPollsWithoutStalling) {
+    const std::string empty = TestServer::Frame("NOOP", "");
+    std::string burst;
+    const size_t frames = (1u << 20) / empty.size();
+    for (size_t i = 0; i < frames; ++i)
+        burst += empty;
+    burst += TestServer::Frame("LPAU", "");
+    auto sending = std::async(std::launch::async, [&] { editor.SendRaw(burst); });
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(60);
+    size_t polls = 0;
+    double slowest = 0;
+    while (!Debugger().PauseRequested && Clock::now() < deadline) {
+        const Clock::time_point start = Clock::now();
+        client.Poll();
+        slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+        ++polls;
+    }
+    sending.get();
+    EXPECT_TRUE(Debugger().PauseRequested);
+    EXPECT_GE(polls, frames / TDebugClient::kMaxPollCommands);
+    EXPECT_LT(slowest, 0.25);
+    EXPECT_TRUE(client.IsConnected());
 }
 
 // Console input changes scenes, loads games and runs code: the hook's poll

@@ -28,6 +28,9 @@ constexpr int32_t kMaxTmxSide = 1 << 16;
 constexpr int64_t kMaxTilesetTiles = int64_t{1} << 20;
 // 64 MiB of tile ids: a 4096 × 4096 layer.
 constexpr int64_t kMaxLayerCells = int64_t{1} << 24;
+// The layers of one map together: a few kilobytes of text could otherwise
+// ask for one full layer after another.
+constexpr int64_t kMaxMapCells = int64_t{2} << 24;
 
 void LogTmxError(const wchar_t* message) {
     if (GetLogLevel() >= 0) Log(0, message);
@@ -193,7 +196,8 @@ void ReadTileElements(TMXLayer& layer, const TXmlNode& data) {
     }
 }
 
-void ReadLayer(TMXRenderer& map, const TXmlNode& node) {
+// mapCells: the tiles of the map's layers so far, this one's added once read.
+void ReadLayer(TMXRenderer& map, const TXmlNode& node, int64_t& mapCells) {
     const TXmlNode* data = FirstElement(node, "data");
     if (data == nullptr) {
         LogTmxError(L"tmx: data in layer is missing");
@@ -210,6 +214,14 @@ void ReadLayer(TMXRenderer& map, const TXmlNode& node) {
                 layer->height, int(kMaxLayerCells));
         return;
     }
+    const int64_t cells = int64_t(layer->width) * layer->height;
+    if (cells > kMaxMapCells - mapCells) {
+        if (GetLogLevel() >= 0)
+            Log(0, L"tmx: layer of %d x %d tiles refused: the layers of a map hold at most %d tiles together",
+                layer->width, layer->height, int(kMaxMapCells));
+        return;
+    }
+    mapCells += cells;
     const TXmlAttribute* encoding = data->first_attribute("encoding");
     if (encoding == nullptr)
         ReadTileElements(*layer, *data);
@@ -244,11 +256,14 @@ void LoadTmxMap(TMXRenderer& map, const std::string& directory, const std::strin
     const TXmlNode* root = FirstElement(document, "map");
     if (root == nullptr) return;
     ReadMapAttributes(map, *root);
+    int64_t mapCells = 0;
+    for (const auto& layer : map.layers)
+        mapCells += int64_t(layer->width) * layer->height;
     for (const TXmlNode* child = root->first_node(); child != nullptr; child = child->next_sibling()) {
         if (child->type() != rapidxml::node_element) continue;
         if (std::strcmp(child->name(), "tileset") == 0)
             ReadTileset(map, *child, directory);
         else if (std::strcmp(child->name(), "layer") == 0)
-            ReadLayer(map, *child);
+            ReadLayer(map, *child, mapCells);
     }
 }

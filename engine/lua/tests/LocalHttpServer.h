@@ -4,7 +4,9 @@
 // system picks, answering every request on its own thread from a table of
 // paths: "/ok/<n>" a body of n bytes, "/missing" a 404, "/cut" a promised
 // body of 1000 bytes that stops after 100. "/slow/<n>" sends n bytes in
-// pieces until told to go on. Any other path is a 404.
+// pieces until told to go on. "/hop/<n>" redirects to "/hop/<n - 1>" and
+// "/hop/0" to "/ok/10"; "/loop" redirects to itself. Any other path is a
+// 404.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -49,6 +51,8 @@ public:
     std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(m_port) + path;
     }
+    // The redirects answered so far.
+    int Redirects() const { return m_redirects; }
     // Lets the slow answers finish.
     void Release() {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -117,6 +121,12 @@ private:
         if (path.rfind("/ok/", 0) == 0) {
             const std::string body = Body(std::stoul(path.substr(4)));
             Send(connection, Head(200, body.size()) + body);
+        } else if (path.rfind("/hop/", 0) == 0 || path == "/loop") {
+            ++m_redirects;
+            const unsigned long left = path == "/loop" ? 1 : std::stoul(path.substr(5));
+            const std::string next = path == "/loop" ? path : left == 0 ? "/ok/10" : "/hop/" + std::to_string(left - 1);
+            Send(connection, "HTTP/1.1 302 Found\r\nLocation: " + next +
+                                 "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
         } else if (path == "/cut") {
             Send(connection, Head(200, 1000) + Body(100));
         } else if (path.rfind("/slow/", 0) == 0) {
@@ -138,6 +148,7 @@ private:
     int m_listener = -1;
     int m_port = 0;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_redirects{0};
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake; // the slow answers' release, and the last answer's end

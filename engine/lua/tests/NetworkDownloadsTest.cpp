@@ -109,6 +109,52 @@ TEST_F(NetworkDownloads, PathsOutsideTheFolderAreRefused) {
     EXPECT_EQ(RunningDownloadCount(), 0u);
 }
 
+// A link inside the folder cannot lead a file out of it; one that stays
+// inside is followed.
+TEST_F(NetworkDownloads, LinksOutOfTheFolderAreRefused) {
+    ScratchDir outside;
+    std::filesystem::create_symlink(outside.Path(), folder / "out");
+    std::filesystem::create_directory(folder / "sub");
+    std::filesystem::create_directory_symlink(folder / "sub", folder / "in");
+    bool called = false;
+    EXPECT_FALSE(DownloadFile(server.Url("/ok/10"), "out/escape.txt", [&called](const TDownloadResult&) { called = true; }));
+    Finish();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(std::filesystem::is_empty(outside.Path()));
+    const std::optional<TDownloadResult> inside = FetchFile(server.Url("/ok/10"), "in/kept.txt");
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_TRUE(inside->success);
+    EXPECT_EQ(Read("sub/kept.txt"), LocalHttpServer::Body(10));
+}
+
+TEST_F(NetworkDownloads, RedirectsAreFollowedAtMostTenTimes) {
+    std::optional<TDownloadResult> result;
+    DownloadMemory(server.Url("/hop/9"), [&result](const TDownloadResult& r) { result = r; });
+    Finish();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->success) << result->error;
+    EXPECT_EQ(result->data, LocalHttpServer::Body(10));
+
+    const int before = server.Redirects();
+    result.reset();
+    DownloadMemory(server.Url("/loop"), [&result](const TDownloadResult& r) { result = r; });
+    Finish();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->success);
+    EXPECT_LE(server.Redirects() - before, 11);
+}
+
+TEST_F(NetworkDownloads, ADownloadIntoMemoryBeyondItsCapFails) {
+    std::optional<TDownloadResult> result;
+    DownloadMemory(server.Url("/ok/" + std::to_string(kMaxMemoryDownload + 1)),
+                   [&result](const TDownloadResult& r) { result = r; });
+    Finish();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->success);
+    EXPECT_NE(result->error.find("larger than"), std::string::npos) << result->error;
+    EXPECT_LE(result->data.size(), kMaxMemoryDownload);
+}
+
 TEST_F(NetworkDownloads, AFileThatCannotBeCreatedNeverCallsBack) {
     bool called = false;
     EXPECT_FALSE(DownloadFile(server.Url("/ok/10"), "no/such/folder/file.txt",

@@ -20,16 +20,29 @@ int32_t TokenIndexOf(antlr4::Recognizer* recognizer, antlr4::Token* offendingSym
     return -1;
 }
 
-// A tab shows four columns wide: the column plus 3 for each tab among the
-// first column code points of the line.
-size_t DisplayColumn(const std::string& lineText, size_t column) {
-    size_t display = column;
-    const char* pos = lineText.data();
-    const char* end = pos + lineText.size();
-    for (size_t seen = 0; seen < column && pos < end; ++seen) {
+// An error quotes at most this many code points of its line before and
+// after its column: a long line full of errors (a run of bad bytes) would
+// otherwise be copied into the log once per error.
+constexpr size_t kQuoteBefore = 60;
+constexpr size_t kQuoteAfter = 60;
+
+// Moves pos on by up to count code points, not past end; how many it took.
+size_t Advance(const char*& pos, const char* end, size_t count) {
+    size_t taken = 0;
+    for (; taken < count && pos < end; ++taken) {
         const auto lead = static_cast<unsigned char>(*pos++);
-        if (lead == '\t') display += 3;
         DecodeUtf8Char(lead, pos, end);
+    }
+    return taken;
+}
+
+// A tab shows four columns wide.
+size_t DisplayWidth(const char* from, const char* to) {
+    size_t display = 0;
+    for (const char* pos = from; pos < to;) {
+        const auto lead = static_cast<unsigned char>(*pos++);
+        display += lead == '\t' ? 4 : 1;
+        DecodeUtf8Char(lead, pos, to);
     }
     return display;
 }
@@ -50,15 +63,34 @@ void ErrorListener::BuildLineEnds() {
     lineEnds.push_back(static_cast<int32_t>(sourceText.size()));
 }
 
-void ErrorListener::LogError(size_t line, size_t column, const std::string& msg) const {
-    const int32_t from = lineEnds[line - 1] + 1;
-    const int32_t to = lineEnds[line];
-    const std::string lineText = sourceText.substr(from, to - from);
-    const size_t display = DisplayColumn(lineText, column);
-    std::string marker(display, ' ');
-    if (display != static_cast<size_t>(to - lineEnds[line - 1])) marker += '#';
-    Log(2, L"line %d: %s:\n%s\n%s", static_cast<int>(line), Wide(msg).wc_str(), Wide(lineText).wc_str(),
-        Wide(marker).wc_str());
+// The quote starts kQuoteBefore code points before the column, found by
+// walking on from where the last error's quote started when the error lies
+// on the same line further on: errors come in text order, so the errors of
+// one line cost one walk over it.
+const char* ErrorListener::QuoteStart(size_t line, size_t column) {
+    const size_t startColumn = column > kQuoteBefore ? column - kQuoteBefore : 0;
+    if (line != quoteLine || startColumn < quoteColumn) {
+        quoteLine = line;
+        quoteColumn = 0;
+        quoteStart = sourceText.data() + lineEnds[line - 1] + 1;
+    }
+    const char* lineEnd = sourceText.data() + lineEnds[line];
+    quoteColumn += Advance(quoteStart, lineEnd, startColumn - quoteColumn);
+    return quoteStart;
+}
+
+void ErrorListener::LogError(size_t line, size_t column, const std::string& msg) {
+    const char* lineEnd = sourceText.data() + lineEnds[line];
+    const char* from = QuoteStart(line, column);
+    const char* at = from;
+    const bool inLine = quoteColumn + Advance(at, lineEnd, column - quoteColumn) == column;
+    const char* to = at;
+    Advance(to, lineEnd, kQuoteAfter);
+    // Just past the end of the line the marker is spaces only.
+    std::string marker(DisplayWidth(from, at) + (inLine ? 0 : 1), ' ');
+    if (inLine) marker += '#';
+    Log(2, L"line %d: %s:\n%s\n%s", static_cast<int>(line), Wide(msg).wc_str(),
+        Wide(std::string(from, to)).wc_str(), Wide(marker).wc_str());
 }
 
 void ErrorListener::syntaxError(antlr4::Recognizer* recognizer, antlr4::Token* offendingSymbol, size_t line,

@@ -2,10 +2,10 @@
 
 // Collects the syntax errors of one parse: each becomes a level-0 message of
 // the compile context, and above log level 1 a log entry that quotes the
-// offending line with a marker under the error. It only collects: the parse
-// recovers and goes on, so one parse reports all its errors. Attached to the
-// lexer as well, lexical errors (input no token accepts) are collected the
-// same way.
+// offending line (of a long line, the part around the error) with a marker
+// under the error. It only collects: the parse recovers and goes on, so one
+// parse reports all its errors. Attached to the lexer as well, lexical
+// errors (input no token accepts) are collected the same way.
 
 #include "BaseErrorListener.h"
 
@@ -31,11 +31,17 @@ public:
 
 private:
     void BuildLineEnds();
-    void LogError(size_t line, size_t column, const std::string& msg) const;
+    const char* QuoteStart(size_t line, size_t column);
+    void LogError(size_t line, size_t column, const std::string& msg);
 
     CompileContext* context;
     std::string sourceText;
     // -1, the offset of every '\n', the text's length: line L runs from
     // lineEnds[L-1] + 1 up to lineEnds[L]. Built at the first error.
     std::vector<int32_t> lineEnds;
+    // Where the last quote started: its line (0 for none), its column and
+    // its byte.
+    size_t quoteLine = 0;
+    size_t quoteColumn = 0;
+    const char* quoteStart = nullptr;
 };

@@ -25,7 +25,7 @@ OrlinParse::OrlinParse(std::string_view text, CompileContext& context)
     lexer->addErrorListener(listener.get());
     tokens = DrainTokens(*lexer);
     stream = std::make_unique<TTokenStream>(lexer.get(), &tokens);
-    RefuseTooDeepBrackets(tokens, *stream, *listener);
+    RefuseTooDeepNesting(tokens, *stream, *listener);
     parser = std::make_unique<OrlinParser>(stream.get());
     SetPredictionMode(*parser, antlr4::atn::PredictionMode::SLL);
     parser->removeErrorListeners();

@@ -5,6 +5,7 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -27,6 +28,19 @@ bool ClosesEmbedding(const antlr4::Token* token) {
            (type == OrlinLexer::BLOCK_CLOSE && token->getChannel() == antlr4::Token::HIDDEN_CHANNEL);
 }
 
+// What a type argument list may hold besides its angle brackets.
+bool InTypeArguments(size_t type) {
+    return type == OrlinLexer::NAME || type == OrlinLexer::T36 || type == OrlinLexer::TREF ||
+           type == OrlinLexer::TARR;
+}
+
+void Refuse(const TokenList& tokens, size_t at, TTokenStream& stream, antlr4::ANTLRErrorListener& errors,
+            const std::string& message) {
+    antlr4::Token* token = tokens[at].get();
+    errors.syntaxError(nullptr, token, token->getLine(), token->getCharPositionInLine(), message, nullptr);
+    stream.CutAt(at);
+}
+
 } // namespace
 
 size_t FindTooDeepBracket(const TokenList& tokens) {
@@ -39,22 +53,43 @@ size_t FindTooDeepBracket(const TokenList& tokens) {
     return tokens.size();
 }
 
-bool RefuseTooDeepBrackets(const TokenList& tokens, TTokenStream& stream, antlr4::ANTLRErrorListener& errors) {
-    const size_t at = FindTooDeepBracket(tokens);
-    if (at == tokens.size()) return false;
-    antlr4::Token* token = tokens[at].get();
-    errors.syntaxError(nullptr, token, token->getLine(), token->getCharPositionInLine(),
-                       "nesting too deep: more than " + std::to_string(kMaxOpenBrackets) + " open brackets",
-                       nullptr);
-    stream.CutAt(at);
+size_t FindTooDeepTypeArguments(const TokenList& tokens) {
+    size_t open = 0;
+    size_t previous = antlr4::Token::INVALID_TYPE;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i]->getChannel() != antlr4::Token::DEFAULT_CHANNEL) continue;
+        const size_t type = tokens[i]->getType();
+        if (type == OrlinLexer::T20 && previous == OrlinLexer::NAME) {
+            if (++open > kMaxTypeNesting) return i;
+        } else if (type == OrlinLexer::T21) {
+            if (open > 0) --open;
+        } else if (!InTypeArguments(type)) {
+            open = 0;
+        }
+        previous = type;
+    }
+    return tokens.size();
+}
+
+bool RefuseTooDeepNesting(const TokenList& tokens, TTokenStream& stream, antlr4::ANTLRErrorListener& errors) {
+    const size_t bracket = FindTooDeepBracket(tokens);
+    const size_t typeArgument = FindTooDeepTypeArguments(tokens);
+    if (bracket < typeArgument) {
+        Refuse(tokens, bracket, stream, errors,
+               "nesting too deep: more than " + std::to_string(kMaxOpenBrackets) + " open brackets");
+        return true;
+    }
+    if (typeArgument == tokens.size()) return false;
+    Refuse(tokens, typeArgument, stream, errors,
+           "nesting too deep: more than " + std::to_string(kMaxTypeNesting) + " type argument lists inside each other");
     return true;
 }
 
 ParseGuard::ParseGuard(antlr4::Parser& parser_, TTokenStream& stream_) : parser(parser_), stream(stream_) {}
 
 void ParseGuard::Restart(bool quiet_) {
-    entered.clear();
-    depth = 0;
+    heights.clear();
+    lastHeight = 0;
     stopped = false;
     quiet = quiet_;
     failed = false;
@@ -71,10 +106,11 @@ void ParseGuard::Report(antlr4::Token* token, const std::string& message) {
 
 void ParseGuard::enterEveryRule(antlr4::ParserRuleContext* context) {
     // A context that already holds a child is the loop of a left-recursive
-    // rule taking in what it parsed so far: no new frame.
-    const bool frame = context->children.empty();
-    entered.push_back(frame);
-    if (!frame || ++depth <= kMaxRuleDepth || stopped) return;
+    // rule taking in what it parsed so far (the context that just closed):
+    // no new frame, but that whole subtree now sits one level deeper.
+    const bool wraps = !context->children.empty();
+    heights.push_back(wraps ? lastHeight + 1 : 0);
+    if (stopped || heights.size() + heights.back() <= kMaxRuleDepth) return;
     if (quiet) {
         // Thrown on entering a rule, never while the parser unwinds.
         failed = true;
@@ -86,9 +122,10 @@ void ParseGuard::enterEveryRule(antlr4::ParserRuleContext* context) {
 }
 
 void ParseGuard::exitEveryRule(antlr4::ParserRuleContext* context) {
-    if (!entered.empty()) {
-        if (entered.back()) --depth;
-        entered.pop_back();
+    if (!heights.empty()) {
+        lastHeight = heights.back();
+        heights.pop_back();
+        if (!heights.empty()) heights.back() = std::max(heights.back(), lastHeight + 1);
     }
     if (context->getRuleIndex() == OrlinParser::RuleInterpolated_string_expression) CheckEmbedding(context);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 // What a parse checks beyond the grammar. The parser is recursive, so deep
-// nesting would overflow the stack: beyond kMaxOpenBrackets open brackets the
-// text is refused with a clear error before parsing, and a parse whose rules
-// nest deeper than kMaxRuleDepth (long runs of prefix operators, lambdas or
-// type arguments, which open no bracket) is stopped at that point. And since
+// nesting would overflow the stack: beyond kMaxOpenBrackets open brackets (or
+// kMaxTypeNesting type argument lists inside each other, which cost time
+// instead) the text is refused with a clear error before parsing, and a parse whose tree
+// grows deeper than kMaxRuleDepth (long runs of prefix operators, lambdas or
+// type arguments, which open no bracket, and long chains of binary operators
+// or conditionals, which the parser builds in a loop but every later walk of
+// the tree recurses through) is stopped at that point. And since
 // the braces around an embedded expression are hidden from the parser, two
 // embeddings in a row could be read as one expression ("${a}${-b}" as
 // a - b): an expression that runs on past the brace that closes its
@@ -29,15 +32,26 @@ class Parser;
 
 constexpr size_t kMaxOpenBrackets = 200;
 constexpr size_t kMaxRuleDepth = 1500;
+constexpr size_t kMaxTypeNesting = 32;
 
 // The index of the token that opens bracket kMaxOpenBrackets + 1 ('(', '[',
 // '{' and the '${' of an embedding count), or the list's size when no token
 // does.
 size_t FindTooDeepBracket(const TokenList& tokens);
 
-// Refuses the text from the too deep bracket on: reports it to the listener
-// and cuts the stream there. False when the nesting stays within the limit.
-bool RefuseTooDeepBrackets(const TokenList& tokens, TTokenStream& stream, antlr4::ANTLRErrorListener& errors);
+// The index of the '<' that opens type argument list kMaxTypeNesting + 1
+// inside others, or the list's size when none does. The parser cannot tell
+// "List<" from a comparison without reading on to the list's '>', so every
+// level of nested type arguments reads the rest of the type again, and its
+// prediction cache grows with each: the depth is bounded to keep a parse
+// linear. A '<' after a name counts; a token that cannot stand inside type
+// arguments ends the run, so comparisons in expressions are seldom counted.
+size_t FindTooDeepTypeArguments(const TokenList& tokens);
+
+// Refuses the text from the first too deep bracket or type argument list
+// on: reports it to the listener and cuts the stream there. False when the
+// nesting stays within both limits.
+bool RefuseTooDeepNesting(const TokenList& tokens, TTokenStream& stream, antlr4::ANTLRErrorListener& errors);
 
 class ParseGuard : public antlr4::tree::ParseTreeListener {
 public:
@@ -59,11 +73,14 @@ private:
 
     antlr4::Parser& parser;
     TTokenStream& stream;
-    // One entry per open rule context: true when it entered a rule (a C++
-    // frame of the parser), false when a left-recursive rule's loop wrapped
-    // the expression parsed so far in a new context.
-    std::vector<bool> entered;
-    size_t depth = 0;
+    // The height of the subtree each open rule context holds so far,
+    // outermost first. A left-recursive rule's loop (a + b + ...) wraps what
+    // it parsed in a new context without a new C++ frame of the parser, yet
+    // every wrap makes the tree one level deeper for whatever walks it after
+    // the parse; the depth checked is that of the tree.
+    std::vector<size_t> heights;
+    // The height of the context that closed last: the one a wrap takes in.
+    size_t lastHeight = 0;
     bool stopped = false;
     bool quiet = false;
     bool failed = false;

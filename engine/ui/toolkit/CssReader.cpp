@@ -292,6 +292,10 @@ private:
     }
 };
 
+// A nested rule starts with a copy of its parent's selector, so the parts of
+// a chain of nested rules grow with the square of its depth.
+constexpr size_t kMaxRuleNesting = 32;
+
 enum class ReadState { ExpectRule, AfterPart, PartState, NextSelector, InBlock, InValue, NestedRule };
 
 // The first of ';', '{', '}' or the end at or after a place.
@@ -589,6 +593,16 @@ private:
     // Skips to the next ';', '{', '}' or the end without consuming it.
     void SkipToStop() { m_at = NextStop(); }
 
+    // Skips the block that opens at the next stop, nested blocks and all.
+    void SkipNestedBlock() {
+        size_t depth = 0;
+        for (m_at = NextStop(); m_at < m_text.size(); ++m_at) {
+            if (m_text[m_at] == '{') ++depth;
+            if (m_text[m_at] == '}' && --depth == 0) break;
+        }
+        if (m_at < m_text.size()) ++m_at;
+    }
+
     void StartDeclaration() {
         if (m_rule < 0) {
             Warn("a declaration outside any rule is dropped");
@@ -596,6 +610,11 @@ private:
             return;
         }
         if (At(NextStop()) == '{') {
+            if (m_stack.size() >= kMaxRuleNesting) {
+                Warn("a rule nested more than 32 levels deep is skipped");
+                SkipNestedBlock();
+                return;
+            }
             AddDeclaration(CssDeclaration{});
             m_stack.push_back(m_rule);
             m_state = ReadState::NestedRule;
@@ -697,7 +716,11 @@ CssDeclaration OneValue(CssStyleSheet& sheet, int32_t property, uint32_t value) 
 void ExpandBackground(CssStyleSheet& sheet, std::vector<CssDeclaration>& out, const CssDeclaration& from) {
     // Later values stand before earlier ones, so that when declarations are
     // merged the first value of a kind wins.
-    const size_t start = out.size();
+    // Each value's declarations are gathered in order and the groups then
+    // appended last first: inserting each group at the front of the range
+    // moved all the groups before it, quadratic in the number of values.
+    std::vector<CssDeclaration> gathered;
+    std::vector<size_t> groupEnds;
     for (uint32_t v = from.values.first; v < from.values.first + from.values.count; ++v) {
         CssDeclaration mine[2];
         size_t count = 0;
@@ -719,7 +742,14 @@ void ExpandBackground(CssStyleSheet& sheet, std::vector<CssDeclaration>& out, co
         default:
             break;
         }
-        out.insert(out.begin() + std::ptrdiff_t(start), mine, mine + count);
+        if (count == 0) continue;
+        gathered.insert(gathered.end(), mine, mine + count);
+        groupEnds.push_back(gathered.size());
+    }
+    for (size_t group = groupEnds.size(); group-- > 0;) {
+        const size_t begin = group > 0 ? groupEnds[group - 1] : 0;
+        out.insert(out.end(), gathered.begin() + std::ptrdiff_t(begin),
+                   gathered.begin() + std::ptrdiff_t(groupEnds[group]));
     }
 }
 

@@ -222,6 +222,19 @@ TEST_F(TmxMapTest, OversizedOrNonsensicalSizesAreRefused) {
     EXPECT_NE(log.Text().find("tmx: layer of 100000 x 100000 tiles refused"), std::string::npos);
 }
 
+// Each full-size layer takes 64 MiB of a few bytes of text: beyond two of
+// them the map's total refuses the rest.
+TEST_F(TmxMapTest, LayersBeyondTheMapsTotalAreRefused) {
+    std::string layers;
+    for (int i = 0; i < 5; ++i)
+        layers += TmxLayer(4096, 4096, TmxBase64({1}));
+    Load(TmxMap("tilewidth=\"32\" tileheight=\"32\"", kTileset + layers + TmxLayer(1, 1, TmxCsv({1}))));
+    EXPECT_EQ(map.layers.size(), 2u);
+    EXPECT_NE(log.Text().find("tmx: layer of 4096 x 4096 tiles refused: the layers of a map hold at most"),
+              std::string::npos)
+        << log.Text();
+}
+
 TEST_F(TmxMapTest, SolidMarksFollowTheTileElements) {
     Load(TmxMap("tilewidth=\"32\" tileheight=\"32\"",
                 TmxTileset(1, 32, 32, 128, 64, "<tile id=\"1\"/><tile id=\"7\"/><tile id=\"8\"/><tile id=\"-1\"/>")));

@@ -46,6 +46,31 @@ TEST(ErrorListener, LogQuotesTheLineAndMarksTheColumn) {
     }
 }
 
+// Of a long line only the part around the error is quoted: a run of bad
+// bytes gives an error for each, and each quoting the whole line took time
+// and log space that grew with the square of the run.
+TEST(ErrorListener, LongLineIsQuotedAroundTheError) {
+    const std::string line = std::string(100, 'a') + "\t" + std::string(99, 'b') + std::string(100, 'c');
+    LogCapture log;
+    CompileContext context;
+    ErrorListener listener(line + "\nnext", &context);
+    Report(listener, 1, 150, 7);
+    // From 60 code points before the column (the tab among them) to 60 after.
+    const std::string quoted = std::string(10, 'a') + "\t" + std::string(99, 'b') + std::string(10, 'c') + "\n" +
+                               std::string(63, ' ') + "#";
+    EXPECT_NE(log.Text().find("line 1: bad:\n" + quoted + "\n"), std::string::npos) << log.Text();
+}
+
+TEST(ErrorListener, RunOfBadBytesLogsInLinearSpace) {
+    const size_t bad = 20000;
+    LogCapture log;
+    CompileContext context;
+    OrlinParse parse("x = " + std::string(bad, '\0') + ";", context);
+    parse.Run(orlin_test::BlockEofRule());
+    EXPECT_GE(context.errors.size(), bad);
+    EXPECT_LT(log.Text().size(), bad * 300);
+}
+
 TEST(ErrorListener, EveryErrorIsARecordOfLevelZeroInOrder) {
     CompileContext context;
     ErrorListener listener("a b c\nd", &context);

@@ -1,8 +1,11 @@
 #include "OrlinTestSupport.h"
 
+#include "orlin/frontend/OrlinSyntaxTree.h"
 #include "orlin/frontend/ParseGuard.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using orlin_test::BlockEofRule;
 using orlin_test::Parses;
@@ -88,6 +91,57 @@ TEST(ParseGuardDepth, DeepRuleNestingIsStoppedWithAnError) {
         EXPECT_EQ(outcome.errors.front().message, "nesting too deep: rules nested more than " + std::to_string(kMaxRuleDepth) + " levels");
     }
     EXPECT_TRUE(Parses("x = " + Repeat("!", 1000) + "a;", BlockEofRule()));
+}
+
+// A chain of binary operators or conditionals is parsed in a loop, yet the
+// tree it gives is as deep as the chain is long, and the syntax tree is
+// built by recursing through it: beyond the depth limit the parse stops
+// with the same error, and the tree of what parsed is still built.
+TEST(ParseGuardDepth, LongOperatorChainsAreStoppedAndStillGiveATree) {
+    const std::string texts[] = {
+        "x = a" + Repeat(" + a", 1600) + ";",
+        "x = " + Repeat("a ? b : ", 1600) + "c;",
+    };
+    const std::string tooDeep = "nesting too deep: rules nested more than " + std::to_string(kMaxRuleDepth) + " levels";
+    for (const std::string& text : texts) {
+        CompileContext context;
+        OrlinParse parse(text, context);
+        antlr4::ParserRuleContext* root = parse.Run(BlockEofRule());
+        EXPECT_TRUE(std::any_of(context.errors.begin(), context.errors.end(),
+                                [&](const CompileError& error) { return error.message == tooDeep; }))
+            << text.substr(0, 40);
+        EXPECT_TRUE(BuildTreeOf(root, context).is<CompileResult>()) << text.substr(0, 40);
+    }
+    EXPECT_TRUE(Parses("x = a" + Repeat(" + a", 500) + ";", BlockEofRule()));
+    EXPECT_TRUE(Parses("x = " + Repeat("a ? b : ", 500) + "c;", BlockEofRule()));
+}
+
+TEST(ParseGuardTypeArguments, DeepTypeArgumentsAreAClearErrorAtTheAngleBracket) {
+    const std::string texts[] = {
+        Repeat("List<", 2000) + "int" + Repeat(">", 2000) + " x;",
+        Repeat("Map<a, ", 33) + "int" + Repeat(">", 33) + " x;",
+        "x = y as " + Repeat("List<", 40) + "int" + Repeat(">", 40) + ";",
+    };
+    for (const std::string& text : texts) {
+        const Outcome outcome = ParseBlock(text);
+        ASSERT_FALSE(outcome.errors.empty()) << text.substr(0, 40);
+        EXPECT_EQ(outcome.errors.front().message, "nesting too deep: more than " + std::to_string(kMaxTypeNesting) +
+                                                      " type argument lists inside each other");
+        EXPECT_EQ(outcome.tokenTexts.front(), "<");
+    }
+}
+
+TEST(ParseGuardTypeArguments, TypesWithinTheLimitAndComparisonsParse) {
+    const std::string texts[] = {
+        Repeat("List<", kMaxTypeNesting) + "int" + Repeat(">", kMaxTypeNesting) + " x;",
+        // Lists that close do not add up.
+        Repeat("Map<List<int>, List<int>> m; ", 100),
+        // Comparisons are ended by the operators and brackets around them.
+        Repeat("if a < b && c < d { x = e < f; } ", 100),
+        "x = " + Repeat("a < b || ", 100) + "c;",
+    };
+    for (const std::string& text : texts)
+        EXPECT_TRUE(Parses(text, BlockEofRule())) << text.substr(0, 40);
 }
 
 // The braces of an embedding are hidden from the parser: without the check

@@ -222,6 +222,39 @@ TEST(SkinReaderTest, ALongRunWithoutSeparatorsReadsInLinearTime) {
     EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
 
+// Each nested rule starts with a copy of its parent's selector: beyond 32
+// levels a nested rule is skipped, so that the copies stay linear in the text.
+TEST(SkinReaderTest, DeeplyNestedRulesAreCutAtTheirLimitInLinearSpace) {
+    const size_t depth = 250000;
+    std::string text = "a { ";
+    for (size_t i = 0; i < depth; ++i)
+        text += "b{";
+    text += std::string(depth, '}') + " } c { color: #123456; }";
+    const auto start = std::chrono::steady_clock::now();
+    const CssStyleSheet sheet = Parsed(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    // a, b nested 32 deep, and c after them.
+    ASSERT_EQ(sheet.rules.size(), 34u);
+    EXPECT_EQ(sheet.rules[32].selectors.at(0).size(), 33u);
+    EXPECT_EQ(sheet.rules[33].selectors.at(0).at(0).typeName, "c");
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
+TEST(SkinReaderTest, ALongBackgroundExpandsInLinearTime) {
+    std::string text = "b { background: #111";
+    for (int i = 0; i < 300000; ++i)
+        text += " #fff";
+    text += "; }";
+    const auto start = std::chrono::steady_clock::now();
+    const CssStyleSheet sheet = Parsed(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const CssRun<CssDeclaration> parts = sheet.rules.at(0).declarations;
+    ASSERT_EQ(parts.size(), 300001u);
+    // The later values stand first.
+    EXPECT_EQ(ValuesOf(sheet, parts[parts.size() - 1]).at(0).color, 0xff111111u);
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
+}
+
 TEST(SkinMatchTest, SelectorsMatchAlongThePathEndingAtTheWidget) {
     const CssPath path = {Part("skin0"), Part("basecontainer"), Part("dialog"), Part("button")};
     EXPECT_TRUE(SelectorMatchesPath(path, CssPath{Part("dialog"), Part("button")}));
