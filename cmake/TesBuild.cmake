@@ -169,8 +169,10 @@ endfunction()
 # helpers in a test file's anonymous namespace need names of their own.
 # NO_UNITY sets apart a program whose files are whole scenarios written to
 # stand alone (the demo's players share their constants by name).
+# SERIAL entries run while no other entry runs: tests of real-time behaviour
+# (a picture shown with its sound) that a loaded machine would fail.
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY" "LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LOCK" "SOURCES;LIBS" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
@@ -196,6 +198,9 @@ function(tes_test name)
   endif()
   if(ARG_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
+  endif()
+  if(ARG_SERIAL)
+    list(APPEND properties RUN_SERIAL TRUE)
   endif()
   set(runner_options)
   if(ARG_OWN_DISPLAY)
