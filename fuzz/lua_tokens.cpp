@@ -1,7 +1,8 @@
 // Lua texts of any shape, as the Lua service reads them: the parse never
 // fails, its scope tree resolves, every token with a text position lies
 // inside the text in order, the global-name report names only tokens of the
-// text, and the string scan hands out only texts of the input.
+// text, and the string scan hands out whole literals (bytes that are no UTF-8 come
+// back as U+FFFD, so a literal may be longer than its bytes).
 
 #include "orlin/services/LuaGlobals.h"
 #include "orlin/services/LuaLangVisitor.h"
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (path.empty() || line < 1) std::abort();
     }, modules);
     LuaTokenize(text, [&](const std::string& literal) {
-        if (literal.size() < 2 || literal.size() > text.size()) std::abort();
+        if (literal.size() < 2) std::abort();
     });
     return 0;
 }
