@@ -39,7 +39,8 @@ void LAutocompleteData::DrawItem(int64_t index, const UiRect& row, ItemStyle& st
                                  int32_t textX, int32_t textY, GLCharBuffer& textCache) {
     if (index < 0 || size_t(index) >= items.size()) return;
     LAutocompleteItem& item = items[size_t(index)];
-    style.DrawBackground(true, hovered, selected, false, -1, row);
+    // The selected row also takes the hover face, which every skin draws.
+    style.DrawBackground(true, hovered || selected, selected, false, -1, row);
     const float scale = UiScale();
     if (Skin* skin = CurrentSkin(); skin != nullptr && item.icon >= 0 && size_t(item.icon) < icons.size())
         skin->DrawPicture(row.x + 4.0f * scale, row.y, icons[size_t(item.icon)], 0xffffff);

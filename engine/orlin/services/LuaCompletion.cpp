@@ -117,8 +117,13 @@ int64_t LuaLangInterface::CompletionSelection() const {
 void LuaLangInterface::CreateWidgets() {
     data = new LAutocompleteData(this);
     list = new ListBox(data);
+    // Its own skin name, so that the list stands out from the text under it.
+    list->SetSkinName("autocomplete");
     popup = new ScrollPane(list);
-    editor->eventFilter = [this](Event* event) { return FilterEvent(event); };
+    // The editor may outlive the service (a new service replaces it): the
+    // filter then lets everything through.
+    std::weak_ptr<bool> alive = lifetime;
+    editor->eventFilter = [this, alive](Event* event) { return alive.expired() || FilterEvent(event); };
 }
 
 void LuaLangInterface::OnChar(uint32_t character) {
@@ -185,11 +190,10 @@ void LuaLangInterface::CompleteField() {
     std::vector<LAutocompleteItem> items;
     if (node->kind == kLIndex) {
         if (LField* member = static_cast<LIndexNode*>(node)->member) AddFields(member->members, items);
-    } else if (node->kind == kLVar || node->kind == kLVarDef) {
+    } else if (node->kind == kLVar) {
         auto* use = static_cast<LVarNode*>(node);
         if (use->global != nullptr) AddFields(use->global->members, items);
         if (use->definition != nullptr) AddFields(use->definition->members, items);
-        if (node->kind == kLVarDef) AddFields(static_cast<LVarDefNode*>(node)->members, items);
     }
     AddIndexCandidates(node, items);
     LuaPathCandidates(LuaState(), gameRoot, AccessPath(node), items);
@@ -244,6 +248,7 @@ void LuaLangInterface::OpenList(std::vector<LAutocompleteItem> items) {
         root->RemoveOverlay(popup);
         root->AddOverlay(popup);
     }
+    overlayRoot = root;
     open = true;
     list->ClearSelection();
     list->SelectItem(0, false);
@@ -266,13 +271,14 @@ void LuaLangInterface::OpenList(std::vector<LAutocompleteItem> items) {
     const float height = std::min(list->GetMinSize().height, std::floor(400.0f * scale));
     popup->SetRect({float(x + editor->GetGutterWidth() + lineWidth), float(y + (displayLine + 1) * lineHeight),
                     500.0f * scale, height});
-    popup->Layout();
+    Event layout(kEventLayout, nullptr);
+    popup->HandleEvent(&layout);
     list->ClearItemState(-1);
 }
 
 void LuaLangInterface::CloseList() {
-    if (popup != nullptr)
-        if (BaseContainer* root = editor->GetBaseContainer()) root->RemoveOverlay(popup);
+    if (popup != nullptr && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
+    overlayRoot = nullptr;
     open = false;
 }
 
@@ -316,6 +322,23 @@ void LuaLangInterface::FollowCaret() {
 }
 
 bool LuaLangInterface::FilterEvent(Event* event) {
+    if (event->type == kEventFocusLost && open) {
+        // A click on the list gives it the focus; the focus going anywhere
+        // else (another tab, another widget) leaves no list behind. The
+        // root is routing the click that moved the focus, so the list goes
+        // after it, when the root runs its callbacks.
+        BaseContainer* root = editor->GetBaseContainer();
+        if (root == nullptr) {
+            CloseList();
+            return true;
+        }
+        std::weak_ptr<bool> alive = lifetime;
+        root->CallAfter([this, alive, root] {
+            if (alive.expired() || !open) return;
+            if (root->GetFocusedComponent() != editor && root->GetFocused() != popup) CloseList();
+        });
+        return true;
+    }
     if (IsKeyEvent(event) && (event->key == kKeyUp || event->key == kKeyDown)) {
         if (!open) return true;
         data->forwarding = true;

@@ -37,11 +37,11 @@ LuaLangInterface::LuaLangInterface(ScriptEditor* owner, TTessarline* root) : Lua
 LuaLangInterface::LuaLangInterface(ScriptEditor* owner, LuaGlobalIndex* globalIndex, TTessarline* root)
     : editor(owner), index(globalIndex), gameRoot(root) {}
 
+// The editor is being destroyed too (it owns the service): only the root
+// the list was shown on is told, never the editor.
 LuaLangInterface::~LuaLangInterface() {
     if (popup == nullptr) return;
-    if (open)
-        if (BaseContainer* root = editor != nullptr ? editor->GetBaseContainer() : nullptr) root->RemoveOverlay(popup);
-    if (editor != nullptr) editor->eventFilter = nullptr;
+    if (open && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
     delete popup;
 }
 

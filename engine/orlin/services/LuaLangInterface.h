@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+class BaseContainer;
 class Event;
 class ListBox;
 class LuaGlobalIndex;
@@ -117,6 +118,10 @@ private:
     ListBox* list = nullptr;
     LAutocompleteData* data = nullptr;
     bool open = false;
+    // The root the list is an overlay of while open.
+    BaseContainer* overlayRoot = nullptr;
+    // Expires with the service, for callbacks that run after an event.
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
     int32_t mode = 0; // 0 a name, 1 a field
     int32_t completedToken = -1;
 };

@@ -195,6 +195,43 @@ TEST_F(LuaCompletion, TheCaretLeavingTheTokenCloses) {
     EXPECT_FALSE(service->IsCompletionOpen());
 }
 
+TEST_F(LuaCompletion, TheFocusGoingElsewhereCloses) {
+    auto* other = new TextBox;
+    root->AddChild(other);
+    editor->RequestFocus();
+    SetText("");
+    Type("pri");
+    ASSERT_TRUE(service->IsCompletionOpen());
+    other->RequestFocus();
+    // It goes when the root runs its callbacks, after the event that moved
+    // the focus.
+    EXPECT_TRUE(service->IsCompletionOpen());
+    root->Draw();
+    EXPECT_FALSE(service->IsCompletionOpen());
+    EXPECT_TRUE(root->GetOverlays().empty());
+}
+
+TEST_F(LuaCompletion, AnEditorDestroyedWithItsListOpenLeavesNoOverlay) {
+    SetText("");
+    Type("pri");
+    ASSERT_EQ(root->GetOverlays().size(), 1u);
+    root->Detach(editor);
+    delete editor;
+    editor = nullptr;
+    EXPECT_TRUE(root->GetOverlays().empty());
+}
+
+TEST_F(LuaCompletion, AReplacedServiceLeavesTheEditorsKeysAlone) {
+    SetText("");
+    Type("pri");
+    ASSERT_TRUE(service->IsCompletionOpen());
+    MakeService(nullptr);
+    EXPECT_TRUE(root->GetOverlays().empty());
+    Key(kEventKeyUp, kKeyTab);
+    Key(kEventKeyDown, kKeyDown);
+    EXPECT_EQ(editor->GetText(), "pri");
+}
+
 TEST_F(LuaCompletion, EnterIndentsLikeThePreviousLine) {
     struct Case {
         const char* line;
@@ -206,6 +243,25 @@ TEST_F(LuaCompletion, EnterIndentsLikeThePreviousLine) {
         Type("\n");
         EXPECT_EQ(editor->GetText(), c.after) << c.line;
     }
+}
+
+TEST_F(LuaCompletion, TheListOpensUnderTheCaretAndFillsItsPopup) {
+    root->SetRect({0, 0, 1280, 720});
+    editor->SetRect({100, 50, 600, 300});
+    SetText("x = 1\n");
+    Type("pri");
+    ASSERT_FALSE(root->GetOverlays().empty());
+    const UiRect popup = root->GetOverlays().back()->GetRect();
+    const UiRect list = service->CompletionList()->GetRect();
+    EXPECT_GT(popup.x, 100.0f);
+    EXPECT_GT(popup.y, 50.0f);
+    EXPECT_EQ(popup.width, 500.0f);
+    EXPECT_GT(popup.height, 0.0f);
+    EXPECT_LE(popup.height, 400.0f);
+    EXPECT_GT(list.width, 0.0f);
+    EXPECT_EQ(list.height, popup.height);
+    Type("(");
+    EXPECT_TRUE(root->GetOverlays().empty());
 }
 
 TEST(LuaFieldPrefix, TheCutNeverExceedsTheName) {

@@ -40,7 +40,7 @@ protected:
     }
 
     void TearDown() override {
-        editor->SetLangInterface(nullptr);
+        if (editor != nullptr) editor->SetLangInterface(nullptr);
         delete root;
         lua_close(L);
     }
