@@ -1,7 +1,14 @@
-// Lua texts of any shape, as the Lua service colours them: every token lies
-// inside the text, in order, and none is empty.
+// Lua texts of any shape, as the Lua service reads them: the parse never
+// fails, its scope tree resolves, every token with a text position lies
+// inside the text in order, the global-name report names only tokens of the
+// text, and the string scan hands out whole literals (bytes that are no UTF-8 come
+// back as U+FFFD, so a literal may be longer than its bytes).
 
-#include "orlin/services/LuaTokens.h"
+#include "orlin/services/LuaGlobals.h"
+#include "orlin/services/LuaLangVisitor.h"
+#include "orlin/services/LuaParse.h"
+
+#include "LuaParser.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +17,27 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    uint32_t previousEnd = 0;
-    for (const LuaToken& token : LexLua(text)) {
-        if (token.start < previousEnd || token.end <= token.start || token.end > text.size()) std::abort();
-        previousEnd = token.end;
+    {
+        LuaParse parse(text);
+        if (parse.Chunk() == nullptr || parse.Tokens().empty()) std::abort();
+        size_t previousStop = 0;
+        for (const auto& token : parse.Tokens()) {
+            if (token->getType() == antlr4::Token::EOF) break;
+            if (token->getStopIndex() < token->getStartIndex() || token->getStartIndex() < previousStop) std::abort();
+            previousStop = token->getStopIndex() + 1;
+        }
+        LuaLangVisitor visitor;
+        parse.Chunk()->accept(&visitor);
+        std::unique_ptr<LScopeNode> root = visitor.TakeRoot();
+        LookupVars(nullptr, root.get());
+        SearchIncludes(root.get());
     }
+    std::vector<std::string> modules;
+    GetGlobals(text, [&](const std::vector<const std::string*>& path, int32_t line, bool) {
+        if (path.empty() || line < 1) std::abort();
+    }, modules);
+    LuaTokenize(text, [&](const std::string& literal) {
+        if (literal.size() < 2) std::abort();
+    });
     return 0;
 }

@@ -3,7 +3,9 @@
 // column at least 300 pixels wide), a typed letter switches tabs, the Lua
 // prompt colours a typed keyword, its "display waysystem" check box draws the
 // walkable area's borders, and Tab hides it again, after which clicks reach
-// the game as before.
+// the game as before. In the Lua prompt, typing the start of a global opens
+// the completion list, Tab inserts the selected name, and a known global and
+// an unknown name are coloured apart.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -270,6 +272,96 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     }
     player.get();
     EXPECT_TRUE(run.stopped) << "the butterfly's click was not logged\n" << FileText(run.logFile);
+}
+
+// Pixels of a colour inside the dialog, right of the tab column.
+int DialogPixels(const TWindowShot& shot, int r, int g, int b, int tolerance = 10) {
+    int count = 0;
+    for (int y = kDialogY + 30; y < kDialogY + kDialogH - 10; ++y)
+        for (int x = TabColumnX(shot) + 10; x < kDialogX + kDialogW - 10; ++x)
+            if (Near(shot.At(x, y), r, g, b, tolerance)) ++count;
+    return count;
+}
+
+// Pixels of the prompt's empty lines that changed since the shot before:
+// the completion list opens there, under the first line.
+int ListPixels(const TWindowShot& shot, const TWindowShot& before) {
+    int count = 0;
+    for (int y = kDialogY + 57; y < kDialogY + 257; ++y)
+        for (int x = kDialogX + 370; x < kDialogX + kDialogW - 50; ++x) {
+            const uint32_t a = shot.At(x, y), b = before.At(x, y);
+            if (!Near(a, int(b >> 16 & 0xFF), int(b >> 8 & 0xFF), int(b & 0xFF), 20)) ++count;
+        }
+    return count;
+}
+
+// The skin's script colours of a known global and of an unknown name.
+int KnownGlobalPixels(const TWindowShot& shot) {
+    return DialogPixels(shot, 0x56, 0xc2, 0xd6, 24);
+}
+int UnknownPixels(const TWindowShot& shot) {
+    return DialogPixels(shot, 0xe5, 0x9a, 0x9a, 16);
+}
+
+// Keys without Shift only: their keysyms are their characters.
+void TypeInGame(const std::string& keys) {
+    for (char c : keys) {
+        playertest::PressKeyInWindowTitled(kTitle, static_cast<unsigned long>(c));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+}
+
+TEST(DemoConsole, TheLuaPromptCompletesAGlobalAndColoursNamesByWhatTheyAre) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.stopWhenLogged = "completed";
+    run.timeoutMs = 90000;
+    std::atomic<bool> done = false;
+    auto player = std::async(std::launch::async, [&] {
+        playertest::RunPlayer(run);
+        done = true;
+    });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    TWindowShot shot;
+    playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+    ASSERT_TRUE(CaptureUntil(shot, 10000, ConsoleShown));
+    playertest::PressKeyInWindowTitled(kTitle, XK_x);
+    ASSERT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 11; }));
+    playertest::PressKeyInWindowTitled(kTitle, XK_e);
+    ASSERT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 12; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    TWindowShot before;
+    ASSERT_TRUE(Capture(before));
+
+    TypeInGame("pri");
+    EXPECT_TRUE(CaptureUntil(shot, 5000, [&](const TWindowShot& s) { return ListPixels(s, before) > 2000; }))
+        << "the completion list under the prompt";
+    SaveShot(shot, "5-lua-completion");
+
+    playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+    EXPECT_TRUE(CaptureUntil(shot, 5000, [&](const TWindowShot& s) {
+        return ListPixels(s, before) < 50 && KnownGlobalPixels(s) > 3 && ConsoleShown(s);
+    })) << "Tab inserts print, a known global, and closes the list";
+    SaveShot(shot, "6-lua-accepted");
+
+    TypeInGame(" = zzz;");
+    EXPECT_TRUE(CaptureUntil(shot, 5000, [&](const TWindowShot& s) {
+        return ListPixels(s, before) < 50 && KnownGlobalPixels(s) > 3 && UnknownPixels(s) > 3;
+    })) << "print and zzz coloured apart";
+    SaveShot(shot, "7-lua-colours");
+
+    // Replaced by a line that logs the end of the test and runs on Enter.
+    for (int i = 0; i < 12; ++i)
+        playertest::PressKeyInWindowTitled(kTitle, XK_BackSpace);
+    TypeInGame("print 'completed'");
+    playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+    player.get();
+    EXPECT_TRUE(run.stopped) << FileText(run.logFile);
 }
 
 } // namespace

@@ -2,34 +2,129 @@
 
 // The Lua language service of script editors (the console's Lua prompt and
 // its Lua Errors view, the editor's Lua fields). After each change of the
-// text it colours every token with the skin's script colours: keywords,
-// operators and punctuation "keyword", strings "string", numbers
-// "knownglobal", comments "comment", names "foreground". The editor keeps a
-// function outline for it. Resolving names through a scope tree, syntax
-// warnings, highlighting a symbol's uses and completion are not built yet:
-// names stay "foreground", as an unresolved name is.
+// text it lexes and parses it all, builds the scope tree, colours every
+// token by what it is (a name by whether it is a local, an upvalue, a field,
+// a known or an unknown global), and marks the syntax errors as warnings.
+// WordAt highlights the uses of the symbol under a position, or the keywords
+// of a block statement. While the user types it offers completions: globals
+// and keywords when a word starts, the fields of a value after '.', ':' or a
+// space, from the text itself, the editor's global-name index and the
+// running Lua state (read without running the game's code). Enter indents
+// the new line like the one before.
 
+#include "orlin/services/LAutocompleteData.h"
+#include "orlin/services/LuaScopeTree.h"
 #include "ui/toolkit/LangInterface.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class BaseContainer;
+class Event;
+class ListBox;
+class LuaGlobalIndex;
+class LuaParse;
 class ScriptEditor;
+class ScrollPane;
 class TTessarline;
+struct lua_State;
 
 class LuaLangInterface : public LangInterface {
 public:
-    // The editor owns the service. The game root is for completion, which
-    // is not built yet; it may be null.
+    // The editor owns the service. The index is the editor's (null in the
+    // player); the game root is what engine lists and objects are read from
+    // (may be null).
     LuaLangInterface(ScriptEditor* editor, TTessarline* gameRoot);
+    LuaLangInterface(ScriptEditor* editor, LuaGlobalIndex* index, TTessarline* gameRoot);
+    ~LuaLangInterface() override;
 
-    // Empty: no name resolves without the scope tree.
     std::string WordAt(int32_t position) override;
-    void Reset() override {}
+    void Reset() override;
     void Parse() override;
-    void OnChar(uint32_t) override {}
+    void OnChar(uint32_t character) override;
     void SetContext(TTessarlineObject* object) override { context = object; }
-    void OnCursorMoved() override {}
+    void OnCursorMoved() override;
     bool WantsFunctionOutline() const override { return true; }
 
+    // The token whose start <= position <= end (inclusive), or -1.
+    int32_t TokenAt(int64_t position) const;
+    // The first token whose end >= position, or -1 after the last.
+    int32_t TokenAtOrAfter(int64_t position) const;
+
+    // The state read for known globals and completion: the engine's state
+    // unless one is set.
+    void SetLuaState(lua_State* state) { luaState = state; }
+    lua_State* LuaState() const;
+
+    // For LookupVars.
+    void SetTokenNode(int32_t token, LNode* node);
+    void RegisterRange(LTokenRange range, LNode* node);
+    bool IsKnownGlobal(const std::string& name);
+
+    // What the last parse built; for the editor's controls and the tests.
+    const LScopeNode* ScopeTree() const { return scopeTree.get(); }
+    LNode* NodeAtRange(LTokenRange range) const;
+    LNode* TokenNode(int32_t token) const;
+    size_t PositionedTokens() const { return positions.size() / 2; }
+
+    // The completion list.
+    bool IsCompletionOpen() const { return open; }
+    const std::vector<LAutocompleteItem>& CompletionItems() const;
+    int64_t CompletionSelection() const;
+    ListBox* CompletionList() const { return list; }
+    // Inserts the selected item; nothing without a selection.
+    void AcceptCompletion();
+    // A click on an item of the list.
+    void OnCompletionClicked();
+
 private:
+    void ComputePositions(const std::string& text);
+    void MarkErrors();
+    void Colour();
+    const char* ClassOf(size_t token) const;
+    void Mark(LTokenRange range, uint32_t colour);
+
+    // Completion (LuaCompletion.cpp).
+    void CreateWidgets();
+    bool FilterEvent(Event* event);
+    void HandleClosed(uint32_t character);
+    void CompleteName();
+    void CompleteField();
+    void Indent();
+    void OpenList(std::vector<LAutocompleteItem> items);
+    void CloseList();
+    void FollowCaret();
+    void ReplaceAtCaret(size_t start, const std::string& insert);
+    void AddIndexCandidates(LNode* node, std::vector<LAutocompleteItem>& items);
+
     ScriptEditor* editor;
+    LuaGlobalIndex* index = nullptr;
+    TTessarline* gameRoot = nullptr;
     TTessarlineObject* context = nullptr;
+    lua_State* luaState = nullptr;
+
+    std::unique_ptr<LuaParse> parse;
+    // Per positioned token: start and end byte (inclusive).
+    std::vector<int32_t> positions;
+    std::vector<LNode*> tokenNodes;
+    std::unordered_map<uint64_t, LNode*> rangeMap;
+    std::unique_ptr<LScopeNode> scopeTree;
+
+    // Completion state.
+    ScrollPane* popup = nullptr; // owns the list, which owns the data
+    ListBox* list = nullptr;
+    LAutocompleteData* data = nullptr;
+    bool open = false;
+    // The root the list is an overlay of while open.
+    BaseContainer* overlayRoot = nullptr;
+    // Expires with the service, for callbacks that run after an event.
+    std::shared_ptr<bool> lifetime = std::make_shared<bool>(true);
+    int32_t mode = 0; // 0 a name, 1 a field
+    int32_t completedToken = -1;
 };
+
+// The sorted candidates, case-insensitively, without repeats of one name.
+void SortAndMergeCandidates(std::vector<LAutocompleteItem>& items);

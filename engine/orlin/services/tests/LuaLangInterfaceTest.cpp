@@ -1,98 +1,174 @@
-// The Lua service's tokens and the colours and outline it gives a script
-// editor.
+// The Lua service in a script editor: token colours by what each name is,
+// syntax warnings, the highlighted uses of WordAt, and the outline.
 
-#include "orlin/services/LuaLangInterface.h"
-#include "orlin/services/LuaTokens.h"
+#include "LuaServiceTestSupport.h"
+
 #include "ui/toolkit/FunctionDataProvider.h"
-#include "ui/toolkit/ScriptEditor.h"
-#include "ui/toolkit/Skin.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
-// Each token as its text and a class letter: k keyword, n name, s string,
-// d number, c comment, o other.
-std::string Tokens(const std::string& text) {
-    std::string out;
-    for (const LuaToken& token : LexLua(text)) {
-        const char kinds[] = "knsdco";
-        out += std::string(out.empty() ? "" : " ") + kinds[int(token.kind)] + ":" +
-               text.substr(token.start, token.end - token.start);
-    }
-    return out;
+using LuaColours = LuaServiceTest;
+
+TEST_F(LuaColours, TokensByKind) {
+    SetText("local x = 'a' .. 1 -- n\nif not nil then end");
+    const std::vector<std::pair<size_t, std::string>> expected = {
+        {0, "keyword"}, {6, "foreground"}, {8, "keyword"}, {10, "string"}, {14, "keyword"}, {17, "knownglobal"},
+        {19, "comment"}, {24, "keyword"}, {27, "keyword"}, {31, "keyword"}, {35, "keyword"}, {40, "keyword"}};
+    ASSERT_EQ(editor->styleRegions.size(), expected.size());
+    for (const auto& [position, name] : expected)
+        EXPECT_EQ(ClassAt(position), name) << position;
+    EXPECT_EQ(editor->styleRegions[3].end, 13u);
 }
 
-TEST(LuaTokens, ClassesAndRanges) {
+TEST_F(LuaColours, NamesByWhatTheyAre) {
     struct Case {
         const char* text;
-        const char* tokens;
+        const char* word;
+        int nth;
+        const char* colour;
     };
     const Case cases[] = {
-        {"local a = b", "k:local n:a k:= n:b"},
-        {"x=y..z...w", "n:x k:= n:y k:.. n:z k:... n:w"},
-        {"f(1, 2.5e-3, 0x1p+4, .5)", "n:f k:( d:1 k:, d:2.5e-3 k:, d:0x1p+4 k:, d:.5 k:)"},
-        {"a = 'it\\'s' .. \"q\"", "n:a k:= s:'it\\'s' k:.. s:\"q\""},
-        {"s = [==[ a ]] b ]==] t", "n:s k:= s:[==[ a ]] b ]==] n:t"},
-        {"-- note\nend", "c:-- note k:end"},
-        {"--[[ one\ntwo ]] x", "c:--[[ one\ntwo ]] n:x"},
-        {"\"open\nx", "s:\"open n:x"},
-        {"#!/usr/bin/lua\nprint(nil)", "o:#!/usr/bin/lua n:print k:( k:nil k:)"},
-        {"--[[ never closed", "c:--[[ never closed"},
-        {"", ""},
+        {"local a = b", "a", 0, "foreground"},
+        {"local a = b", "b", 0, "unknown"},
+        {"local a = print", "print", 0, "knownglobal"},
+        {"x = 1 print(x)", "x", 0, "knownglobal"},
+        {"x = 1 print(x)", "x", 1, "knownglobal"},
+        {"function g() end g()", "g", 0, "knownglobal"},
+        {"function g() end g()", "g", 1, "knownglobal"},
+        {"local function f() end f()", "f", 0, "foreground"},
+        {"local function f() end f()", "f", 1, "foreground"},
+        {"local t = {} t.k = 1", "k", 0, "field"},
+        {"local u = 1 function h() return u end", "u", 1, "upvalue"},
+        {"x = nil or true and false", "or", 0, "keyword"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+    for (const Case& c : cases) {
+        SetText(c.text);
+        EXPECT_EQ(ClassOf(c.word, c.nth), c.colour) << c.text << " / " << c.word << " " << c.nth;
+    }
 }
 
-TEST(LuaTokens, ATokenAfterMultiByteTextStartsAtItsByte) {
+TEST_F(LuaColours, TheGlobalIndexMakesAssignedNamesKnown) {
+    LuaGlobalIndex index;
+    const std::string known = "fromScript";
+    const std::string readOnly = "onlyRead";
+    index.Add({&known}, true);
+    index.Add({&readOnly}, false);
+    MakeService(&index);
+    SetText("local a = fromScript local b = onlyRead");
+    EXPECT_EQ(ClassOf("fromScript"), "knownglobal");
+    EXPECT_EQ(ClassOf("onlyRead"), "unknown");
+}
+
+TEST_F(LuaColours, ATokenAfterMultiByteTextStartsAtItsByte) {
     const std::string text = "-- \xC3\xA9t\xC3\xA9\nx = '\xE2\x82\xAC' y";
-    const std::vector<LuaToken> tokens = LexLua(text);
-    ASSERT_EQ(tokens.size(), 5u);
-    EXPECT_EQ(tokens[1].start, text.find('x'));
-    EXPECT_EQ(tokens[4].start, text.find('y'));
+    SetText(text);
+    ASSERT_EQ(editor->styleRegions.size(), 5u);
+    EXPECT_EQ(editor->styleRegions[1].start, text.find('x'));
+    EXPECT_EQ(editor->styleRegions[3].start, text.find('\''));
+    EXPECT_EQ(editor->styleRegions[3].end, text.rfind('\'') + 1);
+    EXPECT_EQ(editor->styleRegions[4].start, text.find('y'));
 }
 
-class LuaLangInterfaceTest : public ::testing::Test {
-protected:
-    Skin skin;
-    std::unique_ptr<ScriptEditor> editor;
-
-    void SetUp() override {
-        LoadSkin(skin);
-        const char* names[] = {"keyword", "string", "knownglobal", "comment", "foreground"};
-        for (uint32_t i = 0; i < 5; ++i)
-            skin.SetStyleColor(names[i], 0x10 + i);
-        editor = std::make_unique<ScriptEditor>();
-        editor->SetLangInterface(std::make_unique<LuaLangInterface>(editor.get(), nullptr));
-    }
-};
-
-TEST_F(LuaLangInterfaceTest, EveryTokenGetsItsClassColour) {
-    editor->ResetText("local x = 'a' + 1 -- n");
-    const std::vector<StyleRegion> expected = {{0, 5, 0x10},  {6, 7, 0x14},   {8, 9, 0x10},
-                                               {10, 13, 0x11}, {14, 15, 0x10}, {16, 17, 0x12},
-                                               {18, 22, 0x13}};
-    ASSERT_EQ(editor->styleRegions.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(editor->styleRegions[i].start, expected[i].start) << i;
-        EXPECT_EQ(editor->styleRegions[i].end, expected[i].end) << i;
-        EXPECT_EQ(editor->styleRegions[i].color, expected[i].color) << i;
-    }
+TEST_F(LuaColours, AnEmptyTextHasNoRegionAndNoMarker) {
+    SetText("");
+    EXPECT_TRUE(editor->styleRegions.empty());
+    EXPECT_TRUE(editor->annotations.empty());
 }
 
-TEST_F(LuaLangInterfaceTest, ParsingDropsTheGutterIconsAndKeepsAnOutline) {
+TEST_F(LuaColours, SyntaxErrorsAreWarningsOnTheOffendingToken) {
+    SetText("x = = 1");
+    ASSERT_EQ(editor->annotations.size(), 1u);
+    const TextAnnotation& marker = editor->annotations[0];
+    EXPECT_EQ(marker.start, 4u);
+    EXPECT_EQ(marker.end, 5u);
+    EXPECT_EQ(marker.color, Colour("warning"));
+    EXPECT_EQ(marker.style, 1);
+    EXPECT_FALSE(marker.text.empty());
+}
+
+TEST_F(LuaColours, AnErrorAtTheEndOfTheInputMarksTheLastCharacter) {
+    SetText("function f()\n  x = 1\n");
+    ASSERT_FALSE(editor->annotations.empty());
+    const TextAnnotation& marker = editor->annotations.back();
+    EXPECT_EQ(marker.end, editor->GetText().size());
+    EXPECT_EQ(marker.start, editor->GetText().size() - 1);
+}
+
+TEST_F(LuaColours, NothingIsWrittenToStandardError) {
+    testing::internal::CaptureStderr();
+    SetText("x = = 1 local function a.b() end");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(editor->annotations.empty());
+}
+
+TEST_F(LuaColours, TokenLookups) {
+    SetText("ab  cd");
+    EXPECT_EQ(service->TokenAt(0), 0);
+    EXPECT_EQ(service->TokenAt(1), 0);
+    EXPECT_EQ(service->TokenAt(2), -1);
+    EXPECT_EQ(service->TokenAt(4), 1);
+    EXPECT_EQ(service->TokenAt(6), -1);
+    EXPECT_EQ(service->TokenAtOrAfter(2), 1);
+    EXPECT_EQ(service->TokenAtOrAfter(6), -1);
+}
+
+using LuaWordAt = LuaServiceTest;
+
+TEST_F(LuaWordAt, ALocalMarksItsDefinitionAndEveryUse) {
+    SetText("local n = 1\nprint(n + n)");
+    EXPECT_EQ(service->WordAt(int32_t(editor->GetText().rfind('n'))), "n");
+    EXPECT_EQ(ScopeMarks(), (std::vector<std::string>{"n", "n", "n"}));
+}
+
+TEST_F(LuaWordAt, ALocalFunctionsDefinitionIsTheWholeStatement) {
+    SetText("local function f() end\nf()");
+    EXPECT_EQ(service->WordAt(int32_t(editor->GetText().rfind('f'))), "f");
+    EXPECT_EQ(ScopeMarks(), (std::vector<std::string>{"local function f() end", "f"}));
+}
+
+TEST_F(LuaWordAt, AWhileMarksItsKeywordsAndBreaks) {
+    SetText("while x do if y then break end end");
+    EXPECT_EQ(service->WordAt(0), "");
+    EXPECT_EQ(ScopeMarks(), (std::vector<std::string>{"while", "do", "end"}));
+    SetText("while x do break end");
+    service->WordAt(0);
+    EXPECT_EQ(ScopeMarks(), (std::vector<std::string>{"while", "do", "break", "end"}));
+}
+
+TEST_F(LuaWordAt, AFieldGivesItsDottedPath) {
+    SetText("a.b.c = 1 print(a.b.c)");
+    EXPECT_EQ(service->WordAt(4), "a.b.c");
+    EXPECT_EQ(ScopeMarks(), (std::vector<std::string>{"c", "c"}));
+}
+
+TEST_F(LuaWordAt, AGlobalMarksItsReadsAndWrites) {
+    SetText("g = 1 print(g)");
+    EXPECT_EQ(service->WordAt(0), "g");
+    EXPECT_EQ(ScopeMarks().size(), 2u);
+}
+
+TEST_F(LuaWordAt, BetweenTokensNothingIsMarkedAndOldMarksGo) {
+    SetText("local n = n  ");
+    service->WordAt(6);
+    ASSERT_FALSE(ScopeMarks().empty());
+    EXPECT_EQ(service->WordAt(12), "");
+    EXPECT_TRUE(ScopeMarks().empty());
+}
+
+TEST_F(LuaWordAt, ResetDropsWhatTheParseBuilt) {
+    SetText("local n = 1");
+    service->Reset();
+    EXPECT_EQ(service->WordAt(6), "");
+    EXPECT_EQ(service->ScopeTree(), nullptr);
+}
+
+TEST_F(LuaColours, ParsingDropsTheGutterIconsAndKeepsAnOutline) {
     editor->ResetText("function greet()\nend\n");
     editor->AddLineIcon(0, "breakpoint.png");
     editor->RebuildLines();
     EXPECT_TRUE(editor->gutterEntries.empty());
     ASSERT_NE(editor->GetOutline(), nullptr);
     EXPECT_EQ(editor->GetOutline()->GetEntries().size(), 1u);
-    EXPECT_EQ(editor->GetLangInterface()->WordAt(10), "");
 }
 
 } // namespace

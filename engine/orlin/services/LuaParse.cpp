@@ -1,0 +1,108 @@
+#include "orlin/services/LuaParse.h"
+
+#include "orlin/frontend/OrlinInputStream.h"
+#include "orlin/services/LuaErrorListener.h"
+
+#include "LuaLexer.h"
+#include "LuaParser.h"
+
+#include "Exceptions.h"
+#include "tree/ParseTreeListener.h"
+
+// Counts the open rule contexts of the parse (a left-recursive rule's loop
+// opens one per operator it takes in) and stops the parse by ending the
+// stream where they nest too deep.
+class LuaNestingGuard : public antlr4::tree::ParseTreeListener {
+public:
+    LuaNestingGuard(antlr4::Parser& parser_, TTokenStream& stream_) : parser(parser_), stream(stream_) {}
+
+    void enterEveryRule(antlr4::ParserRuleContext*) override {
+        if (++depth <= kMaxLuaNesting || stopped) return;
+        stopped = true;
+        antlr4::Token* token = stream.LT(1);
+        parser.getErrorListenerDispatch().syntaxError(
+            &parser, token, token->getLine(), token->getCharPositionInLine(),
+            "nesting too deep: more than " + std::to_string(kMaxLuaNesting) + " levels", nullptr);
+        stream.CutAt(stream.index());
+    }
+    void exitEveryRule(antlr4::ParserRuleContext*) override {
+        if (depth > 0) --depth;
+    }
+    void visitTerminal(antlr4::tree::TerminalNode*) override {}
+    void visitErrorNode(antlr4::tree::ErrorNode*) override {}
+
+private:
+    antlr4::Parser& parser;
+    TTokenStream& stream;
+    size_t depth = 0;
+    bool stopped = false;
+};
+
+namespace {
+
+bool OpensBracket(size_t type) {
+    return type == LuaLexer::T7 || type == LuaLexer::T9 || type == LuaLexer::T11;
+}
+
+bool ClosesBracket(size_t type) {
+    return type == LuaLexer::T8 || type == LuaLexer::T10 || type == LuaLexer::T12;
+}
+
+// The token that opens bracket kMaxLuaOpenBrackets + 1, or the list's size.
+size_t TooDeepBracket(const TokenList& tokens) {
+    size_t open = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const size_t type = tokens[i]->getType();
+        if (OpensBracket(type) && ++open > kMaxLuaOpenBrackets) return i;
+        if (ClosesBracket(type) && open > 0) --open;
+    }
+    return tokens.size();
+}
+
+} // namespace
+
+std::mutex& LuaParseLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+LuaParse::LuaParse(std::string_view text)
+    : input(std::make_unique<OrlinInputStream>(text)), listener(std::make_unique<LuaErrorListener>()) {
+    std::lock_guard<std::mutex> hold(LuaParseLock());
+    lexer = std::make_unique<LuaLexer>(input.get());
+    lexer->removeErrorListeners();
+    tokens = DrainTokens(*lexer);
+    stream = std::make_unique<TTokenStream>(lexer.get(), &tokens);
+    parser = std::make_unique<LuaParser>(stream.get());
+    parser->getInterpreter<antlr4::atn::ParserATNSimulator>()->setPredictionMode(
+        antlr4::atn::PredictionMode::SLL);
+    parser->removeErrorListeners();
+    parser->addErrorListener(listener.get());
+    const size_t deep = TooDeepBracket(tokens);
+    if (deep < tokens.size()) {
+        antlr4::Token* token = tokens[deep].get();
+        listener->syntaxError(parser.get(), token, token->getLine(), token->getCharPositionInLine(),
+                              "nesting too deep: more than " + std::to_string(kMaxLuaOpenBrackets) +
+                                  " open brackets",
+                              nullptr);
+        stream->CutAt(deep);
+    }
+    guard = std::make_unique<LuaNestingGuard>(*parser, *stream);
+    parser->addParseListener(guard.get());
+    chunk = parser->chunk();
+}
+
+LuaParse::~LuaParse() = default;
+
+const std::vector<LuaSyntaxError>& LuaParse::Errors() const {
+    return listener->errors;
+}
+
+LuaLexed::LuaLexed(std::string_view text) : input(std::make_unique<OrlinInputStream>(text)) {
+    std::lock_guard<std::mutex> hold(LuaParseLock());
+    lexer = std::make_unique<LuaLexer>(input.get());
+    lexer->removeErrorListeners();
+    tokens = DrainTokens(*lexer);
+}
+
+LuaLexed::~LuaLexed() = default;

@@ -1,0 +1,89 @@
+#pragma once
+
+// One parse of Lua text, set up the same way by the editor service and the
+// global-name report: the text as code points, the lexer drained into a token
+// list (EOF last, each token's index its place in the list), a token stream
+// from the first token not on the hidden channel, and the parser in SLL
+// prediction mode with the Lua error listener as its only listener, so
+// nothing goes to standard error. The parser's shared decision tables are not
+// safe to grow from two threads at once, so lexing and parsing run under one
+// lock; the tree is the parse's own afterwards.
+//
+// The parser is recursive: beyond kMaxLuaOpenBrackets open brackets the text
+// is refused at that bracket, and rules nested deeper than kMaxLuaNesting
+// (including the left operands of a long operator chain, which the visitors
+// walk recursively) stop the parse there. Either way the error is reported
+// like a syntax error and the tree still covers what was read.
+
+#include "orlin/frontend/TTokenStream.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class LuaLexer;
+class LuaParser;
+class OrlinInputStream;
+namespace antlr4 {
+class ParserRuleContext;
+}
+
+constexpr size_t kMaxLuaOpenBrackets = 200;
+constexpr size_t kMaxLuaNesting = 1000;
+
+// The lock every Lua lexer and parser runs under.
+std::mutex& LuaParseLock();
+
+struct LuaSyntaxError {
+    std::string message;
+    // 0 warning, 1 error; syntax errors are warnings.
+    int32_t severity = 0;
+    // The offending token's index in the token list, -1 when it has none.
+    int32_t firstToken = -1;
+    int32_t lastToken = -1;
+};
+
+class LuaErrorListener;
+class LuaNestingGuard;
+
+class LuaParse {
+public:
+    explicit LuaParse(std::string_view text);
+    ~LuaParse();
+    LuaParse(const LuaParse&) = delete;
+    LuaParse& operator=(const LuaParse&) = delete;
+
+    // The chunk: a tree for the whole text, with error nodes where it did
+    // not fit. Its type is LuaParser::ChunkContext.
+    antlr4::ParserRuleContext* Chunk() const { return chunk; }
+    const TokenList& Tokens() const { return tokens; }
+    const std::vector<LuaSyntaxError>& Errors() const;
+    LuaParser& Parser() { return *parser; }
+
+private:
+    std::unique_ptr<OrlinInputStream> input;
+    std::unique_ptr<LuaLexer> lexer;
+    TokenList tokens;
+    std::unique_ptr<TTokenStream> stream;
+    std::unique_ptr<LuaErrorListener> listener;
+    std::unique_ptr<LuaNestingGuard> guard;
+    std::unique_ptr<LuaParser> parser;
+    antlr4::ParserRuleContext* chunk = nullptr;
+};
+
+// All tokens of the text, EOF last, without parsing (under the parse lock).
+// The lexer and its input go with the returned object.
+class LuaLexed {
+public:
+    explicit LuaLexed(std::string_view text);
+    ~LuaLexed();
+    const TokenList& Tokens() const { return tokens; }
+
+private:
+    std::unique_ptr<OrlinInputStream> input;
+    std::unique_ptr<LuaLexer> lexer;
+    TokenList tokens;
+};
