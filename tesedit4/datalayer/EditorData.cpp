@@ -32,7 +32,13 @@ wxString WithTrailingSlash(wxString directory) {
 TTessarline* GetTessarline() { return State().root; }
 void SetTessarline(TTessarline* root) { State().root = root; }
 
-wxString EditorBasePath() { return PathCollapseDots(State().basePath); }
+// PathCollapseDots resolves ".." only; "." segments go first.
+wxString EditorBasePath() {
+    wxString path = State().basePath;
+    while (path.Replace(L"/./", L"/") > 0) {}
+    if (path.StartsWith(L"./")) path = path.Mid(2);
+    return PathCollapseDots(path);
+}
 
 wxString EditorFilePath(const wxString& relative) { return State().dataRoot + relative; }
 
