@@ -95,10 +95,12 @@ private:
         return root->GetTableIndexByClassName(wxString::FromStdString(name), true);
     }
 
-    // The registered name after the conventional first character.
+    // The registered name after the conventional first character; 0 for
+    // none.
     static int32_t FieldOf(const std::string& token) {
         if (token.size() < 2) return 0;
-        return LookupXmlNameId(token.data() + 1, token.size() - 1);
+        const int32_t id = LookupXmlNameIdWx(wxString::FromStdString(token.substr(1)));
+        return id > 0 ? id : 0;
     }
 
     TResult ParsePath() {

@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kFilterElement = "ObjFilter";
 
-int32_t FilterElementId() { return LookupXmlNameId(kFilterElement, std::strlen(kFilterElement)); }
+int32_t FilterElementId() { return LookupXmlNameIdWx(wxString::FromCStr(kFilterElement)); }
 
 TObjFilterCondition MakeCondition(int32_t fieldId, int32_t op, int32_t valueType, uint32_t kind) {
     TObjFilterCondition c;
@@ -253,7 +253,8 @@ int32_t TTesObjFilter::RelativeDepth() const {
 std::string TTesObjFilter::PathTextUtf8(const char* prefix) const {
     std::string out = prefix ? prefix : "";
     const TTessarline* names = root ? root : GetTessarline();
-    for (const TTesObjFilter* step = this; step; step = step->next) {
+    // The empty filter reads back from the empty text only.
+    for (const TTesObjFilter* step = this; step && !step->isEmpty; step = step->next) {
         if (step->relative) out += '.';
         out += step->recursion < 0 ? "\\\\" : "\\";
         out += ClassName(names, step->table);
