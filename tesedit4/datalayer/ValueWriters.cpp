@@ -1,5 +1,6 @@
 #include "datalayer/ValueWriters.h"
 
+#include <cstdio>
 #include <string>
 
 #include "data/store/TTessarline.h"
@@ -24,6 +25,13 @@ wxString IdText(const TTesObjRef& object) {
 }
 
 wxString Name(int32_t field) { return GetFieldName(field); }
+
+// The C library's printf forms ("%g" gives 0.5, "%f" 0.500000).
+wxString FormatDouble(const char* format, double value) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, format, value);
+    return wxString::FromCStr(digits);
+}
 
 void RunSet(const TTesObjRef& object, int32_t field, const wxString& valueText, int32_t mark,
             const wxString& caption) {
@@ -92,13 +100,13 @@ void RunSetValueCommand(const TTesObjRef& object, int32_t field, int32_t value, 
 
 void RunSetFloatValueCommand(const TTesObjRef& object, int32_t field, float value, int32_t mark,
                              const wxString& caption) {
-    RunSet(object, field, wxString::Format(L"%g", static_cast<double>(value)), mark, caption);
+    RunSet(object, field, FormatDouble("%g", static_cast<double>(value)), mark, caption);
 }
 
 void RunSetFloatListCommand(const TTesObjRef& object, int32_t field, const std::vector<float>& values,
                             int32_t mark, const wxString& caption) {
     RunSet(object, field,
-           ListText(values, [](float v) { return wxString::Format(L"%f", static_cast<double>(v)); }), mark,
+           ListText(values, [](float v) { return FormatDouble("%f", static_cast<double>(v)); }), mark,
            caption);
 }
 
