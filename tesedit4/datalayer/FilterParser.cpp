@@ -2,6 +2,7 @@
 // and words (runs of other characters, at most 63). A text that ends early
 // keeps what was completed and succeeds without recursion marks.
 
+#include <cstdint>
 #include <string>
 
 #include "data/store/TTessarline.h"
@@ -26,10 +27,16 @@ bool IsDigits(const std::string& token) {
     return true;
 }
 
-int32_t DecimalValue(const std::string& digits) {
-    uint32_t value = 0;
-    for (char c : digits) value = value * 10u + static_cast<uint32_t>(c - '0');
-    return static_cast<int32_t>(value);
+// A number beyond the int range would turn into another number (written back
+// with a sign the grammar has not): it is refused.
+bool DecimalValue(const std::string& digits, int32_t& value) {
+    int64_t v = 0;
+    for (char c : digits) {
+        v = v * 10 + (c - '0');
+        if (v > INT32_MAX) return false;
+    }
+    value = static_cast<int32_t>(v);
+    return true;
 }
 
 bool EqualsNoCase(const std::string& token, const char* word) {
@@ -104,6 +111,8 @@ private:
     }
 
     TResult ParsePath() {
+        // Names are looked up as C texts: a zero byte would cut one short.
+        if (m_text.find('\0') != std::string::npos) return TResult::kInvalid;
         if (!AtEnd() && m_text[0] == '.') {
             m_relative = true;
             ++m_pos;
@@ -213,8 +222,7 @@ private:
         }
         if (IsDigits(token)) {
             condition.valueType = 1;
-            condition.intValue = DecimalValue(token);
-            return TResult::kOk;
+            return DecimalValue(token, condition.intValue) ? TResult::kOk : TResult::kInvalid;
         }
         if (token == "empty") {
             condition.kind = TObjFilterCondition::kField;
@@ -246,8 +254,8 @@ private:
         if (AtEnd()) return TResult::kEnded;
         if (!NextToken(token) || token != ",") return TResult::kInvalid;
         if (AtEnd()) return TResult::kEnded;
-        if (!NextToken(token) || !IsDigits(token)) return TResult::kInvalid;
-        const int32_t id = DecimalValue(token);
+        int32_t id = 0;
+        if (!NextToken(token) || !IsDigits(token) || !DecimalValue(token, id)) return TResult::kInvalid;
         if (AtEnd()) return TResult::kEnded;
         if (!NextToken(token) || token != ")") return TResult::kInvalid;
         condition.kind = TObjFilterCondition::kField;

@@ -39,15 +39,23 @@ void AppendConditionText(std::string& out, const TObjFilterCondition& c, const T
         out += name.empty() ? std::to_string(c.intValue) : name;
         return;
     }
-    out += 'V';
-    out += GetXmlName(c.fieldId);
+    // Field -1 comes only from "ParentTableID" with a value that makes it a
+    // field test; written so, it reads back as the same condition.
+    if (c.fieldId == -1) {
+        out += "ParentTableID";
+    } else {
+        out += 'V';
+        out += GetXmlName(c.fieldId);
+    }
     out += op;
     switch (c.valueType) {
     case 0:
         out += c.boolValue ? "true" : "false";
         break;
     case 1:
-        out += std::to_string(c.intValue);
+        // A table name as the operand gives eGame's -1, which reads back only
+        // as that name (the grammar has no sign).
+        out += c.intValue == -1 ? std::string("eGame") : std::to_string(c.intValue);
         break;
     case 2:
         out += '\'';

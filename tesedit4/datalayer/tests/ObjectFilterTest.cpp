@@ -213,4 +213,30 @@ TEST_F(ObjectFilterText, CopiesAreDeepAndDestroyingAStepCutsTheChain) {
     EXPECT_EQ(filter.PathTextUtf8(), copy.PathTextUtf8());
 }
 
+namespace stable {
+
+// What a filter writes reads back as the same filter, also for the forms the
+// parser reads but writes otherwise; texts the grammar cannot hold are refused.
+TEST_F(ObjectFilterText, WrittenTextsReadBackAsTheSameFilter) {
+    for (const char* text :
+         {"\\eScenes(ParentTableID=true)", "\\eScenes(ParentTableID='x'|ParentTableID=empty)",
+          "\\eScenes(ParentTableID=eScenes)", "\\eActionParts(VActionPartAltLink=(eGame,5))",
+          "\\eScenes\\VSceneObjects\\\\eObjects(VObjectIsItem=TRUE)", "\\eActionParts(VActionPartCommand=2147483647)",
+          "\\eBlocks(VBlockTypeName=eGame)"}) {
+        SCOPED_TRACE(text);
+        TTesObjFilter filter;
+        ASSERT_TRUE(filter.Parse(root.get(), text));
+        const std::string written = filter.PathTextUtf8();
+        TTesObjFilter again;
+        ASSERT_TRUE(again.Parse(root.get(), written)) << written;
+        EXPECT_EQ(again.PathTextUtf8(), written);
+    }
+    TTesObjFilter refused;
+    EXPECT_FALSE(refused.Parse(root.get(), "\\eActionParts(VActionPartCommand=2147483648)"));
+    EXPECT_FALSE(refused.Parse(root.get(), "\\eActionParts(VActionPartAltLink=(eScenes,4294967297))"));
+    EXPECT_FALSE(refused.Parse(root.get(), std::string("\\eScenes\\VSceneObjects\0x\\eObjects", 31)));
+}
+
+} // namespace stable
+
 } // namespace
