@@ -1,5 +1,6 @@
 #include "datalayer/LinkNotifications.h"
 
+#include <utility>
 #include <vector>
 
 #include "datalayer/EditorData.h"
@@ -94,17 +95,16 @@ bool ObjectLinkTakes(const TDataLink& link, const TLinkNotification& n, int32_t 
 }
 
 void Deliver(const TLinkNotification& n, TDataLink& link) {
+    if (n.kind != ON_NEWGAME && !ObjectLinkTakes(link, n, Subject(n).GetRef().tableIndex)) return;
     TesLinkEvent event;
     event.link = &link;
     event.object = n.object;
     event.objectId = n.objectId;
     event.kind = n.kind;
-    if (n.kind == ON_NEWGAME) {
+    switch (n.kind) {
+    case ON_NEWGAME:
         Hand(link.newGameHandler, event);
         return;
-    }
-    if (!ObjectLinkTakes(link, n, Subject(n).GetRef().tableIndex)) return;
-    switch (n.kind) {
     case ON_RENAME:
         Hand(link.renameHandler, event);
         return;
@@ -161,58 +161,75 @@ bool FilterRejects(const TDataLink& link, const TLinkNotification& n) {
     return !subject.IsEmpty() && !link.filter->Matches(subject);
 }
 
-// The table links that may take the notification, in the order they were
-// entered: those of its subject's table and of all tables, or every one for
-// a new game.
-void WalkTableLinks(const TLinkNotification& n) {
-    TLinkRegistry& registry = TLinkRegistry::Get();
-    TLinkArray* few[2] = {nullptr, nullptr};
-    std::vector<TLinkArray*> all;
-    TLinkArray** arrays = few;
-    size_t count = 0;
-    if (n.kind == ON_NEWGAME) {
-        all = registry.AllTableArrays();
-        arrays = all.data();
-        count = all.size();
-    } else {
-        const int32_t table = Subject(n).GetRef().tableIndex;
-        if ((few[0] = registry.TableArray(table))) ++count;
-        if (table != TDataLink::kAllTables)
-            if (TLinkArray* every = registry.TableArray(TDataLink::kAllTables)) few[count++] = every;
-    }
+void Offer(const TLinkNotification& n, TDataLink& link) {
+    if (!FilterRejects(link, n)) Deliver(n, link);
+}
+
+// Merges the arrays by the order in which their links were listed; null
+// slots and released links are dropped on the way.
+void WalkMerged(const TLinkNotification& n, TLinkArray* const* arrays, size_t* positions, size_t count) {
     if (count == 1) {
         TLinkArray& array = *arrays[0];
         for (size_t i = 0; i < array.size();) {
             if (SkipGone(array, i)) continue;
-            TDataLink* link = array[i++];
-            if (!FilterRejects(*link, n)) Deliver(n, *link);
+            Offer(n, *array[i++]);
         }
         return;
     }
-    std::vector<size_t> positions(count, 0);
     for (;;) {
         size_t best = count;
         for (size_t a = 0; a < count; ++a) {
             TLinkArray& array = *arrays[a];
             while (positions[a] < array.size() && SkipGone(array, positions[a])) {}
             if (positions[a] >= array.size()) continue;
-            if (best == count ||
-                array[positions[a]]->ListOrder() < (*arrays[best])[positions[best]]->ListOrder())
+            if (best == count || array[positions[a]]->ListOrder() < (*arrays[best])[positions[best]]->ListOrder())
                 best = a;
         }
         if (best == count) return;
-        TDataLink* link = (*arrays[best])[positions[best]++];
-        if (!FilterRejects(*link, n)) Deliver(n, *link);
+        Offer(n, *(*arrays[best])[positions[best]++]);
     }
 }
 
+// The table links that may take the notification, in the order they were
+// listed: those of its subject's table and of all tables, or every one for
+// a new game.
+void WalkTableLinks(const TLinkNotification& n) {
+    TLinkRegistry& registry = TLinkRegistry::Get();
+    if (n.kind == ON_NEWGAME) {
+        std::vector<TLinkArray*> all = registry.AllTableArrays();
+        std::vector<size_t> positions(all.size(), 0);
+        if (!all.empty()) WalkMerged(n, all.data(), positions.data(), all.size());
+        return;
+    }
+    TLinkArray* arrays[2] = {nullptr, nullptr};
+    size_t positions[2] = {0, 0};
+    size_t count = 0;
+    const int32_t table = Subject(n).GetRef().tableIndex;
+    if (TLinkArray* own = registry.TableArray(table)) arrays[count++] = own;
+    if (table != TDataLink::kAllTables)
+        if (TLinkArray* every = registry.TableArray(TDataLink::kAllTables)) arrays[count++] = every;
+    if (count > 0) WalkMerged(n, arrays, positions, count);
+}
+
+// A notification of one field reaches only the links of that field and of
+// the whole object, in the order they were listed.
 void WalkObjectLinks(const TLinkNotification& n) {
     TLinkRegistry& registry = TLinkRegistry::Get();
-    TLinkArray* array = registry.ObjectArray(n.objectId);
-    if (!array) return;
-    for (size_t i = 0; i < array->size();) {
-        if (SkipGone(*array, i)) continue;
-        TDataLink* link = (*array)[i];
+    TLinkRegistry::TObjectLinks* links = registry.ObjectLinks(n.objectId);
+    if (!links) return;
+    if (n.field >= 0 && n.kind != ON_DELETE) {
+        TLinkArray* arrays[2] = {nullptr, nullptr};
+        size_t positions[2] = {0, 0};
+        size_t count = 0;
+        if (TLinkArray* field = links->Field(n.field)) arrays[count++] = field;
+        if (TLinkArray* whole = links->Field(-1)) arrays[count++] = whole;
+        if (count > 0) WalkMerged(n, arrays, positions, count);
+        return;
+    }
+    TLinkArray& all = links->all;
+    for (size_t i = 0; i < all.size();) {
+        if (SkipGone(all, i)) continue;
+        TDataLink* link = all[i];
         Deliver(n, *link);
         if (n.kind != ON_DELETE) {
             ++i;
@@ -220,7 +237,7 @@ void WalkObjectLinks(const TLinkNotification& n) {
         }
         // The object goes: its links are unbound. A handler may have rebound
         // the link already, which left a null slot here.
-        if ((*array)[i] == link) array->erase(array->begin() + static_cast<std::ptrdiff_t>(i));
+        if (all[i] == link) all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
         if (link->inObjectMap && link->listedKey == n.objectId) {
             link->inObjectMap = false;
             link->table = TDataLink::kNoTables;
@@ -228,7 +245,7 @@ void WalkObjectLinks(const TLinkNotification& n) {
             link->field = -1;
         }
     }
-    if (array->empty()) registry.objectMap.erase(n.objectId);
+    if (all.empty()) registry.DropEntry(n.objectId);
 }
 
 void DeliverOne(const TLinkNotification& n) {
@@ -334,15 +351,19 @@ void DispatchLinkEvents() {
     registry.running = true;
     registry.deferring = true;
     TNotificationQueue& queues = Queues();
-    // Index, not iterator: nothing appends to this queue during the run, but
-    // a handler's own data may be moved by the walk.
+    // Posts during the run go to the pending queue; each notification is
+    // taken out before its delivery, so a handler that discards the queue
+    // leaves it whole.
     for (size_t i = 0; i < queues.queue.size(); ++i) {
-        const TLinkNotification n = queues.queue[i];
+        const TLinkNotification n = std::move(queues.queue[i]);
         DeliverOne(n);
     }
     queues.queue.clear();
     registry.FinishRun();
-    queues.queue.swap(queues.pending);
+    // Appended, not swapped: both keep their storage, so a steady flow of
+    // posts allocates nothing.
+    queues.queue.insert(queues.queue.end(), queues.pending.begin(), queues.pending.end());
+    queues.pending.clear();
     registry.running = false;
 }
 

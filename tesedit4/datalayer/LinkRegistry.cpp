@@ -19,11 +19,37 @@ TLinkRegistry::TLinkArray::iterator FindLink(TLinkRegistry::TLinkArray& array, c
     return it == array.rend() ? array.end() : std::prev(it.base());
 }
 
+void EraseNulls(TLinkRegistry::TLinkArray& array) {
+    array.erase(std::remove(array.begin(), array.end(), nullptr), array.end());
+}
+
 } // namespace
+
+TLinkRegistry::TLinkArray* TLinkRegistry::TObjectLinks::Field(int32_t field) {
+    for (auto& [id, array] : byField)
+        if (id == field) return &array;
+    return nullptr;
+}
+
+TLinkRegistry::TLinkArray& TLinkRegistry::TObjectLinks::AddField(int32_t field) {
+    if (TLinkArray* array = Field(field)) return *array;
+    byField.emplace_back(field, TLinkArray());
+    return byField.back().second;
+}
 
 TLinkRegistry& TLinkRegistry::Get() {
     static TLinkRegistry registry;
     return registry;
+}
+
+bool TLinkRegistry::NullOrErase(TLinkArray& array, TDataLink* link) {
+    auto it = FindLink(array, link);
+    if (it == array.end()) return false;
+    if (deferring)
+        *it = nullptr;
+    else
+        array.erase(it);
+    return true;
 }
 
 void TLinkRegistry::EnterTable(TDataLink* link) {
@@ -40,31 +66,28 @@ void TLinkRegistry::EnterTable(TDataLink* link) {
     if (deferring)
         m_pendingTables.push_back(link);
     else
-        tableLists[link->table].push_back(link);
+        m_tables[link->table].push_back(link);
     link->inTableList = true;
 }
 
 void TLinkRegistry::RemoveTable(TDataLink* link) {
     if (!link->inTableList) return;
-    auto list = tableLists.find(link->listedTable);
-    if (list != tableLists.end()) {
-        auto it = FindLink(list->second, link);
-        if (it != list->second.end()) {
-            if (deferring) {
-                *it = nullptr;
-                m_dirtyTables.push_back(link->listedTable);
-            } else {
-                list->second.erase(it);
-            }
-            link->inTableList = false;
-            return;
-        }
+    auto list = m_tables.find(link->listedTable);
+    if (list != m_tables.end() && NullOrErase(list->second, link)) {
+        if (deferring) m_dirtyTables.push_back(link->listedTable);
+        link->inTableList = false;
+        return;
     }
     auto pending = FindLink(m_pendingTables, link);
     if (pending != m_pendingTables.end()) {
         m_pendingTables.erase(pending);
         link->inTableList = false;
     }
+}
+
+void TLinkRegistry::AppendObjectLink(TObjectLinks& entry, TDataLink* link) {
+    entry.all.push_back(link);
+    entry.AddField(link->listedField).push_back(link);
 }
 
 void TLinkRegistry::EnterObject(TDataLink* link) {
@@ -77,60 +100,50 @@ void TLinkRegistry::EnterObject(TDataLink* link) {
         return;
     }
     link->listedKey = link->object.GetRef();
-    if (deferring) {
-        auto found = m_pendingIndex.find(link->listedKey);
-        if (found == m_pendingIndex.end()) {
-            found = m_pendingIndex.emplace(link->listedKey, m_pendingObjects.size()).first;
-            m_pendingObjects.emplace_back(link->listedKey, TLinkArray());
-        }
-        m_pendingObjects[found->second].second.push_back(link);
-    } else {
-        objectMap[link->listedKey].push_back(link);
-    }
+    link->listedField = link->field;
+    link->listOrder = m_nextOrder++;
+    if (deferring)
+        m_pendingObjects.push_back(link);
+    else
+        AppendObjectLink(m_objects[link->listedKey], link);
     link->inObjectMap = true;
 }
 
 void TLinkRegistry::RemoveObject(TDataLink* link) {
-    auto entry = objectMap.find(link->listedKey);
-    bool found = false;
-    if (entry != objectMap.end()) {
-        auto it = FindLink(entry->second, link);
-        if (it != entry->second.end()) {
-            found = true;
-            if (deferring) {
-                *it = nullptr;
-                m_dirtyObjects.push_back(link->listedKey);
-            } else {
-                entry->second.erase(it);
-                if (entry->second.empty()) objectMap.erase(entry);
-            }
-        }
-    }
-    if (!found && deferring) {
-        auto pending = m_pendingIndex.find(link->listedKey);
-        if (pending != m_pendingIndex.end()) {
-            TLinkArray& array = m_pendingObjects[pending->second].second;
-            auto it = FindLink(array, link);
-            if (it != array.end()) *it = nullptr;
-        }
-    }
     link->inObjectMap = false;
+    auto entry = m_objects.find(link->listedKey);
+    if (entry != m_objects.end() && NullOrErase(entry->second.all, link)) {
+        if (TLinkArray* field = entry->second.Field(link->listedField)) NullOrErase(*field, link);
+        if (deferring)
+            m_dirtyObjects.push_back(link->listedKey);
+        else if (entry->second.all.empty())
+            m_objects.erase(entry);
+        return;
+    }
+    if (deferring) {
+        auto pending = FindLink(m_pendingObjects, link);
+        if (pending != m_pendingObjects.end()) *pending = nullptr;
+    }
 }
 
 void TLinkRegistry::RemoveEntry(const TObjectId& key) {
-    auto entry = objectMap.find(key);
-    if (entry == objectMap.end()) return;
+    auto entry = m_objects.find(key);
+    if (entry == m_objects.end()) return;
     bool listed = false;
-    for (TDataLink*& link : entry->second) {
+    for (TDataLink* link : entry->second.all) {
         if (!link) continue;
         listed = true;
         link->inObjectMap = false;
-        // A walk in progress may hold the array: it meets null slots.
-        if (deferring) link = nullptr;
     }
-    if (deferring) m_dirtyObjects.push_back(key);
     if (listed) Warn(L"Link-list is not empty.");
-    if (!deferring) objectMap.erase(entry);
+    if (!deferring) {
+        m_objects.erase(entry);
+        return;
+    }
+    // A walk in progress may hold the arrays: it meets null slots.
+    std::fill(entry->second.all.begin(), entry->second.all.end(), nullptr);
+    for (auto& [field, array] : entry->second.byField) std::fill(array.begin(), array.end(), nullptr);
+    m_dirtyObjects.push_back(key);
 }
 
 void TLinkRegistry::Release(TDataLink* link) {
@@ -140,7 +153,7 @@ void TLinkRegistry::Release(TDataLink* link) {
         return;
     }
     Unlist(link);
-    Free(link);
+    delete link;
 }
 
 void TLinkRegistry::Unlist(TDataLink* link) {
@@ -148,54 +161,45 @@ void TLinkRegistry::Unlist(TDataLink* link) {
     if (link->inObjectMap) RemoveObject(link);
 }
 
-void TLinkRegistry::Free(TDataLink* link) { delete link; }
-
 TLinkRegistry::TLinkArray* TLinkRegistry::TableArray(int32_t table) {
-    auto it = tableLists.find(table);
-    return it == tableLists.end() ? nullptr : &it->second;
+    auto it = m_tables.find(table);
+    return it == m_tables.end() ? nullptr : &it->second;
 }
 
-TLinkRegistry::TLinkArray* TLinkRegistry::ObjectArray(const TObjectId& key) {
-    auto it = objectMap.find(key);
-    return it == objectMap.end() ? nullptr : &it->second;
+TLinkRegistry::TObjectLinks* TLinkRegistry::ObjectLinks(const TObjectId& key) {
+    auto it = m_objects.find(key);
+    return it == m_objects.end() ? nullptr : &it->second;
 }
 
 std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
     std::vector<TLinkArray*> arrays;
-    arrays.reserve(tableLists.size());
-    for (auto& [table, array] : tableLists) arrays.push_back(&array);
+    arrays.reserve(m_tables.size());
+    for (auto& [table, array] : m_tables) arrays.push_back(&array);
     return arrays;
 }
 
 void TLinkRegistry::FinishRun() {
     deferring = false;
-    for (TDataLink* link : m_pendingTables) tableLists[link->listedTable].push_back(link);
+    for (TDataLink* link : m_pendingTables) m_tables[link->listedTable].push_back(link);
     m_pendingTables.clear();
-    for (auto& [key, array] : m_pendingObjects) {
-        TLinkArray& target = objectMap[key];
-        for (TDataLink* link : array)
-            if (link) target.push_back(link);
-        if (target.empty()) objectMap.erase(key);
-    }
+    for (TDataLink* link : m_pendingObjects)
+        if (link) AppendObjectLink(m_objects[link->listedKey], link);
     m_pendingObjects.clear();
-    m_pendingIndex.clear();
     std::vector<TDataLink*> released;
     released.swap(m_released);
     for (TDataLink* link : released) {
         Unlist(link);
-        Free(link);
+        delete link;
     }
     for (const TObjectId& key : m_dirtyObjects) {
-        auto entry = objectMap.find(key);
-        if (entry == objectMap.end()) continue;
-        TLinkArray& array = entry->second;
-        array.erase(std::remove(array.begin(), array.end(), nullptr), array.end());
-        if (array.empty()) objectMap.erase(entry);
+        auto entry = m_objects.find(key);
+        if (entry == m_objects.end()) continue;
+        EraseNulls(entry->second.all);
+        for (auto& [field, array] : entry->second.byField) EraseNulls(array);
+        if (entry->second.all.empty()) m_objects.erase(entry);
     }
     m_dirtyObjects.clear();
-    for (int32_t table : m_dirtyTables) {
-        if (TLinkArray* array = TableArray(table))
-            array->erase(std::remove(array->begin(), array->end(), nullptr), array->end());
-    }
+    for (int32_t table : m_dirtyTables)
+        if (TLinkArray* array = TableArray(table)) EraseNulls(*array);
     m_dirtyTables.clear();
 }

@@ -90,11 +90,11 @@ void TDataLink::Delete(TDataLink* link) {
 void RemoveLinkList(const TObjectId& key) { TLinkRegistry::Get().RemoveEntry(key); }
 
 size_t CountObjectLinks(const TObjectId& key) {
-    const TLinkRegistry::TLinkArray* array = TLinkRegistry::Get().ObjectArray(key);
-    return array ? array->size() : 0;
+    const TLinkRegistry::TObjectLinks* links = TLinkRegistry::Get().ObjectLinks(key);
+    return links ? links->all.size() : 0;
 }
 
-bool HasLinkList(const TObjectId& key) { return TLinkRegistry::Get().ObjectArray(key) != nullptr; }
+bool HasLinkList(const TObjectId& key) { return TLinkRegistry::Get().ObjectLinks(key) != nullptr; }
 
 size_t CountTableLinks() {
     size_t count = 0;

@@ -88,9 +88,10 @@ private:
     void Relist();
     void FreeFilter();
 
-    // The table list the link was entered in, and its place in the order of
-    // all table links.
+    // Where the link was listed (its table, or its object's field) and its
+    // place in the order of listing.
     int32_t listedTable = kNoTables;
+    int32_t listedField = -1;
     uint64_t listOrder = 0;
 };
 
