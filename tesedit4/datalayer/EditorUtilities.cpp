@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "platform/wxString.h"
+#include "ui/toolkit/DataProvider.h"
+#include "ui/toolkit/ListBox.h"
 
 namespace {
 
@@ -47,4 +49,10 @@ int32_t IndexOfText(const std::vector<wxString>& list, const wxString& text) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] == text) return static_cast<int32_t>(i);
     return -1;
+}
+
+void SelectRowAndNotify(ListBox& list, int64_t row) {
+    list.SetSelection(row);
+    if (DataProvider* provider = list.GetDataProvider())
+        provider->OnSelectionChanged(std::vector<uint64_t>{static_cast<uint64_t>(row)});
 }

@@ -8,6 +8,7 @@
 
 #include "files/XmlDocument.h"
 
+class ListBox;
 class wxString;
 
 // Stores the pair, replacing the id of a name already present; true when the
@@ -25,3 +26,6 @@ void ClearNameIndex();
 TXmlNode* FindChildElement(TXmlNode* node, const char* name);
 // The position of the first equal text; -1 when there is none.
 int32_t IndexOfText(const std::vector<wxString>& list, const wxString& text);
+// Makes the row the list's only selection and hands its item source that
+// selection, as a changed selection is handed on; no selection event.
+void SelectRowAndNotify(ListBox& list, int64_t row);

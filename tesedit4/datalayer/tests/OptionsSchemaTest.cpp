@@ -14,6 +14,7 @@
 #include "platform/TConfigFile.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/wxString.h"
+#include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/StringVecDataProvider.h"
 
 namespace {
@@ -194,5 +195,26 @@ TEST(EditorUtilities, TextListsAndChildElements) {
     EXPECT_EQ(FindChildElement(rootNode, "b"), nullptr);
     EXPECT_EQ(FindChildElement(rootNode, "C"), nullptr);
 }
+
+namespace rows {
+
+class TSelectionRecorder : public StringVecDataProvider {
+public:
+    void OnSelectionChanged(const std::vector<uint64_t>& rows) override { seen.push_back(rows); }
+    std::vector<std::vector<uint64_t>> seen;
+};
+
+TEST(EditorUtilities, SelectingARowHandsTheItemSourceThatRowAlone) {
+    auto* provider = new TSelectionRecorder();
+    provider->Add("a");
+    provider->Add("b");
+    ListBox list(provider);
+    list.SetSelection(0);
+    SelectRowAndNotify(list, 1);
+    EXPECT_EQ(list.GetSelections(), (std::vector<int64_t>{1}));
+    EXPECT_EQ(provider->seen, (std::vector<std::vector<uint64_t>>{{1}}));
+}
+
+} // namespace rows
 
 } // namespace
