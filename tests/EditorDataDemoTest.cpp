@@ -5,6 +5,9 @@
 // byte, and the player shows that file in its window.
 
 #include "DemoRun.h"
+#include "commands/EditorCommands.h"
+#include "lua/CommandSystem.h"
+#include "lua/TCommandQueue.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -95,6 +98,50 @@ TEST(EditorDataDemo, BindingsTakeTheirNoticesAndTheUnchangedProjectSavesAsItWasR
     EXPECT_TRUE(run.stopped) << run.output;
     const std::string log = FileText(home / "TessarlineStudio/messages.log") + FileText(run.logFile);
     EXPECT_NE(log.find("m_gamePath: " + project), std::string::npos) << log;
+}
+
+// The demo in a scratch folder, played until its start action ran; true
+// when its window had the title.
+bool PlayedWithTitle(const ScratchDir& home, const std::string& folder, const std::string& title) {
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.workDir = folder;
+    // The game's folder is named after the game.
+    run.logFile = home / ("Tessarline/" + title + "/messages.log");
+    run.stopWhenLogged = "Demo start action: the garden opens";
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    const bool shown = playertest::WaitForWindowTitled(title, 30000);
+    player.get();
+    EXPECT_TRUE(run.stopped) << run.output;
+    return shown;
+}
+
+TEST(EditorDataDemo, AnEditUndoneAndRedoneIsWhatThePlayerShows) {
+    ScratchDir home;
+    const std::string folder = home / "demo";
+    std::filesystem::copy(demotest::kDemo, folder, std::filesystem::copy_options::recursive);
+    const std::string project = folder + "/game.ked";
+    const std::string original = FileText(project);
+    const wxString path = wxString::FromStdString(project);
+
+    SetLogLevel(2);
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    ASSERT_TRUE(LoadProject(&root, path, wxString(), 0, 2, nullptr, nullptr, nullptr));
+    InitEditorCommands(&root);
+    ASSERT_TRUE(ExecuteCommandString(L"setValue(VGameGameName,'Tessarline Demo 2','')", nullptr, 0, L""));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CommandQueue()->Redo());
+    ASSERT_TRUE(SaveProject(&root, path, nullptr));
+    EXPECT_TRUE(PlayedWithTitle(home, folder, "Tessarline Demo 2"));
+
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(SaveProject(&root, path, nullptr));
+    EXPECT_TRUE(FileText(project) == original) << "the undone edit left the project changed";
+    EXPECT_TRUE(PlayedWithTitle(home, folder, demotest::kTitle));
+    ShutdownEditorCommands();
+    DispatchLinkEvents();
+    SetTessarline(nullptr);
 }
 
 } // namespace
