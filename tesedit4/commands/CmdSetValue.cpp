@@ -1,4 +1,5 @@
 #include "commands/CmdSetValue.h"
+#include "commands/FieldValues.h"
 
 #include <memory>
 
@@ -16,168 +17,6 @@
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
-
-namespace {
-
-constexpr int32_t kSetMode = TTessarlineObject::kSetAlways;
-
-enum : int32_t {
-    kBool = 0,
-    kInt = 1,
-    kString = 2,
-    kPath = 3,
-    kFloat = 4,
-    kRectList = 6,
-    kPointList = 8,
-    kStringList = 9,
-    kIntList = 10,
-    kPathList = 11,
-    kFloatList = 12,
-    kPoint = 13,
-    kRect = 14,
-    kLink = 16,
-    kLinkList = 17,
-    kBoolList = 20,
-};
-
-void LogError(const wxString& text) {
-    if (GetLogLevel() >= 0) Log(0, L"%s", text.wc_str());
-}
-
-bool KeepsEmptyEntries(int32_t field) {
-    return field == LookupXmlNameIdWx(L"ConditionConditions") || field == LookupXmlNameIdWx(L"ComponentLinks");
-}
-
-// The id a link target is kept as: the any-object's, the object's own, or
-// (-1,-1) for none.
-TObjectId LinkId(const TTesObjRef& object) { return object.GetRef(); }
-
-bool ResolveTarget(const TObjectId& id, TTesObjRef& out) {
-    const TTessarline* root = GetTessarline();
-    if (root && id == root->GetAnyObject().GetRef() && !id.IsEmpty()) {
-        out = root->GetAnyObject();
-        return true;
-    }
-    if (id.IsEmpty()) {
-        out.Reset();
-        return true;
-    }
-    return ResolveCommandObject(id, out);
-}
-
-TObjectVector ResolveLinkList(const std::vector<TObjectId>& ids, int32_t field) {
-    TObjectVector objects;
-    const bool keepEmpty = KeepsEmptyEntries(field);
-    for (const TObjectId& id : ids) {
-        TTesObjRef object;
-        if (ResolveLinkedObject(id, object, false))
-            objects.push_back(object);
-        else if (keepEmpty)
-            objects.push_back(TTesObjRef());
-    }
-    return objects;
-}
-
-// Reads the field's current value of the kind.
-void ReadValue(const TTesObjRef& object, int32_t field, int32_t kind, TCommandFieldValue& out) {
-    out.kind = kind;
-    switch (kind) {
-    case kBool: out.boolean = object.GetBool(field); break;
-    case kInt: out.integer = object.GetInt(field); break;
-    case kFloat: out.number = object.GetFloat(field); break;
-    case kString:
-    case kPath: out.text = object.GetString(field); break;
-    case kPoint: out.point = object.GetPoint(field); break;
-    case kRect: out.rect = object.GetRect(field); break;
-    case kLink: out.link = LinkId(object.GetLink(field)); break;
-    case kBoolList: out.bools.clear(); object.GetBools(field, out.bools); break;
-    case kIntList: out.ints.clear(); object.GetInts(field, out.ints); break;
-    case kFloatList: out.floats.clear(); object.GetFloats(field, out.floats); break;
-    case kStringList: out.texts.clear(); object.GetStrings(field, out.texts); break;
-    case kPathList: out.texts.clear(); object.GetPaths(field, out.texts); break;
-    case kPointList: out.points.clear(); object.GetPoints(field, out.points); break;
-    case kRectList: out.rects.clear(); object.GetRects(field, out.rects); break;
-    case kLinkList: {
-        out.links.clear();
-        TObjectVector linked;
-        object.GetLinkObjects(field, 0, linked);
-        for (const TTesObjRef& entry : linked) out.links.push_back(entry.GetRef());
-        break;
-    }
-    default: break;
-    }
-}
-
-bool WriteValue(TTesObjRef& object, int32_t field, const TCommandFieldValue& value) {
-    switch (value.kind) {
-    case kBool: return object.SetBool(field, value.boolean, kSetMode);
-    case kInt: return object.SetInt(field, value.integer, kSetMode);
-    case kFloat: return object.SetFloat(field, value.number, kSetMode);
-    case kString: return object.SetStringUtf8(field, value.text, kSetMode);
-    case kPath: return object.SetStringWx(field, value.text.ToWx(), kSetMode);
-    case kPoint: return object.SetPoint(field, value.point, kSetMode);
-    case kRect: return object.SetRect(field, value.rect, kSetMode);
-    case kLink: {
-        TTesObjRef target;
-        if (!ResolveTarget(value.link, target)) return false;
-        if (target.IsEmpty()) return object.GetFieldType(field) == kLink && (object.ClearLink(field, true), true);
-        return object.SetLink(field, target, true);
-    }
-    case kBoolList: return object.SetBools(field, value.bools, kSetMode);
-    case kIntList: return object.SetInts(field, value.ints, kSetMode);
-    case kFloatList: return object.SetFloats(field, value.floats, kSetMode);
-    case kStringList: return object.SetStrings(field, value.texts, kSetMode);
-    case kPathList: return object.SetPaths(field, value.texts, kSetMode);
-    case kPointList: return object.SetPoints(field, value.points, kSetMode);
-    case kRectList: return object.SetRects(field, value.rects, kSetMode);
-    case kLinkList: return object.SetLinks(field, ResolveLinkList(value.links, field), true);
-    default: return false;
-    }
-}
-
-// One element of a list field: the list's kind for an element's kind.
-int32_t ListKindOf(int32_t elementKind, int32_t fieldType) {
-    switch (elementKind) {
-    case kInt: return kIntList;
-    case kFloat: return kFloatList;
-    case kPoint: return kPointList;
-    case kRect: return kRectList;
-    case kString: return fieldType == kPathList ? kPathList : kStringList;
-    case kLink: return kLinkList;
-    default: return -1;
-    }
-}
-
-size_t ListLength(const TCommandFieldValue& list) {
-    switch (list.kind) {
-    case kIntList: return list.ints.size();
-    case kFloatList: return list.floats.size();
-    case kPointList: return list.points.size();
-    case kRectList: return list.rects.size();
-    case kStringList:
-    case kPathList: return list.texts.size();
-    case kLinkList: return list.links.size();
-    default: return 0;
-    }
-}
-
-// Puts the element into the list at the index, keeping the one it replaces.
-void SwapElement(TCommandFieldValue& list, size_t index, const TCommandFieldValue& element,
-                 TCommandFieldValue& old) {
-    old.kind = element.kind;
-    switch (list.kind) {
-    case kIntList: old.integer = list.ints[index]; list.ints[index] = element.integer; break;
-    case kFloatList: old.number = list.floats[index]; list.floats[index] = element.number; break;
-    case kPointList: old.point = list.points[index]; list.points[index] = element.point; break;
-    case kRectList: old.rect = list.rects[index]; list.rects[index] = element.rect; break;
-    case kStringList:
-    case kPathList: old.text = list.texts[index]; list.texts[index] = element.text; break;
-    case kLinkList: old.link = list.links[index]; list.links[index] = element.link; break;
-    default: break;
-    }
-}
-
-} // namespace
 
 int CmdSetValue::LuaEntry(lua_State* state) {
     return RunCommandEntry(state, std::make_unique<CmdSetValue>(), "setValue");
@@ -324,19 +163,19 @@ bool CmdSetValue::Execute() {
     m_old.kind = -1;
     TTesObjRef object;
     if (!ResolveCommandObject(m_target, object)) {
-        LogError(L"setValue failed: could not find object '" + IdPairText(m_target) + L"'");
+        LogCommandError(L"setValue failed: could not find object '" + IdPairText(m_target) + L"'");
         return false;
     }
     TTesObjRef linkTarget;
-    if (m_new.kind == kLink && !ResolveTarget(m_new.link, linkTarget)) {
-        LogError(L"setValue failed: could not find object '" + IdPairText(m_new.link) + L"' for link target");
+    if (m_new.kind == kLink && !ResolveLinkTarget(m_new.link, linkTarget)) {
+        LogCommandError(L"setValue failed: could not find object '" + IdPairText(m_new.link) + L"' for link target");
         return false;
     }
     TCommandFieldValue old;
     if (m_index < 0) {
-        ReadValue(object, m_field, m_new.kind, old);
-        if (!WriteValue(object, m_field, m_new)) {
-            LogError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
+        ReadFieldValue(object, m_field, m_new.kind, old);
+        if (!WriteFieldValue(object, m_field, m_new)) {
+            LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;
         }
@@ -344,14 +183,14 @@ bool CmdSetValue::Execute() {
         // The element is checked before anything is written: a command that
         // changed nothing is not done and not queued.
         TCommandFieldValue list;
-        ReadValue(object, m_field, ListKindOf(m_new.kind, object.GetFieldType(m_field)), list);
+        ReadFieldValue(object, m_field, ListKindOf(m_new.kind, object.GetFieldType(m_field)), list);
         if (list.kind < 0 || static_cast<size_t>(m_index) >= ListLength(list)) {
-            LogError(L"Index out of bounds.");
+            LogCommandError(L"Index out of bounds.");
             return false;
         }
         SwapElement(list, static_cast<size_t>(m_index), m_new, old);
-        if (!WriteValue(object, m_field, list)) {
-            LogError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
+        if (!WriteFieldValue(object, m_field, list)) {
+            LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;
         }
@@ -369,30 +208,30 @@ bool CmdSetValue::Execute() {
 
 bool CmdSetValue::Undo() {
     if (m_old.kind == -1) {
-        LogError(L"Can't undo 'setValue', command has not yet been done.");
+        LogCommandError(L"Can't undo 'setValue', command has not yet been done.");
         return false;
     }
     TTesObjRef object;
     if (!ResolveCommandObject(m_target, object)) {
-        LogError(L"Undo of setValue failed: could not find object '(" + IdPairText(m_target) + L")'");
+        LogCommandError(L"Undo of setValue failed: could not find object '(" + IdPairText(m_target) + L")'");
         return false;
     }
     TTesObjRef linkTarget;
-    if (m_old.kind == kLink && !ResolveTarget(m_old.link, linkTarget)) {
-        LogError(wxString::Format(L"Undo of setValue failed: could not find object '(%d,%d)' for link target",
+    if (m_old.kind == kLink && !ResolveLinkTarget(m_old.link, linkTarget)) {
+        LogCommandError(wxString::Format(L"Undo of setValue failed: could not find object '(%d,%d)' for link target",
                                   m_old.link.tableIndex, m_old.link.objectId));
         return false;
     }
     if (m_index < 0) {
-        WriteValue(object, m_field, m_old);
+        WriteFieldValue(object, m_field, m_old);
         PostFieldChange(object, m_field);
     } else {
         TCommandFieldValue list;
-        ReadValue(object, m_field, ListKindOf(m_old.kind, object.GetFieldType(m_field)), list);
+        ReadFieldValue(object, m_field, ListKindOf(m_old.kind, object.GetFieldType(m_field)), list);
         if (static_cast<size_t>(m_index) < ListLength(list)) {
             TCommandFieldValue replaced;
             SwapElement(list, static_cast<size_t>(m_index), m_old, replaced);
-            WriteValue(object, m_field, list);
+            WriteFieldValue(object, m_field, list);
         }
         PostListElementChange(object, m_field, m_index);
     }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/store/FieldValue.h"
+#include "commands/FieldValues.h"
 #include "data/store/TObjectId.h"
 #include "lua/TCommand.h"
 #include "platform/TUtf8String.h"
@@ -13,25 +13,6 @@
 struct lua_State;
 class TScriptValue;
 class TTesObjRef;
-
-// One field value of the kinds setValue writes (the field type codes).
-struct TCommandFieldValue {
-    int32_t kind = -1;
-    bool boolean = false;
-    int32_t integer = 0;
-    float number = 0;
-    TUtf8String text;
-    wxPoint point;
-    TRect rect;
-    TObjectId link;
-    TBoolList bools;
-    TIntList ints;
-    TFloatList floats;
-    TStringList texts;
-    TPointList points;
-    TRectList rects;
-    std::vector<TObjectId> links;
-};
 
 class CmdSetValue : public TCommand {
 public:
