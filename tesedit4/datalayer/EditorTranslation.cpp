@@ -13,6 +13,13 @@ TTextLookup& Lookup() {
 
 void SetTextLookup(TTextLookup lookup) { Lookup() = std::move(lookup); }
 
-std::string tr(const char* text) { return tr(std::string(text ? text : "")); }
+// The C-text form looks the empty text up like any other key.
+std::string tr(const char* text) {
+    const std::string given(text ? text : "");
+    return Lookup() ? Lookup()(given) : given;
+}
 
-std::string tr(const std::string& text) { return Lookup() ? Lookup()(text) : text; }
+std::string tr(const std::string& text) {
+    if (text.empty() || !Lookup()) return text;
+    return Lookup()(text);
+}
