@@ -1,5 +1,6 @@
 #include "commands/ConfigCommands.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "commands/CommandSupport.h"
@@ -44,6 +45,18 @@ bool StoreInt(TConfigFile& settings, const wxString& key, int32_t value) {
     return true;
 }
 
+// A double entry as the C library's "%f" writes it (six decimals); the
+// settings store's own text of a number is its shortest form.
+bool ReadAsText(const TConfigFile& settings, const wxString& key, wxString& out) {
+    double number = 0.0;
+    if (settings.HasKey(key) != TConfigEntry::kDouble || !settings.GetDouble(key, number))
+        return settings.GetString(key, out);
+    char digits[400];
+    std::snprintf(digits, sizeof digits, "%f", number);
+    out = wxString::FromCStr(digits);
+    return true;
+}
+
 bool Deliver() {
     PushScriptValue(EngineLuaState(), LastCommandResult());
     return true;
@@ -73,7 +86,7 @@ bool CmdCFGString::Execute() {
     TConfigFile* settings = Settings();
     if (!settings) return false;
     wxString result;
-    if (!settings->GetString(m_key, result)) {
+    if (!ReadAsText(*settings, m_key, result)) {
         if (!m_hasDefault) return false;
         result = m_default;
         StoreEditorSetting(*settings, m_key, m_default);
