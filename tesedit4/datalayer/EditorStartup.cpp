@@ -100,6 +100,13 @@ bool LoadDefinitionTables() {
         {L"xml/actions.xml", ActionNodes, ActionTemplates, L"Failed to load 'xml/actions.xml'"},
         {L"xml/actionParts.xml", ActionPartNodes, ActionPartTemplates, L"Failed to load 'xml/actionParts.xml'"},
     };
+    // A table that fails ends the loading: the ones after it must then be
+    // empty, not what an earlier start left in them.
+    for (const TDefinitionTable& table : tables) {
+        table.nodes().clear();
+        table.structures().clear();
+    }
+    ClearValidLinks();
     for (const TDefinitionTable& table : tables) {
         if (LoadDefinitionFile(table.nodes(), table.structures(), DataFileUtf8(table.file).c_str())) continue;
         StartError(table.error);
