@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "DataLayerFixture.h"
+#include "datalayer/ActionDefinitions.h"
 #include "datalayer/DefinitionFiles.h"
 #include "files/TXMLWriter.h"
 #include "platform/tests/ScratchDir.h"
@@ -168,6 +169,19 @@ TEST_F(DefinitionFileTest, CollectXmlChildrenEmptiesTheListFirst) {
     EXPECT_EQ(CollectXmlChildren(document.first_node(), "a", out), 2u);
     EXPECT_EQ(CollectXmlChildren(document.first_node(), "c", out), 0u);
     EXPECT_TRUE(out.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DefinitionFileTest, TheActionPartTableIsSavedToTheNormalisedPath) {
+    ASSERT_TRUE(Load(kAB));
+    ASSERT_TRUE(WriteActionPartsFile(nodes, structures, wxString::FromStdString(dir.Path() + "//parts.xml")));
+    TDefinitionList nodes2, structures2;
+    ASSERT_TRUE(LoadDefinitionFile(nodes2, structures2, (dir / "parts.xml").c_str()));
+    EXPECT_EQ(nodes2.size(), 3u);
+    EXPECT_EQ(structures2.size(), 2u);
 }
 
 } // namespace

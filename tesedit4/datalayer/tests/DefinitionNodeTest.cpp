@@ -121,3 +121,22 @@ TEST_F(DefinitionNodeTest, CopiesAreDeepAndRemoveChildTakesTheFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DefinitionNodeTest, TemplateDumpIndentsNestedTemplatesTwoStepsDeeper) {
+    TDefinitionNode outer;
+    outer.name = "actionpart";
+    outer.attributes.push_back(TDefinitionAttribute::Declared("id", TDefinitionAttribute::kInt));
+    outer.children.resize(1);
+    outer.children[0].name = "link";
+    outer.children[0].attributes.push_back(TDefinitionAttribute::Declared("use", 9));
+    LogStructureTemplate(outer, 0);
+    EXPECT_TRUE(Logged(": <structure name=\"actionpart\">"));
+    EXPECT_TRUE(Logged(":   <attribute name=\"id\" type=\"int\"/>"));
+    EXPECT_TRUE(Logged(":     <structure name=\"link\">"));
+    EXPECT_TRUE(Logged(":       <attribute name=\"use\" type=\"UNKNOWN\"/>"));
+    EXPECT_TRUE(Logged(":     </structure>"));
+}
+
+} // namespace
