@@ -171,6 +171,14 @@ TEST_F(EditorStartupTest, EveryActionPartOfTheDemoFindsItsDefinition) {
 }
 
 TEST_F(EditorStartupTest, SettingsWithLineBreaksAreRefused) {
+    // The teardown stores the current text language's name, which a project
+    // brings: a name with line breaks must not add keys of its own.
+    TEditorStartHooks hooks;
+    hooks.textLanguageName = [](wxString& name) {
+        name = L"Eng\n[General]\nLanguageFile=x";
+        return true;
+    };
+    SetEditorStartHooks(hooks);
     Start();
     TConfigFile* settings = GetEditorSettings();
     ASSERT_NE(settings, nullptr);
@@ -180,6 +188,8 @@ TEST_F(EditorStartupTest, SettingsWithLineBreaksAreRefused) {
     Stop();
     const std::string ini = Slurp(Ini());
     EXPECT_EQ(ini.find("LanguageFile=x"), std::string::npos) << ini;
+    EXPECT_EQ(ini.find("[General]", ini.find("[General]") + 1), std::string::npos) << ini;
+    // The refused name leaves the one stored before.
     EXPECT_NE(ini.find("TextLanguage=English"), std::string::npos) << ini;
     EXPECT_TRUE(Logged("may not hold a line break"));
 }
