@@ -14,4 +14,4 @@ cmake --build "$BUILD" --target tesplayer tesedit tes_make_demo
 # The player finds its game through the config.ini of its working directory
 # and plays it in its window until the window is closed.
 cd data/demo
-exec ../../"$BUILD"/player/tesplayer "$@"
+exec ../../"$BUILD"/runtime/tesplayer "$@"

@@ -18,7 +18,7 @@ The layers follow what each library uses, lowest first:
   calls its servers. Its five libraries share one layer: the game controller
   calls the actions, objects and scenes every frame and they call it back
   for the game state, so the design is one layer split into five libraries;
-- the editor.
+- the editor, one layer per folder (datalayer lowest).
 """
 import os
 import re
@@ -56,7 +56,30 @@ LEVELS = {
     "engine/game/objects": GAME,
     "engine/game/scenes": GAME,
     "engine/game/entities": GAME,
-    "tesedit4": 100,
+    # The editor, one layer per folder in the order its parts use each
+    # other: the data layer under the commands, the window and its widgets
+    # above both, the main frame and the views built on it, the entry last.
+    "tesedit4/datalayer": 100,
+    "tesedit4/commands": 101,
+    "tesedit4/window": 102,
+    "tesedit4/application": 103,
+    "tesedit4/objectlists": 104,
+    "tesedit4/fieldcontrols": 105,
+    "tesedit4/panels": 106,
+    "tesedit4/workspaces": 107,
+    "tesedit4/canvas": 108,
+    "tesedit4/blocks": 109,
+    "tesedit4/audioeditor": 110,
+    "tesedit4/componenteditors": 111,
+    "tesedit4/structure_dialogs": 112,
+    "tesedit4/application_dialogs": 113,
+    "tesedit4/texts": 114,
+    "tesedit4/build": 115,
+    "tesedit4/jobs": 116,
+    "tesedit4/plugins": 117,
+    "tesedit4/filedialog": 117,
+    "tesedit4/debugger": 118,
+    "tesedit4/app": 119,
 }
 UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

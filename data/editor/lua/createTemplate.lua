@@ -1,0 +1,2 @@
+-- Run once when the editor starts, after its commands exist: the place for a
+-- user's own start-up settings. The editor's own template needs none yet.

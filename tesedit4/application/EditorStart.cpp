@@ -1,0 +1,34 @@
+#include "application/EditorStart.h"
+
+#include "application/GuiLanguageTable.h"
+#include "commands/ConfigCommands.h"
+#include "commands/EditorCommands.h"
+#include "datalayer/EditorStartup.h"
+#include "files/ProjectFiles.h"
+#include "platform/LogFile.h"
+#include "platform/wxString.h"
+
+void RegisterEditorStartHooks() {
+    InstallLanguageLookup();
+    TEditorStartHooks hooks;
+    hooks.initCommands = [](TTessarline* root) {
+        InitEditorCommands(root);
+        RegisterConfigCommands();
+    };
+    hooks.shutdownCommands = [] { ShutdownEditorCommands(); };
+    hooks.loadLanguageFile = [](const std::string& path) { return LoadLanguageFile(path.c_str()); };
+    // The image registry has no list to load yet: the start-up goes on.
+    hooks.loadImageList = [](const wxString&) { return true; };
+    SetEditorStartHooks(std::move(hooks));
+}
+
+int RunEditor(int, char**) {
+    OpenEditorLog();
+    // The object store reaches the project formats only through these hooks.
+    InstallProjectFormatHooks();
+    RegisterEditorStartHooks();
+    InitEditorData();
+    ShutdownEditorData();
+    CloseLogFile();
+    return 0;
+}

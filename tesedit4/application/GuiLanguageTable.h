@@ -1,0 +1,47 @@
+// The user-interface texts of the loaded language: keys (without their "#")
+// and texts, read from "xml/language.N.name.xml", and the lookup behind tr.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class GuiLanguageTable {
+public:
+    static constexpr size_t kBuckets = 128;
+
+    // The stored text, null when the key is missing.
+    const std::string* Find(const std::string& key) const;
+    // Replaces the text of a key present; appends a new key at its chain's end.
+    void Set(const std::string& key, const std::string& text);
+    void Clear();
+    // Buckets 0 to 127, each chain in order.
+    void AppendKeys(std::vector<std::string>& out) const;
+    size_t Count() const;
+
+    static size_t BucketOf(const std::string& key);
+
+private:
+    struct TEntry {
+        std::string key;
+        std::string text;
+    };
+    std::vector<TEntry> m_buckets[kBuckets];
+};
+
+GuiLanguageTable& GuiTexts();
+
+// The translation of a "#" key or a bare word; a missing one is returned as
+// given, a stored text loses a leading "~".
+std::string TranslateText(const std::string& text);
+
+// True when the whole file was read. A wrong root or a root without "name"
+// keeps the table as it was; an entry without "name" or "text" ends the load
+// with what was read before it.
+bool LoadLanguageFile(const char* path);
+// The same over text in memory, parsed in place.
+bool LoadLanguageText(char* text);
+void GetAllTextKeys(std::vector<std::string>& out);
+
+// Makes tr (of the data layer and of the commands) use the table.
+void InstallLanguageLookup();

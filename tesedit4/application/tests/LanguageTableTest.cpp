@@ -1,0 +1,113 @@
+// The language table behind tr: lookups of "#" keys and bare words, the
+// escapes and empty texts of language files, and the loads that fail.
+
+#include <gtest/gtest.h>
+
+#include "application/GuiLanguageTable.h"
+#include "commands/EditorCommands.h"
+#include "datalayer/EditorTranslation.h"
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
+#include "platform/tests/ScratchDir.h"
+#include "platform/wxString.h"
+
+#include <fstream>
+
+namespace {
+
+class LanguageTableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GuiTexts().Clear();
+        InstallLanguageLookup();
+    }
+    void TearDown() override {
+        GuiTexts().Clear();
+        SetTextLookup(nullptr);
+        SetTranslator(nullptr);
+    }
+    static bool Load(std::string entries, const char* root = "language name=\"English\"") {
+        std::string text = std::string("<") + root + "><g>" + entries + "</g></" + std::string(root).substr(0, std::string(root).find(' ')) + ">";
+        return LoadLanguageText(text.data());
+    }
+    static std::string Entry(const std::string& name, const std::string& text) {
+        return "<e name=\"" + name + "\" text=\"" + text + "\"/>";
+    }
+};
+
+TEST_F(LanguageTableTest, LookupsOfKeysAndWords) {
+    ASSERT_TRUE(Load(Entry("X", "Ex") + Entry("CheckForUpdate", "Check for updates") + Entry("Tilde", "~Abc") +
+                     Entry("Lone", "~") + Entry("Inside", "a~b") + Entry("Fmt%s", "Set %s")));
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#X", "Ex"},       {"X", "Ex"},       {"#Missing", "#Missing"}, {"Word", "Word"},
+        {"CheckForUpdate", "Check for updates"}, {"#Tilde", "Abc"},     {"#Lone", ""},
+        {"#Inside", "a~b"}, {"#Fmt%s", "Set %s"}, {"#x", "#x"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(tr(c.text), c.expected) << c.text;
+    EXPECT_EQ(tr(std::string()), "");
+    // The commands' captions translate through the same table.
+    EXPECT_EQ(tr(wxString(L"#X")), wxString(L"Ex"));
+}
+
+TEST_F(LanguageTableTest, EscapesEmptyTextsAndRepeatedKeys) {
+    ASSERT_TRUE(Load(Entry("Br", "one&lt;br/&gt;two") + Entry("Nl", "one\\ntwo") + Entry("Tab", "a\\tb") +
+                     Entry("Empty", "") + Entry("Twice", "first") + Entry("Twice", "second")));
+    EXPECT_EQ(tr("#Br"), "one\ntwo");
+    EXPECT_EQ(tr("#Nl"), "one\ntwo");
+    EXPECT_EQ(tr("#Tab"), "a\tb");
+    EXPECT_EQ(tr("#Empty"), "Empty");
+    EXPECT_EQ(tr("#Twice"), "second");
+    EXPECT_EQ(GuiTexts().Count(), 5u);
+    std::vector<std::string> keys;
+    GetAllTextKeys(keys);
+    EXPECT_EQ(keys.size(), 5u);
+}
+
+TEST_F(LanguageTableTest, FailedLoadsKeepTheTableOrWhatWasReadBeforeTheBadEntry) {
+    ASSERT_TRUE(Load(Entry("Old", "old")));
+    {
+        LogCapture capture;
+        EXPECT_FALSE(Load(Entry("New", "new"), "lang name=\"x\""));
+        EXPECT_NE(capture.Text().find("Invalid root-element. Expected <language>."), std::string::npos);
+        EXPECT_FALSE(Load(Entry("New", "new"), "language"));
+        EXPECT_NE(capture.Text().find("Attribute 'name' not found."), std::string::npos);
+        std::string broken = "<language name=\"x\"><g>";
+        EXPECT_FALSE(LoadLanguageText(broken.data()));
+        EXPECT_NE(capture.Text().find("Failed to parse document"), std::string::npos);
+        ScratchDir dir;
+        EXPECT_FALSE(LoadLanguageFile((dir / "missing.xml").c_str()));
+    }
+    EXPECT_EQ(tr("#Old"), "old");
+
+    std::string nine;
+    for (int i = 1; i <= 9; ++i) nine += Entry("K" + std::to_string(i), "t");
+    LogCapture capture;
+    EXPECT_FALSE(Load(nine + "<e name=\"K10\"/>" + Entry("K11", "t")));
+    EXPECT_NE(capture.Text().find("Attribute 'text' not found."), std::string::npos);
+    EXPECT_EQ(GuiTexts().Count(), 9u);
+    EXPECT_EQ(tr("#Old"), "#Old");
+}
+
+TEST_F(LanguageTableTest, KeysLieInTheBucketsOfTheirHash) {
+    EXPECT_EQ(GuiLanguageTable::BucketOf(""), 0u);
+    // Keys of one bucket keep their insertion order in the listing.
+    GuiTexts().Set("b", "1");
+    GuiTexts().Set("a", "2");
+    std::vector<std::string> keys;
+    GetAllTextKeys(keys);
+    const bool aFirst = GuiLanguageTable::BucketOf("a") < GuiLanguageTable::BucketOf("b");
+    EXPECT_EQ(keys, aFirst ? (std::vector<std::string>{"a", "b"}) : (std::vector<std::string>{"b", "a"}));
+}
+
+TEST_F(LanguageTableTest, TheShippedEnglishFileLoadsWithTheStartUpKeys) {
+    ASSERT_TRUE(LoadLanguageFile(TES_EDITOR_DATA "/xml/language.2.english.xml"));
+    for (const char* key : {"#OK", "#ButtonYes", "#ButtonNo", "#MsgPathNotSaved", "#MsgPathIsAbsolute",
+                            "#TitleSetPathFailed", "CmdSetValue%s%s", "CmdSelectObject%s"})
+        EXPECT_NE(tr(key), key) << key;
+}
+
+} // namespace

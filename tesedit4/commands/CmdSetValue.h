@@ -1,0 +1,44 @@
+// setValue: writes one field of an object, or one element of a list field,
+// keeping the old value and the object's stamp for its undo.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "commands/FieldValues.h"
+#include "data/store/TObjectId.h"
+#include "lua/TCommand.h"
+#include "platform/TUtf8String.h"
+
+struct lua_State;
+class TScriptValue;
+class TTesObjRef;
+
+class CmdSetValue : public TCommand {
+public:
+    static int LuaEntry(lua_State* state);
+    static void DefineSyntax(TCommandSyntax& syntax);
+
+    bool IsUndoable() override { return true; }
+    bool Run() override;
+    bool Execute() override;
+    bool Undo() override;
+
+    // Gives this command the value from before an earlier one on the same
+    // field, so that one undo restores the state before both.
+    void TakeOldValue(const CmdSetValue& earlier);
+
+private:
+    bool PrepareValue(TScriptValue& value, int32_t fieldType);
+
+    int32_t m_field = -1;
+    TObjectId m_target;
+    int32_t m_index = -1;
+    bool m_flush = false;
+    int32_t m_stamp = -1;
+    TCommandFieldValue m_new;
+    // kind -1: not done.
+    TCommandFieldValue m_old;
+};
+
+void RegisterCmdSetValue();

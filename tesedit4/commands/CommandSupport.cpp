@@ -1,0 +1,48 @@
+#include "commands/CommandSupport.h"
+
+#include "commands/EditorCommands.h"
+#include "lua/CommandTable.h"
+#include "lua/LuaApi.h"
+#include "lua/LuaState.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandSyntax.h"
+#include "lua/TScriptValue.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+void RegisterEditorCommand(const char* name, TLuaEntry entry, TSyntaxDefinition define) {
+    lua_State* L = EngineLuaState();
+    if (!L) return;
+    lua_pushcfunction(L, entry);
+    lua_setglobal(L, name);
+    auto syntax = std::make_unique<TCommandSyntax>();
+    define(*syntax);
+    RegisterCommandSyntax(wxString::FromCStr(name), std::move(syntax));
+}
+
+bool ReadTargetObject(TCommand& command, size_t index, const char* name, TObjectId& target) {
+    TScriptValue* value = nullptr;
+    if (command.GetArgument(index, &value) && value) {
+        target = value->GetObject().GetRef();
+        return true;
+    }
+    target = SelectedObject();
+    if (target.objectId != -1) return true;
+    if (GetLogLevel() >= 1)
+        Log(1, L"Can't execute '%s', there is no currently selected object.", wxString::FromCStr(name).wc_str());
+    return false;
+}
+
+bool BoolFlag(TCommand& command, const wchar_t* name, bool fallback) {
+    TScriptValue* value = nullptr;
+    return command.GetFlagValue(name, &value) && value ? value->GetBool() : fallback;
+}
+
+int32_t IntFlag(TCommand& command, const wchar_t* name, int32_t fallback) {
+    TScriptValue* value = nullptr;
+    if (!command.GetFlagValue(name, &value) || !value) return fallback;
+    value->FloatToInt();
+    return value->GetInt();
+}
+
+wxString IdPairText(const TObjectId& id) { return wxString::Format(L"(%d,%d)", id.tableIndex, id.objectId); }

@@ -1,0 +1,113 @@
+#include "commands/EditorCommands.h"
+
+#include <cwchar>
+#include <string>
+
+#include "commands/CmdSelectObject.h"
+#include "commands/CmdSetValue.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTypeGroup.h"
+#include "datalayer/EditorData.h"
+#include "lua/CommandSystem.h"
+#include "platform/wxString.h"
+
+namespace {
+
+TTranslator& Translator() {
+    static TTranslator translator;
+    return translator;
+}
+
+// The conversions of a printf format in order ("%s", "%d", ...); "%%" is none.
+std::string Conversions(const wxString& format) {
+    std::string out;
+    const wchar_t* text = format.wc_str();
+    for (size_t i = 0; i < format.Len(); ++i) {
+        if (text[i] != L'%') continue;
+        size_t j = i + 1;
+        while (j < format.Len() && std::wcschr(L"-+ #0123456789.lhzjt", text[j])) ++j;
+        if (j >= format.Len()) {
+            out += '?';
+            break;
+        }
+        if (text[j] != L'%') out += static_cast<char>(text[j] < 128 ? text[j] : '?');
+        i = j;
+    }
+    return out;
+}
+
+} // namespace
+
+void InitEditorCommands(TTessarline* root) {
+    InitCommandSystem(root, wxString(), wxString());
+    RegisterDataStructCommands();
+}
+
+void ShutdownEditorCommands() {
+    ShutdownCommandSystem();
+    SelectedObject() = TObjectId();
+}
+
+void RegisterDataStructCommands() {
+    RegisterCmdSelectObject();
+    RegisterCmdSetValue();
+}
+
+TObjectId& SelectedObject() {
+    static TObjectId selected;
+    return selected;
+}
+
+bool ResolveCommandObject(const TObjectId& id, TTesObjRef& out) {
+    out.Reset();
+    TTessarline* root = GetTessarline();
+    if (!root) return false;
+    if (id.objectId < 0 || id.tableIndex == -1) {
+        out = root->GetGameObject();
+        return !out.IsEmpty();
+    }
+    return root->LookupObject(id, out, true) && !out.IsEmpty();
+}
+
+bool ResolveLinkedObject(const TObjectId& id, TTesObjRef& out, bool emptyMeansGame) {
+    if (id.objectId < 0 && !emptyMeansGame) {
+        out.Reset();
+        return false;
+    }
+    return ResolveCommandObject(id, out);
+}
+
+wxString ObjectIdCaption(const TObjectId& id) {
+    TTesObjRef object;
+    if (!ResolveCommandObject(id, object)) return L"<invalid object>";
+    const TTessarline* root = GetTessarline();
+    const wxString table = wxString::FromStdString(root->GetSingularName(object.GetRef().tableIndex, false));
+    return tr(table) + L" \"" + object.GetName().ToWx() + L"\"";
+}
+
+
+void SetTranslator(TTranslator translator) { Translator() = std::move(translator); }
+
+wxString tr(const wxString& key) {
+    if (!Translator()) return key;
+    return Translator()(key);
+}
+
+wxString CaptionFormat(const wxString& key) {
+    const wxString translated = tr(key);
+    return Conversions(translated) == Conversions(key) ? translated : key;
+}
+
+bool FindFieldLinkingTo(int32_t tableIndex, int32_t targetTable, int32_t& fieldId) {
+    const TTessarline* root = GetTessarline();
+    const TTypeGroup* schema = root ? root->GetTableSchema(tableIndex) : nullptr;
+    if (!schema) return false;
+    for (const TFieldDef& def : schema->GetFields()) {
+        if ((def.GetType() == 16 || def.GetType() == 17) && def.GetIndex() == targetTable) {
+            fieldId = def.GetFieldId();
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,43 @@
+// The editor's data-structure commands: their set-up as Lua globals over the
+// data root, the selected object that commands without an object argument
+// work on, and what every command shares (resolving its target, naming an
+// object in its caption, choosing a parent's field).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "data/store/TObjectId.h"
+
+class TTesObjRef;
+class TTessarline;
+class wxString;
+
+// The command layer over the root, then the commands.
+void InitEditorCommands(TTessarline* root);
+// Discards the queued commands (their OnDiscard first), then the rest.
+void ShutdownEditorCommands();
+void RegisterDataStructCommands();
+
+// (-1,-1) when none.
+TObjectId& SelectedObject();
+
+// A negative object id or table index -1 gives the game object; any other
+// id its object, or false and an empty handle.
+bool ResolveCommandObject(const TObjectId& id, TTesObjRef& out);
+// The same, but a negative object id means the game object only when allowed.
+bool ResolveLinkedObject(const TObjectId& id, TTesObjRef& out, bool emptyMeansGame);
+// The object as captions name it; "<invalid object>" when it is not found.
+wxString ObjectIdCaption(const TObjectId& id);
+// The first field of the table whose links lead to the target table.
+bool FindFieldLinkingTo(int32_t tableIndex, int32_t targetTable, int32_t& fieldId);
+
+// The translation of a user-interface text; the key itself until the
+// editor's language file is loaded.
+using TTranslator = std::function<wxString(const wxString& key)>;
+void SetTranslator(TTranslator translator);
+wxString tr(const wxString& key);
+// The caption format of a key: its translation when that has the same
+// conversions as the key, else the key itself (a translation is outside
+// text and must not decide what the format reads).
+wxString CaptionFormat(const wxString& key);

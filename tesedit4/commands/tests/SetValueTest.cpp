@@ -1,0 +1,140 @@
+// setValue through its Lua global: targets, values prepared by the field's
+// type, refused calls that queue nothing, and undo and redo.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CommandsFixture.h"
+#include "commands/EditorCommands.h"
+#include "data/store/TTesObjRef.h"
+#include "lua/TCommand.h"
+
+namespace {
+
+using SetValue = cmdtest::CommandsTest;
+
+std::string Name(const TTesObjRef& game) { return game.GetString(xn::GameGameName).c_str(); }
+
+TEST_F(SetValue, WithoutObjectOrSelectionNothingIsQueued) {
+    EXPECT_FALSE(Run("setValue(VGameGameName,'x')"));
+    EXPECT_TRUE(Logged("Can't execute 'setValue', there is no currently selected object."));
+    EXPECT_TRUE(Logged("Failed to execute command setValue"));
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(SetValue, AnEmptyObjectTextIsTheGameAndTheSelectionServesOtherwise) {
+    ASSERT_TRUE(Run("setValue(VGameGameName,'Named','')"));
+    EXPECT_EQ(Name(Game()), "Named");
+    TTesObjRef scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    ASSERT_TRUE(Run("selectObject('(4,0)')"));
+    ASSERT_TRUE(Run("setValue(VSceneIsMenu,true)"));
+    EXPECT_TRUE(scene.GetBool(xn::SceneIsMenu));
+    EXPECT_EQ(Queued(), 3u);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(SelectedObject(), TObjectId());
+}
+
+TEST_F(SetValue, FlagsOutOfPlaceAreInvalidSyntax) {
+    EXPECT_FALSE(Run("setValue(VGameFadeDelay,5,{flags=1,index=0},'')"));
+    EXPECT_TRUE(Logged("Flags must be last parameter."));
+    EXPECT_FALSE(Run("setValue(VGameFadeDelay,{flags=1,index=0})"));
+    EXPECT_TRUE(Logged("Command has too few arguments, flags found instead of Argument #2."));
+    EXPECT_TRUE(Logged("Invalid syntax for command setValue"));
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(SetValue, NumbersForAnIntFieldAreTruncatedTowardZero) {
+    ASSERT_TRUE(Run("setValue(VGameFadeDelay,2.7,'')"));
+    EXPECT_EQ(Game().GetInt(xn::GameFadeDelay), 2);
+    ASSERT_TRUE(Run("setValue(VGameFadeDelay,-2.7,'')"));
+    EXPECT_EQ(Game().GetInt(xn::GameFadeDelay), -2);
+}
+
+TEST_F(SetValue, AnEmptyTableEmptiesAListAndALink) {
+    TTesObjRef scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    ASSERT_TRUE(Run("setValue(VGameContainers,{'a','b'},'')"));
+    ASSERT_TRUE(Run("setValue(VGameFirstScene,'(4,0)','')"));
+    EXPECT_EQ(Game().GetLink(xn::GameFirstScene), scene);
+    ASSERT_TRUE(Run("setValue(VGameContainers,{},'')"));
+    ASSERT_TRUE(Run("setValue(VGameFirstScene,{},'')"));
+    EXPECT_EQ(Game().GetListCount(xn::GameContainers), 0);
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsEmpty());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Game().GetLink(xn::GameFirstScene), scene);
+}
+
+TEST_F(SetValue, ShortAndLongIndexFlagsNameTheSameElement) {
+    TTesObjRef lamp = Make(eObjects, "Lamp");
+    lamp.SetPoints(xn::ObjectPolygon, {wxPoint(1, 1), wxPoint(2, 2), wxPoint(3, 3)}, 0);
+    ASSERT_TRUE(Run("setValue(VObjectPolygon,{x=7,y=8},'(6,0)',{flags=1,i=2})"));
+    ASSERT_TRUE(Run("setValue(VObjectPolygon,{x=9,y=9},'(6,0)',{flags=1,index=2})"));
+    TPointList points;
+    lamp.GetPoints(xn::ObjectPolygon, points);
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[2].x, 9);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    points.clear();
+    lamp.GetPoints(xn::ObjectPolygon, points);
+    EXPECT_EQ(points[2].x, 7);
+}
+
+// An element outside the list changes nothing, so the command neither counts
+// as done nor enters the queue.
+TEST_F(SetValue, AnIndexOutsideTheListFailsUnqueued) {
+    TTesObjRef lamp = Make(eObjects, "Lamp");
+    lamp.SetPoints(xn::ObjectPolygon, {wxPoint(1, 1)}, 0);
+    EXPECT_FALSE(Run("setValue(VObjectPolygon,{x=7,y=8},'(6,0)',{flags=1,index=1})"));
+    EXPECT_TRUE(Logged("Index out of bounds."));
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(SetValue, AFieldTheObjectLacksIsLoggedAndNothingIsQueued) {
+    EXPECT_FALSE(Run("setValue(VSceneIsMenu,true,'')"));
+    EXPECT_TRUE(Logged("Can't set field '292', target-object \"\" doesn't contain that field?"));
+    EXPECT_FALSE(Run("setValue(VGameFadeDelay,'text','')"));
+    EXPECT_TRUE(Logged("Wrong argument type (string) for field GameFadeDelay"));
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(SetValue, UndoAfterRedoRestoresTheOldValueAndStamp) {
+    TTesObjRef game = Game();
+    game.SetStamp(1234);
+    ASSERT_TRUE(Run("setValue(VGameGameName,'Second','')"));
+    EXPECT_NE(game.GetStamp(), 1234);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(game), "");
+    EXPECT_EQ(game.GetStamp(), 1234);
+    ASSERT_TRUE(CommandQueue()->Redo());
+    EXPECT_EQ(Name(game), "Second");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(game), "");
+    EXPECT_EQ(game.GetStamp(), 1234);
+    EXPECT_FALSE(CommandQueue()->Undo());
+}
+
+// A translation is outside text: it is the caption's format only when it
+// reads the same arguments as its key.
+TEST_F(SetValue, ACaptionTranslationServesOnlyWithTheKeysConversions) {
+    SetTranslator([](const wxString& key) {
+        if (key == L"CmdSetValue%s%s") return wxString(L"%s%s%s");
+        if (key == L"CmdSelectObject%s") return wxString(L"Select %s");
+        return key;
+    });
+    ASSERT_TRUE(Run("setValue(VGameGameName,'x','')"));
+    ASSERT_TRUE(Run("selectObject('')"));
+    SetTranslator(nullptr);
+    ASSERT_EQ(Queued(), 2u);
+    const std::string setCaption = CommandQueue()->CommandAt(0)->CommandCaption().ToUtf8();
+    EXPECT_EQ(setCaption.rfind("CmdSetValue", 0), 0u) << setCaption;
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->CommandCaption().ToUtf8().rfind("Select ", 0), 0u);
+}
+
+TEST_F(SetValue, AChangeIsPostedForTheLinksOfTheField) {
+    ASSERT_TRUE(Run("setValue(VGameGameName,'x','')"));
+    EXPECT_EQ(CountQueuedNotifications(), 1u);
+}
+
+} // namespace

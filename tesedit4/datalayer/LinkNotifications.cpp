@@ -1,0 +1,394 @@
+#include "datalayer/LinkNotifications.h"
+
+#include <utility>
+#include <vector>
+
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkRegistry.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/TTesObjFilter.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+namespace {
+
+struct TNotificationQueue {
+    std::vector<TLinkNotification> queue;
+    std::vector<TLinkNotification> pending;
+};
+
+TNotificationQueue& Queues() {
+    static TNotificationQueue queues;
+    return queues;
+}
+
+void LogError(const wchar_t* message) {
+    if (GetLogLevel() >= 0) Log(0, L"%s", message);
+}
+
+void TraceName(const TTesObjRef& object) {
+    if (GetLogLevel() > 2) Log(3, L"(%s)", object.GetName().ToWx().wc_str());
+}
+
+TLinkNotification Make(int32_t kind, const TTesObjRef& object) {
+    TLinkNotification n;
+    n.kind = kind;
+    n.object = object;
+    n.objectId = object.GetRef();
+    return n;
+}
+
+void PostChildKind(int32_t kind, const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag,
+                   int32_t steps) {
+    TraceName(child);
+    TLinkNotification n = Make(kind, parent);
+    n.second = child;
+    n.secondId = child.GetRef();
+    n.field = field;
+    n.flag = flag;
+    n.steps = steps;
+    PostNotification(n);
+}
+
+bool FieldAccepted(int32_t field, const wchar_t* message) {
+    if (field >= 1) return true;
+    LogError(message);
+    return false;
+}
+
+constexpr const wchar_t* kFieldMustBePositiveDe = L"Parameter 'field' muss > 0 sein.";
+constexpr const wchar_t* kFieldMustBePositive = L"Parameter 'field' must be > 0.";
+
+const TTesObjRef& Subject(const TLinkNotification& n) {
+    switch (n.kind) {
+    case ON_NEWGAME:
+    case ON_MOVED:
+    case ON_MOVED_UP:
+    case ON_MOVED_DOWN:
+        return n.second;
+    case ON_ADD:
+        return n.index < 0 ? n.second : n.object;
+    default:
+        return n.object;
+    }
+}
+
+void Hand(EventHandler* handler, TesLinkEvent& event) {
+    if (handler) handler->HandleEvent(&event);
+}
+
+// The first handler, then the second when it is another one.
+void HandTwice(EventHandler* first, EventHandler* second, TesLinkEvent& event, bool keepExtra) {
+    Hand(first, event);
+    if (second == first) return;
+    if (!keepExtra) event.extra = 0;
+    Hand(second, event);
+}
+
+// Whether a link bound to an object (or unbound) takes the notification.
+bool ObjectLinkTakes(const TDataLink& link, const TLinkNotification& n, int32_t subjectTable) {
+    if (link.table == TDataLink::kAllTables || subjectTable == link.table) return true;
+    if (link.table != TDataLink::kNoTables) return false;
+    if (link.field == -1) return true;
+    if (n.field != -1 && n.field != link.field) return false;
+    return n.kind != ON_RENAME;
+}
+
+void Deliver(const TLinkNotification& n, TDataLink& link) {
+    if (n.kind != ON_NEWGAME && !ObjectLinkTakes(link, n, Subject(n).GetRef().tableIndex)) return;
+    TesLinkEvent event;
+    event.link = &link;
+    event.object = n.object;
+    event.objectId = n.objectId;
+    event.kind = n.kind;
+    switch (n.kind) {
+    case ON_NEWGAME:
+        Hand(link.newGameHandler, event);
+        return;
+    case ON_RENAME:
+        Hand(link.renameHandler, event);
+        return;
+    case ON_CHANGE:
+        Hand(link.changeHandler, event);
+        return;
+    case ON_CHANGEFIELD:
+        event.field = n.field;
+        event.index = n.index;
+        event.extra = n.extra;
+        HandTwice(link.changeHandler, link.fieldChangeHandler, event, false);
+        return;
+    case ON_DELETE:
+        Hand(link.deleteHandler, event);
+        return;
+    case ON_ADD:
+    case ON_REMOVE:
+        event.second = n.second;
+        event.secondId = n.secondId;
+        event.field = n.field;
+        event.index = n.index;
+        event.flag = n.flag;
+        HandTwice(link.changeHandler, n.kind == ON_ADD ? link.addHandler : link.removeHandler, event, true);
+        return;
+    case ON_MOVED:
+    case ON_MOVED_UP:
+    case ON_MOVED_DOWN:
+        event.second = n.second;
+        event.secondId = n.secondId;
+        event.field = n.field;
+        event.steps = n.steps;
+        HandTwice(link.changeHandler, link.moveHandler, event, true);
+        return;
+    default:
+        if (GetLogLevel() >= 0) Log(0, L"Unknown notification %d.", n.kind);
+        return;
+    }
+}
+
+using TLinkArray = TLinkRegistry::TLinkArray;
+
+// Null slots are erased where they are met; so are links released during
+// this run (freed when the run ends), which get nothing more.
+bool SkipGone(TLinkArray& array, size_t at) {
+    TDataLink* link = array[at];
+    if (link && !link->pendingDelete) return false;
+    array.erase(array.begin() + static_cast<std::ptrdiff_t>(at));
+    return true;
+}
+
+bool FilterRejects(const TDataLink& link, const TLinkNotification& n) {
+    if (!link.filter || n.kind == ON_NEWGAME) return false;
+    const TTesObjRef& subject = Subject(n);
+    return !subject.IsEmpty() && !link.filter->Matches(subject);
+}
+
+void Offer(const TLinkNotification& n, TDataLink& link) {
+    if (!FilterRejects(link, n)) Deliver(n, link);
+}
+
+// Merges the arrays by the order in which their links were listed; null
+// slots and released links are dropped on the way.
+void WalkMerged(const TLinkNotification& n, TLinkArray* const* arrays, size_t* positions, size_t count) {
+    if (count == 1) {
+        TLinkArray& array = *arrays[0];
+        for (size_t i = 0; i < array.size();) {
+            if (SkipGone(array, i)) continue;
+            Offer(n, *array[i++]);
+        }
+        return;
+    }
+    for (;;) {
+        size_t best = count;
+        for (size_t a = 0; a < count; ++a) {
+            TLinkArray& array = *arrays[a];
+            while (positions[a] < array.size() && SkipGone(array, positions[a])) {}
+            if (positions[a] >= array.size()) continue;
+            if (best == count || array[positions[a]]->ListOrder() < (*arrays[best])[positions[best]]->ListOrder())
+                best = a;
+        }
+        if (best == count) return;
+        Offer(n, *(*arrays[best])[positions[best]++]);
+    }
+}
+
+// The table links that may take the notification, in the order they were
+// listed: those of its subject's table and of all tables, or every one for
+// a new game.
+void WalkTableLinks(const TLinkNotification& n) {
+    TLinkRegistry& registry = TLinkRegistry::Get();
+    if (n.kind == ON_NEWGAME) {
+        std::vector<TLinkArray*> all = registry.AllTableArrays();
+        std::vector<size_t> positions(all.size(), 0);
+        if (!all.empty()) WalkMerged(n, all.data(), positions.data(), all.size());
+        return;
+    }
+    TLinkArray* arrays[2] = {nullptr, nullptr};
+    size_t positions[2] = {0, 0};
+    size_t count = 0;
+    const int32_t table = Subject(n).GetRef().tableIndex;
+    if (TLinkArray* own = registry.TableArray(table)) arrays[count++] = own;
+    if (table != TDataLink::kAllTables)
+        if (TLinkArray* every = registry.TableArray(TDataLink::kAllTables)) arrays[count++] = every;
+    if (count > 0) WalkMerged(n, arrays, positions, count);
+}
+
+// A notification of one field reaches only the links of that field and of
+// the whole object, in the order they were listed.
+void WalkObjectLinks(const TLinkNotification& n) {
+    TLinkRegistry& registry = TLinkRegistry::Get();
+    TLinkRegistry::TObjectLinks* links = registry.ObjectLinks(n.objectId);
+    if (!links) return;
+    if (n.field >= 0 && n.kind != ON_DELETE) {
+        TLinkArray* arrays[2] = {nullptr, nullptr};
+        size_t positions[2] = {0, 0};
+        size_t count = 0;
+        if (TLinkArray* field = links->Field(n.field)) arrays[count++] = field;
+        if (TLinkArray* whole = links->Field(-1)) arrays[count++] = whole;
+        if (count > 0) WalkMerged(n, arrays, positions, count);
+        return;
+    }
+    TLinkArray& all = links->all;
+    for (size_t i = 0; i < all.size();) {
+        if (SkipGone(all, i)) continue;
+        TDataLink* link = all[i];
+        Deliver(n, *link);
+        if (n.kind != ON_DELETE) {
+            ++i;
+            continue;
+        }
+        // The object goes: its links are unbound. A handler may have rebound
+        // the link already, which left a null slot here.
+        if (all[i] == link) all.erase(all.begin() + static_cast<std::ptrdiff_t>(i));
+        if (link->inObjectMap && link->listedKey == n.objectId) {
+            link->inObjectMap = false;
+            link->table = TDataLink::kNoTables;
+            link->object.Reset();
+            link->field = -1;
+        }
+    }
+    if (all.empty()) registry.DropEntry(n.objectId);
+}
+
+void DeliverOne(const TLinkNotification& n) {
+    WalkTableLinks(n);
+    WalkObjectLinks(n);
+    if (n.kind == ON_DELETE && n.extra != kKeepDeletedObject) {
+        TTesObjRef doomed = n.object;
+        doomed.DeleteObject();
+    }
+}
+
+} // namespace
+
+Event* TesLinkEvent::Clone() const {
+    TesLinkEvent* copy = new TesLinkEvent(*this);
+    copy->extra = 0;
+    return copy;
+}
+
+void PostNotification(const TLinkNotification& notification) {
+    if (TLinkRegistry::Get().running)
+        Queues().pending.push_back(notification);
+    else
+        Queues().queue.push_back(notification);
+}
+
+void PostRename(const TTesObjRef& object) {
+    TraceName(object);
+    if (object.IsEmpty()) return LogError(L"Object does no longer exist.");
+    PostNotification(Make(ON_RENAME, object));
+}
+
+void PostFieldChange(const TTesObjRef& object, int32_t field, int64_t serial) {
+    PostListElementChange(object, field, -1, serial);
+}
+
+void PostListElementChange(const TTesObjRef& object, int32_t field, int32_t index, int64_t serial) {
+    TraceName(object);
+    if (object.IsEmpty()) return LogError(L"Object does no longer exist.");
+    TLinkNotification n = Make(field >= 0 ? ON_CHANGEFIELD : ON_CHANGE, object);
+    n.field = field;
+    n.index = index;
+    n.extra = serial;
+    PostNotification(n);
+}
+
+void PostObjectDelete(const TTesObjRef& object, bool deleteAfter) {
+    TraceName(object);
+    if (object.IsEmpty())
+        return LogError(L"Empty object! Better delete the object *after* you have called this function.");
+    TLinkNotification n = Make(ON_DELETE, object);
+    n.extra = deleteAfter ? 0 : kKeepDeletedObject;
+    PostNotification(n);
+}
+
+void PostChildAdded(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag) {
+    if (!FieldAccepted(field, kFieldMustBePositiveDe)) return;
+    PostChildKind(ON_ADD, parent, field, child, flag, -1);
+}
+
+void PostListElementInsert(const TTesObjRef& object, int32_t field, int32_t index) {
+    if (!FieldAccepted(field, kFieldMustBePositiveDe)) return;
+    TraceName(object);
+    TLinkNotification n = Make(ON_ADD, object);
+    n.field = field;
+    n.index = index;
+    PostNotification(n);
+}
+
+void PostChildRemoved(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag) {
+    if (!FieldAccepted(field, kFieldMustBePositiveDe)) return;
+    PostChildKind(ON_REMOVE, parent, field, child, flag, -1);
+}
+
+void PostListElementRemove(const TTesObjRef& object, int32_t field, int32_t index) {
+    if (!FieldAccepted(field, kFieldMustBePositiveDe)) return;
+    TraceName(object);
+    TLinkNotification n = Make(ON_REMOVE, object);
+    n.field = field;
+    n.index = index;
+    PostNotification(n);
+}
+
+void PostMovedUp(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, int32_t steps) {
+    if (!FieldAccepted(field, kFieldMustBePositive)) return;
+    PostChildKind(ON_MOVED_UP, parent, field, child, false, steps);
+}
+
+void PostMovedDown(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, int32_t steps) {
+    if (!FieldAccepted(field, kFieldMustBePositive)) return;
+    PostChildKind(ON_MOVED_DOWN, parent, field, child, false, steps);
+}
+
+void DiscardLinkNotifications() { Queues().queue.clear(); }
+
+size_t CountQueuedNotifications() { return Queues().queue.size() + Queues().pending.size(); }
+
+void DispatchLinkEvents() {
+    TLinkRegistry& registry = TLinkRegistry::Get();
+    // Delivering ON_DELETE removes objects from the data, which a worker
+    // loading or saving it meanwhile must not see: the queue waits for it.
+    if (registry.running || IsDataRootBusy()) return;
+    registry.running = true;
+    registry.deferring = true;
+    TNotificationQueue& queues = Queues();
+    // Posts during the run go to the pending queue; each notification is
+    // taken out before its delivery, so a handler that discards the queue
+    // leaves it whole.
+    for (size_t i = 0; i < queues.queue.size(); ++i) {
+        const TLinkNotification n = std::move(queues.queue[i]);
+        DeliverOne(n);
+    }
+    queues.queue.clear();
+    registry.FinishRun();
+    // Appended, not swapped: both keep their storage, so a steady flow of
+    // posts allocates nothing.
+    queues.queue.insert(queues.queue.end(), queues.pending.begin(), queues.pending.end());
+    queues.pending.clear();
+    registry.running = false;
+}
+
+TTesObjRef GetLinkEventObject(const TesLinkEvent& event) {
+    switch (event.kind) {
+    case ON_NEWGAME:
+    case ON_MOVED:
+    case ON_MOVED_UP:
+    case ON_MOVED_DOWN:
+        return event.second;
+    case ON_ADD:
+        return event.index < 0 ? event.second : event.object;
+    default:
+        return event.object;
+    }
+}
+
+const wchar_t* LinkKindName(int32_t kind) {
+    static const wchar_t* const kNames[] = {L"ON_NEWGAME",  L"ON_RENAME", L"ON_CHANGE",   L"ON_CHANGEFIELD",
+                                            L"ON_DELETE",   L"ON_ADD",    L"ON_REMOVE",   L"ON_MOVED",
+                                            L"ON_MOVED_UP", L"ON_MOVED_DOWN", L"ON_SELECTED"};
+    if (kind < 0 || kind > ON_SELECTED) return L"UNKNOWN";
+    return kNames[kind];
+}
+
+void LogLinkEvent(const wxString& prefix, const TesLinkEvent& event) {
+    if (GetLogLevel() > 1) Log(2, L"%s: Link-Event: %s\n", prefix.wc_str(), LinkKindName(event.kind));
+}

@@ -1,0 +1,93 @@
+// Change notifications: commands post them into a queue, DispatchLinkEvents
+// later delivers them, oldest first, as TesLinkEvents to the handlers of
+// every link that watches the object, its table or all tables.
+#pragma once
+
+#include <cstdint>
+
+#include "data/store/TObjectId.h"
+#include "data/store/TTesObjRef.h"
+#include "ui/toolkit/Event.h"
+
+class TDataLink;
+class wxString;
+
+enum TLinkKind : int32_t {
+    ON_NEWGAME = 0,
+    ON_RENAME = 1,
+    ON_CHANGE = 2,
+    ON_CHANGEFIELD = 3,
+    ON_DELETE = 4,
+    ON_ADD = 5,
+    ON_REMOVE = 6,
+    ON_MOVED = 7,
+    ON_MOVED_UP = 8,
+    ON_MOVED_DOWN = 9,
+    ON_SELECTED = 10,
+};
+
+constexpr int32_t kEventTesLink = 37;
+
+// ON_DELETE's extra: the object stays in the data after delivery.
+constexpr int64_t kKeepDeletedObject = 1;
+
+struct TLinkNotification {
+    TTesObjRef object; // for a child added, removed or moved: the parent
+    TObjectId objectId;
+    TTesObjRef second;
+    TObjectId secondId;
+    int32_t field = -1;
+    int32_t index = -1;
+    int32_t steps = -1;
+    bool flag = false;
+    // ON_CHANGEFIELD: a serial the poster hands its change handlers (0 none),
+    // looked up by the receiver, never a pointer. ON_DELETE: kKeepDeletedObject
+    // or 0.
+    int64_t extra = 0;
+    int32_t kind = ON_CHANGE;
+};
+
+class TesLinkEvent : public Event {
+public:
+    TesLinkEvent() { type = kEventTesLink; }
+    Event* Clone() const override; // extra is not kept
+
+    TDataLink* link = nullptr;
+    TObjectId objectId;
+    TTesObjRef object;
+    TObjectId secondId;
+    TTesObjRef second;
+    int32_t field = -1;
+    int32_t index = -1;
+    int32_t steps = -1;
+    bool flag = false;
+    int32_t kind = ON_CHANGE;
+    int64_t extra = 0;
+};
+
+// The posters; each refuses what its Part of the log names and posts nothing.
+void PostRename(const TTesObjRef& object);
+void PostFieldChange(const TTesObjRef& object, int32_t field, int64_t serial = 0);
+void PostListElementChange(const TTesObjRef& object, int32_t field, int32_t index, int64_t serial = 0);
+void PostObjectDelete(const TTesObjRef& object, bool deleteAfter);
+void PostChildAdded(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag);
+void PostListElementInsert(const TTesObjRef& object, int32_t field, int32_t index);
+void PostChildRemoved(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag);
+void PostListElementRemove(const TTesObjRef& object, int32_t field, int32_t index);
+void PostMovedUp(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, int32_t steps);
+void PostMovedDown(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, int32_t steps);
+// Appends to the queue, or to the pending queue during a delivery run.
+void PostNotification(const TLinkNotification& notification);
+// Throws away what waits in the queue (not the pending queue).
+void DiscardLinkNotifications();
+size_t CountQueuedNotifications();
+
+// Delivers the queue; nested calls and calls while the data root is busy
+// (IsDataRootBusy) deliver nothing and leave the queue as it is.
+void DispatchLinkEvents();
+
+// The object the event is about: the child for kinds 0, 7, 8, 9 and for an
+// added child, else the object.
+TTesObjRef GetLinkEventObject(const TesLinkEvent& event);
+const wchar_t* LinkKindName(int32_t kind);
+void LogLinkEvent(const wxString& prefix, const TesLinkEvent& event);

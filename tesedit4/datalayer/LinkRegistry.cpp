@@ -1,0 +1,205 @@
+#include "datalayer/LinkRegistry.h"
+
+#include <algorithm>
+
+#include "datalayer/TDataLink.h"
+#include "datalayer/TTesObjFilter.h"
+#include "platform/Log.h"
+
+namespace {
+
+void Warn(const wchar_t* message) {
+    if (GetLogLevel() >= 1) Log(1, L"%s", message);
+}
+
+// From the back: links are released most often in the reverse order of
+// their making, and the search then stops at once.
+TLinkRegistry::TLinkArray::iterator FindLink(TLinkRegistry::TLinkArray& array, const TDataLink* link) {
+    auto it = std::find(array.rbegin(), array.rend(), link);
+    return it == array.rend() ? array.end() : std::prev(it.base());
+}
+
+void EraseNulls(TLinkRegistry::TLinkArray& array) {
+    array.erase(std::remove(array.begin(), array.end(), nullptr), array.end());
+}
+
+} // namespace
+
+TLinkRegistry::TLinkArray* TLinkRegistry::TObjectLinks::Field(int32_t field) {
+    for (auto& [id, array] : byField)
+        if (id == field) return &array;
+    return nullptr;
+}
+
+TLinkRegistry::TLinkArray& TLinkRegistry::TObjectLinks::AddField(int32_t field) {
+    if (TLinkArray* array = Field(field)) return *array;
+    byField.emplace_back(field, TLinkArray());
+    return byField.back().second;
+}
+
+TLinkRegistry& TLinkRegistry::Get() {
+    static TLinkRegistry registry;
+    return registry;
+}
+
+bool TLinkRegistry::NullOrErase(TLinkArray& array, TDataLink* link) {
+    auto it = FindLink(array, link);
+    if (it == array.end()) return false;
+    if (deferring)
+        *it = nullptr;
+    else
+        array.erase(it);
+    return true;
+}
+
+void TLinkRegistry::EnterTable(TDataLink* link) {
+    if (link->inTableList) {
+        Warn(L"Table-link is already listed.");
+        return;
+    }
+    if (link->table == TDataLink::kNoTables) {
+        Warn(L"Can not list link to 'NOTABLES'.");
+        return;
+    }
+    link->listedTable = link->table;
+    link->listOrder = m_nextOrder++;
+    if (deferring)
+        m_pendingTables.push_back(link);
+    else
+        m_tables[link->table].push_back(link);
+    link->inTableList = true;
+}
+
+void TLinkRegistry::RemoveTable(TDataLink* link) {
+    if (!link->inTableList) return;
+    auto list = m_tables.find(link->listedTable);
+    if (list != m_tables.end() && NullOrErase(list->second, link)) {
+        if (deferring) m_dirtyTables.push_back(link->listedTable);
+        link->inTableList = false;
+        return;
+    }
+    auto pending = FindLink(m_pendingTables, link);
+    if (pending != m_pendingTables.end()) {
+        m_pendingTables.erase(pending);
+        link->inTableList = false;
+    }
+}
+
+void TLinkRegistry::AppendObjectLink(TObjectLinks& entry, TDataLink* link) {
+    entry.all.push_back(link);
+    entry.AddField(link->listedField).push_back(link);
+}
+
+void TLinkRegistry::EnterObject(TDataLink* link) {
+    if (link->inObjectMap) {
+        Warn(L"Object-link is already listed.");
+        return;
+    }
+    if (link->object.IsEmpty()) {
+        Warn(L"Can not list link to empty tessarline-object.");
+        return;
+    }
+    link->listedKey = link->object.GetRef();
+    link->listedField = link->field;
+    link->listOrder = m_nextOrder++;
+    if (deferring)
+        m_pendingObjects.push_back(link);
+    else
+        AppendObjectLink(m_objects[link->listedKey], link);
+    link->inObjectMap = true;
+}
+
+void TLinkRegistry::RemoveObject(TDataLink* link) {
+    link->inObjectMap = false;
+    auto entry = m_objects.find(link->listedKey);
+    if (entry != m_objects.end() && NullOrErase(entry->second.all, link)) {
+        if (TLinkArray* field = entry->second.Field(link->listedField)) NullOrErase(*field, link);
+        if (deferring)
+            m_dirtyObjects.push_back(link->listedKey);
+        else if (entry->second.all.empty())
+            m_objects.erase(entry);
+        return;
+    }
+    if (deferring) {
+        auto pending = FindLink(m_pendingObjects, link);
+        if (pending != m_pendingObjects.end()) *pending = nullptr;
+    }
+}
+
+void TLinkRegistry::RemoveEntry(const TObjectId& key) {
+    auto entry = m_objects.find(key);
+    if (entry == m_objects.end()) return;
+    bool listed = false;
+    for (TDataLink* link : entry->second.all) {
+        if (!link) continue;
+        listed = true;
+        link->inObjectMap = false;
+    }
+    if (listed) Warn(L"Link-list is not empty.");
+    if (!deferring) {
+        m_objects.erase(entry);
+        return;
+    }
+    // A walk in progress may hold the arrays: it meets null slots.
+    std::fill(entry->second.all.begin(), entry->second.all.end(), nullptr);
+    for (auto& [field, array] : entry->second.byField) std::fill(array.begin(), array.end(), nullptr);
+    m_dirtyObjects.push_back(key);
+}
+
+void TLinkRegistry::Release(TDataLink* link) {
+    if (deferring && (link->inTableList || link->inObjectMap)) {
+        if (!link->pendingDelete) m_released.push_back(link);
+        link->pendingDelete = true;
+        return;
+    }
+    Unlist(link);
+    delete link;
+}
+
+void TLinkRegistry::Unlist(TDataLink* link) {
+    RemoveTable(link);
+    if (link->inObjectMap) RemoveObject(link);
+}
+
+TLinkRegistry::TLinkArray* TLinkRegistry::TableArray(int32_t table) {
+    auto it = m_tables.find(table);
+    return it == m_tables.end() ? nullptr : &it->second;
+}
+
+TLinkRegistry::TObjectLinks* TLinkRegistry::ObjectLinks(const TObjectId& key) {
+    auto it = m_objects.find(key);
+    return it == m_objects.end() ? nullptr : &it->second;
+}
+
+std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
+    std::vector<TLinkArray*> arrays;
+    arrays.reserve(m_tables.size());
+    for (auto& [table, array] : m_tables) arrays.push_back(&array);
+    return arrays;
+}
+
+void TLinkRegistry::FinishRun() {
+    deferring = false;
+    for (TDataLink* link : m_pendingTables) m_tables[link->listedTable].push_back(link);
+    m_pendingTables.clear();
+    for (TDataLink* link : m_pendingObjects)
+        if (link) AppendObjectLink(m_objects[link->listedKey], link);
+    m_pendingObjects.clear();
+    std::vector<TDataLink*> released;
+    released.swap(m_released);
+    for (TDataLink* link : released) {
+        Unlist(link);
+        delete link;
+    }
+    for (const TObjectId& key : m_dirtyObjects) {
+        auto entry = m_objects.find(key);
+        if (entry == m_objects.end()) continue;
+        EraseNulls(entry->second.all);
+        for (auto& [field, array] : entry->second.byField) EraseNulls(array);
+        if (entry->second.all.empty()) m_objects.erase(entry);
+    }
+    m_dirtyObjects.clear();
+    for (int32_t table : m_dirtyTables)
+        if (TLinkArray* array = TableArray(table)) EraseNulls(*array);
+    m_dirtyTables.clear();
+}

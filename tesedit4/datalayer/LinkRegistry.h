@@ -1,0 +1,77 @@
+// The link registry behind TDataLink and DispatchLinkEvents (not for other
+// libraries). Table links are kept per table and object links per object and
+// field, each list in the order the links were listed, so a notification
+// walks only the links that may take it and merges their lists by that
+// order. While a delivery run is in progress (deferring), removals leave
+// null slots in the arrays being walked and entries go to pending lists that
+// join after the run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "data/store/TObjectId.h"
+
+class TDataLink;
+
+struct TObjectIdHash {
+    size_t operator()(const TObjectId& id) const { return std::hash<int64_t>()(id.ToKey()); }
+};
+
+class TLinkRegistry {
+public:
+    using TLinkArray = std::vector<TDataLink*>;
+
+    // The links of one object: all of them, and the same links by the field
+    // they are narrowed to (-1: the whole object).
+    struct TObjectLinks {
+        TLinkArray all;
+        std::vector<std::pair<int32_t, TLinkArray>> byField;
+
+        TLinkArray* Field(int32_t field);
+        TLinkArray& AddField(int32_t field);
+    };
+
+    static TLinkRegistry& Get();
+
+    void EnterTable(TDataLink* link);
+    void RemoveTable(TDataLink* link);
+    void EnterObject(TDataLink* link);
+    void RemoveObject(TDataLink* link);
+    void RemoveEntry(const TObjectId& key);
+
+    // Release of a link: at once, or after the run when one is going on and
+    // the link is listed.
+    void Release(TDataLink* link);
+
+    // The arrays a delivery walks; null when there is none.
+    TLinkArray* TableArray(int32_t table);
+    TObjectLinks* ObjectLinks(const TObjectId& key);
+    std::vector<TLinkArray*> AllTableArrays();
+    // After the walk of an object's deletion: its entry goes.
+    void DropEntry(const TObjectId& key) { m_objects.erase(key); }
+    // The end of a run: pending entries join, released links are freed.
+    void FinishRun();
+
+    bool deferring = false;
+    bool running = false;
+
+private:
+    void Unlist(TDataLink* link);
+    void AppendObjectLink(TObjectLinks& entry, TDataLink* link);
+    bool NullOrErase(TLinkArray& array, TDataLink* link);
+
+    std::unordered_map<int32_t, TLinkArray> m_tables;
+    std::unordered_map<TObjectId, TObjectLinks, TObjectIdHash> m_objects;
+    TLinkArray m_pendingTables;
+    // Object links listed during a run, in order.
+    TLinkArray m_pendingObjects;
+    std::vector<TDataLink*> m_released;
+    // Where the run left null slots.
+    std::vector<int32_t> m_dirtyTables;
+    std::vector<TObjectId> m_dirtyObjects;
+    uint64_t m_nextOrder = 1;
+};

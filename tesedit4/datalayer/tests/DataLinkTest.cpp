@@ -1,0 +1,219 @@
+// Field bindings: how binding, watching and releasing a link list it in the
+// registry, and what happens to links changed from inside a delivery run.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DataLayerFixture.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/LinkRegistry.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/TTesObjFilter.h"
+
+namespace {
+
+// Records which link each event came through.
+class TLinkOrder : public EventHandler {
+public:
+    bool HandleEvent(Event* event) override {
+        links.push_back(static_cast<TesLinkEvent*>(event)->link);
+        if (onEvent) onEvent(*static_cast<TesLinkEvent*>(event));
+        return true;
+    }
+    std::vector<TDataLink*> links;
+    std::function<void(TesLinkEvent&)> onEvent;
+};
+
+class DataLinks : public dltest::DataLayerTest {
+protected:
+    void SetUp() override {
+        DataLayerTest::SetUp();
+        scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+        other = Make(eScenes, "Yard", Game(), xn::GameSceneLinks);
+    }
+    void TearDown() override {
+        for (TDataLink* link : links) TDataLink::Delete(link);
+        DataLayerTest::TearDown();
+        EXPECT_EQ(CountTableLinks(), 0u);
+    }
+    TDataLink* ObjectLink(const TTesObjRef& object, int32_t field = -1) {
+        TDataLink* link = new TDataLink(object, field);
+        link->SetHandler(&order);
+        links.push_back(link);
+        return link;
+    }
+    TDataLink* TableLink(int32_t table) {
+        TDataLink* link = new TDataLink(table);
+        link->SetHandler(&order);
+        links.push_back(link);
+        return link;
+    }
+    void Forget(TDataLink* link) { links.erase(std::find(links.begin(), links.end(), link)); }
+    void Change(const TTesObjRef& object) {
+        order.links.clear();
+        PostFieldChange(object, -1);
+        DispatchLinkEvents();
+    }
+
+    TTesObjRef scene, other;
+    TLinkOrder order;
+    std::vector<TDataLink*> links;
+};
+
+TEST_F(DataLinks, RebindingToTheSameObjectAndFieldKeepsTheLinksPlace) {
+    TDataLink* a = ObjectLink(scene);
+    TDataLink* b = ObjectLink(scene);
+    TDataLink* c = ObjectLink(scene);
+    a->SetObject(scene, -1);
+    Change(scene);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{a, b, c}));
+    a->SetObject(scene, xn::SceneIsMenu);
+    Change(scene);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{b, c, a}));
+}
+
+TEST_F(DataLinks, AnEmptyObjectLeavesTheLinkListedNowhereWithoutAWarning) {
+    TDataLink* a = ObjectLink(scene);
+    a->SetObject(TTesObjRef(), -1);
+    EXPECT_FALSE(a->inObjectMap);
+    EXPECT_FALSE(a->inTableList);
+    EXPECT_FALSE(HasLinkList(scene.GetRef()));
+    EXPECT_FALSE(Logged("Can not list"));
+}
+
+TEST_F(DataLinks, BindingToATableMovesTheLinkOutOfTheObjectMap) {
+    TDataLink* a = ObjectLink(scene);
+    a->SetTable(eScenes, nullptr);
+    EXPECT_TRUE(a->inTableList);
+    EXPECT_FALSE(a->inObjectMap);
+    EXPECT_FALSE(HasLinkList(scene.GetRef()));
+    Change(other);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{a}));
+}
+
+TEST_F(DataLinks, TableMinusThreeUnlistsAndALaterTableListsAgain) {
+    TDataLink* a = TableLink(eScenes);
+    a->SetTable(TDataLink::kNoTables, nullptr);
+    EXPECT_FALSE(a->inTableList);
+    Change(scene);
+    EXPECT_TRUE(order.links.empty());
+    a->SetTable(0, nullptr);
+    EXPECT_TRUE(a->inTableList);
+    a->SetTable(eScenes, nullptr);
+    Change(scene);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{a}));
+}
+
+TEST_F(DataLinks, ClearObjectKeepsWatchingForTheNextBinding) {
+    TDataLink* a = ObjectLink(scene);
+    a->ClearObject();
+    EXPECT_FALSE(a->inObjectMap);
+    EXPECT_TRUE(a->watching);
+    a->SetObject(other, -1);
+    EXPECT_TRUE(a->inObjectMap);
+    Change(other);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{a}));
+}
+
+TEST_F(DataLinks, TheLastLinkOutRemovesTheEntry) {
+    TDataLink* a = ObjectLink(scene);
+    TDataLink* b = ObjectLink(scene);
+    EXPECT_EQ(CountObjectLinks(scene.GetRef()), 2u);
+    a->SetWatching(false);
+    EXPECT_TRUE(HasLinkList(scene.GetRef()));
+    b->Unregister();
+    EXPECT_FALSE(HasLinkList(scene.GetRef()));
+    EXPECT_EQ(b->table, TDataLink::kNoTables);
+    EXPECT_TRUE(b->object.IsEmpty());
+}
+
+TEST_F(DataLinks, RegistryWarningsAreVerbatim) {
+    TLinkRegistry& registry = TLinkRegistry::Get();
+    TDataLink* listed = ObjectLink(scene);
+    registry.EnterObject(listed);
+    EXPECT_TRUE(Logged("Object-link is already listed."));
+    TDataLink* none = new TDataLink();
+    links.push_back(none);
+    registry.EnterTable(none);
+    EXPECT_TRUE(Logged("Can not list link to 'NOTABLES'."));
+    registry.EnterObject(none);
+    EXPECT_TRUE(Logged("Can not list link to empty tessarline-object."));
+    TDataLink* table = TableLink(eScenes);
+    registry.EnterTable(table);
+    EXPECT_TRUE(Logged("Table-link is already listed."));
+    RemoveLinkList(scene.GetRef());
+    EXPECT_TRUE(Logged("Link-list is not empty."));
+    EXPECT_FALSE(listed->inObjectMap);
+    EXPECT_FALSE(HasLinkList(scene.GetRef()));
+}
+
+TEST_F(DataLinks, ALinkDeletedInAHandlerGetsNothingMoreAndIsFreedByTheRun) {
+    TDataLink* doomed = ObjectLink(scene);
+    TDataLink* watcher = ObjectLink(scene);
+    Forget(doomed);
+    int seen = 0;
+    order.onEvent = [&](TesLinkEvent& event) {
+        if (event.link == watcher && seen++ == 0) TDataLink::Delete(doomed);
+    };
+    // The watcher comes second: the doomed link got the first notification.
+    PostFieldChange(scene, -1);
+    PostFieldChange(scene, -1);
+    DispatchLinkEvents();
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{doomed, watcher, watcher}));
+    EXPECT_EQ(CountObjectLinks(scene.GetRef()), 1u);
+}
+
+TEST_F(DataLinks, AnUnlistedLinkDeletedInAHandlerIsFreedAtOnce) {
+    ObjectLink(scene);
+    TDataLink* loose = new TDataLink(other, -1);
+    order.onEvent = [&](TesLinkEvent&) {
+        TDataLink::Delete(loose);
+        loose = nullptr;
+    };
+    Change(scene);
+    EXPECT_EQ(loose, nullptr);
+}
+
+TEST_F(DataLinks, ALinkListedDuringARunWaitsForTheNextRun) {
+    TDataLink* first = ObjectLink(scene);
+    TDataLink* late = new TDataLink(scene, -1);
+    links.push_back(late);
+    order.onEvent = [&](TesLinkEvent& event) {
+        if (event.link == first && !late->watching) late->SetHandler(&order);
+    };
+    PostFieldChange(scene, -1);
+    PostFieldChange(scene, -1);
+    DispatchLinkEvents();
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{first, first}));
+    Change(scene);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{first, late}));
+}
+
+TEST_F(DataLinks, ALinkRebindInAHandlerLeavesTheWalkedArrayIntact) {
+    TDataLink* a = ObjectLink(scene);
+    TDataLink* b = ObjectLink(scene);
+    TDataLink* c = ObjectLink(scene);
+    order.onEvent = [&](TesLinkEvent& event) {
+        if (event.link == a) b->SetObject(other, -1);
+    };
+    Change(scene);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{a, c}));
+    order.onEvent = nullptr;
+    Change(other);
+    EXPECT_EQ(order.links, (std::vector<TDataLink*>{b}));
+    EXPECT_EQ(CountObjectLinks(scene.GetRef()), 2u);
+}
+
+TEST_F(DataLinks, TheFilterBelongsToTheLink) {
+    TDataLink* a = TableLink(eScenes);
+    auto* filter = new TTesObjFilter();
+    ASSERT_TRUE(filter->Parse(root.get(), "\\eScenes(VSceneIsMenu=true)"));
+    a->SetTable(eObjects, filter);
+    EXPECT_EQ(a->filter, filter);
+    a->SetObject(scene, -1);
+    EXPECT_EQ(a->filter, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,261 @@
+// Change notifications: what each kind of link receives, in which order and
+// through which handler slot, and how a delivery run treats what handlers do.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DataLayerFixture.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/TTesObjFilter.h"
+
+namespace {
+
+using dltest::TRecordingHandler;
+
+class LinkDispatch : public dltest::DataLayerTest {
+protected:
+    void SetUp() override {
+        DataLayerTest::SetUp();
+        scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+        lamp = Make(eObjects, "Lamp", scene, xn::SceneObjects);
+    }
+    void TearDown() override {
+        for (TDataLink* link : links) TDataLink::Delete(link);
+        SetDataRootBusy(false);
+        DataLayerTest::TearDown();
+    }
+    TDataLink* Watch(TDataLink* link, EventHandler* handler) {
+        link->SetHandler(handler);
+        links.push_back(link);
+        return link;
+    }
+
+    TTesObjRef scene, lamp;
+    std::vector<TDataLink*> links;
+};
+
+TEST_F(LinkDispatch, AFieldLinkTakesItsFieldAndWholeObjectChangesOnly) {
+    TRecordingHandler narrow, whole;
+    Watch(new TDataLink(scene, 7), &narrow);
+    Watch(new TDataLink(scene, -1), &whole);
+    PostFieldChange(scene, 7);
+    PostFieldChange(scene, 8);
+    PostFieldChange(scene, -1);
+    PostRename(scene);
+    DispatchLinkEvents();
+    ASSERT_EQ(narrow.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_CHANGE}));
+    EXPECT_EQ(narrow.deliveries[0].field, 7);
+    EXPECT_EQ(whole.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_CHANGEFIELD, ON_CHANGE, ON_RENAME}));
+}
+
+TEST_F(LinkDispatch, AFilteredTableLinkTakesOnlyMatchingObjects) {
+    TRecordingHandler menus;
+    TDataLink* link = Watch(new TDataLink(), &menus);
+    auto* filter = new TTesObjFilter();
+    ASSERT_TRUE(filter->Parse(root.get(), "\\eScenes(VSceneIsMenu=true)"));
+    link->SetTable(eScenes, filter);
+    TTesObjRef menu = Make(eScenes, "Menu", Game(), xn::GameSceneLinks);
+    menu.SetBool(xn::SceneIsMenu, true, 0);
+    PostFieldChange(scene, xn::SceneIsMenu);
+    PostFieldChange(menu, xn::SceneIsMenu);
+    PostFieldChange(lamp, xn::ObjectName);
+    DispatchLinkEvents();
+    ASSERT_EQ(menus.deliveries.size(), 1u);
+    EXPECT_EQ(menus.deliveries[0].object, "Menu");
+}
+
+TEST_F(LinkDispatch, ANewGameReachesEveryTableLinkAndNoObjectLink) {
+    TRecordingHandler scenes, all, game, filtered, object;
+    Watch(new TDataLink(eScenes), &scenes);
+    Watch(new TDataLink(TDataLink::kAllTables), &all);
+    Watch(new TDataLink(TDataLink::kGameTable), &game);
+    TDataLink* narrow = Watch(new TDataLink(), &filtered);
+    auto* filter = new TTesObjFilter();
+    ASSERT_TRUE(filter->Parse(root.get(), "\\eScenes(VSceneIsMenu=true)"));
+    narrow->SetTable(eObjects, filter);
+    Watch(new TDataLink(Game(), -1), &object);
+    TLinkNotification newGame;
+    newGame.kind = ON_NEWGAME;
+    PostNotification(newGame);
+    DispatchLinkEvents();
+    for (TRecordingHandler* h : {&scenes, &all, &game, &filtered})
+        EXPECT_EQ(h->Kinds(), (std::vector<int32_t>{ON_NEWGAME}));
+    EXPECT_TRUE(object.deliveries.empty());
+}
+
+TEST_F(LinkDispatch, TableLinksOfOneTableAndOfAllTablesTakeTurnsInTheirOrder) {
+    std::vector<std::string> order;
+    struct TNamed : EventHandler {
+        std::vector<std::string>* order;
+        std::string name;
+        bool HandleEvent(Event*) override {
+            order->push_back(name);
+            return true;
+        }
+    } a, b, c, d;
+    a.order = b.order = c.order = d.order = &order;
+    a.name = "a", b.name = "b", c.name = "c", d.name = "d";
+    Watch(new TDataLink(TDataLink::kAllTables), &a);
+    Watch(new TDataLink(eScenes), &b);
+    Watch(new TDataLink(eObjects), &c);
+    Watch(new TDataLink(TDataLink::kAllTables), &d);
+    PostFieldChange(scene, -1);
+    DispatchLinkEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "d"}));
+}
+
+TEST_F(LinkDispatch, ChildrenAddedCountForTheChildsTableRemovedForTheParents) {
+    TRecordingHandler objects, scenes;
+    Watch(new TDataLink(eObjects), &objects);
+    Watch(new TDataLink(eScenes), &scenes);
+    PostChildAdded(scene, xn::SceneObjects, lamp, true);
+    PostChildRemoved(scene, xn::SceneObjects, lamp, false);
+    DispatchLinkEvents();
+    ASSERT_EQ(objects.Kinds(), (std::vector<int32_t>{ON_ADD}));
+    EXPECT_EQ(objects.deliveries[0].second, "Lamp");
+    EXPECT_EQ(scenes.Kinds(), (std::vector<int32_t>{ON_REMOVE}));
+}
+
+TEST_F(LinkDispatch, OneHandlerInTwoSlotsTakesTheEventOnce) {
+    TRecordingHandler both, change, add;
+    Watch(new TDataLink(scene, -1), &both);
+    TDataLink* split = Watch(new TDataLink(scene, -1), &change);
+    split->addHandler = &add;
+    PostChildAdded(scene, xn::SceneObjects, lamp, true);
+    PostMovedUp(scene, xn::SceneObjects, lamp, 2);
+    DispatchLinkEvents();
+    EXPECT_EQ(both.Kinds(), (std::vector<int32_t>{ON_ADD, ON_MOVED_UP}));
+    EXPECT_EQ(both.deliveries[1].steps, 2);
+    EXPECT_EQ(change.Kinds(), (std::vector<int32_t>{ON_ADD, ON_MOVED_UP}));
+    EXPECT_EQ(add.Kinds(), (std::vector<int32_t>{ON_ADD}));
+}
+
+TEST_F(LinkDispatch, TheSerialOfAFieldChangeGoesToTheChangeHandlerOnly) {
+    TRecordingHandler change, field;
+    TDataLink* link = Watch(new TDataLink(scene, -1), &change);
+    link->fieldChangeHandler = &field;
+    PostFieldChange(scene, xn::SceneIsMenu, 41);
+    DispatchLinkEvents();
+    ASSERT_EQ(change.deliveries.size(), 1u);
+    EXPECT_EQ(change.deliveries[0].extra, 41);
+    ASSERT_EQ(field.deliveries.size(), 1u);
+    EXPECT_EQ(field.deliveries[0].extra, 0);
+}
+
+TEST_F(LinkDispatch, RefusedPostsAreLoggedVerbatimAndPostNothing) {
+    PostChildAdded(scene, 0, lamp, true);
+    EXPECT_TRUE(Logged("Parameter 'field' muss > 0 sein."));
+    PostMovedUp(scene, 0, lamp, 1);
+    EXPECT_TRUE(Logged("Parameter 'field' must be > 0."));
+    PostRename(TTesObjRef());
+    EXPECT_TRUE(Logged("Object does no longer exist."));
+    PostObjectDelete(TTesObjRef(), true);
+    EXPECT_TRUE(Logged("Empty object! Better delete the object *after* you have called this function."));
+    EXPECT_EQ(CountQueuedNotifications(), 0u);
+}
+
+TEST_F(LinkDispatch, APostFromAHandlerArrivesWithTheNextDispatch) {
+    TRecordingHandler handler;
+    Watch(new TDataLink(scene, -1), &handler);
+    bool posted = false;
+    handler.onEvent = [&](TesLinkEvent&) {
+        if (posted) return;
+        posted = true;
+        PostRename(scene);
+        DispatchLinkEvents(); // nested: returns at once
+    };
+    PostFieldChange(scene, -1);
+    PostFieldChange(scene, 3);
+    DispatchLinkEvents();
+    EXPECT_EQ(handler.Kinds(), (std::vector<int32_t>{ON_CHANGE, ON_CHANGEFIELD}));
+    EXPECT_EQ(CountQueuedNotifications(), 1u);
+    DispatchLinkEvents();
+    EXPECT_EQ(handler.Kinds(), (std::vector<int32_t>{ON_CHANGE, ON_CHANGEFIELD, ON_RENAME}));
+}
+
+TEST_F(LinkDispatch, ADeletedObjectStaysReadableForEveryHandlerAndGoesAfterThem) {
+    TRecordingHandler first, second, table;
+    TDataLink* a = Watch(new TDataLink(lamp, -1), &first);
+    TDataLink* b = Watch(new TDataLink(lamp, xn::ObjectName), &second);
+    Watch(new TDataLink(eObjects), &table);
+    const TObjectId id = lamp.GetRef();
+    std::vector<std::string> seen;
+    auto look = [&](TesLinkEvent& event) { seen.push_back(event.object.GetName().c_str()); };
+    first.onEvent = second.onEvent = table.onEvent = look;
+    PostObjectDelete(lamp, true);
+    lamp.Reset();
+    DispatchLinkEvents();
+    EXPECT_EQ(seen, (std::vector<std::string>{"Lamp", "Lamp", "Lamp"}));
+    EXPECT_EQ(root->FindObject(id), nullptr);
+    EXPECT_FALSE(HasLinkList(id));
+    for (TDataLink* link : {a, b}) {
+        EXPECT_FALSE(link->inObjectMap);
+        EXPECT_TRUE(link->object.IsEmpty());
+        EXPECT_EQ(link->table, TDataLink::kNoTables);
+        EXPECT_EQ(link->field, -1);
+    }
+}
+
+TEST_F(LinkDispatch, ADeletionPostedToKeepTheObjectLeavesItInTheData) {
+    TRecordingHandler handler;
+    Watch(new TDataLink(lamp, -1), &handler);
+    PostObjectDelete(lamp, false);
+    DispatchLinkEvents();
+    EXPECT_EQ(handler.Kinds(), (std::vector<int32_t>{ON_DELETE}));
+    EXPECT_NE(root->FindObject(lamp.GetRef()), nullptr);
+}
+
+// A worker that loads or saves the data in the background marks the root
+// busy: deletions must not run meanwhile, so nothing is delivered.
+TEST_F(LinkDispatch, NothingIsDeliveredWhileTheRootIsBusyAndEverythingOnceItIsNot) {
+    TRecordingHandler handler;
+    Watch(new TDataLink(lamp, -1), &handler);
+    PostFieldChange(lamp, -1);
+    PostObjectDelete(lamp, true);
+    SetDataRootBusy(true);
+    DispatchLinkEvents();
+    EXPECT_TRUE(handler.deliveries.empty());
+    EXPECT_NE(root->FindObject(lamp.GetRef()), nullptr);
+    EXPECT_EQ(CountQueuedNotifications(), 2u);
+    SetDataRootBusy(false);
+    DispatchLinkEvents();
+    EXPECT_EQ(handler.Kinds(), (std::vector<int32_t>{ON_CHANGE, ON_DELETE}));
+    EXPECT_EQ(root->FindObject(lamp.GetRef()), nullptr);
+}
+
+TEST_F(LinkDispatch, AnUnknownKindIsLoggedAndDropped) {
+    TRecordingHandler handler;
+    Watch(new TDataLink(scene, -1), &handler);
+    TLinkNotification odd;
+    odd.kind = 42;
+    odd.object = scene;
+    odd.objectId = scene.GetRef();
+    PostNotification(odd);
+    DispatchLinkEvents();
+    EXPECT_TRUE(handler.deliveries.empty());
+    EXPECT_TRUE(Logged("Unknown notification 42."));
+}
+
+TEST_F(LinkDispatch, TheEventsObjectAndItsClone) {
+    TesLinkEvent added;
+    added.kind = ON_ADD;
+    added.object = scene;
+    added.second = lamp;
+    added.extra = 9;
+    EXPECT_EQ(GetLinkEventObject(added), lamp);
+    added.index = 2;
+    EXPECT_EQ(GetLinkEventObject(added), scene);
+    std::unique_ptr<Event> copy(added.Clone());
+    auto* clone = static_cast<TesLinkEvent*>(copy.get());
+    EXPECT_EQ(clone->type, kEventTesLink);
+    EXPECT_EQ(clone->second, lamp);
+    EXPECT_EQ(clone->extra, 0);
+    LogLinkEvent(L"panel", added);
+    EXPECT_TRUE(Logged("panel: Link-Event: ON_ADD"));
+}
+
+} // namespace
