@@ -3,8 +3,10 @@
 #include <cwchar>
 #include <string>
 
+#include "commands/CmdClearValue.h"
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
+#include "commands/ListValueCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -50,7 +52,10 @@ void ShutdownEditorCommands() {
 }
 
 void RegisterDataStructCommands() {
+    RegisterCmdClearValue();
     RegisterCmdSelectObject();
+    RegisterCmdInsertValue();
+    RegisterCmdRemoveValue();
     RegisterCmdSetValue();
 }
 

@@ -29,11 +29,23 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(UndoBytes, SetValueUndoneAndRedoneSavesTheSameBytes) {
-    for (const char* command :
-         {"setValue(VGameGameName,'Tessarline Demo 2','')", "setValue(VGameFadeDelay,-5.5,'')",
-          "setValue(VSceneIsMenu,true,'(4,0)')", "setValue(VGameContainers,{'a','b'},'')",
-          "setValue(VGameFirstScene,{},'')"}) {
+TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
+    // Each command, after the set-up it needs (kept, not undone).
+    const std::pair<const char*, const char*> cases[] = {
+        {nullptr, "setValue(VGameGameName,'Tessarline Demo 2','')"},
+        {nullptr, "setValue(VGameFadeDelay,-5.5,'')"},
+        {nullptr, "setValue(VSceneIsMenu,true,'(4,0)')"},
+        {nullptr, "setValue(VGameContainers,{'a','b'},'')"},
+        {nullptr, "setValue(VGameFirstScene,{},'')"},
+        {nullptr, "insertValue(VGameContainers,'x','',{flags=1,index=0})"},
+        {"setValue(VObjectPolygon,{{x=1,y=2},{x=3,y=4}},'(6,0)')",
+         "removeValue(VObjectPolygon,'(6,0)',{flags=1,index=0})"},
+        {nullptr, "clearValue(VGameFadeDelay,'')"},
+        {nullptr, "clearValue(VObjectPosition,'(6,0)')"},
+        {nullptr, "clearValue(VGameFirstScene,'')"},
+    };
+    for (const auto& [setup, command] : cases) {
+        if (setup) ASSERT_TRUE(Run(setup));
         SCOPED_TRACE(command);
         const std::string before = Saved("before.ked");
         ASSERT_TRUE(Run(command));
