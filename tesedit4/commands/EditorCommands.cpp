@@ -6,6 +6,7 @@
 #include "commands/CmdClearValue.h"
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
+#include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
@@ -52,9 +53,11 @@ void ShutdownEditorCommands() {
 }
 
 void RegisterDataStructCommands() {
+    RegisterCmdAddLink();
     RegisterCmdClearValue();
     RegisterCmdSelectObject();
     RegisterCmdInsertValue();
+    RegisterCmdRemoveLink();
     RegisterCmdRemoveValue();
     RegisterCmdSetValue();
 }
