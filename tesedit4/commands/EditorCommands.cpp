@@ -8,6 +8,7 @@
 #include "commands/CmdSetValue.h"
 #include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
+#include "commands/NameOrderCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -54,10 +55,12 @@ void ShutdownEditorCommands() {
 
 void RegisterDataStructCommands() {
     RegisterCmdAddLink();
+    RegisterCmdChangeOrder();
     RegisterCmdClearValue();
+    RegisterCmdRemoveLink();
+    RegisterCmdSetName();
     RegisterCmdSelectObject();
     RegisterCmdInsertValue();
-    RegisterCmdRemoveLink();
     RegisterCmdRemoveValue();
     RegisterCmdSetValue();
 }

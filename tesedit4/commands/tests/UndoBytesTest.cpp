@@ -43,6 +43,13 @@ TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "clearValue(VGameFadeDelay,'')"},
         {nullptr, "clearValue(VObjectPosition,'(6,0)')"},
         {nullptr, "clearValue(VGameFirstScene,'')"},
+        {nullptr, "setName('(6,0)','Renamed')"},
+        {nullptr, "changeOrder('down','(6,0)',{flags=1,amount=2})"},
+        // Saving names the animations of items after them: the objects
+        // linked here have none.
+        {nullptr, "addLink(VGameItems,'(6,0)','')"},
+        {"addLink(VGameItems,'(6,0)','')", "removeLink(VGameItems,'(6,0)','')"},
+        {nullptr, "selectObject('(6,3)')"},
     };
     for (const auto& [setup, command] : cases) {
         if (setup) ASSERT_TRUE(Run(setup));
@@ -50,7 +57,7 @@ TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
         const std::string before = Saved("before.ked");
         ASSERT_TRUE(Run(command));
         const std::string after = Saved("after.ked");
-        EXPECT_NE(after, before);
+        if (std::string(command).rfind("selectObject", 0) != 0) EXPECT_NE(after, before);
         ASSERT_TRUE(CommandQueue()->Undo());
         EXPECT_TRUE(Saved("undone.ked") == before);
         ASSERT_TRUE(CommandQueue()->Redo());
