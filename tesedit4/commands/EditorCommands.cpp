@@ -6,6 +6,7 @@
 #include "commands/CmdClearValue.h"
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
+#include "commands/CmdTextUpdate.h"
 #include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
 #include "commands/NameOrderCommands.h"
@@ -63,6 +64,7 @@ void RegisterDataStructCommands() {
     RegisterCmdInsertValue();
     RegisterCmdRemoveValue();
     RegisterCmdSetValue();
+    RegisterCmdTextUpdate();
 }
 
 TObjectId& SelectedObject() {

@@ -50,6 +50,8 @@ TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "addLink(VGameItems,'(6,0)','')"},
         {"addLink(VGameItems,'(6,0)','')", "removeLink(VGameItems,'(6,0)','')"},
         {nullptr, "selectObject('(6,3)')"},
+        {nullptr, "textUpdate(VGameGameName,'',' 2',false,15,2)"},
+        {nullptr, "textUpdate(VGameGameName,'','Demo',true,11,4)"},
     };
     for (const auto& [setup, command] : cases) {
         if (setup) ASSERT_TRUE(Run(setup));
