@@ -10,6 +10,7 @@
 #include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
 #include "commands/NameOrderCommands.h"
+#include "commands/ObjectCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -49,15 +50,20 @@ void InitEditorCommands(TTessarline* root) {
     RegisterDataStructCommands();
 }
 
+// The queued commands go first: their OnDiscard still uses the stores.
 void ShutdownEditorCommands() {
     ShutdownCommandSystem();
+    DeleteObjectStores();
     SelectedObject() = TObjectId();
 }
 
 void RegisterDataStructCommands() {
+    CreateObjectStores();
     RegisterCmdAddLink();
     RegisterCmdChangeOrder();
     RegisterCmdClearValue();
+    RegisterCmdCreateObject();
+    RegisterCmdDeleteObject();
     RegisterCmdRemoveLink();
     RegisterCmdSetName();
     RegisterCmdSelectObject();

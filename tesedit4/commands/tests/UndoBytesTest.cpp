@@ -22,6 +22,8 @@ protected:
         ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
     }
     std::string Saved(const char* name) {
+        // Removed objects leave the data when their notices are delivered.
+        DispatchLinkEvents();
         const std::string path = dir / name;
         EXPECT_TRUE(SaveProject(root.get(), wxString::FromStdString(path), nullptr));
         return dir.Read(name);
@@ -29,7 +31,7 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
+TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
     // Each command, after the set-up it needs (kept, not undone).
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "setValue(VGameGameName,'Tessarline Demo 2','')"},
@@ -52,6 +54,9 @@ TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "selectObject('(6,3)')"},
         {nullptr, "textUpdate(VGameGameName,'',' 2',false,15,2)"},
         {nullptr, "textUpdate(VGameGameName,'','Demo',true,11,4)"},
+        {nullptr, "createObject(eScenes)"},
+        {nullptr, "deleteObject('(6,1)')"},
+        {nullptr, "deleteObject('(4,0)')"},
     };
     for (const auto& [setup, command] : cases) {
         if (setup) ASSERT_TRUE(Run(setup));
