@@ -9,6 +9,7 @@
 
 #include "CommandsFixture.h"
 #include "files/ProjectFiles.h"
+#include "lua/TScriptValue.h"
 #include "platform/tests/ScratchDir.h"
 
 namespace {
@@ -72,5 +73,20 @@ TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
         ASSERT_TRUE(CommandQueue()->Undo());
     }
 }
+
+namespace created {
+
+TEST_F(UndoBytes, ARedoneSceneIsSavedWithTheIdOfItsFirstRun) {
+    TScriptValue* result = nullptr;
+    ASSERT_TRUE(ExecuteCommandString(L"createObject(eScenes)", &result, 0, L""));
+    ASSERT_NE(result, nullptr);
+    const TObjectId id = result->GetObject().GetRef();
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CommandQueue()->Redo());
+    const std::string xml = Saved("created.ked");
+    EXPECT_NE(xml.find("<Scene name=\"Scene0\" id=\"" + std::to_string(id.objectId) + "\""), std::string::npos);
+}
+
+} // namespace created
 
 } // namespace
