@@ -137,4 +137,29 @@ TEST_F(ObjectCommands, RemovalNoticesComeChildrenFirstThenListThenDeleteThenSing
     EXPECT_EQ(recorder.seen, (std::vector<std::string>{"3:Lamp", "4:Lamp", "6:", "3:"}));
 }
 
+namespace discard {
+
+TEST_F(ObjectCommands, ANewCommandAfterTwoUndosDropsBothStoredObjects) {
+    Created("createObject(eScenes)");
+    Created("createObject(eScenes)");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(CreationStore()->GetFrameCount(), 2u);
+    ASSERT_TRUE(Run("setValue(VGameGameName,'x','')"));
+    EXPECT_EQ(CreationStore()->GetFrameCount(), 0u);
+    EXPECT_EQ(Queued(), 1u);
+}
+
+// The queued commands still use the stores when they are discarded.
+TEST_F(ObjectCommands, ShutDownDiscardsTheCommandsBeforeTheStoresGo) {
+    Created("createObject(eScenes)");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ShutdownEditorCommands();
+    EXPECT_EQ(CreationStore(), nullptr);
+    EXPECT_EQ(DeletionStore(), nullptr);
+    EXPECT_EQ(CommandQueue(), nullptr);
+}
+
+} // namespace discard
+
 } // namespace
