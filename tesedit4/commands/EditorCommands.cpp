@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands/CmdClearValue.h"
+#include "commands/CmdMoveObject.h"
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
 #include "commands/CmdTextUpdate.h"
@@ -71,6 +72,7 @@ void RegisterDataStructCommands() {
     RegisterCmdRemoveValue();
     RegisterCmdSetValue();
     RegisterCmdTextUpdate();
+    RegisterCmdMoveObject();
 }
 
 TObjectId& SelectedObject() {

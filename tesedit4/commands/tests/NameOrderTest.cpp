@@ -54,4 +54,25 @@ TEST_F(NameOrder, AWordOtherThanUpOrDownAndAMoveThatCannotHappenQueueNothing) {
     EXPECT_EQ(Queued(), 0u);
 }
 
+namespace moves {
+
+TEST_F(NameOrder, AMovedObjectStandsInFrontOfTheNextOneAndComesBackOnUndo) {
+    TTesObjRef yard = Make(eScenes, "Yard", Game(), xn::GameSceneLinks);
+    Make(eObjects, "X", yard, xn::SceneObjects);
+    Make(eObjects, "Y", yard, xn::SceneObjects);
+    ASSERT_TRUE(Run("moveObject('(6,1)','(4,1)',VSceneObjects,'(6,5)')"));
+    TObjectVector inYard;
+    yard.GetLinkObjects(xn::SceneObjects, 1, inYard);
+    std::string names;
+    for (const TTesObjRef& object : inYard) names += object.GetName().c_str();
+    EXPECT_EQ(names, "XBY");
+    EXPECT_EQ(Order(), "ACD");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Order(), "ABCD");
+    EXPECT_FALSE(Run("moveObject('(6,1)','(4,1)',VSceneIsMenu)"));
+    EXPECT_EQ(Order(), "ABCD");
+}
+
+} // namespace moves
+
 } // namespace

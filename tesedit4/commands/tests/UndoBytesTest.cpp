@@ -58,6 +58,8 @@ TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "createObject(eScenes)"},
         {nullptr, "deleteObject('(6,1)')"},
         {nullptr, "deleteObject('(4,0)')"},
+        {"createObject(eScenes,'',VGameSceneLinks,{flags=1,name='Yard'})",
+         "moveObject('(6,1)','(4,2)',VSceneObjects)"},
     };
     for (const auto& [setup, command] : cases) {
         if (setup) ASSERT_TRUE(Run(setup));
