@@ -65,6 +65,7 @@ void RegisterDataStructCommands() {
     RegisterCmdClearValue();
     RegisterCmdCreateObject();
     RegisterCmdDeleteObject();
+    RegisterCmdDuplicateObject();
     RegisterCmdRemoveLink();
     RegisterCmdSetName();
     RegisterCmdSelectObject();

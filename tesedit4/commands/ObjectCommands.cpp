@@ -51,6 +51,29 @@ void RestoreNextIds(const TTessarline& root, const std::vector<int32_t>& ids) {
         if (TTable* t = root.GetTable(static_cast<int32_t>(table))) t->SetNextId(ids[table]);
 }
 
+std::vector<std::pair<TObjectId, int32_t>> OrderOf(const TTesObjRef& parent, int32_t field) {
+    TObjectVector objects;
+    parent.GetLinkObjects(field, 0, objects);
+    std::vector<std::pair<TObjectId, int32_t>> order;
+    for (const TTesObjRef& object : objects) order.emplace_back(object.GetRef(), object.GetSortIndex());
+    return order;
+}
+
+void RestoreOrder(const std::vector<std::pair<TObjectId, int32_t>>& order) {
+    const TTessarline* root = GetTessarline();
+    for (const auto& [id, sortIndex] : order)
+        if (TTessarlineObject* object = root ? root->FindObject(id) : nullptr) object->SetSortIndex(sortIndex);
+}
+
+// The ids an undone creation handed out are free again only once its objects
+// have left the data: the removal is delivered now, and while it cannot be
+// (a delivery run or a background load is going on) the ids stay taken.
+void RestoreNextIdsOnceRemoved(const TObjectId& id, const std::vector<int32_t>& ids) {
+    DispatchLinkEvents();
+    const TTessarline* root = GetTessarline();
+    if (root && !root->FindObject(id)) RestoreNextIds(*root, ids);
+}
+
 wxString SingularName(int32_t table) {
     const TTessarline* root = GetTessarline();
     return root ? wxString::FromStdString(root->GetSingularName(table, true)) : wxString();
@@ -186,7 +209,7 @@ bool CmdCreateObject::Undo() {
     CreationStore()->StoreObjects(object);
     m_inStore = true;
     PostObjectRemoval(object);
-    RestoreNextIds(*GetTessarline(), m_nextIds);
+    RestoreNextIdsOnceRemoved(m_stored, m_nextIds);
     TTesObjRef previous;
     if (ResolveCommandObject(m_previousSelection, previous))
         SelectedObject() = previous.GetRef();
@@ -286,4 +309,141 @@ void RegisterCmdCreateObject() {
 
 void RegisterCmdDeleteObject() {
     RegisterEditorCommand("deleteObject", &CmdDeleteObject::LuaEntry, &CmdDeleteObject::DefineSyntax);
+}
+
+wxString MakeUniqueObjectName(const TTesObjRef& parent, int32_t fieldId, const wxString& requested) {
+    if (parent.GetFieldType(fieldId) != kLinkList) return requested;
+    std::string base = requested.ToUtf8();
+    while (!base.empty() && base.back() >= '0' && base.back() <= '9') base.pop_back();
+    TObjectVector siblings;
+    parent.GetLinkObjects(fieldId, 0, siblings);
+    std::string candidate = base;
+    for (int counter = 0;;) {
+        bool taken = false;
+        for (const TTesObjRef& sibling : siblings)
+            if (candidate == sibling.GetName().c_str()) taken = true;
+        if (!taken) return wxString::FromStdString(candidate);
+        candidate = base + std::to_string(++counter);
+    }
+}
+
+int CmdDuplicateObject::LuaEntry(lua_State* state) {
+    return RunCommandEntry(state, std::make_unique<CmdDuplicateObject>(), "duplicateObject");
+}
+
+void CmdDuplicateObject::DefineSyntax(TCommandSyntax& syntax) {
+    syntax.AddArgument(kScriptObject, true);
+    syntax.AddArgumentDoc(L"object", L"Object to duplicate.");
+    syntax.AddArgument(kScriptString, true);
+    syntax.AddArgumentDoc(L"name", L"Name of new duplicated object.");
+    syntax.AddFlag(L"fl", L"flush", kScriptBool, false);
+    syntax.SetFlagDoc(L"fl", L"If true then the pending notifications will be flushed immediately.", L"", L"");
+    syntax.AddReturnValue(L"object", L"newly created duplicated object.");
+    syntax.SetCategory(L"DataStructCmds", L"duplicateObject");
+}
+
+bool CmdDuplicateObject::Run() {
+    TScriptValue* source = nullptr;
+    TScriptValue* name = nullptr;
+    if (!GetArgument(0, &source) || !GetArgument(1, &name) || !source || !name) return false;
+    m_source = source->GetObject().GetRef();
+    m_name = name->GetString();
+    m_flush = BoolFlag(*this, L"fl", false);
+    m_inStore = false;
+    SetCommandCaption(
+        wxString::Format(CaptionFormat(L"CmdDuplicateObject%s").wc_str(), ObjectIdCaption(m_source).wc_str()));
+    m_fromRun = true;
+    const bool done = Execute();
+    m_fromRun = false;
+    return done;
+}
+
+// A source that is not there copies nothing and is refused, so that no
+// undo step stands for it.
+bool CmdDuplicateObject::Execute() {
+    if (m_flush) DispatchLinkEvents();
+    m_created = TObjectId();
+    TTesObjRef source;
+    if (!ResolveLinkedObject(m_source, source, false) || m_source.tableIndex < 0) {
+        LogCommandError(L"duplicateObject failed: could not find object '" + IdPairText(m_source) + L"'");
+        return false;
+    }
+    TTessarline* root = GetTessarline();
+    const TTesObjRef parent = source.GetParent();
+    const int32_t field = source.GetParentField();
+    TTesObjRef copy;
+    if (m_inStore) {
+        if (!RemovalDelivered(m_stored)) return false;
+        copy = CreationStore()->RestoreObjects(m_stored, *root);
+        if (copy.IsEmpty()) return false;
+        RestoreOrder(m_orderAfter);
+        TObjectVector stored;
+        parent.GetLinkObjects(field, 0, stored);
+        const auto at = std::find(stored.begin(), stored.end(), source) - stored.begin();
+        parent->MoveLinkTo(field, copy.GetRef(), static_cast<size_t>(at) + 1);
+        PostChildAdded(parent, field, copy, true);
+        m_stored = TObjectId();
+        m_inStore = false;
+    } else {
+        m_orderBefore = OrderOf(parent, field);
+        const int32_t table = source.GetRef().tableIndex;
+        if (table != 7 && table != 8) m_name = MakeUniqueObjectName(parent, field, m_name);
+        m_nextIds = NextIds(*root);
+        if (!DuplicateObjectTree(source, m_name, copy)) {
+            LogCommandError(L"Can't duplicate object \"" + source.GetName().ToWx() + L"\".");
+            return false;
+        }
+        // Right after its source, in the list and in the order of the list.
+        TObjectVector sorted;
+        parent.GetLinkObjects(field, 1, sorted);
+        const auto place = [&sorted](const TTesObjRef& o) { return std::find(sorted.begin(), sorted.end(), o) - sorted.begin(); };
+        for (auto steps = place(copy) - place(source) - 1; steps > 0; --steps) copy.Reorder(0);
+        TObjectVector stored;
+        parent.GetLinkObjects(field, 0, stored);
+        const auto at = std::find(stored.begin(), stored.end(), source) - stored.begin();
+        parent->MoveLinkTo(field, copy.GetRef(), static_cast<size_t>(at) + 1);
+        m_orderAfter = OrderOf(parent, field);
+    }
+    m_created = copy.GetRef();
+    m_previousSelection = SelectedObject();
+    SelectedObject() = m_created;
+    if (m_fromRun) {
+        LastCommandResult().SetObject(copy);
+        if (lua_State* L = EngineLuaState()) PushScriptValue(L, LastCommandResult());
+    }
+    return true;
+}
+
+bool CmdDuplicateObject::Undo() {
+    if (m_created.objectId == -1) {
+        LogCommandError(L"Can't undo 'duplicateObject', command has not yet been done.");
+        return false;
+    }
+    TTesObjRef copy;
+    if (!ResolveCommandObject(m_created, copy)) {
+        LogCommandError(L"Can't undo 'duplicateObject', object does not exist (anymore).");
+        return false;
+    }
+    m_stored = m_created;
+    CreationStore()->StoreObjects(copy);
+    m_inStore = true;
+    PostObjectRemoval(copy);
+    RestoreNextIdsOnceRemoved(m_stored, m_nextIds);
+    RestoreOrder(m_orderBefore);
+    TTesObjRef previous;
+    if (ResolveCommandObject(m_previousSelection, previous))
+        SelectedObject() = previous.GetRef();
+    else if (GetLogLevel() >= 1)
+        Log(1, L"Could not restore previously selected object.");
+    if (m_flush) DispatchLinkEvents();
+    m_created.objectId = -1;
+    return true;
+}
+
+void CmdDuplicateObject::OnDiscard() {
+    if (m_inStore && CreationStore()) CreationStore()->DiscardStoredObjects(m_stored);
+}
+
+void RegisterCmdDuplicateObject() {
+    RegisterEditorCommand("duplicateObject", &CmdDuplicateObject::LuaEntry, &CmdDuplicateObject::DefineSyntax);
 }

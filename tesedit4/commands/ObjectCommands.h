@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "data/store/TObjectId.h"
@@ -64,6 +65,37 @@ private:
     TObjectId m_stored;
 };
 
+class CmdDuplicateObject : public TCommand {
+public:
+    static int LuaEntry(lua_State* state);
+    static void DefineSyntax(TCommandSyntax& syntax);
+
+    bool IsUndoable() override { return true; }
+    bool Run() override;
+    bool Execute() override;
+    bool Undo() override;
+    void OnDiscard() override;
+
+private:
+    bool m_fromRun = false;
+    TObjectId m_source;
+    wxString m_name;
+    bool m_flush = false;
+    bool m_inStore = false;
+    TObjectId m_created;
+    TObjectId m_previousSelection;
+    TObjectId m_stored;
+    std::vector<int32_t> m_nextIds;
+    // The ordering numbers of the source's siblings before and after the
+    // copy was put right after it, for undo and redo.
+    std::vector<std::pair<TObjectId, int32_t>> m_orderBefore;
+    std::vector<std::pair<TObjectId, int32_t>> m_orderAfter;
+};
+
+// The requested name without its trailing digits, numbered until no object
+// of the parent's list has it ("Door" beside "Door" gives "Door1").
+wxString MakeUniqueObjectName(const TTesObjRef& parent, int32_t fieldId, const wxString& requested);
+
 // The name of a new object: the table's singular name and the first number
 // that no sibling in the parent's list has taken ("Scene0", "Scene1", ...).
 wxString MakeDefaultObjectName(const TTesObjRef& parent, int32_t tableIndex, int32_t fieldId);
@@ -76,3 +108,4 @@ void DeleteObjectStores();
 
 void RegisterCmdCreateObject();
 void RegisterCmdDeleteObject();
+void RegisterCmdDuplicateObject();

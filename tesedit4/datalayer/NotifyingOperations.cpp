@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "platform/wxString.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/LinkRegistry.h"
 #include "datalayer/TDataLink.h"
@@ -39,3 +41,26 @@ void PostRemoval(const TTesObjRef& object, int depth) {
 } // namespace
 
 void PostObjectRemoval(const TTesObjRef& object) { PostRemoval(object, 0); }
+
+bool DuplicateObjectTree(const TTesObjRef& object, const wxString& name, TTesObjRef& copy) {
+    copy.Reset();
+    TTessarline* root = object.GetRoot();
+    if (!root || object.IsEmpty()) return false;
+    // Breadth first: every sub-object after its owner.
+    TObjectVector tree;
+    tree.push_back(object);
+    for (size_t i = 0; i < tree.size() && tree.size() < (1u << 20); ++i) {
+        TObjectVector owned;
+        tree[i].GetOwnedObjects(owned);
+        for (const TTesObjRef& child : owned)
+            if (!child.IsEmpty()) tree.push_back(child);
+    }
+    root->RefreshTables();
+    copy = root->DuplicateObject(object, object.GetParent().GetRef(), object.GetParentField());
+    if (copy.IsEmpty()) return false;
+    for (size_t i = 1; i < tree.size(); ++i) root->DuplicateObject(tree[i], TObjectId(), -1);
+    root->RemapDuplicatedLinks(false);
+    copy.SetName(TUtf8String(name));
+    PostChildAdded(copy.GetParent(), copy.GetParentField(), copy, true);
+    return true;
+}

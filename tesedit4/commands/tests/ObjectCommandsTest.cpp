@@ -162,4 +162,46 @@ TEST_F(ObjectCommands, ShutDownDiscardsTheCommandsBeforeTheStoresGo) {
 
 } // namespace discard
 
+namespace duplicate {
+
+TEST_F(ObjectCommands, ADuplicateIsNumberedAndStandsRightAfterItsSource) {
+    TTesObjRef hall = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    TTesObjRef door = Make(eObjects, "Door", hall, xn::SceneObjects);
+    Make(eObjects, "Lamp", hall, xn::SceneObjects);
+    TTesObjRef copy = Created("duplicateObject('(6,0)','Door')");
+    ASSERT_FALSE(copy.IsEmpty());
+    EXPECT_STREQ(copy.GetName().c_str(), "Door1");
+    EXPECT_NE(copy.GetRef(), door.GetRef());
+    EXPECT_EQ(SelectedObject(), copy.GetRef());
+    for (int sorted : {0, 1}) {
+        TObjectVector objects;
+        hall.GetLinkObjects(xn::SceneObjects, sorted, objects);
+        std::string names;
+        for (const TTesObjRef& object : objects) names += std::string(object.GetName().c_str()) + " ";
+        EXPECT_EQ(names, "Door Door1 Lamp ") << sorted;
+    }
+    const TObjectId id = copy.GetRef();
+    copy.Reset();
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CommandQueue()->Redo());
+    TTesObjRef back;
+    ASSERT_TRUE(root->LookupObject(id, back, true));
+    EXPECT_STREQ(back.GetName().c_str(), "Door1");
+    EXPECT_FALSE(Run("duplicateObject('(6,77)','x')"));
+    EXPECT_EQ(Queued(), 1u);
+}
+
+TEST(UniqueNames, TrailingDigitsGoAndTheFirstFreeNumberFollows) {
+    TTessarlineGame game;
+    TTesObjRef hall = game.CreateObject(eScenes, TTesObjRef(), -1, false);
+    for (const char* name : {"Door", "Door1"})
+        game.CreateObject(eObjects, hall, xn::SceneObjects, false).SetName(TUtf8String::FromCStr(name));
+    EXPECT_EQ(MakeUniqueObjectName(hall, xn::SceneObjects, L"Door").ToUtf8(), "Door2");
+    EXPECT_EQ(MakeUniqueObjectName(hall, xn::SceneObjects, L"Door7").ToUtf8(), "Door2");
+    EXPECT_EQ(MakeUniqueObjectName(hall, xn::SceneObjects, L"Lamp3").ToUtf8(), "Lamp");
+    EXPECT_EQ(MakeUniqueObjectName(hall, xn::SceneIsMenu, L"Lamp3").ToUtf8(), "Lamp3");
+}
+
+} // namespace duplicate
+
 } // namespace

@@ -58,6 +58,9 @@ TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "createObject(eScenes)"},
         {nullptr, "deleteObject('(6,1)')"},
         {nullptr, "deleteObject('(4,0)')"},
+        {nullptr, "duplicateObject('(6,1)','Butterfly')"},
+        {nullptr, "duplicateObject('(4,0)','Garden')"},
+
         {"createObject(eScenes,'',VGameSceneLinks,{flags=1,name='Yard'})",
          "moveObject('(6,1)','(4,2)',VSceneObjects)"},
     };
