@@ -8,6 +8,7 @@
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
 #include "commands/CmdTextUpdate.h"
+#include "commands/CopyPasteCommands.h"
 #include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
 #include "commands/NameOrderCommands.h"
@@ -65,6 +66,9 @@ void RegisterDataStructCommands() {
     RegisterCmdClearValue();
     RegisterCmdCreateObject();
     RegisterCmdDeleteObject();
+    RegisterCmdCopyObjects();
+    RegisterCmdPasteObjects();
+    RegisterCmdPasteObjectsFromString();
     RegisterCmdDuplicateObject();
     RegisterCmdRemoveLink();
     RegisterCmdSetName();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
+#include "commands/CopyPasteCommands.h"
 #include "files/ProjectFiles.h"
 #include "lua/TScriptValue.h"
 #include "platform/tests/ScratchDir.h"
@@ -19,6 +20,8 @@ protected:
     void SetUp() override {
         CommandsTest::SetUp();
         InstallProjectFormatHooks();
+        SetClipboardText({[this](const wxString& text) { clipboard = text; return true; },
+                          [this](wxString& text) { text = clipboard; return true; }});
         const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
         ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
     }
@@ -29,7 +32,12 @@ protected:
         EXPECT_TRUE(SaveProject(root.get(), wxString::FromStdString(path), nullptr));
         return dir.Read(name);
     }
+    void TearDown() override {
+        SetClipboardText({});
+        CommandsTest::TearDown();
+    }
     ScratchDir dir;
+    wxString clipboard;
 };
 
 TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
@@ -60,6 +68,7 @@ TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "deleteObject('(4,0)')"},
         {nullptr, "duplicateObject('(6,1)','Butterfly')"},
         {nullptr, "duplicateObject('(4,0)','Garden')"},
+        {"copyObjects({'(6,1)','(6,2)'})", "pasteObjects(eObjects,'(4,0)',VSceneObjects)"},
 
         {"createObject(eScenes,'',VGameSceneLinks,{flags=1,name='Yard'})",
          "moveObject('(6,1)','(4,2)',VSceneObjects)"},
