@@ -3,8 +3,16 @@
 #include <cwchar>
 #include <string>
 
+#include "commands/CmdClearValue.h"
+#include "commands/CmdMoveObject.h"
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
+#include "commands/CmdTextUpdate.h"
+#include "commands/CopyPasteCommands.h"
+#include "commands/LinkCommands.h"
+#include "commands/ListValueCommands.h"
+#include "commands/NameOrderCommands.h"
+#include "commands/ObjectCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -44,14 +52,32 @@ void InitEditorCommands(TTessarline* root) {
     RegisterDataStructCommands();
 }
 
+// The queued commands go first: their OnDiscard still uses the stores.
 void ShutdownEditorCommands() {
     ShutdownCommandSystem();
+    DeleteObjectStores();
     SelectedObject() = TObjectId();
 }
 
 void RegisterDataStructCommands() {
+    CreateObjectStores();
+    RegisterCmdAddLink();
+    RegisterCmdChangeOrder();
+    RegisterCmdClearValue();
+    RegisterCmdCreateObject();
+    RegisterCmdDeleteObject();
+    RegisterCmdCopyObjects();
+    RegisterCmdPasteObjects();
+    RegisterCmdPasteObjectsFromString();
+    RegisterCmdDuplicateObject();
+    RegisterCmdRemoveLink();
+    RegisterCmdSetName();
     RegisterCmdSelectObject();
+    RegisterCmdInsertValue();
+    RegisterCmdRemoveValue();
     RegisterCmdSetValue();
+    RegisterCmdTextUpdate();
+    RegisterCmdMoveObject();
 }
 
 TObjectId& SelectedObject() {

@@ -129,6 +129,7 @@ size_t ListLength(const TCommandFieldValue& list) {
     case kStringList:
     case kPathList: return list.texts.size();
     case kLinkList: return list.links.size();
+    case kBoolList: return list.bools.size();
     default: return 0;
     }
 }
