@@ -173,6 +173,8 @@ bool IsProperty(const INode* member) {
 bool PrepareTarget(INode* target, CompileContext& context) {
     if (target->tag == kTagIndexNode) {
         auto* access = static_cast<IndexNode*>(target);
+        // An indexed target is written: a class without indexers says so.
+        if (access->isMember == 0) access->isAssignTarget = 1;
         if (!access->Check(context)) return false;
         if (IsProperty(access->member)) return true;
         const bpType* objectType = NodeType(access->object);
@@ -180,7 +182,6 @@ bool PrepareTarget(INode* target, CompileContext& context) {
         const bool array = owner != nullptr && owner->isArray != 0;
         const bool refindex = owner != nullptr && owner->FindMethod(kSymRefindex, &context) != nullptr;
         if (access->isMember != 0 || array || refindex) access->wantsRef = 1;
-        else access->isAssignTarget = 1;
         return true;
     }
     if (target->tag == kTagVarNode) {

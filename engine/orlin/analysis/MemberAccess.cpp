@@ -363,7 +363,10 @@ bool CheckIndexing(IndexNode& access, CompileContext& context) {
         return true;
     }
     if (access.wantsRef == 0) {
-        context.AddError(&access, FormatMessage("type %s has no %s function", typeText, "Index"));
+        if (access.isAssignTarget != 0)
+            context.AddError(&access, FormatMessage("%s has no indexer to assign through", typeText));
+        else
+            context.AddError(&access, FormatMessage("type %s has no %s function", typeText, "Index"));
         return false;
     }
     if (access.isAssignTarget == 0) {
@@ -412,6 +415,56 @@ bool IndexNode::Check(CompileContext& context) {
     return isMember != 0 ? CheckMember(*this, context) : CheckIndexing(*this, context);
 }
 
+namespace {
+
+// The Newindex function of the object's class that takes the index: the
+// last overload of 3 (static) or 4 (instance) types whose index parameter
+// is the index's type.
+FunctionDef* FindNewindex(ClassDef& owner, const bpType& indexType, CompileContext& context) {
+    INode* found = owner.FindMethod(kSymNewindex, &context);
+    if (found == nullptr) return nullptr;
+    if (found->tag == kTagFunctionDef) return static_cast<FunctionDef*>(found);
+    if (found->tag != kTagOverloadNode) return nullptr;
+    FunctionDef* chosen = nullptr;
+    for (FunctionDef* candidate : static_cast<OverloadNode*>(found)->functions) {
+        if (candidate == nullptr) continue;
+        const std::vector<bpType>& types = candidate->type.args;
+        if (types.size() != 3 && types.size() != 4) continue;
+        if (types[types.size() - 3].Equals(indexType)) chosen = candidate;
+    }
+    return chosen;
+}
+
+// A write through the class's Newindex function.
+bool CheckIndexedWrite(IndexNode& access, CompileContext& context, bool quiet) {
+    const bpType* objectType = access.object->GetType();
+    const bpType* indexType = access.index->GetType();
+    ClassDef* owner = objectType != nullptr ? objectType->classDef : nullptr;
+    FunctionDef* setter = owner != nullptr && indexType != nullptr ? FindNewindex(*owner, *indexType, context) : nullptr;
+    if (setter == nullptr) {
+        if (!quiet)
+            context.AddError(&access, FormatMessage("type %s has no %s function",
+                                                    objectType != nullptr ? TypeToString(*objectType) : "void",
+                                                    "Newindex"));
+        return false;
+    }
+    const std::vector<bpType>& types = setter->type.args;
+    if (!quiet && !types.empty() && types.front().isRef != 0 && objectType->isRef == 0) {
+        if (!CheckAsReference(access.object, context)) return false;
+        objectType = access.object->GetType();
+    }
+    bpType wanted(setter->type.kind);
+    if (objectType->kind != kTypeClassValue) wanted.args.push_back(*objectType);
+    wanted.args.push_back(*indexType);
+    wanted.args.push_back(types.size() >= 2 ? types[types.size() - 2] : VoidType);
+    wanted.args.push_back(VoidType);
+    if (!context.ExpectType(&setter->type, &wanted, &access, quiet)) return false;
+    if (!quiet) access.member = setter;
+    return true;
+}
+
+} // namespace
+
 bool IndexNode::CheckAssignable(CompileContext& context, bool quiet) {
     if (function != nullptr) return function->CheckAssignable(context, quiet);
     const bpType* objectType = object != nullptr ? object->GetType() : nullptr;
@@ -423,8 +476,7 @@ bool IndexNode::CheckAssignable(CompileContext& context, bool quiet) {
     if (member == nullptr) return refuse("can't assign");
     if (member->tag == kTagFunctionDef) {
         if (isMember != 0) return refuse("can't change node");
-        // A write through Newindex, chosen by the check already.
-        return true;
+        return CheckIndexedWrite(*this, context, quiet);
     }
     if (member->tag == kTagVariableDef && isMember != 0) {
         const uint8_t kind = objectType != nullptr ? objectType->kind : kTypeVoid;

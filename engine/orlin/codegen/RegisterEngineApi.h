@@ -135,8 +135,10 @@ inline void RegisterDeclarations() {
     for (uint32_t i = 0; i < 5; ++i) keys->entries.push_back(EnumValueEntry::Native(names[i], i));
     GameEnumTable().FindOrInsert(keys->name) = keys;
 
-    AddGlobal("Delay", bpType(kTypeFuncPtr, IntType, VoidType), 1);
-    AddGlobal("NextFrame", bpType(kTypeFuncPtr, VoidType), 1);
+    // The suspending functions take the waiting object first (the call
+    // passes it hidden).
+    AddGlobal("Delay", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), IntType, VoidType), 1);
+    AddGlobal("NextFrame", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), VoidType), 1);
     AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);
