@@ -7,6 +7,7 @@
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -26,6 +27,15 @@ int16_t MemberName(INode* index) {
 
 std::string NameText(int16_t symbol) {
     return symbol >= 0 ? SymbolName(symbol) : "";
+}
+
+// The class of a type; a shared descriptor of a primitive kind (the
+// bool of a test, say) is not resolved, its kind names the class.
+ClassDef* ClassOfType(const bpType* type) {
+    if (type == nullptr) return nullptr;
+    if (type->classDef != nullptr) return type->classDef;
+    ClassDef* const* found = KindClassTable().Find(type->kind);
+    return found != nullptr && type->kind != kTypeClass && type->kind != kTypeStruct ? *found : nullptr;
 }
 
 bool IsArrayClass(const ClassDef* found) {
@@ -245,7 +255,7 @@ bool CheckMember(IndexNode& access, CompileContext& context) {
             }
         }
     }
-    ClassDef* owner = objectType != nullptr ? objectType->classDef : nullptr;
+    ClassDef* owner = ClassOfType(objectType);
     if (owner == nullptr) {
         context.AddError(&access, "can't index field");
         return false;
@@ -501,7 +511,7 @@ bool IndexNode::PrepareCall(CompileContext& context, const std::vector<INode*>& 
     context.PopExpectedType();
     if (!ok || isMember == 0) return false;
     const bpType* objectType = object->GetType();
-    ClassDef* owner = objectType != nullptr ? objectType->classDef : nullptr;
+    ClassDef* owner = ClassOfType(objectType);
     INode* member = owner != nullptr ? owner->FindMethod(MemberName(index), &context) : nullptr;
     if (member == nullptr) return false;
     if (member->tag == kTagOverloadNode) {

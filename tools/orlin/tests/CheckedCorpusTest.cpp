@@ -1,7 +1,8 @@
 // The checked corpus: scripts whose expected messages stand in comments on
 // the line each message belongs to ("// expect: text", several on one line
-// each with its own "// expect: "). Every file must give exactly those
-// messages. And the tool itself, as a user runs it.
+// each with its own "// expect: ", a line break in a message written
+// "\n"). Every file must give exactly those messages. And the tool itself,
+// as a user runs it.
 
 #include "OrlinCheck.h"
 
@@ -35,7 +36,12 @@ std::vector<std::string> ExpectedMessages(const std::string& text) {
             const size_t start = at + kMark.size();
             const size_t next = line.find(" " + kMark, start);
             const size_t end = next == std::string::npos ? line.size() : next;
-            expected.push_back(std::to_string(number) + ": " + line.substr(start, end - start));
+            std::string message = line.substr(start, end - start);
+            // A message of several lines is written with "\n".
+            for (size_t newline = message.find("\\n"); newline != std::string::npos;
+                 newline = message.find("\\n", newline + 1))
+                message.replace(newline, 2, "\n");
+            expected.push_back(std::to_string(number) + ": " + message);
             at = next == std::string::npos ? std::string::npos : next + 1;
         }
     }
