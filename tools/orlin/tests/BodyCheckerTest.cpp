@@ -472,3 +472,17 @@ TEST(BodyTrees, GenericAndNativeFunctionsPassAtOnce) {
     for (FunctionDef* native : strings->methods) EXPECT_TRUE(native->Check(context));
     EXPECT_TRUE(context.errors.empty());
 }
+
+TEST(BodyTrees, ActionPartCoroutineReturnsCoroutineVoid) {
+    OrlinCheckedUnit checked = CheckOrlinUnit("class CoroutineVoid { }\n"
+                                              "class Parts { int __ap1() { Delay(1); return 1; } int Other() { return 1; } }");
+    ASSERT_EQ(Listed(checked.messages), "");
+    ClassDef* parts = checked.Class("Parts");
+    FunctionDef* part = Method(*parts, "__ap1");
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->isCoroutine, 1);
+    EXPECT_EQ(part->returnType.name, kSymCoroutineVoid);
+    ASSERT_FALSE(part->type.args.empty());
+    EXPECT_EQ(part->type.args.back().name, kSymCoroutineVoid);
+    EXPECT_EQ(Method(*parts, "Other")->returnType.kind, kTypeInt);
+}
