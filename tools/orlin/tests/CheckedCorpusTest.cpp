@@ -6,6 +6,8 @@
 
 #include "OrlinCheck.h"
 
+#include "orlin/analysis/FunctionDef.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,6 +98,48 @@ TEST(CheckedCorpus, EveryFileGivesItsExpectedMessages) {
         EXPECT_EQ(Joined(ActualMessages(text)), Joined(ExpectedMessages(text))) << entry.path().filename();
     }
     EXPECT_GT(files, 0u);
+}
+
+namespace {
+
+// Checks every function of the unit's classes once more; the messages that
+// adds.
+std::vector<std::string> CheckFunctionsAgain(OrlinCheckedUnit& checked) {
+    CompileContext& context = *checked.context;
+    const size_t before = context.errors.size();
+    for (ClassDef* owner : checked.unit.classes) {
+        if (owner == nullptr || !owner->typeParams.empty()) continue;
+        context.classStack.push_back(owner);
+        std::vector<FunctionDef*> functions(owner->methods.begin(), owner->methods.end());
+        if (owner->constructors != nullptr)
+            functions.insert(functions.end(), owner->constructors->functions.begin(), owner->constructors->functions.end());
+        for (FunctionDef* function : functions) {
+            if (function == nullptr || !function->typeParams.empty()) continue;
+            function->isChecking = 0;
+            function->Check(context);
+        }
+        context.classStack.pop_back();
+    }
+    std::vector<std::string> added;
+    for (size_t i = before; i < context.errors.size(); ++i)
+        added.push_back(context.errors[i].message + " @ " + std::to_string(context.errors[i].firstToken));
+    return added;
+}
+
+} // namespace
+
+// A check that rewrote its tree (substitute member accesses, hidden
+// arguments, conversion calls, initialisers turned into assignments) finds
+// its rewrite the next time: checking again says the same and builds
+// nothing new.
+TEST(CheckedCorpus, CheckingAgainRepeatsItself) {
+    const std::filesystem::path corpus = std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".orl") continue;
+        OrlinCheckedUnit checked = CheckOrlinUnit(ReadAll(entry.path()));
+        const std::vector<std::string> first = CheckFunctionsAgain(checked);
+        EXPECT_EQ(CheckFunctionsAgain(checked), first) << entry.path().filename();
+    }
 }
 
 TEST(OrlinTool, ReportsEachMessageWithItsLineAndFails) {
