@@ -1,8 +1,9 @@
-// The checker's declaration passes and layout against Lua's own compiler:
-// a generated unit of 200 classes (chains of bases, an interface, variables,
-// overloads and overrides) is taken through the class passes, from its
-// freshly built tree, against luaL_loadbuffer of Lua text of the same
-// number of bytes. Building the tree and freeing it are not timed. This is
+// The checker against Lua's own compiler: a generated unit of 200 classes
+// (chains of bases, an interface, variables, overloads and overrides) taken
+// through the class passes, and a unit of 1,000 lines of function bodies
+// (20 classes of 5 methods with loops, calls and strings) checked whole,
+// each from its freshly built tree, against luaL_loadbuffer of Lua text of
+// the same number of bytes. Building the tree and freeing it are not timed. This is
 // reported only; the goal for checking, emitting and linking together
 // belongs to the whole compiler.
 
@@ -34,7 +35,9 @@ std::string CheckedClass(int n) {
     text += "    int width" + i + ";\n";
     text += "    float scale" + i + " = 1.5;\n";
     text += "    var label" + i + " = \"shape\";\n";
-    text += "    Shape" + i + "(int w) { width" + i + " = w; }\n";
+    // A base with a written constructor needs its call.
+    const std::string baseCall = n % 10 == 0 ? "" : " : " + base + "(w)";
+    text += "    Shape" + i + "(int w)" + baseCall + " { width" + i + " = w; }\n";
     // An override of an override is refused: only a chain's first overrides.
     if (n % 10 == 0) text += "    override int Area() { return width" + i + "; }\n";
     else text += "    int Size" + i + "() { return width" + i + "; }\n";
@@ -48,6 +51,36 @@ std::string CheckedUnit() {
     std::string script = "interface IArea { int Area(); }\n"
                          "class Shape { int id; virtual int Area() { return 0; } }\n";
     for (int n = 0; n < kCheckedClasses; ++n) script += CheckedClass(n);
+    return script;
+}
+
+constexpr int kBodyClasses = 20;
+
+// Ten lines a method: a loop over an array, a counting loop, a branch,
+// calls of its own class's methods and an interpolated string.
+std::string BodyMethod(int n, int m) {
+    const std::string i = std::to_string(m);
+    std::string text = "    int Step" + i + "(int[] items, int limit) {\n";
+    text += "        int total = 0;\n";
+    text += "        for item in items { total = total + item * " + i + "; }\n";
+    text += "        for (int k = 0; k < limit; k++) { total = total + Twice(k); }\n";
+    text += "        string label = \"step ${total} of ${limit}\";\n";
+    text += "        if (total > limit) { total = total - limit; } else { total = total + 1; }\n";
+    text += "        while (total > 100) { total = total / 2; }\n";
+    text += "        count" + std::to_string(n) + " = total;\n";
+    text += "        return total + label.Len();\n";
+    return text + "    }\n";
+}
+
+std::string BodyUnit() {
+    std::string script;
+    for (int n = 0; n < kBodyClasses; ++n) {
+        script += "class Worker" + std::to_string(n) + " {\n";
+        script += "    int count" + std::to_string(n) + ";\n";
+        script += "    int Twice(int a) { return a + a; }\n";
+        for (int m = 0; m < 5; ++m) script += BodyMethod(n, m);
+        script += "}\n";
+    }
     return script;
 }
 
@@ -101,3 +134,42 @@ void BM_OrlinClassPassesAgainstLuaLoad(benchmark::State& state) {
     SetLogLevel(3);
 }
 BENCHMARK(BM_OrlinClassPassesAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinBodyCheckAgainstLuaLoad(benchmark::State& state) {
+    SetLogLevel(0);
+    RegisterEngineApi();
+    const std::string orlin = BodyUnit();
+    const std::string lua = LuaOfSize(orlin.size());
+    lua_State* L = luaL_newstate();
+    std::unique_ptr<CompileContext> context;
+    std::optional<CompileResult> unit;
+    std::vector<std::unique_ptr<ClassDef>> made;
+    const TPairSide check{"check",
+                          [&] {
+                              made = CheckUnitClasses(*unit, *context);
+                              return true;
+                          },
+                          [&] {
+                              made.clear();
+                              unit.reset();
+                              context = std::make_unique<CompileContext>();
+                              unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *context);
+                          },
+                          [&] {
+                              return unit.has_value() && unit->classes.size() == kBodyClasses &&
+                                     context->errors.empty();
+                          }};
+    const TPairSide load{"luaL_loadbuffer", [&] {
+                             const bool loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "=bench") == LUA_OK;
+                             lua_settop(L, 0);
+                             return loaded;
+                         }};
+    for (auto _ : state)
+        ComparePaired(state, "Orlin check of 1,000 lines of bodies / luaL_loadbuffer of as many bytes (reported)", check,
+                      load);
+    made.clear();
+    unit.reset();
+    lua_close(L);
+    SetLogLevel(3);
+}
+BENCHMARK(BM_OrlinBodyCheckAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,14 @@ int32_t LineOf(const TokenList& tokens, int32_t token) {
     return static_cast<int32_t>(tokens[token]->getLine());
 }
 
+std::string TextBetween(std::string_view text, const TokenList& tokens, int32_t first, int32_t last) {
+    if (first < 0 || last < first || static_cast<size_t>(last) >= tokens.size()) return std::string();
+    const size_t start = tokens[first]->getStartIndex();
+    const size_t stop = tokens[last]->getStopIndex();
+    if (start > stop || stop >= text.size()) return std::string();
+    return std::string(text.substr(start, stop - start + 1));
+}
+
 } // namespace
 
 ClassDef* OrlinCheckedUnit::Class(std::string_view name) const {
@@ -34,7 +42,9 @@ OrlinCheckedUnit CheckOrlinUnit(std::string_view text) {
         checked.made = CheckUnitClasses(checked.unit, context);
     }
     for (const CompileError& error : context.errors)
-        checked.messages.push_back({LineOf(parse.Tokens(), error.firstToken), error.level, error.message});
+        checked.messages.push_back({LineOf(parse.Tokens(), error.firstToken), error.level, error.message,
+                                    error.firstToken, error.lastToken,
+                                    TextBetween(text, parse.Tokens(), error.firstToken, error.lastToken)});
     return checked;
 }
 

@@ -19,6 +19,11 @@ struct OrlinCheckMessage {
     int32_t line = 0;  // 0 when the message belongs to no token
     int32_t level = 0; // 1 an error of the checks, 0 a syntax error or a warning
     std::string text;
+    // The tokens the message stands at (-1 for none) and the source text
+    // they cover.
+    int32_t firstToken = -1;
+    int32_t lastToken = -1;
+    std::string where;
 };
 
 // A checked script. The classes the checks made for it (template instances)

@@ -5,8 +5,11 @@
 #include "orlin/analysis/INode.h"
 #include "orlin/analysis/bpType.h"
 
+#include <unordered_map>
+
 class ClassDef;
 class EnumDef;
+class FunctionDef;
 class FunctionNode;
 class IndexNode;
 class NewNode;
@@ -40,6 +43,8 @@ public:
     explicit VarNode(const SourceSpan& span = SourceSpan()) : INode(kTagVarNode, 0, span) {}
     ~VarNode() override;
     bpType* GetType() override;
+    bool Check(CompileContext& context) override;
+    bool CheckAssignable(CompileContext& context, bool quiet) override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
@@ -52,6 +57,7 @@ public:
     explicit LocalNode(const SourceSpan& span = SourceSpan()) : INode(kTagLocalNode, 0, span) {}
     ~LocalNode() override { delete type; }
     bpType* GetType() override { return type; }
+    bool Check(CompileContext& context) override;
 };
 
 // object.name<T, ...> (isMember 1, index the name as a StringVarNode) and
@@ -77,6 +83,14 @@ public:
 
     explicit IndexNode(const SourceSpan& span = SourceSpan()) : INode(kTagIndexNode, 0, span) {}
     ~IndexNode() override;
+    bpType* GetType() override;
+    INode* GetReceiver() override;
+    bool Check(CompileContext& context) override;
+    bool CheckAssignable(CompileContext& context, bool quiet) override;
+    // Resolves the member before the arguments of a call are checked when
+    // the member alone decides how they are checked (an overload set, a
+    // template method); the chosen function, or null.
+    bool PrepareCall(CompileContext& context, const std::vector<INode*>& args, FunctionDef*& prepared);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };
@@ -97,6 +111,11 @@ public:
     explicit FunctionCallNode(const SourceSpan& span = SourceSpan()) : INode(kTagFunctionCallNode, 1, span) {}
     ~FunctionCallNode() override;
     bpType* GetType() override;
+    bool Check(CompileContext& context) override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };
+
+// The last name checked at each token index (the first token of its span),
+// for the language services; they empty it before a unit is checked.
+std::unordered_map<int32_t, VarNode*>& VarNodeAtToken();

@@ -86,8 +86,11 @@ void ClassDef::CheckDeclaration(CompileContext& context) {
     } else {
         virtualSlotCount = 2;
     }
-    for (FieldDef* field : fields)
-        if (field != nullptr) field->owner = this;
+    for (FieldDef* field : fields) {
+        if (field == nullptr) continue;
+        field->owner = this;
+        field->DeclareAccessors(context);
+    }
     bool anyStatic = false;
     DeclareVariables(context, anyStatic);
     DeclareSpecialFunctions(context, anyStatic);

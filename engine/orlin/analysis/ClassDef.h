@@ -17,6 +17,7 @@ class FunctionDef;
 class FunctionNode;
 class IFieldDef;
 class IFunctionDef;
+struct NewInitializer;
 class OverloadNode;
 class VariableDef;
 
@@ -109,6 +110,10 @@ public:
     void CheckDeclaration(CompileContext& context);
     // Checks variable initial values and gives 'var' variables their type.
     void InferVarTypes(CompileContext& context);
+    // Chooses the constructor for args and turns the named initial values
+    // into assignments to the new object; messages at node.
+    void CheckConstruction(CompileContext& context, std::vector<INode*>& args,
+                           std::vector<NewInitializer>& initializers, INode* node);
     // The member table with everything inherited.
     void CollectMembers(CompileContext& context);
     void CollectMembersInto(SymbolMap<INode*>& table, CompileContext& context);
@@ -116,6 +121,11 @@ public:
     // after an instance was made are cloned into the instance on the way;
     // context may be null: then they are neither resolved nor checked).
     INode* FindMethod(int16_t symbol, CompileContext* context);
+    // Enters a function of an extension into the member table; replaced is
+    // the method whose entry it took over (same signature), or null. A
+    // template extension skips the checks for equal types. False after a
+    // refusal, reported at the function.
+    bool EnterExtensionFunction(FunctionDef* function, CompileContext& context, bool templated, INode*& replaced);
     // The functions by virtual-table slot, the base's first.
     void BuildVtable(std::vector<FunctionDef*>& table);
     // The run-time type records (not for structs; once).

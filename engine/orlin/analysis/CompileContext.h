@@ -99,6 +99,10 @@ struct CompileContext {
     // A returned value (VoidType for a bare return) against the function
     // the return belongs to.
     void CheckReturn(const INode* node, const bpType& type);
+    // The arguments (a method's receiver first) against a function type's
+    // parameters; unless quiet, a refusal has been reported at node or at
+    // the argument.
+    bool CheckCallArguments(const bpType* function, const std::vector<INode*>& args, const INode* node, bool quiet);
     // The loop or switch a break leaves, the loop a continue restarts; null
     // after an error.
     INode* BreakTarget(const INode* node);

@@ -25,9 +25,10 @@ CompileResult::~CompileResult() {
 }
 
 void CompileResult::Clear() {
+    // Extensions first: they detach from the classes they were attached to.
+    DeleteAll(extensions);
     DeleteAll(classes);
     DeleteAll(enums);
-    DeleteAll(extensions);
     delete block;
     block = nullptr;
 }

@@ -9,10 +9,6 @@
 
 namespace {
 
-constexpr int16_t kSymCoroutineVoid = 13;
-constexpr int16_t kSymCoroutine = 14;
-constexpr int16_t kSymEnumerable = 24;
-
 bool IsLoop(const INode* node) {
     return node->tag == kTagWhileNode || node->tag == kTagForeachNode || node->tag == kTagForNode;
 }

@@ -26,6 +26,7 @@ public:
 
     explicit NewNode(const SourceSpan& span = SourceSpan()) : INode(kTagNewNode, 0, span) {}
     ~NewNode() override;
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return &type; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -42,6 +43,7 @@ public:
 
     explicit NewClassNode(const SourceSpan& span = SourceSpan()) : INode(kTagNewClassNode, 0, span) {}
     ~NewClassNode() override;
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return &type; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -56,6 +58,7 @@ public:
 
     explicit DefaultNode(const SourceSpan& span = SourceSpan()) : INode(kTagDefaultNode, 0, span) {}
     ~DefaultNode() override { delete defaultValue; }
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return &type; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
@@ -69,6 +72,8 @@ public:
 
     explicit TernaryNode(const SourceSpan& span = SourceSpan()) : INode(kTagTernaryNode, 0, span) {}
     ~TernaryNode() override;
+    bool Check(CompileContext& context) override;
+    bool CheckAssignable(CompileContext& context, bool quiet) override;
     bpType* GetType() override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -85,6 +90,7 @@ public:
 
     explicit OptNode(const SourceSpan& span = SourceSpan()) : INode(kTagOptNode, 0, span) {}
     ~OptNode() override;
+    bool Check(CompileContext& context) override;
     bpType* GetType() override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -100,6 +106,7 @@ public:
 
     explicit RangeNode(const SourceSpan& span = SourceSpan()) : INode(kTagRangeNode, 0, span) {}
     ~RangeNode() override;
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return &type; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -115,6 +122,7 @@ public:
 
     explicit AssignNode(const SourceSpan& span = SourceSpan()) : INode(kTagAssignNode, 1, span) {}
     ~AssignNode() override;
+    bool Check(CompileContext& context) override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };
@@ -128,6 +136,7 @@ public:
 
     explicit ArrayConstructor(const SourceSpan& span = SourceSpan()) : INode(kTagArrayConstructor, 0, span) {}
     ~ArrayConstructor() override { DeleteAll(elements); }
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return &type; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -144,6 +153,7 @@ public:
 
     explicit MapConstructor(const SourceSpan& span = SourceSpan()) : INode(kTagMapConstructor, 0, span) {}
     ~MapConstructor() override;
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return &type; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;

@@ -6,7 +6,10 @@
 #include "orlin/analysis/INode.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
+class ClassDef;
 class FunctionDef;
 
 class ExtensionDef : public INode {
@@ -24,4 +27,17 @@ public:
     // A template extension passes unchecked; otherwise every member is
     // checked and the answer is true whatever they report.
     bool Check(CompileContext& context) override;
+    // Enters the functions into the extended class's member table (a
+    // function of an existing method's signature takes its entry).
+    void AttachMembers(CompileContext& context);
+    // Takes them out again; an entry an attached function had taken over
+    // gets its earlier member back.
+    void DetachMembers(CompileContext& context);
+
+private:
+    // The class attached to, and each entry the attach replaced, by the
+    // function that replaced it.
+    ClassDef* attachedTo = nullptr;
+    std::vector<std::pair<FunctionDef*, INode*>> replaced;
+    ClassDef* ExtendedClass(CompileContext& context);
 };

@@ -73,6 +73,9 @@ public:
     uint8_t virtualKind = 0;
     uint8_t isStatic = 0;
     uint8_t isChecking = 0;
+    // The body yields or calls an engine function that suspends it (set
+    // while the body is checked).
+    uint8_t isCoroutine = 0;
     int32_t tableIndex = -1;
     INode* body = nullptr;
     // Owned: the body as written, kept when the coroutine rewrite replaces it.
@@ -141,6 +144,17 @@ public:
     explicit OverloadNode(FunctionDef* function) : INode(kTagOverloadNode, 0), functions{function} {}
     ~OverloadNode() override { DeleteAll(functions); }
     bpType* GetType() override { return &type; }
+    // Chooses by the innermost argument list of the enclosing call.
+    bool Check(CompileContext& context) override;
+    // The first function whose parameters (the receiver included) have the
+    // arguments' types; an integer literal also fits a float.
+    FunctionDef* FindExact(const std::vector<INode*>& args) const;
+    // As FindExact, but a class receiver fits any class and a parameter
+    // takes what converts to it; then the first template method whose
+    // function-value parameters fit the literals given for them.
+    FunctionDef* FindCompatible(const std::vector<INode*>& args) const;
+    // The constructor for the arguments (the receiver is not among them).
+    FunctionDef* FindConstructor(const std::vector<INode*>& args) const;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };

@@ -95,6 +95,7 @@ public:
 
     StringNode(std::string text, const SourceSpan& span) : INode(kTagStringNode, 0, span), text(std::move(text)) {}
     ~StringNode() override { DeleteAll(parts); }
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return isWide != 0 ? &WStringType : &StringType; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;

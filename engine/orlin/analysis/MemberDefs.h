@@ -32,6 +32,7 @@ public:
     explicit VariableDef(const SourceSpan& span = SourceSpan()) : INode(kTagVariableDef, 0, span) {}
     ~VariableDef() override;
     bpType* GetType() override { return type; }
+    bool Check(CompileContext& context) override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };
@@ -67,6 +68,12 @@ public:
     FieldDef(int16_t name, const bpType& type, void* nativeGetter, void* nativeSetter, uint8_t isInstance);
     ~FieldDef() override;
     bpType* GetType() override { return &type; }
+    // The declaration pass, with the owner class on the class stack: the
+    // accessors get their names and signatures; an automatic property gets
+    // its backing variable and generated accessors.
+    void DeclareAccessors(CompileContext& context);
+    // Checks the accessors; false only for a property without getter.
+    bool Check(CompileContext& context) override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 };

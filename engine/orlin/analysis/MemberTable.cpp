@@ -138,6 +138,42 @@ FunctionDef* CloneFromTemplate(ClassDef& instance, int16_t symbol) {
 
 } // namespace
 
+bool ClassDef::EnterExtensionFunction(FunctionDef* function, CompileContext& context, bool templated,
+                                      INode*& replaced) {
+    replaced = nullptr;
+    INode*& entry = members.FindOrInsert(function->name);
+    auto refuse = [&](const char* format) {
+        context.AddError(function, FormatMessage(format, SymbolName(function->name)));
+        return false;
+    };
+    if (entry == nullptr) {
+        entry = function;
+        extensionMethods.push_back(function);
+        return true;
+    }
+    if (entry->tag == kTagOverloadNode) {
+        static_cast<OverloadNode*>(entry)->Add(function);
+        return true;
+    }
+    if (entry->tag != kTagFunctionDef) return refuse("Name %s is already taken");
+    auto* existing = static_cast<FunctionDef*>(entry);
+    if (!templated && existing->type.Equals(function->type)) return refuse("%s already exists with these parameters");
+    if (!templated && SameFunctionKind(existing->type, function->type) && existing->type.SameParameters(function->type))
+        return refuse("%s cannot be only different by return type");
+    if (existing->type.SameSignature(function->type)) {
+        replaced = existing;
+        entry = function;
+        return true;
+    }
+    auto* set = new OverloadNode();
+    set->name = function->name;
+    set->Add(existing);
+    set->Add(function);
+    overloadSets.push_back(set);
+    entry = set;
+    return true;
+}
+
 void ClassDef::CollectMembers(CompileContext& context) {
     CollectMembersInto(members, context);
 }

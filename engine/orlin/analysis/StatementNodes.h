@@ -16,6 +16,8 @@ public:
 
     explicit ReturnNode(const SourceSpan& span = SourceSpan()) : INode(kTagReturnNode, 1, span) {}
     ~ReturnNode() override { delete value; }
+    bool Check(CompileContext& context) override;
+    bool AlwaysReturns() override { return true; }
     bpType* GetType() override { return value != nullptr ? value->GetType() : &VoidType; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
@@ -30,6 +32,7 @@ public:
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
     bool Check(CompileContext& context) override;
+    bool AlwaysReturns() override;
 };
 
 class BreakNode : public INode {
@@ -79,6 +82,7 @@ public:
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
     bool Check(CompileContext& context) override;
+    bool AlwaysReturns() override;
 };
 
 class ForNode : public INode {
@@ -170,6 +174,9 @@ public:
     explicit IsNode(const SourceSpan& span = SourceSpan()) : VarDefNode(kTagIsNode, span) {}
     bpType* GetType() override { return &BoolType; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    bool Check(CompileContext& context) override;
+    // Whether the test is decided before the program runs, and then how.
+    bool StaticResult(bool& outcome);
 };
 
 // value as T name
@@ -181,6 +188,7 @@ public:
 
     explicit AsNode(const SourceSpan& span = SourceSpan()) : VarDefNode(kTagAsNode, span) {}
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
+    bool Check(CompileContext& context) override;
 };
 
 // The token table of a stored unit, one record per token in index order.

@@ -135,6 +135,12 @@ bool ResolveNamed(bpType& type, CompileContext& context, INode* node) {
         type.classDef = KindClass(kTypeIntPtr);
         return true;
     }
+    // The receiver of an extension of "Array": the class every array class
+    // answers with.
+    if (type.kind == kTypeClass && type.name == InternSymbol("Array")) {
+        type.classDef = &ArrayClass();
+        return true;
+    }
     return CannotResolve(context, node, SymbolName(type.name));
 }
 

@@ -36,6 +36,8 @@ std::vector<std::unique_ptr<ClassDef>> CheckUnitClasses(CompileResult& unit, Com
         if (found != nullptr) context.enums.FindOrInsert(found->name) = found;
     for (ClassDef* found : unit.classes)
         if (found != nullptr) found->CheckDeclaration(context);
+    for (ExtensionDef* extension : unit.extensions)
+        if (extension != nullptr) extension->AttachMembers(context);
     for (ClassDef* found : unit.classes)
         if (found != nullptr) found->InferVarTypes(context);
     context.phase = 1;

@@ -4,7 +4,8 @@
 // sixteen source names of the built-in type kinds, and of the declarations
 // only what the checker reads: the root classes "object" and "pobject", the
 // classes of strings (with a few native methods, their codes those of
-// inline operations), of enums, of IntPtr and of arrays' base "Enumerable",
+// inline operations), of the operators of ints, floats and bools, of enums,
+// of IntPtr and of arrays' base "Enumerable",
 // one engine enum, and three engine functions, two of which suspend their
 // caller. Call it once at start-up, before any script is compiled; a tree
 // built before it takes every type name for a class name. Calling it again
@@ -19,6 +20,7 @@
 #include "orlin/analysis/bpType.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -57,6 +59,36 @@ inline void AddMethod(ClassDef& owner, const char* name, uintptr_t code, const b
     owner.methods.push_back(method);
 }
 
+// The classes that carry the operators of values of a primitive kind (the
+// front end turns "a + b" into a.Add(b)), each operator one inline code.
+inline void AddOperators(ClassDef& owner, uintptr_t& code, const bpType& self,
+                         std::initializer_list<const char*> names, const bpType& returns) {
+    for (const char* name : names) AddMethod(owner, name, code++, returns, {self});
+}
+
+inline void RegisterPrimitiveClasses() {
+    uintptr_t code = 200;
+    ClassDef* ints = NativeClass("__int");
+    AddOperators(*ints, code, IntType, {"Add", "Sub", "Mul", "Div", "Mod", "Shl", "Shr", "Band", "Bor", "Xor"}, IntType);
+    AddOperators(*ints, code, IntType, {"Eq", "Neq", "Le", "Leq", "Ge", "Geq"}, BoolType);
+    AddOperators(*ints, code, IntType, {"AddAssign", "SubAssign", "MulAssign", "DivAssign", "ModAssign"}, VoidType);
+    AddMethod(*ints, "Inc", code++, VoidType, {});
+    AddMethod(*ints, "Dec", code++, VoidType, {});
+    AddMethod(*ints, "Neg", code++, IntType, {});
+    AddMethod(*ints, "ToString", code++, StringType, {});
+    KindClassTable().FindOrInsert(kTypeInt) = ints;
+    ClassDef* floats = NativeClass("__float");
+    AddOperators(*floats, code, FloatType, {"Add", "Sub", "Mul", "Div"}, FloatType);
+    AddOperators(*floats, code, FloatType, {"Eq", "Neq", "Le", "Leq", "Ge", "Geq"}, BoolType);
+    AddMethod(*floats, "ToString", code++, StringType, {});
+    KindClassTable().FindOrInsert(kTypeFloat) = floats;
+    ClassDef* bools = NativeClass("__bool");
+    AddOperators(*bools, code, BoolType, {"And", "Or", "Eq", "Neq"}, BoolType);
+    AddMethod(*bools, "Not", code++, BoolType, {});
+    AddMethod(*bools, "ToString", code++, StringType, {});
+    KindClassTable().FindOrInsert(kTypeBool) = bools;
+}
+
 inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller) {
     Kept().types.push_back(std::make_unique<bpType>(std::move(type)));
     Kept().globals.push_back(std::make_unique<EngineGlobal>(EngineGlobal{Kept().types.back().get(), nullptr,
@@ -67,11 +99,19 @@ inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller) {
 inline void RegisterDeclarations() {
     CompileContext context;
     context.isLibraryUnit = true;
-    NativeClass("object");
+    ClassDef* objects = NativeClass("object");
+    AddMethod(*objects, "Assign", 90, VoidType, {bpType::ClassNamed("object")});
+    AddMethod(*objects, "Eq", 92, BoolType, {bpType::ClassNamed("object")});
+    AddMethod(*objects, "Neq", 93, BoolType, {bpType::ClassNamed("object")});
     ClassDef* handles = NativeClass("pobject");
     handles->isHandle = 1;
+    AddMethod(*handles, "Assign", 91, VoidType, {bpType::ClassNamed("pobject")});
     NativeClass("Enumerable");
     ClassDef* strings = NativeClass("string");
+    AddMethod(*strings, "Assign", 100, VoidType, {StringType});
+    AddMethod(*strings, "Add", 104, StringType, {StringType});
+    AddMethod(*strings, "Eq", 105, BoolType, {StringType});
+    AddMethod(*strings, "AddAssign", 106, VoidType, {StringType});
     AddMethod(*strings, "Len", 101, IntType, {});
     AddMethod(*strings, "IndexOf", 102, IntType, {StringType});
     AddMethod(*strings, "Substring", 103, StringType, {IntType, IntType});
@@ -86,6 +126,7 @@ inline void RegisterDeclarations() {
     KindClassTable().FindOrInsert(kTypeIntPtr) = pointers;
     IntPtrType.classDef = pointers;
     AnyEnumType.classDef = enums;
+    RegisterPrimitiveClasses();
 
     auto* keys = new EnumDef();
     Kept().nodes.emplace_back(keys);
@@ -94,8 +135,10 @@ inline void RegisterDeclarations() {
     for (uint32_t i = 0; i < 5; ++i) keys->entries.push_back(EnumValueEntry::Native(names[i], i));
     GameEnumTable().FindOrInsert(keys->name) = keys;
 
-    AddGlobal("Delay", bpType(kTypeFuncPtr, IntType, VoidType), 1);
-    AddGlobal("NextFrame", bpType(kTypeFuncPtr, VoidType), 1);
+    // The suspending functions take the waiting object first (the call
+    // passes it hidden).
+    AddGlobal("Delay", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), IntType, VoidType), 1);
+    AddGlobal("NextFrame", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), VoidType), 1);
     AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);

@@ -1,9 +1,12 @@
 // The checked corpus: scripts whose expected messages stand in comments on
 // the line each message belongs to ("// expect: text", several on one line
-// each with its own "// expect: "). Every file must give exactly those
-// messages. And the tool itself, as a user runs it.
+// each with its own "// expect: ", a line break in a message written
+// "\n"). Every file must give exactly those messages. And the tool itself,
+// as a user runs it.
 
 #include "OrlinCheck.h"
+
+#include "orlin/analysis/FunctionDef.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +38,12 @@ std::vector<std::string> ExpectedMessages(const std::string& text) {
             const size_t start = at + kMark.size();
             const size_t next = line.find(" " + kMark, start);
             const size_t end = next == std::string::npos ? line.size() : next;
-            expected.push_back(std::to_string(number) + ": " + line.substr(start, end - start));
+            std::string message = line.substr(start, end - start);
+            // A message of several lines is written with "\n".
+            for (size_t newline = message.find("\\n"); newline != std::string::npos;
+                 newline = message.find("\\n", newline + 1))
+                message.replace(newline, 2, "\n");
+            expected.push_back(std::to_string(number) + ": " + message);
             at = next == std::string::npos ? std::string::npos : next + 1;
         }
     }
@@ -90,6 +98,48 @@ TEST(CheckedCorpus, EveryFileGivesItsExpectedMessages) {
         EXPECT_EQ(Joined(ActualMessages(text)), Joined(ExpectedMessages(text))) << entry.path().filename();
     }
     EXPECT_GT(files, 0u);
+}
+
+namespace {
+
+// Checks every function of the unit's classes once more; the messages that
+// adds.
+std::vector<std::string> CheckFunctionsAgain(OrlinCheckedUnit& checked) {
+    CompileContext& context = *checked.context;
+    const size_t before = context.errors.size();
+    for (ClassDef* owner : checked.unit.classes) {
+        if (owner == nullptr || !owner->typeParams.empty()) continue;
+        context.classStack.push_back(owner);
+        std::vector<FunctionDef*> functions(owner->methods.begin(), owner->methods.end());
+        if (owner->constructors != nullptr)
+            functions.insert(functions.end(), owner->constructors->functions.begin(), owner->constructors->functions.end());
+        for (FunctionDef* function : functions) {
+            if (function == nullptr || !function->typeParams.empty()) continue;
+            function->isChecking = 0;
+            function->Check(context);
+        }
+        context.classStack.pop_back();
+    }
+    std::vector<std::string> added;
+    for (size_t i = before; i < context.errors.size(); ++i)
+        added.push_back(context.errors[i].message + " @ " + std::to_string(context.errors[i].firstToken));
+    return added;
+}
+
+} // namespace
+
+// A check that rewrote its tree (substitute member accesses, hidden
+// arguments, conversion calls, initialisers turned into assignments) finds
+// its rewrite the next time: checking again says the same and builds
+// nothing new.
+TEST(CheckedCorpus, CheckingAgainRepeatsItself) {
+    const std::filesystem::path corpus = std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked";
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".orl") continue;
+        OrlinCheckedUnit checked = CheckOrlinUnit(ReadAll(entry.path()));
+        const std::vector<std::string> first = CheckFunctionsAgain(checked);
+        EXPECT_EQ(CheckFunctionsAgain(checked), first) << entry.path().filename();
+    }
 }
 
 TEST(OrlinTool, ReportsEachMessageWithItsLineAndFails) {

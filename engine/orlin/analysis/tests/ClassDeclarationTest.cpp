@@ -53,8 +53,10 @@ int CountMethods(const ClassDef& owner, const char* name) {
 TEST(ClassDeclaration, VarVariables) {
     std::unique_ptr<ClassDef> holder = SourceClass("VarHolder");
     AddVariable(*holder, "empty", nullptr);
-    // A call whose callee is not resolved has no type: void.
-    AddVariable(*holder, "nothing", nullptr, new FunctionCallNode());
+    // A value that checks but has no type (void); a value whose check fails
+    // (a call without callee) leaves its variable without a message.
+    AddVariable(*holder, "nothing", nullptr, new BlockNode());
+    AddVariable(*holder, "failed", nullptr, new FunctionCallNode());
     VariableDef* number = AddVariable(*holder, "number", nullptr, new IntNode());
     CompileContext context;
     context.classes.FindOrInsert(holder->name) = holder.get();
