@@ -27,6 +27,7 @@
 namespace {
 
 using demotest::kTitle;
+using demotest::SaveShot;
 using playertest::FileText;
 using playertest::TWindowShot;
 
@@ -154,14 +155,6 @@ int CheckedTab(const TWindowShot& shot) {
     if (column.firstChecked < 0 || column.separatorRows.size() < 2) return -1;
     const int top = column.separatorRows.front() - Pitch(column);
     return (column.firstChecked - top) / Pitch(column);
-}
-
-void SaveShot(const TWindowShot& shot, const std::string& name) {
-    const char* dir = std::getenv("TES_SHOT_DIR");
-    if (dir == nullptr) return;
-    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
-    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
 }
 
 bool Capture(TWindowShot& shot) {

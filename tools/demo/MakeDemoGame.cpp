@@ -66,8 +66,9 @@
 //     Say <words>                 the current character says the words
 //     Dialog <name>               starts the dialog of that name
 // "Dialog" is a dialog of the character shown in "DialogArea" (x,y,w,h);
-// "DialogOption1"... its options, each "<option>|<answer>": choosing one has
-// the character say both, logs the answer and shows the dialog again.
+// "DialogOption1"... its options, each "<option>|<answer>" or
+// "<option>|<answer>|end": choosing one has the character say both, logs the
+// answer and shows the dialog again, or with "end" ends the dialog.
 // "Tree" is a scene object that shows the picture "TreePicture" of
 // "TreeSize" at "TreePosition". "SnoopMarks" lists objects with the scene
 // point of their snoop marker ("Name@XxY"), a ring of "SnoopPictureSize"
@@ -375,6 +376,8 @@ constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetVal
                   kPlayVideo = 66;
 constexpr int32_t kStartDialog = 13, kShowText = 23, kShowHideSnoopAnimations = 153;
 constexpr int32_t kShowScene = 46, kLoadSaveGame = 146;
+// What a dialog option's "afterwards" says to end the dialog.
+constexpr int32_t kDialogEnds = 2;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -670,11 +673,16 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
     for (int n = 1;; ++n) {
         const std::string& option = d.Get("DialogOption" + std::to_string(n));
         if (option.empty()) return;
-        const std::string said = option.substr(0, option.find('|'));
-        const std::string answer = option.find('|') == std::string::npos ? "" : option.substr(option.find('|') + 1);
+        std::vector<std::string> fields;
+        std::stringstream in(option);
+        for (std::string field; std::getline(in, field, '|');)
+            fields.push_back(field);
+        const std::string& said = fields[0];
+        const std::string answer = fields.size() > 1 ? fields[1] : "";
         TTesObjRef part = root.CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
         part.SetName(TUtf8String::FromCStr(said.c_str()));
         part.SetBool(xn::DialogPartAvailable, true, 2);
+        if (fields.size() > 2 && fields[2] == "end") part.SetInt(xn::DialogPartReturn, kDialogEnds, 2);
         MakeText(root, part, xn::DialogPartText, said);
         MakeText(root, part, xn::DialogPartAnswerText, answer);
         TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
