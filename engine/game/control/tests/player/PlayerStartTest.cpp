@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -166,9 +169,28 @@ TEST_F(PlayerStart, AWrongPasswordAndADamagedContainerAreToldApart) {
     }
 }
 
+// The processes whose environment holds the entry: those a run started, with
+// its data home, and whatever they started in turn.
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string environment = FileText(process.path() / "environ");
+        for (size_t at = 0; at < environment.size(); at = environment.find('\0', at) + 1) {
+            if (environment.compare(at, entry.size() + 1, entry + '\0') == 0) found.push_back(std::stoi(name));
+            if (environment.find('\0', at) == std::string::npos) break;
+        }
+    }
+    return found;
+}
+
 // A person at a desktop sees the error box of a failed start; ending the
-// player from outside meanwhile ends it, as it ends any program.
-TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBox) {
+// player from outside meanwhile ends it, as it ends any program, and takes
+// the box with it: no process of the run is left, no box on the screen.
+TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBoxAndTheBox) {
+    const std::string homeEntry = "XDG_DATA_HOME=" + home.Path();
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         PlayerRun run = Run({"-w", "missing.ked"});
@@ -181,6 +203,12 @@ TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBox) {
             GTEST_SKIP() << "the box cannot show on this display (no X core fonts?): " << run.output;
         EXPECT_EQ(run.signal, signal) << run.output;
         EXPECT_LT(run.milliseconds, 20000);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_FALSE(playertest::WaitForWindowTitled("Init failed", 50)) << "the box is still on the screen";
+        const std::vector<pid_t> left = ProcessesWithEnvironment(homeEntry);
+        for (const pid_t pid : left)
+            kill(pid, SIGKILL);
+        EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the run left";
     }
 }
 
