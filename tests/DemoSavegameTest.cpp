@@ -91,6 +91,14 @@ bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowS
     return differing * 100 <= total;
 }
 
+// The saved place's picture: the garden made small, sky above, the
+// inventory's brown bar below.
+bool ThumbnailUpright(const playertest::TWindowShot& shot) {
+    const demotest::TRgb top = demotest::PixelAt(shot, 395, 184);
+    const demotest::TRgb bottom = demotest::PixelAt(shot, 390, 262);
+    return top.b > 150 && top.b > top.r + 40 && bottom.r > bottom.b + 20 && bottom.b < 100;
+}
+
 bool NetShownWithin(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until)
@@ -124,7 +132,7 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
     for (const char* name : {"savegame00.dat", "savegame01.dat", "savegame02.dat"})
         std::ofstream(saves / name) << "not a savegame";
 
-    bool netBeforeSave = false;
+    bool netBeforeSave = false, savedPlaceShown = false;
     playertest::TWindowShot beforeSave, afterLoad;
     const playertest::PlayerRun first = Play(home, kState, [&](const playertest::PlayerRun& run) {
         if (!WaitLogged(run, kRobinStands, 30000)) return;
@@ -140,10 +148,16 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Click(kFourthAreaX, kFourthAreaY);
         Press(XK_v);
-        if (WaitLogged(run, kSaved, 10000)) Press(XK_p);
+        if (!WaitLogged(run, kSaved, 10000)) return;
+        savedPlaceShown = demotest::CaptureUntil(5000, ThumbnailUpright);
+        playertest::TWindowShot menu;
+        playertest::CaptureWindowTitled(kTitle, menu);
+        demotest::SaveShot(menu, "savegame-menu");
+        Press(XK_p);
     });
     ASSERT_TRUE(first.stopped) << first.output << FileText(first.logFile);
     ASSERT_TRUE(netBeforeSave);
+    EXPECT_TRUE(savedPlaceShown) << "the saved place shows the garden upright: sky at the top";
     ASSERT_TRUE(std::filesystem::exists(saves / "savegame03.dat"));
     const std::string saved = LoggedLine(first, kState);
     EXPECT_NE(saved.find("1 item(s), butterfly met 1, note saved in the menu"), std::string::npos) << saved;
