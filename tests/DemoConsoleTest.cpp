@@ -249,6 +249,16 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     const bool drawn = CaptureUntil(shot, 5000, WaySystemShown);
     SaveShot(shot, "3-waysystem");
     EXPECT_TRUE(drawn) << "the check box switches the way system display on";
+    // The skin's tick, a light picture, shows inside the box's square (its
+    // outlined top edge from left to right).
+    int left = boxX, right = boxX;
+    while (Near(shot.At(left - 1, boxY - 6), 0x6a, 0x6e, 0x77, 6)) --left;
+    while (Near(shot.At(right + 1, boxY - 6), 0x6a, 0x6e, 0x77, 6)) ++right;
+    int tickPixels = 0;
+    for (int y = boxY - 5; y <= boxY + 7; ++y)
+        for (int x = left; x <= right; ++x)
+            if (Near(shot.At(x, y), 0xff, 0xff, 0xff, 80)) ++tickPixels;
+    EXPECT_GT(tickPixels, 8) << "the checked box shows its tick";
 
     playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
     const bool hidden = CaptureUntil(shot, 5000, [](const TWindowShot& s) { return !ConsoleShown(s); });
@@ -263,6 +273,8 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     }
     player.get();
     EXPECT_TRUE(run.stopped) << "the butterfly's click was not logged\n" << FileText(run.logFile);
+    EXPECT_EQ(FileText(run.logFile).find("Refused to open"), std::string::npos)
+        << "the console's own skin and font are the program's, not the game's\n" << FileText(run.logFile);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "debug/ConsoleViews.h"
 #include "debug/ConsoleWidgets.h"
 #include "files/ComposedFileRegistry.h"
+#include "platform/ProgramDataDir.h"
 #include "platform/TConfigFile.h"
 #include "platform/TStandardPaths.h"
 #include "platform/wxFileName.h"
@@ -49,7 +50,7 @@ int32_t& SkinNumber() {
 }
 
 void SetBaseDirectories() {
-    const wxString directory = GetPathDirectory(TStandardPaths().GetExecutableDir());
+    const wxString directory = GetPathDirectory(GetProgramDataDir());
     BaseDirWide() = directory + L"/";
     wxString normalized = directory + L"/";
     NormalizePath(normalized);

@@ -6,6 +6,7 @@
 #include "files/TFile.h"
 #include "files/TMemoryFile.h"
 #include "platform/Log.h"
+#include "platform/ProgramDataDir.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
@@ -153,6 +154,16 @@ bool IsInsideFolder(const wxString& path, const wxString& folder) {
     return path == folder || path.StartsWith(folder + L"/");
 }
 
+bool IsProgramData(const wxString& path) {
+    static const wxString folder = [] {
+        wxString collapsed;
+        const wxString found = GetProgramDataDir() + L"skins";
+        return CollapsePathDots(NormalizePathCopy(found), collapsed) && PathIsAbsolute(collapsed) ? collapsed
+                                                                                                  : wxString();
+    }();
+    return !folder.IsEmpty() && IsInsideFolder(path, folder);
+}
+
 void LogOutsideGameFolder(const wxString& name) {
     if (GetLogLevel() >= 0)
         Log(0, L"Refused to open '%s': the name leads outside the game folder.", name.wc_str());
@@ -175,8 +186,9 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
         diskPath = folder.IsEmpty() ? collapsed : NormalizePathCopy(folder + L"/" + collapsed);
         return true;
     }
-    // Without a game folder the caller chose the absolute path itself.
-    if (!folder.IsEmpty()) {
+    // Without a game folder the caller chose the absolute path itself; the
+    // program's own data is the program's, wherever the game is.
+    if (!folder.IsEmpty() && !IsProgramData(collapsed)) {
         const wxString absoluteFolder = PathIsAbsolute(folder) ? folder : GetCwd() + L"/" + folder;
         wxString base;
         if (!PathIsAbsolute(absoluteFolder) || !CollapsePathDots(NormalizePathCopy(absoluteFolder), base) ||
