@@ -278,3 +278,42 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
 }
 
 } // namespace
+
+namespace {
+
+// A close request is the player's whatever the console holds: the window
+// closed with the console shown and a click on it ends the player.
+TEST(DemoConsole, ClosingTheWindowWithTheConsoleShownEndsThePlayer) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.timeoutMs = 90000;
+    // Ended from outside only when the close did not end it.
+    std::atomic<bool> giveUp = false;
+    run.stopWhen = [&giveUp] { return giveUp.load(); };
+    std::atomic<bool> done = false;
+    auto player = std::async(std::launch::async, [&] {
+        playertest::RunPlayer(run);
+        done = true;
+    });
+    bool shown = false, closed = false;
+    [&] {
+        ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+        while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+        TWindowShot shot;
+        shown = CaptureUntil(shot, 10000, ConsoleShown);
+        playertest::ClickInWindowTitled(kTitle, 0.6, 0.6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        closed = playertest::WaitForWindowTitled(kTitle, 1000, true);
+    }();
+    if (player.wait_for(std::chrono::seconds(10)) != std::future_status::ready) giveUp = true;
+    player.get();
+    EXPECT_TRUE(shown) << "the console did not show";
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(run.stopped) << "the player stayed after its window was closed";
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+} // namespace

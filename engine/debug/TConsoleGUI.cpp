@@ -139,11 +139,6 @@ ConsoleInputRecord RecordOf(const SDL_Event& event) {
     return record;
 }
 
-bool IsResize(const SDL_Event& event) {
-    return event.type == SDL_WINDOWEVENT &&
-           (event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
-}
-
 bool IsUserEvent(const SDL_Event& event) {
     return event.type >= SDL_USEREVENT && event.type <= SDL_USEREVENT + 2;
 }
@@ -239,7 +234,9 @@ bool TConsoleGUI::HandleSdlEvent(SDL_Event& event) {
     ConsoleRootTarget target(*this);
     const ConsoleInputOutcome outcome = FeedConsoleInput(RecordOf(event), state, SDL_GetTicks(), target);
     if (outcome.doubleClick) event.type = 0;
-    if (IsResize(event)) return false;
+    // The window's events and the quit (a close request, SIGTERM) are the
+    // program's, wherever the pointer is over the console.
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_QUIT) return false;
     return Consumed();
 }
 
