@@ -10,6 +10,9 @@
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 const TCmdLineEntryDesc kOptions[] = {
@@ -99,10 +102,22 @@ void TakeSwitches(const wxCmdLineParser& parser, TWorkingSettings& working) {
 
 } // namespace
 
-bool ParseCommandLine(int argc, char** argv, wxCmdLineParser& parser) {
+TCommandLineOutcome ParseCommandLine(int argc, char** argv, wxCmdLineParser& parser) {
     parser.SetArgs(argc, argv);
     parser.SetDesc(kOptions);
-    return parser.Parse() == 0;
+    parser.Parse();
+    const wxArrayString& unknown = parser.GetUnknownOptions();
+    if (unknown.IsEmpty()) return TCommandLineOutcome::Play;
+    const std::string usage = parser.Usage(wxString(L"tesplayer")).ToUtf8();
+    const wxString& first = unknown[0];
+    if (first == wxString(L"--help") || first == wxString(L"-help") || first == wxString(L"-h")) {
+        std::fputs(usage.c_str(), stdout);
+        std::fflush(stdout);
+        return TCommandLineOutcome::Help;
+    }
+    std::fprintf(stderr, "tesplayer: unknown option '%s'\n%s", first.ToUtf8().c_str(), usage.c_str());
+    std::fflush(stderr);
+    return TCommandLineOutcome::Refused;
 }
 
 void TakeCommandLineOptions(const wxCmdLineParser& parser, TWorkingSettings& working, TPlayerState& state) {

@@ -49,6 +49,8 @@ namespace {
 // The editor may start the player before its debugger listens; after this
 // many attempts, 200 ms apart, the game starts without a debugger.
 constexpr int kDebuggerAttempts = 25;
+// The exit status of a command line with an option the player does not know.
+constexpr int kBadCommandLine = 2;
 constexpr uint32_t kSdlSubsystems =
     SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
 
@@ -362,7 +364,12 @@ int PlayerMain(int argc, char** argv) {
     TextSwitches().playerRuntime = true;
     OpenLog(TStandardPaths().GetLogFileDir() + L"/messages.log");
     wxCmdLineParser parser;
-    if (argc >= 2 && !ParseCommandLine(argc, argv, parser)) return 255;
+    const TCommandLineOutcome outcome =
+        argc >= 2 ? ParseCommandLine(argc, argv, parser) : TCommandLineOutcome::Play;
+    if (outcome != TCommandLineOutcome::Play) {
+        CloseLog();
+        return outcome == TCommandLineOutcome::Help ? 0 : kBadCommandLine;
+    }
     if (parser.Found(wxString(L"v"))) {
         PrintVersion();
         CloseLog();
