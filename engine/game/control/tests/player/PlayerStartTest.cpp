@@ -90,11 +90,56 @@ TEST_F(PlayerStart, AMissingGameFailsWithItsMessagesInTheNamedLog) {
     EXPECT_NE(text.find("The game file '" + work.Path() + "/missing.ked' does not exist."), std::string::npos)
         << text;
     EXPECT_NE(text.find("m_gamePath: "), std::string::npos) << "every line goes to the named log";
-    EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThere is no game file"),
+    EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThe game file '" + work.Path() +
+                              "/missing.ked' does not exist.\nFor more info view " + log + "."),
               std::string::npos)
         << "without a box its text goes to standard error: " << run.output;
     EXPECT_EQ(FileText(home / "TessarlineStudio/messages.log"), "") << "made at start, then left";
     EXPECT_FALSE(AnyConfigWritten()) << "a failed start writes no settings";
+}
+
+// A failed start names what failed, and the log it wrote, in full.
+TEST_F(PlayerStart, AFailedStartSaysWhatFailed) {
+    SaveGame("game.ked");
+    std::filesystem::create_directories(work / "folder.ked");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string config; // config.ini of the working directory, none when empty
+        bool display;
+        std::string cause;
+    };
+    const std::string startLog = home / "TessarlineStudio/messages.log";
+    const Case cases[] = {
+        {"no display", {"-w", "game.ked"}, "", false, "There is no display to show the game on: DISPLAY is not set."},
+        {"a folder for the game", {"-w", "folder.ked"}, "", true,
+         "The game file '" + work.Path() + "/folder.ked' is a folder; a game file is expected."},
+        {"a config.ini of garbage", {"-w"}, "File = \r\n\x01\x02garbage\r\n", true,
+         "No game file to play: none is given on the command line, nor by the key File of '" + work.Path() +
+             "/config.ini'. Line 2 of '" + work.Path() + "/config.ini' is no \"key = value\" line: \x01\x02garbage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(work / "config.ini");
+        if (!c.config.empty()) work.Write("config.ini", c.config);
+        PlayerRun run = Run(c.args);
+        run.withDisplay = c.display;
+        // Without a display SDL falls back to a driver that keeps a block from
+        // a library it unloads again; the leak check cannot name it.
+        if (!c.display) run.environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+        RunPlayer(run);
+        EXPECT_EQ(run.status, 255) << run.output;
+        EXPECT_NE(run.output.find("Init failed, could not load game.\n" + c.cause + "\nFor more info view "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("There is no game file or the game file is corrupted"), std::string::npos)
+            << run.output;
+        const size_t logNamed = run.output.find("For more info view " + home.Path());
+        ASSERT_NE(logNamed, std::string::npos) << "the log's full path: " << run.output;
+        const std::string named = run.output.substr(logNamed + 19, run.output.find(".\n", logNamed) - logNamed - 19);
+        EXPECT_NE(FileText(named).find(c.cause), std::string::npos) << named;
+    }
+    std::filesystem::remove(work / "config.ini");
 }
 
 TEST_F(PlayerStart, ABrokenGameFileFails) {
