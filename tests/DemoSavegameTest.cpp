@@ -36,6 +36,7 @@ const std::string kLoaded = "Time needed for loading game: ";
 const std::string kRobinStands = "Demo walk: Robin stands at";
 const std::string kNetTaken = "Demo: Robin took the net";
 const std::string kSaved = "Demo: the game was saved";
+const std::string kLoadedGame = "Demo: the game was loaded";
 const std::string kState = "Demo state: ";
 
 void Click(int x, int y) {
@@ -174,14 +175,16 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Click(kFourthAreaX, kFourthAreaY);
         Press(XK_l);
-        // The saving action goes on after its save part in the loaded game.
-        if (!WaitLogged(run, kSaved, 10000)) return;
+        // The saving action goes on after its save part in the loaded game,
+        // which tells the load from a save.
+        if (!WaitLogged(run, kLoadedGame, 10000)) return;
         netAfterLoad = NetShownWithin(5000);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         playertest::CaptureWindowTitled(kTitle, afterLoad);
         Press(XK_p);
     });
     EXPECT_TRUE(second.stopped) << second.output << FileText(second.logFile);
+    EXPECT_EQ(FileText(second.logFile).find(kSaved), std::string::npos) << "a load is no save";
     EXPECT_FALSE(netBeforeLoad);
     EXPECT_TRUE(netAfterLoad) << "the inventory shows the net again";
     EXPECT_EQ(LoggedLine(second, kState), saved);
