@@ -178,9 +178,13 @@ TDemoImage DrawSpark(int size) {
 
 TDemoImage DrawKite(int size) {
     TDemoImage image(size, size);
+    const int middle = size / 2, bar = size * 7 / 20;
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            image.Set(x, y, Rgba(230, 40, 200, 255));
+        for (int x = 0; x < size; ++x) {
+            if (std::abs(x - middle) + std::abs(y - middle) > middle) continue;
+            const bool spar = x == middle || y == bar;
+            image.Set(x, y, spar ? Rgba(110, 60, 30, 255) : Rgba(230, 40, 200, 255));
+        }
     return image;
 }
 

@@ -31,7 +31,8 @@ TDemoImage DrawNet(int width, int height);
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
-// A square kite of one bright pink, the skeleton demo's atlas page.
+// A diamond kite of bright pink with a brown spar down its middle and a cross
+// bar above it, on a transparent ground: the skeleton demo's atlas page.
 TDemoImage DrawKite(int size);
 // A side of the demo's cube: gold with a blue band down its middle, a
 // quarter of the side wide.

@@ -660,7 +660,8 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
     }
     language.SetName(TUtf8String::FromCStr(d.Get("Language").c_str()));
     const TTesObjRef font = MakeFont(root, d, d.Get("Font"), 0xFFFFFFFF);
-    const TTesObjRef highlight = MakeFont(root, d, d.Get("DialogFont"), 0xFFFFFF00);
+    // A font colour holds red in its low byte: 0xFF00FFFF is opaque yellow.
+    const TTesObjRef highlight = MakeFont(root, d, d.Get("DialogFont"), 0xFF00FFFF);
     character.SetLink(xn::CharacterFont, font, false);
     character.SetLink(xn::CharacterInactiveDialogFont, font, false);
     character.SetLink(xn::CharacterActiveDialogFont, highlight, false);
