@@ -39,6 +39,9 @@ struct TRegion {
 };
 // Above Robin, who stands at the right edge (580, 300) once his walk is done.
 constexpr TRegion kAboveRobin{380, 130, 639, 214};
+// Above the butterfly (200, 120 to 248, 152), clear of the particles that
+// drift from the top left.
+constexpr TRegion kAboveButterfly{210, 84, 360, 118};
 // The dialog area of demo.txt.
 constexpr TRegion kDialogArea{16, 200, 415, 299};
 
@@ -108,7 +111,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
     run.stopWhen = [&done] { return done.load(); };
     run.timeoutMs = 150000;
     bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false, answered = false,
-         shownAgain = false, farewell = false, ended = false, stayedEnded = false, menuShown = false;
+         answerShown = false, shownAgain = false, farewell = false, ended = false, stayedEnded = false, menuShown = false;
     int lines = 0;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     [&] {
@@ -158,9 +161,14 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
             playertest::PointInWindowTitled(kTitle, kClearX, kClearY);
         };
         choose(1);
+        answerShown = ShotUntil(15000, shot, [&](const TWindowShot& s) {
+            TextRows(s, before, kAboveButterfly, count);
+            return count > 40;
+        });
+        demotest::SaveShot(shot, "dialog-2-answer");
         answered = WaitLogged(run, kAnswer, 15000);
         shownAgain = ShotUntil(20000, shot, optionsUp);
-        demotest::SaveShot(shot, "dialog-2-again");
+        demotest::SaveShot(shot, "dialog-3-again");
         if (!shownAgain) return;
         choose(2);
         farewell = WaitLogged(run, kFarewell, 15000);
@@ -171,10 +179,10 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
         ended = ShotUntil(20000, shot, noOptions);
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         stayedEnded = playertest::CaptureWindowTitled(kTitle, shot) && noOptions(shot);
-        demotest::SaveShot(shot, "dialog-3-ended");
+        demotest::SaveShot(shot, "dialog-4-ended");
         playertest::PressKeyInWindowTitled(kTitle, XK_m);
         menuShown = ShotUntil(10000, shot, MenuShown);
-        demotest::SaveShot(shot, "dialog-4-menu");
+        demotest::SaveShot(shot, "dialog-5-menu");
     }();
     done = true;
     player.get();
@@ -183,6 +191,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
     EXPECT_TRUE(silentAgain) << "the line stayed";
     EXPECT_TRUE(optionsShown) << "option lines shown: " << lines;
     EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(answerShown) << "the butterfly's answer shows above the butterfly";
     EXPECT_TRUE(answered) << "the butterfly's answer to the second option";
     EXPECT_TRUE(shownAgain) << "the dialog after an option that stays in it";
     EXPECT_TRUE(farewell) << "the butterfly's answer to \"Goodbye.\"";

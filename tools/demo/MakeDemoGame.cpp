@@ -68,7 +68,9 @@
 // "Dialog" is a dialog of the character shown in "DialogArea" (x,y,w,h);
 // "DialogOption1"... its options, each "<option>|<answer>" or
 // "<option>|<answer>|end": choosing one has the character say both, logs the
-// answer and shows the dialog again, or with "end" ends the dialog.
+// answer and shows the dialog again, or with "end" ends the dialog. The
+// character says the option; the answer is shown above the object at
+// "ObjectPosition", who gives it.
 // "Tree" is a scene object that shows the picture "TreePicture" of
 // "TreeSize" at "TreePosition". "SnoopMarks" lists objects with the scene
 // point of their snoop marker ("Name@XxY"), a ring of "SnoopPictureSize"
@@ -374,7 +376,10 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
 // Action-part command ids and the operator numbers of value parts.
 constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138,
                   kPlayVideo = 66;
-constexpr int32_t kStartDialog = 13, kShowText = 23, kShowHideSnoopAnimations = 153;
+constexpr int32_t kStartDialog = 13, kShowText = 23, kShowTextXy = 71, kShowHideSnoopAnimations = 153;
+// Where the butterfly's answers begin, left of and above its top left
+// corner: the text's own top left corner.
+constexpr int32_t kAnswerLeft = 40, kAnswerAbove = 28;
 constexpr int32_t kShowScene = 46, kLoadSaveGame = 146;
 // What a dialog option's "afterwards" says to end the dialog.
 constexpr int32_t kDialogEnds = 2;
@@ -670,6 +675,7 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
     std::sscanf(d.Get("DialogArea").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
     character.SetRect(xn::CharacterDialogArea, TRect(x, y, w, h), 2);
     TTesObjRef dialog = root.CreateObject(eDialogs, character, xn::CharacterDialogs, true);
+    const wxPoint butterfly = d.Size("ObjectPosition");
     dialog.SetName(TUtf8String::FromCStr(d.Get("Dialog").c_str()));
     for (int n = 1;; ++n) {
         const std::string& option = d.Get("DialogOption" + std::to_string(n));
@@ -685,8 +691,15 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
         part.SetBool(xn::DialogPartAvailable, true, 2);
         if (fields.size() > 2 && fields[2] == "end") part.SetInt(xn::DialogPartReturn, kDialogEnds, 2);
         MakeText(root, part, xn::DialogPartText, said);
-        MakeText(root, part, xn::DialogPartAnswerText, answer);
         TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
+        // The butterfly is no character: its answer is shown above it, where
+        // a dialog answer would be said by the character owning the dialog.
+        TTesObjRef reply = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        reply.SetInt(xn::ActionPartCommand, kShowTextXy, 2);
+        MakeText(root, reply, xn::ActionPartLink, answer);
+        reply.SetInt(xn::ActionPartInt, butterfly.x - kAnswerLeft, 2);
+        reply.SetInt(xn::ActionPartAltInt, butterfly.y - kAnswerAbove, 2);
+        reply.SetLink(xn::ActionPartAltLink, font, false);
         TTesObjRef print = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
         print.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
         print.SetStringUtf8(xn::ActionPartString,
