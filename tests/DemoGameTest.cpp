@@ -40,8 +40,9 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     for (const char* file :
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
           "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
-          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command.png",
-          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
+          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command-take.png",
+          "pictures/command-take-active.png", "pictures/command-use.png", "pictures/command-use-active.png",
+          "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
           "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "fonts/console.ttf"}) {
         SCOPED_TRACE(file);
@@ -133,6 +134,15 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     EXPECT_EQ(first.height, 360);
     EXPECT_TRUE(colours::Near(first.At(10, 10), 100, 159, 221)) << std::hex << first.At(10, 10);
     EXPECT_TRUE(colours::Near(first.At(10, 300), 81, 140, 55)) << std::hex << first.At(10, 300);
+    // The command buttons carry their names in dark letters inside their
+    // rims ("Take" from x 8, "Use" from x 80, y 320 to 351).
+    for (const int left : {8, 80}) {
+        int ink = 0;
+        for (int y = 324; y < 348; ++y)
+            for (int x = left + 4; x < left + 60; ++x)
+                if (colours::Near(first.At(x, y), 60, 40, 20)) ++ink;
+        EXPECT_GT(ink, 40) << "the button at x " << left << " shows its label";
+    }
     bool spread = false, folded = false;
     std::ostringstream wings;
     for (const playertest::TWindowShot& shot : shots) {

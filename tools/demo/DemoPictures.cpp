@@ -104,7 +104,48 @@ TDemoImage DrawInventoryBar(int width, int height) {
     return image;
 }
 
-TDemoImage DrawCommandButton(int width, int height, bool active) {
+namespace {
+
+// The letters of the demo's command names, 5 × 7 each, '#' for ink.
+struct TGlyph {
+    char letter;
+    const char* rows[7];
+};
+constexpr TGlyph kGlyphs[] = {
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'a', {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}},
+    {'e', {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}},
+    {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
+    {'s', {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
+};
+constexpr int kGlyphWidth = 5, kGlyphHeight = 7, kGlyphScale = 2, kGlyphGap = 2;
+
+const TGlyph* GlyphOf(char letter) {
+    for (const TGlyph& glyph : kGlyphs)
+        if (glyph.letter == letter) return &glyph;
+    return nullptr;
+}
+
+// The label in the middle of the image, each letter drawn twice its size; a
+// letter without a glyph leaves a gap.
+void DrawLabel(TDemoImage& image, const std::string& label, uint32_t ink) {
+    const int step = kGlyphWidth * kGlyphScale + kGlyphGap;
+    const int width = int(label.size()) * step - kGlyphGap;
+    const int left = (image.width - width) / 2, top = (image.height - kGlyphHeight * kGlyphScale) / 2;
+    for (size_t i = 0; i < label.size(); ++i) {
+        const TGlyph* glyph = GlyphOf(label[i]);
+        if (glyph == nullptr) continue;
+        for (int y = 0; y < kGlyphHeight * kGlyphScale; ++y)
+            for (int x = 0; x < kGlyphWidth * kGlyphScale; ++x)
+                if (glyph->rows[y / kGlyphScale][x / kGlyphScale] == '#')
+                    image.Set(left + int(i) * step + x, top + y, ink);
+    }
+}
+
+} // namespace
+
+TDemoImage DrawCommandButton(int width, int height, bool active, const std::string& label) {
     TDemoImage image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -113,6 +154,7 @@ TDemoImage DrawCommandButton(int width, int height, bool active) {
             image.Set(x, y, rim ? Rgba(60, 40, 20) : plate);
         }
     }
+    DrawLabel(image, label, Rgba(60, 40, 20));
     return image;
 }
 

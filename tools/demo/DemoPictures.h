@@ -20,8 +20,10 @@ TDemoImage DrawGarden(int width, int height);
 TDemoImage DrawFigure(int width, int height);
 TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);
-// A command button: a plain plate, light when it is the active command.
-TDemoImage DrawCommandButton(int width, int height, bool active);
+// A command button: a plate with its label in dark letters, light when it is
+// the active command. The letters are those of the demo's commands ("Take",
+// "Use"); others leave a gap.
+TDemoImage DrawCommandButton(int width, int height, bool active, const std::string& label);
 // An item slot's frame, and the butterfly net that fills one.
 TDemoImage DrawItemSlot(int width, int height);
 TDemoImage DrawNet(int width, int height);

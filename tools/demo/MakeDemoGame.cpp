@@ -99,6 +99,7 @@
 #include "files/ProjectFiles.h"
 #include "platform/TConfigFile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -282,6 +283,14 @@ TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
                       wxPoint(at.x, at.y + height - 1)};
 }
 
+// A command button's picture, its name drawn on it.
+std::string CommandPicture(const std::string& name, bool active) {
+    std::string file = name;
+    for (char& c : file)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return "pictures/command-" + file + (active ? "-active.png" : ".png");
+}
+
 // The command buttons in a row from the left, then the item slots.
 void DescribeInterfaceButtons(TTessarlineGame& root, TTesObjRef interface, const TDescription& d) {
     const std::vector<std::string> names = Split(d.Get("InterfaceCommands"));
@@ -292,7 +301,7 @@ void DescribeInterfaceButtons(TTessarlineGame& root, TTesObjRef interface, const
         button.SetInt(xn::ButtonType, kCommandType, 2);
         if (i < types.size()) button.SetInt(xn::ButtonCommandType, std::atoi(types[i].c_str()), 2);
         const wxPoint at(8 + int32_t(i) * (kCommandWidth + 8), kButtonTop);
-        SetButtonPictures(button, "pictures/command.png", "pictures/command-active.png", at);
+        SetButtonPictures(button, CommandPicture(names[i], false), CommandPicture(names[i], true), at);
         button.SetPoints(xn::ButtonPolygon, Rectangle(at, kCommandWidth, kCommandHeight), 2);
     }
     for (int32_t i = 0; i < d.Int("InterfaceSlots"); ++i) {
@@ -904,11 +913,11 @@ bool WriteObjectFrames(const TDescription& d, const std::filesystem::path& folde
 }
 
 bool WriteInterfacePictures(const TDescription& d, const std::filesystem::path& folder) {
-    if (!d.Get("InterfaceCommands").empty() &&
-        !(WriteFile(folder / "pictures/command.png", EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, false))) &&
-          WriteFile(folder / "pictures/command-active.png",
-                    EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, true)))))
-        return false;
+    for (const std::string& name : Split(d.Get("InterfaceCommands")))
+        for (const bool active : {false, true})
+            if (!WriteFile(folder / CommandPicture(name, active),
+                           EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, active, name))))
+                return false;
     if (d.Int("InterfaceSlots") > 0 &&
         !WriteFile(folder / "pictures/slot.png", EncodePng(DrawItemSlot(kSlotSize, kSlotSize))))
         return false;
