@@ -44,7 +44,8 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
           "pictures/command-take-active.png", "pictures/command-use.png", "pictures/command-use-active.png",
           "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
-          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "fonts/console.ttf"}) {
+          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "pictures/menu.png",
+          "fonts/console.ttf"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());

@@ -92,6 +92,18 @@ bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowS
     return differing * 100 <= total;
 }
 
+// The menu's places framed on its picture: the frame's left edge halfway
+// down each place.
+int FramedPlaces(const playertest::TWindowShot& shot) {
+    const int places[4][2] = {{40, 40}, {240, 40}, {40, 180}, {240, 180}};
+    int framed = 0;
+    for (const auto& [x, y] : places) {
+        const demotest::TRgb rim = demotest::PixelAt(shot, x, y + 45);
+        if (std::abs(rim.r - 200) < 20 && std::abs(rim.g - 160) < 20 && std::abs(rim.b - 110) < 20) ++framed;
+    }
+    return framed;
+}
+
 // The saved place's picture: the garden made small, sky above, the
 // inventory's brown bar below.
 bool ThumbnailUpright(const playertest::TWindowShot& shot) {
@@ -134,6 +146,7 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::ofstream(saves / name) << "not a savegame";
 
     bool netBeforeSave = false, savedPlaceShown = false;
+    int framedPlaces = 0;
     playertest::TWindowShot beforeSave, afterLoad;
     const playertest::PlayerRun first = Play(home, kState, [&](const playertest::PlayerRun& run) {
         if (!WaitLogged(run, kRobinStands, 30000)) return;
@@ -147,6 +160,8 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         playertest::CaptureWindowTitled(kTitle, beforeSave);
         Press(XK_m);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        playertest::TWindowShot freeMenu;
+        if (playertest::CaptureWindowTitled(kTitle, freeMenu)) framedPlaces = FramedPlaces(freeMenu);
         Click(kFourthAreaX, kFourthAreaY);
         Press(XK_v);
         if (!WaitLogged(run, kSaved, 10000)) return;
@@ -158,6 +173,7 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
     });
     ASSERT_TRUE(first.stopped) << first.output << FileText(first.logFile);
     ASSERT_TRUE(netBeforeSave);
+    EXPECT_EQ(framedPlaces, 4) << "the menu's places show before anything is saved there";
     EXPECT_TRUE(savedPlaceShown) << "the saved place shows the garden upright: sky at the top";
     ASSERT_TRUE(std::filesystem::exists(saves / "savegame03.dat"));
     const std::string saved = LoggedLine(first, kState);

@@ -63,6 +63,20 @@ TDemoImage DrawGarden(int width, int height) {
 }
 
 // A standing figure on a transparent ground: head, body, legs.
+TDemoImage DrawSavegameMenu(int width, int height, const std::vector<TDemoRect>& places) {
+    TDemoImage image = DrawGarden(width, height);
+    for (const TDemoRect& place : places)
+        for (int y = place.y; y < place.y + place.height; ++y)
+            for (int x = place.x; x < place.x + place.width; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const bool rim = x < place.x + 2 || y < place.y + 2 || x >= place.x + place.width - 2 ||
+                                 y >= place.y + place.height - 2;
+                const uint8_t* under = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+                image.Set(x, y, rim ? Rgba(200, 160, 110) : Rgba(under[0] / 2, under[1] / 2, under[2] / 2));
+            }
+    return image;
+}
+
 TDemoImage DrawFigure(int width, int height) {
     TDemoImage image(width, height);
     const int head = width / 4;

@@ -17,6 +17,12 @@ struct TDemoImage {
 };
 
 TDemoImage DrawGarden(int width, int height);
+struct TDemoRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// The garden with the savegame menu's places on it: each darkened inside a
+// light frame, so that a free place shows before anything is saved there.
+TDemoImage DrawSavegameMenu(int width, int height, const std::vector<TDemoRect>& places);
 TDemoImage DrawFigure(int width, int height);
 TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);

@@ -85,7 +85,9 @@
 // copies from "ConsoleFontSource".
 // "Comments" are the character's comment texts ("<text>|<text>...").
 // "MenuScene" is a savegame menu ("MenuBackground", "MenuAreas" as
-// "x,y,w,h;..." and "MenuScrollStep"); "Keys" lists keys whose game actions
+// "x,y,w,h;..." and "MenuScrollStep"); unless the menu shows the scene's
+// background, the tool draws "MenuBackground": the garden with the places
+// framed on it. "Keys" lists keys whose game actions
 // run "Key<key>ActionPart1"... (parts as above, and "Show <scene>",
 // "SaveGame" and "LoadGame" for the savegame selected in the menu).
 // The same description always gives the same bytes, so the checked-in demo
@@ -763,6 +765,17 @@ bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescri
     }
 }
 
+// The savegame places of "MenuAreas", "x,y,w,h;...".
+std::vector<TDemoRect> MenuAreas(const TDescription& d) {
+    std::vector<TDemoRect> areas;
+    for (const std::string& area : Split(d.Get("MenuAreas"), ';')) {
+        TDemoRect rect;
+        std::sscanf(area.c_str(), "%d,%d,%d,%d", &rect.x, &rect.y, &rect.width, &rect.height);
+        areas.push_back(rect);
+    }
+    return areas;
+}
+
 // The savegame menu: a menu scene whose areas show the savegames.
 void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
     if (d.Get("MenuScene").empty()) return;
@@ -770,11 +783,8 @@ void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
     menu.SetSprite(xn::SceneSprite, Sprite(d.Get("MenuBackground")), 2);
     menu.SetBool(xn::SceneIsMenu, true, 2);
     TRectList areas;
-    for (const std::string& area : Split(d.Get("MenuAreas"), ';')) {
-        int x = 0, y = 0, w = 0, h = 0;
-        std::sscanf(area.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
-        areas.push_back(TRect(x, y, w, h));
-    }
+    for (const TDemoRect& area : MenuAreas(d))
+        areas.push_back(TRect(area.x, area.y, area.width, area.height));
     menu.SetRects(xn::SceneSavegameAreas, areas, 2);
     menu.SetInt(xn::SceneSavegameScrollStep, d.Int("MenuScrollStep"), 2);
     TTesObjRef font;
@@ -981,7 +991,9 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||
-            WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize")))));
+            WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize"))))) &&
+           (d.Get("MenuScene").empty() || d.Get("MenuBackground") == d.Get("SceneBackground") ||
+            WriteFile(folder / d.Get("MenuBackground"), EncodePng(DrawSavegameMenu(screen.x, screen.y, MenuAreas(d)))));
 }
 
 } // namespace
