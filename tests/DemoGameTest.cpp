@@ -45,11 +45,32 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
           "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
           "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "pictures/menu.png",
-          "fonts/console.ttf"}) {
+          "fonts/console.ttf", "config.ini"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
         EXPECT_TRUE(fresh == FileText(kDemo + "/" + file)) << "write the demo anew, as demo.txt says";
+    }
+}
+
+// A description without a key the tool needs is refused with the key's
+// name, and nothing is written.
+TEST(DemoGame, TheToolNamesAMissingKeyAndWritesNothing) {
+    const std::string description = FileText(kDemo + "/demo.txt");
+    for (const std::string key : {"PathMap", "PathTiles", "CursorPicture"}) {
+        SCOPED_TRACE(key);
+        ScratchDir made;
+        std::string without = description;
+        const size_t at = without.find("\n" + key + "=");
+        ASSERT_NE(at, std::string::npos);
+        without.erase(at + 1, without.find('\n', at + 1) - at);
+        made.Write("demo.txt", without);
+        const std::string command = std::string(TES_MAKE_DEMO) + " '" + (made / "demo.txt") + "' '" +
+                                    (made / "game") + "' 2> '" + (made / "errors.txt") + "'";
+        EXPECT_NE(std::system(command.c_str()), 0);
+        EXPECT_NE(FileText(made / "errors.txt").find("the key " + key + " is missing"), std::string::npos)
+            << FileText(made / "errors.txt");
+        EXPECT_FALSE(std::filesystem::exists(made / "game")) << "nothing written";
     }
 }
 

@@ -1,95 +1,8 @@
 // Writes the demo game from its description: the XML project and its
 // pictures, into a folder.
 //     tes_make_demo data/demo/demo.txt data/demo
-// The description is "key=value" lines (lines without "=" are comments):
-// the game's names, id, resolution and frame rate, the name and picture of
-// its scene, character, cursor and interface, and a scene object that plays
-// an endless animation of drawn frames. Sizes and points are
-// "WIDTHxHEIGHT"; the object's frames are a comma-separated list.
-// "StartAction" names the game's start action and "StartActionPart1",
-// "StartActionPart2"... give its parts in order, each a command and its
-// arguments:
-//     Script <Lua code>           runs the code
-//     SetValue <value> <op> <n>   op: set, add, sub, mul or div
-//     IfValue <value> <op> <n>    op: =, !=, <=, <, >= or >
-//     Else, Endif
-//     Pause <milliseconds>
-//     Custom <name>               a custom part, which a plug-in runs
-//     Video <path> <sound mode>   a full-screen video (the sound modes of PlayAVI)
-// A value named by a part is made on the scene, starting at 0.
-// "WalkableArea" is the scene's walkable border and "WalkableHole" an
-// obstacle inside it, each a comma-separated list of points; "WayPoints"
-// are the way points around the obstacle, each linked both ways with the
-// next. "CharacterSpeed" is the character's walking speed in pixels per
-// second; its pictures stand on their bottom middle.
-// "ObjectArea" is the object's clickable polygon, its corners in scene
-// points joined by ","; "ObjectClickAction" one part (as above) of the
-// action a left click on the object runs at once.
-// "PathMap" is a tile map (TMX) the tool writes for a path across the lawn:
-// "PathColumns" tiles of "PathTile" pixels from "PathTiles", the stone
-// shown plain and mirrored in turn with gravel between, its top at
-// "PathTop"; a scene object "Path" shows it.
-// "SceneParticles" is the settings text (a Lua table) of the scene's
-// particle system, whose one picture "ParticlePicture" is a soft dot of
-// "ParticlePictureSize" pixels.
-// "SceneMusic" names the scene's background music (a sound file of the
-// folder, which this program does not write).
-// "InterfaceCommands" are the interface's command buttons in a row from its
-// left, "InterfaceCommandTypes" their ButtonCommandType values, and
-// "InterfaceSlots" the number of item slots after them. "Item" is an item
-// lying on the scene ("ItemPicture", "ItemSize", "ItemPosition"): the first
-// command on it runs "ItemTakeActionPart1"... (parts as above) and hides it
-// once the value "ItemTakenValue" is not 0; the object "ItemUseTarget" runs
-// "ItemUseActionPart1"... when the second command uses the item on it.
-// With commands, "ObjectClickAction" runs with the first command.
-// "SceneContainer" names a sound of the folder that the scene's one audio
-// container plays once when the scene is shown, into a strip of the game
-// that sends all of it to an echo of default settings.
-// "Skeleton" is a scene object shown by a skeletal animation: the tool
-// writes its skeleton "SkeletonFile" (JSON), the atlas beside it and the
-// atlas page, and the object's animation plays "SkeletonAnimation" with the
-// skeleton's root at "SkeletonPosition".
-// "ModelCharacter" is a second character of the scene wearing a 3D model:
-// the tool writes the model "ModelFile" (glTF: a cube turning once around
-// every two seconds, SpinningCubeGltf) and its texture "ModelTexture" (a
-// square of "ModelTextureSize" pixels); the character stands at
-// "ModelPosition", the model at "ModelScale" percent of its picture's
-// fill and its camera at "ModelCameraAngle",
-// lit by white ambient light and a weaker light from the front.
-// "Plugin" names the game's one plug-in, a folder under "plugins" beside
-// the game; "CustomActionParts" are the names of the game's custom action
-// parts (ids from 1000 in this order), which plug-ins claim.
-// "Font" is a TrueType font ("FontFile", "FontSize") the character speaks
-// and lists dialog options in, "DialogFont" the look of the option under the
-// pointer; texts are in the language "Language". "ObjectClickActionPart2"...
-// follow "ObjectClickAction" in its action; two more parts read there:
-//     Say <words>                 the current character says the words
-//     Dialog <name>               starts the dialog of that name
-// "Dialog" is a dialog of the character shown in "DialogArea" (x,y,w,h);
-// "DialogOption1"... its options, each "<option>|<answer>" or
-// "<option>|<answer>|end": choosing one has the character say both, logs the
-// answer and shows the dialog again, or with "end" ends the dialog. The
-// character says the option; the answer is shown above the object at
-// "ObjectPosition", who gives it.
-// "Tree" is a scene object that shows the picture "TreePicture" of
-// "TreeSize" at "TreePosition". "SnoopMarks" lists objects with the scene
-// point of their snoop marker ("Name@XxY"), a ring of "SnoopPictureSize"
-// drawn into "SnoopPicture"; "SnoopKey" is a key whose game action runs
-// "SnoopKeyActionPart1"... (parts as above, and "Snoop show|hide <ms>").
-// "SceneLightMap" names the scene's light map, a picture of the scene's size
-// whose left half is "LightMapShade" ("RxGxB") and right half white; the
-// objects of "LightmapObjects" take its light.
-// "ConsoleFont" is the game's first font, the debug console's: a TrueType
-// font of "ConsoleFontSize" points in white (plain, without the default
-// border, shadow and tight spacing), whose file "ConsoleFontFile" the tool
-// copies from "ConsoleFontSource".
-// "Comments" are the character's comment texts ("<text>|<text>...").
-// "MenuScene" is a savegame menu ("MenuBackground", "MenuAreas" as
-// "x,y,w,h;..." and "MenuScrollStep"); unless the menu shows the scene's
-// background, the tool draws "MenuBackground": the garden with the places
-// framed on it. "Keys" lists keys whose game actions
-// run "Key<key>ActionPart1"... (parts as above, and "Show <scene>",
-// "SaveGame" and "LoadGame" for the savegame selected in the menu).
+// The description's keys are described in data/demo/demo-keys.md, beside
+// the demo's own description.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -128,6 +41,27 @@ struct TDescription {
     }
     int Int(const std::string& key) const { return std::atoi(Get(key).c_str()); }
 };
+
+// The keys whose files or sizes the tool always writes.
+constexpr const char* kNeededKeys[] = {"Resolution",    "SceneBackground",  "CharacterPicture", "CharacterSize",
+                                       "CursorPicture", "CursorSize",       "InterfacePicture", "InterfaceSize",
+                                       "PathMap",       "PathTiles",        "PathTile"};
+
+// Names each needed key that is missing or empty; true when none is.
+bool HasNeededKeys(const TDescription& d, const std::string& path) {
+    bool complete = true;
+    for (const char* key : kNeededKeys) {
+        if (!d.Get(key).empty()) continue;
+        std::fprintf(stderr, "%s: the key %s is missing\n", path.c_str(), key);
+        complete = false;
+    }
+    return complete;
+}
+
+// The player's start-up file beside the game: it names the game and plays it
+// in a window.
+constexpr const char* kPlayerConfig =
+    "' Player settings of the bundled demo game: it plays in a window\r\nFile = game.ked\r\nFullscreen = No\r\n";
 
 bool ReadDescription(const std::string& path, TDescription& description) {
     std::ifstream in(path, std::ios::binary);
@@ -1009,11 +943,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
+    if (!HasNeededKeys(description, argv[1])) return 1;
     const std::filesystem::path folder(argv[2]);
     TTessarlineGame root;
     if (!DescribeGame(root, description)) return 1;
     if (!WritePictures(description, folder) || !CopyFontFile(description, folder) ||
-        !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
+        !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr) ||
+        !WriteFile(folder / "config.ini", kPlayerConfig)) {
         std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);
         return 1;
     }
