@@ -23,6 +23,7 @@
 #include "game/actions/commands/PlayerCommands.h"
 #include "lua/CommandSystem.h"
 #include "lua/LuaState.h"
+#include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Log.h"
@@ -419,6 +420,7 @@ int PlayerMain(int argc, char** argv) {
     }
     wxString logFile;
     if (argc >= 2 && parser.FoundValue(wxString(L"lf"), logFile)) OpenLog(logFile);
+    QuietAlsaErrors();
     if (SDL_Init(kSdlSubsystems) != 0) {
         const wxString error = wxString::FromCStr(SDL_GetError());
         if (GetLogLevel() >= 0) Log(0, L"Unable to open SDL: %s", error.wc_str());

@@ -142,6 +142,25 @@ TEST_F(PlayerStart, AFailedStartSaysWhatFailed) {
     std::filesystem::remove(work / "config.ini");
 }
 
+// Without a sound device (as on this machine, or with ALSA's default device
+// missing) the player says so in one line of its own; ALSA's two dozen lines
+// of its own search stay unsaid.
+TEST_F(PlayerStart, WithoutASoundDeviceOneLineSaysSo) {
+    SaveGame("game.ked");
+    std::filesystem::remove(GameLog());
+    PlayerRun run = Run({"-w", "game.ked"});
+    run.environment = {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", work / "no-alsa.conf"}};
+    run.logFile = GameLog();
+    run.stopWhenLogged = kLoaded;
+    RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    const std::string said = "the game plays without sound.";
+    const size_t first = run.output.find(said);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(said, first + 1), std::string::npos) << "said once: " << run.output;
+}
+
 TEST_F(PlayerStart, ABrokenGameFileFails) {
     work.Write("game.ked", "<?xml version=\"1.0\"?>\n<Project version=\"209\"><Game");
     PlayerRun run = Run({"-w", "game.ked"});
