@@ -357,7 +357,8 @@ void LogEntryNotOpened(const wxString& name, const TComposedFile& container) {
 }
 
 // Reads a whole open file into the memory file: its size is the file's
-// length, and a zero byte follows for loaders that read text.
+// length, and a zero byte follows for loaders that read text. A file that
+// gives fewer bytes than its length is a failure, the memory file empty.
 bool ReadWholeFileToMemory(TFile& file, TMemoryFile& memory, const wxString& name) {
     const int64_t length = file.GetSize();
     if (length < 0 || !memory.Allocate(length + 1)) {
@@ -375,7 +376,10 @@ bool ReadWholeFileToMemory(TFile& file, TMemoryFile& memory, const wxString& nam
     }
     if (got < length) {
         memory.Free();
-        return true;
+        if (GetLogLevel() >= 0)
+            Log(0, L"File '%s' ends after %lld of its %lld bytes", name.wc_str(), static_cast<long long>(got),
+                static_cast<long long>(length));
+        return false;
     }
     image[length] = 0;
     memory.SetSize(length);

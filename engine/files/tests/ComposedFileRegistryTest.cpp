@@ -285,6 +285,17 @@ TEST_F(RegistryTest, NamesFromGameDataStayInsideTheGameFolder) {
     }
 }
 
+// A file that gives fewer bytes than its length says (a kernel file gives a
+// few of its page) is not read whole: a failure, not an empty success.
+TEST_F(RegistryTest, AFileThatEndsBeforeItsLengthIsNotRead) {
+    const wxString shortFile(L"/sys/devices/system/cpu/online");
+    if (!std::filesystem::exists("/sys/devices/system/cpu/online")) GTEST_SKIP() << "no sysfs here";
+    TMemoryFile memory;
+    LogCapture log;
+    EXPECT_FALSE(ReadResourceFileToMemory(memory, shortFile));
+    EXPECT_TRUE(log.Contains("ends after")) << "said in the log";
+}
+
 // The debug console's skin and font are the program's own data, not the
 // game's: they open wherever the game folder is; beside them the bound holds.
 TEST_F(RegistryTest, TheProgramsOwnSkinsOpenWhateverTheGameFolder) {
