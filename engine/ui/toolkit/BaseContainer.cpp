@@ -100,6 +100,7 @@ void BaseContainer::RemoveChild(Component* child) {
         overlays.erase(overlays.begin() + ptrdiff_t(i));
         modal.erase(modal.begin() + ptrdiff_t(i));
     }
+    Container::RemoveChild(child);
     ForgetRootPointers(child);
 }
 
