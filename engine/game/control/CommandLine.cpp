@@ -108,16 +108,22 @@ TCommandLineOutcome ParseCommandLine(int argc, char** argv, wxCmdLineParser& par
     parser.Parse();
     const wxArrayString& unknown = parser.GetUnknownOptions();
     if (unknown.IsEmpty()) return TCommandLineOutcome::Play;
-    const std::string usage = parser.Usage(wxString(L"tesplayer")).ToUtf8();
     const wxString& first = unknown[0];
-    if (first == wxString(L"--help") || first == wxString(L"-help") || first == wxString(L"-h")) {
+    const bool help = first == wxString(L"--help") || first == wxString(L"-help") || first == wxString(L"-h");
+    return help ? TCommandLineOutcome::Help : TCommandLineOutcome::Refused;
+}
+
+void AnswerCommandLine(TCommandLineOutcome outcome, const wxCmdLineParser& parser) {
+    if (outcome == TCommandLineOutcome::Play) return;
+    const std::string usage = parser.Usage(wxString(L"tesplayer")).ToUtf8();
+    if (outcome == TCommandLineOutcome::Help) {
         std::fputs(usage.c_str(), stdout);
         std::fflush(stdout);
-        return TCommandLineOutcome::Help;
+        return;
     }
-    std::fprintf(stderr, "tesplayer: unknown option '%s'\n%s", first.ToUtf8().c_str(), usage.c_str());
+    std::fprintf(stderr, "tesplayer: unknown option '%s'\n%s", parser.GetUnknownOptions()[0].ToUtf8().c_str(),
+                 usage.c_str());
     std::fflush(stderr);
-    return TCommandLineOutcome::Refused;
 }
 
 void TakeCommandLineOptions(const wxCmdLineParser& parser, TWorkingSettings& working, TPlayerState& state) {

@@ -12,14 +12,16 @@ struct TWorkingSettings;
 // What the command line asks of the program.
 enum class TCommandLineOutcome {
     Play,
-    // "--help" (or "-h", "-help"): the usage went to standard output.
+    // "--help" (or "-h", "-help") first among the words no option matches.
     Help,
-    // An option word that matches no option: its name and the usage went to
-    // standard error.
+    // An option word that matches no option.
     Refused,
 };
 
 TCommandLineOutcome ParseCommandLine(int argc, char** argv, wxCmdLineParser& parser);
+// The help: the usage on standard output. A refusal: the first unknown word
+// and the usage on standard error. Nothing for Play.
+void AnswerCommandLine(TCommandLineOutcome outcome, const wxCmdLineParser& parser);
 
 // Takes the parsed options into the working settings and the player's state
 // (the input file, "dec" at once, then the switches and values). "v" and

@@ -410,6 +410,7 @@ int PlayerMain(int argc, char** argv) {
     const TCommandLineOutcome outcome =
         argc >= 2 ? ParseCommandLine(argc, argv, parser) : TCommandLineOutcome::Play;
     if (outcome != TCommandLineOutcome::Play) {
+        AnswerCommandLine(outcome, parser);
         CloseLog();
         return outcome == TCommandLineOutcome::Help ? 0 : kBadCommandLine;
     }

@@ -166,6 +166,7 @@ TEST(PlayerCommandLine, HelpAndUnknownOptionsEndTheStart) {
         testing::internal::CaptureStderr();
         const TCommandLineOutcome outcome =
             ParseCommandLine(static_cast<int>(args.size()), const_cast<char**>(args.data()), parser);
+        AnswerCommandLine(outcome, parser);
         const std::string out = testing::internal::GetCapturedStdout();
         const std::string error = testing::internal::GetCapturedStderr();
         EXPECT_EQ(outcome, c.outcome);
