@@ -110,7 +110,8 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
     std::atomic<bool> done = false;
     run.stopWhen = [&done] { return done.load(); };
     run.timeoutMs = 150000;
-    bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false, answered = false,
+    bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false, highlighted = false,
+         answered = false,
          answerShown = false, shownAgain = false, farewell = false, ended = false, stayedEnded = false, menuShown = false;
     int lines = 0;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
@@ -152,6 +153,19 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
         demotest::SaveShot(shot, "dialog-1-options");
         if (!optionsShown || lines != 3) return;
         const std::vector<std::pair<int, int>> optionBands = bands;
+        // The option under the pointer is drawn in the dialog font's yellow.
+        playertest::PointInWindowTitled(kTitle, kDialogArea.left + 20, (bands[0].first + bands[0].second) / 2);
+        highlighted = ShotUntil(5000, shot, [&](const TWindowShot& s) {
+            int yellow = 0;
+            for (int y = optionBands[0].first; y <= optionBands[0].second; ++y)
+                for (int x = kDialogArea.left; x <= kDialogArea.right; ++x) {
+                    const demotest::TRgb p = demotest::PixelAt(s, x, y);
+                    if (p.r > 200 && p.g > 200 && p.b < 90) ++yellow;
+                }
+            return yellow > 40;
+        });
+        demotest::SaveShot(shot, "dialog-1-highlight");
+        playertest::PointInWindowTitled(kTitle, kClearX, kClearY);
         auto choose = [&](int option) {
             const int y = (optionBands[size_t(option)].first + optionBands[size_t(option)].second) / 2;
             ClickInGame(kDialogArea.left + 20, y);
@@ -191,6 +205,7 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) 
     EXPECT_TRUE(silentAgain) << "the line stayed";
     EXPECT_TRUE(optionsShown) << "option lines shown: " << lines;
     EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(highlighted) << "the option under the pointer is yellow";
     EXPECT_TRUE(answerShown) << "the butterfly's answer shows above the butterfly";
     EXPECT_TRUE(answered) << "the butterfly's answer to the second option";
     EXPECT_TRUE(shownAgain) << "the dialog after an option that stays in it";
