@@ -45,7 +45,7 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
           "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
           "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "pictures/menu.png",
-          "fonts/console.ttf", "config.ini"}) {
+          "pictures/loading.png", "pictures/loading-bar.png", "fonts/console.ttf", "config.ini"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -129,6 +129,29 @@ bool Near(uint32_t rgb, int r, int g, int b) {
 // The garden fills the 640 × 360 window: sky at the top left, lawn at the
 // bottom. The butterfly's frames spread its wings by half and fully, every
 // 250 ms, at (200, 120): 20 pixels left of its body the wing comes and goes.
+// The window shows the loading screen, dusk blue with its bar's dark
+// trough (x 80 to 559, y 270 to 285), while the game loads, and the garden
+// after it.
+TEST(DemoGame, TheLoadingScreenShowsUntilTheGardenComes) {
+    ScratchDir home;
+    playertest::PlayerRun run = DemoRun(home);
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    bool loadingSeen = false, gardenSeen = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (playertest::TWindowShot shot; !gardenSeen && std::chrono::steady_clock::now() < until;) {
+        if (!playertest::CaptureWindowTitled(kTitle, shot)) continue;
+        const uint32_t corner = shot.At(4, 4), trough = shot.At(320, 277);
+        loadingSeen = loadingSeen || (colours::Near(corner, 40, 50, 100) && colours::Near(trough, 20, 20, 40));
+        gardenSeen = colours::Near(shot.At(10, 10), 100, 159, 221);
+        if (loadingSeen && !gardenSeen) demotest::SaveShot(shot, "loading");
+    }
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
+    player.get();
+    EXPECT_TRUE(loadingSeen) << "no loading screen";
+    EXPECT_TRUE(gardenSeen) << "no garden after it";
+}
+
 TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     ScratchDir home;
     playertest::PlayerRun run = DemoRun(home);

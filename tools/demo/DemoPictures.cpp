@@ -77,6 +77,25 @@ TDemoImage DrawSavegameMenu(int width, int height, const std::vector<TDemoRect>&
     return image;
 }
 
+TDemoImage DrawLoadingScreen(int width, int height, const TDemoRect& trough) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inTrough = x >= trough.x && x < trough.x + trough.width && y >= trough.y &&
+                                  y < trough.y + trough.height;
+            image.Set(x, y, inTrough ? Rgba(20, 20, 40) : Rgba(40, 50, 100 + 60 * y / height));
+        }
+    return image;
+}
+
+TDemoImage DrawLoadingBar(int width, int height) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.Set(x, y, Rgba(240, 220, 120));
+    return image;
+}
+
 TDemoImage DrawFigure(int width, int height) {
     TDemoImage image(width, height);
     const int head = width / 4;

@@ -24,6 +24,10 @@ struct TDemoRect {
 // light frame, so that a free place shows before anything is saved there.
 TDemoImage DrawSavegameMenu(int width, int height, const std::vector<TDemoRect>& places);
 TDemoImage DrawFigure(int width, int height);
+// The loading screen: a dusk-blue field with a dark trough across its lower
+// part, and the bar that fills the trough as the game loads.
+TDemoImage DrawLoadingScreen(int width, int height, const TDemoRect& trough);
+TDemoImage DrawLoadingBar(int width, int height);
 TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);
 // A command button: a plate with its label in dark letters, light when it is

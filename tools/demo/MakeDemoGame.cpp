@@ -699,6 +699,24 @@ bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescri
     }
 }
 
+// The loading screen's bar, its trough drawn into the screen's picture:
+// across the lower part of the window.
+TDemoRect LoadingBarRect(const TDescription& d) {
+    const wxPoint screen = d.Size("Resolution");
+    return TDemoRect{screen.x / 8, screen.y * 3 / 4, screen.x * 3 / 4, 16};
+}
+
+// The game's loading screen: "LoadingPicture" fills the window and the bar
+// "LoadingBar" grows from the left of its trough as the game loads.
+void DescribeLoading(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("LoadingPicture").empty()) return;
+    TTesObjRef loading = root.GetGameObject().GetLink(xn::GameLoading);
+    if (loading.IsEmpty()) return;
+    const TDemoRect bar = LoadingBarRect(d);
+    loading.SetSprite(xn::LoadingSprite, Sprite(d.Get("LoadingPicture")), 2);
+    loading.SetSprite(xn::LoadingStatusSprite, SpriteAt(d.Get("LoadingBar"), wxPoint(bar.x, bar.y)), 2);
+}
+
 // The savegame places of "MenuAreas", "x,y,w,h;...".
 std::vector<TDemoRect> MenuAreas(const TDescription& d) {
     std::vector<TDemoRect> areas;
@@ -835,6 +853,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeSkeleton(root, scene, d);
     DescribeModelCharacter(root, scene, d);
     DescribeMenu(root, d);
+    DescribeLoading(root, d);
     DescribeTexts(root, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
@@ -926,6 +945,11 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||
             WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize"))))) &&
+           (d.Get("LoadingPicture").empty() ||
+            (WriteFile(folder / d.Get("LoadingPicture"),
+                       EncodePng(DrawLoadingScreen(screen.x, screen.y, LoadingBarRect(d)))) &&
+             WriteFile(folder / d.Get("LoadingBar"),
+                       EncodePng(DrawLoadingBar(LoadingBarRect(d).width, LoadingBarRect(d).height))))) &&
            (d.Get("MenuScene").empty() || d.Get("MenuBackground") == d.Get("SceneBackground") ||
             WriteFile(folder / d.Get("MenuBackground"), EncodePng(DrawSavegameMenu(screen.x, screen.y, MenuAreas(d)))));
 }
