@@ -35,7 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string& arg : args)
         argv.push_back(arg.data());
     wxCmdLineParser parser;
-    Check(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), parser));
+    const TCommandLineOutcome outcome = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), parser);
+    // A word no option matches ends the player before anything is taken.
+    Check((outcome == TCommandLineOutcome::Play) == parser.GetUnknownOptions().IsEmpty());
+    if (outcome != TCommandLineOutcome::Play) return 0;
     // Asked after decoding: a word that decodes to "-dec" counts too.
     if (parser.Found(wxString(L"dec"))) return 0;
     TWorkingSettings working;

@@ -29,6 +29,7 @@
 namespace {
 
 using demotest::kTitle;
+using demotest::SaveShot;
 using playertest::FileText;
 using playertest::TWindowShot;
 
@@ -158,14 +159,6 @@ int CheckedTab(const TWindowShot& shot) {
     return (column.firstChecked - top) / Pitch(column);
 }
 
-void SaveShot(const TWindowShot& shot, const std::string& name) {
-    const char* dir = std::getenv("TES_SHOT_DIR");
-    if (dir == nullptr) return;
-    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
-    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
-}
-
 bool Capture(TWindowShot& shot) {
     return playertest::CaptureWindowTitled(kTitle, shot);
 }
@@ -258,6 +251,16 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     const bool drawn = CaptureUntil(shot, 5000, WaySystemShown);
     SaveShot(shot, "3-waysystem");
     EXPECT_TRUE(drawn) << "the check box switches the way system display on";
+    // The skin's tick, a light picture, shows inside the box's square (its
+    // outlined top edge from left to right).
+    int left = boxX, right = boxX;
+    while (Near(shot.At(left - 1, boxY - 6), 0x6a, 0x6e, 0x77, 6)) --left;
+    while (Near(shot.At(right + 1, boxY - 6), 0x6a, 0x6e, 0x77, 6)) ++right;
+    int tickPixels = 0;
+    for (int y = boxY - 5; y <= boxY + 7; ++y)
+        for (int x = left; x <= right; ++x)
+            if (Near(shot.At(x, y), 0xff, 0xff, 0xff, 80)) ++tickPixels;
+    EXPECT_GT(tickPixels, 8) << "the checked box shows its tick";
 
     playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
     const bool hidden = CaptureUntil(shot, 5000, [](const TWindowShot& s) { return !ConsoleShown(s); });
@@ -272,6 +275,47 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     }
     player.get();
     EXPECT_TRUE(run.stopped) << "the butterfly's click was not logged\n" << FileText(run.logFile);
+    EXPECT_EQ(FileText(run.logFile).find("Refused to open"), std::string::npos)
+        << "the console's own skin and font are the program's, not the game's\n" << FileText(run.logFile);
+}
+
+} // namespace
+
+namespace {
+
+// A close request is the player's whatever the console holds: the window
+// closed with the console shown and a click on it ends the player.
+TEST(DemoConsole, ClosingTheWindowWithTheConsoleShownEndsThePlayer) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.timeoutMs = 90000;
+    // Ended from outside only when the close did not end it.
+    std::atomic<bool> giveUp = false;
+    run.stopWhen = [&giveUp] { return giveUp.load(); };
+    std::atomic<bool> done = false;
+    auto player = std::async(std::launch::async, [&] {
+        playertest::RunPlayer(run);
+        done = true;
+    });
+    bool shown = false, closed = false;
+    [&] {
+        ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+        while (!done && FileText(run.logFile).find(kLoaded) == std::string::npos)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        playertest::PressKeyInWindowTitled(kTitle, XK_Tab);
+        TWindowShot shot;
+        shown = CaptureUntil(shot, 10000, ConsoleShown);
+        playertest::ClickInWindowTitled(kTitle, 0.6, 0.6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        closed = playertest::WaitForWindowTitled(kTitle, 1000, true);
+    }();
+    if (player.wait_for(std::chrono::seconds(10)) != std::future_status::ready) giveUp = true;
+    player.get();
+    EXPECT_TRUE(shown) << "the console did not show";
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(run.stopped) << "the player stayed after its window was closed";
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 // Pixels of a colour inside the dialog, right of the tab column.

@@ -1,13 +1,14 @@
 // The demo's butterfly talks: a first click has Robin say a line above his
 // head, a second one opens a dialog of three options in the dialog area on
-// the lawn, and a click on the second option has the butterfly's answer
-// logged.
+// the lawn; a click on the second option has the butterfly's answer logged
+// and the dialog shown again, "Goodbye." ends it.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,14 +28,20 @@ using playertest::FileText;
 using playertest::TWindowShot;
 
 constexpr int kButterflyX = 224, kButterflyY = 136;
+// A point of the sky where nothing reacts to the pointer.
+constexpr int kClearX = 600, kClearY = 20;
 const std::string kRobinStands = "Demo walk: Robin stands at";
 const std::string kAnswer = "Demo: the butterfly answers: Wherever the wind goes.";
+const std::string kFarewell = "Demo: the butterfly answers: Fare well, Robin.";
 
 struct TRegion {
     int left, top, right, bottom; // inclusive
 };
 // Above Robin, who stands at the right edge (580, 300) once his walk is done.
 constexpr TRegion kAboveRobin{380, 130, 639, 214};
+// Above the butterfly (200, 120 to 248, 152), clear of the particles that
+// drift from the top left.
+constexpr TRegion kAboveButterfly{210, 84, 360, 118};
 // The dialog area of demo.txt.
 constexpr TRegion kDialogArea{16, 200, 415, 299};
 
@@ -68,6 +75,22 @@ std::vector<std::pair<int, int>> Bands(const std::vector<int>& rows) {
     return bands;
 }
 
+bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (FileText(run.logFile).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// The savegame menu shows the garden's picture without its objects: sky
+// where the tree's crown is in the garden.
+bool MenuShown(const TWindowShot& shot) {
+    const demotest::TRgb crown = demotest::PixelAt(shot, 144, 130);
+    return crown.b > 150 && crown.b > crown.r + 40;
+}
+
 // Shots every 50 ms until the test holds of one (or the time is up).
 bool ShotUntil(int ms, TWindowShot& shot, const std::function<bool(const TWindowShot&)>& test) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -78,12 +101,18 @@ bool ShotUntil(int ms, TWindowShot& shot, const std::function<bool(const TWindow
     return false;
 }
 
-TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption) {
+// The road a new player takes: Robin's line, the dialog, an option that
+// brings the dialog back, then "Goodbye.", which ends it; afterwards the
+// game's keys work again and M opens the savegame menu.
+TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyUntilGoodbyeEndsTheDialog) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
-    run.stopWhenLogged = kAnswer;
-    run.timeoutMs = 120000;
-    bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false;
+    std::atomic<bool> done = false;
+    run.stopWhen = [&done] { return done.load(); };
+    run.timeoutMs = 150000;
+    bool spoke = false, spokeInside = false, silentAgain = false, optionsShown = false, highlighted = false,
+         answered = false,
+         answerShown = false, shownAgain = false, farewell = false, ended = false, stayedEnded = false, menuShown = false;
     int lines = 0;
     auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
     [&] {
@@ -115,21 +144,74 @@ TEST(DemoDialog, RobinSpeaksThenTalksWithTheButterflyAndItAnswersTheChosenOption
         });
         ClickInGame(kButterflyX, kButterflyY);
         std::vector<std::pair<int, int>> bands;
-        optionsShown = ShotUntil(10000, shot, [&](const TWindowShot& s) {
+        auto optionsUp = [&](const TWindowShot& s) {
             bands = Bands(TextRows(s, before, kDialogArea, count));
             return bands.size() >= 3 && count > 100;
-        });
+        };
+        optionsShown = ShotUntil(10000, shot, optionsUp);
         lines = int(bands.size());
-        if (!optionsShown) return;
-        const int y = (bands[1].first + bands[1].second) / 2;
-        ClickInGame(kDialogArea.left + 20, y);
+        demotest::SaveShot(shot, "dialog-1-options");
+        if (!optionsShown || lines != 3) return;
+        const std::vector<std::pair<int, int>> optionBands = bands;
+        // The option under the pointer is drawn in the dialog font's yellow.
+        playertest::PointInWindowTitled(kTitle, kDialogArea.left + 20, (bands[0].first + bands[0].second) / 2);
+        highlighted = ShotUntil(5000, shot, [&](const TWindowShot& s) {
+            int yellow = 0;
+            for (int y = optionBands[0].first; y <= optionBands[0].second; ++y)
+                for (int x = kDialogArea.left; x <= kDialogArea.right; ++x) {
+                    const demotest::TRgb p = demotest::PixelAt(s, x, y);
+                    if (p.r > 200 && p.g > 200 && p.b < 90) ++yellow;
+                }
+            return yellow > 40;
+        });
+        demotest::SaveShot(shot, "dialog-1-highlight");
+        playertest::PointInWindowTitled(kTitle, kClearX, kClearY);
+        auto choose = [&](int option) {
+            const int y = (optionBands[size_t(option)].first + optionBands[size_t(option)].second) / 2;
+            ClickInGame(kDialogArea.left + 20, y);
+            // Off the options again: the one under the pointer is drawn
+            // in the highlight colour.
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            playertest::PointInWindowTitled(kTitle, kClearX, kClearY);
+        };
+        choose(1);
+        answerShown = ShotUntil(15000, shot, [&](const TWindowShot& s) {
+            TextRows(s, before, kAboveButterfly, count);
+            return count > 40;
+        });
+        demotest::SaveShot(shot, "dialog-2-answer");
+        answered = WaitLogged(run, kAnswer, 15000);
+        shownAgain = ShotUntil(20000, shot, optionsUp);
+        demotest::SaveShot(shot, "dialog-3-again");
+        if (!shownAgain) return;
+        choose(2);
+        farewell = WaitLogged(run, kFarewell, 15000);
+        auto noOptions = [&](const TWindowShot& s) {
+            TextRows(s, before, kDialogArea, count);
+            return count < 5;
+        };
+        ended = ShotUntil(20000, shot, noOptions);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        stayedEnded = playertest::CaptureWindowTitled(kTitle, shot) && noOptions(shot);
+        demotest::SaveShot(shot, "dialog-4-ended");
+        playertest::PressKeyInWindowTitled(kTitle, XK_m);
+        menuShown = ShotUntil(10000, shot, MenuShown);
+        demotest::SaveShot(shot, "dialog-5-menu");
     }();
+    done = true;
     player.get();
     EXPECT_TRUE(spoke) << "no line above Robin";
     EXPECT_TRUE(spokeInside) << "the line is cut at the window's edge";
     EXPECT_TRUE(silentAgain) << "the line stayed";
     EXPECT_TRUE(optionsShown) << "option lines shown: " << lines;
     EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(highlighted) << "the option under the pointer is yellow";
+    EXPECT_TRUE(answerShown) << "the butterfly's answer shows above the butterfly";
+    EXPECT_TRUE(answered) << "the butterfly's answer to the second option";
+    EXPECT_TRUE(shownAgain) << "the dialog after an option that stays in it";
+    EXPECT_TRUE(farewell) << "the butterfly's answer to \"Goodbye.\"";
+    EXPECT_TRUE(ended && stayedEnded) << "\"Goodbye.\" ends the dialog";
+    EXPECT_TRUE(menuShown) << "M opens the savegame menu after the dialog";
     EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
 }
 

@@ -40,14 +40,37 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
     for (const char* file :
          {"game.ked", "pictures/garden.png", "pictures/robin.png", "pictures/cursor.png",
           "pictures/inventory.png", "pictures/butterfly-1.png", "pictures/butterfly-2.png",
-          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command.png",
-          "pictures/command-active.png", "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
+          "pictures/path.tmx", "pictures/path-tiles.png", "pictures/spark.png", "pictures/command-take.png",
+          "pictures/command-take-active.png", "pictures/command-use.png", "pictures/command-use-active.png",
+          "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
-          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "fonts/console.ttf"}) {
+          "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "pictures/menu.png",
+          "pictures/loading.png", "pictures/loading-bar.png", "fonts/console.ttf", "config.ini"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
         EXPECT_TRUE(fresh == FileText(kDemo + "/" + file)) << "write the demo anew, as demo.txt says";
+    }
+}
+
+// A description without a key the tool needs is refused with the key's
+// name, and nothing is written.
+TEST(DemoGame, TheToolNamesAMissingKeyAndWritesNothing) {
+    const std::string description = FileText(kDemo + "/demo.txt");
+    for (const std::string key : {"PathMap", "PathTiles", "CursorPicture"}) {
+        SCOPED_TRACE(key);
+        ScratchDir made;
+        std::string without = description;
+        const size_t at = without.find("\n" + key + "=");
+        ASSERT_NE(at, std::string::npos);
+        without.erase(at + 1, without.find('\n', at + 1) - at);
+        made.Write("demo.txt", without);
+        const std::string command = std::string(TES_MAKE_DEMO) + " '" + (made / "demo.txt") + "' '" +
+                                    (made / "game") + "' 2> '" + (made / "errors.txt") + "'";
+        EXPECT_NE(std::system(command.c_str()), 0);
+        EXPECT_NE(FileText(made / "errors.txt").find("the key " + key + " is missing"), std::string::npos)
+            << FileText(made / "errors.txt");
+        EXPECT_FALSE(std::filesystem::exists(made / "game")) << "nothing written";
     }
 }
 
@@ -106,6 +129,29 @@ bool Near(uint32_t rgb, int r, int g, int b) {
 // The garden fills the 640 × 360 window: sky at the top left, lawn at the
 // bottom. The butterfly's frames spread its wings by half and fully, every
 // 250 ms, at (200, 120): 20 pixels left of its body the wing comes and goes.
+// The window shows the loading screen, dusk blue with its bar's dark
+// trough (x 80 to 559, y 270 to 285), while the game loads, and the garden
+// after it.
+TEST(DemoGame, TheLoadingScreenShowsUntilTheGardenComes) {
+    ScratchDir home;
+    playertest::PlayerRun run = DemoRun(home);
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    ASSERT_TRUE(playertest::WaitForWindowTitled(kTitle, 30000));
+    bool loadingSeen = false, gardenSeen = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (playertest::TWindowShot shot; !gardenSeen && std::chrono::steady_clock::now() < until;) {
+        if (!playertest::CaptureWindowTitled(kTitle, shot)) continue;
+        const uint32_t corner = shot.At(4, 4), trough = shot.At(320, 277);
+        loadingSeen = loadingSeen || (colours::Near(corner, 40, 50, 100) && colours::Near(trough, 20, 20, 40));
+        gardenSeen = colours::Near(shot.At(10, 10), 100, 159, 221);
+        if (loadingSeen && !gardenSeen) demotest::SaveShot(shot, "loading");
+    }
+    playertest::WaitForWindowTitled(kTitle, 1000, true);
+    player.get();
+    EXPECT_TRUE(loadingSeen) << "no loading screen";
+    EXPECT_TRUE(gardenSeen) << "no garden after it";
+}
+
 TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     ScratchDir home;
     playertest::PlayerRun run = DemoRun(home);
@@ -133,6 +179,15 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     EXPECT_EQ(first.height, 360);
     EXPECT_TRUE(colours::Near(first.At(10, 10), 100, 159, 221)) << std::hex << first.At(10, 10);
     EXPECT_TRUE(colours::Near(first.At(10, 300), 81, 140, 55)) << std::hex << first.At(10, 300);
+    // The command buttons carry their names in dark letters inside their
+    // rims ("Take" from x 8, "Use" from x 80, y 320 to 351).
+    for (const int left : {8, 80}) {
+        int ink = 0;
+        for (int y = 324; y < 348; ++y)
+            for (int x = left + 4; x < left + 60; ++x)
+                if (colours::Near(first.At(x, y), 60, 40, 20)) ++ink;
+        EXPECT_GT(ink, 40) << "the button at x " << left << " shows its label";
+    }
     bool spread = false, folded = false;
     std::ostringstream wings;
     for (const playertest::TWindowShot& shot : shots) {

@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -55,6 +57,16 @@ inline bool CaptureUntil(int timeoutMs, const std::function<bool(const playertes
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+// With TES_SHOT_DIR set, the shot goes there as "<name>.ppm", for a person
+// to look at.
+inline void SaveShot(const playertest::TWindowShot& shot, const std::string& name) {
+    const char* dir = std::getenv("TES_SHOT_DIR");
+    if (dir == nullptr) return;
+    std::ofstream out(std::string(dir) + "/" + name + ".ppm", std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
 }
 
 } // namespace demotest

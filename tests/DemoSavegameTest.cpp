@@ -36,6 +36,7 @@ const std::string kLoaded = "Time needed for loading game: ";
 const std::string kRobinStands = "Demo walk: Robin stands at";
 const std::string kNetTaken = "Demo: Robin took the net";
 const std::string kSaved = "Demo: the game was saved";
+const std::string kLoadedGame = "Demo: the game was loaded";
 const std::string kState = "Demo state: ";
 
 void Click(int x, int y) {
@@ -91,6 +92,26 @@ bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowS
     return differing * 100 <= total;
 }
 
+// The menu's places framed on its picture: the frame's left edge halfway
+// down each place.
+int FramedPlaces(const playertest::TWindowShot& shot) {
+    const int places[4][2] = {{40, 40}, {240, 40}, {40, 180}, {240, 180}};
+    int framed = 0;
+    for (const auto& [x, y] : places) {
+        const demotest::TRgb rim = demotest::PixelAt(shot, x, y + 45);
+        if (std::abs(rim.r - 200) < 20 && std::abs(rim.g - 160) < 20 && std::abs(rim.b - 110) < 20) ++framed;
+    }
+    return framed;
+}
+
+// The saved place's picture: the garden made small, sky above, the
+// inventory's brown bar below.
+bool ThumbnailUpright(const playertest::TWindowShot& shot) {
+    const demotest::TRgb top = demotest::PixelAt(shot, 395, 184);
+    const demotest::TRgb bottom = demotest::PixelAt(shot, 390, 262);
+    return top.b > 150 && top.b > top.r + 40 && bottom.r > bottom.b + 20 && bottom.b < 100;
+}
+
 bool NetShownWithin(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until)
@@ -124,7 +145,8 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
     for (const char* name : {"savegame00.dat", "savegame01.dat", "savegame02.dat"})
         std::ofstream(saves / name) << "not a savegame";
 
-    bool netBeforeSave = false;
+    bool netBeforeSave = false, savedPlaceShown = false;
+    int framedPlaces = 0;
     playertest::TWindowShot beforeSave, afterLoad;
     const playertest::PlayerRun first = Play(home, kState, [&](const playertest::PlayerRun& run) {
         if (!WaitLogged(run, kRobinStands, 30000)) return;
@@ -138,12 +160,21 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         playertest::CaptureWindowTitled(kTitle, beforeSave);
         Press(XK_m);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        playertest::TWindowShot freeMenu;
+        if (playertest::CaptureWindowTitled(kTitle, freeMenu)) framedPlaces = FramedPlaces(freeMenu);
         Click(kFourthAreaX, kFourthAreaY);
         Press(XK_v);
-        if (WaitLogged(run, kSaved, 10000)) Press(XK_p);
+        if (!WaitLogged(run, kSaved, 10000)) return;
+        savedPlaceShown = demotest::CaptureUntil(5000, ThumbnailUpright);
+        playertest::TWindowShot menu;
+        playertest::CaptureWindowTitled(kTitle, menu);
+        demotest::SaveShot(menu, "savegame-menu");
+        Press(XK_p);
     });
     ASSERT_TRUE(first.stopped) << first.output << FileText(first.logFile);
     ASSERT_TRUE(netBeforeSave);
+    EXPECT_EQ(framedPlaces, 4) << "the menu's places show before anything is saved there";
+    EXPECT_TRUE(savedPlaceShown) << "the saved place shows the garden upright: sky at the top";
     ASSERT_TRUE(std::filesystem::exists(saves / "savegame03.dat"));
     const std::string saved = LoggedLine(first, kState);
     EXPECT_NE(saved.find("1 item(s), butterfly met 1, note saved in the menu"), std::string::npos) << saved;
@@ -160,14 +191,16 @@ TEST(DemoSavegame, AGameSavedFromTheMenuComesBackInANewPlayer) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         Click(kFourthAreaX, kFourthAreaY);
         Press(XK_l);
-        // The saving action goes on after its save part in the loaded game.
-        if (!WaitLogged(run, kSaved, 10000)) return;
+        // The saving action goes on after its save part in the loaded game,
+        // which tells the load from a save.
+        if (!WaitLogged(run, kLoadedGame, 10000)) return;
         netAfterLoad = NetShownWithin(5000);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         playertest::CaptureWindowTitled(kTitle, afterLoad);
         Press(XK_p);
     });
     EXPECT_TRUE(second.stopped) << second.output << FileText(second.logFile);
+    EXPECT_EQ(FileText(second.logFile).find(kSaved), std::string::npos) << "a load is no save";
     EXPECT_FALSE(netBeforeLoad);
     EXPECT_TRUE(netAfterLoad) << "the inventory shows the net again";
     EXPECT_EQ(LoggedLine(second, kState), saved);

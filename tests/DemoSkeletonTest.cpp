@@ -18,9 +18,9 @@
 
 namespace {
 
-// The kite: a 40 × 40 square of (230, 40, 200) centred on its bone, which
+// The kite: a 40 × 40 diamond of (230, 40, 200) centred on its bone, which
 // starts at the root (480, 80) and sways 60 pixels right and back every two
-// seconds.
+// seconds. Its spars cross above the middle row.
 constexpr int kRow = 80, kFirstLeft = 460, kLastLeft = 520;
 
 bool IsKite(uint32_t rgb) {
@@ -28,10 +28,13 @@ bool IsKite(uint32_t rgb) {
     return near(rgb >> 16, 230) && near(rgb >> 8, 40) && near(rgb, 200);
 }
 
-// The kite's left edge on its middle row, -1 when it does not show.
+// The kite's left tip on its middle row, -1 when it does not show: the
+// diamond narrows above and below it, and is no square's edge.
 int KiteLeft(const playertest::TWindowShot& shot) {
     for (int x = kFirstLeft - 10; x < kLastLeft + 50 && x < shot.width; ++x)
-        if (IsKite(shot.At(x, kRow)) && IsKite(shot.At(x, kRow - 15)) && IsKite(shot.At(x, kRow + 15))) return x;
+        if (IsKite(shot.At(x, kRow)) && IsKite(shot.At(x + 12, kRow - 8)) && IsKite(shot.At(x + 12, kRow + 8)) &&
+            !IsKite(shot.At(x + 2, kRow - 15)) && !IsKite(shot.At(x + 2, kRow + 15)))
+            return x;
     return -1;
 }
 

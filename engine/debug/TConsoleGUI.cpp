@@ -6,6 +6,7 @@
 #include "debug/ConsoleViews.h"
 #include "debug/ConsoleWidgets.h"
 #include "files/ComposedFileRegistry.h"
+#include "platform/ProgramDataDir.h"
 #include "platform/TConfigFile.h"
 #include "platform/TStandardPaths.h"
 #include "platform/wxFileName.h"
@@ -49,7 +50,7 @@ int32_t& SkinNumber() {
 }
 
 void SetBaseDirectories() {
-    const wxString directory = GetPathDirectory(TStandardPaths().GetExecutableDir());
+    const wxString directory = GetPathDirectory(GetProgramDataDir());
     BaseDirWide() = directory + L"/";
     wxString normalized = directory + L"/";
     NormalizePath(normalized);
@@ -136,11 +137,6 @@ ConsoleInputRecord RecordOf(const SDL_Event& event) {
         break;
     }
     return record;
-}
-
-bool IsResize(const SDL_Event& event) {
-    return event.type == SDL_WINDOWEVENT &&
-           (event.window.event == SDL_WINDOWEVENT_RESIZED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
 }
 
 bool IsUserEvent(const SDL_Event& event) {
@@ -238,7 +234,9 @@ bool TConsoleGUI::HandleSdlEvent(SDL_Event& event) {
     ConsoleRootTarget target(*this);
     const ConsoleInputOutcome outcome = FeedConsoleInput(RecordOf(event), state, SDL_GetTicks(), target);
     if (outcome.doubleClick) event.type = 0;
-    if (IsResize(event)) return false;
+    // The window's events and the quit (a close request, SIGTERM) are the
+    // program's, wherever the pointer is over the console.
+    if (event.type == SDL_WINDOWEVENT || event.type == SDL_QUIT) return false;
     return Consumed();
 }
 

@@ -6,6 +6,7 @@
 #include "files/TFile.h"
 #include "files/TMemoryFile.h"
 #include "platform/Log.h"
+#include "platform/ProgramDataDir.h"
 #include "platform/TFileStream.h"
 #include "platform/wxFileName.h"
 
@@ -153,6 +154,16 @@ bool IsInsideFolder(const wxString& path, const wxString& folder) {
     return path == folder || path.StartsWith(folder + L"/");
 }
 
+bool IsProgramData(const wxString& path) {
+    static const wxString folder = [] {
+        wxString collapsed;
+        const wxString found = GetProgramDataDir() + L"skins";
+        return CollapsePathDots(NormalizePathCopy(found), collapsed) && PathIsAbsolute(collapsed) ? collapsed
+                                                                                                  : wxString();
+    }();
+    return !folder.IsEmpty() && IsInsideFolder(path, folder);
+}
+
 void LogOutsideGameFolder(const wxString& name) {
     if (GetLogLevel() >= 0)
         Log(0, L"Refused to open '%s': the name leads outside the game folder.", name.wc_str());
@@ -175,8 +186,9 @@ bool ResolveGameDiskPath(const wxString& name, wxString& diskPath) {
         diskPath = folder.IsEmpty() ? collapsed : NormalizePathCopy(folder + L"/" + collapsed);
         return true;
     }
-    // Without a game folder the caller chose the absolute path itself.
-    if (!folder.IsEmpty()) {
+    // Without a game folder the caller chose the absolute path itself; the
+    // program's own data is the program's, wherever the game is.
+    if (!folder.IsEmpty() && !IsProgramData(collapsed)) {
         const wxString absoluteFolder = PathIsAbsolute(folder) ? folder : GetCwd() + L"/" + folder;
         wxString base;
         if (!PathIsAbsolute(absoluteFolder) || !CollapsePathDots(NormalizePathCopy(absoluteFolder), base) ||
@@ -345,7 +357,8 @@ void LogEntryNotOpened(const wxString& name, const TComposedFile& container) {
 }
 
 // Reads a whole open file into the memory file: its size is the file's
-// length, and a zero byte follows for loaders that read text.
+// length, and a zero byte follows for loaders that read text. A file that
+// gives fewer bytes than its length is a failure, the memory file empty.
 bool ReadWholeFileToMemory(TFile& file, TMemoryFile& memory, const wxString& name) {
     const int64_t length = file.GetSize();
     if (length < 0 || !memory.Allocate(length + 1)) {
@@ -363,7 +376,10 @@ bool ReadWholeFileToMemory(TFile& file, TMemoryFile& memory, const wxString& nam
     }
     if (got < length) {
         memory.Free();
-        return true;
+        if (GetLogLevel() >= 0)
+            Log(0, L"File '%s' ends after %lld of its %lld bytes", name.wc_str(), static_cast<long long>(got),
+                static_cast<long long>(length));
+        return false;
     }
     image[length] = 0;
     memory.SetSize(length);

@@ -13,7 +13,8 @@ bool MessageBoxesEnabled();
 
 // A modal error box with the title and text, no parent window and one button
 // "OK" (the Return key's default); returns when it is closed. While it is up,
-// SIGTERM and SIGINT end the process as they end any program. A quit that was
+// SIGTERM and SIGINT end the process as they end any program, and the box
+// with it (the box runs in a child process that ends first). A quit that was
 // asked for before the box came up (by a signal or the window) is not made to
 // wait for it.
 void ShowMessageBox(const wxString& title, const wxString& text);

@@ -28,18 +28,25 @@ const TCmdLineEntryDesc* wxCmdLineParser::MatchRow(const wxString& name) const {
 int wxCmdLineParser::Parse() {
     m_params.Clear();
     m_found.clear();
+    m_unknown.Clear();
     const size_t count = m_args.size();
     for (size_t i = 0; i < count; ++i) {
         const wxString& arg = m_args[i];
         const bool dash = arg.GetChar(0) == L'-';
-        if (dash && arg.Len() >= 3 && arg.GetChar(1) == L'-') continue; // long names are never recognised
+        if (dash && arg.Len() >= 3 && arg.GetChar(1) == L'-') { // long names are never recognised
+            m_unknown.PushBack(arg);
+            continue;
+        }
         if (!dash || arg.Len() < 2) {
             m_params.PushBack(arg);
             continue;
         }
         wxString name = arg.Mid(1);
         const TCmdLineEntryDesc* row = MatchRow(name);
-        if (row == nullptr) continue;
+        if (row == nullptr) {
+            m_unknown.PushBack(arg);
+            continue;
+        }
         if (row->kind == CmdLineSwitch) {
             m_found.emplace_back(name, wxString());
         } else if (i + 1 < count) {
@@ -78,4 +85,17 @@ bool wxCmdLineParser::FoundLong(const wxString& name, long& value) const {
 
 wxString wxCmdLineParser::GetFirstParam() const {
     return m_params.IsEmpty() ? wxString() : m_params[0];
+}
+
+wxString wxCmdLineParser::Usage(const wxString& program) const {
+    wxString text = L"Usage: " + program + L" [options] [input file]\nOptions:\n";
+    for (const TCmdLineEntryDesc& row : m_desc) {
+        if (row.kind != CmdLineSwitch && row.kind != CmdLineOption) continue;
+        wxString line = L"  -" + wxString::FromCStr(row.shortName);
+        if (row.kind == CmdLineOption) line += L" <" + wxString::FromCStr(row.longName) + L">";
+        if (row.description != nullptr && row.description[0] != '\0')
+            line += L"  " + wxString::FromCStr(row.description);
+        text += line + L"\n";
+    }
+    return text;
 }

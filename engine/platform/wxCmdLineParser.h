@@ -2,7 +2,8 @@
 
 // The program's command line against its table of entries. Small on purpose:
 // an entry is recognised only by its short name after a single "-", a value
-// is always the next argument, and nothing is ever printed or rejected.
+// is always the next argument, and nothing is printed or rejected here: the
+// option words that matched nothing are kept for the program to answer.
 
 #include "platform/wxString.h"
 
@@ -49,6 +50,13 @@ public:
 
     size_t GetParamCount() const { return m_params.size(); }
     wxString GetFirstParam() const;
+    // The words that look like options ("-name", "--name") and match no
+    // switch or option row, in the order given.
+    const wxArrayString& GetUnknownOptions() const { return m_unknown; }
+    // "Usage: <program> [options] [input file]", then one line for each
+    // switch and option row: "-name", an option's "<long name>", and the
+    // description when there is one.
+    wxString Usage(const wxString& program) const;
 
 private:
     const wxString* FindValue(const wxString& name) const;
@@ -58,4 +66,5 @@ private:
     std::vector<TCmdLineEntryDesc> m_desc;
     std::vector<std::pair<wxString, wxString>> m_found;
     wxArrayString m_params;
+    wxArrayString m_unknown;
 };

@@ -4,6 +4,10 @@
 #include "platform/Log.h"
 #include "sound/mixer/AlMixer.h"
 
+#include <SDL.h>
+
+#include <cstdio>
+
 namespace {
 
 void LogError(const wchar_t* message) {
@@ -49,6 +53,11 @@ void OpenAudioDevice(AudioDevice& record) {
         if (TryOpen(record)) return;
         SleepMs(200);
     }
+    // Whoever started the program hears nothing and is told why, once.
+    const char* reason = SDL_GetError();
+    std::fprintf(stderr, "No sound device could be opened (%s): the game plays without sound.\n",
+                 reason != nullptr && reason[0] != '\0' ? reason : "no reason given");
+    std::fflush(stderr);
 }
 
 void CloseAudioDevice(AudioDevice& record) {

@@ -63,6 +63,39 @@ TDemoImage DrawGarden(int width, int height) {
 }
 
 // A standing figure on a transparent ground: head, body, legs.
+TDemoImage DrawSavegameMenu(int width, int height, const std::vector<TDemoRect>& places) {
+    TDemoImage image = DrawGarden(width, height);
+    for (const TDemoRect& place : places)
+        for (int y = place.y; y < place.y + place.height; ++y)
+            for (int x = place.x; x < place.x + place.width; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const bool rim = x < place.x + 2 || y < place.y + 2 || x >= place.x + place.width - 2 ||
+                                 y >= place.y + place.height - 2;
+                const uint8_t* under = &image.rgba[(static_cast<size_t>(y) * width + x) * 4];
+                image.Set(x, y, rim ? Rgba(200, 160, 110) : Rgba(under[0] / 2, under[1] / 2, under[2] / 2));
+            }
+    return image;
+}
+
+TDemoImage DrawLoadingScreen(int width, int height, const TDemoRect& trough) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool inTrough = x >= trough.x && x < trough.x + trough.width && y >= trough.y &&
+                                  y < trough.y + trough.height;
+            image.Set(x, y, inTrough ? Rgba(20, 20, 40) : Rgba(40, 50, 100 + 60 * y / height));
+        }
+    return image;
+}
+
+TDemoImage DrawLoadingBar(int width, int height) {
+    TDemoImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.Set(x, y, Rgba(240, 220, 120));
+    return image;
+}
+
 TDemoImage DrawFigure(int width, int height) {
     TDemoImage image(width, height);
     const int head = width / 4;
@@ -104,7 +137,48 @@ TDemoImage DrawInventoryBar(int width, int height) {
     return image;
 }
 
-TDemoImage DrawCommandButton(int width, int height, bool active) {
+namespace {
+
+// The letters of the demo's command names, 5 × 7 each, '#' for ink.
+struct TGlyph {
+    char letter;
+    const char* rows[7];
+};
+constexpr TGlyph kGlyphs[] = {
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'a', {".....", ".....", ".###.", "....#", ".####", "#...#", ".####"}},
+    {'e', {".....", ".....", ".###.", "#...#", "#####", "#....", ".###."}},
+    {'k', {"#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."}},
+    {'s', {".....", ".....", ".####", "#....", ".###.", "....#", "####."}},
+};
+constexpr int kGlyphWidth = 5, kGlyphHeight = 7, kGlyphScale = 2, kGlyphGap = 2;
+
+const TGlyph* GlyphOf(char letter) {
+    for (const TGlyph& glyph : kGlyphs)
+        if (glyph.letter == letter) return &glyph;
+    return nullptr;
+}
+
+// The label in the middle of the image, each letter drawn twice its size; a
+// letter without a glyph leaves a gap.
+void DrawLabel(TDemoImage& image, const std::string& label, uint32_t ink) {
+    const int step = kGlyphWidth * kGlyphScale + kGlyphGap;
+    const int width = int(label.size()) * step - kGlyphGap;
+    const int left = (image.width - width) / 2, top = (image.height - kGlyphHeight * kGlyphScale) / 2;
+    for (size_t i = 0; i < label.size(); ++i) {
+        const TGlyph* glyph = GlyphOf(label[i]);
+        if (glyph == nullptr) continue;
+        for (int y = 0; y < kGlyphHeight * kGlyphScale; ++y)
+            for (int x = 0; x < kGlyphWidth * kGlyphScale; ++x)
+                if (glyph->rows[y / kGlyphScale][x / kGlyphScale] == '#')
+                    image.Set(left + int(i) * step + x, top + y, ink);
+    }
+}
+
+} // namespace
+
+TDemoImage DrawCommandButton(int width, int height, bool active, const std::string& label) {
     TDemoImage image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -113,6 +187,7 @@ TDemoImage DrawCommandButton(int width, int height, bool active) {
             image.Set(x, y, rim ? Rgba(60, 40, 20) : plate);
         }
     }
+    DrawLabel(image, label, Rgba(60, 40, 20));
     return image;
 }
 
@@ -178,9 +253,13 @@ TDemoImage DrawSpark(int size) {
 
 TDemoImage DrawKite(int size) {
     TDemoImage image(size, size);
+    const int middle = size / 2, bar = size * 7 / 20;
     for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            image.Set(x, y, Rgba(230, 40, 200, 255));
+        for (int x = 0; x < size; ++x) {
+            if (std::abs(x - middle) + std::abs(y - middle) > middle) continue;
+            const bool spar = x == middle || y == bar;
+            image.Set(x, y, spar ? Rgba(110, 60, 30, 255) : Rgba(230, 40, 200, 255));
+        }
     return image;
 }
 

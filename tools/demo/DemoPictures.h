@@ -17,11 +17,23 @@ struct TDemoImage {
 };
 
 TDemoImage DrawGarden(int width, int height);
+struct TDemoRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// The garden with the savegame menu's places on it: each darkened inside a
+// light frame, so that a free place shows before anything is saved there.
+TDemoImage DrawSavegameMenu(int width, int height, const std::vector<TDemoRect>& places);
 TDemoImage DrawFigure(int width, int height);
+// The loading screen: a dusk-blue field with a dark trough across its lower
+// part, and the bar that fills the trough as the game loads.
+TDemoImage DrawLoadingScreen(int width, int height, const TDemoRect& trough);
+TDemoImage DrawLoadingBar(int width, int height);
 TDemoImage DrawArrowCursor(int size);
 TDemoImage DrawInventoryBar(int width, int height);
-// A command button: a plain plate, light when it is the active command.
-TDemoImage DrawCommandButton(int width, int height, bool active);
+// A command button: a plate with its label in dark letters, light when it is
+// the active command. The letters are those of the demo's commands ("Take",
+// "Use"); others leave a gap.
+TDemoImage DrawCommandButton(int width, int height, bool active, const std::string& label);
 // An item slot's frame, and the butterfly net that fills one.
 TDemoImage DrawItemSlot(int width, int height);
 TDemoImage DrawNet(int width, int height);
@@ -31,7 +43,8 @@ TDemoImage DrawNet(int width, int height);
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
-// A square kite of one bright pink, the skeleton demo's atlas page.
+// A diamond kite of bright pink with a brown spar down its middle and a cross
+// bar above it, on a transparent ground: the skeleton demo's atlas page.
 TDemoImage DrawKite(int size);
 // A side of the demo's cube: gold with a blue band down its middle, a
 // quarter of the side wide.

@@ -1,90 +1,8 @@
 // Writes the demo game from its description: the XML project and its
 // pictures, into a folder.
 //     tes_make_demo data/demo/demo.txt data/demo
-// The description is "key=value" lines (lines without "=" are comments):
-// the game's names, id, resolution and frame rate, the name and picture of
-// its scene, character, cursor and interface, and a scene object that plays
-// an endless animation of drawn frames. Sizes and points are
-// "WIDTHxHEIGHT"; the object's frames are a comma-separated list.
-// "StartAction" names the game's start action and "StartActionPart1",
-// "StartActionPart2"... give its parts in order, each a command and its
-// arguments:
-//     Script <Lua code>           runs the code
-//     SetValue <value> <op> <n>   op: set, add, sub, mul or div
-//     IfValue <value> <op> <n>    op: =, !=, <=, <, >= or >
-//     Else, Endif
-//     Pause <milliseconds>
-//     Custom <name>               a custom part, which a plug-in runs
-//     Video <path> <sound mode>   a full-screen video (the sound modes of PlayAVI)
-// A value named by a part is made on the scene, starting at 0.
-// "WalkableArea" is the scene's walkable border and "WalkableHole" an
-// obstacle inside it, each a comma-separated list of points; "WayPoints"
-// are the way points around the obstacle, each linked both ways with the
-// next. "CharacterSpeed" is the character's walking speed in pixels per
-// second; its pictures stand on their bottom middle.
-// "ObjectArea" is the object's clickable polygon, its corners in scene
-// points joined by ","; "ObjectClickAction" one part (as above) of the
-// action a left click on the object runs at once.
-// "PathMap" is a tile map (TMX) the tool writes for a path across the lawn:
-// "PathColumns" tiles of "PathTile" pixels from "PathTiles", the stone
-// shown plain and mirrored in turn with gravel between, its top at
-// "PathTop"; a scene object "Path" shows it.
-// "SceneParticles" is the settings text (a Lua table) of the scene's
-// particle system, whose one picture "ParticlePicture" is a soft dot of
-// "ParticlePictureSize" pixels.
-// "SceneMusic" names the scene's background music (a sound file of the
-// folder, which this program does not write).
-// "InterfaceCommands" are the interface's command buttons in a row from its
-// left, "InterfaceCommandTypes" their ButtonCommandType values, and
-// "InterfaceSlots" the number of item slots after them. "Item" is an item
-// lying on the scene ("ItemPicture", "ItemSize", "ItemPosition"): the first
-// command on it runs "ItemTakeActionPart1"... (parts as above) and hides it
-// once the value "ItemTakenValue" is not 0; the object "ItemUseTarget" runs
-// "ItemUseActionPart1"... when the second command uses the item on it.
-// With commands, "ObjectClickAction" runs with the first command.
-// "SceneContainer" names a sound of the folder that the scene's one audio
-// container plays once when the scene is shown, into a strip of the game
-// that sends all of it to an echo of default settings.
-// "Skeleton" is a scene object shown by a skeletal animation: the tool
-// writes its skeleton "SkeletonFile" (JSON), the atlas beside it and the
-// atlas page, and the object's animation plays "SkeletonAnimation" with the
-// skeleton's root at "SkeletonPosition".
-// "ModelCharacter" is a second character of the scene wearing a 3D model:
-// the tool writes the model "ModelFile" (glTF: a cube turning once around
-// every two seconds, SpinningCubeGltf) and its texture "ModelTexture" (a
-// square of "ModelTextureSize" pixels); the character stands at
-// "ModelPosition", the model at "ModelScale" percent of its picture's
-// fill and its camera at "ModelCameraAngle",
-// lit by white ambient light and a weaker light from the front.
-// "Plugin" names the game's one plug-in, a folder under "plugins" beside
-// the game; "CustomActionParts" are the names of the game's custom action
-// parts (ids from 1000 in this order), which plug-ins claim.
-// "Font" is a TrueType font ("FontFile", "FontSize") the character speaks
-// and lists dialog options in, "DialogFont" the look of the option under the
-// pointer; texts are in the language "Language". "ObjectClickActionPart2"...
-// follow "ObjectClickAction" in its action; two more parts read there:
-//     Say <words>                 the current character says the words
-//     Dialog <name>               starts the dialog of that name
-// "Dialog" is a dialog of the character shown in "DialogArea" (x,y,w,h);
-// "DialogOption1"... its options, each "<option>|<answer>": choosing one has
-// the character say both, logs the answer and shows the dialog again.
-// "Tree" is a scene object that shows the picture "TreePicture" of
-// "TreeSize" at "TreePosition". "SnoopMarks" lists objects with the scene
-// point of their snoop marker ("Name@XxY"), a ring of "SnoopPictureSize"
-// drawn into "SnoopPicture"; "SnoopKey" is a key whose game action runs
-// "SnoopKeyActionPart1"... (parts as above, and "Snoop show|hide <ms>").
-// "SceneLightMap" names the scene's light map, a picture of the scene's size
-// whose left half is "LightMapShade" ("RxGxB") and right half white; the
-// objects of "LightmapObjects" take its light.
-// "ConsoleFont" is the game's first font, the debug console's: a TrueType
-// font of "ConsoleFontSize" points in white (plain, without the default
-// border, shadow and tight spacing), whose file "ConsoleFontFile" the tool
-// copies from "ConsoleFontSource".
-// "Comments" are the character's comment texts ("<text>|<text>...").
-// "MenuScene" is a savegame menu ("MenuBackground", "MenuAreas" as
-// "x,y,w,h;..." and "MenuScrollStep"); "Keys" lists keys whose game actions
-// run "Key<key>ActionPart1"... (parts as above, and "Show <scene>",
-// "SaveGame" and "LoadGame" for the savegame selected in the menu).
+// The description's keys are described in data/demo/demo-keys.md, beside
+// the demo's own description.
 // The same description always gives the same bytes, so the checked-in demo
 // can be compared with a fresh one.
 
@@ -96,6 +14,7 @@
 #include "files/ProjectFiles.h"
 #include "platform/TConfigFile.h"
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +41,27 @@ struct TDescription {
     }
     int Int(const std::string& key) const { return std::atoi(Get(key).c_str()); }
 };
+
+// The keys whose files or sizes the tool always writes.
+constexpr const char* kNeededKeys[] = {"Resolution",    "SceneBackground",  "CharacterPicture", "CharacterSize",
+                                       "CursorPicture", "CursorSize",       "InterfacePicture", "InterfaceSize",
+                                       "PathMap",       "PathTiles",        "PathTile"};
+
+// Names each needed key that is missing or empty; true when none is.
+bool HasNeededKeys(const TDescription& d, const std::string& path) {
+    bool complete = true;
+    for (const char* key : kNeededKeys) {
+        if (!d.Get(key).empty()) continue;
+        std::fprintf(stderr, "%s: the key %s is missing\n", path.c_str(), key);
+        complete = false;
+    }
+    return complete;
+}
+
+// The player's start-up file beside the game: it names the game and plays it
+// in a window.
+constexpr const char* kPlayerConfig =
+    "' Player settings of the bundled demo game: it plays in a window\r\nFile = game.ked\r\nFullscreen = No\r\n";
 
 bool ReadDescription(const std::string& path, TDescription& description) {
     std::ifstream in(path, std::ios::binary);
@@ -279,6 +219,14 @@ TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
                       wxPoint(at.x, at.y + height - 1)};
 }
 
+// A command button's picture, its name drawn on it.
+std::string CommandPicture(const std::string& name, bool active) {
+    std::string file = name;
+    for (char& c : file)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return "pictures/command-" + file + (active ? "-active.png" : ".png");
+}
+
 // The command buttons in a row from the left, then the item slots.
 void DescribeInterfaceButtons(TTessarlineGame& root, TTesObjRef interface, const TDescription& d) {
     const std::vector<std::string> names = Split(d.Get("InterfaceCommands"));
@@ -289,7 +237,7 @@ void DescribeInterfaceButtons(TTessarlineGame& root, TTesObjRef interface, const
         button.SetInt(xn::ButtonType, kCommandType, 2);
         if (i < types.size()) button.SetInt(xn::ButtonCommandType, std::atoi(types[i].c_str()), 2);
         const wxPoint at(8 + int32_t(i) * (kCommandWidth + 8), kButtonTop);
-        SetButtonPictures(button, "pictures/command.png", "pictures/command-active.png", at);
+        SetButtonPictures(button, CommandPicture(names[i], false), CommandPicture(names[i], true), at);
         button.SetPoints(xn::ButtonPolygon, Rectangle(at, kCommandWidth, kCommandHeight), 2);
     }
     for (int32_t i = 0; i < d.Int("InterfaceSlots"); ++i) {
@@ -373,8 +321,13 @@ bool DescribeObjectClick(TTessarlineGame& root, const TTesObjRef& scene, const T
 // Action-part command ids and the operator numbers of value parts.
 constexpr int32_t kElse = 5, kEndif = 6, kMakePause = 30, kIfValue = 69, kSetValue = 70, kExecuteScript = 138,
                   kPlayVideo = 66;
-constexpr int32_t kStartDialog = 13, kShowText = 23, kShowHideSnoopAnimations = 153;
+constexpr int32_t kStartDialog = 13, kShowText = 23, kShowTextXy = 71, kShowHideSnoopAnimations = 153;
+// Where the butterfly's answers begin, left of and above its top left
+// corner: the text's own top left corner.
+constexpr int32_t kAnswerLeft = 40, kAnswerAbove = 28;
 constexpr int32_t kShowScene = 46, kLoadSaveGame = 146;
+// What a dialog option's "afterwards" says to end the dialog.
+constexpr int32_t kDialogEnds = 2;
 const std::map<std::string, int32_t> kSetOperators = {
     {"set", 0}, {"add", 1}, {"sub", 2}, {"mul", 3}, {"div", 4}};
 const std::map<std::string, int32_t> kCompareOperators = {{"=", 0}, {"!=", 1}, {"<=", 2},
@@ -657,7 +610,8 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
     }
     language.SetName(TUtf8String::FromCStr(d.Get("Language").c_str()));
     const TTesObjRef font = MakeFont(root, d, d.Get("Font"), 0xFFFFFFFF);
-    const TTesObjRef highlight = MakeFont(root, d, d.Get("DialogFont"), 0xFFFFFF00);
+    // A font colour holds red in its low byte: 0xFF00FFFF is opaque yellow.
+    const TTesObjRef highlight = MakeFont(root, d, d.Get("DialogFont"), 0xFF00FFFF);
     character.SetLink(xn::CharacterFont, font, false);
     character.SetLink(xn::CharacterInactiveDialogFont, font, false);
     character.SetLink(xn::CharacterActiveDialogFont, highlight, false);
@@ -666,18 +620,31 @@ void DescribeSpeech(TTessarlineGame& root, TTesObjRef character, const TDescript
     std::sscanf(d.Get("DialogArea").c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
     character.SetRect(xn::CharacterDialogArea, TRect(x, y, w, h), 2);
     TTesObjRef dialog = root.CreateObject(eDialogs, character, xn::CharacterDialogs, true);
+    const wxPoint butterfly = d.Size("ObjectPosition");
     dialog.SetName(TUtf8String::FromCStr(d.Get("Dialog").c_str()));
     for (int n = 1;; ++n) {
         const std::string& option = d.Get("DialogOption" + std::to_string(n));
         if (option.empty()) return;
-        const std::string said = option.substr(0, option.find('|'));
-        const std::string answer = option.find('|') == std::string::npos ? "" : option.substr(option.find('|') + 1);
+        std::vector<std::string> fields;
+        std::stringstream in(option);
+        for (std::string field; std::getline(in, field, '|');)
+            fields.push_back(field);
+        const std::string& said = fields[0];
+        const std::string answer = fields.size() > 1 ? fields[1] : "";
         TTesObjRef part = root.CreateObject(eDialogParts, dialog, xn::DialogDialogParts, true);
         part.SetName(TUtf8String::FromCStr(said.c_str()));
         part.SetBool(xn::DialogPartAvailable, true, 2);
+        if (fields.size() > 2 && fields[2] == "end") part.SetInt(xn::DialogPartReturn, kDialogEnds, 2);
         MakeText(root, part, xn::DialogPartText, said);
-        MakeText(root, part, xn::DialogPartAnswerText, answer);
         TTesObjRef action = root.CreateObject(eActions, part, xn::DialogPartAction, true);
+        // The butterfly is no character: its answer is shown above it, where
+        // a dialog answer would be said by the character owning the dialog.
+        TTesObjRef reply = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        reply.SetInt(xn::ActionPartCommand, kShowTextXy, 2);
+        MakeText(root, reply, xn::ActionPartLink, answer);
+        reply.SetInt(xn::ActionPartInt, butterfly.x - kAnswerLeft, 2);
+        reply.SetInt(xn::ActionPartAltInt, butterfly.y - kAnswerAbove, 2);
+        reply.SetLink(xn::ActionPartAltLink, font, false);
         TTesObjRef print = root.CreateObject(eActionParts, action, xn::ActionActionParts, true);
         print.SetInt(xn::ActionPartCommand, kExecuteScript, 2);
         print.SetStringUtf8(xn::ActionPartString,
@@ -732,6 +699,35 @@ bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescri
     }
 }
 
+// The loading screen's bar, its trough drawn into the screen's picture:
+// across the lower part of the window.
+TDemoRect LoadingBarRect(const TDescription& d) {
+    const wxPoint screen = d.Size("Resolution");
+    return TDemoRect{screen.x / 8, screen.y * 3 / 4, screen.x * 3 / 4, 16};
+}
+
+// The game's loading screen: "LoadingPicture" fills the window and the bar
+// "LoadingBar" grows from the left of its trough as the game loads.
+void DescribeLoading(TTessarlineGame& root, const TDescription& d) {
+    if (d.Get("LoadingPicture").empty()) return;
+    TTesObjRef loading = root.GetGameObject().GetLink(xn::GameLoading);
+    if (loading.IsEmpty()) return;
+    const TDemoRect bar = LoadingBarRect(d);
+    loading.SetSprite(xn::LoadingSprite, Sprite(d.Get("LoadingPicture")), 2);
+    loading.SetSprite(xn::LoadingStatusSprite, SpriteAt(d.Get("LoadingBar"), wxPoint(bar.x, bar.y)), 2);
+}
+
+// The savegame places of "MenuAreas", "x,y,w,h;...".
+std::vector<TDemoRect> MenuAreas(const TDescription& d) {
+    std::vector<TDemoRect> areas;
+    for (const std::string& area : Split(d.Get("MenuAreas"), ';')) {
+        TDemoRect rect;
+        std::sscanf(area.c_str(), "%d,%d,%d,%d", &rect.x, &rect.y, &rect.width, &rect.height);
+        areas.push_back(rect);
+    }
+    return areas;
+}
+
 // The savegame menu: a menu scene whose areas show the savegames.
 void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
     if (d.Get("MenuScene").empty()) return;
@@ -739,11 +735,8 @@ void DescribeMenu(TTessarlineGame& root, const TDescription& d) {
     menu.SetSprite(xn::SceneSprite, Sprite(d.Get("MenuBackground")), 2);
     menu.SetBool(xn::SceneIsMenu, true, 2);
     TRectList areas;
-    for (const std::string& area : Split(d.Get("MenuAreas"), ';')) {
-        int x = 0, y = 0, w = 0, h = 0;
-        std::sscanf(area.c_str(), "%d,%d,%d,%d", &x, &y, &w, &h);
-        areas.push_back(TRect(x, y, w, h));
-    }
+    for (const TDemoRect& area : MenuAreas(d))
+        areas.push_back(TRect(area.x, area.y, area.width, area.height));
     menu.SetRects(xn::SceneSavegameAreas, areas, 2);
     menu.SetInt(xn::SceneSavegameScrollStep, d.Int("MenuScrollStep"), 2);
     TTesObjRef font;
@@ -860,6 +853,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribeSkeleton(root, scene, d);
     DescribeModelCharacter(root, scene, d);
     DescribeMenu(root, d);
+    DescribeLoading(root, d);
     DescribeTexts(root, d);
 
     TTesObjRef cursor = Make(root, eCursors, xn::GameCursors, d.Get("Cursor"));
@@ -882,11 +876,11 @@ bool WriteObjectFrames(const TDescription& d, const std::filesystem::path& folde
 }
 
 bool WriteInterfacePictures(const TDescription& d, const std::filesystem::path& folder) {
-    if (!d.Get("InterfaceCommands").empty() &&
-        !(WriteFile(folder / "pictures/command.png", EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, false))) &&
-          WriteFile(folder / "pictures/command-active.png",
-                    EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, true)))))
-        return false;
+    for (const std::string& name : Split(d.Get("InterfaceCommands")))
+        for (const bool active : {false, true})
+            if (!WriteFile(folder / CommandPicture(name, active),
+                           EncodePng(DrawCommandButton(kCommandWidth, kCommandHeight, active, name))))
+                return false;
     if (d.Int("InterfaceSlots") > 0 &&
         !WriteFile(folder / "pictures/slot.png", EncodePng(DrawItemSlot(kSlotSize, kSlotSize))))
         return false;
@@ -950,7 +944,14 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||
-            WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize")))));
+            WriteFile(folder / d.Get("ParticlePicture"), EncodePng(DrawSpark(d.Int("ParticlePictureSize"))))) &&
+           (d.Get("LoadingPicture").empty() ||
+            (WriteFile(folder / d.Get("LoadingPicture"),
+                       EncodePng(DrawLoadingScreen(screen.x, screen.y, LoadingBarRect(d)))) &&
+             WriteFile(folder / d.Get("LoadingBar"),
+                       EncodePng(DrawLoadingBar(LoadingBarRect(d).width, LoadingBarRect(d).height))))) &&
+           (d.Get("MenuScene").empty() || d.Get("MenuBackground") == d.Get("SceneBackground") ||
+            WriteFile(folder / d.Get("MenuBackground"), EncodePng(DrawSavegameMenu(screen.x, screen.y, MenuAreas(d)))));
 }
 
 } // namespace
@@ -966,11 +967,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 1;
     }
+    if (!HasNeededKeys(description, argv[1])) return 1;
     const std::filesystem::path folder(argv[2]);
     TTessarlineGame root;
     if (!DescribeGame(root, description)) return 1;
     if (!WritePictures(description, folder) || !CopyFontFile(description, folder) ||
-        !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr)) {
+        !SaveProject(&root, wxString::FromStdString((folder / "game.ked").string()), nullptr) ||
+        !WriteFile(folder / "config.ini", kPlayerConfig)) {
         std::fprintf(stderr, "cannot write the demo game into %s\n", argv[2]);
         return 1;
     }

@@ -116,7 +116,9 @@ TEST_F(ConsoleChromeDrawingTest, ASettledFrameSeesTheSameUniformsWhenTheRenderer
     auto frameSeen = [&] {
         graphics->ClearLog();
         DrawFrame();
-        renderer->FlushBatch();
+        // Drawn out and closed: a batch left open would gather the next
+        // frame's lines into fewer draws than this frame made.
+        renderer->EndBatch();
         std::vector<std::string> seen;
         for (const RecordedDraw& draw : graphics->GetDraws())
             seen.push_back(Seen(draw));

@@ -6,6 +6,7 @@
 #include "files/TFile.h"
 #include "files/TMemoryBuffer.h"
 #include "files/TMemoryFile.h"
+#include "platform/ProgramDataDir.h"
 
 #include "ComposedTestWriter.h"
 #include "FilesTestSupport.h"
@@ -282,6 +283,30 @@ TEST_F(RegistryTest, NamesFromGameDataStayInsideTheGameFolder) {
         EXPECT_EQ(MemoryByName(c.name) != "<failed>", c.opens) << c.what;
         if (!c.opens) EXPECT_TRUE(log.Contains("outside the game folder")) << c.what;
     }
+}
+
+// A file that gives fewer bytes than its length says (a kernel file gives a
+// few of its page) is not read whole: a failure, not an empty success.
+TEST_F(RegistryTest, AFileThatEndsBeforeItsLengthIsNotRead) {
+    const wxString shortFile(L"/sys/devices/system/cpu/online");
+    if (!std::filesystem::exists("/sys/devices/system/cpu/online")) GTEST_SKIP() << "no sysfs here";
+    TMemoryFile memory;
+    LogCapture log;
+    EXPECT_FALSE(ReadResourceFileToMemory(memory, shortFile));
+    EXPECT_TRUE(log.Contains("ends after")) << "said in the log";
+}
+
+// The debug console's skin and font are the program's own data, not the
+// game's: they open wherever the game folder is; beside them the bound holds.
+TEST_F(RegistryTest, TheProgramsOwnSkinsOpenWhateverTheGameFolder) {
+    std::filesystem::create_directories(folder.Path("game"));
+    SetGameFolder(folder.WxPath("game"));
+    const wxString skins = GetProgramDataDir() + L"skins";
+    LogCapture log;
+    EXPECT_NE(OpenByName(skins + L"/0/check.png"), "<failed>");
+    EXPECT_FALSE(log.Contains("outside the game folder"));
+    EXPECT_EQ(OpenByName(skins + L"/../../CMakeLists.txt"), "<failed>") << "beside the skins";
+    EXPECT_EQ(OpenByName(skins + L"-not/0/check.png"), "<failed>") << "a folder named like it";
 }
 
 TEST_F(RegistryTest, RelativeGameFolderStillKeepsAbsoluteNamesOut) {

@@ -10,6 +10,9 @@
 #include "platform/wxCmdLineParser.h"
 #include "platform/wxFileName.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
 const TCmdLineEntryDesc kOptions[] = {
@@ -99,10 +102,28 @@ void TakeSwitches(const wxCmdLineParser& parser, TWorkingSettings& working) {
 
 } // namespace
 
-bool ParseCommandLine(int argc, char** argv, wxCmdLineParser& parser) {
+TCommandLineOutcome ParseCommandLine(int argc, char** argv, wxCmdLineParser& parser) {
     parser.SetArgs(argc, argv);
     parser.SetDesc(kOptions);
-    return parser.Parse() == 0;
+    parser.Parse();
+    const wxArrayString& unknown = parser.GetUnknownOptions();
+    if (unknown.IsEmpty()) return TCommandLineOutcome::Play;
+    const wxString& first = unknown[0];
+    const bool help = first == wxString(L"--help") || first == wxString(L"-help") || first == wxString(L"-h");
+    return help ? TCommandLineOutcome::Help : TCommandLineOutcome::Refused;
+}
+
+void AnswerCommandLine(TCommandLineOutcome outcome, const wxCmdLineParser& parser) {
+    if (outcome == TCommandLineOutcome::Play) return;
+    const std::string usage = parser.Usage(wxString(L"tesplayer")).ToUtf8();
+    if (outcome == TCommandLineOutcome::Help) {
+        std::fputs(usage.c_str(), stdout);
+        std::fflush(stdout);
+        return;
+    }
+    std::fprintf(stderr, "tesplayer: unknown option '%s'\n%s", parser.GetUnknownOptions()[0].ToUtf8().c_str(),
+                 usage.c_str());
+    std::fflush(stderr);
 }
 
 void TakeCommandLineOptions(const wxCmdLineParser& parser, TWorkingSettings& working, TPlayerState& state) {

@@ -182,10 +182,14 @@ bool ReadSetting(const wxString& line, const wxString& key, const wxString& valu
 
 // A line without "=" is logged; one that starts like the password key is
 // logged without the rest, which may be a mistyped password.
+wxString Shown(const wxString& line) {
+    const bool secret = line.Left(8).CmpNoCase(wxString(L"Password")) == 0;
+    return secret ? wxString(L"Password...") : line;
+}
+
 void LogMissingEquals(const wxString& line) {
     if (GetLogLevel() < 0) return;
-    const bool secret = line.Left(8).CmpNoCase(wxString(L"Password")) == 0;
-    Log(0, L"config.ini: Missing =: %s", secret ? L"Password..." : line.wc_str());
+    Log(0, L"config.ini: Missing =: %s", Shown(line).wc_str());
 }
 
 const wchar_t* YesNo(bool on) {
@@ -332,7 +336,7 @@ void SetDisplayMark() {
     displayMark = true;
 }
 
-bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRead) {
+bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRead, wxString* problem) {
     TTextFile file;
     if (!PathTaken(path)) {
         if (GetLogLevel() > 1) Log(2, L"No config.ini in %s", path.wc_str());
@@ -354,6 +358,9 @@ bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRea
         const int equals = line.Find(wxString(L"="));
         if (equals < 0) {
             LogMissingEquals(line);
+            if (problem != nullptr && problem->IsEmpty())
+                *problem = wxString::Format(L"Line %d of '%s' is no \"key = value\" line: %s", i + 1, path.wc_str(),
+                                            Shown(line).Left(60).wc_str());
             ok = false;
             continue;
         }

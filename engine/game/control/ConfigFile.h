@@ -26,8 +26,10 @@ wxString CurrentResolutionText();
 // are appended. firstRead (the start-up file) sets the marks. False when the
 // file is missing or unreadable or a line has no "=" or an unknown key; the
 // other lines are taken all the same. A file that is there but cannot be read,
-// or holds nothing but empty lines, is named in a warning.
-bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRead);
+// or holds nothing but empty lines, is named in a warning. With problem given,
+// the first line without "=" is described there: the file, the line's number
+// and its text (a password line without its text).
+bool ReadConfigFile(const wxString& path, TPlayerSettings& record, bool firstRead, wxString* problem = nullptr);
 
 // Writes the running game's settings into config.ini of the user-data
 // folder: lines of keys it writes are replaced in place, other lines kept,

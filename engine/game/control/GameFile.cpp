@@ -46,11 +46,15 @@ bool PrepareGameFile(const wxString& gamePath, wxString& projectName, wxString& 
     char magic[4];
     ReadFileMagic(gamePath, magic);
     password.Clear();
+    const bool composed = MagicIs(magic, "TES5") || MagicIs(magic, "TES3");
+    // A plain game after a composed one reads nothing from the other's
+    // containers.
+    if (!composed) DestroyRegistry();
     if (MagicIs(magic, "KBIN") || MagicIs(magic, "<?xm")) {
         projectName = gamePath;
         return true;
     }
-    if (!MagicIs(magic, "TES5") && !MagicIs(magic, "TES3")) return true;
+    if (!composed) return true;
     password = GetGameDataPassword();
     if (!OpenMainComposedFile(gamePath, password)) return false;
     if (MagicIs(magic, "TES3")) {

@@ -65,7 +65,10 @@ bool TGameControl::OpenGameFile(wxString& name, wxString& password, bool showLoa
     if (GetLogLevel() >= 2) Log(2, L"m_gamePath: %s", m_gamePath.wc_str());
     if (m_gamePath.IsEmpty() || !PrepareGameFile(m_gamePath, name, password)) return false;
     if (!FileExists(m_gamePath)) {
-        if (GetLogLevel() >= 0) Log(0, L"The game file '%s' does not exist.", m_gamePath.wc_str());
+        if (GetLogLevel() >= 0)
+            Log(0, DirExists(m_gamePath) ? L"The game file '%s' is a folder; a game file is expected."
+                                         : L"The game file '%s' does not exist.",
+                m_gamePath.wc_str());
         return false;
     }
     ChangeToPathDirectory(m_gamePath);

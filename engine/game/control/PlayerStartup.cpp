@@ -24,6 +24,7 @@
 #include "lua/CommandSystem.h"
 #include "lua/LuaState.h"
 #include "orlin/codegen/ScriptInterpretation.h"
+#include "platform/AlsaErrors.h"
 #include "platform/Clock.h"
 #include "platform/DisplayLoss.h"
 #include "platform/Log.h"
@@ -50,6 +51,8 @@ namespace {
 // The editor may start the player before its debugger listens; after this
 // many attempts, 200 ms apart, the game starts without a debugger.
 constexpr int kDebuggerAttempts = 25;
+// The exit status of a command line with an option the player does not know.
+constexpr int kBadCommandLine = 2;
 constexpr uint32_t kSdlSubsystems =
     SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
 
@@ -59,6 +62,12 @@ TPlayerState& State() {
 
 void LogError(const wchar_t* text) {
     if (GetLogLevel() >= 0) Log(0, L"%s", text);
+}
+
+// Notes why the start fails (the first cause counts) and logs it.
+void FailStart(TPlayerState& state, const wxString& cause) {
+    if (state.startFailure.IsEmpty()) state.startFailure = cause;
+    if (GetLogLevel() >= 0) Log(0, L"%s", cause.wc_str());
 }
 
 void LogInfo(const wchar_t* format, long value) {
@@ -115,8 +124,8 @@ wxString StartupConfigPath() {
 
 // Without an input file, config.ini of the working directory names the game
 // and may carry its password.
-void ReadStartupSettings(TWorkingSettings& working, TPlayerState& state) {
-    ReadConfigFile(StartupConfigPath(), state.startupSettings, true);
+void ReadStartupSettings(TWorkingSettings& working, TPlayerState& state, wxString& configProblem) {
+    ReadConfigFile(StartupConfigPath(), state.startupSettings, true, &configProblem);
     working.settings.File = state.startupSettings.File;
     MergeSettings(working, state.startupSettings, true);
     if (state.startupSettings.Password.HasText()) SetGameDataPassword(state.startupSettings.Password);
@@ -146,21 +155,32 @@ wxString GameFolder(const wxString& gamePath) {
     return GetPathDirectory(absolute);
 }
 
+// Why the game file named by the settings did not open.
+wxString GameFileFailure(const TGameControl& control, const wxString& name) {
+    const wxString& path = control.GetGamePath().HasText() ? control.GetGamePath() : name;
+    if (DirExists(path)) return L"The game file '" + path + L"' is a folder; a game file is expected.";
+    if (!FileExists(path)) return L"The game file '" + path + L"' does not exist.";
+    return L"The game file '" + path + L"' could not be read: it is damaged, not a game file, or its password "
+                                      L"is wrong.";
+}
+
 bool OpenGame(TGameControl& control, TWorkingSettings& working, TPlayerState& state, wxString& projectName,
-              wxString& password) {
+              wxString& password, const wxString& configProblem) {
     TTessarline::SetLoadingFlag(true);
     TStopWatch watch;
     projectName = state.networkFiles ? wxString(L"<tes>") : working.settings.File;
     if (projectName.IsEmpty()) {
-        if (GetLogLevel() >= 0)
-            Log(0, L"No game file to play: none is given on the command line, nor by the key File of '%s'.",
-                StartupConfigPath().wc_str());
+        wxString cause = L"No game file to play: none is given on the command line, nor by the key File of '" +
+                         StartupConfigPath() + L"'.";
+        if (configProblem.HasText()) cause += L" " + configProblem;
+        FailStart(state, cause);
         return false;
     }
     if (!control.OpenGameFile(projectName, password, true)) {
         // The name is data, never part of the format.
         if (GetLogLevel() >= 0)
             Log(0, L"%s", (L"Loading game from file '" + working.settings.File + L"' failed!").wc_str());
+        if (!state.networkFiles) state.startFailure = GameFileFailure(control, projectName);
         return false;
     }
     const long preloading = static_cast<long>(watch.Time().GetValue());
@@ -196,6 +216,17 @@ void ChooseWindowSize(TWorkingSettings& working, TPlayerState& state, int32_t& w
     state.windowFlags |= SDL_WINDOW_OPENGL;
 }
 
+bool Unset(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value == nullptr || value[0] == '\0';
+}
+
+wxString NoWindowCause() {
+    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
+        return wxString(L"There is no display to show the game on: DISPLAY is not set.");
+    return L"No game window could be opened on the display: " + wxString::FromCStr(SDL_GetError());
+}
+
 bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& state) {
     TPlayerSettings& settings = working.settings;
     const TTesObjRef game = control.GetGame()->GetGameObject();
@@ -210,6 +241,7 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
     ChooseWindowSize(working, state, width, height);
     if (!CreateGameWindow(width, height, resolution.x, resolution.y)) {
         LogError(L"Unable to open screen surface.");
+        FailStart(state, NoWindowCause());
         return false;
     }
     if (settings.LockCursor) SDL_SetRelativeMouseMode(SDL_TRUE);
@@ -269,6 +301,16 @@ void SetPreloadSuspended(bool suspended) {
         queue->Resume();
 }
 
+// The box for a person at a desktop; standard error always has the text,
+// for whoever started the player from a terminal or a script.
+void ReportStartFailure(const wxString& title, const wxString& text) {
+    if (MessageBoxesEnabled()) {
+        std::fprintf(stderr, "%s: %s\n", title.ToUtf8().c_str(), text.ToUtf8().c_str());
+        std::fflush(stderr);
+    }
+    ShowMessageBox(title, text);
+}
+
 void PrintVersion() {
     std::printf("%s %d\n%s\n%s\n", kPlayerVersion, kPlayerBuild, kPlayerBuildTime, kPlayerEdition);
     std::fflush(stdout);
@@ -292,14 +334,15 @@ bool Init(int argc, wxCmdLineParser& parser) {
     InstallDebuggerHooks();
     SetPortableFlag2(false);
     if (!state.debuggerHost.empty()) ConnectDebugger(state);
-    if (working.settings.File.IsEmpty()) ReadStartupSettings(working, state);
+    wxString configProblem;
+    if (working.settings.File.IsEmpty()) ReadStartupSettings(working, state, configProblem);
     SetLogLevel(working.startupLogLevel);
     // Reached through GetGameControl from here on; Shutdown deletes it.
     auto* control = new TGameControl();
     SetPlayerFlag(true);
     DebugClient().SetConsole(&control->GetTextConsole());
     wxString projectName, password;
-    if (!OpenGame(*control, working, state, projectName, password)) return false;
+    if (!OpenGame(*control, working, state, projectName, password, configProblem)) return false;
     if (!state.networkFiles) control->GetGameClientSDK()->steam.Load(GameFolder(control->GetGamePath()));
     TStopWatch loading;
     ReadGameSettings(working, state);
@@ -311,8 +354,10 @@ bool Init(int argc, wxCmdLineParser& parser) {
     SetPreloadSuspended(true);
     control->SetConfigPresets(working.settings);
     if (!control->LoadGameData(projectName, password, working.settings.Language,
-                               working.settings.SpeechLanguage, true, {}))
+                               working.settings.SpeechLanguage, true, {})) {
+        state.startFailure = L"The game in '" + control->GetGamePath() + L"' could not be set up (see the log).";
         return false;
+    }
     SetPreloadSuspended(false);
     control->GetSound()->LoadSettings(*control->GetGame());
     LogInfo(L"Time needed for loading game: %ld msec", static_cast<long>(loading.Time().GetValue()));
@@ -365,9 +410,15 @@ int PlayerMain(int argc, char** argv) {
     InstallProjectFormatHooks();
     // TrueType texts render in the player (the editor previews them its own way).
     TextSwitches().playerRuntime = true;
-    OpenLog(TStandardPaths().GetLogFileDir() + L"/messages.log");
+    OpenLog(TStandardPaths().GetLogFileDir() + L"messages.log");
     wxCmdLineParser parser;
-    if (argc >= 2 && !ParseCommandLine(argc, argv, parser)) return 255;
+    const TCommandLineOutcome outcome =
+        argc >= 2 ? ParseCommandLine(argc, argv, parser) : TCommandLineOutcome::Play;
+    if (outcome != TCommandLineOutcome::Play) {
+        AnswerCommandLine(outcome, parser);
+        CloseLog();
+        return outcome == TCommandLineOutcome::Help ? 0 : kBadCommandLine;
+    }
     if (parser.Found(wxString(L"v"))) {
         PrintVersion();
         CloseLog();
@@ -375,10 +426,13 @@ int PlayerMain(int argc, char** argv) {
     }
     wxString logFile;
     if (argc >= 2 && parser.FoundValue(wxString(L"lf"), logFile)) OpenLog(logFile);
+    QuietAlsaErrors();
     if (SDL_Init(kSdlSubsystems) != 0) {
-        if (GetLogLevel() >= 0)
-            Log(0, L"Unable to open SDL: %s", wxString::FromCStr(SDL_GetError()).wc_str());
-        ShowMessageBox(wxString(L"SDL Init failed"), wxString(L"Couldn't init SDL. App will quit now."));
+        const wxString error = wxString::FromCStr(SDL_GetError());
+        if (GetLogLevel() >= 0) Log(0, L"Unable to open SDL: %s", error.wc_str());
+        ReportStartFailure(wxString(L"SDL Init failed"),
+                           L"Couldn't init SDL. App will quit now.\n" + error + L"\nFor more info view " +
+                               State().logPath + L".");
         CloseLog();
         return 255;
     }
@@ -389,9 +443,12 @@ int PlayerMain(int argc, char** argv) {
         LogError(L"Init failed, could not load game");
         // The half-made window shows nothing of the game behind the message.
         if (GameWindow != nullptr) SDL_HideWindow(GameWindow);
-        ShowMessageBox(wxString(L"Init failed"),
-                       wxString(L"Init failed, could not load game.\nThere is no game file or "
-                                L"the game file is corrupted.\nFor more info view messages.log."));
+        const TPlayerState& failed = State();
+        const wxString cause = failed.startFailure.HasText()
+                                   ? failed.startFailure
+                                   : wxString(L"There is no game file or the game file is corrupted.");
+        ReportStartFailure(wxString(L"Init failed"), L"Init failed, could not load game.\n" + cause +
+                                                         L"\nFor more info view " + failed.logPath + L".");
         Shutdown(false);
         return 255;
     }

@@ -22,6 +22,9 @@ struct TViewport {
 
 struct TPlayerState {
     wxString logPath;
+    // Why the start failed, in words for the person who started it; the
+    // first cause noted stays.
+    wxString startFailure;
     FILE* logFile = nullptr;
     wxString windowTitle = wxString(L"Tessarline Player");
     wxString startSceneName;

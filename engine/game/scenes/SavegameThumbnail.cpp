@@ -5,6 +5,7 @@
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPictureWebP.h"
 
+#include <cstddef>
 #include <cstring>
 #include <future>
 #include <system_error>
@@ -16,13 +17,20 @@ struct TSourceView {
     const uint8_t* pixels = nullptr;
     int32_t width = 0, height = 0, bytesPerPixel = 0;
     bool rgbOrder = true;
+    // The frame read back from the screen holds its bottom row first.
+    bool bottomUp = false;
 
     size_t Bytes() const { return size_t(bytesPerPixel) * size_t(width) * size_t(height); }
+    size_t RowBytes() const { return size_t(bytesPerPixel) * size_t(width); }
+    // The picture's top row.
+    const uint8_t* TopRow() const { return bottomUp ? pixels + RowBytes() * size_t(height - 1) : pixels; }
+    // From one row to the next one down the picture.
+    ptrdiff_t RowStep() const { return bottomUp ? -ptrdiff_t(RowBytes()) : ptrdiff_t(RowBytes()); }
 };
 
 TSourceView ViewOf(const TPictureMEM& screen) {
     return {screen.GetPixelData(), screen.GetPixelWidth(), screen.GetPixelHeight(), screen.GetBytesPerPixel(),
-            screen.IsRgbOrder()};
+            screen.IsRgbOrder(), screen.IsBottomUp()};
 }
 
 bool Usable(const TSourceView& source, int32_t width, int32_t height) {
@@ -77,8 +85,8 @@ bool ScaleToWords(const TSourceView& source, int32_t width, int32_t height, std:
     uint8_t* b = g + area;
     uint8_t* r = b + area;
     uint8_t* a = alpha ? r + area : nullptr;
-    const uint8_t* from[1] = {source.pixels};
-    const int fromStride[1] = {source.bytesPerPixel * source.width};
+    const uint8_t* from[1] = {source.TopRow()};
+    const int fromStride[1] = {int(source.RowStep())};
     uint8_t* to[4] = {g, b, r, a};
     const int toStride[4] = {width, width, width, alpha ? width : 0};
     Swscale()->sws_scale(context, from, fromStride, 0, source.height, to, toStride);
@@ -90,11 +98,14 @@ bool ScaleToWords(const TSourceView& source, int32_t width, int32_t height, std:
 
 // At the screenshot's own size ScalePicture copies the pixels unscaled.
 void CopyToWords(const TSourceView& source, std::vector<uint32_t>& words) {
-    const size_t area = size_t(source.width) * size_t(source.height);
-    words.resize(area);
-    const uint8_t* p = source.pixels;
-    for (size_t i = 0; i < area; ++i, p += source.bytesPerPixel)
-        words[i] = Word(p[0], p[1], p[2], source.bytesPerPixel == 4 ? p[3] : 255, source.rgbOrder);
+    words.resize(size_t(source.width) * size_t(source.height));
+    size_t i = 0;
+    const uint8_t* row = source.TopRow();
+    for (int32_t y = 0; y < source.height; ++y, row += source.RowStep()) {
+        const uint8_t* p = row;
+        for (int32_t x = 0; x < source.width; ++x, p += source.bytesPerPixel)
+            words[i++] = Word(p[0], p[1], p[2], source.bytesPerPixel == 4 ? p[3] : 255, source.rgbOrder);
+    }
 }
 
 bool ToWords(const TSourceView& source, int32_t width, int32_t height, std::vector<uint32_t>& words) {
@@ -122,6 +133,7 @@ struct TLastThumbnail {
     bool Matches(const TSourceView& screen, int32_t w, int32_t h) const {
         return w == width && h == height && screen.width == view.width && screen.height == view.height &&
                screen.bytesPerPixel == view.bytesPerPixel && screen.rgbOrder == view.rgbOrder &&
+               screen.bottomUp == view.bottomUp &&
                source.size() == screen.Bytes() &&
                std::memcmp(source.data(), screen.pixels, source.size()) == 0;
     }

@@ -1,6 +1,7 @@
 #include "game/scenes/TMSavegame.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/TSObject.h"
 #include "data/schema/TTessarlineGame.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/ComposedFileWriter.h"
@@ -104,7 +105,7 @@ wxString FormatSavegameTitle(const wxString& sceneName, const std::tm& time) {
 }
 
 wxString BuildSavegameName(const TTesObjRef& scene) {
-    return FormatSavegameTitle(scene.GetStringWx(xn::SceneName), GetLocalTimeNow());
+    return FormatSavegameTitle(TSScene(scene).GetName(), GetLocalTimeNow());
 }
 
 wxString SafeGameFileName(const wxString& stored) {

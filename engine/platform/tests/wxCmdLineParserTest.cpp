@@ -67,7 +67,26 @@ TEST(wxCmdLineParserTest, WordsThatMatchNoRowAreIgnored) {
         wxCmdLineParser parser = ParseArgs({c.word});
         EXPECT_FALSE(parser.Found(W(c.lookup))) << c.word;
         EXPECT_EQ(parser.GetParamCount(), 0u) << c.word;
+        ASSERT_EQ(parser.GetUnknownOptions().size(), 1u) << c.word << ": kept for the program to answer";
+        EXPECT_EQ(parser.GetUnknownOptions()[0].ToUtf8(), c.word);
     }
+}
+
+// A value that looks like an option is the option's, not an unknown word.
+TEST(wxCmdLineParserTest, OnlyWordsThatMatchNothingAreUnknown) {
+    wxCmdLineParser parser = ParseArgs({"-ll", "--help", "-w", "--help", "-", "game.ked", "-q"});
+    ASSERT_EQ(parser.GetUnknownOptions().size(), 2u);
+    EXPECT_EQ(parser.GetUnknownOptions()[0].ToUtf8(), "--help");
+    EXPECT_EQ(parser.GetUnknownOptions()[1].ToUtf8(), "-q");
+    EXPECT_EQ(Value(parser, "ll"), "--help");
+}
+
+TEST(wxCmdLineParserTest, UsageListsTheSwitchesAndOptions) {
+    const wxCmdLineParser parser = ParseArgs({});
+    EXPECT_EQ(parser.Usage(W("tesplayer")).ToUtf8(),
+              "Usage: tesplayer [options] [input file]\nOptions:\n"
+              "  -w  windowed mode\n  -ns  no sound\n  -r <renderer>  renderer\n  -ll <loglevel>  log level\n"
+              "  -s <savegame>  savegame\n");
 }
 
 TEST(wxCmdLineParserTest, OptionTakesTheNextArgumentEvenWithADash) {

@@ -193,7 +193,10 @@ void TRenderer::ReleasePart(const TSpritePartHandle& part) {
     TTexturePage& page = *pages[size_t(part.pageIndex)];
     const TRect r(part.pageX, part.pageY, part.pageRight - part.pageX + 1, part.pageBottom - part.pageY + 1);
     page.packer.Release(r);
-    page.usedArea -= r.width * r.height;
+    // The part's rectangle holds its border column and row; the page counted
+    // the picture's texels alone when the part was placed, and takes back as
+    // many: more would empty a shared page while parts still live on it.
+    page.usedArea -= (r.width - 1) * (r.height - 1);
     if (page.Fill() > 0.0f || page.texture == nullptr) return;
     // A sprite may be let go between its draw and the batch's: the batch
     // draws before its texture goes.

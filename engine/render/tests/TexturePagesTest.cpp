@@ -234,6 +234,27 @@ TEST_F(CompressedPagesTest, PagesArePaddedToFourAndStillGetTheirPixels) {
     renderer->ReleaseSprite(sprite);
 }
 
+// A page counts the texels of the pictures placed on it and takes back as
+// many when one goes: a page shared by nine takes back the same nine and
+// stays until the last is gone (counting a tile's border as well emptied it
+// early, with a part still on it).
+TEST_F(TexturePagesTest, APageTakesBackWhatItsPartsAddedAndStaysForTheLast) {
+    renderer->PreallocateTexturePages(1);
+    TTexturePage& page = *TextureList()[0];
+    page.usedArea = 9 * 16 * 16; // nine tiles of 16 × 16 texels, each with its border
+    for (int32_t i = 0; i < 9; ++i) page.packer.Place(TRect(i * 17, 0, 17, 17));
+    for (int32_t i = 0; i < 8; ++i) {
+        TSpritePartHandle tile;
+        tile.pageIndex = 0;
+        tile.pageX = i * 17;
+        tile.pageRight = i * 17 + 16;
+        tile.pageBottom = 16;
+        renderer->ReleasePart(tile);
+    }
+    EXPECT_EQ(page.usedArea, 16 * 16);
+    EXPECT_NE(page.texture, nullptr) << "the last tile's page stays";
+}
+
 TEST_F(TexturePagesTest, AQueuedScaledUploadBecomesOnePageAtTheNextFrame) {
     const std::vector<uint8_t> pixels = SolidPixels(100, 40, 0xFF);
     TSpriteRef sprite;
@@ -321,7 +342,7 @@ TEST_F(TexturePagesTest, PreallocatedPagesStayWithinTheTextureBudget) {
 TEST_F(TexturePagesTest, EarlierGamesPagesAreReleasedWhenAGameIsLoadedAgain) {
     renderer->PreallocateTexturePages(3);
     ASSERT_EQ(renderer->PreallocatedPageCount(), 3);
-    TextureList()[1]->usedArea = 100; // a tile of the earlier game
+    TextureList()[1]->usedArea = 81; // a tile of 9 × 9 texels of the earlier game
     renderer->PreallocateTexturePages(2);
     EXPECT_EQ(renderer->PreallocatedPageCount(), 2);
     EXPECT_EQ(renderer->TextureCount(), 3) << "the free slots were taken again";

@@ -38,9 +38,14 @@ BaseContainer* GetRootContainer() {
 BaseContainer::BaseContainer() : Container("basecontainer") {
     needsLayout = true;
     LiveRoots().push_back(this);
+    life->root = this;
 }
 
 BaseContainer::~BaseContainer() {
+    {
+        const std::lock_guard<std::mutex> lock(life->mutex);
+        life->root = nullptr;
+    }
     Erase(LiveRoots(), this);
     RunDeferredDeletions(nullptr);
     // Forced deletions first: whatever else lists them must not reach them.
@@ -100,6 +105,7 @@ void BaseContainer::RemoveChild(Component* child) {
         overlays.erase(overlays.begin() + ptrdiff_t(i));
         modal.erase(modal.begin() + ptrdiff_t(i));
     }
+    Container::RemoveChild(child);
     ForgetRootPointers(child);
 }
 
@@ -227,6 +233,14 @@ void BaseContainer::RemoveDrawCallback(const void* key) {
 void BaseContainer::CallAfter(std::function<void()> callback) {
     std::lock_guard<std::mutex> lock(runOnceMutex);
     runOnce.push_back(std::move(callback));
+}
+
+bool BaseContainer::CallAfterIfAlive(const std::shared_ptr<TLife>& life, std::function<void()> callback) {
+    if (life == nullptr) return false;
+    const std::lock_guard<std::mutex> lock(life->mutex);
+    if (life->root == nullptr) return false;
+    life->root->CallAfter(std::move(callback));
+    return true;
 }
 
 void BaseContainer::FinishPendingDeletions() {

@@ -17,6 +17,7 @@
 #include "ui/toolkit/Container.h"
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -74,6 +75,16 @@ public:
     // Once, at the next draw, the latest first. Any thread: the progress
     // dialog's worker schedules its end with it.
     void CallAfter(std::function<void()> callback);
+    // Whether the root still lives, for a thread that posts to it later: the
+    // root's destructor clears it under the lock a post holds.
+    struct TLife {
+        std::mutex mutex;
+        BaseContainer* root = nullptr;
+    };
+    std::shared_ptr<TLife> GetLife() const { return life; }
+    // CallAfter on the root the life names; false, and nothing done, when the
+    // root is gone.
+    static bool CallAfterIfAlive(const std::shared_ptr<TLife>& life, std::function<void()> callback);
 
     // --- Clip stack (root coordinates) ---
     void PopClipRect();
@@ -100,6 +111,7 @@ private:
     UiPoint pointerPosition{-1e9f, -1e9f};
     std::vector<std::pair<const void*, std::function<void()>>> drawCallbacks;
     std::vector<UiRect> clipStack;
+    std::shared_ptr<TLife> life = std::make_shared<TLife>();
     std::mutex runOnceMutex; // CallAfter comes from workers too
     std::vector<std::function<void()>> runOnce;
 

@@ -82,7 +82,8 @@ public:
     // The entry point for code that sends an event to a component.
     virtual bool ProcessEvent(Event* event);
     virtual void Layout();
-    // Containers forget their pointers to the child.
+    // Containers take the child out of their list and forget their pointers
+    // to it (the child is being deleted).
     virtual void RemoveChild(Component* child);
     // The skin names from the root down to this component.
     virtual void CollectSkinPath(std::vector<std::string>& path);

@@ -257,8 +257,9 @@ void Container::ForgetPointersTo(const Component* child) {
     if (hovered == child) hovered = nullptr;
 }
 
+// Called as the child is deleted: its place in the list goes with it.
 void Container::RemoveChild(Component* child) {
-    ForgetPointersTo(child);
+    Detach(child);
 }
 
 int32_t Container::GetCursor(const CursorPicture*& picture) {

@@ -57,6 +57,7 @@ void ProgressDialog::ShowModal(BaseContainer* root, std::function<void(char)> ha
     height = 200 * UiScale();
     workerRoot = root;
     if (root != nullptr) {
+        rootLife = root->GetLife();
         AddRef(); // the worker's, released by its posted end
         started = Run();
         if (!started) Component::Release();
@@ -68,7 +69,9 @@ void* ProgressDialog::Entry() {
     work();
     std::shared_ptr<bool> token = gone;
     BaseContainer* root = workerRoot;
-    root->CallAfter([this, root, token] {
+    // A root destroyed while the job ran gets no post: the dialog is its
+    // owner's then, the worker's reference with it.
+    BaseContainer::CallAfterIfAlive(rootLife, [this, root, token] {
         if (*token) return;
         root->RemoveOverlay(this);
         Component::Release();

@@ -8,6 +8,7 @@
 // colour; Bar is a bare container laid out in one row or one column.
 
 #include "platform/wxThread.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "ui/toolkit/Dialog.h"
@@ -59,6 +60,7 @@ private:
     std::function<void()> work;
     ProgressBar* bar; // a child of the content
     BaseContainer* workerRoot = nullptr;
+    std::shared_ptr<BaseContainer::TLife> rootLife;
     // Set by the destructor: the worker's posted end must not reach a
     // dialog that the root deleted first.
     std::shared_ptr<bool> gone = std::make_shared<bool>(false);

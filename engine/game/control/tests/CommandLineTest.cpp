@@ -23,7 +23,8 @@ struct Parsed {
 void Take(std::vector<const char*> args, Parsed& out) {
     args.insert(args.begin(), "tesplayer");
     wxCmdLineParser parser;
-    ASSERT_TRUE(ParseCommandLine(static_cast<int>(args.size()), const_cast<char**>(args.data()), parser));
+    ASSERT_EQ(ParseCommandLine(static_cast<int>(args.size()), const_cast<char**>(args.data()), parser),
+              TCommandLineOutcome::Play);
     LogCapture log;
     SetLogLevel(2);
     TakeCommandLineOptions(parser, out.working, out.state);
@@ -38,13 +39,6 @@ struct CommandLineCase {
 
 TEST(PlayerCommandLine, OptionsTakeEffect) {
     const CommandLineCase cases[] = {
-        {"--window is ignored",
-         {"--window", "game.ked"},
-         [](const Parsed& p) {
-             EXPECT_TRUE(p.working.settings.Fullscreen);
-             EXPECT_FALSE(p.working.given.window);
-             EXPECT_EQ(p.working.settings.File, wxString(L"game.ked"));
-         }},
         {"-w switches full screen off",
          {"-w"},
          [](const Parsed& p) {
@@ -141,6 +135,45 @@ TEST(PlayerCommandLine, OptionsTakeEffect) {
         Parsed parsed;
         Take(c.args, parsed);
         c.check(parsed);
+    }
+}
+
+// The help and an option the player does not know end it before anything
+// starts, as a command-line program ends: the help on standard output, the
+// unknown word and the usage on standard error.
+TEST(PlayerCommandLine, HelpAndUnknownOptionsEndTheStart) {
+    struct Case {
+        std::vector<const char*> args;
+        TCommandLineOutcome outcome;
+        const char* out;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--help"}, TCommandLineOutcome::Help, "Usage: tesplayer [options] [input file]", ""},
+        {{"-h"}, TCommandLineOutcome::Help, "  -w  no full screen\n", ""},
+        {{"-w", "--no-such-option", "game.ked"}, TCommandLineOutcome::Refused, "",
+         "tesplayer: unknown option '--no-such-option'\nUsage: tesplayer"},
+        {{"--window"}, TCommandLineOutcome::Refused, "", "unknown option '--window'"},
+        {{"-r=Desktop"}, TCommandLineOutcome::Refused, "", "  -r <resolution>  resolution of full screen"},
+        {{"-sc", "--help"}, TCommandLineOutcome::Play, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> args = c.args;
+        args.insert(args.begin(), "tesplayer");
+        SCOPED_TRACE(args[1]);
+        wxCmdLineParser parser;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const TCommandLineOutcome outcome =
+            ParseCommandLine(static_cast<int>(args.size()), const_cast<char**>(args.data()), parser);
+        AnswerCommandLine(outcome, parser);
+        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_NE(out.find(c.out), std::string::npos) << out;
+        EXPECT_EQ(out.empty(), c.out[0] == '\0') << out;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(error.empty(), c.error[0] == '\0') << error;
     }
 }
 

@@ -67,6 +67,8 @@ TEST_F(GameControlTest, TheFirstFourBytesChooseHowTheGameOpens) {
              return true;
          },
          "tiny.ked", false, false},
+        {"<?xm after a composed game", "again.ked", [&] { return playertest::SaveGame(root, work / "again.ked"); },
+         "", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -80,6 +82,7 @@ TEST_F(GameControlTest, TheFirstFourBytesChooseHowTheGameOpens) {
             name.ToUtf8().substr(name.ToUtf8().size() - std::min(name.ToUtf8().size(), expected.size())),
             expected);
         EXPECT_EQ(password, c.password ? GetGameDataPassword() : wxString());
+        EXPECT_EQ(ComposedFilesActive(), c.password) << "the game's files come from containers";
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/TextLookup.h"
 #include "data/schema/TTessarlineGame.h"
 #include "files/ComposedFileRegistry.h"
 #include "files/ContainerPasswords.h"
@@ -20,6 +21,7 @@
 #include "platform/tests/LogCapture.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
+#include "text/TextLanguages.h"
 
 #include <gtest/gtest.h>
 #include <webp/decode.h>
@@ -131,6 +133,35 @@ TEST_F(SavegameSlots, TitlesCarryDateAndTime) {
     time.tm_hour = 14;
     time.tm_min = 30;
     EXPECT_EQ(FormatSavegameTitle(wxString(L"Harbour"), time).ToUtf8(), "Harbour 7.3.2025, 14:30h");
+}
+
+// A scene's name is a text object: the title takes its words in the game's
+// language, without a complaint about a missing string field.
+TEST_F(SavegameSlots, ANewTitleNamesTheSceneByItsText) {
+    ASSERT_TRUE(SaveAndLoad("game.ked", [](TTessarlineGame& root) {
+        TTesObjRef language = root.CreateObject(eLanguages, root.GetGameObject(), xn::GameLanguages, true);
+        language.SetName(TUtf8String::FromCStr("English"));
+        root.GetGameObject().SetLink(xn::GameStandardLanguage, language, false);
+        TTesObjRef scene;
+        ASSERT_TRUE(root.FindObjectByName(scene, eScenes, wxString(L"Room")));
+        TTextRecord record;
+        record.text = TUtf8String::FromCStr("Harbour");
+        record.language = language.GetRef().objectId;
+        scene.GetLink(xn::SceneName).SetRecordList(xn::TextTextLanguages, TRecordList{record}, 2);
+    }));
+    TTesObjRef scene, language;
+    ASSERT_TRUE(control->GetGame()->FindObjectByName(scene, eScenes, wxString(L"Room")));
+    ASSERT_TRUE(control->GetGame()->FindObjectByName(language, eLanguages, wxString(L"English")));
+    InstallTextLanguageLookup();
+    SetCurrentLanguage(language);
+    LogCapture log;
+    SetLogLevel(2);
+    const std::string title = BuildSavegameName(scene).ToUtf8();
+    EXPECT_EQ(title.rfind("Harbour ", 0), 0u) << title;
+    const std::string logged = log.Text();
+    EXPECT_EQ(logged.find("Cannot find field"), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("is NULL"), std::string::npos) << logged;
+    SetCurrentLanguageText(nullptr);
 }
 
 TEST_F(SavegameSlots, StoredGameFileNamesStayInTheGameFolder) {

@@ -9,10 +9,12 @@
 #include "render/pictures/TPictureMEM.h"
 #include "render/pictures/TPictureWebP.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,6 +144,28 @@ TEST_F(SavegameThumbnail, TheFileHoldsTheThumbnailAloneWhateverWasThere) {
         std::ofstream(path, std::ios::binary) << before;
         EXPECT_TRUE(WriteSavegameThumbnail(screen, 32, 24, wxString::FromStdString(path.string())));
         EXPECT_EQ(FileBytes(path), plain) << before.size() << " bytes before";
+    }
+}
+
+// The screen is read back from the frame bottom row first: the thumbnail
+// still shows the sky at its top.
+TEST_F(SavegameThumbnail, ABottomUpScreenshotGivesAnUprightThumbnail) {
+    for (const int32_t bytesPerPixel : {3, 4}) {
+        TPictureMEM upright;
+        Paint(upright, 64, 48, bytesPerPixel, true, 7);
+        const size_t rowBytes = size_t(64) * bytesPerPixel;
+        auto* reversed = new uint8_t[rowBytes * 48];
+        for (int32_t y = 0; y < 48; ++y)
+            std::memcpy(reversed + size_t(47 - y) * rowBytes, upright.GetPixelData() + size_t(y) * rowBytes, rowBytes);
+        TPictureMEM bottomUp;
+        bottomUp.SetPixels(reversed, 64, 48, bytesPerPixel == 4, true, true);
+        for (const auto& [width, height] : {std::pair{64, 48}, std::pair{32, 24}}) {
+            SCOPED_TRACE(testing::Message() << bytesPerPixel << " bytes a pixel, " << width << "x" << height);
+            const std::string expected = Thumbnail(upright, width, height);
+            EXPECT_EQ(Thumbnail(bottomUp, width, height), expected);
+            PrepareSavegameThumbnail(bottomUp, width, height);
+            EXPECT_EQ(Thumbnail(bottomUp, width, height), expected) << "prepared";
+        }
     }
 }
 

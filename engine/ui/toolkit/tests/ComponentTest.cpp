@@ -45,6 +45,21 @@ TEST(ComponentState, DisabledAncestorDisablesTheTree) {
     EXPECT_FALSE(leaf->IsEnabledInTree());
 }
 
+// A child deleted by whoever holds it leaves its container's list: no hit
+// test, draw or layout reaches the freed child afterwards.
+TEST_F(RootTest, ADeletedChildLeavesItsContainer) {
+    auto* container = Placed(new Container("box"), 0, 0, 100, 100);
+    root->AddChild(container);
+    auto* kept = Placed(new Component("kept"), 0, 0, 10, 10);
+    auto* gone = Placed(new Component("gone"), 20, 20, 10, 10);
+    container->AddChild(kept);
+    container->AddChild(gone);
+    delete gone;
+    EXPECT_EQ(container->GetChildren(), std::vector<Component*>{kept});
+    EXPECT_EQ(root->FindComponentAt(25, 25), container) << "the hit test finds the container, not the freed child";
+    EXPECT_FALSE(container->HasChild(gone));
+}
+
 TEST_F(RootTest, LocalToScreenTruncatesAtEveryStep) {
     auto* container = Placed(new Container("box"), 5, 5, 100, 100);
     root->AddChild(container);

@@ -98,4 +98,25 @@ TEST_F(ProgressTest, ClosedByTheUserTheDialogWaitsForItsJobAndTheEndFindsNothing
     root->Draw();                               // the posted end finds the dialog gone
 }
 
+// The root goes while the job runs: the worker's end finds it gone and posts
+// nothing to the freed root; the dialog is its holder's to delete.
+TEST_F(ProgressTest, ARootDestroyedWhileTheJobRunsGetsNoPostFromTheWorker) {
+    std::atomic<bool> release{false}, ended{false};
+    auto* dialog = new ProgressDialog("Working", [&] {
+        while (!release)
+            std::this_thread::yield();
+        ended = true;
+    });
+    dialog->ShowModal(root.get(), [](char) {});
+    root->RemoveOverlay(dialog); // its holder keeps it past the root
+    dialog->AddRef();
+    root.reset();
+    release = true;
+    for (int i = 0; i < 500 && !ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_TRUE(ended);
+    delete dialog; // waits for the worker
+    root = std::make_unique<BaseContainer>();
+}
+
 } // namespace

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -87,11 +90,75 @@ TEST_F(PlayerStart, AMissingGameFailsWithItsMessagesInTheNamedLog) {
     EXPECT_NE(text.find("The game file '" + work.Path() + "/missing.ked' does not exist."), std::string::npos)
         << text;
     EXPECT_NE(text.find("m_gamePath: "), std::string::npos) << "every line goes to the named log";
-    EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThere is no game file"),
+    EXPECT_NE(run.output.find("Init failed: Init failed, could not load game.\nThe game file '" + work.Path() +
+                              "/missing.ked' does not exist.\nFor more info view " + log + "."),
               std::string::npos)
         << "without a box its text goes to standard error: " << run.output;
     EXPECT_EQ(FileText(home / "TessarlineStudio/messages.log"), "") << "made at start, then left";
     EXPECT_FALSE(AnyConfigWritten()) << "a failed start writes no settings";
+}
+
+// A failed start names what failed, and the log it wrote, in full.
+TEST_F(PlayerStart, AFailedStartSaysWhatFailed) {
+    SaveGame("game.ked");
+    std::filesystem::create_directories(work / "folder.ked");
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::string config; // config.ini of the working directory, none when empty
+        bool display;
+        std::string cause;
+    };
+    const std::string startLog = home / "TessarlineStudio/messages.log";
+    const Case cases[] = {
+        {"no display", {"-w", "game.ked"}, "", false, "There is no display to show the game on: DISPLAY is not set."},
+        {"a folder for the game", {"-w", "folder.ked"}, "", true,
+         "The game file '" + work.Path() + "/folder.ked' is a folder; a game file is expected."},
+        {"a config.ini of garbage", {"-w"}, "File = \r\n\x01\x02garbage\r\n", true,
+         "No game file to play: none is given on the command line, nor by the key File of '" + work.Path() +
+             "/config.ini'. Line 2 of '" + work.Path() + "/config.ini' is no \"key = value\" line: \x01\x02garbage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(work / "config.ini");
+        if (!c.config.empty()) work.Write("config.ini", c.config);
+        PlayerRun run = Run(c.args);
+        run.withDisplay = c.display;
+        // Without a display SDL falls back to a driver that keeps a block from
+        // a library it unloads again; the leak check cannot name it.
+        if (!c.display) run.environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+        RunPlayer(run);
+        EXPECT_EQ(run.status, 255) << run.output;
+        EXPECT_NE(run.output.find("Init failed, could not load game.\n" + c.cause + "\nFor more info view "),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("There is no game file or the game file is corrupted"), std::string::npos)
+            << run.output;
+        const size_t logNamed = run.output.find("For more info view " + home.Path());
+        ASSERT_NE(logNamed, std::string::npos) << "the log's full path: " << run.output;
+        const std::string named = run.output.substr(logNamed + 19, run.output.find(".\n", logNamed) - logNamed - 19);
+        EXPECT_NE(FileText(named).find(c.cause), std::string::npos) << named;
+    }
+    std::filesystem::remove(work / "config.ini");
+}
+
+// Without a sound device (as on this machine, or with ALSA's default device
+// missing) the player says so in one line of its own; ALSA's two dozen lines
+// of its own search stay unsaid.
+TEST_F(PlayerStart, WithoutASoundDeviceOneLineSaysSo) {
+    SaveGame("game.ked");
+    std::filesystem::remove(GameLog());
+    PlayerRun run = Run({"-w", "game.ked"});
+    run.environment = {{"SDL_AUDIODRIVER", "alsa"}, {"ALSA_CONFIG_PATH", work / "no-alsa.conf"}};
+    run.logFile = GameLog();
+    run.stopWhenLogged = kLoaded;
+    RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    const std::string said = "the game plays without sound.";
+    const size_t first = run.output.find(said);
+    ASSERT_NE(first, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(said, first + 1), std::string::npos) << "said once: " << run.output;
 }
 
 TEST_F(PlayerStart, ABrokenGameFileFails) {
@@ -166,9 +233,28 @@ TEST_F(PlayerStart, AWrongPasswordAndADamagedContainerAreToldApart) {
     }
 }
 
+// The processes whose environment holds the entry: those a run started, with
+// its data home, and whatever they started in turn.
+std::vector<pid_t> ProcessesWithEnvironment(const std::string& entry) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& process : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = process.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string environment = FileText(process.path() / "environ");
+        for (size_t at = 0; at < environment.size(); at = environment.find('\0', at) + 1) {
+            if (environment.compare(at, entry.size() + 1, entry + '\0') == 0) found.push_back(std::stoi(name));
+            if (environment.find('\0', at) == std::string::npos) break;
+        }
+    }
+    return found;
+}
+
 // A person at a desktop sees the error box of a failed start; ending the
-// player from outside meanwhile ends it, as it ends any program.
-TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBox) {
+// player from outside meanwhile ends it, as it ends any program, and takes
+// the box with it: no process of the run is left, no box on the screen.
+TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBoxAndTheBox) {
+    const std::string homeEntry = "XDG_DATA_HOME=" + home.Path();
     for (const int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         PlayerRun run = Run({"-w", "missing.ked"});
@@ -181,6 +267,12 @@ TEST_F(PlayerStart, ASignalEndsAPlayerShowingItsErrorBox) {
             GTEST_SKIP() << "the box cannot show on this display (no X core fonts?): " << run.output;
         EXPECT_EQ(run.signal, signal) << run.output;
         EXPECT_LT(run.milliseconds, 20000);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        EXPECT_FALSE(playertest::WaitForWindowTitled("Init failed", 50)) << "the box is still on the screen";
+        const std::vector<pid_t> left = ProcessesWithEnvironment(homeEntry);
+        for (const pid_t pid : left)
+            kill(pid, SIGKILL);
+        EXPECT_TRUE(left.empty()) << left.size() << " process(es) of the run left";
     }
 }
 
