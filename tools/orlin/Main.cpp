@@ -1,10 +1,17 @@
 // tes_orlin: developer tool for scripts of the engine's own language.
-//     tes_orlin check FILE
-// parses and checks FILE and prints every message with its line; the exit
-// status is 0 for a clean file, 1 when there were messages, 2 for a bad
-// command line or a file that cannot be read.
+//     tes_orlin check FILE   parses and checks FILE and prints every message
+//                            with its line
+//     tes_orlin store FILE   prints FILE's stored unit ("#" + Base64), as a
+//                            game script keeps it; its messages go to stderr
+//     tes_orlin dump UNIT    loads the stored unit in the file UNIT, checks
+//                            it and prints it back as source; its messages
+//                            go to stderr
+// The exit status is 0 for a clean file, 1 when there were messages or the
+// file could not be stored or loaded, 2 for a bad command line or a file that
+// cannot be read.
 
 #include "OrlinCheck.h"
+#include "OrlinStore.h"
 
 #include "platform/Log.h"
 
@@ -16,14 +23,50 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tes_orlin check FILE\n");
+    std::fprintf(stderr, "usage: tes_orlin check FILE | store FILE | dump UNIT\n");
     return 2;
+}
+
+void PrintMessages(FILE* out, const std::string& file, const std::vector<OrlinCheckMessage>& messages) {
+    for (const OrlinCheckMessage& message : messages)
+        std::fprintf(out, "%s\n", FormatCheckMessage(file, message).c_str());
+}
+
+int Check(const std::string& file, const std::string& text) {
+    // Every message is printed below with its file and line; the parse's
+    // own log lines would repeat the syntax errors.
+    SetLogLevel(0);
+    const std::vector<OrlinCheckMessage> messages = CheckOrlinText(text);
+    PrintMessages(stdout, file, messages);
+    return messages.empty() ? 0 : 1;
+}
+
+int Store(const std::string& file, const std::string& text) {
+    SetLogLevel(0);
+    const OrlinStoredText stored = StoreOrlinText(text);
+    PrintMessages(stderr, file, stored.messages);
+    if (!stored.error.empty()) std::fprintf(stderr, "%s: %s\n", file.c_str(), stored.error.c_str());
+    if (stored.text.empty()) return 1;
+    std::printf("%s\n", stored.text.c_str());
+    return stored.messages.empty() ? 0 : 1;
+}
+
+int Dump(const std::string& file, const std::string& text) {
+    // A damaged unit is told by the loader's own log line.
+    SetLogLevel(0);
+    const OrlinLoadedUnit loaded = LoadAndCheckStored(text);
+    if (!loaded.loaded) return 1;
+    PrintMessages(stderr, file, loaded.messages);
+    std::printf("%s", StoredUnitSource(loaded).c_str());
+    return loaded.messages.empty() ? 0 : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || std::string(argv[1]) != "check") return Usage();
+    if (argc != 3) return Usage();
+    const std::string command = argv[1];
+    if (command != "check" && command != "store" && command != "dump") return Usage();
     const std::string file = argv[2];
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -32,10 +75,7 @@ int main(int argc, char** argv) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    // Every message is printed below with its file and line; the parse's
-    // own log lines would repeat the syntax errors.
-    SetLogLevel(0);
-    const std::vector<OrlinCheckMessage> messages = CheckOrlinText(text.str());
-    for (const OrlinCheckMessage& message : messages) std::printf("%s\n", FormatCheckMessage(file, message).c_str());
-    return messages.empty() ? 0 : 1;
+    if (command == "store") return Store(file, text.str());
+    if (command == "dump") return Dump(file, text.str());
+    return Check(file, text.str());
 }

@@ -28,10 +28,6 @@ INode* INode::Clone(const std::vector<int16_t>&, const std::vector<bpType>&) {
     return nullptr;
 }
 
-std::string INode::ToSource(int) {
-    return std::string();
-}
-
 void INode::Visit(INode* parent, const VisitCallback& callback) {
     callback(parent, this);
 }

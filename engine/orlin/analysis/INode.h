@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class AstReader;
+class AstWriter;
 class bpType;
 struct CompileContext;
 
@@ -102,6 +104,10 @@ public:
     virtual INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments);
     // The node as source text.
     virtual std::string ToSource(int indent);
+    // The node's whole record of the binary syntax-tree format, header
+    // included; the record body read back into a node made for its tag.
+    virtual void Serialize(AstWriter& writer);
+    virtual void Deserialize(AstReader& reader);
     // callback(parent, this), then the children's Visit.
     virtual void Visit(INode* parent, const VisitCallback& callback);
 

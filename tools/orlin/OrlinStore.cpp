@@ -1,0 +1,86 @@
+#include "OrlinStore.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/frontend/OrlinParse.h"
+#include "orlin/frontend/OrlinSyntaxTree.h"
+
+#include "OrlinParser.h"
+
+namespace {
+
+// The token table of a parse: line, column and length - 1 of every token.
+void FillTokenTable(const TokenList& tokens, TokenStreamNode& table) {
+    for (const std::unique_ptr<antlr4::Token>& token : tokens) {
+        TokenStreamNode::TokenPlace place;
+        place.line = static_cast<int32_t>(token->getLine());
+        place.column = static_cast<int32_t>(token->getCharPositionInLine());
+        place.lengthMinusOne =
+            static_cast<int32_t>(token->getStopIndex()) - static_cast<int32_t>(token->getStartIndex());
+        table.tokens.push_back(place);
+    }
+}
+
+int32_t LineIn(const TokenStreamNode& tokens, int32_t token) {
+    if (token < 0 || static_cast<size_t>(token) >= tokens.tokens.size()) return 0;
+    return tokens.tokens[static_cast<size_t>(token)].line;
+}
+
+std::string EnumSource(const EnumDef& found) {
+    const char* name = SymbolName(found.name);
+    std::string text = std::string("enum ") + (name != nullptr ? name : "") + " {";
+    for (size_t i = 0; i < found.entries.size(); ++i)
+        text += (i > 0 ? ", " : " ") + found.entries[i].name + " = " +
+                std::to_string(static_cast<int32_t>(found.entries[i].value));
+    return text + " }\n";
+}
+
+} // namespace
+
+OrlinStoredText StoreOrlinText(std::string_view text) {
+    RegisterEngineApi();
+    OrlinStoredText stored;
+    CompileContext context;
+    OrlinParse parse(text, context);
+    antlr4::ParserRuleContext* root = parse.Run([](OrlinParser& p) { return p.compileUnit(); });
+    antlrcpp::Any built = BuildTreeOf(root, context);
+    if (!parse.HasErrors() && built.is<CompileResult>()) {
+        CompileResult& unit = built.as<CompileResult>();
+        TokenStreamNode tokens;
+        FillTokenTable(parse.Tokens(), tokens);
+        SerializeUnit(unit, &tokens, stored.text, stored.error);
+        std::vector<std::unique_ptr<ClassDef>> made = CheckUnitClasses(unit, context);
+        for (const CompileError& error : context.errors)
+            stored.messages.push_back({LineIn(tokens, error.firstToken), error.level, error.message});
+        return stored;
+    }
+    TokenStreamNode tokens;
+    FillTokenTable(parse.Tokens(), tokens);
+    for (const CompileError& error : context.errors)
+        stored.messages.push_back({LineIn(tokens, error.firstToken), error.level, error.message});
+    return stored;
+}
+
+OrlinLoadedUnit LoadAndCheckStored(std::string_view storedText) {
+    RegisterEngineApi();
+    OrlinLoadedUnit loaded;
+    loaded.loaded = LoadSerializedUnit(storedText, loaded.stored);
+    if (!loaded.loaded) return loaded;
+    loaded.made = CheckUnitClasses(loaded.stored.unit, *loaded.context);
+    for (const CompileError& error : loaded.context->errors)
+        loaded.messages.push_back({loaded.stored.LineOf(error.firstToken), error.level, error.message});
+    return loaded;
+}
+
+std::string StoredUnitSource(const OrlinLoadedUnit& loaded) {
+    std::string text;
+    for (const EnumDef* found : loaded.stored.unit.enums)
+        if (found != nullptr) text += EnumSource(*found);
+    for (ClassDef* found : loaded.stored.unit.classes)
+        if (found != nullptr) text += found->ToSource(0) + "\n";
+    if (loaded.stored.unit.block != nullptr) text += loaded.stored.unit.block->ToSource(0);
+    return text;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// What "tes_orlin store" and "tes_orlin dump" do: a script as its stored
+// unit ("#" + Base64 text, as a game script keeps it), and a stored unit
+// loaded, checked and printed back as source. Shared by the tool and its
+// tests.
+
+#include "OrlinCheck.h"
+
+#include "orlin/analysis/StoredUnit.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct OrlinStoredText {
+    // Empty when the script has syntax errors or cannot be stored.
+    std::string text;
+    // Why it cannot be stored (a list too long for the format), or empty.
+    std::string error;
+    // The messages of the script's check, as "tes_orlin check" gives them.
+    std::vector<OrlinCheckMessage> messages;
+};
+
+// The tree is stored as the source wrote it: written before the check, so
+// nothing the checker generates gets into the unit.
+OrlinStoredText StoreOrlinText(std::string_view text);
+
+// A loaded and checked unit; the classes the checks made go before the
+// unit, the unit before the context.
+struct OrlinLoadedUnit {
+    std::unique_ptr<CompileContext> context = std::make_unique<CompileContext>();
+    StoredUnit stored;
+    std::vector<std::unique_ptr<ClassDef>> made;
+    bool loaded = false;
+    // With the lines of the unit's token table.
+    std::vector<OrlinCheckMessage> messages;
+};
+
+OrlinLoadedUnit LoadAndCheckStored(std::string_view storedText);
+// The unit's enums, classes and block as source text.
+std::string StoredUnitSource(const OrlinLoadedUnit& loaded);

@@ -1,0 +1,134 @@
+// Scripts stored as units and loaded back: a unit read back checks to the
+// same messages, on the same lines, as its source; and the tool's "store"
+// and "dump" as a user runs them.
+
+#include "OrlinCheck.h"
+#include "OrlinStore.h"
+
+#include "files/Base64.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace stored_tool_test {
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::vector<OrlinCheckMessage>& messages) {
+    std::vector<std::string> lines;
+    for (const OrlinCheckMessage& message : messages)
+        lines.push_back(std::to_string(message.line) + ": " + message.text);
+    return lines;
+}
+
+TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
+    const std::filesystem::path corpus = std::filesystem::path(TES_SOURCE_DIR) / "tests/corpus/checked";
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".orl") continue;
+        ++files;
+        const std::string text = ReadAll(entry.path());
+        const OrlinStoredText stored = StoreOrlinText(text);
+        ASSERT_FALSE(stored.text.empty()) << entry.path().filename() << stored.error;
+        EXPECT_EQ(stored.text[0], '#');
+        const OrlinLoadedUnit loaded = LoadAndCheckStored(stored.text);
+        ASSERT_TRUE(loaded.loaded) << entry.path().filename();
+        EXPECT_EQ(Lines(loaded.messages), Lines(CheckOrlinText(text))) << entry.path().filename();
+    }
+    EXPECT_GT(files, 0u);
+}
+
+TEST(StoredUnits, TokenTableComesFirstWithLineColumnAndLengthLessOne) {
+    const OrlinStoredText stored = StoreOrlinText("class A\n{ }\n");
+    ASSERT_FALSE(stored.text.empty());
+    std::string bytes;
+    ASSERT_TRUE(DecodeStoredUnit(stored.text, bytes));
+    // Header, tag 46 without span values, the count, then "class" at line 1
+    // column 0 (length 5), "A", and "{" at the start of line 2.
+    const int32_t expected[] = {1, 0, 4, 1, 6, 0, 2, 0, 0};
+    ASSERT_GE(bytes.size(), 10u + sizeof expected);
+    EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\x06\0\0\0\x2E", 6));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        int32_t value = 0;
+        std::memcpy(&value, bytes.data() + 10 + 4 * i, 4);
+        EXPECT_EQ(value, expected[i]) << i;
+    }
+}
+
+TEST(StoredUnits, ScriptWithSyntaxErrorsIsNotStored) {
+    const OrlinStoredText stored = StoreOrlinText("class Car {\n    int speed\n}\n");
+    EXPECT_TRUE(stored.text.empty());
+    ASSERT_FALSE(stored.messages.empty());
+    EXPECT_EQ(stored.messages[0].line, 3);
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+    ToolRun run;
+    if (FILE* pipe = ::popen((std::string(TES_ORLIN_TOOL) + " " + arguments).c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            run.output += buffer;
+        const int status = ::pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+std::filesystem::path TempFile(const char* name, const std::string& text) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("tes_orlin_" + std::to_string(::getpid()) + name);
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+TEST(OrlinTool, StoreThenDumpReportsWhatCheckReports) {
+    const std::filesystem::path script = TempFile("_script.orl", "class Car {\n"
+                                                                 "    int speed;\n"
+                                                                 "    void Drive() {\n"
+                                                                 "        int x = 1;\n"
+                                                                 "        int x = 2;\n"
+                                                                 "    }\n"
+                                                                 "}\n");
+    const std::filesystem::path unit = TempFile("_unit.txt", "");
+    const ToolRun store = RunTool("store " + script.string() + " 2>/dev/null > " + unit.string());
+    EXPECT_EQ(store.status, 1);
+    const std::string stored = ReadAll(unit);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored[0], '#');
+
+    const ToolRun dump = RunTool("dump " + unit.string() + " 2>&1");
+    EXPECT_EQ(dump.status, 1) << dump.output;
+    EXPECT_NE(dump.output.find("_unit.txt:5: x already defined\n"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("class Car\n{\n"), std::string::npos) << dump.output;
+    EXPECT_NE(dump.output.find("int speed;\n"), std::string::npos) << dump.output;
+
+    // A damaged unit is refused with the loader's log line.
+    std::ofstream(unit, std::ios::binary) << stored.substr(0, stored.size() / 2);
+    const ToolRun damaged = RunTool("dump " + unit.string() + " 2>&1");
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_NE(damaged.output.find("decompressing code failed"), std::string::npos) << damaged.output;
+    EXPECT_EQ(damaged.output.find("class"), std::string::npos) << damaged.output;
+    std::filesystem::remove(script);
+    std::filesystem::remove(unit);
+}
+
+} // namespace stored_tool_test
