@@ -29,6 +29,11 @@ int32_t LineIn(const TokenStreamNode& tokens, int32_t token) {
     return tokens.tokens[static_cast<size_t>(token)].line;
 }
 
+// A stored unit keeps no source text, so a message's text span stays empty.
+OrlinCheckMessage StoredMessage(int32_t line, const CompileError& error) {
+    return {line, error.level, error.message, error.firstToken, error.lastToken, std::string()};
+}
+
 std::string EnumSource(const EnumDef& found) {
     const char* name = SymbolName(found.name);
     std::string text = std::string("enum ") + (name != nullptr ? name : "") + " {";
@@ -54,13 +59,13 @@ OrlinStoredText StoreOrlinText(std::string_view text) {
         SerializeUnit(unit, &tokens, stored.text, stored.error);
         std::vector<std::unique_ptr<ClassDef>> made = CheckUnitClasses(unit, context);
         for (const CompileError& error : context.errors)
-            stored.messages.push_back({LineIn(tokens, error.firstToken), error.level, error.message});
+            stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
         return stored;
     }
     TokenStreamNode tokens;
     FillTokenTable(parse.Tokens(), tokens);
     for (const CompileError& error : context.errors)
-        stored.messages.push_back({LineIn(tokens, error.firstToken), error.level, error.message});
+        stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
     return stored;
 }
 
@@ -71,7 +76,7 @@ OrlinLoadedUnit LoadAndCheckStored(std::string_view storedText) {
     if (!loaded.loaded) return loaded;
     loaded.made = CheckUnitClasses(loaded.stored.unit, *loaded.context);
     for (const CompileError& error : loaded.context->errors)
-        loaded.messages.push_back({loaded.stored.LineOf(error.firstToken), error.level, error.message});
+        loaded.messages.push_back(StoredMessage(loaded.stored.LineOf(error.firstToken), error));
     return loaded;
 }
 
