@@ -15,7 +15,7 @@ constexpr const char* kGraphicsMetatable = "Tessarline.TGraphics";
 
 using TGraphicsMap = TFixedHashMap<std::string, lua_CFunction, 1024>;
 
-TGraphicsMap& GraphicsMap() {
+TGraphicsMap& LuaGraphicsFunctionMap() {
     static TGraphicsMap map;
     return map;
 }
@@ -80,11 +80,11 @@ const luaL_Reg kGraphicsMetamethods[] = {
 
 void AddToMap(const luaL_Reg* functions) {
     for (; functions->func; ++functions)
-        GraphicsMap().Set(functions->name, functions->func);
+        LuaGraphicsFunctionMap().Set(functions->name, functions->func);
 }
 
-void BuildGraphicsMap() {
-    if (GraphicsMap().Count() > 0) return;
+void BuildLuaGraphicsFunctionMap() {
+    if (LuaGraphicsFunctionMap().Count() > 0) return;
     AddToMap(kGraphicsMetamethods);
     AddToMap(kGraphicsUtilityFunctions);
     AddToMap(kGraphicsDrawFunctions);
@@ -101,14 +101,14 @@ TLuaGraphicsProperties& LuaGraphicsProperties() {
 }
 
 lua_CFunction FindLuaGraphicsFunction(const char* name) {
-    BuildGraphicsMap();
-    const lua_CFunction* function = GraphicsMap().Find(std::string_view(name));
+    BuildLuaGraphicsFunctionMap();
+    const lua_CFunction* function = LuaGraphicsFunctionMap().Find(std::string_view(name));
     return function ? *function : nullptr;
 }
 
 void RegisterLuaGraphicsLibrary(lua_State* L) {
     lua_settop(L, 0);
-    BuildGraphicsMap();
+    BuildLuaGraphicsFunctionMap();
     ConnectTextRenderer();
     RegisterDigestGlobals(L);
     RegisterGraphicsSpriteType(L);
@@ -118,8 +118,8 @@ void RegisterLuaGraphicsLibrary(lua_State* L) {
     // Reads look the name up in a Lua table holding exactly the map's
     // functions: the same answers as GraphicsIndex (graphics.__index still
     // gives that function), without a C call on every read.
-    lua_createtable(L, 0, static_cast<int>(GraphicsMap().Count()));
-    GraphicsMap().ForEach([L](const std::string& name, lua_CFunction function) {
+    lua_createtable(L, 0, static_cast<int>(LuaGraphicsFunctionMap().Count()));
+    LuaGraphicsFunctionMap().ForEach([L](const std::string& name, lua_CFunction function) {
         lua_pushcfunction(L, function);
         lua_setfield(L, -2, name.c_str());
     });

@@ -29,7 +29,7 @@ int GraphicsClipboard(lua_State* L) {
 
 int GraphicsIsUpsideDown(lua_State* L) {
     const TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
-    lua_pushboolean(L, graphics && graphics->IsUpsideDown());
+    lua_pushboolean(L, graphics && graphics->UpsideDown());
     return 1;
 }
 

@@ -80,7 +80,7 @@ bool IsEngineObject(lua_State* L, int index) {
     return same;
 }
 
-int AppendDump(lua_State*, const void* bytes, size_t size, void* target) {
+int WriteLuaDumpChunk(lua_State*, const void* bytes, size_t size, void* target) {
     static_cast<std::string*>(target)->append(static_cast<const char*>(bytes), size);
     return 0;
 }
@@ -88,7 +88,7 @@ int AppendDump(lua_State*, const void* bytes, size_t size, void* target) {
 std::string DumpFunction(lua_State* L, int index) {
     std::string chunk;
     lua_pushvalue(L, index);
-    if (lua_dump(L, AppendDump, &chunk, 0) != 0 && GetLogLevel() >= 0)
+    if (lua_dump(L, WriteLuaDumpChunk, &chunk, 0) != 0 && GetLogLevel() >= 0)
         Log(0, L"unable to dump given function");
     lua_pop(L, 1);
     return Base64Encode(chunk.data(), static_cast<uint32_t>(chunk.size()));
@@ -118,7 +118,7 @@ bool Admitted(lua_State* L, int table, int value, int type, bool globals) {
     }
 }
 
-void WriteTable(SaveWalk& walk, int table, TTesObjRef parent, int32_t depth);
+void SaveLuaTable(SaveWalk& walk, int table, TTesObjRef parent, int32_t depth);
 
 void WriteValue(SaveWalk& walk, int value, int type, TTesObjRef& entry, int32_t depth) {
     lua_State* L = walk.L;
@@ -145,7 +145,7 @@ void WriteValue(SaveWalk& walk, int value, int type, TTesObjRef& entry, int32_t 
     case LUA_TTABLE:
         // depth is the depth of the table holding the value.
         if (depth + 1 < kSavedLuaTableDepth) {
-            WriteTable(walk, value, entry, depth + 1);
+            SaveLuaTable(walk, value, entry, depth + 1);
         } else if (!walk.warned) {
             walk.warned = true;
             if (GetLogLevel() >= 1)
@@ -161,7 +161,7 @@ void WriteValue(SaveWalk& walk, int value, int type, TTesObjRef& entry, int32_t 
 }
 
 // depth 0 is the globals table; the tables of globals are depth 1.
-void WriteTable(SaveWalk& walk, int table, TTesObjRef parent, int32_t depth) {
+void SaveLuaTable(SaveWalk& walk, int table, TTesObjRef parent, int32_t depth) {
     lua_State* L = walk.L;
     if (!lua_checkstack(L, kSlotsPerLevel)) return;
     const bool globals = depth == 0;
@@ -267,7 +267,7 @@ void LogRefused(const TTesObjRef& entry, const wchar_t* why) {
             wxString::FromCStr(entry.GetName().c_str()).wc_str(), why);
 }
 
-void RestoreTable(RestoreWalk& walk, const TObjectVector& entries, int table, int32_t depth);
+void RestoreLuaTable(RestoreWalk& walk, const TObjectVector& entries, int table, int32_t depth);
 
 void RestoreNested(RestoreWalk& walk, const TTesObjRef& entry, int table, int32_t depth) {
     lua_State* L = walk.L;
@@ -290,7 +290,7 @@ void RestoreNested(RestoreWalk& walk, const TTesObjRef& entry, int table, int32_
     if (lua_istable(L, -1) && depth + 1 < kSavedLuaTableDepth) {
         TObjectVector items;
         entry.GetLinkObjects(xn::ScriptVariableItems, 0, items);
-        RestoreTable(walk, items, lua_gettop(L), depth + 1);
+        RestoreLuaTable(walk, items, lua_gettop(L), depth + 1);
     }
     if (created)
         lua_settable(L, table);
@@ -348,7 +348,7 @@ void RestoreEntry(RestoreWalk& walk, const TTesObjRef& entry, int table, int32_t
     lua_rawset(L, table);
 }
 
-void RestoreTable(RestoreWalk& walk, const TObjectVector& entries, int table, int32_t depth) {
+void RestoreLuaTable(RestoreWalk& walk, const TObjectVector& entries, int table, int32_t depth) {
     // Key, value and the lookup of a nested table; a stack that cannot grow
     // that far ends the restore of this table.
     if (!lua_checkstack(walk.L, kSlotsPerLevel)) return;
@@ -362,7 +362,7 @@ void SaveLuaGlobals(lua_State* L, TTessarline& root) {
     lua_settop(L, 0);
     lua_pushglobaltable(L);
     SaveWalk walk{L, root, {}, false};
-    WriteTable(walk, 1, TTesObjRef(), 0);
+    SaveLuaTable(walk, 1, TTesObjRef(), 0);
     lua_settop(L, 0);
 }
 
@@ -382,7 +382,7 @@ void RestoreLuaGlobals(lua_State* L, TTessarline& root) {
     lua_pushglobaltable(L);
     PushEnvironmentTables(L);
     RestoreWalk walk{L, 2, {}};
-    RestoreTable(walk, globals, 1, 0);
+    RestoreLuaTable(walk, globals, 1, 0);
     lua_settop(L, 0);
 }
 

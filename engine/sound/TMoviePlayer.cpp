@@ -221,7 +221,7 @@ float TMoviePlayer::GetDuration() const {
 float TMoviePlayer::GetProgress() const {
     const float duration = GetDuration();
     if (m_state == nullptr || m_state->videoStream == nullptr || duration <= 0) return 0;
-    return float(m_state->MasterClock() / duration);
+    return float(m_state->GetMasterClock() / duration);
 }
 
 int32_t TMoviePlayer::GetWidth() const {

@@ -175,7 +175,7 @@ float EvaluateEasing(int32_t code, float first, float second, float t) {
     return float(tween.value);
 }
 
-wxString TextTagName(const wxString& tagText) {
+wxString GetTextTagName(const wxString& tagText) {
     if (tagText.StartsWith(wxString(L"#"))) return wxString(L"#");
     if (tagText.StartsWith(wxString(L"h"))) return wxString(L"h");
     return tagText.BeforeFirst(' ');
@@ -229,7 +229,7 @@ std::unique_ptr<FXTag> CreateTextTag(const wxString& tagText) {
         return nullptr;
     }
     tag->tagText = tagText;
-    tag->name = TextTagName(tagText);
+    tag->name = GetTextTagName(tagText);
     return tag;
 }
 

@@ -186,7 +186,7 @@ TTagGlyphRange TagGlyphRange(const FXTag& tag, int32_t startIndex, const std::ve
 // A tween of the easing from first to second over 1, advanced to t (clamped).
 float EvaluateEasing(int32_t code, float first, float second, float t);
 // "#" for a colour tag, "h" for a hover tag, else the text up to the first blank.
-wxString TextTagName(const wxString& tagText);
+wxString GetTextTagName(const wxString& tagText);
 // The tag that the text between "<" and ">" stands for; null (logged) for an
 // unknown name.
 std::unique_ptr<FXTag> CreateTextTag(const wxString& tagText);

@@ -95,7 +95,7 @@ private:
     void Tag(const wxString& tagText) {
         if (tagText.IsEmpty()) return;
         if (tagText.GetChar(0) == L'/') {
-            const wxString name = TextTagName(tagText.Mid(1));
+            const wxString name = GetTextTagName(tagText.Mid(1));
             for (size_t k = m_open.size(); k-- > 0;)
                 if (m_open[k]->name == name) return Close(k);
             return;

@@ -61,7 +61,7 @@ T3DModel::T3DModel() {
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (graphics == nullptr) return;
     std::array<float, 24> screen = kScreenQuad;
-    if (graphics->IsUpsideDown())
+    if (graphics->UpsideDown())
         for (int v = 0; v < 4; ++v)
             screen[6 * v + 5] = 1.0f - screen[6 * v + 5];
     m_shadowQuadBuffer.reset(graphics->CreateBuffer(false, true, 96));

@@ -106,7 +106,7 @@ void CallScriptPart(TPartContext& context, ScriptFunction* function) {
 
 } // namespace
 
-void ExecutePart(TPartContext& context, int32_t command) {
+void ExecuteActionPart(TPartContext& context, int32_t command) {
     if (command >= kFirstCase && command <= kLastCase) {
         if (TPartFunction function = builtInCases[static_cast<size_t>(command - kFirstCase)]) {
             function(context);

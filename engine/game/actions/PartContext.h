@@ -103,7 +103,7 @@ inline void DoNothing(TPartContext&) {}
 // its built-in behaviour, or for ids without one the part a Lua script or a
 // compiled plug-in registered (RunActionPart runs the linked part through
 // it, one level deeper).
-void ExecutePart(TPartContext& context, int32_t command);
+void ExecuteActionPart(TPartContext& context, int32_t command);
 
 // The If convention: true goes on into the branch; false moves to the next
 // Else or ElseIf of the block, or to its Endif.

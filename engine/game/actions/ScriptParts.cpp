@@ -160,7 +160,7 @@ void RunActionPart(TPartContext& c) {
     const TTesObjRef linked = c.Link(xn::ActionPartLink);
     TPartContext inner{c.action, c.delta, c.parts,     &linked,       c.position, c.game,
                        c.skip,   c.wait,  c.noAdvance, c.elseReached, c.record,   c.depth + 1};
-    ExecutePart(inner, linked.GetInt(xn::ActionPartCommand));
+    ExecuteActionPart(inner, linked.GetInt(xn::ActionPartCommand));
 }
 
 } // namespace

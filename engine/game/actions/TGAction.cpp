@@ -183,7 +183,7 @@ void TGAction::Step(const TObjectVector& parts, int32_t delta, bool skip, TActio
             } else {
                 elseReached = false;
                 context.current = &part;
-                ExecutePart(context, command);
+                ExecuteActionPart(context, command);
             }
             if (partsCounted++ - countedBefore >= kLoopGuard) {
                 LogLoopGuard(*this);

@@ -38,7 +38,7 @@ void SetShader(uint32_t entity, TShader* shader) {
         registry.Emplace<TShader*>(entity, shader);
 }
 
-TScriptArgument ConvertArgument(const rapidjson::Value& value, TScriptType type, const TObjectVector& links) {
+TScriptArgument ConvertJsonArgument(const rapidjson::Value& value, TScriptType type, const TObjectVector& links) {
     TScriptArgument argument;
     switch (type) {
     case TScriptType::Number:
@@ -179,7 +179,7 @@ ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef
     std::vector<TScriptArgument> arguments;
     for (const TScriptParameter& parameter : scriptClass->parameters) {
         const char* name = parameter.name.c_str();
-        arguments.push_back(settings.HasMember(name) ? ConvertArgument(settings[name], parameter.type, links)
+        arguments.push_back(settings.HasMember(name) ? ConvertJsonArgument(settings[name], parameter.type, links)
                                                      : TScriptArgument());
     }
     ObjectBehaviour* behaviour = scriptClass->construct(owner, entity, arguments);

@@ -252,7 +252,7 @@ void DrawSceneEntities(uint32_t root) {
         DrawEntity(registry, entity, drawRoot, batch);
     }
     batch.Close();
-    if (drawRoot.scene != nullptr) drawRoot.scene->DrawSavegameTexts();
+    if (drawRoot.scene != nullptr) drawRoot.scene->DrawSavegameTitles();
 }
 
 void DrawSnoopAnimations() {

@@ -108,7 +108,7 @@ void TGScene::DrawSavegamePreviews(const float* transform) {
     }
 }
 
-void TGScene::DrawSavegameTexts() {
+void TGScene::DrawSavegameTitles() {
     const size_t last =
         std::min(static_cast<size_t>(m_firstShownSavegame) + m_savegameAreas.size(), m_savegames.size());
     for (size_t i = static_cast<size_t>(m_firstShownSavegame); i < last; ++i) {

@@ -66,7 +66,7 @@ public:
     // The savegame slots of a menu scene: thumbnails with the root's
     // transform, then their texts.
     void DrawSavegamePreviews(const float* transform);
-    void DrawSavegameTexts();
+    void DrawSavegameTitles();
     // On a menu: records the savegame slot under the point as selected.
     void PickSavegameSlotAt(const wxPoint& point) { SelectSavegameAt(point); }
 

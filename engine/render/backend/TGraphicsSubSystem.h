@@ -122,7 +122,7 @@ public:
     int32_t GetBackBufferWidth() const { return m_backBufferWidth; }
     int32_t GetBackBufferHeight() const { return m_backBufferHeight; }
     // Orientation of render targets and clip space; all false for OpenGL.
-    bool IsUpsideDown() const { return m_upsideDown; }
+    bool UpsideDown() const { return m_upsideDown; }
     bool IsFlipY() const { return m_flipY; }
     bool IsHalfPixel() const { return m_halfPixel; }
 

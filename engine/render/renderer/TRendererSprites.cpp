@@ -304,7 +304,7 @@ TFramebuffer* TRenderer::Shrink(const TSpritePartHandle& part, const PartTexture
         OrthoMatrix(projection, 0.0f, float(target->GetWidth()), float(target->GetHeight()), 0.0f);
         // Row 0 of a target is its bottom: flipping y keeps the shrunk
         // picture's top row at v = 0, as on a page.
-        if (!graphics.IsUpsideDown()) {
+        if (!graphics.UpsideDown()) {
             float flip[16];
             Matrix4Scale(flip, 1.0f, -1.0f, 1.0f);
             Matrix4MultiplyInPlace(projection, flip);

@@ -160,7 +160,7 @@ void TRenderer::DrawVideoFrameYUV(VideoFrame* frame, const uint8_t* const planes
     // OpenGL targets are bottom-up: the picture goes in upside down so that
     // sampling the target from the top reads it the right way round.
     const float w = float(width), h = float(height);
-    const bool upsideDown = graphics.IsUpsideDown();
+    const bool upsideDown = graphics.UpsideDown();
     const float top = upsideDown ? 0.0f : 1.0f, bottom = 1.0f - top;
     const float vertices[16] = {0, 0, 0, top, w, 0, 1, top, w, h, 1, bottom, 0, h, 0, bottom};
     TBuffer* buffer = NextVertexBuffer();

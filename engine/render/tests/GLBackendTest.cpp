@@ -142,7 +142,7 @@ TEST_F(GLBackendTest, InitSucceedsAndTheInfoTextNamesTheRenderer) {
     EXPECT_NE(info.find(reinterpret_cast<const char*>(glGetString(GL_VENDOR))), std::string::npos) << info;
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
-    EXPECT_FALSE(graphics->IsUpsideDown() || graphics->IsFlipY() || graphics->IsHalfPixel());
+    EXPECT_FALSE(graphics->UpsideDown() || graphics->IsFlipY() || graphics->IsHalfPixel());
 }
 
 TEST_F(GLBackendTest, BlendCodesBecomeTheirFactors) {

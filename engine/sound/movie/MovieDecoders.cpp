@@ -306,7 +306,7 @@ int VideoDecoderThread(void* opaque) {
         if (got == 0) continue;
         const double pts = frame->pts == AV_NOPTS_VALUE ? NAN : double(frame->pts) * av_q2d(timeBase);
         if (frame->pts != AV_NOPTS_VALUE) {
-            const double diff = pts - s.MasterClock();
+            const double diff = pts - s.GetMasterClock();
             if (!std::isnan(diff) && std::fabs(diff) < 10.0 && diff < 0 &&
                 s.videoDecoder.packetSerial == s.videoClock.serial && s.videoPackets.Count() > 0) {
                 ++s.earlyDrops;

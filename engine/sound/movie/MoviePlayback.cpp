@@ -41,7 +41,7 @@ int TMoviePlayback::PopEvent() {
     return type;
 }
 
-double TMoviePlayback::MasterClock() const {
+double TMoviePlayback::GetMasterClock() const {
     return audioStream != nullptr ? audioClock.Get() : externalClock.Get();
 }
 

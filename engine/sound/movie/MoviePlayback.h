@@ -201,7 +201,7 @@ struct TMoviePlayback {
     // Last in, first out; 0 when none.
     int PopEvent();
 
-    double MasterClock() const;
+    double GetMasterClock() const;
     void TogglePause();
 };
 

@@ -215,7 +215,7 @@ void Refresh(TMoviePlayback& s) {
             if (!s.paused && !forced) {
                 const double lastDuration = Duration(s, *last, *current);
                 const double delay =
-                    FrameDelay(lastDuration, s.videoClock.Get() - s.MasterClock(), s.maxFrameDuration);
+                    FrameDelay(lastDuration, s.videoClock.Get() - s.GetMasterClock(), s.maxFrameDuration);
                 if (delay > kLongestFrameDelay) {
                     EndDamaged(s, delay);
                     break;

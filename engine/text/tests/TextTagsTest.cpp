@@ -64,9 +64,9 @@ TEST(TextTags, TheParserPicksTheClassByTheFirstCharacters) {
     LogCapture log;
     EXPECT_FALSE(CreateTextTag(L"zz top"));
     EXPECT_NE(log.Text().find("tag zz unknown"), std::string::npos) << log.Text();
-    EXPECT_EQ(TextTagName(L"t Fade lw"), wxString(L"t"));
-    EXPECT_EQ(TextTagName(L"#fff"), wxString(L"#"));
-    EXPECT_EQ(TextTagName(L"hl quest"), wxString(L"h"));
+    EXPECT_EQ(GetTextTagName(L"t Fade lw"), wxString(L"t"));
+    EXPECT_EQ(GetTextTagName(L"#fff"), wxString(L"#"));
+    EXPECT_EQ(GetTextTagName(L"hl quest"), wxString(L"h"));
 }
 
 TEST(TextTags, ColoursReadRedInTheLowByte) {
