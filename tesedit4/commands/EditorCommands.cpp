@@ -6,8 +6,11 @@
 #include "commands/CmdClearValue.h"
 #include "commands/CmdSelectObject.h"
 #include "commands/CmdSetValue.h"
+#include "commands/CmdTextUpdate.h"
 #include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
+#include "commands/NameOrderCommands.h"
+#include "commands/ObjectCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -47,19 +50,27 @@ void InitEditorCommands(TTessarline* root) {
     RegisterDataStructCommands();
 }
 
+// The queued commands go first: their OnDiscard still uses the stores.
 void ShutdownEditorCommands() {
     ShutdownCommandSystem();
+    DeleteObjectStores();
     SelectedObject() = TObjectId();
 }
 
 void RegisterDataStructCommands() {
+    CreateObjectStores();
     RegisterCmdAddLink();
+    RegisterCmdChangeOrder();
     RegisterCmdClearValue();
+    RegisterCmdCreateObject();
+    RegisterCmdDeleteObject();
+    RegisterCmdRemoveLink();
+    RegisterCmdSetName();
     RegisterCmdSelectObject();
     RegisterCmdInsertValue();
-    RegisterCmdRemoveLink();
     RegisterCmdRemoveValue();
     RegisterCmdSetValue();
+    RegisterCmdTextUpdate();
 }
 
 TObjectId& SelectedObject() {

@@ -178,6 +178,20 @@ std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
     return arrays;
 }
 
+std::vector<TDataLink*> TLinkRegistry::FirstLinkPerObject() {
+    std::vector<TDataLink*> first;
+    for (auto& [key, entry] : m_objects) {
+        for (TDataLink* link : entry.all) {
+            if (!link || link->pendingDelete) continue;
+            first.push_back(link);
+            break;
+        }
+    }
+    std::sort(first.begin(), first.end(),
+              [](const TDataLink* a, const TDataLink* b) { return a->ListOrder() < b->ListOrder(); });
+    return first;
+}
+
 void TLinkRegistry::FinishRun() {
     deferring = false;
     for (TDataLink* link : m_pendingTables) m_tables[link->listedTable].push_back(link);

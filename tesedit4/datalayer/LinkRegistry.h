@@ -51,6 +51,9 @@ public:
     TLinkArray* TableArray(int32_t table);
     TObjectLinks* ObjectLinks(const TObjectId& key);
     std::vector<TLinkArray*> AllTableArrays();
+    // The objects that links watch, once each, in the order their first
+    // link was listed; released links do not count.
+    std::vector<TDataLink*> FirstLinkPerObject();
     // After the walk of an object's deletion: its entry goes.
     void DropEntry(const TObjectId& key) { m_objects.erase(key); }
     // The end of a run: pending entries join, released links are freed.

@@ -85,10 +85,20 @@ void TTessarlineClipboard::RemoveCopy(TTessarlineObject* copy) {
     if (table && table->FindObject(copy->GetObjectId()) == copy) table->RemoveObject(copy, true);
 }
 
+// The newest frame whose stored object is top: the editor's undo queue may
+// drop a command from the middle of its history, so the frame another
+// command asks for need not be the newest one.
+size_t TTessarlineClipboard::FrameOf(const TObjectId& top) const {
+    for (size_t i = m_frames.size(); i-- > 0;)
+        if (!m_frames[i].objects.empty() && m_frames[i].objects.front().GetRef() == top) return i;
+    return m_frames.size();
+}
+
 TTesObjRef TTessarlineClipboard::RestoreObjects(const TObjectId& top, TTessarline& target) {
-    if (m_frames.empty()) return TTesObjRef();
-    Frame frame = std::move(m_frames.back());
-    m_frames.pop_back();
+    const size_t at = FrameOf(top);
+    if (at == m_frames.size()) return TTesObjRef();
+    Frame frame = std::move(m_frames[at]);
+    m_frames.erase(m_frames.begin() + static_cast<std::ptrdiff_t>(at));
     for (const TTesObjRef& copy : frame.objects) {
         target.CloneObjectWithId(copy, copy.GetRef() == top);
         RemoveCopy(copy.Get());
@@ -107,11 +117,12 @@ TTesObjRef TTessarlineClipboard::RestoreObjects(const TObjectId& top, TTessarlin
 
 // The copies leave the tables too: left there, they would keep a later store
 // of the same ids from being restorable.
-void TTessarlineClipboard::DiscardStoredObjects(const TObjectId&) {
-    if (m_frames.empty()) return;
-    for (const TTesObjRef& copy : m_frames.back().objects)
+void TTessarlineClipboard::DiscardStoredObjects(const TObjectId& top) {
+    const size_t at = FrameOf(top);
+    if (at == m_frames.size()) return;
+    for (const TTesObjRef& copy : m_frames[at].objects)
         RemoveCopy(copy.Get());
-    m_frames.pop_back();
+    m_frames.erase(m_frames.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void TTessarlineClipboard::GetStoredObjects(TObjectVector& out) const {

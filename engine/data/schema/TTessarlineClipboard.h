@@ -32,8 +32,9 @@ public:
     // its children and the links others hold to them; the caller deletes the
     // objects afterwards. Restoring and discarding pop the newest frame.
     void StoreObjects(const TTesObjRef& object);
-    // The handle of top in target; empty (with a warning) when it is not
-    // there, and on an empty store.
+    // Restores the newest frame stored for top (not simply the newest frame)
+    // and gives the handle of top in target; empty (with a warning) when it
+    // is not there, and empty when no frame holds top.
     TTesObjRef RestoreObjects(const TObjectId& top, TTessarline& target);
     void DiscardStoredObjects(const TObjectId& top);
     // The newest frame's objects; out stays as it was on an empty store.
@@ -71,6 +72,8 @@ private:
     struct PasteRecord;
 
     TObjectVector ListedObjects() const;
+    // The index of the newest frame stored for top; the frame count for none.
+    size_t FrameOf(const TObjectId& top) const;
     TTesObjRef CopyTree(const TTesObjRef& object, std::unordered_set<int64_t>& visited);
     void RemoveCopy(TTessarlineObject* copy);
     TTesObjRef DuplicateTree(TTessarline& target, TTessarlineObject* source, const TObjectId& parent,

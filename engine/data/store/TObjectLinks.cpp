@@ -118,6 +118,19 @@ bool TTessarlineObject::SetLinks(int32_t fieldId, const std::vector<TTessarlineO
     return true;
 }
 
+bool TTessarlineObject::MoveLinkTo(int32_t fieldId, const TObjectId& target, size_t position) {
+    if (IsEmpty() || m_typeGroup->GetFieldType(fieldId, false) != kTypeLinkList) return false;
+    TLinkList* list = AsLinkListValue(GetValue(fieldId, kTypeLinkList));
+    auto it = std::find_if(list->begin(), list->end(), [&target](const TLink& l) { return l.target == target; });
+    if (it == list->end()) return false;
+    const TLink link = *it;
+    list->erase(it);
+    list->insert(list->begin() + static_cast<std::ptrdiff_t>(std::min(position, list->size())), link);
+    MarkModified();
+    m_flags |= kChanged;
+    return true;
+}
+
 bool TTessarlineObject::MoveInParentList(TTessarlineObject* newParent, int32_t fieldId) {
     if (IsEmpty() || !newParent || newParent->IsEmpty() ||
         newParent->m_typeGroup->GetFieldType(fieldId, true) != kTypeLinkList)

@@ -98,6 +98,9 @@ public:
     bool MoveToBack(TTessarlineObject* object);
 
     int32_t GetNextId() const { return m_nextId; }
+    // The id the next new object gets; the editor's undo of a creation puts
+    // it back, so that the project saves as it was before.
+    void SetNextId(int32_t nextId) { m_nextId = nextId & kIdMask; }
     // Inline: the readers raise it for every object they read.
     void RaiseNextId(int32_t objectId) {
         if (objectId >= m_nextId) m_nextId = (objectId + 1) & kIdMask;

@@ -230,6 +230,10 @@ public:
     bool SetAnyLink(int32_t fieldId, bool notify) { return ClearLink(fieldId, notify); }
     void ClearLinkList(int32_t fieldId);
     bool MoveInParentList(TTessarlineObject* newParent, int32_t fieldId);
+    // Moves the first entry of a link list that names the target to the
+    // position (clamped to the end), keeping its kind; false when the list
+    // holds no such entry. An undo puts a restored child back at its place.
+    bool MoveLinkTo(int32_t fieldId, const TObjectId& target, size_t position);
     bool GetLinkedObjects(int32_t fieldId, TObjectVector& out);
     // GetLinkedObjects would give exactly these objects, in this order: a
     // reader that keeps the list it read checks it with no allocation and

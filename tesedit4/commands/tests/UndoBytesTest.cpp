@@ -22,6 +22,8 @@ protected:
         ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
     }
     std::string Saved(const char* name) {
+        // Removed objects leave the data when their notices are delivered.
+        DispatchLinkEvents();
         const std::string path = dir / name;
         EXPECT_TRUE(SaveProject(root.get(), wxString::FromStdString(path), nullptr));
         return dir.Read(name);
@@ -29,7 +31,7 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
+TEST_F(UndoBytes, CommandsUndoneAndRedoneSaveTheSameBytes) {
     // Each command, after the set-up it needs (kept, not undone).
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "setValue(VGameGameName,'Tessarline Demo 2','')"},
@@ -43,6 +45,18 @@ TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
         {nullptr, "clearValue(VGameFadeDelay,'')"},
         {nullptr, "clearValue(VObjectPosition,'(6,0)')"},
         {nullptr, "clearValue(VGameFirstScene,'')"},
+        {nullptr, "setName('(6,0)','Renamed')"},
+        {nullptr, "changeOrder('down','(6,0)',{flags=1,amount=2})"},
+        // Saving names the animations of items after them: the objects
+        // linked here have none.
+        {nullptr, "addLink(VGameItems,'(6,0)','')"},
+        {"addLink(VGameItems,'(6,0)','')", "removeLink(VGameItems,'(6,0)','')"},
+        {nullptr, "selectObject('(6,3)')"},
+        {nullptr, "textUpdate(VGameGameName,'',' 2',false,15,2)"},
+        {nullptr, "textUpdate(VGameGameName,'','Demo',true,11,4)"},
+        {nullptr, "createObject(eScenes)"},
+        {nullptr, "deleteObject('(6,1)')"},
+        {nullptr, "deleteObject('(4,0)')"},
     };
     for (const auto& [setup, command] : cases) {
         if (setup) ASSERT_TRUE(Run(setup));
@@ -50,7 +64,7 @@ TEST_F(UndoBytes, ValueCommandsUndoneAndRedoneSaveTheSameBytes) {
         const std::string before = Saved("before.ked");
         ASSERT_TRUE(Run(command));
         const std::string after = Saved("after.ked");
-        EXPECT_NE(after, before);
+        if (std::string(command).rfind("selectObject", 0) != 0) EXPECT_NE(after, before);
         ASSERT_TRUE(CommandQueue()->Undo());
         EXPECT_TRUE(Saved("undone.ked") == before);
         ASSERT_TRUE(CommandQueue()->Redo());

@@ -123,6 +123,23 @@ TEST_F(ClipboardStore, FramesComeBackNewestFirst) {
         << "restored once the hall's door was back";
 }
 
+// The editor's undo queue can drop a command from the middle of its
+// history: the frame asked for comes back, whichever frame is the newest.
+TEST_F(ClipboardStore, AFrameComesBackByItsObjectNotByItsPlace) {
+    TObjectId yardId = yard.GetRef(), hallId = hall.GetRef();
+    clipboard.StoreObjects(hall);
+    Delete(hall);
+    clipboard.StoreObjects(yard);
+    Delete(yard);
+    EXPECT_EQ(clipboard.RestoreObjects(hallId, game).GetRef(), hallId);
+    EXPECT_TRUE(Find(yardId).IsEmpty());
+    EXPECT_EQ(clipboard.GetFrameCount(), 1u);
+    EXPECT_TRUE(clipboard.RestoreObjects(hallId, game).IsEmpty()) << "no frame holds it any more";
+    clipboard.DiscardStoredObjects(hallId);
+    EXPECT_EQ(clipboard.GetFrameCount(), 1u);
+    EXPECT_EQ(clipboard.RestoreObjects(yardId, game).GetRef(), yardId);
+}
+
 TEST_F(ClipboardStore, EmptyStoreLeavesTheOutputAndNeedsNoFrame) {
     TObjectVector out{hall, yard};
     clipboard.GetStoredObjects(out);
