@@ -72,6 +72,8 @@ void TMainFrame::ApplyUISettings() {
     bar->Add(captionFiller, -1, 1);
     content = new Container("");
     content->SetSizer(new AlignSizer(1));
+    // No minimum of its own: the content area takes what the top bar leaves.
+    content->SetMinSize(kUnsetSize, kUnsetSize);
     column->Add(content, -1, 1);
     root->SetNeedsLayout();
 }
@@ -87,6 +89,9 @@ void TMainFrame::SwitchWorkspace(int32_t workspace) {
     }
     page = next;
     content->AddToSizer(page, 1);
+    page->SetMinSize(kUnsetSize, kUnsetSize);
+    // The content area keeps its size, so it lays out the new page itself.
+    content->UpdateSize();
     root->SetNeedsLayout();
 }
 
@@ -133,6 +138,10 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
 }
 
 void TMainFrame::OnFrame() {
-    if (root->IsLayoutNeeded()) root->Layout();
+    // Layout finds the minimum sizes, UpdateSize arranges the children.
+    if (root->IsLayoutNeeded()) {
+        root->Layout();
+        root->UpdateSize();
+    }
     root->Draw();
 }

@@ -409,7 +409,7 @@ bool TreeView::Renaming(Event* event) {
     return true;
 }
 
-bool TreeView::ProcessEvent(Event* event) {
+bool TreeView::HandleEvent(Event* event) {
     if (editing) return Renaming(event);
     RunHandlers(event);
     switch (event->type) {
@@ -456,18 +456,25 @@ void TreeView::Layout() {
     minSize.height = float(GetRowHeight() * CountRows(root));
 }
 
-void TreeView::DrawRow(TreeItem* child, float x, float y, float originX) {
+void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t row) {
     const float indent = float(Indent());
     const float scale = UiScale();
     const int32_t rowH = GetRowHeight();
-    if (HasCapture() && child == hotItem && hotItem != selection && dropAllowed) {
+    const bool hot = child == hotItem;
+    const bool selected = child == selection;
+    if (HasCapture() && hot && !selected && dropAllowed) {
         if (dropBelow)
             itemStyle.DrawBackgroundAt(false, {x - indent, y - itemStyle.paddingTop + float(rowH) - 5, width, 5});
         else
             itemStyle.DrawBackgroundAt(false, {x - indent, y - itemStyle.paddingTop, width, float(rowH)});
-    } else if (child == hotItem || child == selection) {
-        itemStyle.DrawBackground(true, child == hotItem, child == selection, false, -1,
+        itemStyle.UpdateState(true, hot, selected, false, row);
+    } else if (hot || selected) {
+        // Each row keeps its own state, so its look animates on its own.
+        itemStyle.DrawBackground(true, hot, selected, false, row,
                                  {originX, y - itemStyle.paddingTop, width, float(rowH)});
+    } else {
+        // No background, but the text colour of the row's own state.
+        itemStyle.UpdateState(true, false, false, false, row);
     }
     if (!child->children.empty() || child->hasChildren) {
         if (Skin* skin = CurrentSkin())
@@ -479,20 +486,26 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX) {
     if (itemStyle.font == nullptr) return;
     const uint32_t colour = child->colour != -1 ? uint32_t(child->colour) : itemStyle.GetTextColor();
     itemStyle.font->colour = colour & 0xFFFFFF;
+    // The laid-out text keeps the colour it was laid out in.
+    if (child->cacheColour != itemStyle.font->colour) {
+        child->cache->count = 0;
+        child->cacheColour = itemStyle.font->colour;
+    }
     const float textX = x + (icon ? 20 : 2) * scale;
     itemStyle.font->RenderString_i(textX, y, child->text.data(), child->text.data() + child->text.size(), 1.0f,
                                    nullptr, 0, child->cache.get(), true, nullptr, nullptr);
 }
 
-void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float originY) {
+void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float originY, int32_t& row) {
     x += float(Indent());
     const int32_t rowH = GetRowHeight();
     for (TreeItem* child : item->children) {
         if (!child->shown) continue;
         // Rows out of view only move the line on.
-        if (y > originY - 10 * UiScale() && y < originY + height) DrawRow(child, x, y, originX);
+        if (y > originY - 10 * UiScale() && y < originY + height) DrawRow(child, x, y, originX, row);
         y += float(rowH);
-        if (child->expanded) DrawRows(child, x, y, originX, originY);
+        ++row;
+        if (child->expanded) DrawRows(child, x, y, originX, originY, row);
     }
     x -= float(Indent());
 }
@@ -505,7 +518,8 @@ void TreeView::Draw() {
         const uint32_t previous = itemStyle.font != nullptr ? itemStyle.font->colour : 0;
         float x = float(int32_t(origin.x + itemStyle.paddingLeft));
         float y = float(int32_t(origin.y + float(childOffsetY) + itemStyle.paddingTop));
-        DrawRows(root, x, y, origin.x, origin.y);
+        int32_t row = 0;
+        DrawRows(root, x, y, origin.x, origin.y, row);
         if (itemStyle.font != nullptr) itemStyle.font->colour = previous;
     }
     if (editing) {

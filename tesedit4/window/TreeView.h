@@ -45,6 +45,7 @@ public:
     bool shown = true;
     // The font's laid-out row text; empty after the text changed.
     std::unique_ptr<GLCharBuffer> cache;
+    uint32_t cacheColour = 0xFFFFFFFF; // none yet
 };
 
 class TreeView : public Container, public CssSkinnedObject {
@@ -52,7 +53,7 @@ public:
     TreeView();
     ~TreeView() override;
 
-    bool ProcessEvent(Event* event) override;
+    bool HandleEvent(Event* event) override;
     void Draw() override;
     void Layout() override;
 
@@ -126,6 +127,6 @@ private:
     void DoubleClick(const Event& event);
     bool Renaming(Event* event);
     void CommitRename();
-    void DrawRows(TreeItem* item, float& x, float& y, float originX, float originY);
-    void DrawRow(TreeItem* child, float x, float y, float originX);
+    void DrawRows(TreeItem* item, float& x, float& y, float originX, float originY, int32_t& row);
+    void DrawRow(TreeItem* child, float x, float y, float originX, int32_t row);
 };

@@ -7,6 +7,7 @@
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/PostedEvents.h"
+#include "ui/toolkit/Skin.h"
 #include "window/TesWindow.h"
 
 #include <SDL.h>
@@ -200,6 +201,8 @@ void WindowList::StepFrame() {
             SleepMs(kIdleSleepMs);
             continue;
         }
+        // The skins' animations advance by the time since this window's last draw.
+        UiFrameInterval() = window->lastDrawTime == 0 ? 0 : Now() - window->lastDrawTime;
         window->lastDrawTime = Now();
         TRenderer* renderer = GetRenderer();
         if (renderer != nullptr) {

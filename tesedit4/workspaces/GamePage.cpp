@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kGameWorkspace = -1;
 
 std::string RowText(const TTessarline& root, const TTesObjRef& object) {
-    const std::string name = object.GetName().ToStdString();
+    const std::string name = object.GetName().c_str();
     if (!name.empty()) return name;
     return root.GetSingularName(object.GetRef().tableIndex, false);
 }
