@@ -217,3 +217,52 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
 }
 
 } // namespace
+
+namespace {
+
+// The command line's build request: "-b" without a project changes nothing,
+// a platform nobody named or an unknown one is logged and the editor stays open (ended
+// here by SIGTERM, status 0), a known one starts the build, whose failure
+// ends the editor with status 1.
+TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool withProject;
+        const char* logged;
+        bool staysOpen;
+        int status;
+    };
+    const Case cases[] = {
+        {"no project", {}, false, "Initializing graphics interface", true, 0},
+        {"-b alone", {"-b"}, false, "Initializing graphics interface", true, 0},
+        {"no platform option", {"-b"}, true, "no platform  found", true, 0},
+        {"unknown platform", {"-b", "-p", "Amiga"}, true, "no platform Amiga found", true, 0},
+        {"empty platform", {"-b", "-p", ""}, true, "no platform  found", true, 0},
+        {"Linux", {"-b", "-p", "LINUX"}, true, "build for Linux: no platform exporter is available", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir home;
+        const std::string folder = home / "demo";
+        std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                              std::filesystem::copy_options::recursive);
+        playertest::PlayerRun run;
+        run.args = c.options;
+        if (c.withProject) run.args.push_back(folder + "/game.ked");
+        run.workDir = folder;
+        run.dataHome = home / "data";
+        run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
+        run.stopWhenLogged = c.logged;
+        run.stopDelayMs = 500;
+        run.timeoutMs = 60000;
+        playertest::RunPlayer(run);
+        if (c.staysOpen) EXPECT_TRUE(run.stopped) << "still open until SIGTERM; " << run.output;
+        EXPECT_EQ(run.status, c.status) << run.output;
+        const std::string log = playertest::FileText(run.logFile);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (std::string(c.name) == "-b alone") EXPECT_EQ(log.find("no platform"), std::string::npos) << log;
+    }
+}
+
+} // namespace
