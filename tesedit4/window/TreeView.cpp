@@ -501,8 +501,10 @@ void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float
     const int32_t rowH = GetRowHeight();
     for (TreeItem* child : item->children) {
         if (!child->shown) continue;
-        // Rows out of view only move the line on.
-        if (y > originY - 10 * UiScale() && y < originY + height) DrawRow(child, x, y, originX, row);
+        // Below the view nothing more is drawn: the walk ends there.
+        if (y >= originY + height) break;
+        // Rows above the view only move the line on.
+        if (y > originY - 10 * UiScale()) DrawRow(child, x, y, originX, row);
         y += float(rowH);
         ++row;
         if (child->expanded) DrawRows(child, x, y, originX, originY, row);
