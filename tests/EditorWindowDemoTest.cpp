@@ -13,6 +13,9 @@
 #include "workspaces/GamePage.h"
 
 #include <X11/keysym.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,6 +121,37 @@ bool Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     return true;
 }
 
+// The saved project in the real player: its window opens and draws the game
+// (not a black screen) until SIGTERM ends it.
+bool PlayerDrawsProject(const std::string& folder, const std::string& dataHome) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(kNoMessageBoxVariable, "1", 1);
+        playertest::KeepGLDriverLoaded();
+        playertest::UnwindFastOnAllocation();
+        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool drawn = false;
+    if (playertest::WaitForWindowTitled("Tessarline Demo", 30000)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!drawn && std::chrono::steady_clock::now() < until) {
+            playertest::TWindowShot shot;
+            if (playertest::CaptureWindowTitled("Tessarline Demo", shot))
+                for (size_t i = 0; i < shot.rgb.size() && !drawn; ++i)
+                    drawn = shot.rgb[i] > 40;
+            if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return drawn;
+}
+
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -212,6 +246,7 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
     const std::string saved = playertest::FileText(project);
     EXPECT_NE(saved.find("<?xml"), std::string::npos);
     EXPECT_NE(saved.find("name=\"Garden 2\""), std::string::npos) << "Ctrl+S saved the new name";
+    EXPECT_TRUE(PlayerDrawsProject(folder, home / "player")) << "the player shows the saved project";
     const std::string settings = playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.ini");
     EXPECT_NE(settings.find("UsedActionParts"), std::string::npos) << "the teardown wrote the settings";
 }
