@@ -4,14 +4,15 @@
 # click an error box away: the program is told to show none, and one that
 # still waits is ended after a minute.
 # cmake -DPROGRAM=<file> -DDATA_HOME=<folder> -DLOG_FILE=<path below it>
-#       [-DEXPECT_STATUS=<status>] [-DLOG_TEXT=<text>] -P ProgramSmokeTest.cmake
+#       [-DEXPECT_STATUS=<status>] [-DLOG_TEXT=<text>] [-DEXTRA_ENV=<name=value>]
+#       -P ProgramSmokeTest.cmake
 if(NOT DEFINED EXPECT_STATUS)
   set(EXPECT_STATUS 0)
 endif()
 file(REMOVE_RECURSE "${DATA_HOME}")
 file(MAKE_DIRECTORY "${DATA_HOME}")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${DATA_HOME}" TESSARLINE_NO_MESSAGE_BOX=1
-                        "${PROGRAM}"
+                        ${EXTRA_ENV} "${PROGRAM}"
                 RESULT_VARIABLE status TIMEOUT 60)
 if(status MATCHES "timeout")
   message(FATAL_ERROR "${PROGRAM} did not end within 60 s: does it wait for a person?")

@@ -58,7 +58,8 @@ find_package(Threads REQUIRED)
 function(tes_library name)
   cmake_parse_arguments(ARG "NO_UNITY" "" "DEPS;PRIVATE_DEPS;PRECOMPILE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER sources EXCLUDE REGEX "/tests/")
+  # A program entry beside a library (program/) belongs to its executable.
+  list(FILTER sources EXCLUDE REGEX "/tests/|/program/")
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${TES_ROOT}/engine ${TES_ROOT}/tesedit4)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
@@ -171,8 +172,10 @@ endfunction()
 # stand alone (the demo's players share their constants by name).
 # SERIAL entries run while no other entry runs: tests of real-time behaviour
 # (a picture shown with its sound) that a loaded machine would fail.
+# SCREEN sets the size of an own display ("1920x1080x24"; 1280x720x24 unless
+# said): a virtual X server has no window manager to fit a window to it.
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LOCK" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LOCK;SCREEN" "SOURCES;LIBS" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
@@ -190,6 +193,8 @@ function(tes_test name)
   set(labels ${name})
   if(ARG_DISPLAY)
     list(APPEND labels display)
+    target_sources(${name} PRIVATE ${TES_ROOT}/cmake/support/KeepGlDriverLoaded.cpp)
+    target_link_libraries(${name} PRIVATE ${CMAKE_DL_LIBS})
     # Mesa's llvmpipe registers the unwind tables of the code it compiles;
     # the slow unwinder on every malloc then deadlocks inside libgcc's
     # unwinder (it allocates under its own lock). The fast one still finds
@@ -203,7 +208,9 @@ function(tes_test name)
     list(APPEND properties RUN_SERIAL TRUE)
   endif()
   set(runner_options)
-  if(ARG_OWN_DISPLAY)
+  if(ARG_OWN_DISPLAY AND ARG_SCREEN)
+    set(runner_options --own-display=${ARG_SCREEN})
+  elseif(ARG_OWN_DISPLAY)
     set(runner_options --own-display)
   endif()
   tes_test_entries(${name} LABELS ${labels} PROPERTIES ${properties} RUNNER_OPTIONS ${runner_options})

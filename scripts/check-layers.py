@@ -79,7 +79,7 @@ LEVELS = {
     "tesedit4/plugins": 117,
     "tesedit4/filedialog": 117,
     "tesedit4/debugger": 118,
-    "tesedit4/app": 119,
+    "tesedit4/application/program": 119,
 }
 UNCHECKED = ("/tests/", "/bench/", "/fuzz/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# run-test-entry.sh [--own-display] EXECUTABLE ARGS...
+# run-test-entry.sh [--own-display[=WxHxD]] EXECUTABLE ARGS...
 # Runs one CTest entry of a GoogleTest executable; with --own-display on a
-# virtual X display of its own, so that the one pointer its tests warp and
-# click with is not moved by the other programs on the suite's display.
+# virtual X display of its own (1280x720x24 unless a size is given), so that
+# the one pointer its tests warp and click with is not moved by the other
+# programs on the suite's display.
 # LeakSanitizer's own stop-the-world tracer now and then crashes at the exit
 # of a process whose tests all passed (more often on a loaded machine with
 # Mesa's render threads still winding down); that says nothing about our
 # code, so such a run, and only such a run, is repeated once. A test failure
 # or a leak report is never repeated.
 set -u
-if [ "${1:-}" = --own-display ]; then
+screen=
+case "${1:-}" in
+--own-display) screen=1280x720x24 ;;
+--own-display=*) screen=${1#--own-display=} ;;
+esac
+if [ -n "$screen" ]; then
   shift
   if command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x720x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 $screen" "$0" "$@"
   fi
 fi
 out=$(mktemp "${TMPDIR:-/tmp}/tes-test-entry.XXXXXX")

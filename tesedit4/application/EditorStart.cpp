@@ -4,8 +4,6 @@
 #include "commands/ConfigCommands.h"
 #include "commands/EditorCommands.h"
 #include "datalayer/EditorStartup.h"
-#include "files/ProjectFiles.h"
-#include "platform/LogFile.h"
 #include "platform/wxString.h"
 
 void RegisterEditorStartHooks() {
@@ -20,15 +18,4 @@ void RegisterEditorStartHooks() {
     // The image registry has no list to load yet: the start-up goes on.
     hooks.loadImageList = [](const wxString&) { return true; };
     SetEditorStartHooks(std::move(hooks));
-}
-
-int RunEditor(int, char**) {
-    OpenEditorLog();
-    // The object store reaches the project formats only through these hooks.
-    InstallProjectFormatHooks();
-    RegisterEditorStartHooks();
-    InitEditorData();
-    ShutdownEditorData();
-    CloseLogFile();
-    return 0;
 }

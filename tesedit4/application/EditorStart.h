@@ -1,8 +1,5 @@
-// The editor's start and end as the program's entry runs them: the data
-// side's hooks into the commands, the language table and the main frame,
-// then the data side itself. Until the editor has its window the entry
-// starts the data, tears it down and ends.
+// The hooks through which the editor's data side reaches the commands, the
+// language table and the image list, registered before the data side starts.
 #pragma once
 
 void RegisterEditorStartHooks();
-int RunEditor(int argc, char** argv);

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <chrono>
 #include <thread>
@@ -236,23 +237,73 @@ bool WheelWherePointerIsInWindowTitled(const std::string& title, bool down) {
     });
 }
 
+namespace {
+
+// One key press and release as the X server reports them, with the state
+// mask of the modifiers held.
+bool SendKey(Display* display, Window window, unsigned long keysym, unsigned int state) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0) return false;
+    for (const int type : {KeyPress, KeyRelease}) {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.time = CurrentTime;
+        event.xkey.keycode = code;
+        event.xkey.state = state;
+        event.xkey.same_screen = True;
+        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return true;
+}
+
+// Only the key-down or the key-up of a modifier key.
+void SendModifier(Display* display, Window window, unsigned long keysym, bool down, unsigned int state) {
+    XEvent event{};
+    event.xkey.type = down ? KeyPress : KeyRelease;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = CurrentTime;
+    event.xkey.keycode = XKeysymToKeycode(display, keysym);
+    event.xkey.state = state;
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    XFlush(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+}
+
+} // namespace
+
 bool PressKeyInWindowTitled(const std::string& title, unsigned long keysym) {
-    return WithWindowTitled(title, [keysym](Display* display, Window window) {
-        const KeyCode code = XKeysymToKeycode(display, keysym);
-        if (code == 0) return false;
+    return PressKeyWithModifiersInWindowTitled(title, keysym, 0);
+}
+
+bool PressKeyWithModifiersInWindowTitled(const std::string& title, unsigned long keysym, unsigned int modifiers) {
+    return WithWindowTitled(title, [keysym, modifiers](Display* display, Window window) {
         PutOnTop(display, window, true);
-        for (const int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.display = display;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.time = CurrentTime;
-            event.xkey.keycode = code;
-            event.xkey.same_screen = True;
-            XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-            XFlush(display);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        // The modifier keys go down before the key and up after it, as typed.
+        const bool ctrl = (modifiers & ControlMask) != 0;
+        const bool shift = (modifiers & ShiftMask) != 0;
+        if (ctrl) SendModifier(display, window, XK_Control_L, true, 0);
+        if (shift) SendModifier(display, window, XK_Shift_L, true, ctrl ? ControlMask : 0);
+        const bool sent = SendKey(display, window, keysym, modifiers);
+        if (shift) SendModifier(display, window, XK_Shift_L, false, modifiers);
+        if (ctrl) SendModifier(display, window, XK_Control_L, false, ControlMask);
+        return sent;
+    });
+}
+
+bool TypeTextInWindowTitled(const std::string& title, const std::string& text) {
+    return WithWindowTitled(title, [&text](Display* display, Window window) {
+        PutOnTop(display, window, true);
+        for (const char c : text) {
+            const unsigned long keysym = c == ' ' ? XK_space : XStringToKeysym(std::string(1, c).c_str());
+            if (keysym == NoSymbol || !SendKey(display, window, keysym, 0)) return false;
         }
         return true;
     });

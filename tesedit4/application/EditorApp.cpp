@@ -1,0 +1,142 @@
+#include "application/EditorApp.h"
+
+#include "application/EditorBuildStandIn.h"
+#include "application/EditorCommandLine.h"
+#include "application/EditorCrashHandler.h"
+#include "application/EditorStart.h"
+#include "application/MainFrame.h"
+#include "datalayer/EditorStartup.h"
+#include "platform/Log.h"
+#include "platform/wxCmdLineParser.h"
+#include "render/backend/TGraphicsSubSystemGL.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "window/WindowList.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace {
+
+// The exit status the command-line build leaves for the end of the run.
+int& PendingStatus() {
+    static int status = 0;
+    return status;
+}
+
+void LogError(const wchar_t* what) {
+    if (GetLogLevel() >= 0) Log(0, L"%ls: %ls", what, wxString::FromCStr(SDL_GetError()).wc_str());
+}
+
+void PushQuit() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// After the project given on the command line has loaded.
+void AfterCommandLineLoad(const wxCmdLineParser& parser, bool loaded) {
+    if (!loaded) return;
+    MainFrame()->SwitchWorkspace(-1);
+    if (!parser.Found(wxString(L"b"))) return;
+    wxString target, platformName;
+    parser.FoundValue(wxString(L"t"), target);
+    parser.FoundValue(wxString(L"p"), platformName);
+    const int32_t platform = FindBuildPlatform(platformName);
+    if (platform < 0) {
+        if (GetLogLevel() >= 0) Log(0, L"no platform %ls found", platformName.wc_str());
+        return;
+    }
+    if (!RunCommandLineBuild(platform, target)) PendingStatus() = 1;
+    PushQuit();
+}
+
+bool StartRenderer(TMainFrame& frame) {
+    SetGraphicsSubSystem(new TGraphicsSubSystemGL());
+    const EditorScreenSize size = ScreenSize();
+    // The renderer registers itself as the process-wide one.
+    auto* renderer = new TRenderer(false, 1, false, false, false, wxSize(size.width, size.height));
+    GetGraphicsSubSystem()->SetWindow(frame.GetSdlWindow());
+    TRect shown;
+    return renderer->InitSurface(wxSize(size.width, size.height), wxSize(size.width, size.height), shown);
+}
+
+void StopRenderer() {
+    // The renderer deletes the back end with it.
+    delete GetRenderer();
+}
+
+// The context outlives the window (the renderer's objects go after it);
+// it goes last, before SDL does.
+void DeleteMainGlContext() {
+    if (MainGlContext() == nullptr) return;
+    SDL_GL_DeleteContext(MainGlContext());
+    MainGlContext() = nullptr;
+}
+
+} // namespace
+
+int RunEditor(int argc, char** argv) {
+    InstallCrashHandler();
+    wxCmdLineParser parser;
+    ParseEditorCommandLine(argc, argv, parser);
+    if (parser.Found(wxString(L"v"))) {
+        std::fputs(EditorVersionText().ToUtf8().c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        LogError(L"SDL could not start");
+        return 1;
+    }
+    // Sound is only for previews: without it the editor still works.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) LogError(L"no sound");
+    auto* frame = new TMainFrame();
+    MainFrame() = frame;
+    CurrentWindow() = frame;
+    int status = 0;
+    if (!frame->IsOpen()) {
+        status = 1;
+    } else if (!StartRenderer(*frame)) {
+        LogError(L"the renderer could not start");
+        status = 1;
+    }
+    if (status != 0) {
+        StopRenderer();
+        DeleteMainGlContext();
+        delete frame;
+        MainFrame() = nullptr;
+        CurrentWindow() = nullptr;
+        SDL_Quit();
+        return status;
+    }
+    // A definition table that fails to load is logged; the editor runs on
+    // with what it has.
+    RegisterEditorStartHooks();
+    InitEditorData();
+    // The scripting API is registered by the commands layer over the root;
+    // the search, symbol-index and debugger threads do not exist yet.
+    frame->ApplyUISettings();
+    frame->GetRoot()->SetSize(ScreenSize().width, ScreenSize().height);
+    GetWindowList()->Append(frame);
+    PendingStatus() = 0;
+    if (parser.GetParamCount() > 0)
+        frame->LoadGame(parser.GetFirstParam(), [&parser](bool loaded) { AfterCommandLineLoad(parser, loaded); });
+    GetWindowList()->RunEventLoop();
+    // The frame's pages and skin give their pictures back to the renderer,
+    // and the renderer its objects to the context while the window it was
+    // made on still exists: Mesa keeps a destroyed window's drawable
+    // otherwise.
+    frame->ReleaseContent();
+    ShutdownEditorData();
+    StopRenderer();
+    DeleteMainGlContext();
+    delete frame;
+    MainFrame() = nullptr;
+    CurrentWindow() = nullptr;
+    FreeWindowList();
+    SDL_Quit();
+    return PendingStatus();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The editor's whole run: crash handler, command line ("-v" prints the
+// version and ends), SDL, the main frame and its OpenGL context, the
+// renderer, the data layer, the widget tree, the project named on the
+// command line (and the build "-b" asks for), the event loop until the quit
+// event (SIGTERM among its sources), then the teardown. Returns the exit
+// status: 0 after a normal end, non-zero when the window or the renderer
+// could not start or a command-line build failed.
+int RunEditor(int argc, char** argv);

@@ -1,0 +1,55 @@
+#include "application/EditorCommandLine.h"
+
+#include "platform/Version.h"
+
+namespace {
+
+const TCmdLineEntryDesc kEntries[] = {
+    {CmdLineSwitch, "b", "build", "start a build", 0},
+    {CmdLineOption, "p", "buildplatform", "buildplatform", 0},
+    {CmdLineOption, "t", "buildtarget", "buildtarget", 0},
+    {CmdLineOption, "dev", "device", "select device", 0},
+    {CmdLineSwitch, "v", "version", "get version", 0},
+    {CmdLineParam, nullptr, nullptr, "input file", 0},
+    {CmdLineEnd, nullptr, nullptr, nullptr, 0},
+};
+
+struct BuildPlatform {
+    const char* name;
+    const char* icon;
+};
+
+const BuildPlatform kPlatforms[kBuildPlatformCount] = {
+    {"Windows", "windows.png"}, {"Mac", "mac.png"},   {"Linux", "linux.png"}, {"Android", "android.png"},
+    {"Android Project", "android.png"}, {"iOS", "ios.png"}, {"HTML5", "html5.png"}, {"TesFiles", "tes.png"},
+};
+
+// The build's own data.
+constexpr int kEditorBuild = 1251;
+constexpr const char* kEditorBuildTime = "2026-08-03 12:10:45";
+constexpr const char* kEditorEdition = "full";
+
+} // namespace
+
+void ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser) {
+    parser.SetArgs(argc, argv);
+    parser.SetDesc(kEntries);
+    parser.Parse();
+}
+
+int32_t FindBuildPlatform(const wxString& name) {
+    if (name.IsEmpty()) return -1;
+    for (int32_t i = 0; i < kBuildPlatformCount; ++i)
+        if (name.CmpNoCase(wxString::FromCStr(kPlatforms[i].name)) == 0) return i;
+    return -1;
+}
+
+const char* BuildPlatformName(int32_t number) {
+    return number >= 0 && number < kBuildPlatformCount ? kPlatforms[number].name : "";
+}
+
+wxString EditorVersionText() {
+    return wxString::Format(L"%s %d\n%s\n%s", wxString::FromCStr(ProgramVersion()).wc_str(), kEditorBuild,
+                            wxString::FromCStr(kEditorBuildTime).wc_str(),
+                            wxString::FromCStr(kEditorEdition).wc_str());
+}

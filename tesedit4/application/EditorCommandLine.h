@@ -1,0 +1,22 @@
+#pragma once
+
+// The editor's command line: "-b" (build), "-p" platform, "-t" target,
+// "-dev" device (read by nobody), "-v" (version) and the project file; and
+// the fixed table of build platforms whose position is the platform number.
+
+#include "platform/wxCmdLineParser.h"
+#include "platform/wxString.h"
+
+#include <cstdint>
+
+// The parser filled from the arguments with the editor's table.
+void ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser);
+
+// The platform number of a name (case ignored), or -1 for a name that is not
+// in the table; an empty name is refused too: nobody asked for a platform.
+int32_t FindBuildPlatform(const wxString& name);
+constexpr int32_t kBuildPlatformCount = 8;
+const char* BuildPlatformName(int32_t number);
+
+// "version build\nyear-month-day hh:mm:ss\nedition", no newline at the end.
+wxString EditorVersionText();

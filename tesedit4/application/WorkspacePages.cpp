@@ -1,0 +1,18 @@
+#include "application/WorkspacePages.h"
+
+namespace {
+
+WorkspacePageFactory& Factory() {
+    static WorkspacePageFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void SetWorkspacePageFactory(WorkspacePageFactory factory) {
+    Factory() = std::move(factory);
+}
+
+Component* MakeWorkspacePage(int32_t workspace) {
+    return Factory() ? Factory()(workspace) : nullptr;
+}

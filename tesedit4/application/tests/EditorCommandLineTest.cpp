@@ -1,0 +1,57 @@
+// The editor's command line: the platform names a build accepts, the
+// version text, and "-v" printing it before anything is started.
+
+#include "application/EditorApp.h"
+#include "application/EditorCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+namespace {
+
+TEST(BuildPlatforms, NamesMatchIgnoringCaseAndTheEmptyNameIsRefused) {
+    struct Case {
+        const wchar_t* name;
+        int32_t platform;
+    };
+    const Case cases[] = {
+        {L"Windows", 0}, {L"LINUX", 2}, {L"linux", 2}, {L"Android Project", 4},
+        {L"tesfiles", 7}, {L"Amiga", -1}, {L"", -1}, {L"Linux ", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindBuildPlatform(wxString(c.name)), c.platform) << wxString(c.name).ToUtf8();
+}
+
+TEST(EditorVersion, VersionBuildTimeAndEditionWithoutAFinalNewline) {
+    const std::string text = EditorVersionText().ToUtf8();
+    EXPECT_TRUE(std::regex_match(text, std::regex(R"([^ \n]+ \d+\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\nfull)")))
+        << text;
+}
+
+TEST(EditorVersion, DashVPrintsTheVersionAndEndsBeforeAnyWindow) {
+    // No display is needed: nothing of SDL starts.
+    const char* args[] = {"tesedit", "-b", "-v", "game.ked"};
+    testing::internal::CaptureStdout();
+    const int status = RunEditor(4, const_cast<char**>(args));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), EditorVersionText().ToUtf8());
+    EXPECT_EQ(status, 0);
+}
+
+TEST(ParseEditorCommandLine, ReadsTheSwitchesOptionsAndTheProjectFile) {
+    const char* args[] = {"tesedit", "-b", "-p", "LINUX", "-t", "release", "-dev", "x", "demo/game.ked"};
+    wxCmdLineParser parser;
+    ParseEditorCommandLine(9, args, parser);
+    wxString platform, target;
+    EXPECT_TRUE(parser.Found(wxString(L"b")));
+    EXPECT_FALSE(parser.Found(wxString(L"v")));
+    EXPECT_TRUE(parser.FoundValue(wxString(L"p"), platform));
+    EXPECT_TRUE(parser.FoundValue(wxString(L"t"), target));
+    EXPECT_EQ(platform.ToUtf8(), "LINUX");
+    EXPECT_EQ(target.ToUtf8(), "release");
+    ASSERT_EQ(parser.GetParamCount(), 1u);
+    EXPECT_EQ(parser.GetFirstParam().ToUtf8(), "demo/game.ked");
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+// The loop's pass: the quit event ends it before drawing, closing the last
+// window asks for the quit, and while a worker holds the data root a pass
+// delivers neither posted events nor input (the busy mark).
+
+#include "datalayer/EditorData.h"
+#include "ui/toolkit/PostedEvents.h"
+#include "window/WindowList.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingHandler : public EventHandler {
+public:
+    int heard = 0;
+    bool HandleEvent(Event*) override {
+        ++heard;
+        return true;
+    }
+};
+
+class WindowListTest : public ::testing::Test {
+protected:
+    WindowList list;
+
+    void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+    void TearDown() override {
+        SetDataRootBusy(false);
+        DispatchPostedEvents();
+        SDL_Quit();
+    }
+
+    static void PushQuit() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+};
+
+TEST_F(WindowListTest, APassWithTheQuitEventEndsTheLoop) {
+    EXPECT_TRUE(list.RunPass());
+    PushQuit();
+    EXPECT_FALSE(list.RunPass());
+    PushQuit();
+    list.RunEventLoop();
+    SDL_Event left;
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT), 0) << "the loop took its quit event";
+}
+
+TEST_F(WindowListTest, ClosingTheLastWindowAsksForTheQuit) {
+    list.CloseWindow(nullptr);
+    EXPECT_FALSE(list.RunPass()) << "the quit event ends this pass";
+}
+
+TEST_F(WindowListTest, PostedEventsWaitWhileTheDataRootIsBusy) {
+    CountingHandler handler;
+    PostEvent(&handler, Event(kEventFirstCustom, nullptr));
+    SetDataRootBusy(true);
+    EXPECT_TRUE(list.RunPass());
+    EXPECT_EQ(handler.heard, 0) << "held back while a worker holds the data";
+    SetDataRootBusy(false);
+    EXPECT_TRUE(list.RunPass());
+    EXPECT_EQ(handler.heard, 1);
+}
+
+TEST_F(WindowListTest, UserEventsGoBackIntoTheQueue) {
+    SDL_Event user{};
+    user.type = SDL_USEREVENT;
+    SDL_PushEvent(&user);
+    EXPECT_TRUE(list.RunPass());
+    SDL_Event kept;
+    EXPECT_EQ(SDL_PeepEvents(&kept, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT), 1);
+}
+
+} // namespace

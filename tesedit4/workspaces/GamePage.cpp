@@ -1,0 +1,136 @@
+#include "workspaces/GamePage.h"
+
+#include "data/schema/GameTables.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTesObjRef.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/ValueWriters.h"
+#include "ui/toolkit/ScrollPane.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int32_t kGameWorkspace = -1;
+
+std::string RowText(const TTessarline& root, const TTesObjRef& object) {
+    const std::string name = object.GetName().c_str();
+    if (!name.empty()) return name;
+    return root.GetSingularName(object.GetRef().tableIndex, false);
+}
+
+void* DataOf(size_t index) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
+}
+
+} // namespace
+
+GamePageTree::GamePageTree() {
+    link = new TDataLink();
+    link->SetTable(TDataLink::kAllTables, nullptr);
+    link->SetHandler(this);
+    onRenameDone.push_back([this] { Renamed(); });
+    canRename = [this](TreeItem* item) {
+        TObjectId id;
+        return ItemObject(item, id) && id.tableIndex >= 0;
+    };
+    DeleteAllItems();
+}
+
+GamePageTree::~GamePageTree() {
+    TDataLink::Delete(link);
+}
+
+bool GamePageTree::HandleEvent(Event* event) {
+    if (event->type != kEventTesLink) return TreeView::HandleEvent(event);
+    Rebuild();
+    return true;
+}
+
+bool GamePageTree::ItemObject(TreeItem* item, TObjectId& id) const {
+    if (item == nullptr || item->data == nullptr) return false;
+    const auto n = reinterpret_cast<uintptr_t>(item->data) - 1;
+    if (n >= ids.size()) return false;
+    id = ids[n];
+    return true;
+}
+
+TreeItem* GamePageTree::FindItem(const TObjectId& id) const {
+    std::vector<TreeItem*> open{GetRoot()};
+    while (!open.empty()) {
+        TreeItem* item = open.back();
+        open.pop_back();
+        TObjectId found;
+        if (ItemObject(item, found) && found == id) return item;
+        open.insert(open.end(), item->children.begin(), item->children.end());
+    }
+    return nullptr;
+}
+
+TreeItem* GamePageTree::AddObject(TreeItem* parent, const std::string& text, const TObjectId& id) {
+    ids.push_back(id);
+    return AppendItem(parent, text, -1, DataOf(ids.size() - 1));
+}
+
+void GamePageTree::Rebuild() {
+    TObjectId selected;
+    const bool hadSelection = ItemObject(GetSelection(), selected);
+    DeleteAllItems();
+    ids.clear();
+    TTessarline* data = GetTessarline();
+    if (data == nullptr) return;
+    const TTesObjRef game = data->GetGameObject();
+    TreeItem* gameRow = AddObject(GetRoot(), "Game", game.GetRef());
+    // Each scene's own objects go below its row.
+    std::map<const void*, std::vector<TTesObjRef>> sceneChildren;
+    std::vector<std::pair<int32_t, std::vector<TTesObjRef>>> tables;
+    for (int32_t table = 0; table < TTessarline::kTableCount; ++table) {
+        TObjectVector objects;
+        if (!data->GetObjects(table, objects, true)) continue;
+        std::vector<TTesObjRef> top;
+        for (const TTesObjRef& object : objects) {
+            const TTesObjRef parent = object.GetParent();
+            if (parent.IsNull() || parent.Get() == game.Get())
+                top.push_back(object);
+            else if (parent.GetRef().tableIndex == eScenes)
+                sceneChildren[parent.Get()].push_back(object);
+        }
+        if (!top.empty()) tables.emplace_back(table, std::move(top));
+    }
+    for (const auto& [table, objects] : tables) {
+        TreeItem* tableRow = AppendItem(gameRow, data->GetTableNameWx(table).ToUtf8(), -1, nullptr);
+        for (const TTesObjRef& object : objects) {
+            TreeItem* row = AddObject(tableRow, RowText(*data, object), object.GetRef());
+            const auto below = sceneChildren.find(object.Get());
+            if (below == sceneChildren.end()) continue;
+            for (const TTesObjRef& child : below->second)
+                AddObject(row, RowText(*data, child), child.GetRef());
+        }
+    }
+    ExpandAll();
+    if (hadSelection) Select(FindItem(selected));
+    Layout();
+    SetNeedsLayout();
+}
+
+void GamePageTree::Renamed() {
+    TObjectId id;
+    TTessarline* data = GetTessarline();
+    if (data == nullptr || !ItemObject(GetSelection(), id)) return;
+    TTesObjRef object;
+    if (!data->FindObjectById(id, object, false)) return;
+    const std::string text = GetSelection()->text;
+    // The row shows the data again once the command's notice arrives.
+    RunSetNameCommand(object, wxString::FromUtf8(text.data(), text.size()));
+}
+
+Component* MakeGamePage(int32_t workspace) {
+    if (workspace != kGameWorkspace) return nullptr;
+    auto* tree = new GamePageTree();
+    tree->Rebuild();
+    return new ScrollPane(tree);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The Game page (workspace -1) as one tree: the game, each table that holds
+// objects of the game with its objects, and below each scene the objects of
+// the scene. The tree rebuilds itself from the data on every change notice;
+// F2 (or a double click) renames an object with the setName command.
+
+#include "data/store/TObjectId.h"
+#include "window/TreeView.h"
+
+#include <cstdint>
+#include <vector>
+
+class TDataLink;
+
+class GamePageTree : public TreeView {
+public:
+    GamePageTree();
+    ~GamePageTree() override;
+
+    // Change notices from the data layer rebuild the tree.
+    bool HandleEvent(Event* event) override;
+    void Rebuild();
+    // The object a row stands for; false for the table rows.
+    bool ItemObject(TreeItem* item, TObjectId& id) const;
+    TreeItem* FindItem(const TObjectId& id) const;
+
+private:
+    TDataLink* link = nullptr;
+    std::vector<TObjectId> ids; // item data n + 1 is ids[n]
+
+    TreeItem* AddObject(TreeItem* parent, const std::string& text, const TObjectId& id);
+    void Renamed();
+};
+
+// The page component for a workspace: the Game page's tree in a scroll pane
+// for -1, null for the others.
+Component* MakeGamePage(int32_t workspace);

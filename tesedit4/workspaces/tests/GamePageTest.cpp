@@ -1,0 +1,101 @@
+// The Game page on the demo: the game, the tables that hold the game's
+// objects, the scenes with their objects below; renaming a row runs setName,
+// and the tree follows the change notices of the command, its undo and redo.
+
+#include "commands/EditorCommands.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "files/ProjectFiles.h"
+#include "lua/TCommandQueue.h"
+#include "ui/toolkit/TextBox.h"
+#include "workspaces/GamePage.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class GamePageTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TTessarlineGame> root = std::make_unique<TTessarlineGame>();
+    std::unique_ptr<GamePageTree> tree;
+
+    void SetUp() override {
+        InstallProjectFormatHooks();
+        SetTessarline(root.get());
+        InitEditorCommands(root.get());
+        const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+        ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+        tree = std::make_unique<GamePageTree>();
+        tree->Rebuild();
+    }
+
+    void TearDown() override {
+        tree.reset();
+        ShutdownEditorCommands();
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+
+    TreeItem* Child(TreeItem* parent, const std::string& text) {
+        for (TreeItem* child : parent->children)
+            if (child->text == text) return child;
+        return nullptr;
+    }
+
+    TreeItem* Garden() {
+        TreeItem* scenes = Child(tree->GetRoot()->children.at(0), "Scenes");
+        return scenes != nullptr ? scenes->children.at(0) : nullptr;
+    }
+};
+
+TEST_F(GamePageTest, TheGameItsTablesAndTheScenesWithTheirObjects) {
+    ASSERT_EQ(tree->GetRoot()->children.size(), 1u);
+    TreeItem* game = tree->GetRoot()->children[0];
+    EXPECT_EQ(game->text, "Game");
+    TreeItem* characters = Child(game, "Characters");
+    ASSERT_NE(characters, nullptr);
+    EXPECT_NE(Child(characters, "Robin"), nullptr);
+    TreeItem* scenes = Child(game, "Scenes");
+    ASSERT_NE(scenes, nullptr);
+    TreeItem* garden = Child(scenes, "Garden");
+    ASSERT_NE(garden, nullptr);
+    EXPECT_NE(Child(scenes, "Saves"), nullptr);
+    EXPECT_NE(Child(garden, "Butterfly"), nullptr) << "the scene's objects below it";
+    EXPECT_EQ(Child(game, "Buttons"), nullptr) << "buttons belong to their interface, not the game";
+    EXPECT_TRUE(garden->expanded);
+}
+
+TEST_F(GamePageTest, RenamingARowRunsSetNameAndUndoAndRedoComeBackToTheTree) {
+    tree->Select(Garden());
+    tree->EditLabel(tree->GetSelection());
+    ASSERT_TRUE(tree->IsEditing());
+    tree->GetRenameBox()->SetText("Garden 2");
+    Event enter(kEventText, nullptr);
+    enter.key = 13;
+    tree->ProcessEvent(&enter);
+    DispatchLinkEvents();
+    ASSERT_NE(Garden(), nullptr);
+    EXPECT_EQ(Garden()->text, "Garden 2");
+    EXPECT_EQ(tree->GetSelection(), Garden()) << "the selection survives the rebuild";
+    ASSERT_NE(CommandQueue(), nullptr);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Garden()->text, "Garden");
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    EXPECT_EQ(Garden()->text, "Garden 2");
+}
+
+TEST_F(GamePageTest, TableRowsAndTheGameCannotBeRenamed) {
+    TreeItem* game = tree->GetRoot()->children[0];
+    for (TreeItem* item : {game, Child(game, "Scenes")}) {
+        tree->EditLabel(item);
+        EXPECT_FALSE(tree->IsEditing()) << item->text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,313 @@
+// The editor's window on a scratch copy of the demo: the window titled
+// "Tessarline Studio" shows the Game page tree, a row renamed with F2 shows
+// its new name, Ctrl+Z brings back the tree as it was and Ctrl+Y the renamed
+// one, Ctrl+S saves the new name, and SIGTERM ends the editor through its
+// normal shut-down (status 0, the settings written).
+
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "files/ProjectFiles.h"
+#include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/WindowTitles.h"
+#include "platform/tests/ScratchDir.h"
+#include "workspaces/GamePage.h"
+
+#include <X11/keysym.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kTitle = "Tessarline Studio";
+constexpr unsigned kControlMask = 4;
+// Below the top bar, over the tree's left part.
+constexpr int kTreeTop = 31;
+constexpr int kTreeRight = 400;
+
+// Mesa keeps three allocations of its software driver for the process's
+// life; SDL unloads the driver before the leak check, which then cannot name
+// it. The editor's own leaks are checked by its libraries' tests.
+std::string EditorAsanOptions() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
+// The Game page's rows in order, as the editor builds them from the file.
+std::vector<std::string> RowsOf(const std::string& project) {
+    InstallProjectFormatHooks();
+    TTessarlineGame root;
+    SetTessarline(&root);
+    std::vector<std::string> rows;
+    if (LoadProject(&root, wxString::FromStdString(project), wxString(), 0, 2, nullptr, nullptr, nullptr)) {
+        GamePageTree tree;
+        tree.Rebuild();
+        std::function<void(TreeItem*)> walk = [&](TreeItem* item) {
+            for (TreeItem* child : item->children) {
+                rows.push_back(child->text);
+                if (child->expanded) walk(child);
+            }
+        };
+        walk(tree.GetRoot());
+    }
+    SetTessarline(nullptr);
+    return rows;
+}
+
+bool IsText(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return r > 0x90 && g > 0x90 && b > 0x90;
+}
+
+bool IsSelection(uint32_t pixel) {
+    return pixel == 0x3D7EEA;
+}
+
+// The vertical bands of the tree area that hold text pixels.
+std::vector<std::pair<int, int>> TextBands(const playertest::TWindowShot& shot) {
+    std::vector<std::pair<int, int>> bands;
+    bool inside = false;
+    for (int y = kTreeTop; y < shot.height; ++y) {
+        bool text = false;
+        for (int x = 0; x < kTreeRight && !text; ++x)
+            text = IsText(shot.At(x, y));
+        // A gap of a few pixels (the dot over an i) stays inside one row.
+        if (text && !inside && (bands.empty() || y - bands.back().second > 4)) bands.push_back({y, y});
+        if (text) bands.back().second = y;
+        inside = text;
+    }
+    return bands;
+}
+
+// The tree area, or one row band of it (top to bottom inclusive).
+std::vector<uint8_t> TreeArea(const playertest::TWindowShot& shot, int top = kTreeTop, int bottom = -1) {
+    std::vector<uint8_t> area;
+    if (bottom < 0) bottom = shot.height - 1;
+    for (int y = top; y <= bottom && y < shot.height; ++y)
+        for (int x = 0; x < kTreeRight; ++x) {
+            const uint32_t p = shot.At(x, y);
+            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return area;
+}
+
+bool Capture(playertest::TWindowShot& shot) {
+    return playertest::CaptureWindowTitled(kTitle, shot);
+}
+
+// Captures until the test holds, for at most timeoutMs.
+bool CaptureUntil(int timeoutMs, const std::function<bool(const playertest::TWindowShot&)>& test,
+                  playertest::TWindowShot* kept = nullptr) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < until) {
+        playertest::TWindowShot shot;
+        if (Capture(shot) && test(shot)) {
+            if (kept != nullptr) *kept = shot;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+    return false;
+}
+
+// Equal but for the glyphs' edge shading, which the font atlas may shift by
+// a few levels when it gains the new name's characters.
+bool Alike(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::abs(int(a[i]) - int(b[i])) > 24) return false;
+    return true;
+}
+
+// The saved project in the real player: its window opens and draws the game
+// (not a black screen) until SIGTERM ends it.
+bool PlayerDrawsProject(const std::string& folder, const std::string& dataHome) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(127);
+        setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv(kNoMessageBoxVariable, "1", 1);
+        playertest::KeepGLDriverLoaded();
+        playertest::UnwindFastOnAllocation();
+        execl(TES_REAL_PLAYER, TES_REAL_PLAYER, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool drawn = false;
+    if (playertest::WaitForWindowTitled("Tessarline Demo", 30000)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!drawn && std::chrono::steady_clock::now() < until) {
+            playertest::TWindowShot shot;
+            if (playertest::CaptureWindowTitled("Tessarline Demo", shot))
+                for (size_t i = 0; i < shot.rgb.size() && !drawn; ++i)
+                    drawn = shot.rgb[i] > 40;
+            if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return drawn;
+}
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) {
+    ScratchDir home;
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    const std::string project = folder + "/game.ked";
+    const std::vector<std::string> rows = RowsOf(project);
+    size_t garden = rows.size();
+    size_t saves = rows.size();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i] == "Garden" && garden == rows.size()) garden = i;
+        if (rows[i] == "Saves" && saves == rows.size()) saves = i;
+    }
+    std::string all;
+    for (const std::string& row : rows)
+        all += row + "|";
+    ASSERT_LT(garden, rows.size()) << "the demo's tree has a scene Garden: " << all;
+    ASSERT_LT(saves, rows.size()) << "the demo's tree has a scene Saves";
+
+    playertest::PlayerRun run;
+    run.args = {project};
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    run.timeoutMs = 90000;
+    bool done = false;
+    // The whole session runs in the first poll; the editor gets SIGTERM after it.
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        std::vector<std::pair<int, int>> bands;
+        const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            shot = s;
+            bands = TextBands(s);
+            // The rows down to Saves fit on the screen; the rest may not.
+            return bands.size() > saves;
+        }, &shot);
+        EXPECT_TRUE(shown) << "a text band for each row down to Saves (" << saves + 1 << "); seen " << bands.size();
+        if (!shown) return true;
+        const int gardenY = (bands[garden].first + bands[garden].second) / 2;
+        playertest::PointInWindowTitled(kTitle, 60, gardenY);
+        Pause(200);
+        playertest::ClickInWindowTitled(kTitle, 60.5 / shot.width, (gardenY + 0.5) / shot.height);
+        // Away from the rows, so no row shows the hover look in what follows.
+        playertest::PointInWindowTitled(kTitle, 1000, shot.height - 20);
+        playertest::TWindowShot before;
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            for (int x = 0; x < kTreeRight; ++x)
+                if (IsSelection(s.At(x, gardenY))) return true;
+            return false;
+        }, &before)) << "the selection colour on the Garden row";
+        const int rowTop = bands[garden].first - 4;
+        const int rowBottom = bands[garden].second + 4;
+        Pause(1500);
+        playertest::TWindowShot steady;
+        Capture(steady);
+        const std::vector<uint8_t> beforeRow = TreeArea(steady, rowTop, rowBottom);
+        playertest::PressKeyInWindowTitled(kTitle, XK_F2);
+        Pause(300);
+        playertest::TypeTextInWindowTitled(kTitle, " 2");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        playertest::TWindowShot after;
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return TreeArea(s) != TreeArea(before);
+        }, &after)) << "the renamed row";
+        Pause(1500);
+        Capture(steady);
+        const std::vector<uint8_t> afterRow = TreeArea(steady, rowTop, rowBottom);
+        EXPECT_FALSE(Alike(afterRow, beforeRow)) << "the Garden row shows its new name";
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        EXPECT_TRUE(CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+            return Alike(TreeArea(s, rowTop, rowBottom), beforeRow);
+        })) << "after Ctrl+Z the row as before the rename";
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_y, kControlMask);
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return Alike(TreeArea(s, rowTop, rowBottom), afterRow);
+        })) << "after Ctrl+Y the renamed row";
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (playertest::FileText(project).find("name=\"Garden 2\"") == std::string::npos &&
+               std::chrono::steady_clock::now() < until)
+            Pause(100);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string saved = playertest::FileText(project);
+    EXPECT_NE(saved.find("<?xml"), std::string::npos);
+    EXPECT_NE(saved.find("name=\"Garden 2\""), std::string::npos) << "Ctrl+S saved the new name";
+    EXPECT_TRUE(PlayerDrawsProject(folder, home / "player")) << "the player shows the saved project";
+    const std::string settings = playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.ini");
+    EXPECT_NE(settings.find("UsedActionParts"), std::string::npos) << "the teardown wrote the settings";
+}
+
+} // namespace
+
+namespace {
+
+// The command line's build request: "-b" without a project changes nothing,
+// a platform nobody named or an unknown one is logged and the editor stays open (ended
+// here by SIGTERM, status 0), a known one starts the build, whose failure
+// ends the editor with status 1.
+TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        bool withProject;
+        const char* logged;
+        bool staysOpen;
+        int status;
+    };
+    const Case cases[] = {
+        {"no project", {}, false, "Initializing graphics interface", true, 0},
+        {"-b alone", {"-b"}, false, "Initializing graphics interface", true, 0},
+        {"no platform option", {"-b"}, true, "no platform  found", true, 0},
+        {"unknown platform", {"-b", "-p", "Amiga"}, true, "no platform Amiga found", true, 0},
+        {"empty platform", {"-b", "-p", ""}, true, "no platform  found", true, 0},
+        {"Linux", {"-b", "-p", "LINUX"}, true, "build for Linux: no platform exporter is available", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir home;
+        const std::string folder = home / "demo";
+        std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                              std::filesystem::copy_options::recursive);
+        playertest::PlayerRun run;
+        run.args = c.options;
+        if (c.withProject) run.args.push_back(folder + "/game.ked");
+        run.workDir = folder;
+        run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+        run.dataHome = home / "data";
+        run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
+        run.stopWhenLogged = c.logged;
+        run.stopDelayMs = 500;
+        run.timeoutMs = 60000;
+        playertest::RunPlayer(run);
+        if (c.staysOpen) EXPECT_TRUE(run.stopped) << "still open until SIGTERM; " << run.output;
+        EXPECT_EQ(run.status, c.status) << run.output;
+        const std::string log = playertest::FileText(run.logFile);
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        if (std::string(c.name) == "-b alone") EXPECT_EQ(log.find("no platform"), std::string::npos) << log;
+    }
+}
+
+} // namespace
