@@ -1,5 +1,6 @@
 #include "datalayer/NotifyingOperations.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,31 @@ namespace {
 // Ownership nests far less deeply; damaged data that loops stops here.
 constexpr int kMaxRemovalDepth = 1024;
 
+// The watched objects that link to the object, each by its first live link,
+// in the order those links were listed. The store's referrer index and the
+// owner name the candidates (the index leaves out owning single links), so a
+// removal costs the object's referrers, not every watched object.
+std::vector<TDataLink*> WatchedReferrers(const TTesObjRef& object) {
+    TObjectVector referrers;
+    std::vector<int32_t> fields;
+    object.GetReferrers(referrers, fields);
+    referrers.push_back(object.GetParent());
+    std::vector<TDataLink*> first;
+    for (const TTesObjRef& referrer : referrers) {
+        TLinkRegistry::TObjectLinks* entry = TLinkRegistry::Get().ObjectLinks(referrer.GetRef());
+        if (!entry) continue;
+        for (TDataLink* link : entry->all) {
+            if (!link || link->pendingDelete) continue;
+            first.push_back(link);
+            break;
+        }
+    }
+    std::sort(first.begin(), first.end(),
+              [](const TDataLink* a, const TDataLink* b) { return a->ListOrder() < b->ListOrder(); });
+    first.erase(std::unique(first.begin(), first.end()), first.end());
+    return first;
+}
+
 void PostRemoval(const TTesObjRef& object, int depth) {
     if (depth > kMaxRemovalDepth) return;
     TObjectVector children;
@@ -22,7 +48,7 @@ void PostRemoval(const TTesObjRef& object, int depth) {
     for (const TTesObjRef& child : children)
         if (!child.IsEmpty() && child != object) PostRemoval(child, depth + 1);
     std::vector<std::pair<TTesObjRef, int32_t>> singles;
-    for (TDataLink* link : TLinkRegistry::Get().FirstLinkPerObject()) {
+    for (TDataLink* link : WatchedReferrers(object)) {
         const TTesObjRef watched = link->object;
         std::vector<int32_t> fields;
         std::vector<bool> lists, owning;
