@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
+#include "commands/CmdSetValue.h"
 #include "commands/EditorCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "lua/TCommand.h"
@@ -199,6 +200,32 @@ TEST_F(SetValue, TheSamePathAgainIsDoneWithoutAWrite) {
     EXPECT_EQ(scene.GetStamp(), stamp);
     ASSERT_TRUE(CommandQueue()->Undo());
     EXPECT_TRUE(scene.GetString(xn::SceneBackgroundMusic).ToWx().IsEmpty());
+}
+
+// Text fields merge a run of edits: the later command takes the earlier
+// one's old value and the earlier one leaves the queue, so one undo goes back
+// to before the whole run; a command of another kind takes nothing.
+TEST_F(SetValue, TakingTheOldValueMergesARunOfEdits) {
+    Game().SetStamp(77);
+    ASSERT_TRUE(Run("setValue(VGameGameName,'a','')"));
+    ASSERT_TRUE(Run("setValue(VGameGameName,'ab','')"));
+    auto* first = static_cast<CmdSetValue*>(CommandQueue()->CommandAt(0));
+    auto* second = static_cast<CmdSetValue*>(CommandQueue()->CommandAt(1));
+    second->TakeOldValue(*first);
+    ASSERT_TRUE(CommandQueue()->Remove(0));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(Game()), "");
+    EXPECT_EQ(Game().GetStamp(), 77);
+    ASSERT_TRUE(CommandQueue()->Redo());
+    EXPECT_EQ(Name(Game()), "ab");
+
+    const int32_t delay = Game().GetInt(xn::GameFadeDelay);
+    ASSERT_TRUE(Run("setValue(VGameFadeDelay,5,'')"));
+    auto* number = static_cast<CmdSetValue*>(CommandQueue()->CommandAt(1));
+    number->TakeOldValue(*second);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Game().GetInt(xn::GameFadeDelay), delay);
+    EXPECT_EQ(Name(Game()), "ab");
 }
 
 } // namespace
