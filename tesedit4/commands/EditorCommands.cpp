@@ -78,6 +78,9 @@ void RegisterDataStructCommands() {
     RegisterCmdSetValue();
     RegisterCmdTextUpdate();
     RegisterCmdMoveObject();
+    // Not among the data commands proper, but scripts need the editor's
+    // translations too.
+    RegisterCmdGetString();
 }
 
 TObjectId& SelectedObject() {

@@ -7,9 +7,11 @@
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "platform/wxString.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/LinkRegistry.h"
 #include "datalayer/TDataLink.h"
+#include "lua/TCommandQueue.h"
 
 namespace {
 
@@ -89,4 +91,15 @@ bool DuplicateObjectTree(const TTesObjRef& object, const wxString& name, TTesObj
     copy.SetName(TUtf8String(name));
     PostChildAdded(copy.GetParent(), copy.GetParentField(), copy, true);
     return true;
+}
+
+void AnnounceNewGame() {
+    DiscardLinkNotifications();
+    TLinkNotification newGame;
+    newGame.kind = ON_NEWGAME;
+    PostNotification(std::move(newGame));
+    // The old project's commands would undo into the new one.
+    if (TCommandQueue* queue = CommandQueue()) queue->Clear();
+    DispatchLinkEvents();
+    if (TTessarline* root = GetTessarline()) root->SetModified(false);
 }
