@@ -4,7 +4,10 @@
 //   (setter, Touch, PostFieldChange, dispatch) (goal: at most 4 times slower
 //   and at most 1 ms), 1,000 undo and redo pairs a side;
 // - 10,000 edits by ExecuteCommandString against the direct setter with its
-//   post (goal: at most 60 times slower).
+//   post (goal: at most 60 times slower);
+// - undoing the creation of a 1,000-object tree (a scene and its objects)
+//   watched by 1,000 links, one per object of the tree, against the store
+//   deleting the same tree (goal: at most 5 times slower).
 
 #include <benchmark/benchmark.h>
 
@@ -128,5 +131,94 @@ void BM_EditorCommandsAgainstSetters(benchmark::State& state) {
                       {"commands", [&bench] { return bench.Commands(); }}, {"setters", [&bench] { return bench.Setters(); }});
 }
 BENCHMARK(BM_EditorCommandsAgainstSetters)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kTreeObjects = 1000;
+
+// The created scene is undone and redone; the links watching it are made
+// anew before every undo, since the undo's deletion unbinds them.
+class TTreeBench {
+public:
+    TTreeBench() {
+        SetLogLevel(0);
+        SetTessarline(&root);
+        InitEditorCommands(&root);
+    }
+    ~TTreeBench() {
+        ShutdownEditorCommands();
+        DropLinks();
+        DispatchLinkEvents();
+        SetTessarline(nullptr);
+    }
+
+    bool CreateByCommand() {
+        if (!ExecuteCommandString(L"createObject(eScenes)", nullptr, 0, L"")) return false;
+        scene = SelectedObject();
+        TTesObjRef parent;
+        if (!ResolveCommandObject(scene, parent)) return false;
+        for (int i = 1; i < kTreeObjects; ++i) root.CreateObject(eObjects, parent, xn::SceneObjects, true);
+        DispatchLinkEvents();
+        return true;
+    }
+    void Watch() {
+        DropLinks();
+        TTesObjRef parent;
+        if (!ResolveCommandObject(scene, parent)) return;
+        TObjectVector children;
+        parent.GetLinkedObjects(xn::SceneObjects, children);
+        std::vector<TTesObjRef> tree{parent};
+        for (const TTesObjRef& child : children) tree.push_back(child);
+        for (const TTesObjRef& object : tree) {
+            TDataLink* link = new TDataLink(object, -1);
+            link->SetHandler(&handler);
+            links.push_back(link);
+        }
+    }
+    void DropLinks() {
+        for (TDataLink* link : links) TDataLink::Delete(link);
+        links.clear();
+    }
+    // Untimed: the tree back in the project and watched.
+    void PrepareUndo() {
+        if (!root.FindObject(scene)) {
+            CommandQueue()->Redo();
+            DispatchLinkEvents();
+        }
+        Watch();
+    }
+    bool Undo() {
+        const bool undone = CommandQueue()->Undo();
+        DispatchLinkEvents();
+        return undone && !root.FindObject(scene) && links.size() == kTreeObjects;
+    }
+
+    void BuildPlain() {
+        plain = root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, true);
+        for (int i = 1; i < kTreeObjects; ++i) root.CreateObject(eObjects, plain, xn::SceneObjects, true);
+    }
+    bool DeletePlain() {
+        const TObjectId id = plain.GetRef();
+        plain.DeleteObject();
+        return !root.FindObject(id);
+    }
+
+    TTessarlineGame root;
+    TNullHandler handler;
+    TObjectId scene;
+    TTesObjRef plain;
+    std::vector<TDataLink*> links;
+};
+
+void BM_EditorTreeUndoAgainstStoreDelete(benchmark::State& state) {
+    TTreeBench bench;
+    if (!bench.CreateByCommand()) {
+        state.SkipWithError("createObject failed");
+        return;
+    }
+    for (auto _ : state)
+        ComparePaired(state, "undo of a watched tree's creation / the store's delete of the tree",
+                      {"undo", [&bench] { return bench.Undo(); }, [&bench] { bench.PrepareUndo(); }},
+                      {"store delete", [&bench] { return bench.DeletePlain(); }, [&bench] { bench.BuildPlain(); }});
+}
+BENCHMARK(BM_EditorTreeUndoAgainstStoreDelete)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -31,41 +31,51 @@ void TCommandQueue::Add(std::unique_ptr<TCommand> command) {
     m_current = static_cast<int32_t>(m_commands.size()) - 1;
 }
 
+// A step is one command, or a group from its end mark back to its start mark.
+// A command of the step that fails leaves the position where it was: the
+// commands of the step already undone are redone (and already redone ones
+// undone), so the data and the position keep agreeing.
 bool TCommandQueue::Undo() {
     if (m_current < 0) {
         LogQueueInfo(L"No command to undo in queue.");
         return false;
     }
-    if (m_commands[m_current]->Mark() != kMarkGroupEnd) return m_commands[m_current--]->Undo();
-    bool result = true;
+    const int32_t top = m_current;
+    int32_t index = top;
+    const bool group = m_commands[top]->Mark() == kMarkGroupEnd;
     for (;;) {
-        TCommand* command = m_commands[m_current].get();
-        const bool undone = command->Undo();
-        result = result && undone;
-        --m_current;
-        if (command->Mark() == kMarkGroupStart || m_current < 0) return result;
+        if (!m_commands[index]->Undo()) {
+            for (int32_t i = index + 1; i <= top; ++i)
+                m_commands[i]->Execute();
+            return false;
+        }
+        if (!group || m_commands[index]->Mark() == kMarkGroupStart || index == 0) break;
+        --index;
     }
+    m_current = index - 1;
+    return true;
 }
 
 bool TCommandQueue::Redo() {
-    const size_t next = static_cast<size_t>(m_current + 1);
-    if (next >= m_commands.size()) {
+    const int32_t first = m_current + 1;
+    const int32_t count = static_cast<int32_t>(m_commands.size());
+    if (first >= count) {
         LogQueueInfo(L"No command to redo in queue.");
         return false;
     }
-    if (m_commands[next]->Mark() != kMarkGroupStart) {
-        m_current = static_cast<int32_t>(next);
-        return m_commands[next]->Execute();
-    }
-    bool result = true;
+    const bool group = m_commands[first]->Mark() == kMarkGroupStart;
+    int32_t index = first;
     for (;;) {
-        TCommand* command = m_commands[m_current + 1].get();
-        const bool redone = command->Execute();
-        result = result && redone;
-        ++m_current;
-        if (command->Mark() == kMarkGroupEnd || static_cast<size_t>(m_current + 1) >= m_commands.size())
-            return result;
+        if (!m_commands[index]->Execute()) {
+            for (int32_t i = index - 1; i >= first; --i)
+                m_commands[i]->Undo();
+            return false;
+        }
+        if (!group || m_commands[index]->Mark() == kMarkGroupEnd || index + 1 >= count) break;
+        ++index;
     }
+    m_current = index;
+    return true;
 }
 
 bool TCommandQueue::Remove(size_t index) {

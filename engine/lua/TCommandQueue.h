@@ -22,7 +22,8 @@ public:
     // Queues a command that has just been done, after dropping the redo tail.
     void Add(std::unique_ptr<TCommand> command);
     // One step back or forward; false when there is none (logged at info
-    // level) or when a command of the step failed.
+    // level) or when a command of the step failed, which leaves the position
+    // and the step's other commands as they were.
     bool Undo();
     bool Redo();
     // Drops one command; false for an index out of range.

@@ -54,6 +54,8 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
         case kFloatList: kind = kFloat; break;
         case kPointList: kind = kPoint; break;
         case kRectList: kind = kRect; break;
+        case kSpriteList: kind = kSprite; break;
+        case kRecordList: kind = kRecord; break;
         case kStringList:
         case kPathList: kind = kString; break;
         case kLinkList: kind = kLink; break;
@@ -87,6 +89,22 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
     case kRect:
         if (type != kScriptRect) return refuse();
         v.rect = value.GetRect();
+        return true;
+    case kSprite:
+        if (type != kScriptSprite) return refuse();
+        v.sprite = value.GetSprite();
+        return true;
+    case kRecord:
+        if (type != kScriptText) return refuse();
+        v.record = value.GetText();
+        return true;
+    case kSpriteList:
+        if (type != kScriptSpriteList) return refuse();
+        v.sprites = value.GetSpriteList();
+        return true;
+    case kRecordList:
+        if (type != kScriptTextList) return refuse();
+        v.records = value.GetTextList();
         return true;
     case kLink:
         if (type == kScriptString && !value.StringToObject()) return refuse();
@@ -174,7 +192,11 @@ bool CmdSetValue::Execute() {
     TCommandFieldValue old;
     if (m_index < 0) {
         ReadFieldValue(object, m_field, m_new.kind, old);
-        if (!WriteFieldValue(object, m_field, m_new)) {
+        // Writing the same path again would reload its pictures for nothing;
+        // the command still counts as done, so its undo stays one step.
+        if (m_new.kind == kPath && old.text.Equals(m_new.text) && object.GetFieldType(m_field) == kPath) {
+            if (GetLogLevel() >= 1) Log(1, L"Path already set, nothing changed.");
+        } else if (!WriteFieldValue(object, m_field, m_new)) {
             LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;

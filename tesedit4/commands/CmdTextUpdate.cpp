@@ -10,6 +10,8 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
 #include "lua/CommandTable.h"
+#include "lua/LuaState.h"
+#include "lua/ScriptValueLua.h"
 #include "lua/TCommandQueue.h"
 #include "lua/TCommandSyntax.h"
 #include "lua/TScriptValue.h"
@@ -166,4 +168,33 @@ const CmdTextUpdate* FindTextUpdate(int64_t serial) {
 
 void RegisterCmdTextUpdate() {
     RegisterEditorCommand("textUpdate", &CmdTextUpdate::LuaEntry, &CmdTextUpdate::DefineSyntax);
+}
+
+int CmdGetString::LuaEntry(lua_State* state) {
+    return RunCommandEntry(state, std::make_unique<CmdGetString>(), "getString");
+}
+
+void CmdGetString::DefineSyntax(TCommandSyntax& syntax) {
+    syntax.AddArgument(kScriptString, true);
+    syntax.AddArgumentDoc(L"label", L"Label which will be translated with current language of editor");
+    syntax.AddReturnValue(L"translatedLabel", L"The translated label or the original label if the label could not be "
+                                              L"translated because the translation is missing.");
+    syntax.SetCategory(L"DataStructCmds", L"getString");
+}
+
+bool CmdGetString::Run() {
+    TScriptValue* label = nullptr;
+    if (!GetArgument(0, &label) || !label) return false;
+    m_label = label->GetString();
+    return Execute();
+}
+
+bool CmdGetString::Execute() {
+    LastCommandResult().SetString(tr(m_label));
+    if (lua_State* L = EngineLuaState()) PushScriptValue(L, LastCommandResult());
+    return true;
+}
+
+void RegisterCmdGetString() {
+    RegisterEditorCommand("getString", &CmdGetString::LuaEntry, &CmdGetString::DefineSyntax);
 }

@@ -57,3 +57,18 @@ private:
 const CmdTextUpdate* FindTextUpdate(int64_t serial);
 
 void RegisterCmdTextUpdate();
+
+// getString: a script's way to the editor's translation of an interface
+// text; the key itself when it has none. Never queued.
+class CmdGetString : public TCommand {
+public:
+    static int LuaEntry(lua_State* state);
+    static void DefineSyntax(TCommandSyntax& syntax);
+    bool Run() override;
+    bool Execute() override;
+
+private:
+    wxString m_label;
+};
+
+void RegisterCmdGetString();

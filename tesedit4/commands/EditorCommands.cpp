@@ -13,6 +13,7 @@
 #include "commands/ListValueCommands.h"
 #include "commands/NameOrderCommands.h"
 #include "commands/ObjectCommands.h"
+#include "data/schema/GameTables.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
@@ -78,6 +79,9 @@ void RegisterDataStructCommands() {
     RegisterCmdSetValue();
     RegisterCmdTextUpdate();
     RegisterCmdMoveObject();
+    // Not among the data commands proper, but scripts need the editor's
+    // translations too.
+    RegisterCmdGetString();
 }
 
 TObjectId& SelectedObject() {
@@ -104,14 +108,40 @@ bool ResolveLinkedObject(const TObjectId& id, TTesObjRef& out, bool emptyMeansGa
     return ResolveCommandObject(id, out);
 }
 
+namespace {
+
+wxString TableCaption(int32_t table) {
+    return tr(wxString::FromStdString(GetTessarline()->GetSingularName(table, false)));
+}
+
+wxString NamedCaption(int32_t table, const TTesObjRef& object) {
+    return TableCaption(table) + L" \"" + object.GetName().ToWx() + L"\"";
+}
+
+} // namespace
+
+// Sprites, text languages and way points have names no author chose or sees:
+// they are named by the object the author knows them by.
+wxString ObjectCaption(const TTesObjRef& object) {
+    const int32_t table = object.GetRef().tableIndex;
+    if (table == -1) return TableCaption(-1);
+    if (table == eSprites) return NamedCaption(eSprites, object.GetParent());
+    if (table == eTextLanguages) {
+        const TTesObjRef owner = object.GetParent().GetParent();
+        return NamedCaption(owner.GetRef().tableIndex, owner);
+    }
+    const TTesObjRef parent = object.GetParent();
+    if (table == ePoints && !parent.IsEmpty() && parent.GetRef().tableIndex == eWaySystems)
+        return wxString::Format(CaptionFormat(L"CmdSetValueWayPointLabel%s").wc_str(),
+                                parent.GetParent().GetName().ToWx().wc_str());
+    return NamedCaption(table, object);
+}
+
 wxString ObjectIdCaption(const TObjectId& id) {
     TTesObjRef object;
     if (!ResolveCommandObject(id, object)) return L"<invalid object>";
-    const TTessarline* root = GetTessarline();
-    const wxString table = wxString::FromStdString(root->GetSingularName(object.GetRef().tableIndex, false));
-    return tr(table) + L" \"" + object.GetName().ToWx() + L"\"";
+    return ObjectCaption(object);
 }
-
 
 void SetTranslator(TTranslator translator) { Translator() = std::move(translator); }
 

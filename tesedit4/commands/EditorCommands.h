@@ -27,7 +27,11 @@ TObjectId& SelectedObject();
 bool ResolveCommandObject(const TObjectId& id, TTesObjRef& out);
 // The same, but a negative object id means the game object only when allowed.
 bool ResolveLinkedObject(const TObjectId& id, TTesObjRef& out, bool emptyMeansGame);
-// The object as captions name it; "<invalid object>" when it is not found.
+// The object as captions name it: the game by its table, a sprite by its
+// owner, a text language by its text's owner, a way point by the owner of
+// its way system, any other object by its table and name.
+wxString ObjectCaption(const TTesObjRef& object);
+// ObjectCaption of the object; "<invalid object>" when it is not found.
 wxString ObjectIdCaption(const TObjectId& id);
 // The first field of the table whose links lead to the target table.
 bool FindFieldLinkingTo(int32_t tableIndex, int32_t targetTable, int32_t& fieldId);

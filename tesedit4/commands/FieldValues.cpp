@@ -62,6 +62,9 @@ void ReadFieldValue(const TTesObjRef& object, int32_t field, int32_t kind, TComm
     case kPath: out.text = object.GetString(field); break;
     case kPoint: out.point = object.GetPoint(field); break;
     case kRect: out.rect = object.GetRect(field); break;
+    case kSprite: out.sprite = object.GetSprite(field); break;
+    case kSpriteList: out.sprites.clear(); object.GetSprites(field, out.sprites); break;
+    case kRecordList: out.records.clear(); object.GetRecordList(field, out.records); break;
     case kLink: out.link = LinkId(object.GetLink(field)); break;
     case kBoolList: out.bools.clear(); object.GetBools(field, out.bools); break;
     case kIntList: out.ints.clear(); object.GetInts(field, out.ints); break;
@@ -90,6 +93,9 @@ bool WriteFieldValue(TTesObjRef& object, int32_t field, const TCommandFieldValue
     case kPath: return object.SetStringWx(field, value.text.ToWx(), kSetMode);
     case kPoint: return object.SetPoint(field, value.point, kSetMode);
     case kRect: return object.SetRect(field, value.rect, kSetMode);
+    case kSprite: return object.SetSprite(field, value.sprite, kSetMode);
+    case kSpriteList: return object.SetSprites(field, value.sprites, kSetMode);
+    case kRecordList: return object.SetRecordList(field, value.records, kSetMode);
     case kLink: {
         TTesObjRef target;
         if (!ResolveLinkTarget(value.link, target)) return false;
@@ -115,6 +121,8 @@ int32_t ListKindOf(int32_t elementKind, int32_t fieldType) {
     case kPoint: return kPointList;
     case kRect: return kRectList;
     case kString: return fieldType == kPathList ? kPathList : kStringList;
+    case kSprite: return kSpriteList;
+    case kRecord: return kRecordList;
     case kLink: return kLinkList;
     default: return -1;
     }
@@ -128,6 +136,8 @@ size_t ListLength(const TCommandFieldValue& list) {
     case kRectList: return list.rects.size();
     case kStringList:
     case kPathList: return list.texts.size();
+    case kSpriteList: return list.sprites.size();
+    case kRecordList: return list.records.size();
     case kLinkList: return list.links.size();
     case kBoolList: return list.bools.size();
     default: return 0;
@@ -144,6 +154,8 @@ void SwapElement(TCommandFieldValue& list, size_t index, const TCommandFieldValu
     case kRectList: old.rect = list.rects[index]; list.rects[index] = element.rect; break;
     case kStringList:
     case kPathList: old.text = list.texts[index]; list.texts[index] = element.text; break;
+    case kSpriteList: old.sprite = list.sprites[index]; list.sprites[index] = element.sprite; break;
+    case kRecordList: old.record = list.records[index]; list.records[index] = element.record; break;
     case kLinkList: old.link = list.links[index]; list.links[index] = element.link; break;
     default: break;
     }
@@ -157,6 +169,7 @@ int32_t ElementKindOf(int32_t listType) {
     case kStringList: return kString;
     case kIntList: return kInt;
     case kPathList: return kPath;
+    case kSpriteList: return kSprite;
     case kFloatList: return kFloat;
     case kBoolList: return kBool;
     default: return -1;
@@ -172,6 +185,7 @@ void InsertElement(TCommandFieldValue& list, size_t index, const TCommandFieldVa
     case kRectList: list.rects.insert(at(list.rects), element.rect); break;
     case kStringList:
     case kPathList: list.texts.insert(at(list.texts), element.text); break;
+    case kSpriteList: list.sprites.insert(at(list.sprites), element.sprite); break;
     case kBoolList: list.bools.insert(at(list.bools), element.boolean); break;
     case kLinkList: list.links.insert(at(list.links), element.link); break;
     default: break;
@@ -188,6 +202,7 @@ void RemoveElement(TCommandFieldValue& list, size_t index, TCommandFieldValue& r
     case kRectList: removed.rect = list.rects[index]; list.rects.erase(at(list.rects)); break;
     case kStringList:
     case kPathList: removed.text = list.texts[index]; list.texts.erase(at(list.texts)); break;
+    case kSpriteList: removed.sprite = list.sprites[index]; list.sprites.erase(at(list.sprites)); break;
     case kBoolList: removed.boolean = list.bools[index]; list.bools.erase(at(list.bools)); break;
     case kLinkList: removed.link = list.links[index]; list.links.erase(at(list.links)); break;
     default: break;

@@ -8,6 +8,7 @@
 
 #include "data/store/FieldValue.h"
 #include "data/store/TObjectId.h"
+#include "data/store/TSprite.h"
 #include "platform/TUtf8String.h"
 
 class TTesObjRef;
@@ -20,6 +21,7 @@ enum TFieldKind : int32_t {
     kPath = 3,
     kFloat = 4,
     kRectList = 6,
+    kSpriteList = 7,
     kPointList = 8,
     kStringList = 9,
     kIntList = 10,
@@ -27,8 +29,12 @@ enum TFieldKind : int32_t {
     kFloatList = 12,
     kPoint = 13,
     kRect = 14,
+    kSprite = 15,
     kLink = 16,
     kLinkList = 17,
+    kRecordList = 18,
+    // One element of a text record list; no field has this type.
+    kRecord = 19,
     kBoolList = 20,
 };
 
@@ -40,6 +46,8 @@ struct TCommandFieldValue {
     TUtf8String text;
     wxPoint point;
     TRect rect;
+    TSprite sprite;
+    TTextRecord record;
     TObjectId link;
     TBoolList bools;
     TIntList ints;
@@ -47,6 +55,8 @@ struct TCommandFieldValue {
     TStringList texts;
     TPointList points;
     TRectList rects;
+    TSpriteList sprites;
+    TRecordList records;
     std::vector<TObjectId> links;
 };
 

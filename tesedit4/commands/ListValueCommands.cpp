@@ -23,6 +23,7 @@ const wchar_t* TypeName(int32_t elementKind) {
     case kString: return L"t_string";
     case kInt: return L"t_int";
     case kPath: return L"t_path";
+    case kSprite: return L"t_sprite";
     case kFloat: return L"t_float";
     case kBool: return L"t_bool";
     default: return L"?";
@@ -56,6 +57,10 @@ bool PrepareElement(TScriptValue& value, int32_t kind, int32_t field, TCommandFi
     case kPoint:
         fits = type == kScriptPoint;
         out.point = value.GetPoint();
+        break;
+    case kSprite:
+        fits = type == kScriptSprite;
+        out.sprite = value.GetSprite();
         break;
     case kRect:
         fits = type == kScriptRect;

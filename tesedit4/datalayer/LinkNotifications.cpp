@@ -266,10 +266,14 @@ Event* TesLinkEvent::Clone() const {
 }
 
 void PostNotification(const TLinkNotification& notification) {
+    PostNotification(TLinkNotification(notification));
+}
+
+void PostNotification(TLinkNotification&& notification) {
     if (TLinkRegistry::Get().running)
-        Queues().pending.push_back(notification);
+        Queues().pending.push_back(std::move(notification));
     else
-        Queues().queue.push_back(notification);
+        Queues().queue.push_back(std::move(notification));
 }
 
 void PostRename(const TTesObjRef& object) {
@@ -289,7 +293,7 @@ void PostListElementChange(const TTesObjRef& object, int32_t field, int32_t inde
     n.field = field;
     n.index = index;
     n.extra = serial;
-    PostNotification(n);
+    PostNotification(std::move(n));
 }
 
 void PostObjectDelete(const TTesObjRef& object, bool deleteAfter) {

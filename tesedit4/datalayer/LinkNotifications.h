@@ -78,6 +78,7 @@ void PostMovedUp(const TTesObjRef& parent, int32_t field, const TTesObjRef& chil
 void PostMovedDown(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, int32_t steps);
 // Appends to the queue, or to the pending queue during a delivery run.
 void PostNotification(const TLinkNotification& notification);
+void PostNotification(TLinkNotification&& notification);
 // Throws away what waits in the queue (not the pending queue).
 void DiscardLinkNotifications();
 size_t CountQueuedNotifications();

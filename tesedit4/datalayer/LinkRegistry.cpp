@@ -26,15 +26,15 @@ void EraseNulls(TLinkRegistry::TLinkArray& array) {
 } // namespace
 
 TLinkRegistry::TLinkArray* TLinkRegistry::TObjectLinks::Field(int32_t field) {
-    for (auto& [id, array] : byField)
-        if (id == field) return &array;
+    for (size_t i = 0; i < fieldIds.size(); ++i)
+        if (fieldIds[i] == field) return &byField[i];
     return nullptr;
 }
 
 TLinkRegistry::TLinkArray& TLinkRegistry::TObjectLinks::AddField(int32_t field) {
     if (TLinkArray* array = Field(field)) return *array;
-    byField.emplace_back(field, TLinkArray());
-    return byField.back().second;
+    fieldIds.push_back(field);
+    return byField.emplace_back();
 }
 
 TLinkRegistry& TLinkRegistry::Get() {
@@ -66,14 +66,14 @@ void TLinkRegistry::EnterTable(TDataLink* link) {
     if (deferring)
         m_pendingTables.push_back(link);
     else
-        m_tables[link->table].push_back(link);
+        TableSlot(link->table).push_back(link);
     link->inTableList = true;
 }
 
 void TLinkRegistry::RemoveTable(TDataLink* link) {
     if (!link->inTableList) return;
-    auto list = m_tables.find(link->listedTable);
-    if (list != m_tables.end() && NullOrErase(list->second, link)) {
+    TLinkArray* list = TableArray(link->listedTable);
+    if (list && NullOrErase(*list, link)) {
         if (deferring) m_dirtyTables.push_back(link->listedTable);
         link->inTableList = false;
         return;
@@ -142,7 +142,7 @@ void TLinkRegistry::RemoveEntry(const TObjectId& key) {
     }
     // A walk in progress may hold the arrays: it meets null slots.
     std::fill(entry->second.all.begin(), entry->second.all.end(), nullptr);
-    for (auto& [field, array] : entry->second.byField) std::fill(array.begin(), array.end(), nullptr);
+    for (TLinkArray& array : entry->second.byField) std::fill(array.begin(), array.end(), nullptr);
     m_dirtyObjects.push_back(key);
 }
 
@@ -162,8 +162,15 @@ void TLinkRegistry::Unlist(TDataLink* link) {
 }
 
 TLinkRegistry::TLinkArray* TLinkRegistry::TableArray(int32_t table) {
-    auto it = m_tables.find(table);
-    return it == m_tables.end() ? nullptr : &it->second;
+    for (size_t i = 0; i < m_tableIds.size(); ++i)
+        if (m_tableIds[i] == table) return &m_tables[i];
+    return nullptr;
+}
+
+TLinkRegistry::TLinkArray& TLinkRegistry::TableSlot(int32_t table) {
+    if (TLinkArray* array = TableArray(table)) return *array;
+    m_tableIds.push_back(table);
+    return m_tables.emplace_back();
 }
 
 TLinkRegistry::TObjectLinks* TLinkRegistry::ObjectLinks(const TObjectId& key) {
@@ -174,27 +181,13 @@ TLinkRegistry::TObjectLinks* TLinkRegistry::ObjectLinks(const TObjectId& key) {
 std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
     std::vector<TLinkArray*> arrays;
     arrays.reserve(m_tables.size());
-    for (auto& [table, array] : m_tables) arrays.push_back(&array);
+    for (TLinkArray& array : m_tables) arrays.push_back(&array);
     return arrays;
-}
-
-std::vector<TDataLink*> TLinkRegistry::FirstLinkPerObject() {
-    std::vector<TDataLink*> first;
-    for (auto& [key, entry] : m_objects) {
-        for (TDataLink* link : entry.all) {
-            if (!link || link->pendingDelete) continue;
-            first.push_back(link);
-            break;
-        }
-    }
-    std::sort(first.begin(), first.end(),
-              [](const TDataLink* a, const TDataLink* b) { return a->ListOrder() < b->ListOrder(); });
-    return first;
 }
 
 void TLinkRegistry::FinishRun() {
     deferring = false;
-    for (TDataLink* link : m_pendingTables) m_tables[link->listedTable].push_back(link);
+    for (TDataLink* link : m_pendingTables) TableSlot(link->listedTable).push_back(link);
     m_pendingTables.clear();
     for (TDataLink* link : m_pendingObjects)
         if (link) AppendObjectLink(m_objects[link->listedKey], link);
@@ -209,7 +202,7 @@ void TLinkRegistry::FinishRun() {
         auto entry = m_objects.find(key);
         if (entry == m_objects.end()) continue;
         EraseNulls(entry->second.all);
-        for (auto& [field, array] : entry->second.byField) EraseNulls(array);
+        for (TLinkArray& array : entry->second.byField) EraseNulls(array);
         if (entry->second.all.empty()) m_objects.erase(entry);
     }
     m_dirtyObjects.clear();

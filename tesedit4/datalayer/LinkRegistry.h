@@ -29,7 +29,10 @@ public:
     // they are narrowed to (-1: the whole object).
     struct TObjectLinks {
         TLinkArray all;
-        std::vector<std::pair<int32_t, TLinkArray>> byField;
+        // The field ids apart from their arrays, so that finding a field
+        // reads one short run of ints on every delivery.
+        std::vector<int32_t> fieldIds;
+        std::vector<TLinkArray> byField;
 
         TLinkArray* Field(int32_t field);
         TLinkArray& AddField(int32_t field);
@@ -51,9 +54,6 @@ public:
     TLinkArray* TableArray(int32_t table);
     TObjectLinks* ObjectLinks(const TObjectId& key);
     std::vector<TLinkArray*> AllTableArrays();
-    // The objects that links watch, once each, in the order their first
-    // link was listed; released links do not count.
-    std::vector<TDataLink*> FirstLinkPerObject();
     // After the walk of an object's deletion: its entry goes.
     void DropEntry(const TObjectId& key) { m_objects.erase(key); }
     // The end of a run: pending entries join, released links are freed.
@@ -67,7 +67,11 @@ private:
     void AppendObjectLink(TObjectLinks& entry, TDataLink* link);
     bool NullOrErase(TLinkArray& array, TDataLink* link);
 
-    std::unordered_map<int32_t, TLinkArray> m_tables;
+    // The table links by table: a few dozen tables, looked for on every
+    // delivery, so the ids stay in one short run of ints beside their arrays.
+    TLinkArray& TableSlot(int32_t table);
+    std::vector<int32_t> m_tableIds;
+    std::vector<TLinkArray> m_tables;
     std::unordered_map<TObjectId, TObjectLinks, TObjectIdHash> m_objects;
     TLinkArray m_pendingTables;
     // Object links listed during a run, in order.

@@ -1,5 +1,6 @@
 // Data operations that change more than one object and announce each change:
-// the removal of an object with its sub-objects and the references to it.
+// the removal of an object with its sub-objects and the references to it,
+// and a project newly opened or created.
 #pragma once
 
 class TTesObjRef;
@@ -16,3 +17,9 @@ void PostObjectRemoval(const TTesObjRef& object);
 // parent list, the copies' links among each other led to the copies, names
 // the copy and announces it; false (nothing posted) when no copy was made.
 bool DuplicateObjectTree(const TTesObjRef& object, const wxString& name, TTesObjRef& copy);
+
+// After a project was opened or created (the main frame has put its class
+// names into the interface language first): what is queued for the old
+// project is dropped, every table link hears ON_NEWGAME, the undo history
+// is cleared and the project counts as not modified.
+void AnnounceNewGame();

@@ -24,6 +24,7 @@ protected:
     void TearDown() override {
         SetCommandQueue(nullptr);
         LastCommandResult().Clear();
+        CmdStep::Failing().clear();
         LuaTest::TearDown();
     }
     TCommandQueue& Queue() { return *CommandQueue(); }
@@ -65,6 +66,39 @@ TEST_F(CommandQueueTest, AGroupIsUndoneAndRedoneAsOneStep) {
     LogCapture log;
     EXPECT_FALSE(Queue().Redo());
     EXPECT_NE(log.Text().find("No command to redo in queue."), std::string::npos);
+}
+
+// A step that fails part way is taken back: the position stays, and the
+// commands of the group that had been undone (or redone) are put back, so a
+// later undo or redo starts from data that matches the position.
+TEST_F(CommandQueueTest, AFailedUndoOrRedoKeepsThePositionAndTheData) {
+    ASSERT_TRUE(Execute("A", kMarkGroupStart));
+    ASSERT_TRUE(Execute("B"));
+    ASSERT_TRUE(Execute("C", kMarkGroupEnd));
+    ASSERT_TRUE(Execute("D"));
+    struct Case {
+        const char* failing;
+        bool undo;
+        int32_t before;
+        Lines journal;
+    } cases[] = {
+        {"undo D", true, 3, {}},
+        {"undo A", true, 2, {"undo C", "undo B", "do B", "do C"}},
+        {"do D", false, 2, {}},
+        {"do C", false, -1, {"do A", "do B", "undo B", "undo A"}},
+    };
+    for (const Case& test : cases) {
+        while (Queue().CurrentIndex() > test.before)
+            ASSERT_TRUE(Queue().Undo());
+        CmdStep::Failing() = {test.failing};
+        Journal().clear();
+        EXPECT_FALSE(test.undo ? Queue().Undo() : Queue().Redo()) << test.failing;
+        EXPECT_EQ(Queue().CurrentIndex(), test.before) << test.failing;
+        EXPECT_EQ(Journal(), test.journal) << test.failing;
+        CmdStep::Failing().clear();
+    }
+    EXPECT_TRUE(Queue().Redo());
+    EXPECT_EQ(Queue().CurrentIndex(), 2);
 }
 
 TEST_F(CommandQueueTest, NothingToUndoIsSaid) {

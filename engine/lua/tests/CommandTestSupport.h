@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,14 @@ inline std::vector<std::string>& Journal() {
     return journal;
 }
 
+// A step that does and undoes by writing to the journal; an entry of the
+// failing set ("do X", "undo X") makes that step's call fail instead.
 class CmdStep : public TCommand {
 public:
+    static std::set<std::string>& Failing() {
+        static std::set<std::string> failing;
+        return failing;
+    }
     bool IsUndoable() override { return true; }
     bool Run() override {
         TScriptValue* name = nullptr;
@@ -66,12 +73,14 @@ public:
         return Execute();
     }
     bool Execute() override {
+        if (Failing().count("do " + m_name)) return false;
         Journal().push_back("do " + m_name);
         LastCommandResult().SetString(wxString::FromCStr(m_name.c_str()));
         PushScriptValue(EngineLuaState(), LastCommandResult());
         return true;
     }
     bool Undo() override {
+        if (Failing().count("undo " + m_name)) return false;
         Journal().push_back("undo " + m_name);
         return true;
     }

@@ -95,4 +95,28 @@ TEST_F(ListClear, UndoOfAClearedLinkWhoseTargetWentFails) {
     EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsEmpty());
 }
 
+// The animation editor's frames are a sprite list.
+TEST_F(ListClear, AnimationFramesAreInsertedAndRemovedAsSprites) {
+    TTesObjRef walk = Make(eAnimations, "Walk");
+    walk.SetSprites(xn::AnimationSprites, {TSprite(L"a.png"), TSprite(L"b.png")}, 0);
+    const std::string id = "'(" + std::to_string(walk.GetRef().tableIndex) + "," +
+                           std::to_string(walk.GetRef().objectId) + ")'";
+    ASSERT_TRUE(Run("insertValue(VAnimationSprites,{path='n.png'}," + id + ",{flags=1,index=1})"));
+    ASSERT_TRUE(Run("removeValue(VAnimationSprites," + id + ",{flags=1,index=0})"));
+    auto paths = [&] {
+        TSpriteList sprites;
+        walk.GetSprites(xn::AnimationSprites, sprites);
+        std::string joined;
+        for (const TSprite& sprite : sprites) joined += std::string(sprite.path.c_str()) + " ";
+        return joined;
+    };
+    EXPECT_EQ(paths(), "n.png b.png ");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(paths(), "a.png n.png b.png ");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(paths(), "a.png b.png ");
+    EXPECT_FALSE(Run("insertValue(VAnimationSprites,'n.png'," + id + ",{flags=1,index=0})"));
+    EXPECT_TRUE(Logged("Wrong argument type"));
+}
+
 } // namespace

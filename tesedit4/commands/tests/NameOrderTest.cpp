@@ -75,4 +75,25 @@ TEST_F(NameOrder, AMovedObjectStandsInFrontOfTheNextOneAndComesBackOnUndo) {
 
 } // namespace moves
 
+// Captions name what the author knows: a sprite by its owner, a way point by
+// the scene that holds its way system, the game by its table alone.
+TEST_F(NameOrder, CaptionsNameSpritesAndWayPointsByTheirOwners) {
+    TTesObjRef hall = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    TTesObjRef lamp = Make(eObjects, "Lamp", hall, xn::SceneObjects);
+    TTesObjRef sprite = Make(eSprites, "sprite0", lamp, xn::ObjectSprite);
+    TTesObjRef ways = Make(eWaySystems, "Ways", hall, xn::SceneWaySystems);
+    TTesObjRef point = Make(ePoints, "Point3", ways, xn::WaySystemPoints);
+    auto table = [&](int32_t index) { return root->GetSingularName(index, false); };
+    struct Case {
+        TTesObjRef object;
+        std::string caption;
+    } cases[] = {
+        {Game(), table(-1)},
+        {sprite, table(eSprites) + " \"Lamp\""},
+        {point, "CmdSetValueWayPointLabelHall"},
+        {lamp, table(eObjects) + " \"Lamp\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ObjectCaption(c.object).ToUtf8(), c.caption);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
+#include "commands/CmdSetValue.h"
 #include "commands/EditorCommands.h"
 #include "data/store/TTesObjRef.h"
 #include "lua/TCommand.h"
@@ -16,6 +17,12 @@ namespace {
 using SetValue = cmdtest::CommandsTest;
 
 std::string Name(const TTesObjRef& game) { return game.GetString(xn::GameGameName).c_str(); }
+
+// The object's id as a quoted "(table,id)" argument.
+std::string Quoted(const TTesObjRef& object) {
+    const TObjectId id = object.GetRef();
+    return "'(" + std::to_string(id.tableIndex) + "," + std::to_string(id.objectId) + ")'";
+}
 
 TEST_F(SetValue, WithoutObjectOrSelectionNothingIsQueued) {
     EXPECT_FALSE(Run("setValue(VGameGameName,'x')"));
@@ -135,6 +142,90 @@ TEST_F(SetValue, ACaptionTranslationServesOnlyWithTheKeysConversions) {
 TEST_F(SetValue, AChangeIsPostedForTheLinksOfTheField) {
     ASSERT_TRUE(Run("setValue(VGameGameName,'x','')"));
     EXPECT_EQ(CountQueuedNotifications(), 1u);
+}
+
+// Sprites and text records are whole values with several parts: each kind
+// is written, replaced as a list element and undone without losing a part.
+TEST_F(SetValue, SpritesAndTextRecordsWholeAndAsElements) {
+    TTesObjRef scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    TTesObjRef walk = Make(eAnimations, "Walk");
+    TTesObjRef hello = Make(eTexts, "Hello");
+    walk.SetSprites(xn::AnimationSprites, {TSprite(L"a.png"), TSprite(L"b.png")}, 0);
+    const std::string sceneId = Quoted(scene), walkId = Quoted(walk), textId = Quoted(hello);
+    ASSERT_TRUE(Run("setValue(VSceneSprite,{path='back.png'}," + sceneId + ")"));
+    EXPECT_STREQ(scene.GetSprite(xn::SceneSprite).path.c_str(), "back.png");
+    ASSERT_TRUE(Run("setValue(VAnimationSprites,{path='c.png'}," + walkId + ",{flags=1,index=1})"));
+    ASSERT_TRUE(Run("setValue(VTextTextLanguages,{{text='Hi',sound='hi.ogg',language=0}}," + textId + ")"));
+    ASSERT_TRUE(Run("setValue(VTextTextLanguages,{text='Salut',sound='',language=1}," + textId +
+                    ",{flags=1,index=0})"));
+    TSpriteList sprites;
+    walk.GetSprites(xn::AnimationSprites, sprites);
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_STREQ(sprites[1].path.c_str(), "c.png");
+    TRecordList records;
+    hello.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0].text.c_str(), "Salut");
+    EXPECT_EQ(records[0].language, 1);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    records.clear();
+    hello.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0].sound.c_str(), "hi.ogg");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(hello.GetListCount(xn::TextTextLanguages), 0);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    sprites.clear();
+    walk.GetSprites(xn::AnimationSprites, sprites);
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_STREQ(sprites[1].path.c_str(), "b.png");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_STREQ(scene.GetSprite(xn::SceneSprite).path.c_str(), "");
+    // A sprite is no text record.
+    EXPECT_FALSE(Run("setValue(VTextTextLanguages,{path='x.png'}," + textId + ",{flags=1,index=0})"));
+    EXPECT_TRUE(Logged("Wrong argument type"));
+}
+
+// The same path again writes nothing but is still one undo step.
+TEST_F(SetValue, TheSamePathAgainIsDoneWithoutAWrite) {
+    TTesObjRef scene = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    const std::string call = "setValue(VSceneBackgroundMusic,'theme.ogg'," + Quoted(scene) + ")";
+    ASSERT_TRUE(Run(call));
+    const int32_t stamp = scene.GetStamp();
+    ASSERT_TRUE(Run(call));
+    EXPECT_TRUE(Logged("Path already set, nothing changed."));
+    EXPECT_EQ(Queued(), 2u);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(scene.GetString(xn::SceneBackgroundMusic).ToWx(), wxString(L"theme.ogg"));
+    EXPECT_EQ(scene.GetStamp(), stamp);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(scene.GetString(xn::SceneBackgroundMusic).ToWx().IsEmpty());
+}
+
+// Text fields merge a run of edits: the later command takes the earlier
+// one's old value and the earlier one leaves the queue, so one undo goes back
+// to before the whole run; a command of another kind takes nothing.
+TEST_F(SetValue, TakingTheOldValueMergesARunOfEdits) {
+    Game().SetStamp(77);
+    ASSERT_TRUE(Run("setValue(VGameGameName,'a','')"));
+    ASSERT_TRUE(Run("setValue(VGameGameName,'ab','')"));
+    auto* first = static_cast<CmdSetValue*>(CommandQueue()->CommandAt(0));
+    auto* second = static_cast<CmdSetValue*>(CommandQueue()->CommandAt(1));
+    second->TakeOldValue(*first);
+    ASSERT_TRUE(CommandQueue()->Remove(0));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Name(Game()), "");
+    EXPECT_EQ(Game().GetStamp(), 77);
+    ASSERT_TRUE(CommandQueue()->Redo());
+    EXPECT_EQ(Name(Game()), "ab");
+
+    const int32_t delay = Game().GetInt(xn::GameFadeDelay);
+    ASSERT_TRUE(Run("setValue(VGameFadeDelay,5,'')"));
+    auto* number = static_cast<CmdSetValue*>(CommandQueue()->CommandAt(1));
+    number->TakeOldValue(*second);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_EQ(Game().GetInt(xn::GameFadeDelay), delay);
+    EXPECT_EQ(Name(Game()), "ab");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CommandsFixture.h"
+#include "lua/TScriptValue.h"
 #include "commands/CmdTextUpdate.h"
 #include "data/store/TTesObjRef.h"
 #include "datalayer/TDataLink.h"
@@ -101,6 +102,20 @@ TEST_F(TextUpdate, AGroupIsUndoneAndRedoneAsOneStep) {
     EXPECT_EQ(Name(), "");
     ASSERT_TRUE(CommandQueue()->Redo());
     EXPECT_EQ(Name(), "abc");
+}
+
+TEST_F(TextUpdate, GetStringGivesTheTranslationOrTheKeyAndIsNeverQueued) {
+    SetTranslator([](const wxString& key) { return key == L"#Open" ? wxString(L"\u00d6ffnen") : key; });
+    TScriptValue* result = nullptr;
+    ASSERT_TRUE(ExecuteCommandString(L"getString('#Open')", &result, 0, L""));
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->GetString(), wxString(L"\u00d6ffnen"));
+    ASSERT_TRUE(ExecuteCommandString(L"label = getString('Missing')", &result, 0, L""));
+    EXPECT_EQ(result->GetString(), wxString(L"Missing"));
+    SetTranslator(nullptr);
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_FALSE(Run("getString()"));
+    EXPECT_TRUE(Logged("Invalid syntax for command getString"));
 }
 
 } // namespace

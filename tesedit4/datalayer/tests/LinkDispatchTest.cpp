@@ -9,8 +9,11 @@
 #include "DataLayerFixture.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/NotifyingOperations.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
 
 namespace {
 
@@ -85,6 +88,41 @@ TEST_F(LinkDispatch, ANewGameReachesEveryTableLinkAndNoObjectLink) {
     for (TRecordingHandler* h : {&scenes, &all, &game, &filtered})
         EXPECT_EQ(h->Kinds(), (std::vector<int32_t>{ON_NEWGAME}));
     EXPECT_TRUE(object.deliveries.empty());
+}
+
+// A command that only counts its discarding.
+class CmdCounted : public TCommand {
+public:
+    explicit CmdCounted(int& discarded) : m_discarded(discarded) {}
+    bool IsUndoable() override { return true; }
+    bool Run() override { return true; }
+    bool Execute() override { return true; }
+    void OnDiscard() override { ++m_discarded; }
+
+private:
+    int& m_discarded;
+};
+
+// Nothing of the old project outlives the opening of a new one: its queued
+// notices, its undo history and its modified mark.
+TEST_F(LinkDispatch, ANewGameDropsTheOldProjectsNoticesAndHistory) {
+    TRecordingHandler scenes, object;
+    Watch(new TDataLink(eScenes), &scenes);
+    Watch(new TDataLink(scene, -1), &object);
+    int discarded = 0;
+    SetCommandQueue(std::make_unique<TCommandQueue>());
+    CommandQueue()->Add(std::make_unique<CmdCounted>(discarded));
+    CommandQueue()->Add(std::make_unique<CmdCounted>(discarded));
+    PostFieldChange(scene, xn::SceneIsMenu);
+    root->SetModified(true);
+    AnnounceNewGame();
+    EXPECT_EQ(scenes.Kinds(), (std::vector<int32_t>{ON_NEWGAME}));
+    EXPECT_TRUE(object.deliveries.empty());
+    EXPECT_EQ(CommandQueue()->Count(), 0u);
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), -1);
+    EXPECT_EQ(discarded, 2);
+    EXPECT_FALSE(root->IsModified());
+    SetCommandQueue(nullptr);
 }
 
 TEST_F(LinkDispatch, TableLinksOfOneTableAndOfAllTablesTakeTurnsInTheirOrder) {
