@@ -37,6 +37,10 @@ public:
     explicit bpCapture(const SourceSpan& span = SourceSpan()) : INode(kTagCapture, 0, span) {}
     // Declares the captured value as a slot of the innermost scope.
     void Declare(CompileContext& context);
+    // Finds the captured name's type in the open scopes (function
+    // boundaries do not stop the search); index is the value's position
+    // after the literal's parameters. Reported at node when not found.
+    bool Resolve(CompileContext& context, const INode* node, int32_t index);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 

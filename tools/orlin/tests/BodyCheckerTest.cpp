@@ -259,7 +259,9 @@ TEST(BodyTrees, MemberAccessResults) {
     ASSERT_TRUE(value != nullptr && value->function != nullptr);
     ASSERT_EQ(value->function->params.size(), 1u);
     EXPECT_STREQ(SymbolName(value->function->params[0]->name), "_arg1");
-    EXPECT_EQ(value->function->body->tag, kTagReturnNode);
+    // The closure's inner literal took the body over.
+    ASSERT_NE(value->function->innerLiteral, nullptr);
+    EXPECT_EQ(value->function->innerLiteral->body->tag, kTagReturnNode);
     EXPECT_NE(Method(*use, "Make<object>(Use,object)"), nullptr);
 }
 
@@ -367,7 +369,10 @@ TEST(BodyTrees, YieldInALiteralMarksTheEnclosingFunction) {
     context.controlStack.push_back(f);
     context.controlStack.push_back(literal);
     f->isCoroutine = 0;
-    literal->body->Check(context);
+    // The closure the class check built holds the body in its inner literal.
+    INode* body = literal->body != nullptr ? literal->body : literal->innerLiteral->body;
+    ASSERT_NE(body, nullptr);
+    body->Check(context);
     context.controlStack.clear();
     EXPECT_EQ(f->isCoroutine, 1);
 }
