@@ -15,7 +15,7 @@
 
 #include <cstdio>
 
-namespace {
+namespace literal_forms {
 
 VarNode* Name(int16_t name, const SourceSpan& span) {
     auto* node = new VarNode(span);
@@ -104,7 +104,7 @@ bool IsCall(const INode* body) {
     return body != nullptr && body->tag == kTagFunctionCallNode;
 }
 
-} // namespace
+} // namespace literal_forms
 
 bool bpCapture::Resolve(CompileContext& context, const INode* node, int32_t index) {
     captureIndex = index;
@@ -121,7 +121,7 @@ bool bpCapture::Resolve(CompileContext& context, const INode* node, int32_t inde
         if (declaration == nullptr || *declaration == nullptr) continue;
         source = *declaration;
         const bpType* declared = (*declaration)->GetType();
-        if (declared == nullptr || IsUntyped(*declared)) continue;
+        if (declared == nullptr || literal_forms::IsUntyped(*declared)) continue;
         type = *declared;
         return true;
     }
@@ -139,17 +139,17 @@ bool FunctionNode::Check(CompileContext& context) {
     if (innerLiteral != nullptr) return true;
     if (params.size() == 1 && params.front() != nullptr) {
         bpParam& only = *params.front();
-        if (IsUntyped(only.type) && expected != nullptr && expected->kind == kTypeFunc && !expected->args.empty())
+        if (literal_forms::IsUntyped(only.type) && expected != nullptr && expected->kind == kTypeFunc && !expected->args.empty())
             only.type = expected->args.front();
-        if (!IsUntyped(only.type) && !only.type.Resolve(context, &only)) only.type = bpType();
-        if (IsUntyped(only.type)) context.AddError(this, "Can't resolve type of param from context");
+        if (!literal_forms::IsUntyped(only.type) && !only.type.Resolve(context, &only)) only.type = bpType();
+        if (literal_forms::IsUntyped(only.type)) context.AddError(this, "Can't resolve type of param from context");
     } else {
         for (bpParam* param : params)
-            if (param != nullptr && !IsUntyped(param->type)) param->type.Resolve(context, param);
+            if (param != nullptr && !literal_forms::IsUntyped(param->type)) param->type.Resolve(context, param);
     }
     std::string methodValueName;
     FunctionDef* method = nullptr;
-    if (isMethodValue != 0 && IsCall(body)) {
+    if (isMethodValue != 0 && literal_forms::IsCall(body)) {
         context.PushScope(true);
         for (size_t i = 0; i < params.size(); ++i)
             if (params[i] != nullptr) params[i]->Declare(context, static_cast<int32_t>(i));
@@ -162,7 +162,7 @@ bool FunctionNode::Check(CompileContext& context) {
         context.controlStack.pop_back();
         context.PopScope();
         if (!ok) return false;
-        method = CalledMethod(body, methodValueName);
+        method = literal_forms::CalledMethod(body, methodValueName);
         if (method != nullptr && method->methodValueClass != nullptr) return ReuseMethodValueClass(*method, context);
     }
     BuildClosure(context, methodValueName);
@@ -185,9 +185,9 @@ bool FunctionNode::CheckPlain(CompileContext& context) {
         if (param == nullptr) continue;
         // Every untyped parameter takes the first argument type: the literal
         // is written for a callback of one kind of value.
-        if (IsUntyped(param->type) && fromContext) param->type = expected->args.front();
-        if (!IsUntyped(param->type) && !param->type.Resolve(context, param)) param->type = bpType();
-        if (IsUntyped(param->type)) {
+        if (literal_forms::IsUntyped(param->type) && fromContext) param->type = expected->args.front();
+        if (!literal_forms::IsUntyped(param->type) && !param->type.Resolve(context, param)) param->type = bpType();
+        if (literal_forms::IsUntyped(param->type)) {
             context.AddError(this, "Can't resolve type of param");
             continue;
         }
@@ -208,9 +208,9 @@ bool FunctionNode::CheckPlain(CompileContext& context) {
 bool FunctionNode::ReuseMethodValueClass(FunctionDef& method, CompileContext& context) {
     closureClass = method.methodValueClass;
     delete closureNew;
-    closureNew = Construction(*closureClass, captures, span);
+    closureNew = literal_forms::Construction(*closureClass, captures, span);
     closureNew->Check(context);
-    type = ClosureType(params, returnType);
+    type = literal_forms::ClosureType(params, returnType);
     type.Resolve(context, this);
     delete body;
     body = nullptr;
@@ -223,12 +223,12 @@ void FunctionNode::BuildClosure(CompileContext& context, const std::string& meth
     inner->body = body;
     body = nullptr;
     for (const bpParam* param : params)
-        if (param != nullptr) inner->params.push_back(Param(param->name, param->type, param->span));
+        if (param != nullptr) inner->params.push_back(literal_forms::Param(param->name, param->type, param->span));
     innerLiteral = inner;
 
     auto* closure = new ClassDef();
     closure->isNative = 0;
-    closure->name = ClosureClassName(*closure, methodValueName);
+    closure->name = literal_forms::ClosureClassName(*closure, methodValueName);
     closureClass = closure;
     auto* constructor = new FunctionDef(closure, kFunctionConstructor);
     constructor->body = new BlockNode(span);
@@ -245,32 +245,32 @@ void FunctionNode::BuildClosure(CompileContext& context, const std::string& meth
     call->returnType = returnType;
     const bpType* expected = context.expectedType;
     if (expected != nullptr && !expected->args.empty()) call->returnType = expected->args.back();
-    call->params.push_back(Param(kSymThis, ClassType(*closure), span));
+    call->params.push_back(literal_forms::Param(kSymThis, literal_forms::ClassType(*closure), span));
     closure->methods.push_back(call);
 
     auto* invocation = new FunctionCallNode(inner->body != nullptr ? inner->body->span : span);
     invocation->callee = inner;
     for (const bpParam* param : params) {
         if (param == nullptr) continue;
-        call->params.push_back(Param(param->name, param->type, param->span));
-        invocation->args.push_back(Name(param->name, span));
+        call->params.push_back(literal_forms::Param(param->name, param->type, param->span));
+        invocation->args.push_back(literal_forms::Name(param->name, span));
     }
     auto* constructorBody = static_cast<BlockNode*>(constructor->body);
     for (const bpCapture* capture : captures) {
-        const int16_t field = FieldName(*capture);
+        const int16_t field = literal_forms::FieldName(*capture);
         auto* variable = new VariableDef(capture->span);
         variable->name = field;
         variable->type = new bpType(capture->type);
         variable->modifier = capture->modifier;
         variable->owner = closure;
         closure->variables.push_back(variable);
-        constructor->params.push_back(Param(field, capture->type, capture->span));
+        constructor->params.push_back(literal_forms::Param(field, capture->type, capture->span));
         auto* store = new AssignNode(span);
-        store->target = MemberOfThis(field, span);
-        store->value = Name(field, span);
+        store->target = literal_forms::MemberOfThis(field, span);
+        store->value = literal_forms::Name(field, span);
         constructorBody->statements.push_back(store);
-        inner->params.push_back(Param(capture->name, capture->type, capture->span));
-        invocation->args.push_back(MemberOfThis(field, span));
+        inner->params.push_back(literal_forms::Param(capture->name, capture->type, capture->span));
+        invocation->args.push_back(literal_forms::MemberOfThis(field, span));
     }
     auto* result = new ReturnNode(span);
     result->value = invocation;
@@ -290,11 +290,11 @@ void FunctionNode::BuildClosure(CompileContext& context, const std::string& meth
     if (!call->type.args.empty()) call->type.args.back() = returnType;
 
     delete closureNew;
-    closureNew = Construction(*closure, captures, span);
+    closureNew = literal_forms::Construction(*closure, captures, span);
     closureNew->Check(context);
     context.PushExpectedType(nullptr);
     inner->Check(context);
     context.PopExpectedType();
-    type = ClosureType(params, returnType);
+    type = literal_forms::ClosureType(params, returnType);
     type.Resolve(context, this);
 }
