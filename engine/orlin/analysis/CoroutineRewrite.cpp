@@ -492,7 +492,6 @@ bool StateCutter::CutForeach(ForeachNode& loop, BlockNode& block, size_t at) {
     auto* variable = new VarDefNode();
     variable->name = loop.varName;
     variable->type = new bpType(loop.varType);
-    machine.ownedDecls.push_back(variable);
     const int16_t field = FreshFieldName(loop.varName);
     Field(*machine.smClass, field, loop.varType);
     machine.hoistedDecls.push_back(variable);
@@ -644,7 +643,6 @@ void StateCutter::Cut(BlockNode& block, int32_t continueState, int32_t breakStat
 
 StateMachine::~StateMachine() {
     DeleteAll(hoistedDecls);
-    DeleteAll(ownedDecls);
 }
 
 int16_t NextStateMachineClassName(bool enumerable) {

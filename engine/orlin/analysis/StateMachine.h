@@ -20,8 +20,9 @@ struct StateMachine {
     // A cut loop, if, switch or foreach: the stepping method dispatches in
     // an endless loop so that a jump to another state re-dispatches.
     bool needsDispatchLoop = false;
-    // The declarations whose variables became fields, in order. Owned: they
-    // left their blocks, and their initial values moved into assignments.
+    // The declarations whose variables became fields, in order (also those
+    // the rewrite made for foreach loop variables). Owned: they left their
+    // blocks, and their initial values moved into assignments.
     std::vector<INode*> hoistedDecls;
     // The field each hoisted declaration lives in ("__x", a second "x"
     // "__x_1", ...).
@@ -30,8 +31,6 @@ struct StateMachine {
     // Borrowed once the dispatch switch holds them.
     std::vector<BlockNode*> states;
     std::vector<bpParam*> stateParams; // borrowed from the function
-    // Declarations the rewrite made (foreach loop variables).
-    std::vector<INode*> ownedDecls;
     ClassDef* smClass = nullptr;
     ClassDef* enumerableClass = nullptr;
 

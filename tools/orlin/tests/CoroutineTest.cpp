@@ -273,4 +273,55 @@ TEST(StateMachines, GeneratedClassesAreNotRewrittenAgain) {
     EXPECT_EQ(g->stateMachine, nullptr);
 }
 
+// The unit brings its own enumeration classes, as the built-in library does.
+constexpr const char* kEnumeration =
+    "class Enumerator<T> { virtual bool MoveNext() { return false; } virtual void Reset() { }\n"
+    "  virtual T Current { get => default(T); } }\n"
+    "class Enumerable<T> { virtual Enumerator<T> GetEnumerator() { return null; } }\n";
+
+TEST(StateMachines, AnEnumerableYieldsThroughCurrent) {
+    OrlinCheckedUnit checked =
+        CheckOrlinUnit(std::string(kEnumeration) + "class Use { Enumerable<int> G(int n) { yield return n; yield return 2; } }");
+    ASSERT_EQ(Listed(checked.messages), "");
+    FunctionDef* g = Method(*checked.Class("Use"), "G");
+    ASSERT_TRUE(g != nullptr && g->stateMachine != nullptr);
+    EXPECT_EQ(States(*g), "0: __state=1; current=__n; return true\n"
+                          "1: __state=2; current=2; return true\n"
+                          "2: \n");
+    ClassDef* machine = g->stateMachine->smClass;
+    ClassDef* enumerable = g->stateMachine->enumerableClass;
+    ASSERT_TRUE(machine != nullptr && enumerable != nullptr);
+    // The two classes of one coroutine take consecutive numbers.
+    const unsigned long number = std::strtoul(SymbolName(machine->name) + 14, nullptr, 16);
+    char expected[40];
+    std::snprintf(expected, sizeof expected, "orStateMachineI%lx", number + 1);
+    EXPECT_STREQ(SymbolName(enumerable->name), expected);
+    EXPECT_EQ(Render(g->body), "{return new " + std::string(expected) + "}");
+    FunctionDef* moveNext = Method(*machine, "MoveNext");
+    ASSERT_NE(moveNext, nullptr);
+    EXPECT_EQ(moveNext->returnType.kind, kTypeBool);
+    // After the last state the stepping method answers false.
+    EXPECT_EQ(Render(static_cast<BlockNode*>(moveNext->body)->statements.back()), "return false");
+    EXPECT_NE(Method(*enumerable, "GetEnumerator"), nullptr);
+    // The parameter fields, the receiver first, are copied into each new
+    // state machine.
+    ASSERT_EQ(enumerable->variables.size(), 2u);
+    EXPECT_STREQ(SymbolName(enumerable->variables[0]->name), "__this");
+    EXPECT_STREQ(SymbolName(enumerable->variables[1]->name), "__n");
+}
+
+TEST(StateMachines, ForeachOverAnEnumeratorBecomesAWhileOverMoveNext) {
+    OrlinCheckedUnit checked =
+        CheckOrlinUnit(std::string(kEnumeration) + "class Use { Enumerable<int> G(int n) { yield return n; } }\n"
+                                                   "class Walk { void L(Use u) { for x in u.G(1) { Delay(x); } } }");
+    ASSERT_EQ(Listed(checked.messages), "");
+    FunctionDef* l = Method(*checked.Class("Walk"), "L");
+    ASSERT_TRUE(l != nullptr && l->stateMachine != nullptr);
+    EXPECT_EQ(States(*l), "0: __x_enum=__u.G(1).GetEnumerator(); __state=1; continue\n"
+                          "1: if __x_enum.MoveNext().Not() {__state=2; continue}; __x=__x_enum.Current; __state=3; "
+                          "Delay(this,__x); return -\n"
+                          "2: __x_enum=null\n"
+                          "3: __state=1; continue\n");
+}
+
 } // namespace
