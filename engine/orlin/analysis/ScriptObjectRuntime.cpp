@@ -123,12 +123,11 @@ void ScriptObjectRelease(void* object) {
     if (object == nullptr) return;
     void* start = ScriptObjectStart(object);
     std::atomic<uint64_t>& count = HeaderOf(start).count;
-    uint64_t seen = count.load(std::memory_order_relaxed);
-    while ((seen & kScriptStrongMask) > 1)
-        if (count.compare_exchange_weak(seen, seen - 1, std::memory_order_acq_rel, std::memory_order_relaxed)) return;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    // The last strong reference: the count keeps it during the destructor,
-    // so what the destructor adds and releases does not end it again.
+    if ((count.fetch_sub(1, std::memory_order_acq_rel) & kScriptStrongMask) != 1) return;
+    // The last strong reference: the count holds it again during the
+    // destructor, so what the destructor adds and releases does not end the
+    // object a second time.
+    count.fetch_add(1, std::memory_order_relaxed);
     ScriptDestructor destructor = DestructorOf(start);
     if (destructor != nullptr && destructor != &ScriptEmptyDestructor) destructor(start);
     if (count.fetch_sub(1, std::memory_order_acq_rel) == 1) std::free(start);

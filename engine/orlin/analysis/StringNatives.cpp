@@ -2,6 +2,7 @@
 
 #include "platform/TUtf8String.h"
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -9,6 +10,15 @@ namespace {
 template <class Text> int32_t Find(const Text& a, const Text& v, size_t from) {
     const size_t at = std::basic_string_view<typename Text::value_type>(a).find(v, from);
     return at == Text::npos ? -1 : static_cast<int32_t>(at);
+}
+
+// Bytes are searched with the C library's two-way search, which does not
+// slow down on texts of repeated characters.
+int32_t Find(const std::string& a, const std::string& v, size_t from) {
+    if (from > a.size()) return -1;
+    if (v.empty()) return static_cast<int32_t>(from);
+    const void* at = memmem(a.data() + from, a.size() - from, v.data(), v.size());
+    return at == nullptr ? -1 : static_cast<int32_t>(static_cast<const char*>(at) - a.data());
 }
 
 template <class Text> int32_t FindFrom(const Text& a, const Text& v, int32_t offset) {

@@ -98,6 +98,20 @@ TEST_F(ScriptObjects, WeakSlotsCountWeakReferences) {
     ScriptRef::AssignWeak(&slot, nullptr);
 }
 
+void SelfReferencingDestructor(void* object) {
+    ++destroyed;
+    // A destructor that hands its object around adds and drops references.
+    ScriptObjectAddRef(object);
+    ScriptObjectRelease(object);
+}
+
+TEST_F(ScriptObjects, ReferencesTakenInTheDestructorDoNotEndTheObjectAgain) {
+    TestObject* object = type.Make();
+    type.table[1] = reinterpret_cast<void*>(&SelfReferencingDestructor);
+    ScriptObjectRelease(object);
+    EXPECT_EQ(destroyed, 1);
+}
+
 TEST_F(ScriptObjects, AnInterfacePointerReleasesTheObjectStart) {
     TestObject* object = type.Make();
     void* asInterface = &object->interfaceTable;
