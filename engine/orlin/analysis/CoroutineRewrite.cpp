@@ -169,6 +169,10 @@ public:
     void Cut(BlockNode& block, int32_t continueState, int32_t breakState, bool redirectJumps, int32_t nextState);
 
 private:
+    // Moves the statements from position at on into the states.
+    void CutStatements(BlockNode& block, size_t at, int32_t continueState, int32_t breakState, bool redirectJumps,
+                       int32_t nextState);
+
     FunctionDef& function;
     CompileContext& context;
     StateMachine& machine;
@@ -595,8 +599,7 @@ void StateCutter::Handle(INode* statement, BlockNode& block, size_t at, int32_t 
         if (hasStatePoint) {
             // A plain nested block is cut like a body: its waits suspend.
             auto* nested = static_cast<BlockNode*>(statement);
-            nested->CreateStateMachine(&function, context, &machine, continueState, breakState, redirectJumps,
-                                       nextState);
+            CutStatements(*nested, 0, continueState, breakState, redirectJumps, nextState);
             delete nested;
             return;
         }
@@ -628,6 +631,11 @@ void StateCutter::Cut(BlockNode& block, int32_t continueState, int32_t breakStat
         machine.current = NewState();
         at = 1;
     }
+    CutStatements(block, at, continueState, breakState, redirectJumps, nextState);
+}
+
+void StateCutter::CutStatements(BlockNode& block, size_t at, int32_t continueState, int32_t breakState,
+                                bool redirectJumps, int32_t nextState) {
     while (at < block.statements.size()) {
         INode* statement = block.statements[at];
         block.statements.erase(block.statements.begin() + static_cast<std::ptrdiff_t>(at));
