@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class ClassCodeEmitter;
 class FieldDef;
 class FunctionDef;
 class FunctionNode;
@@ -130,6 +131,10 @@ public:
     void BuildVtable(std::vector<FunctionDef*>& table);
     // The run-time type records (not for structs; once).
     void BuildTypeRecord();
+    // Once per checked class: the run-time tables of a script class and the
+    // code of every function and plain function literal without code yet.
+    // Templates and native classes get nothing.
+    void EmitFunctions(ClassCodeEmitter& emitter);
 
 private:
     // quiet: the members of a base class, whose own pass reported.

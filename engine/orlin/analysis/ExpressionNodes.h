@@ -7,9 +7,12 @@
 #include "orlin/analysis/INode.h"
 #include "orlin/analysis/bpType.h"
 
+#include <string>
+
 class bpCapture;
 class bpParam;
 class ClassDef;
+class FunctionDef;
 
 // One named initial value of a creation.
 struct NewInitializer {
@@ -182,10 +185,19 @@ public:
     explicit FunctionNode(const SourceSpan& span = SourceSpan()) : INode(kTagFunctionNode, 0, span) {}
     ~FunctionNode() override;
     bpType* GetType() override { return &type; }
+    // Gives the literal its form: a plain function of the class being
+    // checked (an inner literal, or where a function pointer is expected)
+    // or a closure class. False when a capture does not resolve or a method
+    // value's call fails its check.
+    bool Check(CompileContext& context) override;
 
     // The first return fixes the literal's return type; later ones must
     // convert to it.
     void ExpectReturn(const bpType& value, CompileContext& context, const INode* node);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
+private:
+    bool CheckPlain(CompileContext& context);
+    bool ReuseMethodValueClass(FunctionDef& method, CompileContext& context);
+    void BuildClosure(CompileContext& context, const std::string& methodValueName);
 };

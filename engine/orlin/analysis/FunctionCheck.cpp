@@ -149,7 +149,13 @@ bool FunctionDef::Check(CompileContext& context) {
         context.AddError(this, "must return something");
     context.PopScope();
     context.controlStack.pop_back();
-    return true;
+    if (isCoroutine == 0 || stateMachine != nullptr) return true;
+    if (owner != nullptr && std::string_view(SymbolName(owner->name)).find("orStateMachine") != std::string_view::npos)
+        return true;
+    BuildStateMachine(context);
+    // The body now only creates the state-machine object.
+    isChecking = 0;
+    return Check(context);
 }
 
 void bpParam::Declare(CompileContext& context, int32_t index) {

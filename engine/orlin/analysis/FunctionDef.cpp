@@ -1,4 +1,5 @@
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/StateMachine.h"
 
 FunctionDef::FunctionDef() : INode(kTagFunctionDef, 0), virtualKind(1) {}
 
@@ -20,4 +21,5 @@ FunctionDef::~FunctionDef() {
     delete thisDecl;
     delete body;
     delete originalBody;
+    if (hasStateMachine != 0) delete stateMachine;
 }

@@ -7,6 +7,7 @@
 #include "orlin/analysis/bpType.h"
 
 class ClassDef;
+struct StateMachine;
 
 // A function parameter.
 class bpParam : public INode {
@@ -37,6 +38,10 @@ public:
     explicit bpCapture(const SourceSpan& span = SourceSpan()) : INode(kTagCapture, 0, span) {}
     // Declares the captured value as a slot of the innermost scope.
     void Declare(CompileContext& context);
+    // Finds the captured name's type in the open scopes (function
+    // boundaries do not stop the search); index is the value's position
+    // after the literal's parameters. Reported at node when not found.
+    bool Resolve(CompileContext& context, const INode* node, int32_t index);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };
 
@@ -88,6 +93,10 @@ public:
     void* compiledCode = nullptr;
     // Borrowed: the closure class of the method used as a function value.
     ClassDef* methodValueClass = nullptr;
+    // The record of the coroutine rewrite; owned when hasStateMachine is
+    // set (the coroutine), shared by the generated stepping method.
+    StateMachine* stateMachine = nullptr;
+    uint8_t hasStateMachine = 0;
 
     // The binary reader's form: virtualKind 1 until it reads the real one.
     FunctionDef();
@@ -125,6 +134,12 @@ public:
     bool Check(CompileContext& context) override;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
+
+private:
+    // The state-machine class (and an Enumerable coroutine's enumerable
+    // class), the cut body and the stepping method's dispatch.
+    void BuildStateMachine(CompileContext& context);
+    void BuildEnumerableClass(CompileContext& context);
 };
 
 // A set of same-named functions. Sets made by the front end and a class's

@@ -7,6 +7,8 @@
 #include "orlin/analysis/bpType.h"
 
 class VarNode;
+class FunctionDef;
+struct StateMachine;
 
 class ReturnNode : public INode {
 public:
@@ -29,6 +31,12 @@ public:
 
     explicit BlockNode(const SourceSpan& span = SourceSpan()) : INode(kTagBlockNode, 1, span) {}
     ~BlockNode() override { DeleteAll(statements); }
+    // Cuts the block into the states of a coroutine's state machine (the
+    // function's body at the top level, nextState -1, or the body of a cut
+    // construct); jumps in the block go to continueState and breakState,
+    // and redirectJumps also rewrites those of uncut statements.
+    void CreateStateMachine(FunctionDef* def, CompileContext& vars, StateMachine* sm, int32_t continueState,
+                            int32_t breakState, bool redirectJumps, int32_t nextState);
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
     bool Check(CompileContext& context) override;

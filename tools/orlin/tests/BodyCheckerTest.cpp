@@ -259,7 +259,9 @@ TEST(BodyTrees, MemberAccessResults) {
     ASSERT_TRUE(value != nullptr && value->function != nullptr);
     ASSERT_EQ(value->function->params.size(), 1u);
     EXPECT_STREQ(SymbolName(value->function->params[0]->name), "_arg1");
-    EXPECT_EQ(value->function->body->tag, kTagReturnNode);
+    // The closure's inner literal took the body over.
+    ASSERT_NE(value->function->innerLiteral, nullptr);
+    EXPECT_EQ(value->function->innerLiteral->body->tag, kTagReturnNode);
     EXPECT_NE(Method(*use, "Make<object>(Use,object)"), nullptr);
 }
 
@@ -279,12 +281,13 @@ TEST(BodyTrees, SuspendingCallGetsOneHiddenArgumentAndMakesACoroutine) {
     OrlinCheckedUnit checked = CheckOrlinUnit("class Use { void F() { Delay(1); } }");
     ASSERT_EQ(Listed(checked.messages), "");
     FunctionDef* f = Method(*checked.Class("Use"), "F");
-    auto* call = static_cast<FunctionCallNode*>(Statement(*f, 0));
+    // The body as checked survives the coroutine rewrite as its copy.
+    ASSERT_NE(f->originalBody, nullptr);
+    auto* call = static_cast<FunctionCallNode*>(static_cast<BlockNode*>(f->originalBody)->statements[0]);
     ASSERT_EQ(call->args.size(), 2u);
     EXPECT_EQ(call->args[0]->tag, kTagNullNode);
     EXPECT_EQ(f->isCoroutine, 1);
     EXPECT_TRUE(CheckAgain(checked, "Use", "F").empty());
-    EXPECT_EQ(call->args.size(), 2u);
 }
 
 TEST(BodyTrees, ExpressionResults) {
@@ -367,7 +370,10 @@ TEST(BodyTrees, YieldInALiteralMarksTheEnclosingFunction) {
     context.controlStack.push_back(f);
     context.controlStack.push_back(literal);
     f->isCoroutine = 0;
-    literal->body->Check(context);
+    // The closure the class check built holds the body in its inner literal.
+    INode* body = literal->body != nullptr ? literal->body : literal->innerLiteral->body;
+    ASSERT_NE(body, nullptr);
+    body->Check(context);
     context.controlStack.clear();
     EXPECT_EQ(f->isCoroutine, 1);
 }
@@ -474,8 +480,8 @@ TEST(BodyTrees, GenericAndNativeFunctionsPassAtOnce) {
 }
 
 TEST(BodyTrees, ActionPartCoroutineReturnsCoroutineVoid) {
-    OrlinCheckedUnit checked = CheckOrlinUnit("class CoroutineVoid { }\n"
-                                              "class Parts { int __ap1() { Delay(1); return 1; } int Other() { return 1; } }");
+    OrlinCheckedUnit checked = CheckOrlinUnit("class CoroutineVoid { virtual bool Resume() { return false; } }\n"
+                                              "class Parts { int __ap1() { Delay(1); } int Other() { return 1; } }");
     ASSERT_EQ(Listed(checked.messages), "");
     ClassDef* parts = checked.Class("Parts");
     FunctionDef* part = Method(*parts, "__ap1");

@@ -1,0 +1,237 @@
+// The run-time routines of script objects on hand-built objects: a table
+// whose word before it holds the object locator, the count word, and for
+// the interface cases a second table pointer inside the object.
+
+#include "orlin/analysis/ScriptObjectRuntime.h"
+
+#include "orlin/analysis/bpType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int destroyed = 0;
+void* destroyedAt = nullptr;
+
+void CountingDestructor(void* object) {
+    ++destroyed;
+    destroyedAt = object;
+}
+
+// header, one field, then the table pointer of an interface at offset 24.
+struct TestObject {
+    ScriptObjectHeader header;
+    uint64_t field = 0;
+    void** interfaceTable = nullptr;
+};
+
+struct TestClass {
+    RTTypeDescriptor classType{nullptr, 0, "Door"};
+    RTTypeDescriptor interfaceType{nullptr, 0, "IOpen"};
+    RTBaseClassRecord classRecord{&classType, 1, 0, -1, 0, 0, 0, 0};
+    RTBaseClassRecord interfaceRecord{&interfaceType, 0, 24, -1, 0, 0, 0, 0};
+    RTBaseClassRecord* records[2] = {&classRecord, &interfaceRecord};
+    RTBaseClassRecord** cell = records;
+    RTClassHierarchy hierarchy{0, 0, 2, 0, &cell};
+    RTObjectLocator own{0, 0, 0, &classType, &hierarchy, 0, nullptr};
+    RTObjectLocator atInterface{0, 24, 0, &classType, &hierarchy, 1, nullptr};
+    void* table[3] = {&own, reinterpret_cast<void*>(&CountingDestructor), nullptr};
+    void* interfaceTable[2] = {&atInterface, nullptr};
+
+    TestObject* Make() {
+        auto* object = static_cast<TestObject*>(std::calloc(1, sizeof(TestObject)));
+        object->header.table = &table[1];
+        object->header.count = 1;
+        object->interfaceTable = &interfaceTable[1];
+        return object;
+    }
+};
+
+class ScriptObjects : public testing::Test {
+protected:
+    void SetUp() override {
+        destroyed = 0;
+        destroyedAt = nullptr;
+    }
+    TestClass type;
+};
+
+uint64_t Count(TestObject* object) {
+    return object->header.count.load();
+}
+
+TEST_F(ScriptObjects, StrongReleaseDestroysAndTheWeakOneFrees) {
+    TestObject* object = type.Make();
+    ScriptObjectAddWeakRef(object);
+    ScriptObjectRelease(object);
+    EXPECT_EQ(destroyed, 1);
+    // The memory stays for the weak reference.
+    EXPECT_EQ(Count(object), kScriptWeakStep);
+    ScriptObjectReleaseWeak(object);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(ScriptObjects, AssigningTheHeldObjectKeepsIt) {
+    void* slot = nullptr;
+    TestObject* object = type.Make();
+    ScriptRef::Assign(&slot, object);
+    ScriptObjectRelease(object); // the slot holds the only reference now
+    ScriptRef::Assign(&slot, object);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(Count(object), 1u);
+    ScriptRef::Assign(&slot, nullptr);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(slot, nullptr);
+}
+
+TEST_F(ScriptObjects, WeakSlotsCountWeakReferences) {
+    void* slot = nullptr;
+    TestObject* object = type.Make();
+    ScriptRef::AssignWeak(&slot, object);
+    EXPECT_EQ(Count(object), kScriptWeakStep + 1);
+    ScriptObjectRelease(object);
+    EXPECT_EQ(destroyed, 1);
+    ScriptRef::AssignWeak(&slot, nullptr);
+}
+
+void SelfReferencingDestructor(void* object) {
+    ++destroyed;
+    // A destructor that hands its object around adds and drops references.
+    ScriptObjectAddRef(object);
+    ScriptObjectRelease(object);
+}
+
+TEST_F(ScriptObjects, ReferencesTakenInTheDestructorDoNotEndTheObjectAgain) {
+    TestObject* object = type.Make();
+    type.table[1] = reinterpret_cast<void*>(&SelfReferencingDestructor);
+    ScriptObjectRelease(object);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(ScriptObjects, AnInterfacePointerReleasesTheObjectStart) {
+    TestObject* object = type.Make();
+    void* asInterface = &object->interfaceTable;
+    EXPECT_EQ(ScriptObjectStart(asInterface), object);
+    ScriptObjectAddRef(asInterface);
+    EXPECT_EQ(Count(object), 2u);
+    ScriptObjectRelease(asInterface);
+    ScriptObjectRelease(asInterface);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(destroyedAt, object);
+}
+
+// 65,536 strong references would carry into the weak count of a 16-bit
+// strong count.
+TEST_F(ScriptObjects, SeventyThousandReferencesStayStrong) {
+    TestObject* object = type.Make();
+    std::vector<void*> list(70000, object);
+    for (void* entry : list) ScriptObjectAddRef(entry);
+    EXPECT_EQ(Count(object), 70001u);
+    for (void* entry : list) ScriptObjectRelease(entry);
+    EXPECT_EQ(destroyed, 0);
+    EXPECT_EQ(Count(object), 1u);
+    ScriptObjectRelease(object);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(ScriptObjects, CountsHoldAcrossThreads) {
+    TestObject* object = type.Make();
+    auto churn = [object] {
+        for (int i = 0; i < 100000; ++i) {
+            ScriptObjectAddRef(object);
+            ScriptObjectRelease(object);
+        }
+    };
+    std::thread first(churn);
+    std::thread second(churn);
+    first.join();
+    second.join();
+    EXPECT_EQ(Count(object), 1u);
+    EXPECT_EQ(destroyed, 0);
+    ScriptObjectRelease(object);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(ScriptObjects, NullIsAcceptedEverywhere) {
+    ScriptObjectAddRef(nullptr);
+    ScriptObjectAddWeakRef(nullptr);
+    ScriptObjectRelease(nullptr);
+    ScriptObjectReleaseWeak(nullptr);
+    ScriptNativeRelease(nullptr);
+    EXPECT_EQ(ScriptDynamicCast(nullptr, 0, nullptr, &type.classType), nullptr);
+    EXPECT_FALSE(IsBoxOf(nullptr, BoxRecord::ForType(IntType)));
+    EXPECT_EQ(destroyed, 0);
+}
+
+TEST_F(ScriptObjects, DynamicCastFindsListedTypes) {
+    TestObject* object = type.Make();
+    EXPECT_EQ(ScriptDynamicCast(object, 0, &type.classType, &type.interfaceType), &object->interfaceTable);
+    EXPECT_EQ(ScriptDynamicCast(&object->interfaceTable, 0, &type.interfaceType, &type.classType), object);
+    // Descriptors of other units with the same name are the same type.
+    RTTypeDescriptor sameName{nullptr, 0, "IOpen"};
+    EXPECT_EQ(ScriptDynamicCast(object, 0, &type.classType, &sameName), &object->interfaceTable);
+    RTTypeDescriptor unrelated{nullptr, 0, "Window"};
+    EXPECT_EQ(ScriptDynamicCast(object, 0, &type.classType, &unrelated), nullptr);
+    ScriptObjectRelease(object);
+}
+
+int nativeDestroyed = 0;
+void NativeDestructor(void*) {
+    ++nativeDestroyed;
+}
+
+TEST_F(ScriptObjects, NativeObjectsGoWithTheirLastReference) {
+    void* table[1] = {reinterpret_cast<void*>(&NativeDestructor)};
+    void* emptyTable[1] = {reinterpret_cast<void*>(&NativeEmptyDestructor)};
+    auto* closure = static_cast<ScriptObjectHeader*>(std::calloc(1, sizeof(ScriptObjectHeader)));
+    closure->table = table;
+    closure->count = 2;
+    nativeDestroyed = 0;
+    ScriptNativeRelease(closure);
+    EXPECT_EQ(nativeDestroyed, 0);
+    ScriptNativeRelease(closure);
+    EXPECT_EQ(nativeDestroyed, 1);
+    auto* plain = static_cast<ScriptObjectHeader*>(std::calloc(1, sizeof(ScriptObjectHeader)));
+    plain->table = emptyTable;
+    plain->count = 1;
+    ScriptNativeRelease(plain);
+    EXPECT_EQ(nativeDestroyed, 1);
+}
+
+TEST(BoxRecords, AreSharedPerType) {
+    const BoxRecord* number = BoxRecord::ForType(IntType);
+    EXPECT_EQ(BoxRecord::ForType(IntType), number);
+    EXPECT_EQ(number->size, 4);
+    EXPECT_NE(BoxRecord::ForType(FloatType), number);
+    EXPECT_EQ(BoxRecord::ForType(bpType(kTypeLong))->size, 8);
+    EXPECT_EQ(BoxRecord::ForType(StringType)->size, 8);
+    const BoxRecord* closure = BoxRecord::ForType(bpType(kTypeFunc, IntType));
+    EXPECT_EQ(closure->byPointer, 1);
+    EXPECT_EQ(closure->release, &ScriptNativeRelease);
+}
+
+TEST(BoxRecords, IsBoxOfTellsBoxesByTableAndRecord) {
+    const BoxRecord* number = BoxRecord::ForType(IntType);
+    BoxClass box;
+    box.table = BoxClassTable();
+    box.record = number;
+    box.value = 7;
+    EXPECT_TRUE(IsBoxOf(&box, number));
+    EXPECT_FALSE(IsBoxOf(&box, BoxRecord::ForType(FloatType)));
+    TestClass type;
+    TestObject* object = type.Make();
+    EXPECT_FALSE(IsBoxOf(object, number));
+    ScriptObjectRelease(object);
+}
+
+TEST(BoxRecords, BoxableKinds) {
+    for (uint8_t kind : {kTypeBool, kTypeInt, kTypeString, kTypeStruct, kTypeFunc, kTypeRange, kTypeByte})
+        EXPECT_TRUE(IsBoxableKind(kind)) << int(kind);
+    for (uint8_t kind : {kTypeVoid, kTypeClass, kTypeArray, kTypeIntPtr}) EXPECT_FALSE(IsBoxableKind(kind)) << int(kind);
+}
+
+} // namespace
