@@ -6,7 +6,7 @@
 //     tes_orlin run FILE
 // compiles FILE and runs static int Main() of its class Program under the
 // interpreter, printing its result; a run-time failure is logged with the
-// script's trace and the status is 1.
+// script's trace (the log's lines) and the status is 1.
 
 #include "OrlinCheck.h"
 #include "OrlinRun.h"
