@@ -28,6 +28,8 @@ void LogRefusal(const std::string& function, int32_t line, const char* what) {
     Log(0, L"%s", wxString::FromStdString(text).wc_str());
 }
 
+// A loop or switch that break and continue leave; a switch has no
+// continue label.
 struct Loop {
     INode* node;
     MIR_label_t continueLabel;
@@ -235,8 +237,88 @@ private:
         return true;
     }
 
-    // Jumps to otherwise when the condition is false.
+    // The operator call of a bool-valued operator of a scalar receiver, or
+    // null; name gets the operator's name.
+    static IndexNode* OperatorOf(INode* node, std::string& name) {
+        if (!node || node->tag != kTagFunctionCallNode) return nullptr;
+        auto* call = static_cast<FunctionCallNode*>(node);
+        if (!call->callee || call->callee->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(call->callee);
+        FunctionDef* target = Chosen(access->member);
+        if (!access->isMember || !target || target->functionKind != kFunctionNativeMethod) return nullptr;
+        if (!IsScalarKind(KindOf(access->object))) return nullptr;
+        name = SymbolName(target->name);
+        return access;
+    }
+
+    // A comparison of ints, longs, floats or doubles as a branch to yes.
+    bool CompareBranch(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_label_t yes,
+                       bool& done) {
+        const uint8_t kind = KindOf(access->object);
+        if (!IsComparison(name) || kind == kTypeBool || call->args.size() != 1) return false;
+        MIR_op_t left, right;
+        done = Value(access->object, left) && Value(call->args[0], right);
+        if (!done) return true;
+        right = Convert(right, KindOf(call->args[0]), kind);
+        const auto code = static_cast<MIR_insn_code_t>(BinaryCode(name, kind) + kMirBranchOffset);
+        Append(code, {Label(yes), left, right});
+        return true;
+    }
+
+    // Jumps to yes when the condition is true, else runs on.
+    bool BranchIfTrue(INode* condition, MIR_label_t yes) {
+        std::string name;
+        if (IndexNode* access = OperatorOf(condition, name)) {
+            auto* call = static_cast<FunctionCallNode*>(condition);
+            const uint8_t kind = KindOf(access->object);
+            if (kind == kTypeBool && name == "Not" && call->args.empty()) return Condition(access->object, yes);
+            if (kind == kTypeBool && name == "Or" && call->args.size() == 1)
+                return BranchIfTrue(access->object, yes) && BranchIfTrue(call->args[0], yes);
+            if (kind == kTypeBool && name == "And" && call->args.size() == 1) {
+                MIR_label_t skip = MIR_new_label(m_c.ctx);
+                if (!Condition(access->object, skip) || !BranchIfTrue(call->args[0], yes)) return false;
+                m_c.Append(skip);
+                return true;
+            }
+            bool done;
+            if (CompareBranch(call, access, name, yes, done)) return done;
+        }
+        MIR_op_t value;
+        if (!Value(condition, value)) return false;
+        if (value.mode == MIR_OP_INT) {
+            if (value.u.i != 0) Append(MIR_JMP, {Label(yes)});
+            return true;
+        }
+        Append(MIR_BT, {Label(yes), value});
+        return true;
+    }
+
+    // Jumps to otherwise when the condition is false, else runs on. A
+    // comparison branches to what follows and jumps to otherwise; && and ||
+    // make no register.
     bool Condition(INode* condition, MIR_label_t otherwise) {
+        std::string name;
+        if (IndexNode* access = OperatorOf(condition, name)) {
+            auto* call = static_cast<FunctionCallNode*>(condition);
+            const uint8_t kind = KindOf(access->object);
+            if (kind == kTypeBool && name == "Not" && call->args.empty()) return BranchIfTrue(access->object, otherwise);
+            if (kind == kTypeBool && name == "And" && call->args.size() == 1)
+                return Condition(access->object, otherwise) && Condition(call->args[0], otherwise);
+            if (kind == kTypeBool && name == "Or" && call->args.size() == 1) {
+                MIR_label_t yes = MIR_new_label(m_c.ctx);
+                if (!BranchIfTrue(access->object, yes) || !Condition(call->args[0], otherwise)) return false;
+                m_c.Append(yes);
+                return true;
+            }
+            MIR_label_t yes = MIR_new_label(m_c.ctx);
+            bool done;
+            if (CompareBranch(call, access, name, yes, done)) {
+                if (!done) return false;
+                Append(MIR_JMP, {Label(otherwise)});
+                m_c.Append(yes);
+                return true;
+            }
+        }
         MIR_op_t value;
         if (!Value(condition, value)) return false;
         if (value.mode == MIR_OP_INT) {
@@ -308,7 +390,18 @@ private:
         if (kind == kTypeBool && (name == "And" || name == "Or")) return ShortCircuit(call, access, name == "And", out);
         MIR_op_t left;
         if (!Value(access->object, left)) return false;
+        if (name == "Not" && left.mode == MIR_OP_INT) {
+            if (out) *out = Int(left.u.i == 0);
+            return true;
+        }
         if (name == "Not") return Emit(out, kTypeBool, MIR_EQ, left, Int(0));
+        if (name == "Bnot" && IsIntegerKind(kind)) {
+            if (left.mode == MIR_OP_INT) {
+                if (out) *out = Int(kind == kTypeLong ? ~left.u.i : static_cast<int32_t>(~left.u.i));
+                return true;
+            }
+            return Emit(out, kind, kind == kTypeLong ? MIR_XOR : MIR_XORS, left, Int(-1));
+        }
         if (name == "Neg") {
             const MIR_insn_code_t code = kind == kTypeFloat    ? MIR_FNEG
                                          : kind == kTypeDouble ? MIR_DNEG
@@ -431,6 +524,7 @@ private:
         case kTagBranchNode: return Branch(static_cast<BranchNode*>(node));
         case kTagWhileNode: return While(static_cast<WhileNode*>(node));
         case kTagForNode: return For(static_cast<ForNode*>(node));
+        case kTagSwitchNode: return Switch(static_cast<SwitchNode*>(node));
         case kTagBreakNode: return Jump(node, static_cast<BreakNode*>(node)->target, true);
         case kTagContinueNode: return Jump(node, static_cast<ContinueNode*>(node)->target, false);
         case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), nullptr);
@@ -526,10 +620,48 @@ private:
         return true;
     }
 
+    // Each clause tests its labels in turn: equal to one before the last
+    // enters the body, unequal to the last goes to the next clause. Bodies
+    // do not run into each other.
+    bool Switch(SwitchNode* node) {
+        const uint8_t kind = KindOf(node->value);
+        if (!IsIntegerKind(kind)) return Refuse(node, "switches of this type");
+        MIR_op_t value;
+        if (!Value(node->value, value)) return false;
+        if (value.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(NewRegister(kind));
+            Append(MIR_MOV, {reg, value});
+            value = reg;
+        }
+        const MIR_insn_code_t equal = kind == kTypeLong ? MIR_BEQ : MIR_BEQS;
+        const MIR_insn_code_t unequal = kind == kTypeLong ? MIR_BNE : MIR_BNES;
+        MIR_label_t end = MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, nullptr, end});
+        bool done = true;
+        for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
+            const std::vector<INode*>& labels = node->caseLabels[i];
+            MIR_label_t body = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx);
+            for (size_t j = 0; done && j < labels.size(); ++j) {
+                MIR_op_t label;
+                done = Value(labels[j], label);
+                if (done) Append(j + 1 < labels.size() ? equal : unequal, {Label(j + 1 < labels.size() ? body : next), value, label});
+            }
+            m_c.Append(body);
+            done = done && Statement(node->caseBodies[i]);
+            Append(MIR_JMP, {Label(end)});
+            m_c.Append(next);
+        }
+        done = done && Statement(node->defaultBody);
+        m_c.Append(end);
+        m_loops.pop_back();
+        return done;
+    }
+
     bool Jump(INode* node, INode* target, bool isBreak) {
         if (node->tag == kTagBreakNode && static_cast<BreakNode*>(node)->isYield) return Refuse(node, "coroutines");
         for (auto loop = m_loops.rbegin(); loop != m_loops.rend(); ++loop) {
             if (target && loop->node != target) continue;
+            if (!isBreak && !loop->continueLabel) continue;
             Append(MIR_JMP, {Label(isBreak ? loop->breakLabel : loop->continueLabel)});
             return true;
         }
