@@ -101,6 +101,22 @@ const RunCase kCases[] = {
      "class Program { static void Nothing(int n) { if (n > 0) { return; } }\n"
      "    static int Main() { Nothing(1); Nothing(0); return 7; } }\n",
      0, "7\n", {}},
+    {"SwitchClausesBreakAndContinue",
+     "class Program {\n"
+     "    static int Kind(int n) { int r = 0; switch (n) { case 1, 2: r = 10; case 3: r = 30; default: r = 99; } return r; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 6; i++) {\n"
+     "            switch (i) { case 0: continue; case 4: break; default: total += 1; }\n"
+     "            total += 100;\n"
+     "        }\n"
+     "        return Kind(1) + Kind(2) + Kind(3) + Kind(7) + total * 1000;\n"
+     "    }\n"
+     "}\n",
+     0, "504149\n", {}},
+    {"ComplementAndNot",
+     "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
+     0, "-66\n", {}},
     {"SmallestIntDividedByMinusOne",
      "class Program { static int Main() { int a = -2147483647 - 1; int b = -1; int q = a / b; int r = a % b;\n"
      "    return q == a && r == 0 ? 1 : 0; } }\n",
