@@ -10,6 +10,8 @@
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
 
+#include <vector>
+
 namespace {
 
 FunctionDef* FindMain(const OrlinCheckedUnit& checked) {
@@ -39,7 +41,14 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
         return token >= 0 && static_cast<size_t>(token) < checked.tokenLines.size() ? checked.tokenLines[token] : 0;
     };
     CompileUnit unit;
-    for (ClassDef* owner : checked.unit.classes)
+    std::vector<FunctionDef*> initializers;
+    for (ClassDef* owner : checked.unit.classes) {
+        if (!EmitStaticInitializer(unit, owner, lineOf)) {
+            run.output = file + ": code generation refused the static variables of " +
+                         SymbolName(owner->name) + "\n";
+            return run;
+        }
+        if (owner->staticData) initializers.push_back(owner->staticInitializer);
         for (FunctionDef* method : owner->methods) {
             if (!method->isStatic || !method->body) continue;
             if (!EmitFunctionBody(unit, method, lineOf)) {
@@ -47,8 +56,11 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
                 return run;
             }
         }
+    }
     unit.FinishAndLink();
     int64_t value = 0;
+    for (FunctionDef* initializer : initializers)
+        if (!TryCallCompiledFunction(initializer, value)) return run;
     if (!TryCallCompiledFunction(main, value)) return run;
     run.status = 0;
     run.value = static_cast<int32_t>(value);

@@ -3,7 +3,9 @@
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/LiteralNodes.h"
+#include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/EmitContext.h"
@@ -30,6 +32,15 @@ void LogRefusal(const std::string& function, int32_t line, const char* what) {
 
 // A loop or switch that break and continue leave; a switch has no
 // continue label.
+// Where an assignment writes: a local's register, or a static variable at
+// an offset of its class's static block.
+struct Place {
+    uint8_t kind = kTypeVoid;
+    MIR_reg_t reg = 0;
+    MIR_reg_t base = 0; // 0: the register
+    int32_t offset = 0;
+};
+
 struct Loop {
     INode* node;
     MIR_label_t continueLabel;
@@ -107,6 +118,22 @@ public:
     bool Run() {
         if (!Statement(m_function->body)) return false;
         if (!m_function->body || !m_function->body->AlwaysReturns()) EmitFallOffReturn();
+        return true;
+    }
+
+    // The initial values of the class's static variables, in their order,
+    // then the static block as written.
+    bool RunStaticInitializer(ClassDef* owner) {
+        for (VariableDef* variable : owner->variables) {
+            if (!variable || !variable->isStatic || !variable->init || !variable->type || variable->offset < 0) continue;
+            SetLine(variable);
+            Place place;
+            MIR_op_t value;
+            if (!PlaceOfStatic(variable, variable, place) || !Value(variable->init, value)) return false;
+            Store(place, Convert(value, KindOf(variable->init), place.kind));
+        }
+        if (!Statement(m_function->body)) return false;
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
 
@@ -192,6 +219,13 @@ private:
         case kTagFloatNode: out = MIR_new_float_op(m_c.ctx, static_cast<FloatNode*>(node)->value); return true;
         case kTagDoubleNode: out = MIR_new_double_op(m_c.ctx, static_cast<DoubleNode*>(node)->value); return true;
         case kTagVarNode: return Variable(static_cast<VarNode*>(node), out);
+        case kTagIndexNode: {
+            Place place;
+            if (!StaticVariable(node)) return Refuse(node, "members");
+            if (!PlaceOf(node, place)) return false;
+            out = Load(place);
+            return true;
+        }
         case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
         default: return Refuse(node, "this expression");
@@ -213,11 +247,54 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
-        if (name->rewrite) return Refuse(name, "members");
-        MIR_reg_t reg;
-        if (!LocalRegister(name, reg)) return Refuse(name, "this name");
-        out = m_c.Reg(reg);
+        Place place;
+        if (!PlaceOf(name, place)) return false;
+        out = Load(place);
         return true;
+    }
+
+    // The static variable a member access or a rewritten name denotes.
+    static VariableDef* StaticVariable(INode* node) {
+        if (node && node->tag == kTagVarNode) node = static_cast<VarNode*>(node)->rewrite;
+        if (!node || node->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(node);
+        if (!access->isMember || !access->member || access->member->tag != kTagVariableDef) return nullptr;
+        auto* variable = static_cast<VariableDef*>(access->member);
+        if (!variable->isStatic || !variable->owner || variable->offset < 0 || !variable->type) return nullptr;
+        return variable;
+    }
+
+    bool PlaceOf(INode* target, Place& place) {
+        if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
+        if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
+        auto* name = static_cast<VarNode*>(target);
+        if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
+        place.kind = KindOf(target);
+        return true;
+    }
+
+    bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
+        place.kind = variable->type->kind;
+        if (!IsScalarKind(place.kind)) return Refuse(where, "variables of this type");
+        // The class's static block, by the import "Class::__s".
+        ClassDef* owner = variable->owner;
+        const std::string block = std::string(SymbolName(owner->name)) + "::__s";
+        place.base = m_c.NewRegister(MIR_T_I64, "r", false);
+        Append(MIR_MOV, {m_c.Reg(place.base), m_c.ImportOperand(block.c_str(), owner->staticData.get())});
+        place.offset = variable->offset;
+        return true;
+    }
+
+    MIR_op_t Load(const Place& place) {
+        if (!place.base) return m_c.Reg(place.reg);
+        const MIR_op_t value = m_c.Reg(NewRegister(place.kind));
+        m_c.EmitLoad(place.kind, place.base, place.offset, value);
+        return value;
+    }
+
+    void Store(const Place& place, MIR_op_t value) {
+        if (place.base) m_c.EmitStore(place.kind, place.base, place.offset, value);
+        else Append(MoveOf(place.kind), {m_c.Reg(place.reg), value});
     }
 
     bool Ternary(TernaryNode* node, MIR_op_t& out) {
@@ -478,33 +555,33 @@ private:
         return true;
     }
 
-    bool AssignedRegister(INode* target, MIR_reg_t& reg) {
-        if (!target || target->tag != kTagVarNode) return Refuse(target, "assignment to this target");
-        auto* name = static_cast<VarNode*>(target);
-        if (name->rewrite || !LocalRegister(name, reg)) return Refuse(target, "assignment to this target");
-        return true;
-    }
-
     bool Step(INode* target, int64_t delta, MIR_op_t* out) {
-        MIR_reg_t reg;
-        if (!AssignedRegister(target, reg)) return false;
-        const uint8_t kind = KindOf(target);
-        if (!IsIntegerKind(kind)) return Refuse(target, "this operator");
-        Append(kind == kTypeLong ? MIR_ADD : MIR_ADDS, {m_c.Reg(reg), m_c.Reg(reg), Int(delta)});
-        if (out) *out = m_c.Reg(reg);
+        Place place;
+        if (!PlaceOf(target, place)) return false;
+        if (!IsIntegerKind(place.kind)) return Refuse(target, "this operator");
+        const MIR_insn_code_t add = place.kind == kTypeLong ? MIR_ADD : MIR_ADDS;
+        if (!place.base) {
+            Append(add, {m_c.Reg(place.reg), m_c.Reg(place.reg), Int(delta)});
+            if (out) *out = m_c.Reg(place.reg);
+            return true;
+        }
+        const MIR_op_t value = Load(place);
+        Append(add, {value, value, Int(delta)});
+        Store(place, value);
+        if (out) *out = value;
         return true;
     }
 
     bool CompoundAssign(FunctionCallNode* call, INode* target, const std::string& name, MIR_op_t* out) {
-        MIR_reg_t reg;
-        if (!AssignedRegister(target, reg) || call->args.size() != 1) return false;
-        const uint8_t kind = KindOf(target);
+        Place place;
+        if (call->args.size() != 1) return Refuse(call, "this operator");
+        if (!PlaceOf(target, place)) return false;
         MIR_op_t right, result;
         if (!Value(call->args[0], right)) return false;
-        right = Convert(right, KindOf(call->args[0]), kind);
-        if (!Binary(call, name, kind, m_c.Reg(reg), right, &result)) return false;
-        Append(MoveOf(kind), {m_c.Reg(reg), result});
-        if (out) *out = m_c.Reg(reg);
+        right = Convert(right, KindOf(call->args[0]), place.kind);
+        if (!Binary(call, name, place.kind, Load(place), right, &result)) return false;
+        Store(place, result);
+        if (out) *out = result;
         return true;
     }
 
@@ -547,12 +624,11 @@ private:
     }
 
     bool Assignment(AssignNode* node) {
-        MIR_reg_t reg;
-        if (!AssignedRegister(node->target, reg)) return false;
-        const uint8_t kind = KindOf(node->target);
+        Place place;
+        if (!PlaceOf(node->target, place)) return false;
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
-        Append(MoveOf(kind), {m_c.Reg(reg), Convert(value, KindOf(node->value), kind)});
+        Store(place, Convert(value, KindOf(node->value), place.kind));
         return true;
     }
 
@@ -691,6 +767,17 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     BeginMirFunction(unit, function, function->type.args, context, false);
     BodyEmitter emitter(context, function, lineOf);
     const bool done = emitter.Run();
+    MIR_finish_func(context.ctx);
+    return done;
+}
+
+bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFunction& lineOf) {
+    FunctionDef* initializer = owner->staticInitializer;
+    if (!initializer || !owner->staticData) return true;
+    EmitContext context;
+    BeginMirFunction(unit, initializer, {VoidType}, context, false);
+    BodyEmitter emitter(context, initializer, lineOf);
+    const bool done = emitter.RunStaticInitializer(owner);
     MIR_finish_func(context.ctx);
     return done;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class ClassDef;
 class CompileUnit;
 class FunctionDef;
 
@@ -17,6 +18,11 @@ using TokenLineFunction = std::function<int32_t(int32_t token)>;
 
 // Emits the whole function into the current module and adds it to the unit.
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf);
+
+// The class's static initialiser: the initial values of its static
+// variables, then its static block. True with nothing to emit (no statics);
+// the caller runs it before the class is used.
+bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFunction& lineOf);
 
 // The entry that integer division and remainder call on a zero divisor.
 [[noreturn]] void DivisionByZeroFail();

@@ -20,6 +20,8 @@ std::string Operand(const MIR_op_t& op) {
     case MIR_OP_INT: return std::to_string(op.u.i);
     case MIR_OP_REG: return "r";
     case MIR_OP_LABEL: return "L";
+    case MIR_OP_REF: return op.u.ref->name;
+    case MIR_OP_MEM: return "mem" + std::to_string(op.u.mem.disp);
     default: return "?";
     }
 }
@@ -77,9 +79,12 @@ const ShapeCase kShapes[] = {
      "BEQS L r 1\nBNES L r 2\nLABEL\nRET 1\nJMP L\nLABEL\nBNES L r 3\nLABEL\nRET 3\nJMP L\nLABEL\nLABEL\nRET 0\n"},
     {"DivisionTestsItsDivisor",
      "class Use { static int F(int a, int b) { return a / b; } }",
-     "BNES L r 0\nCALL ? ?\nLABEL\nBEQS L r -1\nDIVS r r r\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
+     "BNES L r 0\nCALL proto_ DivisionByZeroFail\nLABEL\nBEQS L r -1\nDIVS r r r\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
     {"ConstantDivisorIsNotTested", "class Use { static int F(int a) { return a / 4; } }",
      "DIVS r r 4\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
+    {"StaticThroughTheClassBlock", "class Score { static int a; static int b; }\n"
+                                   "class Use { static void F() { Score.b = 7; } }",
+     "MOV r Score::__s\nMOV mem4 7\nRET\n"},
 };
 
 } // namespace

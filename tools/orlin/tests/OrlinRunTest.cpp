@@ -117,6 +117,15 @@ const RunCase kCases[] = {
     {"ComplementAndNot",
      "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
      0, "-66\n", {}},
+    {"StaticVariablesWithInitialValuesAndStaticBlock",
+     "class Score { static int points = 3 * 4; static float half = 0.5; static { points += 100; } }\n"
+     "class Program {\n"
+     "    static int counter;\n"
+     "    static void Bump() { counter++; counter += 10; Score.points = Score.points + counter; }\n"
+     "    static int Main() { Bump(); Bump(); if (Score.half < 1.0) { counter = counter * 2; } "
+     "return counter * 1000 + Score.points; }\n"
+     "}\n",
+     0, "44145\n", {}},
     {"SmallestIntDividedByMinusOne",
      "class Program { static int Main() { int a = -2147483647 - 1; int b = -1; int q = a / b; int r = a % b;\n"
      "    return q == a && r == 0 ? 1 : 0; } }\n",
