@@ -645,7 +645,16 @@ private:
         return true;
     }
 
+    // A condition written as a bool literal: only its block is emitted.
+    static bool KnownCondition(INode* condition, bool& outcome) {
+        if (!condition || condition->tag != kTagBoolNode) return false;
+        outcome = static_cast<BoolNode*>(condition)->value != 0;
+        return true;
+    }
+
     bool Branch(BranchNode* node) {
+        bool outcome;
+        if (KnownCondition(node->condition, outcome)) return Statement(outcome ? node->thenBody : node->elseBody);
         MIR_label_t otherwise = MIR_new_label(m_c.ctx), end = MIR_new_label(m_c.ctx);
         if (!Condition(node->condition, otherwise) || !Statement(node->thenBody)) return false;
         if (node->elseBody) Append(MIR_JMP, {Label(end)});

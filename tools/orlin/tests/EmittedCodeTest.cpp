@@ -71,6 +71,8 @@ const ShapeCase kShapes[] = {
     {"ForWithoutConditionContinuesBeforeTheStep",
      "class Use { static void F() { for (int i = 0; ; i++) { if (i == 3) { break; } continue; } } }",
      "MOV r 0\nLABEL\nBEQS L r 3\nJMP L\nLABEL\nJMP L\nLABEL\nJMP L\nLABEL\nADDS r r 1\nJMP L\nLABEL\nRET\n"},
+    {"LiteralConditionEmitsOnlyItsBlock",
+     "class Use { static int F() { if (false) { return 1; } else { return 2; } } }", "RET 2\n"},
     {"NotTrueFolds", "class Use { static bool F() { return !true; } }", "RET 0\n"},
     {"ComplementFolds", "class Use { static int F() { return ~5; } }", "RET -6\n"},
     {"IncrementIsOneAdd", "class Use { static int F(int i) { i++; return i; } }", "ADDS r r 1\nRET r\n"},

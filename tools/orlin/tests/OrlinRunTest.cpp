@@ -139,6 +139,14 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"fail: division by zero\n", " Program::Main():5\n"}},
+    {"TraceNamesEveryFrameWithItsLine",
+     "class Program {\n"
+     "    static int Div(int a, int b) { return a / b; }\n"
+     "    static int Main() {\n"
+     "        return Div(1, 0);\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"fail: division by zero\n", " Program::Div(int,int):2\n Program::Main():4\n"}},
     {"RemainderByZeroFailsTheCall",
      "class Program { static int Main() { int a = 5; int z = 0; return a % z; } }\n", 1, nullptr,
      {"fail: division by zero\n"}},
