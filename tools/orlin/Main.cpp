@@ -6,12 +6,19 @@
 //     tes_orlin dump UNIT    loads the stored unit in the file UNIT, checks
 //                            it and prints it back as source; its messages
 //                            go to stderr
+//     tes_orlin run FILE     compiles FILE and runs static int Main() of its
+//                            class Program under the interpreter, printing
+//                            its result; a run-time failure is logged with
+//                            the script's trace and the status is 1
 // The exit status is 0 for a clean file, 1 when there were messages or the
 // file could not be stored or loaded, 2 for a bad command line or a file that
 // cannot be read.
 
 #include "OrlinCheck.h"
+#include "OrlinRun.h"
 #include "OrlinStore.h"
+
+#include "orlin/codegen/ScriptInterpretation.h"
 
 #include "platform/Log.h"
 
@@ -23,7 +30,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tes_orlin check FILE | store FILE | dump UNIT\n");
+    std::fprintf(stderr, "usage: tes_orlin check FILE | store FILE | dump UNIT | run FILE\n");
     return 2;
 }
 
@@ -51,6 +58,13 @@ int Store(const std::string& file, const std::string& text) {
     return stored.messages.empty() ? 0 : 1;
 }
 
+int Run(const std::string& file, const std::string& text) {
+    SetScriptInterpretation(1);
+    const OrlinRunResult run = RunOrlinText(file, text);
+    std::fputs(run.output.c_str(), stdout);
+    return run.status;
+}
+
 int Dump(const std::string& file, const std::string& text) {
     // A damaged unit is told by the loader's own log line.
     SetLogLevel(0);
@@ -66,7 +80,7 @@ int Dump(const std::string& file, const std::string& text) {
 int main(int argc, char** argv) {
     if (argc != 3) return Usage();
     const std::string command = argv[1];
-    if (command != "check" && command != "store" && command != "dump") return Usage();
+    if (command != "check" && command != "store" && command != "dump" && command != "run") return Usage();
     const std::string file = argv[2];
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -77,5 +91,6 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     if (command == "store") return Store(file, text.str());
     if (command == "dump") return Dump(file, text.str());
+    if (command == "run") return Run(file, text.str());
     return Check(file, text.str());
 }

@@ -33,6 +33,8 @@ struct OrlinCheckedUnit {
     CompileResult unit;
     std::vector<std::unique_ptr<ClassDef>> made;
     std::vector<OrlinCheckMessage> messages;
+    // The source line of each token of the parse, by token index.
+    std::vector<int32_t> tokenLines;
 
     // The unit's class or instance of that name, or null.
     ClassDef* Class(std::string_view name) const;

@@ -87,6 +87,7 @@ inline void RegisterPrimitiveClasses() {
     AddMethod(*bools, "Not", code++, BoolType, {});
     AddMethod(*bools, "ToString", code++, StringType, {});
     KindClassTable().FindOrInsert(kTypeBool) = bools;
+    AddMethod(*ints, "Bnot", code++, IntType, {});
 }
 
 inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller) {

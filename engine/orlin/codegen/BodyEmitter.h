@@ -1,0 +1,28 @@
+#pragma once
+
+// Code of checked function bodies: the statements and expressions of static
+// functions over ints, floats, doubles, longs and bools (locals, branches,
+// loops, calls of script functions and the inline operators of those kinds).
+// A construct outside that set is refused with a log line naming it, and
+// the function is left unfinished, so its unit must not be linked.
+
+#include <cstdint>
+#include <functional>
+
+class ClassDef;
+class CompileUnit;
+class FunctionDef;
+
+// The source line of a token index of the function's parse; 0 when unknown.
+using TokenLineFunction = std::function<int32_t(int32_t token)>;
+
+// Emits the whole function into the current module and adds it to the unit.
+bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf);
+
+// The class's static initialiser: the initial values of its static
+// variables, then its static block. True with nothing to emit (no statics);
+// the caller runs it before the class is used.
+bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFunction& lineOf);
+
+// The entry that integer division and remainder call on a zero divisor.
+[[noreturn]] void DivisionByZeroFail();

@@ -1,0 +1,69 @@
+#include "OrlinRun.h"
+
+#include "OrlinCheck.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptWorld.h"
+
+#include <vector>
+
+namespace {
+
+FunctionDef* FindMain(const OrlinCheckedUnit& checked) {
+    ClassDef* program = checked.Class("Program");
+    if (!program) return nullptr;
+    const int16_t main = InternSymbol("Main");
+    for (FunctionDef* method : program->methods)
+        if (method->name == main && method->isStatic && method->params.empty() && method->type.args.size() == 1 &&
+            method->type.args.back().kind == kTypeInt)
+            return method;
+    return nullptr;
+}
+
+} // namespace
+
+OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
+    OrlinRunResult run;
+    OrlinCheckedUnit checked = CheckOrlinUnit(text);
+    for (const OrlinCheckMessage& message : checked.messages) run.output += FormatCheckMessage(file, message) + "\n";
+    if (!checked.messages.empty()) return run;
+    FunctionDef* main = FindMain(checked);
+    if (!main) {
+        run.output = file + ": no class Program with a static int Main()\n";
+        return run;
+    }
+    const auto lineOf = [&checked](int32_t token) {
+        return token >= 0 && static_cast<size_t>(token) < checked.tokenLines.size() ? checked.tokenLines[token] : 0;
+    };
+    CompileUnit unit;
+    std::vector<FunctionDef*> initializers;
+    for (ClassDef* owner : checked.unit.classes) {
+        if (!EmitStaticInitializer(unit, owner, lineOf)) {
+            run.output = file + ": code generation refused the static variables of " +
+                         SymbolName(owner->name) + "\n";
+            return run;
+        }
+        if (owner->staticData) initializers.push_back(owner->staticInitializer);
+        for (FunctionDef* method : owner->methods) {
+            if (!method->isStatic || !method->body) continue;
+            if (!EmitFunctionBody(unit, method, lineOf)) {
+                run.output = file + ": code generation refused " + QualifiedFunctionName(method) + "\n";
+                return run;
+            }
+        }
+    }
+    unit.FinishAndLink();
+    int64_t value = 0;
+    for (FunctionDef* initializer : initializers)
+        if (!TryCallCompiledFunction(initializer, value)) return run;
+    if (!TryCallCompiledFunction(main, value)) return run;
+    run.status = 0;
+    run.value = static_cast<int32_t>(value);
+    run.output = std::to_string(run.value) + "\n";
+    return run;
+}

@@ -1,0 +1,96 @@
+// The instructions function bodies become: the shapes of conditions,
+// loops, switches and the folded and inline operators.
+
+#include "OrlinCheck.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/ScriptWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Operand(const MIR_op_t& op) {
+    switch (op.mode) {
+    case MIR_OP_INT: return std::to_string(op.u.i);
+    case MIR_OP_REG: return "r";
+    case MIR_OP_LABEL: return "L";
+    case MIR_OP_REF: return op.u.ref->name;
+    case MIR_OP_MEM: return "mem" + std::to_string(op.u.mem.disp);
+    default: return "?";
+    }
+}
+
+// The instructions of the unit's method Use.F, one a line: the name, then
+// the operands (L a label, r a register, numbers as they are); labels as
+// "LABEL".
+std::string EmittedCode(const std::string& source) {
+    OrlinCheckedUnit checked = CheckOrlinUnit(source);
+    std::string text;
+    for (const OrlinCheckMessage& message : checked.messages) text += "message: " + message.text + "\n";
+    if (!text.empty()) return text;
+    ClassDef* use = checked.Class("Use");
+    if (!use) return "no class Use";
+    for (FunctionDef* method : use->methods) {
+        if (method->name != InternSymbol("F")) continue;
+        CompileUnit unit;
+        if (!EmitFunctionBody(unit, method, nullptr)) return "refused";
+        for (MIR_insn_t insn : FunctionRuntime(method)->mainItem->u.func->insns) {
+            text += MIR_insn_name(insn->code);
+            for (const MIR_op_t& op : insn->ops) text += " " + Operand(op);
+            text += "\n";
+        }
+        return text;
+    }
+    return "no method F";
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* source;
+    const char* code;
+};
+
+const ShapeCase kShapes[] = {
+    {"EmptyWhileOfABool", "class Use { static void F(bool b) { while (b) { } } }",
+     "LABEL\nBF L r\nLABEL\nJMP L\nLABEL\nRET\n"},
+    {"IntLessAsCondition", "class Use { static int F(int a, int b) { if (a < b) { return 1; } return 2; } }",
+     "BLTS L r r\nJMP L\nLABEL\nRET 1\nLABEL\nRET 2\n"},
+    {"AndAsConditionMakesNoRegister",
+     "class Use { static int F(bool a, bool b) { if (a && b) { return 1; } return 2; } }",
+     "BF L r\nBF L r\nRET 1\nLABEL\nRET 2\n"},
+    {"OrAsCondition", "class Use { static int F(int a) { if (a == 1 || a == 2) { return 1; } return 2; } }",
+     "BEQS L r 1\nBEQS L r 2\nJMP L\nLABEL\nLABEL\nRET 1\nLABEL\nRET 2\n"},
+    {"DoWhileBranchesBack", "class Use { static void F(bool b) { do { } while (b); } }",
+     "LABEL\nLABEL\nBT L r\nLABEL\nRET\n"},
+    {"ForWithoutConditionContinuesBeforeTheStep",
+     "class Use { static void F() { for (int i = 0; ; i++) { if (i == 3) { break; } continue; } } }",
+     "MOV r 0\nLABEL\nBEQS L r 3\nJMP L\nLABEL\nJMP L\nLABEL\nJMP L\nLABEL\nADDS r r 1\nJMP L\nLABEL\nRET\n"},
+    {"LiteralConditionEmitsOnlyItsBlock",
+     "class Use { static int F() { if (false) { return 1; } else { return 2; } } }", "RET 2\n"},
+    {"NotTrueFolds", "class Use { static bool F() { return !true; } }", "RET 0\n"},
+    {"ComplementFolds", "class Use { static int F() { return ~5; } }", "RET -6\n"},
+    {"IncrementIsOneAdd", "class Use { static int F(int i) { i++; return i; } }", "ADDS r r 1\nRET r\n"},
+    {"SwitchTestsLabels",
+     "class Use { static int F(int n) { switch (n) { case 1, 2: return 1; case 3: return 3; } return 0; } }",
+     "BEQS L r 1\nBNES L r 2\nLABEL\nRET 1\nJMP L\nLABEL\nBNES L r 3\nLABEL\nRET 3\nJMP L\nLABEL\nLABEL\nRET 0\n"},
+    {"DivisionTestsItsDivisor",
+     "class Use { static int F(int a, int b) { return a / b; } }",
+     "BNES L r 0\nCALL proto_ DivisionByZeroFail\nLABEL\nBEQS L r -1\nDIVS r r r\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
+    {"ConstantDivisorIsNotTested", "class Use { static int F(int a) { return a / 4; } }",
+     "DIVS r r 4\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
+    {"StaticThroughTheClassBlock", "class Score { static int a; static int b; }\n"
+                                   "class Use { static void F() { Score.b = 7; } }",
+     "MOV r Score::__s\nMOV mem4 7\nRET\n"},
+};
+
+} // namespace
+
+TEST(EmittedCode, BodiesHaveTheirShapes) {
+    for (const ShapeCase& shape : kShapes) EXPECT_EQ(EmittedCode(shape.source), shape.code) << shape.name;
+}
