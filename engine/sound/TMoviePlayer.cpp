@@ -213,9 +213,8 @@ float TMoviePlayer::GetTime() const {
 }
 
 float TMoviePlayer::GetDuration() const {
-    if (m_state == nullptr || m_state->endOfFile || m_state->input == nullptr || m_state->input->duration <= 0)
-        return 0;
-    return float(double(m_state->input->duration / 1000) / 1000.0);
+    if (m_state == nullptr || m_state->endOfFile || m_state->duration <= 0) return 0;
+    return float(double(m_state->duration / 1000) / 1000.0);
 }
 
 float TMoviePlayer::GetProgress() const {
@@ -225,11 +224,11 @@ float TMoviePlayer::GetProgress() const {
 }
 
 int32_t TMoviePlayer::GetWidth() const {
-    return m_state != nullptr ? m_state->width : 0;
+    return m_state != nullptr ? m_state->width.load() : 0;
 }
 
 int32_t TMoviePlayer::GetHeight() const {
-    return m_state != nullptr ? m_state->height : 0;
+    return m_state != nullptr ? m_state->height.load() : 0;
 }
 
 void TMoviePlayer::SetBlendMode(int32_t mode) {
@@ -296,9 +295,8 @@ bool TMoviePlayer::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
         if (!(event.motion.state & SDL_BUTTON_LMASK) || !s.inRect || s.w <= 0) return false;
         const double fraction = double(int(event.motion.x)) / s.w;
-        if (s.seekByBytes <= 0 && s.input != nullptr && s.input->duration > 0) {
-            const int64_t start = s.input->start_time != AV_NOPTS_VALUE ? s.input->start_time : 0;
-            RequestSeek(int64_t(fraction * double(s.input->duration)) + start, false);
+        if (s.seekByBytes <= 0 && s.duration > 0) {
+            RequestSeek(int64_t(fraction * double(s.duration.load())) + s.startTime, false);
         } else {
             RequestSeek(int64_t(double(s.inputSize.load()) * fraction), true);
         }

@@ -172,8 +172,9 @@ int PlayObjectMovie(lua_State* L) {
     wxPoint position;
     ReadLuaPointTable(L, position, 4);
     const bool loop = lua_toboolean(L, 5) != 0;
-    StartObjectMovie(object, file, blend, position, loop, value);
-    TMoviePlayer* player = GetObjectMovie(object);
+    // Only a movie this call started takes the callback: one already
+    // playing keeps its own, which would otherwise be overwritten unreleased.
+    TMoviePlayer* player = StartObjectMovie(object, file, blend, position, loop, value);
     if (player && lua_isfunction(L, 6)) {
         lua_pushvalue(L, 6);
         player->finishLuaReference = luaL_ref(L, LUA_REGISTRYINDEX);

@@ -50,11 +50,12 @@ void PlayEntityMovie(uint32_t entity, const std::string& path, const TMovieOptio
     if (registry.Find<ERenderable>(entity) == nullptr) registry.Emplace(entity, ERenderable());
 }
 
-void StartObjectMovie(const TTesObjRef& object, const std::string& path, bool blend, const wxPoint& offset,
-                      bool loop, float value) {
+TMoviePlayer* StartObjectMovie(const TTesObjRef& object, const std::string& path, bool blend, const wxPoint& offset,
+                               bool loop, float value) {
     const int32_t entity = EntityOfObject(object);
-    if (path.empty() || entity < 0) return;
+    if (path.empty() || entity < 0) return nullptr;
     PlayEntityMovie(uint32_t(entity), path, MovieOptionsOf(object, TTesObjRef()), blend, loop, offset, value);
+    return GetObjectMovie(object);
 }
 
 TMoviePlayer* GetObjectMovie(const TTesObjRef& object) {

@@ -16,9 +16,9 @@ class wxPoint;
 
 // Nothing for an empty path or an object without a running instance; a movie
 // already playing on the object is closed first. Plays whatever the player's
-// video switch says.
-void StartObjectMovie(const TTesObjRef& object, const std::string& path, bool blend, const wxPoint& offset,
-                      bool loop, float value);
+// video switch says. The player started (owned by the object), or null.
+TMoviePlayer* StartObjectMovie(const TTesObjRef& object, const std::string& path, bool blend, const wxPoint& offset,
+                               bool loop, float value);
 // The player of the movie playing on the object, owned by the object; null
 // when none plays or the object has no running instance.
 TMoviePlayer* GetObjectMovie(const TTesObjRef& object);

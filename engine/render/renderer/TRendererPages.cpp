@@ -23,6 +23,20 @@ void WarnPreallocatedExhausted() {
                L"preallocated textures.");
 }
 
+// A count that would fall below zero (a part given back twice, or one the
+// page never counted) is a fault elsewhere: the page counts as empty, and
+// the log says so.
+void TakeBackArea(TTexturePage& page, int32_t pageIndex, int32_t texels) {
+    if (texels <= page.usedArea) {
+        page.usedArea -= texels;
+        return;
+    }
+    if (GetLogLevel() > 0)
+        Log(1, L"Texture page %d gives back %d texels but holds %d: it counts as empty", pageIndex, texels,
+            page.usedArea);
+    page.usedArea = 0;
+}
+
 struct TileSpan {
     int32_t size;    // texels of the tile's texture
     bool edge;       // the tile reaches the picture's far edge
@@ -196,7 +210,7 @@ void TRenderer::ReleasePart(const TSpritePartHandle& part) {
     // The part's rectangle holds its border column and row; the page counted
     // the picture's texels alone when the part was placed, and takes back as
     // many: more would empty a shared page while parts still live on it.
-    page.usedArea -= (r.width - 1) * (r.height - 1);
+    TakeBackArea(page, part.pageIndex, (r.width - 1) * (r.height - 1));
     if (page.Fill() > 0.0f || page.texture == nullptr) return;
     // A sprite may be let go between its draw and the batch's: the batch
     // draws before its texture goes.

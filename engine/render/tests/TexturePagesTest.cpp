@@ -255,6 +255,27 @@ TEST_F(TexturePagesTest, APageTakesBackWhatItsPartsAddedAndStaysForTheLast) {
     EXPECT_NE(page.texture, nullptr) << "the last tile's page stays";
 }
 
+// A part given back twice (or one the page never counted) would take the
+// count below zero, where a later picture's texels would leave it empty
+// with parts on it.
+TEST_F(TexturePagesTest, APageGivenBackMoreThanItHoldsCountsAsEmptyAndSaysSo) {
+    renderer->PreallocateTexturePages(1);
+    TTexturePage& page = *TextureList()[0];
+    page.usedArea = 16 * 16;
+    page.packer.Place(TRect(0, 0, 17, 17));
+    TSpritePartHandle tile;
+    tile.pageIndex = 0;
+    tile.pageRight = 16;
+    tile.pageBottom = 16;
+    LogCapture log;
+    renderer->ReleasePart(tile);
+    EXPECT_EQ(page.usedArea, 0);
+    EXPECT_EQ(log.Text(), "") << "the first release is in order";
+    renderer->ReleasePart(tile);
+    EXPECT_EQ(page.usedArea, 0);
+    EXPECT_EQ(CountOf(log.Text(), "Texture page 0 gives back 256 texels but holds 0: it counts as empty"), 1);
+}
+
 TEST_F(TexturePagesTest, AQueuedScaledUploadBecomesOnePageAtTheNextFrame) {
     const std::vector<uint8_t> pixels = SolidPixels(100, 40, 0xFF);
     TSpriteRef sprite;

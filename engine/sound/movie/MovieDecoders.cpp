@@ -300,7 +300,7 @@ int VideoDecoderThread(void* opaque) {
     AVFrame* frame = FFmpegUtil()->av_frame_alloc();
     if (frame == nullptr) return AVERROR(ENOMEM);
     const AVRational rate = FFmpegCodecs()->av_guess_frame_rate(s.input, s.videoStream, nullptr);
-    const AVRational timeBase = s.videoStream->time_base;
+    const AVRational timeBase = s.videoStream.load()->time_base;
     bool produced = false;
     for (int got; (got = DecodeFrame(s.videoDecoder, frame, nullptr, &produced)) >= 0;) {
         if (got == 0) continue;

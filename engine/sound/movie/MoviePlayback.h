@@ -87,7 +87,9 @@ struct TMoviePlayback {
     SDL_Thread* readThread = nullptr;
     SDL_Thread* audioThread = nullptr;
 
-    // Control, written by the main thread and read by the reader.
+    // Control, written by the main thread and read by the reader. Whatever
+    // one thread writes and another reads is atomic: the main thread's
+    // getters read while the reader and decoders set up and tear down.
     std::atomic<bool> abortRequest{false};
     bool forceRefresh = false;
     std::atomic<bool> paused{false};
@@ -97,13 +99,17 @@ struct TMoviePlayback {
     std::atomic<int> seekFlags{0};
     std::atomic<int64_t> seekTarget{0};
     std::atomic<int64_t> seekRelative{0};
-    int readPauseResult = 0;
+    std::atomic<int> readPauseResult{0};
 
+    // The reader's alone: what the other threads need of it is copied below.
     AVFormatContext* input = nullptr;
     // Set by the reader once its streams are open.
     std::atomic<bool> opened{false};
     std::atomic<int64_t> inputSize{0};
-    bool realtime = false;
+    // Microseconds, as FFmpeg gives them: 0 while unknown.
+    std::atomic<int64_t> duration{0};
+    std::atomic<int64_t> startTime{0};
+    std::atomic<bool> realtime{false};
 
     TMovieClock audioClock;
     TMovieClock videoClock;
@@ -123,7 +129,7 @@ struct TMoviePlayback {
     std::atomic<int> audioStreamIndex{-1};
     double audioClockValue = 0;
     int audioClockSerial = -1;
-    AVStream* audioStream = nullptr;
+    std::atomic<AVStream*> audioStream{nullptr};
     std::array<uint8_t, 512> silence{};
     const uint8_t* audioData = nullptr;
     uint8_t* conversionBuffer = nullptr;
@@ -142,26 +148,26 @@ struct TMoviePlayback {
 
     // Subtitles.
     std::atomic<int> subtitleStreamIndex{-1};
-    AVStream* subtitleStream = nullptr;
+    std::atomic<AVStream*> subtitleStream{nullptr};
 
     // Video.
-    double frameTimer = 0;
+    std::atomic<double> frameTimer{0};
     std::atomic<int> videoStreamIndex{-1};
-    AVStream* videoStream = nullptr;
-    double maxFrameDuration = 3600.0;
+    std::atomic<AVStream*> videoStream{nullptr};
+    std::atomic<double> maxFrameDuration{3600.0};
     std::atomic<bool> endOfFile{false};
     std::string fileName;
     // The file is a packed video whose first 300 bytes are scrambled; read
     // with password, from the disk path when diskPath is set.
     bool descramble = false;
     bool diskPath = false;
-    int width = 0;
-    int height = 0;
-    bool step = false;
+    std::atomic<int> width{0};
+    std::atomic<int> height{0};
+    std::atomic<bool> step{false};
     TMovieWakeUp continueRead;
 
     // Settings.
-    int seekByBytes = -1;
+    std::atomic<int> seekByBytes{-1};
     std::atomic<bool> loop{false};
     int frameDrop = -1;
     int infiniteBuffer = -1;

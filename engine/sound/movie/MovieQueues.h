@@ -117,15 +117,15 @@ private:
 // Seconds on FFmpeg's monotonic clock.
 double MovieSystemTime();
 
-// Without a lock: each clock has one writer at a time, and every read
-// checks the serial.
+// Without a lock: the sound output, the reader and the main thread set and
+// read the clocks, so each field is atomic, and every read checks the serial.
 struct TMovieClock {
-    double pts = 0;
-    double ptsDrift = 0;
-    double lastUpdated = 0;
-    double speed = 1.0;
-    int serial = -1;
-    bool paused = false;
+    std::atomic<double> pts{0};
+    std::atomic<double> ptsDrift{0};
+    std::atomic<double> lastUpdated{0};
+    std::atomic<double> speed{1.0};
+    std::atomic<int> serial{-1};
+    std::atomic<bool> paused{false};
     // Null: the clock's own serial, which always matches.
     const std::atomic<int>* queueSerial = nullptr;
 

@@ -95,9 +95,9 @@ void DoSeek(TMoviePlayback& s) {
         if (GetLogLevel() >= 0) Log(0, L"%s: error while seeking", wxString::FromCStr(s.fileName.c_str()).wc_str());
     } else {
         for (TMoviePacketQueue* queue : {&s.audioPackets, &s.subtitlePackets, &s.videoPackets}) {
-            const AVStream* stream = queue == &s.audioPackets      ? s.audioStream
-                                     : queue == &s.subtitlePackets ? s.subtitleStream
-                                                                   : s.videoStream;
+            const AVStream* stream = queue == &s.audioPackets      ? s.audioStream.load()
+                                     : queue == &s.subtitlePackets ? s.subtitleStream.load()
+                                                                   : s.videoStream.load();
             if (stream == nullptr) continue;
             queue->Flush();
             queue->PutEmpty(stream->index);
@@ -128,7 +128,7 @@ void RoutePacket(TMoviePlayback& s, AVPacket* packet) {
     const int index = packet->stream_index;
     if (index == s.audioStreamIndex)
         s.audioPackets.Put(packet);
-    else if (index == s.videoStreamIndex && !(s.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+    else if (index == s.videoStreamIndex && !(s.videoStream.load()->disposition & AV_DISPOSITION_ATTACHED_PIC))
         s.videoPackets.Put(packet);
     else if (index == s.subtitleStreamIndex)
         s.subtitlePackets.Put(packet);
@@ -199,6 +199,8 @@ int OpenInput(TMoviePlayback& s, ReaderInput& input, AVIOContext*& io) {
         return -1;
     }
     if (s.input->pb != nullptr) s.input->pb->eof_reached = 0;
+    s.duration = s.input->duration > 0 ? s.input->duration : 0;
+    s.startTime = s.input->start_time != AV_NOPTS_VALUE ? s.input->start_time : 0;
     const bool discontinuous = (s.input->iformat->flags & AVFMT_TS_DISCONT) != 0;
     if (s.seekByBytes < 0) s.seekByBytes = discontinuous && std::strcmp("ogg", s.input->iformat->name) != 0;
     s.maxFrameDuration = discontinuous ? 10.0 : 3600.0;
@@ -232,8 +234,9 @@ bool ReadPass(TMoviePlayback& s, AVPacket* packet, bool& ended, int& result) {
         ended = false;
     }
     if (s.attachmentsRequest) {
-        if (s.videoStream != nullptr && (s.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            const int referenced = FFmpegCodecs()->av_packet_ref(packet, &s.videoStream->attached_pic);
+        const AVStream* video = s.videoStream;
+        if (video != nullptr && (video->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            const int referenced = FFmpegCodecs()->av_packet_ref(packet, &video->attached_pic);
             if (referenced < 0) {
                 result = referenced;
                 return false;

@@ -10,6 +10,8 @@
 #include "game/control/TCursorControl.h"
 #include "game/control/tests/GameControlFixture.h"
 #include "game/control/tests/LuaEval.h"
+#include "game/objects/ObjectConstruction.h"
+#include "game/objects/TObject.h"
 #include "game/scenes/TDialogDisplay.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaEnvironment.h"
@@ -309,6 +311,59 @@ TEST_F(GameLuaLibrary, PlayObjectMovieOnACharacterDoesNothing) {
     const size_t before = MoviePlayers().size();
     EXPECT_EQ(ErrorOf("playObjectMovie(hero, 'clip.mp4', false, 1, {x = 0, y = 0}, false)"), "(none)");
     EXPECT_EQ(MoviePlayers().size(), before);
+}
+
+// The game control's part for one running object of the test's own.
+struct OneObjectHost : TObjectHost {
+    void ShowText(const TTesObjRef&, const TTesObjRef&, int32_t, const TTesObjRef&, const wxPoint&, bool) override {}
+    bool AreVideosEnabled() const override { return true; }
+    int32_t GetEntityOfObject(const TTesObjRef& object) const override {
+        return running != nullptr && running->GetDataObject() == object ? int32_t(running->GetEntity()) : -1;
+    }
+    const TObject* running = nullptr;
+};
+
+// A movie started on an object in place of another keeps one registry
+// reference to its own finish function, and the one it replaced holds none.
+TEST_F(GameLuaLibrary, AReplacedObjectMovieReleasesItsFinishFunction) {
+    struct Case {
+        const char* name;
+        const char* second; // the call after playObjectMovie(crate, 'a.mp4', ..., first)
+        int first;          // references to the first function left
+        int replacement;    // and to the second one
+    };
+    const Case cases[] = {
+        {"a movie with a function", "playObjectMovie(crate, 'b.mp4', false, 1, {x = 0, y = 0}, false, second)", 0, 1},
+        {"a movie without one", "playObjectMovie(crate, 'b.mp4', false, 1, {x = 0, y = 0}, false)", 0, 0},
+        {"no movie (empty path)", "playObjectMovie(crate, '', false, 1, {x = 0, y = 0}, false, second)", 1, 0},
+    };
+    TObjectHost* const gameHost = GetObjectHost();
+    OneObjectHost host;
+    SetObjectHost(&host);
+    ASSERT_TRUE(RunLuaString(R"(
+        first = function() end
+        second = function() end
+        function references(f)
+            local count = 0
+            for _, value in pairs(debug.getregistry()) do
+                if rawequal(value, f) then count = count + 1 end
+            end
+            return count
+        end)"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTesObjRef data = playertest::MakeObject(*control->GetGame(), eObjects, "Crate");
+        TObject object(data);
+        host.running = &object;
+        SetLuaGlobalObject("crate", data);
+        ASSERT_TRUE(RunLuaString("playObjectMovie(crate, 'a.mp4', false, 1, {x = 0, y = 0}, false, first)"));
+        ASSERT_EQ(Eval("references(first)"), "1");
+        ASSERT_TRUE(RunLuaString(c.second));
+        EXPECT_EQ(Eval("references(first)"), std::to_string(c.first));
+        EXPECT_EQ(Eval("references(second)"), std::to_string(c.replacement));
+        host.running = nullptr;
+    }
+    SetObjectHost(gameHost);
 }
 
 TEST_F(GameLuaLibrary, DownloadsGoOnWhileTheGameIsPaused) {

@@ -146,9 +146,9 @@ TEST(MoviePlayer, FiveOneSoundIsMixedDownToStereo) {
     TMoviePlayer player;
     player.Open(clip);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (player.GetPlayback()->audioStream == nullptr && std::chrono::steady_clock::now() < until)
+    while (player.GetPlayback()->audioStream.load() == nullptr && std::chrono::steady_clock::now() < until)
         SDL_Delay(5);
-    ASSERT_NE(player.GetPlayback()->audioStream, nullptr);
+    ASSERT_NE(player.GetPlayback()->audioStream.load(), nullptr);
     EXPECT_EQ(player.GetPlayback()->audioTarget.layout.nb_channels, 2);
     EXPECT_EQ(player.GetPlayback()->audioTarget.rate, 22050);
     EXPECT_TRUE(PlaysToTheEnd(player, std::chrono::seconds(10)));
