@@ -7,6 +7,7 @@
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptValueList.h"
 
+#include <cstdlib>
 #include <string>
 
 using codegentest::WorldTest;
@@ -69,7 +70,7 @@ struct FakeObject {
 TEST(ScriptValueListTest, ClearReleasesEachKnownKindAndSkipsTheRest) {
     static const int32_t typeRecord[2] = {0, 0};
     static void* tableWithRecord[2] = {const_cast<int32_t*>(typeRecord), reinterpret_cast<void*>(&CountingDestructor)};
-    auto* object = static_cast<FakeObject*>(::operator new(sizeof(FakeObject)));
+    auto* object = static_cast<FakeObject*>(std::malloc(sizeof(FakeObject)));
     object->table = &tableWithRecord[1];
     object->count = 2;
     int64_t notOwned = 0;
