@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kTitle = "Tessarline Studio";
 constexpr unsigned kControlMask = 4;
 // Below the top bar, over the tree's left part.
-constexpr int kTreeTop = 31;
+constexpr int kTreeTop = 41;
 constexpr int kTreeRight = 400;
 
 // Mesa keeps three allocations of its software driver for the process's

@@ -339,7 +339,7 @@ void TMainFrame::DrawTitle() {
     spacer->LocalToScreen(sx, sy, false);
     UseSkinTextColor(*titleStyle, *font);
     font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
-                       nullptr, true, nullptr, nullptr, 0, nullptr);
+                       nullptr, false, nullptr, nullptr, 0, nullptr);
 }
 
 void TMainFrame::SwitchWorkspace(int32_t workspace) {
