@@ -46,7 +46,11 @@ float ChooseUiScale(float displayScale, float pixelRatio, int32_t primaryWidth, 
     else if (!(scale >= kLeastDisplayScale))
         scale = 1.0f;
     double dpi = 0;
-    if (settings != nullptr && settings->GetDouble(L"General/DPI", dpi) && dpi >= 1.0) scale = float(dpi);
+    int whole = 0;
+    // A whole number is stored as an int entry.
+    if (settings != nullptr && !settings->GetDouble(L"General/DPI", dpi) && settings->GetInt(L"General/DPI", whole))
+        dpi = whole;
+    if (dpi >= 1.0) scale = float(dpi);
     return Clamped(scale);
 }
 
