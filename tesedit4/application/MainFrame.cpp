@@ -2,9 +2,11 @@
 
 #include "application/EditorUiScale.h"
 #include "application/MenuOverlayHandler.h"
+#include "application/SearchReindex.h"
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
@@ -42,6 +44,11 @@ constexpr float kMenuOverlayWidth = 500;
 constexpr float kMenuOverlayHeight = 300;
 constexpr float kSchemeButtonSize = 20;
 constexpr int32_t kSchemeCount = 4;
+// The tables the search index follows: action parts and scripts.
+constexpr int32_t kActionPartsTable = 8;
+constexpr int32_t kScriptsTable = 30;
+// The kind whose event names the changed object second.
+constexpr int32_t kLinkKindWithSecond = 5;
 constexpr float kStatusRowHeight = 24;
 
 // A square of its scheme's colours at the right end of the status row.
@@ -119,6 +126,9 @@ void TMainFrame::DeleteOldRoots() {
 }
 
 void TMainFrame::ReleaseContent() {
+    for (TDataLink* link : tableLinks)
+        TDataLink::Delete(link);
+    tableLinks.clear();
     DeleteOldRoots();
     titleStyle.reset();
     delete root;
@@ -135,8 +145,23 @@ void TMainFrame::ReleaseContent() {
     skin.reset();
 }
 
-bool TMainFrame::HandleEvent(Event*) {
+bool TMainFrame::HandleEvent(Event* event) {
+    if (event == nullptr || event->type != kEventTesLink) return false;
+    const auto& change = static_cast<const TesLinkEvent&>(*event);
+    // A child added or removed: the child is what changed.
+    QueueSearchReindex(change.kind == kLinkKindWithSecond ? change.secondId : change.objectId);
     return false;
+}
+
+void TMainFrame::MakeTableLinks() {
+    if (!tableLinks.empty()) return;
+    for (int32_t table : {kActionPartsTable, kScriptsTable}) {
+        auto* link = new TDataLink;
+        link->SetHandler(this);
+        link->SetWatching(true);
+        link->SetTable(table, nullptr);
+        tableLinks.push_back(link);
+    }
 }
 
 void TMainFrame::ApplyUISettings() {
@@ -151,6 +176,7 @@ void TMainFrame::ApplyUISettings() {
     // A new editor starts in the first scheme whatever was stored.
     RootPartName() = SchemeClassName(0);
     LoadSkin(*skin);
+    MakeTableLinks();
     Create();
 }
 

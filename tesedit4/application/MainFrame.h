@@ -29,6 +29,7 @@ class ItemStyle;
 class MenuOverlayHandler;
 class Skin;
 class StatusBar;
+class TDataLink;
 class TabBar;
 class TextBox;
 class Toolbar;
@@ -83,6 +84,8 @@ public:
     TabBar* GetTabBar() const { return tabBar; }
     size_t PendingOldRoots() const { return oldRoots.size(); }
     const std::vector<WorkspaceSlot>& GetTabs() const { return tabs; }
+    // Table links on the action parts and the scripts, for the search index.
+    const std::vector<TDataLink*>& GetTableLinks() const { return tableLinks; }
 
     std::vector<ShortcutEntry> shortcuts;
 
@@ -109,8 +112,10 @@ private:
     int32_t currentWorkspace = 0;
     std::vector<WorkspaceSlot> tabs{WorkspaceSlot{}};
     size_t currentTab = 0;
+    std::vector<TDataLink*> tableLinks;
 
     void Create();
+    void MakeTableLinks();
     void AddTopBar(Container& column);
     Component* MakeMenuContent();
     void OnMenuButton();

@@ -9,6 +9,7 @@
 #include "application/MenuOverlayHandler.h"
 #include "platform/TConfigFile.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/TDataLink.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TabBar.h"
@@ -111,6 +112,21 @@ TEST_F(MainFrameSchemeTest, TheMenuButtonTogglesTheDropDownAndTheFocusElsewhereC
     frame->GetSchemeButton(0)->RequestFocus();
     EXPECT_FALSE(frame->GetMenuOverlay()->IsVisible());
     EXPECT_FALSE(bar->IsToolChecked(id)) << "the button no longer shows the menu open";
+}
+
+TEST_F(MainFrameSchemeTest, TheFrameWatchesTheActionPartsAndScriptsTablesThroughARebuild) {
+    Release(*frame->GetSchemeButton(3));
+    ASSERT_EQ(frame->GetTableLinks().size(), 2u) << "a rebuild makes no second pair";
+    const int32_t tables[] = {8, 30};
+    for (size_t i = 0; i < 2; ++i) {
+        const TDataLink& link = *frame->GetTableLinks()[i];
+        EXPECT_EQ(link.table, tables[i]);
+        EXPECT_TRUE(link.watching);
+        EXPECT_TRUE(link.inTableList);
+        EXPECT_EQ(link.changeHandler, frame);
+    }
+    Event other(kEventMove, nullptr);
+    EXPECT_FALSE(frame->HandleEvent(&other));
 }
 
 } // namespace
