@@ -32,7 +32,7 @@ namespace {
 constexpr const char* kTitle = "Tessarline Studio";
 constexpr unsigned kControlMask = 4;
 // Below the top bar, over the tree's left part.
-constexpr int kTreeTop = 31;
+constexpr int kTreeTop = 41;
 constexpr int kTreeRight = 400;
 
 // Mesa keeps three allocations of its software driver for the process's
@@ -258,6 +258,96 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
     EXPECT_TRUE(PlayerDrawsProject(folder, home / "player")) << "the player shows the saved project";
     const std::string settings = playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.ini");
     EXPECT_NE(settings.find("UsedActionParts"), std::string::npos) << "the teardown wrote the settings";
+}
+
+// The main frame on the demo: the top bar in its colour with the project
+// path drawn over the spacer, the four scheme buttons at the end of the
+// status row, the menu button opening the drop-down whose Save writes the
+// file, and the third scheme button colouring the top bar as skin2 does
+// while the tree still shows its scenes.
+constexpr uint32_t kTopBar = 0x2B2D31;
+constexpr uint32_t kTopBarSkin2 = 0x3A2D47;
+constexpr uint32_t kSchemeButton2 = 0x2A2033;
+constexpr uint32_t kOverlay = 0x2B2D31;
+
+int CountTextPixels(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            count += IsText(shot.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme) {
+    ScratchDir home;
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    const std::string project = folder + "/game.ked";
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(project, old);
+    playertest::PlayerRun run;
+    run.args = {project};
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    run.timeoutMs = 90000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar;
+        }, &shot);
+        EXPECT_TRUE(shown) << "the top bar over the Game page's tree";
+        if (!shown) return true;
+        EXPECT_GT(CountTextPixels(shot, 50, 0, 700, 38), 50) << "the project path as title over the spacer";
+        int button2 = -1;
+        for (int x = shot.width - 1; x > shot.width - 200 && button2 < 0; --x)
+            if (shot.At(x, shot.height - 12) == kSchemeButton2) button2 = x - 8;
+        EXPECT_GT(button2, 0) << "the third scheme button at the end of the status row";
+        playertest::ClickInWindowTitled(kTitle, 12.5 / shot.width, 20.5 / shot.height);
+        playertest::TWindowShot open;
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) { return s.At(3, 60) == kOverlay; },
+                                 &open))
+            << "the drop-down under the top bar";
+        // The drop-down's rows: the File header, Load, Save, Save As, Quit.
+        std::vector<std::pair<int, int>> rows;
+        bool inside = false;
+        for (int y = 45; y < 400; ++y) {
+            if (open.At(3, y) != kOverlay) break;
+            bool text = false;
+            for (int x = 10; x < 120 && !text; ++x)
+                text = IsText(open.At(x, y)) || (open.At(x, y) & 0xFF) > 0x70;
+            if (text && !inside && (rows.empty() || y - rows.back().second > 3)) rows.push_back({y, y});
+            if (text) rows.back().second = y;
+            inside = text;
+        }
+        EXPECT_GE(rows.size(), 5u) << "the File header and its four entries";
+        if (rows.size() >= 3) {
+            const int saveY = (rows[2].first + rows[2].second) / 2;
+            playertest::ClickInWindowTitled(kTitle, 30.5 / shot.width, (saveY + 0.5) / shot.height);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::filesystem::last_write_time(project) == old && std::chrono::steady_clock::now() < until)
+                Pause(100);
+            EXPECT_NE(std::filesystem::last_write_time(project), old) << "Save wrote the file";
+        }
+        if (button2 < 0) return true;
+        playertest::PointInWindowTitled(kTitle, 1000, 500);
+        Pause(300);
+        playertest::ClickInWindowTitled(kTitle, (button2 + 0.5) / shot.width, (shot.height - 11.5) / shot.height);
+        playertest::TWindowShot schemed;
+        EXPECT_TRUE(CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+            return s.At(1000, 20) == kTopBarSkin2 && TextBands(s).size() > 10;
+        }, &schemed)) << "the top bar in skin2's colour over the tree";
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string settings = playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.ini");
+    EXPECT_NE(settings.find("ColorScheme=2"), std::string::npos) << "the scheme button stored its scheme";
 }
 
 } // namespace

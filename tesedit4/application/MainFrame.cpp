@@ -1,18 +1,33 @@
 #include "application/MainFrame.h"
 
+#include "application/EditorUiScale.h"
+#include "application/MenuOverlayHandler.h"
+#include "application/SearchReindex.h"
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
+#include "platform/TConfigFile.h"
+#include "text/GLCharBuffer.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/EmptySpace.h"
+#include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
+#include "ui/toolkit/ProgressDialog.h"
 #include "ui/toolkit/Skin.h"
-#include "ui/toolkit/SwitchableComponent.h"
+#include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/TrackedSlots.h"
+#include "ui/toolkit/UiDraw.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/Menu.h"
+#include "window/Toolbar.h"
 
 #include <SDL.h>
 
@@ -20,15 +35,62 @@
 
 namespace {
 
-constexpr int32_t kCaptionHeight = 30;
 // The Game page: the workspace shown once a project is open.
 constexpr int32_t kGameWorkspace = -1;
+constexpr float kUnscaledTitleLimit = 1280;
+constexpr float kTitleTop = 10;
+constexpr float kSearchWidth = 230;
+constexpr float kMenuOverlayWidth = 500;
+constexpr float kMenuOverlayHeight = 300;
+constexpr float kSchemeButtonSize = 20;
+constexpr int32_t kSchemeCount = 4;
+// The tables the search index follows: action parts and scripts.
+constexpr int32_t kActionPartsTable = 8;
+constexpr int32_t kScriptsTable = 30;
+// The kind whose event names the changed object second.
+constexpr int32_t kLinkKindWithSecond = 5;
+constexpr float kStatusRowHeight = 24;
 
-std::string ProgramFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder;
+// A square of its scheme's colours at the right end of the status row.
+class SchemeButton : public Component, public CssSkinnedObject {
+public:
+    SchemeButton(int32_t schemeNumber, std::function<void(int32_t)> onRelease)
+        : Component(("skinButton" + std::to_string(schemeNumber)).c_str()), CssSkinnedObject(this),
+          scheme(schemeNumber), released(std::move(onRelease)) {
+        SetMinSize(kSchemeButtonSize, kSchemeButtonSize);
+        sizeHint = minSize;
+    }
+
+    bool HandleEvent(Event* event) override {
+        if (event->type == kEventLeftUp && released) released(scheme);
+        return true;
+    }
+
+    void Draw() override {
+        const UiPoint& offset = DrawOffset();
+        DrawBackground(true, IsHovered(), false, false, -1, {offset.x, offset.y, width, height});
+    }
+
+private:
+    int32_t scheme;
+    std::function<void(int32_t)> released;
+};
+
+bool& UiScaleChosen() {
+    static bool chosen = false;
+    return chosen;
+}
+
+int32_t PrimaryDisplayWidth() {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return 0;
+    return bounds.w;
+}
+
+void PushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
 }
 
 } // namespace
@@ -38,8 +100,88 @@ TMainFrame*& MainFrame() {
     return frame;
 }
 
-TMainFrame::TMainFrame() : root(new BaseContainer) {
+TMainFrame::TMainFrame() : root(new BaseContainer), titleBuffer(NewTrackedBuffer()) {
     root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
+}
+
+TMainFrame::~TMainFrame() {
+    ReleaseContent();
+    ReleaseTrackedBuffer(titleBuffer);
+}
+
+Component* TMainFrame::GetCaptionFiller() {
+    return spacer;
+}
+
+Component* TMainFrame::GetSchemeButton(int32_t scheme) const {
+    if (scheme < 0 || size_t(scheme) >= schemeButtons.size()) return nullptr;
+    return schemeButtons[size_t(scheme)];
+}
+
+void TMainFrame::DeleteOldRoots() {
+    std::vector<BaseContainer*> doomed;
+    doomed.swap(oldRoots);
+    for (BaseContainer* old : doomed)
+        delete old;
+}
+
+void TMainFrame::ReleaseContent() {
+    for (TDataLink* link : tableLinks)
+        TDataLink::Delete(link);
+    tableLinks.clear();
+    DeleteOldRoots();
+    titleStyle.reset();
+    delete root;
+    root = nullptr;
+    spacer = nullptr;
+    workspaceBar = nullptr;
+    menuOverlay = nullptr;
+    searchBox = nullptr;
+    tabBar = nullptr;
+    content = nullptr;
+    page = nullptr;
+    statusBar = nullptr;
+    schemeButtons.clear();
+    skin.reset();
+}
+
+bool TMainFrame::HandleEvent(Event* event) {
+    if (event == nullptr || event->type != kEventTesLink) return false;
+    const auto& change = static_cast<const TesLinkEvent&>(*event);
+    // A child added or removed: the child is what changed.
+    QueueSearchReindex(change.kind == kLinkKindWithSecond ? change.secondId : change.objectId);
+    return false;
+}
+
+void TMainFrame::MakeTableLinks() {
+    if (!tableLinks.empty()) return;
+    for (int32_t table : {kActionPartsTable, kScriptsTable}) {
+        auto* link = new TDataLink;
+        link->SetHandler(this);
+        link->SetWatching(true);
+        link->SetTable(table, nullptr);
+        tableLinks.push_back(link);
+    }
+}
+
+void TMainFrame::ApplyUISettings() {
+    if (!UiScaleChosen()) {
+        SetUiScale(ChooseUiScale(DisplayScaleOfWindow(GetSdlWindow()), PixelRatio(), PrimaryDisplayWidth(),
+                                 GetEditorSettings()));
+        UiScaleChosen() = true;
+    }
+    skin = std::make_unique<Skin>();
+    skin->SetScale(UiScale());
+    skin->directory = SkinImagePath() + "../";
+    // A new editor starts in the first scheme whatever was stored.
+    RootPartName() = SchemeClassName(0);
+    LoadSkin(*skin);
+    MakeTableLinks();
+    Create();
+}
+
+void TMainFrame::Create() {
+    shortcuts.clear();
     shortcuts.push_back({true, false, false, kKeyA + ('z' - 'a'), [] {
                              if (CommandQueue() != nullptr) CommandQueue()->Undo();
                          }});
@@ -47,44 +189,183 @@ TMainFrame::TMainFrame() : root(new BaseContainer) {
                              if (CommandQueue() != nullptr) CommandQueue()->Redo();
                          }});
     shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveGame(); }});
-}
-
-TMainFrame::~TMainFrame() {
-    delete root;
-}
-
-void TMainFrame::ReleaseContent() {
-    delete root;
-    root = nullptr;
-    captionFiller = nullptr;
-    content = nullptr;
-    page = nullptr;
-    skin.reset();
-}
-
-bool TMainFrame::HandleEvent(Event*) {
-    return false;
-}
-
-void TMainFrame::ApplyUISettings() {
-    SetUiScale(1.0f);
-    skin = std::make_unique<Skin>();
-    skin->SetScale(1.0f);
-    skin->directory = ProgramFolder() + "skins/2/";
-    LoadSkin(*skin);
+    if (root == nullptr) root = new BaseContainer;
+    root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
+    titleStyle = std::make_unique<ItemStyle>("title");
+    titleStyle->SetParent(root);
+    titleStyle->ResolveSkin();
+    if (titleBuffer) titleBuffer->count = 0;
     auto* column = new AlignSizer(1);
     root->SetSizer(column);
-    auto* bar = new AlignSizer(0);
-    column->AddSizer(bar, -1, 0);
-    bar->Add(new Label("Tessarline Studio"), -1, 0);
-    captionFiller = new EmptySpace(10000, kCaptionHeight);
-    bar->Add(captionFiller, -1, 1);
+    AddTopBar(*root);
+    tabBar = new TabBar(0, "tabsbar", "tabsbutton");
+    tabBar->AddButton(new TabButton("Tab", "tabsbutton", [] {}, 0));
+    column->Add(tabBar, 1, 0);
+    // One tab: the bar shows only while there are two or more.
+    tabBar->SetVisible(tabs.size() > 1);
     content = new Container("");
     content->SetSizer(new AlignSizer(1));
-    // No minimum of its own: the content area takes what the top bar leaves.
+    // No minimum of its own: the page row takes what the bars leave.
     content->SetMinSize(kUnsetSize, kUnsetSize);
-    column->Add(content, -1, 1);
+    column->Add(content, 2, 0);
+    AddStatusRow(*root);
+    UpdateTitleShown();
     root->SetNeedsLayout();
+}
+
+void TMainFrame::AddTopBar(Container& owner) {
+    auto* column = static_cast<AlignSizer*>(owner.GetSizer());
+    auto* bar = new MenuBar;
+    column->Add(bar, 0, 0);
+    auto* row = static_cast<AlignSizer*>(bar->GetSizer());
+    workspaceBar = new Toolbar(false, "topbar");
+    row->Add(workspaceBar, 0, 0);
+    menuButtonId = workspaceBar->AddTool(kToolToggle, WorkspacePicture("menu25"), "", "Menu", 0, false);
+    workspaceBar->Handlers(menuButtonId).push_back([this] { OnMenuButton(); });
+    const int32_t game = workspaceBar->AddTool(kToolButton, WorkspacePicture("game25"), "", "Game", 0, false);
+    workspaceBar->Handlers(game).push_back([this] { SwitchWorkspace(kGameWorkspace); });
+    workspaceBar->EnableLayout();
+    spacer = new EmptySpace(10000, 10);
+    row->Add(spacer, 0, 1);
+    searchBox = new TextBox;
+    searchBox->SetSkinName("search");
+    searchBox->SetMinSize(kSearchWidth, kUnsetSize);
+    searchBox->SetPlaceholder("Search");
+    searchBox->SetSingleLine(true);
+    row->Add(searchBox, 4, 1);
+    menuOverlay = new MenuOverlayHandler(MakeMenuContent(), 0, 0, kMenuOverlayWidth, kMenuOverlayHeight);
+    menuOverlay->AddHandler(kEventFocusLost, [this](Event*) {
+        if (menuOverlay->IsVisible() || workspaceBar == nullptr) return false;
+        // The press on the menu button that took the focus: its release
+        // must not open the menu again.
+        Component* button = workspaceBar->GetTool(menuButtonId);
+        int32_t bx = 0;
+        int32_t by = 0;
+        button->LocalToScreen(bx, by, false);
+        const UiPoint pointer = root->GetPointerPosition();
+        menuButtonClosed = RectContains(pointer, {float(bx), float(by), button->width, button->height});
+        workspaceBar->CheckTool(menuButtonId, false);
+        return false;
+    });
+    root->AddOverlay(menuOverlay);
+    // The root holds the overlay's one reference.
+    menuOverlay->Release();
+}
+
+Component* TMainFrame::MakeMenuContent() {
+    auto* panel = new Container("");
+    auto* rows = new AlignSizer(1);
+    panel->SetSizer(rows);
+    rows->Add(new Label("File", "", "menuheader"), -1, 0);
+    struct Item {
+        const char* text;
+        std::function<void()> action;
+        std::function<bool()> enabled;
+    };
+    const Item items[] = {
+        // Until the file dialogs exist, Load reads the open project's file again.
+        {"Load", [this] { LoadGame(projectPath, nullptr); }, [this] { return !projectPath.IsEmpty(); }},
+        {"Save", [this] { SaveGame(); }, [this] { return !projectPath.IsEmpty(); }},
+        {"Save As", [] {}, [] { return false; }},
+        {"Quit", [] { PushQuitEvent(); }, nullptr},
+    };
+    for (const Item& item : items) {
+        auto* entry = new Label(item.text, "", "menu");
+        std::function<void()> action = item.action;
+        entry->clickHandlers.push_back([this, action] {
+            if (menuOverlay != nullptr) menuOverlay->Close();
+            if (workspaceBar != nullptr) workspaceBar->CheckTool(menuButtonId, false);
+            action();
+        });
+        if (item.enabled) {
+            entry->enableCondition = item.enabled;
+            entry->hasEnableCondition = true;
+        }
+        rows->Add(entry, -1, 0);
+    }
+    return panel;
+}
+
+void TMainFrame::OnMenuButton() {
+    if (menuOverlay == nullptr) return;
+    if (menuButtonClosed) {
+        menuButtonClosed = false;
+        workspaceBar->CheckTool(menuButtonId, false);
+        return;
+    }
+    menuOverlay->Layout();
+    const UiSize size = menuOverlay->GetMinSize();
+    menuOverlay->SetRect({0, 0, size.width, size.height});
+    menuOverlay->UpdateSize();
+    if (menuOverlay->IsVisible())
+        menuOverlay->Close();
+    else
+        menuOverlay->OpenBelow(*workspaceBar);
+    workspaceBar->CheckTool(menuButtonId, menuOverlay->IsVisible());
+}
+
+void TMainFrame::AddStatusRow(Container& owner) {
+    auto* column = static_cast<AlignSizer*>(owner.GetSizer());
+    auto* holder = new Container("");
+    auto* row = new AlignSizer(0);
+    holder->SetSizer(row);
+    holder->SetMinSize(kUnsetSize, kStatusRowHeight);
+    column->Add(holder, 3, 0);
+    statusBar = new StatusBar;
+    row->Add(statusBar, 1, 1);
+    schemeButtons.clear();
+    for (int32_t scheme = 0; scheme < kSchemeCount; ++scheme) {
+        auto* button = new SchemeButton(scheme, [this](int32_t chosen) {
+            if (TConfigFile* settings = GetEditorSettings()) settings->SetInt(L"UI/ColorScheme", chosen);
+            ReloadSkin();
+        });
+        schemeButtons.push_back(button);
+        row->Add(button, scheme + 2, 1);
+    }
+}
+
+void TMainFrame::ReloadSkin() {
+    if (skin == nullptr) return;
+    titleStyle.reset();
+    // The old tree may be running the handler that asked for this: it goes
+    // at the next event, with the page it holds.
+    if (root != nullptr) oldRoots.push_back(root);
+    root = nullptr;
+    page = nullptr;
+    RootPartName() = SchemeClassName(StoredColorScheme(GetEditorSettings()));
+    skin->directory = SkinImagePath() + "../";
+    LoadSkin(*skin);
+    Create();
+    root->SetSize(ScreenSize().width, ScreenSize().height);
+    const int32_t shown = currentWorkspace;
+    currentWorkspace = -20;
+    SwitchWorkspace(shown);
+}
+
+bool TMainFrame::IsTitleShown() const {
+    return float(ScreenSize().width) / UiScale() > kUnscaledTitleLimit;
+}
+
+void TMainFrame::UpdateTitleShown() {
+    // The spacer stays in the bar (it drags the window); only the title goes.
+    if (spacer != nullptr) spacer->SetVisible(true);
+}
+
+void TMainFrame::SetTitlePath(const wxString& path) {
+    titleText = ShownPathText(path.ToUtf8());
+    if (titleBuffer) titleBuffer->count = 0;
+}
+
+void TMainFrame::DrawTitle() {
+    if (!IsTitleShown() || spacer == nullptr || titleStyle == nullptr || titleText.empty()) return;
+    TFreetypeFont* font = titleStyle->font;
+    if (font == nullptr || !font->IsLoaded()) return;
+    int32_t sx = 0;
+    int32_t sy = 0;
+    spacer->LocalToScreen(sx, sy, false);
+    UseSkinTextColor(*titleStyle, *font);
+    font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
+                       nullptr, false, nullptr, nullptr, 0, nullptr);
 }
 
 void TMainFrame::SwitchWorkspace(int32_t workspace) {
@@ -92,6 +373,7 @@ void TMainFrame::SwitchWorkspace(int32_t workspace) {
     Component* next = MakeWorkspacePage(workspace);
     if (next == nullptr) return;
     currentWorkspace = workspace;
+    tabs[currentTab].workspace = workspace;
     if (page != nullptr) {
         content->Detach(page);
         delete page;
@@ -110,6 +392,7 @@ void TMainFrame::LoadGame(const wxString& path, const std::function<void(bool)>&
     if (!loaded && GetLogLevel() >= 0) Log(0, L"the project %ls could not be loaded", path.wc_str());
     if (loaded) {
         projectPath = path;
+        SetTitlePath(path);
         // A new project starts without history and without old notices.
         if (CommandQueue() != nullptr) CommandQueue()->Clear();
         DiscardLinkNotifications();
@@ -138,6 +421,9 @@ bool TMainFrame::RunShortcut(const Event& event) {
 }
 
 bool TMainFrame::ProcessFrameEvent(Event& event) {
+    // No handler of an old tree runs any more.
+    DeleteOldRoots();
+    if (root == nullptr) return false;
     if (event.type == kEventLayout) {
         root->SetNeedsLayout();
         return true;
@@ -147,10 +433,12 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
 }
 
 void TMainFrame::OnFrame() {
+    if (root == nullptr) return;
     // Layout finds the minimum sizes, UpdateSize arranges the children.
     if (root->IsLayoutNeeded()) {
         root->Layout();
         root->UpdateSize();
     }
     root->Draw();
+    DrawTitle();
 }

@@ -1,10 +1,15 @@
 #pragma once
 
-// The editor's main frame as far as it exists yet: the window, its root
-// container with a top bar (title and the caption filler that drags the
-// window) over the content area that holds the current workspace's page,
-// the skin, the open project (loaded and saved synchronously) and the
-// shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save). UI thread only.
+// The editor's main frame: the window, its root container with the top bar
+// (the workspace bar with the menu button and Game, the spacer the title is
+// drawn over and that drags the window, the search box), the tab bar, the
+// page host with the current workspace's page and the status row with the
+// four colour-scheme buttons; the drop-down overlay with the File menu, the
+// skin with its scheme class, the open project (loaded and saved
+// synchronously) and the shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S
+// save). A scheme change rebuilds the widget tree; the old tree goes at the
+// next event, after the handler that asked for the change has returned.
+// UI thread only.
 
 #include "platform/wxString.h"
 #include "window/TesWindow.h"
@@ -12,12 +17,22 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class BaseContainer;
 class Component;
 class Container;
+class EmptySpace;
+class GLCharBuffer;
+class ItemStyle;
+class MenuOverlayHandler;
 class Skin;
+class StatusBar;
+class TDataLink;
+class TabBar;
+class TextBox;
+class Toolbar;
 
 struct ShortcutEntry {
     bool ctrl = false;
@@ -25,6 +40,11 @@ struct ShortcutEntry {
     bool alt = false;
     int32_t key = -1;
     std::function<void()> action;
+};
+
+// One tab: the workspace it shows.
+struct WorkspaceSlot {
+    int32_t workspace = 0;
 };
 
 class TMainFrame : public TesWindow {
@@ -36,10 +56,14 @@ public:
     void OnFrame() override;
     bool ProcessFrameEvent(Event& event) override;
     BaseContainer* GetRoot() override { return root; }
-    Component* GetCaptionFiller() override { return captionFiller; }
+    Component* GetCaptionFiller() override;
 
-    // The skin at scale 1 and the widget tree.
+    // The first set-up: the UI scale (once per process), the skin and the
+    // widget tree.
     void ApplyUISettings();
+    // Applies the stored colour scheme and rebuilds the widget tree; the
+    // workspace, the tabs and the project stay.
+    void ReloadSkin();
     // Deletes the widget tree and the skin, while the renderer still exists;
     // the window stays.
     void ReleaseContent();
@@ -50,18 +74,56 @@ public:
     void SwitchWorkspace(int32_t workspace);
     const wxString& GetProjectPath() const { return projectPath; }
     int32_t GetCurrentWorkspace() const { return currentWorkspace; }
+    const std::string& GetTitleText() const { return titleText; }
+    // Whether the title is drawn: the window is wider than 1280 unscaled px.
+    bool IsTitleShown() const;
+    Toolbar* GetWorkspaceBar() const { return workspaceBar; }
+    int32_t GetMenuButtonId() const { return menuButtonId; }
+    MenuOverlayHandler* GetMenuOverlay() const { return menuOverlay; }
+    Component* GetSchemeButton(int32_t scheme) const;
+    TabBar* GetTabBar() const { return tabBar; }
+    size_t PendingOldRoots() const { return oldRoots.size(); }
+    const std::vector<WorkspaceSlot>& GetTabs() const { return tabs; }
+    // Table links on the action parts and the scripts, for the search index.
+    const std::vector<TDataLink*>& GetTableLinks() const { return tableLinks; }
 
     std::vector<ShortcutEntry> shortcuts;
 
 private:
     BaseContainer* root = nullptr;
-    Component* captionFiller = nullptr;
+    // Earlier roots of rebuilds, deleted at the next event.
+    std::vector<BaseContainer*> oldRoots;
+    EmptySpace* spacer = nullptr;
+    Toolbar* workspaceBar = nullptr;
+    int32_t menuButtonId = -1;
+    bool menuButtonClosed = false;
+    MenuOverlayHandler* menuOverlay = nullptr;
+    TextBox* searchBox = nullptr;
+    TabBar* tabBar = nullptr;
     Container* content = nullptr;
     Component* page = nullptr;
+    StatusBar* statusBar = nullptr;
+    std::vector<Component*> schemeButtons;
+    std::unique_ptr<ItemStyle> titleStyle;
+    std::string titleText;
+    std::unique_ptr<GLCharBuffer> titleBuffer;
     std::unique_ptr<Skin> skin;
     wxString projectPath;
     int32_t currentWorkspace = 0;
+    std::vector<WorkspaceSlot> tabs{WorkspaceSlot{}};
+    size_t currentTab = 0;
+    std::vector<TDataLink*> tableLinks;
 
+    void Create();
+    void MakeTableLinks();
+    void AddTopBar(Container& column);
+    Component* MakeMenuContent();
+    void OnMenuButton();
+    void AddStatusRow(Container& column);
+    void SetTitlePath(const wxString& path);
+    void DrawTitle();
+    void UpdateTitleShown();
+    void DeleteOldRoots();
     bool RunShortcut(const Event& event);
 };
 

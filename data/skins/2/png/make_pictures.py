@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""Draws the editor's top-bar pictures (the menu button, Game and logo) as
+PNG files, and the menu and Game pictures again as SVG for scales other than
+1, beside this script. They are simple enough to be made from code, so the
+skin carries no picture of unknown origin. Run it after changing a picture."""
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LIGHT = (220, 221, 224, 255)
+CLEAR = (0, 0, 0, 0)
+
+
+def write_png(name, width, height, pixel):
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    with open(os.path.join(HERE, name), "wb") as out:
+        out.write(png)
+
+
+def write_svg(name, size, shapes):
+    with open(os.path.join(HERE, name), "w") as out:
+        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
+                  % (size, size, size, size, shapes))
+
+
+def menu(x, y):
+    # 25 x 25: three bars of 3 pixels, 15 wide.
+    return LIGHT if 5 <= x < 20 and y in (6, 7, 8, 11, 12, 13, 16, 17, 18) else CLEAR
+
+
+def game(x, y):
+    # 25 x 25: a ring round the centre.
+    d = (x - 12) ** 2 + (y - 12) ** 2
+    return LIGHT if 49 <= d <= 100 else CLEAR
+
+
+def logo(x, y):
+    # 32 x 32: a blue tile with a light diamond.
+    if abs(x - 15.5) + abs(y - 15.5) < 9:
+        return LIGHT
+    return (61, 126, 234, 255)
+
+
+write_png("workspaces/menu25.png", 25, 25, menu)
+write_png("workspaces/game25.png", 25, 25, game)
+write_png("logo.png", 32, 32, logo)
+write_svg("workspaces/menu25.svg", 25, "".join(
+    '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
+write_svg("workspaces/game25.svg", 25,
+          '<circle cx="12.5" cy="12.5" r="8.5" fill="none" stroke="#dcdde0" stroke-width="3"/>')

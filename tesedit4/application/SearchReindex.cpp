@@ -1,0 +1,3 @@
+#include "application/SearchReindex.h"
+
+void QueueSearchReindex(const TObjectId&) {}
