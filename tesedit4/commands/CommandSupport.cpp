@@ -1,6 +1,7 @@
 #include "commands/CommandSupport.h"
 
 #include "commands/EditorCommands.h"
+#include "datalayer/ActionLabels.h"
 #include "lua/CommandTable.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
@@ -10,10 +11,23 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+namespace {
+
+// A label's code block comes from translatable files and runs while a list
+// draws: it may read the project but never change it.
+int GuardedEntry(lua_State* state) {
+    if (LabelCodeRunning()) return luaL_error(state, "data commands can't run while a label is built");
+    auto entry = reinterpret_cast<TLuaEntry>(lua_touserdata(state, lua_upvalueindex(1)));
+    return entry(state);
+}
+
+} // namespace
+
 void RegisterEditorCommand(const char* name, TLuaEntry entry, TSyntaxDefinition define) {
     lua_State* L = EngineLuaState();
     if (!L) return;
-    lua_pushcfunction(L, entry);
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(entry));
+    lua_pushcclosure(L, GuardedEntry, 1);
     lua_setglobal(L, name);
     auto syntax = std::make_unique<TCommandSyntax>();
     define(*syntax);

@@ -72,6 +72,8 @@ void DefinePasteSyntax(TCommandSyntax& syntax, bool fromString, const wchar_t* n
 } // namespace
 
 void SetClipboardText(TClipboardText clipboard) { ClipboardText() = std::move(clipboard); }
+bool PutClipboardText(const wxString& text) { return PutText(text); }
+bool GetClipboardText(wxString& text) { return GetText(text); }
 
 int CmdCopyObjects::LuaEntry(lua_State* state) {
     return RunCommandEntry(state, std::make_unique<CmdCopyObjects>(), "copyObjects");

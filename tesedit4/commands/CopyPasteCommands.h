@@ -21,6 +21,9 @@ struct TClipboardText {
     std::function<bool(wxString& text)> get;
 };
 void SetClipboardText(TClipboardText clipboard);
+// Through the set clipboard, or the desktop's.
+bool PutClipboardText(const wxString& text);
+bool GetClipboardText(wxString& text);
 
 class CmdCopyObjects : public TCommand {
 public:

@@ -9,6 +9,7 @@
 #include "commands/CmdSetValue.h"
 #include "commands/CmdTextUpdate.h"
 #include "commands/CopyPasteCommands.h"
+#include "commands/FrameCopyPasteCommands.h"
 #include "commands/LinkCommands.h"
 #include "commands/ListValueCommands.h"
 #include "commands/NameOrderCommands.h"
@@ -70,6 +71,8 @@ void RegisterDataStructCommands() {
     RegisterCmdCopyObjects();
     RegisterCmdPasteObjects();
     RegisterCmdPasteObjectsFromString();
+    RegisterCmdCopyValue();
+    RegisterCmdPasteValue();
     RegisterCmdDuplicateObject();
     RegisterCmdRemoveLink();
     RegisterCmdSetName();

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int32_t kFirstTable = -1;
-constexpr int32_t kLastTable = 43;
+constexpr int32_t kFirstRuleTable = -1;
+constexpr int32_t kLastRuleTable = 43;
 constexpr size_t kBuckets = 128;
 
 struct TRuleEntry {
@@ -40,8 +40,8 @@ struct TRuleMap {
     }
 };
 
-std::array<TRuleMap, kLastTable - kFirstTable + 1>& Store() {
-    static std::array<TRuleMap, kLastTable - kFirstTable + 1> store;
+std::array<TRuleMap, kLastRuleTable - kFirstRuleTable + 1>& Store() {
+    static std::array<TRuleMap, kLastRuleTable - kFirstRuleTable + 1> store;
     return store;
 }
 
@@ -111,12 +111,12 @@ bool ReadValidLinkDocument(TXmlDocument& document) {
 } // namespace
 
 ValidLinkList& GetValidLinks(int32_t tableIndex, int32_t fieldId) {
-    if (tableIndex < kFirstTable || tableIndex > kLastTable) {
+    if (tableIndex < kFirstRuleTable || tableIndex > kLastRuleTable) {
         static ValidLinkList outside;
         outside.clear();
         return outside;
     }
-    return Store()[static_cast<size_t>(tableIndex - kFirstTable)].Get(fieldId);
+    return Store()[static_cast<size_t>(tableIndex - kFirstRuleTable)].Get(fieldId);
 }
 
 const ValidLink* GetValidLinkRule(const TTesObjRef& object, int32_t fieldId) {
