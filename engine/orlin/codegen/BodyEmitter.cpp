@@ -763,6 +763,10 @@ bool SupportedSignature(const std::vector<bpType>& signature) {
 
 } // namespace
 
+bool TakesFunctionBody(const FunctionDef* function) {
+    return function->isStatic && function->body && !function->isCoroutine && SupportedSignature(function->type.args);
+}
+
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
     if (!function->isStatic || !function->body || function->isCoroutine) {
         LogRefusal(QualifiedFunctionName(function), 0, "this function");

@@ -16,6 +16,10 @@ class FunctionDef;
 // The source line of a token index of the function's parse; 0 when unknown.
 using TokenLineFunction = std::function<int32_t(int32_t token)>;
 
+// False for a function outside the set above (its code is left to a later
+// stage of the generator); nothing is logged.
+bool TakesFunctionBody(const FunctionDef* function);
+
 // Emits the whole function into the current module and adds it to the unit.
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf);
 

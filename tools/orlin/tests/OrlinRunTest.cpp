@@ -154,6 +154,10 @@ const RunCase kCases[] = {
      {".or:1: unexpected type bool, expected int\n"}},
     {"NoMain", "class Program { static int Other() { return 1; } }\n", 1, nullptr,
      {".or: no class Program with a static int Main()\n"}},
+    {"InstanceMembersBesideStaticOnesAreLeftOutUncalled",
+     "class Counter { int n; void Bump() { n++; } static int Twice(int x) { return x * 2; } }\n"
+     "class Program { int unused; int Get() { return unused; } static int Main() { return Counter.Twice(21); } }\n",
+     0, "42\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
