@@ -2,7 +2,9 @@
 
 // Code of checked function bodies: the statements and expressions of static
 // functions over ints, floats, doubles, longs and bools (locals, branches,
-// loops, calls of script functions and the inline operators of those kinds).
+// loops, calls of script functions and the inline operators of those kinds),
+// and objects of classes with only such fields and no constructor code:
+// created with new, held in locals, their fields read and written.
 // A construct outside that set is refused with a log line naming it, and
 // the function is left unfinished, so its unit must not be linked.
 
