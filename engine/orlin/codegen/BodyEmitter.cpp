@@ -761,6 +761,7 @@ private:
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         if (kind == kTypeClass && m_entry) {
+            if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
             const MIR_reg_t reg = NewObjectLocal();
             m_locals[node] = reg;
             return AssignObject(reg, node->init);

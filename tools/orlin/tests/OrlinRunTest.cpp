@@ -193,6 +193,10 @@ const RunCase kCases[] = {
      "class Box { int v; Box() { v = 1; } }\n"
      "class Program { static int Main() { Box b = new Box(); return 1; } }\n",
      1, nullptr, {"Program::Main():2: code generation does not support objects of this class yet\n"}},
+    {"WeakObjectVariablesAreRefused",
+     "class Box { int v; }\n"
+     "class Program { static int Main() { Box b = new Box(); weak Box w = b; return 1; } }\n",
+     1, nullptr, {"Program::Main():2: code generation does not support weak and unowned variables yet\n"}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
