@@ -129,7 +129,6 @@ public:
         : m_c(context), m_function(function), m_lineOf(lineOf) {}
 
     bool Run() {
-        BeginEntry();
         if (!Statement(m_function->body)) return false;
         if (!m_function->body || !m_function->body->AlwaysReturns()) EmitFallOffReturn();
         return true;
@@ -138,7 +137,6 @@ public:
     // The initial values of the class's static variables, in their order,
     // then the static block as written.
     bool RunStaticInitializer(ClassDef* owner) {
-        BeginEntry();
         for (VariableDef* variable : owner->variables) {
             if (!variable || !variable->isStatic || !variable->init || !variable->type || variable->offset < 0) continue;
             SetLine(variable);
@@ -159,21 +157,23 @@ private:
     const TokenLineFunction& m_lineOf;
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
     std::vector<Loop> m_loops;
-    // Object locals live in registers cleared at the entry and are released
-    // at every return, so a path that never reached a declaration releases
-    // null.
-    MIR_label_t m_entry = nullptr;
+    // Object locals live in registers cleared at the function's start and
+    // are released at every return, so a path that never reached a
+    // declaration releases null.
     std::vector<MIR_reg_t> m_objectLocals;
-
-    void BeginEntry() {
-        m_entry = MIR_new_label(m_c.ctx);
-        m_c.Append(m_entry);
-    }
 
     MIR_reg_t NewObjectLocal() {
         const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "o", false);
-        MIR_insert_insn_before(m_c.ctx, m_c.function, m_entry,
-                              MIR_new_insn(m_c.ctx, MIR_MOV, m_c.Reg(reg), Int(0)));
+        const MIR_insn_t clear = MIR_new_insn(m_c.ctx, MIR_MOV, m_c.Reg(reg), Int(0));
+        MIR_func* func = m_c.function->u.func;
+        if (func->insns.empty()) {
+            m_c.Append(clear);
+        } else {
+            const int32_t line = func->line;
+            func->line = 0;
+            MIR_insert_insn_before(m_c.ctx, m_c.function, func->insns.front(), clear);
+            func->line = line;
+        }
         m_objectLocals.push_back(reg);
         return reg;
     }
@@ -760,7 +760,7 @@ private:
 
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
-        if (kind == kTypeClass && m_entry) {
+        if (kind == kTypeClass) {
             if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
             const MIR_reg_t reg = NewObjectLocal();
             m_locals[node] = reg;
