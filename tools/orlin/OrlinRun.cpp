@@ -5,7 +5,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
-#include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -41,21 +41,15 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
         return token >= 0 && static_cast<size_t>(token) < checked.tokenLines.size() ? checked.tokenLines[token] : 0;
     };
     CompileUnit unit;
+    CompileUnitClassEmitter emitter(unit, lineOf);
     std::vector<FunctionDef*> initializers;
     for (ClassDef* owner : checked.unit.classes) {
-        if (!EmitStaticInitializer(unit, owner, lineOf)) {
-            run.output = file + ": code generation refused the static variables of " +
-                         SymbolName(owner->name) + "\n";
-            return run;
-        }
+        owner->EmitFunctions(emitter);
         if (owner->staticData) initializers.push_back(owner->staticInitializer);
-        for (FunctionDef* method : owner->methods) {
-            if (!method->isStatic || !method->body) continue;
-            if (!EmitFunctionBody(unit, method, lineOf)) {
-                run.output = file + ": code generation refused " + QualifiedFunctionName(method) + "\n";
-                return run;
-            }
-        }
+    }
+    if (!emitter.Refused().empty()) {
+        run.output = file + ": code generation refused " + emitter.Refused().front() + "\n";
+        return run;
     }
     unit.FinishAndLink();
     int64_t value = 0;

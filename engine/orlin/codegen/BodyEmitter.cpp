@@ -6,6 +6,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/LiteralNodes.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/EmitContext.h"
@@ -15,12 +16,24 @@
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 void DivisionByZeroFail() { ScriptFail("division by zero"); }
+
+void* NewPlainScriptObject(ClassDef* owner) {
+    void* object = std::calloc(1, static_cast<size_t>(owner->InstanceSize(true)));
+    if (object == nullptr) ScriptFail("out of memory");
+    auto* header = static_cast<ScriptObjectHeader*>(object);
+    // The class's tables exist once its emission ran, before any code runs.
+    header->table = owner->runtimeTables.empty() ? nullptr : owner->runtimeTables.front().get() + 1;
+    header->count.store(1, std::memory_order_relaxed);
+    return object;
+}
 
 namespace {
 
@@ -133,6 +146,7 @@ public:
             Store(place, Convert(value, KindOf(variable->init), place.kind));
         }
         if (!Statement(m_function->body)) return false;
+        ReleaseObjectLocals();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
@@ -143,6 +157,127 @@ private:
     const TokenLineFunction& m_lineOf;
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
     std::vector<Loop> m_loops;
+    // Object locals live in registers cleared at the function's start and
+    // are released at every return, so a path that never reached a
+    // declaration releases null.
+    std::vector<MIR_reg_t> m_objectLocals;
+
+    MIR_reg_t NewObjectLocal() {
+        const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "o", false);
+        const MIR_insn_t clear = MIR_new_insn(m_c.ctx, MIR_MOV, m_c.Reg(reg), Int(0));
+        MIR_func* func = m_c.function->u.func;
+        if (func->insns.empty()) {
+            m_c.Append(clear);
+        } else {
+            const int32_t line = func->line;
+            func->line = 0;
+            MIR_insert_insn_before(m_c.ctx, m_c.function, func->insns.front(), clear);
+            func->line = line;
+        }
+        m_objectLocals.push_back(reg);
+        return reg;
+    }
+
+    void CallRuntime(const char* name, void* entry, MIR_op_t argument) {
+        MIR_op_t ops[3];
+        ops[1] = m_c.ImportOperand(name, entry);
+        ops[2] = argument;
+        const MIR_type_t pointer = MIR_T_P;
+        m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
+    }
+
+    void Release(MIR_op_t object) {
+        CallRuntime("ScriptObjectRelease", reinterpret_cast<void*>(&ScriptObjectRelease), object);
+    }
+
+    void ReleaseObjectLocals() {
+        for (MIR_reg_t reg : m_objectLocals) Release(m_c.Reg(reg));
+    }
+
+    void NullCheck(MIR_op_t object) {
+        const MIR_label_t ok = MIR_new_label(m_c.ctx);
+        Append(MIR_BNE, {Label(ok), object, Int(0)});
+        MIR_op_t ops[2];
+        ops[1] = m_c.ImportOperand("NullCheckFail", reinterpret_cast<void*>(&NullCheckFail));
+        m_c.EmitCallN(2, ops, m_c.VoidPrototype());
+        m_c.Append(ok);
+    }
+
+    // A class this stage can create: derived from object only, fields of scalar
+    // kinds only, no interfaces, constructors and destructor without code.
+    static bool IsPlainClass(ClassDef* owner) {
+        auto empty = [](FunctionDef* function) {
+            if (!function) return true;
+            if (!function->subconstructors.empty()) return false;
+            return !function->body ||
+                   (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
+        };
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || (owner->baseClass && owner->baseClass->name != kSymObject) ||
+            !owner->interfaceTables.empty() || !empty(owner->destructor))
+            return false;
+        if (owner->constructors)
+            for (FunctionDef* constructor : owner->constructors->functions)
+                if (!empty(constructor)) return false;
+        for (VariableDef* variable : owner->variables)
+            if (variable && !variable->isStatic && (!variable->type || !IsScalarKind(variable->type->kind) || variable->init))
+                return false;
+        return true;
+    }
+
+    // A new object, owned by the caller (count 1).
+    bool NewObject(NewNode* node, MIR_op_t& out) {
+        ClassDef* owner = node->type.classDef;
+        if (!node->args.empty() || !node->initializers.empty() || !IsPlainClass(owner))
+            return Refuse(node, "objects of this class");
+        MIR_op_t ops[4];
+        ops[1] = m_c.ImportOperand("NewPlainScriptObject", reinterpret_cast<void*>(&NewPlainScriptObject));
+        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        ops[2] = out;
+        ops[3] = Int(reinterpret_cast<intptr_t>(owner));
+        const MIR_type_t pointer = MIR_T_P;
+        m_c.EmitCallN(4, ops, m_c.Prototype(MIR_T_P, 1, &pointer, false));
+        return true;
+    }
+
+    // Stores an object into a local's register: a new object passes its
+    // reference on, another local's gains one; the old value is released
+    // after the new one holds.
+    bool AssignObject(MIR_reg_t target, INode* value) {
+        MIR_op_t object = Int(0);
+        if (value && value->tag == kTagNewNode) {
+            if (!NewObject(static_cast<NewNode*>(value), object)) return false;
+        } else if (value && value->tag == kTagVarNode) {
+            MIR_reg_t source;
+            auto* name = static_cast<VarNode*>(value);
+            if (name->rewrite || !LocalRegister(name, source)) return Refuse(value, "this object value");
+            object = m_c.Reg(source);
+            CallRuntime("ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), object);
+        } else if (value && value->tag != kTagNullNode) {
+            return Refuse(value, "this object value");
+        }
+        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        Append(MIR_MOV, {old, m_c.Reg(target)});
+        Append(MIR_MOV, {m_c.Reg(target), object});
+        Release(old);
+        return true;
+    }
+
+    // The instance variable a member access of a local object denotes.
+    bool PlaceOfField(IndexNode* access, Place& place) {
+        auto* variable = static_cast<VariableDef*>(access->member);
+        if (!variable->type || !IsScalarKind(variable->type->kind) || variable->offset < 0)
+            return Refuse(access, "members of this type");
+        INode* object = access->object;
+        MIR_reg_t reg;
+        if (!object || object->tag != kTagVarNode || static_cast<VarNode*>(object)->rewrite ||
+            KindOf(object) != kTypeClass || !LocalRegister(static_cast<VarNode*>(object), reg))
+            return Refuse(access, "members of this object");
+        NullCheck(m_c.Reg(reg));
+        place.kind = variable->type->kind;
+        place.base = reg;
+        place.offset = variable->offset;
+        return true;
+    }
 
     bool Refuse(INode* node, const char* what) {
         const int32_t line = node && m_lineOf ? m_lineOf(node->span.firstToken) : 0;
@@ -165,7 +300,12 @@ private:
         return kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV;
     }
 
+    bool IsObjectLocal(MIR_reg_t reg) const {
+        return std::find(m_objectLocals.begin(), m_objectLocals.end(), reg) != m_objectLocals.end();
+    }
+
     void EmitFallOffReturn() {
+        ReleaseObjectLocals();
         const uint8_t kind = m_c.returnType.kind;
         if (kind == kTypeVoid) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
@@ -221,7 +361,7 @@ private:
         case kTagVarNode: return Variable(static_cast<VarNode*>(node), out);
         case kTagIndexNode: {
             Place place;
-            if (!StaticVariable(node)) return Refuse(node, "members");
+            if (!StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
             return true;
@@ -247,6 +387,7 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
+        if (KindOf(name) == kTypeClass) return Refuse(name, "object values here");
         Place place;
         if (!PlaceOf(name, place)) return false;
         out = Load(place);
@@ -264,8 +405,16 @@ private:
         return variable;
     }
 
+    static IndexNode* InstanceField(INode* node) {
+        if (!node || node->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(node);
+        if (!access->isMember || !access->member || access->member->tag != kTagVariableDef) return nullptr;
+        return static_cast<VariableDef*>(access->member)->isStatic ? nullptr : access;
+    }
+
     bool PlaceOf(INode* target, Place& place) {
         if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
+        if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
         auto* name = static_cast<VarNode*>(target);
         if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
@@ -611,6 +760,12 @@ private:
 
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
+        if (kind == kTypeClass) {
+            if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
+            const MIR_reg_t reg = NewObjectLocal();
+            m_locals[node] = reg;
+            return AssignObject(reg, node->init);
+        }
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
         MIR_op_t value = kind == kTypeFloat    ? MIR_new_float_op(m_c.ctx, 0)
@@ -625,6 +780,13 @@ private:
 
     bool Assignment(AssignNode* node) {
         Place place;
+        if (KindOf(node->target) == kTypeClass) {
+            auto* name = node->target->tag == kTagVarNode ? static_cast<VarNode*>(node->target) : nullptr;
+            MIR_reg_t reg;
+            if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
+                return Refuse(node, "this object assignment");
+            return AssignObject(reg, node->value);
+        }
         if (!PlaceOf(node->target, place)) return false;
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -635,12 +797,14 @@ private:
     bool Return(ReturnNode* node) {
         if (node->isYield) return Refuse(node, "coroutines");
         if (!node->value) {
+            ReleaseObjectLocals();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
         }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
         value = Convert(value, KindOf(node->value), m_c.returnType.kind);
+        ReleaseObjectLocals();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
         return true;
     }
@@ -762,6 +926,10 @@ bool SupportedSignature(const std::vector<bpType>& signature) {
 }
 
 } // namespace
+
+bool TakesFunctionBody(const FunctionDef* function) {
+    return function->isStatic && function->body && !function->isCoroutine && SupportedSignature(function->type.args);
+}
 
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
     if (!function->isStatic || !function->body || function->isCoroutine) {

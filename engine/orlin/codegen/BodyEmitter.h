@@ -2,7 +2,9 @@
 
 // Code of checked function bodies: the statements and expressions of static
 // functions over ints, floats, doubles, longs and bools (locals, branches,
-// loops, calls of script functions and the inline operators of those kinds).
+// loops, calls of script functions and the inline operators of those kinds),
+// and objects of classes with only such fields and no constructor code:
+// created with new, held in locals, their fields read and written.
 // A construct outside that set is refused with a log line naming it, and
 // the function is left unfinished, so its unit must not be linked.
 
@@ -15,6 +17,10 @@ class FunctionDef;
 
 // The source line of a token index of the function's parse; 0 when unknown.
 using TokenLineFunction = std::function<int32_t(int32_t token)>;
+
+// False for a function outside the set above (its code is left to a later
+// stage of the generator); nothing is logged.
+bool TakesFunctionBody(const FunctionDef* function);
 
 // Emits the whole function into the current module and adds it to the unit.
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf);

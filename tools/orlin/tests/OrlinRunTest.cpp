@@ -154,6 +154,49 @@ const RunCase kCases[] = {
      {".or:1: unexpected type bool, expected int\n"}},
     {"NoMain", "class Program { static int Other() { return 1; } }\n", 1, nullptr,
      {".or: no class Program with a static int Main()\n"}},
+    {"InstanceMembersBesideStaticOnesAreLeftOutUncalled",
+     "class Counter { int n; void Bump() { n++; } static int Twice(int x) { return x * 2; } }\n"
+     "class Program { int unused; int Get() { return unused; } static int Main() { return Counter.Twice(21); } }\n",
+     0, "42\n", {}},
+    {"ObjectsWithFieldsSharedBetweenLocals",
+     "class Counter { int n; float f; }\n"
+     "class Program { static int Main() {\n"
+     "    Counter c = new Counter(); c.n = 40; c.n += 2;\n"
+     "    Counter d = c; d.f = 1.5; c = null;\n"
+     "    if (d.f > 1.0) { return d.n; } return 0; } }\n",
+     0, "42\n", {}},
+    // Every path releases its objects once (under the sanitizers a leak or a
+    // second release fails the run): an early return, a local declared in a
+    // loop, a declaration no path reached, an object assigned over itself.
+    {"ObjectLocalsAreReleasedOnEveryPath",
+     "class Box { int v; }\n"
+     "class Program {\n"
+     "    static int Fill(int k) { Box b = new Box(); b.v = k; if (k > 2) { return b.v * 10; } Box keep = b; return keep.v; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 5; i++) { Box t = new Box(); t.v = i; total += t.v + Fill(i); }\n"
+     "        Box none;\n"
+     "        if (total > 1000) { none = new Box(); }\n"
+     "        Box a = new Box(); a.v = 1; Box b = new Box(); b.v = 2; a = b; a = a;\n"
+     "        return total + a.v * 100; } }\n",
+     0, "283\n", {}},
+    {"FieldOfNullFailsTheNullCheck",
+     "class Box { int v; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        return none.v;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():5\n"}},
+    {"ObjectsOfClassesWithConstructorsAreRefused",
+     "class Box { int v; Box() { v = 1; } }\n"
+     "class Program { static int Main() { Box b = new Box(); return 1; } }\n",
+     1, nullptr, {"Program::Main():2: code generation does not support objects of this class yet\n"}},
+    {"WeakObjectVariablesAreRefused",
+     "class Box { int v; }\n"
+     "class Program { static int Main() { Box b = new Box(); weak Box w = b; return 1; } }\n",
+     1, nullptr, {"Program::Main():2: code generation does not support weak and unowned variables yet\n"}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},

@@ -1,0 +1,27 @@
+#include "orlin/codegen/CompileUnitClassEmitter.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/ScriptFailure.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
+    ClassDef* owner = function.owner;
+    const bool initializer = owner != nullptr && owner->staticInitializer == &function;
+    if (!initializer && (!function.isStatic || !function.body) && !TakesFunctionBody(&function)) {
+        m_leftOut.push_back(&function);
+        return;
+    }
+    const bool done =
+        initializer ? EmitStaticInitializer(m_unit, owner, m_lineOf) : EmitFunctionBody(m_unit, &function, m_lineOf);
+    if (!done) m_refused.push_back(QualifiedFunctionName(&function));
+}
+
+void CompileUnitClassEmitter::EmitFunctionLiteral(ClassDef& owner, size_t index) {
+    (void)index;
+    Log(0, L"%s: code generation does not support function literals yet",
+        wxString::FromStdString(SymbolName(owner.name)).wc_str());
+    m_refused.push_back(std::string(SymbolName(owner.name)) + "::function literal");
+}
