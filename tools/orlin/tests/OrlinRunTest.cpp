@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,8 +21,13 @@ struct ToolRun {
 };
 
 ToolRun RunScript(const std::string& script) {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / ("tes_orlin_run_" + std::to_string(::getpid()));
-    const std::filesystem::path file = base.string() + ".or";
+    // A name of its own: test runs of other checkouts share the directory,
+    // and their process ids may be the same.
+    std::string name = (std::filesystem::temp_directory_path() / "tes_orlin_run_XXXXXX.or").string();
+    const int descriptor = ::mkstemps(name.data(), 3);
+    if (descriptor < 0) return ToolRun{};
+    ::close(descriptor);
+    const std::filesystem::path file = name;
     std::ofstream(file, std::ios::binary) << script;
     ToolRun run;
     const std::string command = std::string(TES_ORLIN_TOOL) + " run " + file.string() + " 2>&1";
