@@ -350,6 +350,41 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
     EXPECT_NE(settings.find("ColorScheme=2"), std::string::npos) << "the scheme button stored its scheme";
 }
 
+// With "General/DPI=1.5" in the settings the top bar is 1.5 times as high:
+// 60 pixels instead of 40.
+TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
+    ScratchDir home;
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    playertest::PlayerRun run;
+    run.args = {folder + "/game.ked"};
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
+    {
+        std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
+        ASSERT_NE(ini, nullptr);
+        std::fputs("[General]\nDPI=1.5\n", ini);
+        std::fclose(ini);
+    }
+    run.timeoutMs = 90000;
+    bool done = false;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        EXPECT_TRUE(CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            return s.At(1000, 55) == kTopBar && s.At(1000, 62) != kTopBar && TextBands(s).size() > 5;
+        }, &shot)) << "a top bar of 60 pixels over the tree";
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 } // namespace
 
 namespace {

@@ -209,7 +209,6 @@ void TMainFrame::Create() {
     content->SetMinSize(kUnsetSize, kUnsetSize);
     column->Add(content, 2, 0);
     AddStatusRow(*root);
-    UpdateTitleShown();
     root->SetNeedsLayout();
 }
 
@@ -342,13 +341,10 @@ void TMainFrame::ReloadSkin() {
     SwitchWorkspace(shown);
 }
 
+// The spacer stays in the bar at every width (it drags the window); only the
+// title goes.
 bool TMainFrame::IsTitleShown() const {
     return float(ScreenSize().width) / UiScale() > kUnscaledTitleLimit;
-}
-
-void TMainFrame::UpdateTitleShown() {
-    // The spacer stays in the bar (it drags the window); only the title goes.
-    if (spacer != nullptr) spacer->SetVisible(true);
 }
 
 void TMainFrame::SetTitlePath(const wxString& path) {

@@ -122,7 +122,6 @@ private:
     void AddStatusRow(Container& column);
     void SetTitlePath(const wxString& path);
     void DrawTitle();
-    void UpdateTitleShown();
     void DeleteOldRoots();
     bool RunShortcut(const Event& event);
 };
