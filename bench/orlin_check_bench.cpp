@@ -19,6 +19,7 @@
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -96,10 +97,15 @@ std::string LuaOfSize(size_t bytes) {
 
 } // namespace
 
-void BM_OrlinClassPassesAgainstLuaLoad(benchmark::State& state) {
+namespace {
+
+// Parses outside the clock, checks the unit's classes on it, and compares
+// with luaL_loadbuffer of Lua text of the same size; `checked` tells a
+// right result from the checked unit.
+void CompareCheckWithLuaLoad(benchmark::State& state, const char* label, const std::string& orlin,
+                             const std::function<bool(const CompileResult&)>& checked) {
     SetLogLevel(0);
     RegisterEngineApi();
-    const std::string orlin = CheckedUnit();
     const std::string lua = LuaOfSize(orlin.size());
     lua_State* L = luaL_newstate();
     std::unique_ptr<CompileContext> context;
@@ -116,60 +122,35 @@ void BM_OrlinClassPassesAgainstLuaLoad(benchmark::State& state) {
                               context = std::make_unique<CompileContext>();
                               unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *context);
                           },
-                          [&] {
-                              return unit.has_value() && unit->classes.size() == kCheckedClasses + 2 &&
-                                     context->errors.empty() && unit->classes.back()->objectSize > 0;
-                          }};
+                          [&] { return unit.has_value() && context->errors.empty() && checked(*unit); }};
     const TPairSide load{"luaL_loadbuffer", [&] {
                              const bool loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "=bench") == LUA_OK;
                              lua_settop(L, 0);
                              return loaded;
                          }};
     for (auto _ : state)
-        ComparePaired(state, "Orlin class passes of 200 classes / luaL_loadbuffer of as many bytes (reported)", check,
-                      load);
+        ComparePaired(state, label, check, load);
     made.clear();
     unit.reset();
     lua_close(L);
     SetLogLevel(3);
 }
+
+} // namespace
+
+void BM_OrlinClassPassesAgainstLuaLoad(benchmark::State& state) {
+    CompareCheckWithLuaLoad(state, "Orlin class passes of 200 classes / luaL_loadbuffer of as many bytes (reported)",
+                            CheckedUnit(), [](const CompileResult& unit) {
+                                return unit.classes.size() == kCheckedClasses + 2 &&
+                                       unit.classes.back()->objectSize > 0;
+                            });
+}
 BENCHMARK(BM_OrlinClassPassesAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinBodyCheckAgainstLuaLoad(benchmark::State& state) {
-    SetLogLevel(0);
-    RegisterEngineApi();
-    const std::string orlin = BodyUnit();
-    const std::string lua = LuaOfSize(orlin.size());
-    lua_State* L = luaL_newstate();
-    std::unique_ptr<CompileContext> context;
-    std::optional<CompileResult> unit;
-    std::vector<std::unique_ptr<ClassDef>> made;
-    const TPairSide check{"check",
-                          [&] {
-                              made = CheckUnitClasses(*unit, *context);
-                              return true;
-                          },
-                          [&] {
-                              made.clear();
-                              unit.reset();
-                              context = std::make_unique<CompileContext>();
-                              unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *context);
-                          },
-                          [&] {
-                              return unit.has_value() && unit->classes.size() == kBodyClasses &&
-                                     context->errors.empty();
-                          }};
-    const TPairSide load{"luaL_loadbuffer", [&] {
-                             const bool loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "=bench") == LUA_OK;
-                             lua_settop(L, 0);
-                             return loaded;
-                         }};
-    for (auto _ : state)
-        ComparePaired(state, "Orlin check of 1,000 lines of bodies / luaL_loadbuffer of as many bytes (reported)", check,
-                      load);
-    made.clear();
-    unit.reset();
-    lua_close(L);
-    SetLogLevel(3);
+    CompareCheckWithLuaLoad(state, "Orlin check of 1,000 lines of bodies / luaL_loadbuffer of as many bytes (reported)",
+                            BodyUnit(), [](const CompileResult& unit) {
+                                return unit.classes.size() == kBodyClasses;
+                            });
 }
 BENCHMARK(BM_OrlinBodyCheckAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
