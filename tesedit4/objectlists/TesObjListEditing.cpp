@@ -7,7 +7,6 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "data/schema/GameXmlIds.h"
-#include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/SchemaQueries.h"
@@ -20,6 +19,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 #include "window/Menu.h"
+#include "window/TesControl.h"
 
 #include <algorithm>
 
@@ -218,14 +218,7 @@ void TesObjListCtrl::OnDelete() {
         deleteHandler(int32_t(rows.size()), int32_t(items.size()), confirmed);
         return;
     }
-    if (!EditorOptions().AskDelete) {
-        confirmed(true);
-        return;
-    }
-    BaseContainer* root = GetBaseContainer();
-    if (root == nullptr) return;
-    auto* dialog = new MessageDialog(tr("#ReallyDelete"), tr("#DeleteObject"), true);
-    dialog->ShowModal(root, [confirmed](char answer) { confirmed(answer == 1); });
+    TesControl::AskDelete(GetBaseContainer(), [confirmed] { confirmed(true); });
 }
 
 void TesObjListCtrl::DeleteRows(std::vector<int64_t> rows) {
