@@ -16,6 +16,7 @@
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
+#include "objectlists/PasteText.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 #include "window/Menu.h"
@@ -71,16 +72,6 @@ int64_t PositionIn(const TObjectVector& list, const TTesObjRef& object) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] == object) return int64_t(i);
     return -1;
-}
-
-// A long-bracket level whose closing bracket the text does not contain, so
-// the text reaches the command whole whatever it ends with.
-std::wstring LongBracketEquals(const wxString& text) {
-    const std::wstring body(text.wc_str());
-    std::wstring level;
-    while (body.find(L"]" + level + L"]") != std::wstring::npos || (!body.empty() && body.back() == L']' && level.empty()))
-        level += L'=';
-    return level;
 }
 
 } // namespace
@@ -400,14 +391,8 @@ void TesObjListCtrl::Paste() {
 
 bool TesObjListCtrl::PasteFromString(const wxString& text) {
     if (!Bound()) return false;
-    std::wstring body(text.wc_str());
-    for (size_t at = body.find(L"]]"); at != std::wstring::npos; at = body.find(L"]]", at + 6))
-        body.replace(at, 2, L"_\\]\\]_");
-    const std::wstring level = LongBracketEquals(wxString(body.c_str()));
-    const wxString command = L"pasteObjectsFromString(" + ListClassName() + L",[" + wxString(level.c_str()) + L"[" +
-                             wxString(body.c_str()) + L"]" + wxString(level.c_str()) + L"],'" + ListIdText(parentObject) + L"',V" +
-                             ParentFieldName() + L")";
-    return RunPaste(command);
+    return RunPaste(L"pasteObjectsFromString(" + ListClassName() + L"," + PasteTextLiteral(text) + L",'" +
+                    ListIdText(parentObject) + L"',V" + ParentFieldName() + L")");
 }
 
 void TesObjListCtrl::Duplicate() {

@@ -3,6 +3,7 @@
 #include "application/EditorUiScale.h"
 #include "datalayer/EditorTranslation.h"
 #include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjTreeCtrl.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -129,4 +130,86 @@ void TesObjectList::ShowTitle(bool shown) {
 
 SelectionContext* TesObjectList::GetSelectionContext(int32_t which) {
     return which == 0 ? &list->GetSelectionContext() : nullptr;
+}
+
+TesObjectTree::TesObjectTree() : Container("tesobjecttree") {
+    auto* column = new AlignSizer(1);
+    SetSizer(column);
+    header = new Label("List Header");
+    header->SetVisible(false);
+    column->Add(header, 0, 0);
+    toolbar = new Toolbar(false, "toolbar");
+    const auto tool = [this](const char* image, const char* tooltip) {
+        return toolbar->AddTool(kToolButton, ToolPicture(image), "", tr(tooltip), 0, false);
+    };
+    addTool = tool("toolbar/add", "AddObject");
+    deleteTool = tool("toolbar/delete", "DeleteObject");
+    moveUpTool = tool("toolbar/moveup", "MoveObjectUp");
+    moveDownTool = tool("toolbar/movedown", "MoveObjectDown");
+    searchTool = tool("toolbar/search", "Search");
+    EnableAllTools(false);
+    toolbar->EnableLayout();
+    column->Add(toolbar, 1, 0);
+    searchBox = new TextBox;
+    searchBox->SetSkinName("listsearch");
+    searchBox->SetSingleLine(true);
+    searchBox->changeListeners.push_back([this] { tree->SetFilter(searchBox->GetText()); });
+    column->Add(searchBox, 2, 0);
+    searchBox->SetVisible(false);
+    tree = new TesObjTreeCtrl;
+    column->Add(new ScrollPane(tree), 3, 0);
+    toolbar->Handlers(addTool).push_back([this] { tree->OnAdd(); });
+    toolbar->Handlers(deleteTool).push_back([this] { tree->OnDelete(); });
+    toolbar->Handlers(moveUpTool).push_back([this] { tree->OnMoveUp(); });
+    toolbar->Handlers(moveDownTool).push_back([this] { tree->OnMoveDown(); });
+    toolbar->Handlers(searchTool).push_back([this] { ToggleSearch(); });
+    tree->SetObjectTree(this);
+}
+
+TesObjectTree::~TesObjectTree() {
+    if (tree != nullptr) tree->SetObjectTree(nullptr);
+}
+
+bool TesObjectTree::SetModel(const std::wstring& name) {
+    return tree->SetModel(wxString(name.c_str()).ToUtf8());
+}
+
+void TesObjectTree::SetObject(const TTesObjRef& object) {
+    tree->SetObject(object);
+}
+
+void TesObjectTree::SetExpandAll(bool on) {
+    tree->SetExpandAll(on);
+}
+
+SelectionContext* TesObjectTree::GetSelectionContext(int32_t which) {
+    if (which == 0) return &tree->GetPrimarySelection();
+    if (which == 1) return &tree->GetSecondarySelection();
+    return nullptr;
+}
+
+void TesObjectTree::EnableAllTools(bool on) {
+    for (int32_t id : {addTool, deleteTool, moveUpTool, moveDownTool})
+        toolbar->EnableTool(id, on);
+}
+
+void TesObjectTree::EnableAddTool(bool on) {
+    toolbar->EnableTool(addTool, on);
+}
+
+void TesObjectTree::EnableEditTools(bool on) {
+    for (int32_t id : {deleteTool, moveDownTool, moveUpTool})
+        toolbar->EnableTool(id, on);
+}
+
+void TesObjectTree::ToggleSearch() {
+    if (searchBox->IsVisible()) {
+        tree->SetFilter(std::string());
+        searchBox->SetVisible(false);
+    } else {
+        searchBox->SetVisible(true);
+        searchBox->SetFocus();
+    }
+    UpdateSize();
+    SetNeedsLayout();
 }

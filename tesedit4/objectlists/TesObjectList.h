@@ -62,6 +62,38 @@ private:
     void CreateControls();
 };
 
+class TesObjectTree : public Container {
+public:
+    TesObjectTree();
+    ~TesObjectTree() override;
+
+    TesObjTreeCtrl* GetTreeCtrl() const { return tree; }
+    Toolbar* GetToolbar() const { return toolbar; }
+    TextBox* GetSearchBox() const { return searchBox; }
+
+    bool SetModel(const std::wstring& name);
+    void SetObject(const TTesObjRef& object);
+    void SetExpandAll(bool on);
+    SelectionContext* GetSelectionContext(int32_t which);
+    void EnableAllTools(bool on);
+    void EnableAddTool(bool on);
+    void EnableEditTools(bool on);
+    void EnableRenameTool(bool) {}
+    void ToggleSearch();
+
+    int32_t addTool = -1;
+    int32_t deleteTool = -1;
+    int32_t moveUpTool = -1;
+    int32_t moveDownTool = -1;
+    int32_t searchTool = -1;
+
+private:
+    Label* header = nullptr;
+    Toolbar* toolbar = nullptr;
+    TesObjTreeCtrl* tree = nullptr;
+    TextBox* searchBox = nullptr;
+};
+
 // The toolbar picture of a tool: the skin's picture folder, the name, and
 // ".png" at a UI scale of exactly 1, else ".svg".
 std::string ToolPicture(const std::string& name);
