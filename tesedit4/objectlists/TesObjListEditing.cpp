@@ -40,12 +40,13 @@ bool RunListCommand(const wxString& text, int32_t mark, const wxString& caption)
 // own undo step. The result is null unless the command queued itself.
 bool RunOpeningCommand(const wxString& text, TScriptValue*& result) {
     TCommandQueue* queue = CommandQueue();
-    const size_t before = queue != nullptr ? queue->Count() : 0;
+    // The position, not the count: a new command first drops the undone ones.
+    const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
     result = nullptr;
     TScriptValue* value = nullptr;
     if (!ExecuteCommandString(text, &value, kMarkGroupStart, wxString())) return false;
-    if (queue == nullptr || queue->Count() <= before) return true;
-    TCommand* newest = queue->CommandAt(queue->Count() - 1);
+    if (queue == nullptr || queue->CurrentIndex() <= before) return true;
+    TCommand* newest = queue->CommandAt(size_t(queue->CurrentIndex()));
     newest->SetCallerCaption(newest->CommandCaption());
     result = value;
     return true;

@@ -6,7 +6,10 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
+#include "objectlists/TesObjectList.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/ScrollPane.h"
 
 #include <cstdint>
@@ -132,5 +135,28 @@ Component* MakeGamePage(int32_t workspace) {
     if (workspace != kGameWorkspace) return nullptr;
     auto* tree = new GamePageTree();
     tree->Rebuild();
-    return new ScrollPane(tree);
+    auto* page = new Container("");
+    auto* row = new AlignSizer(0);
+    page->SetSizer(row);
+    row->Add(new ScrollPane(tree), 0, 0);
+    // Beside the tree, the game's characters as an object list and the
+    // first dialog as its dialog tree.
+    auto* side = new Container("");
+    auto* column = new AlignSizer(1);
+    side->SetSizer(column);
+    row->Add(side, 1, 0);
+    TTessarline* data = GetTessarline();
+    if (data == nullptr) return page;
+    auto* characters = new TesObjectList();
+    TTesObjFilter filter;
+    filter.Parse(data, "\\eGame\\VGameCharacterLinks\\eCharacters");
+    characters->SetFilter(&filter, 1, data->GetGameObject(), L"");
+    column->Add(characters, 0, 0);
+    auto* dialogs = new TesObjectTree();
+    dialogs->SetModel(L"DialogParts");
+    TObjectVector found;
+    data->GetObjects(eDialogs, found, true);
+    if (!found.empty()) dialogs->SetObject(found.front());
+    column->Add(dialogs, 1, 0);
+    return page;
 }

@@ -272,3 +272,22 @@ TEST_F(ObjectListEditingTest, KeysActOnReleaseAndOnlyAddAndDuplicateDuringARenam
 }
 
 } // namespace
+
+namespace {
+
+// After an undo, while a rename opened by a click is still open.
+TEST_F(ObjectListEditingTest, ACharacterCreatedUnderTheGameFollowsTheCurrentRow) {
+    const auto characters = Filter("\\eGame\\VGameCharacterLinks\\eCharacters");
+    ASSERT_TRUE(list->SetSource(characters.get(), 1, game->GetGameObject()));
+    list->SetItemText(0, "Robin2");
+    ASSERT_TRUE(Undo());
+    list->SelectItem(0, true);
+    list->StartEditing();
+    KeyUp(kKeyF1 + 2);
+    ASSERT_EQ(list->RowCount(), 3);
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 2, 1}));
+    EXPECT_EQ(list->GetCurrentIndex(), 1);
+    EXPECT_TRUE(list->IsEditing());
+}
+
+} // namespace
