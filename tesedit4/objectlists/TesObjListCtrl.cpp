@@ -55,6 +55,7 @@ void TesObjListCtrl::RunScript(const std::wstring& script) {
 void TesObjListCtrl::ReleaseItems() {
     items.clear();
     rowLabels.clear();
+    dashRows.clear();
     currentIndex = -1;
     ClearItemState(-1);
 }
@@ -156,13 +157,16 @@ void TesObjListCtrl::Refresh(bool applyLabels, int32_t excludedId) {
             items.push_back(object);
         }
     }
-    if (pathDepth == 0 && sortMode == 1)
+    const auto bySortIndex = [](const TTesObjRef& a, const TTesObjRef& b) { return a.GetSortIndex() < b.GetSortIndex(); };
+    if (pathDepth == 0 && sortMode == 1 && !std::is_sorted(items.begin(), items.end(), bySortIndex))
         std::stable_sort(items.begin(), items.end(),
                          [](const TTesObjRef& a, const TTesObjRef& b) { return a.GetSortIndex() < b.GetSortIndex(); });
     if (pathDepth == 0 && sortMode == 2)
         std::stable_sort(items.begin(), items.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
             return a.GetRef().objectId < b.GetRef().objectId;
         });
+    for (const TTesObjRef& object : items)
+        dashRows.push_back(object.GetName().c_str()[0] == '-' ? 1 : 0);
     // Labels are what a row says, never written into the data: rebuilding a
     // list must not change or mark the project.
     const bool labelled = labelFunction != nullptr && (applyLabels || !rowLabels.empty());
@@ -371,6 +375,9 @@ void TesObjListCtrl::OnLinkEvent(const TesLinkEvent& event) {
             else
                 SetTableSource(copy.get(), 1);
         } else if (event.kind == ON_RENAME && !object.IsEmpty() && IndexOfObjectId(object.GetRef().objectId) >= 0) {
+            const int64_t row = IndexOfObjectId(object.GetRef().objectId);
+            dashRows[size_t(row)] = items[size_t(row)].GetName().c_str()[0] == '-' ? 1 : 0;
+            lastPreparedIndex = -2;
             ClearItemState(-1);
             SetNeedsLayout();
         }

@@ -148,6 +148,9 @@ private:
     TObjectVector items;
     // Row texts other than the plain name (labels, paths), one per row or none.
     std::vector<std::string> rowLabels;
+    // Whether each row's name begins with "-", kept with the rows so that
+    // drawing and navigating ask no object.
+    std::vector<char> dashRows;
     int64_t currentIndex = -1;
     std::string itemTextBuffer;
 

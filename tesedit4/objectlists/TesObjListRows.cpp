@@ -88,8 +88,8 @@ std::string TesObjListCtrl::CompareLanguageText(int64_t row) const {
 }
 
 const char* TesObjListCtrl::GetItemText(int64_t index) {
-    const TTesObjRef object = GetObjectAt(index);
-    if (object.IsNull()) return "";
+    if (index < 0 || size_t(index) >= items.size() || items[size_t(index)].IsNull()) return "";
+    const TTesObjRef& object = items[size_t(index)];
     if (textMode) {
         const auto marked = matchedInCompareLanguage.find(index);
         itemTextBuffer = marked != matchedInCompareLanguage.end() && marked->second ? CompareLanguageText(index)
@@ -105,8 +105,7 @@ bool TesObjListCtrl::GameActionsList() const {
 }
 
 bool TesObjListCtrl::NameIsFolder(int64_t row) const {
-    const TTesObjRef object = GetObjectAt(row);
-    return !object.IsEmpty() && object.GetName().c_str()[0] == '-';
+    return row >= 0 && size_t(row) < dashRows.size() && dashRows[size_t(row)] != 0;
 }
 
 bool TesObjListCtrl::IsFolderRow(int64_t row) const {
@@ -120,6 +119,10 @@ bool TesObjListCtrl::IsRowCollapsed(int64_t row) const {
 void TesObjListCtrl::StepFolderPass(int64_t row) {
     const bool folder = NameIsFolder(row);
     if (folder) folderLevel = 1;
+    if (collapsedRows.empty()) {
+        if (hiddenLevel > folderLevel || (hiddenLevel == folderLevel && folder)) hiddenLevel = -1;
+        return;
+    }
     if (IsRowCollapsed(row) && (hiddenLevel == -1 || hiddenLevel == folderLevel))
         hiddenLevel = folderLevel;
     else if (hiddenLevel > folderLevel || (hiddenLevel == folderLevel && folder))
@@ -144,9 +147,9 @@ void TesObjListCtrl::PrepareItem(int64_t index) {
 }
 
 bool TesObjListCtrl::IsItemVisible(int64_t index) {
+    if (hiddenLevel == -1 && searchVisible.empty()) return true;
     if (IsFolderRow(index)) return true;
     if (hiddenLevel != -1) return false;
-    if (searchVisible.empty()) return true;
     const auto found = searchVisible.find(index);
     return found != searchVisible.end() && found->second;
 }
