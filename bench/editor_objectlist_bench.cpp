@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kListFrames = 1000;
+const int kListFrames = QuickSize(1000, 50);
 constexpr float kListWidth = 400;
 constexpr float kListHeight = 600;
 

@@ -10,6 +10,7 @@
 #include "lua/LuaState.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "platform/tests/LogCapture.h"
+#include "window/Menu.h"
 
 #include <lua.hpp>
 
@@ -288,6 +289,34 @@ TEST_F(ObjectListEditingTest, ACharacterCreatedUnderTheGameFollowsTheCurrentRow)
     EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 2, 1}));
     EXPECT_EQ(list->GetCurrentIndex(), 1);
     EXPECT_TRUE(list->IsEditing());
+}
+
+} // namespace
+
+namespace {
+
+// The Add menu's entries create with their template's conditions preset, in
+// the create's own undo step.
+TEST_F(ObjectListEditingTest, ATemplateEntryPresetsItsConditions) {
+    list->SetTemplates({"\\eObjects(VObjectIsItem=true)"}, {"Item"});
+    list->SelectObject(Object(eObjects, 0));
+    const size_t history = Queued();
+    list->OnAdd();
+    Menu* menu = nullptr;
+    for (Component* child : list->GetChildren())
+        if (auto* found = dynamic_cast<Menu*>(child)) menu = found;
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetEntries().size(), 1u);
+    EXPECT_TRUE(menu->IsOpen());
+    for (const auto& run : menu->Handlers(0))
+        run();
+    list->StopEditing();
+    ASSERT_EQ(list->RowCount(), 6);
+    const TTesObjRef created = list->GetObjectAt(1);
+    EXPECT_TRUE(created.GetBool(xn::ObjectIsItem));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(list->RowCount(), 5);
+    EXPECT_EQ(CommandQueue()->CurrentIndex(), int32_t(history) - 1);
 }
 
 } // namespace
