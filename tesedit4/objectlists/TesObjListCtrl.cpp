@@ -1,5 +1,7 @@
 #include "objectlists/TesObjListCtrl.h"
 
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
@@ -203,10 +205,10 @@ std::string TesObjListCtrl::GetContentKey() const {
     if (!Bound() || GetTessarline() == nullptr) return key;
     const int32_t table = filter->TargetTable();
     key += "_" + GetTessarline()->GetClassNameE(table, false);
-    if (table != 6) return key; // the Objects table
+    if (table != eObjects) return key;
     bool items = false;
     for (const TObjFilterCondition& condition : filter->Last()->conditions)
-        if (condition.fieldId == 350 && condition.valueType == 0)
+        if (condition.fieldId == xn::ObjectIsItem && condition.valueType == 0)
             items = condition.op == TObjFilterCondition::kEqual ? condition.boolValue : !condition.boolValue;
     return key + (items ? "(VObjectIsItem=true)" : "(VObjectIsItem=false)");
 }

@@ -60,6 +60,19 @@ TEST_F(ObjectListCtrlTest, BindingAnswersByTheKindOfFilter) {
     EXPECT_TRUE(list->GetObjectAt(-1).IsNull());
 }
 
+TEST_F(ObjectListCtrlTest, TheContentKeyNamesTheTableAndForObjectsWhetherItems) {
+    EXPECT_EQ(list->GetContentKey(), "/TesObjListCtrl/");
+    const std::pair<const char*, const char*> cases[] = {
+        {"\\eScenes", "/TesObjListCtrl/_eScenes"},
+        {"\\eObjects", "/TesObjListCtrl/_eObjects(VObjectIsItem=false)"},
+        {"\\eObjects(VObjectIsItem=true)", "/TesObjListCtrl/_eObjects(VObjectIsItem=true)"},
+    };
+    for (const auto& [text, key] : cases) {
+        ASSERT_TRUE(list->SetTableSource(Filter(text).get(), 1));
+        EXPECT_EQ(list->GetContentKey(), key);
+    }
+}
+
 TEST_F(ObjectListCtrlTest, RowsShowNamesOrPathsAndKeepTheProjectUnchanged) {
     const auto characters = Filter("\\eGame\\VGameCharacterLinks\\eCharacters");
     ASSERT_TRUE(list->SetSource(characters.get(), 1, game->GetGameObject()));
