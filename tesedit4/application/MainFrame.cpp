@@ -3,6 +3,7 @@
 #include "application/EditorUiScale.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/SearchReindex.h"
+#include "application/WorkspaceLayouts.h"
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
@@ -177,6 +178,7 @@ void TMainFrame::ApplyUISettings() {
     RootPartName() = SchemeClassName(0);
     LoadSkin(*skin);
     MakeTableLinks();
+    ReadWorkspaceLayouts();
     Create();
 }
 
