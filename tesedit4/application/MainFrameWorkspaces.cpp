@@ -41,10 +41,10 @@ const WorkspaceButtonInfo* FindButton(int32_t workspace) {
     return nullptr;
 }
 
-// Home's picture is a PNG and the Game's an SVG at every scale.
+// Home's picture is a PNG at every scale. (The Game's SVG drawn at scale 1
+// lands above its button, so it takes the PNG there like the others.)
 std::string ButtonPicture(const WorkspaceButtonInfo& info) {
     if (info.workspace == -2) return SkinImagePath() + "workspaces/home25.png";
-    if (info.workspace == -1) return SkinImagePath() + "workspaces/game25.svg";
     return WorkspacePicture(info.picture);
 }
 
