@@ -4,6 +4,11 @@
 // left, 270 down, -1 for none. A press or drag inside the compass picks the
 // direction; the release writes it once.
 
+#include "ui/toolkit/Component.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+#include "ui/toolkit/Tooltip.h"
+#include "window/TesControl.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -23,3 +28,27 @@ int32_t SnapDirection(double angle, bool outerRing, int32_t step);
 // The direction for a pointer offset: -1 near the centre, none (no change)
 // outside the compass.
 std::optional<int32_t> DirectionAt(int32_t dx, int32_t dy, int32_t step);
+
+class TesDirectionCtrl : public Component, public TesControl, public TooltipHolder, public CssSkinnedObject {
+public:
+    TesDirectionCtrl();
+    ~TesDirectionCtrl() override = default;
+
+    bool HandleEvent(Event* event) override;
+    void Draw() override;
+    void UpdateSize() override;
+    // Only the control's own wish: a disabled compass still draws its picture.
+    void SetEnabled(bool on) override { enabledWanted = on; }
+    bool ApplyToData() override;
+    bool UpdateFromData() override;
+
+    int32_t GetDirection() const { return direction; }
+    // The compass centre on both axes, in control pixels.
+    int32_t Centre() const;
+
+private:
+    int32_t direction = 0;
+
+    void FollowPointer(int32_t dx, int32_t dy);
+    void UpdateCursor(double d);
+};

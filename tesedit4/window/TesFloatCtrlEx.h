@@ -6,6 +6,9 @@
 // decimals. Digits count from the right: with n digits the leftmost is n,
 // the first decimal is the number of decimals, the last decimal 1.
 
+#include "ui/toolkit/CssSkinnedObject.h"
+#include "window/TesControl.h"
+
 #include <cstdint>
 
 // The digit of the cell under x: the cells are the integer digits, the
@@ -20,3 +23,32 @@ int32_t ScaledFloatValue(double v, int32_t decimals);
 // way (the amount's own size, 1 when 0) is one step, up for positive
 // amounts and down for negative ones alike. Returns the steps (+n / -n).
 int32_t FloatWheelSteps(int32_t& accumulator, int32_t amount);
+
+class TesFloatCtrlEx : public TesPanelCtrlBase, public CssSkinnedObject {
+public:
+    TesFloatCtrlEx();
+    ~TesFloatCtrlEx() override = default;
+
+    bool HandleEvent(Event* event) override;
+    void Draw() override;
+    bool ApplyToData() override;
+    bool UpdateFromData() override;
+
+    // Digits and decimals at least 1; the bounds scaled like the value.
+    void SetRange(int32_t minimum, int32_t maximum, int32_t integerDigits, int32_t decimals);
+    float GetValue() const;
+    int32_t GetScaledValue() const { return value; }
+    int32_t GetSelectedDigit() const { return selectedDigit; }
+
+private:
+    int32_t selectedDigit = -1;
+    int32_t integerDigits = 1;
+    int32_t decimals = 2;
+    int32_t value = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 1;
+    int32_t cellWidth = 15;
+    static int32_t wheelAccumulator;
+
+    void StepDigit(int32_t direction);
+};
