@@ -1,6 +1,5 @@
 #include "window/ObjectComboItems.h"
 
-#include "data/store/TTessarline.h"
 #include "datalayer/LinkNotifications.h"
 #include "window/ComboBox.h"
 
@@ -11,8 +10,7 @@ TTesObjRef* RefOf(const ComboBox& box, int32_t index) {
 }
 
 bool IsAnyObject(const TTesObjRef& object) {
-    TTessarline* root = object.GetRoot();
-    return root != nullptr && !object.IsEmpty() && object.Get() == root->GetAnyObjectPtr();
+    return object.IsAnyObject();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/store/FieldValue.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
@@ -28,7 +29,7 @@ void TesLinkComboBox::Unbind() {
 }
 
 void TesLinkComboBox::FillList() {
-    TTessarline* data = startObject.GetRoot() != nullptr ? startObject.GetRoot() : link->object.GetRoot();
+    TTessarline* data = GetTessarline();
     if (showEmpty) AppendObjectItem(*this, tr(emptyText), TTesObjRef());
     if (showAny && data != nullptr) AppendObjectItem(*this, tr("AnyLink"), data->GetAnyObject());
     if (!filter) return;
@@ -72,7 +73,10 @@ void TesLinkComboBox::SetObjFilter(const TTesObjFilter* newFilter, int32_t sorte
 }
 
 void TesLinkComboBox::SetObject(const TTesObjRef& object, int32_t newFieldId) {
-    const ValidLink* rule = object.IsEmpty() ? nullptr : GetValidLinkRule(object, fieldId);
+    // The field this call binds: looking up the one from before would find
+    // no rule for a control bound in one call.
+    const int32_t field = newFieldId != -1 ? newFieldId : fieldId;
+    const ValidLink* rule = object.IsEmpty() ? nullptr : GetValidLinkRule(object, field);
     if (rule != nullptr && !rule->targetFilters.empty()) {
         const TTesObjFilter& first = rule->targetFilters.front();
         SetObjFilter(&first, 1, first.relative ? object : TTesObjRef());

@@ -79,6 +79,10 @@ bool TesLinksCtrl::SetObjFilter(const TTesObjFilter* newFilter, int32_t mode, co
 }
 
 void TesLinksCtrl::Refill() {
+    RefillWithout(TObjectId());
+}
+
+void TesLinksCtrl::RefillWithout(const TObjectId& gone) {
     checkList->Clear();
     candidates.clear();
     if (filter && !filter->isEmpty) {
@@ -97,7 +101,7 @@ void TesLinksCtrl::Refill() {
                 return a.GetRef().objectId < b.GetRef().objectId;
             });
         for (const TTesObjRef& object : objects) {
-            if (object.IsEmpty()) continue;
+            if (object.IsEmpty() || (!gone.IsEmpty() && object.GetRef() == gone)) continue;
             checkList->AddCheckItem(object.GetName().c_str());
             candidates.push_back(object.GetRef());
         }
@@ -147,8 +151,9 @@ bool TesLinksCtrl::HandleEvent(Event* event) {
     if (event->type != kEventTesLink) return Container::HandleEvent(event);
     auto* notice = static_cast<TesLinkEvent*>(event);
     if (notice->link == candidateLink && candidateLink != nullptr) {
-        if (notice->kind == ON_NEWGAME || notice->kind == ON_RENAME || notice->kind == ON_ADD ||
-            notice->kind == ON_DELETE)
+        if (notice->kind == ON_DELETE)
+            RefillWithout(notice->object.GetRef());
+        else if (notice->kind == ON_NEWGAME || notice->kind == ON_RENAME || notice->kind == ON_ADD)
             Refill();
         return true;
     }

@@ -47,5 +47,8 @@ private:
     TDataLink* startLink = nullptr;     // owned
 
     void DropFilter();
+    // The rows without the object: a deletion is announced while the object
+    // is still in its table.
+    void RefillWithout(const TObjectId& gone);
     bool IsCandidate(const TObjectId& id) const;
 };

@@ -1,6 +1,7 @@
 #include "window/TesObjComboBox.h"
 
 #include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
@@ -77,7 +78,7 @@ void TesObjComboBox::FillList() {
         filter->CollectObjects(candidates, 1, false);
     else
         filter->ResolveTarget(candidates, startObject, 1);
-    TTessarline* data = filter->root != nullptr ? filter->root : startObject.GetRoot();
+    TTessarline* data = GetTessarline();
     if (showEmpty) AppendObjectItem(*this, tr("EmptyLink"), TTesObjRef());
     if (showAny && data != nullptr) AppendObjectItem(*this, tr("AnyLink"), data->GetAnyObject());
     bool found = false;
