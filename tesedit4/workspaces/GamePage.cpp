@@ -7,7 +7,11 @@
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/ValueWriters.h"
+#include "application/WorkspaceLayouts.h"
+#include "datalayer/EditorTranslation.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "window/DockManager.h"
+#include "workspaces/GamePanel.h"
 
 #include <cstdint>
 #include <map>
@@ -128,9 +132,27 @@ void GamePageTree::Renamed() {
     RunSetNameCommand(object, wxString::FromUtf8(text.data(), text.size()));
 }
 
+const char* const kGamePageLayout =
+    R"({"hierarchy":[{"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":0,"vertical":false,)"
+    R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":300,"alignment":0,"name":"tree"},)"
+    R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"game"}]}]})";
+
 Component* MakeGamePage(int32_t workspace) {
     if (workspace != kGameWorkspace) return nullptr;
+    auto* manager = new DockManager;
     auto* tree = new GamePageTree();
     tree->Rebuild();
-    return new ScrollPane(tree);
+    manager->RegisterWindow("tree", tr("#Objects"), new ScrollPane(tree));
+    auto* panel = new GamePanel;
+    manager->RegisterWindow("game", tr("#GameProperties"), panel);
+    if (TTessarline* data = GetTessarline()) panel->SetObject(data->GetGameObject());
+    const std::string* saved = WorkspaceLayouts().Find(kGameWorkspace);
+    // An unreadable saved layout is logged by the reader; the page takes its
+    // default instead of showing an empty dock.
+    if (saved == nullptr || !manager->RestoreLayout(*saved)) manager->RestoreLayout(kGamePageLayout);
+    manager->onLayoutChanged.push_back([manager] {
+        WorkspaceLayouts().Set(kGameWorkspace, manager->SaveLayout());
+        SaveOpenWorkspaces();
+    });
+    return manager;
 }
