@@ -24,9 +24,9 @@ double DecibelLawLevel(double u) {
     return -150.0 * u + 54.0;
 }
 
-constexpr float kMinWidth = 300.0f;
-constexpr float kMinHeight = 30.0f;
-constexpr uint32_t kTickColour = 0xCCCCCC;
+constexpr float kFaderMinWidth = 300.0f;
+constexpr float kFaderMinHeight = 30.0f;
+constexpr uint32_t kFaderTickColour = 0xCCCCCC;
 
 void DrawLabel(TFreetypeFont* font, float x, float y, const std::string& text, bool centred) {
     if (font == nullptr || !font->IsLoaded()) return;
@@ -67,7 +67,7 @@ int32_t FaderPercentOf(double level) {
 TesFaderCtrl::TesFaderCtrl(bool dbScaleLaw)
     : Component("horizontalfader"), CssSkinnedObject(this), dbScale(dbScaleLaw) {
     Attach(this);
-    SetMinSize(kMinWidth, kMinHeight);
+    SetMinSize(kFaderMinWidth, kFaderMinHeight);
 }
 
 double TesFaderCtrl::PlaceAt(int32_t x) const {
@@ -126,8 +126,8 @@ bool TesFaderCtrl::UpdateFromData() {
 void TesFaderCtrl::Layout() {
     ResolveSkin();
     const float scale = UiScale();
-    minSize.width = kMinWidth * scale + paddingLeft + paddingRight;
-    minSize.height = kMinHeight * scale + paddingTop + paddingBottom;
+    minSize.width = kFaderMinWidth * scale + paddingLeft + paddingRight;
+    minSize.height = kFaderMinHeight * scale + paddingTop + paddingBottom;
 }
 
 void TesFaderCtrl::DrawScale(float left, float top, float innerWidth, float innerBottom) {
@@ -147,7 +147,7 @@ void TesFaderCtrl::DrawScale(float left, float top, float innerWidth, float inne
     }
     for (const auto& [place, label] : ticks) {
         const float x = left + float(place) * innerWidth;
-        UiFillRect(int32_t(o.x + x), int32_t(o.y), 1, int32_t(innerBottom), kTickColour, 0.3f);
+        UiFillRect(int32_t(o.x + x), int32_t(o.y), 1, int32_t(innerBottom), kFaderTickColour, 0.3f);
         DrawLabel(font, o.x + x, o.y, label, true);
     }
     (void)top;

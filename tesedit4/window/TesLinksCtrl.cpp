@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float kMinWidth = 200.0f;
+constexpr float kLinksMinWidth = 200.0f;
 
 void DeleteLink(TDataLink*& link) {
     if (link != nullptr) TDataLink::Delete(link);
@@ -25,11 +25,11 @@ void DeleteLink(TDataLink*& link) {
 } // namespace
 
 TesLinksCtrl::TesLinksCtrl() : TesPanelCtrlBase("teslinkctrl") {
-    SetMinSize(kMinWidth, kUnsetSize);
+    SetMinSize(kLinksMinWidth, kUnsetSize);
     auto* sizer = new AlignSizer(1);
     SetSizer(sizer);
     checkList = new CheckListBox;
-    checkList->SetMinSize(kMinWidth, kUnsetSize);
+    checkList->SetMinSize(kLinksMinWidth, kUnsetSize);
     auto* pane = new ScrollPane(checkList);
     AddToSizer(pane, 1);
     checkList->checkToggledHandlers.push_back([this](int32_t) { ApplyToData(); });
