@@ -110,7 +110,7 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
     case kLink:
         if (type == kScriptString && !value.StringToObject()) return refuse();
         if (value.Kind() != kScriptObject && value.Kind() != kScriptNone) return refuse();
-        v.link = value.Kind() == kScriptNone ? TObjectId() : value.GetObject().GetRef();
+        v.link = value.Kind() == kScriptNone ? TObjectId() : LinkId(value.GetObject());
         return true;
     case kIntList:
         if (type == kScriptFloatList) value.FloatListToIntList();

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr float kRowHeight = 30.0f;
-constexpr float kLabelWidth = 230.0f;
+constexpr float kLabelWidth = 300.0f;
 constexpr float kMargin = 8.0f;
 
 float Scaled(float pixels) {
@@ -65,6 +65,8 @@ void PropertyRows::Layout() {
     const float controlWidth = std::max(width - controlX - Scaled(kMargin), Scaled(100));
     float top = Scaled(kMargin) / 2;
     for (const Row& row : rows) {
+        row.label->SetRect({Scaled(kMargin), top + Scaled(4), controlX - Scaled(kMargin), rowHeight - Scaled(4)});
+        row.label->UpdateSize();
         row.label->SetRect({Scaled(kMargin), top + Scaled(4), controlX - Scaled(kMargin), rowHeight - Scaled(4)});
         row.control->UpdateSize();
         row.control->SetRect({controlX, top, controlWidth, rowHeight - Scaled(4)});

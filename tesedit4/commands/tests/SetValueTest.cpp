@@ -262,3 +262,22 @@ TEST_F(SetValue, OnlyUngroupedWritesOfOneFieldMerge) {
 }
 
 } // namespace
+
+namespace {
+
+// The empty pair clears a link to a plain empty one, the any pair makes it
+// the any-link; the undo of a first link gives the plain empty link back.
+TEST_F(SetValue, TheEmptyAndTheAnyPairAreDifferentLinks) {
+    TTesObjRef hall = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    ASSERT_TRUE(Run("setValue(VGameFirstScene," + Quoted(hall) + ",'')"));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsNull()) << "not the any-object";
+    ASSERT_TRUE(Run("setValue(VGameFirstScene,'(-2,-2)','')"));
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsAnyObject());
+    ASSERT_TRUE(Run("setValue(VGameFirstScene,'(-1,-1)','')"));
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsNull());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsAnyObject());
+}
+
+} // namespace

@@ -307,3 +307,4 @@ TEST_F(LinksCtrlTest, SortModeTwoOrdersRowsById) {
 }
 
 } // namespace
+
