@@ -65,6 +65,9 @@ void TesLinkComboBox::SetObjFilter(const TTesObjFilter* newFilter, int32_t sorte
         tableLink = new TDataLink;
         tableLink->SetTable(target, nullptr);
         tableLink->renameHandler = this;
+        // A deleted object leaves its list with no remove notice of its own:
+        // its item must not stay to be chosen.
+        tableLink->deleteHandler = this;
         // The conditions' fields arrive as field notices through the change slot.
         if (!last->conditions.empty()) tableLink->changeHandler = this;
         tableLink->SetWatching(true);
@@ -155,6 +158,7 @@ bool TesLinkComboBox::HandleEvent(Event* event) {
         if (CurrentTarget() == subject) SetSelection(item);
         break;
     case ON_REMOVE:
+    case ON_DELETE:
         if (item < 0) break;
         if (CurrentTarget() == subject) SetSelection(0);
         DeleteObjectItem(*this, item);

@@ -4,8 +4,8 @@
 // object reference): the objects the field may point to, from an object
 // filter (normally the field's valid-link rule), after an optional empty
 // entry and an any-object entry. Choosing an entry writes the link as one
-// command; added, removed and renamed objects, and edits of the fields the
-// filter's last step tests, keep the list current.
+// command; added, removed, deleted and renamed objects, and edits of the
+// fields the filter's last step tests, keep the list current.
 
 #include "window/ComboBox.h"
 #include "window/TesControl.h"

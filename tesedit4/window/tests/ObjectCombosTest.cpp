@@ -120,6 +120,20 @@ TEST_F(ObjectCombosTest, RenamesChangeOneItemAdditionsRebuildAndKeepTheValue) {
     EXPECT_EQ(box->GetSelection(), 2);
 }
 
+TEST_F(ObjectCombosTest, RemovingTheLinkedObjectSelectsTheFirstItemAndDropsItsItem) {
+    Scene("Hall");
+    TTesObjRef garden = Scene("Garden");
+    LoadFirstSceneRule();
+    Game().SetLink(xn::GameFirstScene, garden, false);
+    auto* box = Placed(new TesLinkComboBox);
+    box->SetObject(Game(), xn::GameFirstScene);
+    ASSERT_EQ(box->GetSelection(), 2);
+    ASSERT_TRUE(Run("deleteObject('" + Id(garden) + "')"));
+    DispatchLinkEvents();
+    EXPECT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "Hall"}));
+    EXPECT_EQ(box->GetSelection(), 0);
+}
+
 TEST_F(ObjectCombosTest, OnlyFieldsTheLastStepTestsRebuildTheList) {
     TTesObjRef hall = Scene("Hall");
     Scene("Garden");
