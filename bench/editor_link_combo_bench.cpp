@@ -33,7 +33,7 @@ public:
         SetTessarline(&root);
         const int count = QuickSize(kScenes, 200);
         for (int i = 0; i < count; ++i) {
-            TTesObjRef scene = root.CreateObject(eScenes, root.GetGameObject(), xn::GameSceneLinks, true);
+            TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
             names.push_back("Scene " + std::to_string(i));
             scene.SetName(TUtf8String::FromCStr(names.back().c_str()));
             scenes.push_back(scene);

@@ -14,6 +14,7 @@
 #include "ui/toolkit/CssSkinnedObject.h"
 #include "ui/toolkit/Tooltip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ public:
     // Before index (at the end when past it); the selection index stays.
     void Insert(const std::string& text, int32_t index, void* clientData);
     void AppendStrings(const std::vector<std::string>& texts);
+    // Room for that many items, so a long fill does not move them again and again.
+    void Reserve(int32_t count) { items.reserve(size_t(std::max(count, 0))); }
     // A later selected item moves up with its item; deleting the selected
     // item selects the one that takes its place, or the new last one.
     void Delete(int32_t index);

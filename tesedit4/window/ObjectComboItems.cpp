@@ -5,8 +5,14 @@
 
 namespace {
 
-TTesObjRef* RefOf(const ComboBox& box, int32_t index) {
-    return static_cast<TTesObjRef*>(box.GetClientData(index));
+// An item's client data is its object with a reference of its own (no
+// handle on the heap per item: a list of 10,000 objects fills in one pass).
+TTessarlineObject* ObjectAt(const ComboBox& box, int32_t index) {
+    return static_cast<TTessarlineObject*>(box.GetClientData(index));
+}
+
+void ReleaseItem(const ComboBox& box, int32_t index) {
+    if (TTessarlineObject* object = ObjectAt(box, index)) object->Release();
 }
 
 bool IsAnyObject(const TTesObjRef& object) {
@@ -16,34 +22,33 @@ bool IsAnyObject(const TTesObjRef& object) {
 } // namespace
 
 void AppendObjectItem(ComboBox& box, const std::string& text, const TTesObjRef& object) {
-    box.Append(text, new TTesObjRef(object));
+    box.Append(text, object.GetAddRef());
 }
 
 void InsertObjectItem(ComboBox& box, const std::string& text, int32_t index, const TTesObjRef& object) {
-    box.Insert(text, index, new TTesObjRef(object));
+    box.Insert(text, index, object.GetAddRef());
 }
 
 void DeleteObjectItem(ComboBox& box, int32_t index) {
     if (index < 0 || index >= box.GetCount()) return;
-    delete RefOf(box, index);
+    ReleaseItem(box, index);
     box.Delete(index);
 }
 
 void ClearObjectItems(ComboBox& box) {
     for (int32_t i = box.GetCount(); i-- > 0;)
-        delete RefOf(box, i);
+        ReleaseItem(box, i);
     box.Clear();
 }
 
 TTesObjRef ObjectOfItem(const ComboBox& box, int32_t index) {
-    const TTesObjRef* ref = RefOf(box, index);
-    return ref != nullptr ? *ref : TTesObjRef();
+    return TTesObjRef(ObjectAt(box, index));
 }
 
 int32_t FindObjectItemById(const ComboBox& box, const TObjectId& id) {
     for (int32_t i = 0; i < box.GetCount(); ++i) {
-        const TTesObjRef* ref = RefOf(box, i);
-        if (ref != nullptr && !ref->IsEmpty() && ref->GetRef() == id) return i;
+        const TTessarlineObject* object = ObjectAt(box, i);
+        if (object != nullptr && !object->IsEmpty() && object->GetRef() == id) return i;
     }
     return -1;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Combo-box items that stand for data objects: each item's client data is
-// a TTesObjRef the box owns, released whenever the item goes. The link and
+// its object, holding a reference that is released whenever the item goes. The link and
 // object combo boxes keep their lists through these, and panels read any
 // such box with the lookups below.
 

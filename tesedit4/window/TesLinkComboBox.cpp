@@ -38,6 +38,7 @@ void TesLinkComboBox::FillList() {
         filter->CollectObjects(candidates, sortedFlag, false);
     else
         filter->ResolveTarget(candidates, startObject, sortedFlag);
+    Reserve(GetCount() + int32_t(candidates.size()));
     for (const TTesObjRef& object : candidates) {
         if (object.IsEmpty() || (excludeStart && object == startObject)) continue;
         AppendObjectItem(*this, object.GetName().c_str(), object);
