@@ -192,6 +192,10 @@ void TMainFrame::ApplyUISettings() {
     MakeTableLinks();
     ReadWorkspaceLayouts();
     Create();
+    // The current tab starts with the current workspace's page (home).
+    const int32_t shown = CurrentWorkspace();
+    CurrentWorkspace() = -20;
+    SwitchWorkspace(shown);
 }
 
 void TMainFrame::Create() {

@@ -34,7 +34,7 @@ DockableContainer::~DockableContainer() {
 
 void DockableContainer::SetContainer(Component* window, const std::string& id, const std::string& title,
                                      int32_t spacing) {
-    if (window == nullptr) return;
+    if (window == nullptr || tabBar == nullptr) return;
     AddChild(window);
     windows.push_back(window);
     ids.push_back(id);
@@ -47,7 +47,7 @@ void DockableContainer::SetContainer(Component* window, const std::string& id, c
 }
 
 void DockableContainer::SelectTab(int32_t index) {
-    if (index < 0 || size_t(index) >= ids.size()) return;
+    if (index < 0 || size_t(index) >= ids.size() || tabBar == nullptr) return;
     if (manager != nullptr)
         for (size_t i = 0; i < manager->onTabActivated.size(); ++i)
             manager->onTabActivated[i](ids[size_t(index)]);
@@ -118,8 +118,7 @@ DockingHierarchy::DockingHierarchy() {
     // A split node shows no tabs of its own.
     Detach(tabBar);
     delete tabBar;
-    tabBar = new TabBar(0, "docktab", "dockbutton");
-    tabBar->Hide();
+    tabBar = nullptr;
 }
 
 DockingHierarchy::~DockingHierarchy() {
@@ -128,8 +127,6 @@ DockingHierarchy::~DockingHierarchy() {
         delete c;
     }
     subContainers.clear();
-    delete tabBar;
-    tabBar = nullptr;
 }
 
 void DockingHierarchy::ApplySkin() {
@@ -194,7 +191,6 @@ void DockingHierarchy::Arrange(float ax, float ay, float aw, float ah, UiRect& f
     int32_t start = 0; // the row's shares before the current one, in percent
     for (size_t i = 0; i < subContainers.size(); ++i) {
         const DockableContainer* c = subContainers[i];
-        place(i, float(pos), 0);
         float size = 0;
         if (c->staticSizing && c->alignment == 1) break;
         if (c->staticSizing) {

@@ -55,7 +55,7 @@ public:
     std::vector<Component*> windows;
     std::vector<std::string> ids;
     std::vector<std::string> titles;
-    TabBar* tabBar = nullptr;
+    TabBar* tabBar = nullptr; // null in a split node
     int32_t alignment = 0;
     UiPoint pressPoint{0, 0};
 

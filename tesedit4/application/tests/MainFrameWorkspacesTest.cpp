@@ -78,6 +78,13 @@ protected:
     }
 };
 
+TEST_F(MainFrameWorkspacesTest, TheFrameStartsOnTheHomePage) {
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(CurrentWorkspace(), -2);
+    EXPECT_NE(frame->GetPage(), nullptr);
+    EXPECT_EQ(Checked(), std::vector<int32_t>{-2});
+}
+
 TEST_F(MainFrameWorkspacesTest, AfterThePluginPageAndTheScenesOnlyScenesIsChecked) {
     EXPECT_EQ(frame->WorkspaceToolbar(39), frame->GetRightBar());
     EXPECT_EQ(frame->WorkspaceToolbar(4), frame->GetWorkspaceBar());
