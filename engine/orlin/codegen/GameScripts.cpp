@@ -176,15 +176,27 @@ void PublishPartFunctions(const std::vector<std::pair<int32_t, FunctionDef*>>& f
 
 std::string ActionPartFunctionName(int32_t partId) { return "__ap" + std::to_string(partId); }
 
-void CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source) {
-    if (containers.empty() && source.empty()) return;
+// What the last compiled batch has still to run.
+struct TPendingRun {
+    std::vector<ClassDef*> compiled;
+    std::vector<std::pair<int32_t, FunctionDef*>> partFunctions;
+};
+
+TPendingRun& PendingRun() {
+    static TPendingRun pending;
+    return pending;
+}
+
+bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
+    PendingRun() = TPendingRun();
+    if (containers.empty() && source.empty()) return false;
     RegisterEngineApi();
     InstallWaitNatives();
     auto kept = std::make_unique<TKeptBatch>();
     TBatchReader reader(*kept);
     for (const TStoredScript& container : containers) reader.Read(container);
     ReadSource(*kept, source);
-    if (kept->batch.classes.empty()) return;
+    if (kept->batch.classes.empty()) return false;
     for (ClassDef* found : kept->batch.classes) GameClassTable().FindOrInsert(found->name) = found;
     for (EnumDef* found : kept->batch.enums) GameEnumTable().FindOrInsert(found->name) = found;
     kept->context = std::make_unique<CompileContext>();
@@ -194,13 +206,23 @@ void CompileGameScripts(const std::vector<TStoredScript>& containers, std::strin
     for (const std::unique_ptr<ClassDef>& made : batch.made) GameClassTable().FindOrInsert(made->name) = made.get();
     if (!batch.context->errors.empty()) {
         for (const CompileError& error : batch.context->errors) LogUtf8(0, error.message);
-        return;
+        return false;
     }
     std::vector<ClassDef*> compiled;
-    if (!CompileBatch(batch, compiled)) return;
+    if (!CompileBatch(batch, compiled)) return false;
     for (ClassDef* found : compiled) RegisterResumableClass(found);
-    RunStaticConstructors(compiled);
     SortCodeRangeTable();
-    PublishPartFunctions(reader.PartFunctions());
+    PendingRun() = TPendingRun{std::move(compiled), reader.PartFunctions()};
+    return true;
 }
 
+void RunGameScriptConstructors() {
+    TPendingRun pending = std::move(PendingRun());
+    PendingRun() = TPendingRun();
+    RunStaticConstructors(pending.compiled);
+    PublishPartFunctions(pending.partFunctions);
+}
+
+void CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source) {
+    if (CompileGameScriptBatch(containers, source)) RunGameScriptConstructors();
+}

@@ -32,3 +32,9 @@ struct TStoredScript {
 // as one batch. Diagnostics are logged at level 0 and nothing of the batch
 // is compiled then.
 void CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source);
+
+// The first half of it: reads, checks and compiles the batch; false when
+// nothing of it was compiled. RunGameScriptConstructors then runs the static
+// constructors and hands the part functions to the action interpreter.
+bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source);
+void RunGameScriptConstructors();
