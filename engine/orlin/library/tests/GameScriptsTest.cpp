@@ -8,6 +8,7 @@
 
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptFunctions.h"
+#include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWaits.h"
 #include "platform/tests/LogCapture.h"
 
@@ -55,42 +56,52 @@ protected:
         SetLogLevel(2);
         SetScriptClock(&TestClock);
     }
-    void TearDown() override { SetScriptClock(nullptr); }
+    void TearDown() override {
+        SetScriptClock(nullptr);
+        SetScriptInterpretation(0);
+    }
 };
 
 // The demo's scripts: a class whose static constructor counts a visit, an
-// IfOrlin part asking it and an ExecOrlin part that waits half a second.
+// IfOrlin part asking it and an ExecOrlin part that waits half a second;
+// compiled to machine code and under the interpreter.
 TEST_F(GameScriptsTest, PartsDecideAndWaitAfterTheStaticConstructorRanOnce) {
-    LogCapture log;
-    const std::string garden = Stored("class Garden9301 { static int visits = 0; static { visits += 1; } "
-                                      "static int Visits() { return visits; } }");
-    const std::string decide = Stored("return Garden9301.Visits() == 1;", OrlinUnitRule::BlockEof);
-    const std::string wait = Stored("Debug.Print(\"first line\"); Delay(500); Debug.Print(\"second line\");",
-                                    OrlinUnitRule::BlockEof);
-    CompileGameScripts({Container(1, garden), Container(2, decide, 9301, kIfOrlinCommand),
-                        Container(3, wait, 9302, 138)},
-                       "");
-    ASSERT_NE(PartFunction(9301), nullptr) << log.Text();
-    ASSERT_NE(PartFunction(9302), nullptr) << log.Text();
-    EXPECT_FALSE(PartFunction(9301)->IsCoroutine());
-    int64_t result = 0;
-    EXPECT_TRUE(PartFunction(9301)->Call(result));
-    EXPECT_EQ(result, 1) << "the static constructor ran once";
+    for (int32_t interpreted : {0, 1}) {
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        SetScriptInterpretation(interpreted);
+        LogCapture log;
+        const std::string garden = "Garden" + std::to_string(9301 + interpreted);
+        const std::string unit = Stored("class " + garden + " { static int visits = 0; static { visits += 1; } " +
+                                        "static int Visits() { return visits; } }");
+        const std::string decide = Stored("return " + garden + ".Visits() == 1;", OrlinUnitRule::BlockEof);
+        const std::string wait = Stored("Debug.Print(\"first line\"); Delay(500); Debug.Print(\"second line\");",
+                                        OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(1, unit), Container(2, decide, 9301, kIfOrlinCommand),
+                            Container(3, wait, 9302, 172)},
+                           "");
+        ASSERT_NE(PartFunction(9301), nullptr) << log.Text();
+        ASSERT_NE(PartFunction(9302), nullptr) << log.Text();
+        EXPECT_FALSE(PartFunction(9301)->IsCoroutine());
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(9301)->Call(result));
+        EXPECT_EQ(result, 1) << "the static constructor ran once";
 
-    ASSERT_TRUE(PartFunction(9302)->IsCoroutine());
-    CoroutineObject* coroutine = PartFunction(9302)->StartCoroutine();
-    ASSERT_NE(coroutine, nullptr);
-    testClock = 1000;
-    EXPECT_TRUE(coroutine->Step()) << log.Text();
-    EXPECT_EQ(Count(log.Text(), "first line"), 1);
-    EXPECT_EQ(Count(log.Text(), "second line"), 0);
-    testClock = 1499;
-    EXPECT_TRUE(coroutine->Step()) << "still waiting";
-    EXPECT_EQ(Count(log.Text(), "second line"), 0);
-    testClock = 1500;
-    EXPECT_FALSE(coroutine->Step()) << "ended after the wait";
-    EXPECT_EQ(Count(log.Text(), "second line"), 1);
-    coroutine->Release();
+        ASSERT_TRUE(PartFunction(9302)->IsCoroutine());
+        CoroutineObject* coroutine = PartFunction(9302)->StartCoroutine();
+        ASSERT_NE(coroutine, nullptr);
+        testClock = 1000;
+        EXPECT_TRUE(coroutine->Step()) << log.Text();
+        EXPECT_EQ(Count(log.Text(), "first line"), 1);
+        EXPECT_EQ(Count(log.Text(), "second line"), 0);
+        testClock = 1499;
+        EXPECT_TRUE(coroutine->Step()) << "still waiting";
+        EXPECT_EQ(Count(log.Text(), "second line"), 0);
+        testClock = 1500;
+        EXPECT_FALSE(coroutine->Step()) << "ended after the wait";
+        EXPECT_EQ(Count(log.Text(), "second line"), 1);
+        coroutine->Release();
+        SetScriptInterpretation(0);
+    }
 }
 
 // A coroutine released while it waits takes its waiting machine with it.
@@ -132,7 +143,11 @@ TEST_F(GameScriptsTest, UnitsThatAreNotCompiledSayWhy) {
          "NoSuchThing9312",
          9313,
          false},
-        {"damaged unit", {Container(14, "#AAAA"), Container(15, good, 9315, kIfOrlinCommand)}, "", 9315, true},
+        {"damaged unit",
+         {Container(14, "#AAAA"), Container(15, good, 9315, kIfOrlinCommand)},
+         "decompressing code failed",
+         9315,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +156,24 @@ TEST_F(GameScriptsTest, UnitsThatAreNotCompiledSayWhy) {
         EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
         EXPECT_EQ(PartFunction(c.part) != nullptr, c.compiled) << log.Text();
     }
+}
+
+// A static constructor that fails ends with the failure logged; the class
+// counts as constructed and the batch's parts run.
+TEST_F(GameScriptsTest, AFailingStaticConstructorIsLoggedAndTheBatchGoesOn) {
+    LogCapture log;
+    const std::string broken = Stored("class Broken9331 { static int value = 5; "
+                                      "static { int zero = 0; value = value / zero; value = 7; } "
+                                      "static int Value() { return value; } }");
+    CompileGameScripts({Container(31, broken),
+                        Container(32, Stored("return Broken9331.Value() == 5;", OrlinUnitRule::BlockEof), 9331,
+                                  kIfOrlinCommand)},
+                       "");
+    EXPECT_EQ(Count(log.Text(), "division by zero"), 1) << log.Text();
+    ASSERT_NE(PartFunction(9331), nullptr) << log.Text();
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(9331)->Call(result));
+    EXPECT_EQ(result, 1) << "the constructor stopped at the failure";
 }
 
 // Only IfOrlin parts decide: every other command gets a void function.
