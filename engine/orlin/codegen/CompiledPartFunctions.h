@@ -10,3 +10,5 @@ class FunctionDef;
 
 // Enters the part's compiled function, releasing one entered before.
 void PublishActionPartFunction(int32_t partId, FunctionDef* function);
+// Releases every part function (a game's load starts anew, the game ends).
+void ReleaseActionPartFunctions();

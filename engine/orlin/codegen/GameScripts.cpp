@@ -189,6 +189,8 @@ TPendingRun& PendingRun() {
 
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
     PendingRun() = TPendingRun();
+    // The parts of a game loaded before are not this game's.
+    ReleaseActionPartFunctions();
     if (containers.empty() && source.empty()) return false;
     RegisterEngineApi();
     InstallWaitNatives();

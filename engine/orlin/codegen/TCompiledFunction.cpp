@@ -38,3 +38,9 @@ void PublishActionPartFunction(int32_t partId, FunctionDef* function) {
     if (slot) slot->Release();
     slot = new TCompiledFunction(function);
 }
+
+void ReleaseActionPartFunctions() {
+    for (auto& [id, function] : ActionPartFunctions())
+        if (function) function->Release();
+    ActionPartFunctions().clear();
+}

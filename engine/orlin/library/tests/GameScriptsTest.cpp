@@ -6,6 +6,7 @@
 
 #include "orlin/library/LibraryUnits.h"
 
+#include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptFunctions.h"
 #include "orlin/codegen/ScriptInterpretation.h"
@@ -57,6 +58,7 @@ protected:
         SetScriptClock(&TestClock);
     }
     void TearDown() override {
+        ReleaseActionPartFunctions();
         SetScriptClock(nullptr);
         SetScriptInterpretation(0);
     }
