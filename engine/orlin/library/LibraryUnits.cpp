@@ -1,6 +1,6 @@
 #include "orlin/library/LibraryUnits.h"
 
-#include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/EngineBindings.h"
 #include "orlin/codegen/ScriptLibrary.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr TEmbeddedUnit kUnits[] = {
 
 bool LoadScriptLibrary() {
     static const bool loaded = [] {
-        RegisterEngineApi();
+        RegisterEngineBindings();
         bool all = true;
         for (const TEmbeddedUnit& unit : kUnits) all = LoadSerializedLibraryUnit(unit.text, unit.name) && all;
         return all;
