@@ -9,6 +9,7 @@
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 
@@ -210,6 +211,7 @@ void RegisterEngineBindings() {
         context.isLibraryUnit = true;
         for (size_t i = 0; i < count; ++i)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(classes[i].name))) (*made)->CheckDeclaration(context);
+        RegisterDataTableClasses();
         return true;
     }();
     (void)registered;
