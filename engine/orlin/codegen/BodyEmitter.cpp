@@ -594,6 +594,21 @@ private:
 
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, MIR_op_t* out) {
         if (!target->isStatic || target->nativeEntry || !target->body) return Refuse(call, "calls of methods");
+        // The callee is emitted into this unit (its class among the used
+        // ones) unless an earlier unit has it.
+        const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
+        if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule())
+            return Refuse(call, "calls of functions of an earlier unit");
+        const bool extension = !target->owner || target->owner->isNative;
+        if (!extension && std::find(m_c.unit->usedClasses.begin(), m_c.unit->usedClasses.end(), target->owner) ==
+                              m_c.unit->usedClasses.end())
+            m_c.unit->usedClasses.push_back(target->owner);
+        // An extension's function is emitted on its own: the class it
+        // extends is the engine's.
+        if (extension && (!runtime || !runtime->mainItem) &&
+            std::find(m_c.unit->usedFunctions.begin(), m_c.unit->usedFunctions.end(), target) ==
+                m_c.unit->usedFunctions.end())
+            m_c.unit->usedFunctions.push_back(target);
         const std::vector<bpType>& signature = target->type.args;
         if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
         std::vector<MIR_op_t> ops(2);

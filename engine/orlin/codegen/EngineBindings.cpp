@@ -8,10 +8,13 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,41 @@ const NativeClassEntry* ClassTable(size_t& count) {
     return kClasses;
 }
 
+FunctionDef* ArrayStatic(const char* name, std::vector<bpType> params, const bpType& result, void* entry) {
+    ClassDef& arrays = ArrayClass();
+    auto* function = new FunctionDef(InternSymbol(name), entry, result);
+    function->type = bpType(kTypeFuncPtr);
+    function->type.args = std::move(params);
+    function->type.args.push_back(result);
+    function->isStatic = 1;
+    function->owner = &arrays;
+    arrays.methods.push_back(function);
+    return function;
+}
+
+// The statics of every array; GetHashCode of long, object and IntPtr is one
+// native.
+void RegisterArrayStatics() {
+    const bpType array(kTypeArray);
+    BuiltinClassTable().FindOrInsert(InternSymbol("Array")) = &ArrayClass();
+    ArrayStatic("Clear", {array, IntType, IntType}, VoidType, NotBuiltNative("Array::Clear"));
+    ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, NotBuiltNative("Array::Copy"));
+    void* const wide = NotBuiltNative("Array::GetHashCode(long)");
+    const struct {
+        bpType type;
+        void* entry;
+    } kHashes[] = {
+        {StringType, NotBuiltNative("Array::GetHashCode(string)")},
+        {IntType, NotBuiltNative("Array::GetHashCode(int)")},
+        {FloatType, NotBuiltNative("Array::GetHashCode(float)")},
+        {bpType(kTypeDouble), NotBuiltNative("Array::GetHashCode(double)")},
+        {bpType(kTypeLong), wide},
+        {bpType::ClassNamed("object"), wide},
+        {bpType(kTypeIntPtr), wide},
+    };
+    for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
+}
+
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return kGameBehaviourDefaults; }
@@ -207,6 +245,7 @@ void RegisterEngineBindings() {
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
         RegisterNativeClasses({classes, count});
+        RegisterArrayStatics();
         CompileContext context;
         context.isLibraryUnit = true;
         for (size_t i = 0; i < count; ++i)

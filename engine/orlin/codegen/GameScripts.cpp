@@ -129,7 +129,10 @@ void ReadSource(TKeptBatch& kept, std::string_view source) {
     if (source.empty()) return;
     CompileContext parseContext;
     std::optional<CompileResult> parsed = BuildSyntaxTree(source, OrlinUnitRule::CompileUnit, parseContext);
-    if (!parsed) return;
+    if (!parsed) {
+        for (const CompileError& error : parseContext.errors) LogUtf8(0, error.message);
+        return;
+    }
     for (ClassDef* found : parsed->classes) kept.batch.classes.push_back(found);
     parsed->classes.clear();
 }
@@ -142,6 +145,20 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
     compiled = kept.batch.classes;
     for (const std::unique_ptr<ClassDef>& made : kept.made) compiled.push_back(made.get());
     for (ClassDef* found : compiled) found->EmitFunctions(emitter);
+    // The classes whose functions the code calls (the library's) join the
+    // unit, and what they call in turn.
+    for (size_t i = 0, j = 0; i < unit.usedClasses.size() || j < unit.usedFunctions.size();) {
+        if (j < unit.usedFunctions.size()) {
+            FunctionDef* used = unit.usedFunctions[j++];
+            const auto* runtime = static_cast<const TFunctionRuntime*>(used->compiledCode);
+            if (!runtime || !runtime->mainItem) emitter.EmitBody(*used);
+            continue;
+        }
+        ClassDef* used = unit.usedClasses[i++];
+        if (used->isEmitted) continue;
+        used->EmitFunctions(emitter);
+        compiled.push_back(used);
+    }
     if (!emitter.Refused().empty()) {
         LogUtf8(0, "the game's scripts are not run: code generation refused " + emitter.Refused().front());
         return false;

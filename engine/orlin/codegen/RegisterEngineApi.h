@@ -1,14 +1,14 @@
 #pragma once
 
-// Stand-in until the script runtime registers the engine's script API: the
-// sixteen source names of the built-in type kinds, and of the declarations
-// only what the checker reads: the root classes "object" and "pobject", the
+// The first stage of the engine's script API: the sixteen source names of
+// the built-in type kinds, the root classes "object" and "pobject", the
 // classes of strings (with a few native methods, their codes those of
 // inline operations), of the operators of ints, floats and bools, of enums,
-// of IntPtr and of arrays' base "Enumerable",
-// one engine enum, the class Debug with its Print, and three engine
-// functions, two of which suspend their caller (the script runtime enters
-// their addresses). Call it once at start-up, before any script is compiled; a tree
+// of IntPtr and of arrays' base "Enumerable", one engine enum, the class
+// Debug with its Print, and three engine functions, two of which suspend
+// their caller (the script loader enters their addresses). The binding
+// tables (EngineBindings.h) declare the rest of the API over it in the
+// player. Call it once at start-up, before any script is compiled; a tree
 // built before it takes every type name for a class name. Calling it again
 // changes nothing. What it declares lives until exit.
 

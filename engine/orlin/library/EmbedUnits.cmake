@@ -1,7 +1,9 @@
-# Runs "tes_orlin store" on every unit of the library, in order, and writes
+# Runs "tes_orlin store" on every unit of the library (UNITS, joined by
+# commas), in order, and writes
 # the stored texts as C++ string literals, one {name, text} entry each.
 set(text "")
-foreach(unit ${UNITS})
+string(REPLACE "," ";" units "${UNITS}")
+foreach(unit ${units})
   set(ENV{ASAN_OPTIONS} "detect_leaks=0")
   execute_process(COMMAND ${TOOL} store ${SOURCE_DIR}/${unit} OUTPUT_VARIABLE stored ERROR_VARIABLE messages
                   RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -126,6 +126,19 @@ TEST(EngineBindings, OperatorsOfIntCarryOperationCodes) {
     for (FunctionDef* method : (*ints)->methods) EXPECT_TRUE(method->IsInlineOperation()) << SymbolName(method->name);
 }
 
+TEST(EngineBindings, ArraysHashLongsObjectsAndPointersWithOneNative) {
+    RegisterEngineBindings();
+    std::vector<FunctionDef*> hashes;
+    for (FunctionDef* method : ArrayClass().methods)
+        if (method->name == InternSymbol("GetHashCode")) hashes.push_back(method);
+    ASSERT_EQ(hashes.size(), 7u);
+    EXPECT_EQ(hashes[4]->nativeEntry, hashes[5]->nativeEntry);
+    EXPECT_EQ(hashes[4]->nativeEntry, hashes[6]->nativeEntry);
+    EXPECT_EQ(hashes[5]->type.args[0].kind, kTypeClass);
+    EXPECT_EQ(hashes[6]->type.args[0].kind, kTypeIntPtr);
+    EXPECT_NE(hashes[3]->nativeEntry, hashes[4]->nativeEntry);
+}
+
 // A native of a later stage ends the call; only its first call is logged.
 TEST(EngineBindings, ANativeNotBuiltYetFailsItsCallAndSaysSoOnce) {
     InitMirContext();

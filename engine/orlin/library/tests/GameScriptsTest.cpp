@@ -178,6 +178,21 @@ TEST_F(GameScriptsTest, AFailingStaticConstructorIsLoggedAndTheBatchGoesOn) {
     EXPECT_EQ(result, 1) << "the constructor stopped at the failure";
 }
 
+// The library's own functions run from a game's script.
+TEST_F(GameScriptsTest, ThePartsCallTheLibrarysGapSequence) {
+    LogCapture log;
+    CompileGameScripts({Container(41,
+                                  Stored("return Array.new_gap(13) == 11 && Array.new_gap(1) == 1 && "
+                                         "Array.new_gap(100) == 76 && Array.new_gap(0) == 1;",
+                                         OrlinUnitRule::BlockEof),
+                                  9341, kIfOrlinCommand)},
+                       "");
+    ASSERT_NE(PartFunction(9341), nullptr) << log.Text();
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(9341)->Call(result));
+    EXPECT_EQ(result, 1);
+}
+
 // Only IfOrlin parts decide: every other command gets a void function.
 TEST_F(GameScriptsTest, OnlyIfOrlinPartsGetABoolFunction) {
     LogCapture log;
