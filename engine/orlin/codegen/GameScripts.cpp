@@ -25,11 +25,12 @@
 namespace {
 
 // What a batch leaves behind lives as long as its classes run: until exit.
+// The classes the checks made go first, the context last.
 struct TKeptBatch {
-    std::vector<std::unique_ptr<StoredUnit>> units;
-    std::vector<std::unique_ptr<ClassDef>> made;
-    CompileResult batch;
     std::unique_ptr<CompileContext> context;
+    std::vector<std::unique_ptr<StoredUnit>> units;
+    CompileResult batch;
+    std::vector<std::unique_ptr<ClassDef>> made;
 };
 
 std::vector<std::unique_ptr<TKeptBatch>>& KeptBatches() {

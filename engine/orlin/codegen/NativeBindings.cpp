@@ -266,7 +266,7 @@ void AddField(ClassDef& owner, const NativeFieldRecord& record) {
 // Natives of later stages, by stub.
 constexpr size_t kNotBuiltStubs = 512;
 struct TNotBuilt {
-    std::string name;
+    std::string message; // made beforehand: the failure jumps over the stub's frame
     bool reported = false;
 };
 std::array<TNotBuilt, kNotBuiltStubs>& NotBuiltNames() {
@@ -281,7 +281,7 @@ template <size_t I> int64_t NotBuiltStub() {
     TNotBuilt& native = NotBuiltNames()[I];
     if (native.reported) ScriptFailQuietly();
     native.reported = true;
-    ScriptFail((native.name + " is not built yet").c_str());
+    ScriptFail(native.message.c_str());
 }
 
 template <size_t... I> constexpr std::array<int64_t (*)(), sizeof...(I)> StubTable(std::index_sequence<I...>) {
@@ -326,6 +326,6 @@ void* NotBuiltNative(const char* name) {
     static constexpr auto kStubs = StubTable(std::make_index_sequence<kNotBuiltStubs>());
     // Past the stubs, the natives share the last one's name.
     const size_t index = notBuiltUsed < kNotBuiltStubs ? notBuiltUsed++ : kNotBuiltStubs - 1;
-    NotBuiltNames()[index].name = name;
+    NotBuiltNames()[index].message = std::string(name) + " is not built yet";
     return reinterpret_cast<void*>(kStubs[index]);
 }
