@@ -30,6 +30,8 @@ enum : int32_t {
     kStringArray = 9,
     kIntArray = 34,
     kPoint = 26,
+    kBody = 59,
+    kMovie = 60,
     kActiveText = 96,
     kTextAlignment = 97,
     kMouseEvent = 100,
@@ -139,6 +141,9 @@ constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"st
                                                   {"widths", kIntArray},    {"point", kPoint},
                                                   {"alignment", kTextAlignment}, {"alpha", kFloat},
                                                   {nullptr, 0}};
+constexpr NativeParamEntry kStartMovieParams[] = {{"path", kPath},  {"additive", kBool}, {"scale", kFloat},
+                                                  {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
+const char* const kStartMovieNames[] = {"path", "additive", "scale", "offset", "loop"};
 const char* const kPathInitNames[] = {"f", "path"};
 const char* const kDeltaName[] = {"delta"};
 const char* const kEventName[] = {"evt"};
@@ -149,6 +154,19 @@ NativeMethodRecord pathMethods[] = {
     {"Init", 1, 0, kVoid, kOnePath, 0, kPathInitNames},
     {"Init", 1, 0, kVoid, kPathAndString, 0, kPathInitNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
+// The scene object's own members; the data-table classes add its fields.
+NativeMethodRecord objectMethods[] = {
+    {"GetBody", 0, 0, kBody, kNoParams, 0, nullptr},
+    {"StartMovie", 0, 0, kVoid, kStartMovieParams, 0, kStartMovieNames},
+    {"GetEntity", 0, 0, kInt, kNoParams, 0, nullptr},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
+NativePropertyRecord objectProperties[] = {
+    {"Movie", 0, 1, nullptr, nullptr, kMovie},
+    {nullptr, 0, 0, nullptr, nullptr, 0},
 };
 
 NativePropertyRecord colorProperties[] = {
@@ -178,6 +196,10 @@ constexpr NativeMethodRecord kGameBehaviourMethods[] = {
 void FillLaterNatives() {
     pathMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path)"));
     pathMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path,string)"));
+    objectMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetBody"));
+    objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
+    objectMethods[2].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetEntity"));
+    objectProperties[0].getter = NotBuiltNative("Object::Movie");
     colorProperties[0].getter = NotBuiltNative("Color::White");
     colorProperties[1].getter = NotBuiltNative("Color::Int");
     colorProperties[1].setter = NotBuiltNative("Color::Int=");
@@ -187,6 +209,7 @@ const NativeClassEntry* ClassTable(size_t& count) {
     static const NativeClassEntry kClasses[] = {
         {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
         {"Color", 16, nullptr, nullptr, nullptr, nullptr, colorProperties, nullptr, nullptr, nullptr, 0, 0},
+        {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
         // Its base, the game's table class, comes with the data-table classes.

@@ -83,6 +83,22 @@ TEST(DataTableClasses, OnlyTheTablesGetCollectionAndListClasses) {
     EXPECT_EQ(Declared("Scene")->bases.front().name, InternSymbol("TesObj"));
 }
 
+// A table class the binding tables declared keeps its own members.
+TEST(DataTableClasses, ANativeClassIsExtendedWithTheFields) {
+    ClassDef* object = Declared("Object");
+    ASSERT_NE(object, nullptr);
+    for (const char* method : {"GetBody", "StartMovie", "GetEntity"}) {
+        SCOPED_TRACE(method);
+        bool seen = false;
+        for (FunctionDef* m : object->methods) seen = seen || m->name == InternSymbol(method);
+        EXPECT_TRUE(seen);
+    }
+    EXPECT_NE(Property("Object", "Movie"), nullptr);
+    EXPECT_NE(Property("Object", "Sprite"), nullptr) << "the field ObjectSprite";
+    ASSERT_FALSE(object->bases.empty());
+    EXPECT_EQ(object->bases.back().name, InternSymbol("TesObj"));
+}
+
 TEST(DataTableClasses, EveryFieldIsATesFieldValueWithItsTable) {
     RegisterEngineBindings();
     EnumDef** fields = GameEnumTable().Find(InternSymbol("TesField"));
