@@ -11,6 +11,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
+#include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
@@ -24,16 +25,6 @@
 #include <vector>
 
 void DivisionByZeroFail() { ScriptFail("division by zero"); }
-
-void* NewPlainScriptObject(ClassDef* owner) {
-    void* object = std::calloc(1, static_cast<size_t>(owner->InstanceSize(true)));
-    if (object == nullptr) ScriptFail("out of memory");
-    auto* header = static_cast<ScriptObjectHeader*>(object);
-    // The class's tables exist once its emission ran, before any code runs.
-    header->table = owner->runtimeTables.empty() ? nullptr : owner->runtimeTables.front().get() + 1;
-    header->count.store(1, std::memory_order_relaxed);
-    return object;
-}
 
 namespace {
 
@@ -52,12 +43,22 @@ struct Place {
     MIR_reg_t reg = 0;
     MIR_reg_t base = 0; // 0: the register
     int32_t offset = 0;
+    bool weak = false;
 };
 
+// temporaries: the count of owned temporaries when the loop began, which
+// break and continue release above.
 struct Loop {
     INode* node;
     MIR_label_t continueLabel;
     MIR_label_t breakLabel;
+    size_t temporaries = 0;
+};
+
+// An object variable's register and whether it holds a weak reference.
+struct ObjectLocal {
+    MIR_reg_t reg;
+    bool weak;
 };
 
 bool IsIntegerKind(uint8_t kind) {
@@ -105,7 +106,7 @@ MIR_insn_code_t BinaryCode(const std::string& name, uint8_t kind) {
         if (name != entry.name) continue;
         if (kind == kTypeFloat) return entry.floatCode;
         if (kind == kTypeDouble) return entry.doubleCode;
-        if (kind == kTypeLong) return entry.longCode;
+        if (kind == kTypeLong || kind == kTypeClass) return entry.longCode;
         return entry.intCode;
     }
     return MIR_INSN_BOUND;
@@ -129,6 +130,8 @@ public:
         : m_c(context), m_function(function), m_lineOf(lineOf) {}
 
     bool Run() {
+        if (m_function->functionKind == kFunctionConstructor) return RunConstructor();
+        if (m_function->functionKind == kFunctionDestructor) return RunDestructor();
         if (!Statement(m_function->body)) return false;
         if (!m_function->body || !m_function->body->AlwaysReturns()) EmitFallOffReturn();
         return true;
@@ -141,12 +144,10 @@ public:
             if (!variable || !variable->isStatic || !variable->init || !variable->type || variable->offset < 0) continue;
             SetLine(variable);
             Place place;
-            MIR_op_t value;
-            if (!PlaceOfStatic(variable, variable, place) || !Value(variable->init, value)) return false;
-            Store(place, Convert(value, KindOf(variable->init), place.kind));
+            if (!PlaceOfStatic(variable, variable, place) || !StoreInitialValue(place, variable->init)) return false;
         }
         if (!Statement(m_function->body)) return false;
-        ReleaseObjectLocals();
+        ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
@@ -159,10 +160,16 @@ private:
     std::vector<Loop> m_loops;
     // Object locals live in registers cleared at the function's start and
     // are released at every return, so a path that never reached a
-    // declaration releases null.
-    std::vector<MIR_reg_t> m_objectLocals;
+    // declaration releases null. Object parameters are lent by the caller
+    // (the checker lets no assignment replace them).
+    std::vector<ObjectLocal> m_objectLocals;
+    // The owned object temporaries of the statements being emitted, in
+    // registers cleared at the start; each statement releases its own at
+    // its end and clears them, returns release all.
+    std::vector<MIR_reg_t> m_temporaries;
 
-    MIR_reg_t NewObjectLocal() {
+    // A register set to 0 before the function's first instruction.
+    MIR_reg_t NewClearedRegister() {
         const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "o", false);
         const MIR_insn_t clear = MIR_new_insn(m_c.ctx, MIR_MOV, m_c.Reg(reg), Int(0));
         MIR_func* func = m_c.function->u.func;
@@ -174,108 +181,293 @@ private:
             MIR_insert_insn_before(m_c.ctx, m_c.function, func->insns.front(), clear);
             func->line = line;
         }
-        m_objectLocals.push_back(reg);
         return reg;
     }
 
-    void CallRuntime(const char* name, void* entry, MIR_op_t argument) {
-        MIR_op_t ops[3];
-        ops[1] = m_c.ImportOperand(name, entry);
-        ops[2] = argument;
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
+    MIR_reg_t NewObjectLocal(bool weak) {
+        const MIR_reg_t reg = NewClearedRegister();
+        m_objectLocals.push_back({reg, weak});
+        return reg;
     }
 
-    void Release(MIR_op_t object) {
-        CallRuntime("ScriptObjectRelease", reinterpret_cast<void*>(&ScriptObjectRelease), object);
+    // A new owned temporary of the current statement.
+    MIR_op_t NewTemporary() {
+        const MIR_reg_t reg = NewClearedRegister();
+        m_temporaries.push_back(reg);
+        return m_c.Reg(reg);
+    }
+
+    // The temporary's reference passes to a holder: it is no longer
+    // released at the statement's end.
+    void TakeTemporary(MIR_op_t value) {
+        if (value.mode != MIR_OP_REG) return;
+        const auto found = std::find(m_temporaries.begin(), m_temporaries.end(), value.u.reg);
+        if (found != m_temporaries.end()) m_temporaries.erase(found);
+    }
+
+    // Releases the temporaries above mark; with pop they are done with.
+    void ReleaseTemporaries(size_t mark, bool pop) {
+        for (size_t i = mark; i < m_temporaries.size(); ++i) {
+            EmitRelease(m_c, m_c.Reg(m_temporaries[i]), false);
+            if (pop) Append(MIR_MOV, {m_c.Reg(m_temporaries[i]), Int(0)});
+        }
+        if (pop && m_temporaries.size() > mark) m_temporaries.resize(mark);
+    }
+
+    // A value the holder now owns: an owned temporary passes its reference
+    // on, any other value gains one.
+    void Hold(MIR_op_t value, bool owned, bool weak) {
+        if (owned && !weak) TakeTemporary(value);
+        else EmitAddRef(m_c, value, weak);
     }
 
     void ReleaseObjectLocals() {
-        for (MIR_reg_t reg : m_objectLocals) Release(m_c.Reg(reg));
+        for (const ObjectLocal& local : m_objectLocals) EmitRelease(m_c, m_c.Reg(local.reg), local.weak);
     }
 
-    void NullCheck(MIR_op_t object) {
-        const MIR_label_t ok = MIR_new_label(m_c.ctx);
-        Append(MIR_BNE, {Label(ok), object, Int(0)});
-        MIR_op_t ops[2];
-        ops[1] = m_c.ImportOperand("NullCheckFail", reinterpret_cast<void*>(&NullCheckFail));
-        m_c.EmitCallN(2, ops, m_c.VoidPrototype());
-        m_c.Append(ok);
+    void ReleaseAtReturn() {
+        ReleaseTemporaries(0, false);
+        ReleaseObjectLocals();
     }
 
-    // A class this stage can create: derived from object only, fields of scalar
-    // kinds only, no interfaces, constructors and destructor without code.
-    static bool IsPlainClass(ClassDef* owner) {
-        auto empty = [](FunctionDef* function) {
-            if (!function) return true;
-            if (!function->subconstructors.empty()) return false;
-            return !function->body ||
-                   (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
-        };
-        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || (owner->baseClass && owner->baseClass->name != kSymObject) ||
-            !owner->interfaceTables.empty() || !empty(owner->destructor))
+    void NullCheck(MIR_op_t object) { EmitNullCheck(m_c, object); }
+
+    MIR_reg_t Receiver() const { return m_c.hasReceiver && !m_c.paramRegs.empty() ? m_c.paramRegs[0] : 0; }
+
+    static bool IsThis(INode* node) {
+        return node && node->tag == kTagVarNode && static_cast<VarNode*>(node)->name == kSymThis &&
+               !static_cast<VarNode*>(node)->rewrite;
+    }
+
+    // ---- constructors and destructors
+
+    bool RunConstructor() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || owner->isStruct) return Refuse(m_function, "constructors of structs");
+        const MIR_reg_t self = Receiver();
+        bool delegating = false, constructed = false;
+        for (Subconstructor& entry : m_function->subconstructors) {
+            const bool toThis = entry.name == kSymThis;
+            const bool toBase = owner->baseClass && entry.name == owner->baseClass->name;
+            if (!toThis && !toBase) continue;
+            if (!ConstructorCall(toThis ? owner : owner->baseClass, entry.args, self)) return false;
+            delegating = delegating || toThis;
+            constructed = true;
+        }
+        if (!constructed && owner->baseClass && owner->baseClass->name != kSymObject &&
+            !ConstructorCall(owner->baseClass, {}, self))
             return false;
-        if (owner->constructors)
-            for (FunctionDef* constructor : owner->constructors->functions)
-                if (!empty(constructor)) return false;
-        for (VariableDef* variable : owner->variables)
-            if (variable && !variable->isStatic && (!variable->type || !IsScalarKind(variable->type->kind) || variable->init))
-                return false;
+        if (!delegating) {
+            EmitHeaderWords(m_c, owner, self);
+            if (!MemberInitializers(owner, self)) return false;
+        }
+        if (!Statement(m_function->body)) return false;
+        ReleaseAtReturn();
+        const MIR_op_t result = m_c.Reg(self);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &result));
         return true;
     }
 
-    // A new object, owned by the caller (count 1).
+    // Runs a constructor of the class on the object being made.
+    bool ConstructorCall(ClassDef* owner, const std::vector<INode*>& args, MIR_reg_t self) {
+        FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(args) : nullptr;
+        if (!constructor || constructor->nativeEntry || owner->isNative)
+            return Refuse(m_function, "constructors of this base class");
+        std::vector<MIR_op_t> ops(2);
+        ops.push_back(m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false)));
+        ops.push_back(m_c.Reg(self));
+        std::vector<MIR_type_t> types{MIR_T_P};
+        if (!Arguments(constructor, args, 1, ops, types)) return false;
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(constructor).c_str()));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        ReleaseTemporaries(0, true);
+        return true;
+    }
+
+    // Each instance variable with an initial value, then the initialiser
+    // entries named like it, in member order.
+    bool MemberInitializers(ClassDef* owner, MIR_reg_t self) {
+        for (VariableDef* variable : owner->variables) {
+            if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
+            Place place;
+            place.kind = variable->type->kind;
+            place.base = self;
+            place.offset = variable->offset;
+            place.weak = variable->modifier == 2;
+            if (!IsScalarKind(place.kind) && place.kind != kTypeClass) return Refuse(variable, "members of this type");
+            if (variable->init && !StoreInitialValue(place, variable->init)) return false;
+            for (Subconstructor& entry : m_function->subconstructors) {
+                if (entry.name != variable->name) continue;
+                if (entry.args.size() != 1 || !StoreInitialValue(place, entry.args[0])) return false;
+            }
+        }
+        return true;
+    }
+
+    // The first value of a place that holds zero.
+    bool StoreInitialValue(Place& place, INode* value) {
+        const size_t mark = m_temporaries.size();
+        if (place.kind == kTypeClass) {
+            MIR_op_t object;
+            bool owned;
+            if (!ObjectValue(value, object, owned)) return false;
+            Hold(object, owned, place.weak);
+            Store(place, object);
+        } else {
+            MIR_op_t scalar;
+            if (!Value(value, scalar)) return false;
+            Store(place, Convert(scalar, KindOf(value), place.kind));
+        }
+        ReleaseTemporaries(mark, true);
+        return true;
+    }
+
+    bool RunDestructor() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || owner->isStruct) return Refuse(m_function, "destructors of structs");
+        if (!Statement(m_function->body)) return false;
+        const MIR_reg_t self = Receiver();
+        EmitMemberReleases(m_c, owner, self);
+        ClassDef* base = owner->baseClass;
+        if (base && base->name != kSymObject && base->destructor && !base->isNative) {
+            MIR_op_t ops[4];
+            ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(base->destructor).c_str()));
+            ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            ops[3] = m_c.Reg(self);
+            m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
+        }
+        ReleaseAtReturn();
+        const MIR_op_t zero = Int(0);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &zero));
+        return true;
+    }
+
+    // ---- objects
+
+    // A new object, owned by the statement (count 1), made by the allocating
+    // entry of its constructor.
     bool NewObject(NewNode* node, MIR_op_t& out) {
         ClassDef* owner = node->type.classDef;
-        if (!node->args.empty() || !node->initializers.empty() || !IsPlainClass(owner))
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || !node->initializers.empty())
             return Refuse(node, "objects of this class");
-        MIR_op_t ops[4];
-        ops[1] = m_c.ImportOperand("NewPlainScriptObject", reinterpret_cast<void*>(&NewPlainScriptObject));
-        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-        ops[2] = out;
-        ops[3] = Int(reinterpret_cast<intptr_t>(owner));
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(4, ops, m_c.Prototype(MIR_T_P, 1, &pointer, false));
+        FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(node->args) : nullptr;
+        if (!constructor || !TakesFunctionBody(constructor)) return Refuse(node, "objects of this class");
+        std::vector<MIR_op_t> ops(2);
+        out = NewTemporary();
+        ops.push_back(out);
+        std::vector<MIR_type_t> types;
+        if (!Arguments(constructor, node->args, 1, ops, types)) return false;
+        const std::string name = QualifiedFunctionName(constructor) + "ccp";
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, name.c_str()));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
         return true;
     }
 
-    // Stores an object into a local's register: a new object passes its
-    // reference on, another local's gains one; the old value is released
-    // after the new one holds.
-    bool AssignObject(MIR_reg_t target, INode* value) {
-        MIR_op_t object = Int(0);
-        if (value && value->tag == kTagNewNode) {
-            if (!NewObject(static_cast<NewNode*>(value), object)) return false;
-        } else if (value && value->tag == kTagVarNode) {
-            MIR_reg_t source;
-            auto* name = static_cast<VarNode*>(value);
-            if (name->rewrite || !LocalRegister(name, source)) return Refuse(value, "this object value");
-            object = m_c.Reg(source);
-            CallRuntime("ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), object);
-        } else if (value && value->tag != kTagNullNode) {
-            return Refuse(value, "this object value");
+    // An object value: owned when it is a temporary of the statement (a new
+    // object, a call's result), else borrowed from its holder.
+    bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
+        owned = false;
+        if (!node || node->tag == kTagNullNode) {
+            out = Int(0);
+            return true;
         }
-        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-        Append(MIR_MOV, {old, m_c.Reg(target)});
-        Append(MIR_MOV, {m_c.Reg(target), object});
-        Release(old);
+        if (node->tag == kTagNewNode) {
+            owned = true;
+            return NewObject(static_cast<NewNode*>(node), out);
+        }
+        if (node->tag == kTagFunctionCallNode) {
+            owned = true;
+            return Call(static_cast<FunctionCallNode*>(node), &out);
+        }
+        if (node->tag == kTagTernaryNode) {
+            owned = true;
+            return ObjectTernary(static_cast<TernaryNode*>(node), out);
+        }
+        if (IsThis(node) && Receiver()) {
+            out = m_c.Reg(Receiver());
+            return true;
+        }
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (place.kind != kTypeClass) return Refuse(node, "this object value");
+        if (!place.base && !place.weak) {
+            out = m_c.Reg(place.reg);
+            return true;
+        }
+        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        if (place.base) m_c.EmitLoad(kTypeClass, place.base, place.offset, out);
+        else Append(MIR_MOV, {out, m_c.Reg(place.reg)});
+        if (place.weak) EmitWeakCheck(m_c, out);
         return true;
     }
 
-    // The instance variable a member access of a local object denotes.
+    // Both arms give the result its own reference.
+    bool ObjectTernary(TernaryNode* node, MIR_op_t& out) {
+        out = NewTemporary();
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx), end = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        for (INode* arm : {node->whenTrue, node->whenFalse}) {
+            MIR_op_t value;
+            bool owned;
+            const size_t mark = m_temporaries.size();
+            if (!ObjectValue(arm, value, owned)) return false;
+            Hold(value, owned, false);
+            Append(MIR_MOV, {out, value});
+            ReleaseTemporaries(mark, true);
+            if (arm == node->whenTrue) {
+                Append(MIR_JMP, {Label(end)});
+                m_c.Append(otherwise);
+            }
+        }
+        m_c.Append(end);
+        return true;
+    }
+
+    // Stores an object into a place: an owned temporary passes its reference
+    // on, any other value gains one; the old value is released after the
+    // new one holds.
+    bool AssignObject(const Place& place, INode* value) {
+        MIR_op_t object;
+        bool owned;
+        if (!ObjectValue(value, object, owned)) return false;
+        if (place.base && !owned) {
+            const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+            EmitObjectAssign(m_c, address, object, place.weak);
+            return true;
+        }
+        Hold(object, owned, place.weak);
+        const MIR_op_t old = Load(place);
+        const MIR_op_t kept = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        Append(MIR_MOV, {kept, old});
+        Store(place, object);
+        EmitRelease(m_c, kept, place.weak);
+        return true;
+    }
+
+    // The instance variable a member access denotes; through another
+    // object than the receiver after a null test.
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
-        if (!variable->type || !IsScalarKind(variable->type->kind) || variable->offset < 0)
+        if (!variable->type || (!IsScalarKind(variable->type->kind) && variable->type->kind != kTypeClass) ||
+            variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
-        INode* object = access->object;
-        MIR_reg_t reg;
-        if (!object || object->tag != kTagVarNode || static_cast<VarNode*>(object)->rewrite ||
-            KindOf(object) != kTypeClass || !LocalRegister(static_cast<VarNode*>(object), reg))
+        MIR_op_t object;
+        bool owned;
+        if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, object, owned))
             return Refuse(access, "members of this object");
-        NullCheck(m_c.Reg(reg));
+        if (object.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, object});
+            object = reg;
+        }
+        NullCheck(object);
         place.kind = variable->type->kind;
-        place.base = reg;
+        place.base = object.u.reg;
         place.offset = variable->offset;
+        place.weak = variable->modifier == 2;
         return true;
     }
 
@@ -301,11 +493,17 @@ private:
     }
 
     bool IsObjectLocal(MIR_reg_t reg) const {
-        return std::find(m_objectLocals.begin(), m_objectLocals.end(), reg) != m_objectLocals.end();
+        return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
+                           [reg](const ObjectLocal& local) { return local.reg == reg; });
+    }
+
+    bool IsWeakLocal(MIR_reg_t reg) const {
+        return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
+                           [reg](const ObjectLocal& local) { return local.reg == reg && local.weak; });
     }
 
     void EmitFallOffReturn() {
-        ReleaseObjectLocals();
+        ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
         if (kind == kTypeVoid) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
@@ -347,6 +545,10 @@ private:
 
     bool Value(INode* node, MIR_op_t& out) {
         if (!node) return Refuse(node, "a missing value");
+        if (KindOf(node) == kTypeClass || node->tag == kTagNullNode) {
+            bool owned;
+            return ObjectValue(node, out, owned);
+        }
         switch (node->tag) {
         case kTagIntNode: {
             auto* literal = static_cast<IntNode*>(node);
@@ -387,7 +589,6 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
-        if (KindOf(name) == kTypeClass) return Refuse(name, "object values here");
         Place place;
         if (!PlaceOf(name, place)) return false;
         out = Load(place);
@@ -417,14 +618,18 @@ private:
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
         auto* name = static_cast<VarNode*>(target);
-        if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
+        if (name->rewrite) return PlaceOf(name->rewrite, place);
+        if (!LocalRegister(name, place.reg)) return Refuse(target, "this name");
         place.kind = KindOf(target);
+        place.weak = IsWeakLocal(place.reg);
         return true;
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
         place.kind = variable->type->kind;
-        if (!IsScalarKind(place.kind)) return Refuse(where, "variables of this type");
+        place.weak = variable->modifier == 2;
+        if ((!IsScalarKind(place.kind) && place.kind != kTypeClass) || variable->modifier == 1)
+            return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
         ClassDef* owner = variable->owner;
         const std::string block = std::string(SymbolName(owner->name)) + "::__s";
@@ -472,12 +677,18 @@ private:
         auto* access = static_cast<IndexNode*>(call->callee);
         FunctionDef* target = Chosen(access->member);
         if (!access->isMember || !target || target->functionKind != kFunctionNativeMethod) return nullptr;
-        if (!IsScalarKind(KindOf(access->object))) return nullptr;
         name = SymbolName(target->name);
+        if (!IsScalarKind(KindOf(access->object)) && !IsIdentityTest(access, name)) return nullptr;
         return access;
     }
 
-    // A comparison of ints, longs, floats or doubles as a branch to yes.
+    // == and != of two object references.
+    static bool IsIdentityTest(IndexNode* access, const std::string& name) {
+        return KindOf(access->object) == kTypeClass && (name == "Eq" || name == "Neq");
+    }
+
+    // A comparison of ints, longs, floats, doubles or references as a branch
+    // to yes.
     bool CompareBranch(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_label_t yes,
                        bool& done) {
         const uint8_t kind = KindOf(access->object);
@@ -567,37 +778,71 @@ private:
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
-            return ScriptCall(call, target, out);
+            if (target->isStatic) return ScriptCall(call, target, nullptr, out);
+            // The receiver is tested before the arguments are evaluated.
+            MIR_op_t receiver;
+            bool owned;
+            if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
+                return Refuse(call, "calls on this receiver");
+            if (receiver.mode != MIR_OP_REG) {
+                const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+                Append(MIR_MOV, {reg, receiver});
+                receiver = reg;
+            }
+            NullCheck(receiver);
+            return ScriptCall(call, target, &receiver, out);
         }
         if (callee->tag == kTagVarNode) {
-            if (FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl)) return ScriptCall(call, target, out);
+            FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
+            if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
         }
         return Refuse(call, "this call");
     }
 
-    bool ScriptCall(FunctionCallNode* call, FunctionDef* target, MIR_op_t* out) {
-        if (!target->isStatic || target->nativeEntry || !target->body) return Refuse(call, "calls of methods");
+    // The values of the arguments after the signature's first entries:
+    // objects are lent for the call (an owned temporary is released at the
+    // statement's end).
+    bool Arguments(FunctionDef* target, const std::vector<INode*>& args, size_t first, std::vector<MIR_op_t>& ops,
+                   std::vector<MIR_type_t>& types) {
         const std::vector<bpType>& signature = target->type.args;
-        if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
+        if (signature.size() != args.size() + first + 1) return Refuse(m_function, "this call");
+        for (size_t i = 0; i < args.size(); ++i) {
+            const bpType& type = signature[first + i];
+            if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeClass))
+                return Refuse(args[i], "arguments of this type");
+            MIR_op_t value;
+            if (!Value(args[i], value)) return false;
+            ops.push_back(type.kind == kTypeClass ? value : Convert(value, KindOf(args[i]), type.kind));
+            types.push_back(ValueTypeOf(type));
+        }
+        return true;
+    }
+
+    // A call of a script function; with a receiver, of a method on it:
+    // through its class's table when the method is virtual.
+    bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out) {
+        const int32_t slot = receiver ? DispatchSlotOf(target) : -1;
+        if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
+            return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
+        const std::vector<bpType>& signature = target->type.args;
+        const bpType& returnType = signature.back();
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeClass && returnType.kind != kTypeVoid)
+            return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> argTypes;
-        const bpType& returnType = signature.back();
-        if (returnType.IsStructLike() && !returnType.isRef) return Refuse(call, "results of this type");
         const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
-            result = m_c.Reg(NewRegister(returnType.kind));
+            result = returnType.kind == kTypeClass ? NewTemporary() : m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
-        for (size_t i = 0; i < call->args.size(); ++i) {
-            if (signature[i].isRef || !IsScalarKind(signature[i].kind))
-                return Refuse(call->args[i], "arguments of this type");
-            MIR_op_t value;
-            if (!Value(call->args[i], value)) return false;
-            ops.push_back(Convert(value, KindOf(call->args[i]), signature[i].kind));
-            argTypes.push_back(ValueTypeOf(signature[i]));
+        if (receiver) {
+            ops.push_back(*receiver);
+            argTypes.push_back(MIR_T_P);
         }
-        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        if (!Arguments(target, call->args, receiver ? 1 : 0, ops, argTypes)) return false;
+        ops[1] = slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
+                           : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
         const MIR_op_t prototype =
             m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
@@ -609,6 +854,11 @@ private:
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
+        if (IsIdentityTest(access, name) && call->args.size() == 1) {
+            MIR_op_t left, right;
+            if (!Value(access->object, left) || !Value(call->args[0], right)) return false;
+            return Emit(out, kTypeBool, name == "Eq" ? MIR_EQ : MIR_NE, left, right);
+        }
         if (!IsScalarKind(kind)) return Refuse(call, "this operator");
         if (name == "Inc" || name == "Dec") return Step(access->object, name == "Inc" ? 1 : -1, out);
         const std::string assigned = AssignedOperator(name);
@@ -736,7 +986,15 @@ private:
 
     // ---- statements
 
+    // A statement releases the temporaries it made when it ends.
     bool Statement(INode* node) {
+        const size_t mark = m_temporaries.size();
+        const bool done = StatementOnly(node);
+        if (done) ReleaseTemporaries(mark, true);
+        return done;
+    }
+
+    bool StatementOnly(INode* node) {
         if (!node) return true;
         SetLine(node);
         switch (node->tag) {
@@ -761,10 +1019,13 @@ private:
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         if (kind == kTypeClass) {
-            if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
-            const MIR_reg_t reg = NewObjectLocal();
-            m_locals[node] = reg;
-            return AssignObject(reg, node->init);
+            if (node->modifier == 1) return Refuse(node, "unowned variables");
+            Place place;
+            place.kind = kind;
+            place.weak = node->modifier == 2;
+            place.reg = NewObjectLocal(place.weak);
+            m_locals[node] = place.reg;
+            return !node->init || AssignObject(place, node->init);
         }
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
@@ -780,14 +1041,11 @@ private:
 
     bool Assignment(AssignNode* node) {
         Place place;
-        if (KindOf(node->target) == kTypeClass) {
-            auto* name = node->target->tag == kTagVarNode ? static_cast<VarNode*>(node->target) : nullptr;
-            MIR_reg_t reg;
-            if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
-                return Refuse(node, "this object assignment");
-            return AssignObject(reg, node->value);
-        }
         if (!PlaceOf(node->target, place)) return false;
+        if (place.kind == kTypeClass) {
+            if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this object assignment");
+            return AssignObject(place, node->value);
+        }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
         Store(place, Convert(value, KindOf(node->value), place.kind));
@@ -797,14 +1055,22 @@ private:
     bool Return(ReturnNode* node) {
         if (node->isYield) return Refuse(node, "coroutines");
         if (!node->value) {
-            ReleaseObjectLocals();
+            ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
         }
         MIR_op_t value;
-        if (!Value(node->value, value)) return false;
-        value = Convert(value, KindOf(node->value), m_c.returnType.kind);
-        ReleaseObjectLocals();
+        if (m_c.returnType.kind == kTypeClass) {
+            // The caller owns the result: a local's gains a reference before
+            // the locals are released.
+            bool owned;
+            if (!ObjectValue(node->value, value, owned)) return false;
+            Hold(value, owned, false);
+        } else {
+            if (!Value(node->value, value)) return false;
+            value = Convert(value, KindOf(node->value), m_c.returnType.kind);
+        }
+        ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
         return true;
     }
@@ -831,7 +1097,7 @@ private:
 
     bool While(WhileNode* node) {
         MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, again, exit});
+        m_loops.push_back({node, again, exit, m_temporaries.size()});
         bool done;
         if (node->isDoWhile) {
             m_c.Append(body);
@@ -858,7 +1124,7 @@ private:
         MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
         m_c.Append(top);
         if (node->condition && !Condition(node->condition, exit)) return false;
-        m_loops.push_back({node, next, exit});
+        m_loops.push_back({node, next, exit, m_temporaries.size()});
         const bool done = Statement(node->body);
         m_loops.pop_back();
         if (!done) return false;
@@ -885,7 +1151,7 @@ private:
         const MIR_insn_code_t equal = kind == kTypeLong ? MIR_BEQ : MIR_BEQS;
         const MIR_insn_code_t unequal = kind == kTypeLong ? MIR_BNE : MIR_BNES;
         MIR_label_t end = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, nullptr, end});
+        m_loops.push_back({node, nullptr, end, m_temporaries.size()});
         bool done = true;
         for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
             const std::vector<INode*>& labels = node->caseLabels[i];
@@ -911,6 +1177,7 @@ private:
         for (auto loop = m_loops.rbegin(); loop != m_loops.rend(); ++loop) {
             if (target && loop->node != target) continue;
             if (!isBreak && !loop->continueLabel) continue;
+            ReleaseTemporaries(loop->temporaries, false);
             Append(MIR_JMP, {Label(isBreak ? loop->breakLabel : loop->continueLabel)});
             return true;
         }
@@ -920,19 +1187,34 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature)
-        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid))
+        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass))
             return false;
     return true;
+}
+
+// Constructors and destructors of classes made from script classes only;
+// other functions with a body.
+bool TakesKind(const FunctionDef* function) {
+    const ClassDef* owner = function->owner;
+    if (function->isStatic) return function->body != nullptr;
+    if (!owner || owner->isStruct || owner->isNative) return false;
+    if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
+        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
+            if (base->isNative || !base->typeParams.empty()) return false;
+        return true;
+    }
+    return function->functionKind == kFunctionPlain && function->body != nullptr;
 }
 
 } // namespace
 
 bool TakesFunctionBody(const FunctionDef* function) {
-    return function->isStatic && function->body && !function->isCoroutine && SupportedSignature(function->type.args);
+    return !function->isCoroutine && function->typeParams.empty() && !function->nativeEntry && TakesKind(function) &&
+           SupportedSignature(function->type.args);
 }
 
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
-    if (!function->isStatic || !function->body || function->isCoroutine) {
+    if (function->isCoroutine || !TakesKind(function)) {
         LogRefusal(QualifiedFunctionName(function), 0, "this function");
         return false;
     }
@@ -945,6 +1227,7 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     BodyEmitter emitter(context, function, lineOf);
     const bool done = emitter.Run();
     MIR_finish_func(context.ctx);
+    if (done && function->functionKind == kFunctionConstructor) EmitAllocatingEntry(unit, function);
     return done;
 }
 

@@ -195,14 +195,101 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():5\n"}},
-    {"ObjectsOfClassesWithConstructorsAreRefused",
-     "class Box { int v; Box() { v = 1; } }\n"
-     "class Program { static int Main() { Box b = new Box(); return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support objects of this class yet\n"}},
-    {"WeakObjectVariablesAreRefused",
-     "class Box { int v; }\n"
-     "class Program { static int Main() { Box b = new Box(); weak Box w = b; return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support weak and unowned variables yet\n"}},
+    {"ObjectsPassedReturnedAndHeldInFields",
+     "class Box {\n"
+     "    int v;\n"
+     "    Box next;\n"
+     "    Box(int x) { v = x; }\n"
+     "    int Get() { return v; }\n"
+     "    void Set(int x) { v = x; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static Box Make(int k) { Box b = new Box(k); return b; }\n"
+     "    static int Sum(Box a, Box b) { return a.v + b.v; }\n"
+     "    static int Main() {\n"
+     "        Box a = new Box(3);\n"
+     "        a.Set(a.Get() + 4);\n"
+     "        a.next = Make(10);\n"
+     "        a.next.next = new Box(100);\n"
+     "        a.next = a.next;\n"
+     "        return a.v + a.next.Get() + a.next.next.v + Make(1000).Get() + Sum(new Box(1), a) * 10000;\n"
+     "    }\n"
+     "}\n",
+     0, "81117\n", {}},
+    // Header words before member initialisers, base and delegating
+    // constructors, the destructor's body before its members' and its base's
+    // releases, a virtual method called from a base method.
+    {"ConstructorsDestructorsAndVirtualCalls",
+     "class Base {\n"
+     "    int a = 5;\n"
+     "    Base(int x) { a = a + x; }\n"
+     "    virtual int Kind() { return 1; }\n"
+     "    int Twice() { return Kind() * 2; }\n"
+     "    ~Base { Program.log = Program.log * 10 + 1; }\n"
+     "}\n"
+     "class Derived : Base {\n"
+     "    int b;\n"
+     "    Base other = new Base(0);\n"
+     "    Derived(int x) : Base(x * 10) { b = x; }\n"
+     "    Derived() : this(7) { b = b + 1; }\n"
+     "    override int Kind() { return 3; }\n"
+     "    ~Derived { Program.log = Program.log * 10 + 2; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int log;\n"
+     "    static int Main() {\n"
+     "        Base p = new Derived();\n"
+     "        int k = p.Kind() + p.Twice() * 10;\n"
+     "        Derived d = new Derived(2);\n"
+     "        if (p.a != 75 || d.a + d.b * 100 + d.other.a * 1000 != 5225) { return -1; }\n"
+     "        p = null;\n"
+     "        d = null;\n"
+     "        return log * 100 + k;\n"
+     "    }\n"
+     "}\n",
+     0, "21121163\n", {}},
+    {"WeakReferencesReadNullOnceTheObjectIsGone",
+     "class Box { int v; weak Box back; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box b = new Box();\n"
+     "        b.v = 4;\n"
+     "        weak Box w = b;\n"
+     "        b.back = b;\n"
+     "        int before = w == null ? 0 : w.v + b.back.v;\n"
+     "        b = null;\n"
+     "        int after = w == null ? 1 : 2;\n"
+     "        weak Box x = new Box();\n"
+     "        int fresh = x == null ? 1 : 2;\n"
+     "        return before * 100 + after * 10 + fresh;\n"
+     "    }\n"
+     "}\n",
+     0, "811\n", {}},
+    {"EarlyReturnReleasesEachObjectOnce",
+     "class Counted { ~Counted { Program.gone++; } }\n"
+     "class Program {\n"
+     "    static int gone;\n"
+     "    static int Pick(int k) {\n"
+     "        Counted a = new Counted();\n"
+     "        if (k > 0) { Counted b = new Counted(); return 1; }\n"
+     "        for (int i = 0; i < 3; i++) { Counted c = new Counted(); if (i == k + 1) { break; } }\n"
+     "        return 2;\n"
+     "    }\n"
+     "    static int Touch(Counted c) { return gone; }\n"
+     "    static int Main() { int r = Pick(1) + Pick(0) + Touch(new Counted()); return r * 100 + gone; }\n"
+     "}\n",
+     0, "806\n", {}},
+    {"MethodOnNullFailsBeforeItsArguments",
+     "class Box { int v; void Set(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Zero() { return 0; }\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        none.Set(1 / Zero());\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
