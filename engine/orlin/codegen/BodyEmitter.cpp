@@ -13,6 +13,7 @@
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -55,10 +56,12 @@ struct Loop {
     size_t temporaries = 0;
 };
 
-// An object variable's register and whether it holds a weak reference.
-struct ObjectLocal {
+// A variable or temporary that holds an object (kTypeClass, weak or not)
+// or a string's text (kTypeString).
+struct HeldValue {
     MIR_reg_t reg;
     bool weak;
+    uint8_t kind;
 };
 
 bool IsIntegerKind(uint8_t kind) {
@@ -162,11 +165,11 @@ private:
     // are released at every return, so a path that never reached a
     // declaration releases null. Object parameters are lent by the caller
     // (the checker lets no assignment replace them).
-    std::vector<ObjectLocal> m_objectLocals;
+    std::vector<HeldValue> m_objectLocals;
     // The owned object temporaries of the statements being emitted, in
     // registers cleared at the start; each statement releases its own at
     // its end and clears them, returns release all.
-    std::vector<MIR_reg_t> m_temporaries;
+    std::vector<HeldValue> m_temporaries;
 
     // A register set to 0 before the function's first instruction.
     MIR_reg_t NewClearedRegister() {
@@ -184,16 +187,16 @@ private:
         return reg;
     }
 
-    MIR_reg_t NewObjectLocal(bool weak) {
+    MIR_reg_t NewObjectLocal(bool weak, uint8_t kind = kTypeClass) {
         const MIR_reg_t reg = NewClearedRegister();
-        m_objectLocals.push_back({reg, weak});
+        m_objectLocals.push_back({reg, weak, kind});
         return reg;
     }
 
     // A new owned temporary of the current statement.
-    MIR_op_t NewTemporary() {
+    MIR_op_t NewTemporary(uint8_t kind = kTypeClass) {
         const MIR_reg_t reg = NewClearedRegister();
-        m_temporaries.push_back(reg);
+        m_temporaries.push_back({reg, false, kind});
         return m_c.Reg(reg);
     }
 
@@ -201,15 +204,21 @@ private:
     // released at the statement's end.
     void TakeTemporary(MIR_op_t value) {
         if (value.mode != MIR_OP_REG) return;
-        const auto found = std::find(m_temporaries.begin(), m_temporaries.end(), value.u.reg);
+        const auto found = std::find_if(m_temporaries.begin(), m_temporaries.end(),
+                                        [&value](const HeldValue& held) { return held.reg == value.u.reg; });
         if (found != m_temporaries.end()) m_temporaries.erase(found);
+    }
+
+    void ReleaseHeld(const HeldValue& held) {
+        if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
+        else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
     }
 
     // Releases the temporaries above mark; with pop they are done with.
     void ReleaseTemporaries(size_t mark, bool pop) {
         for (size_t i = mark; i < m_temporaries.size(); ++i) {
-            EmitRelease(m_c, m_c.Reg(m_temporaries[i]), false);
-            if (pop) Append(MIR_MOV, {m_c.Reg(m_temporaries[i]), Int(0)});
+            ReleaseHeld(m_temporaries[i]);
+            if (pop) Append(MIR_MOV, {m_c.Reg(m_temporaries[i].reg), Int(0)});
         }
         if (pop && m_temporaries.size() > mark) m_temporaries.resize(mark);
     }
@@ -221,8 +230,34 @@ private:
         else EmitAddRef(m_c, value, weak);
     }
 
+    // A string the holder now owns: an owned temporary as it is, any other
+    // a copy.
+    MIR_op_t HoldString(MIR_op_t value, bool owned) {
+        if (owned) {
+            TakeTemporary(value);
+            return value;
+        }
+        const MIR_op_t copy = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
+        CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
+        return copy;
+    }
+
+    // A call of a run-time entry by its import name; every argument is a
+    // pointer or a 64-bit integer unless types says otherwise.
+    template <typename Entry>
+    void CallEntry(const char* name, Entry* entry, MIR_type_t resultType, std::vector<MIR_op_t> args,
+                   MIR_op_t result = MIR_op_t{}, std::vector<MIR_type_t> types = {}) {
+        std::vector<MIR_op_t> ops(2);
+        ops[1] = m_c.ImportOperand(name, reinterpret_cast<void*>(entry));
+        if (resultType != MIR_T_UNDEF) ops.push_back(result);
+        if (types.empty()) types.assign(args.size(), MIR_T_P);
+        for (const MIR_op_t& arg : args) ops.push_back(arg);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
+    }
+
     void ReleaseObjectLocals() {
-        for (const ObjectLocal& local : m_objectLocals) EmitRelease(m_c, m_c.Reg(local.reg), local.weak);
+        for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
     }
 
     void ReleaseAtReturn() {
@@ -295,7 +330,8 @@ private:
             place.base = self;
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
-            if (!IsScalarKind(place.kind) && place.kind != kTypeClass) return Refuse(variable, "members of this type");
+            if (!IsScalarKind(place.kind) && place.kind != kTypeClass && place.kind != kTypeString)
+                return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
             for (Subconstructor& entry : m_function->subconstructors) {
                 if (entry.name != variable->name) continue;
@@ -308,7 +344,12 @@ private:
     // The first value of a place that holds zero.
     bool StoreInitialValue(Place& place, INode* value) {
         const size_t mark = m_temporaries.size();
-        if (place.kind == kTypeClass) {
+        if (place.kind == kTypeString) {
+            MIR_op_t text;
+            bool owned;
+            if (!StringValue(value, text, owned)) return false;
+            Store(place, HoldString(text, owned));
+        } else if (place.kind == kTypeClass) {
             MIR_op_t object;
             bool owned;
             if (!ObjectValue(value, object, owned)) return false;
@@ -383,7 +424,7 @@ private:
         }
         if (node->tag == kTagTernaryNode) {
             owned = true;
-            return ObjectTernary(static_cast<TernaryNode*>(node), out);
+            return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeClass);
         }
         if (IsThis(node) && Receiver()) {
             out = m_c.Reg(Receiver());
@@ -403,17 +444,22 @@ private:
         return true;
     }
 
-    // Both arms give the result its own reference.
-    bool ObjectTernary(TernaryNode* node, MIR_op_t& out) {
-        out = NewTemporary();
+    // Both arms give the result its own reference (a string its own text).
+    bool HeldTernary(TernaryNode* node, MIR_op_t& out, uint8_t kind) {
+        out = NewTemporary(kind);
         MIR_label_t otherwise = MIR_new_label(m_c.ctx), end = MIR_new_label(m_c.ctx);
         if (!Condition(node->condition, otherwise)) return false;
         for (INode* arm : {node->whenTrue, node->whenFalse}) {
             MIR_op_t value;
             bool owned;
             const size_t mark = m_temporaries.size();
-            if (!ObjectValue(arm, value, owned)) return false;
-            Hold(value, owned, false);
+            if (kind == kTypeString) {
+                if (!StringValue(arm, value, owned)) return false;
+                value = HoldString(value, owned);
+            } else {
+                if (!ObjectValue(arm, value, owned)) return false;
+                Hold(value, owned, false);
+            }
             Append(MIR_MOV, {out, value});
             ReleaseTemporaries(mark, true);
             if (arm == node->whenTrue) {
@@ -422,6 +468,149 @@ private:
             }
         }
         m_c.Append(end);
+        return true;
+    }
+
+    // ---- strings
+
+    // A literal text without interpolations.
+    static StringNode* PlainLiteral(INode* node) {
+        if (!node || node->tag != kTagStringNode) return nullptr;
+        auto* literal = static_cast<StringNode*>(node);
+        return literal->parts.empty() && !literal->isWide ? literal : nullptr;
+    }
+
+    MIR_op_t TextOperand(const std::string& text) {
+        return Int(reinterpret_cast<intptr_t>(ScriptLiteralText(text)));
+    }
+
+    // A string value: owned when the statement made it (a literal, a sum, a
+    // call's result), else borrowed from its holder.
+    bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
+        owned = true;
+        if (!node) return Refuse(node, "a missing value");
+        if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
+        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        owned = false;
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (place.kind != kTypeString) return Refuse(node, "this string value");
+        out = Load(place);
+        return true;
+    }
+
+    // The text up to the first interpolation, then each part appended.
+    bool StringLiteral(StringNode* node, MIR_op_t& out) {
+        if (node->isWide) return Refuse(node, "wide strings");
+        out = NewTemporary(kTypeString);
+        if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+        else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
+        for (size_t i = 0; i < node->parts.size(); ++i) {
+            if (i < node->formats.size() && !node->formats[i].empty()) return Refuse(node, "formatted interpolations");
+            if (!AppendString(out, node->parts[i])) return false;
+        }
+        return true;
+    }
+
+    // Appends the value's text to the string in the register.
+    bool AppendString(MIR_op_t target, INode* value) {
+        if (StringNode* literal = PlainLiteral(value)) {
+            if (!literal->text.empty())
+                CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
+                          {target, TextOperand(literal->text)});
+            return true;
+        }
+        MIR_op_t more;
+        bool owned;
+        if (!StringValue(value, more, owned)) return false;
+        CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        return true;
+    }
+
+    // The holder's old text is freed once the new one is stored.
+    bool AssignString(const Place& place, INode* value) {
+        MIR_op_t text;
+        bool owned;
+        if (!StringValue(value, text, owned)) return false;
+        text = HoldString(text, owned);
+        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
+        Append(MIR_MOV, {old, Load(place)});
+        Store(place, text);
+        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {old});
+        return true;
+    }
+
+    // The methods of the string class.
+    bool StringMethod(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_op_t* out) {
+        if (name == "Assign" || name == "AddAssign") {
+            Place place;
+            if (call->args.size() != 1 || !PlaceOf(access->object, place) || place.kind != kTypeString)
+                return Refuse(call, "this string assignment");
+            if (name == "Assign") return AssignString(place, call->args[0]);
+            const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
+            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+            if (place.base) Store(place, text);
+            return AppendString(text, call->args[0]);
+        }
+        MIR_op_t self;
+        bool owned;
+        if (!StringValue(access->object, self, owned)) return false;
+        if (name == "Add" && call->args.size() == 1) {
+            MIR_op_t sum = self;
+            if (!owned) {
+                sum = NewTemporary(kTypeString);
+                CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {self}, sum);
+            }
+            if (out) *out = sum;
+            return AppendString(sum, call->args[0]);
+        }
+        std::vector<MIR_op_t> args{self};
+        for (INode* arg : call->args) {
+            MIR_op_t value;
+            if (!Value(arg, value)) return false;
+            args.push_back(value);
+        }
+        const MIR_op_t number = m_c.Reg(NewRegister(kTypeInt));
+        if (name == "Eq" && args.size() == 2) {
+            CallEntry("string::Eq", &ScriptStringEq, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
+        } else if (name == "Len" && args.size() == 1) {
+            CallEntry("string::Len", &ScriptStringLen, MIR_T_I32, args, number, {MIR_T_P});
+        } else if (name == "IndexOf" && args.size() == 2) {
+            CallEntry("string::IndexOf", &ScriptStringIndexOf, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
+        } else if (name == "Substring" && args.size() == 3) {
+            const MIR_op_t part = NewTemporary(kTypeString);
+            CallEntry("string::Substring", &ScriptStringSubstring, MIR_T_P, args, part, {MIR_T_P, MIR_T_I32, MIR_T_I32});
+            RangeCheckResult(part);
+            if (out) *out = part;
+            return true;
+        } else {
+            return Refuse(call, "this string method");
+        }
+        if (out) *out = number;
+        return true;
+    }
+
+    // Fails the range test when a string entry gave no result.
+    void RangeCheckResult(MIR_op_t result) {
+        const MIR_label_t ok = MIR_new_label(m_c.ctx);
+        Append(MIR_BNE, {Label(ok), result, Int(0)});
+        CallEntry("RangeCheckFail", &RangeCheckFail, MIR_T_UNDEF, {});
+        m_c.Append(ok);
+    }
+
+    // The text of an int, long, float, double or bool, owned by the statement.
+    bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out) {
+        if (!call->args.empty()) return Refuse(call, "formatted conversions");
+        MIR_op_t value;
+        if (!Value(access->object, value)) return false;
+        const MIR_op_t text = NewTemporary(kTypeString);
+        if (kind == kTypeFloat) CallEntry("float::ToString", &ScriptFloatToString, MIR_T_P, {value}, text, {MIR_T_F});
+        else if (kind == kTypeDouble) CallEntry("double::ToString", &ScriptDoubleToString, MIR_T_P, {value}, text, {MIR_T_D});
+        else if (kind == kTypeLong) CallEntry("long::ToString", &ScriptLongToString, MIR_T_P, {value}, text, {MIR_T_I64});
+        else if (kind == kTypeBool) CallEntry("bool::ToString", &ScriptBoolToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        else CallEntry("int::ToString", &ScriptIntToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        if (out) *out = text;
         return true;
     }
 
@@ -451,7 +640,8 @@ private:
     // object than the receiver after a null test.
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
-        if (!variable->type || (!IsScalarKind(variable->type->kind) && variable->type->kind != kTypeClass) ||
+        const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
+        if ((!IsScalarKind(kind) && kind != kTypeClass && kind != kTypeString) ||
             variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
         MIR_op_t object;
@@ -494,18 +684,20 @@ private:
 
     bool IsObjectLocal(MIR_reg_t reg) const {
         return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
-                           [reg](const ObjectLocal& local) { return local.reg == reg; });
+                           [reg](const HeldValue& local) { return local.reg == reg; });
     }
 
     bool IsWeakLocal(MIR_reg_t reg) const {
         return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
-                           [reg](const ObjectLocal& local) { return local.reg == reg && local.weak; });
+                           [reg](const HeldValue& local) { return local.reg == reg && local.weak; });
     }
 
     void EmitFallOffReturn() {
         ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
-        if (kind == kTypeVoid) {
+        // A string result that no return gave reads as the empty string.
+        if (m_c.hiddenResultReg >= 0) m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
+        if (kind == kTypeVoid || m_c.hiddenResultReg >= 0) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return;
         }
@@ -545,10 +737,9 @@ private:
 
     bool Value(INode* node, MIR_op_t& out) {
         if (!node) return Refuse(node, "a missing value");
-        if (KindOf(node) == kTypeClass || node->tag == kTagNullNode) {
-            bool owned;
-            return ObjectValue(node, out, owned);
-        }
+        bool owned;
+        if (KindOf(node) == kTypeClass || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
+        if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
         switch (node->tag) {
         case kTagIntNode: {
             auto* literal = static_cast<IntNode*>(node);
@@ -639,15 +830,18 @@ private:
         return true;
     }
 
+    // A string's place holds the address of its text.
+    static uint8_t MemoryKind(uint8_t kind) { return kind == kTypeString ? kTypeClass : kind; }
+
     MIR_op_t Load(const Place& place) {
         if (!place.base) return m_c.Reg(place.reg);
         const MIR_op_t value = m_c.Reg(NewRegister(place.kind));
-        m_c.EmitLoad(place.kind, place.base, place.offset, value);
+        m_c.EmitLoad(MemoryKind(place.kind), place.base, place.offset, value);
         return value;
     }
 
     void Store(const Place& place, MIR_op_t value) {
-        if (place.base) m_c.EmitStore(place.kind, place.base, place.offset, value);
+        if (place.base) m_c.EmitStore(MemoryKind(place.kind), place.base, place.offset, value);
         else Append(MoveOf(place.kind), {m_c.Reg(place.reg), value});
     }
 
@@ -792,11 +986,44 @@ private:
             NullCheck(receiver);
             return ScriptCall(call, target, &receiver, out);
         }
+        if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress)
+            return EngineCall(call, static_cast<VarNode*>(callee), out);
         if (callee->tag == kTagVarNode) {
             FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
             if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
         }
         return Refuse(call, "this call");
+    }
+
+    // A function of the engine's script interface, by its name's import.
+    bool EngineCall(FunctionCallNode* call, VarNode* name, MIR_op_t* out) {
+        const bpType* type = name->GetType();
+        if (!type || type->kind != kTypeFuncPtr || type->args.size() != call->args.size() + 1 || name->suspendsCaller)
+            return Refuse(call, "calls of this engine function");
+        const bpType& returnType = type->args.back();
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
+        std::vector<MIR_op_t> ops(2);
+        std::vector<MIR_type_t> types;
+        const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        MIR_op_t result{};
+        if (resultType != MIR_T_UNDEF) {
+            result = m_c.Reg(NewRegister(returnType.kind));
+            ops.push_back(result);
+        }
+        for (size_t i = 0; i < call->args.size(); ++i) {
+            const bpType& parameter = type->args[i];
+            if (parameter.isRef || (!IsScalarKind(parameter.kind) && parameter.kind != kTypeString))
+                return Refuse(call->args[i], "arguments of this type");
+            MIR_op_t value;
+            if (!Value(call->args[i], value)) return false;
+            ops.push_back(IsScalarKind(parameter.kind) ? Convert(value, KindOf(call->args[i]), parameter.kind) : value);
+            types.push_back(ValueTypeOf(parameter));
+        }
+        ops[1] = m_c.ImportOperand(SymbolName(name->name), name->globalAddress);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
+        if (out) *out = result;
+        return true;
     }
 
     // The values of the arguments after the signature's first entries:
@@ -808,11 +1035,11 @@ private:
         if (signature.size() != args.size() + first + 1) return Refuse(m_function, "this call");
         for (size_t i = 0; i < args.size(); ++i) {
             const bpType& type = signature[first + i];
-            if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeClass))
+            if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeClass && type.kind != kTypeString))
                 return Refuse(args[i], "arguments of this type");
             MIR_op_t value;
             if (!Value(args[i], value)) return false;
-            ops.push_back(type.kind == kTypeClass ? value : Convert(value, KindOf(args[i]), type.kind));
+            ops.push_back(IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind) : value);
             types.push_back(ValueTypeOf(type));
         }
         return true;
@@ -826,15 +1053,27 @@ private:
             return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
         const std::vector<bpType>& signature = target->type.args;
         const bpType& returnType = signature.back();
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeClass && returnType.kind != kTypeVoid)
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeClass && returnType.kind != kTypeString &&
+            returnType.kind != kTypeVoid)
             return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> argTypes;
-        const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        // A string comes back through a frame slot whose address is the
+        // hidden first argument.
+        const bool hidden = returnType.kind == kTypeString;
+        const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
+        int32_t slotOffset = -1;
         if (resultType != MIR_T_UNDEF) {
-            result = returnType.kind == kTypeClass ? NewTemporary() : m_c.Reg(NewRegister(returnType.kind));
+            result = IsScalarKind(returnType.kind) ? m_c.Reg(NewRegister(returnType.kind)) : NewTemporary(returnType.kind);
             ops.push_back(result);
+        }
+        if (hidden) {
+            slotOffset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
+            const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(slotOffset)});
+            ops.push_back(address);
+            argTypes.push_back(MIR_T_P);
         }
         if (receiver) {
             ops.push_back(*receiver);
@@ -844,8 +1083,13 @@ private:
         ops[1] = slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
                            : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
         const MIR_op_t prototype =
-            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
+            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        if (hidden) {
+            result = NewTemporary(kTypeString);
+            m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
+            m_c.FreeFrameSlot(slotOffset);
+        }
         if (out) *out = result;
         return true;
     }
@@ -854,6 +1098,8 @@ private:
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
+        if (kind == kTypeString) return StringMethod(call, access, name, out);
+        if (name == "ToString" && IsScalarKind(kind)) return ScalarToString(call, access, kind, out);
         if (IsIdentityTest(access, name) && call->args.size() == 1) {
             MIR_op_t left, right;
             if (!Value(access->object, left) || !Value(call->args[0], right)) return false;
@@ -1027,6 +1273,15 @@ private:
             m_locals[node] = place.reg;
             return !node->init || AssignObject(place, node->init);
         }
+        if (kind == kTypeString) {
+            Place place;
+            place.kind = kind;
+            place.reg = NewObjectLocal(false, kind);
+            m_locals[node] = place.reg;
+            if (node->init) return AssignString(place, node->init);
+            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, m_c.Reg(place.reg));
+            return true;
+        }
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
         MIR_op_t value = kind == kTypeFloat    ? MIR_new_float_op(m_c.ctx, 0)
@@ -1042,9 +1297,9 @@ private:
     bool Assignment(AssignNode* node) {
         Place place;
         if (!PlaceOf(node->target, place)) return false;
-        if (place.kind == kTypeClass) {
-            if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this object assignment");
-            return AssignObject(place, node->value);
+        if (place.kind == kTypeClass || place.kind == kTypeString) {
+            if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
+            return place.kind == kTypeString ? AssignString(place, node->value) : AssignObject(place, node->value);
         }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -1066,6 +1321,14 @@ private:
             bool owned;
             if (!ObjectValue(node->value, value, owned)) return false;
             Hold(value, owned, false);
+        } else if (m_c.returnType.kind == kTypeString) {
+            bool owned;
+            if (!StringValue(node->value, value, owned)) return false;
+            value = HoldString(value, owned);
+            m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, value);
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+            return true;
         } else {
             if (!Value(node->value, value)) return false;
             value = Convert(value, KindOf(node->value), m_c.returnType.kind);
@@ -1187,7 +1450,8 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature)
-        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass))
+        if (type.isRef ||
+            (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString))
             return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/ScriptWorld.h"
 
 #include <cstdlib>
@@ -112,11 +113,13 @@ void EmitHeaderWords(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
 
 void EmitMemberReleases(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
     for (VariableDef* variable : owner->variables) {
-        if (!variable || variable->isStatic || !variable->type || !IsCountedReferenceKind(variable->type->kind)) continue;
-        if (variable->offset < 0 || variable->modifier == 1) continue;
+        if (!variable || variable->isStatic || !variable->type || variable->offset < 0 || variable->modifier == 1) continue;
+        const uint8_t kind = variable->type->kind;
+        if (!IsCountedReferenceKind(kind) && kind != kTypeString) continue;
         const MIR_op_t value = c.Reg(c.NewRegister(MIR_T_I64, "stackvar", false));
-        c.EmitLoad(variable->type->kind, self, variable->offset, value);
-        EmitRelease(c, value, variable->modifier == 2);
+        c.EmitLoad(kTypeClass, self, variable->offset, value);
+        if (kind == kTypeString) CallWithObject(c, "string::CleanUp", reinterpret_cast<void*>(&ScriptStringCleanUp), value);
+        else EmitRelease(c, value, variable->modifier == 2);
     }
 }
 

@@ -31,7 +31,8 @@ void EmitNullCheck(EmitContext& context, MIR_op_t value);
 // The class's table at 0, the count 1 at 8, each interface table at its
 // offset.
 void EmitHeaderWords(EmitContext& context, ClassDef* owner, MIR_reg_t self);
-// The counted members of the object, released strong or weak as declared.
+// The counted members of the object, released strong or weak as declared,
+// and the texts of its strings.
 void EmitMemberReleases(EmitContext& context, ClassDef* owner, MIR_reg_t self);
 // The constructor's second entry: zeroed memory of the instance size, the
 // constructor run on it with the entry's parameters; returns the object.

@@ -20,7 +20,10 @@ struct ToolRun {
     std::string output; // with the log's lines
 };
 
-ToolRun RunScript(const std::string& script) {
+// keepLeaks: the run ends in a failure that abandons frames holding
+// values; their memory is not freed (generated frames hold no C++ objects
+// to unwind), so the leak check is off for it.
+ToolRun RunScript(const std::string& script, bool keepLeaks) {
     // A name of its own: test runs of other checkouts share the directory,
     // and their process ids may be the same.
     std::string name = (std::filesystem::temp_directory_path() / "tes_orlin_run_XXXXXX.or").string();
@@ -30,7 +33,8 @@ ToolRun RunScript(const std::string& script) {
     const std::filesystem::path file = name;
     std::ofstream(file, std::ios::binary) << script;
     ToolRun run;
-    const std::string command = std::string(TES_ORLIN_TOOL) + " run " + file.string() + " 2>&1";
+    const std::string command = std::string(keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
+                                " run " + file.string() + " 2>&1";
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -48,6 +52,7 @@ struct RunCase {
     // The whole output of a clean run; null when parts of it are checked.
     const char* output;
     std::vector<const char*> parts;
+    bool keepLeaks = false;
 };
 
 const RunCase kCases[] = {
@@ -290,7 +295,51 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
-    {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
+    // Literals with interpolations, sums, appends, the string methods,
+    // strings held in members, passed, returned through the hidden result
+    // and chosen by a conditional; every text is freed once (the sanitizers
+    // fail the run on a leak or a second free).
+    {"StringsArePrintedBeforeTheResult",
+     "class Named {\n"
+     "    string name = \"box\";\n"
+     "    Named(string n) { name = name + \":\" + n; }\n"
+     "    string Describe() { return \"I am \" + name; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static string Twice(string s) { return s + s; }\n"
+     "    static int Main() {\n"
+     "        string e = \"\";\n"
+     "        string s = \"ab\";\n"
+     "        s += \"cd\";\n"
+     "        int five = 5;\n"
+     "        s = \"${s}${five}x\";\n"
+     "        Print(s);\n"
+     "        float f = 1.5;\n"
+     "        Print(\"n=${s.Len()} f=${f} b=${true} l=${e.Len()}\");\n"
+     "        Named n = new Named(\"k\");\n"
+     "        Print(n.Describe());\n"
+     "        string t = Twice(\"yo\");\n"
+     "        if (t == \"yoyo\" && !(t == s)) { Print(\"same\"); }\n"
+     "        Print(s.Substring(1, 3));\n"
+     "        Print(e + \"${t.IndexOf(\"oy\")}\");\n"
+     "        Print(five > 2 ? t : s);\n"
+     "        t += t;\n"
+     "        Print(t + \"|\");\n"
+     "        return s.Len();\n"
+     "    }\n"
+     "}\n",
+     0, "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n", {}},
+    {"SubstringOutsideTheTextFailsTheRangeTest",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        string s = \"abc\";\n"
+     "        Print(s);\n"
+     "        Print(s.Substring(4, 1));\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"abc\n", "rangecheck fail\n", " Program::Main():5\n"}, true},
+    {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
 };
@@ -300,7 +349,7 @@ const RunCase kCases[] = {
 TEST(OrlinRun, ScriptsGiveTheirResults) {
     for (const RunCase& entry : kCases) {
         SCOPED_TRACE(entry.name);
-        const ToolRun run = RunScript(entry.script);
+        const ToolRun run = RunScript(entry.script, entry.keepLeaks);
         EXPECT_EQ(run.status, entry.status) << run.output;
         if (entry.output) EXPECT_EQ(run.output, entry.output);
         for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
