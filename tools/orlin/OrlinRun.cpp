@@ -6,6 +6,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -52,6 +53,7 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
         return run;
     }
     unit.FinishAndLink();
+    for (ClassDef* owner : checked.unit.classes) BuildDispatchTables(*owner);
     int64_t value = 0;
     for (FunctionDef* initializer : initializers)
         if (!TryCallCompiledFunction(initializer, value)) return run;

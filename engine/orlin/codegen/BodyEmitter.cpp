@@ -9,6 +9,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ScriptFailure.h"
@@ -30,8 +31,13 @@ void* NewPlainScriptObject(ClassDef* owner) {
     if (object == nullptr) ScriptFail("out of memory");
     auto* header = static_cast<ScriptObjectHeader*>(object);
     // The class's tables exist once its emission ran, before any code runs.
-    header->table = owner->runtimeTables.empty() ? nullptr : owner->runtimeTables.front().get() + 1;
+    header->table = PrimaryDispatchTable(owner);
     header->count.store(1, std::memory_order_relaxed);
+    auto* bytes = static_cast<uint8_t*>(object);
+    for (size_t i = 0; i < owner->interfaceOffsets.size(); ++i) {
+        void** table = InterfaceDispatchTable(owner, i);
+        std::memcpy(bytes + owner->interfaceOffsets[i], &table, sizeof table);
+    }
     return object;
 }
 
@@ -212,9 +218,9 @@ private:
             return !function->body ||
                    (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
         };
-        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || (owner->baseClass && owner->baseClass->name != kSymObject) ||
-            !owner->interfaceTables.empty() || !empty(owner->destructor))
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || !empty(owner->destructor))
             return false;
+        if (owner->baseClass && owner->baseClass->name != kSymObject && !IsPlainClass(owner->baseClass)) return false;
         if (owner->constructors)
             for (FunctionDef* constructor : owner->constructors->functions)
                 if (!empty(constructor)) return false;
@@ -387,6 +393,7 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
+        if (name->rewrite && InstanceField(name->rewrite)) return Value(name->rewrite, out);
         if (KindOf(name) == kTypeClass) return Refuse(name, "object values here");
         Place place;
         if (!PlaceOf(name, place)) return false;
@@ -417,6 +424,7 @@ private:
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
         auto* name = static_cast<VarNode*>(target);
+        if (IndexNode* access = InstanceField(name->rewrite)) return PlaceOfField(access, place);
         if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
         place.kind = KindOf(target);
         return true;
@@ -918,25 +926,35 @@ private:
     }
 };
 
-bool SupportedSignature(const std::vector<bpType>& signature) {
-    for (const bpType& type : signature)
-        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid))
-            return false;
+// A method's signature starts with its object; the receiver is a plain
+// reference the caller keeps alive.
+bool SupportedSignature(const FunctionDef* function) {
+    const std::vector<bpType>& signature = function->type.args;
+    for (size_t i = 0; i < signature.size(); ++i) {
+        const bpType& type = signature[i];
+        if (i == 0 && !function->isStatic && type.kind == kTypeClass && !type.isRef) continue;
+        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid)) return false;
+    }
     return true;
+}
+
+bool TakesMethods(const FunctionDef* function) {
+    return function->isStatic || (function->functionKind == kFunctionPlain && function->owner &&
+                                  !function->owner->isStruct && function->type.args.size() >= 2);
 }
 
 } // namespace
 
 bool TakesFunctionBody(const FunctionDef* function) {
-    return function->isStatic && function->body && !function->isCoroutine && SupportedSignature(function->type.args);
+    return TakesMethods(function) && function->body && !function->isCoroutine && SupportedSignature(function);
 }
 
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
-    if (!function->isStatic || !function->body || function->isCoroutine) {
+    if (!TakesMethods(function) || !function->body || function->isCoroutine) {
         LogRefusal(QualifiedFunctionName(function), 0, "this function");
         return false;
     }
-    if (!SupportedSignature(function->type.args)) {
+    if (!SupportedSignature(function)) {
         LogRefusal(QualifiedFunctionName(function), 0, "parameters or results of these types");
         return false;
     }
