@@ -45,6 +45,9 @@ LEVELS = {
     "engine/orlin/frontend": 16,
     # the code layer under the compiler knows nothing of the syntax tree
     "engine/orlin/ir": 16.5,
+    # the run-time natives compiled code shares layouts with; they read the
+    # checker's class records
+    "engine/orlin/runtime": 16.7,
     "engine/orlin/codegen": 17,
     # the language services write their colours, markers and popups into
     # the toolkit's editors, through the interface the toolkit declares

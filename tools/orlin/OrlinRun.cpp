@@ -6,6 +6,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptStrings.h"
@@ -53,6 +54,7 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
         return run;
     }
     unit.FinishAndLink();
+    for (ClassDef* owner : checked.unit.classes) BuildDispatchTables(*owner);
     // What the script prints comes before its result, also when it fails.
     SetScriptPrintSink([&run](const std::string& text) { run.output += text + "\n"; });
     int64_t value = 0;

@@ -9,6 +9,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ObjectCode.h"
@@ -26,6 +27,21 @@
 #include <vector>
 
 void DivisionByZeroFail() { ScriptFail("division by zero"); }
+
+void* NewPlainScriptObject(ClassDef* owner) {
+    void* object = std::calloc(1, static_cast<size_t>(owner->InstanceSize(true)));
+    if (object == nullptr) ScriptFail("out of memory");
+    auto* header = static_cast<ScriptObjectHeader*>(object);
+    // The class's tables exist once its emission ran, before any code runs.
+    header->table = PrimaryDispatchTable(owner);
+    header->count.store(1, std::memory_order_relaxed);
+    auto* bytes = static_cast<uint8_t*>(object);
+    for (size_t i = 0; i < owner->interfaceOffsets.size(); ++i) {
+        void** table = InterfaceDispatchTable(owner, i);
+        std::memcpy(bytes + owner->interfaceOffsets[i], &table, sizeof table);
+    }
+    return object;
+}
 
 namespace {
 
@@ -1048,7 +1064,7 @@ private:
     // A call of a script function; with a receiver, of a method on it:
     // through its class's table when the method is virtual.
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out) {
-        const int32_t slot = receiver ? DispatchSlotOf(target) : -1;
+        const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
         if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
             return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
         const std::vector<bpType>& signature = target->type.args;

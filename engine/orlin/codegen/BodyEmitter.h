@@ -30,5 +30,9 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
 // the caller runs it before the class is used.
 bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFunction& lineOf);
 
+// A new object of a class without constructor code: zeroed, its header
+// words (primary table, count 1) and its interface pointers written.
+void* NewPlainScriptObject(ClassDef* owner);
+
 // The entry that integer division and remainder call on a zero divisor.
 [[noreturn]] void DivisionByZeroFail();

@@ -4,11 +4,11 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
-#include "orlin/codegen/ScriptWorld.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -104,11 +104,10 @@ void EmitNullCheck(EmitContext& c, MIR_op_t value) {
 }
 
 void EmitHeaderWords(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
-    const auto& tables = owner->runtimeTables;
-    StoreHeaderWord(c, self, 0, tables.empty() ? 0 : reinterpret_cast<intptr_t>(tables.front().get() + 1));
+    StoreHeaderWord(c, self, 0, reinterpret_cast<intptr_t>(PrimaryDispatchTable(owner)));
     StoreHeaderWord(c, self, 8, 1);
-    for (size_t i = 1; i < tables.size() && i - 1 < owner->interfaceOffsets.size(); ++i)
-        StoreHeaderWord(c, self, owner->interfaceOffsets[i - 1], reinterpret_cast<intptr_t>(tables[i].get() + 1));
+    for (size_t i = 0; i < owner->interfaceOffsets.size(); ++i)
+        StoreHeaderWord(c, self, owner->interfaceOffsets[i], reinterpret_cast<intptr_t>(InterfaceDispatchTable(owner, i)));
 }
 
 void EmitMemberReleases(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
@@ -145,31 +144,10 @@ void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor) {
     MIR_finish_func(c.ctx);
 }
 
-MIR_op_t EmitSlotCallee(EmitContext& c, MIR_op_t object, int32_t slot) {
+MIR_op_t EmitSlotCallee(EmitContext& c, MIR_op_t object, int32_t slotOffset) {
     const MIR_reg_t table = c.NewRegister(MIR_T_I64, "vt", false);
     const MIR_reg_t objectReg = object.mode == MIR_OP_REG ? object.u.reg : 0;
     c.Append(MIR_new_insn(c.ctx, MIR_MOV, c.Reg(table), MIR_new_mem_op(c.ctx, MIR_T_P, 0, objectReg, 0, 1)));
-    c.Append(MIR_new_insn(c.ctx, MIR_MOV, c.Reg(table), MIR_new_mem_op(c.ctx, MIR_T_P, 8 * slot, table, 0, 1)));
+    c.Append(MIR_new_insn(c.ctx, MIR_MOV, c.Reg(table), MIR_new_mem_op(c.ctx, MIR_T_P, slotOffset, table, 0, 1)));
     return c.Reg(table);
-}
-
-int32_t DispatchSlotOf(FunctionDef* method) {
-    if (!method || !method->owner || method->virtualKind == 0) return -1;
-    if (method->slot >= 0) return method->slot;
-    const auto& table = method->owner->vtableFunctions;
-    for (size_t i = 2; i < table.size(); ++i)
-        if (table[i] == method) return static_cast<int32_t>(i);
-    return -1;
-}
-
-void FillDispatchTable(ClassDef& owner) {
-    if (owner.runtimeTables.empty() || owner.isStruct) return;
-    void** words = owner.runtimeTables.front().get() + 1;
-    for (size_t i = 0; i < owner.vtableFunctions.size(); ++i) {
-        FunctionDef* function = owner.vtableFunctions[i];
-        if (!function || function->nativeEntry || !function->compiledCode) continue;
-        TFunctionRuntime* runtime = FunctionRuntime(function);
-        if (!runtime->mainItem) continue;
-        words[i] = runtime->mainEntry ? runtime->mainEntry : MIR_func_address(ScriptMirContext(), runtime->mainItem);
-    }
 }

@@ -38,17 +38,10 @@ void EmitMemberReleases(EmitContext& context, ClassDef* owner, MIR_reg_t self);
 // constructor run on it with the entry's parameters; returns the object.
 void EmitAllocatingEntry(CompileUnit& unit, FunctionDef* constructor);
 
-// The code address in dispatch slot of the object's table (the object may
-// be an interface reference: its own table is read).
-MIR_op_t EmitSlotCallee(EmitContext& context, MIR_op_t object, int32_t slot);
-// The dispatch slot of a virtual method in its class's table; -1 for none.
-int32_t DispatchSlotOf(FunctionDef* method);
+// The code address at the slot's byte offset in the object's table (the
+// object may be an interface reference: its interface's table is read).
+MIR_op_t EmitSlotCallee(EmitContext& context, MIR_op_t object, int32_t slotOffset);
 
 // Run-time entries the code above calls.
 void* ScriptAllocateObject(int64_t size);
 void* ScriptWeakTarget(void* object);
-
-// Writes the entries of the class's compiled functions into its own
-// run-time table (slot 0 and 1 the destructor, then the virtual methods);
-// entries whose function has no code yet stay as they are.
-void FillDispatchTable(ClassDef& owner);

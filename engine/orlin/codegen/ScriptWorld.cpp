@@ -2,13 +2,10 @@
 
 #include "orlin/codegen/ScriptWorld.h"
 
-#include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/codegen/NameTable.h"
-#include "orlin/codegen/ObjectCode.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -88,12 +85,6 @@ void CompileUnit::FinishAndLink() {
         }
         MIR_gen_finish(context);
     }
-    // The classes' tables reach the code just linked.
-    std::vector<ClassDef*> owners;
-    for (FunctionDef* function : functions)
-        if (function->owner && std::find(owners.begin(), owners.end(), function->owner) == owners.end())
-            owners.push_back(function->owner);
-    for (ClassDef* owner : owners) FillDispatchTable(*owner);
     // Emptied under interpretation too: a batch left in the lists would make
     // the next call finish a module with nothing new in it.
     functions.clear();
