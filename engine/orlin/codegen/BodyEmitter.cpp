@@ -61,6 +61,7 @@ struct Place {
     MIR_reg_t base = 0; // 0: the register
     int32_t offset = 0;
     bool weak = false;
+    const bpType* type = nullptr; // what it holds, when known
 };
 
 // temporaries: the count of owned temporaries when the loop began, which
@@ -186,6 +187,9 @@ private:
     // registers cleared at the start; each statement releases its own at
     // its end and clears them, returns release all.
     std::vector<HeldValue> m_temporaries;
+    // The frame slots of variables passed by reference in the call being
+    // emitted.
+    std::vector<int32_t> m_spills;
 
     // A register set to 0 before the function's first instruction.
     MIR_reg_t NewClearedRegister() {
@@ -346,6 +350,7 @@ private:
             place.base = self;
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
+            place.type = variable->type;
             if (!IsScalarKind(place.kind) && place.kind != kTypeClass && place.kind != kTypeString)
                 return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
@@ -369,6 +374,7 @@ private:
             MIR_op_t object;
             bool owned;
             if (!ObjectValue(value, object, owned)) return false;
+            object = ToInterface(object, value, place.type, owned);
             Hold(object, owned, place.weak);
             Store(place, object);
         } else {
@@ -637,6 +643,7 @@ private:
         MIR_op_t object;
         bool owned;
         if (!ObjectValue(value, object, owned)) return false;
+        object = ToInterface(object, value, place.type, owned);
         if (place.base && !owned) {
             const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
             Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
@@ -671,6 +678,7 @@ private:
         }
         NullCheck(object);
         place.kind = variable->type->kind;
+        place.type = variable->type;
         place.base = object.u.reg;
         place.offset = variable->offset;
         place.weak = variable->modifier == 2;
@@ -701,6 +709,13 @@ private:
     bool IsObjectLocal(MIR_reg_t reg) const {
         return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
                            [reg](const HeldValue& local) { return local.reg == reg; });
+    }
+
+    bool IsReferenceParameter(MIR_reg_t reg) const {
+        const std::vector<bpType>& signature = m_function->type.args;
+        for (size_t i = 0; i < m_c.paramRegs.size() && i + 1 < signature.size(); ++i)
+            if (m_c.paramRegs[i] == reg) return signature[i].isRef && !(i == 0 && m_c.hasReceiver);
+        return false;
     }
 
     bool IsWeakLocal(MIR_reg_t reg) const {
@@ -828,12 +843,19 @@ private:
         if (name->rewrite) return PlaceOf(name->rewrite, place);
         if (!LocalRegister(name, place.reg)) return Refuse(target, "this name");
         place.kind = KindOf(target);
+        place.type = target->GetType();
         place.weak = IsWeakLocal(place.reg);
+        if (IsReferenceParameter(place.reg)) {
+            // The register holds the address of the caller's place.
+            place.base = place.reg;
+            place.offset = 0;
+        }
         return true;
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
         place.kind = variable->type->kind;
+        place.type = variable->type;
         place.weak = variable->modifier == 2;
         if ((!IsScalarKind(place.kind) && place.kind != kTypeClass) || variable->modifier == 1)
             return Refuse(where, "variables of this type");
@@ -985,22 +1007,14 @@ private:
         if (!callee) return Refuse(call, "this call");
         if (callee->tag == kTagIndexNode) {
             auto* access = static_cast<IndexNode*>(callee);
+            if (access->isMember && access->member && access->member->tag == kTagIFunctionDef)
+                return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
             if (target->isStatic) return ScriptCall(call, target, nullptr, out);
-            // The receiver is tested before the arguments are evaluated.
             MIR_op_t receiver;
-            bool owned;
-            if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
-                return Refuse(call, "calls on this receiver");
-            if (receiver.mode != MIR_OP_REG) {
-                const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-                Append(MIR_MOV, {reg, receiver});
-                receiver = reg;
-            }
-            NullCheck(receiver);
-            return ScriptCall(call, target, &receiver, out);
+            return CallReceiver(access, call, receiver) && ScriptCall(call, target, &receiver, out);
         }
         if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress)
             return EngineCall(call, static_cast<VarNode*>(callee), out);
@@ -1042,23 +1056,78 @@ private:
         return true;
     }
 
-    // The values of the arguments after the signature's first entries:
-    // objects are lent for the call (an owned temporary is released at the
-    // statement's end).
     bool Arguments(FunctionDef* target, const std::vector<INode*>& args, size_t first, std::vector<MIR_op_t>& ops,
                    std::vector<MIR_type_t>& types) {
-        const std::vector<bpType>& signature = target->type.args;
+        return ArgumentsOf(target->type.args, args, first, ops, types);
+    }
+
+    static bool IsPassedKind(uint8_t kind) {
+        return IsScalarKind(kind) || kind == kTypeClass || kind == kTypeString;
+    }
+
+    // The values of the arguments after the signature's first entries:
+    // objects are lent for the call (an owned temporary is released at the
+    // statement's end), a class value passed as an interface points at the
+    // interface's table, a by-reference argument passes its place's address.
+    bool ArgumentsOf(const std::vector<bpType>& signature, const std::vector<INode*>& args, size_t first,
+                     std::vector<MIR_op_t>& ops, std::vector<MIR_type_t>& types) {
         if (signature.size() != args.size() + first + 1) return Refuse(m_function, "this call");
         for (size_t i = 0; i < args.size(); ++i) {
             const bpType& type = signature[first + i];
-            if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeClass && type.kind != kTypeString))
-                return Refuse(args[i], "arguments of this type");
+            if (!IsPassedKind(type.kind)) return Refuse(args[i], "arguments of this type");
             MIR_op_t value;
-            if (!Value(args[i], value)) return false;
-            ops.push_back(IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind) : value);
+            if (type.isRef) {
+                if (!ReferenceArgument(args[i], value)) return false;
+            } else {
+                if (!Value(args[i], value)) return false;
+                value = IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind)
+                                                : ToInterface(value, args[i], &type, false);
+            }
+            ops.push_back(value);
             types.push_back(ValueTypeOf(type));
         }
         return true;
+    }
+
+    // The address of the argument's place. A variable in a register is
+    // spilled to a frame slot for the call and reloaded after it.
+    bool ReferenceArgument(INode* arg, MIR_op_t& address) {
+        Place place;
+        if (!PlaceOf(arg, place)) return false;
+        address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+        if (place.base) {
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+            return true;
+        }
+        const int32_t offset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
+        m_c.EmitStore(MemoryKind(place.kind), m_c.framePointer, offset, m_c.Reg(place.reg));
+        Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(offset)});
+        m_c.writeBacks.push_back({address.u.reg, offset, place.reg, MemoryKind(place.kind)});
+        m_spills.push_back(offset);
+        return true;
+    }
+
+    // A reference of a class, stored where an interface it implements is
+    // expected, points at that interface's table in the object; null stays
+    // null. An owned temporary is moved in place.
+    MIR_op_t ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned) {
+        const bpType* source = node ? node->GetType() : nullptr;
+        if (!source || !target || source->kind != kTypeClass || target->kind != kTypeClass || !source->classDef ||
+            !target->classDef || source->classDef == target->classDef || !target->classDef->isInterface ||
+            value.mode != MIR_OP_REG)
+            return value;
+        const int32_t offset = InterfaceObjectOffset(source->classDef, target->classDef);
+        if (offset <= 0) return value;
+        MIR_op_t adjusted = value;
+        if (!owned) {
+            adjusted = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {adjusted, value});
+        }
+        const MIR_label_t none = MIR_new_label(m_c.ctx);
+        Append(MIR_BEQ, {Label(none), adjusted, Int(0)});
+        Append(MIR_ADD, {adjusted, adjusted, Int(offset)});
+        m_c.Append(none);
+        return adjusted;
     }
 
     // A call of a script function; with a receiver, of a method on it:
@@ -1067,11 +1136,45 @@ private:
         const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
         if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
             return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
-        const std::vector<bpType>& signature = target->type.args;
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
+                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        };
+        return EmitScriptCall(call, target->type.args, receiver ? 1 : 0, receiver, callee, out);
+    }
+
+    // A method of an interface, through the slot of the interface's table
+    // the reference points at.
+    bool InterfaceCall(FunctionCallNode* call, IndexNode* access, IFunctionDef* method, MIR_op_t* out) {
+        const int32_t slot = InterfaceSlotOffset(method);
+        if (slot < 0) return Refuse(call, "calls of this interface method");
+        MIR_op_t receiver;
+        if (!CallReceiver(access, call, receiver)) return false;
+        const auto callee = [&] { return EmitSlotCallee(m_c, receiver, slot); };
+        return EmitScriptCall(call, method->type.args, 1, &receiver, callee, out);
+    }
+
+    // The object a method is called on, tested for null before the
+    // arguments are evaluated.
+    bool CallReceiver(IndexNode* access, FunctionCallNode* call, MIR_op_t& receiver) {
+        bool owned;
+        if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
+            return Refuse(call, "calls on this receiver");
+        if (receiver.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, receiver});
+            receiver = reg;
+        }
+        NullCheck(receiver);
+        return true;
+    }
+
+    // signature from first: the visible parameters, then the result.
+    template <typename Callee>
+    bool EmitScriptCall(FunctionCallNode* call, const std::vector<bpType>& signature, size_t first,
+                        const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out) {
         const bpType& returnType = signature.back();
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeClass && returnType.kind != kTypeString &&
-            returnType.kind != kTypeVoid)
-            return Refuse(call, "results of this type");
+        if (!IsPassedKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> argTypes;
         // A string comes back through a frame slot whose address is the
@@ -1095,12 +1198,14 @@ private:
             ops.push_back(*receiver);
             argTypes.push_back(MIR_T_P);
         }
-        if (!Arguments(target, call->args, receiver ? 1 : 0, ops, argTypes)) return false;
-        ops[1] = slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                           : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        const size_t spills = m_spills.size();
+        if (!ArgumentsOf(signature, call->args, first, ops, argTypes)) return false;
+        ops[1] = callee();
         const MIR_op_t prototype =
             m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
+        m_spills.resize(spills);
         if (hidden) {
             result = NewTemporary(kTypeString);
             m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
@@ -1285,6 +1390,7 @@ private:
             Place place;
             place.kind = kind;
             place.weak = node->modifier == 2;
+            place.type = node->type;
             place.reg = NewObjectLocal(place.weak);
             m_locals[node] = place.reg;
             return !node->init || AssignObject(place, node->init);
@@ -1336,6 +1442,7 @@ private:
             // the locals are released.
             bool owned;
             if (!ObjectValue(node->value, value, owned)) return false;
+            value = ToInterface(value, node->value, &m_c.returnType, owned);
             Hold(value, owned, false);
         } else if (m_c.returnType.kind == kTypeString) {
             bool owned;
@@ -1466,8 +1573,7 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature)
-        if (type.isRef ||
-            (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString))
+        if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString)
             return false;
     return true;
 }

@@ -284,6 +284,58 @@ const RunCase kCases[] = {
      "    static int Main() { int r = Pick(1) + Pick(0) + Touch(new Counted()); return r * 100 + gone; }\n"
      "}\n",
      0, "806\n", {}},
+    // A register variable passed by reference is spilled and reloaded; a
+    // member's address is passed as it is; the callee's replacement of an
+    // object releases the old one (the sanitizers fail the run on a leak).
+    {"ByReferenceArgumentsAreWrittenBack",
+     "class Box { int w; Box(int a) { w = a; } }\n"
+     "class Holder { Box b; int n; }\n"
+     "class Program {\n"
+     "    static void Bump(ref int x, ref Box b) { x++; x = x * 2; b = new Box(x); }\n"
+     "    static int Main() {\n"
+     "        int n = 3;\n"
+     "        Box b = new Box(1);\n"
+     "        Bump(ref n, ref b);\n"
+     "        Holder h = new Holder();\n"
+     "        h.n = 1;\n"
+     "        Bump(ref h.n, ref h.b);\n"
+     "        Bump(ref h.n, ref h.b);\n"
+     "        return n * 10000 + b.w * 100 + h.b.w;\n"
+     "    }\n"
+     "}\n",
+     0, "80810\n", {}},
+    // Class references converted to interfaces point at the interface's
+    // table: calls through it reach the class's method with the object, and
+    // counts through it reach the object's start.
+    {"InterfaceCallsAndConversions",
+     "interface IArea { int Area(); }\n"
+     "interface IName { string Name(); }\n"
+     "class Box : IArea {\n"
+     "    int w; int h;\n"
+     "    Box(int a, int b) { w = a; h = b; }\n"
+     "    virtual int Area() { return w * h; }\n"
+     "}\n"
+     "class Tall : Box, IName {\n"
+     "    int extra;\n"
+     "    Tall() : Box(2, 3) { extra = 4; }\n"
+     "    override int Area() { return w * h + extra; }\n"
+     "    string Name() { return \"tall${extra}\"; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static IArea AsArea(Box b) { return b; }\n"
+     "    static int Sum(IArea a) { return a.Area(); }\n"
+     "    static int Main() {\n"
+     "        Tall t = new Tall();\n"
+     "        IArea a = t;\n"
+     "        IName n = t;\n"
+     "        t = null;\n"
+     "        Print(n.Name());\n"
+     "        IArea none;\n"
+     "        if (none != null) { return -1; }\n"
+     "        return a.Area() * 10000 + Sum(new Box(3, 3)) * 100 + AsArea(new Box(1, 7)).Area();\n"
+     "    }\n"
+     "}\n",
+     0, "tall4\n100907\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
