@@ -1,8 +1,9 @@
-// Compiled script code against Lua 5.4: fib(27) written in the engine's
-// script language, checked, emitted and run under the interpreter through a
-// guarded call, against the same function in Lua in the same run. The
-// reported ratio is Orlin time / Lua time: the goal of Lua / Orlin >= 0.5 is
-// a ratio of at most 2.
+// Compiled script code against Lua 5.4: fib(27), and a string built of
+// 10,000 appends of "x" and of one int interpolation each, written in the
+// engine's script language, checked, emitted and run under the interpreter
+// through a guarded call, against the same work in Lua in the same run (the
+// string with both .. and table.concat). The reported ratio is Orlin time /
+// Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
 
 #include <benchmark/benchmark.h>
 
@@ -27,10 +28,21 @@ const char kFibScript[] = "class FibBench {\n"
                           "    static int Main() { return Fib(27); }\n"
                           "}\n";
 
-// FibBench.Main compiled and linked; null when the script was refused.
-FunctionDef* CompileFib(OrlinCheckedUnit& checked) {
+// 10000 + the digits of 0 to 9999.
+constexpr int64_t kStringLength = 48890;
+
+const char kStringScript[] = "class StringBench {\n"
+                             "    static int Main() {\n"
+                             "        string s = \"\";\n"
+                             "        for (int i = 0; i < 10000; i++) { s += \"x\"; s += \"${i}\"; }\n"
+                             "        return s.Len();\n"
+                             "    }\n"
+                             "}\n";
+
+// Main of the class compiled and linked; null when the script was refused.
+FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     if (!checked.messages.empty()) return nullptr;
-    ClassDef* owner = checked.Class("FibBench");
+    ClassDef* owner = checked.Class(className);
     if (!owner) return nullptr;
     CompileUnit unit;
     FunctionDef* main = nullptr;
@@ -46,7 +58,7 @@ void BM_OrlinFib27AgainstLua(benchmark::State& state) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(1);
     OrlinCheckedUnit checked = CheckOrlinUnit(kFibScript);
-    FunctionDef* main = CompileFib(checked);
+    FunctionDef* main = CompileMain(checked, "FibBench");
     if (!main) {
         state.SkipWithError("the script was refused");
         SetScriptInterpretation(interpretation);
@@ -75,5 +87,43 @@ void BM_OrlinFib27AgainstLua(benchmark::State& state) {
     SetScriptInterpretation(interpretation);
 }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    OrlinCheckedUnit checked = CheckOrlinUnit(kStringScript);
+    FunctionDef* main = CompileMain(checked, "StringBench");
+    if (!main) {
+        state.SkipWithError("the script was refused");
+        SetScriptInterpretation(interpretation);
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, "return function() local s = '' for i = 0, 9999 do s = s .. 'x' s = s .. i end return #s end, "
+                     "function() local t = {} for i = 0, 9999 do t[#t + 1] = 'x' t[#t + 1] = tostring(i) end "
+                     "return #table.concat(t) end");
+    // The second function is on top.
+    const int luaJoin = luaL_ref(L, LUA_REGISTRYINDEX);
+    const int luaConcat = luaL_ref(L, LUA_REGISTRYINDEX);
+    const auto lua = [L](int function) {
+        return [L, function] {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+            const bool right = lua_tointeger(L, -1) == kStringLength;
+            lua_pop(L, 1);
+            return right;
+        };
+    };
+    const TPairSide orlin{"Orlin", [&] { return CallCompiledFunction(main) == kStringLength; }};
+    for (auto _ : state) {
+        ReportPaired(state, "strings Orlin interpreted / Lua ..", RunPaired(orlin, {"Lua ..", lua(luaConcat)}, 5));
+        ReportPaired(state, "strings Orlin interpreted / Lua table.concat",
+                     RunPaired(orlin, {"Lua table.concat", lua(luaJoin)}, 5));
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

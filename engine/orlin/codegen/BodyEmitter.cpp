@@ -448,6 +448,10 @@ private:
             owned = true;
             return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeClass);
         }
+        if (node->tag == kTagOptNode) {
+            owned = true;
+            return Coalesce(static_cast<OptNode*>(node), out);
+        }
         if (IsThis(node) && Receiver()) {
             out = m_c.Reg(Receiver());
             return true;
@@ -463,6 +467,26 @@ private:
         if (place.base) m_c.EmitLoad(kTypeClass, place.base, place.offset, out);
         else Append(MIR_MOV, {out, m_c.Reg(place.reg)});
         if (place.weak) EmitWeakCheck(m_c, out);
+        return true;
+    }
+
+    // a ?? b: b is evaluated only when a is null; the result holds its own
+    // reference.
+    bool Coalesce(OptNode* node, MIR_op_t& out) {
+        out = NewTemporary();
+        const MIR_label_t end = MIR_new_label(m_c.ctx);
+        for (INode* side : {node->value, node->fallback}) {
+            MIR_op_t value;
+            bool owned;
+            const size_t mark = m_temporaries.size();
+            if (!ObjectValue(side, value, owned)) return false;
+            value = ToInterface(value, side, node->GetType(), owned);
+            Hold(value, owned, false);
+            Append(MIR_MOV, {out, value});
+            ReleaseTemporaries(mark, true);
+            if (side == node->value) Append(MIR_BNE, {Label(end), out, Int(0)});
+        }
+        m_c.Append(end);
         return true;
     }
 

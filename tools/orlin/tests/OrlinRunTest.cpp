@@ -336,6 +336,20 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "tall4\n100907\n", {}},
+    {"CoalesceEvaluatesItsRightSideOnlyForNull",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int made;\n"
+     "    static Box Make() { made++; return new Box(9); }\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        Box some = new Box(2);\n"
+     "        Box a = some ?? Make();\n"
+     "        Box b = none ?? Make();\n"
+     "        return a.v * 100 + b.v * 10 + made + (none ?? new Box(1000)).v;\n"
+     "    }\n"
+     "}\n",
+     0, "1291\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
