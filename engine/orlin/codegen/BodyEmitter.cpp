@@ -456,6 +456,10 @@ private:
             out = m_c.Reg(Receiver());
             return true;
         }
+        if (IndexNode* access = PropertyAccess(node)) {
+            owned = true;
+            return PropertyCall(access, nullptr, &out);
+        }
         Place place;
         if (!PlaceOf(node, place)) return false;
         if (place.kind != kTypeClass) return Refuse(node, "this object value");
@@ -538,6 +542,7 @@ private:
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
         if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
         if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
         owned = false;
         Place place;
         if (!PlaceOf(node, place)) return false;
@@ -808,6 +813,7 @@ private:
         case kTagDoubleNode: out = MIR_new_double_op(m_c.ctx, static_cast<DoubleNode*>(node)->value); return true;
         case kTagVarNode: return Variable(static_cast<VarNode*>(node), out);
         case kTagIndexNode: {
+            if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
             if (!StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
@@ -835,6 +841,7 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
+        if (IndexNode* access = PropertyAccess(name)) return PropertyCall(access, nullptr, &out);
         Place place;
         if (!PlaceOf(name, place)) return false;
         out = Load(place);
@@ -1164,7 +1171,43 @@ private:
             return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
                              : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
         };
-        return EmitScriptCall(call, target->type.args, receiver ? 1 : 0, receiver, callee, out);
+        return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out);
+    }
+
+    // The member access of a property the node is or is rewritten to.
+    static IndexNode* PropertyAccess(INode* node) {
+        if (node && node->tag == kTagVarNode) node = static_cast<VarNode*>(node)->rewrite;
+        if (!node || node->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(node);
+        return access->isMember && access->member && access->member->tag == kTagFieldDef ? access : nullptr;
+    }
+
+    // A property read through its getter, or written through its setter
+    // with value; virtual accessors through their table slots.
+    bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        FunctionDef* accessor = value ? property->setter : property->getter;
+        if (property->nativeGetter || !accessor) return Refuse(access, "properties of this kind");
+        std::vector<INode*> args;
+        if (value) args.push_back(value);
+        if (accessor->isStatic) {
+            if (!TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
+            const auto callee = [&] {
+                return MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
+            };
+            return EmitScriptCall(access, args, accessor->type.args, 0, nullptr, callee, out);
+        }
+        MIR_op_t receiver;
+        if (!CallReceiver(access, access, receiver)) return false;
+        // A virtual property's getter has its table slot, the setter the next.
+        const bool isVirtual = (property->isVirtual || property->isOverride) && property->slot >= 0;
+        const int32_t slot = isVirtual ? (property->slot + (value ? 1 : 0)) * 8 : -1;
+        if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
+        };
+        return EmitScriptCall(access, args, accessor->type.args, 1, &receiver, callee, out);
     }
 
     // A method of an interface, through the slot of the interface's table
@@ -1175,12 +1218,12 @@ private:
         MIR_op_t receiver;
         if (!CallReceiver(access, call, receiver)) return false;
         const auto callee = [&] { return EmitSlotCallee(m_c, receiver, slot); };
-        return EmitScriptCall(call, method->type.args, 1, &receiver, callee, out);
+        return EmitScriptCall(call, call->args, method->type.args, 1, &receiver, callee, out);
     }
 
     // The object a method is called on, tested for null before the
     // arguments are evaluated.
-    bool CallReceiver(IndexNode* access, FunctionCallNode* call, MIR_op_t& receiver) {
+    bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver) {
         bool owned;
         if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
             return Refuse(call, "calls on this receiver");
@@ -1195,8 +1238,8 @@ private:
 
     // signature from first: the visible parameters, then the result.
     template <typename Callee>
-    bool EmitScriptCall(FunctionCallNode* call, const std::vector<bpType>& signature, size_t first,
-                        const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out) {
+    bool EmitScriptCall(INode* call, const std::vector<INode*>& args, const std::vector<bpType>& signature,
+                        size_t first, const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out) {
         const bpType& returnType = signature.back();
         if (!IsPassedKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
@@ -1223,7 +1266,7 @@ private:
             argTypes.push_back(MIR_T_P);
         }
         const size_t spills = m_spills.size();
-        if (!ArgumentsOf(signature, call->args, first, ops, argTypes)) return false;
+        if (!ArgumentsOf(signature, args, first, ops, argTypes)) return false;
         ops[1] = callee();
         const MIR_op_t prototype =
             m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
@@ -1441,6 +1484,7 @@ private:
     }
 
     bool Assignment(AssignNode* node) {
+        if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
         Place place;
         if (!PlaceOf(node->target, place)) return false;
         if (place.kind == kTypeClass || place.kind == kTypeString) {

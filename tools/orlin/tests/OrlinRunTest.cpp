@@ -350,6 +350,31 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "1291\n", {}},
+    // Automatic and written accessors, static ones, a string and an object
+    // result, and a virtual getter overridden in a derived class.
+    {"PropertiesGoThroughTheirAccessors",
+     "class Shape {\n"
+     "    int w;\n"
+     "    int Size { get; set; }\n"
+     "    int Double { get { return w * 2; } set { w = newValue / 2; } }\n"
+     "    string Label { get { return \"s${w}\"; } }\n"
+     "    Shape Self { get { return this; } }\n"
+     "    static int Count { get; set; }\n"
+     "    virtual int Sides { get { return 0; } }\n"
+     "}\n"
+     "class Square : Shape { override int Sides { get { return 4; } } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Shape s = new Square();\n"
+     "        s.Size = 7;\n"
+     "        s.Double = 10;\n"
+     "        Shape.Count = 3;\n"
+     "        Shape.Count = Shape.Count + 1;\n"
+     "        Print(s.Label);\n"
+     "        return s.Size * 10000 + s.Double * 100 + s.Self.w * 10 + Shape.Count + s.Sides * 100000;\n"
+     "    }\n"
+     "}\n",
+     0, "s5\n471054\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
