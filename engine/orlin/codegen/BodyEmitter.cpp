@@ -1550,42 +1550,72 @@ private:
     }
 
     bool While(WhileNode* node) {
-        MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, again, exit, m_temporaries.size()});
-        bool done;
+        MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx);
+        const size_t mark = m_temporaries.size();
         if (node->isDoWhile) {
+            MIR_label_t exit = MIR_new_label(m_c.ctx);
+            m_loops.push_back({node, again, exit, mark});
             m_c.Append(body);
-            done = Statement(node->body);
+            bool done = Statement(node->body);
             m_c.Append(again);
             MIR_op_t value;
             done = done && Value(node->condition, value);
+            // The condition's temporaries go before the branch back.
+            ReleaseTemporaries(mark, true);
             if (done) Append(MIR_BT, {Label(body), value});
-        } else {
-            m_c.Append(again);
-            done = Condition(node->condition, exit);
-            m_c.Append(body);
-            done = done && Statement(node->body);
-            Append(MIR_JMP, {Label(again)});
+            m_c.Append(exit);
+            m_loops.pop_back();
+            return done;
+        }
+        m_c.Append(again);
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        const std::vector<HeldValue> made = ConditionTemporaries(mark);
+        MIR_label_t exit = made.empty() ? otherwise : MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, again, exit, mark});
+        m_c.Append(body);
+        const bool done = Statement(node->body);
+        Append(MIR_JMP, {Label(again)});
+        m_loops.pop_back();
+        EndCondition(otherwise, exit, made);
+        return done;
+    }
+
+    // The temporaries a loop's condition made, released where the body
+    // starts; EndCondition releases them on the way out.
+    std::vector<HeldValue> ConditionTemporaries(size_t mark) {
+        std::vector<HeldValue> made(m_temporaries.begin() + static_cast<std::ptrdiff_t>(mark), m_temporaries.end());
+        ReleaseTemporaries(mark, true);
+        return made;
+    }
+
+    void EndCondition(MIR_label_t otherwise, MIR_label_t exit, const std::vector<HeldValue>& made) {
+        m_c.Append(otherwise);
+        if (made.empty()) return;
+        for (const HeldValue& held : made) {
+            ReleaseHeld(held);
+            Append(MIR_MOV, {m_c.Reg(held.reg), Int(0)});
         }
         m_c.Append(exit);
-        m_loops.pop_back();
-        return done;
     }
 
     bool For(ForNode* node) {
         for (INode* init : node->init)
             if (!Statement(init)) return false;
-        MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
+        MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), otherwise = MIR_new_label(m_c.ctx);
         m_c.Append(top);
-        if (node->condition && !Condition(node->condition, exit)) return false;
-        m_loops.push_back({node, next, exit, m_temporaries.size()});
+        const size_t mark = m_temporaries.size();
+        if (node->condition && !Condition(node->condition, otherwise)) return false;
+        const std::vector<HeldValue> made = ConditionTemporaries(mark);
+        MIR_label_t exit = made.empty() ? otherwise : MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, next, exit, mark});
         const bool done = Statement(node->body);
         m_loops.pop_back();
         if (!done) return false;
         m_c.Append(next);
         if (!Statement(node->step)) return false;
         Append(MIR_JMP, {Label(top)});
-        m_c.Append(exit);
+        EndCondition(otherwise, exit, made);
         return true;
     }
 

@@ -375,6 +375,22 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "s5\n471054\n", {}},
+    // Each test of a loop releases the object its condition made, on the
+    // way into the body and on the way out.
+    {"LoopConditionsReleaseTheirTemporaries",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static Box Next() { calls++; return new Box(calls); }\n"
+     "    static int Main() {\n"
+     "        int n = 0;\n"
+     "        while (Next().v < 5) { n++; if (n == 10) { break; } }\n"
+     "        for (int i = 0; Next().v < 8; i++) { if (i == 1) { continue; } n += 10; }\n"
+     "        do { n += 100; } while (Next().v < 10);\n"
+     "        return n * 100 + calls;\n"
+     "    }\n"
+     "}\n",
+     0, "21410\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
