@@ -9,6 +9,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
@@ -51,15 +52,6 @@ void LogRefusal(const std::string& function, int32_t line, const char* what) {
 
 // A loop or switch that break and continue leave; a switch has no
 // continue label.
-// Where an assignment writes: a local's register, or a static variable at
-// an offset of its class's static block.
-struct Place {
-    uint8_t kind = kTypeVoid;
-    MIR_reg_t reg = 0;
-    MIR_reg_t base = 0; // 0: the register
-    int32_t offset = 0;
-};
-
 struct Loop {
     INode* node;
     MIR_label_t continueLabel;
@@ -129,7 +121,7 @@ std::string AssignedOperator(const std::string& name) {
     return name.substr(0, name.size() - length);
 }
 
-class BodyEmitter {
+class BodyEmitter : public TBodyHost {
 public:
     BodyEmitter(EmitContext& context, FunctionDef* function, const TokenLineFunction& lineOf)
         : m_c(context), m_function(function), m_lineOf(lineOf) {}
@@ -154,6 +146,48 @@ public:
         if (!Statement(m_function->body)) return false;
         ReleaseObjectLocals();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+        return true;
+    }
+
+    EmitContext& Context() override { return m_c; }
+    MIR_reg_t ValueRegister(uint8_t kind) override { return NewRegister(kind); }
+    MIR_reg_t ObjectLocal() override { return NewObjectLocal(); }
+    void BindLocal(const INode* declaration, MIR_reg_t reg) override { m_locals[declaration] = reg; }
+    void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) override {
+        m_loops.push_back({node, continueLabel, breakLabel});
+    }
+    void PopLoop() override { m_loops.pop_back(); }
+    void AddRef(MIR_op_t object) override {
+        CallRuntime("ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), object);
+    }
+
+    bool ObjectValue(INode* value, MIR_op_t& object, bool& owned) override {
+        owned = false;
+        if (!value || value->tag == kTagNullNode) {
+            object = Int(0);
+            owned = true;
+            return true;
+        }
+        if (value->tag == kTagNewNode) {
+            auto* node = static_cast<NewNode*>(value);
+            owned = true;
+            if (node->type.kind == kTypeArray) return EmitNewArray(*this, node, object);
+            return NewObject(node, object);
+        }
+        if (value->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(value), object, owned);
+        if (value->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(value))) {
+            auto* access = static_cast<IndexNode*>(value);
+            if (access->index && KindOf(access->index) == kTypeRange) return EmitArrayValue(*this, access, object, owned);
+            Place place;
+            if (!ArrayElementPlace(*this, access, place)) return false;
+            object = LoadPlace(*this, place);
+            return true;
+        }
+        MIR_reg_t source;
+        if (value->tag != kTagVarNode || static_cast<VarNode*>(value)->rewrite ||
+            !LocalRegister(static_cast<VarNode*>(value), source))
+            return Refuse(value, "this object value");
+        object = m_c.Reg(source);
         return true;
     }
 
@@ -192,7 +226,7 @@ private:
         m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
     }
 
-    void Release(MIR_op_t object) {
+    void Release(MIR_op_t object) override {
         CallRuntime("ScriptObjectRelease", reinterpret_cast<void*>(&ScriptObjectRelease), object);
     }
 
@@ -200,7 +234,7 @@ private:
         for (MIR_reg_t reg : m_objectLocals) Release(m_c.Reg(reg));
     }
 
-    void NullCheck(MIR_op_t object) {
+    void NullCheck(MIR_op_t object) override {
         const MIR_label_t ok = MIR_new_label(m_c.ctx);
         Append(MIR_BNE, {Label(ok), object, Int(0)});
         MIR_op_t ops[2];
@@ -214,7 +248,10 @@ private:
     static bool IsPlainClass(ClassDef* owner) {
         auto empty = [](FunctionDef* function) {
             if (!function) return true;
-            if (!function->subconstructors.empty()) return false;
+            // A base class's constructor called without arguments runs no code
+            // when that class is plain itself.
+            for (const Subconstructor& call : function->subconstructors)
+                if (!call.args.empty()) return false;
             return !function->body ||
                    (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
         };
@@ -249,18 +286,10 @@ private:
     // reference on, another local's gains one; the old value is released
     // after the new one holds.
     bool AssignObject(MIR_reg_t target, INode* value) {
-        MIR_op_t object = Int(0);
-        if (value && value->tag == kTagNewNode) {
-            if (!NewObject(static_cast<NewNode*>(value), object)) return false;
-        } else if (value && value->tag == kTagVarNode) {
-            MIR_reg_t source;
-            auto* name = static_cast<VarNode*>(value);
-            if (name->rewrite || !LocalRegister(name, source)) return Refuse(value, "this object value");
-            object = m_c.Reg(source);
-            CallRuntime("ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), object);
-        } else if (value && value->tag != kTagNullNode) {
-            return Refuse(value, "this object value");
-        }
+        MIR_op_t object;
+        bool owned;
+        if (!ObjectValue(value, object, owned)) return false;
+        if (!owned) AddRef(object);
         const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
         Append(MIR_MOV, {old, m_c.Reg(target)});
         Append(MIR_MOV, {m_c.Reg(target), object});
@@ -273,11 +302,16 @@ private:
         auto* variable = static_cast<VariableDef*>(access->member);
         if (!variable->type || !IsScalarKind(variable->type->kind) || variable->offset < 0)
             return Refuse(access, "members of this type");
-        INode* object = access->object;
-        MIR_reg_t reg;
-        if (!object || object->tag != kTagVarNode || static_cast<VarNode*>(object)->rewrite ||
-            KindOf(object) != kTypeClass || !LocalRegister(static_cast<VarNode*>(object), reg))
-            return Refuse(access, "members of this object");
+        MIR_op_t object;
+        bool owned;
+        if (!ObjectValue(access->object, object, owned)) return false;
+        if (owned || !IsReferenceKind(KindOf(access->object))) return Refuse(access, "members of this object");
+        if (object.mode != MIR_OP_REG) {
+            const MIR_op_t held = m_c.ScratchRegister();
+            Append(MIR_MOV, {held, object});
+            object = held;
+        }
+        const MIR_reg_t reg = object.u.reg;
         NullCheck(m_c.Reg(reg));
         place.kind = variable->type->kind;
         place.base = reg;
@@ -285,7 +319,7 @@ private:
         return true;
     }
 
-    bool Refuse(INode* node, const char* what) {
+    bool Refuse(INode* node, const char* what) override {
         const int32_t line = node && m_lineOf ? m_lineOf(node->span.firstToken) : 0;
         LogRefusal(QualifiedFunctionName(m_function), line, what);
         return false;
@@ -331,7 +365,7 @@ private:
 
     // The value converted from one kind to another where the checker let an
     // int stand for a float or double, or a float for a double.
-    MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) {
+    MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) override {
         if (from == to) return value;
         const bool fromInteger = IsIntegerKind(from), toInteger = IsIntegerKind(to);
         if (fromInteger && toInteger) return value;
@@ -351,7 +385,7 @@ private:
         return result;
     }
 
-    bool Value(INode* node, MIR_op_t& out) {
+    bool Value(INode* node, MIR_op_t& out) override {
         if (!node) return Refuse(node, "a missing value");
         switch (node->tag) {
         case kTagIntNode: {
@@ -365,9 +399,16 @@ private:
         case kTagFloatNode: out = MIR_new_float_op(m_c.ctx, static_cast<FloatNode*>(node)->value); return true;
         case kTagDoubleNode: out = MIR_new_double_op(m_c.ctx, static_cast<DoubleNode*>(node)->value); return true;
         case kTagVarNode: return Variable(static_cast<VarNode*>(node), out);
+        case kTagAsNode: return EmitValueCast(*this, static_cast<AsNode*>(node), out);
+        case kTagIsNode: return EmitTypeTest(*this, static_cast<IsNode*>(node), out);
         case kTagIndexNode: {
             Place place;
-            if (!StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
+            auto* access = static_cast<IndexNode*>(node);
+            if (IsArrayAccess(access) && (access->isMember || KindOf(access->index) == kTypeRange)) {
+                bool owned;
+                return EmitArrayValue(*this, access, out, owned);
+            }
+            if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
             return true;
@@ -386,7 +427,9 @@ private:
             reg = m_c.paramRegs[name->slotIndex];
             return true;
         }
-        const auto found = m_locals.find(name->decl);
+        // A foreach variable is a slot its loop owns.
+        const INode* declaration = name->decl ? name->decl : static_cast<const INode*>(name->slotOwner);
+        const auto found = m_locals.find(declaration);
         if (found == m_locals.end()) return false;
         reg = found->second;
         return true;
@@ -420,6 +463,8 @@ private:
     }
 
     bool PlaceOf(INode* target, Place& place) {
+        if (target && target->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(target)))
+            return ArrayElementPlace(*this, static_cast<IndexNode*>(target), place);
         if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
@@ -617,6 +662,8 @@ private:
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
+        if (IsReferenceKind(kind) && (name == "Eq" || name == "Neq") && call->args.size() == 1)
+            return CompareObjects(call, access->object, call->args[0], name == "Eq", out);
         if (!IsScalarKind(kind)) return Refuse(call, "this operator");
         if (name == "Inc" || name == "Dec") return Step(access->object, name == "Inc" ? 1 : -1, out);
         const std::string assigned = AssignedOperator(name);
@@ -653,6 +700,16 @@ private:
         if (kind == kTypeBool && (name == "Eq" || name == "Neq"))
             return Emit(out, kTypeBool, name == "Eq" ? MIR_EQ : MIR_NE, left, right);
         return Binary(call, name, kind, left, right, out);
+    }
+
+    // Two references are equal when they name the same object.
+    bool CompareObjects(INode* where, INode* left, INode* right, bool equal, MIR_op_t* out) {
+        MIR_op_t a, b;
+        bool ownedA, ownedB;
+        if (!ObjectValue(left, a, ownedA) || !ObjectValue(right, b, ownedB)) return false;
+        if ((ownedA && left->tag != kTagNullNode) || (ownedB && right->tag != kTagNullNode))
+            return Refuse(where, "comparisons of new objects");
+        return Emit(out, kTypeBool, equal ? MIR_EQ : MIR_NE, a, b);
     }
 
     bool Emit(MIR_op_t* out, uint8_t kind, MIR_insn_code_t code, MIR_op_t left, MIR_op_t right) {
@@ -744,7 +801,7 @@ private:
 
     // ---- statements
 
-    bool Statement(INode* node) {
+    bool Statement(INode* node) override {
         if (!node) return true;
         SetLine(node);
         switch (node->tag) {
@@ -758,6 +815,7 @@ private:
         case kTagBranchNode: return Branch(static_cast<BranchNode*>(node));
         case kTagWhileNode: return While(static_cast<WhileNode*>(node));
         case kTagForNode: return For(static_cast<ForNode*>(node));
+        case kTagForeachNode: return EmitForeach(*this, static_cast<ForeachNode*>(node));
         case kTagSwitchNode: return Switch(static_cast<SwitchNode*>(node));
         case kTagBreakNode: return Jump(node, static_cast<BreakNode*>(node)->target, true);
         case kTagContinueNode: return Jump(node, static_cast<ContinueNode*>(node)->target, false);
@@ -768,7 +826,7 @@ private:
 
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
-        if (kind == kTypeClass) {
+        if (IsReferenceKind(kind)) {
             if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
             const MIR_reg_t reg = NewObjectLocal();
             m_locals[node] = reg;
@@ -788,7 +846,14 @@ private:
 
     bool Assignment(AssignNode* node) {
         Place place;
-        if (KindOf(node->target) == kTypeClass) {
+        if (IsReferenceKind(KindOf(node->target)) && node->target->tag == kTagIndexNode) {
+            MIR_op_t object;
+            bool owned;
+            if (!PlaceOf(node->target, place) || !ObjectValue(node->value, object, owned)) return false;
+            StoreReference(*this, place, object, owned);
+            return true;
+        }
+        if (IsReferenceKind(KindOf(node->target))) {
             auto* name = node->target->tag == kTagVarNode ? static_cast<VarNode*>(node->target) : nullptr;
             MIR_reg_t reg;
             if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
