@@ -285,10 +285,11 @@ private:
     // Stores an object into a local's register: a new object passes its
     // reference on, another local's gains one; the old value is released
     // after the new one holds.
-    bool AssignObject(MIR_reg_t target, INode* value) {
+    bool AssignObject(MIR_reg_t target, INode* value, const bpType* targetType) {
         MIR_op_t object;
         bool owned;
         if (!ObjectValue(value, object, owned)) return false;
+        object = InterfaceView(*this, object, value ? value->GetType() : nullptr, targetType);
         if (!owned) AddRef(object);
         const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
         Append(MIR_MOV, {old, m_c.Reg(target)});
@@ -830,7 +831,7 @@ private:
             if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
             const MIR_reg_t reg = NewObjectLocal();
             m_locals[node] = reg;
-            return AssignObject(reg, node->init);
+            return AssignObject(reg, node->init, node->type);
         }
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
@@ -858,7 +859,7 @@ private:
             MIR_reg_t reg;
             if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
                 return Refuse(node, "this object assignment");
-            return AssignObject(reg, node->value);
+            return AssignObject(reg, node->value, node->target->GetType());
         }
         if (!PlaceOf(node->target, place)) return false;
         MIR_op_t value;

@@ -7,6 +7,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/codegen/BodyEmitterHost.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/runtime/BoxNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -128,6 +129,22 @@ void BindView(TBodyHost& host, VarDefNode* node, MIR_op_t view) {
 
 } // namespace
 
+MIR_op_t InterfaceView(TBodyHost& host, MIR_op_t object, const bpType* from, const bpType* to) {
+    const ClassDef* source = from ? from->classDef : nullptr;
+    const ClassDef* target = to ? to->classDef : nullptr;
+    if (!source || !target || source == target || !target->isInterface || source->isInterface) return object;
+    const int32_t offset = InterfaceObjectOffset(source, target);
+    if (offset <= 0 || object.mode != MIR_OP_REG) return object;
+    EmitContext& c = host.Context();
+    const MIR_op_t view = c.ScratchRegister();
+    MIR_label_t none = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {view, IntOp(c, 0)});
+    AppendInsn(c, MIR_BEQ, {LabelOp(c, none), object, IntOp(c, 0)});
+    AppendInsn(c, MIR_ADD, {view, object, IntOp(c, offset)});
+    c.Append(none);
+    return view;
+}
+
 bool EmitObjectCast(TBodyHost& host, AsNode* node, MIR_op_t& out, bool& owned) {
     owned = false;
     if (node->boxes) {
@@ -137,8 +154,11 @@ bool EmitObjectCast(TBodyHost& host, AsNode* node, MIR_op_t& out, bool& owned) {
     ClassDef* target = node->type ? node->type->classDef : nullptr;
     ClassDef* source = OperandClass(node->init);
     if (node->init && node->init->tag == kTagNullNode) return host.ObjectValue(node->init, out, owned);
-    if (target && source && ClassDef::Inherits(target, source) && node->name == 0)
-        return host.ObjectValue(node->init, out, owned);
+    if (target && source && ClassDef::Inherits(target, source) && node->name == 0) {
+        if (!host.ObjectValue(node->init, out, owned)) return false;
+        out = InterfaceView(host, out, node->init->GetType(), node->type);
+        return true;
+    }
     MIR_op_t object;
     if (!BorrowedOperand(host, node, node->init, object)) return false;
     out = host.Context().ScratchRegister();

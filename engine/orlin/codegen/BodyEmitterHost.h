@@ -80,6 +80,9 @@ MIR_op_t LoadPlace(TBodyHost& host, const Place& place);
 
 // ---- casts and boxes (BodyEmitterCasts.cpp)
 
+// A class's object seen as an interface it implements: the pointer to the
+// interface's table inside it (null stays null). Other values unchanged.
+MIR_op_t InterfaceView(TBodyHost& host, MIR_op_t object, const bpType* from, const bpType* to);
 // An as-cast whose result is an object (a box, a class view): sets owned.
 bool EmitObjectCast(TBodyHost& host, AsNode* node, MIR_op_t& out, bool& owned);
 // An as-cast to a value kind (unboxing).
