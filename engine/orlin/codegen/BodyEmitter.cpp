@@ -15,6 +15,7 @@
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/runtime/WeakReference.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -184,11 +185,26 @@ public:
             return true;
         }
         MIR_reg_t source;
+        if (value->tag == kTagLocalNode && m_locals.count(value)) {
+            object = m_c.Reg(m_locals[value]);
+            return true;
+        }
         if (value->tag != kTagVarNode || static_cast<VarNode*>(value)->rewrite ||
             !LocalRegister(static_cast<VarNode*>(value), source))
             return Refuse(value, "this object value");
         object = m_c.Reg(source);
+        if (IsWeakLocal(source)) object = WeakValue(object);
         return true;
+    }
+
+    // A weak local reads as null once its object has no strong reference.
+    MIR_op_t WeakValue(MIR_op_t weak) {
+        MIR_op_t ops[4];
+        ops[1] = m_c.ImportOperand("ScriptWeakValue", reinterpret_cast<void*>(&ScriptWeakValue));
+        ops[2] = m_c.ScratchRegister();
+        ops[3] = weak;
+        m_c.EmitCall2(ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
+        return ops[2];
     }
 
 private:
@@ -201,6 +217,37 @@ private:
     // are released at every return, so a path that never reached a
     // declaration releases null.
     std::vector<MIR_reg_t> m_objectLocals;
+    // Weak object locals: the same, holding weak references.
+    std::vector<MIR_reg_t> m_weakLocals;
+
+    MIR_reg_t NewWeakLocal() {
+        const MIR_reg_t reg = NewObjectLocal();
+        m_objectLocals.pop_back();
+        m_weakLocals.push_back(reg);
+        return reg;
+    }
+
+    bool IsWeakLocal(MIR_reg_t reg) const {
+        return std::find(m_weakLocals.begin(), m_weakLocals.end(), reg) != m_weakLocals.end();
+    }
+
+    // A weak local takes a weak reference; a new object's strong one is
+    // dropped once it is held ("StructDeref"), so an object only the weak
+    // local names ends there.
+    bool AssignWeak(MIR_reg_t target, INode* value, const bpType* targetType) {
+        MIR_op_t object;
+        bool owned;
+        if (!ObjectValue(value, object, owned)) return false;
+        object = InterfaceView(*this, object, value ? value->GetType() : nullptr, targetType);
+        CallRuntime("ScriptObjectAddWeakRef", reinterpret_cast<void*>(&ScriptObjectAddWeakRef), object);
+        const MIR_op_t old = m_c.ScratchRegister();
+        Append(MIR_MOV, {old, m_c.Reg(target)});
+        Append(MIR_MOV, {m_c.Reg(target), object});
+        CallRuntime("ScriptObjectReleaseWeak", reinterpret_cast<void*>(&ScriptObjectReleaseWeak), old);
+        if (owned && value && value->tag != kTagNullNode)
+            CallRuntime("StructDeref", reinterpret_cast<void*>(&ScriptObjectRelease), object);
+        return true;
+    }
 
     MIR_reg_t NewObjectLocal() {
         const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "o", false);
@@ -232,6 +279,8 @@ private:
 
     void ReleaseObjectLocals() {
         for (MIR_reg_t reg : m_objectLocals) Release(m_c.Reg(reg));
+        for (MIR_reg_t reg : m_weakLocals)
+            CallRuntime("ScriptObjectReleaseWeak", reinterpret_cast<void*>(&ScriptObjectReleaseWeak), m_c.Reg(reg));
     }
 
     void NullCheck(MIR_op_t object) override {
@@ -270,8 +319,7 @@ private:
     // A new object, owned by the caller (count 1).
     bool NewObject(NewNode* node, MIR_op_t& out) {
         ClassDef* owner = node->type.classDef;
-        if (!node->args.empty() || !node->initializers.empty() || !IsPlainClass(owner))
-            return Refuse(node, "objects of this class");
+        if (!node->args.empty() || !IsPlainClass(owner)) return Refuse(node, "objects of this class");
         MIR_op_t ops[4];
         ops[1] = m_c.ImportOperand("NewPlainScriptObject", reinterpret_cast<void*>(&NewPlainScriptObject));
         out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
@@ -279,6 +327,18 @@ private:
         ops[3] = Int(reinterpret_cast<intptr_t>(owner));
         const MIR_type_t pointer = MIR_T_P;
         m_c.EmitCallN(4, ops, m_c.Prototype(MIR_T_P, 1, &pointer, false));
+        // Each named initial value, in order, is an assignment to a member of
+        // a stand-in for the new object.
+        for (const NewInitializer& initializer : node->initializers) {
+            auto* assign = initializer.value && initializer.value->tag == kTagAssignNode
+                               ? static_cast<AssignNode*>(initializer.value) : nullptr;
+            auto* target = assign && assign->target && assign->target->tag == kTagIndexNode
+                               ? static_cast<IndexNode*>(assign->target) : nullptr;
+            if (!target || !target->object || target->object->tag != kTagLocalNode)
+                return Refuse(initializer.value, "this initial value");
+            m_locals[target->object] = out.u.reg;
+            if (!Assignment(assign)) return false;
+        }
         return true;
     }
 
@@ -828,7 +888,12 @@ private:
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         if (IsReferenceKind(kind)) {
-            if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
+            if (node->modifier == 2 && kind == kTypeClass) {
+                const MIR_reg_t reg = NewWeakLocal();
+                m_locals[node] = reg;
+                return AssignWeak(reg, node->init, node->type);
+            }
+            if (node->modifier != 0) return Refuse(node, "unowned variables");
             const MIR_reg_t reg = NewObjectLocal();
             m_locals[node] = reg;
             return AssignObject(reg, node->init, node->type);
@@ -857,6 +922,8 @@ private:
         if (IsReferenceKind(KindOf(node->target))) {
             auto* name = node->target->tag == kTagVarNode ? static_cast<VarNode*>(node->target) : nullptr;
             MIR_reg_t reg;
+            if (name && !name->rewrite && LocalRegister(name, reg) && IsWeakLocal(reg))
+                return AssignWeak(reg, node->value, node->target->GetType());
             if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
                 return Refuse(node, "this object assignment");
             return AssignObject(reg, node->value, node->target->GetType());

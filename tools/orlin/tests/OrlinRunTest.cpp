@@ -313,10 +313,24 @@ const RunCase kCases[] = {
      "class Box { int v; Box() { v = 1; } }\n"
      "class Program { static int Main() { Box b = new Box(); return 1; } }\n",
      1, nullptr, {"Program::Main():2: code generation does not support objects of this class yet\n"}},
-    {"WeakObjectVariablesAreRefused",
+    // Under the sanitizers a weak reference read after its object's memory
+    // went, or one never dropped, fails the run.
+    {"WeakVariablesReadNullOnceTheirObjectIsGone",
      "class Box { int v; }\n"
-     "class Program { static int Main() { Box b = new Box(); weak Box w = b; return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support weak and unowned variables yet\n"}},
+     "class Program { static int Main() {\n"
+     "    weak Box lone = new Box(); int r = 0; if (lone == null) { r += 1; }\n"
+     "    Box b = new Box(); b.v = 7; weak Box w = b; if (w != null) { r += w.v * 10; }\n"
+     "    b = null; if (w == null) { r += 100; }\n"
+     "    return r; } }\n",
+     0, "171\n", {}},
+    {"NamedInitialValuesAreAssignedInOrder",
+     "class Point { int x; int y; }\n"
+     "class Program { static int Main() { Point p = new Point() { y = 4, x = 3 }; return p.x * 10 + p.y; } }\n",
+     0, "34\n", {}},
+    {"UnownedObjectVariablesAreRefused",
+     "class Box { int v; }\n"
+     "class Program { static int Main() { Box b = new Box(); unowned Box w = b; return 1; } }\n",
+     1, nullptr, {"Program::Main():2: code generation does not support unowned variables yet\n"}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
