@@ -9,6 +9,7 @@
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/ScriptWorld.h"
 
 #include <vector>
@@ -54,12 +55,16 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     }
     unit.FinishAndLink();
     for (ClassDef* owner : checked.unit.classes) BuildDispatchTables(*owner);
+    // What the script prints comes before its result, also when it fails.
+    SetScriptPrintSink([&run](const std::string& text) { run.output += text + "\n"; });
     int64_t value = 0;
-    for (FunctionDef* initializer : initializers)
-        if (!TryCallCompiledFunction(initializer, value)) return run;
-    if (!TryCallCompiledFunction(main, value)) return run;
+    bool ran = true;
+    for (FunctionDef* initializer : initializers) ran = ran && TryCallCompiledFunction(initializer, value);
+    ran = ran && TryCallCompiledFunction(main, value);
+    SetScriptPrintSink(nullptr);
+    if (!ran) return run;
     run.status = 0;
     run.value = static_cast<int32_t>(value);
-    run.output = std::to_string(run.value) + "\n";
+    run.output += std::to_string(run.value) + "\n";
     return run;
 }

@@ -13,9 +13,10 @@
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
+#include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "orlin/codegen/ScriptWorld.h"
-#include "orlin/runtime/WeakReference.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -53,10 +54,21 @@ void LogRefusal(const std::string& function, int32_t line, const char* what) {
 
 // A loop or switch that break and continue leave; a switch has no
 // continue label.
+// temporaries: the count of owned temporaries when the loop began, which
+// break and continue release above.
 struct Loop {
     INode* node;
     MIR_label_t continueLabel;
     MIR_label_t breakLabel;
+    size_t temporaries = 0;
+};
+
+// A variable or temporary that holds an object (kTypeClass, weak or not)
+// or a string's text (kTypeString).
+struct HeldValue {
+    MIR_reg_t reg;
+    bool weak;
+    uint8_t kind;
 };
 
 bool IsIntegerKind(uint8_t kind) {
@@ -104,7 +116,7 @@ MIR_insn_code_t BinaryCode(const std::string& name, uint8_t kind) {
         if (name != entry.name) continue;
         if (kind == kTypeFloat) return entry.floatCode;
         if (kind == kTypeDouble) return entry.doubleCode;
-        if (kind == kTypeLong) return entry.longCode;
+        if (kind == kTypeLong || kind == kTypeClass) return entry.longCode;
         return entry.intCode;
     }
     return MIR_INSN_BOUND;
@@ -128,6 +140,8 @@ public:
         : m_c(context), m_function(function), m_lineOf(lineOf) {}
 
     bool Run() {
+        if (m_function->functionKind == kFunctionConstructor) return RunConstructor();
+        if (m_function->functionKind == kFunctionDestructor) return RunDestructor();
         if (!Statement(m_function->body)) return false;
         if (!m_function->body || !m_function->body->AlwaysReturns()) EmitFallOffReturn();
         return true;
@@ -140,72 +154,25 @@ public:
             if (!variable || !variable->isStatic || !variable->init || !variable->type || variable->offset < 0) continue;
             SetLine(variable);
             Place place;
-            MIR_op_t value;
-            if (!PlaceOfStatic(variable, variable, place) || !Value(variable->init, value)) return false;
-            Store(place, Convert(value, KindOf(variable->init), place.kind));
+            if (!PlaceOfStatic(variable, variable, place) || !StoreInitialValue(place, variable->init)) return false;
         }
         if (!Statement(m_function->body)) return false;
-        ReleaseObjectLocals();
+        ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
 
     EmitContext& Context() override { return m_c; }
     MIR_reg_t ValueRegister(uint8_t kind) override { return NewRegister(kind); }
-    MIR_reg_t ObjectLocal() override { return NewObjectLocal(); }
+    MIR_reg_t ObjectLocal() override { return NewObjectLocal(false); }
+    MIR_op_t ObjectTemporary() override { return NewTemporary(); }
     void BindLocal(const INode* declaration, MIR_reg_t reg) override { m_locals[declaration] = reg; }
     void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) override {
-        m_loops.push_back({node, continueLabel, breakLabel});
+        m_loops.push_back({node, continueLabel, breakLabel, m_temporaries.size()});
     }
     void PopLoop() override { m_loops.pop_back(); }
-    void AddRef(MIR_op_t object) override {
-        CallRuntime("ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), object);
-    }
-
-    bool ObjectValue(INode* value, MIR_op_t& object, bool& owned) override {
-        owned = false;
-        if (!value || value->tag == kTagNullNode) {
-            object = Int(0);
-            owned = true;
-            return true;
-        }
-        if (value->tag == kTagNewNode) {
-            auto* node = static_cast<NewNode*>(value);
-            owned = true;
-            if (node->type.kind == kTypeArray) return EmitNewArray(*this, node, object);
-            return NewObject(node, object);
-        }
-        if (value->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(value), object, owned);
-        if (value->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(value))) {
-            auto* access = static_cast<IndexNode*>(value);
-            if (access->index && KindOf(access->index) == kTypeRange) return EmitArrayValue(*this, access, object, owned);
-            Place place;
-            if (!ArrayElementPlace(*this, access, place)) return false;
-            object = LoadPlace(*this, place);
-            return true;
-        }
-        MIR_reg_t source;
-        if (value->tag == kTagLocalNode && m_locals.count(value)) {
-            object = m_c.Reg(m_locals[value]);
-            return true;
-        }
-        if (value->tag != kTagVarNode || static_cast<VarNode*>(value)->rewrite ||
-            !LocalRegister(static_cast<VarNode*>(value), source))
-            return Refuse(value, "this object value");
-        object = m_c.Reg(source);
-        if (IsWeakLocal(source)) object = WeakValue(object);
-        return true;
-    }
-
-    // A weak local reads as null once its object has no strong reference.
-    MIR_op_t WeakValue(MIR_op_t weak) {
-        MIR_op_t ops[4];
-        ops[1] = m_c.ImportOperand("ScriptWeakValue", reinterpret_cast<void*>(&ScriptWeakValue));
-        ops[2] = m_c.ScratchRegister();
-        ops[3] = weak;
-        m_c.EmitCall2(ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
-        return ops[2];
-    }
+    void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
+    void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
 
 private:
     EmitContext& m_c;
@@ -215,41 +182,16 @@ private:
     std::vector<Loop> m_loops;
     // Object locals live in registers cleared at the function's start and
     // are released at every return, so a path that never reached a
-    // declaration releases null.
-    std::vector<MIR_reg_t> m_objectLocals;
-    // Weak object locals: the same, holding weak references.
-    std::vector<MIR_reg_t> m_weakLocals;
+    // declaration releases null. Object parameters are lent by the caller
+    // (the checker lets no assignment replace them).
+    std::vector<HeldValue> m_objectLocals;
+    // The owned object temporaries of the statements being emitted, in
+    // registers cleared at the start; each statement releases its own at
+    // its end and clears them, returns release all.
+    std::vector<HeldValue> m_temporaries;
 
-    MIR_reg_t NewWeakLocal() {
-        const MIR_reg_t reg = NewObjectLocal();
-        m_objectLocals.pop_back();
-        m_weakLocals.push_back(reg);
-        return reg;
-    }
-
-    bool IsWeakLocal(MIR_reg_t reg) const {
-        return std::find(m_weakLocals.begin(), m_weakLocals.end(), reg) != m_weakLocals.end();
-    }
-
-    // A weak local takes a weak reference; a new object's strong one is
-    // dropped once it is held ("StructDeref"), so an object only the weak
-    // local names ends there.
-    bool AssignWeak(MIR_reg_t target, INode* value, const bpType* targetType) {
-        MIR_op_t object;
-        bool owned;
-        if (!ObjectValue(value, object, owned)) return false;
-        object = InterfaceView(*this, object, value ? value->GetType() : nullptr, targetType);
-        CallRuntime("ScriptObjectAddWeakRef", reinterpret_cast<void*>(&ScriptObjectAddWeakRef), object);
-        const MIR_op_t old = m_c.ScratchRegister();
-        Append(MIR_MOV, {old, m_c.Reg(target)});
-        Append(MIR_MOV, {m_c.Reg(target), object});
-        CallRuntime("ScriptObjectReleaseWeak", reinterpret_cast<void*>(&ScriptObjectReleaseWeak), old);
-        if (owned && value && value->tag != kTagNullNode)
-            CallRuntime("StructDeref", reinterpret_cast<void*>(&ScriptObjectRelease), object);
-        return true;
-    }
-
-    MIR_reg_t NewObjectLocal() {
+    // A register set to 0 before the function's first instruction.
+    MIR_reg_t NewClearedRegister() {
         const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "o", false);
         const MIR_insn_t clear = MIR_new_insn(m_c.ctx, MIR_MOV, m_c.Reg(reg), Int(0));
         MIR_func* func = m_c.function->u.func;
@@ -261,72 +203,225 @@ private:
             MIR_insert_insn_before(m_c.ctx, m_c.function, func->insns.front(), clear);
             func->line = line;
         }
-        m_objectLocals.push_back(reg);
         return reg;
     }
 
-    void CallRuntime(const char* name, void* entry, MIR_op_t argument) {
-        MIR_op_t ops[3];
-        ops[1] = m_c.ImportOperand(name, entry);
-        ops[2] = argument;
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
+    MIR_reg_t NewObjectLocal(bool weak, uint8_t kind = kTypeClass) {
+        const MIR_reg_t reg = NewClearedRegister();
+        m_objectLocals.push_back({reg, weak, kind});
+        return reg;
     }
 
-    void Release(MIR_op_t object) override {
-        CallRuntime("ScriptObjectRelease", reinterpret_cast<void*>(&ScriptObjectRelease), object);
+    // A new owned temporary of the current statement.
+    MIR_op_t NewTemporary(uint8_t kind = kTypeClass) {
+        const MIR_reg_t reg = NewClearedRegister();
+        m_temporaries.push_back({reg, false, kind});
+        return m_c.Reg(reg);
+    }
+
+    // The temporary's reference passes to a holder: it is no longer
+    // released at the statement's end.
+    void TakeTemporary(MIR_op_t value) {
+        if (value.mode != MIR_OP_REG) return;
+        const auto found = std::find_if(m_temporaries.begin(), m_temporaries.end(),
+                                        [&value](const HeldValue& held) { return held.reg == value.u.reg; });
+        if (found != m_temporaries.end()) m_temporaries.erase(found);
+    }
+
+    void ReleaseHeld(const HeldValue& held) {
+        if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
+        else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
+    }
+
+    // Releases the temporaries above mark; with pop they are done with.
+    void ReleaseTemporaries(size_t mark, bool pop) {
+        for (size_t i = mark; i < m_temporaries.size(); ++i) {
+            ReleaseHeld(m_temporaries[i]);
+            if (pop) Append(MIR_MOV, {m_c.Reg(m_temporaries[i].reg), Int(0)});
+        }
+        if (pop && m_temporaries.size() > mark) m_temporaries.resize(mark);
+    }
+
+    // A value the holder now owns: an owned temporary passes its reference
+    // on, any other value gains one.
+    void Hold(MIR_op_t value, bool owned, bool weak) {
+        if (owned && !weak) TakeTemporary(value);
+        else EmitAddRef(m_c, value, weak);
+    }
+
+    // A string the holder now owns: an owned temporary as it is, any other
+    // a copy.
+    MIR_op_t HoldString(MIR_op_t value, bool owned) {
+        if (owned) {
+            TakeTemporary(value);
+            return value;
+        }
+        const MIR_op_t copy = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
+        CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
+        return copy;
+    }
+
+    // A call of a run-time entry by its import name; every argument is a
+    // pointer or a 64-bit integer unless types says otherwise.
+    template <typename Entry>
+    void CallEntry(const char* name, Entry* entry, MIR_type_t resultType, std::vector<MIR_op_t> args,
+                   MIR_op_t result = MIR_op_t{}, std::vector<MIR_type_t> types = {}) {
+        std::vector<MIR_op_t> ops(2);
+        ops[1] = m_c.ImportOperand(name, reinterpret_cast<void*>(entry));
+        if (resultType != MIR_T_UNDEF) ops.push_back(result);
+        if (types.empty()) types.assign(args.size(), MIR_T_P);
+        for (const MIR_op_t& arg : args) ops.push_back(arg);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
     }
 
     void ReleaseObjectLocals() {
-        for (MIR_reg_t reg : m_objectLocals) Release(m_c.Reg(reg));
-        for (MIR_reg_t reg : m_weakLocals)
-            CallRuntime("ScriptObjectReleaseWeak", reinterpret_cast<void*>(&ScriptObjectReleaseWeak), m_c.Reg(reg));
+        for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
     }
 
-    void NullCheck(MIR_op_t object) override {
-        const MIR_label_t ok = MIR_new_label(m_c.ctx);
-        Append(MIR_BNE, {Label(ok), object, Int(0)});
-        MIR_op_t ops[2];
-        ops[1] = m_c.ImportOperand("NullCheckFail", reinterpret_cast<void*>(&NullCheckFail));
-        m_c.EmitCallN(2, ops, m_c.VoidPrototype());
-        m_c.Append(ok);
+    void ReleaseAtReturn() {
+        ReleaseTemporaries(0, false);
+        ReleaseObjectLocals();
     }
 
-    // A class this stage can create: derived from object only, fields of scalar
-    // kinds only, no interfaces, constructors and destructor without code.
-    static bool IsPlainClass(ClassDef* owner) {
-        auto empty = [](FunctionDef* function) {
-            if (!function) return true;
-            // A base class's constructor called without arguments runs no code
-            // when that class is plain itself.
-            for (const Subconstructor& call : function->subconstructors)
-                if (!call.args.empty()) return false;
-            return !function->body ||
-                   (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
-        };
-        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || !empty(owner->destructor))
+    void NullCheck(MIR_op_t object) override { EmitNullCheck(m_c, object); }
+
+    MIR_reg_t Receiver() const { return m_c.hasReceiver && !m_c.paramRegs.empty() ? m_c.paramRegs[0] : 0; }
+
+    static bool IsThis(INode* node) {
+        return node && node->tag == kTagVarNode && static_cast<VarNode*>(node)->name == kSymThis &&
+               !static_cast<VarNode*>(node)->rewrite;
+    }
+
+    // ---- constructors and destructors
+
+    bool RunConstructor() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || owner->isStruct) return Refuse(m_function, "constructors of structs");
+        const MIR_reg_t self = Receiver();
+        bool delegating = false, constructed = false;
+        for (Subconstructor& entry : m_function->subconstructors) {
+            const bool toThis = entry.name == kSymThis;
+            const bool toBase = owner->baseClass && entry.name == owner->baseClass->name;
+            if (!toThis && !toBase) continue;
+            if (!ConstructorCall(toThis ? owner : owner->baseClass, entry.args, self)) return false;
+            delegating = delegating || toThis;
+            constructed = true;
+        }
+        if (!constructed && owner->baseClass && owner->baseClass->name != kSymObject &&
+            !ConstructorCall(owner->baseClass, {}, self))
             return false;
-        if (owner->baseClass && owner->baseClass->name != kSymObject && !IsPlainClass(owner->baseClass)) return false;
-        if (owner->constructors)
-            for (FunctionDef* constructor : owner->constructors->functions)
-                if (!empty(constructor)) return false;
-        for (VariableDef* variable : owner->variables)
-            if (variable && !variable->isStatic && (!variable->type || !IsScalarKind(variable->type->kind) || variable->init))
-                return false;
+        if (!delegating) {
+            EmitHeaderWords(m_c, owner, self);
+            if (!MemberInitializers(owner, self)) return false;
+        }
+        if (!Statement(m_function->body)) return false;
+        ReleaseAtReturn();
+        const MIR_op_t result = m_c.Reg(self);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &result));
         return true;
     }
 
-    // A new object, owned by the caller (count 1).
+    // Runs a constructor of the class on the object being made.
+    bool ConstructorCall(ClassDef* owner, const std::vector<INode*>& args, MIR_reg_t self) {
+        FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(args) : nullptr;
+        if (!constructor || constructor->nativeEntry || owner->isNative)
+            return Refuse(m_function, "constructors of this base class");
+        std::vector<MIR_op_t> ops(2);
+        ops.push_back(m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false)));
+        ops.push_back(m_c.Reg(self));
+        std::vector<MIR_type_t> types{MIR_T_P};
+        if (!Arguments(constructor, args, 1, ops, types)) return false;
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(constructor).c_str()));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        ReleaseTemporaries(0, true);
+        return true;
+    }
+
+    // Each instance variable with an initial value, then the initialiser
+    // entries named like it, in member order.
+    bool MemberInitializers(ClassDef* owner, MIR_reg_t self) {
+        for (VariableDef* variable : owner->variables) {
+            if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
+            Place place;
+            place.kind = variable->type->kind;
+            place.base = self;
+            place.offset = variable->offset;
+            place.weak = variable->modifier == 2;
+            if (!IsScalarKind(place.kind) && place.kind != kTypeClass && place.kind != kTypeString)
+                return Refuse(variable, "members of this type");
+            if (variable->init && !StoreInitialValue(place, variable->init)) return false;
+            for (Subconstructor& entry : m_function->subconstructors) {
+                if (entry.name != variable->name) continue;
+                if (entry.args.size() != 1 || !StoreInitialValue(place, entry.args[0])) return false;
+            }
+        }
+        return true;
+    }
+
+    // The first value of a place that holds zero.
+    bool StoreInitialValue(Place& place, INode* value) {
+        const size_t mark = m_temporaries.size();
+        if (place.kind == kTypeString) {
+            MIR_op_t text;
+            bool owned;
+            if (!StringValue(value, text, owned)) return false;
+            Store(place, HoldString(text, owned));
+        } else if (place.kind == kTypeClass) {
+            MIR_op_t object;
+            bool owned;
+            if (!ObjectValue(value, object, owned)) return false;
+            Hold(object, owned, place.weak);
+            Store(place, object);
+        } else {
+            MIR_op_t scalar;
+            if (!Value(value, scalar)) return false;
+            Store(place, Convert(scalar, KindOf(value), place.kind));
+        }
+        ReleaseTemporaries(mark, true);
+        return true;
+    }
+
+    bool RunDestructor() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || owner->isStruct) return Refuse(m_function, "destructors of structs");
+        if (!Statement(m_function->body)) return false;
+        const MIR_reg_t self = Receiver();
+        EmitMemberReleases(m_c, owner, self);
+        ClassDef* base = owner->baseClass;
+        if (base && base->name != kSymObject && base->destructor && !base->isNative) {
+            MIR_op_t ops[4];
+            ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(base->destructor).c_str()));
+            ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            ops[3] = m_c.Reg(self);
+            m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
+        }
+        ReleaseAtReturn();
+        const MIR_op_t zero = Int(0);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &zero));
+        return true;
+    }
+
+    // ---- objects
+
+    // A new object, owned by the statement (count 1), made by the allocating
+    // entry of its constructor.
     bool NewObject(NewNode* node, MIR_op_t& out) {
         ClassDef* owner = node->type.classDef;
-        if (!node->args.empty() || !IsPlainClass(owner)) return Refuse(node, "objects of this class");
-        MIR_op_t ops[4];
-        ops[1] = m_c.ImportOperand("NewPlainScriptObject", reinterpret_cast<void*>(&NewPlainScriptObject));
-        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-        ops[2] = out;
-        ops[3] = Int(reinterpret_cast<intptr_t>(owner));
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(4, ops, m_c.Prototype(MIR_T_P, 1, &pointer, false));
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty())
+            return Refuse(node, "objects of this class");
+        FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(node->args) : nullptr;
+        if (!constructor || !TakesFunctionBody(constructor)) return Refuse(node, "objects of this class");
+        std::vector<MIR_op_t> ops(2);
+        out = NewTemporary();
+        ops.push_back(out);
+        std::vector<MIR_type_t> types;
+        if (!Arguments(constructor, node->args, 1, ops, types)) return false;
+        const std::string name = QualifiedFunctionName(constructor) + "ccp";
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, name.c_str()));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
         // Each named initial value, in order, is an assignment to a member of
         // a stand-in for the new object.
         for (const NewInitializer& initializer : node->initializers) {
@@ -342,41 +437,281 @@ private:
         return true;
     }
 
-    // Stores an object into a local's register: a new object passes its
-    // reference on, another local's gains one; the old value is released
-    // after the new one holds.
-    bool AssignObject(MIR_reg_t target, INode* value, const bpType* targetType) {
-        MIR_op_t object;
-        bool owned;
-        if (!ObjectValue(value, object, owned)) return false;
-        object = InterfaceView(*this, object, value ? value->GetType() : nullptr, targetType);
-        if (!owned) AddRef(object);
-        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-        Append(MIR_MOV, {old, m_c.Reg(target)});
-        Append(MIR_MOV, {m_c.Reg(target), object});
-        Release(old);
+    // An object value: owned when it is a temporary of the statement (a new
+    // object, a call's result), else borrowed from its holder.
+    bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) override {
+        owned = false;
+        if (!node || node->tag == kTagNullNode) {
+            out = Int(0);
+            return true;
+        }
+        if (node->tag == kTagNewNode) {
+            owned = true;
+            auto* creation = static_cast<NewNode*>(node);
+            if (creation->type.kind == kTypeArray) return EmitNewArray(*this, creation, out);
+            return NewObject(creation, out);
+        }
+        if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
+        if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
+            KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
+            return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
+        // The stand-in for a new object in its named initial values.
+        if (node->tag == kTagLocalNode && m_locals.count(node)) {
+            out = m_c.Reg(m_locals[node]);
+            return true;
+        }
+        if (node->tag == kTagFunctionCallNode) {
+            owned = true;
+            return Call(static_cast<FunctionCallNode*>(node), &out);
+        }
+        if (node->tag == kTagTernaryNode) {
+            owned = true;
+            return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeClass);
+        }
+        if (IsThis(node) && Receiver()) {
+            out = m_c.Reg(Receiver());
+            return true;
+        }
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (!IsReferenceKind(place.kind)) return Refuse(node, "this object value");
+        if (!place.base && !place.weak) {
+            out = m_c.Reg(place.reg);
+            return true;
+        }
+        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        if (place.base) m_c.EmitLoad(kTypeClass, place.base, place.offset, out);
+        else Append(MIR_MOV, {out, m_c.Reg(place.reg)});
+        if (place.weak) EmitWeakCheck(m_c, out);
         return true;
     }
 
-    // The instance variable a member access of a local object denotes.
+    // Both arms give the result its own reference (a string its own text).
+    bool HeldTernary(TernaryNode* node, MIR_op_t& out, uint8_t kind) {
+        out = NewTemporary(kind);
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx), end = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        for (INode* arm : {node->whenTrue, node->whenFalse}) {
+            MIR_op_t value;
+            bool owned;
+            const size_t mark = m_temporaries.size();
+            if (kind == kTypeString) {
+                if (!StringValue(arm, value, owned)) return false;
+                value = HoldString(value, owned);
+            } else {
+                if (!ObjectValue(arm, value, owned)) return false;
+                Hold(value, owned, false);
+            }
+            Append(MIR_MOV, {out, value});
+            ReleaseTemporaries(mark, true);
+            if (arm == node->whenTrue) {
+                Append(MIR_JMP, {Label(end)});
+                m_c.Append(otherwise);
+            }
+        }
+        m_c.Append(end);
+        return true;
+    }
+
+    // ---- strings
+
+    // A literal text without interpolations.
+    static StringNode* PlainLiteral(INode* node) {
+        if (!node || node->tag != kTagStringNode) return nullptr;
+        auto* literal = static_cast<StringNode*>(node);
+        return literal->parts.empty() && !literal->isWide ? literal : nullptr;
+    }
+
+    MIR_op_t TextOperand(const std::string& text) {
+        return Int(reinterpret_cast<intptr_t>(ScriptLiteralText(text)));
+    }
+
+    // A string value: owned when the statement made it (a literal, a sum, a
+    // call's result), else borrowed from its holder.
+    bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
+        owned = true;
+        if (!node) return Refuse(node, "a missing value");
+        if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
+        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        owned = false;
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (place.kind != kTypeString) return Refuse(node, "this string value");
+        out = Load(place);
+        return true;
+    }
+
+    // The text up to the first interpolation, then each part appended.
+    bool StringLiteral(StringNode* node, MIR_op_t& out) {
+        if (node->isWide) return Refuse(node, "wide strings");
+        out = NewTemporary(kTypeString);
+        if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+        else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
+        for (size_t i = 0; i < node->parts.size(); ++i) {
+            if (i < node->formats.size() && !node->formats[i].empty()) return Refuse(node, "formatted interpolations");
+            if (!AppendString(out, node->parts[i])) return false;
+        }
+        return true;
+    }
+
+    // Appends the value's text to the string in the register.
+    bool AppendString(MIR_op_t target, INode* value) {
+        if (StringNode* literal = PlainLiteral(value)) {
+            if (!literal->text.empty())
+                CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
+                          {target, TextOperand(literal->text)});
+            return true;
+        }
+        MIR_op_t more;
+        bool owned;
+        if (!StringValue(value, more, owned)) return false;
+        CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        return true;
+    }
+
+    // The holder's old text is freed once the new one is stored.
+    bool AssignString(const Place& place, INode* value) {
+        MIR_op_t text;
+        bool owned;
+        if (!StringValue(value, text, owned)) return false;
+        text = HoldString(text, owned);
+        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
+        Append(MIR_MOV, {old, Load(place)});
+        Store(place, text);
+        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {old});
+        return true;
+    }
+
+    // The methods of the string class.
+    bool StringMethod(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_op_t* out) {
+        if (name == "Assign" || name == "AddAssign") {
+            Place place;
+            if (call->args.size() != 1 || !PlaceOf(access->object, place) || place.kind != kTypeString)
+                return Refuse(call, "this string assignment");
+            if (name == "Assign") return AssignString(place, call->args[0]);
+            const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
+            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+            if (place.base) Store(place, text);
+            return AppendString(text, call->args[0]);
+        }
+        MIR_op_t self;
+        bool owned;
+        if (!StringValue(access->object, self, owned)) return false;
+        if (name == "Add" && call->args.size() == 1) {
+            MIR_op_t sum = self;
+            if (!owned) {
+                sum = NewTemporary(kTypeString);
+                CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {self}, sum);
+            }
+            if (out) *out = sum;
+            return AppendString(sum, call->args[0]);
+        }
+        std::vector<MIR_op_t> args{self};
+        for (INode* arg : call->args) {
+            MIR_op_t value;
+            if (!Value(arg, value)) return false;
+            args.push_back(value);
+        }
+        const MIR_op_t number = m_c.Reg(NewRegister(kTypeInt));
+        if (name == "Eq" && args.size() == 2) {
+            CallEntry("string::Eq", &ScriptStringEq, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
+        } else if (name == "Len" && args.size() == 1) {
+            CallEntry("string::Len", &ScriptStringLen, MIR_T_I32, args, number, {MIR_T_P});
+        } else if (name == "IndexOf" && args.size() == 2) {
+            CallEntry("string::IndexOf", &ScriptStringIndexOf, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
+        } else if (name == "Substring" && args.size() == 3) {
+            const MIR_op_t part = NewTemporary(kTypeString);
+            CallEntry("string::Substring", &ScriptStringSubstring, MIR_T_P, args, part, {MIR_T_P, MIR_T_I32, MIR_T_I32});
+            RangeCheckResult(part);
+            if (out) *out = part;
+            return true;
+        } else {
+            return Refuse(call, "this string method");
+        }
+        if (out) *out = number;
+        return true;
+    }
+
+    // Fails the range test when a string entry gave no result.
+    void RangeCheckResult(MIR_op_t result) {
+        const MIR_label_t ok = MIR_new_label(m_c.ctx);
+        Append(MIR_BNE, {Label(ok), result, Int(0)});
+        CallEntry("RangeCheckFail", &RangeCheckFail, MIR_T_UNDEF, {});
+        m_c.Append(ok);
+    }
+
+    // The text of an int, long, float, double or bool, owned by the statement.
+    bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out) {
+        if (!call->args.empty()) return Refuse(call, "formatted conversions");
+        MIR_op_t value;
+        if (!Value(access->object, value)) return false;
+        const MIR_op_t text = NewTemporary(kTypeString);
+        if (kind == kTypeFloat) CallEntry("float::ToString", &ScriptFloatToString, MIR_T_P, {value}, text, {MIR_T_F});
+        else if (kind == kTypeDouble) CallEntry("double::ToString", &ScriptDoubleToString, MIR_T_P, {value}, text, {MIR_T_D});
+        else if (kind == kTypeLong) CallEntry("long::ToString", &ScriptLongToString, MIR_T_P, {value}, text, {MIR_T_I64});
+        else if (kind == kTypeBool) CallEntry("bool::ToString", &ScriptBoolToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        else CallEntry("int::ToString", &ScriptIntToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        if (out) *out = text;
+        return true;
+    }
+
+    // Stores an object into a place: an owned temporary passes its reference
+    // on, any other value gains one; the old value is released after the
+    // new one holds.
+    bool AssignObject(const Place& place, INode* value, const bpType* targetType = nullptr) {
+        MIR_op_t object;
+        bool owned;
+        if (!ObjectValue(value, object, owned)) return false;
+        // An interface variable holds the object's interface pointer; a new
+        // object's reference passes on with its view.
+        const MIR_op_t view = InterfaceView(*this, object, value ? value->GetType() : nullptr, targetType);
+        if (view.mode == MIR_OP_REG && object.mode == MIR_OP_REG && view.u.reg != object.u.reg) {
+            if (owned && !place.weak) TakeTemporary(object);
+            else Hold(view, false, place.weak);
+            const MIR_op_t kept = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {kept, Load(place)});
+            Store(place, view);
+            EmitRelease(m_c, kept, place.weak);
+            return true;
+        }
+        if (place.base && !owned) {
+            const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+            EmitObjectAssign(m_c, address, object, place.weak);
+            return true;
+        }
+        Hold(object, owned, place.weak);
+        const MIR_op_t old = Load(place);
+        const MIR_op_t kept = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        Append(MIR_MOV, {kept, old});
+        Store(place, object);
+        EmitRelease(m_c, kept, place.weak);
+        return true;
+    }
+
+    // The instance variable a member access denotes; through another
+    // object than the receiver after a null test.
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
-        if (!variable->type || !IsScalarKind(variable->type->kind) || variable->offset < 0)
+        const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
+        if ((!IsScalarKind(kind) && kind != kTypeClass && kind != kTypeString) ||
+            variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
         MIR_op_t object;
         bool owned;
-        if (!ObjectValue(access->object, object, owned)) return false;
-        if (owned || !IsReferenceKind(KindOf(access->object))) return Refuse(access, "members of this object");
+        if (!IsReferenceKind(KindOf(access->object)) || !ObjectValue(access->object, object, owned))
+            return Refuse(access, "members of this object");
         if (object.mode != MIR_OP_REG) {
-            const MIR_op_t held = m_c.ScratchRegister();
-            Append(MIR_MOV, {held, object});
-            object = held;
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, object});
+            object = reg;
         }
-        const MIR_reg_t reg = object.u.reg;
-        NullCheck(m_c.Reg(reg));
+        NullCheck(object);
         place.kind = variable->type->kind;
-        place.base = reg;
+        place.base = object.u.reg;
         place.offset = variable->offset;
+        place.weak = variable->modifier == 2;
         return true;
     }
 
@@ -402,13 +737,21 @@ private:
     }
 
     bool IsObjectLocal(MIR_reg_t reg) const {
-        return std::find(m_objectLocals.begin(), m_objectLocals.end(), reg) != m_objectLocals.end();
+        return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
+                           [reg](const HeldValue& local) { return local.reg == reg; });
+    }
+
+    bool IsWeakLocal(MIR_reg_t reg) const {
+        return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
+                           [reg](const HeldValue& local) { return local.reg == reg && local.weak; });
     }
 
     void EmitFallOffReturn() {
-        ReleaseObjectLocals();
+        ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
-        if (kind == kTypeVoid) {
+        // A string result that no return gave reads as the empty string.
+        if (m_c.hiddenResultReg >= 0) m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
+        if (kind == kTypeVoid || m_c.hiddenResultReg >= 0) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return;
         }
@@ -448,6 +791,9 @@ private:
 
     bool Value(INode* node, MIR_op_t& out) override {
         if (!node) return Refuse(node, "a missing value");
+        bool owned;
+        if (IsReferenceKind(KindOf(node)) || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
+        if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
         switch (node->tag) {
         case kTagIntNode: {
             auto* literal = static_cast<IntNode*>(node);
@@ -465,10 +811,7 @@ private:
         case kTagIndexNode: {
             Place place;
             auto* access = static_cast<IndexNode*>(node);
-            if (IsArrayAccess(access) && (access->isMember || KindOf(access->index) == kTypeRange)) {
-                bool owned;
-                return EmitArrayValue(*this, access, out, owned);
-            }
+            if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
@@ -497,8 +840,6 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
-        if (name->rewrite && InstanceField(name->rewrite)) return Value(name->rewrite, out);
-        if (KindOf(name) == kTypeClass) return Refuse(name, "object values here");
         Place place;
         if (!PlaceOf(name, place)) return false;
         out = Load(place);
@@ -530,15 +871,18 @@ private:
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
         auto* name = static_cast<VarNode*>(target);
-        if (IndexNode* access = InstanceField(name->rewrite)) return PlaceOfField(access, place);
-        if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
+        if (name->rewrite) return PlaceOf(name->rewrite, place);
+        if (!LocalRegister(name, place.reg)) return Refuse(target, "this name");
         place.kind = KindOf(target);
+        place.weak = IsWeakLocal(place.reg);
         return true;
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
         place.kind = variable->type->kind;
-        if (!IsScalarKind(place.kind)) return Refuse(where, "variables of this type");
+        place.weak = variable->modifier == 2;
+        if ((!IsScalarKind(place.kind) && place.kind != kTypeClass) || variable->modifier == 1)
+            return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
         ClassDef* owner = variable->owner;
         const std::string block = std::string(SymbolName(owner->name)) + "::__s";
@@ -548,15 +892,18 @@ private:
         return true;
     }
 
+    // A string's place holds the address of its text.
+    static uint8_t MemoryKind(uint8_t kind) { return kind == kTypeString ? kTypeClass : kind; }
+
     MIR_op_t Load(const Place& place) {
         if (!place.base) return m_c.Reg(place.reg);
         const MIR_op_t value = m_c.Reg(NewRegister(place.kind));
-        m_c.EmitLoad(place.kind, place.base, place.offset, value);
+        m_c.EmitLoad(MemoryKind(place.kind), place.base, place.offset, value);
         return value;
     }
 
     void Store(const Place& place, MIR_op_t value) {
-        if (place.base) m_c.EmitStore(place.kind, place.base, place.offset, value);
+        if (place.base) m_c.EmitStore(MemoryKind(place.kind), place.base, place.offset, value);
         else Append(MoveOf(place.kind), {m_c.Reg(place.reg), value});
     }
 
@@ -586,12 +933,18 @@ private:
         auto* access = static_cast<IndexNode*>(call->callee);
         FunctionDef* target = Chosen(access->member);
         if (!access->isMember || !target || target->functionKind != kFunctionNativeMethod) return nullptr;
-        if (!IsScalarKind(KindOf(access->object))) return nullptr;
         name = SymbolName(target->name);
+        if (!IsScalarKind(KindOf(access->object)) && !IsIdentityTest(access, name)) return nullptr;
         return access;
     }
 
-    // A comparison of ints, longs, floats or doubles as a branch to yes.
+    // == and != of two object references.
+    static bool IsIdentityTest(IndexNode* access, const std::string& name) {
+        return IsReferenceKind(KindOf(access->object)) && (name == "Eq" || name == "Neq");
+    }
+
+    // A comparison of ints, longs, floats, doubles or references as a branch
+    // to yes.
     bool CompareBranch(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_label_t yes,
                        bool& done) {
         const uint8_t kind = KindOf(access->object);
@@ -681,22 +1034,38 @@ private:
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
-            return ScriptCall(call, target, out);
+            if (target->isStatic) return ScriptCall(call, target, nullptr, out);
+            // The receiver is tested before the arguments are evaluated.
+            MIR_op_t receiver;
+            bool owned;
+            if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
+                return Refuse(call, "calls on this receiver");
+            if (receiver.mode != MIR_OP_REG) {
+                const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+                Append(MIR_MOV, {reg, receiver});
+                receiver = reg;
+            }
+            NullCheck(receiver);
+            return ScriptCall(call, target, &receiver, out);
         }
+        if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress)
+            return EngineCall(call, static_cast<VarNode*>(callee), out);
         if (callee->tag == kTagVarNode) {
-            if (FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl)) return ScriptCall(call, target, out);
+            FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
+            if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
         }
         return Refuse(call, "this call");
     }
 
-    bool ScriptCall(FunctionCallNode* call, FunctionDef* target, MIR_op_t* out) {
-        if (!target->isStatic || target->nativeEntry || !target->body) return Refuse(call, "calls of methods");
-        const std::vector<bpType>& signature = target->type.args;
-        if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
+    // A function of the engine's script interface, by its name's import.
+    bool EngineCall(FunctionCallNode* call, VarNode* name, MIR_op_t* out) {
+        const bpType* type = name->GetType();
+        if (!type || type->kind != kTypeFuncPtr || type->args.size() != call->args.size() + 1 || name->suspendsCaller)
+            return Refuse(call, "calls of this engine function");
+        const bpType& returnType = type->args.back();
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
-        std::vector<MIR_type_t> argTypes;
-        const bpType& returnType = signature.back();
-        if (returnType.IsStructLike() && !returnType.isRef) return Refuse(call, "results of this type");
+        std::vector<MIR_type_t> types;
         const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
@@ -704,17 +1073,85 @@ private:
             ops.push_back(result);
         }
         for (size_t i = 0; i < call->args.size(); ++i) {
-            if (signature[i].isRef || !IsScalarKind(signature[i].kind))
+            const bpType& parameter = type->args[i];
+            if (parameter.isRef || (!IsScalarKind(parameter.kind) && parameter.kind != kTypeString))
                 return Refuse(call->args[i], "arguments of this type");
             MIR_op_t value;
             if (!Value(call->args[i], value)) return false;
-            ops.push_back(Convert(value, KindOf(call->args[i]), signature[i].kind));
-            argTypes.push_back(ValueTypeOf(signature[i]));
+            ops.push_back(IsScalarKind(parameter.kind) ? Convert(value, KindOf(call->args[i]), parameter.kind) : value);
+            types.push_back(ValueTypeOf(parameter));
         }
-        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        ops[1] = m_c.ImportOperand(SymbolName(name->name), name->globalAddress);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
+        if (out) *out = result;
+        return true;
+    }
+
+    // The values of the arguments after the signature's first entries:
+    // objects are lent for the call (an owned temporary is released at the
+    // statement's end).
+    bool Arguments(FunctionDef* target, const std::vector<INode*>& args, size_t first, std::vector<MIR_op_t>& ops,
+                   std::vector<MIR_type_t>& types) {
+        const std::vector<bpType>& signature = target->type.args;
+        if (signature.size() != args.size() + first + 1) return Refuse(m_function, "this call");
+        for (size_t i = 0; i < args.size(); ++i) {
+            const bpType& type = signature[first + i];
+            if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeClass && type.kind != kTypeString))
+                return Refuse(args[i], "arguments of this type");
+            MIR_op_t value;
+            if (!Value(args[i], value)) return false;
+            ops.push_back(IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind) : value);
+            types.push_back(ValueTypeOf(type));
+        }
+        return true;
+    }
+
+    // A call of a script function; with a receiver, of a method on it:
+    // through its class's table when the method is virtual.
+    bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out) {
+        const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
+        if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
+            return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
+        const std::vector<bpType>& signature = target->type.args;
+        const bpType& returnType = signature.back();
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeClass && returnType.kind != kTypeString &&
+            returnType.kind != kTypeVoid)
+            return Refuse(call, "results of this type");
+        std::vector<MIR_op_t> ops(2);
+        std::vector<MIR_type_t> argTypes;
+        // A string comes back through a frame slot whose address is the
+        // hidden first argument.
+        const bool hidden = returnType.kind == kTypeString;
+        const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        MIR_op_t result{};
+        int32_t slotOffset = -1;
+        if (resultType != MIR_T_UNDEF) {
+            result = IsScalarKind(returnType.kind) ? m_c.Reg(NewRegister(returnType.kind)) : NewTemporary(returnType.kind);
+            ops.push_back(result);
+        }
+        if (hidden) {
+            slotOffset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
+            const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(slotOffset)});
+            ops.push_back(address);
+            argTypes.push_back(MIR_T_P);
+        }
+        if (receiver) {
+            ops.push_back(*receiver);
+            argTypes.push_back(MIR_T_P);
+        }
+        if (!Arguments(target, call->args, receiver ? 1 : 0, ops, argTypes)) return false;
+        ops[1] = slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
+                           : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
         const MIR_op_t prototype =
-            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
+            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        if (hidden) {
+            result = NewTemporary(kTypeString);
+            m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
+            m_c.FreeFrameSlot(slotOffset);
+        }
         if (out) *out = result;
         return true;
     }
@@ -723,8 +1160,13 @@ private:
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
-        if (IsReferenceKind(kind) && (name == "Eq" || name == "Neq") && call->args.size() == 1)
-            return CompareObjects(call, access->object, call->args[0], name == "Eq", out);
+        if (kind == kTypeString) return StringMethod(call, access, name, out);
+        if (name == "ToString" && IsScalarKind(kind)) return ScalarToString(call, access, kind, out);
+        if (IsIdentityTest(access, name) && call->args.size() == 1) {
+            MIR_op_t left, right;
+            if (!Value(access->object, left) || !Value(call->args[0], right)) return false;
+            return Emit(out, kTypeBool, name == "Eq" ? MIR_EQ : MIR_NE, left, right);
+        }
         if (!IsScalarKind(kind)) return Refuse(call, "this operator");
         if (name == "Inc" || name == "Dec") return Step(access->object, name == "Inc" ? 1 : -1, out);
         const std::string assigned = AssignedOperator(name);
@@ -761,16 +1203,6 @@ private:
         if (kind == kTypeBool && (name == "Eq" || name == "Neq"))
             return Emit(out, kTypeBool, name == "Eq" ? MIR_EQ : MIR_NE, left, right);
         return Binary(call, name, kind, left, right, out);
-    }
-
-    // Two references are equal when they name the same object.
-    bool CompareObjects(INode* where, INode* left, INode* right, bool equal, MIR_op_t* out) {
-        MIR_op_t a, b;
-        bool ownedA, ownedB;
-        if (!ObjectValue(left, a, ownedA) || !ObjectValue(right, b, ownedB)) return false;
-        if ((ownedA && left->tag != kTagNullNode) || (ownedB && right->tag != kTagNullNode))
-            return Refuse(where, "comparisons of new objects");
-        return Emit(out, kTypeBool, equal ? MIR_EQ : MIR_NE, a, b);
     }
 
     bool Emit(MIR_op_t* out, uint8_t kind, MIR_insn_code_t code, MIR_op_t left, MIR_op_t right) {
@@ -862,7 +1294,15 @@ private:
 
     // ---- statements
 
+    // A statement releases the temporaries it made when it ends.
     bool Statement(INode* node) override {
+        const size_t mark = m_temporaries.size();
+        const bool done = StatementOnly(node);
+        if (done) ReleaseTemporaries(mark, true);
+        return done;
+    }
+
+    bool StatementOnly(INode* node) {
         if (!node) return true;
         SetLine(node);
         switch (node->tag) {
@@ -888,15 +1328,22 @@ private:
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         if (IsReferenceKind(kind)) {
-            if (node->modifier == 2 && kind == kTypeClass) {
-                const MIR_reg_t reg = NewWeakLocal();
-                m_locals[node] = reg;
-                return AssignWeak(reg, node->init, node->type);
-            }
-            if (node->modifier != 0) return Refuse(node, "unowned variables");
-            const MIR_reg_t reg = NewObjectLocal();
-            m_locals[node] = reg;
-            return AssignObject(reg, node->init, node->type);
+            if (node->modifier == 1) return Refuse(node, "unowned variables");
+            Place place;
+            place.kind = kind;
+            place.weak = node->modifier == 2;
+            place.reg = NewObjectLocal(place.weak);
+            m_locals[node] = place.reg;
+            return !node->init || AssignObject(place, node->init, node->type);
+        }
+        if (kind == kTypeString) {
+            Place place;
+            place.kind = kind;
+            place.reg = NewObjectLocal(false, kind);
+            m_locals[node] = place.reg;
+            if (node->init) return AssignString(place, node->init);
+            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, m_c.Reg(place.reg));
+            return true;
         }
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
@@ -912,23 +1359,12 @@ private:
 
     bool Assignment(AssignNode* node) {
         Place place;
-        if (IsReferenceKind(KindOf(node->target)) && node->target->tag == kTagIndexNode) {
-            MIR_op_t object;
-            bool owned;
-            if (!PlaceOf(node->target, place) || !ObjectValue(node->value, object, owned)) return false;
-            StoreReference(*this, place, object, owned);
-            return true;
-        }
-        if (IsReferenceKind(KindOf(node->target))) {
-            auto* name = node->target->tag == kTagVarNode ? static_cast<VarNode*>(node->target) : nullptr;
-            MIR_reg_t reg;
-            if (name && !name->rewrite && LocalRegister(name, reg) && IsWeakLocal(reg))
-                return AssignWeak(reg, node->value, node->target->GetType());
-            if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
-                return Refuse(node, "this object assignment");
-            return AssignObject(reg, node->value, node->target->GetType());
-        }
         if (!PlaceOf(node->target, place)) return false;
+        if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
+            if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
+            return place.kind == kTypeString ? AssignString(place, node->value)
+                                             : AssignObject(place, node->value, node->target->GetType());
+        }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
         Store(place, Convert(value, KindOf(node->value), place.kind));
@@ -938,14 +1374,30 @@ private:
     bool Return(ReturnNode* node) {
         if (node->isYield) return Refuse(node, "coroutines");
         if (!node->value) {
-            ReleaseObjectLocals();
+            ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
         }
         MIR_op_t value;
-        if (!Value(node->value, value)) return false;
-        value = Convert(value, KindOf(node->value), m_c.returnType.kind);
-        ReleaseObjectLocals();
+        if (IsReferenceKind(m_c.returnType.kind)) {
+            // The caller owns the result: a local's gains a reference before
+            // the locals are released.
+            bool owned;
+            if (!ObjectValue(node->value, value, owned)) return false;
+            Hold(value, owned, false);
+        } else if (m_c.returnType.kind == kTypeString) {
+            bool owned;
+            if (!StringValue(node->value, value, owned)) return false;
+            value = HoldString(value, owned);
+            m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, value);
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+            return true;
+        } else {
+            if (!Value(node->value, value)) return false;
+            value = Convert(value, KindOf(node->value), m_c.returnType.kind);
+        }
+        ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
         return true;
     }
@@ -972,7 +1424,7 @@ private:
 
     bool While(WhileNode* node) {
         MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, again, exit});
+        m_loops.push_back({node, again, exit, m_temporaries.size()});
         bool done;
         if (node->isDoWhile) {
             m_c.Append(body);
@@ -999,7 +1451,7 @@ private:
         MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
         m_c.Append(top);
         if (node->condition && !Condition(node->condition, exit)) return false;
-        m_loops.push_back({node, next, exit});
+        m_loops.push_back({node, next, exit, m_temporaries.size()});
         const bool done = Statement(node->body);
         m_loops.pop_back();
         if (!done) return false;
@@ -1026,7 +1478,7 @@ private:
         const MIR_insn_code_t equal = kind == kTypeLong ? MIR_BEQ : MIR_BEQS;
         const MIR_insn_code_t unequal = kind == kTypeLong ? MIR_BNE : MIR_BNES;
         MIR_label_t end = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, nullptr, end});
+        m_loops.push_back({node, nullptr, end, m_temporaries.size()});
         bool done = true;
         for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
             const std::vector<INode*>& labels = node->caseLabels[i];
@@ -1052,6 +1504,7 @@ private:
         for (auto loop = m_loops.rbegin(); loop != m_loops.rend(); ++loop) {
             if (target && loop->node != target) continue;
             if (!isBreak && !loop->continueLabel) continue;
+            ReleaseTemporaries(loop->temporaries, false);
             Append(MIR_JMP, {Label(isBreak ? loop->breakLabel : loop->continueLabel)});
             return true;
         }
@@ -1059,35 +1512,41 @@ private:
     }
 };
 
-// A method's signature starts with its object; the receiver is a plain
-// reference the caller keeps alive.
-bool SupportedSignature(const FunctionDef* function) {
-    const std::vector<bpType>& signature = function->type.args;
-    for (size_t i = 0; i < signature.size(); ++i) {
-        const bpType& type = signature[i];
-        if (i == 0 && !function->isStatic && type.kind == kTypeClass && !type.isRef) continue;
-        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid)) return false;
-    }
+bool SupportedSignature(const std::vector<bpType>& signature) {
+    for (const bpType& type : signature)
+        if (type.isRef ||
+            (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString))
+            return false;
     return true;
 }
 
-bool TakesMethods(const FunctionDef* function) {
-    return function->isStatic || (function->functionKind == kFunctionPlain && function->owner &&
-                                  !function->owner->isStruct && function->type.args.size() >= 2);
+// Constructors and destructors of classes made from script classes only;
+// other functions with a body.
+bool TakesKind(const FunctionDef* function) {
+    const ClassDef* owner = function->owner;
+    if (function->isStatic) return function->body != nullptr;
+    if (!owner || owner->isStruct || owner->isNative) return false;
+    if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
+        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
+            if (base->isNative || !base->typeParams.empty()) return false;
+        return true;
+    }
+    return function->functionKind == kFunctionPlain && function->body != nullptr;
 }
 
 } // namespace
 
 bool TakesFunctionBody(const FunctionDef* function) {
-    return TakesMethods(function) && function->body && !function->isCoroutine && SupportedSignature(function);
+    return !function->isCoroutine && function->typeParams.empty() && !function->nativeEntry && TakesKind(function) &&
+           SupportedSignature(function->type.args);
 }
 
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
-    if (!TakesMethods(function) || !function->body || function->isCoroutine) {
+    if (function->isCoroutine || !TakesKind(function)) {
         LogRefusal(QualifiedFunctionName(function), 0, "this function");
         return false;
     }
-    if (!SupportedSignature(function)) {
+    if (!SupportedSignature(function->type.args)) {
         LogRefusal(QualifiedFunctionName(function), 0, "parameters or results of these types");
         return false;
     }
@@ -1096,6 +1555,7 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     BodyEmitter emitter(context, function, lineOf);
     const bool done = emitter.Run();
     MIR_finish_func(context.ctx);
+    if (done && function->functionKind == kFunctionConstructor) EmitAllocatingEntry(unit, function);
     return done;
 }
 

@@ -43,11 +43,11 @@ bool SupportedElement(const bpType& element) {
     return true;
 }
 
-// The array operand of an access: a borrowed reference in a register.
+// The array operand of an access, in a register.
 bool ArrayOperand(TBodyHost& host, IndexNode* access, MIR_op_t& array) {
+    // A new array lives as a temporary until its statement ends.
     bool owned;
     if (!host.ObjectValue(access->object, array, owned)) return false;
-    if (owned) return host.Refuse(access, "elements of a new array");
     array = InRegister(host.Context(), array);
     host.NullCheck(array);
     return true;
@@ -90,7 +90,7 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
     const MIR_op_t size = c.ScratchRegister();
     AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, arrayClass->elementSize)});
     AppendInsn(c, MIR_ADD, {size, size, IntOp(c, kArrayElementsOffset)});
-    out = c.Reg(host.ValueRegister(kTypeArray));
+    out = host.ObjectTemporary();
     MIR_op_t ops[4];
     ops[1] = c.ImportOperand("operator new", reinterpret_cast<void*>(&ScriptAllocate));
     ops[2] = out;
@@ -162,7 +162,7 @@ bool EmitArrayValue(TBodyHost& host, IndexNode* access, MIR_op_t& out, bool& own
     c.EmitStore(kTypeInt, c.framePointer, slot + 12, IntOp(c, range->mode));
     const MIR_op_t address = c.ScratchRegister();
     AppendInsn(c, MIR_ADD, {address, c.Reg(c.framePointer), IntOp(c, slot)});
-    out = c.Reg(host.ValueRegister(kTypeArray));
+    out = host.ObjectTemporary();
     MIR_op_t ops[5];
     ops[1] = c.ImportOperand("ArrayRange", reinterpret_cast<void*>(&ArraySlice));
     ops[2] = out;
@@ -183,7 +183,7 @@ MIR_op_t LoadPlace(TBodyHost& host, const Place& place) {
 
 void StoreReference(TBodyHost& host, const Place& place, MIR_op_t value, bool owned) {
     EmitContext& c = host.Context();
-    if (!owned) host.AddRef(value);
+    host.Hold(value, owned);
     const MIR_op_t old = c.ScratchRegister();
     if (place.base) {
         c.EmitLoad(place.kind, place.base, place.offset, old);

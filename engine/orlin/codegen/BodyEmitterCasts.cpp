@@ -52,13 +52,11 @@ bool UnboxEntry(uint8_t kind, void*& entry, MIR_type_t& result) {
     }
 }
 
-// The object operand of a cast or test; an owned one would need a release
-// on the path where the view is null.
-bool BorrowedOperand(TBodyHost& host, INode* node, INode* operand, MIR_op_t& object) {
+// The object operand of a cast or test; a new one lives as a temporary
+// until its statement ends, so its view is borrowed from it.
+bool BorrowedOperand(TBodyHost& host, INode* operand, MIR_op_t& object) {
     bool owned;
-    if (!host.ObjectValue(operand, object, owned)) return false;
-    if (owned) return host.Refuse(node, "casts of new objects");
-    return true;
+    return host.ObjectValue(operand, object, owned);
 }
 
 void CallNative(EmitContext& c, const char* name, void* entry, MIR_op_t result, MIR_type_t resultType,
@@ -104,7 +102,7 @@ bool Box(TBodyHost& host, AsNode* node, MIR_op_t& out) {
     const BoxRecord* record = BoxRecord::ForType(*node->init->GetType());
     MIR_op_t value;
     if (!host.Value(node->init, value)) return false;
-    out = c.Reg(host.ValueRegister(kTypeClass));
+    out = host.ObjectTemporary();
     MIR_op_t ops[4];
     ops[1] = c.ImportOperand("operator new", reinterpret_cast<void*>(&ScriptAllocate));
     ops[2] = out;
@@ -160,7 +158,7 @@ bool EmitObjectCast(TBodyHost& host, AsNode* node, MIR_op_t& out, bool& owned) {
         return true;
     }
     MIR_op_t object;
-    if (!BorrowedOperand(host, node, node->init, object)) return false;
+    if (!BorrowedOperand(host, node->init, object)) return false;
     out = host.Context().ScratchRegister();
     DynamicCast(host, object, source, target, out);
     if (node->name != 0) BindView(host, node, out);
@@ -176,7 +174,7 @@ bool EmitValueCast(TBodyHost& host, AsNode* node, MIR_op_t& out) {
         return true;
     }
     MIR_op_t object;
-    if (!BorrowedOperand(host, node, node->init, object)) return false;
+    if (!BorrowedOperand(host, node->init, object)) return false;
     out = host.Context().Reg(host.ValueRegister(kind));
     if (!Unbox(host, node, kind, *node->type, object, out)) return false;
     if (node->name != 0) host.BindLocal(node, out.u.reg);
@@ -192,7 +190,7 @@ bool EmitTypeTest(TBodyHost& host, IsNode* node, MIR_op_t& out) {
         return true;
     }
     MIR_op_t object;
-    if (!BorrowedOperand(host, node, node->init, object)) return false;
+    if (!BorrowedOperand(host, node->init, object)) return false;
     if (node->isBoxTest) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         const BoxRecord* record = BoxRecord::ForType(*node->type);

@@ -54,7 +54,7 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     MIR_op_t array;
     bool owned;
     if (!host.ObjectValue(node->collection, array, owned)) return false;
-    if (!owned) host.AddRef(array);
+    host.Hold(array, owned);
     const MIR_op_t held = c.Reg(host.ObjectLocal());
     AppendInsn(c, MIR_MOV, {held, array});
     host.NullCheck(held);

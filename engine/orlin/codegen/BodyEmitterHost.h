@@ -6,8 +6,8 @@
 // references, loops for break and continue, and the run-time checks.
 //
 // Object values come borrowed (a local's register, an element: the holder
-// keeps its reference) or owned (a new object: the one reference is the
-// receiver's to keep or release).
+// keeps its reference) or owned (a temporary of the statement: released at
+// the statement's end unless a holder takes it over).
 
 #include "orlin/codegen/EmitContext.h"
 
@@ -28,6 +28,7 @@ struct Place {
     MIR_reg_t reg = 0;
     MIR_reg_t base = 0; // 0: the register
     int32_t offset = 0;
+    bool weak = false;
 };
 
 class TBodyHost {
@@ -43,13 +44,16 @@ public:
     // A register of an object local: null at the function's start,
     // released at every return.
     virtual MIR_reg_t ObjectLocal() = 0;
+    // An owned object temporary of the current statement.
+    virtual MIR_op_t ObjectTemporary() = 0;
     virtual void BindLocal(const INode* declaration, MIR_reg_t reg) = 0;
     virtual void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) = 0;
     virtual void PopLoop() = 0;
     virtual MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) = 0;
     virtual void NullCheck(MIR_op_t object) = 0;
-    // Calls of the run-time's entries of one pointer argument.
-    virtual void AddRef(MIR_op_t object) = 0;
+    // The value's reference for a holder: an owned temporary passes its
+    // own on, any other value gains one.
+    virtual void Hold(MIR_op_t object, bool owned) = 0;
     virtual void Release(MIR_op_t object) = 0;
 };
 
@@ -66,14 +70,14 @@ bool IsReferenceKind(uint8_t kind);
 
 // The access is a built-in element, slice, Len or IntPtr of an array.
 bool IsArrayAccess(const IndexNode* access);
-// new T[](count): owned.
+// new T[](count): an owned temporary.
 bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out);
 // The element's place after the null and range checks.
 bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place);
-// Len, IntPtr, or a slice (owned: sets owned).
+// Len, IntPtr, or a slice (an owned temporary: sets owned).
 bool EmitArrayValue(TBodyHost& host, IndexNode* access, MIR_op_t& out, bool& owned);
-// Stores into a reference place: the new value gains its reference (unless
-// owned), the old one is released after the new one holds.
+// Stores into a reference place: the new value is held, the old one is
+// released after the new one holds.
 void StoreReference(TBodyHost& host, const Place& place, MIR_op_t value, bool owned);
 // Loads what a place holds.
 MIR_op_t LoadPlace(TBodyHost& host, const Place& place);

@@ -10,7 +10,7 @@
 void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
     ClassDef* owner = function.owner;
     const bool initializer = owner != nullptr && owner->staticInitializer == &function;
-    if (!initializer && !TakesFunctionBody(&function)) {
+    if (!initializer && !TakesFunctionBody(&function) && !(function.isStatic && function.body)) {
         m_leftOut.push_back(&function);
         return;
     }

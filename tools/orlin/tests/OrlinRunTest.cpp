@@ -20,7 +20,10 @@ struct ToolRun {
     std::string output; // with the log's lines
 };
 
-ToolRun RunScript(const std::string& script, bool abandonsObjects) {
+// keepLeaks: the run ends in a failure that abandons frames holding
+// values; their memory is not freed (generated frames hold no C++ objects
+// to unwind), so the leak check is off for it.
+ToolRun RunScript(const std::string& script, bool keepLeaks) {
     // A name of its own: test runs of other checkouts share the directory,
     // and their process ids may be the same.
     std::string name = (std::filesystem::temp_directory_path() / "tes_orlin_run_XXXXXX.or").string();
@@ -30,8 +33,8 @@ ToolRun RunScript(const std::string& script, bool abandonsObjects) {
     const std::filesystem::path file = name;
     std::ofstream(file, std::ios::binary) << script;
     ToolRun run;
-    const std::string prefix = abandonsObjects ? "ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 " : "";
-    const std::string command = prefix + std::string(TES_ORLIN_TOOL) + " run " + file.string() + " 2>&1";
+    const std::string command = std::string(keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
+                                " run " + file.string() + " 2>&1";
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -49,9 +52,7 @@ struct RunCase {
     // The whole output of a clean run; null when parts of it are checked.
     const char* output;
     std::vector<const char*> parts;
-    // A failure abandons the frames above its guard with their objects, so
-    // the leak check is off for such a run.
-    bool abandonsObjects = false;
+    bool keepLeaks = false;
 };
 
 const RunCase kCases[] = {
@@ -309,29 +310,150 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():5\n"}},
-    {"ObjectsOfClassesWithConstructorsAreRefused",
-     "class Box { int v; Box() { v = 1; } }\n"
-     "class Program { static int Main() { Box b = new Box(); return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support objects of this class yet\n"}},
-    // Under the sanitizers a weak reference read after its object's memory
-    // went, or one never dropped, fails the run.
-    {"WeakVariablesReadNullOnceTheirObjectIsGone",
-     "class Box { int v; }\n"
-     "class Program { static int Main() {\n"
-     "    weak Box lone = new Box(); int r = 0; if (lone == null) { r += 1; }\n"
-     "    Box b = new Box(); b.v = 7; weak Box w = b; if (w != null) { r += w.v * 10; }\n"
-     "    b = null; if (w == null) { r += 100; }\n"
-     "    return r; } }\n",
-     0, "171\n", {}},
     {"NamedInitialValuesAreAssignedInOrder",
      "class Point { int x; int y; }\n"
      "class Program { static int Main() { Point p = new Point() { y = 4, x = 3 }; return p.x * 10 + p.y; } }\n",
      0, "34\n", {}},
-    {"UnownedObjectVariablesAreRefused",
-     "class Box { int v; }\n"
-     "class Program { static int Main() { Box b = new Box(); unowned Box w = b; return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support unowned variables yet\n"}},
-    {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
+    {"ObjectsPassedReturnedAndHeldInFields",
+     "class Box {\n"
+     "    int v;\n"
+     "    Box next;\n"
+     "    Box(int x) { v = x; }\n"
+     "    int Get() { return v; }\n"
+     "    void Set(int x) { v = x; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static Box Make(int k) { Box b = new Box(k); return b; }\n"
+     "    static int Sum(Box a, Box b) { return a.v + b.v; }\n"
+     "    static int Main() {\n"
+     "        Box a = new Box(3);\n"
+     "        a.Set(a.Get() + 4);\n"
+     "        a.next = Make(10);\n"
+     "        a.next.next = new Box(100);\n"
+     "        a.next = a.next;\n"
+     "        return a.v + a.next.Get() + a.next.next.v + Make(1000).Get() + Sum(new Box(1), a) * 10000;\n"
+     "    }\n"
+     "}\n",
+     0, "81117\n", {}},
+    // Header words before member initialisers, base and delegating
+    // constructors, the destructor's body before its members' and its base's
+    // releases, a virtual method called from a base method.
+    {"ConstructorsDestructorsAndVirtualCalls",
+     "class Base {\n"
+     "    int a = 5;\n"
+     "    Base(int x) { a = a + x; }\n"
+     "    virtual int Kind() { return 1; }\n"
+     "    int Twice() { return Kind() * 2; }\n"
+     "    ~Base { Program.log = Program.log * 10 + 1; }\n"
+     "}\n"
+     "class Derived : Base {\n"
+     "    int b;\n"
+     "    Base other = new Base(0);\n"
+     "    Derived(int x) : Base(x * 10) { b = x; }\n"
+     "    Derived() : this(7) { b = b + 1; }\n"
+     "    override int Kind() { return 3; }\n"
+     "    ~Derived { Program.log = Program.log * 10 + 2; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int log;\n"
+     "    static int Main() {\n"
+     "        Base p = new Derived();\n"
+     "        int k = p.Kind() + p.Twice() * 10;\n"
+     "        Derived d = new Derived(2);\n"
+     "        if (p.a != 75 || d.a + d.b * 100 + d.other.a * 1000 != 5225) { return -1; }\n"
+     "        p = null;\n"
+     "        d = null;\n"
+     "        return log * 100 + k;\n"
+     "    }\n"
+     "}\n",
+     0, "21121163\n", {}},
+    {"WeakReferencesReadNullOnceTheObjectIsGone",
+     "class Box { int v; weak Box back; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box b = new Box();\n"
+     "        b.v = 4;\n"
+     "        weak Box w = b;\n"
+     "        b.back = b;\n"
+     "        int before = w == null ? 0 : w.v + b.back.v;\n"
+     "        b = null;\n"
+     "        int after = w == null ? 1 : 2;\n"
+     "        weak Box x = new Box();\n"
+     "        int fresh = x == null ? 1 : 2;\n"
+     "        return before * 100 + after * 10 + fresh;\n"
+     "    }\n"
+     "}\n",
+     0, "811\n", {}},
+    {"EarlyReturnReleasesEachObjectOnce",
+     "class Counted { ~Counted { Program.gone++; } }\n"
+     "class Program {\n"
+     "    static int gone;\n"
+     "    static int Pick(int k) {\n"
+     "        Counted a = new Counted();\n"
+     "        if (k > 0) { Counted b = new Counted(); return 1; }\n"
+     "        for (int i = 0; i < 3; i++) { Counted c = new Counted(); if (i == k + 1) { break; } }\n"
+     "        return 2;\n"
+     "    }\n"
+     "    static int Touch(Counted c) { return gone; }\n"
+     "    static int Main() { int r = Pick(1) + Pick(0) + Touch(new Counted()); return r * 100 + gone; }\n"
+     "}\n",
+     0, "806\n", {}},
+    {"MethodOnNullFailsBeforeItsArguments",
+     "class Box { int v; void Set(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Zero() { return 0; }\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        none.Set(1 / Zero());\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
+    // Literals with interpolations, sums, appends, the string methods,
+    // strings held in members, passed, returned through the hidden result
+    // and chosen by a conditional; every text is freed once (the sanitizers
+    // fail the run on a leak or a second free).
+    {"StringsArePrintedBeforeTheResult",
+     "class Named {\n"
+     "    string name = \"box\";\n"
+     "    Named(string n) { name = name + \":\" + n; }\n"
+     "    string Describe() { return \"I am \" + name; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static string Twice(string s) { return s + s; }\n"
+     "    static int Main() {\n"
+     "        string e = \"\";\n"
+     "        string s = \"ab\";\n"
+     "        s += \"cd\";\n"
+     "        int five = 5;\n"
+     "        s = \"${s}${five}x\";\n"
+     "        Print(s);\n"
+     "        float f = 1.5;\n"
+     "        Print(\"n=${s.Len()} f=${f} b=${true} l=${e.Len()}\");\n"
+     "        Named n = new Named(\"k\");\n"
+     "        Print(n.Describe());\n"
+     "        string t = Twice(\"yo\");\n"
+     "        if (t == \"yoyo\" && !(t == s)) { Print(\"same\"); }\n"
+     "        Print(s.Substring(1, 3));\n"
+     "        Print(e + \"${t.IndexOf(\"oy\")}\");\n"
+     "        Print(five > 2 ? t : s);\n"
+     "        t += t;\n"
+     "        Print(t + \"|\");\n"
+     "        return s.Len();\n"
+     "    }\n"
+     "}\n",
+     0, "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n", {}},
+    {"SubstringOutsideTheTextFailsTheRangeTest",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        string s = \"abc\";\n"
+     "        Print(s);\n"
+     "        Print(s.Substring(4, 1));\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"abc\n", "rangecheck fail\n", " Program::Main():5\n"}, true},
+    {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
 };
@@ -341,7 +463,7 @@ const RunCase kCases[] = {
 TEST(OrlinRun, ScriptsGiveTheirResults) {
     for (const RunCase& entry : kCases) {
         SCOPED_TRACE(entry.name);
-        const ToolRun run = RunScript(entry.script, entry.abandonsObjects);
+        const ToolRun run = RunScript(entry.script, entry.keepLeaks);
         EXPECT_EQ(run.status, entry.status) << run.output;
         if (entry.output) EXPECT_EQ(run.output, entry.output);
         for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
