@@ -1,9 +1,10 @@
-// Compiled script code against Lua 5.4: fib(27), and a string built of
-// 10,000 appends of "x" and of one int interpolation each, written in the
-// engine's script language, checked, emitted and run under the interpreter
-// through a guarded call, against the same work in Lua in the same run (the
-// string with both .. and table.concat). The reported ratio is Orlin time /
-// Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
+// Compiled script code against Lua 5.4: fib(27), the sum of an int array
+// (100,000 elements summed 100 times; Lua's table array part), and a string
+// built of 10,000 appends of "x" and of one int interpolation each (Lua with
+// both .. and table.concat), written in the engine's script language,
+// checked, emitted and run under the interpreter through a guarded call,
+// against the same work in Lua in the same run. The reported ratio is Orlin
+// time / Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,19 @@ const char kFibScript[] = "class FibBench {\n"
                           "    static int Main() { return Fib(27); }\n"
                           "}\n";
 
+constexpr int64_t kArraySumResult = 100 * 450000;
+
+// The array holds i % 10 at i, so the sum stays within 32 bits.
+const char kArraySumScript[] = "class SumBench {\n"
+                               "    static int Main() {\n"
+                               "        int[] a = new int[](100000);\n"
+                               "        for i in 0..<100000 { a[i] = i % 10; }\n"
+                               "        int total = 0;\n"
+                               "        for pass in 0..<100 { for x in a { total += x; } }\n"
+                               "        return total;\n"
+                               "    }\n"
+                               "}\n";
+
 // 10000 + the digits of 0 to 9999.
 constexpr int64_t kStringLength = 48890;
 
@@ -39,7 +53,7 @@ const char kStringScript[] = "class StringBench {\n"
                              "    }\n"
                              "}\n";
 
-// Main of the class compiled and linked; null when the script was refused.
+// The class's Main compiled and linked; null when the script was refused.
 FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     if (!checked.messages.empty()) return nullptr;
     ClassDef* owner = checked.Class(className);
@@ -87,6 +101,41 @@ void BM_OrlinFib27AgainstLua(benchmark::State& state) {
     SetScriptInterpretation(interpretation);
 }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinIntArraySumAgainstLua(benchmark::State& state) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    OrlinCheckedUnit checked = CheckOrlinUnit(kArraySumScript);
+    FunctionDef* main = CompileMain(checked, "SumBench");
+    if (!main) {
+        state.SkipWithError("the script was refused");
+        SetScriptInterpretation(interpretation);
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
+                     "local total = 0 for pass = 1, 100 do for j = 1, #a do total = total + a[j] end end "
+                     "return total end");
+    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        const TPairResult result = RunPaired(
+            {"Orlin", [&] { return CallCompiledFunction(main) == kArraySumResult; }},
+            {"Lua",
+             [&] {
+                 lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
+                 if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+                 const bool right = lua_tointeger(L, -1) == kArraySumResult;
+                 lua_pop(L, 1);
+                 return right;
+             }},
+            3);
+        ReportPaired(state, "int array sum Orlin interpreted / Lua", result);
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
     const int32_t interpretation = ScriptInterpretation();

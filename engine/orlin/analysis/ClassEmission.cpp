@@ -26,7 +26,9 @@ void EmitOnce(FunctionDef* function, ClassCodeEmitter& emitter) {
 } // namespace
 
 void ClassDef::EmitFunctions(ClassCodeEmitter& emitter) {
-    if (!typeParams.empty() || isNative != 0 || isEmitted != 0) return;
+    // An array class's table belongs to the run-time library, which makes it
+    // with the first array.
+    if (!typeParams.empty() || isNative != 0 || isArray != 0 || isEmitted != 0) return;
     isEmitted = 1;
     if (runtimeTables.empty() && isStruct == 0) {
         // A reference to an interface of an object finds the object's start

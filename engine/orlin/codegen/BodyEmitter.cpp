@@ -9,6 +9,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
@@ -53,17 +54,6 @@ void LogRefusal(const std::string& function, int32_t line, const char* what) {
 
 // A loop or switch that break and continue leave; a switch has no
 // continue label.
-// Where an assignment writes: a local's register, or a static variable at
-// an offset of its class's static block.
-struct Place {
-    uint8_t kind = kTypeVoid;
-    MIR_reg_t reg = 0;
-    MIR_reg_t base = 0; // 0: the register
-    int32_t offset = 0;
-    bool weak = false;
-    const bpType* type = nullptr; // what it holds, when known
-};
-
 // temporaries: the count of owned temporaries when the loop began, which
 // break and continue release above.
 struct Loop {
@@ -144,7 +134,7 @@ std::string AssignedOperator(const std::string& name) {
     return name.substr(0, name.size() - length);
 }
 
-class BodyEmitter {
+class BodyEmitter : public TBodyHost {
 public:
     BodyEmitter(EmitContext& context, FunctionDef* function, const TokenLineFunction& lineOf)
         : m_c(context), m_function(function), m_lineOf(lineOf) {}
@@ -171,6 +161,18 @@ public:
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
+
+    EmitContext& Context() override { return m_c; }
+    MIR_reg_t ValueRegister(uint8_t kind) override { return NewRegister(kind); }
+    MIR_reg_t ObjectLocal() override { return NewObjectLocal(false); }
+    MIR_op_t ObjectTemporary() override { return NewTemporary(); }
+    void BindLocal(const INode* declaration, MIR_reg_t reg) override { m_locals[declaration] = reg; }
+    void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) override {
+        m_loops.push_back({node, continueLabel, breakLabel, m_temporaries.size()});
+    }
+    void PopLoop() override { m_loops.pop_back(); }
+    void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
+    void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
 
 private:
     EmitContext& m_c;
@@ -285,7 +287,7 @@ private:
         ReleaseObjectLocals();
     }
 
-    void NullCheck(MIR_op_t object) { EmitNullCheck(m_c, object); }
+    void NullCheck(MIR_op_t object) override { EmitNullCheck(m_c, object); }
 
     MIR_reg_t Receiver() const { return m_c.hasReceiver && !m_c.paramRegs.empty() ? m_c.paramRegs[0] : 0; }
 
@@ -412,7 +414,7 @@ private:
     // entry of its constructor.
     bool NewObject(NewNode* node, MIR_op_t& out) {
         ClassDef* owner = node->type.classDef;
-        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || !node->initializers.empty())
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty())
             return Refuse(node, "objects of this class");
         FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(node->args) : nullptr;
         if (!constructor || !TakesFunctionBody(constructor)) return Refuse(node, "objects of this class");
@@ -425,12 +427,24 @@ private:
         ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, name.c_str()));
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        // Each named initial value, in order, is an assignment to a member of
+        // a stand-in for the new object.
+        for (const NewInitializer& initializer : node->initializers) {
+            auto* assign = initializer.value && initializer.value->tag == kTagAssignNode
+                               ? static_cast<AssignNode*>(initializer.value) : nullptr;
+            auto* target = assign && assign->target && assign->target->tag == kTagIndexNode
+                               ? static_cast<IndexNode*>(assign->target) : nullptr;
+            if (!target || !target->object || target->object->tag != kTagLocalNode)
+                return Refuse(initializer.value, "this initial value");
+            m_locals[target->object] = out.u.reg;
+            if (!Assignment(assign)) return false;
+        }
         return true;
     }
 
     // An object value: owned when it is a temporary of the statement (a new
     // object, a call's result), else borrowed from its holder.
-    bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) {
+    bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) override {
         owned = false;
         if (!node || node->tag == kTagNullNode) {
             out = Int(0);
@@ -438,7 +452,18 @@ private:
         }
         if (node->tag == kTagNewNode) {
             owned = true;
-            return NewObject(static_cast<NewNode*>(node), out);
+            auto* creation = static_cast<NewNode*>(node);
+            if (creation->type.kind == kTypeArray) return EmitNewArray(*this, creation, out);
+            return NewObject(creation, out);
+        }
+        if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
+        if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
+            KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
+            return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
+        // The stand-in for a new object in its named initial values.
+        if (node->tag == kTagLocalNode && m_locals.count(node)) {
+            out = m_c.Reg(m_locals[node]);
+            return true;
         }
         if (node->tag == kTagFunctionCallNode) {
             owned = true;
@@ -462,7 +487,7 @@ private:
         }
         Place place;
         if (!PlaceOf(node, place)) return false;
-        if (place.kind != kTypeClass) return Refuse(node, "this object value");
+        if (!IsReferenceKind(place.kind)) return Refuse(node, "this object value");
         if (!place.base && !place.weak) {
             out = m_c.Reg(place.reg);
             return true;
@@ -698,7 +723,7 @@ private:
             return Refuse(access, "members of this type");
         MIR_op_t object;
         bool owned;
-        if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, object, owned))
+        if (!IsReferenceKind(KindOf(access->object)) || !ObjectValue(access->object, object, owned))
             return Refuse(access, "members of this object");
         if (object.mode != MIR_OP_REG) {
             const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
@@ -714,7 +739,7 @@ private:
         return true;
     }
 
-    bool Refuse(INode* node, const char* what) {
+    bool Refuse(INode* node, const char* what) override {
         const int32_t line = node && m_lineOf ? m_lineOf(node->span.firstToken) : 0;
         LogRefusal(QualifiedFunctionName(m_function), line, what);
         return false;
@@ -775,7 +800,7 @@ private:
 
     // The value converted from one kind to another where the checker let an
     // int stand for a float or double, or a float for a double.
-    MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) {
+    MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) override {
         if (from == to) return value;
         const bool fromInteger = IsIntegerKind(from), toInteger = IsIntegerKind(to);
         if (fromInteger && toInteger) return value;
@@ -795,10 +820,10 @@ private:
         return result;
     }
 
-    bool Value(INode* node, MIR_op_t& out) {
+    bool Value(INode* node, MIR_op_t& out) override {
         if (!node) return Refuse(node, "a missing value");
         bool owned;
-        if (KindOf(node) == kTypeClass || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
+        if (IsReferenceKind(KindOf(node)) || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
         if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
         switch (node->tag) {
         case kTagIntNode: {
@@ -812,10 +837,14 @@ private:
         case kTagFloatNode: out = MIR_new_float_op(m_c.ctx, static_cast<FloatNode*>(node)->value); return true;
         case kTagDoubleNode: out = MIR_new_double_op(m_c.ctx, static_cast<DoubleNode*>(node)->value); return true;
         case kTagVarNode: return Variable(static_cast<VarNode*>(node), out);
+        case kTagAsNode: return EmitValueCast(*this, static_cast<AsNode*>(node), out);
+        case kTagIsNode: return EmitTypeTest(*this, static_cast<IsNode*>(node), out);
         case kTagIndexNode: {
             if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
-            if (!StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
+            auto* access = static_cast<IndexNode*>(node);
+            if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
+            if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
             return true;
@@ -834,7 +863,9 @@ private:
             reg = m_c.paramRegs[name->slotIndex];
             return true;
         }
-        const auto found = m_locals.find(name->decl);
+        // A foreach variable is a slot its loop owns.
+        const INode* declaration = name->decl ? name->decl : static_cast<const INode*>(name->slotOwner);
+        const auto found = m_locals.find(declaration);
         if (found == m_locals.end()) return false;
         reg = found->second;
         return true;
@@ -867,6 +898,8 @@ private:
     }
 
     bool PlaceOf(INode* target, Place& place) {
+        if (target && target->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(target)))
+            return ArrayElementPlace(*this, static_cast<IndexNode*>(target), place);
         if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
@@ -947,7 +980,7 @@ private:
 
     // == and != of two object references.
     static bool IsIdentityTest(IndexNode* access, const std::string& name) {
-        return KindOf(access->object) == kTypeClass && (name == "Eq" || name == "Neq");
+        return IsReferenceKind(KindOf(access->object)) && (name == "Eq" || name == "Neq");
     }
 
     // A comparison of ints, longs, floats, doubles or references as a branch
@@ -1421,7 +1454,7 @@ private:
     // ---- statements
 
     // A statement releases the temporaries it made when it ends.
-    bool Statement(INode* node) {
+    bool Statement(INode* node) override {
         const size_t mark = m_temporaries.size();
         const bool done = StatementOnly(node);
         if (done) ReleaseTemporaries(mark, true);
@@ -1442,6 +1475,7 @@ private:
         case kTagBranchNode: return Branch(static_cast<BranchNode*>(node));
         case kTagWhileNode: return While(static_cast<WhileNode*>(node));
         case kTagForNode: return For(static_cast<ForNode*>(node));
+        case kTagForeachNode: return EmitForeach(*this, static_cast<ForeachNode*>(node));
         case kTagSwitchNode: return Switch(static_cast<SwitchNode*>(node));
         case kTagBreakNode: return Jump(node, static_cast<BreakNode*>(node)->target, true);
         case kTagContinueNode: return Jump(node, static_cast<ContinueNode*>(node)->target, false);
@@ -1452,7 +1486,7 @@ private:
 
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
-        if (kind == kTypeClass) {
+        if (IsReferenceKind(kind)) {
             if (node->modifier == 1) return Refuse(node, "unowned variables");
             Place place;
             place.kind = kind;
@@ -1487,9 +1521,10 @@ private:
         if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
         Place place;
         if (!PlaceOf(node->target, place)) return false;
-        if (place.kind == kTypeClass || place.kind == kTypeString) {
+        if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
             if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
-            return place.kind == kTypeString ? AssignString(place, node->value) : AssignObject(place, node->value);
+            return place.kind == kTypeString ? AssignString(place, node->value)
+                                             : AssignObject(place, node->value);
         }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -1505,7 +1540,7 @@ private:
             return true;
         }
         MIR_op_t value;
-        if (m_c.returnType.kind == kTypeClass) {
+        if (IsReferenceKind(m_c.returnType.kind)) {
             // The caller owns the result: a local's gains a reference before
             // the locals are released.
             bool owned;

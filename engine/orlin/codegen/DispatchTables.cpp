@@ -111,6 +111,11 @@ void** InterfaceDispatchTable(const ClassDef* owner, size_t index) {
 void BuildDispatchTables(ClassDef& owner) {
     void** primary = PrimaryDispatchTable(&owner);
     if (primary == nullptr || !owner.typeParams.empty()) return;
+    // The word before each table leads the run-time cast to the class's
+    // records: the class's own locator, then one per interface.
+    owner.BuildTypeRecord();
+    for (size_t i = 0; i < owner.runtimeTables.size() && i < owner.objectLocators.size(); ++i)
+        owner.runtimeTables[i][0] = owner.objectLocators[i];
     for (size_t slot = 0; slot < owner.vtableFunctions.size(); ++slot)
         if (void* entry = OwnEntry(owner.vtableFunctions[slot])) primary[slot] = entry;
     // The destructor and the deleting destructor share one entry: the

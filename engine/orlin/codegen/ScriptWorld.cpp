@@ -5,6 +5,8 @@
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/codegen/NameTable.h"
+#include "orlin/codegen/ScriptFailure.h"
+#include "orlin/runtime/RuntimeFailure.h"
 
 #include <cmath>
 #include <cstdio>
@@ -50,6 +52,12 @@ void InitMirContext() {
     CheckMirApiVersion(_MIR_get_api_version());
     context = MIR_init();
     OpenModule("M0");
+    // The run-time library's natives fail as generated code does.
+    TRuntimeFailures failures;
+    failures.rangeCheck = &RangeCheckFail;
+    failures.nullCheck = &NullCheckFail;
+    failures.outOfMemory = [] { ScriptFail("out of memory"); };
+    SetRuntimeFailures(failures);
 }
 
 MIR_context_t ScriptMirContext() { return context; }

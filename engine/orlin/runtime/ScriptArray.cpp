@@ -96,18 +96,30 @@ TElementOps ElementOpsOf(const ClassDef* arrayClass) {
 
 void** ArrayClassTable(ClassDef* arrayClass) {
     if (arrayClass == nullptr) return nullptr;
-    if (!arrayClass->runtimeTables.empty()) return arrayClass->runtimeTables.front().get() + 1;
-    auto locator = std::make_unique<RTObjectLocator>();
+    if (!arrayClass->runtimeTables.empty()) {
+        void** own = arrayClass->runtimeTables.front().get() + 1;
+        if (own[0] == reinterpret_cast<void*>(&ArrayCleanup)) return own;
+    }
+    // The checker's records may have made an empty table for the class;
+    // the array's own goes first, with the class's locator when it has one.
+    if (arrayClass->objectLocators.empty()) {
+        auto locator = std::make_unique<RTObjectLocator>();
+        locator->type = arrayClass->typeDescriptor;
+        locator->hierarchy = arrayClass->typeHierarchy;
+        arrayClass->objectLocators.push_back(locator.get());
+        arrayClass->ownedLocators.push_back(std::move(locator));
+    }
+    RTObjectLocator* locator = arrayClass->objectLocators.front();
     locator->owner = arrayClass;
     auto table = std::make_unique<void*[]>(4);
-    table[0] = locator.get();
+    table[0] = locator;
     table[1] = reinterpret_cast<void*>(&ArrayCleanup);
     table[2] = reinterpret_cast<void*>(&ArrayCleanup);
     table[3] = reinterpret_cast<void*>(&ArrayGetEnumerator);
-    arrayClass->objectLocators.push_back(locator.get());
-    arrayClass->ownedLocators.push_back(std::move(locator));
-    arrayClass->runtimeTables.push_back(std::move(table));
-    return arrayClass->runtimeTables.front().get() + 1;
+    arrayClass->runtimeTables.insert(arrayClass->runtimeTables.begin(), std::move(table));
+    void** own = arrayClass->runtimeTables.front().get() + 1;
+    if (arrayClass->typeDescriptor != nullptr) arrayClass->typeDescriptor->vtable = own;
+    return own;
 }
 
 const ClassDef* ArrayClassOf(const void* array) {

@@ -191,6 +191,116 @@ const RunCase kCases[] = {
      "        Box a = new Box(); a.v = 1; Box b = new Box(); b.v = 2; a = b; a = a;\n"
      "        return total + a.v * 100; } }\n",
      0, "283\n", {}},
+    // Arrays, foreach, casts and boxes.
+    {"ArrayElementsAndLen",
+     "class Program { static int Main() {\n"
+     "    int[] a = new int[](3); a[1] = 5; a[2] += 2; float[] d = new float[](2); d[1] = 1.5;\n"
+     "    if (d[1] > 1.0) { return a[0] + a[1] * 10 + a[2] * 100 + a.Len * 1000; } return 0; } }\n",
+     0, "3250\n", {}},
+    {"ElementPastTheEndFailsTheRangeCheck",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] a = new int[](3);\n"
+     "        a[2] = 7;\n"
+     "        return a[3];\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():5\n"}, true},
+    {"NegativeIndexFailsTheRangeCheck",
+     "class Program { static int Main() { int[] a = new int[](3); int i = -1; a[i] = 1; return 0; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
+    {"NegativeCountFailsBeforeAnyAllocation",
+     "class Program { static int Main() { int n = -1; int[] a = new int[](n); return 1; } }\n", 1, nullptr,
+     {"rangecheck fail\n", " Program::Main():1\n"}},
+    {"ElementOfANullArrayFailsTheNullCheck",
+     "class Program { static int Main() { int[] a; return a[0]; } }\n", 1, nullptr, {"nullcheck fail\n"}},
+    {"ForeachOverRanges",
+     "class Program { static int Main() { int n = 0;\n"
+     "    for i in 0...3 { n = n * 10 + i + 1; }\n"
+     "    for i in 0..<3 { n = n * 10 + i + 1; }\n"
+     "    for i in 0..>3 { n = n * 10 + i + 1; }\n"
+     "    for i in 3...1 { n = 0; }\n"
+     "    return n; } }\n",
+     0, "1234123123\n", {}},
+    {"ForeachOverArraysCopiesEachElement",
+     "class Program { static int Main() {\n"
+     "    int[] empty = new int[](0); int passes = 0; for x in empty { passes++; }\n"
+     "    int[] b = new int[](3); b[0] = 1; b[1] = 2; b[2] = 3; int sum = 0;\n"
+     "    for x in b { int y = x * 100; sum += y; }\n"
+     "    return passes * 10000 + sum + b[0]; } }\n",
+     0, "601\n", {}},
+    {"BreakAndContinueInForeach",
+     "class Program { static int Main() {\n"
+     "    int[] a = new int[](5); for i in 0..<5 { a[i] = i * i; } int n = 0;\n"
+     "    for x in a { if (x == 1) { continue; } if (x > 5) { break; } n = n * 10 + x + 1; }\n"
+     "    for i in 0...10 { if (i == 2) { break; } n = n * 10 + 9; }\n"
+     "    return n; } }\n",
+     0, "1599\n", {}},
+    {"ForeachOverANullArrayFailsBeforeAnyPass",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] a;\n"
+     "        for x in a { return 5; }\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    {"SlicesByRanges",
+     "class Program { static int Main() {\n"
+     "    int[] a = new int[](10); for i in 0..<10 { a[i] = i; }\n"
+     "    int[] s = a[2...5]; int[] t = a[-3...-1]; int[] u = a[1..<1]; int total = u.Len;\n"
+     "    for x in s { total = total * 10 + x; }\n"
+     "    for x in t { total = total * 10 + x; }\n"
+     "    return total; } }\n",
+     0, "2345678\n", {}},
+    {"ASliceEndingPastTheArrayFails",
+     "class Program { static int Main() { int[] a = new int[](3); int[] s = a[1...5]; return 0; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
+    {"ObjectsInArraysAreCounted",
+     "class Box { int v; }\n"
+     "class Program { static int Main() {\n"
+     "    Box[] boxes = new Box[](3); boxes[0] = new Box(); boxes[0].v = 1;\n"
+     "    Box b = new Box(); b.v = 20; boxes[1] = b; boxes[2] = b; boxes[1] = null; b = null;\n"
+     "    int total = 0; for x in boxes { if (x != null) { total += x.v; } }\n"
+     "    return total; } }\n",
+     0, "21\n", {}},
+    {"BoxesAndTheirTests",
+     "class Program { static int Main() {\n"
+     "    object o = 5 as object; int i = o as int; int n = 0;\n"
+     "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
+     "    return i * 10000 + n; } }\n",
+     0, "50501\n", {}},
+    {"UnboxingToAnotherTypeFailsTheNullCheck",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        object o = 5 as object;\n"
+     "        double back = o as double;\n"
+     "        return 1;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}, true},
+    {"ClassCastsAndTypeTests",
+     "class Animal { int legs; }\n"
+     "class Dog : Animal { int barks; }\n"
+     "class Cat : Animal { int lives; }\n"
+     "class Program { static int Main() {\n"
+     "    Animal a = new Dog(); int n = 0;\n"
+     "    if (a is Dog) { n += 1; } if (a is Cat) { n += 10; }\n"
+     "    Cat c = a as Cat; if (c == null) { n += 100; }\n"
+     "    Dog d = a as Dog; d.barks = 3; if (a is Dog e) { n += e.barks * 1000; }\n"
+     "    return n; } }\n",
+     0, "3101\n", {}},
+    {"InterfaceViewsOfAnObject",
+     "interface IArea { int Area(); }\n"
+     "interface IName { int Code(); }\n"
+     "class Box : IArea, IName { int w; int h; int Area() { return w * h; } int Code() { return 7; } }\n"
+     "class Program { static int Main() {\n"
+     "    Box b = new Box(); b.w = 3; IName n = b; IArea a = b as IArea; b = null; int r = 0;\n"
+     "    if (a is Box) { r += 1; } IArea other = n as IArea; if (other != null) { r += 10; }\n"
+     "    Box back = n as Box; if (back != null) { r += back.w * 100; }\n"
+     "    IArea none = null; if (none is Box) { r += 1000; }\n"
+     "    return r; } }\n",
+     0, "311\n", {}},
     {"FieldOfNullFailsTheNullCheck",
      "class Box { int v; }\n"
      "class Program {\n"
@@ -200,6 +310,10 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():5\n"}},
+    {"NamedInitialValuesAreAssignedInOrder",
+     "class Point { int x; int y; }\n"
+     "class Program { static int Main() { Point p = new Point() { y = 4, x = 3 }; return p.x * 10 + p.y; } }\n",
+     0, "34\n", {}},
     {"ObjectsPassedReturnedAndHeldInFields",
      "class Box {\n"
      "    int v;\n"

@@ -1,0 +1,101 @@
+// Foreach loops: a counted loop over a range, and a walk over the elements
+// of an array whose count is read once, before the first pass. Break leaves
+// the loop, continue goes to the step.
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
+#include "orlin/analysis/StatementNodes.h"
+#include "orlin/codegen/BodyEmitterHost.h"
+#include "orlin/runtime/ScriptArray.h"
+
+namespace {
+
+
+
+bool Body(TBodyHost& host, ForeachNode* node, MIR_label_t next, MIR_label_t exit) {
+    host.PushLoop(node, next, exit);
+    const bool done = host.Statement(node->body);
+    host.PopLoop();
+    return done;
+}
+
+// The bounds are read once; "..<" and "..>" leave the end out.
+bool RangeLoop(TBodyHost& host, ForeachNode* node, RangeNode* range) {
+    EmitContext& c = host.Context();
+    if (!range->from || !range->to) return host.Refuse(node, "foreach over an open range");
+    MIR_op_t from, to;
+    if (!host.Value(range->from, from) || !host.Value(range->to, to)) return false;
+    const MIR_op_t index = c.Reg(host.ValueRegister(kTypeInt));
+    const MIR_op_t upper = c.Reg(host.ValueRegister(kTypeInt));
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {upper, to});
+    if (range->mode != 0) AppendInsn(c, MIR_SUBS, {upper, upper, IntOp(c, 1)});
+    AppendInsn(c, MIR_MOV, {index, from});
+    AppendInsn(c, MIR_BGTS, {LabelOp(c, exit), index, upper});
+    c.Append(top);
+    host.BindLocal(node, index.u.reg);
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADDS, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLES, {LabelOp(c, top), index, upper});
+    c.Append(exit);
+    return true;
+}
+
+// The array is held by a reference of the loop's own for the walk, so the
+// body may drop or replace the variable that named it; each element is a
+// copy (a reference element gains its own reference).
+bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    const ClassDef* arrayClass = node->collection->GetType()->classDef;
+    const bpType& element = arrayClass->elementType;
+    const bool reference = IsReferenceKind(element.kind);
+    if (!reference && !IsScalarKindOf(element.kind)) return host.Refuse(node, "foreach over elements of this type");
+    MIR_op_t array;
+    bool owned;
+    if (!host.ObjectValue(node->collection, array, owned)) return false;
+    host.Hold(array, owned);
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    AppendInsn(c, MIR_MOV, {held, array});
+    host.NullCheck(held);
+    const MIR_op_t index = c.ScratchRegister(), upper = c.ScratchRegister(), address = c.ScratchRegister();
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {index, IntOp(c, 0)});
+    c.EmitLoad(kTypeLong, held.u.reg, kArrayLengthOffset, upper);
+    AppendInsn(c, MIR_BGE, {LabelOp(c, exit), index, upper});
+    c.Append(top);
+    AppendInsn(c, MIR_MUL, {address, index, IntOp(c, arrayClass->elementSize)});
+    AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
+    AppendInsn(c, MIR_ADD, {address, address, held});
+    const MIR_reg_t variable = reference ? host.ObjectLocal() : host.ValueRegister(element.kind);
+    host.BindLocal(node, variable);
+    if (reference) {
+        Place place;
+        place.kind = element.kind;
+        place.reg = variable;
+        const MIR_op_t value = c.ScratchRegister();
+        c.EmitLoad(element.kind, address.u.reg, 0, value);
+        StoreReference(host, place, value, false);
+    } else {
+        c.EmitLoad(element.kind, address.u.reg, 0, c.Reg(variable));
+    }
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADD, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLT, {LabelOp(c, top), index, upper});
+    c.Append(exit);
+    host.Release(held);
+    AppendInsn(c, MIR_MOV, {held, IntOp(c, 0)});
+    return true;
+}
+
+} // namespace
+
+bool EmitForeach(TBodyHost& host, ForeachNode* node) {
+    const bpType* type = node->collection ? node->collection->GetType() : nullptr;
+    if (type && type->kind == kTypeRange && node->collection->tag == kTagRangeNode)
+        return RangeLoop(host, node, static_cast<RangeNode*>(node->collection));
+    if (type && type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)
+        return ArrayLoop(host, node);
+    return host.Refuse(node, "foreach over this collection");
+}
