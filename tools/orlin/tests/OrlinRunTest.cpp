@@ -245,6 +245,13 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    {"ForeachThroughLenAndIndex",
+     "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
+     "class Program { static int Main() {\n"
+     "    Squares s = new Squares(); int n = 0;\n"
+     "    for x in s { if (x == 1) { continue; } n = n * 10 + x; s = null; }\n"
+     "    return n; } }\n",
+     0, "49\n", {}},
     {"SlicesByRanges",
      "class Program { static int Main() {\n"
      "    int[] a = new int[](10); for i in 0..<10 { a[i] = i; }\n"
