@@ -1,12 +1,12 @@
-// Compiled script code against Lua 5.4: fib(27), the sum of an int array
-// (100,000 elements summed 100 times; Lua's table array part) and a field
-// read-modify-write through one virtual call per iteration (1,000,000 on
-// one instance; a Lua table and its method) written in
-// the engine's script language, checked, emitted and run under the
-// interpreter through a guarded call, against the same function in Lua in
-// the same run. The
-// reported ratio is Orlin time / Lua time: the goal of Lua / Orlin >= 0.5 is
-// a ratio of at most 2.
+// Compiled script code against Lua 5.4: fib(27); a string built of 10,000
+// appends of "x" and of one int interpolation each (Lua's string with both
+// .. and table.concat); the sum of an int array (100,000 elements summed
+// 100 times; Lua's table array part); and a field read-modify-write through
+// one virtual call per iteration (1,000,000 on one instance; a Lua table
+// and its method). Each is written in the engine's script language,
+// checked, emitted and run under the interpreter through a guarded call,
+// against the same work in Lua in the same run. The reported ratio is Orlin
+// time / Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
 
 #include <benchmark/benchmark.h>
 
@@ -31,6 +31,17 @@ const char kFibScript[] = "class FibBench {\n"
                           "    static int Fib(int n) { if (n < 2) { return n; } return Fib(n - 1) + Fib(n - 2); }\n"
                           "    static int Main() { return Fib(27); }\n"
                           "}\n";
+
+// 10000 + the digits of 0 to 9999.
+constexpr int64_t kStringLength = 48890;
+
+const char kStringScript[] = "class StringBench {\n"
+                             "    static int Main() {\n"
+                             "        string s = \"\";\n"
+                             "        for (int i = 0; i < 10000; i++) { s += \"x\"; s += \"${i}\"; }\n"
+                             "        return s.Len();\n"
+                             "    }\n"
+                             "}\n";
 
 constexpr int64_t kArraySumResult = 100 * 450000;
 
@@ -95,6 +106,44 @@ void BM_OrlinFib27AgainstLua(benchmark::State& state) {
     SetScriptInterpretation(interpretation);
 }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    OrlinCheckedUnit checked = CheckOrlinUnit(kStringScript);
+    FunctionDef* main = CompileMain(checked, "StringBench");
+    if (!main) {
+        state.SkipWithError("the script was refused");
+        SetScriptInterpretation(interpretation);
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, "return function() local s = '' for i = 0, 9999 do s = s .. 'x' s = s .. i end return #s end, "
+                     "function() local t = {} for i = 0, 9999 do t[#t + 1] = 'x' t[#t + 1] = tostring(i) end "
+                     "return #table.concat(t) end");
+    // The second function is on top.
+    const int luaJoin = luaL_ref(L, LUA_REGISTRYINDEX);
+    const int luaConcat = luaL_ref(L, LUA_REGISTRYINDEX);
+    const auto lua = [L](int function) {
+        return [L, function] {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+            const bool right = lua_tointeger(L, -1) == kStringLength;
+            lua_pop(L, 1);
+            return right;
+        };
+    };
+    const TPairSide orlin{"Orlin", [&] { return CallCompiledFunction(main) == kStringLength; }};
+    for (auto _ : state) {
+        ReportPaired(state, "strings Orlin interpreted / Lua ..", RunPaired(orlin, {"Lua ..", lua(luaConcat)}, 5));
+        ReportPaired(state, "strings Orlin interpreted / Lua table.concat",
+                     RunPaired(orlin, {"Lua table.concat", lua(luaJoin)}, 5));
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Runs Main of the class against the Lua chunk (which returns the function
 // to time); both must give expected.

@@ -9,7 +9,7 @@
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
-#include "orlin/codegen/ScriptStrings.h"
+#include "orlin/codegen/ScriptPrint.h"
 #include "orlin/codegen/ScriptWorld.h"
 
 #include <vector>

@@ -189,6 +189,9 @@ private:
     // registers cleared at the start; each statement releases its own at
     // its end and clears them, returns release all.
     std::vector<HeldValue> m_temporaries;
+    // The frame slots of variables passed by reference in the call being
+    // emitted.
+    std::vector<int32_t> m_spills;
 
     // A register set to 0 before the function's first instruction.
     MIR_reg_t NewClearedRegister() {
@@ -349,6 +352,7 @@ private:
             place.base = self;
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
+            place.type = variable->type;
             if (!IsScalarKind(place.kind) && place.kind != kTypeClass && place.kind != kTypeString)
                 return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
@@ -372,6 +376,7 @@ private:
             MIR_op_t object;
             bool owned;
             if (!ObjectValue(value, object, owned)) return false;
+            object = ToInterface(object, value, place.type, owned);
             Hold(object, owned, place.weak);
             Store(place, object);
         } else {
@@ -468,9 +473,17 @@ private:
             owned = true;
             return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeClass);
         }
+        if (node->tag == kTagOptNode) {
+            owned = true;
+            return Coalesce(static_cast<OptNode*>(node), out);
+        }
         if (IsThis(node) && Receiver()) {
             out = m_c.Reg(Receiver());
             return true;
+        }
+        if (IndexNode* access = PropertyAccess(node)) {
+            owned = true;
+            return PropertyCall(access, nullptr, &out);
         }
         Place place;
         if (!PlaceOf(node, place)) return false;
@@ -483,6 +496,26 @@ private:
         if (place.base) m_c.EmitLoad(kTypeClass, place.base, place.offset, out);
         else Append(MIR_MOV, {out, m_c.Reg(place.reg)});
         if (place.weak) EmitWeakCheck(m_c, out);
+        return true;
+    }
+
+    // a ?? b: b is evaluated only when a is null; the result holds its own
+    // reference.
+    bool Coalesce(OptNode* node, MIR_op_t& out) {
+        out = NewTemporary();
+        const MIR_label_t end = MIR_new_label(m_c.ctx);
+        for (INode* side : {node->value, node->fallback}) {
+            MIR_op_t value;
+            bool owned;
+            const size_t mark = m_temporaries.size();
+            if (!ObjectValue(side, value, owned)) return false;
+            value = ToInterface(value, side, node->GetType(), owned);
+            Hold(value, owned, false);
+            Append(MIR_MOV, {out, value});
+            ReleaseTemporaries(mark, true);
+            if (side == node->value) Append(MIR_BNE, {Label(end), out, Int(0)});
+        }
+        m_c.Append(end);
         return true;
     }
 
@@ -534,6 +567,7 @@ private:
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
         if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
         if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
         owned = false;
         Place place;
         if (!PlaceOf(node, place)) return false;
@@ -659,22 +693,11 @@ private:
     // Stores an object into a place: an owned temporary passes its reference
     // on, any other value gains one; the old value is released after the
     // new one holds.
-    bool AssignObject(const Place& place, INode* value, const bpType* targetType = nullptr) {
+    bool AssignObject(const Place& place, INode* value) {
         MIR_op_t object;
         bool owned;
         if (!ObjectValue(value, object, owned)) return false;
-        // An interface variable holds the object's interface pointer; a new
-        // object's reference passes on with its view.
-        const MIR_op_t view = InterfaceView(*this, object, value ? value->GetType() : nullptr, targetType);
-        if (view.mode == MIR_OP_REG && object.mode == MIR_OP_REG && view.u.reg != object.u.reg) {
-            if (owned && !place.weak) TakeTemporary(object);
-            else Hold(view, false, place.weak);
-            const MIR_op_t kept = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-            Append(MIR_MOV, {kept, Load(place)});
-            Store(place, view);
-            EmitRelease(m_c, kept, place.weak);
-            return true;
-        }
+        object = ToInterface(object, value, place.type, owned);
         if (place.base && !owned) {
             const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
             Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
@@ -709,6 +732,7 @@ private:
         }
         NullCheck(object);
         place.kind = variable->type->kind;
+        place.type = variable->type;
         place.base = object.u.reg;
         place.offset = variable->offset;
         place.weak = variable->modifier == 2;
@@ -739,6 +763,13 @@ private:
     bool IsObjectLocal(MIR_reg_t reg) const {
         return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
                            [reg](const HeldValue& local) { return local.reg == reg; });
+    }
+
+    bool IsReferenceParameter(MIR_reg_t reg) const {
+        const std::vector<bpType>& signature = m_function->type.args;
+        for (size_t i = 0; i < m_c.paramRegs.size() && i + 1 < signature.size(); ++i)
+            if (m_c.paramRegs[i] == reg) return signature[i].isRef && !(i == 0 && m_c.hasReceiver);
+        return false;
     }
 
     bool IsWeakLocal(MIR_reg_t reg) const {
@@ -809,6 +840,7 @@ private:
         case kTagAsNode: return EmitValueCast(*this, static_cast<AsNode*>(node), out);
         case kTagIsNode: return EmitTypeTest(*this, static_cast<IsNode*>(node), out);
         case kTagIndexNode: {
+            if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
@@ -840,6 +872,7 @@ private:
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
+        if (IndexNode* access = PropertyAccess(name)) return PropertyCall(access, nullptr, &out);
         Place place;
         if (!PlaceOf(name, place)) return false;
         out = Load(place);
@@ -874,12 +907,19 @@ private:
         if (name->rewrite) return PlaceOf(name->rewrite, place);
         if (!LocalRegister(name, place.reg)) return Refuse(target, "this name");
         place.kind = KindOf(target);
+        place.type = target->GetType();
         place.weak = IsWeakLocal(place.reg);
+        if (IsReferenceParameter(place.reg)) {
+            // The register holds the address of the caller's place.
+            place.base = place.reg;
+            place.offset = 0;
+        }
         return true;
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
         place.kind = variable->type->kind;
+        place.type = variable->type;
         place.weak = variable->modifier == 2;
         if ((!IsScalarKind(place.kind) && place.kind != kTypeClass) || variable->modifier == 1)
             return Refuse(where, "variables of this type");
@@ -1031,22 +1071,14 @@ private:
         if (!callee) return Refuse(call, "this call");
         if (callee->tag == kTagIndexNode) {
             auto* access = static_cast<IndexNode*>(callee);
+            if (access->isMember && access->member && access->member->tag == kTagIFunctionDef)
+                return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
             if (target->isStatic) return ScriptCall(call, target, nullptr, out);
-            // The receiver is tested before the arguments are evaluated.
             MIR_op_t receiver;
-            bool owned;
-            if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
-                return Refuse(call, "calls on this receiver");
-            if (receiver.mode != MIR_OP_REG) {
-                const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-                Append(MIR_MOV, {reg, receiver});
-                receiver = reg;
-            }
-            NullCheck(receiver);
-            return ScriptCall(call, target, &receiver, out);
+            return CallReceiver(access, call, receiver) && ScriptCall(call, target, &receiver, out);
         }
         if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress)
             return EngineCall(call, static_cast<VarNode*>(callee), out);
@@ -1088,23 +1120,78 @@ private:
         return true;
     }
 
-    // The values of the arguments after the signature's first entries:
-    // objects are lent for the call (an owned temporary is released at the
-    // statement's end).
     bool Arguments(FunctionDef* target, const std::vector<INode*>& args, size_t first, std::vector<MIR_op_t>& ops,
                    std::vector<MIR_type_t>& types) {
-        const std::vector<bpType>& signature = target->type.args;
+        return ArgumentsOf(target->type.args, args, first, ops, types);
+    }
+
+    static bool IsPassedKind(uint8_t kind) {
+        return IsScalarKind(kind) || kind == kTypeClass || kind == kTypeString;
+    }
+
+    // The values of the arguments after the signature's first entries:
+    // objects are lent for the call (an owned temporary is released at the
+    // statement's end), a class value passed as an interface points at the
+    // interface's table, a by-reference argument passes its place's address.
+    bool ArgumentsOf(const std::vector<bpType>& signature, const std::vector<INode*>& args, size_t first,
+                     std::vector<MIR_op_t>& ops, std::vector<MIR_type_t>& types) {
         if (signature.size() != args.size() + first + 1) return Refuse(m_function, "this call");
         for (size_t i = 0; i < args.size(); ++i) {
             const bpType& type = signature[first + i];
-            if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeClass && type.kind != kTypeString))
-                return Refuse(args[i], "arguments of this type");
+            if (!IsPassedKind(type.kind)) return Refuse(args[i], "arguments of this type");
             MIR_op_t value;
-            if (!Value(args[i], value)) return false;
-            ops.push_back(IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind) : value);
+            if (type.isRef) {
+                if (!ReferenceArgument(args[i], value)) return false;
+            } else {
+                if (!Value(args[i], value)) return false;
+                value = IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind)
+                                                : ToInterface(value, args[i], &type, false);
+            }
+            ops.push_back(value);
             types.push_back(ValueTypeOf(type));
         }
         return true;
+    }
+
+    // The address of the argument's place. A variable in a register is
+    // spilled to a frame slot for the call and reloaded after it.
+    bool ReferenceArgument(INode* arg, MIR_op_t& address) {
+        Place place;
+        if (!PlaceOf(arg, place)) return false;
+        address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+        if (place.base) {
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+            return true;
+        }
+        const int32_t offset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
+        m_c.EmitStore(MemoryKind(place.kind), m_c.framePointer, offset, m_c.Reg(place.reg));
+        Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(offset)});
+        m_c.writeBacks.push_back({address.u.reg, offset, place.reg, MemoryKind(place.kind)});
+        m_spills.push_back(offset);
+        return true;
+    }
+
+    // A reference of a class, stored where an interface it implements is
+    // expected, points at that interface's table in the object; null stays
+    // null. An owned temporary is moved in place.
+    MIR_op_t ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned) {
+        const bpType* source = node ? node->GetType() : nullptr;
+        if (!source || !target || source->kind != kTypeClass || target->kind != kTypeClass || !source->classDef ||
+            !target->classDef || source->classDef == target->classDef || !target->classDef->isInterface ||
+            value.mode != MIR_OP_REG)
+            return value;
+        const int32_t offset = InterfaceObjectOffset(source->classDef, target->classDef);
+        if (offset <= 0) return value;
+        MIR_op_t adjusted = value;
+        if (!owned) {
+            adjusted = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {adjusted, value});
+        }
+        const MIR_label_t none = MIR_new_label(m_c.ctx);
+        Append(MIR_BEQ, {Label(none), adjusted, Int(0)});
+        Append(MIR_ADD, {adjusted, adjusted, Int(offset)});
+        m_c.Append(none);
+        return adjusted;
     }
 
     // A call of a script function; with a receiver, of a method on it:
@@ -1113,11 +1200,81 @@ private:
         const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
         if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
             return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
-        const std::vector<bpType>& signature = target->type.args;
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
+                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        };
+        return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out);
+    }
+
+    // The member access of a property the node is or is rewritten to.
+    static IndexNode* PropertyAccess(INode* node) {
+        if (node && node->tag == kTagVarNode) node = static_cast<VarNode*>(node)->rewrite;
+        if (!node || node->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(node);
+        return access->isMember && access->member && access->member->tag == kTagFieldDef ? access : nullptr;
+    }
+
+    // A property read through its getter, or written through its setter
+    // with value; virtual accessors through their table slots.
+    bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        FunctionDef* accessor = value ? property->setter : property->getter;
+        if (property->nativeGetter || !accessor) return Refuse(access, "properties of this kind");
+        std::vector<INode*> args;
+        if (value) args.push_back(value);
+        if (accessor->isStatic) {
+            if (!TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
+            const auto callee = [&] {
+                return MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
+            };
+            return EmitScriptCall(access, args, accessor->type.args, 0, nullptr, callee, out);
+        }
+        MIR_op_t receiver;
+        if (!CallReceiver(access, access, receiver)) return false;
+        // A virtual property's getter has its table slot, the setter the next.
+        const bool isVirtual = (property->isVirtual || property->isOverride) && property->slot >= 0;
+        const int32_t slot = isVirtual ? (property->slot + (value ? 1 : 0)) * 8 : -1;
+        if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
+        };
+        return EmitScriptCall(access, args, accessor->type.args, 1, &receiver, callee, out);
+    }
+
+    // A method of an interface, through the slot of the interface's table
+    // the reference points at.
+    bool InterfaceCall(FunctionCallNode* call, IndexNode* access, IFunctionDef* method, MIR_op_t* out) {
+        const int32_t slot = InterfaceSlotOffset(method);
+        if (slot < 0) return Refuse(call, "calls of this interface method");
+        MIR_op_t receiver;
+        if (!CallReceiver(access, call, receiver)) return false;
+        const auto callee = [&] { return EmitSlotCallee(m_c, receiver, slot); };
+        return EmitScriptCall(call, call->args, method->type.args, 1, &receiver, callee, out);
+    }
+
+    // The object a method is called on, tested for null before the
+    // arguments are evaluated.
+    bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver) {
+        bool owned;
+        if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
+            return Refuse(call, "calls on this receiver");
+        if (receiver.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, receiver});
+            receiver = reg;
+        }
+        NullCheck(receiver);
+        return true;
+    }
+
+    // signature from first: the visible parameters, then the result.
+    template <typename Callee>
+    bool EmitScriptCall(INode* call, const std::vector<INode*>& args, const std::vector<bpType>& signature,
+                        size_t first, const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out) {
         const bpType& returnType = signature.back();
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeClass && returnType.kind != kTypeString &&
-            returnType.kind != kTypeVoid)
-            return Refuse(call, "results of this type");
+        if (!IsPassedKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> argTypes;
         // A string comes back through a frame slot whose address is the
@@ -1141,12 +1298,14 @@ private:
             ops.push_back(*receiver);
             argTypes.push_back(MIR_T_P);
         }
-        if (!Arguments(target, call->args, receiver ? 1 : 0, ops, argTypes)) return false;
-        ops[1] = slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                           : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        const size_t spills = m_spills.size();
+        if (!ArgumentsOf(signature, args, first, ops, argTypes)) return false;
+        ops[1] = callee();
         const MIR_op_t prototype =
             m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
+        m_spills.resize(spills);
         if (hidden) {
             result = NewTemporary(kTypeString);
             m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
@@ -1332,9 +1491,10 @@ private:
             Place place;
             place.kind = kind;
             place.weak = node->modifier == 2;
+            place.type = node->type;
             place.reg = NewObjectLocal(place.weak);
             m_locals[node] = place.reg;
-            return !node->init || AssignObject(place, node->init, node->type);
+            return !node->init || AssignObject(place, node->init);
         }
         if (kind == kTypeString) {
             Place place;
@@ -1358,12 +1518,13 @@ private:
     }
 
     bool Assignment(AssignNode* node) {
+        if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
         Place place;
         if (!PlaceOf(node->target, place)) return false;
         if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
             if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
             return place.kind == kTypeString ? AssignString(place, node->value)
-                                             : AssignObject(place, node->value, node->target->GetType());
+                                             : AssignObject(place, node->value);
         }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -1384,6 +1545,7 @@ private:
             // the locals are released.
             bool owned;
             if (!ObjectValue(node->value, value, owned)) return false;
+            value = ToInterface(value, node->value, &m_c.returnType, owned);
             Hold(value, owned, false);
         } else if (m_c.returnType.kind == kTypeString) {
             bool owned;
@@ -1423,42 +1585,72 @@ private:
     }
 
     bool While(WhileNode* node) {
-        MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, again, exit, m_temporaries.size()});
-        bool done;
+        MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx);
+        const size_t mark = m_temporaries.size();
         if (node->isDoWhile) {
+            MIR_label_t exit = MIR_new_label(m_c.ctx);
+            m_loops.push_back({node, again, exit, mark});
             m_c.Append(body);
-            done = Statement(node->body);
+            bool done = Statement(node->body);
             m_c.Append(again);
             MIR_op_t value;
             done = done && Value(node->condition, value);
+            // The condition's temporaries go before the branch back.
+            ReleaseTemporaries(mark, true);
             if (done) Append(MIR_BT, {Label(body), value});
-        } else {
-            m_c.Append(again);
-            done = Condition(node->condition, exit);
-            m_c.Append(body);
-            done = done && Statement(node->body);
-            Append(MIR_JMP, {Label(again)});
+            m_c.Append(exit);
+            m_loops.pop_back();
+            return done;
+        }
+        m_c.Append(again);
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        const std::vector<HeldValue> made = ConditionTemporaries(mark);
+        MIR_label_t exit = made.empty() ? otherwise : MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, again, exit, mark});
+        m_c.Append(body);
+        const bool done = Statement(node->body);
+        Append(MIR_JMP, {Label(again)});
+        m_loops.pop_back();
+        EndCondition(otherwise, exit, made);
+        return done;
+    }
+
+    // The temporaries a loop's condition made, released where the body
+    // starts; EndCondition releases them on the way out.
+    std::vector<HeldValue> ConditionTemporaries(size_t mark) {
+        std::vector<HeldValue> made(m_temporaries.begin() + static_cast<std::ptrdiff_t>(mark), m_temporaries.end());
+        ReleaseTemporaries(mark, true);
+        return made;
+    }
+
+    void EndCondition(MIR_label_t otherwise, MIR_label_t exit, const std::vector<HeldValue>& made) {
+        m_c.Append(otherwise);
+        if (made.empty()) return;
+        for (const HeldValue& held : made) {
+            ReleaseHeld(held);
+            Append(MIR_MOV, {m_c.Reg(held.reg), Int(0)});
         }
         m_c.Append(exit);
-        m_loops.pop_back();
-        return done;
     }
 
     bool For(ForNode* node) {
         for (INode* init : node->init)
             if (!Statement(init)) return false;
-        MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
+        MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), otherwise = MIR_new_label(m_c.ctx);
         m_c.Append(top);
-        if (node->condition && !Condition(node->condition, exit)) return false;
-        m_loops.push_back({node, next, exit, m_temporaries.size()});
+        const size_t mark = m_temporaries.size();
+        if (node->condition && !Condition(node->condition, otherwise)) return false;
+        const std::vector<HeldValue> made = ConditionTemporaries(mark);
+        MIR_label_t exit = made.empty() ? otherwise : MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, next, exit, mark});
         const bool done = Statement(node->body);
         m_loops.pop_back();
         if (!done) return false;
         m_c.Append(next);
         if (!Statement(node->step)) return false;
         Append(MIR_JMP, {Label(top)});
-        m_c.Append(exit);
+        EndCondition(otherwise, exit, made);
         return true;
     }
 
@@ -1514,8 +1706,7 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature)
-        if (type.isRef ||
-            (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString))
+        if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString)
             return false;
     return true;
 }

@@ -29,6 +29,7 @@ struct Place {
     MIR_reg_t base = 0; // 0: the register
     int32_t offset = 0;
     bool weak = false;
+    const bpType* type = nullptr; // what it holds, when known
 };
 
 class TBodyHost {

@@ -18,7 +18,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
-#include "orlin/codegen/ScriptStrings.h"
+#include "orlin/codegen/ScriptPrint.h"
 
 #include <cstdint>
 #include <initializer_list>

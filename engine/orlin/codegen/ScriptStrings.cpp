@@ -10,11 +10,6 @@ const std::string& TextOf(const std::string* text) {
     return text != nullptr ? *text : empty;
 }
 
-std::function<void(const std::string&)>& PrintSink() {
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
-
 std::string FormatNumber(const char* format, double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
@@ -69,10 +64,3 @@ const char* ScriptLiteralText(const std::string& text) {
     static std::unordered_set<std::string> kept;
     return kept.insert(text).first->c_str();
 }
-
-void ScriptPrint(const std::string* text) {
-    if (PrintSink()) PrintSink()(TextOf(text));
-    else std::printf("%s\n", TextOf(text).c_str());
-}
-
-void SetScriptPrintSink(std::function<void(const std::string&)> sink) { PrintSink() = std::move(sink); }

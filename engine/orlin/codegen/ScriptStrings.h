@@ -4,10 +4,9 @@
 // one machine word: the address of a text of its own on the heap, which its
 // holder frees ("string::CleanUp"); null reads as the empty string. Entries
 // that make a string return a new one the caller owns. Literal texts live
-// for the process. What a script passes to Print goes to the print sink.
+// for the process.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 std::string* ScriptStringInit();
@@ -35,7 +34,3 @@ std::string* ScriptBoolToString(int32_t value);
 // The address of a kept copy of the text, for code that needs it as long
 // as the process runs.
 const char* ScriptLiteralText(const std::string& text);
-
-void ScriptPrint(const std::string* text);
-// Where Print writes; none: standard output. Main thread only.
-void SetScriptPrintSink(std::function<void(const std::string&)> sink);

@@ -405,6 +405,113 @@ const RunCase kCases[] = {
      "    static int Main() { int r = Pick(1) + Pick(0) + Touch(new Counted()); return r * 100 + gone; }\n"
      "}\n",
      0, "806\n", {}},
+    // A register variable passed by reference is spilled and reloaded; a
+    // member's address is passed as it is; the callee's replacement of an
+    // object releases the old one (the sanitizers fail the run on a leak).
+    {"ByReferenceArgumentsAreWrittenBack",
+     "class Box { int w; Box(int a) { w = a; } }\n"
+     "class Holder { Box b; int n; }\n"
+     "class Program {\n"
+     "    static void Bump(ref int x, ref Box b) { x++; x = x * 2; b = new Box(x); }\n"
+     "    static int Main() {\n"
+     "        int n = 3;\n"
+     "        Box b = new Box(1);\n"
+     "        Bump(ref n, ref b);\n"
+     "        Holder h = new Holder();\n"
+     "        h.n = 1;\n"
+     "        Bump(ref h.n, ref h.b);\n"
+     "        Bump(ref h.n, ref h.b);\n"
+     "        return n * 10000 + b.w * 100 + h.b.w;\n"
+     "    }\n"
+     "}\n",
+     0, "80810\n", {}},
+    // Class references converted to interfaces point at the interface's
+    // table: calls through it reach the class's method with the object, and
+    // counts through it reach the object's start.
+    {"InterfaceCallsAndConversions",
+     "interface IArea { int Area(); }\n"
+     "interface IName { string Name(); }\n"
+     "class Box : IArea {\n"
+     "    int w; int h;\n"
+     "    Box(int a, int b) { w = a; h = b; }\n"
+     "    virtual int Area() { return w * h; }\n"
+     "}\n"
+     "class Tall : Box, IName {\n"
+     "    int extra;\n"
+     "    Tall() : Box(2, 3) { extra = 4; }\n"
+     "    override int Area() { return w * h + extra; }\n"
+     "    string Name() { return \"tall${extra}\"; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static IArea AsArea(Box b) { return b; }\n"
+     "    static int Sum(IArea a) { return a.Area(); }\n"
+     "    static int Main() {\n"
+     "        Tall t = new Tall();\n"
+     "        IArea a = t;\n"
+     "        IName n = t;\n"
+     "        t = null;\n"
+     "        Print(n.Name());\n"
+     "        IArea none;\n"
+     "        if (none != null) { return -1; }\n"
+     "        return a.Area() * 10000 + Sum(new Box(3, 3)) * 100 + AsArea(new Box(1, 7)).Area();\n"
+     "    }\n"
+     "}\n",
+     0, "tall4\n100907\n", {}},
+    {"CoalesceEvaluatesItsRightSideOnlyForNull",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int made;\n"
+     "    static Box Make() { made++; return new Box(9); }\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        Box some = new Box(2);\n"
+     "        Box a = some ?? Make();\n"
+     "        Box b = none ?? Make();\n"
+     "        return a.v * 100 + b.v * 10 + made + (none ?? new Box(1000)).v;\n"
+     "    }\n"
+     "}\n",
+     0, "1291\n", {}},
+    // Automatic and written accessors, static ones, a string and an object
+    // result, and a virtual getter overridden in a derived class.
+    {"PropertiesGoThroughTheirAccessors",
+     "class Shape {\n"
+     "    int w;\n"
+     "    int Size { get; set; }\n"
+     "    int Double { get { return w * 2; } set { w = newValue / 2; } }\n"
+     "    string Label { get { return \"s${w}\"; } }\n"
+     "    Shape Self { get { return this; } }\n"
+     "    static int Count { get; set; }\n"
+     "    virtual int Sides { get { return 0; } }\n"
+     "}\n"
+     "class Square : Shape { override int Sides { get { return 4; } } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Shape s = new Square();\n"
+     "        s.Size = 7;\n"
+     "        s.Double = 10;\n"
+     "        Shape.Count = 3;\n"
+     "        Shape.Count = Shape.Count + 1;\n"
+     "        Print(s.Label);\n"
+     "        return s.Size * 10000 + s.Double * 100 + s.Self.w * 10 + Shape.Count + s.Sides * 100000;\n"
+     "    }\n"
+     "}\n",
+     0, "s5\n471054\n", {}},
+    // Each test of a loop releases the object its condition made, on the
+    // way into the body and on the way out.
+    {"LoopConditionsReleaseTheirTemporaries",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static Box Next() { calls++; return new Box(calls); }\n"
+     "    static int Main() {\n"
+     "        int n = 0;\n"
+     "        while (Next().v < 5) { n++; if (n == 10) { break; } }\n"
+     "        for (int i = 0; Next().v < 8; i++) { if (i == 1) { continue; } n += 10; }\n"
+     "        do { n += 100; } while (Next().v < 10);\n"
+     "        return n * 100 + calls;\n"
+     "    }\n"
+     "}\n",
+     0, "21410\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
