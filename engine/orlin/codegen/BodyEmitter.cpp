@@ -1126,7 +1126,7 @@ private:
     }
 
     static bool IsPassedKind(uint8_t kind) {
-        return IsScalarKind(kind) || kind == kTypeClass || kind == kTypeString;
+        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString;
     }
 
     // The values of the arguments after the signature's first entries:
@@ -1706,7 +1706,7 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature)
-        if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && type.kind != kTypeClass && type.kind != kTypeString)
+        if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && !IsReferenceKind(type.kind) && type.kind != kTypeString)
             return false;
     return true;
 }

@@ -17,7 +17,8 @@ namespace {
 
 std::string Operand(const MIR_op_t& op) {
     switch (op.mode) {
-    case MIR_OP_INT: return std::to_string(op.u.i);
+    // Addresses of run-time records differ from run to run.
+    case MIR_OP_INT: return op.u.i > (int64_t{1} << 40) || op.u.i < -(int64_t{1} << 40) ? "addr" : std::to_string(op.u.i);
     case MIR_OP_REG: return "r";
     case MIR_OP_LABEL: return "L";
     case MIR_OP_REF: return op.u.ref->name;
@@ -57,6 +58,21 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
+    {"NewIntArrayOfThreeIsThirtySixClearedBytes", "class Use { static void F() { int[] a = new int[](3); } }",
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nCALL proto_pil memset r 0 36\nMOV mem0 addr\nMOV mem8 1\n"
+     "MOV mem16 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+    {"NewArrayOfAVariableCountTestsItFirst", "class Use { static void F(int n) { int[] a = new int[](n); } }",
+     "MOV r 0\nMOV r 0\nEXT32 r r\nBGE L r 0\nCALL proto_ rangecheck_fail\nLABEL\nMUL r r 4\nADD r r 24\n"
+     "CALL protopl operator new r r\nCALL proto_pil memset r 0 r\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 r\nMOV r r\nMOV r r\n"
+     "CALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+    {"ElementReadAfterTheNullAndRangeTests", "class Use { static int F(int[] a) { return a[2]; } }",
+     "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r 2\nEXT32 r r\nMOV r mem16\nUBLT L r r\nCALL proto_ rangecheck_fail\n"
+     "LABEL\nMUL r r 4\nADD r r 24\nADD r r r\nMOV r mem0\nRET r\n"},
+    {"LenIsTheCountAtSixteen", "class Use { static int F(int[] a) { return a.Len; } }",
+     "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r mem16\nRET r\n"},
+    {"StaticallyKnownTestEvaluatesNothing",
+     "class Box { }\nclass Use { static int Calls; static Box Make() { Calls++; return null; }\n"
+     "  static bool F() { return Make() is Box; } }", "RET 1\n"},
     {"EmptyWhileOfABool", "class Use { static void F(bool b) { while (b) { } } }",
      "LABEL\nBF L r\nLABEL\nJMP L\nLABEL\nRET\n"},
     {"IntLessAsCondition", "class Use { static int F(int a, int b) { if (a < b) { return 1; } return 2; } }",

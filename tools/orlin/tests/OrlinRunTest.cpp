@@ -277,6 +277,13 @@ const RunCase kCases[] = {
      "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
      "    return i * 10000 + n; } }\n",
      0, "50501\n", {}},
+    {"APatternTestEvaluatesItsOperandOnce",
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static object Next() { calls++; return 5 as object; }\n"
+     "    static int Main() { int r = 0; if (Next() is int w) { r = w; } return r * 10 + calls; }\n"
+     "}\n",
+     0, "51\n", {}},
     {"UnboxingToAnotherTypeFailsTheNullCheck",
      "class Program {\n"
      "    static int Main() {\n"
@@ -297,6 +304,17 @@ const RunCase kCases[] = {
      "    Dog d = a as Dog; d.barks = 3; if (a is Dog e) { n += e.barks * 1000; }\n"
      "    return n; } }\n",
      0, "3101\n", {}},
+    // Each interface slot's entry moves the receiver from the interface
+    // pointer back to the object, so the methods read their own fields.
+    {"InterfaceCallsReachTheObjectsStart",
+     "interface IArea { int Area(); }\n"
+     "interface IName { int Code(int k); }\n"
+     "class Box : IArea, IName { int w; int h; virtual int Area() { return w * h; } int Code(int k) { return w * 100 + k; } }\n"
+     "class Tall : Box { int extra; override int Area() { return w * h + extra; } }\n"
+     "class Program { static int Main() {\n"
+     "    Tall t = new Tall(); t.w = 3; t.h = 4; t.extra = 5; IArea a = t; IName n = t;\n"
+     "    return a.Area() * 10000 + n.Code(7); } }\n",
+     0, "170307\n", {}},
     {"InterfaceViewsOfAnObject",
      "interface IArea { int Area(); }\n"
      "interface IName { int Code(); }\n"
