@@ -1,6 +1,7 @@
 // Foreach loops: a counted loop over a range, a walk over the elements of
-// an array whose count is read once, before the first pass, and a counted
-// loop through a class's Len and Index. Break leaves the loop, continue
+// an array whose count is read once, before the first pass, the enumerator
+// protocol (GetEnumerator, MoveNext, Current), and a counted loop through a
+// class's Len and Index. Break leaves the loop, continue
 // goes to the step.
 
 #include "orlin/analysis/ClassDef.h"
@@ -187,12 +188,69 @@ bool IndexLoop(TBodyHost& host, ForeachNode* node) {
     return true;
 }
 
+// MoveNext before every pass, the first included; Current once per pass
+// after it answered true. The collection and the enumerator are held for
+// the whole loop.
+bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    FunctionDef* getEnumerator = FunctionOf(node->getEnumeratorMember);
+    FunctionDef* moveNext = FunctionOf(node->moveNextMember);
+    FunctionDef* current = FunctionOf(node->currentMember);
+    if (!getEnumerator || !moveNext || !current) return host.Refuse(node, "foreach over this enumerator");
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    // A static GetEnumerator (the collection names a class) evaluates no
+    // collection.
+    if (!getEnumerator->isStatic) {
+        MIR_op_t collection;
+        bool owned;
+        if (!host.ObjectValue(node->collection, collection, owned)) return false;
+        host.Hold(collection, owned);
+        AppendInsn(c, MIR_MOV, {held, collection});
+        host.NullCheck(held);
+    }
+    MIR_op_t made;
+    if (!CallMember(host, node, getEnumerator, &held, {}, made)) return false;
+    const MIR_op_t enumerator = c.Reg(host.ObjectLocal());
+    host.Hold(made, true);
+    AppendInsn(c, MIR_MOV, {enumerator, made});
+    host.NullCheck(enumerator);
+    MIR_label_t next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    c.Append(next);
+    MIR_op_t more;
+    if (!CallMember(host, node, moveNext, &enumerator, {}, more)) return false;
+    AppendInsn(c, MIR_BF, {LabelOp(c, exit), more});
+    MIR_op_t element;
+    if (!CallMember(host, node, current, &enumerator, {}, element)) return false;
+    const uint8_t kind = current->type.args.back().kind;
+    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
+    host.BindLocal(node, variable);
+    if (IsReferenceKind(kind)) {
+        Place place;
+        place.kind = kind;
+        place.reg = variable;
+        StoreReference(host, place, element, true);
+    } else {
+        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
+                   {c.Reg(variable), element});
+    }
+    if (!Body(host, node, next, exit)) return false;
+    AppendInsn(c, MIR_JMP, {LabelOp(c, next)});
+    c.Append(exit);
+    for (const MIR_op_t& kept : {enumerator, held}) {
+        host.Release(kept);
+        AppendInsn(c, MIR_MOV, {kept, IntOp(c, 0)});
+    }
+    return true;
+}
+
 } // namespace
 
 bool EmitForeach(TBodyHost& host, ForeachNode* node) {
     const bpType* type = node->collection ? node->collection->GetType() : nullptr;
     if (type && type->kind == kTypeRange && node->collection->tag == kTagRangeNode)
         return RangeLoop(host, node, static_cast<RangeNode*>(node->collection));
+    if (node->getEnumeratorMember && type && (type->kind == kTypeClass || type->kind == kTypeClassValue))
+        return EnumeratorLoop(host, node);
     if (type && type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)
         return ArrayLoop(host, node);
     if (type && type->kind == kTypeClass && !node->getEnumeratorMember && node->lenMember && node->indexMember)

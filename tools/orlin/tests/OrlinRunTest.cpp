@@ -245,6 +245,37 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    // MoveNext runs before every pass (four times for three elements),
+    // Current once per pass; the loop holds the collection it was given.
+    {"ForeachThroughAnEnumerator",
+     "class Walker {\n"
+     "    int i = -1; int limit;\n"
+     "    Walker(int n) { limit = n; }\n"
+     "    bool MoveNext() { Program.moves++; i++; return i < limit; }\n"
+     "    int Current { get { Program.reads++; return i * 10; } }\n"
+     "}\n"
+     "class Bag { int size = 3; Walker GetEnumerator() { return new Walker(size); } }\n"
+     "class Program { static int moves; static int reads;\n"
+     "    static int Main() { Bag b = new Bag(); int n = 0; for x in b { n = n + x; b = null; }\n"
+     "        return n * 10000 + moves * 100 + reads; } }\n",
+     0, "300403\n", {}},
+    {"AStaticGetEnumeratorEvaluatesNoCollection",
+     "class Walker { int i = -1; bool MoveNext() { i++; return i < 2; } int Current { get { return i; } } }\n"
+     "class Bag { static Walker GetEnumerator() { Program.made++; return new Walker(); } }\n"
+     "class Program { static int made;\n"
+     "    static int Main() { int n = 0; for x in Bag { n = n * 10 + x + 1; } return n * 10 + made; } }\n",
+     0, "121\n", {}},
+    {"ForeachOverANullEnumerableFailsBeforeAnyPass",
+     "class Walker { bool MoveNext() { return false; } int Current { get { return 0; } } }\n"
+     "class Bag { Walker GetEnumerator() { return new Walker(); } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Bag b;\n"
+     "        for x in b { return 5; }\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
     {"ForeachThroughLenAndIndex",
      "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
      "class Program { static int Main() {\n"
