@@ -80,16 +80,23 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
     MIR_op_t count;
     if (!host.Value(node->args[0], count)) return false;
     // The count as a 64-bit number; below 0 it ends the call before any
-    // allocation (count times size cannot wrap in 64 bits).
-    const MIR_op_t wide = c.ScratchRegister();
-    AppendInsn(c, MIR_EXT32, {wide, count});
-    MIR_label_t valid = MIR_new_label(c.ctx);
-    AppendInsn(c, MIR_BGE, {LabelOp(c, valid), wide, IntOp(c, 0)});
-    RangeFailCall(c);
-    c.Append(valid);
-    const MIR_op_t size = c.ScratchRegister();
-    AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, arrayClass->elementSize)});
-    AppendInsn(c, MIR_ADD, {size, size, IntOp(c, kArrayElementsOffset)});
+    // allocation (count times size cannot wrap in 64 bits). A constant count
+    // gives a constant size.
+    MIR_op_t wide, size;
+    if (count.mode == MIR_OP_INT && count.u.i >= 0) {
+        wide = count;
+        size = IntOp(c, kArrayElementsOffset + count.u.i * arrayClass->elementSize);
+    } else {
+        wide = c.ScratchRegister();
+        AppendInsn(c, MIR_EXT32, {wide, InRegister(c, count)});
+        MIR_label_t valid = MIR_new_label(c.ctx);
+        AppendInsn(c, MIR_BGE, {LabelOp(c, valid), wide, IntOp(c, 0)});
+        RangeFailCall(c);
+        c.Append(valid);
+        size = c.ScratchRegister();
+        AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, arrayClass->elementSize)});
+        AppendInsn(c, MIR_ADD, {size, size, IntOp(c, kArrayElementsOffset)});
+    }
     out = host.ObjectTemporary();
     MIR_op_t ops[4];
     ops[1] = c.ImportOperand("operator new", reinterpret_cast<void*>(&ScriptAllocate));

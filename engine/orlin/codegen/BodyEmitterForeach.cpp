@@ -1,12 +1,21 @@
-// Foreach loops: a counted loop over a range, and a walk over the elements
-// of an array whose count is read once, before the first pass. Break leaves
-// the loop, continue goes to the step.
+// Foreach loops: a counted loop over a range, a walk over the elements of
+// an array whose count is read once, before the first pass, the enumerator
+// protocol (GetEnumerator, MoveNext, Current), and a counted loop through a
+// class's Len and Index. Break leaves the loop, continue
+// goes to the step.
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/codegen/BodyEmitterHost.h"
+#include "orlin/codegen/DispatchTables.h"
+#include "orlin/codegen/ObjectCode.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/ScriptArray.h"
+
+#include <vector>
 
 namespace {
 
@@ -89,13 +98,162 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     return true;
 }
 
+FunctionDef* FunctionOf(INode* member) {
+    if (!member) return nullptr;
+    if (member->tag == kTagFunctionDef) return static_cast<FunctionDef*>(member);
+    if (member->tag == kTagFieldDef) return static_cast<FieldDef*>(member)->getter;
+    if (member->tag == kTagOverloadNode) {
+        auto* set = static_cast<OverloadNode*>(member);
+        if (set->selected) return set->selected;
+        if (set->functions.size() == 1) return set->functions[0];
+    }
+    return nullptr;
+}
+
+// A call of a script method (or static function) with plain arguments; a
+// virtual one through its slot. An object result is an owned temporary.
+bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
+                const std::vector<MIR_op_t>& args, MIR_op_t& result) {
+    EmitContext& c = host.Context();
+    const std::vector<bpType>& signature = target->type.args;
+    const size_t first = target->isStatic ? 0 : 1;
+    const bpType& returnType = signature.back();
+    if (target->nativeEntry || signature.size() != args.size() + first + 1 ||
+        (!IsScalarKindOf(returnType.kind) && !IsReferenceKind(returnType.kind)))
+        return host.Refuse(where, "foreach through these members");
+    std::vector<MIR_op_t> ops(2);
+    std::vector<MIR_type_t> types;
+    result = IsReferenceKind(returnType.kind) ? host.ObjectTemporary() : c.Reg(host.ValueRegister(returnType.kind));
+    ops.push_back(result);
+    if (!target->isStatic) {
+        ops.push_back(*receiver);
+        types.push_back(MIR_T_P);
+    }
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (!IsScalarKindOf(signature[first + i].kind)) return host.Refuse(where, "foreach through these members");
+        ops.push_back(args[i]);
+        types.push_back(ValueTypeOf(signature[first + i]));
+    }
+    const int32_t slot = target->isStatic ? -1 : VirtualSlotOffset(target);
+    ops[1] = slot >= 0 ? EmitSlotCallee(c, *receiver, slot)
+                       : MIR_new_ref_op(c.ctx, MIR_new_forward(c.ctx, QualifiedFunctionName(target).c_str()));
+    c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                c.Prototype(ValueTypeOf(returnType), static_cast<int32_t>(types.size()), types.data(), false));
+    return true;
+}
+
+// Len is called once, before the first pass; each pass's element comes
+// from Index.
+bool IndexLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    FunctionDef* length = FunctionOf(node->lenMember);
+    FunctionDef* index = FunctionOf(node->indexMember);
+    if (!length || !index || node->collection->GetType()->kind != kTypeClass)
+        return host.Refuse(node, "foreach over this collection");
+    MIR_op_t collection;
+    bool owned;
+    if (!host.ObjectValue(node->collection, collection, owned)) return false;
+    host.Hold(collection, owned);
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    AppendInsn(c, MIR_MOV, {held, collection});
+    host.NullCheck(held);
+    MIR_op_t upper;
+    if (!CallMember(host, node, length, &held, {}, upper)) return false;
+    const MIR_op_t counter = c.ScratchRegister();
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {counter, IntOp(c, 0)});
+    AppendInsn(c, MIR_BGES, {LabelOp(c, exit), counter, upper});
+    c.Append(top);
+    MIR_op_t element;
+    if (!CallMember(host, node, index, &held, {counter}, element)) return false;
+    const uint8_t kind = index->type.args.back().kind;
+    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
+    host.BindLocal(node, variable);
+    if (IsReferenceKind(kind)) {
+        Place place;
+        place.kind = kind;
+        place.reg = variable;
+        StoreReference(host, place, element, true);
+    } else {
+        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
+                   {c.Reg(variable), element});
+    }
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADD, {counter, counter, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLTS, {LabelOp(c, top), counter, upper});
+    c.Append(exit);
+    host.Release(held);
+    AppendInsn(c, MIR_MOV, {held, IntOp(c, 0)});
+    return true;
+}
+
+// MoveNext before every pass, the first included; Current once per pass
+// after it answered true. The collection and the enumerator are held for
+// the whole loop.
+bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    FunctionDef* getEnumerator = FunctionOf(node->getEnumeratorMember);
+    FunctionDef* moveNext = FunctionOf(node->moveNextMember);
+    FunctionDef* current = FunctionOf(node->currentMember);
+    if (!getEnumerator || !moveNext || !current) return host.Refuse(node, "foreach over this enumerator");
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    // A static GetEnumerator (the collection names a class) evaluates no
+    // collection.
+    if (!getEnumerator->isStatic) {
+        MIR_op_t collection;
+        bool owned;
+        if (!host.ObjectValue(node->collection, collection, owned)) return false;
+        host.Hold(collection, owned);
+        AppendInsn(c, MIR_MOV, {held, collection});
+        host.NullCheck(held);
+    }
+    MIR_op_t made;
+    if (!CallMember(host, node, getEnumerator, &held, {}, made)) return false;
+    const MIR_op_t enumerator = c.Reg(host.ObjectLocal());
+    host.Hold(made, true);
+    AppendInsn(c, MIR_MOV, {enumerator, made});
+    host.NullCheck(enumerator);
+    MIR_label_t next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    c.Append(next);
+    MIR_op_t more;
+    if (!CallMember(host, node, moveNext, &enumerator, {}, more)) return false;
+    AppendInsn(c, MIR_BF, {LabelOp(c, exit), more});
+    MIR_op_t element;
+    if (!CallMember(host, node, current, &enumerator, {}, element)) return false;
+    const uint8_t kind = current->type.args.back().kind;
+    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
+    host.BindLocal(node, variable);
+    if (IsReferenceKind(kind)) {
+        Place place;
+        place.kind = kind;
+        place.reg = variable;
+        StoreReference(host, place, element, true);
+    } else {
+        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
+                   {c.Reg(variable), element});
+    }
+    if (!Body(host, node, next, exit)) return false;
+    AppendInsn(c, MIR_JMP, {LabelOp(c, next)});
+    c.Append(exit);
+    for (const MIR_op_t& kept : {enumerator, held}) {
+        host.Release(kept);
+        AppendInsn(c, MIR_MOV, {kept, IntOp(c, 0)});
+    }
+    return true;
+}
+
 } // namespace
 
 bool EmitForeach(TBodyHost& host, ForeachNode* node) {
     const bpType* type = node->collection ? node->collection->GetType() : nullptr;
     if (type && type->kind == kTypeRange && node->collection->tag == kTagRangeNode)
         return RangeLoop(host, node, static_cast<RangeNode*>(node->collection));
+    if (node->getEnumeratorMember && type && (type->kind == kTypeClass || type->kind == kTypeClassValue))
+        return EnumeratorLoop(host, node);
     if (type && type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)
         return ArrayLoop(host, node);
+    if (type && type->kind == kTypeClass && !node->getEnumeratorMember && node->lenMember && node->indexMember)
+        return IndexLoop(host, node);
     return host.Refuse(node, "foreach over this collection");
 }

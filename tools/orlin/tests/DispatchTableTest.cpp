@@ -11,6 +11,7 @@
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/ir/Mir.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,8 @@ const char* const kShapes = "interface IArea { int Area(); }\n"
                             "    override int Area() { return w * h + extra; }\n"
                             "    int Code() { return extra * 10; }\n"
                             "}\n"
+                            "interface ITitle { string Title(); }\n"
+                            "class Door : ITitle { string Title() { return \"door\"; } }\n"
                             "struct Point { int x; int y; }\n";
 
 class DispatchTables : public ::testing::TestWithParam<int> {
@@ -118,6 +121,19 @@ TEST_P(DispatchTables, CallsThroughTheTablesReachTheObjectsStart) {
         EXPECT_EQ(shape.adjustment, at);
     }
     ScriptObjectRelease(object);
+}
+
+TEST_P(DispatchTables, AStringResultComesThroughALeadingStackret) {
+    ClassDef* door = checked.Class("Door");
+    void** table = InterfaceDispatchTable(door, 0);
+    ASSERT_NE(table, nullptr);
+    const int32_t slot = InterfaceSlotOffset(checked.Class("ITitle")->interfaceMethods.front()) / 8;
+    TNativeEntryShape shape;
+    ASSERT_TRUE(NativeEntryShape(table[slot], shape));
+    EXPECT_EQ(shape.result, MIR_T_UNDEF);
+    ASSERT_EQ(shape.args.size(), 2u);
+    EXPECT_EQ(shape.args[0], MIR_T_P);
+    EXPECT_EQ(shape.receiverIndex, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DispatchTables, ::testing::Values(0, 1),

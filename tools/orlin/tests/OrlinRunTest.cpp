@@ -245,6 +245,44 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    // MoveNext runs before every pass (four times for three elements),
+    // Current once per pass; the loop holds the collection it was given.
+    {"ForeachThroughAnEnumerator",
+     "class Walker {\n"
+     "    int i = -1; int limit;\n"
+     "    Walker(int n) { limit = n; }\n"
+     "    bool MoveNext() { Program.moves++; i++; return i < limit; }\n"
+     "    int Current { get { Program.reads++; return i * 10; } }\n"
+     "}\n"
+     "class Bag { int size = 3; Walker GetEnumerator() { return new Walker(size); } }\n"
+     "class Program { static int moves; static int reads;\n"
+     "    static int Main() { Bag b = new Bag(); int n = 0; for x in b { n = n + x; b = null; }\n"
+     "        return n * 10000 + moves * 100 + reads; } }\n",
+     0, "300403\n", {}},
+    {"AStaticGetEnumeratorEvaluatesNoCollection",
+     "class Walker { int i = -1; bool MoveNext() { i++; return i < 2; } int Current { get { return i; } } }\n"
+     "class Bag { static Walker GetEnumerator() { Program.made++; return new Walker(); } }\n"
+     "class Program { static int made;\n"
+     "    static int Main() { int n = 0; for x in Bag { n = n * 10 + x + 1; } return n * 10 + made; } }\n",
+     0, "121\n", {}},
+    {"ForeachOverANullEnumerableFailsBeforeAnyPass",
+     "class Walker { bool MoveNext() { return false; } int Current { get { return 0; } } }\n"
+     "class Bag { Walker GetEnumerator() { return new Walker(); } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Bag b;\n"
+     "        for x in b { return 5; }\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
+    {"ForeachThroughLenAndIndex",
+     "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
+     "class Program { static int Main() {\n"
+     "    Squares s = new Squares(); int n = 0;\n"
+     "    for x in s { if (x == 1) { continue; } n = n * 10 + x; s = null; }\n"
+     "    return n; } }\n",
+     0, "49\n", {}},
     {"SlicesByRanges",
      "class Program { static int Main() {\n"
      "    int[] a = new int[](10); for i in 0..<10 { a[i] = i; }\n"
@@ -270,6 +308,13 @@ const RunCase kCases[] = {
      "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
      "    return i * 10000 + n; } }\n",
      0, "50501\n", {}},
+    {"APatternTestEvaluatesItsOperandOnce",
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static object Next() { calls++; return 5 as object; }\n"
+     "    static int Main() { int r = 0; if (Next() is int w) { r = w; } return r * 10 + calls; }\n"
+     "}\n",
+     0, "51\n", {}},
     {"UnboxingToAnotherTypeFailsTheNullCheck",
      "class Program {\n"
      "    static int Main() {\n"
@@ -290,6 +335,17 @@ const RunCase kCases[] = {
      "    Dog d = a as Dog; d.barks = 3; if (a is Dog e) { n += e.barks * 1000; }\n"
      "    return n; } }\n",
      0, "3101\n", {}},
+    // Each interface slot's entry moves the receiver from the interface
+    // pointer back to the object, so the methods read their own fields.
+    {"InterfaceCallsReachTheObjectsStart",
+     "interface IArea { int Area(); }\n"
+     "interface IName { int Code(int k); }\n"
+     "class Box : IArea, IName { int w; int h; virtual int Area() { return w * h; } int Code(int k) { return w * 100 + k; } }\n"
+     "class Tall : Box { int extra; override int Area() { return w * h + extra; } }\n"
+     "class Program { static int Main() {\n"
+     "    Tall t = new Tall(); t.w = 3; t.h = 4; t.extra = 5; IArea a = t; IName n = t;\n"
+     "    return a.Area() * 10000 + n.Code(7); } }\n",
+     0, "170307\n", {}},
     {"InterfaceViewsOfAnObject",
      "interface IArea { int Area(); }\n"
      "interface IName { int Code(); }\n"
