@@ -1746,6 +1746,7 @@ private:
     // do not run into each other.
     bool Switch(SwitchNode* node) {
         const uint8_t kind = KindOf(node->value);
+        if (kind == kTypeString) return StringSwitch(node);
         if (!IsIntegerKind(kind)) return Refuse(node, "switches of this type");
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -1766,6 +1767,40 @@ private:
                 MIR_op_t label;
                 done = Value(labels[j], label);
                 if (done) Append(j + 1 < labels.size() ? equal : unequal, {Label(j + 1 < labels.size() ? body : next), value, label});
+            }
+            m_c.Append(body);
+            done = done && Statement(node->caseBodies[i]);
+            Append(MIR_JMP, {Label(end)});
+            m_c.Append(next);
+        }
+        done = done && Statement(node->defaultBody);
+        m_c.Append(end);
+        m_loops.pop_back();
+        return done;
+    }
+
+    // The same clauses over a string: each label's text compared with the
+    // value's.
+    bool StringSwitch(SwitchNode* node) {
+        MIR_op_t value;
+        bool owned;
+        if (!StringValue(node->value, value, owned)) return false;
+        MIR_label_t end = MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, nullptr, end, m_temporaries.size()});
+        bool done = true;
+        for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
+            const std::vector<INode*>& labels = node->caseLabels[i];
+            MIR_label_t body = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx);
+            for (size_t j = 0; done && j < labels.size(); ++j) {
+                StringNode* literal = PlainLiteral(labels[j]);
+                if (!literal) {
+                    done = Refuse(labels[j], "labels of this kind");
+                    break;
+                }
+                const MIR_op_t same = m_c.Reg(NewRegister(kTypeInt));
+                CallEntry("string::EqChar", &ScriptStringEqChar, MIR_T_I32, {value, TextOperand(literal->text)}, same);
+                if (j + 1 < labels.size()) Append(MIR_BT, {Label(body), same});
+                else Append(MIR_BF, {Label(next), same});
             }
             m_c.Append(body);
             done = done && Statement(node->caseBodies[i]);

@@ -7,6 +7,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/ScriptWorld.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,36 @@ std::string EmittedCode(const std::string& source) {
         return text;
     }
     return "no method F";
+}
+
+std::string Listing(MIR_item_t item) {
+    std::string text;
+    for (MIR_insn_t insn : item->u.func->insns) {
+        text += MIR_insn_name(insn->code);
+        for (const MIR_op_t& op : insn->ops) text += " " + Operand(op);
+        text += "\n";
+    }
+    return text;
+}
+
+// The code of the class's special functions, emitted as the class hands
+// them over: "ctor" the first constructor, "alloc" its allocating entry,
+// "dtor" the destructor.
+std::string EmittedSpecial(const std::string& source, const char* className, const std::string& which) {
+    OrlinCheckedUnit checked = CheckOrlinUnit(source);
+    if (!checked.messages.empty()) return "message: " + checked.messages.front().text;
+    ClassDef* owner = checked.Class(className);
+    if (!owner) return "no class";
+    for (ClassDef* other : checked.unit.classes)
+        if (other != owner) other->CheckDeclaration(*checked.context);
+    CompileUnit unit;
+    CompileUnitClassEmitter emitter(unit, nullptr);
+    owner->EmitFunctions(emitter);
+    if (!emitter.Refused().empty()) return "refused";
+    FunctionDef* function = which == "dtor" ? owner->destructor : owner->constructors->functions.front();
+    TFunctionRuntime* runtime = FunctionRuntime(function);
+    MIR_item_t item = which == "alloc" ? runtime->allocItem : runtime->mainItem;
+    return item ? Listing(item) : "no code";
 }
 
 struct ShapeCase {
@@ -129,4 +160,35 @@ const ShapeCase kShapes[] = {
 
 TEST(EmittedCode, BodiesHaveTheirShapes) {
     for (const ShapeCase& shape : kShapes) EXPECT_EQ(EmittedCode(shape.source), shape.code) << shape.name;
+}
+
+struct SpecialCase {
+    const char* name;
+    const char* source;
+    const char* className;
+    const char* which;
+    const char* code;
+};
+
+// Constructors write the table, the count 1 and each interface table
+// before the member initialisers; one that delegates writes none of them;
+// the allocating entry passes the new object first; the destructor releases
+// weak members weakly and strong ones strongly after its body.
+const SpecialCase kSpecials[] = {
+    {"ParameterlessConstructorName", "class Actor { }", "Actor", "alloc",
+     "CALL protopl ScriptAllocateObject r 16\nCALL protopp Actor::.ctor() r r\nRET r\n"},
+    {"HeaderWordsBeforeInitialisers", "interface IA { int A(); }\ninterface IB { int B(); }\n"
+                                      "class Two : IA, IB { int v = 3; int A() { return 1; } int B() { return 2; } }",
+     "Two", "ctor", "MOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 addr\nMOV mem32 3\nRET r\n"},
+    {"DelegatingConstructorWritesNoHeader", "class Del { int v; Del() : this(2) { } Del(int x) { v = x; } }", "Del",
+     "ctor", "CALL protoppi Del::.ctor(int) r r 2\nRET r\n"},
+    {"AllocatingEntryPassesTheObjectFirst", "class Pair { int a; int b; Pair(int x, int y) { a = x; b = y; } }", "Pair",
+     "alloc", "CALL protopl ScriptAllocateObject r 24\nCALL protoppii Pair::.ctor(int,int) r r r r\nRET r\n"},
+    {"DestructorReleasesWeakAndStrongMembers", "class Node { Node next; weak Node back; ~Node { } }", "Node", "dtor",
+     "MOV r mem16\nCALL proto_p StructDeref r\nMOV r mem24\nCALL proto_p StructWeakDeref r\nRET 0\n"},
+};
+
+TEST(EmittedCode, SpecialFunctionsHaveTheirShapes) {
+    for (const SpecialCase& special : kSpecials)
+        EXPECT_EQ(EmittedSpecial(special.source, special.className, special.which), special.code) << special.name;
 }

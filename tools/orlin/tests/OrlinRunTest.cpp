@@ -615,6 +615,21 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    // Exactly the matching clause runs; break leaves the switch, continue
+    // restarts the loop, each releasing the switched text once.
+    {"StringSwitchRunsTheMatchingClause",
+     "class Program {\n"
+     "    static int Kind(string s) { switch (s) { case \"a\", \"b\": return 1; case \"c\": return 3; default: return 9; } return 0; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            switch (\"x${i}\") { case \"x0\": continue; case \"x1\": total += 1000; break; default: total += 100; }\n"
+     "            total += 10;\n"
+     "        }\n"
+     "        return Kind(\"a\") + Kind(\"b\") * 10 + Kind(\"c\") * 100 + Kind(\"zz\") * 1000 + total * 10000;\n"
+     "    }\n"
+     "}\n",
+     0, "11209311\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
