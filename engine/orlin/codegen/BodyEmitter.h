@@ -1,10 +1,15 @@
 #pragma once
 
-// Code of checked function bodies: the statements and expressions of static
-// functions over ints, floats, doubles, longs and bools (locals, branches,
-// loops, calls of script functions and the inline operators of those kinds),
-// and objects of classes with only such fields and no constructor code:
-// created with new, held in locals, their fields read and written.
+// Code of checked function bodies: functions, methods, constructors with
+// their allocating entries, destructors, static initialisers and plain
+// function literals over scalars, strings, objects, arrays and function
+// values (locals, members, statics, temporaries, branches, loops, switches,
+// calls of every target, property accessors, the inline operators).
+// Objects and strings are held with counts and texts of their own: each
+// statement releases the temporaries it made, every return the function's
+// variables. A script failure abandons the frames between it and its guard
+// without releasing what they hold (generated frames hold no C++ objects to
+// unwind): the leak is bounded by those frames' values.
 // A construct outside that set is refused with a log line naming it, and
 // the function is left unfinished, so its unit must not be linked.
 

@@ -630,6 +630,29 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "11209311\n", {}},
+    // 70,000 strong references to one object, beyond a 16-bit count: the
+    // object lives until the last goes.
+    {"SeventyThousandReferencesToOneObject",
+     "class Box { int v; ~Box { Program.gone++; } }\n"
+     "class Program {\n"
+     "    static int gone;\n"
+     "    static int Spread(Box b) {\n"
+     "        Box[] list = new Box[](70000);\n"
+     "        for (int i = 0; i < 70000; i++) { list[i] = b; }\n"
+     "        int s = 0;\n"
+     "        for (int i = 0; i < 70000; i += 9999) { s += list[i].v; }\n"
+     "        return s;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        Box b = new Box();\n"
+     "        b.v = 7;\n"
+     "        int s = Spread(b);\n"
+     "        int before = gone;\n"
+     "        b = null;\n"
+     "        return s * 100 + before * 10 + gone;\n"
+     "    }\n"
+     "}\n",
+     0, "5601\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
