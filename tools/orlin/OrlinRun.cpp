@@ -52,13 +52,15 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     };
     CompileUnit unit;
     CompileUnitClassEmitter emitter(unit, lineOf);
-    std::vector<FunctionDef*> initializers;
+    std::vector<FunctionDef*> initializers, finalizers;
     std::vector<ClassDef*> classes = checked.unit.classes;
     for (const std::unique_ptr<ClassDef>& made : checked.made)
         if (IsClosureClass(made.get())) classes.push_back(made.get());
     for (ClassDef* owner : classes) {
         owner->EmitFunctions(emitter);
-        if (owner->staticData) initializers.push_back(owner->staticInitializer);
+        if (!owner->staticData) continue;
+        initializers.push_back(owner->staticInitializer);
+        if (owner->staticFinalizer) finalizers.insert(finalizers.begin(), owner->staticFinalizer);
     }
     if (!emitter.Refused().empty()) {
         run.output = file + ": code generation refused " + emitter.Refused().front() + "\n";
@@ -72,6 +74,10 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     bool ran = true;
     for (FunctionDef* initializer : initializers) ran = ran && TryCallCompiledFunction(initializer, value);
     ran = ran && TryCallCompiledFunction(main, value);
+    // The statics' objects and texts go when the script is done, also after
+    // a failure.
+    int64_t ignored = 0;
+    for (FunctionDef* finalizer : finalizers) TryCallCompiledFunction(finalizer, ignored);
     SetScriptPrintSink(nullptr);
     if (!ran) return run;
     run.status = 0;

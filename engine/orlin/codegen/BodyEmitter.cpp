@@ -168,6 +168,24 @@ public:
         return true;
     }
 
+    // The static variables' objects and texts released (each left null),
+    // once the class is done with.
+    bool RunStaticFinalizer(ClassDef* owner) {
+        for (VariableDef* variable : owner->variables) {
+            if (!variable || !variable->isStatic || !variable->type || variable->offset < 0) continue;
+            const uint8_t kind = variable->type->kind;
+            if (!IsReferenceKind(kind) && kind != kTypeString) continue;
+            Place place;
+            if (!PlaceOfStatic(variable, variable, place)) return false;
+            HeldValue held{m_c.NewRegister(MIR_T_I64, "tmp", false), place.weak, kind};
+            Append(MIR_MOV, {m_c.Reg(held.reg), Load(place)});
+            Store(place, Int(0));
+            ReleaseHeld(held);
+        }
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+        return true;
+    }
+
     EmitContext& Context() override { return m_c; }
     MIR_reg_t ValueRegister(uint8_t kind) override { return NewRegister(kind); }
     MIR_reg_t ObjectLocal() override { return NewObjectLocal(false); }
@@ -979,7 +997,8 @@ private:
         place.kind = variable->type->kind;
         place.type = variable->type;
         place.weak = variable->modifier == 2;
-        if ((!IsScalarKind(place.kind) && place.kind != kTypeClass) || variable->modifier == 1)
+        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString) ||
+            variable->modifier == 1)
             return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
         ClassDef* owner = variable->owner;
@@ -1869,6 +1888,18 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     const bool done = emitter.Run();
     MIR_finish_func(context.ctx);
     if (done && function->functionKind == kFunctionConstructor) EmitAllocatingEntry(unit, function);
+    return done;
+}
+
+bool EmitStaticFinalizer(CompileUnit& unit, ClassDef* owner) {
+    FunctionDef* finalizer = owner->staticFinalizer;
+    if (!finalizer || !owner->staticData) return true;
+    EmitContext context;
+    BeginMirFunction(unit, finalizer, {VoidType}, context, false);
+    const TokenLineFunction noLines;
+    BodyEmitter emitter(context, finalizer, noLines);
+    const bool done = emitter.RunStaticFinalizer(owner);
+    MIR_finish_func(context.ctx);
     return done;
 }
 

@@ -44,5 +44,10 @@ bool EmitStaticInitializer(CompileUnit& unit, ClassDef* owner, const TokenLineFu
 // words (primary table, count 1) and its interface pointers written.
 void* NewPlainScriptObject(ClassDef* owner);
 
+// The class's static finaliser: the objects and texts of its static
+// variables released. True with nothing to emit; the caller runs it when
+// the class is done with.
+bool EmitStaticFinalizer(CompileUnit& unit, ClassDef* owner);
+
 // The entry that integer division and remainder call on a zero divisor.
 [[noreturn]] void DivisionByZeroFail();

@@ -9,6 +9,10 @@
 void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
     ClassDef* owner = function.owner;
     const bool initializer = owner != nullptr && owner->staticInitializer == &function;
+    if (owner != nullptr && owner->staticFinalizer == &function) {
+        if (!EmitStaticFinalizer(m_unit, owner)) m_refused.push_back(QualifiedFunctionName(&function));
+        return;
+    }
     if (!initializer && !TakesFunctionBody(&function) && !(function.isStatic && function.body)) {
         m_leftOut.push_back(&function);
         return;

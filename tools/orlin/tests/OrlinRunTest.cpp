@@ -653,6 +653,24 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "5601\n", {}},
+    // Static objects and texts are released when the script is done, also
+    // after a failure (the sanitizers fail the run on a leak).
+    {"StaticObjectsAndStringsAreReleasedAtTheEnd",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static Box shared = new Box(4);\n"
+     "    static string name = \"n\";\n"
+     "    static int Main() { shared = new Box(5); name = name + \"ame\"; Print(name); return shared.v; }\n"
+     "}\n",
+     0, "name\n5\n", {}},
+    {"StaticObjectsAreReleasedAfterAFailure",
+     "class Box { int v; }\n"
+     "class Program {\n"
+     "    static Box shared = new Box();\n"
+     "    static int Zero() { return 0; }\n"
+     "    static int Main() { return shared.v / Zero(); }\n"
+     "}\n",
+     1, nullptr, {"fail: division by zero\n"}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
