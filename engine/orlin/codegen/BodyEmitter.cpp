@@ -16,6 +16,7 @@
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/runtime/ScriptArray.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -372,7 +373,7 @@ private:
             bool owned;
             if (!StringValue(value, text, owned)) return false;
             Store(place, HoldString(text, owned));
-        } else if (place.kind == kTypeClass) {
+        } else if (IsReferenceKind(place.kind)) {
             MIR_op_t object;
             bool owned;
             if (!ObjectValue(value, object, owned)) return false;
@@ -477,6 +478,10 @@ private:
             owned = true;
             return Coalesce(static_cast<OptNode*>(node), out);
         }
+        if (node->tag == kTagArrayConstructor) {
+            owned = true;
+            return ArrayLiteral(static_cast<ArrayConstructor*>(node), out);
+        }
         if (IsThis(node) && Receiver()) {
             out = m_c.Reg(Receiver());
             return true;
@@ -496,6 +501,36 @@ private:
         if (place.base) m_c.EmitLoad(kTypeClass, place.base, place.offset, out);
         else Append(MIR_MOV, {out, m_c.Reg(place.reg)});
         if (place.weak) EmitWeakCheck(m_c, out);
+        return true;
+    }
+
+    // [a, b, ...]: the header, the count, then each element as its place
+    // holds it (an object with its own reference, a string with its own
+    // text).
+    bool ArrayLiteral(ArrayConstructor* node, MIR_op_t& out) {
+        ClassDef* arrayClass = node->type.classDef;
+        const bpType& element = node->elementType;
+        if (!arrayClass || !arrayClass->isArray ||
+            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString))
+            return Refuse(node, "arrays of this type");
+        const int64_t count = static_cast<int64_t>(node->elements.size());
+        out = NewTemporary();
+        CallEntry("operator new", &ScriptAllocate, MIR_T_P, {Int(kArrayElementsOffset + count * arrayClass->elementSize)},
+                  out, {MIR_T_I64});
+        const MIR_reg_t base = out.u.reg;
+        m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, 0, base, 0, 0),
+                                Int(reinterpret_cast<intptr_t>(ArrayClassTable(arrayClass)))));
+        m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, 8, base, 0, 0), Int(1)));
+        m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, kArrayLengthOffset, base, 0, 0),
+                                Int(count)));
+        for (int64_t i = 0; i < count; ++i) {
+            Place place;
+            place.kind = element.kind;
+            place.type = &element;
+            place.base = base;
+            place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
+            if (!StoreInitialValue(place, node->elements[static_cast<size_t>(i)])) return false;
+        }
         return true;
     }
 
@@ -590,11 +625,18 @@ private:
     }
 
     // Appends the value's text to the string in the register.
+    // A literal's text and parts go straight into it.
     bool AppendString(MIR_op_t target, INode* value) {
-        if (StringNode* literal = PlainLiteral(value)) {
+        if (value && value->tag == kTagStringNode && !static_cast<StringNode*>(value)->isWide) {
+            auto* literal = static_cast<StringNode*>(value);
             if (!literal->text.empty())
                 CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
                           {target, TextOperand(literal->text)});
+            for (size_t i = 0; i < literal->parts.size(); ++i) {
+                if (i < literal->formats.size() && !literal->formats[i].empty())
+                    return Refuse(literal, "formatted interpolations");
+                if (!AppendString(target, literal->parts[i])) return false;
+            }
             return true;
         }
         MIR_op_t more;

@@ -1,6 +1,9 @@
 #include "orlin/codegen/ScriptStrings.h"
 
+#include "orlin/runtime/ScriptArray.h"
+
 #include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -63,4 +66,31 @@ const char* ScriptLiteralText(const std::string& text) {
     // A set's nodes keep their place: the texts' addresses stay valid.
     static std::unordered_set<std::string> kept;
     return kept.insert(text).first->c_str();
+}
+
+namespace {
+
+// Elements may sit at any 8-byte multiple behind the array's header.
+std::string* ElementText(const void* element) {
+    std::string* text;
+    std::memcpy(&text, element, sizeof text);
+    return text;
+}
+
+void SetElementText(void* element, std::string* text) { std::memcpy(element, &text, sizeof text); }
+
+} // namespace
+
+void RegisterStringElementOps() {
+    TElementOps ops;
+    ops.cleanup = [](void* element) { delete ElementText(element); };
+    ops.assign = [](void* destination, const void* source) {
+        std::string* old = ElementText(destination);
+        SetElementText(destination, ScriptStringCopy(ElementText(source)));
+        delete old;
+    };
+    ops.clone = [](void* destination, const void* source) {
+        SetElementText(destination, ScriptStringCopy(ElementText(source)));
+    };
+    SetStringElementOps(ops);
 }

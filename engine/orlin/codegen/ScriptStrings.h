@@ -31,6 +31,9 @@ std::string* ScriptFloatToString(float value);
 std::string* ScriptDoubleToString(double value);
 std::string* ScriptBoolToString(int32_t value);
 
+// Lets arrays of strings free, copy and clone their elements' texts.
+void RegisterStringElementOps();
+
 // The address of a kept copy of the text, for code that needs it as long
 // as the process runs.
 const char* ScriptLiteralText(const std::string& text);

@@ -6,6 +6,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/codegen/NameTable.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/RuntimeFailure.h"
 
 #include <cmath>
@@ -50,6 +51,7 @@ void CheckMirApiVersion(double libraryVersion) {
 void InitMirContext() {
     if (context) return;
     CheckMirApiVersion(_MIR_get_api_version());
+    RegisterStringElementOps();
     context = MIR_init();
     OpenModule("M0");
     // The run-time library's natives fail as generated code does.

@@ -17,8 +17,8 @@ namespace {
 
 std::string Operand(const MIR_op_t& op) {
     switch (op.mode) {
-    // Addresses of run-time records differ from run to run.
-    case MIR_OP_INT: return op.u.i > (int64_t{1} << 40) || op.u.i < -(int64_t{1} << 40) ? "addr" : std::to_string(op.u.i);
+    // Addresses differ from run to run.
+    case MIR_OP_INT: return op.u.i > (int64_t{1} << 32) ? std::string("address") : std::to_string(op.u.i);
     case MIR_OP_REG: return "r";
     case MIR_OP_LABEL: return "L";
     case MIR_OP_REF: return op.u.ref->name;
@@ -28,8 +28,8 @@ std::string Operand(const MIR_op_t& op) {
 }
 
 // The instructions of the unit's method Use.F, one a line: the name, then
-// the operands (L a label, r a register, numbers as they are); labels as
-// "LABEL".
+// the operands (L a label, r a register, numbers as they are, addresses as
+// "address"); labels as "LABEL".
 std::string EmittedCode(const std::string& source) {
     OrlinCheckedUnit checked = CheckOrlinUnit(source);
     std::string text;
@@ -59,11 +59,11 @@ struct ShapeCase {
 
 const ShapeCase kShapes[] = {
     {"NewIntArrayOfThreeIsThirtySixClearedBytes", "class Use { static void F() { int[] a = new int[](3); } }",
-     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nCALL proto_pil memset r 0 36\nMOV mem0 addr\nMOV mem8 1\n"
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nCALL proto_pil memset r 0 36\nMOV mem0 address\nMOV mem8 1\n"
      "MOV mem16 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
     {"NewArrayOfAVariableCountTestsItFirst", "class Use { static void F(int n) { int[] a = new int[](n); } }",
      "MOV r 0\nMOV r 0\nEXT32 r r\nBGE L r 0\nCALL proto_ rangecheck_fail\nLABEL\nMUL r r 4\nADD r r 24\n"
-     "CALL protopl operator new r r\nCALL proto_pil memset r 0 r\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 r\nMOV r r\nMOV r r\n"
+     "CALL protopl operator new r r\nCALL proto_pil memset r 0 r\nMOV mem0 address\nMOV mem8 1\nMOV mem16 r\nMOV r r\nMOV r r\n"
      "CALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
     {"ElementReadAfterTheNullAndRangeTests", "class Use { static int F(int[] a) { return a[2]; } }",
      "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r 2\nEXT32 r r\nMOV r mem16\nUBLT L r r\nCALL proto_ rangecheck_fail\n"
@@ -100,6 +100,26 @@ const ShapeCase kShapes[] = {
      "BNES L r 0\nCALL proto_ DivisionByZeroFail\nLABEL\nBEQS L r -1\nDIVS r r r\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
     {"ConstantDivisorIsNotTested", "class Use { static int F(int a) { return a / 4; } }",
      "DIVS r r 4\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
+    // The new array's one reference passes to the variable without a count
+    // instruction; the variable's old value and, at the return, the variable
+    // are released.
+    {"ArrayLiteralOfThreeInts", "class Use { static void F() { int[] a = [1, 2, 3]; } }",
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nMOV mem0 address\nMOV mem8 1\nMOV mem16 3\n"
+     "MOV mem24 1\nMOV mem28 2\nMOV mem32 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\n"
+     "CALL proto_p StructDeref r\nRET\n"},
+    {"EmptyArrayLiteral", "class Use { static void F() { int[] a = []; } }",
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 24\nMOV mem0 address\nMOV mem8 1\nMOV mem16 0\n"
+     "MOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+    {"EmptyStringIsOneInit", "class Use { static void F() { string s = \"\"; } }",
+     "MOV r 0\nMOV r 0\nCALL protop string::Init r\nMOV r r\nMOV r r\nCALL proto_p string::CleanUp r\n"
+     "CALL proto_p string::CleanUp r\nRET\n"},
+    // The interpolation's text goes into the sum; ToString's temporary is
+    // freed at the statement's end.
+    {"TextPlusIntPlusText", "class Use { static void F(int i) { string s = \"a\" + \"${i}\" + \"b\"; } }",
+     "MOV r 0\nMOV r 0\nMOV r 0\nCALL protopp string::InitChar r address\nCALL protopi int::ToString r r\n"
+     "CALL proto_pp string::AddAssign r r\nCALL proto_pp string::AddAssignChar r address\nMOV r r\nMOV r r\n"
+     "CALL proto_p string::CleanUp r\nCALL proto_p string::CleanUp r\nMOV r 0\nCALL proto_p string::CleanUp r\n"
+     "RET\n"},
     {"StaticThroughTheClassBlock", "class Score { static int a; static int b; }\n"
                                    "class Use { static void F() { Score.b = 7; } }",
      "MOV r Score::__s\nMOV mem4 7\nRET\n"},

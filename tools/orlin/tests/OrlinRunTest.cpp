@@ -561,6 +561,33 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "21410\n", {}},
+    // Literals of ints, floats, strings and objects (each element held as
+    // its place holds it, all freed with the array), an empty one.
+    {"ArrayLiterals",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] a = [1, 2, 3];\n"
+     "        int[] e = [];\n"
+     "        string[] s = [\"ab\", \"c${a[1]}\"];\n"
+     "        Box[] b = [new Box(5), null, new Box(7)];\n"
+     "        float[] f = [1.0, 2.5];\n"
+     "        return a[0] * 1000 + a[2] * 100 + b[2].v + e.Len * 10 + s.Len * 10000 + (f[1] > 2.0 ? 100000 : 0);\n"
+     "    }\n"
+     "}\n",
+     0, "121307\n", {}},
+    {"IndexPastALiteralsEndFailsTheRangeTest",
+     "class Program {\n"
+     "    static int At(int i) { int[] a = [1, 2, 3]; return a[i]; }\n"
+     "    static int Main() {\n"
+     "        Print(\"${At(2)}\");\n"
+     "        return At(3);\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"3\n", "rangecheck fail\n", " Program::At(int):2\n Program::Main():5\n"}, true},
+    {"NegativeIndexFailsTheRangeTest",
+     "class Program { static int Main() { int[] a = [1, 2, 3]; int i = -1; return a[i]; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
