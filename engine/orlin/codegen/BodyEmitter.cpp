@@ -461,6 +461,11 @@ private:
         if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
             KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
             return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
+        if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
+            MemberFunction(static_cast<IndexNode*>(node)->member)) {
+            owned = true;
+            return EmitIndexer(*this, static_cast<IndexNode*>(node), out);
+        }
         // The stand-in for a new object in its named initial values.
         if (node->tag == kTagLocalNode && m_locals.count(node)) {
             out = m_c.Reg(m_locals[node]);
@@ -886,6 +891,7 @@ private:
             Place place;
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
+            if (!access->isMember && MemberFunction(access->member)) return EmitIndexer(*this, access, out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class INode;
 class IndexNode;
@@ -94,6 +95,21 @@ bool EmitObjectCast(TBodyHost& host, AsNode* node, MIR_op_t& out, bool& owned);
 bool EmitValueCast(TBodyHost& host, AsNode* node, MIR_op_t& out);
 // A type test; with a binding the variable is declared as well.
 bool EmitTypeTest(TBodyHost& host, IsNode* node, MIR_op_t& out);
+
+// ---- member functions (BodyEmitterMembers.cpp)
+
+class FunctionDef;
+
+// The function a member denotes: itself, a property's getter, an overload
+// set's chosen one.
+FunctionDef* MemberFunction(INode* member);
+// A call of a script method (receiver given) or static function (null)
+// with plain arguments; a virtual method through its slot. An object
+// result is an owned temporary.
+bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
+                const std::vector<MIR_op_t>& args, MIR_op_t& result);
+// object[index] through the class's Index (a class name's: static).
+bool EmitIndexer(TBodyHost& host, IndexNode* access, MIR_op_t& out);
 
 // ---- foreach (BodyEmitterForeach.cpp)
 

@@ -276,6 +276,19 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
+    // An indexer of a class name takes no receiver; an object's indexer is
+    // called on the null-tested object, and its object result is counted.
+    {"IndexersOfObjectsAndOfClassNames",
+     "class Box { int v; }\n"
+     "class Shelf { Box a = new Box(); Box Index(int i) { a.v = i; return a; } }\n"
+     "class Table { static int Index(int i) { return i + 100; } }\n"
+     "class Program { static int Main() {\n"
+     "    Shelf s = new Shelf(); Box b = s[7]; return b.v * 1000 + s[2].v * 100 + Table[3] - 100; } }\n",
+     0, "7203\n", {}},
+    {"IndexerOfNullFailsTheNullCheck",
+     "class Shelf { int Index(int i) { return i; } }\n"
+     "class Program { static int Main() { Shelf s; return s[1]; } }\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():2\n"}},
     {"ForeachThroughLenAndIndex",
      "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
      "class Program { static int Main() {\n"
