@@ -768,6 +768,14 @@ private:
         if ((!IsScalarKind(kind) && kind != kTypeClass && kind != kTypeString) ||
             variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
+        // A member of a struct element lies inside the array's block.
+        if (KindOf(access->object) == kTypeStruct && access->object->tag == kTagIndexNode &&
+            IsArrayAccess(static_cast<IndexNode*>(access->object)) && IsScalarKind(kind)) {
+            if (!ArrayElementPlace(*this, static_cast<IndexNode*>(access->object), place)) return false;
+            place.kind = kind;
+            place.offset += variable->offset;
+            return true;
+        }
         MIR_op_t object;
         bool owned;
         if (!IsReferenceKind(KindOf(access->object)) || !ObjectValue(access->object, object, owned))

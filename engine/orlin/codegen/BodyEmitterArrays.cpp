@@ -85,7 +85,7 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
     MIR_op_t wide, size;
     if (count.mode == MIR_OP_INT && count.u.i >= 0) {
         wide = count;
-        size = IntOp(c, kArrayElementsOffset + count.u.i * arrayClass->elementSize);
+        size = IntOp(c, kArrayElementsOffset + count.u.i * ArrayElementSize(arrayClass));
     } else {
         wide = c.ScratchRegister();
         AppendInsn(c, MIR_EXT32, {wide, InRegister(c, count)});
@@ -94,7 +94,7 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
         RangeFailCall(c);
         c.Append(valid);
         size = c.ScratchRegister();
-        AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, arrayClass->elementSize)});
+        AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, ArrayElementSize(arrayClass))});
         AppendInsn(c, MIR_ADD, {size, size, IntOp(c, kArrayElementsOffset)});
     }
     out = host.ObjectTemporary();
@@ -120,7 +120,7 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
 
 bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     EmitContext& c = host.Context();
-    const ClassDef* arrayClass = static_cast<const ClassDef*>(access->member);
+    auto* arrayClass = static_cast<ClassDef*>(access->member);
     if (access->isMember || !SupportedElement(arrayClass->elementType)) return host.Refuse(access, "elements of this type");
     MIR_op_t array, index;
     if (!ArrayOperand(host, access, array) || !host.Value(access->index, index)) return false;
@@ -134,7 +134,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     RangeFailCall(c);
     c.Append(inside);
     const MIR_op_t address = c.ScratchRegister();
-    AppendInsn(c, MIR_MUL, {address, wide, IntOp(c, arrayClass->elementSize)});
+    AppendInsn(c, MIR_MUL, {address, wide, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, array});
     place.kind = arrayClass->elementType.kind;

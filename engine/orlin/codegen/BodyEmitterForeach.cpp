@@ -53,7 +53,7 @@ bool RangeLoop(TBodyHost& host, ForeachNode* node, RangeNode* range) {
 // copy (a reference element gains its own reference).
 bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     EmitContext& c = host.Context();
-    const ClassDef* arrayClass = node->collection->GetType()->classDef;
+    ClassDef* arrayClass = node->collection->GetType()->classDef;
     const bpType& element = arrayClass->elementType;
     const bool reference = IsReferenceKind(element.kind);
     if (!reference && !IsScalarKindOf(element.kind)) return host.Refuse(node, "foreach over elements of this type");
@@ -70,7 +70,7 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     c.EmitLoad(kTypeLong, held.u.reg, kArrayLengthOffset, upper);
     AppendInsn(c, MIR_BGE, {LabelOp(c, exit), index, upper});
     c.Append(top);
-    AppendInsn(c, MIR_MUL, {address, index, IntOp(c, arrayClass->elementSize)});
+    AppendInsn(c, MIR_MUL, {address, index, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
     const MIR_reg_t variable = reference ? host.ObjectLocal() : host.ValueRegister(element.kind);

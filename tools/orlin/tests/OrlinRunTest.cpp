@@ -307,6 +307,15 @@ const RunCase kCases[] = {
     {"ASliceEndingPastTheArrayFails",
      "class Program { static int Main() { int[] a = new int[](3); int[] s = a[1...5]; return 0; } }\n", 1, nullptr,
      {"rangecheck fail\n"}, true},
+    // The struct's size is known only after the array type was named: the
+    // elements must still not overlap (the sanitizers catch a write past
+    // the block).
+    {"MembersOfStructElements",
+     "struct P { int x; int y; bool on; }\n"
+     "class Program { static int Main() {\n"
+     "    P[] ps = new P[](3); ps[1].x = 5; ps[2].y = 7; ps[2].on = true; ps[1].x += 1;\n"
+     "    int r = ps[1].x * 10 + ps[2].y + ps.Len * 100 + ps[0].x; if (ps[2].on) { r += 1000; } return r; } }\n",
+     0, "1367\n", {}},
     {"ObjectsInArraysAreCounted",
      "class Box { int v; }\n"
      "class Program { static int Main() {\n"
