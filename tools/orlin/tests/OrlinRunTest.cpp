@@ -330,6 +330,16 @@ const RunCase kCases[] = {
      "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
      "    return i * 10000 + n; } }\n",
      0, "50501\n", {}},
+    // Bool and char values come back out of their boxes with the record
+    // check, like ints.
+    {"BoolAndCharBoxes",
+     "class Program { static int Main() {\n"
+     "    object b = true as object; object c = 'z' as object;\n"
+     "    bool back = b as bool; char ch = c as char; int code = ch; int r = 0;\n"
+     "    if (back) { r += 1; } if (code == 122) { r += 10; }\n"
+     "    if (b is int) { r += 10000; } if (b is bool t) { if (t) { r += 100; } }\n"
+     "    return r; } }\n",
+     0, "111\n", {}},
     {"APatternTestEvaluatesItsOperandOnce",
      "class Program {\n"
      "    static int calls;\n"
