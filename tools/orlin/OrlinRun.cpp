@@ -12,6 +12,8 @@
 #include "orlin/codegen/ScriptPrint.h"
 #include "orlin/codegen/ScriptWorld.h"
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -25,6 +27,12 @@ FunctionDef* FindMain(const OrlinCheckedUnit& checked) {
             method->type.args.back().kind == kTypeInt)
             return method;
     return nullptr;
+}
+
+// The class the checker made for a function literal with its captured
+// values (named after the literal's code name).
+bool IsClosureClass(const ClassDef* made) {
+    return made && SymbolName(made->name) && std::string_view(SymbolName(made->name)).substr(0, 12) == "FunctionNode";
 }
 
 } // namespace
@@ -45,7 +53,10 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     CompileUnit unit;
     CompileUnitClassEmitter emitter(unit, lineOf);
     std::vector<FunctionDef*> initializers;
-    for (ClassDef* owner : checked.unit.classes) {
+    std::vector<ClassDef*> classes = checked.unit.classes;
+    for (const std::unique_ptr<ClassDef>& made : checked.made)
+        if (IsClosureClass(made.get())) classes.push_back(made.get());
+    for (ClassDef* owner : classes) {
         owner->EmitFunctions(emitter);
         if (owner->staticData) initializers.push_back(owner->staticInitializer);
     }
@@ -54,7 +65,7 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
         return run;
     }
     unit.FinishAndLink();
-    for (ClassDef* owner : checked.unit.classes) BuildDispatchTables(*owner);
+    for (ClassDef* owner : classes) BuildDispatchTables(*owner);
     // What the script prints comes before its result, also when it fails.
     SetScriptPrintSink([&run](const std::string& text) { run.output += text + "\n"; });
     int64_t value = 0;

@@ -138,13 +138,18 @@ std::string AssignedOperator(const std::string& name) {
 class BodyEmitter : public TBodyHost {
 public:
     BodyEmitter(EmitContext& context, FunctionDef* function, const TokenLineFunction& lineOf)
-        : m_c(context), m_function(function), m_lineOf(lineOf) {}
+        : m_c(context), m_function(function), m_where(function), m_body(function->body),
+          m_signature(&function->type.args), m_name(QualifiedFunctionName(function)), m_lineOf(lineOf) {}
+    // A function literal: no special kind, named by its code name.
+    BodyEmitter(EmitContext& context, FunctionNode* literal, const TokenLineFunction& lineOf)
+        : m_c(context), m_where(literal), m_body(literal->body), m_signature(&literal->type.args),
+          m_name(LambdaCodeName(literal)), m_lineOf(lineOf) {}
 
     bool Run() {
-        if (m_function->functionKind == kFunctionConstructor) return RunConstructor();
-        if (m_function->functionKind == kFunctionDestructor) return RunDestructor();
-        if (!Statement(m_function->body)) return false;
-        if (!m_function->body || !m_function->body->AlwaysReturns()) EmitFallOffReturn();
+        if (m_function && m_function->functionKind == kFunctionConstructor) return RunConstructor();
+        if (m_function && m_function->functionKind == kFunctionDestructor) return RunDestructor();
+        if (!Statement(m_body)) return false;
+        if (!m_body || !m_body->AlwaysReturns()) EmitFallOffReturn();
         return true;
     }
 
@@ -157,7 +162,7 @@ public:
             Place place;
             if (!PlaceOfStatic(variable, variable, place) || !StoreInitialValue(place, variable->init)) return false;
         }
-        if (!Statement(m_function->body)) return false;
+        if (!Statement(m_body)) return false;
         ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
@@ -177,7 +182,11 @@ public:
 
 private:
     EmitContext& m_c;
-    FunctionDef* m_function;
+    FunctionDef* m_function = nullptr; // null for a function literal
+    INode* m_where;
+    INode* m_body;
+    const std::vector<bpType>* m_signature;
+    std::string m_name;
     const TokenLineFunction& m_lineOf;
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
     std::vector<Loop> m_loops;
@@ -301,7 +310,7 @@ private:
 
     bool RunConstructor() {
         ClassDef* owner = m_function->owner;
-        if (!owner || owner->isStruct) return Refuse(m_function, "constructors of structs");
+        if (!owner || owner->isStruct) return Refuse(m_where, "constructors of structs");
         const MIR_reg_t self = Receiver();
         bool delegating = false, constructed = false;
         for (Subconstructor& entry : m_function->subconstructors) {
@@ -319,7 +328,7 @@ private:
             EmitHeaderWords(m_c, owner, self);
             if (!MemberInitializers(owner, self)) return false;
         }
-        if (!Statement(m_function->body)) return false;
+        if (!Statement(m_body)) return false;
         ReleaseAtReturn();
         const MIR_op_t result = m_c.Reg(self);
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &result));
@@ -330,7 +339,7 @@ private:
     bool ConstructorCall(ClassDef* owner, const std::vector<INode*>& args, MIR_reg_t self) {
         FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(args) : nullptr;
         if (!constructor || constructor->nativeEntry || owner->isNative)
-            return Refuse(m_function, "constructors of this base class");
+            return Refuse(m_where, "constructors of this base class");
         std::vector<MIR_op_t> ops(2);
         ops.push_back(m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false)));
         ops.push_back(m_c.Reg(self));
@@ -354,7 +363,7 @@ private:
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
             place.type = variable->type;
-            if (!IsScalarKind(place.kind) && place.kind != kTypeClass && place.kind != kTypeString)
+            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString)
                 return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
             for (Subconstructor& entry : m_function->subconstructors) {
@@ -391,8 +400,8 @@ private:
 
     bool RunDestructor() {
         ClassDef* owner = m_function->owner;
-        if (!owner || owner->isStruct) return Refuse(m_function, "destructors of structs");
-        if (!Statement(m_function->body)) return false;
+        if (!owner || owner->isStruct) return Refuse(m_where, "destructors of structs");
+        if (!Statement(m_body)) return false;
         const MIR_reg_t self = Receiver();
         EmitMemberReleases(m_c, owner, self);
         ClassDef* base = owner->baseClass;
@@ -486,6 +495,13 @@ private:
         if (node->tag == kTagArrayConstructor) {
             owned = true;
             return ArrayLiteral(static_cast<ArrayConstructor*>(node), out);
+        }
+        if (node->tag == kTagFunctionNode) {
+            // A closure: an object of its class holding the captured values.
+            auto* literal = static_cast<FunctionNode*>(node);
+            if (!literal->closureNew) return Refuse(node, "function pointers of literals");
+            owned = true;
+            return NewObject(literal->closureNew, out);
         }
         if (IsThis(node) && Receiver()) {
             out = m_c.Reg(Receiver());
@@ -765,7 +781,7 @@ private:
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
         const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
-        if ((!IsScalarKind(kind) && kind != kTypeClass && kind != kTypeString) ||
+        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString) ||
             variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
         // A member of a struct element lies inside the array's block.
@@ -796,7 +812,7 @@ private:
 
     bool Refuse(INode* node, const char* what) override {
         const int32_t line = node && m_lineOf ? m_lineOf(node->span.firstToken) : 0;
-        LogRefusal(QualifiedFunctionName(m_function), line, what);
+        LogRefusal(m_name, line, what);
         return false;
     }
 
@@ -821,7 +837,7 @@ private:
     }
 
     bool IsReferenceParameter(MIR_reg_t reg) const {
-        const std::vector<bpType>& signature = m_function->type.args;
+        const std::vector<bpType>& signature = *m_signature;
         for (size_t i = 0; i < m_c.paramRegs.size() && i + 1 < signature.size(); ++i)
             if (m_c.paramRegs[i] == reg) return signature[i].isRef && !(i == 0 && m_c.hasReceiver);
         return false;
@@ -1138,6 +1154,8 @@ private:
         }
         if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress)
             return EngineCall(call, static_cast<VarNode*>(callee), out);
+        if (KindOf(callee) == kTypeFunc) return ClosureCall(call, callee, out);
+        if (callee->tag == kTagFunctionNode) return LiteralCall(call, static_cast<FunctionNode*>(callee), out);
         if (callee->tag == kTagVarNode) {
             FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
             if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
@@ -1191,7 +1209,7 @@ private:
     // interface's table, a by-reference argument passes its place's address.
     bool ArgumentsOf(const std::vector<bpType>& signature, const std::vector<INode*>& args, size_t first,
                      std::vector<MIR_op_t>& ops, std::vector<MIR_type_t>& types) {
-        if (signature.size() != args.size() + first + 1) return Refuse(m_function, "this call");
+        if (signature.size() != args.size() + first + 1) return Refuse(m_where, "this call");
         for (size_t i = 0; i < args.size(); ++i) {
             const bpType& type = signature[first + i];
             if (!IsPassedKind(type.kind)) return Refuse(args[i], "arguments of this type");
@@ -1297,6 +1315,33 @@ private:
                              : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
         };
         return EmitScriptCall(access, args, accessor->type.args, 1, &receiver, callee, out);
+    }
+
+    // A function value: its closure object's "Call", in slot 2 of the
+    // object's table (byte 16), with the object first.
+    bool ClosureCall(FunctionCallNode* call, INode* callee, MIR_op_t* out) {
+        const bpType* type = callee->GetType();
+        MIR_op_t closure;
+        bool owned;
+        if (!type || !ObjectValue(callee, closure, owned)) return false;
+        if (closure.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, closure});
+            closure = reg;
+        }
+        NullCheck(closure);
+        const auto callee16 = [&] { return EmitSlotCallee(m_c, closure, 16); };
+        return EmitScriptCall(call, call->args, type->args, 0, &closure, callee16, out);
+    }
+
+    // The plain literal a closure's "Call" hands its arguments and captured
+    // values to.
+    bool LiteralCall(FunctionCallNode* call, FunctionNode* literal, MIR_op_t* out) {
+        if (literal->closureNew || literal->type.kind != kTypeFuncPtr) return Refuse(call, "this call");
+        const auto callee = [&] {
+            return MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, LambdaCodeName(literal).c_str()));
+        };
+        return EmitScriptCall(call, call->args, literal->type.args, 0, nullptr, callee, out);
     }
 
     // A method of an interface, through the slot of the interface's table
@@ -1715,6 +1760,7 @@ private:
     // do not run into each other.
     bool Switch(SwitchNode* node) {
         const uint8_t kind = KindOf(node->value);
+        if (kind == kTypeString) return StringSwitch(node);
         if (!IsIntegerKind(kind)) return Refuse(node, "switches of this type");
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -1735,6 +1781,40 @@ private:
                 MIR_op_t label;
                 done = Value(labels[j], label);
                 if (done) Append(j + 1 < labels.size() ? equal : unequal, {Label(j + 1 < labels.size() ? body : next), value, label});
+            }
+            m_c.Append(body);
+            done = done && Statement(node->caseBodies[i]);
+            Append(MIR_JMP, {Label(end)});
+            m_c.Append(next);
+        }
+        done = done && Statement(node->defaultBody);
+        m_c.Append(end);
+        m_loops.pop_back();
+        return done;
+    }
+
+    // The same clauses over a string: each label's text compared with the
+    // value's.
+    bool StringSwitch(SwitchNode* node) {
+        MIR_op_t value;
+        bool owned;
+        if (!StringValue(node->value, value, owned)) return false;
+        MIR_label_t end = MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, nullptr, end, m_temporaries.size()});
+        bool done = true;
+        for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
+            const std::vector<INode*>& labels = node->caseLabels[i];
+            MIR_label_t body = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx);
+            for (size_t j = 0; done && j < labels.size(); ++j) {
+                StringNode* literal = PlainLiteral(labels[j]);
+                if (!literal) {
+                    done = Refuse(labels[j], "labels of this kind");
+                    break;
+                }
+                const MIR_op_t same = m_c.Reg(NewRegister(kTypeInt));
+                CallEntry("string::EqChar", &ScriptStringEqChar, MIR_T_I32, {value, TextOperand(literal->text)}, same);
+                if (j + 1 < labels.size()) Append(MIR_BT, {Label(body), same});
+                else Append(MIR_BF, {Label(next), same});
             }
             m_c.Append(body);
             done = done && Statement(node->caseBodies[i]);
@@ -1803,6 +1883,19 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     const bool done = emitter.Run();
     MIR_finish_func(context.ctx);
     if (done && function->functionKind == kFunctionConstructor) EmitAllocatingEntry(unit, function);
+    return done;
+}
+
+bool EmitFunctionLiteralBody(CompileUnit& unit, FunctionNode* literal, const TokenLineFunction& lineOf) {
+    if (literal->closureNew || literal->type.kind != kTypeFuncPtr || !SupportedSignature(literal->type.args)) {
+        LogRefusal(LambdaCodeName(literal), 0, "function literals of this kind");
+        return false;
+    }
+    EmitContext context;
+    BeginMirFunction(unit, literal, literal->type.args, context);
+    BodyEmitter emitter(context, literal, lineOf);
+    const bool done = emitter.Run();
+    MIR_finish_func(context.ctx);
     return done;
 }
 

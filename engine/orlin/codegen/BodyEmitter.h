@@ -14,6 +14,7 @@
 class ClassDef;
 class CompileUnit;
 class FunctionDef;
+class FunctionNode;
 
 // The source line of a token index of the function's parse; 0 when unknown.
 using TokenLineFunction = std::function<int32_t(int32_t token)>;
@@ -24,6 +25,10 @@ bool TakesFunctionBody(const FunctionDef* function);
 
 // Emits the whole function into the current module and adds it to the unit.
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf);
+
+// A plain function literal (one a closure's "Call" hands its values to),
+// under its code name.
+bool EmitFunctionLiteralBody(CompileUnit& unit, FunctionNode* literal, const TokenLineFunction& lineOf);
 
 // The class's static initialiser: the initial values of its static
 // variables, then its static block. True with nothing to emit (no statics);

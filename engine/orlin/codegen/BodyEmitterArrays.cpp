@@ -64,7 +64,7 @@ bool IsScalarKindOf(uint8_t kind) {
     }
 }
 
-bool IsReferenceKind(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray; }
+bool IsReferenceKind(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
 
 bool IsArrayAccess(const IndexNode* access) {
     if (!access || !access->member || access->member->tag != kTagClassDef) return false;

@@ -1,11 +1,10 @@
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/ScriptFailure.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
     ClassDef* owner = function.owner;
@@ -20,8 +19,6 @@ void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
 }
 
 void CompileUnitClassEmitter::EmitFunctionLiteral(ClassDef& owner, size_t index) {
-    (void)index;
-    Log(0, L"%s: code generation does not support function literals yet",
-        wxString::FromStdString(SymbolName(owner.name)).wc_str());
-    m_refused.push_back(std::string(SymbolName(owner.name)) + "::function literal");
+    FunctionNode* literal = owner.functionLiterals[index];
+    if (!EmitFunctionLiteralBody(m_unit, literal, m_lineOf)) m_refused.push_back(LambdaCodeName(literal));
 }

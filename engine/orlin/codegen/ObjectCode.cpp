@@ -58,7 +58,7 @@ void StoreHeaderWord(EmitContext& c, MIR_reg_t base, int32_t offset, int64_t val
                           MIR_new_int_op(c.ctx, value)));
 }
 
-bool IsCountedReferenceKind(uint8_t kind) { return kind == kTypeClass; }
+bool IsCountedReferenceKind(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
 
 } // namespace
 

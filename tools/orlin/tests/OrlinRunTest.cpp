@@ -620,6 +620,48 @@ const RunCase kCases[] = {
     {"NegativeIndexFailsTheRangeTest",
      "class Program { static int Main() { int[] a = [1, 2, 3]; int i = -1; return a[i]; } }\n", 1, nullptr,
      {"rangecheck fail\n"}, true},
+    // A closure holds its captured values (an object with a reference of
+    // its own, kept after the local lets go) and is called through its
+    // table's "Call" with itself first; a literal without captures too.
+    {"ClosuresCarryTheirCapturedValues",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Apply(Func<int, int> f, int x) { return f(x); }\n"
+     "    static Func<int, int> Adder(int k) { return [k] (int x) => x + k; }\n"
+     "    static int Main() {\n"
+     "        int k = 10;\n"
+     "        Box b = new Box(5);\n"
+     "        Func<int, int> add = [k, b] x => x + k + b.v;\n"
+     "        Func<int, int> twice = x => x * 2;\n"
+     "        Print(\"${add(1)}\");\n"
+     "        b = null;\n"
+     "        return Apply(add, 100) * 1000 + Apply(twice, 21) + Adder(3)(4) * 100000;\n"
+     "    }\n"
+     "}\n",
+     0, "16\n815042\n", {}},
+    {"CallOfANullFunctionValueFailsTheNullCheck",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Func<int, int> none;\n"
+     "        return none(1);\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    // Exactly the matching clause runs; break leaves the switch, continue
+    // restarts the loop, each releasing the switched text once.
+    {"StringSwitchRunsTheMatchingClause",
+     "class Program {\n"
+     "    static int Kind(string s) { switch (s) { case \"a\", \"b\": return 1; case \"c\": return 3; default: return 9; } return 0; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            switch (\"x${i}\") { case \"x0\": continue; case \"x1\": total += 1000; break; default: total += 100; }\n"
+     "            total += 10;\n"
+     "        }\n"
+     "        return Kind(\"a\") + Kind(\"b\") * 10 + Kind(\"c\") * 100 + Kind(\"zz\") * 1000 + total * 10000;\n"
+     "    }\n"
+     "}\n",
+     0, "11209311\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
