@@ -35,7 +35,9 @@ ClassDef* ArrayClassOfType(const bpType* type) {
 // Element kinds this stage stores: those whose default is zero bytes and
 // that need no clean-up of their own beyond a reference.
 bool SupportedElement(const bpType& element) {
-    if (IsScalarKindOf(element.kind) || IsReferenceKind(element.kind) || element.kind == kTypeRange) return true;
+    if (IsScalarKindOf(element.kind) || IsReferenceKind(element.kind) || element.kind == kTypeRange ||
+        element.kind == kTypeString)
+        return true;
     if (element.kind != kTypeStruct || !element.classDef) return false;
     for (VariableDef* variable : element.classDef->variables)
         if (variable && !variable->isStatic && (!variable->type || !IsScalarKindOf(variable->type->kind) || variable->init))
@@ -79,6 +81,19 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
         return host.Refuse(node, "arrays of this type");
     MIR_op_t count;
     if (!host.Value(node->args[0], count)) return false;
+    // Strings start as empty texts of their own: the run-time makes them,
+    // after the same count test.
+    if (arrayClass->elementType.kind == kTypeString) {
+        out = host.ObjectTemporary();
+        MIR_op_t ops[5];
+        ops[1] = c.ImportOperand("ArrayNew", reinterpret_cast<void*>(&ArrayNew));
+        ops[2] = out;
+        ops[3] = IntOp(c, reinterpret_cast<intptr_t>(arrayClass));
+        ops[4] = c.ScratchRegister();
+        AppendInsn(c, MIR_EXT32, {ops[4], InRegister(c, count)});
+        c.EmitCall3(ops, c.Prototype2(MIR_T_P, MIR_T_P, MIR_T_I64, false));
+        return true;
+    }
     // The count as a 64-bit number; below 0 it ends the call before any
     // allocation (count times size cannot wrap in 64 bits). A constant count
     // gives a constant size.

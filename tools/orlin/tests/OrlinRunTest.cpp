@@ -316,6 +316,14 @@ const RunCase kCases[] = {
      "    P[] ps = new P[](3); ps[1].x = 5; ps[2].y = 7; ps[2].on = true; ps[1].x += 1;\n"
      "    int r = ps[1].x * 10 + ps[2].y + ps.Len * 100 + ps[0].x; if (ps[2].on) { r += 1000; } return r; } }\n",
      0, "1367\n", {}},
+    // Each string element is a text of its own: made empty, replaced,
+    // copied into a slice and freed once (the sanitizers check the last).
+    {"StringArraysHoldTextsOfTheirOwn",
+     "class Program { static int Main() {\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; names[2] = names[1] + \"s\";\n"
+     "    string[] part = names[0...1]; part[1] = \"x\";\n"
+     "    return part.Len * 1000 + part[0].Len() * 100 + names[1].Len() * 10 + names[2].Len(); } }\n",
+     0, "2145\n", {}},
     {"ObjectsInArraysAreCounted",
      "class Box { int v; }\n"
      "class Program { static int Main() {\n"
