@@ -179,6 +179,11 @@ public:
     void PopLoop() override { m_loops.pop_back(); }
     void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
     void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
+    MIR_reg_t StringLocal() override { return NewObjectLocal(false, kTypeString); }
+    MIR_op_t CopyString(MIR_op_t text) override { return HoldString(text, false); }
+    void FreeString(MIR_op_t text) override {
+        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
+    }
 
 private:
     EmitContext& m_c;

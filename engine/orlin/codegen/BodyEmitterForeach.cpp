@@ -56,7 +56,9 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     ClassDef* arrayClass = node->collection->GetType()->classDef;
     const bpType& element = arrayClass->elementType;
     const bool reference = IsReferenceKind(element.kind);
-    if (!reference && !IsScalarKindOf(element.kind)) return host.Refuse(node, "foreach over elements of this type");
+    const bool text = element.kind == kTypeString;
+    if (!reference && !text && !IsScalarKindOf(element.kind))
+        return host.Refuse(node, "foreach over elements of this type");
     MIR_op_t array;
     bool owned;
     if (!host.ObjectValue(node->collection, array, owned)) return false;
@@ -73,9 +75,19 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_MUL, {address, index, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
-    const MIR_reg_t variable = reference ? host.ObjectLocal() : host.ValueRegister(element.kind);
+    const MIR_reg_t variable =
+        reference ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(element.kind);
     host.BindLocal(node, variable);
-    if (reference) {
+    if (text) {
+        // The variable holds a copy; the previous pass's copy goes.
+        const MIR_op_t element = c.ScratchRegister();
+        c.EmitLoad(kTypeClass, address.u.reg, 0, element);
+        const MIR_op_t copy = host.CopyString(element);
+        const MIR_op_t old = c.ScratchRegister();
+        AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
+        AppendInsn(c, MIR_MOV, {c.Reg(variable), copy});
+        host.FreeString(old);
+    } else if (reference) {
         Place place;
         place.kind = element.kind;
         place.reg = variable;

@@ -57,6 +57,11 @@ public:
     // own on, any other value gains one.
     virtual void Hold(MIR_op_t object, bool owned) = 0;
     virtual void Release(MIR_op_t object) = 0;
+    // A string local (an empty text's place, freed at every return), a
+    // text of its own copied from a string, and the freeing of one.
+    virtual MIR_reg_t StringLocal() = 0;
+    virtual MIR_op_t CopyString(MIR_op_t text) = 0;
+    virtual void FreeString(MIR_op_t text) = 0;
 };
 
 inline MIR_op_t IntOp(EmitContext& c, int64_t value) { return MIR_new_int_op(c.ctx, value); }

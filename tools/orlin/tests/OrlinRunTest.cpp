@@ -324,6 +324,12 @@ const RunCase kCases[] = {
      "    string[] part = names[0...1]; part[1] = \"x\";\n"
      "    return part.Len * 1000 + part[0].Len() * 100 + names[1].Len() * 10 + names[2].Len(); } }\n",
      0, "2145\n", {}},
+    {"ForeachOverStringsWalksCopies",
+     "class Program { static int Main() {\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; int total = 0;\n"
+     "    for s in names { total = total * 10 + s.Len(); s += \"zz\"; }\n"
+     "    return total * 10 + names[0].Len(); } }\n",
+     0, "1401\n", {}},
     {"ObjectsInArraysAreCounted",
      "class Box { int v; }\n"
      "class Program { static int Main() {\n"
