@@ -197,6 +197,11 @@ public:
     void PopLoop() override { m_loops.pop_back(); }
     void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
     void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
+    MIR_reg_t StringLocal() override { return NewObjectLocal(false, kTypeString); }
+    MIR_op_t CopyString(MIR_op_t text) override { return HoldString(text, false); }
+    void FreeString(MIR_op_t text) override {
+        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
+    }
 
 private:
     EmitContext& m_c;
@@ -488,6 +493,11 @@ private:
         if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
             KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
             return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
+        if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
+            MemberFunction(static_cast<IndexNode*>(node)->member)) {
+            owned = true;
+            return EmitIndexer(*this, static_cast<IndexNode*>(node), out);
+        }
         // The stand-in for a new object in its named initial values.
         if (node->tag == kTagLocalNode && m_locals.count(node)) {
             out = m_c.Reg(m_locals[node]);
@@ -797,6 +807,14 @@ private:
         if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString) ||
             variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
+        // A member of a struct element lies inside the array's block.
+        if (KindOf(access->object) == kTypeStruct && access->object->tag == kTagIndexNode &&
+            IsArrayAccess(static_cast<IndexNode*>(access->object)) && IsScalarKind(kind)) {
+            if (!ArrayElementPlace(*this, static_cast<IndexNode*>(access->object), place)) return false;
+            place.kind = kind;
+            place.offset += variable->offset;
+            return true;
+        }
         MIR_op_t object;
         bool owned;
         if (!IsReferenceKind(KindOf(access->object)) || !ObjectValue(access->object, object, owned))
@@ -920,6 +938,7 @@ private:
             Place place;
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
+            if (!access->isMember && MemberFunction(access->member)) return EmitIndexer(*this, access, out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);

@@ -35,7 +35,9 @@ ClassDef* ArrayClassOfType(const bpType* type) {
 // Element kinds this stage stores: those whose default is zero bytes and
 // that need no clean-up of their own beyond a reference.
 bool SupportedElement(const bpType& element) {
-    if (IsScalarKindOf(element.kind) || IsReferenceKind(element.kind) || element.kind == kTypeRange) return true;
+    if (IsScalarKindOf(element.kind) || IsReferenceKind(element.kind) || element.kind == kTypeRange ||
+        element.kind == kTypeString)
+        return true;
     if (element.kind != kTypeStruct || !element.classDef) return false;
     for (VariableDef* variable : element.classDef->variables)
         if (variable && !variable->isStatic && (!variable->type || !IsScalarKindOf(variable->type->kind) || variable->init))
@@ -79,13 +81,26 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
         return host.Refuse(node, "arrays of this type");
     MIR_op_t count;
     if (!host.Value(node->args[0], count)) return false;
+    // Strings start as empty texts of their own: the run-time makes them,
+    // after the same count test.
+    if (arrayClass->elementType.kind == kTypeString) {
+        out = host.ObjectTemporary();
+        MIR_op_t ops[5];
+        ops[1] = c.ImportOperand("ArrayNew", reinterpret_cast<void*>(&ArrayNew));
+        ops[2] = out;
+        ops[3] = IntOp(c, reinterpret_cast<intptr_t>(arrayClass));
+        ops[4] = c.ScratchRegister();
+        AppendInsn(c, MIR_EXT32, {ops[4], InRegister(c, count)});
+        c.EmitCall3(ops, c.Prototype2(MIR_T_P, MIR_T_P, MIR_T_I64, false));
+        return true;
+    }
     // The count as a 64-bit number; below 0 it ends the call before any
     // allocation (count times size cannot wrap in 64 bits). A constant count
     // gives a constant size.
     MIR_op_t wide, size;
     if (count.mode == MIR_OP_INT && count.u.i >= 0) {
         wide = count;
-        size = IntOp(c, kArrayElementsOffset + count.u.i * arrayClass->elementSize);
+        size = IntOp(c, kArrayElementsOffset + count.u.i * ArrayElementSize(arrayClass));
     } else {
         wide = c.ScratchRegister();
         AppendInsn(c, MIR_EXT32, {wide, InRegister(c, count)});
@@ -94,7 +109,7 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
         RangeFailCall(c);
         c.Append(valid);
         size = c.ScratchRegister();
-        AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, arrayClass->elementSize)});
+        AppendInsn(c, MIR_MUL, {size, wide, IntOp(c, ArrayElementSize(arrayClass))});
         AppendInsn(c, MIR_ADD, {size, size, IntOp(c, kArrayElementsOffset)});
     }
     out = host.ObjectTemporary();
@@ -120,7 +135,7 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
 
 bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     EmitContext& c = host.Context();
-    const ClassDef* arrayClass = static_cast<const ClassDef*>(access->member);
+    auto* arrayClass = static_cast<ClassDef*>(access->member);
     if (access->isMember || !SupportedElement(arrayClass->elementType)) return host.Refuse(access, "elements of this type");
     MIR_op_t array, index;
     if (!ArrayOperand(host, access, array) || !host.Value(access->index, index)) return false;
@@ -134,7 +149,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     RangeFailCall(c);
     c.Append(inside);
     const MIR_op_t address = c.ScratchRegister();
-    AppendInsn(c, MIR_MUL, {address, wide, IntOp(c, arrayClass->elementSize)});
+    AppendInsn(c, MIR_MUL, {address, wide, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, array});
     place.kind = arrayClass->elementType.kind;

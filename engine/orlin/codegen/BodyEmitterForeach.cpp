@@ -10,9 +10,6 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/codegen/BodyEmitterHost.h"
-#include "orlin/codegen/DispatchTables.h"
-#include "orlin/codegen/ObjectCode.h"
-#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <vector>
@@ -56,10 +53,12 @@ bool RangeLoop(TBodyHost& host, ForeachNode* node, RangeNode* range) {
 // copy (a reference element gains its own reference).
 bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     EmitContext& c = host.Context();
-    const ClassDef* arrayClass = node->collection->GetType()->classDef;
+    ClassDef* arrayClass = node->collection->GetType()->classDef;
     const bpType& element = arrayClass->elementType;
     const bool reference = IsReferenceKind(element.kind);
-    if (!reference && !IsScalarKindOf(element.kind)) return host.Refuse(node, "foreach over elements of this type");
+    const bool text = element.kind == kTypeString;
+    if (!reference && !text && !IsScalarKindOf(element.kind))
+        return host.Refuse(node, "foreach over elements of this type");
     MIR_op_t array;
     bool owned;
     if (!host.ObjectValue(node->collection, array, owned)) return false;
@@ -73,12 +72,22 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     c.EmitLoad(kTypeLong, held.u.reg, kArrayLengthOffset, upper);
     AppendInsn(c, MIR_BGE, {LabelOp(c, exit), index, upper});
     c.Append(top);
-    AppendInsn(c, MIR_MUL, {address, index, IntOp(c, arrayClass->elementSize)});
+    AppendInsn(c, MIR_MUL, {address, index, IntOp(c, ArrayElementSize(arrayClass))});
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, held});
-    const MIR_reg_t variable = reference ? host.ObjectLocal() : host.ValueRegister(element.kind);
+    const MIR_reg_t variable =
+        reference ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(element.kind);
     host.BindLocal(node, variable);
-    if (reference) {
+    if (text) {
+        // The variable holds a copy; the previous pass's copy goes.
+        const MIR_op_t element = c.ScratchRegister();
+        c.EmitLoad(kTypeClass, address.u.reg, 0, element);
+        const MIR_op_t copy = host.CopyString(element);
+        const MIR_op_t old = c.ScratchRegister();
+        AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
+        AppendInsn(c, MIR_MOV, {c.Reg(variable), copy});
+        host.FreeString(old);
+    } else if (reference) {
         Place place;
         place.kind = element.kind;
         place.reg = variable;
@@ -98,56 +107,12 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     return true;
 }
 
-FunctionDef* FunctionOf(INode* member) {
-    if (!member) return nullptr;
-    if (member->tag == kTagFunctionDef) return static_cast<FunctionDef*>(member);
-    if (member->tag == kTagFieldDef) return static_cast<FieldDef*>(member)->getter;
-    if (member->tag == kTagOverloadNode) {
-        auto* set = static_cast<OverloadNode*>(member);
-        if (set->selected) return set->selected;
-        if (set->functions.size() == 1) return set->functions[0];
-    }
-    return nullptr;
-}
-
-// A call of a script method (or static function) with plain arguments; a
-// virtual one through its slot. An object result is an owned temporary.
-bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
-                const std::vector<MIR_op_t>& args, MIR_op_t& result) {
-    EmitContext& c = host.Context();
-    const std::vector<bpType>& signature = target->type.args;
-    const size_t first = target->isStatic ? 0 : 1;
-    const bpType& returnType = signature.back();
-    if (target->nativeEntry || signature.size() != args.size() + first + 1 ||
-        (!IsScalarKindOf(returnType.kind) && !IsReferenceKind(returnType.kind)))
-        return host.Refuse(where, "foreach through these members");
-    std::vector<MIR_op_t> ops(2);
-    std::vector<MIR_type_t> types;
-    result = IsReferenceKind(returnType.kind) ? host.ObjectTemporary() : c.Reg(host.ValueRegister(returnType.kind));
-    ops.push_back(result);
-    if (!target->isStatic) {
-        ops.push_back(*receiver);
-        types.push_back(MIR_T_P);
-    }
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (!IsScalarKindOf(signature[first + i].kind)) return host.Refuse(where, "foreach through these members");
-        ops.push_back(args[i]);
-        types.push_back(ValueTypeOf(signature[first + i]));
-    }
-    const int32_t slot = target->isStatic ? -1 : VirtualSlotOffset(target);
-    ops[1] = slot >= 0 ? EmitSlotCallee(c, *receiver, slot)
-                       : MIR_new_ref_op(c.ctx, MIR_new_forward(c.ctx, QualifiedFunctionName(target).c_str()));
-    c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
-                c.Prototype(ValueTypeOf(returnType), static_cast<int32_t>(types.size()), types.data(), false));
-    return true;
-}
-
 // Len is called once, before the first pass; each pass's element comes
 // from Index.
 bool IndexLoop(TBodyHost& host, ForeachNode* node) {
     EmitContext& c = host.Context();
-    FunctionDef* length = FunctionOf(node->lenMember);
-    FunctionDef* index = FunctionOf(node->indexMember);
+    FunctionDef* length = MemberFunction(node->lenMember);
+    FunctionDef* index = MemberFunction(node->indexMember);
     if (!length || !index || node->collection->GetType()->kind != kTypeClass)
         return host.Refuse(node, "foreach over this collection");
     MIR_op_t collection;
@@ -193,9 +158,9 @@ bool IndexLoop(TBodyHost& host, ForeachNode* node) {
 // the whole loop.
 bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
     EmitContext& c = host.Context();
-    FunctionDef* getEnumerator = FunctionOf(node->getEnumeratorMember);
-    FunctionDef* moveNext = FunctionOf(node->moveNextMember);
-    FunctionDef* current = FunctionOf(node->currentMember);
+    FunctionDef* getEnumerator = MemberFunction(node->getEnumeratorMember);
+    FunctionDef* moveNext = MemberFunction(node->moveNextMember);
+    FunctionDef* current = MemberFunction(node->currentMember);
     if (!getEnumerator || !moveNext || !current) return host.Refuse(node, "foreach over this enumerator");
     const MIR_op_t held = c.Reg(host.ObjectLocal());
     // A static GetEnumerator (the collection names a class) evaluates no

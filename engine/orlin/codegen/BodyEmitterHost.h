@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 class INode;
 class IndexNode;
@@ -56,6 +57,11 @@ public:
     // own on, any other value gains one.
     virtual void Hold(MIR_op_t object, bool owned) = 0;
     virtual void Release(MIR_op_t object) = 0;
+    // A string local (an empty text's place, freed at every return), a
+    // text of its own copied from a string, and the freeing of one.
+    virtual MIR_reg_t StringLocal() = 0;
+    virtual MIR_op_t CopyString(MIR_op_t text) = 0;
+    virtual void FreeString(MIR_op_t text) = 0;
 };
 
 inline MIR_op_t IntOp(EmitContext& c, int64_t value) { return MIR_new_int_op(c.ctx, value); }
@@ -94,6 +100,21 @@ bool EmitObjectCast(TBodyHost& host, AsNode* node, MIR_op_t& out, bool& owned);
 bool EmitValueCast(TBodyHost& host, AsNode* node, MIR_op_t& out);
 // A type test; with a binding the variable is declared as well.
 bool EmitTypeTest(TBodyHost& host, IsNode* node, MIR_op_t& out);
+
+// ---- member functions (BodyEmitterMembers.cpp)
+
+class FunctionDef;
+
+// The function a member denotes: itself, a property's getter, an overload
+// set's chosen one.
+FunctionDef* MemberFunction(INode* member);
+// A call of a script method (receiver given) or static function (null)
+// with plain arguments; a virtual method through its slot. An object
+// result is an owned temporary.
+bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
+                const std::vector<MIR_op_t>& args, MIR_op_t& result);
+// object[index] through the class's Index (a class name's: static).
+bool EmitIndexer(TBodyHost& host, IndexNode* access, MIR_op_t& out);
 
 // ---- foreach (BodyEmitterForeach.cpp)
 

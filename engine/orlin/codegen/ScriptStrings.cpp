@@ -86,6 +86,7 @@ void SetElementText(void* element, std::string* text) { std::memcpy(element, &te
 void RegisterStringElementOps() {
     TElementOps ops;
     ops.cleanup = [](void* element) { delete ElementText(element); };
+    ops.init = [](void* element) { SetElementText(element, ScriptStringInit()); };
     ops.assign = [](void* destination, const void* source) {
         std::string* old = ElementText(destination);
         SetElementText(destination, ScriptStringCopy(ElementText(source)));

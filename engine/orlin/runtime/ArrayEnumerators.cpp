@@ -90,7 +90,7 @@ void* ArrayGetEnumerator(void* array) {
     self->position = -1;
     ScriptObjectAddRef(array);
     if (byValue) {
-        self->elementSize = arrayClass->elementSize;
+        self->elementSize = ArrayElementSize(const_cast<ClassDef*>(arrayClass));
         self->copy = ElementOpsOf(arrayClass).clone;
     }
     return self;

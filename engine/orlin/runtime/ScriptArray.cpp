@@ -20,7 +20,9 @@ TElementOps& StringOps() {
 
 ScriptArrayHeader& HeaderOf(void* array) { return *static_cast<ScriptArrayHeader*>(array); }
 
-int32_t ElementSizeOf(const ClassDef* arrayClass) { return arrayClass != nullptr ? arrayClass->elementSize : 0; }
+int32_t ElementSizeOf(const ClassDef* arrayClass) {
+    return arrayClass != nullptr ? ArrayElementSize(const_cast<ClassDef*>(arrayClass)) : 0;
+}
 
 uint8_t* ElementAt(void* array, int64_t index, int32_t size) { return ArrayElements(array) + index * size; }
 
@@ -79,6 +81,11 @@ void* NewBlock(ClassDef* arrayClass, int64_t count) {
 } // namespace
 
 void SetStringElementOps(const TElementOps& ops) { StringOps() = ops; }
+
+int32_t ArrayElementSize(ClassDef* arrayClass) {
+    if (arrayClass->elementSize == 0) arrayClass->elementSize = arrayClass->elementType.ByteSize();
+    return arrayClass->elementSize;
+}
 
 TElementForm ElementFormOf(const ClassDef* arrayClass) {
     if (arrayClass == nullptr) return TElementForm::Plain;

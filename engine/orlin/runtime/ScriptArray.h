@@ -48,6 +48,10 @@ void SetStringElementOps(const TElementOps& ops);
 TElementOps ElementOpsOf(const ClassDef* arrayClass);
 TElementForm ElementFormOf(const ClassDef* arrayClass);
 
+// The size of one element. A struct's is known once the struct is laid
+// out, which may come after the array type was first named.
+int32_t ArrayElementSize(ClassDef* arrayClass);
+
 // The class's table, made on first request (destructor, deleting
 // destructor, GetEnumerator); what generated code stores at offset 0.
 void** ArrayClassTable(ClassDef* arrayClass);

@@ -136,6 +136,22 @@ TEST_P(DispatchTables, AStringResultComesThroughALeadingStackret) {
     EXPECT_EQ(shape.receiverIndex, 1);
 }
 
+void NativeMethod() {}
+
+TEST(DispatchTableSlots, ANativeFunctionsSlotHoldsItsAddressInBothModes) {
+    InitMirContext();
+    for (int32_t interpreted : {0, 1}) {
+        SetScriptInterpretation(interpreted);
+        ClassDef owner;
+        FunctionDef native(InternSymbol("Native"), reinterpret_cast<void*>(&NativeMethod), IntType);
+        owner.vtableFunctions = {nullptr, nullptr, &native};
+        owner.runtimeTables.push_back(std::make_unique<void*[]>(owner.vtableFunctions.size() + 3));
+        BuildDispatchTables(owner);
+        EXPECT_EQ(PrimaryDispatchTable(&owner)[2], reinterpret_cast<void*>(&NativeMethod)) << interpreted;
+    }
+    SetScriptInterpretation(0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, DispatchTables, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Interpreted" : "Generated"; });
 

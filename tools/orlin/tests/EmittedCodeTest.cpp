@@ -101,6 +101,8 @@ const ShapeCase kShapes[] = {
      "LABEL\nMUL r r 4\nADD r r 24\nADD r r r\nMOV r mem0\nRET r\n"},
     {"LenIsTheCountAtSixteen", "class Use { static int F(int[] a) { return a.Len; } }",
      "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r mem16\nRET r\n"},
+    {"BoxOfAnIntIsTwentyEightBytes", "class Use { static object F() { return 5 as object; } }",
+     "MOV r 0\nCALL protopl operator new r 28\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 5\nRET r\n"},
     {"StaticallyKnownTestEvaluatesNothing",
      "class Box { }\nclass Use { static int Calls; static Box Make() { Calls++; return null; }\n"
      "  static bool F() { return Make() is Box; } }", "RET 1\n"},

@@ -276,6 +276,19 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
+    // An indexer of a class name takes no receiver; an object's indexer is
+    // called on the null-tested object, and its object result is counted.
+    {"IndexersOfObjectsAndOfClassNames",
+     "class Box { int v; }\n"
+     "class Shelf { Box a = new Box(); Box Index(int i) { a.v = i; return a; } }\n"
+     "class Table { static int Index(int i) { return i + 100; } }\n"
+     "class Program { static int Main() {\n"
+     "    Shelf s = new Shelf(); Box b = s[7]; return b.v * 1000 + s[2].v * 100 + Table[3] - 100; } }\n",
+     0, "7203\n", {}},
+    {"IndexerOfNullFailsTheNullCheck",
+     "class Shelf { int Index(int i) { return i; } }\n"
+     "class Program { static int Main() { Shelf s; return s[1]; } }\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():2\n"}},
     {"ForeachThroughLenAndIndex",
      "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
      "class Program { static int Main() {\n"
@@ -294,6 +307,29 @@ const RunCase kCases[] = {
     {"ASliceEndingPastTheArrayFails",
      "class Program { static int Main() { int[] a = new int[](3); int[] s = a[1...5]; return 0; } }\n", 1, nullptr,
      {"rangecheck fail\n"}, true},
+    // The struct's size is known only after the array type was named: the
+    // elements must still not overlap (the sanitizers catch a write past
+    // the block).
+    {"MembersOfStructElements",
+     "struct P { int x; int y; bool on; }\n"
+     "class Program { static int Main() {\n"
+     "    P[] ps = new P[](3); ps[1].x = 5; ps[2].y = 7; ps[2].on = true; ps[1].x += 1;\n"
+     "    int r = ps[1].x * 10 + ps[2].y + ps.Len * 100 + ps[0].x; if (ps[2].on) { r += 1000; } return r; } }\n",
+     0, "1367\n", {}},
+    // Each string element is a text of its own: made empty, replaced,
+    // copied into a slice and freed once (the sanitizers check the last).
+    {"StringArraysHoldTextsOfTheirOwn",
+     "class Program { static int Main() {\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; names[2] = names[1] + \"s\";\n"
+     "    string[] part = names[0...1]; part[1] = \"x\";\n"
+     "    return part.Len * 1000 + part[0].Len() * 100 + names[1].Len() * 10 + names[2].Len(); } }\n",
+     0, "2145\n", {}},
+    {"ForeachOverStringsWalksCopies",
+     "class Program { static int Main() {\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; int total = 0;\n"
+     "    for s in names { total = total * 10 + s.Len(); s += \"zz\"; }\n"
+     "    return total * 10 + names[0].Len(); } }\n",
+     0, "1401\n", {}},
     {"ObjectsInArraysAreCounted",
      "class Box { int v; }\n"
      "class Program { static int Main() {\n"
@@ -308,6 +344,16 @@ const RunCase kCases[] = {
      "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
      "    return i * 10000 + n; } }\n",
      0, "50501\n", {}},
+    // Bool and char values come back out of their boxes with the record
+    // check, like ints.
+    {"BoolAndCharBoxes",
+     "class Program { static int Main() {\n"
+     "    object b = true as object; object c = 'z' as object;\n"
+     "    bool back = b as bool; char ch = c as char; int code = ch; int r = 0;\n"
+     "    if (back) { r += 1; } if (code == 122) { r += 10; }\n"
+     "    if (b is int) { r += 10000; } if (b is bool t) { if (t) { r += 100; } }\n"
+     "    return r; } }\n",
+     0, "111\n", {}},
     {"APatternTestEvaluatesItsOperandOnce",
      "class Program {\n"
      "    static int calls;\n"
