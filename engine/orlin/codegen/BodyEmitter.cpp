@@ -1316,29 +1316,52 @@ private:
     // A property read through its getter, or written through its setter
     // with value; virtual accessors through their table slots.
     bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
-        auto* property = static_cast<FieldDef*>(access->member);
-        FunctionDef* accessor = value ? property->setter : property->getter;
-        if (property->nativeGetter || !accessor) return Refuse(access, "properties of this kind");
+        MIR_op_t receiver;
+        bool hasReceiver;
+        if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
         std::vector<INode*> args;
         if (value) args.push_back(value);
-        if (accessor->isStatic) {
-            if (!TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
-            const auto callee = [&] {
-                return MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
-            };
-            return EmitScriptCall(access, args, accessor->type.args, 0, nullptr, callee, out);
-        }
-        MIR_op_t receiver;
-        if (!CallReceiver(access, access, receiver)) return false;
+        return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
+    }
+
+    // x.P op= v and x.P++: the receiver once, the getter, the new value, the
+    // setter; properties of scalar kinds.
+    template <typename Update>
+    bool PropertyUpdate(IndexNode* access, const Update& update, MIR_op_t* out) {
+        if (!IsScalarKind(KindOf(access))) return Refuse(access, "this operator");
+        MIR_op_t receiver, current, next;
+        bool hasReceiver;
+        if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
+        const MIR_op_t* self = hasReceiver ? &receiver : nullptr;
+        if (!AccessorCall(access, false, self, {}, nullptr, &current) || !update(current, next)) return false;
+        const std::vector<MIR_op_t> values{next};
+        if (!AccessorCall(access, true, self, {}, &values, nullptr)) return false;
+        if (out) *out = next;
+        return true;
+    }
+
+    // The null-tested object of an instance property; none for a static one.
+    bool PropertyReceiver(IndexNode* access, MIR_op_t& receiver, bool& hasReceiver) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        hasReceiver = !property->isStatic;
+        return !hasReceiver || CallReceiver(access, access, receiver);
+    }
+
+    bool AccessorCall(IndexNode* access, bool set, const MIR_op_t* receiver, const std::vector<INode*>& args,
+                      const std::vector<MIR_op_t>* values, MIR_op_t* out) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        FunctionDef* accessor = set ? property->setter : property->getter;
+        if (property->nativeGetter || !accessor || (accessor->isStatic != 0) == (receiver != nullptr))
+            return Refuse(access, "properties of this kind");
         // A virtual property's getter has its table slot, the setter the next.
-        const bool isVirtual = (property->isVirtual || property->isOverride) && property->slot >= 0;
-        const int32_t slot = isVirtual ? (property->slot + (value ? 1 : 0)) * 8 : -1;
+        const bool isVirtual = receiver && (property->isVirtual || property->isOverride) && property->slot >= 0;
+        const int32_t slot = isVirtual ? (property->slot + (set ? 1 : 0)) * 8 : -1;
         if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
         const auto callee = [&] {
-            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+            return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
                              : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
         };
-        return EmitScriptCall(access, args, accessor->type.args, 1, &receiver, callee, out);
+        return EmitScriptCall(access, args, accessor->type.args, receiver ? 1 : 0, receiver, callee, out, values);
     }
 
     // A function value: its closure object's "Call", in slot 2 of the
@@ -1394,10 +1417,12 @@ private:
         return true;
     }
 
-    // signature from first: the visible parameters, then the result.
+    // signature from first: the visible parameters, then the result;
+    // values, when given, are the arguments already evaluated.
     template <typename Callee>
     bool EmitScriptCall(INode* call, const std::vector<INode*>& args, const std::vector<bpType>& signature,
-                        size_t first, const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out) {
+                        size_t first, const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out,
+                        const std::vector<MIR_op_t>* values = nullptr) {
         const bpType& returnType = signature.back();
         if (!IsPassedKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
@@ -1424,7 +1449,15 @@ private:
             argTypes.push_back(MIR_T_P);
         }
         const size_t spills = m_spills.size();
-        if (!ArgumentsOf(signature, args, first, ops, argTypes)) return false;
+        if (values) {
+            if (signature.size() != values->size() + first + 1) return Refuse(call, "this call");
+            for (size_t i = 0; i < values->size(); ++i) {
+                ops.push_back((*values)[i]);
+                argTypes.push_back(ValueTypeOf(signature[first + i]));
+            }
+        } else if (!ArgumentsOf(signature, args, first, ops, argTypes)) {
+            return false;
+        }
         ops[1] = callee();
         const MIR_op_t prototype =
             m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
@@ -1547,6 +1580,15 @@ private:
     }
 
     bool Step(INode* target, int64_t delta, MIR_op_t* out) {
+        if (IndexNode* access = PropertyAccess(target)) {
+            const uint8_t kind = KindOf(target);
+            return PropertyUpdate(access, [&](MIR_op_t current, MIR_op_t& next) {
+                if (!IsIntegerKind(kind)) return Refuse(target, "this operator");
+                next = m_c.Reg(NewRegister(kind));
+                Append(kind == kTypeLong ? MIR_ADD : MIR_ADDS, {next, current, Int(delta)});
+                return true;
+            }, out);
+        }
         Place place;
         if (!PlaceOf(target, place)) return false;
         if (!IsIntegerKind(place.kind)) return Refuse(target, "this operator");
@@ -1566,6 +1608,14 @@ private:
     bool CompoundAssign(FunctionCallNode* call, INode* target, const std::string& name, MIR_op_t* out) {
         Place place;
         if (call->args.size() != 1) return Refuse(call, "this operator");
+        if (IndexNode* access = PropertyAccess(target)) {
+            const uint8_t kind = KindOf(target);
+            return PropertyUpdate(access, [&](MIR_op_t current, MIR_op_t& next) {
+                MIR_op_t right;
+                if (!Value(call->args[0], right)) return false;
+                return Binary(call, name, kind, current, Convert(right, KindOf(call->args[0]), kind), &next);
+            }, out);
+        }
         if (!PlaceOf(target, place)) return false;
         MIR_op_t right, result;
         if (!Value(call->args[0], right)) return false;

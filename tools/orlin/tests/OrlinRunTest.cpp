@@ -717,6 +717,26 @@ const RunCase kCases[] = {
      "    static int Main() { return shared.v / Zero(); }\n"
      "}\n",
      1, nullptr, {"fail: division by zero\n"}},
+    // x.P op= v and x.P++ read through the getter and write through the
+    // setter, the receiver evaluated once.
+    {"PropertiesUpdatedInPlace",
+     "class Shape { int Size { get; set; } static int Count { get; set; } }\n"
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static Shape Make() { calls++; return new Shape(); }\n"
+     "    static int Main() {\n"
+     "        Shape s = new Shape();\n"
+     "        s.Size = 7;\n"
+     "        s.Size += 5;\n"
+     "        s.Size++;\n"
+     "        Shape.Count = 3;\n"
+     "        Shape.Count *= 4;\n"
+     "        Shape.Count--;\n"
+     "        Make().Size += 1;\n"
+     "        return s.Size * 1000 + Shape.Count * 10 + calls;\n"
+     "    }\n"
+     "}\n",
+     0, "13111\n", {}},
     {"MethodOnNullFailsBeforeItsArguments",
      "class Box { int v; void Set(int x) { v = x; } }\n"
      "class Program {\n"
