@@ -369,7 +369,7 @@ private:
         ops.push_back(m_c.Reg(self));
         std::vector<MIR_type_t> types{MIR_T_P};
         if (!Arguments(constructor, args, 1, ops, types)) return false;
-        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(constructor).c_str()));
+        ops[1] = m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
         ReleaseTemporaries(0, true);
@@ -431,7 +431,7 @@ private:
         ClassDef* base = owner->baseClass;
         if (base && base->name != kSymObject && base->destructor && !base->isNative) {
             MIR_op_t ops[4];
-            ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(base->destructor).c_str()));
+            ops[1] = m_c.ScriptFunctionRef(base->destructor, QualifiedFunctionName(base->destructor));
             ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
             ops[3] = m_c.Reg(self);
             m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
@@ -458,7 +458,7 @@ private:
         std::vector<MIR_type_t> types;
         if (!Arguments(constructor, node->args, 1, ops, types)) return false;
         const std::string name = QualifiedFunctionName(constructor) + "ccp";
-        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, name.c_str()));
+        ops[1] = m_c.ScriptFunctionRef(constructor, name, true);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
         // Each named initial value, in order, is an assignment to a member of
@@ -1301,21 +1301,12 @@ private:
         return adjusted;
     }
 
-    // A function called directly is emitted into this unit (its class among
-    // the used ones, an extension's function on its own: the class it extends
-    // is the engine's) unless an earlier unit has it.
+    // An earlier unit's function is called through its entry; one without
+    // an entry (interpreted) cannot be reached from this unit.
     bool EmittedWithThisUnit(FunctionCallNode* call, FunctionDef* target) {
         const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
-        if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule())
+        if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule() && !runtime->mainEntry)
             return Refuse(call, "calls of functions of an earlier unit");
-        const bool extension = !target->owner || target->owner->isNative;
-        std::vector<ClassDef*>& classes = m_c.unit->usedClasses;
-        if (!extension && std::find(classes.begin(), classes.end(), target->owner) == classes.end())
-            classes.push_back(target->owner);
-        std::vector<FunctionDef*>& functions = m_c.unit->usedFunctions;
-        if (extension && (!runtime || !runtime->mainItem) &&
-            std::find(functions.begin(), functions.end(), target) == functions.end())
-            functions.push_back(target);
         return true;
     }
 
@@ -1328,7 +1319,7 @@ private:
         if (slot < 0 && !EmittedWithThisUnit(call, target)) return false;
         const auto callee = [&] {
             return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+                             : m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));
         };
         return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out);
     }
@@ -1387,7 +1378,7 @@ private:
         if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
         const auto callee = [&] {
             return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
-                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
+                             : m_c.ScriptFunctionRef(accessor, QualifiedFunctionName(accessor));
         };
         return EmitScriptCall(access, args, accessor->type.args, receiver ? 1 : 0, receiver, callee, out, values);
     }

@@ -49,7 +49,7 @@ bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op
     }
     const int32_t slot = target->isStatic ? -1 : VirtualSlotOffset(target);
     ops[1] = slot >= 0 ? EmitSlotCallee(c, *receiver, slot)
-                       : MIR_new_ref_op(c.ctx, MIR_new_forward(c.ctx, QualifiedFunctionName(target).c_str()));
+                       : c.ScriptFunctionRef(target, QualifiedFunctionName(target));
     c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                 c.Prototype(ValueTypeOf(returnType), static_cast<int32_t>(types.size()), types.data(), false));
     return true;

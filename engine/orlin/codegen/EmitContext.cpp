@@ -6,6 +6,7 @@
 #include "orlin/analysis/LiteralNodes.h"
 #include "orlin/analysis/StringArena.h"
 #include "orlin/codegen/NameTable.h"
+#include "orlin/codegen/ScriptWorld.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,15 @@ MIR_op_t EmitContext::FunctionTypePrototype(const bpType& functionType) {
 MIR_op_t EmitContext::ImportOperand(const char* name, void* address) {
     ImportTable().FindOrInsert(name) = reinterpret_cast<uintptr_t>(address);
     return MIR_new_ref_op(ctx, MIR_new_import(ctx, name));
+}
+
+MIR_op_t EmitContext::ScriptFunctionRef(const FunctionDef* function, const std::string& codeName, bool allocating) {
+    const auto* runtime = static_cast<const TFunctionRuntime*>(function->compiledCode);
+    const MIR_item_t item = runtime ? (allocating ? runtime->allocItem : runtime->mainItem) : nullptr;
+    void* entry = runtime ? (allocating ? runtime->allocEntry : runtime->mainEntry) : nullptr;
+    if (item && entry && item->module != CurrentMirModule()) return ImportOperand(codeName.c_str(), entry);
+    if (!item && unit) NoteUsedFunction(*unit, const_cast<FunctionDef*>(function));
+    return MIR_new_ref_op(ctx, MIR_new_forward(ctx, codeName.c_str()));
 }
 
 void EmitContext::EmitCall2(MIR_op_t* ops, MIR_op_t prototype) { EmitCallN(4, ops, prototype); }

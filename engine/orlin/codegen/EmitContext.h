@@ -14,6 +14,7 @@
 #include <vector>
 
 class CompileUnit;
+class FunctionDef;
 class IntNode;
 
 // A variable whose value lives in a frame slot while the slot's address is
@@ -110,6 +111,10 @@ public:
     // Enters the address under the name (a later entry wins) and returns a
     // reference to an import of that name in the current module.
     MIR_op_t ImportOperand(const char* name, void* address);
+    // A script function as a callee: by its code name within the module that
+    // defines it, or by its entry when an earlier module already holds its
+    // code (the library's classes, a game's earlier batch).
+    MIR_op_t ScriptFunctionRef(const FunctionDef* function, const std::string& codeName, bool allocating = false);
 
     // ops[1..]: callee, the result when the prototype has one, arguments;
     // ops[0] becomes the prototype. Appends the call, then reloads every

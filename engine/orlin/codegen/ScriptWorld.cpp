@@ -2,6 +2,7 @@
 
 #include "orlin/codegen/ScriptWorld.h"
 
+#include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/codegen/NameTable.h"
@@ -9,6 +10,7 @@
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/RuntimeFailure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -103,4 +105,15 @@ void CompileUnit::FinishAndLink() {
     char name[16];
     std::snprintf(name, sizeof name, "M%d", moduleCounter);
     OpenModule(name);
+}
+
+void NoteUsedFunction(CompileUnit& unit, FunctionDef* function) {
+    ClassDef* owner = function->owner;
+    if (!owner || owner->isNative) {
+        if (std::find(unit.usedFunctions.begin(), unit.usedFunctions.end(), function) == unit.usedFunctions.end())
+            unit.usedFunctions.push_back(function);
+        return;
+    }
+    if (!owner->isEmitted && std::find(unit.usedClasses.begin(), unit.usedClasses.end(), owner) == unit.usedClasses.end())
+        unit.usedClasses.push_back(owner);
 }

@@ -63,5 +63,10 @@ public:
     void FinishAndLink();
 };
 
+// A function the unit's code calls that has no code yet joins the unit: its
+// class among the used classes, or, for an extension of an engine class, the
+// function on its own.
+void NoteUsedFunction(CompileUnit& unit, FunctionDef* function);
+
 // The import resolver of the link: the address entered under the name.
 void* ResolveImport(const char* name);
