@@ -243,6 +243,9 @@ bool TTesObjDataProvider::HandleEvent(Event* event) {
     switch (notice.kind) {
     case ON_NEWGAME:
     case ON_MOVED:
+    // The order commands, their undo and redo tell a move by its direction.
+    case ON_MOVED_UP:
+    case ON_MOVED_DOWN:
         Refresh();
         break;
     case ON_SELECTED: {

@@ -65,6 +65,12 @@ TEST_F(ObjectProviderTest, ADragIsOneChangeOrderCountedInTheObjectsOwnList) {
                                        "',{flags=1,amount=" + std::to_string(c.amount) + "})");
         DispatchLinkEvents();
     }
+    // Undo and redo move the rows along.
+    const std::vector<int32_t> moved = RowIds();
+    ASSERT_TRUE(Undo());
+    EXPECT_NE(RowIds(), moved);
+    ASSERT_TRUE(Redo());
+    EXPECT_EQ(RowIds(), moved);
     // A source row outside the list runs nothing.
     const size_t before = Queued();
     provider.MoveItem(7, 0);
