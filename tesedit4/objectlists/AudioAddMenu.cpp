@@ -1,6 +1,7 @@
 #include "objectlists/AudioAddMenu.h"
 
 #include "commands/TreeListActions.h"
+#include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "window/Menu.h"
 
@@ -23,7 +24,8 @@ const std::vector<TAudioMenuEntry>& AudioMenuEntries(bool busses) {
     return busses ? busMenu : containerMenu;
 }
 
-Menu* BuildAudioAddMenu(const TTesObjRef& object, int32_t linkField) {
+Menu* OnAddAudioBus(const TTesObjRef& object, int32_t tableIndex, int32_t linkField) {
+    if (tableIndex != eAudioBusses) return nullptr;
     auto* menu = new Menu("", "", 0);
     const bool busses = OffersAudioBusses(object, linkField);
     for (const TAudioMenuEntry& entry : AudioMenuEntries(busses)) {

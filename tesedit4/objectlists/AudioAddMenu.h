@@ -21,5 +21,6 @@ struct TAudioMenuEntry {
 // game object, in the game's mix busses, or the entry is that list itself.
 bool OffersAudioBusses(const TTesObjRef& object, int32_t linkField);
 const std::vector<TAudioMenuEntry>& AudioMenuEntries(bool busses);
-// The menu for the object; the caller owns it.
-Menu* BuildAudioAddMenu(const TTesObjRef& object, int32_t linkField);
+// The add action of the audio trees: the menu for the object, which the
+// caller owns and shows; null unless the entry's table is the busses'.
+Menu* OnAddAudioBus(const TTesObjRef& object, int32_t tableIndex, int32_t linkField);

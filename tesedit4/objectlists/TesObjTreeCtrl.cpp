@@ -146,7 +146,7 @@ bool TesObjTreeCtrl::SetModel(const std::string& name) {
         const int32_t variant = name == "AudioBusses" ? 0 : name == "AudioBussesBusOnly" ? 1 : 2;
         model = CreateAudioBusRoot(this, &imageList, variant);
         addAction = [this](const TTesObjRef& object, int32_t table, TesObjTreeLink* link) {
-            if (table == eAudioBusses) ShowAddMenu(BuildAudioAddMenu(object, link != nullptr ? link->field : -1));
+            if (Menu* menu = OnAddAudioBus(object, table, link != nullptr ? link->field : -1)) ShowAddMenu(menu);
         };
         deleteAction = OnDeleteAudioBus;
     } else {
