@@ -18,13 +18,16 @@ namespace {
 constexpr int32_t kPartIndent = 5;
 constexpr int32_t kTreeIconReach = 19;
 constexpr int32_t kAlarmCommand = 144;
-constexpr uint32_t kDisabledText = 0x666666;
-constexpr uint32_t kAlarmText = 0xCC0000;
-constexpr uint32_t kSearchFill = 0xE51E00;
-constexpr uint32_t kSearchBackground = 0x001EE5;
+// Colours as the renderer takes them, 0xBBGGRR.
+constexpr uint32_t kDisabledText = 0x666666;     // red, green and blue 102
+constexpr uint32_t kAlarmText = 0x0000CC;        // red 204
+constexpr uint32_t kSearchFill = 0x001EE5;       // red 229, green 30
+constexpr uint32_t kSearchBackground = 0x001EE5; // the text's shade is halfway to the row's background
 constexpr uint32_t kTreeIconTint = 0xFFFFFF;
-constexpr std::array<uint32_t, 7> kDepthColours = {0xC55F14, 0x006EA2, 0xAFB635, 0x007330,
-                                                  0xDDA12B, 0x8E3355, 0x999999};
+// (197, 95, 20), (0, 110, 162), (175, 182, 53), (0, 115, 48), (221, 161, 43),
+// (142, 51, 85) and (153, 153, 153) as red, green and blue.
+constexpr std::array<uint32_t, 7> kDepthColours = {0x145FC5, 0xA26E00, 0x35B6AF, 0x307300,
+                                                  0x2BA1DD, 0x55338E, 0x999999};
 
 void DrawPartText(TFreetypeFont& font, float x, float y, const std::string& text, size_t from, size_t to,
               const std::vector<region>* regions, GLCharBuffer* cache) {

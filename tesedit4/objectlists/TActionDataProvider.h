@@ -69,5 +69,5 @@ private:
 
 // The byte offset of character `index` of a UTF-8 text (its end when past it).
 size_t Utf8CharOffset(const std::string& text, int32_t index);
-// A depth bar's colour, as 0xRRGGBB.
+// A depth bar's colour, as 0xBBGGRR.
 uint32_t ActionDepthColour(int32_t level);
