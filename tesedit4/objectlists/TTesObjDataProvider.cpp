@@ -71,6 +71,10 @@ void TTesObjDataProvider::SetList(ListBox* shownBy) {
     SetOwner(shownBy);
 }
 
+ListBox* TTesObjDataProvider::List() const {
+    return list != nullptr && owner == static_cast<DataProviderOwner*>(list) ? list : nullptr;
+}
+
 void TTesObjDataProvider::Unbind() {
     filter.reset();
     tableWatch->Unregister();
@@ -256,14 +260,14 @@ bool TTesObjDataProvider::HandleEvent(Event* event) {
             break;
         }
         const int64_t row = object.IsEmpty() ? -1 : FindRowOfObjectId(object.GetRef().objectId);
-        if (row >= 0 && objects[size_t(row)] == object && list != nullptr) {
-            list->ClearSelection();
-            list->SelectItem(row, false);
+        if (row >= 0 && objects[size_t(row)] == object && List() != nullptr) {
+            List()->ClearSelection();
+            List()->SelectItem(row, false);
         }
         break;
     }
     case kLinkDeselected:
-        if (list != nullptr) list->ClearSelection();
+        if (List() != nullptr) List()->ClearSelection();
         break;
     default:
         break;

@@ -69,7 +69,9 @@ public:
 protected:
     // Runs the changeOrder command of a drag; false when nothing ran.
     bool RunMoveCommand(int64_t from, int64_t to);
-    ListBox* List() const { return list; }
+    // The list while it still shows this provider (a list that goes first
+    // clears the owner), else null.
+    ListBox* List() const;
 
     TObjectVector objects;
 

@@ -119,6 +119,23 @@ TEST_F(ObjectProviderTest, FiltersAreCheckedAndASelectedSceneReRootsTheList) {
     EXPECT_TRUE(list->GetSelections().empty());
 }
 
+TEST_F(ObjectProviderTest, AProviderOutlivingItsListSelectsNothing) {
+    TTesObjDataProvider survivor;
+    auto* gone = new ListBox(nullptr);
+    gone->SetDataProvider(&survivor);
+    survivor.SetList(gone);
+    ASSERT_TRUE(survivor.SetFilter(*Filter("\\eScenes\\VSceneObjects\\eObjects"), 1, Object(eScenes, 0)));
+    delete gone;
+    TesLinkEvent selected;
+    selected.kind = ON_SELECTED;
+    selected.object = survivor.GetObjectAt(1);
+    selected.objectId = selected.object.GetRef();
+    EXPECT_TRUE(survivor.HandleEvent(&selected));
+    TesLinkEvent deselected;
+    deselected.kind = kLinkDeselected;
+    EXPECT_TRUE(survivor.HandleEvent(&deselected));
+}
+
 TEST_F(ObjectProviderTest, OnlyASingleSelectionIsAnnounced) {
     ASSERT_TRUE(provider.SetFilter(*Filter("\\eScenes\\VSceneObjects\\eObjects"), 1, Object(eScenes, 0)));
     std::vector<TTesObjRef> heard;
