@@ -242,6 +242,9 @@ bool TTesObjDataProvider::HandleEvent(Event* event) {
     const auto& notice = *static_cast<TesLinkEvent*>(event);
     if (notice.link == tableWatch) {
         if (notice.kind == ON_NEWGAME) Refresh();
+        // The rows stay, but a row's drawn text is cached: a renamed object
+        // would keep showing its old name.
+        if (notice.kind == ON_RENAME && owner != nullptr) owner->ClearItemState(-1);
         return true;
     }
     switch (notice.kind) {

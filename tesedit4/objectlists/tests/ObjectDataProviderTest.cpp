@@ -162,8 +162,17 @@ TEST_F(ObjectProviderTest, TableNoticesLeaveTheRowsAndANewGameRebuildsThem) {
     ASSERT_FALSE(rows.empty());
     ASSERT_TRUE(ExecuteCommandString(
         wxString::FromStdString("createObject(eObjects,'" + GardenText() + "',VSceneObjects)"), nullptr, 0, L""));
+    DispatchLinkEvents();
+    // A rename keeps the rows but has the list drop its drawn texts.
+    struct Recorder : DataProviderOwner {
+        int cleared = 0;
+        void ClearItemState(int64_t) override { ++cleared; }
+    } recorder;
+    provider.SetOwner(&recorder);
     ASSERT_TRUE(ExecuteCommandString(L"setName('(6,0)','Renamed')", nullptr, 0, L""));
     DispatchLinkEvents();
+    provider.SetOwner(list);
+    EXPECT_GT(recorder.cleared, 0);
     EXPECT_EQ(RowIds(), rows) << "add and rename from the table watch";
     EXPECT_EQ(std::string(provider.GetItemText(0)), Object(eObjects, rows[0]).GetName().c_str());
     AnnounceNewGame();
