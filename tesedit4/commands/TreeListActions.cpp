@@ -2,7 +2,16 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/TextLookup.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/ActionDefinitions.h"
+#include "datalayer/ActionLabels.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorOptions.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/GeneratedNames.h"
+#include "datalayer/TDefinitionNode.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
@@ -41,7 +50,67 @@ const wchar_t* ContainerName(int32_t type) {
     }
 }
 
+constexpr int32_t kNamedExecutionType = 5;
+constexpr int32_t kTextCommand = 23;
+constexpr int32_t kActionAreasTable = 32;
+
+wxString Tr(const char* key) { return wxString::FromStdString(tr(key)); }
+
+void RunPlain(const wxString& command) { ExecuteCommandString(command, nullptr, 0, wxString()); }
+
 } // namespace
+
+wxString ObjectDisplayName(const TTesObjRef& action) {
+    if (action.IsEmpty()) return wxString();
+    if (action.GetInt(xn::ActionExecutionType) == kNamedExecutionType) return action.GetName().ToWx();
+    return BuildActionLabel(action);
+}
+
+wxString TextDisplayName(const TTesObjRef& text) {
+    if (text.IsEmpty()) return wxString();
+    return ObjectDisplayText(text.Get());
+}
+
+void OnActionAdded(const TTesObjRef& action) {
+    if (action.IsEmpty()) return;
+    TDefinitionNode* structure = FindActionStructure(action);
+    const TDefinitionAttribute* preset =
+        structure != nullptr ? structure->FindAttribute("defaultExecutionType") : nullptr;
+    const int32_t executionType = preset != nullptr && preset->kind == TDefinitionAttribute::kInt ? preset->intValue : -1;
+    RunPlain(wxString::Format(L"setValue(VActionExecutionType,%d,'%s')", executionType, IdText(action).wc_str()));
+    TTessarline* data = GetTessarline();
+    if (EditorOptions().AutoCreateTextActionPart && data != nullptr) {
+        // Written directly: undoing the action's creation takes the part with it.
+        TTesObjRef part = data->CreateObject(eActionParts, action, xn::ActionActionParts, true);
+        if (!part.IsEmpty()) {
+            part.SetInt(xn::ActionPartCommand, kTextCommand, 2);
+            part.SetLink(xn::ActionPartAltLink, data->GetGameObject().GetLink(xn::GameFirstCharacter), false);
+        }
+    }
+    RenameActionByLabel(action, 0, structure);
+}
+
+void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex) {
+    if (scene.IsEmpty()) return;
+    if (tableIndex == kActionAreasTable) {
+        RunPlain(wxString::Format(L"createObject(eActionAreas,'%s',VSceneActionAreas)", IdText(scene).wc_str()));
+        return;
+    }
+    const bool first = scene.GetListCount(xn::SceneWaySystems) == 0;
+    TScriptValue* result = nullptr;
+    const bool created =
+        ExecuteCommandString(wxString::Format(L"createObject(eWaySystems,'%s',VSceneWaySystems)", IdText(scene).wc_str()),
+                             &result, first ? 1 : 0, wxString()) &&
+        result != nullptr;
+    if (!first) return;
+    const TTesObjRef system = created ? result->GetObject() : TTesObjRef();
+    if (system.IsEmpty()) return;
+    const wxString where = Tr("Scene") + L" \"" + scene.GetName().ToWx() + L"\"";
+    const wxString caption = wxString::Format(Tr("CmdCreateObject%s%s").wc_str(), Tr("WaySystem").wc_str(), where.wc_str());
+    ExecuteCommandString(wxString::Format(L"setValue(VSceneCurrentWaySystem,'%s','%s')", IdText(system).wc_str(),
+                                          IdText(scene).wc_str()),
+                         nullptr, 2, caption);
+}
 
 void OnItemAdded(const TTesObjRef& item) {
     const TTesObjRef animation =

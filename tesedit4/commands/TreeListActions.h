@@ -6,7 +6,23 @@
 
 #include <cstdint>
 
+#include "platform/wxString.h"
+
 class TTesObjRef;
+
+// The row text of an action: its own name for execution type 5, else its
+// generated label.
+wxString ObjectDisplayName(const TTesObjRef& action);
+// The row text of a text object; empty for an empty handle.
+wxString TextDisplayName(const TTesObjRef& text);
+// A new action in an action list gets its structure's default execution
+// type, optionally a first text part, and its label as its name, all inside
+// the list's open group.
+void OnActionAdded(const TTesObjRef& action);
+// The add action of a scene's way-system tree: an action area for the
+// action-area entry (table 32), else a way system; a scene's first way
+// system becomes its current one in the same undo step.
+void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex);
 
 // Gives the new item a new animation as its ObjectAnimation, inside the
 // list's open group, which is captioned "CmdItemAdded".

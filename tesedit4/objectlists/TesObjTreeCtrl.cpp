@@ -12,11 +12,14 @@
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
+#include "objectlists/AudioAddMenu.h"
 #include "objectlists/FoldRegistry.h"
 #include "objectlists/PasteText.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/Log.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "window/Menu.h"
 #include "window/TesControl.h"
 
 #include <algorithm>
@@ -138,9 +141,13 @@ bool TesObjTreeCtrl::SetModel(const std::string& name) {
         orderAction = OnMoveDialogPart;
     } else if (name == "SceneWaySystems") {
         model = CreateSceneWaySystemsRoot(this, &imageList);
+        addAction = [](const TTesObjRef& scene, int32_t table, TesObjTreeLink*) { OnAddWaySystem(scene, table); };
     } else if (name == "AudioBusses" || name == "AudioBussesBusOnly" || name == "AudioBussesMixOnly") {
         const int32_t variant = name == "AudioBusses" ? 0 : name == "AudioBussesBusOnly" ? 1 : 2;
         model = CreateAudioBusRoot(this, &imageList, variant);
+        addAction = [this](const TTesObjRef& object, int32_t table, TesObjTreeLink* link) {
+            if (Menu* menu = OnAddAudioBus(object, table, link != nullptr ? link->field : -1)) ShowAddMenu(menu);
+        };
         deleteAction = OnDeleteAudioBus;
     } else {
         if (GetLogLevel() >= 1) Log(1, L"The model \"%s\" is not supported.", wxString::FromStdString(name).wc_str());
@@ -439,6 +446,25 @@ bool TesObjTreeCtrl::SetFilter(const std::string& text) {
 }
 
 // --- item commands ---
+
+void TesObjTreeCtrl::ShowAddMenu(Menu* menu) {
+    if (addMenu != nullptr) {
+        Detach(addMenu);
+        delete addMenu;
+    }
+    addMenu = menu;
+    if (menu == nullptr) return;
+    AddChild(menu);
+    const BaseContainer* base = GetBaseContainer();
+    const UiPoint pointer = base != nullptr ? base->GetPointerPosition() : UiPoint{0, 0};
+    int32_t left = 0;
+    int32_t top = 0;
+    LocalToScreen(left, top, false);
+    const auto row = float(GetRowHeight());
+    menu->SetRect({pointer.x - float(left), pointer.y - float(top) - row, 1, row});
+    Event open(kEventLeftDown, this);
+    menu->ProcessEvent(&open);
+}
 
 void TesObjTreeCtrl::OnAdd() {
     TesObjTreeItemData* data = DataOf(GetSelection());

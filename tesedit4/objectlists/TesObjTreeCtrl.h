@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+class Menu;
 class TDataLink;
 class TesObjectTree;
 
@@ -75,7 +76,12 @@ public:
     std::function<void(const TTesObjRef&, bool)> orderAction;
     std::vector<std::function<void(const TTesObjRef&, const wxString&)>> dropListeners;
 
+    // Takes the menu and opens it at the pointer, in place of the last one.
+    void ShowAddMenu(Menu* menu);
+    Menu* GetAddMenu() const { return addMenu; }
+
 private:
+    Menu* addMenu = nullptr; // a child while it exists
     TesObjectTree* objectTree = nullptr;
     TDataLink* dataLink = nullptr;
     TTesObjRef rootObject;

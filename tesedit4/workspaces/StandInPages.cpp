@@ -4,6 +4,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Container.h"
 #include "ui/toolkit/Label.h"
+#include "workspaces/SceneObjectsPage.h"
 
 namespace {
 
@@ -19,9 +20,12 @@ constexpr StandIn kStandIns[] = {
     {39, "#Plugins"},
 };
 
+constexpr int32_t kScenesWorkspace = 4;
+
 } // namespace
 
 Component* MakeStandInPage(int32_t workspace) {
+    if (workspace == kScenesWorkspace) return MakeSceneObjectsPage();
     for (const StandIn& standIn : kStandIns) {
         if (standIn.workspace != workspace) continue;
         auto* page = new Container("");

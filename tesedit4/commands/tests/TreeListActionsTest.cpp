@@ -2,8 +2,15 @@
 // audio busses and containers named and typed by their menu entry, again
 // after undo and redo.
 
+#include <map>
+
 #include "CommandsFixture.h"
 #include "commands/TreeListActions.h"
+#include "datalayer/ActionDefinitions.h"
+#include "datalayer/DefinitionFiles.h"
+#include "datalayer/EditorOptions.h"
+#include "datalayer/EditorTranslation.h"
+#include "lua/TCommandQueue.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
 #include "lua/TScriptValue.h"
@@ -77,6 +84,104 @@ TEST_F(TreeListActions, AudioObjectsAreNamedAndTypedByTheirEntry) {
     OnDeleteAudioBus(last);
     DispatchLinkEvents();
     EXPECT_NE(LastAudio(xn::GameAudioContainerLinks).GetRef(), last.GetRef());
+}
+
+// One structure for every action: new ones run when clicked (type 7).
+constexpr const char* kClickActions = R"(<Structures>
+  <Structure name="list"><Structure name="action"><Attribute name="filter" type="string"/>
+    <Attribute name="defaultExecutionType" type="int"/>
+    <Structure name="labels"><Structure name="label"><Attribute name="value" type="int"/></Structure></Structure></Structure></Structure>
+  <list name="Actions"><action name="any" filter="\eActions" defaultExecutionType="7"><labels name="labels">
+    <label name="#Click" value="7"/></labels></action></list></Structures>)";
+
+class ActionListHooks : public TreeListActions {
+protected:
+    void SetUp() override {
+        TreeListActions::SetUp();
+        std::string actions = kClickActions;
+        ASSERT_TRUE(LoadDefinitionText(ActionNodes(), ActionTemplates(), actions.data()));
+        SetTextLookup([](const std::string& key) { return key == "#Click_Name" ? std::string("on click") : key; });
+    }
+    void TearDown() override {
+        SetTextLookup(nullptr);
+        EditorOptions().AutoCreateTextActionPart = false;
+        ActionNodes().clear();
+        ActionTemplates().clear();
+        TreeListActions::TearDown();
+    }
+};
+
+TEST_F(ActionListHooks, RowTextsOfActionsAndTexts) {
+    TTesObjRef called = Make(eActions, "Called by others");
+    called.SetInt(xn::ActionExecutionType, 5, 0);
+    TTesObjRef clicked = Make(eActions, "old name");
+    clicked.SetInt(xn::ActionExecutionType, 7, 0);
+    EXPECT_EQ(ObjectDisplayName(called).ToUtf8(), "Called by others");
+    EXPECT_EQ(ObjectDisplayName(clicked).ToUtf8(), "on click");
+    EXPECT_TRUE(TextDisplayName(TTesObjRef()).IsEmpty());
+}
+
+TEST_F(ActionListHooks, ANewActionIsTypedNamedAndGivenItsTextPartInTheListsStep) {
+    TTesObjRef hero = Make(eCharacters, "Hero");
+    Game().SetLink(xn::GameFirstCharacter, hero, false);
+    for (const bool textPart : {false, true}) {
+        SCOPED_TRACE(textPart);
+        EditorOptions().AutoCreateTextActionPart = textPart;
+        const int32_t before = CommandQueue()->CurrentIndex();
+        TTesObjRef action = Created(L"createObject(eActions,'',VGameActions)", kMarkGroupStart);
+        ASSERT_FALSE(action.IsEmpty());
+        const TObjectId id = action.GetRef();
+        OnActionAdded(action);
+        CloseCommandGroup();
+        DispatchLinkEvents();
+        EXPECT_EQ(action.GetInt(xn::ActionExecutionType), 7);
+        EXPECT_STREQ(action.GetName().c_str(), "on click");
+        TObjectVector parts;
+        action.GetLinkObjects(xn::ActionActionParts, 1, parts);
+        ASSERT_EQ(parts.size(), textPart ? 1u : 0u);
+        if (textPart) {
+            EXPECT_EQ(parts[0].GetInt(xn::ActionPartCommand), 23);
+            EXPECT_EQ(parts[0].GetLink(xn::ActionPartAltLink), hero);
+        }
+        // One step: a single undo takes the action and all of it away.
+        ASSERT_TRUE(CommandQueue()->Undo());
+        DispatchLinkEvents();
+        TTesObjRef gone;
+        EXPECT_FALSE(root->FindObjectById(id, gone, false)) << "undo removes the new action";
+        EXPECT_EQ(CommandQueue()->CurrentIndex(), before);
+    }
+}
+
+TEST_F(TreeListActions, AScenesFirstWaySystemBecomesCurrentInTheSameStep) {
+    TTesObjRef scene = Make(eScenes, "Garden \"One\"");
+    const size_t start = Queued();
+    OnAddWaySystem(scene, eWaySystems);
+    DispatchLinkEvents();
+    const TTesObjRef first = scene.GetLink(xn::SceneCurrentWaySystem);
+    ASSERT_FALSE(first.IsEmpty());
+    const TObjectId firstId = first.GetRef();
+    EXPECT_EQ(scene.GetListCount(xn::SceneWaySystems), 1);
+    EXPECT_EQ(CommandQueue()->FindOpenGroup(), nullptr);
+    ASSERT_EQ(Queued(), start + 2);
+    EXPECT_NE(CommandQueue()->CommandAt(start + 1)->CallerCaption().ToUtf8().find("WaySystem"), std::string::npos);
+    // A second one leaves the current way system alone, as its own step.
+    OnAddWaySystem(scene, eWaySystems);
+    DispatchLinkEvents();
+    EXPECT_EQ(scene.GetListCount(xn::SceneWaySystems), 2);
+    EXPECT_EQ(scene.GetLink(xn::SceneCurrentWaySystem), first);
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(scene.GetListCount(xn::SceneWaySystems), 0) << "the first one and its link in one undo";
+    EXPECT_TRUE(scene.GetLink(xn::SceneCurrentWaySystem).IsEmpty());
+    ASSERT_TRUE(CommandQueue()->Redo());
+    DispatchLinkEvents();
+    EXPECT_EQ(scene.GetLink(xn::SceneCurrentWaySystem).GetRef(), firstId);
+    // The action-area entry adds an action area and nothing else.
+    OnAddWaySystem(scene, eActionAreas);
+    DispatchLinkEvents();
+    EXPECT_EQ(scene.GetListCount(xn::SceneActionAreas), 1);
+    EXPECT_EQ(scene.GetListCount(xn::SceneWaySystems), 1);
 }
 
 } // namespace

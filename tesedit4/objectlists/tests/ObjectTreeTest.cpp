@@ -10,6 +10,7 @@
 #include "objectlists/FoldRegistry.h"
 #include "objectlists/TesObjTreeCtrl.h"
 #include "platform/tests/LogCapture.h"
+#include "window/Menu.h"
 
 namespace {
 
@@ -216,6 +217,54 @@ TEST_F(ObjectTreeTest, ALockedBusKeepsTheOrderOfItsBusses) {
     tree->Select(Find("Inner B"));
     Key(kKeyUp, true);
     EXPECT_EQ(NewestCommand(), "changeOrder('up','" + FormatIdPair(b.GetRef()).ToUtf8() + "')");
+}
+
+// Adding in the audio trees opens the bus menu under the mix busses and
+// the container menu elsewhere; an entry makes its own kind of child.
+TEST_F(ObjectTreeTest, TheAudioTreesAddThroughTheirBusOrContainerMenu) {
+    ASSERT_TRUE(tree->SetModel("AudioBusses"));
+    tree->SetObject(game->GetGameObject());
+    struct Case {
+        int32_t field;
+        size_t entries;
+        const char* made;
+        int32_t type;
+    };
+    for (const Case& c : {Case{xn::GameAudioMixLinks, 2, "Mixer", 1}, Case{xn::GameAudioContainerLinks, 6, "Sound", 3}}) {
+        SCOPED_TRACE(c.made);
+        TObjectVector top;
+        game->GetGameObject().GetLinkObjects(c.field, 1, top);
+        ASSERT_FALSE(top.empty()) << "the demo has both kinds";
+        TreeItem* item = Find(top[0].GetName().c_str());
+        ASSERT_NE(item, nullptr);
+        tree->Select(item);
+        tree->OnAdd();
+        Menu* menu = tree->GetAddMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->GetEntries().size(), c.entries);
+        const int32_t before = top[0].GetListCount(xn::AudioBusLinks);
+        for (const auto& run : menu->Handlers(menu->GetEntries().front().id)) run();
+        DispatchLinkEvents();
+        TObjectVector children;
+        top[0].GetLinkObjects(xn::AudioBusLinks, 1, children);
+        ASSERT_EQ(int32_t(children.size()), before + 1);
+        EXPECT_STREQ(children.back().GetName().c_str(), c.made);
+        EXPECT_EQ(children.back().GetInt(xn::AudioBusType), c.type);
+    }
+}
+
+TEST_F(ObjectTreeTest, TheWaySystemEntryAddsAWaySystemToTheScene) {
+    ASSERT_TRUE(tree->SetModel("SceneWaySystems"));
+    TTesObjRef scene = Object(eScenes, 0);
+    tree->SetObject(scene);
+    TreeItem* systems = Find("WaySystems");
+    ASSERT_NE(systems, nullptr);
+    tree->Select(systems);
+    const int32_t before = scene.GetListCount(xn::SceneWaySystems);
+    tree->OnAdd();
+    DispatchLinkEvents();
+    EXPECT_EQ(scene.GetListCount(xn::SceneWaySystems), before + 1);
+    EXPECT_FALSE(scene.GetLink(xn::SceneCurrentWaySystem).IsEmpty());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 buttons and the logo) as PNG files, and the buttons again as SVG for scales
 other than 1, beside this script; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
-marks) in the skin's folder. The frame and check mark are skin 0's, linked.
+marks) and the object lists' row marks in the skin's folder. The frame and check mark are skin 0's, linked.
 They are simple enough to be made from code, so the
 skin carries no picture of unknown origin. Run it after changing a picture."""
 import os
@@ -60,7 +60,37 @@ def tree_open(x, y):
     return LIGHT if 3 <= y <= 6 and abs(x - 2.5) <= (6 - y) * 0.75 + 0.25 else CLEAR
 
 
+def has_border(x, y):
+    # 14 x 14: a polygon's outline, a diamond of 1 pixel lines.
+    return LIGHT if abs(abs(x - 6.5) + abs(y - 6.5) - 5.5) < 0.75 else CLEAR
+
+
+def has_image(x, y):
+    # 14 x 14: a framed picture with a filled hill.
+    frame = x in (1, 12) or y in (2, 11)
+    hill = 3 <= x <= 10 and 7 <= y <= 10 and y >= 10 - (3 - abs(x - 6.5))
+    return LIGHT if (1 <= x <= 12 and 2 <= y <= 11) and (frame or hill) else CLEAR
+
+
+def has_position(x, y):
+    # 14 x 14: a cross with a gap at its centre, the point a position names.
+    cross = (x in (6, 7) and (y <= 4 or y >= 9)) or (y in (6, 7) and (x <= 4 or x >= 9))
+    return LIGHT if cross else CLEAR
+
+
+def condition_linked(x, y):
+    # 14 x 14: two chain links side by side.
+    left = abs(((x - 4.5) / 3.5) ** 2 + ((y - 6.5) / 2.5) ** 2 - 1) < 0.45
+    right = abs(((x - 8.5) / 3.5) ** 2 + ((y - 6.5) / 2.5) ** 2 - 1) < 0.45
+    return LIGHT if left or right else CLEAR
+
+
 write_png(os.path.join(SKIN, "pattern.png"), 16, 16, pattern)
+# The status marks of the object lists' rows.
+write_png(os.path.join(SKIN, "has_border.png"), 14, 14, has_border)
+write_png(os.path.join(SKIN, "has_image.png"), 14, 14, has_image)
+write_png(os.path.join(SKIN, "has_position.png"), 14, 14, has_position)
+write_png(os.path.join(SKIN, "condition-linked.png"), 14, 14, condition_linked)
 write_png(os.path.join(SKIN, "treeclosed.png"), 6, 10, tree_closed)
 write_png(os.path.join(SKIN, "treeopen.png"), 6, 10, tree_open)
 
