@@ -7,7 +7,7 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "files/ProjectFiles.h"
+#include "data/store/TTessarline.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
@@ -85,12 +85,6 @@ int32_t PrimaryDisplayWidth() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return 0;
     return bounds.w;
-}
-
-void PushQuitEvent() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
 }
 
 } // namespace
@@ -188,7 +182,7 @@ void TMainFrame::Create() {
     shortcuts.push_back({true, false, false, kKeyA + ('y' - 'a'), [] {
                              if (CommandQueue() != nullptr) CommandQueue()->Redo();
                          }});
-    shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveGame(); }});
+    shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveCurrentGame(nullptr); }});
     if (root == nullptr) root = new BaseContainer;
     root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
     titleStyle = std::make_unique<ItemStyle>("title");
@@ -262,11 +256,12 @@ Component* TMainFrame::MakeMenuContent() {
         std::function<bool()> enabled;
     };
     const Item items[] = {
-        // Until the file dialogs exist, Load reads the open project's file again.
-        {"Load", [this] { LoadGame(projectPath, nullptr); }, [this] { return !projectPath.IsEmpty(); }},
-        {"Save", [this] { SaveGame(); }, [this] { return !projectPath.IsEmpty(); }},
-        {"Save As", [] {}, [] { return false; }},
-        {"Quit", [] { PushQuitEvent(); }, nullptr},
+        {"Load", [this] { LoadGame([this] { SwitchWorkspace(kGameWorkspace); }); }, nullptr},
+        {"Save", [this] { SaveCurrentGame(nullptr); }, nullptr},
+        {"Save As", [this] { SaveGameAs(nullptr); }, nullptr},
+        {"Save As Next", [this] { SaveGameAsSequence(nullptr); }, [this] { return !nextSequencePath.IsEmpty(); }},
+        {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
+        {"Quit", [this] { OnExitClick(); }, nullptr},
     };
     for (const Item& item : items) {
         auto* entry = new Label(item.text, "", "menu");
@@ -347,11 +342,6 @@ bool TMainFrame::IsTitleShown() const {
     return float(ScreenSize().width) / UiScale() > kUnscaledTitleLimit;
 }
 
-void TMainFrame::SetTitlePath(const wxString& path) {
-    titleText = ShownPathText(path.ToUtf8());
-    if (titleBuffer) titleBuffer->count = 0;
-}
-
 void TMainFrame::DrawTitle() {
     if (!IsTitleShown() || spacer == nullptr || titleStyle == nullptr || titleText.empty()) return;
     TFreetypeFont* font = titleStyle->font;
@@ -382,28 +372,6 @@ void TMainFrame::SwitchWorkspace(int32_t workspace) {
     root->SetNeedsLayout();
 }
 
-void TMainFrame::LoadGame(const wxString& path, const std::function<void(bool)>& done) {
-    TTessarline* data = GetTessarline();
-    bool loaded = data != nullptr && LoadProject(data, path, wxString(), 0, 2, nullptr, nullptr, nullptr);
-    if (!loaded && GetLogLevel() >= 0) Log(0, L"the project %ls could not be loaded", path.wc_str());
-    if (loaded) {
-        projectPath = path;
-        SetTitlePath(path);
-        // A new project starts without history and without old notices.
-        if (CommandQueue() != nullptr) CommandQueue()->Clear();
-        DiscardLinkNotifications();
-    }
-    if (done) done(loaded);
-}
-
-bool TMainFrame::SaveGame() {
-    TTessarline* data = GetTessarline();
-    if (data == nullptr || projectPath.IsEmpty()) return false;
-    const bool saved = SaveProject(data, projectPath, nullptr);
-    if (!saved && GetLogLevel() >= 0) Log(0, L"the project %ls could not be saved", projectPath.wc_str());
-    return saved;
-}
-
 bool TMainFrame::RunShortcut(const Event& event) {
     if (event.type != kEventKeyDown) return false;
     for (const ShortcutEntry& entry : shortcuts) {
@@ -422,8 +390,11 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
     if (root == nullptr) return false;
     if (event.type == kEventLayout) {
         root->SetNeedsLayout();
+        RefreshTitle();
         return true;
     }
+    // A job holds the data root: nothing else may run until it is done.
+    if (jobRunning) return true;
     if (RunShortcut(event)) return true;
     return root->ProcessEvent(&event);
 }
@@ -435,6 +406,8 @@ void TMainFrame::OnFrame() {
         root->Layout();
         root->UpdateSize();
     }
+    if (TTessarline* data = GetTessarline(); data != nullptr && !jobRunning && data->IsModified() != titleModified)
+        RefreshTitle();
     root->Draw();
     DrawTitle();
 }

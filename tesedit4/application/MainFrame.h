@@ -5,12 +5,13 @@
 // drawn over and that drags the window, the search box), the tab bar, the
 // page host with the current workspace's page and the status row with the
 // four colour-scheme buttons; the drop-down overlay with the File menu, the
-// skin with its scheme class, the open project (loaded and saved
-// synchronously) and the shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S
-// save). A scheme change rebuilds the widget tree; the old tree goes at the
+// skin with its scheme class, the open project's life (ProjectLifecycle.cpp:
+// loaded and saved in the background, the title, test runs of the player)
+// and the shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save). A scheme change rebuilds the widget tree; the old tree goes at the
 // next event, after the handler that asked for the change has returned.
 // UI thread only.
 
+#include "application/NavigationHistory.h"
 #include "platform/wxString.h"
 #include "window/TesWindow.h"
 
@@ -42,9 +43,10 @@ struct ShortcutEntry {
     std::function<void()> action;
 };
 
-// One tab: the workspace it shows.
+// One tab: the workspace it shows and the objects it showed.
 struct WorkspaceSlot {
     int32_t workspace = 0;
+    std::vector<HistoryEntry> history;
 };
 
 class TMainFrame : public TesWindow {
@@ -67,10 +69,37 @@ public:
     // Deletes the widget tree and the skin, while the renderer still exists;
     // the window stays.
     void ReleaseContent();
-    // Loads the project into the data root and calls done with the result;
-    // the undo history and the waiting notifications start afresh.
-    void LoadGame(const wxString& path, const std::function<void(bool)>& done);
-    bool SaveGame();
+    // --- The project's life; completions run on the UI thread, a cancelled
+    // question ends a chain without calling the rest ---
+    // True at once without unsaved changes; else Yes saves through Save As,
+    // No goes on, Cancel gives false.
+    void CanCloseGame(std::function<void(bool)> done);
+    // Asks to close, then for a file, then loads it; continuation on success.
+    void LoadGame(std::function<void()> continuation);
+    // Loads in the background. On success the project path (absolute,
+    // normalised), title, recent files, tree state, working directory and
+    // a fresh change state follow; on failure everything stays as it was.
+    void LoadGame(const wxString& path, std::function<void(bool)> done);
+    void SaveGame(const wxString& path, std::function<void(bool)> done);
+    // To the project path, or through Save As for a never-saved project.
+    void SaveCurrentGame(std::function<void(bool)> done);
+    void SaveGameAs(std::function<void(bool)> done);
+    void SaveGameAsSequence(std::function<void(bool)> done);
+    void UpdateTitle(const wxString& path, bool modified);
+    void RefreshTitle();
+    void OnExitClick();
+    void OnMSaveAndRunGameClick();
+    // Starts the player on the project, from the scene visited last when
+    // fromScene is set; a player that cannot start is reported.
+    void RunGame(bool fromScene = false);
+    void PrepareNextSequencePath();
+    void AddToHistory(const TTesObjRef& object);
+    bool IsJobRunning() const { return jobRunning; }
+    const wxString& GetNextSequencePath() const { return nextSequencePath; }
+    std::string extraPlayerOptions;
+    // The player's arguments of the last run that was tried.
+    std::vector<std::string> lastRunArguments;
+
     void SwitchWorkspace(int32_t workspace);
     const wxString& GetProjectPath() const { return projectPath; }
     int32_t GetCurrentWorkspace() const { return currentWorkspace; }
@@ -109,6 +138,11 @@ private:
     std::unique_ptr<GLCharBuffer> titleBuffer;
     std::unique_ptr<Skin> skin;
     wxString projectPath;
+    wxString titlePath;
+    wxString nextSequencePath;
+    bool titleModified = false;
+    bool jobRunning = false;
+    int32_t historyPosition = 0;
     int32_t currentWorkspace = 0;
     std::vector<WorkspaceSlot> tabs{WorkspaceSlot{}};
     size_t currentTab = 0;
@@ -120,7 +154,8 @@ private:
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);
-    void SetTitlePath(const wxString& path);
+    void ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail = "");
+    bool TitleFits(const std::string& text) const;
     void DrawTitle();
     void DeleteOldRoots();
     bool RunShortcut(const Event& event);
