@@ -390,7 +390,6 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
     if (root == nullptr) return false;
     if (event.type == kEventLayout) {
         root->SetNeedsLayout();
-        RefreshTitle();
         return true;
     }
     // A job holds the data root: nothing else may run until it is done.
@@ -405,6 +404,8 @@ void TMainFrame::OnFrame() {
     if (root->IsLayoutNeeded()) {
         root->Layout();
         root->UpdateSize();
+        // The spacer's width decides whether the whole path fits.
+        RefreshTitle();
     }
     if (TTessarline* data = GetTessarline(); data != nullptr && !jobRunning && data->IsModified() != titleModified)
         RefreshTitle();

@@ -15,6 +15,6 @@ std::string LastVisitedScene(const std::vector<HistoryEntry>& history) {
     std::string scene;
     for (const HistoryEntry& entry : history)
         if (!entry.object.IsNull() && entry.object.GetRef().tableIndex == kScenesTable)
-            scene = entry.object.GetName().ToStdString();
+            scene = entry.object.GetName().c_str();
     return scene;
 }

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr size_t kCountedDigits = 18;
+
 std::string Lower(std::string text) {
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
@@ -89,11 +91,11 @@ wxString NextSequencePath(const wxString& projectPath) {
         --digits;
     // A name of digits only keeps its first one as the prefix.
     if (digits == 0 && !name.empty()) digits = 1;
+    // Eighteen digits at most are counted; those before stay in the prefix.
+    if (name.size() - digits > kCountedDigits) digits = name.size() - kCountedDigits;
     const std::string prefix = name.substr(0, digits);
     const std::string tail = name.substr(digits);
-    // Eighteen digits at most are read: longer runs count from their end.
-    const std::string counted = tail.size() > 18 ? tail.substr(tail.size() - 18) : tail;
-    const long long number = counted.empty() ? 0 : std::stoll(counted);
+    const long long number = tail.empty() ? 0 : std::stoll(tail);
     char formatted[32];
     std::snprintf(formatted, sizeof formatted, "%04lld", number + 1);
     const std::string next = path.substr(0, nameStart) + prefix + formatted + path.substr(dot);

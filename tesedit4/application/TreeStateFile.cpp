@@ -11,8 +11,8 @@
 namespace {
 
 // One ";"-terminated field from pos: blanks and a sign allowed, digits up to
-// the first other character, 0 without digits. False when no ";" follows or
-// the number does not fit an int.
+// the first other character. False when no ";" follows, the field holds no
+// digits or the number does not fit an int: the reading ends there.
 bool NextNumber(const std::string& text, size_t& pos, int32_t& value) {
     const size_t end = text.find(';', pos);
     if (end == std::string::npos) return false;
@@ -21,6 +21,7 @@ bool NextNumber(const std::string& text, size_t& pos, int32_t& value) {
         ++i;
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i == end || text[i] < '0' || text[i] > '9') return false;
     int64_t number = 0;
     for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) {
         number = number * 10 + (text[i] - '0');

@@ -20,8 +20,9 @@ TreeNodeSets& ExpandedTreeNodes();
 
 wxString TreeStatePath(const wxString& projectPath);
 std::string FormatTreeState(const TreeNodeSets& sets);
-// Clears sets, then reads entries until no further number follows. A count
-// larger than the numbers that follow reads only those.
+// Clears sets, then reads entries until no further number follows; a field
+// without digits or outside the int range ends the reading. A count larger
+// than the numbers that follow reads only those.
 void ParseTreeState(const std::string& text, TreeNodeSets& sets);
 
 // Writes the sets; with nothing to write and no file yet, none is made. A

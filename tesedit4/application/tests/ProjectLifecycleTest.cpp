@@ -1,0 +1,323 @@
+// The main frame's project life with the work done at once (no worker): the
+// close question's three answers, loading a missing, a good and a broken
+// file, saving to the current, a new and an unwritable path, the title, and
+// the player started on the project with its arguments.
+
+#include "application/GuiLanguageTable.h"
+#include "application/MainFrame.h"
+#include "application/PathBoxDialog.h"
+#include "application/ProjectJobs.h"
+#include "application/RecentFiles.h"
+#include "application/WindowTitle.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "files/ProjectFiles.h"
+#include "platform/TConfigFile.h"
+#include "platform/TUtf8String.h"
+#include "platform/wxFileName.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/UiScale.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(TES_EDITOR_DATA) / ".." / "demo" / "game.ked";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void CollectTexts(Component& c, std::vector<std::string>& texts) {
+    if (auto* label = dynamic_cast<Label*>(&c)) texts.push_back(label->GetText());
+    if (auto* button = dynamic_cast<Button*>(&c)) texts.push_back(button->GetLabel());
+    if (auto* container = dynamic_cast<Container*>(&c))
+        for (Component* child : container->GetChildren())
+            CollectTexts(*child, texts);
+}
+
+Button* FindButton(Component& c, const std::string& text) {
+    if (auto* button = dynamic_cast<Button*>(&c); button != nullptr && button->GetLabel() == text) return button;
+    if (auto* container = dynamic_cast<Container*>(&c))
+        for (Component* child : container->GetChildren())
+            if (Button* found = FindButton(*child, text)) return found;
+    return nullptr;
+}
+
+class ProjectLifecycleTest : public ::testing::Test {
+protected:
+    TMainFrame* frame = nullptr;
+    std::optional<TConfigFile> settings;
+    TTessarlineGame data;
+    fs::path folder;
+    fs::path cwd = fs::current_path();
+    std::vector<FileChoice> choices;
+    // What the file question answers; empty: it is cancelled.
+    wxString answer;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        InstallProjectFormatHooks();
+        folder = fs::temp_directory_path() / ("h-life-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "project");
+        fs::copy_file(kDemo, folder / "project" / "game.ked");
+        settings.emplace(wxString::FromStdString((folder / "teseditor.ini").string()), false);
+        SetEditorSettings(&*settings);
+        SetTessarline(&data);
+        SetUiScale(1.0f);
+        SetFileChooser([this](BaseContainer*, const FileChoice& choice, std::function<void(const wxString&)> chosen) {
+            choices.push_back(choice);
+            if (answer.HasText()) chosen(answer);
+        });
+        frame = new TMainFrame;
+        ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
+        frame->ApplyUISettings();
+        frame->OnFrame();
+        data.SetModified(false);
+    }
+
+    void TearDown() override {
+        frame->ReleaseContent();
+        delete frame;
+        SDL_GL_DeleteContext(MainGlContext());
+        MainGlContext() = nullptr;
+        SetFileChooser(nullptr);
+        SetTessarline(nullptr);
+        SetEditorSettings(nullptr);
+        SDL_Quit();
+        fs::current_path(cwd);
+        fs::remove_all(folder);
+    }
+
+    wxString Path(const std::string& name) const { return wxString::FromStdString((folder / name).string()); }
+
+    Dialog* TopDialog() const {
+        const auto& overlays = frame->GetRoot()->GetOverlays();
+        for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+            if (auto* dialog = dynamic_cast<Dialog*>(*it)) return dialog;
+        return nullptr;
+    }
+
+    std::vector<std::string> TopTexts() const {
+        std::vector<std::string> texts;
+        if (Dialog* dialog = TopDialog()) {
+            texts.push_back(dialog->GetTitle());
+            CollectTexts(*dialog, texts);
+        }
+        return texts;
+    }
+
+    void CloseTop() {
+        if (Dialog* dialog = TopDialog()) frame->GetRoot()->RemoveOverlay(dialog);
+    }
+
+    // Loads the copy of the demo and waits for nothing: the work runs at once.
+    void LoadDemo() {
+        int calls = 0;
+        frame->LoadGame(Path("project//game.ked"), [&](bool ok) {
+            ++calls;
+            EXPECT_TRUE(ok);
+        });
+        ASSERT_EQ(calls, 1);
+    }
+};
+
+TEST_F(ProjectLifecycleTest, TheCloseQuestionAsksOnlyWithChangesAndEachAnswerDoesItsPart) {
+    std::vector<bool> results;
+    frame->CanCloseGame([&](bool go) { results.push_back(go); });
+    EXPECT_EQ(results, std::vector<bool>{true}) << "unmodified: no question";
+    EXPECT_EQ(TopDialog(), nullptr);
+    struct Case {
+        const char* button;
+        std::vector<bool> results;
+        size_t saveAsQuestions;
+    };
+    // Yes always goes through Save As; cancelled there, the action is dropped.
+    const Case cases[] = {{"#ButtonYes", {}, 1}, {"#ButtonNo", {true}, 0}, {"#Cancel", {false}, 0}};
+    for (const Case& c : cases) {
+        data.SetModified(true);
+        results.clear();
+        choices.clear();
+        frame->CanCloseGame([&](bool go) { results.push_back(go); });
+        Dialog* question = TopDialog();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->GetTitle(), TranslateText("#TitleCanCloseGame"));
+        Button* button = FindButton(*question, TranslateText(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        for (auto& click : button->clickHandlers)
+            click();
+        EXPECT_EQ(results, c.results) << c.button;
+        ASSERT_EQ(choices.size(), c.saveAsQuestions) << c.button;
+        if (!choices.empty()) EXPECT_TRUE(choices[0].save);
+        CloseTop();
+    }
+}
+
+TEST_F(ProjectLifecycleTest, AMissingFileIsReportedAtOnceAndChangesNothing) {
+    LoadDemo();
+    const wxString path = frame->GetProjectPath();
+    const std::string title = frame->GetTitleText();
+    std::vector<bool> results;
+    frame->LoadGame(Path("project/missing.ked"), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    const std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TranslateText("#TitleLoadFailed"));
+    EXPECT_EQ(texts[1], TranslateText("#MsgFileNotExists"));
+    EXPECT_EQ(frame->GetProjectPath(), path);
+    EXPECT_EQ(frame->GetTitleText(), title);
+}
+
+TEST_F(ProjectLifecycleTest, ALoadNormalisesThePathAndSetsTitleRecentFilesAndFolder) {
+    LoadDemo();
+    const std::string expected = (folder / "project" / "game.ked").string();
+    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), expected);
+    EXPECT_EQ(frame->GetTitleText(), expected) << "an ordinary project, unmodified";
+    EXPECT_EQ(LastOpenedFiles(*settings).at(0).ToUtf8(), expected);
+    EXPECT_EQ(fs::current_path(), folder / "project");
+    EXPECT_EQ(frame->GetNextSequencePath().ToUtf8(), (folder / "project" / "game0001.ked").string());
+    EXPECT_FALSE(data.IsModified());
+}
+
+TEST_F(ProjectLifecycleTest, AFailedLoadKeepsTheEditedProjectAndASaveWritesItToItsOwnPath) {
+    LoadDemo();
+    const fs::path own = folder / "project" / "game.ked";
+    ASSERT_TRUE(data.GetGameObject().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Edited Demo"), 0));
+    data.SetModified(true);
+    frame->RefreshTitle();
+    ASSERT_EQ(frame->GetTitleText().back(), '*');
+    const std::string whole = Bytes(own);
+    const fs::path broken = folder / "broken.ked";
+    {
+        std::ofstream out(broken, std::ios::binary);
+        out << whole.substr(0, whole.size() / 2);
+    }
+    const std::string damaged = Bytes(broken);
+    std::vector<bool> results;
+    frame->LoadGame(wxString::FromStdString(broken.string()), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    const std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], TranslateText("#MsgLoadFailed"));
+    CloseTop();
+    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), own.string());
+    EXPECT_EQ(frame->GetTitleText().back(), '*');
+    EXPECT_TRUE(data.IsModified());
+    EXPECT_EQ(fs::current_path(), folder / "project");
+    EXPECT_STREQ(data.GetGameObject().GetString(xn::GameGameName).c_str(), "Edited Demo");
+    results.clear();
+    frame->SaveCurrentGame([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(choices.empty()) << "a saved project saves without a question";
+    EXPECT_EQ(Bytes(broken), damaged);
+    EXPECT_TRUE(fs::exists(folder / "project" / "game.ked.bak"));
+    TTessarlineGame check;
+    ASSERT_TRUE(LoadProject(&check, wxString::FromStdString(own.string()), wxString(), 0, 2, nullptr, nullptr,
+                            nullptr));
+    EXPECT_STREQ(check.GetGameObject().GetString(xn::GameGameName).c_str(), "Edited Demo");
+    EXPECT_EQ(frame->GetTitleText(), own.string());
+}
+
+TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChangesNothing) {
+    std::vector<bool> results;
+    frame->SaveCurrentGame([&](bool ok) { results.push_back(ok); });
+    ASSERT_EQ(choices.size(), 1u) << "never saved: Save As asks";
+    EXPECT_TRUE(choices[0].save);
+    EXPECT_TRUE(results.empty()) << "cancelled: nothing follows";
+    LoadDemo();
+    const wxString path = frame->GetProjectPath();
+    const std::string title = frame->GetTitleText();
+    frame->SaveGame(Path("no such folder/x.ked"), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    const std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TranslateText("#TitleSaveFailed"));
+    EXPECT_EQ(texts[1], TranslateText("#MsgSaveFailed"));
+    CloseTop();
+    EXPECT_EQ(frame->GetProjectPath(), path);
+    EXPECT_EQ(frame->GetTitleText(), title);
+    answer = Path("copy.ked");
+    results.clear();
+    frame->SaveGameAs([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(frame->GetProjectPath(), answer);
+    EXPECT_EQ(LastOpenedFiles(*settings).at(0), answer);
+    EXPECT_TRUE(fs::exists(folder / "copy.ked"));
+    results.clear();
+    frame->SaveGameAsSequence([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(fs::exists(folder / "copy0001.ked"));
+    EXPECT_EQ(frame->GetNextSequencePath(), Path("copy0002.ked"));
+}
+
+TEST(WindowTitle, PathTypeAndChangesMakeTheTitle) {
+    struct Case {
+        int32_t type;
+        bool modified;
+        bool fits;
+        const char* title;
+    };
+    const Case cases[] = {
+        {0, false, true, "/games/adv.ked [master]"}, {1, false, true, "/games/adv.ked [team]"},
+        {2, true, true, "/games/adv.ked*"},          {-1, false, true, "/games/adv.ked"},
+        {1, true, false, "adv.ked [team]*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComposeWindowTitle(wxString(L"/games//adv.ked"), c.type, c.modified,
+                                     [&](const std::string&) { return c.fits; }),
+                  c.title);
+}
+
+TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsReported) {
+    LoadDemo();
+    const fs::path editor = folder / "my editor";
+    fs::create_directories(editor);
+    SetEditorBasePath(wxString::FromStdString(editor.string()));
+    frame->RunGame();
+    EXPECT_EQ(frame->lastRunArguments.front(), (editor / "tesplayer").string());
+    std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TranslateText("#TitleRunFailed"));
+    EXPECT_EQ(texts[1].rfind(TranslateText("#MsgRunFailed"), 0), 0u) << texts[1];
+    CloseTop();
+    const fs::path record = folder / "args.txt";
+    {
+        std::ofstream script(editor / "tesplayer");
+        script << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << record.string() << ".tmp' && mv '"
+               << record.string() << ".tmp' '" << record.string() << "'\n";
+    }
+    ::chmod((editor / "tesplayer").c_str(), 0755);
+    frame->extraPlayerOptions = "-deb 127.0.0.1:40001 -prof frame ";
+    frame->RunGame();
+    EXPECT_EQ(TopDialog(), nullptr) << "a run that started shows nothing";
+    std::string text;
+    for (int i = 0; i < 250 && text.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        text = Bytes(record);
+    }
+    EXPECT_EQ(text, "[-w]\n[-deb]\n[127.0.0.1:40001]\n[-prof]\n[frame]\n[" + frame->GetProjectPath().ToUtf8() + "]\n");
+    frame->RunGame();
+    EXPECT_EQ(frame->lastRunArguments.size(), 3u) << "the profiler's options were for one run";
+    SetEditorBasePath(wxString(L"/"));
+}
+
+} // namespace
