@@ -28,8 +28,22 @@ constexpr float kSegmentsFrom = 0.99f;
 
 } // namespace
 
-TShader* RingShader() {
+namespace {
+
+TShader*& TheRingShader() {
     static TShader* shader = nullptr;
+    return shader;
+}
+
+} // namespace
+
+void ReleaseRingShader() {
+    delete TheRingShader();
+    TheRingShader() = nullptr;
+}
+
+TShader* RingShader() {
+    TShader*& shader = TheRingShader();
     TGraphicsSubSystem* graphics = GetGraphicsSubSystem();
     if (shader == nullptr && graphics != nullptr) shader = graphics->CreateShader();
     if (shader == nullptr) return nullptr;
@@ -49,7 +63,8 @@ DlgLoadSaveProgress::DlgLoadSaveProgress() : Dialog("") {
 }
 
 DlgLoadSaveProgress::~DlgLoadSaveProgress() {
-    if (worker) worker->Wait();
+    // Closed before its final event (the program quits): the job ends first.
+    if (running) worker->Wait();
 }
 
 void DlgLoadSaveProgress::Start(TTessarline* root, const wxString& path, bool load,

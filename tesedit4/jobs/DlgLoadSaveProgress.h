@@ -43,3 +43,5 @@ private:
 
 // The shader of every ring, made on the first draw; null without a back end.
 TShader* RingShader();
+// Deletes it while its context lives (tests that make and drop contexts).
+void ReleaseRingShader();
