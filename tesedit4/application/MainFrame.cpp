@@ -361,6 +361,8 @@ void TMainFrame::SwitchWorkspace(int32_t workspace) {
     currentWorkspace = workspace;
     tabs[currentTab].workspace = workspace;
     if (page != nullptr) {
+        // Out of the sizer too: its item would point at the deleted page.
+        static_cast<AlignSizer*>(content->GetSizer())->Clear();
         content->Detach(page);
         delete page;
     }

@@ -21,7 +21,7 @@ PathBoxDialog::PathBoxDialog(const std::string& title, const wxString& startPath
     column->Add(box, -1, 0);
     auto* row = new AlignSizer(0);
     column->AddSizer(row, -1, 0);
-    auto* ok = new Button(TranslateText("#ButtonOK"));
+    auto* ok = new Button(TranslateText("#OK"));
     ok->clickHandlers.push_back([this] { Confirm(); });
     row->Add(ok, -1, 0);
     auto* cancel = new Button(TranslateText("#Cancel"));

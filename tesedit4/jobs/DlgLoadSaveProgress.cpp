@@ -104,7 +104,7 @@ void DlgLoadSaveProgress::Draw() {
     width = 2 * kHalfSide;
     height = 2 * kHalfSide;
     if (TRenderer* renderer = GetRenderer()) renderer->FillRect(TRect(0, 0, int32_t(w), int32_t(h)), 0, kDim);
-    if (Skin* skin = CurrentSkin()) skin->DrawPicture(x, y, "logo.png", 0xffffff);
+    if (Skin* skin = CurrentSkin()) skin->DrawPicture(x, y, "png/logo.png", 0xffffff);
     lastProgress = LoadSaveFraction;
     DrawRing(x, y, s, lastProgress);
 }

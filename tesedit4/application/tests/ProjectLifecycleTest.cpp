@@ -9,6 +9,7 @@
 #include "application/ProjectJobs.h"
 #include "application/RecentFiles.h"
 #include "application/WindowTitle.h"
+#include "application/WorkspacePages.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -267,6 +268,17 @@ TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChanges
     EXPECT_EQ(results, std::vector<bool>{true});
     EXPECT_TRUE(fs::exists(folder / "copy0001.ked"));
     EXPECT_EQ(frame->GetNextSequencePath(), Path("copy0002.ked"));
+}
+
+TEST_F(ProjectLifecycleTest, OpeningTheShownWorkspaceAgainReplacesItsPageWhole) {
+    // The Load command's continuation opens the Game page even when it shows.
+    SetWorkspacePageFactory([](int32_t) { return new Container(""); });
+    frame->SwitchWorkspace(-1);
+    frame->OnFrame();
+    frame->SwitchWorkspace(-1);
+    frame->GetRoot()->SetNeedsLayout();
+    frame->OnFrame();
+    SetWorkspacePageFactory(nullptr);
 }
 
 TEST(WindowTitle, PathTypeAndChangesMakeTheTitle) {
