@@ -55,6 +55,7 @@ void Remember(const wxString& path) {
 } // namespace
 
 void TMainFrame::ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail) {
+    SetDialogButtonTexts(TranslateText("#OK"), TranslateText("#ButtonYes"), TranslateText("#ButtonNo"));
     auto* box = new MessageDialog(TranslateText(textKey) + detail, TranslateText(titleKey), false);
     box->ShowModal(root, nullptr);
 }
