@@ -28,7 +28,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -330,6 +333,71 @@ TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsR
     frame->RunGame();
     EXPECT_EQ(frame->lastRunArguments.size(), 3u) << "the profiler's options were for one run";
     SetEditorBasePath(wxString(L"/"));
+}
+
+// The player's process: the runtime folder's tesplayer with the project among
+// its arguments; 0 when none runs (an ended one left unreaped counts as gone).
+pid_t FindPlayer(const std::string& program, const std::string& project) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string cmdline = Bytes(entry.path() / "cmdline");
+        std::vector<std::string> args;
+        for (size_t start = 0; start < cmdline.size();) {
+            const size_t end = cmdline.find('\0', start);
+            args.push_back(cmdline.substr(start, end - start));
+            start = end == std::string::npos ? cmdline.size() : end + 1;
+        }
+        if (args.empty() || args[0] != program) continue;
+        if (std::find(args.begin(), args.end(), project) == args.end()) continue;
+        const std::string stat = Bytes(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') continue;
+        return pid_t(std::stol(name));
+    }
+    return 0;
+}
+
+TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysUntilItIsEnded) {
+    fs::copy(kDemo.parent_path(), folder / "demo", fs::copy_options::recursive);
+    int calls = 0;
+    frame->LoadGame(wxString::FromStdString((folder / "demo" / "game.ked").string()), [&](bool ok) {
+        ++calls;
+        EXPECT_TRUE(ok);
+    });
+    ASSERT_EQ(calls, 1);
+    const fs::path home = folder / "home";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    ::setenv("TESSARLINE_NO_MESSAGE_BOX", "1", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Mesa's lifelong allocations are no leak of the player's.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string kept = sanitizer != nullptr ? sanitizer : "";
+    ::setenv("ASAN_OPTIONS", (kept + ":detect_leaks=0").c_str(), 1);
+    SetEditorBasePath(wxString::FromCStr(TES_RUNTIME));
+    frame->OnMSaveAndRunGameClick();
+    ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    SetEditorBasePath(wxString(L"/"));
+    ASSERT_EQ(TopDialog(), nullptr) << "the player started";
+    const std::string program = frame->lastRunArguments.front();
+    const std::string project = frame->GetProjectPath().ToUtf8();
+    EXPECT_EQ(frame->lastRunArguments, (std::vector<std::string>{program, "-w", project}));
+    const fs::path log = home / "Tessarline" / "Tessarline Demo" / "messages.log";
+    pid_t player = 0;
+    std::string text;
+    for (int i = 0; i < 600 && text.find("Demo start action: done after a pause") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        text = Bytes(log);
+        if (player == 0) player = FindPlayer(program, project);
+    }
+    ASSERT_NE(player, 0) << "no player process on " << project;
+    EXPECT_NE(text.find("Demo start action: the garden opens"), std::string::npos) << text;
+    EXPECT_NE(text.find("Demo start action: done after a pause"), std::string::npos) << text;
+    ::kill(player, SIGTERM);
+    for (int i = 0; i < 300 && FindPlayer(program, project) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(FindPlayer(program, project), 0) << "the player ended";
 }
 
 } // namespace
