@@ -1,6 +1,7 @@
 #include "application/MainFrame.h"
 
 #include "application/EditorUiScale.h"
+#include "application/FirstFrameSignal.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/SearchReindex.h"
 #include "application/WorkspacePages.h"
@@ -401,6 +402,7 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
 }
 
 void TMainFrame::OnFrame() {
+    NoteFrameStart();
     if (root == nullptr) return;
     // Layout finds the minimum sizes, UpdateSize arranges the children.
     if (root->IsLayoutNeeded()) {
