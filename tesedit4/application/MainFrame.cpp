@@ -2,6 +2,7 @@
 
 #include "application/EditorUiScale.h"
 #include "application/FirstFrameSignal.h"
+#include "application/GuiLanguageTable.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/SearchReindex.h"
 #include "application/WorkspacePages.h"
@@ -131,6 +132,7 @@ void TMainFrame::ReleaseContent() {
     spacer = nullptr;
     workspaceBar = nullptr;
     menuOverlay = nullptr;
+    sequenceSaveLabel = nullptr;
     searchBox = nullptr;
     tabBar = nullptr;
     content = nullptr;
@@ -260,12 +262,12 @@ Component* TMainFrame::MakeMenuContent() {
         {"Load", [this] { LoadGame([this] { SwitchWorkspace(kGameWorkspace); }); }, nullptr},
         {"Save", [this] { SaveCurrentGame(nullptr); }, nullptr},
         {"Save As", [this] { SaveGameAs(nullptr); }, nullptr},
-        {"Save As Next", [this] { SaveGameAsSequence(nullptr); }, [this] { return !nextSequencePath.IsEmpty(); }},
+        {"#SaveGameAsSeq", [this] { SaveGameAsSequence(nullptr); }, [this] { return !nextSequencePath.IsEmpty(); }},
         {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
         {"Quit", [this] { OnExitClick(); }, nullptr},
     };
     for (const Item& item : items) {
-        auto* entry = new Label(item.text, "", "menu");
+        auto* entry = new Label(TranslateText(item.text), "", "menu");
         std::function<void()> action = item.action;
         entry->clickHandlers.push_back([this, action] {
             if (menuOverlay != nullptr) menuOverlay->Close();
@@ -277,7 +279,9 @@ Component* TMainFrame::MakeMenuContent() {
             entry->hasEnableCondition = true;
         }
         rows->Add(entry, -1, 0);
+        if (std::string(item.text) == "#SaveGameAsSeq") sequenceSaveLabel = entry;
     }
+    PrepareNextSequencePath();
     return panel;
 }
 

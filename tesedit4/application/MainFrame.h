@@ -27,6 +27,7 @@ class Container;
 class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
+class Label;
 class MenuOverlayHandler;
 class Skin;
 class StatusBar;
@@ -127,6 +128,8 @@ private:
     int32_t menuButtonId = -1;
     bool menuButtonClosed = false;
     MenuOverlayHandler* menuOverlay = nullptr;
+    // The menu entry of the next numbered save, named after its file.
+    Label* sequenceSaveLabel = nullptr;
     TextBox* searchBox = nullptr;
     TabBar* tabBar = nullptr;
     Container* content = nullptr;

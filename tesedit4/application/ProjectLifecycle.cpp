@@ -11,17 +11,21 @@
 #include "application/SearchReindex.h"
 #include "application/TreeStateFile.h"
 #include "application/WindowTitle.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/NotifyingOperations.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "platform/wxFileName.h"
+#include "render/renderer/TRenderer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/ItemStyle.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiScale.h"
 
 #include <SDL.h>
@@ -117,6 +121,9 @@ void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) 
         UpdateTitle(full, false);
         ReadTreeStateFile(full, ExpandedTreeNodes());
         QueueSearchReindex(TObjectId(-2, -2));
+        if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
+            renderer->SetNearestNeighbour(
+                GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
         if (done) done(true);
         // Every bound control refreshes, the old project's commands go.
         AnnounceNewGame();
@@ -224,6 +231,8 @@ void TMainFrame::RunGame(bool fromScene) {
 
 void TMainFrame::PrepareNextSequencePath() {
     nextSequencePath = NextSequencePath(projectPath);
+    if (sequenceSaveLabel != nullptr)
+        sequenceSaveLabel->SetText(SequenceSaveLabel(TranslateText("#SaveGameAsSeq"), nextSequencePath));
 }
 
 void TMainFrame::AddToHistory(const TTesObjRef& object) {
