@@ -20,6 +20,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiScale.h"
 
@@ -282,6 +283,34 @@ TEST_F(ProjectLifecycleTest, OpeningTheShownWorkspaceAgainReplacesItsPageWhole) 
     frame->GetRoot()->SetNeedsLayout();
     frame->OnFrame();
     SetWorkspacePageFactory(nullptr);
+}
+
+TEST_F(ProjectLifecycleTest, WhileAJobHoldsTheRootNoShortcutOrCommandRuns) {
+    LoadDemo();
+    std::vector<LoadSaveJob> jobs;
+    SetLoadSaveJobStarter([&](LoadSaveJob job) { jobs.push_back(std::move(job)); });
+    Event save(kEventKeyDown, nullptr);
+    save.ctrl = true;
+    save.key = kKeyA + ('s' - 'a');
+    frame->ProcessFrameEvent(save);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(frame->IsJobRunning());
+    EXPECT_TRUE(IsDataRootBusy());
+    // Keys, a second save and a load wait for the job.
+    frame->ProcessFrameEvent(save);
+    frame->SaveCurrentGame(nullptr);
+    frame->LoadGame(frame->GetProjectPath(), nullptr);
+    EXPECT_EQ(jobs.size(), 1u);
+    jobs[0].workDone();
+    EXPECT_FALSE(IsDataRootBusy());
+    jobs[0].done(true);
+    EXPECT_FALSE(frame->IsJobRunning());
+    frame->ProcessFrameEvent(save);
+    EXPECT_EQ(jobs.size(), 2u);
+    jobs[1].workDone();
+    jobs[1].done(false);
+    SetLoadSaveJobStarter(nullptr);
+    CloseTop();
 }
 
 TEST(WindowTitle, PathTypeAndChangesMakeTheTitle) {
