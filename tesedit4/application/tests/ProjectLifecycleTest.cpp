@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -387,31 +388,27 @@ pid_t FindPlayer(const std::string& program, const std::string& project) {
     return 0;
 }
 
-TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysUntilItIsEnded) {
+// Loads a copy of the demo, runs Save and Run with the runtime folder as the
+// editor's, waits for the player's start-action lines and ends it; empty when
+// all went as it should, else what did not.
+std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
     fs::copy(kDemo.parent_path(), folder / "demo", fs::copy_options::recursive);
-    int calls = 0;
-    frame->LoadGame(wxString::FromStdString((folder / "demo" / "game.ked").string()), [&](bool ok) {
-        ++calls;
-        EXPECT_TRUE(ok);
-    });
-    ASSERT_EQ(calls, 1);
+    bool loaded = false;
+    frame.LoadGame(wxString::FromStdString((folder / "demo" / "game.ked").string()),
+                   [&](bool ok) { loaded = ok; });
+    if (!loaded) return "the demo did not load";
     const fs::path home = folder / "home";
     ::setenv("XDG_DATA_HOME", home.c_str(), 1);
     ::setenv("TESSARLINE_NO_MESSAGE_BOX", "1", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // Mesa's lifelong allocations are no leak of the player's.
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    const std::string kept = sanitizer != nullptr ? sanitizer : "";
-    ::setenv("ASAN_OPTIONS", (kept + ":detect_leaks=0").c_str(), 1);
+    ::setenv("ASAN_OPTIONS", (std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
     SetEditorBasePath(wxString::FromCStr(TES_RUNTIME));
-    frame->OnMSaveAndRunGameClick();
-    ::setenv("ASAN_OPTIONS", kept.c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
-    SetEditorBasePath(wxString(L"/"));
-    ASSERT_EQ(TopDialog(), nullptr) << "the player started";
-    const std::string program = frame->lastRunArguments.front();
-    const std::string project = frame->GetProjectPath().ToUtf8();
-    EXPECT_EQ(frame->lastRunArguments, (std::vector<std::string>{program, "-w", project}));
+    frame.OnMSaveAndRunGameClick();
+    const std::string program = frame.lastRunArguments.front();
+    const std::string project = frame.GetProjectPath().ToUtf8();
+    if (frame.lastRunArguments != std::vector<std::string>{program, "-w", project}) return "unexpected arguments";
     const fs::path log = home / "Tessarline" / "Tessarline Demo" / "messages.log";
     pid_t player = 0;
     std::string text;
@@ -420,13 +417,31 @@ TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysU
         text = Bytes(log);
         if (player == 0) player = FindPlayer(program, project);
     }
-    ASSERT_NE(player, 0) << "no player process on " << project;
-    EXPECT_NE(text.find("Demo start action: the garden opens"), std::string::npos) << text;
-    EXPECT_NE(text.find("Demo start action: done after a pause"), std::string::npos) << text;
+    if (player == 0) return "no player process on " + project;
+    if (text.find("Demo start action: the garden opens") == std::string::npos ||
+        text.find("Demo start action: done after a pause") == std::string::npos)
+        return "the player's log lacks the start actions:\n" + text;
     ::kill(player, SIGTERM);
     for (int i = 0; i < 300 && FindPlayer(program, project) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(FindPlayer(program, project), 0) << "the player ended";
+    if (FindPlayer(program, project) != 0) return "the player did not end";
+    return "";
+}
+
+TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysUntilItIsEnded) {
+    // A player on the test's display leaves allocations in the test
+    // process's display libraries that the leak check, once SDL has unloaded
+    // them, can neither name nor suppress: the run happens in a child process
+    // that ends without the check.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string why = RunRealPlayer(*frame, folder);
+            if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+            std::fflush(stderr);
+            std::_Exit(why.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
