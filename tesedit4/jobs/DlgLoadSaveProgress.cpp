@@ -7,6 +7,7 @@
 #include "render/backend/TBuffer.h"
 #include "render/backend/TGraphicsSubSystem.h"
 #include "render/backend/TShader.h"
+#include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
 #include "render/shaders/ShaderText.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -25,6 +26,7 @@ constexpr float kInnerRadius = 70;
 constexpr float kMargin = 30;
 constexpr float kFactor = -10;
 constexpr float kSegmentsFrom = 0.99f;
+const char* const kLogo = "png/logo.png";
 
 } // namespace
 
@@ -104,9 +106,21 @@ void DlgLoadSaveProgress::Draw() {
     width = 2 * kHalfSide;
     height = 2 * kHalfSide;
     if (TRenderer* renderer = GetRenderer()) renderer->FillRect(TRect(0, 0, int32_t(w), int32_t(h)), 0, kDim);
-    if (Skin* skin = CurrentSkin()) skin->DrawPicture(x, y, "png/logo.png", 0xffffff);
+    DrawLogo(s);
     lastProgress = LoadSaveFraction;
     DrawRing(x, y, s, lastProgress);
+}
+
+// The skin's logo in the middle of the ring's square: a logo of the
+// square's size fills it, a smaller one is not left in its corner.
+void DlgLoadSaveProgress::DrawLogo(float s) {
+    Skin* skin = CurrentSkin();
+    if (skin == nullptr) return;
+    TPictureIO* logo = skin->GetPicture(kLogo);
+    if (logo == nullptr) return;
+    const float side = 2 * kHalfSide * s;
+    skin->DrawPicture(x + (side - float(logo->GetWidth()) * s) / 2, y + (side - float(logo->GetHeight()) * s) / 2,
+                      kLogo, 0xffffff);
 }
 
 void DlgLoadSaveProgress::DrawRing(float left, float top, float s, float p) {

@@ -38,6 +38,7 @@ private:
     float lastProgress = 1.0f;
     bool running = false;
 
+    void DrawLogo(float scale);
     void DrawRing(float x, float y, float scale, float progress);
 };
 
