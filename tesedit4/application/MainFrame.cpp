@@ -11,7 +11,6 @@
 #include "datalayer/TDataLink.h"
 #include "data/store/TTessarline.h"
 #include "lua/TCommandQueue.h"
-#include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
