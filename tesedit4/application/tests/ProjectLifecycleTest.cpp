@@ -418,14 +418,17 @@ std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
         if (player == 0) player = FindPlayer(program, project);
     }
     if (player == 0) return "no player process on " + project;
+    std::string why;
     if (text.find("Demo start action: the garden opens") == std::string::npos ||
         text.find("Demo start action: done after a pause") == std::string::npos)
-        return "the player's log lacks the start actions:\n" + text;
+        why = "the player's log lacks the start actions:\n" + text;
     ::kill(player, SIGTERM);
     for (int i = 0; i < 300 && FindPlayer(program, project) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (FindPlayer(program, project) != 0) return "the player did not end";
-    return "";
+    if (FindPlayer(program, project) == 0) return why;
+    // Nothing a test starts stays behind.
+    ::kill(player, SIGKILL);
+    return why + "the player did not end on SIGTERM";
 }
 
 TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysUntilItIsEnded) {
