@@ -47,7 +47,7 @@ tsan_build() {
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_toolkit_thread_tests tes_sound_thread_tests tes_sound_movie_thread_tests tes_debug_thread_tests \
-      tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests
+      tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests
 }
 phase "TSan build" tsan_build
 # The binary project's loaders once more as shipped (optimized, no
@@ -81,7 +81,7 @@ phase tests xvfb-run -a -s "-screen 0 1280x720x24" \
   status=$?
 tsan_tests() {
   local status=0
-  ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^(tes_render_preloader_tests|tes_toolkit_thread_tests|tes_sound_thread_tests|tes_sound_movie_thread_tests|tes_debug_thread_tests|tes_orlin_services_thread_tests)$' \
+  ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^(tes_render_preloader_tests|tes_toolkit_thread_tests|tes_sound_thread_tests|tes_sound_movie_thread_tests|tes_debug_thread_tests|tes_orlin_services_thread_tests|tes_jobs_thread_tests)$' \
     --output-junit "$TSAN_REPORTS/junit.xml" || status=$?
   "$TSAN_BUILD"/engine/files/tes_files_tests --gtest_brief=1 \
     --gtest_filter='TBackgroundInflate*:KbinProject.*:KbinFiles.*' \

@@ -1028,7 +1028,7 @@ TTessarlineObject* CreateLoadedObject(TTable* table, int32_t id, int32_t order, 
         // A new object has an empty name.
         if (nameSize > 0) object->GetNameAddr()->AssignRange(name, name + nameSize, l.texts);
     }
-    LoadSaveFraction = float(c.Position()) * l.fractionScale;
+    LoadSaveFraction.store(float(c.Position()) * l.fractionScale, std::memory_order_relaxed);
     if (!ReadObjectValues(l, object, created, plan, c, shared)) return Corrupt(L"a value ends early");
     if (!l.savegame) group->CallCompletedHandler(object);
     table->RaiseNextId(id);

@@ -672,7 +672,8 @@ void ReadXmlNodes(TXmlNode* node, TXmlReadState& s) {
     for (; node; node = node->next_sibling()) {
         if (!IsElement(node)) continue;
         if (s.textEnd > s.textStart)
-            LoadSaveFraction = float(node->name() - s.textStart) / float(s.textEnd - s.textStart);
+            LoadSaveFraction.store(float(node->name() - s.textStart) / float(s.textEnd - s.textStart),
+                                   std::memory_order_relaxed);
         int id = s.names.Find(node->name(), node->name_size());
         if (id == -1 && s.savegame) id = OldSavegameId(node);
         if (!HandleStart(s, node, id)) return;

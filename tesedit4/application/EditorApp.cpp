@@ -4,6 +4,7 @@
 #include "application/EditorCommandLine.h"
 #include "application/EditorCrashHandler.h"
 #include "application/EditorStart.h"
+#include "application/FirstFrameSignal.h"
 #include "application/MainFrame.h"
 #include "datalayer/EditorStartup.h"
 #include "platform/Log.h"
@@ -39,6 +40,7 @@ void PushQuit() {
 void AfterCommandLineLoad(const wxCmdLineParser& parser, bool loaded) {
     if (!loaded) return;
     MainFrame()->SwitchWorkspace(-1);
+    ArmFirstFrameSignal();
     if (!parser.Found(wxString(L"b"))) return;
     wxString target, platformName;
     parser.FoundValue(wxString(L"t"), target);

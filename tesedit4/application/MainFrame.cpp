@@ -1,6 +1,8 @@
 #include "application/MainFrame.h"
 
 #include "application/EditorUiScale.h"
+#include "application/FirstFrameSignal.h"
+#include "application/GuiLanguageTable.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/SearchReindex.h"
 #include "application/WorkspaceLayouts.h"
@@ -10,9 +12,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
-#include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
-#include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
@@ -46,6 +46,7 @@ constexpr float kMenuOverlayWidth = 500;
 constexpr float kMenuOverlayHeight = 300;
 constexpr float kSchemeButtonSize = 20;
 constexpr int32_t kSchemeCount = 4;
+constexpr int32_t kGameWorkspace = -1;
 // The tables the search index follows: action parts and scripts.
 constexpr int32_t kActionPartsTable = 8;
 constexpr int32_t kScriptsTable = 30;
@@ -87,12 +88,6 @@ int32_t PrimaryDisplayWidth() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return 0;
     return bounds.w;
-}
-
-void PushQuitEvent() {
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    SDL_PushEvent(&quit);
 }
 
 } // namespace
@@ -149,6 +144,7 @@ void TMainFrame::ReleaseContent() {
     workspaceBar = nullptr;
     rightBar = nullptr;
     menuOverlay = nullptr;
+    sequenceSaveLabel = nullptr;
     searchBox = nullptr;
     tabBar = nullptr;
     content = nullptr;
@@ -206,7 +202,7 @@ void TMainFrame::Create() {
     shortcuts.push_back({true, false, false, kKeyA + ('y' - 'a'), [] {
                              if (CommandQueue() != nullptr) CommandQueue()->Redo();
                          }});
-    shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveGame(); }});
+    shortcuts.push_back({true, false, false, kKeyA + ('s' - 'a'), [this] { SaveCurrentGame(nullptr); }});
     if (root == nullptr) root = new BaseContainer;
     root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
     titleStyle = std::make_unique<ItemStyle>("title");
@@ -289,14 +285,23 @@ Component* TMainFrame::MakeMenuContent() {
         std::function<bool()> enabled;
     };
     const Item items[] = {
-        // Until the file dialogs exist, Load reads the open project's file again.
-        {"Load", [this] { LoadGame(projectPath, nullptr); }, [this] { return !projectPath.IsEmpty(); }},
-        {"Save", [this] { SaveGame(); }, [this] { return !projectPath.IsEmpty(); }},
-        {"Save As", [] {}, [] { return false; }},
-        {"Quit", [] { PushQuitEvent(); }, nullptr},
+        {"Load",
+         [this] {
+             LoadGame([this] {
+                 // The loaded project's page is built afresh, even when the Game page shows.
+                 CurrentWorkspace() = -20;
+                 SwitchWorkspace(kGameWorkspace);
+             });
+         },
+         nullptr},
+        {"Save", [this] { SaveCurrentGame(nullptr); }, nullptr},
+        {"Save As", [this] { SaveGameAs(nullptr); }, nullptr},
+        {"#SaveGameAsSeq", [this] { SaveGameAsSequence(nullptr); }, [this] { return !nextSequencePath.IsEmpty(); }},
+        {"Save and Run", [this] { OnMSaveAndRunGameClick(); }, nullptr},
+        {"Quit", [this] { OnExitClick(); }, nullptr},
     };
     for (const Item& item : items) {
-        auto* entry = new Label(item.text, "", "menu");
+        auto* entry = new Label(TranslateText(item.text), "", "menu");
         std::function<void()> action = item.action;
         entry->clickHandlers.push_back([this, action] {
             if (menuOverlay != nullptr) menuOverlay->Close();
@@ -308,7 +313,9 @@ Component* TMainFrame::MakeMenuContent() {
             entry->hasEnableCondition = true;
         }
         rows->Add(entry, -1, 0);
+        if (std::string(item.text) == "#SaveGameAsSeq") sequenceSaveLabel = entry;
     }
+    PrepareNextSequencePath();
     return panel;
 }
 
@@ -376,11 +383,6 @@ bool TMainFrame::IsTitleShown() const {
     return float(ScreenSize().width) / UiScale() > kUnscaledTitleLimit;
 }
 
-void TMainFrame::SetTitlePath(const wxString& path) {
-    titleText = ShownPathText(path.ToUtf8());
-    if (titleBuffer) titleBuffer->count = 0;
-}
-
 void TMainFrame::DrawTitle() {
     if (!IsTitleShown() || spacer == nullptr || titleStyle == nullptr || titleText.empty()) return;
     TFreetypeFont* font = titleStyle->font;
@@ -389,35 +391,8 @@ void TMainFrame::DrawTitle() {
     int32_t sy = 0;
     spacer->LocalToScreen(sx, sy, false);
     UseSkinTextColor(*titleStyle, *font);
-    // An edit not yet saved marks the title.
-    const TTessarline* data = GetTessarline();
-    const bool modified = data != nullptr && data->IsModified();
-    font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(),
-                       modified ? titleText + "*" : titleText, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
-}
-
-void TMainFrame::LoadGame(const wxString& path, const std::function<void(bool)>& done) {
-    TTessarline* data = GetTessarline();
-    bool loaded = data != nullptr && LoadProject(data, path, wxString(), 0, 2, nullptr, nullptr, nullptr);
-    if (!loaded && GetLogLevel() >= 0) Log(0, L"the project %ls could not be loaded", path.wc_str());
-    if (loaded) {
-        projectPath = path;
-        SetTitlePath(path);
-        // A new project starts without history and without old notices.
-        if (CommandQueue() != nullptr) CommandQueue()->Clear();
-        DiscardLinkNotifications();
-        // What loading itself changed (upgrades, defaults) is no edit.
-        data->SetModified(false);
-    }
-    if (done) done(loaded);
-}
-
-bool TMainFrame::SaveGame() {
-    TTessarline* data = GetTessarline();
-    if (data == nullptr || projectPath.IsEmpty()) return false;
-    const bool saved = SaveProject(data, projectPath, nullptr);
-    if (!saved && GetLogLevel() >= 0) Log(0, L"the project %ls could not be saved", projectPath.wc_str());
-    return saved;
+    font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
+                       nullptr, false, nullptr, nullptr, 0, nullptr);
 }
 
 bool TMainFrame::RunShortcut(const Event& event) {
@@ -440,17 +415,24 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
         root->SetNeedsLayout();
         return true;
     }
+    // A job holds the data root: nothing else may run until it is done.
+    if (jobRunning) return true;
     if (RunShortcut(event)) return true;
     return root->ProcessEvent(&event);
 }
 
 void TMainFrame::OnFrame() {
+    NoteFrameStart();
     if (root == nullptr) return;
     // Layout finds the minimum sizes, UpdateSize arranges the children.
     if (root->IsLayoutNeeded()) {
         root->Layout();
         root->UpdateSize();
+        // The spacer's width decides whether the whole path fits.
+        RefreshTitle();
     }
+    if (TTessarline* data = GetTessarline(); data != nullptr && !jobRunning && data->IsModified() != titleModified)
+        RefreshTitle();
     root->Draw();
     DrawTitle();
 }

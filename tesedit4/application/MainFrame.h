@@ -5,12 +5,13 @@
 // drawn over and that drags the window, the search box), the tab bar, the
 // page host with the current workspace's page and the status row with the
 // four colour-scheme buttons; the drop-down overlay with the File menu, the
-// skin with its scheme class, the open project (loaded and saved
-// synchronously) and the shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S
-// save). A scheme change rebuilds the widget tree; the old tree goes at the
+// skin with its scheme class, the open project's life (ProjectLifecycle.cpp:
+// loaded and saved in the background, the title, test runs of the player)
+// and the shortcut table (Ctrl+Z undo, Ctrl+Y redo, Ctrl+S save). A scheme change rebuilds the widget tree; the old tree goes at the
 // next event, after the handler that asked for the change has returned.
 // UI thread only.
 
+#include "application/NavigationHistory.h"
 #include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
 #include "window/TesWindow.h"
@@ -28,6 +29,7 @@ class Container;
 class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
+class Label;
 class MenuOverlayHandler;
 class Skin;
 class StatusBar;
@@ -51,19 +53,13 @@ struct SearchInfo;
 using ShowObjectsFunction =
     std::function<void(const std::vector<TTesObjRef>& chain, const SearchInfo* info, const std::string& text)>;
 
-struct WorkspaceHistoryEntry {
-    int32_t workspace = -2;
-    TTesObjRef object;
-    TTesObjRef selected;
-};
-
 // One tab: the workspace it shows, its page host (which owns the page), the
 // object each workspace showed last, and its navigation history.
 struct WorkspaceSlot {
     int32_t workspace = -2;
     Container* pageHost = nullptr;
     std::function<void()> onLeave;
-    std::vector<WorkspaceHistoryEntry> history;
+    std::vector<HistoryEntry> history;
     // Counted back from the newest entry; 0 while not walking the history.
     int32_t historyPosition = 0;
     ShowObjectsFunction showObjects;
@@ -97,12 +93,37 @@ public:
     // Deletes the widget tree and the skin, while the renderer still exists;
     // the window stays.
     void ReleaseContent();
-    // Loads the project into the data root and calls done with the result;
-    // the undo history and the waiting notifications start afresh.
-    void LoadGame(const wxString& path, const std::function<void(bool)>& done);
-    bool SaveGame();
-    // Shows the workspace in the current tab as its button would; nothing
-    // when it is the current one.
+    // --- The project's life; completions run on the UI thread, a cancelled
+    // question ends a chain without calling the rest ---
+    // True at once without unsaved changes; else Yes saves through Save As,
+    // No goes on, Cancel gives false.
+    void CanCloseGame(std::function<void(bool)> done);
+    // Asks to close, then for a file, then loads it; continuation on success.
+    void LoadGame(std::function<void()> continuation);
+    // Loads in the background. On success the project path (absolute,
+    // normalised), title, recent files, tree state, working directory and
+    // a fresh change state follow; on failure everything stays as it was.
+    void LoadGame(const wxString& path, std::function<void(bool)> done);
+    void SaveGame(const wxString& path, std::function<void(bool)> done);
+    // To the project path, or through Save As for a never-saved project.
+    void SaveCurrentGame(std::function<void(bool)> done);
+    void SaveGameAs(std::function<void(bool)> done);
+    void SaveGameAsSequence(std::function<void(bool)> done);
+    void UpdateTitle(const wxString& path, bool modified);
+    void RefreshTitle();
+    void OnExitClick();
+    void OnMSaveAndRunGameClick();
+    // Starts the player on the project, from the scene visited last when
+    // fromScene is set; a player that cannot start is reported.
+    void RunGame(bool fromScene = false);
+    void PrepareNextSequencePath();
+    void AddToHistory(const TTesObjRef& object);
+    bool IsJobRunning() const { return jobRunning; }
+    const wxString& GetNextSequencePath() const { return nextSequencePath; }
+    std::string extraPlayerOptions;
+    // The player's arguments of the last run that was tried.
+    std::vector<std::string> lastRunArguments;
+
     void SwitchWorkspace(int32_t workspace);
     // Hands the remembered object of the current workspace to its page and
     // checks only the current workspace's tool.
@@ -153,6 +174,8 @@ private:
     int32_t menuButtonId = -1;
     bool menuButtonClosed = false;
     MenuOverlayHandler* menuOverlay = nullptr;
+    // The menu entry of the next numbered save, named after its file.
+    Label* sequenceSaveLabel = nullptr;
     TextBox* searchBox = nullptr;
     TabBar* tabBar = nullptr;
     Container* content = nullptr;
@@ -164,6 +187,10 @@ private:
     std::unique_ptr<GLCharBuffer> titleBuffer;
     std::unique_ptr<Skin> skin;
     wxString projectPath;
+    wxString titlePath;
+    wxString nextSequencePath;
+    bool titleModified = false;
+    bool jobRunning = false;
     std::vector<WorkspaceSlot> tabs{WorkspaceSlot{}};
     size_t currentTab = 0;
     std::vector<TDataLink*> tableLinks;
@@ -179,7 +206,8 @@ private:
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);
-    void SetTitlePath(const wxString& path);
+    void ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail = "");
+    bool TitleFits(const std::string& text) const;
     void DrawTitle();
     void DeleteOldRoots();
     bool RunShortcut(const Event& event);

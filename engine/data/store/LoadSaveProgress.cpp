@@ -1,6 +1,6 @@
 #include "data/store/LoadSaveProgress.h"
 
-float LoadSaveFraction = 0.0f;
+std::atomic<float> LoadSaveFraction{0.0f};
 
 void PostLoadSave(TProgressReceiver* receiver, const wchar_t* text, int32_t tableIndex, bool formatted) {
     if (!receiver) return;

@@ -8,6 +8,7 @@
 
 #include "platform/wxString.h"
 
+#include <atomic>
 #include <cstdint>
 
 struct LoadSaveProgressEvent {
@@ -45,7 +46,7 @@ public:
 };
 
 // Load progress in [0, 1] while a project is read; written by the loading
-// thread without a lock and only read for display.
-extern float LoadSaveFraction;
+// thread and read by the UI thread for display, hence atomic.
+extern std::atomic<float> LoadSaveFraction;
 
 void PostLoadSave(TProgressReceiver* receiver, const wchar_t* text, int32_t tableIndex, bool formatted);

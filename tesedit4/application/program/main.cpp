@@ -1,11 +1,13 @@
 // The editor's entry: the editor's own folder for settings and log (the log
-// emptied at every start), the project formats, the workspace pages from the
-// libraries above the application, then the whole run.
+// emptied at every start), the project formats, the workspace pages and the
+// background jobs from the libraries above the application, then the whole run.
 
 #include "application/EditorApp.h"
+#include "application/ProjectJobs.h"
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
+#include "jobs/DlgLoadSaveProgress.h"
 #include "platform/LogFile.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
@@ -17,6 +19,12 @@ int main(int argc, char** argv) {
     SetWorkspacePageFactory([](int32_t workspace) {
         Component* page = MakeGamePage(workspace);
         return page != nullptr ? page : MakeStandInPage(workspace);
+    });
+    // Projects load and save on a worker behind the progress ring.
+    SetLoadSaveJobStarter([](LoadSaveJob job) {
+        auto* dialog = new DlgLoadSaveProgress;
+        dialog->Start(job.data, job.path, job.load, [workDone = job.workDone](bool) { workDone(); });
+        dialog->ShowModal(job.root, [done = job.done](char result) { done(result == 1); });
     });
     const int status = RunEditor(argc, argv);
     CloseLogFile();

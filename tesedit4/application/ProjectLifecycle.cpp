@@ -1,0 +1,242 @@
+// The main frame's project life: the close question, opening, saving under
+// the current, a new or the next numbered name, quitting, the title and the
+// test runs of the player.
+
+#include "application/EditorUiScale.h"
+#include "application/GuiLanguageTable.h"
+#include "application/MainFrame.h"
+#include "application/PlayerRuns.h"
+#include "application/ProjectJobs.h"
+#include "application/RecentFiles.h"
+#include "application/SearchReindex.h"
+#include "application/TreeStateFile.h"
+#include "application/WindowTitle.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/NotifyingOperations.h"
+#include "platform/Log.h"
+#include "platform/TConfigFile.h"
+#include "platform/wxFileName.h"
+#include "render/renderer/TRenderer.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/EmptySpace.h"
+#include "ui/toolkit/ItemStyle.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/UiScale.h"
+
+#include <SDL.h>
+
+namespace {
+
+constexpr int32_t kYes = 0;
+constexpr int32_t kNo = 1;
+
+void PushQuitEvent() {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+// The normalised path, made absolute against the working directory of the
+// moment: a load moves the working directory to the project's folder.
+wxString FullProjectPath(const wxString& path) {
+    wxString full = NormalizePathCopy(path);
+    if (full.IsEmpty() || PathIsAbsolute(full)) return full;
+    wxString absolute = GetCwd();
+    if (!absolute.EndsWith(wxString(L"/"))) absolute += L"/";
+    absolute += full;
+    return PathCollapseDots(absolute);
+}
+
+void Remember(const wxString& path) {
+    if (TConfigFile* settings = GetEditorSettings()) AddToLastOpened(*settings, path);
+}
+
+} // namespace
+
+void TMainFrame::ShowMessage(const std::string& textKey, const std::string& titleKey, const std::string& detail) {
+    SetDialogButtonTexts(TranslateText("#OK"), TranslateText("#ButtonYes"), TranslateText("#ButtonNo"));
+    auto* box = new MessageDialog(TranslateText(textKey) + detail, TranslateText(titleKey), false);
+    box->ShowModal(root, nullptr);
+}
+
+void TMainFrame::CanCloseGame(std::function<void(bool)> done) {
+    TTessarline* data = GetTessarline();
+    if (data == nullptr || !data->IsModified()) {
+        done(true);
+        return;
+    }
+    auto* question = new OptionDialog(TranslateText("#MsgCanCloseGame"), TranslateText("#TitleCanCloseGame"),
+                                      TranslateText("#ButtonYes"), TranslateText("#ButtonNo"),
+                                      TranslateText("#Cancel"), "");
+    question->ShowModal(root, [this, question, done = std::move(done)](char) {
+        const int32_t choice = question->GetChoice();
+        if (choice == kYes)
+            SaveGameAs(done);
+        else
+            done(choice == kNo);
+    });
+}
+
+void TMainFrame::LoadGame(std::function<void()> continuation) {
+    CanCloseGame([this, continuation = std::move(continuation)](bool go) {
+        if (!go) return;
+        ChooseFile(root, {TranslateText("#LoadGameDlg"), projectPath, false},
+                   [this, continuation](const wxString& path) {
+                       LoadGame(path, [continuation](bool loaded) {
+                           if (loaded && continuation) continuation();
+                       });
+                   });
+    });
+}
+
+void TMainFrame::LoadGame(const wxString& path, std::function<void(bool)> done) {
+    if (jobRunning) return;
+    const wxString full = FullProjectPath(path);
+    if (!wxFileName::FileExists(full)) {
+        ShowMessage("#MsgFileNotExists", "#TitleLoadFailed");
+        if (done) done(false);
+        return;
+    }
+    jobRunning = true;
+    StartLoadSaveJob(root, GetTessarline(), full, true, [this, full, done = std::move(done)](bool loaded) {
+        jobRunning = false;
+        if (!loaded) {
+            // The loader kept the open project as it was: its path, title,
+            // history and unsaved changes stay, so a save cannot overwrite
+            // the project with the remains of a broken file.
+            if (GetLogLevel() >= 0) Log(0, L"the project %ls could not be loaded", full.wc_str());
+            ShowMessage("#MsgLoadFailed", "#TitleLoadFailed");
+            if (done) done(false);
+            return;
+        }
+        projectPath = full;
+        ChangeToPathDirectory(full);
+        Remember(full);
+        PrepareNextSequencePath();
+        UpdateTitle(full, false);
+        ReadTreeStateFile(full, ExpandedTreeNodes());
+        QueueSearchReindex(TObjectId(-2, -2));
+        if (TRenderer* renderer = GetRenderer(); renderer != nullptr && GetTessarline() != nullptr)
+            renderer->SetNearestNeighbour(
+                GetTessarline()->GetGameObject().GetBool(xn::GameNearestNeighborInterpolation));
+        if (done) done(true);
+        // Every bound control refreshes, the old project's commands go.
+        AnnounceNewGame();
+        RefreshTitle();
+    });
+}
+
+void TMainFrame::SaveGame(const wxString& path, std::function<void(bool)> done) {
+    if (jobRunning) return;
+    const wxString full = FullProjectPath(path);
+    jobRunning = true;
+    StartLoadSaveJob(root, GetTessarline(), full, false, [this, full, done = std::move(done)](bool saved) {
+        jobRunning = false;
+        if (saved) {
+            projectPath = full;
+            if (TTessarline* data = GetTessarline()) data->SetModified(false);
+            UpdateTitle(full, false);
+            WriteTreeStateFile(full, ExpandedTreeNodes());
+        } else {
+            if (GetLogLevel() >= 0) Log(0, L"the project %ls could not be saved", full.wc_str());
+            ShowMessage("#MsgSaveFailed", "#TitleSaveFailed");
+        }
+        if (done) done(saved);
+    });
+}
+
+void TMainFrame::SaveCurrentGame(std::function<void(bool)> done) {
+    if (projectPath.IsEmpty())
+        SaveGameAs(std::move(done));
+    else
+        SaveGame(projectPath, std::move(done));
+}
+
+void TMainFrame::SaveGameAs(std::function<void(bool)> done) {
+    ChooseFile(root, {TranslateText("#SaveGameDlg"), projectPath, true},
+               [this, done = std::move(done)](const wxString& chosen) {
+                   SaveGame(chosen, [this, done](bool saved) {
+                       if (saved) {
+                           Remember(projectPath);
+                           PrepareNextSequencePath();
+                       }
+                       if (done) done(saved);
+                   });
+               });
+}
+
+void TMainFrame::SaveGameAsSequence(std::function<void(bool)> done) {
+    if (nextSequencePath.IsEmpty()) return;
+    SaveGame(nextSequencePath, [this, done = std::move(done)](bool saved) {
+        if (saved) {
+            Remember(projectPath);
+            PrepareNextSequencePath();
+        }
+        if (done) done(saved);
+    });
+}
+
+bool TMainFrame::TitleFits(const std::string& text) const {
+    if (titleStyle == nullptr || titleStyle->font == nullptr || !titleStyle->font->IsLoaded() || spacer == nullptr)
+        return true;
+    return float(titleStyle->font->TextWidth(text)) <= spacer->width;
+}
+
+void TMainFrame::UpdateTitle(const wxString& path, bool modified) {
+    TTessarline* data = GetTessarline();
+    const int32_t type = data != nullptr ? data->GetProjectType() : -1;
+    titlePath = path;
+    titleModified = modified;
+    titleText = path.IsEmpty() && !modified
+                    ? std::string()
+                    : ShownPathText(ComposeWindowTitle(path, type, modified,
+                                                       [this](const std::string& text) { return TitleFits(text); }));
+    // The spacer stays at every width (it drags the window): only whether
+    // the title is drawn changes, decided at each frame (IsTitleShown).
+    if (titleBuffer) titleBuffer->count = 0;
+}
+
+void TMainFrame::RefreshTitle() {
+    TTessarline* data = GetTessarline();
+    UpdateTitle(titlePath, data != nullptr && data->IsModified());
+}
+
+void TMainFrame::OnExitClick() {
+    if (jobRunning) return;
+    CanCloseGame([](bool go) {
+        if (go) PushQuitEvent();
+    });
+}
+
+void TMainFrame::OnMSaveAndRunGameClick() {
+    SaveCurrentGame([this](bool saved) {
+        if (saved) RunGame();
+    });
+}
+
+void TMainFrame::RunGame(bool fromScene) {
+    const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
+    lastRunArguments = BuildPlayerArguments(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
+                                            extraPlayerOptions, projectPath.ToUtf8(), scene);
+    extraPlayerOptions.clear();
+    if (StartPlayer(lastRunArguments)) return;
+    if (GetLogLevel() >= 0) Log(0, L"the player could not be started");
+    ShowMessage("#MsgRunFailed", "#TitleRunFailed", DescribeArguments(lastRunArguments));
+}
+
+void TMainFrame::PrepareNextSequencePath() {
+    nextSequencePath = NextSequencePath(projectPath);
+    if (sequenceSaveLabel != nullptr)
+        sequenceSaveLabel->SetText(SequenceSaveLabel(TranslateText("#SaveGameAsSeq"), nextSequencePath));
+}
+
+void TMainFrame::AddToHistory(const TTesObjRef& object) {
+    WorkspaceSlot& tab = tabs[currentTab];
+    AppendToHistory(tab.history, object, CurrentWorkspace());
+    tab.historyPosition = 0;
+}

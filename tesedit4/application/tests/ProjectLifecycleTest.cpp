@@ -1,0 +1,450 @@
+// The main frame's project life with the work done at once (no worker): the
+// close question's three answers, loading a missing, a good and a broken
+// file, saving to the current, a new and an unwritable path, the title, and
+// the player started on the project with its arguments.
+
+#include "application/GuiLanguageTable.h"
+#include "application/MainFrame.h"
+#include "application/PathBoxDialog.h"
+#include "application/ProjectJobs.h"
+#include "application/RecentFiles.h"
+#include "application/WindowTitle.h"
+#include "application/WorkspacePages.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "files/ProjectFiles.h"
+#include "platform/TConfigFile.h"
+#include "platform/TUtf8String.h"
+#include "platform/wxFileName.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/UiScale.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kDemo = fs::path(TES_EDITOR_DATA) / ".." / "demo" / "game.ked";
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void CollectTexts(Component& c, std::vector<std::string>& texts) {
+    if (auto* label = dynamic_cast<Label*>(&c)) texts.push_back(label->GetText());
+    if (auto* button = dynamic_cast<Button*>(&c)) texts.push_back(button->GetLabel());
+    if (auto* container = dynamic_cast<Container*>(&c))
+        for (Component* child : container->GetChildren())
+            CollectTexts(*child, texts);
+}
+
+Button* FindButton(Component& c, const std::string& text) {
+    if (auto* button = dynamic_cast<Button*>(&c); button != nullptr && button->GetLabel() == text) return button;
+    if (auto* container = dynamic_cast<Container*>(&c))
+        for (Component* child : container->GetChildren())
+            if (Button* found = FindButton(*child, text)) return found;
+    return nullptr;
+}
+
+class ProjectLifecycleTest : public ::testing::Test {
+protected:
+    TMainFrame* frame = nullptr;
+    std::optional<TConfigFile> settings;
+    TTessarlineGame data;
+    fs::path folder;
+    fs::path cwd = fs::current_path();
+    std::vector<FileChoice> choices;
+    // What the file question answers; empty: it is cancelled.
+    wxString answer;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        InstallProjectFormatHooks();
+        folder = fs::temp_directory_path() / ("h-life-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder / "project");
+        fs::copy_file(kDemo, folder / "project" / "game.ked");
+        settings.emplace(wxString::FromStdString((folder / "teseditor.ini").string()), false);
+        SetEditorSettings(&*settings);
+        SetTessarline(&data);
+        SetUiScale(1.0f);
+        SetFileChooser([this](BaseContainer*, const FileChoice& choice, std::function<void(const wxString&)> chosen) {
+            choices.push_back(choice);
+            if (answer.HasText()) chosen(answer);
+        });
+        frame = new TMainFrame;
+        ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
+        frame->ApplyUISettings();
+        frame->OnFrame();
+        data.SetModified(false);
+    }
+
+    void TearDown() override {
+        frame->ReleaseContent();
+        delete frame;
+        SDL_GL_DeleteContext(MainGlContext());
+        MainGlContext() = nullptr;
+        SetFileChooser(nullptr);
+        SetTessarline(nullptr);
+        SetEditorSettings(nullptr);
+        SDL_Quit();
+        fs::current_path(cwd);
+        fs::remove_all(folder);
+    }
+
+    wxString Path(const std::string& name) const { return wxString::FromStdString((folder / name).string()); }
+
+    Dialog* TopDialog() const {
+        const auto& overlays = frame->GetRoot()->GetOverlays();
+        for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+            if (auto* dialog = dynamic_cast<Dialog*>(*it)) return dialog;
+        return nullptr;
+    }
+
+    std::vector<std::string> TopTexts() const {
+        std::vector<std::string> texts;
+        if (Dialog* dialog = TopDialog()) {
+            texts.push_back(dialog->GetTitle());
+            CollectTexts(*dialog, texts);
+        }
+        return texts;
+    }
+
+    void CloseTop() {
+        if (Dialog* dialog = TopDialog()) frame->GetRoot()->RemoveOverlay(dialog);
+    }
+
+    // Loads the copy of the demo and waits for nothing: the work runs at once.
+    void LoadDemo() {
+        int calls = 0;
+        frame->LoadGame(Path("project//game.ked"), [&](bool ok) {
+            ++calls;
+            EXPECT_TRUE(ok);
+        });
+        ASSERT_EQ(calls, 1);
+    }
+};
+
+TEST_F(ProjectLifecycleTest, TheCloseQuestionAsksOnlyWithChangesAndEachAnswerDoesItsPart) {
+    std::vector<bool> results;
+    frame->CanCloseGame([&](bool go) { results.push_back(go); });
+    EXPECT_EQ(results, std::vector<bool>{true}) << "unmodified: no question";
+    EXPECT_EQ(TopDialog(), nullptr);
+    struct Case {
+        const char* button;
+        std::vector<bool> results;
+        size_t saveAsQuestions;
+    };
+    // Yes always goes through Save As; cancelled there, the action is dropped.
+    const Case cases[] = {{"#ButtonYes", {}, 1}, {"#ButtonNo", {true}, 0}, {"#Cancel", {false}, 0}};
+    for (const Case& c : cases) {
+        data.SetModified(true);
+        results.clear();
+        choices.clear();
+        frame->CanCloseGame([&](bool go) { results.push_back(go); });
+        Dialog* question = TopDialog();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->GetTitle(), TranslateText("#TitleCanCloseGame"));
+        Button* button = FindButton(*question, TranslateText(c.button));
+        ASSERT_NE(button, nullptr) << c.button;
+        for (auto& click : button->clickHandlers)
+            click();
+        EXPECT_EQ(results, c.results) << c.button;
+        ASSERT_EQ(choices.size(), c.saveAsQuestions) << c.button;
+        if (!choices.empty()) EXPECT_TRUE(choices[0].save);
+        CloseTop();
+    }
+}
+
+TEST_F(ProjectLifecycleTest, AMissingFileIsReportedAtOnceAndChangesNothing) {
+    LoadDemo();
+    const wxString path = frame->GetProjectPath();
+    const std::string title = frame->GetTitleText();
+    std::vector<bool> results;
+    frame->LoadGame(Path("project/missing.ked"), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    const std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TranslateText("#TitleLoadFailed"));
+    EXPECT_EQ(texts[1], TranslateText("#MsgFileNotExists"));
+    EXPECT_EQ(frame->GetProjectPath(), path);
+    EXPECT_EQ(frame->GetTitleText(), title);
+}
+
+TEST_F(ProjectLifecycleTest, ALoadNormalisesThePathAndSetsTitleRecentFilesAndFolder) {
+    LoadDemo();
+    const std::string expected = (folder / "project" / "game.ked").string();
+    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), expected);
+    EXPECT_EQ(frame->GetTitleText(), expected) << "an ordinary project, unmodified";
+    EXPECT_EQ(LastOpenedFiles(*settings).at(0).ToUtf8(), expected);
+    EXPECT_EQ(fs::current_path(), folder / "project");
+    EXPECT_EQ(frame->GetNextSequencePath().ToUtf8(), (folder / "project" / "game0001.ked").string());
+    EXPECT_FALSE(data.IsModified());
+}
+
+TEST_F(ProjectLifecycleTest, AFailedLoadKeepsTheEditedProjectAndASaveWritesItToItsOwnPath) {
+    LoadDemo();
+    const fs::path own = folder / "project" / "game.ked";
+    ASSERT_TRUE(data.GetGameObject().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("Edited Demo"), 0));
+    data.SetModified(true);
+    frame->RefreshTitle();
+    ASSERT_EQ(frame->GetTitleText().back(), '*');
+    const std::string whole = Bytes(own);
+    const fs::path broken = folder / "broken.ked";
+    {
+        std::ofstream out(broken, std::ios::binary);
+        out << whole.substr(0, whole.size() / 2);
+    }
+    const std::string damaged = Bytes(broken);
+    std::vector<bool> results;
+    frame->LoadGame(wxString::FromStdString(broken.string()), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    const std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], TranslateText("#MsgLoadFailed"));
+    CloseTop();
+    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), own.string());
+    EXPECT_EQ(frame->GetTitleText().back(), '*');
+    EXPECT_TRUE(data.IsModified());
+    EXPECT_EQ(fs::current_path(), folder / "project");
+    EXPECT_STREQ(data.GetGameObject().GetString(xn::GameGameName).c_str(), "Edited Demo");
+    results.clear();
+    frame->SaveCurrentGame([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(choices.empty()) << "a saved project saves without a question";
+    EXPECT_EQ(Bytes(broken), damaged);
+    EXPECT_TRUE(fs::exists(folder / "project" / "game.ked.bak"));
+    TTessarlineGame check;
+    ASSERT_TRUE(LoadProject(&check, wxString::FromStdString(own.string()), wxString(), 0, 2, nullptr, nullptr,
+                            nullptr));
+    EXPECT_STREQ(check.GetGameObject().GetString(xn::GameGameName).c_str(), "Edited Demo");
+    EXPECT_EQ(frame->GetTitleText(), own.string());
+}
+
+TEST_F(ProjectLifecycleTest, SaveAsksForANameOnceNeverSavedAndAFailedSaveChangesNothing) {
+    std::vector<bool> results;
+    frame->SaveCurrentGame([&](bool ok) { results.push_back(ok); });
+    ASSERT_EQ(choices.size(), 1u) << "never saved: Save As asks";
+    EXPECT_TRUE(choices[0].save);
+    EXPECT_TRUE(results.empty()) << "cancelled: nothing follows";
+    LoadDemo();
+    const wxString path = frame->GetProjectPath();
+    const std::string title = frame->GetTitleText();
+    frame->SaveGame(Path("no such folder/x.ked"), [&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{false});
+    const std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TranslateText("#TitleSaveFailed"));
+    EXPECT_EQ(texts[1], TranslateText("#MsgSaveFailed"));
+    CloseTop();
+    EXPECT_EQ(frame->GetProjectPath(), path);
+    EXPECT_EQ(frame->GetTitleText(), title);
+    answer = Path("copy.ked");
+    results.clear();
+    frame->SaveGameAs([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(frame->GetProjectPath(), answer);
+    EXPECT_EQ(LastOpenedFiles(*settings).at(0), answer);
+    EXPECT_TRUE(fs::exists(folder / "copy.ked"));
+    results.clear();
+    frame->SaveGameAsSequence([&](bool ok) { results.push_back(ok); });
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_TRUE(fs::exists(folder / "copy0001.ked"));
+    EXPECT_EQ(frame->GetNextSequencePath(), Path("copy0002.ked"));
+}
+
+TEST_F(ProjectLifecycleTest, OpeningTheShownWorkspaceAgainReplacesItsPageWhole) {
+    // The Load command's continuation opens the Game page even when it shows.
+    SetWorkspacePageFactory([](int32_t) { return new Container(""); });
+    frame->SwitchWorkspace(-1);
+    frame->OnFrame();
+    frame->SwitchWorkspace(-1);
+    frame->GetRoot()->SetNeedsLayout();
+    frame->OnFrame();
+    SetWorkspacePageFactory(nullptr);
+}
+
+TEST_F(ProjectLifecycleTest, WhileAJobHoldsTheRootNoShortcutOrCommandRuns) {
+    LoadDemo();
+    std::vector<LoadSaveJob> jobs;
+    SetLoadSaveJobStarter([&](LoadSaveJob job) { jobs.push_back(std::move(job)); });
+    Event save(kEventKeyDown, nullptr);
+    save.ctrl = true;
+    save.key = kKeyA + ('s' - 'a');
+    frame->ProcessFrameEvent(save);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(frame->IsJobRunning());
+    EXPECT_TRUE(IsDataRootBusy());
+    // Keys, a second save and a load wait for the job.
+    frame->ProcessFrameEvent(save);
+    frame->SaveCurrentGame(nullptr);
+    frame->LoadGame(frame->GetProjectPath(), nullptr);
+    EXPECT_EQ(jobs.size(), 1u);
+    jobs[0].workDone();
+    EXPECT_FALSE(IsDataRootBusy());
+    jobs[0].done(true);
+    EXPECT_FALSE(frame->IsJobRunning());
+    frame->ProcessFrameEvent(save);
+    EXPECT_EQ(jobs.size(), 2u);
+    jobs[1].workDone();
+    jobs[1].done(false);
+    SetLoadSaveJobStarter(nullptr);
+    CloseTop();
+}
+
+TEST(WindowTitle, PathTypeAndChangesMakeTheTitle) {
+    struct Case {
+        int32_t type;
+        bool modified;
+        bool fits;
+        const char* title;
+    };
+    const Case cases[] = {
+        {0, false, true, "/games/adv.ked [master]"}, {1, false, true, "/games/adv.ked [team]"},
+        {2, true, true, "/games/adv.ked*"},          {-1, false, true, "/games/adv.ked"},
+        {1, true, false, "adv.ked [team]*"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ComposeWindowTitle(wxString(L"/games//adv.ked"), c.type, c.modified,
+                                     [&](const std::string&) { return c.fits; }),
+                  c.title);
+}
+
+TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsReported) {
+    LoadDemo();
+    const fs::path editor = folder / "my editor";
+    fs::create_directories(editor);
+    SetEditorBasePath(wxString::FromStdString(editor.string()));
+    frame->RunGame();
+    EXPECT_EQ(frame->lastRunArguments.front(), (editor / "tesplayer").string());
+    std::vector<std::string> texts = TopTexts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], TranslateText("#TitleRunFailed"));
+    EXPECT_EQ(texts[1].rfind(TranslateText("#MsgRunFailed"), 0), 0u) << texts[1];
+    CloseTop();
+    const fs::path record = folder / "args.txt";
+    {
+        std::ofstream script(editor / "tesplayer");
+        script << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '" << record.string() << ".tmp' && mv '"
+               << record.string() << ".tmp' '" << record.string() << "'\n";
+    }
+    ::chmod((editor / "tesplayer").c_str(), 0755);
+    frame->extraPlayerOptions = "-deb 127.0.0.1:40001 -prof frame ";
+    frame->RunGame();
+    EXPECT_EQ(TopDialog(), nullptr) << "a run that started shows nothing";
+    std::string text;
+    for (int i = 0; i < 250 && text.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        text = Bytes(record);
+    }
+    EXPECT_EQ(text, "[-w]\n[-deb]\n[127.0.0.1:40001]\n[-prof]\n[frame]\n[" + frame->GetProjectPath().ToUtf8() + "]\n");
+    frame->RunGame();
+    EXPECT_EQ(frame->lastRunArguments.size(), 3u) << "the profiler's options were for one run";
+    SetEditorBasePath(wxString(L"/"));
+}
+
+// The player's process: the runtime folder's tesplayer with the project among
+// its arguments; 0 when none runs (an ended one left unreaped counts as gone).
+pid_t FindPlayer(const std::string& program, const std::string& project) {
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string cmdline = Bytes(entry.path() / "cmdline");
+        std::vector<std::string> args;
+        for (size_t start = 0; start < cmdline.size();) {
+            const size_t end = cmdline.find('\0', start);
+            args.push_back(cmdline.substr(start, end - start));
+            start = end == std::string::npos ? cmdline.size() : end + 1;
+        }
+        if (args.empty() || args[0] != program) continue;
+        if (std::find(args.begin(), args.end(), project) == args.end()) continue;
+        const std::string stat = Bytes(entry.path() / "stat");
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z') continue;
+        return pid_t(std::stol(name));
+    }
+    return 0;
+}
+
+// Loads a copy of the demo, runs Save and Run with the runtime folder as the
+// editor's, waits for the player's start-action lines and ends it; empty when
+// all went as it should, else what did not.
+std::string RunRealPlayer(TMainFrame& frame, const fs::path& folder) {
+    fs::copy(kDemo.parent_path(), folder / "demo", fs::copy_options::recursive);
+    bool loaded = false;
+    frame.LoadGame(wxString::FromStdString((folder / "demo" / "game.ked").string()),
+                   [&](bool ok) { loaded = ok; });
+    if (!loaded) return "the demo did not load";
+    const fs::path home = folder / "home";
+    ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+    ::setenv("TESSARLINE_NO_MESSAGE_BOX", "1", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // Mesa's lifelong allocations are no leak of the player's.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    ::setenv("ASAN_OPTIONS", (std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0").c_str(), 1);
+    SetEditorBasePath(wxString::FromCStr(TES_RUNTIME));
+    frame.OnMSaveAndRunGameClick();
+    const std::string program = frame.lastRunArguments.front();
+    const std::string project = frame.GetProjectPath().ToUtf8();
+    if (frame.lastRunArguments != std::vector<std::string>{program, "-w", project}) return "unexpected arguments";
+    const fs::path log = home / "Tessarline" / "Tessarline Demo" / "messages.log";
+    pid_t player = 0;
+    std::string text;
+    for (int i = 0; i < 600 && text.find("Demo start action: done after a pause") == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        text = Bytes(log);
+        if (player == 0) player = FindPlayer(program, project);
+    }
+    if (player == 0) return "no player process on " + project;
+    std::string why;
+    if (text.find("Demo start action: the garden opens") == std::string::npos ||
+        text.find("Demo start action: done after a pause") == std::string::npos)
+        why = "the player's log lacks the start actions:\n" + text;
+    ::kill(player, SIGTERM);
+    for (int i = 0; i < 300 && FindPlayer(program, project) != 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (FindPlayer(program, project) == 0) return why;
+    // Nothing a test starts stays behind.
+    ::kill(player, SIGKILL);
+    return why + "the player did not end on SIGTERM";
+}
+
+TEST_F(ProjectLifecycleTest, ARunStartsTheRealPlayerOnTheSavedProjectWhichPlaysUntilItIsEnded) {
+    // A player on the test's display leaves allocations in the test
+    // process's display libraries that the leak check, once SDL has unloaded
+    // them, can neither name nor suppress: the run happens in a child process
+    // that ends without the check.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string why = RunRealPlayer(*frame, folder);
+            if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+            std::fflush(stderr);
+            std::_Exit(why.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

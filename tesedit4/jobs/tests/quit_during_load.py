@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""The editor asked to end (SIGTERM) while a large project loads on its worker.
+
+Writes the demo with 100,000 extra texts into the work folder, starts the
+editor on it, sends SIGTERM while the load runs and expects the editor to
+wait for its worker and end with status 0, the sanitizers silent.
+
+Usage: quit_during_load.py <tesedit> <demo game.ked> <work folder>
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+COUNT = 100000
+
+
+def write_project(demo, target):
+    with open(demo) as f:
+        lines = f.read().split("\n")
+    out = []
+    for line in lines:
+        if line.strip().startswith("<Texts "):
+            line = line.replace('newId="39"', f'newId="{COUNT + 2000}"')
+        if line.strip() == "</Texts>":
+            out.extend(f'\t\t<Text name="" id="{n}" order="{n}" lastModified="-1">\n\t\t</Text>'
+                       for n in range(1000, 1000 + COUNT))
+        out.append(line)
+    with open(target, "w") as f:
+        f.write("\n".join(out))
+
+
+def main():
+    program, demo, work = sys.argv[1:4]
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    project = os.path.join(work, "big.ked")
+    write_project(demo, project)
+    env = dict(os.environ, XDG_DATA_HOME=os.path.join(work, "home"), TESSARLINE_NO_MESSAGE_BOX="1",
+               SDL_AUDIODRIVER="dummy",
+               ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0")
+    log = os.path.join(work, "home", "Tessarline Editor", "teseditor.log")
+    editor = subprocess.Popen([program, project], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
+                              cwd=work, text=True, errors="replace")
+    # The data side is up: the project's load starts next, on the worker.
+    started = time.monotonic()
+    while "Successfully loaded 'xml/validlinks.xml'." not in read(log):
+        if editor.poll() is not None or time.monotonic() - started > 60:
+            editor.kill()
+            sys.exit(f"the editor did not start its data:\n{read(log)[-4000:]}")
+        time.sleep(0.01)
+    time.sleep(0.2)
+    editor.send_signal(signal.SIGTERM)
+    before = read(log)
+    output, _ = editor.communicate(timeout=120)
+    if editor.returncode != 0 or "Sanitizer" in output:
+        sys.exit(f"the editor ended with {editor.returncode}:\n{output[-4000:]}\n{read(log)[-4000:]}")
+    if "Serialization finished" in before:
+        sys.exit("the load ended before the signal: nothing was tested")
+    print("ended with 0, the load's worker waited for")
+
+
+def read(path):
+    try:
+        with open(path, errors="replace") as f:
+            return f.read()
+    except OSError:
+        return ""
+
+if __name__ == "__main__":
+    main()
