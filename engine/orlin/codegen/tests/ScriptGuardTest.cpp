@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+using codegentest::Interpreting;
 using codegentest::LogCapture;
 using codegentest::WorldTest;
 
@@ -54,6 +55,13 @@ class GuardTest : public WorldTest {
 protected:
     LogCapture log;
 
+    // The trace line of a function made by Calling: its source and line
+    // under the interpreter; its name and the offset of the return address
+    // (which the code decides, so only its start is compared) in machine code.
+    static std::string TraceLine(const std::string& function) {
+        return Interpreting() ? "Scripts " + function + "():7\n" : "::" + function + "+0x";
+    }
+
     void Enter(const char* name, void* address) { ImportTable().FindOrInsert(name) = reinterpret_cast<uintptr_t>(address); }
 
     // A function that calls the native "name" (no arguments, result in v
@@ -88,12 +96,12 @@ TEST_F(GuardTest, EachFailureReturnsZeroLogsItsLineAndTraceAndTheNextCallWorks) 
         FunctionDef* failing = Calling(unit, "failing", c.native, false);
         FunctionDef* fine = Returning(unit, "fine", 9);
         unit.FinishAndLink();
-        const int before = log.Count(c.line), tracesBefore = log.Count("Scripts failing():7\n");
+        const int before = log.Count(c.line), tracesBefore = log.Count(TraceLine("failing"));
         EXPECT_EQ(CallCompiledFunction(failing), 0);
         EXPECT_EQ(ThreadScriptGuards().depth, -1);
         EXPECT_EQ(MIR_interp_top(), nullptr) << "the abandoned call left the chain";
         EXPECT_EQ(log.Count(c.line), before + 1);
-        EXPECT_EQ(log.Count("Scripts failing():7\n"), tracesBefore + 1);
+        EXPECT_EQ(log.Count(TraceLine("failing")), tracesBefore + 1);
         EXPECT_EQ(CallCompiledFunction(fine), 9);
     }
 }
@@ -108,7 +116,13 @@ TEST_F(GuardTest, AnInnerFailureReturnsZeroToTheEngineAndTheOuterScriptGoesOn) {
     EXPECT_EQ(CallCompiledFunction(outer), 101);
     EXPECT_EQ(ThreadScriptGuards().depth, -1);
     const std::string text = log.Text();
-    EXPECT_NE(text.find("Scripts inner():7\nScripts outer():7\n"), std::string::npos) << text;
+    if (Interpreting()) {
+        EXPECT_NE(text.find("Scripts inner():7\nScripts outer():7\n"), std::string::npos) << text;
+    } else {
+        // The scan of machine-code frames ends at the inner guard.
+        EXPECT_NE(text.find(TraceLine("inner")), std::string::npos) << text;
+        EXPECT_EQ(text.find(TraceLine("outer")), std::string::npos) << text;
+    }
 }
 
 TEST_F(GuardTest, TheEleventhNestedGuardIsRefusedAndTheTenAroundItGoOn) {
@@ -158,8 +172,9 @@ TEST_F(GuardTest, ANativeModeLineNamesClassMethodAndOffset) {
     SortCodeRangeTable();
     CallCompiledFunction(f);
     CodeRangeTable().clear();
-    EXPECT_NE(traceSeen.find("Scripts tracing():7\n"), std::string::npos) << traceSeen;
-    EXPECT_NE(traceSeen.find("Hero::Walk+0x1c line -1+0\n"), std::string::npos) << traceSeen;
+    EXPECT_NE(traceSeen.find(TraceLine("tracing")), std::string::npos) << traceSeen;
+    // Under the interpreter the trace lists only the interpreter's frames.
+    EXPECT_EQ(traceSeen.find("Hero::Walk+0x1c line -1+0\n") != std::string::npos, !Interpreting()) << traceSeen;
 }
 
 TEST(ScriptGuardDeathTest, AFailureWithNoActiveGuardEndsTheProcess) {
@@ -230,8 +245,10 @@ TEST_F(EntryTest, EachEntryPassesItsArgumentsNativeAndInterpreted) {
         Ret(f, {R(t)});
     });
     unit.FinishAndLink();
-    EXPECT_NE(FunctionRuntime(two)->allocEntry, nullptr);
-    for (int32_t interpreting : {0, 1}) {
+    EXPECT_EQ(FunctionRuntime(two)->allocEntry == nullptr, Interpreting());
+    // Native entries exist only when the batch was generated.
+    const std::vector<int32_t> modes = Interpreting() ? std::vector<int32_t>{1} : std::vector<int32_t>{0, 1};
+    for (int32_t interpreting : modes) {
         SCOPED_TRACE(interpreting ? "interpreted" : "native entries");
         SetScriptInterpretation(interpreting);
         EXPECT_EQ(reinterpret_cast<intptr_t>(Invoke(none)), 5);

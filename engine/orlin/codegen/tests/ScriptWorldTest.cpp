@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+using codegentest::Interpreting;
 using codegentest::WorldTest;
 
 TEST_F(WorldTest, ModulesAreNamedByTheCounterAndAnEmptyUnitLeavesTheModuleOpen) {
@@ -26,7 +27,7 @@ TEST_F(WorldTest, ModulesAreNamedByTheCounterAndAnEmptyUnitLeavesTheModuleOpen) 
         EXPECT_EQ(ScriptModuleCounter(), first + i);
         EXPECT_EQ(CurrentMirModule()->name, "M" + std::to_string(first + i));
         EXPECT_TRUE(unit.functions.empty());
-        EXPECT_NE(FunctionRuntime(f)->mainEntry, nullptr);
+        EXPECT_EQ(FunctionRuntime(f)->mainEntry == nullptr, Interpreting());
         EXPECT_EQ(CallCompiledFunction(f), 40 + i);
     }
     InitMirContext();
