@@ -5,11 +5,13 @@
 
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -64,7 +66,18 @@ protected:
         InitMirContext();
         SetScriptInterpretation(Interpreting());
     }
-    void TearDown() override { SetScriptInterpretation(Interpreting()); }
+    // The test's definitions go: their code ranges go with them.
+    void TearDown() override {
+        SetScriptInterpretation(Interpreting());
+        std::vector<TCodeRange>& table = CodeRangeTable();
+        table.erase(std::remove_if(table.begin(), table.end(),
+                                   [this](const TCodeRange& range) {
+                                       return std::any_of(functions.begin(), functions.end(), [&](const auto& f) {
+                                           return f.get() == range.function;
+                                       });
+                                   }),
+                    table.end());
+    }
 
     static MIR_op_t R(MIR_reg_t reg) { return MIR_new_reg_op(ScriptMirContext(), reg); }
     static MIR_op_t I(int64_t value) { return MIR_new_int_op(ScriptMirContext(), value); }

@@ -41,6 +41,13 @@ int64_t FailAfterBuildingStrings(int64_t value) {
     return value;
 }
 
+FunctionDef* threadFailing = nullptr;
+int64_t FailOnAnotherThread() {
+    std::thread other([] { CallCompiledFunction(threadFailing); });
+    other.join();
+    return 1;
+}
+
 uintptr_t fakeCodeStart = 0;
 std::string traceSeen;
 __attribute__((noinline)) void TraceWithReturnAddress() {
@@ -123,6 +130,19 @@ TEST_F(GuardTest, AnInnerFailureReturnsZeroToTheEngineAndTheOuterScriptGoesOn) {
         EXPECT_NE(text.find(TraceLine("inner")), std::string::npos) << text;
         EXPECT_EQ(text.find(TraceLine("outer")), std::string::npos) << text;
     }
+}
+
+TEST_F(GuardTest, AFailureOnAnotherThreadTracesOnlyThatThreadsFrames) {
+    Enter("test_fail", reinterpret_cast<void*>(&FailWithMessage));
+    Enter("test_other_thread", reinterpret_cast<void*>(&FailOnAnotherThread));
+    CompileUnit unit;
+    threadFailing = Calling(unit, "thread_failing", "test_fail", false);
+    FunctionDef* outer = Calling(unit, "main_outer", "test_other_thread", true);
+    unit.FinishAndLink();
+    EXPECT_EQ(CallCompiledFunction(outer), 2);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find(TraceLine("thread_failing")), std::string::npos) << text;
+    EXPECT_EQ(text.find(TraceLine("main_outer")), std::string::npos) << text;
 }
 
 TEST_F(GuardTest, TheEleventhNestedGuardIsRefusedAndTheTenAroundItGoOn) {

@@ -7,6 +7,7 @@
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptValueList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,33 @@ TEST_F(WorldTest, ModulesAreNamedByTheCounterAndAnEmptyUnitLeavesTheModuleOpen) 
     }
     InitMirContext();
     EXPECT_EQ(ScriptModuleCounter(), first + 2) << "a second init changes nothing";
+}
+
+TEST_F(WorldTest, EachBatchEntersItsOwnCodeRangesAndTheTableStaysSorted) {
+    std::vector<FunctionDef*> made;
+    for (int m = 0; m < 50; ++m) {
+        CompileUnit unit;
+        for (int i = 0; i < 10; ++i)
+            made.push_back(Returning(unit, ("ranged_" + std::to_string(m) + "_" + std::to_string(i)).c_str(), m * 10 + i));
+        unit.FinishAndLink();
+    }
+    const std::vector<TCodeRange>& table = CodeRangeTable();
+    for (size_t i = 1; i < table.size(); ++i)
+        EXPECT_LE(table[i - 1].start + static_cast<uintptr_t>(table[i - 1].size), table[i].start) << "entry " << i;
+    for (size_t k = 0; k < made.size(); ++k) {
+        const TFunctionRuntime* runtime = FunctionRuntime(made[k]);
+        const auto found = std::find_if(table.begin(), table.end(), [&](const TCodeRange& range) {
+            return range.start == reinterpret_cast<uintptr_t>(runtime->codeStart);
+        });
+        if (Interpreting()) {
+            EXPECT_EQ(runtime->codeSize, 0);
+        } else {
+            ASSERT_NE(found, table.end()) << k;
+            EXPECT_EQ(found->function, made[k]);
+            EXPECT_EQ(found->size, runtime->codeSize);
+        }
+        EXPECT_EQ(CallCompiledFunction(made[k]), static_cast<int64_t>(k));
+    }
 }
 
 TEST_F(WorldTest, UnderInterpretationTheBatchIsLinkedButGetsNoEntries) {
