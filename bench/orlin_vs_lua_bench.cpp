@@ -1,8 +1,9 @@
 // Compiled script code against Lua 5.4: fib(27) written in the engine's
-// script language, checked, emitted and run under the interpreter through a
-// guarded call, against the same function in Lua in the same run. The
-// reported ratio is Orlin time / Lua time: the goal of Lua / Orlin >= 0.5 is
-// a ratio of at most 2.
+// script language, checked, emitted and run through a guarded call, under
+// the interpreter and as machine code, against the same function in Lua in
+// the same run. The reported ratio is Orlin time / Lua time: the
+// interpreter's goal of Lua / Orlin >= 0.5 is a ratio of at most 2, machine
+// code's goal of Lua / Orlin >= 5 a ratio of at most 0.2.
 
 #include <benchmark/benchmark.h>
 
@@ -42,9 +43,9 @@ FunctionDef* CompileFib(OrlinCheckedUnit& checked) {
     return main;
 }
 
-void BM_OrlinFib27AgainstLua(benchmark::State& state) {
+void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
     const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(1);
+    SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(kFibScript);
     FunctionDef* main = CompileFib(checked);
     if (!main) {
@@ -69,11 +70,17 @@ void BM_OrlinFib27AgainstLua(benchmark::State& state) {
                  return right;
              }},
             5);
-        ReportPaired(state, "fib(27) Orlin interpreted / Lua", result);
+        ReportPaired(state, label, result);
     }
     lua_close(L);
     SetScriptInterpretation(interpretation);
 }
+void BM_OrlinFib27AgainstLua(benchmark::State& state) { Fib27AgainstLua(state, true, "fib(27) Orlin interpreted / Lua"); }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinNativeFib27AgainstLua(benchmark::State& state) {
+    Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua");
+}
+BENCHMARK(BM_OrlinNativeFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
