@@ -157,6 +157,13 @@ bool CmdPasteObjects::Execute() {
                 LogCommandError(L"The objects of " + IdPairText(id) + L" are still being removed, nothing changed.");
                 return false;
             }
+        // All or nothing, like the undo: a redo that brought back only some
+        // of the paste would be reported done with objects missing.
+        for (const TObjectId& id : m_stored)
+            if (!CreationStore()->HoldsStoredObjects(id)) {
+                LogCommandError(L"The stored copy of " + IdPairText(id) + L" is missing, nothing changed.");
+                return false;
+            }
         for (const TObjectId& id : m_stored) {
             TTesObjRef object = CreationStore()->RestoreObjects(id, *root);
             if (object.IsEmpty()) continue;

@@ -56,8 +56,8 @@ OrlinStoredText StoreOrlinText(std::string_view text) {
         CompileResult& unit = built.as<CompileResult>();
         TokenStreamNode tokens;
         FillTokenTable(parse.Tokens(), tokens);
-        SerializeUnit(unit, &tokens, stored.text, stored.error);
         std::vector<std::unique_ptr<ClassDef>> made = CheckUnitClasses(unit, context);
+        SerializeUnit(unit, &tokens, stored.text, stored.error);
         for (const CompileError& error : context.errors)
             stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
         return stored;

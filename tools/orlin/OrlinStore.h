@@ -22,8 +22,11 @@ struct OrlinStoredText {
     std::vector<OrlinCheckMessage> messages;
 };
 
-// The tree is stored as the source wrote it: written before the check, so
-// nothing the checker generates gets into the unit.
+// The checked tree is stored, as the script editors store it: calls with
+// their hidden arguments in place (a read call counts them as there) and
+// coroutines by the body as written; the records leave the checker's own
+// nodes out, and a read unit is checked again. A script with check errors is
+// stored too, for looking at with "dump".
 OrlinStoredText StoreOrlinText(std::string_view text);
 
 // A loaded and checked unit; the classes the checks made go before the

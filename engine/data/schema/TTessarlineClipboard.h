@@ -37,6 +37,8 @@ public:
     // is not there, and empty when no frame holds top.
     TTesObjRef RestoreObjects(const TObjectId& top, TTessarline& target);
     void DiscardStoredObjects(const TObjectId& top);
+    // Whether a frame stored for top is there to restore.
+    bool HoldsStoredObjects(const TObjectId& top) const { return FrameOf(top) != m_frames.size(); }
     // The newest frame's objects; out stays as it was on an empty store.
     void GetStoredObjects(TObjectVector& out) const;
     size_t GetFrameCount() const { return m_frames.size(); }

@@ -153,21 +153,8 @@ void WriteStringNode(StringNode& node, AstWriter& writer) {
         writer.WriteString(format);
 }
 
-// A lowered function literal keeps its body in the inner literal that the
-// closure class's last method calls.
-INode* WrittenBody(const FunctionNode& node) {
-    if (node.closureClass == nullptr || node.closureClass->methods.empty()) return node.body;
-    FunctionDef* method = node.closureClass->methods.back();
-    auto* block = method != nullptr ? dynamic_cast<BlockNode*>(method->body) : nullptr;
-    if (block == nullptr || block->statements.empty()) return node.body;
-    auto* ret = dynamic_cast<ReturnNode*>(block->statements.front());
-    auto* call = ret != nullptr ? dynamic_cast<FunctionCallNode*>(ret->value) : nullptr;
-    auto* inner = call != nullptr ? dynamic_cast<FunctionNode*>(call->callee) : nullptr;
-    return inner != nullptr ? inner->body : node.body;
-}
-
 void WriteFunctionNode(FunctionNode& node, AstWriter& writer) {
-    writer.WriteNode(WrittenBody(node));
+    writer.WriteNode(node.WrittenBody());
     writer.WriteParamList(node.params);
     writer.WriteNodeList(node.captures, "a capture list");
     writer.WriteType(&node.returnType);

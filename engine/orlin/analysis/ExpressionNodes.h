@@ -194,6 +194,9 @@ public:
     // The first return fixes the literal's return type; later ones must
     // convert to it.
     void ExpectReturn(const bpType& value, CompileContext& context, const INode* node);
+    // The body as written: a closure's check moves it into the inner literal
+    // that the closure class's last method calls.
+    INode* WrittenBody() const;
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
     void Visit(INode* parent, const VisitCallback& callback) override;
 private:

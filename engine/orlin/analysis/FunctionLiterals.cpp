@@ -298,3 +298,14 @@ void FunctionNode::BuildClosure(CompileContext& context, const std::string& meth
     type = literal_forms::ClosureType(params, returnType);
     type.Resolve(context, this);
 }
+
+INode* FunctionNode::WrittenBody() const {
+    if (closureClass == nullptr || closureClass->methods.empty()) return body;
+    FunctionDef* method = closureClass->methods.back();
+    auto* block = method != nullptr ? dynamic_cast<BlockNode*>(method->body) : nullptr;
+    if (block == nullptr || block->statements.empty()) return body;
+    auto* ret = dynamic_cast<ReturnNode*>(block->statements.front());
+    auto* call = ret != nullptr ? dynamic_cast<FunctionCallNode*>(ret->value) : nullptr;
+    auto* inner = call != nullptr ? dynamic_cast<FunctionNode*>(call->callee) : nullptr;
+    return inner != nullptr ? inner->body : body;
+}

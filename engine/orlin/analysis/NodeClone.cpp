@@ -199,7 +199,8 @@ INode* ArrayConstructor::Clone(const Params& params, const Arguments& arguments)
 
 INode* FunctionNode::Clone(const Params& params, const Arguments& arguments) {
     auto* copy = new FunctionNode(span);
-    copy->body = CopyOf(body, params, arguments);
+    // A copy is checked anew, so it starts from the literal as written.
+    copy->body = CopyOf(WrittenBody(), params, arguments);
     copy->captures = CopyAll(captures, params, arguments);
     copy->params = CopyAll(this->params, params, arguments);
     return copy;

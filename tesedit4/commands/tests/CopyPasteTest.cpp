@@ -9,6 +9,8 @@
 
 #include "CommandsFixture.h"
 #include "commands/CopyPasteCommands.h"
+#include "commands/ObjectCommands.h"
+#include "data/schema/TTessarlineClipboard.h"
 #include "data/schema/ClipboardOperations.h"
 #include "data/store/TTesObjRef.h"
 #include "files/ProjectFiles.h"
@@ -66,6 +68,20 @@ TEST_F(CopyPaste, UndoTakesThePasteOutAndRedoBringsTheSameObjectsBack) {
     hall.GetLinkObjects(xn::SceneObjects, 0, objects);
     ASSERT_EQ(objects.size(), 3u);
     EXPECT_EQ(objects.back().GetRef(), pasted);
+}
+
+TEST_F(CopyPaste, ARedoWhoseStoredCopyIsGoneFailsAndChangesNothing) {
+    ASSERT_TRUE(Run("copyObjects({'(6,0)','(6,1)'})"));
+    ASSERT_TRUE(Run("pasteObjects(eObjects,'(4,0)',VSceneObjects)"));
+    TObjectVector objects;
+    hall.GetLinkObjects(xn::SceneObjects, 0, objects);
+    ASSERT_EQ(objects.size(), 4u);
+    const TObjectId second = objects.back().GetRef();
+    ASSERT_TRUE(CommandQueue()->Undo());
+    ASSERT_TRUE(CreationStore()->HoldsStoredObjects(second));
+    CreationStore()->DiscardStoredObjects(second);
+    EXPECT_FALSE(CommandQueue()->Redo());
+    EXPECT_EQ(Names().size(), 2u);
 }
 
 TEST_F(CopyPaste, AStringPasteReadsClosingBracketsFromTheirLongBracketForm) {

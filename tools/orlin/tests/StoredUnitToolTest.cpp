@@ -6,6 +6,9 @@
 #include "OrlinStore.h"
 
 #include "files/Base64.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +38,12 @@ std::vector<std::string> Lines(const std::vector<OrlinCheckMessage>& messages) {
     return lines;
 }
 
-// Scripts whose stored form cannot check as their source does yet: the
-// record of a member access keeps no optional mark, a property's record no
-// initial value, and the tool stores calls before the check puts a suspending
-// call's hidden argument in place while a read call counts it as there.
+// Two faulty scripts lose their fault in the stored form, whose records keep
+// no optional mark of a member access and no initial value of a property
+// (the checked tree, which is what is stored, needs neither); the editors
+// store only scripts without errors.
 bool StoredFormDiffers(const std::string& name) {
-    return name == "optional-chaining.orl" || name == "property-default-value.orl" || name == "coroutine-states.orl";
+    return name == "optional-chaining.orl" || name == "property-default-value.orl";
 }
 
 TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
@@ -58,6 +61,30 @@ TEST(StoredUnits, ReadBackUnitsCheckToTheMessagesOfTheirSource) {
         EXPECT_EQ(Lines(loaded.messages), Lines(CheckOrlinText(text))) << entry.path().filename();
     }
     EXPECT_GT(files, 0u);
+}
+
+// A coroutine is stored by its body as written, closure literal included,
+// and its state machine is built again when the read unit is checked.
+TEST(StoredUnits, AStoredCoroutineIsRebuiltOnCheck) {
+    const OrlinStoredText stored = StoreOrlinText("class Door {\n"
+                                                  "    void Swing(int steps) {\n"
+                                                  "        int done = 0;\n"
+                                                  "        Func<int> report = [done, steps] { return done * steps; };\n"
+                                                  "        Delay(10);\n"
+                                                  "    }\n"
+                                                  "}\n");
+    ASSERT_FALSE(stored.text.empty());
+    EXPECT_TRUE(stored.messages.empty());
+    const OrlinLoadedUnit loaded = LoadAndCheckStored(stored.text);
+    ASSERT_TRUE(loaded.loaded);
+    EXPECT_TRUE(loaded.messages.empty()) << loaded.messages.front().text;
+    ASSERT_EQ(loaded.stored.unit.classes.size(), 1u);
+    const FunctionDef* swing = nullptr;
+    for (FunctionDef* method : loaded.stored.unit.classes[0]->methods)
+        if (method != nullptr && std::string(SymbolName(method->name)) == "Swing") swing = method;
+    ASSERT_NE(swing, nullptr);
+    EXPECT_NE(swing->stateMachine, nullptr);
+    EXPECT_NE(swing->originalBody, nullptr);
 }
 
 TEST(StoredUnits, TokenTableComesFirstWithLineColumnAndLengthLessOne) {

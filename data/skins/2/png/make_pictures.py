@@ -1,31 +1,28 @@
 #!/usr/bin/env python3
 """Draws the editor's top-bar pictures (the menu button, Game and logo) as
 PNG files, and the menu and Game pictures again as SVG for scales other than
-1, beside this script. They are simple enough to be made from code, so the
+1, beside this script; and the pictures the stylesheet and the tree view name
+(the status row's pattern, the folded and unfolded tree marks) in the skin's
+folder. The frame and check mark are skin 0's, linked. They are simple enough to be made from code, so the
 skin carries no picture of unknown origin. Run it after changing a picture."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+import picture_files  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SKIN = os.path.dirname(HERE)
 LIGHT = (220, 221, 224, 255)
 CLEAR = (0, 0, 0, 0)
 
 
 def write_png(name, width, height, pixel):
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as out:
-        out.write(png)
+    picture_files.write_png(os.path.join(HERE, name), width, height, pixel)
 
 
 def write_svg(name, size, shapes):
-    with open(os.path.join(HERE, name), "w") as out:
-        out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
-                  % (size, size, size, size, shapes))
+    picture_files.write_svg(os.path.join(HERE, name), size, shapes)
 
 
 def menu(x, y):
@@ -46,6 +43,25 @@ def logo(x, y):
     return (61, 126, 234, 255)
 
 
+def pattern(x, y):
+    # 16 x 16: four 8 x 8 squares in two of the status row's greys.
+    dark = (x // 8 + y // 8) % 2 == 0
+    return (38, 40, 43, 255) if dark else (44, 46, 50, 255)
+
+
+def tree_closed(x, y):
+    # 6 x 10: a triangle pointing right at the row's text.
+    return LIGHT if 1 <= x <= 5 and abs(y - 4.5) <= (5 - x) + 0.5 else CLEAR
+
+
+def tree_open(x, y):
+    # 6 x 10: a triangle pointing down, as high as the closed one is wide.
+    return LIGHT if 3 <= y <= 6 and abs(x - 2.5) <= (6 - y) * 0.75 + 0.25 else CLEAR
+
+
+write_png(os.path.join(SKIN, "pattern.png"), 16, 16, pattern)
+write_png(os.path.join(SKIN, "treeclosed.png"), 6, 10, tree_closed)
+write_png(os.path.join(SKIN, "treeopen.png"), 6, 10, tree_open)
 write_png("workspaces/menu25.png", 25, 25, menu)
 write_png("workspaces/game25.png", 25, 25, game)
 write_png("logo.png", 32, 32, logo)

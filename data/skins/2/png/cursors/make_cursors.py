@@ -5,8 +5,10 @@ carries no picture of unknown origin. Each picture is 24 x 24 with its shape
 placed round the hot spot the editor gives the cursor. Run it after changing
 a shape."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+import picture_files  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SIZE = 24
@@ -17,15 +19,7 @@ CLEAR = (0, 0, 0, 0)
 
 
 def write_png(name, pixel):
-    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(SIZE)) for y in range(SIZE))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
-    with open(os.path.join(HERE, "cur_" + name + ".png"), "wb") as out:
-        out.write(png)
+    picture_files.write_png(os.path.join(HERE, "cur_" + name + ".png"), SIZE, SIZE, pixel)
 
 
 def outlined(inside):
