@@ -76,12 +76,6 @@ uint32_t ShiftOf(MIR_scale_t scale) {
     MIR_error("function %s ran off its end or met instruction %s", func->name.c_str(), MIR_insn_name(MIR_INSN_BOUND));
 }
 
-// A call with more arguments than asmjit's signatures hold: the values are
-// laid out in a block and libffi spreads them.
-void SpreadCall(MIR_proto* proto, void* address, MirReg* results, const MirReg* args) {
-    MirNativeCall(proto, address, results, args);
-}
-
 class Lowering {
 public:
     Lowering(x86::Compiler& cc, MIR_context_t ctx, MIR_func* func, FuncNode* node,
@@ -498,6 +492,8 @@ private:
         return Imm(reinterpret_cast<int64_t>(item->u.address));
     }
 
+    // A call with more arguments than asmjit's signatures hold: the values
+    // are laid out in a block and libffi spreads them.
     void CallSpread(const MIR_insn* insn, MIR_proto* proto) {
         const size_t nres = proto->res_types.size(), nargs = proto->args.size();
         if (nargs > kMirMaxCallArgs) Fail("call with too many arguments");
@@ -527,7 +523,7 @@ private:
         cc.lea(blockAddress, block);
         cc.lea(resultAddress, result);
         InvokeNode* call = nullptr;
-        cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&SpreadCall)),
+        cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&MirNativeCall)),
                   FuncSignatureT<void, void*, void*, void*, const void*>(CallConvId::kHost));
         call->setArg(0, Imm(reinterpret_cast<int64_t>(proto)));
         call->setArg(1, address);

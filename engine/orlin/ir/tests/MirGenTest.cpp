@@ -52,7 +52,6 @@ protected:
         if (c == 'd') return D(value);
         return I(static_cast<int64_t>(value));
     }
-    MIR_op_t ImmInt(int64_t value) { return I(value); }
 
     // f(a, b) = code(a, b): operands of class src ('i', 'f', 'd'), a result
     // of class dst; b an immediate in the immediate form, every operand in
