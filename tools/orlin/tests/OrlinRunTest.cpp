@@ -261,3 +261,15 @@ TEST(OrlinRun, TheInterpreterAndMachineCodePrintTheSameResult) {
     EXPECT_EQ(RunScript(fib, true).output, "196418\n");
     EXPECT_EQ(RunScript(fib, false).output, "196418\n");
 }
+
+TEST(OrlinRun, AFailingScriptPrintsTheMachineCodeTraceOfEveryFrame) {
+    const ToolRun run = RunScript("class Program {\n"
+                                  "    static int Div(int a, int b) { return a / b; }\n"
+                                  "    static int Main() { return Div(1, 0) + 1; }\n"
+                                  "}\n",
+                                  false);
+    EXPECT_EQ(run.status, 1);
+    static const std::regex trace(R"(fail: division by zero\n(.*: )?Program::Main\+0x[0-9a-f]+ line -1\+0\n)"
+                                  R"(Program::Div\+0x[0-9a-f]+ line -1\+0\n)");
+    EXPECT_TRUE(std::regex_search(run.output, trace)) << run.output;
+}
