@@ -83,6 +83,9 @@ public:
         : cc(cc), ctx(ctx), func(func), node(node), batch(batch) {}
 
     void Run() {
+        // A frame-pointer chain through generated frames keeps the stack
+        // walks of debuggers and of the address checker going.
+        node->frame().setPreservedFP();
         cc.addFunc(node);
         regs.resize(func->regs.size() + 1);
         for (size_t i = 0; i < func->regs.size(); ++i) {
