@@ -3,6 +3,7 @@
 #include "CodegenTestSupport.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/codegen/NameTable.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -195,6 +196,33 @@ TEST_F(GuardTest, ANativeModeLineNamesClassMethodAndOffset) {
     EXPECT_NE(traceSeen.find(TraceLine("tracing")), std::string::npos) << traceSeen;
     // Under the interpreter the trace lists only the interpreter's frames.
     EXPECT_EQ(traceSeen.find("Hero::Walk+0x1c line -1+0\n") != std::string::npos, !Interpreting()) << traceSeen;
+}
+
+TEST_F(GuardTest, AFunctionLiteralIsTracedAsAnonymous) {
+    Enter("test_fail", reinterpret_cast<void*>(&FailWithMessage));
+    // Lives as long as the process: its code range stays in the table.
+    static FunctionNode literal;
+    MIR_context_t ctx = ScriptMirContext();
+    MIR_item_t item = MIR_new_func_arr(ctx, "literal_body", 0, nullptr, 0, nullptr);
+    item->u.func->node = &literal;
+    item->u.func->line = 7;
+    Emit(item, MIR_CALL, {Ref(Proto("test_lit", {}, {})), Ref(Import("test_fail"))});
+    Ret(item, {});
+    MIR_finish_func(ctx);
+    TFunctionRuntime* runtime = FunctionRuntime(&literal);
+    runtime->mainItem = item;
+    runtime->sourceName = "Scripts";
+    CompileUnit unit;
+    unit.functionNodes.push_back(&literal);
+    FunctionDef* caller = Define(unit, "literal_caller", [&](MIR_context_t, MIR_item_t f) {
+        Emit(f, MIR_CALL, {Ref(Proto("test_lit2", {}, {})), Ref(item)});
+        Ret(f, {I(3)});
+    });
+    unit.FinishAndLink();
+    EXPECT_EQ(CallCompiledFunction(caller), 0);
+    const std::string text = log.Text();
+    const std::string line = Interpreting() ? "Scripts FunctionNode" : "::<anonymous>+0x";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 
 TEST(ScriptGuardDeathTest, AFailureWithNoActiveGuardEndsTheProcess) {
