@@ -269,9 +269,10 @@ void MIR_gen_set_optimize_level(MIR_context_t ctx, int gen_num, unsigned level);
 void* MIR_gen(MIR_context_t ctx, int gen_num, MIR_item_t func_item);
 void MIR_gen_finish(MIR_context_t ctx);
 // A C-callable entry for calls through an interface table: subtracts the
-// interface's offset from the first argument, the receiver, and jumps to
-// the target, so the function sees the object's start.
-void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset);
+// interface's offset from the receiver and jumps to the target, so the
+// function sees the object's start. receiver counts the integer and pointer
+// arguments before it (0, or 1 after a "stackret" pointer; at most 5).
+void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
 
 // Interpretation of a linked function; results get its results in order.
 void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...);

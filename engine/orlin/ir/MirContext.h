@@ -75,7 +75,8 @@ void MirEnsureCif(MIR_proto* proto);
 void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs);
 // Whether the function's signature fits the generator (at most 16 arguments).
 bool MirCanGenerate(const MIR_func* func);
-// An entry that subtracts offset from the first argument and jumps to target.
-void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset);
+// An entry that subtracts offset from integer argument register receiver
+// (0 to 5) and jumps to target.
+void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
 // Releases the generated code with the context.
 void MirFreeGen(MIR_context_t ctx);

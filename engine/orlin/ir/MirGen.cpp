@@ -872,14 +872,15 @@ void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
     }
 }
 
-void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset) {
+void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {
+    static const x86::Gp registers[] = {x86::rdi, x86::rsi, x86::rdx, x86::rcx, x86::r8, x86::r9};
     MIRGenState& state = State(ctx);
     GenErrors errors;
     CodeHolder code;
     code.init(state.runtime.environment());
     code.setErrorHandler(&errors);
     x86::Assembler a(&code);
-    a.sub(x86::rdi, offset);
+    a.sub(registers[receiver], offset);
     a.jmp(Imm(reinterpret_cast<int64_t>(target)));
     void* entry = nullptr;
     const Error added = errors.first != kErrorOk ? errors.first : state.runtime.add(&entry, &code);

@@ -194,6 +194,7 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
     return func->machine_code;
 }
 
-void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset) {
-    return MirGenerateAdjustor(ctx, target, offset);
+void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {
+    if (receiver < 0 || receiver > 5) MIR_error("interface entry with its receiver in argument register %d", receiver);
+    return MirGenerateAdjustor(ctx, target, offset, receiver);
 }

@@ -461,17 +461,29 @@ struct Outer {
 
 TEST_F(MirGenTest, AnInterfaceEntryHandsTheFunctionTheObjectsStart) {
     Module("adjust");
-    MIR_item_t f = Func("tag_of", {MIR_T_I64}, {{MIR_T_P, "self"}, {MIR_T_I64, "add"}});
+    MIR_item_t f = Func("tag_of", {MIR_T_I64}, {{MIR_T_P, "thisArg"}, {MIR_T_I64, "add"}});
     const MIR_reg_t t = Reg(f, "t");
     Emit(f, MIR_MOV, {R(t), Mem(MIR_T_I64, 0, 1)});
     Emit(f, MIR_ADD, {R(t), R(t), R(2)});
     Ret(f, {R(t)});
     End();
+    // A struct result: the hidden pointer first, the receiver second.
+    MIR_item_t g = Func("tag_into", {}, {{MIR_T_P, "stackret"}, {MIR_T_P, "thisArg"}});
+    const MIR_reg_t u = Reg(g, "u");
+    Emit(g, MIR_MOV, {R(u), Mem(MIR_T_I64, 0, 2)});
+    Emit(g, MIR_MOV, {Mem(MIR_T_I64, 0, 1), R(u)});
+    Ret(g, {});
+    End();
     Link();
     Outer object{40, 0};
+    const auto offset = static_cast<int32_t>(offsetof(Outer, interfacePart));
     auto* entry = reinterpret_cast<int64_t (*)(int64_t*, int64_t)>(
-        MIR_gen_interface_entry(ctx, MIR_gen(ctx, 0, f), static_cast<int32_t>(offsetof(Outer, interfacePart))));
+        MIR_gen_interface_entry(ctx, MIR_gen(ctx, 0, f), offset, 0));
     EXPECT_EQ(entry(&object.interfacePart, 2), 42);
+    auto* into = reinterpret_cast<void (*)(int64_t*, int64_t*)>(MIR_gen_interface_entry(ctx, MIR_gen(ctx, 0, g), offset, 1));
+    int64_t result = 0;
+    into(&result, &object.interfacePart);
+    EXPECT_EQ(result, 40);
 }
 
 TEST_F(MirGenTest, GeneratedCodeCallsTheFunctionsOfItsBatchAndOfEarlierOnes) {
