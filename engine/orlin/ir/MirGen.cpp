@@ -15,7 +15,7 @@
 
 #include <asmjit/x86.h>
 
-#include <cstring>
+#include <string>
 #include <unordered_map>
 
 using namespace asmjit;
