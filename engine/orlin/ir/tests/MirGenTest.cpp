@@ -5,6 +5,8 @@
 
 #include "MirTestSupport.h"
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -535,6 +537,41 @@ TEST(MirGenDeathTest, AFunctionTheGeneratorCannotMakeEndsTheProcessNamingIt) {
         MIR_gen(ctx, 0, f);
     };
     EXPECT_EXIT(twoResults(), ::testing::ExitedWithCode(1), "MIR error: function two_results: native code takes at most one result");
+}
+
+namespace {
+
+// A new linked context holding one function of that name that returns 1.
+std::pair<MIR_context_t, MIR_item_t> LinkedReturningOne(const char* name) {
+    MIR_context_t ctx = MIR_init();
+    MIR_new_module(ctx, name);
+    const MIR_type_t result = MIR_T_I64;
+    MIR_item_t f = MIR_new_func_arr(ctx, name, 1, &result, 0, nullptr);
+    const MIR_op_t one = MIR_new_int_op(ctx, 1);
+    MIR_append_insn(ctx, f, MIR_new_ret_insn(ctx, 1, &one));
+    MIR_finish_func(ctx);
+    MIR_finish_module(ctx);
+    MIR_load_module(ctx, f->module);
+    MIR_link(ctx, nullptr, nullptr);
+    return {ctx, f};
+}
+
+} // namespace
+
+TEST(MirGenDeathTest, CodeMemoryThatCannotBeHadEndsTheProcessNamingTheFunction) {
+    const auto starved = [] {
+        // A generation first: the checkers' first looks at the generator's
+        // objects open files of their own.
+        const auto [fedContext, fed] = LinkedReturningOne("fed");
+        if (reinterpret_cast<int64_t (*)()>(MIR_gen(fedContext, 0, fed))() != 1) return;
+        // Code memory is mapped twice through a file: with no file to be
+        // had, a new context gets no code memory.
+        const auto [ctx, f] = LinkedReturningOne("starved");
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_NOFILE, &none);
+        MIR_gen(ctx, 0, f);
+    };
+    EXPECT_EXIT(starved(), ::testing::ExitedWithCode(1), "MIR error: function starved: no machine code");
 }
 
 TEST(MirGenDeathTest, MachineCodeThatRunsOffItsEndEndsTheProcessAsTheInterpreterDoes) {
