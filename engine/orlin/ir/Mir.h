@@ -2,10 +2,10 @@
 
 // The code layer under the script compiler: one context, modules of items,
 // functions of instructions over numbered virtual registers, linking against
-// native addresses, and an interpreter. Its names, type numbers and
-// instruction numbers are the ones the compiler's tables store (the inline
-// operation codes of native bindings are instruction numbers), so they must
-// not move. Beyond the usual operations a function carries a current source
+// native addresses, an interpreter and an x86-64 machine-code generator. Its
+// names, type numbers and instruction numbers are the ones the compiler's
+// tables store (the inline operation codes of native bindings are
+// instruction numbers), so they must not move. Beyond the usual operations a function carries a current source
 // line that every appended instruction records, the interpreter keeps a
 // chain of active calls with their lines, and each function leads back to
 // the syntax node it was emitted from.
