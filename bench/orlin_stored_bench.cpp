@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kStoredLines = 10000;
+const int kStoredLines = QuickSize(10000, 1000);
 
 // Classes of ten-line methods with declarations, loops, branches, calls
 // and strings, until the script has kStoredLines lines.

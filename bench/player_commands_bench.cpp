@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kFlagCalls = 1000000;
+const int kFlagCalls = QuickSize(1000000, 50000);
 
 const char* const kFlagLoop = R"(
 local f, calls = ...

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int kScenes = 1000;
+const int kScenes = QuickSize(1000, 100);
 constexpr int kObjectsPerScene = 16;
 constexpr int kPartsPerAction = 3;
 

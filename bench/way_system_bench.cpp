@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kWayPoints = 200;
 constexpr int kQueries = 200;
-const int kPlans = QuickSize(200, 20);
+const int kPlans = QuickSize(200, 2);
 
 double MedianMs(std::vector<double> seconds) {
     std::sort(seconds.begin(), seconds.end());
@@ -123,7 +123,7 @@ random_polygons::TArea HundredCornerRoom() {
 // between corners unknown); the 200 plans are then timed one by one, each on
 // a freshly loaded way system and all on one (as a character walks), and once
 // by the plain search; every path must match.
-const int kPairedPlans = QuickSize(20, 2);
+const int kPairedPlans = QuickSize(20, 1);
 
 void BM_BorderSearchAgainstPlain(benchmark::State& state) {
     const random_polygons::TArea area = HundredCornerRoom();

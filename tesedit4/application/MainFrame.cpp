@@ -3,8 +3,10 @@
 #include "application/EditorUiScale.h"
 #include "application/MenuOverlayHandler.h"
 #include "application/SearchReindex.h"
+#include "application/WorkspaceLayouts.h"
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorData.h"
+#include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "files/ProjectFiles.h"
@@ -35,8 +37,6 @@
 
 namespace {
 
-// The Game page: the workspace shown once a project is open.
-constexpr int32_t kGameWorkspace = -1;
 constexpr float kUnscaledTitleLimit = 1280;
 constexpr float kTitleTop = 10;
 constexpr float kSearchWidth = 230;
@@ -131,10 +131,16 @@ void TMainFrame::ReleaseContent() {
     tableLinks.clear();
     DeleteOldRoots();
     titleStyle.reset();
+    // The current tab's host goes with the tree; the others are the tabs' own.
+    for (size_t i = 0; i < tabs.size(); ++i) {
+        if (i != currentTab) delete tabs[i].pageHost;
+        tabs[i].pageHost = nullptr;
+    }
     delete root;
     root = nullptr;
     spacer = nullptr;
     workspaceBar = nullptr;
+    rightBar = nullptr;
     menuOverlay = nullptr;
     searchBox = nullptr;
     tabBar = nullptr;
@@ -177,7 +183,12 @@ void TMainFrame::ApplyUISettings() {
     RootPartName() = SchemeClassName(0);
     LoadSkin(*skin);
     MakeTableLinks();
+    ReadWorkspaceLayouts();
     Create();
+    // The current tab starts with the current workspace's page (home).
+    const int32_t shown = CurrentWorkspace();
+    CurrentWorkspace() = -20;
+    SwitchWorkspace(shown);
 }
 
 void TMainFrame::Create() {
@@ -199,16 +210,15 @@ void TMainFrame::Create() {
     root->SetSizer(column);
     AddTopBar(*root);
     tabBar = new TabBar(0, "tabsbar", "tabsbutton");
-    tabBar->AddButton(new TabButton("Tab", "tabsbutton", [] {}, 0));
     column->Add(tabBar, 1, 0);
-    // One tab: the bar shows only while there are two or more.
-    tabBar->SetVisible(tabs.size() > 1);
     content = new Container("");
     content->SetSizer(new AlignSizer(1));
     // No minimum of its own: the page row takes what the bars leave.
     content->SetMinSize(kUnsetSize, kUnsetSize);
     column->Add(content, 2, 0);
     AddStatusRow(*root);
+    ShowCurrentHost();
+    UpdateTabs();
     root->SetNeedsLayout();
 }
 
@@ -219,13 +229,23 @@ void TMainFrame::AddTopBar(Container& owner) {
     auto* row = static_cast<AlignSizer*>(bar->GetSizer());
     workspaceBar = new Toolbar(false, "topbar");
     row->Add(workspaceBar, 0, 0);
-    menuButtonId = workspaceBar->AddTool(kToolToggle, WorkspacePicture("menu25"), "", "Menu", 0, false);
+    menuButtonId = workspaceBar->AddTool(kToolToggle, SkinImagePath() + "workspaces/menu25.png", "", "", 0, false);
     workspaceBar->Handlers(menuButtonId).push_back([this] { OnMenuButton(); });
-    const int32_t game = workspaceBar->AddTool(kToolButton, WorkspacePicture("game25"), "", "Game", 0, false);
-    workspaceBar->Handlers(game).push_back([this] { SwitchWorkspace(kGameWorkspace); });
+    AddWorkspaceButtons(*workspaceBar, {-2});
+    workspaceBar->AddSeparator();
+    backButtonId = workspaceBar->AddTool(kToolButton, WorkspacePicture("back25"), "", tr("#Back"), 0, false);
+    forwardButtonId = workspaceBar->AddTool(kToolButton, WorkspacePicture("forward25"), "", tr("#Forward"), 0, false);
+    workspaceBar->EnableTool(backButtonId, false);
+    workspaceBar->EnableTool(forwardButtonId, false);
+    workspaceBar->AddSeparator();
+    AddWorkspaceButtons(*workspaceBar, {-1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40});
     workspaceBar->EnableLayout();
     spacer = new EmptySpace(10000, 10);
     row->Add(spacer, 0, 1);
+    rightBar = new Toolbar(false, "topbar");
+    row->Add(rightBar, 3, 1);
+    AddWorkspaceButtons(*rightBar, {-4, -3, 39});
+    rightBar->EnableLayout();
     searchBox = new TextBox;
     searchBox->SetSkinName("search");
     searchBox->SetMinSize(kSearchWidth, kUnsetSize);
@@ -328,6 +348,8 @@ void TMainFrame::ReloadSkin() {
     titleStyle.reset();
     // The old tree may be running the handler that asked for this: it goes
     // at the next event, with the page it holds.
+    // The current tab's host moves to the new tree.
+    if (content != nullptr && tabs[currentTab].pageHost != nullptr) content->Detach(tabs[currentTab].pageHost);
     if (root != nullptr) oldRoots.push_back(root);
     root = nullptr;
     page = nullptr;
@@ -336,8 +358,8 @@ void TMainFrame::ReloadSkin() {
     LoadSkin(*skin);
     Create();
     root->SetSize(ScreenSize().width, ScreenSize().height);
-    const int32_t shown = currentWorkspace;
-    currentWorkspace = -20;
+    const int32_t shown = CurrentWorkspace();
+    CurrentWorkspace() = -20;
     SwitchWorkspace(shown);
 }
 
@@ -362,24 +384,6 @@ void TMainFrame::DrawTitle() {
     UseSkinTextColor(*titleStyle, *font);
     font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
                        nullptr, false, nullptr, nullptr, 0, nullptr);
-}
-
-void TMainFrame::SwitchWorkspace(int32_t workspace) {
-    if (content == nullptr) return;
-    Component* next = MakeWorkspacePage(workspace);
-    if (next == nullptr) return;
-    currentWorkspace = workspace;
-    tabs[currentTab].workspace = workspace;
-    if (page != nullptr) {
-        content->Detach(page);
-        delete page;
-    }
-    page = next;
-    content->AddToSizer(page, 1);
-    page->SetMinSize(kUnsetSize, kUnsetSize);
-    // The content area keeps its size, so it lays out the new page itself.
-    content->UpdateSize();
-    root->SetNeedsLayout();
 }
 
 void TMainFrame::LoadGame(const wxString& path, const std::function<void(bool)>& done) {

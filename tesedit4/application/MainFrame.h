@@ -11,11 +11,13 @@
 // next event, after the handler that asked for the change has returned.
 // UI thread only.
 
+#include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
 #include "window/TesWindow.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +44,38 @@ struct ShortcutEntry {
     std::function<void()> action;
 };
 
-// One tab: the workspace it shows.
-struct WorkspaceSlot {
-    int32_t workspace = 0;
+struct SearchInfo;
+
+// What a page shows when the author comes back to its workspace: the object
+// and its owners up to (not including) the game object.
+using ShowObjectsFunction =
+    std::function<void(const std::vector<TTesObjRef>& chain, const SearchInfo* info, const std::string& text)>;
+
+struct WorkspaceHistoryEntry {
+    int32_t workspace = -2;
+    TTesObjRef object;
+    TTesObjRef selected;
 };
+
+// One tab: the workspace it shows, its page host (which owns the page), the
+// object each workspace showed last, and its navigation history.
+struct WorkspaceSlot {
+    int32_t workspace = -2;
+    Container* pageHost = nullptr;
+    std::function<void()> onLeave;
+    std::vector<WorkspaceHistoryEntry> history;
+    // Counted back from the newest entry; 0 while not walking the history.
+    int32_t historyPosition = 0;
+    ShowObjectsFunction showObjects;
+    std::map<int32_t, TTesObjRef> shownObjects;
+
+    // Calls the on-leave function when it is set, then clears it.
+    static void RunOnLeave(WorkspaceSlot& tab);
+};
+
+// The workspace shown in the current tab; -2 (home) at the start, -20 for
+// none (the next SwitchWorkspace then always switches).
+int32_t& CurrentWorkspace();
 
 class TMainFrame : public TesWindow {
 public:
@@ -71,9 +101,30 @@ public:
     // the undo history and the waiting notifications start afresh.
     void LoadGame(const wxString& path, const std::function<void(bool)>& done);
     bool SaveGame();
+    // Shows the workspace in the current tab as its button would; nothing
+    // when it is the current one.
     void SwitchWorkspace(int32_t workspace);
+    // Hands the remembered object of the current workspace to its page and
+    // checks only the current workspace's tool.
+    void UpdateWorkspaceBar();
+    // Remembers the object the page of the workspace shows now.
+    void SetCurrentObject(int32_t workspace, const TTesObjRef& object);
+    // Rebuilds the tab bar from the tabs.
+    void UpdateTabs();
+    // A new tab showing the home page, made the current one.
+    void AddTab();
+    void SelectTab(size_t index);
+    void CloseTab(size_t index);
+    size_t GetCurrentTab() const { return currentTab; }
+    WorkspaceSlot& CurrentSlot() { return tabs[currentTab]; }
+    // The tool bar of a workspace's button (the right one for -3, -4 and 39)
+    // and the button's tool id; -1 when there is none.
+    Toolbar* WorkspaceToolbar(int32_t workspace) const;
+    int32_t WorkspaceButton(int32_t workspace) const;
+    Toolbar* GetRightBar() const { return rightBar; }
+    Component* GetPage() const { return page; }
     const wxString& GetProjectPath() const { return projectPath; }
-    int32_t GetCurrentWorkspace() const { return currentWorkspace; }
+    int32_t GetCurrentWorkspace() const { return CurrentWorkspace(); }
     const std::string& GetTitleText() const { return titleText; }
     // Whether the title is drawn: the window is wider than 1280 unscaled px.
     bool IsTitleShown() const;
@@ -95,6 +146,10 @@ private:
     std::vector<BaseContainer*> oldRoots;
     EmptySpace* spacer = nullptr;
     Toolbar* workspaceBar = nullptr;
+    Toolbar* rightBar = nullptr;
+    std::map<int32_t, int32_t> workspaceButtons;
+    int32_t backButtonId = -1;
+    int32_t forwardButtonId = -1;
     int32_t menuButtonId = -1;
     bool menuButtonClosed = false;
     MenuOverlayHandler* menuOverlay = nullptr;
@@ -109,7 +164,6 @@ private:
     std::unique_ptr<GLCharBuffer> titleBuffer;
     std::unique_ptr<Skin> skin;
     wxString projectPath;
-    int32_t currentWorkspace = 0;
     std::vector<WorkspaceSlot> tabs{WorkspaceSlot{}};
     size_t currentTab = 0;
     std::vector<TDataLink*> tableLinks;
@@ -117,6 +171,11 @@ private:
     void Create();
     void MakeTableLinks();
     void AddTopBar(Container& column);
+    void AddWorkspaceButtons(Toolbar& bar, std::initializer_list<int32_t> workspaces);
+    // The click action of a workspace button.
+    void ShowWorkspace(int32_t workspace);
+    Container* HostOf(WorkspaceSlot& tab);
+    void ShowCurrentHost();
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);

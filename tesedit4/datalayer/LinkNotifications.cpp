@@ -22,6 +22,16 @@ TNotificationQueue& Queues() {
     return queues;
 }
 
+struct TWriteSerials {
+    int64_t last = 0;
+    int64_t current = 0;
+};
+
+TWriteSerials& WriteSerials() {
+    static TWriteSerials serials;
+    return serials;
+}
+
 void LogError(const wchar_t* message) {
     if (GetLogLevel() >= 0) Log(0, L"%s", message);
 }
@@ -101,6 +111,7 @@ void Deliver(const TLinkNotification& n, TDataLink& link) {
     event.object = n.object;
     event.objectId = n.objectId;
     event.kind = n.kind;
+    event.writer = n.writer;
     switch (n.kind) {
     case ON_NEWGAME:
         Hand(link.newGameHandler, event);
@@ -269,7 +280,14 @@ void PostNotification(const TLinkNotification& notification) {
     PostNotification(TLinkNotification(notification));
 }
 
+TLinkWriteScope::TLinkWriteScope() : m_serial(++WriteSerials().last), m_outer(WriteSerials().current) {
+    WriteSerials().current = m_serial;
+}
+
+TLinkWriteScope::~TLinkWriteScope() { WriteSerials().current = m_outer; }
+
 void PostNotification(TLinkNotification&& notification) {
+    if (notification.writer == 0) notification.writer = WriteSerials().current;
     if (TLinkRegistry::Get().running)
         Queues().pending.push_back(std::move(notification));
     else

@@ -45,6 +45,8 @@ struct TLinkNotification {
     // or 0.
     int64_t extra = 0;
     int32_t kind = ON_CHANGE;
+    // The serial of the write that posted it (TLinkWriteScope), 0 for none.
+    int64_t writer = 0;
 };
 
 class TesLinkEvent : public Event {
@@ -63,6 +65,26 @@ public:
     bool flag = false;
     int32_t kind = ON_CHANGE;
     int64_t extra = 0;
+    // The serial of the write whose command posted the notice, 0 for none.
+    int64_t writer = 0;
+};
+
+// Marks every notice posted while it lives with a serial of its own. A
+// command's notices may arrive after the command returned (the dispatch of
+// the pass delivers them), so a control that wrote recognises its own
+// notices by this serial, not by a flag that is already down again.
+// Scopes nest: the innermost one marks.
+class TLinkWriteScope {
+public:
+    TLinkWriteScope();
+    ~TLinkWriteScope();
+    TLinkWriteScope(const TLinkWriteScope&) = delete;
+    TLinkWriteScope& operator=(const TLinkWriteScope&) = delete;
+    int64_t Serial() const { return m_serial; }
+
+private:
+    int64_t m_serial;
+    int64_t m_outer;
 };
 
 // The posters; each refuses what its Part of the log names and posts nothing.

@@ -6,8 +6,14 @@
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
+#include "objectlists/TesObjectList.h"
+#include "application/WorkspaceLayouts.h"
+#include "datalayer/EditorTranslation.h"
 #include "ui/toolkit/ScrollPane.h"
+#include "window/DockManager.h"
+#include "workspaces/GamePanel.h"
 
 #include <cstdint>
 #include <map>
@@ -25,6 +31,24 @@ std::string RowText(const TTessarline& root, const TTesObjRef& object) {
 
 void* DataOf(size_t index) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
+}
+
+// Below the game panel, the game's characters as an object list and the
+// first dialog as its dialog tree.
+void AddObjectPanels(DockManager& manager) {
+    TTessarline* data = GetTessarline();
+    if (data == nullptr) return;
+    auto* characters = new TesObjectList();
+    TTesObjFilter filter;
+    filter.Parse(data, "\\eGame\\VGameCharacterLinks\\eCharacters");
+    characters->SetFilter(&filter, 1, data->GetGameObject(), L"");
+    manager.RegisterWindow("characters", tr("#TableCharacters"), characters);
+    auto* dialogs = new TesObjectTree();
+    dialogs->SetModel(L"DialogParts");
+    TObjectVector found;
+    data->GetObjects(eDialogs, found, true);
+    if (!found.empty()) dialogs->SetObject(found.front());
+    manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
 }
 
 } // namespace
@@ -128,9 +152,31 @@ void GamePageTree::Renamed() {
     RunSetNameCommand(object, wxString::FromUtf8(text.data(), text.size()));
 }
 
+const char* const kGamePageLayout =
+    R"({"hierarchy":[{"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":0,"vertical":false,)"
+    R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":300,"alignment":0,"name":"tree"},)"
+    R"({"hierarchy":true,"staticSizing":false,"prefSize":100,"alignment":0,"vertical":true,)"
+    R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"game"},)"
+    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"characters"},)"
+    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"}]}]}]})";
+
 Component* MakeGamePage(int32_t workspace) {
     if (workspace != kGameWorkspace) return nullptr;
+    auto* manager = new DockManager;
     auto* tree = new GamePageTree();
     tree->Rebuild();
-    return new ScrollPane(tree);
+    manager->RegisterWindow("tree", tr("#Objects"), new ScrollPane(tree));
+    auto* panel = new GamePanel;
+    manager->RegisterWindow("game", tr("#GameProperties"), panel);
+    if (TTessarline* data = GetTessarline()) panel->SetObject(data->GetGameObject());
+    AddObjectPanels(*manager);
+    const std::string* saved = WorkspaceLayouts().Find(kGameWorkspace);
+    // An unreadable saved layout is logged by the reader; the page takes its
+    // default instead of showing an empty dock.
+    if (saved == nullptr || !manager->RestoreLayout(*saved)) manager->RestoreLayout(kGamePageLayout);
+    manager->onLayoutChanged.push_back([manager] {
+        WorkspaceLayouts().Set(kGameWorkspace, manager->SaveLayout());
+        SaveOpenWorkspaces();
+    });
+    return manager;
 }

@@ -33,6 +33,12 @@ private:
     void Renamed();
 };
 
-// The page component for a workspace: the Game page's tree in a scroll pane
-// for -1, null for the others.
+// The layout the Game page starts with: the tree at the left, the game
+// panel beside it.
+extern const char* const kGamePageLayout;
+
+// The page component for a workspace: for -1 the Game page, a dock manager
+// with the tree ("tree") and the game panel ("game") in the layout saved
+// for it (or its default), which it saves again after every edge drag;
+// null for the others.
 Component* MakeGamePage(int32_t workspace);

@@ -8,12 +8,16 @@
 #include "files/ProjectFiles.h"
 #include "platform/LogFile.h"
 #include "workspaces/GamePage.h"
+#include "workspaces/StandInPages.h"
 
 int main(int argc, char** argv) {
     OpenEditorLog();
     // The object store reaches the project formats only through these hooks.
     InstallProjectFormatHooks();
-    SetWorkspacePageFactory([](int32_t workspace) { return MakeGamePage(workspace); });
+    SetWorkspacePageFactory([](int32_t workspace) {
+        Component* page = MakeGamePage(workspace);
+        return page != nullptr ? page : MakeStandInPage(workspace);
+    });
     const int status = RunEditor(argc, argv);
     CloseLogFile();
     return status;

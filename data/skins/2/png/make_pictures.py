@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the editor's top-bar pictures (the menu button, Game and logo) as
-PNG files, and the menu and Game pictures again as SVG for scales other than
-1, beside this script; and the pictures the stylesheet and the tree view name
-(the status row's pattern, the folded and unfolded tree marks) in the skin's
-folder. The frame and check mark are skin 0's, linked. They are simple enough to be made from code, so the
+"""Draws the editor's top-bar pictures (the menu button, the workspace
+buttons and the logo) as PNG files, and the buttons again as SVG for scales
+other than 1, beside this script; and the pictures the stylesheet and the
+tree view name (the status row's pattern, the folded and unfolded tree
+marks) in the skin's folder. The frame and check mark are skin 0's, linked.
+They are simple enough to be made from code, so the
 skin carries no picture of unknown origin. Run it after changing a picture."""
 import os
 import sys
@@ -62,6 +63,47 @@ def tree_open(x, y):
 write_png(os.path.join(SKIN, "pattern.png"), 16, 16, pattern)
 write_png(os.path.join(SKIN, "treeclosed.png"), 6, 10, tree_closed)
 write_png(os.path.join(SKIN, "treeopen.png"), 6, 10, tree_open)
+
+
+# The other workspace buttons: one letter of a 3 x 5 pixel font, each font
+# pixel 3 x 3 picture pixels, centred.
+GLYPHS = {
+    "home25": "H", "scene25": "S", "character25": "C", "interface25": "I", "item25": "O",
+    "cursor25": "U", "font25": "F", "script25": "J", "particle25": "P", "text25": "T",
+    "shader25": "G", "audio25": "A", "block25": "B", "debug25": "D", "profiler25": "R",
+    "plugin25": "L", "back25": "<", "forward25": ">",
+}
+FONT = {
+    "H": ["101", "101", "111", "101", "101"], "S": ["111", "100", "111", "001", "111"],
+    "C": ["111", "100", "100", "100", "111"], "I": ["111", "010", "010", "010", "111"],
+    "O": ["111", "101", "101", "101", "111"], "U": ["101", "101", "101", "101", "111"],
+    "F": ["111", "100", "110", "100", "100"], "J": ["001", "001", "001", "101", "111"],
+    "P": ["111", "101", "111", "100", "100"], "T": ["111", "010", "010", "010", "010"],
+    "G": ["111", "100", "101", "101", "111"], "A": ["111", "101", "111", "101", "101"],
+    "B": ["110", "101", "110", "101", "110"], "D": ["110", "101", "101", "101", "110"],
+    "R": ["111", "101", "110", "101", "101"], "L": ["100", "100", "100", "100", "111"],
+    "<": ["001", "010", "100", "010", "001"], ">": ["100", "010", "001", "010", "100"],
+}
+
+
+def letter(char):
+    rows = FONT[char]
+    def pixel(x, y):
+        cx, cy = (x - 8) // 3, (y - 5) // 3
+        inside = 0 <= x - 8 < 9 and 0 <= y - 5 < 15
+        return LIGHT if inside and rows[cy][cx] == "1" else CLEAR
+    return pixel
+
+
+def letter_svg(char):
+    return "".join('<rect x="%d" y="%d" width="3" height="3" fill="#dcdde0"/>' % (8 + 3 * cx, 5 + 3 * cy)
+                   for cy, row in enumerate(FONT[char]) for cx, bit in enumerate(row) if bit == "1")
+
+
+for name, char in GLYPHS.items():
+    write_png("workspaces/%s.png" % name, 25, 25, letter(char))
+    write_svg("workspaces/%s.svg" % name, 25, letter_svg(char))
+
 write_png("workspaces/menu25.png", 25, 25, menu)
 write_png("workspaces/game25.png", 25, 25, game)
 write_png("logo.png", 32, 32, logo)

@@ -1,0 +1,181 @@
+// The editor's object list over a generated project of 10,000 objects: 1,000
+// frames, each scrolled one wheel step and drawn, then the search "7",
+// against the toolkit's list box over the same names in a plain string
+// provider that hides rows by the same case-ignoring test. Goal: at most
+// 1.5 ×. And one rebuild after an added object, alone: goal at most 5 ms.
+// Needs a display: run under xvfb-run.
+
+#include "BenchRenderer.h"
+#include "PairedBench.h"
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TTesObjFilter.h"
+#include "debug/ConsoleHelpers.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "render/renderer/TRenderer.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/UiDraw.h"
+
+#include <GL/glew.h>
+#include <SDL.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kListFrames = QuickSize(1000, 50);
+constexpr float kListWidth = 400;
+constexpr float kListHeight = 600;
+
+std::string ListSkinFolder() {
+    char* base = SDL_GetBasePath();
+    std::string folder = base != nullptr ? base : "./";
+    SDL_free(base);
+    return folder + "skins/2/";
+}
+
+// The plain side: names in a string provider, rows hidden by the search.
+class SearchedNames : public StringVecDataProvider {
+public:
+    SearchedNames() { filtered = true; }
+    bool IsItemVisible(int64_t index) override { return shown.empty() || shown[size_t(index)]; }
+    void Search(const std::string& text) {
+        shown.clear();
+        if (text.empty()) return;
+        for (const std::string& name : GetItems())
+            shown.push_back(ContainsNoCase(name.c_str(), text.c_str()));
+    }
+    std::vector<bool> shown;
+};
+
+struct GeneratedProject {
+    std::unique_ptr<TTessarlineGame> game = std::make_unique<TTessarlineGame>();
+    TTesObjRef scene;
+    std::vector<std::string> names;
+
+    explicit GeneratedProject(int objects) {
+        SetTessarline(game.get());
+        scene = game->CreateObject(eScenes, game->GetGameObject(), xn::GameSceneLinks, true);
+        for (int i = 0; i < objects; ++i) {
+            TTesObjRef object = game->CreateObject(eObjects, scene, xn::SceneObjects, true);
+            names.push_back("Object " + std::to_string(i));
+            object.SetName(TUtf8String::FromCStr(names.back().c_str()));
+        }
+        DiscardLinkNotifications();
+    }
+    ~GeneratedProject() {
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+};
+
+// One wheel step down on the pane, then the frame.
+void ScrollAndDraw(BaseContainer& root, ScrollPane& pane) {
+    Event wheel(kEventWheelDown, nullptr);
+    wheel.x = 10;
+    wheel.y = 10;
+    wheel.amount = -1;
+    pane.ProcessEvent(&wheel);
+    DrawOffset() = {0, 0};
+    root.Draw();
+}
+
+void BM_ObjectListAgainstStringList(benchmark::State& state) {
+    std::unique_ptr<GLTestContext> context;
+    std::unique_ptr<TRenderer> renderer;
+    if (!OpenBenchRenderer(context, renderer)) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    Skin skin;
+    skin.directory = ListSkinFolder();
+    LoadSkin(skin);
+    const int objects = QuickSize(10000, 200);
+    GeneratedProject project(objects);
+    {
+        BaseContainer listRoot;
+        listRoot.SetRect({0, 0, kListWidth, kListHeight});
+        auto* list = new TesObjListCtrl;
+        auto* listPane = new ScrollPane(list);
+        listRoot.AddChild(listPane);
+        listPane->SetRect({0, 0, kListWidth, kListHeight});
+        TTesObjFilter filter;
+        filter.Parse(project.game.get(), "\\eScenes\\VSceneObjects\\eObjects");
+        list->SetSource(&filter, 1, project.scene);
+        listRoot.UpdateSize();
+
+        BaseContainer plainRoot;
+        plainRoot.SetRect({0, 0, kListWidth, kListHeight});
+        auto* names = new SearchedNames;
+        auto* plain = new ListBox(names);
+        auto* plainPane = new ScrollPane(plain);
+        plainRoot.AddChild(plainPane);
+        plainPane->SetRect({0, 0, kListWidth, kListHeight});
+        names->SetItems(project.names);
+        plainRoot.UpdateSize();
+
+        for (auto _ : state)
+            ComparePaired(
+                state, "object list / string list",
+                {"object list",
+                 [&] {
+                     for (int frame = 0; frame < kListFrames; ++frame)
+                         ScrollAndDraw(listRoot, *listPane);
+                     list->SetSearchText("7");
+                     renderer->FlushBatch();
+                     glFinish();
+                     return list->RowCount() == objects && list->GetMatchCount() > 0;
+                 },
+                 [&] {
+                     list->SetSearchText("");
+                     listPane->ScrollTo(0, 0);
+                 }},
+                {"string list",
+                 [&] {
+                     for (int frame = 0; frame < kListFrames; ++frame)
+                         ScrollAndDraw(plainRoot, *plainPane);
+                     names->Search("7");
+                     plain->ClearItemState(-1);
+                     renderer->FlushBatch();
+                     glFinish();
+                     return !names->shown.empty();
+                 },
+                 [&] {
+                     names->Search("");
+                     plainPane->ScrollTo(0, 0);
+                 }});
+    }
+}
+BENCHMARK(BM_ObjectListAgainstStringList)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The list rebuilt by the notice of one object added to its parent.
+void BM_ObjectListRebuildAfterAdd(benchmark::State& state) {
+    GeneratedProject project(QuickSize(10000, 200));
+    TesObjListCtrl list;
+    TTesObjFilter filter;
+    filter.Parse(project.game.get(), "\\eScenes\\VSceneObjects\\eObjects");
+    list.SetSource(&filter, 1, project.scene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        TTesObjRef added = project.game->CreateObject(eObjects, project.scene, xn::SceneObjects, true);
+        DiscardLinkNotifications();
+        PostChildAdded(project.scene, xn::SceneObjects, added, true);
+        state.ResumeTiming();
+        DispatchLinkEvents();
+        if (list.IndexOfObjectId(added.GetRef().objectId) < 0) state.SkipWithError("the added object is not listed");
+    }
+}
+BENCHMARK(BM_ObjectListRebuildAfterAdd)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace

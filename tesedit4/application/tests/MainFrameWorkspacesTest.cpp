@@ -1,0 +1,158 @@
+// The workspace bar and the tabs of the real main frame: only the current
+// workspace's tool is checked, across both tool bars; switching to the
+// current workspace builds nothing; a remembered object reaches its page as
+// a chain that ends below the game object; closing tabs keeps or clamps the
+// current index; a tab without history is captioned "Tab".
+
+#include "application/MainFrame.h"
+#include "application/WorkspacePages.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "platform/TConfigFile.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/Toolbar.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainFrameWorkspacesTest : public ::testing::Test {
+protected:
+    TMainFrame* frame = nullptr;
+    TConfigFile settings = TConfigFile::ParseText("", 0, false);
+    std::unique_ptr<TTessarlineGame> data = std::make_unique<TTessarlineGame>();
+    int built = 0;
+
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SetUiScale(1.0f);
+        SetEditorSettings(&settings);
+        SetTessarline(data.get());
+        SetWorkspacePageFactory([this](int32_t) {
+            ++built;
+            return nullptr;
+        });
+        CurrentWorkspace() = -2;
+        frame = new TMainFrame;
+        ASSERT_TRUE(frame->IsOpen()) << SDL_GetError();
+        frame->ApplyUISettings();
+    }
+
+    void TearDown() override {
+        frame->ReleaseContent();
+        delete frame;
+        SDL_GL_DeleteContext(MainGlContext());
+        MainGlContext() = nullptr;
+        RootPartName() = "skin0";
+        SetWorkspacePageFactory(nullptr);
+        SetTessarline(nullptr);
+        SetEditorSettings(nullptr);
+        SDL_Quit();
+    }
+
+    std::vector<int32_t> Checked() {
+        std::vector<int32_t> checked;
+        for (const int32_t workspace : {-2, -1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40, -4, -3, 39}) {
+            Toolbar* bar = frame->WorkspaceToolbar(workspace);
+            const int32_t id = frame->WorkspaceButton(workspace);
+            EXPECT_GE(id, 0) << workspace;
+            if (bar != nullptr && id >= 0 && bar->IsToolChecked(id)) checked.push_back(workspace);
+        }
+        return checked;
+    }
+
+    std::vector<std::string> Captions() {
+        std::vector<std::string> captions;
+        for (Component* c : frame->GetTabBar()->GetChildren())
+            if (auto* button = dynamic_cast<TabButton*>(c)) captions.push_back(button->GetText());
+        return captions;
+    }
+};
+
+TEST_F(MainFrameWorkspacesTest, TheFrameStartsOnTheHomePage) {
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(CurrentWorkspace(), -2);
+    EXPECT_NE(frame->GetPage(), nullptr);
+    EXPECT_EQ(Checked(), std::vector<int32_t>{-2});
+}
+
+TEST_F(MainFrameWorkspacesTest, AfterThePluginPageAndTheScenesOnlyScenesIsChecked) {
+    EXPECT_EQ(frame->WorkspaceToolbar(39), frame->GetRightBar());
+    EXPECT_EQ(frame->WorkspaceToolbar(4), frame->GetWorkspaceBar());
+    frame->SwitchWorkspace(39);
+    EXPECT_EQ(Checked(), std::vector<int32_t>{39});
+    frame->SwitchWorkspace(4);
+    EXPECT_EQ(Checked(), std::vector<int32_t>{4});
+    EXPECT_EQ(CurrentWorkspace(), 4);
+}
+
+TEST_F(MainFrameWorkspacesTest, SwitchingToTheCurrentWorkspaceBuildsNothing) {
+    frame->SwitchWorkspace(4);
+    Component* page = frame->GetPage();
+    const int before = built;
+    frame->SwitchWorkspace(4);
+    EXPECT_EQ(built, before);
+    EXPECT_EQ(frame->GetPage(), page);
+}
+
+TEST_F(MainFrameWorkspacesTest, ARememberedObjectsChainEndsBelowTheGameObject) {
+    TTesObjRef scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
+    TTesObjRef object = data->CreateObject(eObjects, scene, xn::SceneObjects, true);
+    std::vector<std::vector<TTesObjRef>> handed;
+    frame->CurrentSlot().showObjects = [&handed](const std::vector<TTesObjRef>& chain, const SearchInfo*,
+                                                 const std::string&) { handed.push_back(chain); };
+    frame->SetCurrentObject(6, object);
+    frame->SetCurrentObject(-1, data->GetGameObject());
+    frame->SwitchWorkspace(6);
+    frame->SwitchWorkspace(-1);
+    ASSERT_EQ(handed.size(), 2u);
+    ASSERT_EQ(handed[0].size(), 2u);
+    EXPECT_TRUE(handed[0][0] == object);
+    EXPECT_TRUE(handed[0][1] == scene);
+    ASSERT_EQ(handed[1].size(), 1u) << "the game object alone stays";
+    EXPECT_TRUE(handed[1][0] == data->GetGameObject());
+}
+
+TEST_F(MainFrameWorkspacesTest, ClosingTabsKeepsTheIndexOrShowsTheNewLast) {
+    EXPECT_FALSE(frame->GetTabBar()->IsVisible()) << "one tab: no tab bar";
+    frame->AddTab();
+    frame->AddTab();
+    frame->AddTab();
+    ASSERT_EQ(frame->GetTabs().size(), 4u);
+    EXPECT_TRUE(frame->GetTabBar()->IsVisible());
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Tab", "Tab", "Tab", "Tab"}));
+    frame->SelectTab(2);
+    Container* following = frame->GetTabs()[3].pageHost;
+    frame->CloseTab(1);
+    EXPECT_EQ(frame->GetCurrentTab(), 2u) << "the number stays";
+    EXPECT_EQ(frame->GetTabs()[2].pageHost, following) << "so the tab that followed is shown";
+    frame->CloseTab(2);
+    EXPECT_EQ(frame->GetCurrentTab(), 1u) << "the new last tab";
+    EXPECT_EQ(frame->GetTabs().size(), 2u);
+    frame->CloseTab(0);
+    EXPECT_FALSE(frame->GetTabBar()->IsVisible());
+    frame->CloseTab(0);
+    EXPECT_EQ(frame->GetTabs().size(), 1u) << "the last tab stays";
+    Event move(kEventMove, nullptr);
+    frame->ProcessFrameEvent(move); // the closed hosts go
+}
+
+TEST_F(MainFrameWorkspacesTest, ATabWithHistoryIsCaptionedByItsNewestObject) {
+    TTesObjRef scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
+    scene.SetName(TUtf8String::FromCStr("Garden"));
+    frame->AddTab();
+    frame->CurrentSlot().history.push_back({4, scene, TTesObjRef()});
+    frame->UpdateTabs();
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"Tab", "Garden"}));
+}
+
+} // namespace

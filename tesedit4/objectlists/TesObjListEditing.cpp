@@ -1,0 +1,443 @@
+// The list's edits: add, delete, rename, reorder, sort, copy, paste and
+// duplicate, each one command or one undo group through the command layer.
+
+#include "objectlists/TesObjListCtrl.h"
+
+#include "commands/EditorCommands.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "data/schema/GameXmlIds.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/TTesObjFilter.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "lua/TScriptValue.h"
+#include "objectlists/PasteText.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Dialog.h"
+#include "window/Menu.h"
+#include "window/TesControl.h"
+
+#include <algorithm>
+
+namespace {
+
+
+// A row whose object is gone names no object, which every command refuses.
+wxString ListIdText(const TTesObjRef& object) {
+    return object.IsNull() ? wxString() : FormatIdPair(object.GetRef());
+}
+
+bool RunListCommand(const wxString& text, int32_t mark, const wxString& caption) {
+    return ExecuteCommandString(text, nullptr, mark, caption);
+}
+
+// A creating, pasting or duplicating command: opens a group and names its
+// own undo step. The result is null unless the command queued itself.
+bool RunOpeningCommand(const wxString& text, TScriptValue*& result) {
+    TCommandQueue* queue = CommandQueue();
+    // The position, not the count: a new command first drops the undone ones.
+    const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
+    result = nullptr;
+    TScriptValue* value = nullptr;
+    if (!ExecuteCommandString(text, &value, kMarkGroupStart, wxString())) return false;
+    if (queue == nullptr || queue->CurrentIndex() <= before) return true;
+    TCommand* newest = queue->CommandAt(size_t(queue->CurrentIndex()));
+    newest->SetCallerCaption(newest->CommandCaption());
+    result = value;
+    return true;
+}
+
+wxString OrderCommand(const wchar_t* direction, const TTesObjRef& object) {
+    return wxString::Format(L"changeOrder('%s','%s')", direction, ListIdText(object).wc_str());
+}
+
+wxString OrderByCommand(const wchar_t* direction, const TTesObjRef& object, int64_t amount) {
+    return wxString::Format(L"changeOrder('%s','%s',{flags=1,amount=%d})", direction, ListIdText(object).wc_str(),
+                            int32_t(amount));
+}
+
+// The objects of the object's owner list, in their stored order.
+TObjectVector SiblingsOf(const TTesObjRef& object) {
+    TObjectVector siblings;
+    const TTesObjRef parent = object.GetParent();
+    if (!parent.IsEmpty()) parent.GetLinkObjects(object.GetParentField(), 1, siblings);
+    return siblings;
+}
+
+int64_t PositionIn(const TObjectVector& list, const TTesObjRef& object) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == object) return int64_t(i);
+    return -1;
+}
+
+} // namespace
+
+wxString TesObjListCtrl::ListClassName() const {
+    if (filter == nullptr || GetTessarline() == nullptr) return wxString();
+    return wxString::FromStdString(GetTessarline()->GetClassNameE(filter->TargetTable(), false));
+}
+
+wxString TesObjListCtrl::ParentFieldName() const {
+    return GetFieldName(parentField);
+}
+
+void TesObjListCtrl::ShowMessage(const char* message, bool yesNo, std::function<void(char)> answer) {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return;
+    auto* dialog = new MessageDialog(tr(message), tr("#TesListMsgTitle"), yesNo);
+    dialog->ShowModal(root, std::move(answer));
+}
+
+TTesObjRef TesObjListCtrl::InsertionMark() const {
+    if (currentIndex < 0 || currentIndex + 1 >= int64_t(items.size())) return TTesObjRef();
+    return items[size_t(currentIndex + 1)];
+}
+
+// Places a new object just before the mark with a command of the open group,
+// so that redo puts it there again.
+void TesObjListCtrl::PlaceAfterMark(const TTesObjRef& object, const TTesObjRef& mark) {
+    if (mark.IsEmpty() || object.IsEmpty()) return;
+    const TObjectVector siblings = SiblingsOf(object);
+    const int64_t from = PositionIn(siblings, object);
+    const int64_t to = PositionIn(siblings, mark);
+    if (from < 0 || to < 0 || from <= to) return;
+    RunListCommand(OrderByCommand(L"up", object, from - to), kMarkNone, wxString());
+}
+
+void TesObjListCtrl::OnAdd() {
+    if (!Bound()) return;
+    if (templates.empty() || templateNames.empty()) {
+        CreateObject(filter->Last());
+        return;
+    }
+    if (GetBaseContainer() == nullptr) return;
+    if (templateMenu == nullptr) {
+        templateMenu = new Menu("", "", 0);
+        for (size_t i = 0; i < templateNames.size(); ++i) {
+            const int32_t entry = templateMenu->Add(tr(templateNames[i]), "");
+            templateMenu->Handlers(entry).push_back([this, i] { CreateFromTemplate(int32_t(i)); });
+        }
+        AddChild(templateMenu);
+    }
+    // The menu opens below its own place: it sits where the pointer is.
+    const UiPoint pointer = GetBaseContainer()->GetPointerPosition();
+    int32_t left = 0;
+    int32_t top = 0;
+    LocalToScreen(left, top, false);
+    templateMenu->SetRect({pointer.x - float(left), pointer.y - float(top) - float(RowHeight()), 1, float(RowHeight())});
+    Event open(kEventLeftDown, this);
+    templateMenu->ProcessEvent(&open);
+}
+
+void TesObjListCtrl::CreateFromTemplate(int32_t index) {
+    if (index >= 0 && size_t(index) < templates.size()) CreateObject(templates[size_t(index)].get());
+}
+
+void TesObjListCtrl::SetTemplates(const std::vector<std::string>& filterTexts, const std::vector<std::string>& names) {
+    templates.clear();
+    for (const std::string& text : filterTexts) {
+        auto parsed = std::make_unique<TTesObjFilter>();
+        parsed->Parse(GetTessarline(), text);
+        templates.push_back(std::move(parsed));
+    }
+    templateNames = names;
+    DropTemplateMenu();
+}
+
+void TesObjListCtrl::DropTemplateMenu() {
+    if (templateMenu == nullptr) return;
+    Detach(templateMenu);
+    delete templateMenu;
+    templateMenu = nullptr;
+}
+
+void TesObjListCtrl::CreateObject(const TTesObjFilter* templateFilter) {
+    if (!Bound()) return;
+    const TTesObjRef mark = InsertionMark();
+    const wxString command = wxString::Format(L"createObject(%s,'%s',V%s)", ListClassName().wc_str(),
+                                              ListIdText(parentObject).wc_str(), ParentFieldName().wc_str());
+    TScriptValue* result = nullptr;
+    if (!RunOpeningCommand(command, result)) return;
+    const TTesObjRef created = result != nullptr ? result->GetObject() : TTesObjRef();
+    if (templateFilter != nullptr) {
+        for (const TObjFilterCondition& condition : templateFilter->Last()->conditions) {
+            if (condition.kind != TObjFilterCondition::kField) continue;
+            wxString value;
+            if (condition.valueType == 0)
+                value = condition.boolValue ? L"true" : L"false";
+            else if (condition.valueType == 1)
+                value = wxString::Format(L"%d", condition.intValue);
+            else
+                continue;
+            RunListCommand(wxString::Format(L"setValue(V%s,%s,'%s')", GetFieldName(condition.fieldId).wc_str(),
+                                            value.wc_str(), ListIdText(created).wc_str()),
+                           kMarkNone, wxString());
+        }
+    }
+    PlaceAfterMark(created, mark);
+    if (createCallback) createCallback(created, -1, 0);
+    CloseCommandGroup();
+    DispatchLinkEvents();
+    if (SelectObject(created)) StartEditing();
+}
+
+void TesObjListCtrl::OnDelete() {
+    if (IsEditing() || !Bound()) return;
+    const std::vector<int64_t> rows = SelectedRows();
+    if (rows.empty()) {
+        ShowMessage("#TesListMsgDeleteNoSelection", false, nullptr);
+        return;
+    }
+    // The answer may come after the list is gone: then it does nothing.
+    std::weak_ptr<bool> guard = alive;
+    auto confirmed = [this, guard](bool yes) {
+        if (!yes || guard.expired()) return;
+        std::vector<int64_t> chosen = SelectedRows();
+        if (chosen.size() < 2) {
+            DeleteRows(chosen);
+            return;
+        }
+        ShowMessage("#TesListDeleteAllSelected", true, [this, guard, chosen](char answer) {
+            if (answer == 1 && !guard.expired()) DeleteRows(chosen);
+        });
+    };
+    if (deleteHandler) {
+        deleteHandler(int32_t(rows.size()), int32_t(items.size()), confirmed);
+        return;
+    }
+    TesControl::AskDelete(GetBaseContainer(), [confirmed] { confirmed(true); });
+}
+
+void TesObjListCtrl::DeleteRows(std::vector<int64_t> rows) {
+    std::vector<TTesObjRef> doomed;
+    for (int64_t row : rows)
+        if (row >= 0 && size_t(row) < items.size()) doomed.push_back(items[size_t(row)]);
+    if (doomed.empty()) return;
+    const int64_t previous = currentIndex;
+    wxString caption;
+    if (doomed.size() >= 2 && GetTessarline() != nullptr) {
+        const std::string table = GetTessarline()->GetTableNameWx(doomed.front().GetRef().tableIndex).ToUtf8();
+        caption = wxString::Format(CaptionFormat(L"CmdDeleteObjects%d%s").wc_str(), int32_t(doomed.size()),
+                                   wxString::FromStdString(tr(table)).wc_str());
+    }
+    // The group opens with the first delete that ran, so a failing one can
+    // never leave a stray mark that joins older history to the next undo.
+    bool opened = false;
+    for (const TTesObjRef& object : doomed) {
+        const int32_t mark = doomed.size() >= 2 && !opened ? kMarkGroupStart : kMarkNone;
+        const bool ran = RunListCommand(wxString::Format(L"deleteObject('%s')", ListIdText(object).wc_str()), mark,
+                                        mark == kMarkGroupStart ? caption : wxString());
+        if (ran && mark == kMarkGroupStart) opened = true;
+        // Each delete leaves the data before the next one records its place,
+        // so that undo puts every object back where it was.
+        DispatchLinkEvents();
+    }
+    if (opened) CloseCommandGroup();
+    DispatchLinkEvents();
+    Refresh(true, 0);
+    const int64_t k = std::min(previous, int64_t(items.size()) - 1);
+    if (k < 0)
+        ClearSelection();
+    else
+        SelectObject(items[size_t(k)]);
+    std::vector<uint64_t> selected;
+    for (int64_t row : SelectedRows())
+        selected.push_back(uint64_t(row));
+    OnSelectionChanged(selected);
+    SetNeedsLayout();
+}
+
+void TesObjListCtrl::BeginRenameSelected() {
+    if (IsEditing() || !Bound()) return;
+    if (currentIndex < 0 || size_t(currentIndex) >= items.size()) {
+        ShowMessage("#NoEntrySelected", false, nullptr);
+        return;
+    }
+    if (!items[size_t(currentIndex)].IsEmpty()) StartEditing();
+}
+
+void TesObjListCtrl::SetItemText(int64_t index, const std::string& text) {
+    if (index < 0 || size_t(index) >= items.size()) return;
+    const wxString name = wxString::FromUtf8(text.data(), text.size());
+    RunListCommand(wxString::Format(L"setName('%s',%s)", ListIdText(items[size_t(index)]).wc_str(),
+                                    QuoteLuaString(name).wc_str()),
+                   kMarkGroupStart, wxString());
+    CloseCommandGroup();
+}
+
+void TesObjListCtrl::MoveUp() {
+    if (!Bound()) return;
+    if (currentIndex < 0) {
+        ShowMessage("#NoEntrySelected", false, nullptr);
+        return;
+    }
+    const std::vector<int64_t> rows = SelectedRows();
+    if (rows.size() < 2) {
+        const TTesObjRef object = GetObjectAt(currentIndex);
+        if (!object.IsEmpty()) RunListCommand(OrderCommand(L"up", object), kMarkNone, wxString());
+    } else if (rows.front() != 0) {
+        const std::vector<TTesObjRef> objects = GetSelectedObjects();
+        for (const TTesObjRef& object : objects)
+            RunListCommand(OrderCommand(L"up", object), kMarkNone, wxString());
+    }
+    DispatchLinkEvents();
+}
+
+void TesObjListCtrl::MoveDown() {
+    if (!Bound()) return;
+    if (currentIndex < 0) {
+        ShowMessage("#NoEntrySelected", false, nullptr);
+        return;
+    }
+    const std::vector<int64_t> rows = SelectedRows();
+    if (rows.size() < 2) {
+        const TTesObjRef object = GetObjectAt(currentIndex);
+        if (!object.IsEmpty()) RunListCommand(OrderCommand(L"down", object), kMarkNone, wxString());
+    } else if (rows.back() != int64_t(items.size()) - 1) {
+        const std::vector<TTesObjRef> objects = GetSelectedObjects();
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+            RunListCommand(OrderCommand(L"down", *it), kMarkNone, wxString());
+    }
+    DispatchLinkEvents();
+}
+
+// Rows are mapped to their objects' places in the owner's list: a sub-filter,
+// a condition or a search shows fewer rows than the list holds.
+void TesObjListCtrl::MoveItem(int64_t from, int64_t to) {
+    if (parentObject.IsEmpty()) return;
+    const TTesObjRef object = GetObjectAt(from);
+    if (object.IsEmpty()) return;
+    const TObjectVector siblings = SiblingsOf(object);
+    const int64_t a = PositionIn(siblings, object);
+    if (a < 0) return;
+    int64_t b = int64_t(siblings.size());
+    if (to >= 0 && size_t(to) < items.size()) {
+        b = PositionIn(siblings, items[size_t(to)]);
+        if (b < 0) return;
+    }
+    if (b < a)
+        RunListCommand(OrderByCommand(L"up", object, a - b), kMarkNone, wxString());
+    else
+        RunListCommand(OrderByCommand(L"down", object, std::max<int64_t>(b - a - 1, 0)), kMarkNone, wxString());
+    Refresh(false, 0);
+}
+
+void TesObjListCtrl::SortSceneObjects() {
+    if (parentObject.IsEmpty()) return;
+    TObjectVector work;
+    parentObject.GetLinkObjects(xn::SceneObjects, 1, work);
+    bool opened = false;
+    for (size_t c = 0; c + 1 < work.size(); ++c) {
+        size_t e = c;
+        for (size_t i = c + 1; i < work.size(); ++i)
+            if (work[i].GetInt(xn::ObjectCenter) > work[e].GetInt(xn::ObjectCenter)) e = i;
+        if (e == c) continue;
+        const TTesObjRef moved = work[e];
+        for (size_t i = e; i > c; --i)
+            std::swap(work[i], work[i - 1]);
+        const wxString caption =
+            opened ? wxString()
+                   : wxString::Format(CaptionFormat(L"CmdSortSceneObjects%s").wc_str(), parentObject.GetName().ToWx().wc_str());
+        if (RunListCommand(OrderByCommand(L"up", moved, int64_t(e - c)), opened ? kMarkNone : kMarkGroupStart, caption))
+            opened = true;
+    }
+    if (opened) CloseCommandGroup();
+    DispatchLinkEvents();
+}
+
+void TesObjListCtrl::CopySelected() {
+    if (!Bound()) return;
+    const std::vector<TTesObjRef> objects = GetSelectedObjects();
+    if (objects.empty()) {
+        ShowMessage("#TesListMsgDeleteNoSelection", false, nullptr);
+        return;
+    }
+    wxString command = L"copyObjects({";
+    for (size_t i = 0; i < objects.size(); ++i)
+        command += (i == 0 ? L"'" : L",'") + ListIdText(objects[i]) + L"'";
+    RunListCommand(command + L"})", kMarkNone, wxString());
+}
+
+void TesObjListCtrl::SelectRowsOf(const TObjectVector& objects) {
+    ClearSelection();
+    for (const TTesObjRef& object : objects) {
+        const int64_t row = object.IsEmpty() ? -1 : IndexOfObjectId(object.GetRef().objectId);
+        if (row >= 0) SelectItem(row, true);
+    }
+}
+
+bool TesObjListCtrl::RunPaste(const wxString& command) {
+    const TTesObjRef mark = InsertionMark();
+    TScriptValue* result = nullptr;
+    if (!RunOpeningCommand(command, result)) return false;
+    const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
+    for (const TTesObjRef& object : pasted)
+        PlaceAfterMark(object, mark);
+    CloseCommandGroup();
+    DispatchLinkEvents();
+    SelectRowsOf(pasted);
+    return true;
+}
+
+void TesObjListCtrl::Paste() {
+    if (!Bound()) return;
+    RunPaste(wxString::Format(L"pasteObjects(%s,'%s',V%s)", ListClassName().wc_str(), ListIdText(parentObject).wc_str(),
+                              ParentFieldName().wc_str()));
+}
+
+bool TesObjListCtrl::PasteFromString(const wxString& text) {
+    if (!Bound()) return false;
+    return RunPaste(L"pasteObjectsFromString(" + ListClassName() + L"," + PasteTextLiteral(text) + L",'" +
+                    ListIdText(parentObject) + L"',V" + ParentFieldName() + L")");
+}
+
+void TesObjListCtrl::Duplicate() {
+    if (!Bound()) return;
+    if (currentIndex < 0 || size_t(currentIndex) >= items.size()) {
+        ShowMessage("#NoEntrySelected", false, nullptr);
+        return;
+    }
+    const TTesObjRef original = items[size_t(currentIndex)];
+    if (original.IsEmpty()) return;
+    const TTesObjRef mark = InsertionMark();
+    const wxString command = L"duplicateObject('" + ListIdText(original) + L"', " +
+                             QuoteLuaString(original.GetName().ToWx()) + L")";
+    TScriptValue* result = nullptr;
+    if (!RunOpeningCommand(command, result)) return;
+    PlaceAfterMark(result != nullptr ? result->GetObject() : TTesObjRef(), mark);
+    CloseCommandGroup();
+}
+
+bool TesObjListCtrl::HandleKeyRelease(const Event& event) {
+    const bool editingName = IsEditing();
+    const int32_t f3 = kKeyF1 + 2;
+    const int32_t f4 = kKeyF1 + 3;
+    if (event.key == f3) {
+        OnAdd();
+        return true;
+    }
+    if (event.key == f4) {
+        Duplicate();
+        return true;
+    }
+    if (editingName) return false;
+    if (event.key == kKeyDelete) {
+        OnDelete();
+    } else if (event.ctrl && event.key == kKeyA + 2) {
+        CopySelected();
+    } else if (event.ctrl && event.key == kKeyA + ('V' - 'A')) {
+        Paste();
+    } else if (event.alt && event.key == kKeyUp) {
+        MoveUp();
+    } else if (event.alt && event.key == kKeyDown) {
+        MoveDown();
+    } else {
+        return false;
+    }
+    return true;
+}

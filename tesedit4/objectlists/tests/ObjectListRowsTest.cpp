@@ -1,0 +1,158 @@
+// Folder rows that hide the rows below them, shared through the fold
+// registry, and the search: matches found with case ignored, every
+// occurrence highlighted, texts found by id and by either language.
+
+#include "ObjectListFixture.h"
+
+#include "data/schema/GameXmlIds.h"
+#include "lua/ObjectReferences.h"
+#include "objectlists/FoldRegistry.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "text/TextLanguages.h"
+
+namespace {
+
+class ObjectListRowsTest : public ObjectListTest {
+protected:
+    TesObjListCtrl* list = nullptr;
+
+    void SetUp() override {
+        ObjectListTest::SetUp();
+        list = MakeList();
+    }
+
+    TesObjListCtrl* MakeList() {
+        auto* made = new TesObjListCtrl;
+        made->SetRect({0, 0, 300, 400});
+        root->AddChild(made);
+        return made;
+    }
+
+    void Name(int32_t id, const wchar_t* name) {
+        ASSERT_TRUE(ExecuteCommandString(wxString::Format(L"setName('(6,%d)','%s')", id, name), nullptr, 0, L""));
+    }
+
+    void ShowGarden(TesObjListCtrl& target) {
+        DispatchLinkEvents();
+        const auto filter = Filter("\\eScenes\\VSceneObjects\\eObjects");
+        ASSERT_TRUE(target.SetSource(filter.get(), 1, Object(eScenes, 0)));
+    }
+
+    static std::vector<bool> Shown(TesObjListCtrl& target) {
+        std::vector<bool> shown;
+        for (int64_t row = 0; row < target.RowCount(); ++row) {
+            target.PrepareItem(row);
+            shown.push_back(target.IsItemVisible(row));
+        }
+        return shown;
+    }
+
+    static void PressFolder(TesObjListCtrl& target, int64_t row) {
+        Event press(kEventLeftDown, nullptr);
+        press.amount = int32_t(row);
+        press.x = 5;
+        EXPECT_TRUE(target.OnItemEvent(&press));
+    }
+};
+
+TEST_F(ObjectListRowsTest, CollapsedFoldersHideTheirRowsInEveryListOfTheTable) {
+    Name(0, L"-A");
+    Name(1, L"one");
+    Name(2, L"-B");
+    Name(3, L"two");
+    DispatchLinkEvents();
+    FoldRegistry::Insert(eObjects, 2);
+    ShowGarden(*list);
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, true, true, false, false}));
+    PressFolder(*list, 0);
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, false, true, false, false}));
+    // Another list of the table, and a rebuild, keep the folds.
+    TesObjListCtrl* other = MakeList();
+    ShowGarden(*other);
+    EXPECT_EQ(Shown(*other), (std::vector<bool>{true, false, true, false, false}));
+    PressFolder(*other, 0);
+    PressFolder(*other, 2);
+    list->Refresh(false, 0);
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, true, true, true, true}));
+    // A press on a row that is no folder is the list's own.
+    Event press(kEventLeftDown, nullptr);
+    press.amount = 1;
+    press.x = 5;
+    EXPECT_FALSE(list->OnItemEvent(&press));
+}
+
+TEST_F(ObjectListRowsTest, TheGameActionsListHasNoFolders) {
+    const auto actions = Filter("\\eGame\\VGameActions\\eActions");
+    ASSERT_TRUE(list->SetSource(actions.get(), 1, game->GetGameObject()));
+    ASSERT_GE(list->RowCount(), 2);
+    const TTesObjRef first = list->GetObjectAt(0);
+    ASSERT_TRUE(ExecuteCommandString(L"setName('" + FormatIdPair(first.GetRef()) + L"','-Plain')", nullptr, 0, L""));
+    DispatchLinkEvents();
+    FoldRegistry::Insert(first.GetRef().tableIndex, first.GetRef().objectId);
+    list->Refresh(false, 0);
+    EXPECT_FALSE(list->IsFolderRow(0));
+    EXPECT_EQ(Shown(*list), std::vector<bool>(size_t(list->RowCount()), true));
+    Event press(kEventLeftDown, nullptr);
+    press.amount = 0;
+    press.x = 2;
+    EXPECT_FALSE(list->OnItemEvent(&press));
+}
+
+TEST_F(ObjectListRowsTest, SearchHighlightsEveryMatchIgnoringCase) {
+    Name(1, L"Robin and Rosa");
+    ShowGarden(*list);
+    list->SetSearchText("ro");
+    EXPECT_EQ(list->GetMatchCount(), 1);
+    EXPECT_EQ(list->GetCount(true), 1u);
+    EXPECT_EQ(list->GetCount(false), 5u);
+    const std::vector<ListHighlight>* ranges = list->RowHighlights(1);
+    ASSERT_NE(ranges, nullptr);
+    ASSERT_EQ(ranges->size(), 2u);
+    EXPECT_EQ((*ranges)[0].start, 0u);
+    EXPECT_EQ((*ranges)[0].end, 2u);
+    EXPECT_EQ((*ranges)[1].start, 10u);
+    EXPECT_EQ((*ranges)[1].end, 12u);
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{false, true, false, false, false}));
+    // A rebuild searches again; an empty search shows all.
+    list->Refresh(false, 0);
+    EXPECT_NE(list->RowHighlights(1), nullptr);
+    list->SetSearchText("");
+    EXPECT_EQ(list->RowHighlights(1), nullptr);
+    EXPECT_EQ(Shown(*list), std::vector<bool>(5, true));
+}
+
+TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMissingOnes) {
+    const TTesObjRef english = Object(eLanguages, 0);
+    TTesObjRef german = game->CreateObject(eLanguages, game->GetGameObject(), xn::GameLanguages, true);
+    SetCurrentLanguage(english);
+    const auto texts = Filter("\\eTexts");
+    ASSERT_TRUE(list->SetTableSource(texts.get(), 1));
+    ASSERT_GE(list->RowCount(), 3);
+    const auto words = [&](int64_t row, const char* en, const char* de) {
+        TTesObjRef text = list->GetObjectAt(row);
+        TRecordList records{{TUtf8String::FromCStr(en), {}, english.GetRef().objectId},
+                            {TUtf8String::FromCStr(de), {}, german.GetRef().objectId}};
+        text.SetRecordList(xn::TextTextLanguages, records, 0);
+    };
+    words(0, "Rose garden", "Rosengarten");
+    words(1, "Kite", "");
+    words(2, "Net", "Netz");
+    list->compareLanguage = german;
+    list->textMode = true;
+    list->SetSearchText("gARDEN");
+    EXPECT_EQ(list->GetItemText(0), std::string("Rose garden"));
+    list->SetSearchText("netz");
+    ASSERT_TRUE(list->IsItemVisible(2));
+    EXPECT_EQ(list->GetItemText(2), std::string("Netz"));
+    const int32_t id = list->GetObjectAt(1).GetRef().objectId;
+    list->SetSearchText(std::to_string(id));
+    EXPECT_TRUE(list->IsItemVisible(1));
+    list->onlyMissing = true;
+    list->SetSearchText("e");
+    EXPECT_FALSE(list->IsItemVisible(0));
+    EXPECT_TRUE(list->IsItemVisible(1));
+    EXPECT_FALSE(list->IsItemVisible(2));
+    SetCurrentLanguage(TTesObjRef());
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+// The nodes of a docking area: DockableContainer, a leaf that shows one of
+// its windows behind a row of tabs, and DockingHierarchy, a split node that
+// lays its sub-containers out in a row or a column. Each sub-container is
+// either static (prefSize is a length in scaled pixels) or proportional
+// (prefSize is a share), placed from the start or, with alignment 1, from
+// the end; Arrange reports the area no part occupies, where the manager
+// puts its content. A split node owns its sub-containers; a leaf owns its
+// tab bar and corner component but not its windows (the manager does).
+// Both resize by dragging their edge (DockManager.cpp). UI thread only.
+
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/CssSkinnedObject.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DockManager;
+class DockingHierarchy;
+class TabBar;
+
+// The edge zone of a point in a rectangle: axis 0 = left or right edge,
+// 1 = top or bottom; side 0 = start, 1 = end. axis -1 tests both (top and
+// bottom first). False when the point is in no zone.
+bool DockEdgeZone(const UiRect& rect, float px, float py, float margin, int32_t& axis, int32_t& side);
+
+class DockableContainer : public Container, public CssSkinnedObject {
+public:
+    DockableContainer();
+    ~DockableContainer() override;
+
+    bool HandleEvent(Event* event) override;
+    void Draw() override;
+    void DrawDebug() override;
+    // Gives the node its rectangle (parent coordinates) and lays out what
+    // is below it; split nodes may overwrite freeArea.
+    virtual void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea);
+
+    // Adds a tab; spacing is an extra left margin of its button (unscaled).
+    void SetContainer(Component* window, const std::string& id, const std::string& title, int32_t spacing);
+    // Tells the manager's tab listeners, then shows tab index.
+    void SelectTab(int32_t index);
+    void SetCornerComponent(Component* corner);
+
+    bool resizing = false;
+    bool isHierarchy = false;
+    bool staticSizing = false;
+    int32_t prefSize = 0;
+    Component* cornerComponent = nullptr;
+    int32_t currentTab = 0;
+    DockManager* manager = nullptr;
+    DockingHierarchy* parentHierarchy = nullptr;
+    std::vector<Component*> windows;
+    std::vector<std::string> ids;
+    std::vector<std::string> titles;
+    TabBar* tabBar = nullptr; // null in a split node
+    int32_t alignment = 0;
+    UiPoint pressPoint{0, 0};
+
+protected:
+    // The edge drag (DockManager.cpp).
+    bool HandleEdgeEvent(Event* event);
+
+private:
+    void ResizeTo(float px, float py);
+};
+
+class DockingHierarchy : public DockableContainer {
+public:
+    DockingHierarchy();
+    ~DockingHierarchy() override;
+
+    void Draw() override;
+    void UpdateSize() override {}
+    void ApplySkin() override;
+    void DrawDebug() override;
+    void Arrange(float ax, float ay, float aw, float ah, UiRect& freeArea) override;
+
+    // Appends c, or puts it in front of before; keeps the list ordered by
+    // alignment (start-aligned first, equal ones in their order).
+    void AddSubContainer(DockableContainer* c, DockableContainer* before);
+
+    bool vertical = false;
+    bool holdsFreeArea = false;
+    std::vector<DockableContainer*> subContainers; // owned
+};

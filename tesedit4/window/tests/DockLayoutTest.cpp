@@ -1,0 +1,432 @@
+// Docking: the split layout of rows and columns (static, proportional and
+// end-aligned parts, the free area), tabs, the manager's content area, the
+// panel-hiding key, edge resizing and the layout text.
+
+#include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
+
+#include "platform/tests/LogCapture.h"
+#include "ui/toolkit/TabBar.h"
+#include "ui/toolkit/TextBox.h"
+#include "window/DockContainers.h"
+#include "window/DockManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Part {
+    bool isStatic;
+    int32_t size;
+    int32_t alignment = 0;
+};
+
+// Counts its own destruction, so a test sees who deleted it.
+class Window : public Component {
+public:
+    explicit Window(int* gone = nullptr) : Component(""), gone(gone) {}
+    ~Window() override {
+        if (gone != nullptr) ++*gone;
+    }
+    bool HandleEvent(Event* event) override {
+        if (event->type == kEventLeftDown) ++presses;
+        return true;
+    }
+    int* gone;
+    int presses = 0;
+};
+
+class DockTest : public WidgetTest {
+protected:
+    DockManager* manager = nullptr;
+    LogCapture log;
+
+    void SetUp() override {
+        WidgetTest::SetUp();
+        manager = Placed(new DockManager, 0, 0, 1000, 500);
+        root->AddChild(manager);
+    }
+
+    DockableContainer* Leaf(const Part& part) {
+        auto* leaf = new DockableContainer;
+        leaf->staticSizing = part.isStatic;
+        leaf->prefSize = part.size;
+        leaf->alignment = part.alignment;
+        return leaf;
+    }
+
+    DockingHierarchy* Split(bool vertical, const std::vector<Part>& parts) {
+        auto* node = new DockingHierarchy;
+        node->vertical = vertical;
+        node->manager = manager;
+        for (const Part& part : parts)
+            node->AddSubContainer(Leaf(part), nullptr);
+        return node;
+    }
+
+    std::vector<UiRect> Rects(const DockingHierarchy& node) {
+        std::vector<UiRect> rects;
+        for (const DockableContainer* c : node.subContainers)
+            rects.push_back(c->GetRect());
+        return rects;
+    }
+
+    Window* Register(const std::string& id, int* gone = nullptr) {
+        auto* window = new Window(gone);
+        manager->RegisterWindow(id, "Title " + id, window);
+        return window;
+    }
+
+    void Drag(DockableContainer& c, UiPoint from, UiPoint to) {
+        for (const auto& [type, point] : {std::pair{kEventLeftDown, from}, std::pair{kEventMove, to},
+                                          std::pair{kEventLeftUp, to}}) {
+            Event event(type, nullptr);
+            event.x = int32_t(point.x);
+            event.y = int32_t(point.y);
+            c.ProcessEvent(&event);
+        }
+    }
+
+    bool Logged(const std::string& text) { return log.Text().find(text) != std::string::npos; }
+};
+
+std::string Text(const UiRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+}
+
+TEST_F(DockTest, ARowOfStaticProportionalAndEndAlignedPartsLeavesNoFreeArea) {
+    std::unique_ptr<DockingHierarchy> row(Split(false, {{true, 180}, {false, 100}, {true, 200, 1}}));
+    UiRect free{-1, -1, -1, -1};
+    row->Arrange(0, 0, 1000, 400, free);
+    const std::vector<UiRect> rects = Rects(*row);
+    EXPECT_EQ(Text(rects[0]), Text(UiRect{0, 0, 180, 400}));
+    EXPECT_EQ(Text(rects[1]), Text(UiRect{180, 0, 620, 400}));
+    EXPECT_EQ(Text(rects[2]), Text(UiRect{800, 0, 200, 400}));
+    EXPECT_FALSE(row->holdsFreeArea);
+    EXPECT_EQ(Text(free), Text(UiRect{-1, -1, -1, -1}));
+}
+
+TEST_F(DockTest, ALoneStaticPartReportsTheRestAsFreeArea) {
+    std::unique_ptr<DockingHierarchy> row(Split(false, {{true, 180}}));
+    UiRect free{};
+    row->Arrange(10, 20, 1000, 400, free);
+    EXPECT_TRUE(row->holdsFreeArea);
+    EXPECT_EQ(Text(free), Text(UiRect{190, 20, 820, 400}));
+}
+
+TEST_F(DockTest, AnEmptySplitReportsItsWholeRectangle) {
+    std::unique_ptr<DockingHierarchy> column(Split(true, {}));
+    UiRect free{};
+    column->Arrange(5, 6, 300, 200, free);
+    EXPECT_EQ(Text(free), Text(UiRect{5, 6, 300, 200}));
+}
+
+TEST_F(DockTest, ProportionalShares) {
+    struct Case {
+        const char* name;
+        bool vertical;
+        std::vector<Part> parts;
+        std::vector<float> lengths;
+    };
+    const Case cases[] = {
+        {"row 30/70", false, {{false, 30}, {false, 70}}, {300, 700}},
+        {"column 40/40 halves", true, {{false, 40}, {false, 40}}, {500, 500}},
+        {"row 40/40: the last takes what is left", false, {{false, 40}, {false, 40}}, {400, 600}},
+        {"statics past the length shrink, proportionals get nothing", false,
+         {{true, 800}, {true, 450}, {false, 100}}, {640, 360, 0}},
+        {"row of zero shares: equal shares", false, {{false, 0}, {false, 0}}, {500, 500}},
+        {"column of zero shares: equal shares", true, {{false, 0}, {false, 0}, {false, 0}, {false, 0}},
+         {250, 250, 250, 250}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<DockingHierarchy> node(Split(c.vertical, c.parts));
+        UiRect free{};
+        node->Arrange(0, 0, 1000, 1000, free);
+        std::vector<float> lengths;
+        for (const UiRect& r : Rects(*node))
+            lengths.push_back(c.vertical ? r.height : r.width);
+        EXPECT_EQ(lengths, c.lengths);
+    }
+}
+
+TEST_F(DockTest, TabListenersHearASelectionBeforeCurrentTabChangesAndOnlyThatWindowShows) {
+    auto* leaf = Leaf({false, 100});
+    manager->GetRoot()->AddSubContainer(leaf, nullptr);
+    Window* first = Register("a");
+    Window* second = Register("b");
+    leaf->SetContainer(first, "a", "A", 0);
+    leaf->SetContainer(second, "b", "B", 0);
+    EXPECT_EQ(leaf->currentTab, 0) << "adding a tab never changes the current one";
+    std::vector<std::pair<std::string, int32_t>> heard;
+    manager->onTabActivated.push_back(
+        [&](std::string_view id) { heard.emplace_back(std::string(id), leaf->currentTab); });
+    manager->UpdateSize();
+    EXPECT_TRUE(first->IsVisible());
+    leaf->SelectTab(1);
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, int32_t>>{{"b", 0}}));
+    EXPECT_EQ(leaf->currentTab, 1);
+    EXPECT_FALSE(first->IsVisible());
+    EXPECT_TRUE(second->IsVisible());
+    manager->FindWindow("a");
+    EXPECT_EQ(leaf->currentTab, 0);
+    EXPECT_EQ(manager->FindContainer("b"), leaf);
+    EXPECT_EQ(manager->FindContainer("nobody"), nullptr);
+}
+
+TEST_F(DockTest, TheContentGetsTheFreeAreaOrTheWholeManagerAndIsHitFirst) {
+    auto* content = new Window;
+    manager->SetContent(content);
+    Register("tree");
+    ASSERT_TRUE(manager->RestoreLayout(
+        R"({"hierarchy":[{"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":0,"vertical":false,)"
+        R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":200,"alignment":0,"name":"tree"}]}]})"));
+    manager->UpdateSize();
+    EXPECT_EQ(Text(content->GetRect()), Text(UiRect{200, 0, 800, 500}));
+    ASSERT_TRUE(manager->RestoreLayout(
+        R"({"hierarchy":[{"hierarchy":true,"vertical":false,)"
+        R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":100,"name":"tree"}]}]})"));
+    manager->UpdateSize();
+    EXPECT_EQ(Text(content->GetRect()), Text(UiRect{0, 0, 1000, 500}));
+    EXPECT_EQ(manager->FindComponentAt(50, 50), content);
+    for (const int32_t type : {kEventMove, kEventLeftDown}) {
+        Event event(type, nullptr);
+        event.x = 50;
+        event.y = 50;
+        manager->ProcessEvent(&event);
+    }
+    EXPECT_EQ(content->presses, 1) << "the content lies under the panels but is hit first";
+}
+
+TEST_F(DockTest, CtrlTabHidesThePanelsUnlessATextBoxHasTheFocusOrAltIsHeld) {
+    manager->SetContent(new Window);
+    auto* box = new TextBox;
+    root->AddChild(box);
+    struct Case {
+        const char* name;
+        bool shift;
+        bool alt;
+        bool textFocused;
+        bool hides;
+    };
+    const Case cases[] = {{"Ctrl+Tab", false, false, false, true},
+                          {"Ctrl+Shift+Tab", true, false, false, true},
+                          {"with Alt", false, true, false, false},
+                          {"a text box focused", false, false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->SetPanelsHidden(false);
+        if (c.textFocused)
+            box->RequestFocus();
+        else
+            manager->RequestFocus();
+        Event up(kEventKeyUp, nullptr);
+        up.key = kKeyTab;
+        up.ctrl = true;
+        up.shift = c.shift;
+        up.alt = c.alt;
+        manager->ProcessEvent(&up);
+        EXPECT_EQ(manager->ArePanelsHidden(), c.hides);
+    }
+}
+
+TEST_F(DockTest, ResizingARowNeverGoesBelowFiftyPixelsOrAShareOfFifty) {
+    DockingHierarchy* row = manager->GetRoot();
+    auto* fixed = Leaf({true, 300});
+    auto* shared = Leaf({false, 100});
+    row->AddSubContainer(fixed, nullptr);
+    row->AddSubContainer(shared, nullptr);
+    manager->UpdateSize();
+    Drag(*fixed, {298, 100}, {10, 100});
+    EXPECT_EQ(fixed->prefSize, 50);
+    Drag(*fixed, {48, 100}, {250, 100});
+    EXPECT_EQ(fixed->prefSize, 250);
+    // A share is the pointer's part of the parent's width, in percent.
+    const float right = shared->width - 2;
+    Drag(*shared, {right, 100}, {20, 100});
+    EXPECT_EQ(shared->prefSize, 50);
+}
+
+TEST_F(DockTest, AColumnOfThreeSharesTradesWithTheNeighbour) {
+    manager->SetRect({0, 0, 1000, 300});
+    DockingHierarchy* column = manager->GetRoot();
+    column->vertical = true;
+    std::vector<DockableContainer*> parts;
+    for (int i = 0; i < 3; ++i) {
+        parts.push_back(Leaf({false, 100}));
+        column->AddSubContainer(parts.back(), nullptr);
+    }
+    int changed = 0;
+    bool resizingWhenTold = true;
+    manager->onLayoutChanged.push_back([&] {
+        ++changed;
+        resizingWhenTold = parts[0]->resizing || parts[1]->resizing;
+    });
+    manager->UpdateSize();
+    Drag(*parts[0], {500, 98}, {500, 50});
+    EXPECT_EQ(std::vector<int32_t>({parts[0]->prefSize, parts[1]->prefSize, parts[2]->prefSize}),
+              std::vector<int32_t>({50, 150, 100}));
+    EXPECT_EQ(changed, 1) << "once per finished drag";
+    EXPECT_FALSE(resizingWhenTold);
+    Drag(*parts[1], {500, parts[1]->height - 2}, {500, 50});
+    EXPECT_EQ(parts[1]->prefSize, 50);
+    EXPECT_GT(parts[0]->prefSize, 50) << "the previous one absorbs the change";
+    EXPECT_EQ(changed, 2);
+}
+
+TEST_F(DockTest, APressOnTheStartEdgeNeitherResizesNorReachesTheWindow) {
+    auto* leaf = Leaf({true, 300});
+    manager->GetRoot()->AddSubContainer(leaf, nullptr);
+    Window* window = Register("w");
+    leaf->SetContainer(window, "w", "W", 0);
+    manager->UpdateSize();
+    Event press(kEventLeftDown, nullptr);
+    press.x = 2;
+    press.y = 100;
+    EXPECT_TRUE(leaf->ProcessEvent(&press));
+    EXPECT_FALSE(leaf->resizing);
+    EXPECT_EQ(window->presses, 0);
+}
+
+TEST_F(DockTest, AZeroShareColumnTradesNothingInsteadOfDividingByZero) {
+    manager->SetRect({0, 0, 1000, 0});
+    DockingHierarchy* column = manager->GetRoot();
+    column->vertical = true;
+    auto* top = Leaf({false, 0});
+    auto* bottom = Leaf({false, 0});
+    column->AddSubContainer(top, nullptr);
+    column->AddSubContainer(bottom, nullptr);
+    manager->UpdateSize();
+    top->SetRect({0, 0, 1000, 100});
+    Drag(*top, {500, 98}, {500, 40});
+    EXPECT_EQ(top->prefSize, 0);
+    EXPECT_EQ(bottom->prefSize, 0);
+}
+
+TEST_F(DockTest, AWindowRegisteredTwiceIsReplacedAndBothAreDestroyedWithTheManager) {
+    int gone = 0;
+    Register("same", &gone);
+    Window* second = Register("same", &gone);
+    EXPECT_EQ(manager->GetRegisteredWindow("same"), second);
+    root->Detach(manager);
+    delete manager;
+    manager = nullptr;
+    EXPECT_EQ(gone, 2);
+}
+
+// --- The layout text ---
+
+constexpr const char* kTwoLeaves =
+    R"({"hierarchy":[{"hierarchy":true,"staticSizing":false,"prefSize":0,"alignment":0,"vertical":false,)"
+    R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":180,"alignment":0,"name":"tree"},)"
+    R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"tabs":["a","b"]}]}]})";
+
+TEST_F(DockTest, ALayoutTextRoundTripsAtScaleOne) {
+    for (const char* id : {"tree", "a", "b"})
+        Register(id);
+    ASSERT_TRUE(manager->RestoreLayout(kTwoLeaves));
+    EXPECT_EQ(manager->SaveLayout(), kTwoLeaves);
+}
+
+TEST_F(DockTest, AOneElementTabsArrayIsReadAndWrittenAsName) {
+    Register("a");
+    ASSERT_TRUE(manager->RestoreLayout(R"({"hierarchy":[{"hierarchy":true,"subContainer":[{"tabs":["a"]}]}]})"));
+    EXPECT_NE(manager->SaveLayout().find(R"("name":"a")"), std::string::npos);
+}
+
+TEST_F(DockTest, AStaticSizeIsWrittenUnscaled) {
+    SetUiScale(1.5f);
+    Register("tree");
+    ASSERT_TRUE(manager->RestoreLayout(kTwoLeaves));
+    EXPECT_EQ(manager->GetRoot()->subContainers[0]->prefSize, 270);
+    EXPECT_NE(manager->SaveLayout().find(R"("prefSize":180)"), std::string::npos);
+}
+
+TEST_F(DockTest, ASpacerInTabsWidensTheNextTabsMargin) {
+    SetUiScale(2.0f);
+    Register("a");
+    Register("c");
+    ASSERT_TRUE(manager->RestoreLayout(
+        R"({"hierarchy":[{"hierarchy":true,"subContainer":[{"tabs":["a","sp","c","sp"]}]}]})"));
+    DockableContainer* leaf = manager->FindContainer("c");
+    ASSERT_NE(leaf, nullptr);
+    ASSERT_EQ(leaf->ids, (std::vector<std::string>{"a", "c"}));
+    leaf->tabBar->Layout();
+    std::vector<Component*>& buttons = leaf->tabBar->GetChildren();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(static_cast<TabButton*>(buttons[1])->marginLeft - static_cast<TabButton*>(buttons[0])->marginLeft,
+              60.0f);
+}
+
+TEST_F(DockTest, ASplitWithoutSubContainersIsAnEmptySplitWithFreeArea) {
+    auto* content = new Window;
+    manager->SetContent(content);
+    ASSERT_TRUE(manager->RestoreLayout(R"({"hierarchy":[{"hierarchy":true,"vertical":true}]})"));
+    manager->UpdateSize();
+    EXPECT_TRUE(manager->GetRoot()->subContainers.empty());
+    EXPECT_TRUE(manager->GetRoot()->holdsFreeArea);
+    EXPECT_EQ(Text(content->GetRect()), Text(UiRect{0, 0, 1000, 500}));
+}
+
+TEST_F(DockTest, RestoringNeverDestroysARegisteredWindowNorChangesTheContent) {
+    int gone = 0;
+    auto* content = new Window(&gone);
+    manager->SetContent(content);
+    for (const char* id : {"tree", "a", "b"})
+        Register(id, &gone);
+    ASSERT_TRUE(manager->RestoreLayout(kTwoLeaves));
+    ASSERT_TRUE(manager->RestoreLayout(R"({"hierarchy":[{"hierarchy":true}]})"));
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(manager->GetContent(), content);
+    EXPECT_EQ(manager->GetRegisteredWindow("a")->GetParent(), nullptr) << "detached, not destroyed";
+    root->Detach(manager);
+    delete manager;
+    manager = nullptr;
+    EXPECT_EQ(gone, 4);
+}
+
+TEST_F(DockTest, AnUnknownIdIsLoggedAndSkipped) {
+    Register("a");
+    ASSERT_TRUE(manager->RestoreLayout(
+        R"({"hierarchy":[{"hierarchy":true,"subContainer":[{"name":"ghost"},{"tabs":["ghost2","a"]}]}]})"));
+    EXPECT_TRUE(Logged("cant dock window with id 'ghost'"));
+    EXPECT_TRUE(Logged("cant dock window with id 'ghost2'"));
+    ASSERT_EQ(manager->GetRoot()->subContainers.size(), 1u) << "the name leaf is left out, the tabs leaf stays";
+    EXPECT_EQ(manager->GetRoot()->subContainers[0]->ids, std::vector<std::string>{"a"});
+}
+
+TEST_F(DockTest, TextsThatAreNoLayoutAreRefusedWithOneLogLine) {
+    std::string deep = R"({"hierarchy":[)";
+    for (int i = 0; i < 40; ++i)
+        deep += R"({"hierarchy":true,"subContainer":[)";
+    for (int i = 0; i < 40; ++i)
+        deep += "]}";
+    deep += "]}";
+    const std::string cases[] = {"", "{", "[1]", R"({"hierarchy":[]})", R"({"hierarchy":{}})",
+                                 R"({"hierarchy":[1]})", R"({"hierarchy":[{}]} x)", "{/*c*/}", deep};
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        LogCapture own;
+        EXPECT_FALSE(manager->RestoreLayout(text));
+        EXPECT_NE(own.Text().find("the dock layout could not be read"), std::string::npos);
+        EXPECT_TRUE(manager->GetRoot()->subContainers.empty());
+    }
+}
+
+TEST_F(DockTest, MembersOfOtherTypesAreTakenAsMissing) {
+    Register("a");
+    ASSERT_TRUE(manager->RestoreLayout(
+        R"({"hierarchy":[{"hierarchy":true,"vertical":1,"subContainer":[{"name":7},)"
+        R"({"staticSizing":"yes","prefSize":1e300,"alignment":"1","tabs":[3,"a"]}]}]})"));
+    ASSERT_EQ(manager->GetRoot()->subContainers.size(), 1u);
+    const DockableContainer* leaf = manager->GetRoot()->subContainers[0];
+    EXPECT_FALSE(leaf->staticSizing);
+    EXPECT_EQ(leaf->alignment, 0);
+    EXPECT_FALSE(manager->GetRoot()->vertical);
+    EXPECT_EQ(leaf->ids, std::vector<std::string>{"a"});
+}
+
+} // namespace

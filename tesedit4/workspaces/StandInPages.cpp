@@ -1,0 +1,34 @@
+#include "workspaces/StandInPages.h"
+
+#include "datalayer/EditorTranslation.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Container.h"
+#include "ui/toolkit/Label.h"
+
+namespace {
+
+struct StandIn {
+    int32_t workspace;
+    const char* name;
+};
+
+constexpr StandIn kStandIns[] = {
+    {-2, "#Home"},   {4, "#Scenes"},     {0, "#Characters"}, {1, "#Interfaces"}, {6, "#Items"},
+    {15, "#Cursors"}, {3, "#Fonts"},      {30, "#Scripts"},   {23, "#Particles"}, {14, "#Texts"},
+    {36, "#Shaders"}, {37, "#Audio"},     {40, "#Block"},     {-4, "#Debug"},     {-3, "#Profiler"},
+    {39, "#Plugins"},
+};
+
+} // namespace
+
+Component* MakeStandInPage(int32_t workspace) {
+    for (const StandIn& standIn : kStandIns) {
+        if (standIn.workspace != workspace) continue;
+        auto* page = new Container("");
+        auto* rows = new AlignSizer(1);
+        page->SetSizer(rows);
+        rows->Add(new Label(tr(standIn.name)), -1, 0);
+        return page;
+    }
+    return nullptr;
+}

@@ -1,0 +1,137 @@
+// The Game page as a dock layout on the demo: the tree and the game panel
+// side by side, the saved layout preferred to the default, an unreadable
+// one replaced by the default, edge drags saved; the game-name box writes
+// one command on Enter that a second bound control follows, and its undo
+// reaches both.
+
+#include "application/WorkspaceLayouts.h"
+#include "commands/EditorCommands.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/LinkNotifications.h"
+#include "files/ProjectFiles.h"
+#include "lua/TCommandQueue.h"
+#include "platform/tests/LogCapture.h"
+#include "window/DockContainers.h"
+#include "window/DockManager.h"
+#include "workspaces/GamePage.h"
+#include "workspaces/GamePanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class GamePageLayoutTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TTessarlineGame> root = std::make_unique<TTessarlineGame>();
+    std::unique_ptr<DockManager> page;
+    LogCapture log;
+
+    void SetUp() override {
+        InstallProjectFormatHooks();
+        SetTessarline(root.get());
+        InitEditorCommands(root.get());
+        const std::string demo = std::string(TES_SOURCE_DIR) + "/data/demo/game.ked";
+        ASSERT_TRUE(LoadProject(root.get(), wxString::FromStdString(demo), wxString(), 0, 2, nullptr, nullptr, nullptr));
+        WorkspaceLayouts().Clear();
+    }
+
+    void TearDown() override {
+        page.reset();
+        WorkspaceLayouts().Clear();
+        ShutdownEditorCommands();
+        DiscardLinkNotifications();
+        SetTessarline(nullptr);
+    }
+
+    void Open() {
+        page.reset(static_cast<DockManager*>(MakeGamePage(-1)));
+        ASSERT_NE(page, nullptr);
+        page->SetRect({0, 0, 1200, 700});
+        page->UpdateSize();
+    }
+
+    GamePanel* Panel() { return static_cast<GamePanel*>(page->GetRegisteredWindow("game")); }
+};
+
+TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
+    Open();
+    DockableContainer* tree = page->FindContainer("tree");
+    DockableContainer* game = page->FindContainer("game");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(tree->x, 0);
+    EXPECT_EQ(tree->width, 300);
+    // The game panel heads the column beside the tree, above the object list
+    // and the dialog tree.
+    int32_t gameX = 0;
+    int32_t gameY = 0;
+    game->LocalToScreen(gameX, gameY, false);
+    int32_t treeX = 0;
+    int32_t treeY = 0;
+    tree->LocalToScreen(treeX, treeY, false);
+    EXPECT_EQ(gameX - treeX, 300);
+    EXPECT_EQ(game->width, 900);
+    ASSERT_NE(page->FindContainer("characters"), nullptr);
+    ASSERT_NE(page->FindContainer("dialog"), nullptr);
+    EXPECT_EQ(page->FindContainer("characters")->width, 900);
+    EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
+    EXPECT_EQ(Panel()->GetNameBox()->GetText(), "Tessarline Demo");
+}
+
+TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
+    std::string saved = kGamePageLayout;
+    saved.replace(saved.find("300"), 3, "420");
+    WorkspaceLayouts().Set(-1, saved);
+    Open();
+    EXPECT_EQ(page->FindContainer("tree")->width, 420);
+    DockableContainer* tree = page->FindContainer("tree");
+    for (const auto& [type, x] : {std::pair{kEventLeftDown, 418}, std::pair{kEventMove, 250}, std::pair{kEventLeftUp, 250}}) {
+        Event event(type, nullptr);
+        event.x = x;
+        event.y = 200;
+        tree->ProcessEvent(&event);
+    }
+    EXPECT_EQ(tree->width, 250);
+    ASSERT_NE(WorkspaceLayouts().Find(-1), nullptr);
+    EXPECT_NE(WorkspaceLayouts().Find(-1)->find(R"("prefSize":250)"), std::string::npos);
+}
+
+TEST_F(GamePageLayoutTest, AnUnreadableSavedLayoutGivesTheDefaultAndOneLogLine) {
+    WorkspaceLayouts().Set(-1, "{\"hierarchy\":[");
+    Open();
+    EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
+    const std::string text = log.Text();
+    const size_t first = text.find("the dock layout could not be read");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("the dock layout could not be read", first + 1), std::string::npos);
+}
+
+TEST_F(GamePageLayoutTest, EnterWritesTheNameOnceAndTheSecondControlFollowsItsUndoToo) {
+    Open();
+    GameNameBox* box = Panel()->GetNameBox();
+    box->RequestFocus();
+    for (const char c : std::string(" 2")) {
+        Event typed(kEventText, nullptr);
+        typed.key = c;
+        box->ProcessEvent(&typed);
+    }
+    EXPECT_EQ(CommandQueue()->Count(), 0u) << "nothing before Enter";
+    Event enter(kEventKeyDown, nullptr);
+    enter.key = kKeyEnter;
+    box->ProcessEvent(&enter);
+    EXPECT_EQ(CommandQueue()->Count(), 1u);
+    DispatchLinkEvents();
+    EXPECT_EQ(root->GetGameObject().GetString(xn::GameGameName).c_str(), std::string("Tessarline Demo 2"));
+    EXPECT_EQ(Panel()->GetNameLabel()->GetText(), "Tessarline Demo 2");
+    ASSERT_TRUE(CommandQueue()->Undo());
+    DispatchLinkEvents();
+    EXPECT_EQ(box->GetText(), "Tessarline Demo");
+    EXPECT_EQ(Panel()->GetNameLabel()->GetText(), "Tessarline Demo");
+}
+
+} // namespace
