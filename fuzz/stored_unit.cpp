@@ -4,13 +4,18 @@
 // reads is written again, and that must read back; then it goes the game
 // script's way: the checker's passes over its classes and extensions, and
 // the printer over all of it. The loader's log lines go to standard output,
-// which is closed. Checks: nothing crashes, leaks, overflows the stack or
-// hangs, and what the writer makes of a read unit is a unit the reader takes.
+// which is closed. Last it goes the player's way as the code of a block
+// container of an action part: read, checked and compiled in a batch (its
+// code is not run: a unit that loads into a game is the game's own). Checks:
+// nothing crashes, leaks, overflows the stack or hangs, and what the writer
+// makes of a read unit is a unit the reader takes.
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "platform/Log.h"
 
@@ -67,5 +72,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Load(ReadUnitBytes(input, fromBytes), fromBytes);
     StoredUnit fromText;
     Load(LoadSerializedUnit(input, fromText), fromText);
+    TStoredScript container;
+    container.code = input.empty() || input.front() != '#' ? "#" + std::string(input) : std::string(input);
+    container.partId = 1;
+    container.partCommand = kIfOrlinCommand;
+    CompileGameScriptBatch({container}, std::string_view());
+    // A player loads one game's batch; here the next input must not find
+    // this one's classes (the batch itself stays, as in the player).
+    GameClassTable().Clear();
+    GameEnumTable().Clear();
     return 0;
 }

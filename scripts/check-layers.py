@@ -46,6 +46,8 @@ LEVELS = {
     # the code layer under the compiler knows nothing of the syntax tree
     "engine/orlin/ir": 16.5,
     "engine/orlin/codegen": 17,
+    # the built-in library's units, stored by the tool over the code layer
+    "engine/orlin/library": 17.5,
     # the language services write their colours, markers and popups into
     # the toolkit's editors, through the interface the toolkit declares
     "engine/ui": 18,

@@ -31,9 +31,10 @@ namespace {
 
 constexpr const char* kTitle = "Tessarline Studio";
 constexpr unsigned kControlMask = 4;
-// Below the top bar, over the tree's left part.
-constexpr int kTreeTop = 41;
-constexpr int kTreeRight = 400;
+// The tree panel's rows: below the top bar and the panel's caption, left of
+// the panel's scroll bar (the game panel stands beside it from x 300).
+constexpr int kTreeTop = 56;
+constexpr int kTreeRight = 280;
 
 // Mesa keeps three allocations of its software driver for the process's
 // life; SDL unloads the driver before the leak check, which then cannot name

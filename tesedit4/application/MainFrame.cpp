@@ -5,6 +5,7 @@
 #include "application/SearchReindex.h"
 #include "application/WorkspaceLayouts.h"
 #include "application/WorkspacePages.h"
+#include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
@@ -28,6 +29,7 @@
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/FieldNumberText.h"
 #include "window/Menu.h"
 #include "window/Toolbar.h"
 
@@ -102,9 +104,14 @@ TMainFrame*& MainFrame() {
 
 TMainFrame::TMainFrame() : root(new BaseContainer), titleBuffer(NewTrackedBuffer()) {
     root->SetRect({0, 0, float(ScreenSize().width), float(ScreenSize().height)});
+    // Field controls tell why they refused a typed text on the status line.
+    SetFieldMessageHook([this](const std::string& text) {
+        if (statusBar != nullptr) statusBar->SetText(text);
+    });
 }
 
 TMainFrame::~TMainFrame() {
+    SetFieldMessageHook(nullptr);
     ReleaseContent();
     ReleaseTrackedBuffer(titleBuffer);
 }
@@ -382,8 +389,11 @@ void TMainFrame::DrawTitle() {
     int32_t sy = 0;
     spacer->LocalToScreen(sx, sy, false);
     UseSkinTextColor(*titleStyle, *font);
-    font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
-                       nullptr, false, nullptr, nullptr, 0, nullptr);
+    // An edit not yet saved marks the title.
+    const TTessarline* data = GetTessarline();
+    const bool modified = data != nullptr && data->IsModified();
+    font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(),
+                       modified ? titleText + "*" : titleText, 1.0f, nullptr, false, nullptr, nullptr, 0, nullptr);
 }
 
 void TMainFrame::LoadGame(const wxString& path, const std::function<void(bool)>& done) {
@@ -396,6 +406,8 @@ void TMainFrame::LoadGame(const wxString& path, const std::function<void(bool)>&
         // A new project starts without history and without old notices.
         if (CommandQueue() != nullptr) CommandQueue()->Clear();
         DiscardLinkNotifications();
+        // What loading itself changed (upgrades, defaults) is no edit.
+        data->SetModified(false);
     }
     if (done) done(loaded);
 }

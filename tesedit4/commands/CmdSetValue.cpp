@@ -13,6 +13,7 @@
 #include "datalayer/SchemaQueries.h"
 #include "lua/CommandArgType.h"
 #include "lua/CommandTable.h"
+#include "lua/TCommandQueue.h"
 #include "lua/TCommandSyntax.h"
 #include "lua/TScriptValue.h"
 #include "platform/Log.h"
@@ -109,7 +110,7 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
     case kLink:
         if (type == kScriptString && !value.StringToObject()) return refuse();
         if (value.Kind() != kScriptObject && value.Kind() != kScriptNone) return refuse();
-        v.link = value.Kind() == kScriptNone ? TObjectId() : value.GetObject().GetRef();
+        v.link = value.Kind() == kScriptNone ? TObjectId() : LinkId(value.GetObject());
         return true;
     case kIntList:
         if (type == kScriptFloatList) value.FloatListToIntList();
@@ -267,6 +268,20 @@ void CmdSetValue::TakeOldValue(const CmdSetValue& earlier) {
     if (earlier.m_old.kind != m_old.kind) return;
     m_old = earlier.m_old;
     m_stamp = earlier.m_stamp;
+}
+
+bool MergeLastSetValues(TCommandQueue& queue) {
+    const int32_t current = queue.CurrentIndex();
+    if (current < 1) return false;
+    auto* older = dynamic_cast<CmdSetValue*>(queue.CommandAt(size_t(current - 1)));
+    auto* newer = dynamic_cast<CmdSetValue*>(queue.CommandAt(size_t(current)));
+    if (older == nullptr || newer == nullptr) return false;
+    if (older->Mark() != kMarkNone || newer->Mark() != kMarkNone) return false;
+    if (!(older->Target() == newer->Target()) || older->Field() != newer->Field() ||
+        older->ElementIndex() != newer->ElementIndex())
+        return false;
+    newer->TakeOldValue(*older);
+    return queue.Remove(size_t(current - 1));
 }
 
 void RegisterCmdSetValue() {

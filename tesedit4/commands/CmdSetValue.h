@@ -28,6 +28,10 @@ public:
     // field, so that one undo restores the state before both.
     void TakeOldValue(const CmdSetValue& earlier);
 
+    const TObjectId& Target() const { return m_target; }
+    int32_t Field() const { return m_field; }
+    int32_t ElementIndex() const { return m_index; }
+
 private:
     bool PrepareValue(TScriptValue& value, int32_t fieldType);
 
@@ -42,3 +46,12 @@ private:
 };
 
 void RegisterCmdSetValue();
+
+class TCommandQueue;
+
+// Typing into a field makes one undo step, not one per character: when the
+// queue's current command and the one before it are ungrouped setValue
+// commands on the same object, field and element, the newer takes over the
+// older's previous value and the older leaves the queue without being
+// undone. True when two were merged.
+bool MergeLastSetValues(TCommandQueue& queue);

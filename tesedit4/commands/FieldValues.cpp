@@ -16,9 +16,6 @@ bool KeepsEmptyEntries(int32_t field) {
     return field == LookupXmlNameIdWx(L"ConditionConditions") || field == LookupXmlNameIdWx(L"ComponentLinks");
 }
 
-// The id a link target is kept as: the any-object's, the object's own, or
-// (-1,-1) for none.
-TObjectId LinkId(const TTesObjRef& object) { return object.GetRef(); }
 
 TObjectVector ResolveLinkList(const std::vector<TObjectId>& ids, int32_t field) {
     TObjectVector objects;
@@ -39,9 +36,13 @@ void LogCommandError(const wxString& text) {
     if (GetLogLevel() >= 0) Log(0, L"%s", text.wc_str());
 }
 
+TObjectId LinkId(const TTesObjRef& object) {
+    return object.IsAnyObject() ? kAnyLinkId : object.GetRef();
+}
+
 bool ResolveLinkTarget(const TObjectId& id, TTesObjRef& out) {
     const TTessarline* root = GetTessarline();
-    if (root && id == root->GetAnyObject().GetRef() && !id.IsEmpty()) {
+    if (root && id == kAnyLinkId) {
         out = root->GetAnyObject();
         return true;
     }
@@ -99,7 +100,11 @@ bool WriteFieldValue(TTesObjRef& object, int32_t field, const TCommandFieldValue
     case kLink: {
         TTesObjRef target;
         if (!ResolveLinkTarget(value.link, target)) return false;
-        if (target.IsEmpty()) return object.GetFieldType(field) == kLink && (object.ClearLink(field, true), true);
+        if (object.GetFieldType(field) == kLink && target.IsAnyObject()) return object.ClearLink(field, true);
+        // No target is a plain empty link, not the any-link: the undo of a
+        // first link must give back the field as it was stored.
+        if (target.IsEmpty())
+            return object.GetFieldType(field) == kLink && object.Get() != nullptr && object.Get()->UnlinkField(field, true);
         return object.SetLink(field, target, true);
     }
     case kBoolList: return object.SetBools(field, value.bools, kSetMode);

@@ -63,6 +63,11 @@ struct TCommandFieldValue {
 void LogCommandError(const wxString& text);
 // A link target id: the any-object, none ((-1,-1)) or an object.
 bool ResolveLinkTarget(const TObjectId& id, TTesObjRef& out);
+// The id a link target is kept as: the object's own, (-1,-1) for none and
+// kAnyLinkId for the any-object, whose own id is that of no object, so that
+// a value and its undo tell the empty link from the any-link.
+constexpr TObjectId kAnyLinkId{-2, -2};
+TObjectId LinkId(const TTesObjRef& object);
 // The field's current value of the kind.
 void ReadFieldValue(const TTesObjRef& object, int32_t field, int32_t kind, TCommandFieldValue& out);
 // False when the object's table gives the field another type.

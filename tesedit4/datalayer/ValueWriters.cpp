@@ -8,6 +8,7 @@
 #include "datalayer/SchemaQueries.h"
 #include "datalayer/TDataLink.h"
 #include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
 #include "lua/TScriptValue.h"
 #include "platform/wxFileName.h"
 #include "platform/wxString.h"
@@ -19,9 +20,9 @@ TCommandRunner& Runner() {
     return runner;
 }
 
+// The any-object's own id is no pair a command resolves back to it.
 wxString IdText(const TTesObjRef& object) {
-    const TObjectId& id = object.GetRef();
-    return wxString::Format(L"(%d,%d)", id.tableIndex, id.objectId);
+    return ObjectIdText(object);
 }
 
 wxString Name(int32_t field) { return GetFieldName(field); }

@@ -462,6 +462,7 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
     const int32_t rowH = GetRowHeight();
     const bool hot = child == hotItem;
     const bool selected = child == selection;
+    bool ownBackground = false;
     if (HasCapture() && hot && !selected && dropAllowed) {
         if (dropBelow)
             itemStyle.DrawBackgroundAt(false, {x - indent, y - itemStyle.paddingTop + float(rowH) - 5, width, 5});
@@ -472,10 +473,16 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
         // Each row keeps its own state, so its look animates on its own.
         itemStyle.DrawBackground(true, hot, selected, false, row,
                                  {originX, y - itemStyle.paddingTop, width, float(rowH)});
+        ownBackground = true;
     } else {
         // No background, but the text colour of the row's own state.
         itemStyle.UpdateState(true, false, false, false, row);
     }
+    // The font blends its subpixels against the colour under the text: a row
+    // without a background of its own stands on the tree's, not on the
+    // selection's that the row above may have left in the shared font.
+    if (!ownBackground && itemStyle.font != nullptr && effectiveBackgroundColor != kCssNoColor)
+        itemStyle.font->lcdBackground = effectiveBackgroundColor & 0xFFFFFF;
     if (!child->children.empty() || child->hasChildren) {
         if (Skin* skin = CurrentSkin())
             skin->DrawPicture(x - 7 * scale, y + 3 * scale, child->expanded ? "treeopen.png" : "treeclosed.png",

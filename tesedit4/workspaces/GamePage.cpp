@@ -169,6 +169,17 @@ Component* MakeGamePage(int32_t workspace) {
     auto* panel = new GamePanel;
     manager->RegisterWindow("game", tr("#GameProperties"), panel);
     if (TTessarline* data = GetTessarline()) panel->SetObject(data->GetGameObject());
+    tree->onSelectionChanged.push_back([tree, panel] {
+        TObjectId id;
+        TTessarline* data = GetTessarline();
+        TTesObjRef object;
+        if (data == nullptr || !tree->ItemObject(tree->GetSelection(), id)) return;
+        if (id == data->GetGameObject().GetRef())
+            object = data->GetGameObject();
+        else if (!data->FindObjectById(id, object, false))
+            return;
+        panel->SetObject(object);
+    });
     AddObjectPanels(*manager);
     const std::string* saved = WorkspaceLayouts().Find(kGameWorkspace);
     // An unreadable saved layout is logged by the reader; the page takes its

@@ -38,7 +38,8 @@ private:
 extern const char* const kGamePageLayout;
 
 // The page component for a workspace: for -1 the Game page, a dock manager
-// with the tree ("tree") and the game panel ("game") in the layout saved
+// with the tree ("tree") and the game panel ("game", the properties of the
+// object chosen in the tree, the game at first) in the layout saved
 // for it (or its default), which it saves again after every edge drag;
 // null for the others.
 Component* MakeGamePage(int32_t workspace);

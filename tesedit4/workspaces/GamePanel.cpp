@@ -1,83 +1,145 @@
 #include "workspaces/GamePanel.h"
 
-#include "data/schema/GameXmlIds.h"
+#include "data/store/FieldValue.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTypeGroup.h"
+#include "data/store/XmlNames.h"
 #include "datalayer/EditorTranslation.h"
-#include "datalayer/TDataLink.h"
-#include "platform/wxString.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/TesCheckBox.h"
+#include "window/TesLinkComboBox.h"
+#include "window/TesSpinCtrl.h"
+#include "window/TesTextCtrl.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
-constexpr float kNameWidth = 300;
+constexpr float kRowHeight = 30.0f;
+constexpr float kLabelWidth = 300.0f;
+constexpr float kMargin = 8.0f;
 
-std::string FieldText(const TDataLink& link) {
-    if (link.field < 0) return link.object.GetName().c_str();
-    return link.object.GetString(link.field).c_str();
+float Scaled(float pixels) {
+    return pixels * UiScale();
 }
 
 } // namespace
 
-GameNameBox::GameNameBox() {
-    Attach(this);
-    SetFlags(kWatch);
-    SetSingleLine(true);
-    SetPreferredWidth(int32_t(kNameWidth));
+PropertyRows::PropertyRows() : Container("propertyrows") {}
+
+void PropertyRows::AddRow(Label* label, Component* control, int32_t fieldId) {
+    AddChild(label);
+    AddChild(control);
+    rows.push_back({label, control, fieldId});
 }
 
-bool GameNameBox::HandleEvent(Event* event) {
-    if (HandleLinkEvent(event)) return true;
-    if (event->type == kEventKeyDown && (event->key == kKeyEnter || event->key == kKeyPadEnter) && HasFocus()) {
-        ApplyToData();
-        return true;
+void PropertyRows::ClearRows() {
+    for (const Row& row : rows) {
+        for (Component* part : {static_cast<Component*>(row.label), row.control}) {
+            Detach(part);
+            part->SetParent(nullptr);
+            delete part;
+        }
     }
-    return TextBox::HandleEvent(event);
+    rows.clear();
 }
 
-void GameNameBox::Draw() {
-    BeforeDraw();
-    TextBox::Draw();
+Component* PropertyRows::FindControl(int32_t fieldId) const {
+    for (const Row& row : rows)
+        if (row.fieldId == fieldId) return row.control;
+    return nullptr;
 }
 
-bool GameNameBox::ApplyToData() {
-    if (!IsUnbound() && GetText() == FieldText(*link)) return true;
-    return WriteFrame([this](const TDataLink& bound, int32_t mark) {
-        bound.SetStringValue(wxString::FromStdString(GetText()), mark, L"");
-    });
+void PropertyRows::UpdateSize() {
+    Container::UpdateSize();
+    minSize.height = float(rows.size()) * Scaled(kRowHeight) + Scaled(kMargin);
 }
 
-bool GameNameBox::UpdateFromData() {
-    return RefreshFrame([this] {
-        SetText(FieldText(*link));
-        GetCarets().clear();
-        GetCarets().push_back({GetText().size(), GetText().size(), GetText().size(), 0});
-    });
+void PropertyRows::Layout() {
+    const float rowHeight = Scaled(kRowHeight);
+    const float controlX = Scaled(kLabelWidth);
+    const float controlWidth = std::max(width - controlX - Scaled(kMargin), Scaled(100));
+    float top = Scaled(kMargin) / 2;
+    for (const Row& row : rows) {
+        row.label->SetRect({Scaled(kMargin), top + Scaled(4), controlX - Scaled(kMargin), rowHeight - Scaled(4)});
+        row.label->UpdateSize();
+        row.label->SetRect({Scaled(kMargin), top + Scaled(4), controlX - Scaled(kMargin), rowHeight - Scaled(4)});
+        row.control->UpdateSize();
+        row.control->SetRect({controlX, top, controlWidth, rowHeight - Scaled(4)});
+        row.control->Layout();
+        top += rowHeight;
+    }
+    minSize.height = top + Scaled(kMargin) / 2;
 }
 
-FieldLabel::FieldLabel() : Label("") {
-    Attach(this);
-    SetFlags(kWatch);
+GamePanel::GamePanel() : pane(new ScrollPane), rows(new PropertyRows) {
+    auto* sizer = new AlignSizer(1);
+    SetSizer(sizer);
+    pane->SetChild(rows);
+    sizer->Add(pane, -1, 1);
 }
 
-bool FieldLabel::HandleEvent(Event* event) {
-    if (HandleLinkEvent(event)) return true;
-    return Label::HandleEvent(event);
+void GamePanel::AddControl(Component* control, TesControl* bound, const std::string& caption, int32_t fieldId) {
+    rows->AddRow(new Label(caption), control, fieldId);
+    RegisterControl(bound, fieldId);
 }
 
-void FieldLabel::Draw() {
-    BeforeDraw();
-    Label::Draw();
+void GamePanel::BuildRows(const TTesObjRef& object) {
+    for (TesControl* control : std::vector<TesControl*>(controls))
+        UnregisterControl(control);
+    rows->ClearRows();
+    TTessarline* data = object.GetRoot();
+    if (object.IsEmpty() || data == nullptr) return;
+    auto* name = new TesTextCtrl;
+    name->SetSingleLine(true);
+    AddControl(name, name, tr("#Name"), -1);
+    const TTypeGroup* schema = data->GetTableSchema(object.GetRef().tableIndex);
+    if (schema == nullptr) return;
+    for (const TFieldDef& def : schema->GetFields()) {
+        const int32_t field = def.GetFieldId();
+        // Fields the project file does not hold would change nothing saved.
+        if (!def.IsPresent() || !def.MatchesMode(false) || object.GetFieldType(field) < 0) continue;
+        const std::string caption = GetXmlNameString(field).ToUtf8();
+        switch (def.GetType()) {
+        case kTypeString:
+        case kTypeFloat: {
+            auto* text = new TesTextCtrl;
+            text->SetSingleLine(true);
+            AddControl(text, text, caption, field);
+            break;
+        }
+        case kTypeBool: {
+            auto* check = new TesCheckBox("");
+            AddControl(check, check, caption, field);
+            break;
+        }
+        case kTypeInt: {
+            auto* spin = new TesSpinCtrl(INT_MIN / 2, INT_MAX / 2, 0);
+            AddControl(spin, spin, caption, field);
+            break;
+        }
+        case kTypeLink: {
+            auto* combo = new TesLinkComboBox;
+            AddControl(combo, combo, caption, field);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
-bool FieldLabel::UpdateFromData() {
-    return RefreshFrame([this] { SetText(FieldText(*link)); });
-}
-
-GamePanel::GamePanel() : nameBox(new GameNameBox), nameLabel(new FieldLabel) {
-    auto* rows = new AlignSizer(1);
-    SetSizer(rows);
-    rows->Add(new Label(tr("#GameName")), -1, 0);
-    rows->Add(nameBox, -1, 0);
-    rows->Add(nameLabel, -1, 0);
-    RegisterControl(nameBox, xn::GameGameName);
-    RegisterControl(nameLabel, xn::GameGameName);
+void GamePanel::SetObject(const TTesObjRef& object) {
+    // The tree chooses its selection again after every rebuild: the same
+    // object must leave the rows (and the caret being typed at) alone.
+    if (object == shown && !rows->GetRows().empty()) return;
+    shown = object;
+    BuildRows(object);
+    TesEditor::SetObject(object);
+    rows->SetNeedsLayout();
+    SetNeedsLayout();
 }

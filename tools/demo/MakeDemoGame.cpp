@@ -8,6 +8,7 @@
 
 #include "DemoModel.h"
 #include "DemoPictures.h"
+#include "DemoScripts.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -28,6 +29,8 @@ namespace {
 
 struct TDescription {
     std::map<std::string, std::string> values;
+    // The folder of the description, which the files it names are in.
+    std::filesystem::path folder;
 
     const std::string& Get(const std::string& key) const {
         static const std::string empty;
@@ -70,6 +73,7 @@ bool ReadDescription(const std::string& path, TDescription& description) {
     const TConfigFile file = TConfigFile::ParseText(text.data(), text.size(), true);
     for (const TConfigEntry& entry : file.GetEntries())
         description.values[entry.key.ToUtf8()] = entry.text.ToUtf8();
+    description.folder = std::filesystem::path(path).parent_path();
     return true;
 }
 
@@ -326,6 +330,7 @@ constexpr int32_t kStartDialog = 13, kShowText = 23, kShowTextXy = 71, kShowHide
 // corner: the text's own top left corner.
 constexpr int32_t kAnswerLeft = 40, kAnswerAbove = 28;
 constexpr int32_t kShowScene = 46, kLoadSaveGame = 146;
+constexpr int32_t kIfOrlin = 171, kExecOrlin = 172;
 // What a dialog option's "afterwards" says to end the dialog.
 constexpr int32_t kDialogEnds = 2;
 const std::map<std::string, int32_t> kSetOperators = {
@@ -400,10 +405,26 @@ bool DescribeSpeechPart(TTessarlineGame& root, TTesObjRef part, const std::strin
     return true;
 }
 
+// An Orlin part keeps its statements as a stored block in a block container
+// of its own.
+bool DescribeOrlinPart(TTessarlineGame& root, TTesObjRef part, const std::string& command, std::istringstream& words) {
+    std::string code, stored, error;
+    std::getline(words >> std::ws, code);
+    if (!StoreDemoScript(code, true, stored, error)) {
+        std::fprintf(stderr, "%s %s: %s", command.c_str(), code.c_str(), error.c_str());
+        return false;
+    }
+    part.SetInt(xn::ActionPartCommand, command == "IfOrlin" ? kIfOrlin : kExecOrlin, 2);
+    TTesObjRef container = root.CreateObject(eBlockContainers, part, xn::ActionPartLink, true);
+    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
+    return true;
+}
+
 bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef part, const std::string& line) {
     std::istringstream words(line);
     std::string command;
     words >> command;
+    if (command == "IfOrlin" || command == "ExecOrlin") return DescribeOrlinPart(root, part, command, words);
     if (command == "Custom") {
         std::string name;
         words >> name;
@@ -467,6 +488,23 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
     }
     if (command != "Else" && command != "Endif") return false;
     part.SetInt(xn::ActionPartCommand, command == "Else" ? kElse : kEndif, 2);
+    return true;
+}
+
+// The game's Orlin script: its stored unit in a block container of the game.
+bool DescribeOrlinScript(TTessarlineGame& root, const TDescription& d) {
+    const std::string& name = d.Get("OrlinScript");
+    if (name.empty()) return true;
+    std::ifstream in(d.folder / name, std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stored, error;
+    if (!in || !StoreDemoScript(source, false, stored, error)) {
+        std::fprintf(stderr, "OrlinScript %s: %s\n", name.c_str(), in ? error.c_str() : "cannot be read");
+        return false;
+    }
+    TTesObjRef container = root.CreateObject(eBlockContainers, root.GetGameObject(), xn::GameBlockContainers, true);
+    container.SetName(TUtf8String::FromCStr(std::filesystem::path(name).stem().string().c_str()));
+    container.SetStringUtf8(xn::BlockContainerCode, TUtf8String::FromCStr(stored.c_str()), 2);
     return true;
 }
 
@@ -860,7 +898,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
     DescribePlugin(root, d);
-    return DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
+    return DescribeOrlinScript(root, d) && DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
            DescribeStartAction(root, d, scene) && DescribeSnoop(root, scene, d) && DescribeKeys(root, scene, d);
 }
 

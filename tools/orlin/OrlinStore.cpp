@@ -69,6 +69,22 @@ OrlinStoredText StoreOrlinText(std::string_view text) {
     return stored;
 }
 
+OrlinStoredText StoreOrlinBlock(std::string_view text) {
+    RegisterEngineApi();
+    OrlinStoredText stored;
+    CompileContext context;
+    OrlinParse parse(text, context);
+    antlr4::ParserRuleContext* root = parse.Run([](OrlinParser& p) { return p.blockEof(); });
+    antlrcpp::Any built = BuildTreeOf(root, context);
+    TokenStreamNode tokens;
+    FillTokenTable(parse.Tokens(), tokens);
+    if (!parse.HasErrors() && built.is<CompileResult>())
+        SerializeUnit(built.as<CompileResult>(), &tokens, stored.text, stored.error);
+    for (const CompileError& error : context.errors)
+        stored.messages.push_back(StoredMessage(LineIn(tokens, error.firstToken), error));
+    return stored;
+}
+
 OrlinLoadedUnit LoadAndCheckStored(std::string_view storedText) {
     RegisterEngineApi();
     OrlinLoadedUnit loaded;

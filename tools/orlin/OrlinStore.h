@@ -29,6 +29,11 @@ struct OrlinStoredText {
 // stored too, for looking at with "dump".
 OrlinStoredText StoreOrlinText(std::string_view text);
 
+// A statement list (the body of an Orlin action part) as its stored unit,
+// a block node after the token table; not checked: its names belong to the
+// game's classes.
+OrlinStoredText StoreOrlinBlock(std::string_view text);
+
 // A loaded and checked unit; the classes the checks made go before the
 // unit, the unit before the context.
 struct OrlinLoadedUnit {

@@ -27,6 +27,7 @@
 #include "lua/ScriptHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPicturePreloadQueue.h"
+#include "orlin/codegen/ScriptWaits.h"
 #include "render/renderer/TRenderer.h"
 #include "sound/TSoundFFMPEG.h"
 
@@ -81,6 +82,8 @@ void TGameControl::MainLoop() {
         UpdateTexts(frameTime);
     }
     const bool cursorWasShown = m_cursorControl->shown;
+    Trace("ResumeDueScripts");
+    ResumeDueScripts(nullptr);
     Trace("UpdateActions");
     UpdateActions(frameTime, false);
     if (m_loadFailed) return;

@@ -13,6 +13,8 @@
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
 #include "lua/ObjectReferences.h"
+#include "orlin/codegen/GameScriptContainers.h"
+#include "orlin/library/LibraryUnits.h"
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "platform/TDir.h"
@@ -25,7 +27,6 @@ namespace {
 
 constexpr int32_t kFirstCustomPartId = 1000;
 constexpr int32_t kLuaScriptType = 1;
-constexpr int32_t kScriptBehaviourType = 8;
 const wchar_t* const kRequiredKeys[] = {L"Name",    L"Description", L"Date",
                                         L"Version", L"Author",      L"ActionParts"};
 
@@ -180,18 +181,14 @@ void LoadGameLuaScripts(const TTesObjRef& game) {
     }
 }
 
-// The game's compiled scripts and script behaviours need the compiled
-// language's runtime; a game that has any is told once that they do not run.
-void ReportCompiledScripts(TTessarlineGame& data, const TTesObjRef& game) {
+// The game's compiled scripts: the built-in library, then every block
+// container of the game as one batch.
+void LoadCompiledScripts(TTessarlineGame& data) {
     TObjectVector containers;
     data.GetObjects(eBlockContainers, containers, false);
-    TObjectVector behaviours;
-    game.GetLinks(xn::GameBehaviours, 0, behaviours);
-    const bool anyBehaviour = std::any_of(behaviours.begin(), behaviours.end(), [](const TTesObjRef& b) {
-        return b.GetInt(xn::ComponentType) == kScriptBehaviourType;
-    });
-    if ((!containers.empty() || anyBehaviour) && GetLogLevel() > 0)
-        Log(1, L"The game's compiled scripts are not run by this player.");
+    if (containers.empty()) return;
+    LoadScriptLibrary();
+    LoadGameScripts(containers, std::string_view());
 }
 
 } // namespace
@@ -231,5 +228,5 @@ void TGameControl::LoadScripts() {
     RunControllerScript();
     LoadPlugins(game);
     LoadGameLuaScripts(game);
-    ReportCompiledScripts(*m_game, game);
+    LoadCompiledScripts(*m_game);
 }

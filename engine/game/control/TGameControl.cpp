@@ -32,7 +32,9 @@
 #include "game/scenes/THText.h"
 #include "lua/LuaHooks.h"
 #include "lua/TextScrollPane.h"
+#include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/ScriptObjects.h"
+#include "orlin/codegen/ScriptWaits.h"
 #include "platform/Clock.h"
 #include "render/pictures/TPictureIO.h"
 #include "sound/TMoviePlayer.h"
@@ -129,6 +131,10 @@ TGameControl::~TGameControl() {
     m_loadingControl.reset();
     m_rebuilding = true;
     ClearRunningInstances();
+    // The compiled scripts' part functions and waiting coroutines go with
+    // the game's actions.
+    ReleaseActionPartFunctions();
+    DropPendingScripts(nullptr);
     // The models' GPU objects go while the renderer's context still exists.
     ClearModelCache();
     DestroyRegistry();

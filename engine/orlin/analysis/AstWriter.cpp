@@ -2,6 +2,7 @@
 
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/ExtensionDef.h"
@@ -162,6 +163,23 @@ void WriteFunctionNode(FunctionNode& node, AstWriter& writer) {
 
 // The construction check turns every initial value into an assignment to
 // the member; the record holds the values as written.
+// The reader takes a call's hidden first argument (the waiting object of a
+// suspending engine function) from the stored list, which a checked call
+// holds; an unchecked one gets a null written in its place.
+void WriteCall(FunctionCallNode& node, AstWriter& writer) {
+    writer.WriteNode(node.callee);
+    const auto* name = node.callee && node.callee->tag == kTagVarNode ? static_cast<VarNode*>(node.callee) : nullptr;
+    EngineGlobal* const* global = name ? EngineGlobalTable().Find(name->name) : nullptr;
+    if (node.suspends || !global || !*global || !(*global)->suspendsCaller) {
+        writer.WriteNodeList(node.args, "an argument list");
+        return;
+    }
+    NullNode hidden;
+    std::vector<INode*> args{&hidden};
+    args.insert(args.end(), node.args.begin(), node.args.end());
+    writer.WriteNodeList(args, "an argument list");
+}
+
 void WriteNewNode(NewNode& node, AstWriter& writer) {
     writer.WriteType(&node.type);
     writer.WriteNodeList(node.args, "an argument list");
@@ -355,8 +373,7 @@ void WriteExpression(INode& node, AstWriter& writer) {
         WriteIndexNode(static_cast<IndexNode&>(node), writer);
         return;
     case kTagFunctionCallNode:
-        writer.WriteNode(static_cast<FunctionCallNode&>(node).callee);
-        writer.WriteNodeList(static_cast<FunctionCallNode&>(node).args, "an argument list");
+        WriteCall(static_cast<FunctionCallNode&>(node), writer);
         return;
     case kTagNewNode:
         WriteNewNode(static_cast<NewNode&>(node), writer);

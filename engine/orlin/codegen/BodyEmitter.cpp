@@ -8,6 +8,7 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
+#include "orlin/analysis/StringArena.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
@@ -212,7 +213,14 @@ private:
             return !function->body ||
                    (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
         };
-        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || (owner->baseClass && owner->baseClass->name != kSymObject) ||
+        // A base of the same kind without data (the coroutines' base) adds nothing.
+        const ClassDef* base = owner ? owner->baseClass : nullptr;
+        const bool plainBase =
+            !base || base->name == kSymObject ||
+            (std::none_of(base->variables.begin(), base->variables.end(),
+                          [](const VariableDef* v) { return v && !v->isStatic; }) &&
+             IsPlainClass(const_cast<ClassDef*>(base)));
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || !plainBase ||
             !owner->interfaceTables.empty() || !empty(owner->destructor))
             return false;
         if (owner->constructors)
@@ -415,6 +423,9 @@ private:
     bool PlaceOf(INode* target, Place& place) {
         if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
+        if (target && target->tag == kTagVarNode)
+            if (IndexNode* access = InstanceField(static_cast<VarNode*>(target)->rewrite))
+                return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
         auto* name = static_cast<VarNode*>(target);
         if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
@@ -567,16 +578,37 @@ private:
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
+            if (IsNativeFunction(target))
+                return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
+            if (!target->isStatic && target->stateMachine) return StepCall(call, access, target);
             return ScriptCall(call, target, out);
         }
         if (callee->tag == kTagVarNode) {
-            if (FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl)) return ScriptCall(call, target, out);
+            auto* name = static_cast<VarNode*>(callee);
+            if (FunctionDef* target = Chosen(name->decl)) return ScriptCall(call, target, out);
+            if (name->globalAddress && name->GetType())
+                return NativeCall(call, SymbolName(name->name), name->globalAddress, name->GetType()->args, out);
         }
         return Refuse(call, "this call");
     }
 
     bool ScriptCall(FunctionCallNode* call, FunctionDef* target, MIR_op_t* out) {
         if (!target->isStatic || target->nativeEntry || !target->body) return Refuse(call, "calls of methods");
+        // The callee is emitted into this unit (its class among the used
+        // ones) unless an earlier unit has it.
+        const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
+        if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule())
+            return Refuse(call, "calls of functions of an earlier unit");
+        const bool extension = !target->owner || target->owner->isNative;
+        if (!extension && std::find(m_c.unit->usedClasses.begin(), m_c.unit->usedClasses.end(), target->owner) ==
+                              m_c.unit->usedClasses.end())
+            m_c.unit->usedClasses.push_back(target->owner);
+        // An extension's function is emitted on its own: the class it
+        // extends is the engine's.
+        if (extension && (!runtime || !runtime->mainItem) &&
+            std::find(m_c.unit->usedFunctions.begin(), m_c.unit->usedFunctions.end(), target) ==
+                m_c.unit->usedFunctions.end())
+            m_c.unit->usedFunctions.push_back(target);
         const std::vector<bpType>& signature = target->type.args;
         if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
         std::vector<MIR_op_t> ops(2);
@@ -602,6 +634,85 @@ private:
             m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
         if (out) *out = result;
+        return true;
+    }
+
+    static bool IsNativeFunction(const FunctionDef* target) {
+        return target->isStatic && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
+    }
+
+    // An argument of a native: a scalar, a text literal (its characters,
+    // kept for the run) or the receiver of the running method.
+    bool NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) {
+        if (IsScalarKind(type.kind) && !type.isRef) {
+            if (!Value(arg, out)) return false;
+            out = Convert(out, KindOf(arg), type.kind);
+            return true;
+        }
+        if (type.kind == kTypeString && arg && arg->tag == kTagStringNode &&
+            static_cast<StringNode*>(arg)->parts.empty()) {
+            out = Int(reinterpret_cast<intptr_t>(ProcessStringArena().Store(static_cast<StringNode*>(arg)->text)));
+            return true;
+        }
+        MIR_reg_t reg;
+        if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
+            LocalRegister(static_cast<VarNode*>(arg), reg)) {
+            out = m_c.Reg(reg);
+            return true;
+        }
+        return Refuse(arg, "arguments of this type");
+    }
+
+    // A call of an engine function by its address, entered under the name.
+    bool NativeCall(FunctionCallNode* call, const std::string& name, void* address, const std::vector<bpType>& signature,
+                    MIR_op_t* out) {
+        if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
+        const bpType& returnType = signature.back();
+        if (returnType.kind != kTypeVoid && !IsScalarKind(returnType.kind)) return Refuse(call, "results of this type");
+        std::vector<MIR_op_t> ops(2);
+        std::vector<MIR_type_t> argTypes;
+        const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        MIR_op_t result{};
+        if (resultType != MIR_T_UNDEF) {
+            result = m_c.Reg(NewRegister(returnType.kind));
+            ops.push_back(result);
+        }
+        for (size_t i = 0; i < call->args.size(); ++i) {
+            MIR_op_t value;
+            if (!NativeArgument(call->args[i], signature[i], value)) return false;
+            ops.push_back(value);
+            argTypes.push_back(IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P);
+        }
+        ops[1] = m_c.ImportOperand(name.c_str(), address);
+        const MIR_op_t prototype =
+            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        if (out) *out = result;
+        return true;
+    }
+
+    // The stepping method of a coroutine's state machine, on the new machine
+    // or on the running one.
+    bool StepCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target) {
+        if (!call->args.empty() || target->type.args.empty() || target->type.args.back().kind != kTypeVoid)
+            return Refuse(call, "calls of methods");
+        MIR_op_t object;
+        const bool made = access->object && access->object->tag == kTagNewNode;
+        MIR_reg_t reg;
+        if (made) {
+            if (!NewObject(static_cast<NewNode*>(access->object), object)) return false;
+        } else if (access->object && access->object->tag == kTagVarNode &&
+                   LocalRegister(static_cast<VarNode*>(access->object), reg)) {
+            object = m_c.Reg(reg);
+        } else {
+            return Refuse(call, "calls of methods");
+        }
+        MIR_op_t ops[3];
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        ops[2] = object;
+        const MIR_type_t pointer = MIR_T_P;
+        m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
+        if (made) Release(object);
         return true;
     }
 
@@ -802,6 +913,13 @@ private:
             return true;
         }
         MIR_op_t value;
+        if (node->value->tag == kTagNewNode && m_c.returnType.kind == kTypeClass) {
+            // The new object's reference goes to the caller.
+            if (!NewObject(static_cast<NewNode*>(node->value), value)) return false;
+            ReleaseObjectLocals();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
+            return true;
+        }
         if (!Value(node->value, value)) return false;
         value = Convert(value, KindOf(node->value), m_c.returnType.kind);
         ReleaseObjectLocals();
@@ -927,16 +1045,25 @@ bool SupportedSignature(const std::vector<bpType>& signature) {
 
 } // namespace
 
+// A coroutine's function only makes its state machine (and steps it, or
+// returns it to the caller); the machine's stepping method has the machine
+// as its receiver.
 bool TakesFunctionBody(const FunctionDef* function) {
-    return function->isStatic && function->body && !function->isCoroutine && SupportedSignature(function->type.args);
+    if (!function->body || (function->isCoroutine && !function->stateMachine)) return false;
+    const std::vector<bpType>& signature = function->type.args;
+    if (function->isStatic && function->hasStateMachine && signature.size() == 1 && signature[0].kind == kTypeClass)
+        return true;
+    if (function->isStatic) return SupportedSignature(signature);
+    return function->stateMachine && !function->hasStateMachine && signature.size() == 2 &&
+           (signature.back().kind == kTypeVoid || signature.back().kind == kTypeBool);
 }
 
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
-    if (!function->isStatic || !function->body || function->isCoroutine) {
+    if (!TakesFunctionBody(function) && (!function->isStatic || !function->body || function->isCoroutine)) {
         LogRefusal(QualifiedFunctionName(function), 0, "this function");
         return false;
     }
-    if (!SupportedSignature(function->type.args)) {
+    if (function->isStatic && !function->hasStateMachine && !SupportedSignature(function->type.args)) {
         LogRefusal(QualifiedFunctionName(function), 0, "parameters or results of these types");
         return false;
     }

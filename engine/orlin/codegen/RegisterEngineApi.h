@@ -1,13 +1,14 @@
 #pragma once
 
-// Stand-in until the script runtime registers the engine's script API: the
-// sixteen source names of the built-in type kinds, and of the declarations
-// only what the checker reads: the root classes "object" and "pobject", the
+// The first stage of the engine's script API: the sixteen source names of
+// the built-in type kinds, the root classes "object" and "pobject", the
 // classes of strings (with a few native methods, their codes those of
 // inline operations), of the operators of ints, floats and bools, of enums,
-// of IntPtr and of arrays' base "Enumerable",
-// one engine enum, and three engine functions, two of which suspend their
-// caller. Call it once at start-up, before any script is compiled; a tree
+// of IntPtr and of arrays' base "Enumerable", one engine enum, the class
+// Debug with its Print, and three engine functions, two of which suspend
+// their caller (the script loader enters their addresses). The binding
+// tables (EngineBindings.h) declare the rest of the API over it in the
+// player. Call it once at start-up, before any script is compiled; a tree
 // built before it takes every type name for a class name. Calling it again
 // changes nothing. What it declares lives until exit.
 
@@ -18,6 +19,8 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -90,6 +93,18 @@ inline void RegisterPrimitiveClasses() {
     AddMethod(*ints, "Bnot", code++, IntType, {});
 }
 
+// Debug.Print: the text in the log at level 2.
+inline void DebugPrintNative(const char* text) {
+    if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromCStr(text != nullptr ? text : "").wc_str());
+}
+
+inline void AddStaticNative(ClassDef& owner, const char* name, void* entry, const bpType& returns, bpType parameter) {
+    auto* function = new FunctionDef(InternSymbol(name), entry, returns, std::move(parameter));
+    function->isStatic = 1;
+    function->owner = &owner;
+    owner.methods.push_back(function);
+}
+
 inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller) {
     Kept().types.push_back(std::make_unique<bpType>(std::move(type)));
     Kept().globals.push_back(std::make_unique<EngineGlobal>(EngineGlobal{Kept().types.back().get(), nullptr,
@@ -128,6 +143,8 @@ inline void RegisterDeclarations() {
     IntPtrType.classDef = pointers;
     AnyEnumType.classDef = enums;
     RegisterPrimitiveClasses();
+    ClassDef* debug = NativeClass("Debug");
+    AddStaticNative(*debug, "Print", reinterpret_cast<void*>(&DebugPrintNative), VoidType, StringType);
 
     auto* keys = new EnumDef();
     Kept().nodes.emplace_back(keys);
@@ -143,6 +160,8 @@ inline void RegisterDeclarations() {
     AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);
+    debug->CheckDeclaration(context);
+
 }
 
 } // namespace engine_api_standin

@@ -125,6 +125,7 @@ __attribute__((no_sanitize("address"), noinline)) void AppendNative(std::string&
 } // namespace
 
 void ScriptFail(const char* message) { Raise(Failure::Fail, message); }
+void ScriptFailQuietly() { JumpToGuard(); }
 void RangeCheckFail() { Raise(Failure::RangeCheck, nullptr); }
 void NullCheckFail() { Raise(Failure::NullCheck, nullptr); }
 

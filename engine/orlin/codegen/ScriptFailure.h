@@ -30,6 +30,8 @@ class INode;
 [[noreturn]] void ScriptFail(const char* message);
 [[noreturn]] void RangeCheckFail();
 [[noreturn]] void NullCheckFail();
+// Ends the script call without a log line (the failure was reported before).
+[[noreturn]] void ScriptFailQuietly();
 
 // Natives: record the failure and return; the first recorded one counts.
 void ScriptFailLater(const std::string& message);

@@ -95,6 +95,11 @@ bool TryCallCompiledFunction(FunctionDef* function, int64_t& result) {
     return Guarded({function, Entry::Main, 0, nullptr}, result);
 }
 
+bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result) {
+    const MIR_val_t args[] = {Value(a)};
+    return Guarded({function, Entry::Main, 1, args}, result);
+}
+
 int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, Entry::Main, 0, nullptr}); }
 
 void Invoke2(FunctionDef* function, int64_t a, int64_t b) {

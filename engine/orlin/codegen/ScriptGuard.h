@@ -32,6 +32,8 @@ ScriptGuardStack& ThreadScriptGuards();
 int64_t CallCompiledFunction(FunctionDef* function);
 // As CallCompiledFunction, but false after a failure (or a refused call).
 bool TryCallCompiledFunction(FunctionDef* function, int64_t& result);
+// As TryCallCompiledFunction, with one argument (a method's receiver).
+bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result);
 // The main entry with (a, b); with (a, b widened from 32 bits).
 void Invoke2(FunctionDef* function, int64_t a, int64_t b);
 void Invoke2i(FunctionDef* function, int64_t a, int32_t b);

@@ -24,6 +24,7 @@ public:
     void SetValue(int32_t v);
     void SetDecimals(int32_t d);
     int32_t GetValue() const { return value; }
+    int32_t GetDecimals() const { return decimals; }
     int32_t GetMinimum() const { return minimum; }
     int32_t GetMaximum() const { return maximum; }
     // Rewrites the text from the value; without force, not while the user

@@ -229,3 +229,55 @@ TEST_F(SetValue, TakingTheOldValueMergesARunOfEdits) {
 }
 
 } // namespace
+
+namespace {
+
+// Typing merges two setValue commands on one field into one undo step;
+// anything else stays two.
+TEST_F(SetValue, OnlyUngroupedWritesOfOneFieldMerge) {
+    struct Case {
+        const char* name;
+        const char* second;
+        int32_t secondMark;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"the same field", "setValue(VGameGameName,'ab','')", 0, true},
+        {"another field", "setValue(VGameDescription,'ab','')", 0, false},
+        {"a grouped write", "setValue(VGameGameName,'ab','')", 1, false},
+        {"a rename", "setName('(-1,1)','ab')", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CommandQueue()->Clear();
+        Game().SetStringUtf8(xn::GameGameName, TUtf8String::FromCStr("x"), 0);
+        ASSERT_TRUE(Run("setValue(VGameGameName,'a','')"));
+        ASSERT_TRUE(ExecuteCommandString(wxString::FromCStr(c.second), nullptr, c.secondMark, L""));
+        EXPECT_EQ(MergeLastSetValues(*CommandQueue()), c.merged);
+        EXPECT_EQ(Queued(), c.merged ? 1u : 2u);
+        if (!c.merged) continue;
+        ASSERT_TRUE(CommandQueue()->Undo());
+        EXPECT_EQ(Name(Game()), "x") << "one undo restores the text from before both";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The empty pair clears a link to a plain empty one, the any pair makes it
+// the any-link; the undo of a first link gives the plain empty link back.
+TEST_F(SetValue, TheEmptyAndTheAnyPairAreDifferentLinks) {
+    TTesObjRef hall = Make(eScenes, "Hall", Game(), xn::GameSceneLinks);
+    ASSERT_TRUE(Run("setValue(VGameFirstScene," + Quoted(hall) + ",'')"));
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsNull()) << "not the any-object";
+    ASSERT_TRUE(Run("setValue(VGameFirstScene,'(-2,-2)','')"));
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsAnyObject());
+    ASSERT_TRUE(Run("setValue(VGameFirstScene,'(-1,-1)','')"));
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsNull());
+    ASSERT_TRUE(CommandQueue()->Undo());
+    EXPECT_TRUE(Game().GetLink(xn::GameFirstScene).IsAnyObject());
+}
+
+} // namespace

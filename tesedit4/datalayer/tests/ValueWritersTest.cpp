@@ -66,6 +66,8 @@ TEST_F(ValueWriters, EachValueKindHasItsText) {
          "setValue(VSceneIsMenu,{{x=1,y=2,width=3,height=4},{x=5,y=6,width=7,height=8}},'(4,0)')"},
         {[&] { RunSetPointValueCommand(s, f, wxPoint(-3, 9), 0, L""); }, "setValue(VSceneIsMenu,{x=-3,y=9},'(4,0)')"},
         {[&] { RunSetLinkValueCommand(s, f, TTesObjRef(), 0, L""); }, "setValue(VSceneIsMenu,'(-1,-1)','(4,0)')"},
+        {[&] { RunSetLinkValueCommand(s, f, s.GetRoot()->GetAnyObject(), 0, L""); },
+         "setValue(VSceneIsMenu,'(-2,-2)','(4,0)')"},
         {[&] { RunSetStringValueCommand(s, f, L"50% 'off'", 0, L""); },
          "setValue(VSceneIsMenu,\"50% 'off'\",'(4,0)')"},
         {[&] { RunSetStringListCommand(s, f, {TUtf8String::FromCStr("a%d"), TUtf8String::FromCStr("b")}, 0, L""); },

@@ -18,7 +18,12 @@
 #include "workspaces/GamePage.h"
 #include "workspaces/GamePanel.h"
 
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TextBox.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <memory>
 #include <string>
@@ -56,6 +61,20 @@ protected:
     }
 
     GamePanel* Panel() { return static_cast<GamePanel*>(page->GetRegisteredWindow("game")); }
+    GamePageTree* Tree() {
+        auto* pane = dynamic_cast<ScrollPane*>(page->GetRegisteredWindow("tree"));
+        return pane != nullptr ? dynamic_cast<GamePageTree*>(pane->GetChild()) : nullptr;
+    }
+    // Depth first, the next row after item.
+    static TreeItem* Next(TreeItem* item) {
+        if (!item->children.empty()) return item->children.front();
+        for (; item->parent != nullptr; item = item->parent) {
+            auto& siblings = item->parent->children;
+            auto at = std::find(siblings.begin(), siblings.end(), item);
+            if (at + 1 != siblings.end()) return *(at + 1);
+        }
+        return nullptr;
+    }
 };
 
 TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
@@ -80,7 +99,9 @@ TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
     ASSERT_NE(page->FindContainer("dialog"), nullptr);
     EXPECT_EQ(page->FindContainer("characters")->width, 900);
     EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
-    EXPECT_EQ(Panel()->GetNameBox()->GetText(), "Tessarline Demo");
+    auto* name = dynamic_cast<TextBox*>(Panel()->GetRows()->FindControl(xn::GameGameName));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), "Tessarline Demo") << "the panel shows the game first";
 }
 
 TEST_F(GamePageLayoutTest, ASavedLayoutIsPreferredAndAnEdgeDragIsSaved) {
@@ -111,27 +132,41 @@ TEST_F(GamePageLayoutTest, AnUnreadableSavedLayoutGivesTheDefaultAndOneLogLine) 
     EXPECT_EQ(text.find("the dock layout could not be read", first + 1), std::string::npos);
 }
 
-TEST_F(GamePageLayoutTest, EnterWritesTheNameOnceAndTheSecondControlFollowsItsUndoToo) {
+TEST_F(GamePageLayoutTest, TheTreeChoosesThePanelsObjectAndEachTypedNameIsOneStep) {
     Open();
-    GameNameBox* box = Panel()->GetNameBox();
-    box->RequestFocus();
+    GamePageTree* tree = Tree();
+    ASSERT_NE(tree, nullptr);
+    TTesObjRef robin;
+    for (TreeItem* item = tree->GetRoot(); robin.IsEmpty();) {
+        item = Next(item);
+        ASSERT_NE(item, nullptr) << "no row Robin";
+        TObjectId id;
+        if (item->text == "Robin" && tree->ItemObject(item, id)) {
+            root->FindObjectById(id, robin, false);
+            tree->Select(item);
+        }
+    }
+    auto* name = dynamic_cast<TextBox*>(Panel()->GetRows()->FindControl(-1));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), "Robin");
+    EXPECT_GT(Panel()->GetRows()->GetRows().size(), 5u) << "one row per stored field";
+    name->GetCarets().front() = {5, 5, 5, 0};
     for (const char c : std::string(" 2")) {
         Event typed(kEventText, nullptr);
         typed.key = c;
-        box->ProcessEvent(&typed);
+        name->ProcessEvent(&typed);
+        DispatchLinkEvents();
     }
-    EXPECT_EQ(CommandQueue()->Count(), 0u) << "nothing before Enter";
-    Event enter(kEventKeyDown, nullptr);
-    enter.key = kKeyEnter;
-    box->ProcessEvent(&enter);
-    EXPECT_EQ(CommandQueue()->Count(), 1u);
-    DispatchLinkEvents();
-    EXPECT_EQ(root->GetGameObject().GetString(xn::GameGameName).c_str(), std::string("Tessarline Demo 2"));
-    EXPECT_EQ(Panel()->GetNameLabel()->GetText(), "Tessarline Demo 2");
+    EXPECT_EQ(std::string(robin.GetName().c_str()), "Robin 2");
+    EXPECT_EQ(name->GetText(), "Robin 2") << "the tree's rebuild left the row alone";
+    EXPECT_NE(tree->FindItem(robin.GetRef()), nullptr);
+    EXPECT_EQ(tree->FindItem(robin.GetRef())->text, "Robin 2");
+    EXPECT_EQ(CommandQueue()->Count(), 2u) << "names are not merged";
+    ASSERT_TRUE(CommandQueue()->Undo());
     ASSERT_TRUE(CommandQueue()->Undo());
     DispatchLinkEvents();
-    EXPECT_EQ(box->GetText(), "Tessarline Demo");
-    EXPECT_EQ(Panel()->GetNameLabel()->GetText(), "Tessarline Demo");
+    EXPECT_EQ(name->GetText(), "Robin");
+    EXPECT_EQ(tree->FindItem(robin.GetRef())->text, "Robin");
 }
 
 } // namespace

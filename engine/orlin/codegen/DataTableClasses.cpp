@@ -1,0 +1,322 @@
+// Every table of the game's data model as a script class derived from TesObj,
+// whose properties read and write the table's fields; a collection class and
+// a typed list class per table; every field a value of the enumeration
+// TesField. Derived from the schema rows when the API is declared; the
+// accessors' natives come with a later stage of the runtime.
+
+#include "orlin/codegen/DataTableClasses.h"
+
+#include "data/schema/GameSchemaTable.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/NativeBindings.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kGameTable = -1;
+constexpr int32_t kLastTable = 43;
+constexpr int32_t kActionPartCommandField = 179;
+
+// By table index + 1.
+const char* const kSingularNames[] = {
+    "Game",          "Character",       "Interface",     "Button",        "Font",       "Scene",
+    "Point",         "Object",          "Action",        "ActionPart",    "Animation",  "Condition",
+    "Dialog",        "DialogPart",      "Sprite",        "Text",          "Cursor",     "CommentSet",
+    "Outfit",        "Language",        "TextLanguage",  "Value",         "Loading",    "Particle",
+    "ParticleContainer", "ActiveText",  "ActiveAction",  "ActiveAnimation", "CommentSetEntry", "AnimationFrame",
+    "WaySystem",     "Script",          "InterfaceClass", "ActionArea",   "AreaAction", "ScriptVariable",
+    "Model",         "Shader",          "AudioBus",      "Event",         "Plugin",     "BlockContainer",
+    "Block",         "Curve",           "Component",
+};
+
+struct TLinkTarget {
+    int16_t field;
+    int8_t table;
+};
+
+// The single-link fields' target tables, searched front to back.
+constexpr TLinkTarget kLinkTargetTable[] = {
+    {121, 4}, {358, 21}, {303, 0}, {306, 18}, {368, 7}, {337, 7}, {379, 7}, {381, 7}, {386, 7}, {468, 0}, {469, 4},
+    {476, 11}, {477, 24}, {481, 7}, {482, 7}, {483, 2}, {484, 6}, {611, 0}, {563, 7}, {579, 11}, {610, 2}, {589, 3},
+    {633, 7}, {685, 3}, {686, 6}, {735, 3}, {755, 18}, {766, 7}, {767, 7}, {768, 7}, {851, 37}, {924, 37}, {852, 37},
+    {853, 37}, {854, 37}, {856, 15}, {880, 15}, {271, 14}, {275, 3}, {276, 17}, {277, 16}, {283, 15}, {311, 6},
+    {457, 3}, {581, 3}, {920, 3}, {919, 3}, {503, 4}, {504, 0}, {505, 0}, {506, 0}, {517, 2}, {855, 37}, {298, 2},
+    {320, 3}, {388, 7}, {607, 2}, {659, 31}, {342, 13}, {343, 13}, {229, 15}, {295, 14}, {296, 14}, {543, 10},
+    {545, 9}, {882, 20}, {770, 3}, {364, 14}, {293, 15}, {348, 3}, {441, 23}, {641, 29}, {879, 0}, {251, 14},
+    {169, 10}, {170, 13}, {171, 9}, {467, 23}, {665, 9}, {846, 20}, {160, 6}, {161, 2}, {190, 7}, {284, 9}, {825, 0},
+    {204, 10}, {205, 14}, {206, 7}, {655, 7}, {286, 14}, {289, 11}, {465, 14}, {885, 20}, {647, 9}, {648, 9},
+    {258, 18}, {824, 4}, {624, 14}, {526, 3}, {625, 7}, {626, 9}, {559, 14}, {560, 2}, {575, 7}, {678, 0}, {680, 7},
+    {850, 37},
+};
+
+std::vector<std::unique_ptr<INode>>& TableKept() {
+    static std::vector<std::unique_ptr<INode>> kept;
+    return kept;
+}
+
+const char* Singular(int32_t table) { return kSingularNames[table + 1]; }
+
+int32_t LinkTarget(int32_t field) {
+    for (const TLinkTarget& link : kLinkTargetTable)
+        if (link.field == field) return link.table;
+    return -2;
+}
+
+bpType Class(const std::string& name) { return bpType::ClassNamed(name.c_str()); }
+
+bpType StructNamed(const char* name) {
+    bpType type(kTypeStruct);
+    type.name = InternSymbol(name);
+    return type;
+}
+
+bpType Generic(const char* name, const bpType& element) {
+    bpType type = bpType::ClassNamed(name);
+    type.args.push_back(element);
+    return type;
+}
+
+// The prefix of a table's field names: the game's "Game", else mostly the
+// singular name, which the internal name "e" + plural is two longer than.
+size_t PrefixLength(int32_t table, const char* internalName) {
+    switch (table) {
+    case kGameTable: return 4;
+    case 24: return 4;
+    case 25: return 6;
+    case 26: return 9;
+    case 27: return 15;
+    case 31: return 14;
+    case 37: return 8;
+    default: return std::string(internalName).size() - 2;
+    }
+}
+
+ClassDef* FindOrMakeClass(const std::string& name) {
+    const int16_t symbol = InternSymbol(name);
+    if (ClassDef** found = BuiltinClassTable().Find(symbol); found && *found) return *found;
+    auto* made = new ClassDef();
+    TableKept().emplace_back(made);
+    made->name = symbol;
+    BuiltinClassTable().FindOrInsert(symbol) = made;
+    return made;
+}
+
+FunctionDef* Native(ClassDef& owner, const char* name, const std::vector<bpType>& params, const bpType& result,
+                    bool isStatic, void* entry) {
+    auto* function = new FunctionDef(InternSymbol(name), entry, result);
+    function->type = bpType(kTypeFuncPtr);
+    function->type.args = params;
+    function->type.args.push_back(result);
+    function->isStatic = isStatic ? 1 : 0;
+    function->functionKind = isStatic ? kFunctionPlain : kFunctionNativeMethod;
+    function->owner = &owner;
+    owner.methods.push_back(function);
+    return function;
+}
+
+// The accessors of one field type, shared by every field of the type.
+struct TAccessors {
+    void* getter;
+    void* setter;
+};
+
+TAccessors AccessorsOf(int32_t typeCode) {
+    static std::vector<TAccessors> accessors(21, TAccessors{nullptr, nullptr});
+    TAccessors& found = accessors[static_cast<size_t>(typeCode)];
+    if (!found.getter) {
+        const std::string code = std::to_string(typeCode);
+        found.getter = NotBuiltNative(("TesObj field getter of type " + code).c_str());
+        found.setter = NotBuiltNative(("TesObj field setter of type " + code).c_str());
+    }
+    return found;
+}
+
+// The property type of a field by its type code; false for the codes that
+// declare no property.
+bool PropertyType(const gameschema::FieldRow& field, const std::string& shortName, bpType& type) {
+    using namespace gameschema;
+    switch (field.type) {
+    case Bool: type = BoolType; return true;
+    case Int: type = field.id == kActionPartCommandField ? bpType::ClassNamed("ActionCommand") : IntType;
+        if (field.id == kActionPartCommandField) type.kind = kTypeEnum;
+        return true;
+    case String: type = StringType; return true;
+    case Path: type = StructNamed("path"); return true;
+    case Float: type = FloatType; return true;
+    case RectList: type = bpType(kTypeArray, StructNamed("rect")); return true;
+    case SpriteList: type = bpType(kTypeArray, StructNamed("sprite")); return true;
+    case PointList: type = bpType(kTypeArray, StructNamed("point")); return true;
+    case StringList:
+    case PathList: type = bpType(kTypeArray, StringType); return true;
+    case IntList: type = bpType(kTypeArray, IntType); return true;
+    case FloatList: type = bpType(kTypeArray, FloatType); return true;
+    case Point: type = StructNamed("point"); return true;
+    case Rect: type = StructNamed("rect"); return true;
+    case Sprite: type = StructNamed("sprite"); return true;
+    case Link: {
+        const int32_t target = LinkTarget(field.id);
+        type = Class(target >= -1 ? Singular(target) : "TesObj");
+        return true;
+    }
+    case LinkList: type = Class(field.target >= 0 ? std::string(Singular(field.target)) + "List" : "TesObjList");
+        return true;
+    case RecordList: type = bpType(kTypeArray, StructNamed("text")); return true;
+    case BoolList: type = bpType(kTypeArray, BoolType); return true;
+    default: (void)shortName; return false;
+    }
+}
+
+std::string ShortName(const gameschema::FieldRow& field, size_t prefix) {
+    std::string name = std::string(field.name).substr(std::min(prefix, std::string(field.name).size()));
+    if (name == "Remove") return "PartRemoved";
+    if (field.type == gameschema::String && name == "Id") return "GameId";
+    if (field.type == gameschema::String && name == "Name") return "NameField";
+    if (field.type == gameschema::Link && name == "Name") return "NameLink";
+    return name;
+}
+
+void AddFieldProperty(ClassDef& owner, const gameschema::FieldRow& field, size_t prefix) {
+    const std::string name = ShortName(field, prefix);
+    bpType type;
+    if (!PropertyType(field, name, type)) return;
+    auto* property = new FieldDef();
+    property->owner = &owner;
+    property->name = InternSymbol(name);
+    property->type = type;
+    const TAccessors accessors = AccessorsOf(field.type);
+    property->nativeGetter = accessors.getter;
+    property->nativeSetter = accessors.setter;
+    property->isInstance = 1;
+    property->tableIndex = field.id;
+    owner.fields.push_back(property);
+}
+
+void AddCollectionClass(int32_t table, const char* internalName) {
+    ClassDef* collection = FindOrMakeClass(std::string(internalName).substr(1));
+    const bpType element = Class(Singular(table));
+    static void* const index = NotBuiltNative("collection Index");
+    static void* const length = NotBuiltNative("collection Len");
+    static void* const enumerate = NotBuiltNative("collection GetEnumerator");
+    for (FunctionDef* made : {Native(*collection, "Index", {StringType}, element, true, index),
+                              Native(*collection, "Len", {}, IntType, true, length),
+                              Native(*collection, "Index", {IntType}, element, true, index),
+                              Native(*collection, "GetEnumerator", {}, Generic("Enumerator", element), true, enumerate)})
+        made->tableIndex = table;
+}
+
+// The list classes share their natives with TesObjList; GetEnumerator
+// enumerates the links in list order.
+void AddListMembers(ClassDef& list, const bpType& element) {
+    static void* const add = NotBuiltNative("TesLinks::Add");
+    static void* const remove = NotBuiltNative("TesLinks::Remove");
+    static void* const index = NotBuiltNative("TesLinks::Index");
+    static void* const length = NotBuiltNative("TesLinks::Len");
+    static void* const toArray = NotBuiltNative("TesLinks::ToArray");
+    static void* const enumerate = NotBuiltNative("TesLinks::GetEnumerator");
+    list.isSealed = 1;
+    list.bases.push_back(Generic("Enumerable", element));
+    Native(list, "Add", {element}, VoidType, false, add);
+    Native(list, "Remove", {element}, VoidType, false, remove);
+    Native(list, "Index", {IntType}, element, false, index);
+    Native(list, "Index", {StringType}, element, false, index);
+    Native(list, "Len", {}, IntType, false, length);
+    Native(list, "ToArray", {}, bpType(kTypeArray, element), false, toArray);
+    Native(list, "GetEnumerator", {}, Generic("Enumerator", element), false, enumerate)->virtualKind = 2;
+}
+
+void AddListClass(int32_t table) {
+    ClassDef* list = FindOrMakeClass(std::string(Singular(table)) + "List");
+    const bpType element = Class(Singular(table));
+    static void* const make = NotBuiltNative("TesLinks::Init");
+    auto* constructor = new FunctionDef(int16_t{0}, make, Class(std::string(Singular(table)) + "List"));
+    constructor->type = bpType(kTypeFuncPtr);
+    constructor->type.args = {bpType(kTypeArray, element), Class(std::string(Singular(table)) + "List")};
+    constructor->functionKind = kFunctionConstructor;
+    constructor->owner = list;
+    list->constructors = new OverloadNode(constructor);
+    list->constructors->name = list->name;
+    AddListMembers(*list, element);
+}
+
+std::vector<TTesFieldEntry>& FieldEntries() {
+    static std::vector<TTesFieldEntry> entries;
+    return entries;
+}
+
+std::vector<ClassDef*>& TableClasses() {
+    static std::vector<ClassDef*> classes(kLastTable + 2, nullptr);
+    return classes;
+}
+
+// The wrapper of a data object that every table class derives from; its
+// members' natives come with the wrapper.
+void AddTesObjClass() {
+    ClassDef* wrapper = FindOrMakeClass("TesObj");
+    const struct {
+        const char* name;
+        bpType type;
+    } kProperties[] = {{"Name", StringType}, {"Id", IntType},      {"TableId", IntType}, {"Parent", Class("TesObj")},
+                       {"EntityId", IntType}, {"IsEmpty", BoolType}};
+    for (const auto& entry : kProperties) {
+        auto* property = new FieldDef();
+        property->owner = wrapper;
+        property->name = InternSymbol(entry.name);
+        property->type = entry.type;
+        property->nativeGetter = NotBuiltNative((std::string("TesObj::") + entry.name).c_str());
+        property->isReadOnly = 1;
+        property->isInstance = 1;
+        wrapper->fields.push_back(property);
+    }
+}
+
+} // namespace
+
+void RegisterDataTableClasses() {
+    static const bool registered = [] {
+        AddTesObjClass();
+        auto* fields = new EnumDef();
+        TableKept().emplace_back(fields);
+        fields->name = InternSymbol("TesField");
+        GameEnumTable().FindOrInsert(fields->name) = fields;
+        std::vector<ClassDef*> made;
+        for (const gameschema::GroupRow& group : gameschema::Groups()) {
+            const int32_t table = group.tableName[0] ? group.tableIndex : kGameTable;
+            if (table < kGameTable || table > kLastTable) continue;
+            ClassDef* owner = FindOrMakeClass(Singular(table));
+            owner->bases.push_back(bpType::ClassNamed("TesObj"));
+            TableClasses()[static_cast<size_t>(table + 1)] = owner;
+            made.push_back(owner);
+            const size_t prefix = PrefixLength(table, group.tableName);
+            for (const gameschema::FieldRow& field : group.fields) {
+                fields->entries.push_back(EnumValueEntry::Native(field.name, static_cast<uint32_t>(field.id)));
+                FieldEntries().push_back({table, field.type});
+                AddFieldProperty(*owner, field, prefix);
+            }
+            if (table == kGameTable) continue;
+            AddCollectionClass(table, group.tableName);
+            AddListClass(table);
+        }
+        ClassDef* anyList = FindOrMakeClass("TesObjList");
+        AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
+        CompileContext context;
+        context.isLibraryUnit = true;
+        for (ClassDef* owner : made) owner->CheckDeclaration(context);
+        return true;
+    }();
+    (void)registered;
+}
+
+const std::vector<TTesFieldEntry>& TesFieldEntries() { return FieldEntries(); }
+
+ClassDef* DataTableClass(int32_t table) {
+    return table >= kGameTable && table <= kLastTable ? TableClasses()[static_cast<size_t>(table + 1)] : nullptr;
+}

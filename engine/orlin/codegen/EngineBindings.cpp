@@ -1,0 +1,280 @@
+// The engine API's binding tables as far as this runtime has them: the
+// native enumerations, the easing enumeration and the first native classes.
+// Natives of later stages of the runtime are declared with an entry that
+// fails the call saying so.
+
+#include "orlin/codegen/EngineBindings.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/DataTableClasses.h"
+#include "orlin/codegen/NativeBindings.h"
+#include "orlin/codegen/RegisterEngineApi.h"
+
+#include <vector>
+
+namespace {
+
+// Type indexes of StaticType().
+enum : int32_t {
+    kString = 0,
+    kVoid = 3,
+    kBool = 6,
+    kInt = 7,
+    kFloat = 13,
+    kPath = 29,
+    kColor = 32,
+    kStringArray = 9,
+    kIntArray = 34,
+    kPoint = 26,
+    kBody = 59,
+    kMovie = 60,
+    kActiveText = 96,
+    kTextAlignment = 97,
+    kMouseEvent = 100,
+    kKeyEvent = 105,
+    kControllerEvent = 106,
+};
+
+constexpr NativeEnumValue kb2BodyTypeValues[] = {
+    {"StaticBody", 0}, {"KinematicBody", 1}, {"DynamicBody", 2}, {nullptr, 0}};
+constexpr NativeEnumValue kb2JointTypeValues[] = {
+    {"Unknown", 0}, {"Revolute", 1}, {"Prismatic", 2}, {"Distance", 3}, {"Pulley", 4}, {"Mouse", 5}, {"Gear", 6},
+    {"Wheel", 7}, {"Weld", 8}, {"Friction", 9}, {"Rope", 10}, {"Motor", 11}, {nullptr, 0}};
+constexpr NativeEnumValue kb2ShapeTypeValues[] = {
+    {"Circle", 0}, {"Edge", 1}, {"Poly", 2}, {"Chain", 3}, {nullptr, 0}};
+constexpr NativeEnumValue kTextAlignmentValues[] = {
+    {"Left", 0}, {"Center", 1}, {"Right", 2}, {nullptr, 0}};
+constexpr NativeEnumValue kEventTypeValues[] = {
+    {"MouseOver", 0}, {"MouseOut", 1}, {"MouseMove", 2}, {"MouseDown", 3}, {"MouseUp", 4}, {"MouseDouble", 5},
+    {"WheelUp", 6}, {"WheelDown", 7}, {"KeyChar", 8}, {"KeyDown", 9}, {"KeyUp", 10}, {"ControllerDown", 11},
+    {"ControllerUp", 12}, {"ControllerAxis", 13}, {"TouchDown", 14}, {"TouchUp", 15}, {"TouchMove", 16},
+    {"MultiGesture", 17}, {"DollarGesture", 18}, {"TextInput", 19}, {"ControllerConnected", 20},
+    {"ControllerDisconnected", 21}, {nullptr, 0}};
+constexpr NativeEnumValue kCreateEventTypeValues[] = {
+    {"LButtonDown", 0}, {"LButtonUp", 1}, {"MButtonDown", 2}, {"MButtonUp", 3}, {"RButtonDown", 4}, {"RButtonUp", 5},
+    {"WheelDown", 6}, {"WheelUp", 7}, {"AxisMouseMove", 8}, {"AxisCharacterMove", 9}, {"KeyboardDown", 10},
+    {"KeyboardUp", 11}, {"ControllerKeyDown", 12}, {"ControllerKeyUp", 13}, {"ControllerAxis", 14}, {nullptr, 0}};
+constexpr NativeEnumValue kKeyModValues[] = {
+    {"Alt", 1}, {"Ctrl", 2}, {"Shift", 4}, {nullptr, 0}};
+constexpr NativeEnumValue kActionCommandValues[] = {
+    {"Empty", 0}, {"Else", 5}, {"Endif", 6}, {"ChangeScene", 10}, {"ChangeMusic", 11}, {"ChangeCharacter", 12},
+    {"StartDialog", 13}, {"StopDialog", 14}, {"ExitAction", 16}, {"ShowHideAnimation", 19}, {"WaitonAnimation", 22},
+    {"ShowText", 23}, {"PlaySound", 24}, {"MakePause", 30}, {"CharacterGoto", 31}, {"WaitonCharacter", 32},
+    {"SetCommand", 45}, {"ShowScene", 46}, {"CharacterGotoXy", 47}, {"ScrollScene", 48}, {"ScrollSceneXy", 49},
+    {"SetCharacterToObject", 50}, {"ChangeOutfit", 51}, {"ChangeCommentset", 52}, {"ChangeLanguage", 53},
+    {"ShowCharacter", 54}, {"QuitGame", 55}, {"ShowHideInterface", 56}, {"AlignCharacter", 58}, {"SetMusic", 59},
+    {"SetScrollcharacter", 60}, {"ShowCharacteranimation", 61}, {"PlayVideo", 66}, {"IfValue", 69}, {"SetValue", 70},
+    {"ShowTextXy", 71}, {"PlayLoopedSound", 72}, {"StopSound", 73}, {"ChangeSoundSettings", 77}, {"Goto", 78},
+    {"IfCharacter", 79}, {"RemoveAllItemsFromCharacter", 80}, {"GiveAllItemsToCharacter", 81},
+    {"SetCharacterspeed", 82}, {"SetRandomValue", 83}, {"IfCharacterOnScene", 84}, {"FollowCharacter", 85},
+    {"StopFollow", 86}, {"StopCharacter", 87}, {"ChangeWalkingsound", 88}, {"ChangeFont", 89},
+    {"ChangeInterface", 90}, {"ChangeInventory", 91}, {"IfLanguage", 92}, {"SetCursor", 94}, {"IfCommand", 95},
+    {"CharacterGotoXyp", 96}, {"CharacterGotoP", 97}, {"HideCharacter", 98}, {"SaveObject", 99},
+    {"ExecSavedobject", 100}, {"IfCurrentObject", 103}, {"SetActiveSprite", 105}, {"ClearSavedobject", 106},
+    {"SkipCurrentText", 107}, {"SetFadeEffect", 110}, {"FadeObject", 111}, {"FadeInterface", 112},
+    {"SetLightmap", 114}, {"SetBrightness", 115}, {"FadeCharacter", 116}, {"SetPickupItem", 117},
+    {"DeleteSavegame", 121}, {"IfBookmarkExists", 122}, {"IfSavegameExists", 123}, {"SetCharacteranimIndex", 124},
+    {"WaitonSound", 125}, {"SetHorizontalScrollableArea", 126}, {"SetVerticalScrollableArea", 127},
+    {"SetTextOutput", 131}, {"SetCharacterToPosition", 132}, {"ChangeWaysystem", 133},
+    {"SetFirstAnimationFrame", 134}, {"SetLastAnimationFrame", 135}, {"SetTextSpeed", 136}, {"CallScript", 137},
+    {"ExecuteScript", 138}, {"SetCondition", 139}, {"IfCondition", 140}, {"ShowHideCursor", 141},
+    {"ShowHideInterfaces", 142}, {"StartStopEarthquake", 143}, {"BeginEndCutscene", 144}, {"LoadSaveBookmark", 145},
+    {"LoadSaveGame", 146}, {"SetVolume", 147}, {"CallExitAction", 148}, {"PreloadUnloadAnimation", 149},
+    {"AddRemoveItem", 150}, {"ScrollSavegames", 151}, {"SetAnimationPosition", 152}, {"ShowHideSnoopAnimations", 153},
+    {"PreloadUnloadCharacter", 154}, {"ShowObjectText", 155}, {"HideObjectText", 156}, {"WaitonCharacterText", 157},
+    {"MoveObject", 158}, {"MoveObjectTo", 159}, {"IfCharacterIsAlignedTo", 160}, {"IfCharacterHasItem", 161},
+    {"FadeToColor", 162}, {"IfLua", 163}, {"WaitonValueChanged", 164}, {"WaitonConditionChanged", 165},
+    {"FadeSound", 166}, {"TweenValue", 167}, {"SetOutputBus", 168}, {"FadeBus", 169}, {"CommentAp", 170},
+    {"IfOrlin", 171}, {"ExecOrlin", 172}, {"WaitonNarrationText", 173}, {"ResetGame", 174}, {"RunActionPart", 175},
+    {"ChangeCharacterInteractionPosition", 176}, {"IfStringEq", 177}, {"IfCharacterIsCurrentOutfit", 178},
+    {"MaxActionpartCommand", 179}, {nullptr, 0}};
+constexpr NativeEnumEntry kNativeEnums[] = {
+    {"b2BodyType", kb2BodyTypeValues},
+    {"b2JointType", kb2JointTypeValues},
+    {"b2ShapeType", kb2ShapeTypeValues},
+    {"TextAlignment", kTextAlignmentValues},
+    {"EventType", kEventTypeValues},
+    {"CreateEventType", kCreateEventTypeValues},
+    {"KeyMod", kKeyModValues},
+    {"ActionCommand", kActionCommandValues},
+};
+
+constexpr NativeEnumValue kEaseValues[] = {
+    {"BackIn", 0},       {"BackOut", 1},      {"BackInOut", 2},     {"BounceIn", 3},    {"BounceOut", 4},
+    {"BounceInOut", 5},  {"CircIn", 6},       {"CircOut", 7},       {"CircInOut", 8},   {"CubicIn", 9},
+    {"CubicOut", 10},    {"CubicInOut", 11},  {"ElasticIn", 12},    {"ElasticOut", 13}, {"ElasticInOut", 14},
+    {"LinearIn", 15},    {"LinearOut", 16},   {"LinearInOut", 17},  {"NoneIn", 18},     {"NoneOut", 19},
+    {"NoneInOut", 20},   {"QuadIn", 21},      {"QuadOut", 22},      {"QuadInOut", 23},  {"QuartIn", 24},
+    {"QuartOut", 25},    {"QuartInOut", 26},  {"QuintIn", 27},      {"QuintOut", 28},   {"QuintInOut", 29},
+    {"SineIn", 30},      {"SineOut", 31},     {"SineInOut", 32},    {nullptr, 0}};
+constexpr NativeEnumEntry kEaseEnum[] = {{"Ease", kEaseValues}};
+
+// The default bodies of the behaviour hooks: a script class that leaves a
+// hook out keeps these, and the engine skips calling them.
+template <int Slot> void DefaultBehaviourHook() {}
+void* const kGameBehaviourDefaults[] = {
+    nullptr,
+    nullptr,
+    reinterpret_cast<void*>(&DefaultBehaviourHook<2>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<3>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<4>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<5>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<6>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<7>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<8>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<9>),
+    reinterpret_cast<void*>(&DefaultBehaviourHook<10>),
+};
+
+constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
+constexpr NativeParamEntry kOnePath[] = {{"f", kPath}, {nullptr, 0}};
+constexpr NativeParamEntry kPathAndString[] = {{"f", kPath}, {"path", kString}, {nullptr, 0}};
+constexpr NativeParamEntry kOneFloat[] = {{"delta", kFloat}, {nullptr, 0}};
+constexpr NativeParamEntry kOneMouseEvent[] = {{"evt", kMouseEvent}, {nullptr, 0}};
+constexpr NativeParamEntry kOneKeyEvent[] = {{"evt", kKeyEvent}, {nullptr, 0}};
+constexpr NativeParamEntry kOneControllerEvent[] = {{"evt", kControllerEvent}, {nullptr, 0}};
+constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"strs", kStringArray},
+                                                  {"widths", kIntArray},    {"point", kPoint},
+                                                  {"alignment", kTextAlignment}, {"alpha", kFloat},
+                                                  {nullptr, 0}};
+constexpr NativeParamEntry kStartMovieParams[] = {{"path", kPath},  {"additive", kBool}, {"scale", kFloat},
+                                                  {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
+const char* const kStartMovieNames[] = {"path", "additive", "scale", "offset", "loop"};
+const char* const kPathInitNames[] = {"f", "path"};
+const char* const kDeltaName[] = {"delta"};
+const char* const kEventName[] = {"evt"};
+const char* const kTextRenderNames[] = {"text", "strs", "widths", "point", "alignment", "alpha"};
+
+// The natives' entries are filled once, before the tables are read.
+NativeMethodRecord pathMethods[] = {
+    {"Init", 1, 0, kVoid, kOnePath, 0, kPathInitNames},
+    {"Init", 1, 0, kVoid, kPathAndString, 0, kPathInitNames},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
+// The scene object's own members; the data-table classes add its fields.
+NativeMethodRecord objectMethods[] = {
+    {"GetBody", 0, 0, kBody, kNoParams, 0, nullptr},
+    {"StartMovie", 0, 0, kVoid, kStartMovieParams, 0, kStartMovieNames},
+    {"GetEntity", 0, 0, kInt, kNoParams, 0, nullptr},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
+NativePropertyRecord objectProperties[] = {
+    {"Movie", 0, 1, nullptr, nullptr, kMovie},
+    {nullptr, 0, 0, nullptr, nullptr, 0},
+};
+
+NativePropertyRecord colorProperties[] = {
+    {"White", 1, 0, nullptr, nullptr, kColor},
+    {"Int", 0, 0, nullptr, nullptr, kInt},
+    {nullptr, 0, 0, nullptr, nullptr, 0},
+};
+
+constexpr NativeMethodRecord kTextRenderHookMethods[] = {
+    {"TextRender", 0, 0, kBool, kTextRenderParams, 1, kTextRenderNames},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
+constexpr NativeMethodRecord kGameBehaviourMethods[] = {
+    {"Awake", 0, 0, kVoid, kNoParams, 1, nullptr},
+    {"OnDestroy", 0, 0, kVoid, kNoParams, 1, nullptr},
+    {"FixedUpdate", 0, 0, kVoid, kNoParams, 1, nullptr},
+    {"Update", 0, 0, kVoid, kOneFloat, 1, kDeltaName},
+    {"Render", 0, 0, kVoid, kNoParams, 1, nullptr},
+    {"MouseEvent", 0, 0, kVoid, kOneMouseEvent, 1, kEventName},
+    {"KeyboardEvent", 0, 0, kVoid, kOneKeyEvent, 1, kEventName},
+    {"ControllerEvent", 0, 0, kVoid, kOneControllerEvent, 1, kEventName},
+    {"SceneChanged", 0, 0, kVoid, kNoParams, 1, nullptr},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
+void FillLaterNatives() {
+    pathMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path)"));
+    pathMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path,string)"));
+    objectMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetBody"));
+    objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
+    objectMethods[2].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetEntity"));
+    objectProperties[0].getter = NotBuiltNative("Object::Movie");
+    colorProperties[0].getter = NotBuiltNative("Color::White");
+    colorProperties[1].getter = NotBuiltNative("Color::Int");
+    colorProperties[1].setter = NotBuiltNative("Color::Int=");
+}
+
+const NativeClassEntry* ClassTable(size_t& count) {
+    static const NativeClassEntry kClasses[] = {
+        {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
+        {"Color", 16, nullptr, nullptr, nullptr, nullptr, colorProperties, nullptr, nullptr, nullptr, 0, 0},
+        {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
+        {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
+         0},
+        // Its base, the game's table class, comes with the data-table classes.
+        {"GameBehaviour", 0, nullptr, nullptr, nullptr, kGameBehaviourMethods, nullptr, nullptr, nullptr,
+         kGameBehaviourDefaults, 0, 0},
+    };
+    count = std::size(kClasses);
+    return kClasses;
+}
+
+FunctionDef* ArrayStatic(const char* name, std::vector<bpType> params, const bpType& result, void* entry) {
+    ClassDef& arrays = ArrayClass();
+    auto* function = new FunctionDef(InternSymbol(name), entry, result);
+    function->type = bpType(kTypeFuncPtr);
+    function->type.args = std::move(params);
+    function->type.args.push_back(result);
+    function->isStatic = 1;
+    function->owner = &arrays;
+    arrays.methods.push_back(function);
+    return function;
+}
+
+// The statics of every array; GetHashCode of long, object and IntPtr is one
+// native.
+void RegisterArrayStatics() {
+    const bpType array(kTypeArray);
+    BuiltinClassTable().FindOrInsert(InternSymbol("Array")) = &ArrayClass();
+    ArrayStatic("Clear", {array, IntType, IntType}, VoidType, NotBuiltNative("Array::Clear"));
+    ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, NotBuiltNative("Array::Copy"));
+    void* const wide = NotBuiltNative("Array::GetHashCode(long)");
+    const struct {
+        bpType type;
+        void* entry;
+    } kHashes[] = {
+        {StringType, NotBuiltNative("Array::GetHashCode(string)")},
+        {IntType, NotBuiltNative("Array::GetHashCode(int)")},
+        {FloatType, NotBuiltNative("Array::GetHashCode(float)")},
+        {bpType(kTypeDouble), NotBuiltNative("Array::GetHashCode(double)")},
+        {bpType(kTypeLong), wide},
+        {bpType::ClassNamed("object"), wide},
+        {bpType(kTypeIntPtr), wide},
+    };
+    for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
+}
+
+} // namespace
+
+void* const* GameBehaviourDefaultTable() { return kGameBehaviourDefaults; }
+
+void RegisterEngineBindings() {
+    static const bool registered = [] {
+        RegisterEngineApi();
+        FillLaterNatives();
+        RegisterNativeEnums(kNativeEnums);
+        RegisterNativeEnums(kEaseEnum);
+        size_t count = 0;
+        const NativeClassEntry* classes = ClassTable(count);
+        RegisterNativeClasses({classes, count});
+        RegisterArrayStatics();
+        CompileContext context;
+        context.isLibraryUnit = true;
+        for (size_t i = 0; i < count; ++i)
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(classes[i].name))) (*made)->CheckDeclaration(context);
+        RegisterDataTableClasses();
+        return true;
+    }();
+    (void)registered;
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+// The player's way into the game's compiled scripts: every block container
+// of the game (table eBlockContainers) with its stored unit, the action part
+// it belongs to and that part's command, handed to CompileGameScripts.
+
+#include "data/store/TTesObjRef.h"
+
+#include <string_view>
+#include <vector>
+
+void LoadGameScripts(const std::vector<TTesObjRef>& containers, std::string_view source);

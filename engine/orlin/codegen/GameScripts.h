@@ -1,0 +1,40 @@
+#pragma once
+
+// The game's compiled scripts in the player: the stored units of the game's
+// block containers are read (with the bounded reader: the units are outside
+// data), checked and compiled as one batch. The blocks of Orlin action parts
+// become the static functions "__ap<part id>" of the class
+// "__ActionPartsOR" (bool for an IfOrlin part, void for the others) and
+// reach the action interpreter through ActionPartFunctions(); static
+// constructors run once. Main thread only, while a game loads.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int32_t kIfOrlinCommand = 171;
+
+// "__ap<id>".
+std::string ActionPartFunctionName(int32_t partId);
+
+// One block container as the loader reads it (GameScriptContainers.h takes
+// them from the game's data).
+struct TStoredScript {
+    int32_t containerId = 0;
+    std::string code; // the stored unit's text, "#" first
+    // The action part owning the container, or -1; its command.
+    int32_t partId = -1;
+    int32_t partCommand = 0;
+};
+
+// Compiles the containers' units and the source text (empty in the player)
+// as one batch. Diagnostics are logged at level 0 and nothing of the batch
+// is compiled then.
+void CompileGameScripts(const std::vector<TStoredScript>& containers, std::string_view source);
+
+// The first half of it: reads, checks and compiles the batch; false when
+// nothing of it was compiled. RunGameScriptConstructors then runs the static
+// constructors and hands the part functions to the action interpreter.
+bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source);
+void RunGameScriptConstructors();

@@ -1,0 +1,331 @@
+#include "orlin/codegen/NativeBindings.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/EnumDef.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/ScriptFailure.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+bpType Kind(uint8_t kind) { return bpType(kind); }
+
+bpType Named(uint8_t kind, const char* name) {
+    bpType type(kind);
+    type.name = InternSymbol(name);
+    return type;
+}
+
+bpType Ref(bpType type) {
+    type.isRef = 1;
+    return type;
+}
+
+bpType ArrayOf(const bpType& element) { return bpType(kTypeArray, element); }
+
+bpType Func(std::vector<bpType> args) {
+    bpType type(kTypeFunc);
+    type.args = std::move(args);
+    return type;
+}
+
+const std::vector<bpType>& StaticTypes() {
+    static const std::vector<bpType> types = {
+    Kind(kTypeString), // 0 string
+    ArrayOf(Kind(kTypeChar)), // 1 char[]
+    Kind(kTypeIntPtr), // 2 IntPtr (native pointer)
+    Kind(kTypeVoid), // 3 void
+    Ref(Kind(kTypeString)), // 4 ref string
+    Kind(kTypeChar), // 5 char
+    Kind(kTypeBool), // 6 bool
+    Kind(kTypeInt), // 7 int
+    Kind(kTypeRange), // 8 range
+    ArrayOf(Kind(kTypeString)), // 9 string[]
+    Named(kTypeStruct, "wstring"), // 10 wstring (struct)
+    Ref(Named(kTypeClass, "wstring")), // 11 ref wstring
+    ArrayOf(Named(kTypeStruct, "wstring")), // 12 wstring[]
+    Kind(kTypeFloat), // 13 float
+    Kind(kTypeDouble), // 14 double
+    Kind(kTypeLong), // 15 long
+    Ref(Kind(kTypeInt)), // 16 ref int
+    Kind(kTypeByte), // 17 byte
+    Ref(Kind(kTypeFloat)), // 18 ref float
+    Named(kTypeStruct, "vec2"), // 19 vec2 (struct)
+    Named(kTypeStruct, "vec3"), // 20 vec3 (struct)
+    Named(kTypeStruct, "vec4"), // 21 vec4 (struct)
+    Named(kTypeStruct, "mat3"), // 22 mat3 (struct)
+    Named(kTypeStruct, "mat4"), // 23 mat4 (struct)
+    Ref(Named(kTypeClass, "mat4")), // 24 ref mat4
+    Ref(Named(kTypeClass, "vec2")), // 25 ref vec2
+    Named(kTypeStruct, "point"), // 26 point (struct)
+    Ref(Named(kTypeClass, "vec3")), // 27 ref vec3
+    Ref(Named(kTypeClass, "vec4")), // 28 ref vec4
+    Named(kTypeStruct, "path"), // 29 path (struct)
+    Ref(Named(kTypeClass, "path")), // 30 ref path
+    Ref(Named(kTypeClass, "point")), // 31 ref point
+    Named(kTypeStruct, "Color"), // 32 Color (struct)
+    Ref(Named(kTypeClass, "Color")), // 33 ref Color
+    ArrayOf(Kind(kTypeInt)), // 34 int[]
+    Named(kTypeStruct, "sprite"), // 35 sprite (struct)
+    Ref(Named(kTypeClass, "sprite")), // 36 ref sprite
+    Named(kTypeStruct, "rect"), // 37 rect (struct)
+    Ref(Named(kTypeClass, "rect")), // 38 ref rect
+    Named(kTypeStruct, "text"), // 39 text (struct)
+    Ref(Named(kTypeClass, "text")), // 40 ref text
+    Named(kTypeClass, "Regex"), // 41 Regex (class)
+    Func({Named(kTypeClass, "Regex"), Kind(kTypeVoid)}), // 42 Func<Regex,void>
+    Func({Named(kTypeClass, "Regex"), Kind(kTypeString)}), // 43 Func<Regex,string>
+    Named(kTypeClass, "DateTime"), // 44 DateTime (class)
+    Ref(Named(kTypeClass, "DateTime")), // 45 ref DateTime
+    Named(kTypeClass, "File"), // 46 File (class)
+    Named(kTypeClass, "Shader"), // 47 Shader (class)
+    Named(kTypeClass, "Framebuffer"), // 48 Framebuffer (class)
+    ArrayOf(Kind(kTypeByte)), // 49 byte[]
+    Named(kTypeClass, "Buffer"), // 50 Buffer (class)
+    ArrayOf(Kind(kTypeFloat)), // 51 float[]
+    Named(kTypeEnum, "Ease"), // 52 Ease (enum)
+    Named(kTypeClass, "Action"), // 53 Action (class)
+    Named(kTypeClass, "ActiveAction"), // 54 ActiveAction (class)
+    Named(kTypeClass, "Animation"), // 55 Animation (class)
+    Named(kTypeClass, "ActiveAnimation"), // 56 ActiveAnimation (class)
+    Named(kTypeClass, "Font"), // 57 Font (class)
+    Named(kTypeClass, "Object"), // 58 Object (class)
+    Named(kTypeClass, "b2Body"), // 59 b2Body (native pointer)
+    Named(kTypeClass, "Movie"), // 60 Movie (class)
+    Named(kTypeClass, "TesObjList"), // 61 TesObjList (class)
+    Named(kTypeClass, "Curve"), // 62 Curve (class)
+    Named(kTypeClass, "Text"), // 63 Text (class)
+    Named(kTypeClass, "Dialog"), // 64 Dialog (class)
+    Func({Kind(kTypeVoid)}), // 65 Func<void>
+    Named(kTypeEnum, "ActionCommand"), // 66 ActionCommand (enum)
+    Named(kTypeClass, "ActionPart"), // 67 ActionPart (class)
+    Func({Named(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 68 Func<ActionPart,bool>
+    Named(kTypeClass, "Picture"), // 69 Picture (class)
+    Named(kTypeClass, "JsonDocument"), // 70 JsonDocument (class)
+    Named(kTypeClass, "JsonObject"), // 71 JsonObject (class)
+    Named(kTypeClass, "object"), // 72 object (class)
+    Func({Kind(kTypeString), Kind(kTypeVoid)}), // 73 Func<string,void>
+    Named(kTypeClass, "DynLib"), // 74 DynLib (class)
+    Named(kTypeStruct, "b2Transform"), // 75 b2Transform (struct)
+    Named(kTypeStruct, "b2FixtureDef"), // 76 b2FixtureDef (struct)
+    Named(kTypeClass, "b2Fixture"), // 77 b2Fixture (native pointer)
+    Named(kTypeEnum, "b2BodyType"), // 78 b2BodyType (enum)
+    Named(kTypeClass, "b2JointEdge"), // 79 b2JointEdge (native pointer)
+    Named(kTypeClass, "b2ContactEdge"), // 80 b2ContactEdge (native pointer)
+    Named(kTypeClass, "b2World"), // 81 b2World (native pointer)
+    Named(kTypeClass, "b2Joint"), // 82 b2Joint (native pointer)
+    Named(kTypeStruct, "b2BodyDef"), // 83 b2BodyDef (struct)
+    Named(kTypeStruct, "b2Filter"), // 84 b2Filter (struct)
+    Named(kTypeStruct, "userdata"), // 85 userdata (struct)
+    Named(kTypeStruct, "b2AABB"), // 86 b2AABB (struct)
+    Named(kTypeEnum, "b2JointType"), // 87 b2JointType (enum)
+    Named(kTypeStruct, "b2JointDef"), // 88 b2JointDef (struct)
+    Named(kTypeStruct, "b2MouseJointDef"), // 89 b2MouseJointDef (struct)
+    Named(kTypeClass, "b2ContactFilter"), // 90 b2ContactFilter (class)
+    Named(kTypeClass, "b2QueryCallback"), // 91 b2QueryCallback (class)
+    Named(kTypeClass, "b2RayCastCallback"), // 92 b2RayCastCallback (class)
+    Named(kTypeClass, "b2Contact"), // 93 b2Contact (native pointer)
+    Named(kTypeEnum, "b2ShapeType"), // 94 b2ShapeType (enum)
+    Named(kTypeClass, "TextRenderHook"), // 95 TextRenderHook (class)
+    Named(kTypeClass, "ActiveText"), // 96 ActiveText (class)
+    Named(kTypeEnum, "TextAlignment"), // 97 TextAlignment (enum)
+    Named(kTypeClass, "TextTextHook"), // 98 TextTextHook (class)
+    Named(kTypeEnum, "EventType"), // 99 EventType (enum)
+    Named(kTypeStruct, "MouseEvent"), // 100 MouseEvent (struct)
+    Named(kTypeClass, "TessarlineListener"), // 101 TessarlineListener (class)
+    Named(kTypeEnum, "TesField"), // 102 TesField (enum)
+    Named(kTypeStruct, "TesObjPtr"), // 103 TesObjPtr (struct)
+    Named(kTypeClass, "GameBehaviour"), // 104 GameBehaviour (class)
+    Named(kTypeStruct, "KeyEvent"), // 105 KeyEvent (struct)
+    Named(kTypeStruct, "ControllerEvent"), // 106 ControllerEvent (struct)
+    Named(kTypeClass, "ObjectBehaviour"), // 107 ObjectBehaviour (class)
+    Func({Named(kTypeClass, "ObjectBehaviour"), Kind(kTypeVoid)}), // 108 Func<ObjectBehaviour,void>
+    Named(kTypeClass, "CharacterBehaviour"), // 109 CharacterBehaviour (class)
+    Named(kTypeClass, "SceneBehaviour"), // 110 SceneBehaviour (class)
+    Named(kTypeClass, "ButtonBehaviour"), // 111 ButtonBehaviour (class)
+    Named(kTypeClass, "InterfaceBehaviour"), // 112 InterfaceBehaviour (class)
+    Named(kTypeClass, "AudioSource"), // 113 AudioSource (class)
+    Named(kTypeClass, "EditorPlugin"), // 114 EditorPlugin (class)
+    Named(kTypeClass, "ActionPartConfig"), // 115 ActionPartConfig (class)
+    Func({Named(kTypeClass, "ActiveAction"), Named(kTypeClass, "ActionPart"), Kind(kTypeBool)}), // 116 Func<ActiveAction,ActionPart,bool>
+    Named(kTypeStruct, "APConfigLink"), // 117 APConfigLink (struct)
+    Named(kTypeStruct, "APConfigIntegers"), // 118 APConfigIntegers (struct)
+    Named(kTypeStruct, "APConfigInteger"), // 119 APConfigInteger (struct)
+    Named(kTypeStruct, "APConfigLinkP"), // 120 APConfigLinkP (struct)
+    Named(kTypeStruct, "APConfigLinkS"), // 121 APConfigLinkS (struct)
+    };
+    return types;
+}
+
+// What registration makes lives until exit.
+std::vector<std::unique_ptr<INode>>& Kept() {
+    static std::vector<std::unique_ptr<INode>> kept;
+    return kept;
+}
+
+template <class T> T* Keep(T* node) {
+    Kept().emplace_back(node);
+    return node;
+}
+
+std::vector<bpType> ParameterTypes(const NativeParamEntry* params) {
+    std::vector<bpType> types;
+    for (const NativeParamEntry* p = params; p && p->text; ++p) types.push_back(StaticType(p->type));
+    return types;
+}
+
+std::vector<bpParam*> NamedParameters(const NativeMethodRecord& record, const std::vector<bpType>& types) {
+    std::vector<bpParam*> params;
+    if (!record.paramNames) return params;
+    for (size_t i = 0; i < types.size(); ++i) {
+        auto* param = new bpParam();
+        param->name = InternSymbol(record.paramNames[i]);
+        param->type = types[i];
+        params.push_back(param);
+    }
+    return params;
+}
+
+bpType SelfType(const ClassDef& owner) {
+    bpType type(owner.isStruct ? kTypeStruct : kTypeClass);
+    type.name = owner.name;
+    return type;
+}
+
+void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtualIndex,
+               const NativeClassEntry& entry) {
+    std::vector<bpType> types = ParameterTypes(record.params);
+    const bpType result = StaticType(record.resultType);
+    const bool constructor = std::string_view(record.name) == "Init";
+    if (record.isVirtual && !entry.defaultInstance) {
+        owner.isInterface = 1;
+        auto* method = new IFunctionDef(InternSymbol(record.name), result);
+        method->params = NamedParameters(record, types);
+        method->type = bpType(kTypeMemFuncPtr);
+        method->type.args = types;
+        method->type.args.push_back(result);
+        owner.interfaceMethods.push_back(method);
+        return;
+    }
+    void* code = reinterpret_cast<void*>(record.entry);
+    if (record.isVirtual) code = entry.defaultInstance[virtualIndex++ + 2];
+    // A value type's constructor gets the storage to fill as a hidden first
+    // argument, which is not part of its visible signature.
+    if (constructor && !types.empty() && result.kind == kTypeVoid) types.erase(types.begin());
+    auto* function = new FunctionDef(constructor ? int16_t{0} : InternSymbol(record.name), code, result);
+    function->type = bpType(kTypeFuncPtr);
+    function->type.args = types;
+    function->type.args.push_back(constructor ? SelfType(owner) : result);
+    function->params = NamedParameters(record, ParameterTypes(record.params));
+    function->isStatic = record.isStatic ? 1 : 0;
+    function->functionKind = constructor ? kFunctionConstructor : record.isStatic ? kFunctionPlain : kFunctionNativeMethod;
+    function->virtualKind = record.isVirtual ? 1 : 0;
+    function->owner = &owner;
+    if (!constructor) {
+        owner.methods.push_back(function);
+        return;
+    }
+    if (!owner.constructors) {
+        owner.constructors = new OverloadNode(function);
+        owner.constructors->name = owner.name;
+    } else {
+        owner.constructors->functions.push_back(function);
+    }
+}
+
+void AddProperty(ClassDef& owner, const NativePropertyRecord& record) {
+    auto* property = new FieldDef();
+    property->owner = &owner;
+    property->name = InternSymbol(record.name);
+    property->type = StaticType(record.type);
+    property->nativeGetter = record.getter;
+    property->nativeSetter = record.setter;
+    property->isReadOnly = record.setter ? 0 : 1;
+    property->isInstance = record.objectReceiver;
+    property->isStatic = record.isStatic;
+    owner.fields.push_back(property);
+}
+
+void AddField(ClassDef& owner, const NativeFieldRecord& record) {
+    auto* variable = new VariableDef();
+    variable->owner = &owner;
+    variable->type = new bpType(StaticType(record.type));
+    variable->name = InternSymbol(record.name);
+    variable->offset = record.offset;
+    owner.variables.push_back(variable);
+}
+
+// Natives of later stages, by stub.
+constexpr size_t kNotBuiltStubs = 512;
+struct TNotBuilt {
+    std::string message; // made beforehand: the failure jumps over the stub's frame
+    bool reported = false;
+};
+std::array<TNotBuilt, kNotBuiltStubs>& NotBuiltNames() {
+    static std::array<TNotBuilt, kNotBuiltStubs> names;
+    return names;
+}
+size_t notBuiltUsed = 0;
+
+// Called with the native's arguments, which it does not read; it never
+// returns.
+template <size_t I> int64_t NotBuiltStub() {
+    TNotBuilt& native = NotBuiltNames()[I];
+    if (native.reported) ScriptFailQuietly();
+    native.reported = true;
+    ScriptFail(native.message.c_str());
+}
+
+template <size_t... I> constexpr std::array<int64_t (*)(), sizeof...(I)> StubTable(std::index_sequence<I...>) {
+    return {&NotBuiltStub<I>...};
+}
+
+} // namespace
+
+const bpType& StaticType(int32_t index) {
+    static const bpType none;
+    return index >= 0 && index < kStaticTypeCount ? StaticTypes()[static_cast<size_t>(index)] : none;
+}
+
+void RegisterNativeEnums(std::span<const NativeEnumEntry> enums) {
+    for (const NativeEnumEntry& entry : enums) {
+        auto* made = Keep(new EnumDef());
+        made->name = InternSymbol(entry.name);
+        for (const NativeEnumValue* value = entry.values; value && value->name; ++value)
+            made->entries.push_back(EnumValueEntry::Native(value->name, static_cast<uint32_t>(value->value)));
+        GameEnumTable().FindOrInsert(made->name) = made;
+    }
+}
+
+void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
+    for (const NativeClassEntry& entry : classes) {
+        auto* made = Keep(new ClassDef());
+        made->name = InternSymbol(entry.name);
+        BuiltinClassTable().FindOrInsert(made->name) = made;
+        if (entry.size > 0) {
+            made->isStruct = 1;
+            made->valueSize = entry.size;
+        }
+        if (entry.base) made->bases.push_back(bpType::ClassNamed(entry.base));
+        int32_t virtualIndex = 0;
+        for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) AddMethod(*made, *m, virtualIndex, entry);
+        for (const NativePropertyRecord* p = entry.properties; p && p->name; ++p) AddProperty(*made, *p);
+        for (const NativeFieldRecord* f = entry.fields; f && f->name; ++f) AddField(*made, *f);
+    }
+}
+
+void* NotBuiltNative(const char* name) {
+    static constexpr auto kStubs = StubTable(std::make_index_sequence<kNotBuiltStubs>());
+    // Past the stubs, the natives share the last one's name.
+    const size_t index = notBuiltUsed < kNotBuiltStubs ? notBuiltUsed++ : kNotBuiltStubs - 1;
+    NotBuiltNames()[index].message = std::string(name) + " is not built yet";
+    return reinterpret_cast<void*>(kStubs[index]);
+}

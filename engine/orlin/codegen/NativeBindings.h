@@ -1,0 +1,87 @@
+#pragma once
+
+// The constant tables that describe the script-visible engine API, and the
+// registration that turns them into the compiler's declarations. Types are
+// indexes into StaticType(); record order is significant: it fixes overload
+// order and the virtual slots of the classes with a default instance.
+
+#include <cstdint>
+#include <span>
+
+class bpType;
+class ClassDef;
+
+struct NativeParamEntry {
+    const char* text; // non-null for a present entry; the list ends with null
+    int32_t type;
+};
+
+struct NativeMethodRecord {
+    const char* name; // "Init": a constructor
+    uint64_t isStatic;
+    // The native's address, or an inline operation code below 2000; unused
+    // for a virtual record.
+    uint64_t entry;
+    int32_t resultType;
+    const NativeParamEntry* params;
+    uint8_t isVirtual;
+    const char* const* paramNames; // one per parameter, or null
+};
+
+struct NativePropertyRecord {
+    const char* name;
+    uint8_t isStatic;
+    uint8_t objectReceiver;
+    void* getter;
+    void* setter; // null: read-only
+    int32_t type;
+};
+
+struct NativeFieldRecord {
+    const char* name;
+    int32_t type;
+    int32_t offset;
+};
+
+struct NativeClassEntry {
+    const char* name;
+    int32_t size; // above 0: a value type of this many bytes
+    void* destroy;
+    void* clone;
+    void* assign;
+    const NativeMethodRecord* methods;       // ended by a null name, or null
+    const NativePropertyRecord* properties;  // ended by a null name, or null
+    const NativeFieldRecord* fields;         // ended by a null name, or null
+    const char* base;
+    // The engine's method table of default bodies: the k-th virtual record
+    // takes entry k + 2 (the first two are the destructor's).
+    void* const* defaultInstance;
+    uint8_t nativePointer;
+    uint8_t callbackInterface;
+};
+
+struct NativeEnumValue {
+    const char* name; // null ends the list
+    int32_t value;
+};
+
+struct NativeEnumEntry {
+    const char* name;
+    const NativeEnumValue* values;
+};
+
+constexpr int32_t kStaticTypeCount = 122;
+
+// The type of an index; void for one outside the table.
+const bpType& StaticType(int32_t index);
+
+// The enumeration step and the class step, in table order. Classes enter the
+// built-in class table, enumerations the game's enumeration table; both
+// live until exit.
+void RegisterNativeEnums(std::span<const NativeEnumEntry> enums);
+void RegisterNativeClasses(std::span<const NativeClassEntry> classes);
+
+// The entry of a native whose code comes with a later stage of the runtime:
+// a call ends the script call with "fail: <name> is not built yet", logged
+// the first time only.
+void* NotBuiltNative(const char* name);

@@ -1,0 +1,43 @@
+#include "orlin/codegen/ScriptLibrary.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/StoredUnit.h"
+#include "orlin/analysis/UnitPasses.h"
+#include "platform/Log.h"
+#include "platform/wxString.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The library's declarations live until exit: the game's classes use them.
+struct TLibraryUnit {
+    std::unique_ptr<CompileContext> context = std::make_unique<CompileContext>();
+    StoredUnit stored;
+    std::vector<std::unique_ptr<ClassDef>> made;
+};
+
+std::vector<std::unique_ptr<TLibraryUnit>>& LibraryUnits() {
+    static std::vector<std::unique_ptr<TLibraryUnit>> units;
+    return units;
+}
+
+} // namespace
+
+bool LoadSerializedLibraryUnit(std::string_view storedText, std::string_view unitName) {
+    auto unit = std::make_unique<TLibraryUnit>();
+    if (!LoadSerializedUnit(storedText, unit->stored)) return false;
+    for (ClassDef* found : unit->stored.unit.classes) BuiltinClassTable().FindOrInsert(found->name) = found;
+    unit->context->isLibraryUnit = true;
+    unit->made = CheckUnitClasses(unit->stored.unit, *unit->context);
+    for (const std::unique_ptr<ClassDef>& made : unit->made) BuiltinClassTable().FindOrInsert(made->name) = made.get();
+    const bool clean = unit->context->errors.empty();
+    for (const CompileError& error : unit->context->errors)
+        if (GetLogLevel() >= 0)
+            Log(0, L"%s: %s", wxString::FromStdString(std::string(unitName)).wc_str(),
+                wxString::FromStdString(error.message).wc_str());
+    LibraryUnits().push_back(std::move(unit));
+    return clean;
+}

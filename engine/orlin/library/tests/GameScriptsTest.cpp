@@ -1,0 +1,204 @@
+// The game's stored units as the player loads them: one batch of classes and
+// action-part blocks, checked and compiled together; part functions that
+// decide and coroutines that wait; and the units that are not compiled.
+
+#include "StoredScriptText.h"
+
+#include "orlin/library/LibraryUnits.h"
+
+#include "orlin/codegen/CompiledPartFunctions.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptFunctions.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptWaits.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+int64_t testClock = 0;
+int64_t TestClock() { return testClock; }
+
+enum class OrlinUnitRule { CompileUnit, BlockEof };
+
+std::string Stored(const std::string& text, OrlinUnitRule rule = OrlinUnitRule::CompileUnit) {
+    std::string stored = StoredScriptText(text, rule == OrlinUnitRule::BlockEof);
+    EXPECT_FALSE(stored.empty()) << text;
+    return stored;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TStoredScript Container(int32_t id, std::string code, int32_t partId = -1, int32_t command = 0) {
+    TStoredScript script;
+    script.containerId = id;
+    script.code = std::move(code);
+    script.partId = partId;
+    script.partCommand = command;
+    return script;
+}
+
+ScriptFunction* PartFunction(int32_t id) {
+    const auto found = ActionPartFunctions().find(id);
+    return found == ActionPartFunctions().end() ? nullptr : found->second;
+}
+
+class GameScriptsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadScriptLibrary());
+        SetLogLevel(2);
+        SetScriptClock(&TestClock);
+    }
+    void TearDown() override {
+        ReleaseActionPartFunctions();
+        SetScriptClock(nullptr);
+        SetScriptInterpretation(0);
+    }
+};
+
+// The demo's scripts: a class whose static constructor counts a visit, an
+// IfOrlin part asking it and an ExecOrlin part that waits half a second;
+// compiled to machine code and under the interpreter.
+TEST_F(GameScriptsTest, PartsDecideAndWaitAfterTheStaticConstructorRanOnce) {
+    for (int32_t interpreted : {0, 1}) {
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        SetScriptInterpretation(interpreted);
+        LogCapture log;
+        const std::string garden = "Garden" + std::to_string(9301 + interpreted);
+        const std::string unit = Stored("class " + garden + " { static int visits = 0; static { visits += 1; } " +
+                                        "static int Visits() { return visits; } }");
+        const std::string decide = Stored("return " + garden + ".Visits() == 1;", OrlinUnitRule::BlockEof);
+        const std::string wait = Stored("Debug.Print(\"first line\"); Delay(500); Debug.Print(\"second line\");",
+                                        OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(1, unit), Container(2, decide, 9301, kIfOrlinCommand),
+                            Container(3, wait, 9302, 172)},
+                           "");
+        ASSERT_NE(PartFunction(9301), nullptr) << log.Text();
+        ASSERT_NE(PartFunction(9302), nullptr) << log.Text();
+        EXPECT_FALSE(PartFunction(9301)->IsCoroutine());
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(9301)->Call(result));
+        EXPECT_EQ(result, 1) << "the static constructor ran once";
+
+        ASSERT_TRUE(PartFunction(9302)->IsCoroutine());
+        CoroutineObject* coroutine = PartFunction(9302)->StartCoroutine();
+        ASSERT_NE(coroutine, nullptr);
+        testClock = 1000;
+        EXPECT_TRUE(coroutine->Step()) << log.Text();
+        EXPECT_EQ(Count(log.Text(), "first line"), 1);
+        EXPECT_EQ(Count(log.Text(), "second line"), 0);
+        testClock = 1499;
+        EXPECT_TRUE(coroutine->Step()) << "still waiting";
+        EXPECT_EQ(Count(log.Text(), "second line"), 0);
+        testClock = 1500;
+        EXPECT_FALSE(coroutine->Step()) << "ended after the wait";
+        EXPECT_EQ(Count(log.Text(), "second line"), 1);
+        coroutine->Release();
+        SetScriptInterpretation(0);
+    }
+}
+
+// A coroutine released while it waits takes its waiting machine with it.
+TEST_F(GameScriptsTest, ACoroutineEndedWhileWaitingDropsItsWait) {
+    LogCapture log;
+    CompileGameScripts({Container(4, Stored("Delay(100); Debug.Print(\"never\");", OrlinUnitRule::BlockEof),
+                                  9303, 138)},
+                       "");
+    ASSERT_NE(PartFunction(9303), nullptr) << log.Text();
+    CoroutineObject* coroutine = PartFunction(9303)->StartCoroutine();
+    testClock = 0;
+    EXPECT_TRUE(coroutine->Step());
+    EXPECT_TRUE(HasPendingScripts(coroutine));
+    const void* gone = coroutine;
+    coroutine->Release();
+    EXPECT_FALSE(HasPendingScripts(gone));
+    testClock = 1000;
+    ResumeDueScripts(nullptr);
+    EXPECT_EQ(Count(log.Text(), "never"), 0);
+}
+
+// Units that do not compile: a text that is no stored unit is named in the
+// log; a unit with a check error logs the message and compiles nothing of
+// its batch; a damaged unit logs why and the batch goes on.
+TEST_F(GameScriptsTest, UnitsThatAreNotCompiledSayWhy) {
+    struct Case {
+        const char* name;
+        std::vector<TStoredScript> containers;
+        const char* logged;
+        int32_t part;
+        bool compiled;
+    };
+    const std::string good = Stored("return true;", OrlinUnitRule::BlockEof);
+    const Case cases[] = {
+        {"source text", {Container(11, "return true;", 9311, kIfOrlinCommand)}, "block container 11", 9311, false},
+        {"check error",
+         {Container(12, Stored("return NoSuchThing9312 == 1;", OrlinUnitRule::BlockEof), 9312, kIfOrlinCommand),
+          Container(13, good, 9313, kIfOrlinCommand)},
+         "NoSuchThing9312",
+         9313,
+         false},
+        {"damaged unit",
+         {Container(14, "#AAAA"), Container(15, good, 9315, kIfOrlinCommand)},
+         "decompressing code failed",
+         9315,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        CompileGameScripts(c.containers, "");
+        EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
+        EXPECT_EQ(PartFunction(c.part) != nullptr, c.compiled) << log.Text();
+    }
+}
+
+// A static constructor that fails ends with the failure logged; the class
+// counts as constructed and the batch's parts run.
+TEST_F(GameScriptsTest, AFailingStaticConstructorIsLoggedAndTheBatchGoesOn) {
+    LogCapture log;
+    const std::string broken = Stored("class Broken9331 { static int value = 5; "
+                                      "static { int zero = 0; value = value / zero; value = 7; } "
+                                      "static int Value() { return value; } }");
+    CompileGameScripts({Container(31, broken),
+                        Container(32, Stored("return Broken9331.Value() == 5;", OrlinUnitRule::BlockEof), 9331,
+                                  kIfOrlinCommand)},
+                       "");
+    EXPECT_EQ(Count(log.Text(), "division by zero"), 1) << log.Text();
+    ASSERT_NE(PartFunction(9331), nullptr) << log.Text();
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(9331)->Call(result));
+    EXPECT_EQ(result, 1) << "the constructor stopped at the failure";
+}
+
+// The library's own functions run from a game's script.
+TEST_F(GameScriptsTest, ThePartsCallTheLibrarysGapSequence) {
+    LogCapture log;
+    CompileGameScripts({Container(41,
+                                  Stored("return Array.new_gap(13) == 11 && Array.new_gap(1) == 1 && "
+                                         "Array.new_gap(100) == 76 && Array.new_gap(0) == 1;",
+                                         OrlinUnitRule::BlockEof),
+                                  9341, kIfOrlinCommand)},
+                       "");
+    ASSERT_NE(PartFunction(9341), nullptr) << log.Text();
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(9341)->Call(result));
+    EXPECT_EQ(result, 1);
+}
+
+// Only IfOrlin parts decide: every other command gets a void function.
+TEST_F(GameScriptsTest, OnlyIfOrlinPartsGetABoolFunction) {
+    LogCapture log;
+    CompileGameScripts({Container(21, Stored("return true;", OrlinUnitRule::BlockEof), 9321, 138)}, "");
+    EXPECT_NE(log.Text().find("unexpected type bool, expected void"), std::string::npos) << log.Text();
+    EXPECT_EQ(PartFunction(9321), nullptr);
+}
+
+} // namespace

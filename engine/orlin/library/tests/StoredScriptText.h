@@ -1,0 +1,10 @@
+#pragma once
+
+// Stored units made from source for the loader's tests, kept apart from the
+// tests that include the object store's headers.
+
+#include <string>
+
+// "#" + Base64 of the unit of a script, or of a statement list (the body of
+// an action part) when block is set; empty when it does not parse.
+std::string StoredScriptText(const std::string& text, bool block);

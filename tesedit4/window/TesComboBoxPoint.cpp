@@ -1,0 +1,45 @@
+#include "window/TesComboBoxPoint.h"
+
+#include "datalayer/TDataLink.h"
+
+TesComboBoxPoint::TesComboBoxPoint() {
+    Attach(this);
+    selectionHandlers.push_back([this](int32_t) { OnChanged(); });
+}
+
+bool TesComboBoxPoint::HandleEvent(Event* event) {
+    if (HandleLinkEvent(event)) return true;
+    return ComboBox::HandleEvent(event);
+}
+
+void TesComboBoxPoint::Draw() {
+    BeforeDraw();
+    ComboBox::Draw();
+}
+
+bool TesComboBoxPoint::ApplyToData() {
+    for (const PointChoice& choice : pointChoices) {
+        if (choice.index != GetSelection()) continue;
+        if (choice.isOther) return true;
+        return WriteFrame([&choice](const TDataLink& bound, int32_t mark) {
+            bound.SetPointValue(wxPoint(choice.x, choice.y), mark, L"");
+        });
+    }
+    return true;
+}
+
+bool TesComboBoxPoint::UpdateFromData() {
+    return RefreshFrame([this] {
+        const wxPoint& p = link->object.GetPoint(link->field);
+        for (const PointChoice& choice : pointChoices) {
+            if (choice.x != p.x || choice.y != p.y) continue;
+            SetSelection(choice.index);
+            return;
+        }
+        for (const PointChoice& choice : pointChoices) {
+            if (!choice.isOther) continue;
+            SetSelection(choice.index);
+            return;
+        }
+    });
+}
