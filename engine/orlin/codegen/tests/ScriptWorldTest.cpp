@@ -73,6 +73,21 @@ TEST_F(WorldTest, UnderInterpretationTheBatchIsLinkedButGetsNoEntries) {
     EXPECT_EQ(CallCompiledFunction(f), 5);
 }
 
+TEST_F(WorldTest, AFunctionWithoutCodeForTheModeFailsItsCallInsteadOfCrashing) {
+    codegentest::LogCapture log;
+    FunctionDef empty{SourceSpan()};
+    empty.name = InternSymbol("without_code");
+    for (int32_t interpreting : {0, 1}) {
+        SetScriptInterpretation(interpreting);
+        int64_t result = 7;
+        EXPECT_FALSE(TryCallCompiledFunction(&empty, result));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Invoke(&empty), nullptr);
+    }
+    EXPECT_EQ(log.Count("fail: without_code() has no code to run"), 4) << log.Text();
+    EXPECT_EQ(ThreadScriptGuards().depth, -1);
+}
+
 TEST(ScriptWorldDeathTest, AnotherLibraryVersionEndsTheProcess) {
     CheckMirApiVersion(_MIR_get_api_version());
     EXPECT_EXIT(CheckMirApiVersion(0.2), ::testing::ExitedWithCode(1),
