@@ -1,9 +1,14 @@
-// Compiled script code against Lua 5.4: fib(27) written in the engine's
-// script language, checked, emitted and run through a guarded call, under
-// the interpreter and as machine code, against the same function in Lua in
-// the same run. The reported ratio is Orlin time / Lua time: the
-// interpreter's goal of Lua / Orlin >= 0.5 is a ratio of at most 2, machine
-// code's goal of Lua / Orlin >= 5 a ratio of at most 0.2.
+// Compiled script code against Lua 5.4: fib(27); a string built of 10,000
+// appends of "x" and of one int interpolation each (Lua's string with both
+// .. and table.concat); the sum of an int array (100,000 elements summed
+// 100 times; Lua's table array part); and a field read-modify-write through
+// one virtual call per iteration (1,000,000 on one instance; a Lua table
+// and its method). Each is written in the engine's script language,
+// checked, emitted and run under the interpreter through a guarded call,
+// against the same work in Lua in the same run. The reported ratio is Orlin
+// time / Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
+// fib(27) runs as machine code too, whose goal of Lua / Orlin >= 5 is a
+// ratio of at most 0.2.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +17,8 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
-#include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/CompileUnitClassEmitter.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -28,26 +34,52 @@ const char kFibScript[] = "class FibBench {\n"
                           "    static int Main() { return Fib(27); }\n"
                           "}\n";
 
-// FibBench.Main compiled and linked; null when the script was refused.
-FunctionDef* CompileFib(OrlinCheckedUnit& checked) {
+// 10000 + the digits of 0 to 9999.
+constexpr int64_t kStringLength = 48890;
+
+const char kStringScript[] = "class StringBench {\n"
+                             "    static int Main() {\n"
+                             "        string s = \"\";\n"
+                             "        for (int i = 0; i < 10000; i++) { s += \"x\"; s += \"${i}\"; }\n"
+                             "        return s.Len();\n"
+                             "    }\n"
+                             "}\n";
+
+constexpr int64_t kArraySumResult = 100 * 450000;
+
+// The array holds i % 10 at i, so the sum stays within 32 bits.
+const char kArraySumScript[] = "class SumBench {\n"
+                               "    static int Main() {\n"
+                               "        int[] a = new int[](100000);\n"
+                               "        for i in 0..<100000 { a[i] = i % 10; }\n"
+                               "        int total = 0;\n"
+                               "        for pass in 0..<100 { for x in a { total += x; } }\n"
+                               "        return total;\n"
+                               "    }\n"
+                               "}\n";
+
+// Every class of the unit compiled and linked with its dispatch tables; the
+// named class's Main, or null when the script was refused.
+FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     if (!checked.messages.empty()) return nullptr;
-    ClassDef* owner = checked.Class("FibBench");
+    ClassDef* owner = checked.Class(className);
     if (!owner) return nullptr;
     CompileUnit unit;
-    FunctionDef* main = nullptr;
-    for (FunctionDef* method : owner->methods) {
-        if (!EmitFunctionBody(unit, method, nullptr)) return nullptr;
-        if (method->name == InternSymbol("Main")) main = method;
-    }
+    CompileUnitClassEmitter emitter(unit, nullptr);
+    for (ClassDef* each : checked.unit.classes) each->EmitFunctions(emitter);
+    if (!emitter.Refused().empty()) return nullptr;
     unit.FinishAndLink();
-    return main;
+    for (ClassDef* each : checked.unit.classes) BuildDispatchTables(*each);
+    for (FunctionDef* method : owner->methods)
+        if (method->name == InternSymbol("Main")) return method;
+    return nullptr;
 }
 
 void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(kFibScript);
-    FunctionDef* main = CompileFib(checked);
+    FunctionDef* main = CompileMain(checked, "FibBench");
     if (!main) {
         state.SkipWithError("the script was refused");
         SetScriptInterpretation(interpretation);
@@ -82,5 +114,108 @@ void BM_OrlinNativeFib27AgainstLua(benchmark::State& state) {
     Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua");
 }
 BENCHMARK(BM_OrlinNativeFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    OrlinCheckedUnit checked = CheckOrlinUnit(kStringScript);
+    FunctionDef* main = CompileMain(checked, "StringBench");
+    if (!main) {
+        state.SkipWithError("the script was refused");
+        SetScriptInterpretation(interpretation);
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, "return function() local s = '' for i = 0, 9999 do s = s .. 'x' s = s .. i end return #s end, "
+                     "function() local t = {} for i = 0, 9999 do t[#t + 1] = 'x' t[#t + 1] = tostring(i) end "
+                     "return #table.concat(t) end");
+    // The second function is on top.
+    const int luaJoin = luaL_ref(L, LUA_REGISTRYINDEX);
+    const int luaConcat = luaL_ref(L, LUA_REGISTRYINDEX);
+    const auto lua = [L](int function) {
+        return [L, function] {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+            const bool right = lua_tointeger(L, -1) == kStringLength;
+            lua_pop(L, 1);
+            return right;
+        };
+    };
+    const TPairSide orlin{"Orlin", [&] { return CallCompiledFunction(main) == kStringLength; }};
+    for (auto _ : state) {
+        ReportPaired(state, "strings Orlin interpreted / Lua ..", RunPaired(orlin, {"Lua ..", lua(luaConcat)}, 5));
+        ReportPaired(state, "strings Orlin interpreted / Lua table.concat",
+                     RunPaired(orlin, {"Lua table.concat", lua(luaJoin)}, 5));
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+}
+BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Runs Main of the class against the Lua chunk (which returns the function
+// to time); both must give expected.
+void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
+                   int64_t expected, const char* label) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    OrlinCheckedUnit checked = CheckOrlinUnit(script);
+    FunctionDef* main = CompileMain(checked, className);
+    if (!main) {
+        state.SkipWithError("the script was refused");
+        SetScriptInterpretation(interpretation);
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, lua);
+    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        const TPairResult result = RunPaired(
+            {"Orlin", [&] { return CallCompiledFunction(main) == expected; }},
+            {"Lua",
+             [&] {
+                 lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
+                 if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+                 const bool right = lua_tointeger(L, -1) == expected;
+                 lua_pop(L, 1);
+                 return right;
+             }},
+            3);
+        ReportPaired(state, label, result);
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+}
+
+void BM_OrlinIntArraySumAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kArraySumScript, "SumBench",
+                  "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
+                  "local total = 0 for pass = 1, 100 do for j = 1, #a do total = total + a[j] end end "
+                  "return total end",
+                  kArraySumResult, "int array sum Orlin interpreted / Lua");
+}
+BENCHMARK(BM_OrlinIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+const char kVirtualBumpScript[] = "class Counter {\n"
+                                  "    int n;\n"
+                                  "    virtual void Bump() { n = n + 1; }\n"
+                                  "}\n"
+                                  "class BumpBench {\n"
+                                  "    static int Main() {\n"
+                                  "        Counter c = new Counter();\n"
+                                  "        for (int i = 0; i < 1000000; i++) { c.Bump(); }\n"
+                                  "        return c.n;\n"
+                                  "    }\n"
+                                  "}\n";
+
+void BM_OrlinVirtualFieldUpdateAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kVirtualBumpScript, "BumpBench",
+                  "local Counter = {} Counter.__index = Counter "
+                  "function Counter:Bump() self.n = self.n + 1 end "
+                  "return function() local c = setmetatable({n = 0}, Counter) "
+                  "for i = 1, 1000000 do c:Bump() end return c.n end",
+                  1000000, "virtual call and field update Orlin interpreted / Lua");
+}
+BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -45,6 +45,9 @@ LEVELS = {
     "engine/orlin/frontend": 16,
     # the code layer under the compiler knows nothing of the syntax tree
     "engine/orlin/ir": 16.5,
+    # the run-time natives compiled code shares layouts with; they read the
+    # checker's class records
+    "engine/orlin/runtime": 16.7,
     "engine/orlin/codegen": 17,
     # the built-in library's units, stored by the tool over the code layer
     "engine/orlin/library": 17.5,

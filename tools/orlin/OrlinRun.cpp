@@ -6,10 +6,14 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptPrint.h"
 #include "orlin/codegen/ScriptWorld.h"
 
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -23,6 +27,12 @@ FunctionDef* FindMain(const OrlinCheckedUnit& checked) {
             method->type.args.back().kind == kTypeInt)
             return method;
     return nullptr;
+}
+
+// The class the checker made for a function literal with its captured
+// values (named after the literal's code name).
+bool IsClosureClass(const ClassDef* made) {
+    return made && SymbolName(made->name) && std::string_view(SymbolName(made->name)).substr(0, 12) == "FunctionNode";
 }
 
 } // namespace
@@ -42,22 +52,36 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     };
     CompileUnit unit;
     CompileUnitClassEmitter emitter(unit, lineOf);
-    std::vector<FunctionDef*> initializers;
-    for (ClassDef* owner : checked.unit.classes) {
+    std::vector<FunctionDef*> initializers, finalizers;
+    std::vector<ClassDef*> classes = checked.unit.classes;
+    for (const std::unique_ptr<ClassDef>& made : checked.made)
+        if (IsClosureClass(made.get())) classes.push_back(made.get());
+    for (ClassDef* owner : classes) {
         owner->EmitFunctions(emitter);
-        if (owner->staticData) initializers.push_back(owner->staticInitializer);
+        if (!owner->staticData) continue;
+        initializers.push_back(owner->staticInitializer);
+        if (owner->staticFinalizer) finalizers.insert(finalizers.begin(), owner->staticFinalizer);
     }
     if (!emitter.Refused().empty()) {
         run.output = file + ": code generation refused " + emitter.Refused().front() + "\n";
         return run;
     }
     unit.FinishAndLink();
+    for (ClassDef* owner : classes) BuildDispatchTables(*owner);
+    // What the script prints comes before its result, also when it fails.
+    SetScriptPrintSink([&run](const std::string& text) { run.output += text + "\n"; });
     int64_t value = 0;
-    for (FunctionDef* initializer : initializers)
-        if (!TryCallCompiledFunction(initializer, value)) return run;
-    if (!TryCallCompiledFunction(main, value)) return run;
+    bool ran = true;
+    for (FunctionDef* initializer : initializers) ran = ran && TryCallCompiledFunction(initializer, value);
+    ran = ran && TryCallCompiledFunction(main, value);
+    // The statics' objects and texts go when the script is done, also after
+    // a failure.
+    int64_t ignored = 0;
+    for (FunctionDef* finalizer : finalizers) TryCallCompiledFunction(finalizer, ignored);
+    SetScriptPrintSink(nullptr);
+    if (!ran) return run;
     run.status = 0;
     run.value = static_cast<int32_t>(value);
-    run.output = std::to_string(run.value) + "\n";
+    run.output += std::to_string(run.value) + "\n";
     return run;
 }

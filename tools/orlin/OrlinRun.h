@@ -13,7 +13,8 @@ struct OrlinRunResult {
     // refused, no Main, or a failure of the run.
     int32_t status = 1;
     int64_t value = 0;
-    // What to print on standard output: Main's result, or the messages.
+    // What to print on standard output: the lines the script printed, then
+    // Main's result; or the messages.
     std::string output;
 };
 

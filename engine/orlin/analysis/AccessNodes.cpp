@@ -1,6 +1,7 @@
 #include "orlin/analysis/AccessNodes.h"
 
 #include "orlin/analysis/ExpressionNodes.h"
+#include "orlin/analysis/StatementNodes.h"
 
 VarNode::~VarNode() {
     delete rewrite;
@@ -9,6 +10,9 @@ VarNode::~VarNode() {
 bpType* VarNode::GetType() {
     if (rewrite != nullptr) return rewrite->GetType();
     if (classValue != nullptr) return &resolvedType;
+    // The variable a type test binds has the tested type; the test itself is a bool.
+    if (decl != nullptr && decl->tag == kTagIsNode && resolvedType.kind == kTypeVoid)
+        return static_cast<IsNode*>(decl)->type;
     if (decl != nullptr && resolvedType.kind == kTypeVoid) return decl->GetType();
     if (resolvedType.kind != kTypeVoid) return &resolvedType;
     return &VoidType;

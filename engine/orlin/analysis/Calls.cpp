@@ -340,6 +340,8 @@ bool FunctionCallNode::Check(CompileContext& context) {
 }
 
 bool IsNode::StaticResult(bool& outcome) {
+    // Whether an object is a box of a value type shows only at run time.
+    if (isBoxTest != 0) return false;
     const bpType* valueType = TypeOf(init);
     ClassDef* target = type != nullptr ? type->classDef : nullptr;
     ClassDef* tested = valueType != nullptr ? valueType->classDef : nullptr;

@@ -26,12 +26,18 @@ void EmitOnce(FunctionDef* function, ClassCodeEmitter& emitter) {
 } // namespace
 
 void ClassDef::EmitFunctions(ClassCodeEmitter& emitter) {
-    if (!typeParams.empty() || isNative != 0 || isEmitted != 0) return;
+    // An array class's table belongs to the run-time library, which makes it
+    // with the first array.
+    if (!typeParams.empty() || isNative != 0 || isArray != 0 || isEmitted != 0) return;
     isEmitted = 1;
     if (runtimeTables.empty() && isStruct == 0) {
+        // A reference to an interface of an object finds the object's start
+        // (for its count) through the locator in the word before the table.
+        const bool described = !objectLocators.empty();
+        BuildTypeRecord();
         void** own = NewRuntimeTable(*this, vtableFunctions.size(), 0);
         for (size_t i = 0; i < interfaceTables.size(); ++i) NewRuntimeTable(*this, interfaceTables[i].size(), i + 1);
-        if (objectLocators.empty() && typeDescriptor != nullptr) typeDescriptor->vtable = own;
+        if (!described && typeDescriptor != nullptr) typeDescriptor->vtable = own;
     }
     if (constructors != nullptr)
         for (FunctionDef* constructor : constructors->functions)

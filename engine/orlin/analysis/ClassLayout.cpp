@@ -88,6 +88,11 @@ void ClassDef::LayOut(CompileContext& context) {
         if (variable == nullptr) continue;
         variable->owner = this;
         if (variable->isStatic != 0 || variable->offset != -1) continue;
+        // An embedded struct's size is known once its own layout ran; a
+        // struct checked later would leave its members overlapping the next.
+        ClassDef* embedded = variable->type != nullptr && variable->type->kind == kTypeStruct ? variable->type->classDef : nullptr;
+        if (embedded != nullptr && embedded != this && embedded->valueSize == 0 && embedded->isNative == 0)
+            embedded->Check(context);
         variable->offset = offset;
         offset += SizeOf(*variable);
     }

@@ -10,9 +10,14 @@
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/StringArena.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BodyEmitterHost.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/FunctionHeader.h"
+#include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptStrings.h"
+#include "orlin/runtime/ScriptArray.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -31,8 +36,13 @@ void* NewPlainScriptObject(ClassDef* owner) {
     if (object == nullptr) ScriptFail("out of memory");
     auto* header = static_cast<ScriptObjectHeader*>(object);
     // The class's tables exist once its emission ran, before any code runs.
-    header->table = owner->runtimeTables.empty() ? nullptr : owner->runtimeTables.front().get() + 1;
+    header->table = PrimaryDispatchTable(owner);
     header->count.store(1, std::memory_order_relaxed);
+    auto* bytes = static_cast<uint8_t*>(object);
+    for (size_t i = 0; i < owner->interfaceOffsets.size(); ++i) {
+        void** table = InterfaceDispatchTable(owner, i);
+        std::memcpy(bytes + owner->interfaceOffsets[i], &table, sizeof table);
+    }
     return object;
 }
 
@@ -46,19 +56,21 @@ void LogRefusal(const std::string& function, int32_t line, const char* what) {
 
 // A loop or switch that break and continue leave; a switch has no
 // continue label.
-// Where an assignment writes: a local's register, or a static variable at
-// an offset of its class's static block.
-struct Place {
-    uint8_t kind = kTypeVoid;
-    MIR_reg_t reg = 0;
-    MIR_reg_t base = 0; // 0: the register
-    int32_t offset = 0;
-};
-
+// temporaries: the count of owned temporaries when the loop began, which
+// break and continue release above.
 struct Loop {
     INode* node;
     MIR_label_t continueLabel;
     MIR_label_t breakLabel;
+    size_t temporaries = 0;
+};
+
+// A variable or temporary that holds an object (kTypeClass, weak or not)
+// or a string's text (kTypeString).
+struct HeldValue {
+    MIR_reg_t reg;
+    bool weak;
+    uint8_t kind;
 };
 
 bool IsIntegerKind(uint8_t kind) {
@@ -106,7 +118,7 @@ MIR_insn_code_t BinaryCode(const std::string& name, uint8_t kind) {
         if (name != entry.name) continue;
         if (kind == kTypeFloat) return entry.floatCode;
         if (kind == kTypeDouble) return entry.doubleCode;
-        if (kind == kTypeLong) return entry.longCode;
+        if (kind == kTypeLong || kind == kTypeClass) return entry.longCode;
         return entry.intCode;
     }
     return MIR_INSN_BOUND;
@@ -124,14 +136,21 @@ std::string AssignedOperator(const std::string& name) {
     return name.substr(0, name.size() - length);
 }
 
-class BodyEmitter {
+class BodyEmitter : public TBodyHost {
 public:
     BodyEmitter(EmitContext& context, FunctionDef* function, const TokenLineFunction& lineOf)
-        : m_c(context), m_function(function), m_lineOf(lineOf) {}
+        : m_c(context), m_function(function), m_where(function), m_body(function->body),
+          m_signature(&function->type.args), m_name(QualifiedFunctionName(function)), m_lineOf(lineOf) {}
+    // A function literal: no special kind, named by its code name.
+    BodyEmitter(EmitContext& context, FunctionNode* literal, const TokenLineFunction& lineOf)
+        : m_c(context), m_where(literal), m_body(literal->body), m_signature(&literal->type.args),
+          m_name(LambdaCodeName(literal)), m_lineOf(lineOf) {}
 
     bool Run() {
-        if (!Statement(m_function->body)) return false;
-        if (!m_function->body || !m_function->body->AlwaysReturns()) EmitFallOffReturn();
+        if (m_function && m_function->functionKind == kFunctionConstructor) return RunConstructor();
+        if (m_function && m_function->functionKind == kFunctionDestructor) return RunDestructor();
+        if (!Statement(m_body)) return false;
+        if (!m_body || !m_body->AlwaysReturns()) EmitFallOffReturn();
         return true;
     }
 
@@ -142,28 +161,74 @@ public:
             if (!variable || !variable->isStatic || !variable->init || !variable->type || variable->offset < 0) continue;
             SetLine(variable);
             Place place;
-            MIR_op_t value;
-            if (!PlaceOfStatic(variable, variable, place) || !Value(variable->init, value)) return false;
-            Store(place, Convert(value, KindOf(variable->init), place.kind));
+            if (!PlaceOfStatic(variable, variable, place) || !StoreInitialValue(place, variable->init)) return false;
         }
-        if (!Statement(m_function->body)) return false;
-        ReleaseObjectLocals();
+        if (!Statement(m_body)) return false;
+        ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
         return true;
     }
 
+    // The static variables' objects and texts released (each left null),
+    // once the class is done with.
+    bool RunStaticFinalizer(ClassDef* owner) {
+        for (VariableDef* variable : owner->variables) {
+            if (!variable || !variable->isStatic || !variable->type || variable->offset < 0) continue;
+            const uint8_t kind = variable->type->kind;
+            if (!IsReferenceKind(kind) && kind != kTypeString) continue;
+            Place place;
+            if (!PlaceOfStatic(variable, variable, place)) return false;
+            HeldValue held{m_c.NewRegister(MIR_T_I64, "tmp", false), place.weak, kind};
+            Append(MIR_MOV, {m_c.Reg(held.reg), Load(place)});
+            Store(place, Int(0));
+            ReleaseHeld(held);
+        }
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+        return true;
+    }
+
+    EmitContext& Context() override { return m_c; }
+    MIR_reg_t ValueRegister(uint8_t kind) override { return NewRegister(kind); }
+    MIR_reg_t ObjectLocal() override { return NewObjectLocal(false); }
+    MIR_op_t ObjectTemporary() override { return NewTemporary(); }
+    void BindLocal(const INode* declaration, MIR_reg_t reg) override { m_locals[declaration] = reg; }
+    void PushLoop(INode* node, MIR_label_t continueLabel, MIR_label_t breakLabel) override {
+        m_loops.push_back({node, continueLabel, breakLabel, m_temporaries.size()});
+    }
+    void PopLoop() override { m_loops.pop_back(); }
+    void Hold(MIR_op_t object, bool owned) override { Hold(object, owned, false); }
+    void Release(MIR_op_t object) override { EmitRelease(m_c, object, false); }
+    MIR_reg_t StringLocal() override { return NewObjectLocal(false, kTypeString); }
+    MIR_op_t CopyString(MIR_op_t text) override { return HoldString(text, false); }
+    void FreeString(MIR_op_t text) override {
+        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
+    }
+
 private:
     EmitContext& m_c;
-    FunctionDef* m_function;
+    FunctionDef* m_function = nullptr; // null for a function literal
+    INode* m_where;
+    INode* m_body;
+    const std::vector<bpType>* m_signature;
+    std::string m_name;
     const TokenLineFunction& m_lineOf;
     std::unordered_map<const INode*, MIR_reg_t> m_locals;
     std::vector<Loop> m_loops;
     // Object locals live in registers cleared at the function's start and
     // are released at every return, so a path that never reached a
-    // declaration releases null.
-    std::vector<MIR_reg_t> m_objectLocals;
+    // declaration releases null. Object parameters are lent by the caller
+    // (the checker lets no assignment replace them).
+    std::vector<HeldValue> m_objectLocals;
+    // The owned object temporaries of the statements being emitted, in
+    // registers cleared at the start; each statement releases its own at
+    // its end and clears them, returns release all.
+    std::vector<HeldValue> m_temporaries;
+    // The frame slots of variables passed by reference in the call being
+    // emitted.
+    std::vector<int32_t> m_spills;
 
-    MIR_reg_t NewObjectLocal() {
+    // A register set to 0 before the function's first instruction.
+    MIR_reg_t NewClearedRegister() {
         const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "o", false);
         const MIR_insn_t clear = MIR_new_insn(m_c.ctx, MIR_MOV, m_c.Reg(reg), Int(0));
         MIR_func* func = m_c.function->u.func;
@@ -175,121 +240,603 @@ private:
             MIR_insert_insn_before(m_c.ctx, m_c.function, func->insns.front(), clear);
             func->line = line;
         }
-        m_objectLocals.push_back(reg);
         return reg;
     }
 
-    void CallRuntime(const char* name, void* entry, MIR_op_t argument) {
-        MIR_op_t ops[3];
-        ops[1] = m_c.ImportOperand(name, entry);
-        ops[2] = argument;
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
+    MIR_reg_t NewObjectLocal(bool weak, uint8_t kind = kTypeClass) {
+        const MIR_reg_t reg = NewClearedRegister();
+        m_objectLocals.push_back({reg, weak, kind});
+        return reg;
     }
 
-    void Release(MIR_op_t object) {
-        CallRuntime("ScriptObjectRelease", reinterpret_cast<void*>(&ScriptObjectRelease), object);
+    // A new owned temporary of the current statement.
+    MIR_op_t NewTemporary(uint8_t kind = kTypeClass) {
+        const MIR_reg_t reg = NewClearedRegister();
+        m_temporaries.push_back({reg, false, kind});
+        return m_c.Reg(reg);
+    }
+
+    // The temporary's reference passes to a holder: it is no longer
+    // released at the statement's end.
+    void TakeTemporary(MIR_op_t value) {
+        if (value.mode != MIR_OP_REG) return;
+        const auto found = std::find_if(m_temporaries.begin(), m_temporaries.end(),
+                                        [&value](const HeldValue& held) { return held.reg == value.u.reg; });
+        if (found != m_temporaries.end()) m_temporaries.erase(found);
+    }
+
+    void ReleaseHeld(const HeldValue& held) {
+        if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
+        else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
+    }
+
+    // Releases the temporaries above mark; with pop they are done with.
+    void ReleaseTemporaries(size_t mark, bool pop) {
+        for (size_t i = mark; i < m_temporaries.size(); ++i) {
+            ReleaseHeld(m_temporaries[i]);
+            if (pop) Append(MIR_MOV, {m_c.Reg(m_temporaries[i].reg), Int(0)});
+        }
+        if (pop && m_temporaries.size() > mark) m_temporaries.resize(mark);
+    }
+
+    // A value the holder now owns: an owned temporary passes its reference
+    // on, any other value gains one.
+    void Hold(MIR_op_t value, bool owned, bool weak) {
+        if (owned && !weak) TakeTemporary(value);
+        else EmitAddRef(m_c, value, weak);
+    }
+
+    // A string the holder now owns: an owned temporary as it is, any other
+    // a copy.
+    MIR_op_t HoldString(MIR_op_t value, bool owned) {
+        if (owned) {
+            TakeTemporary(value);
+            return value;
+        }
+        const MIR_op_t copy = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
+        CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
+        return copy;
+    }
+
+    // A call of a run-time entry by its import name; every argument is a
+    // pointer or a 64-bit integer unless types says otherwise.
+    template <typename Entry>
+    void CallEntry(const char* name, Entry* entry, MIR_type_t resultType, std::vector<MIR_op_t> args,
+                   MIR_op_t result = MIR_op_t{}, std::vector<MIR_type_t> types = {}) {
+        std::vector<MIR_op_t> ops(2);
+        ops[1] = m_c.ImportOperand(name, reinterpret_cast<void*>(entry));
+        if (resultType != MIR_T_UNDEF) ops.push_back(result);
+        if (types.empty()) types.assign(args.size(), MIR_T_P);
+        for (const MIR_op_t& arg : args) ops.push_back(arg);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
     }
 
     void ReleaseObjectLocals() {
-        for (MIR_reg_t reg : m_objectLocals) Release(m_c.Reg(reg));
+        for (const HeldValue& local : m_objectLocals) ReleaseHeld(local);
     }
 
-    void NullCheck(MIR_op_t object) {
+    void ReleaseAtReturn() {
+        ReleaseTemporaries(0, false);
+        ReleaseObjectLocals();
+    }
+
+    void NullCheck(MIR_op_t object) override { EmitNullCheck(m_c, object); }
+
+    MIR_reg_t Receiver() const { return m_c.hasReceiver && !m_c.paramRegs.empty() ? m_c.paramRegs[0] : 0; }
+
+    static bool IsThis(INode* node) {
+        return node && node->tag == kTagVarNode && static_cast<VarNode*>(node)->name == kSymThis &&
+               !static_cast<VarNode*>(node)->rewrite;
+    }
+
+    // ---- constructors and destructors
+
+    bool RunConstructor() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || owner->isStruct) return Refuse(m_where, "constructors of structs");
+        const MIR_reg_t self = Receiver();
+        bool delegating = false, constructed = false;
+        for (Subconstructor& entry : m_function->subconstructors) {
+            const bool toThis = entry.name == kSymThis;
+            const bool toBase = owner->baseClass && entry.name == owner->baseClass->name;
+            if (!toThis && !toBase) continue;
+            if (!ConstructorCall(toThis ? owner : owner->baseClass, entry.args, self)) return false;
+            delegating = delegating || toThis;
+            constructed = true;
+        }
+        if (!constructed && owner->baseClass && owner->baseClass->name != kSymObject &&
+            !ConstructorCall(owner->baseClass, {}, self))
+            return false;
+        if (!delegating) {
+            EmitHeaderWords(m_c, owner, self);
+            if (!MemberInitializers(owner, self)) return false;
+        }
+        if (!Statement(m_body)) return false;
+        ReleaseAtReturn();
+        const MIR_op_t result = m_c.Reg(self);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &result));
+        return true;
+    }
+
+    // Runs a constructor of the class on the object being made.
+    bool ConstructorCall(ClassDef* owner, const std::vector<INode*>& args, MIR_reg_t self) {
+        FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(args) : nullptr;
+        if (!constructor || constructor->nativeEntry || owner->isNative)
+            return Refuse(m_where, "constructors of this base class");
+        std::vector<MIR_op_t> ops(2);
+        ops.push_back(m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false)));
+        ops.push_back(m_c.Reg(self));
+        std::vector<MIR_type_t> types{MIR_T_P};
+        if (!Arguments(constructor, args, 1, ops, types)) return false;
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(constructor).c_str()));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        ReleaseTemporaries(0, true);
+        return true;
+    }
+
+    // Each instance variable with an initial value, then the initialiser
+    // entries named like it, in member order.
+    bool MemberInitializers(ClassDef* owner, MIR_reg_t self) {
+        for (VariableDef* variable : owner->variables) {
+            if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
+            Place place;
+            place.kind = variable->type->kind;
+            place.base = self;
+            place.offset = variable->offset;
+            place.weak = variable->modifier == 2;
+            place.type = variable->type;
+            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString)
+                return Refuse(variable, "members of this type");
+            if (variable->init && !StoreInitialValue(place, variable->init)) return false;
+            for (Subconstructor& entry : m_function->subconstructors) {
+                if (entry.name != variable->name) continue;
+                if (entry.args.size() != 1 || !StoreInitialValue(place, entry.args[0])) return false;
+            }
+        }
+        return true;
+    }
+
+    // The first value of a place that holds zero.
+    bool StoreInitialValue(Place& place, INode* value) {
+        const size_t mark = m_temporaries.size();
+        if (place.kind == kTypeString) {
+            MIR_op_t text;
+            bool owned;
+            if (!StringValue(value, text, owned)) return false;
+            Store(place, HoldString(text, owned));
+        } else if (IsReferenceKind(place.kind)) {
+            MIR_op_t object;
+            bool owned;
+            if (!ObjectValue(value, object, owned)) return false;
+            object = ToInterface(object, value, place.type, owned);
+            Hold(object, owned, place.weak);
+            Store(place, object);
+        } else {
+            MIR_op_t scalar;
+            if (!Value(value, scalar)) return false;
+            Store(place, Convert(scalar, KindOf(value), place.kind));
+        }
+        ReleaseTemporaries(mark, true);
+        return true;
+    }
+
+    bool RunDestructor() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || owner->isStruct) return Refuse(m_where, "destructors of structs");
+        if (!Statement(m_body)) return false;
+        const MIR_reg_t self = Receiver();
+        EmitMemberReleases(m_c, owner, self);
+        ClassDef* base = owner->baseClass;
+        if (base && base->name != kSymObject && base->destructor && !base->isNative) {
+            MIR_op_t ops[4];
+            ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(base->destructor).c_str()));
+            ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            ops[3] = m_c.Reg(self);
+            m_c.EmitCallN(4, ops, m_c.Prototype1(MIR_T_P, MIR_T_P, false));
+        }
+        ReleaseAtReturn();
+        const MIR_op_t zero = Int(0);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &zero));
+        return true;
+    }
+
+    // ---- objects
+
+    // A new object, owned by the statement (count 1), made by the allocating
+    // entry of its constructor.
+    bool NewObject(NewNode* node, MIR_op_t& out) {
+        ClassDef* owner = node->type.classDef;
+        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty())
+            return Refuse(node, "objects of this class");
+        FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(node->args) : nullptr;
+        if (!constructor || !TakesFunctionBody(constructor)) return Refuse(node, "objects of this class");
+        std::vector<MIR_op_t> ops(2);
+        out = NewTemporary();
+        ops.push_back(out);
+        std::vector<MIR_type_t> types;
+        if (!Arguments(constructor, node->args, 1, ops, types)) return false;
+        const std::string name = QualifiedFunctionName(constructor) + "ccp";
+        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, name.c_str()));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        // Each named initial value, in order, is an assignment to a member of
+        // a stand-in for the new object.
+        for (const NewInitializer& initializer : node->initializers) {
+            auto* assign = initializer.value && initializer.value->tag == kTagAssignNode
+                               ? static_cast<AssignNode*>(initializer.value) : nullptr;
+            auto* target = assign && assign->target && assign->target->tag == kTagIndexNode
+                               ? static_cast<IndexNode*>(assign->target) : nullptr;
+            if (!target || !target->object || target->object->tag != kTagLocalNode)
+                return Refuse(initializer.value, "this initial value");
+            m_locals[target->object] = out.u.reg;
+            if (!Assignment(assign)) return false;
+        }
+        return true;
+    }
+
+    // An object value: owned when it is a temporary of the statement (a new
+    // object, a call's result), else borrowed from its holder.
+    bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) override {
+        owned = false;
+        if (!node || node->tag == kTagNullNode) {
+            out = Int(0);
+            return true;
+        }
+        if (node->tag == kTagNewNode) {
+            owned = true;
+            auto* creation = static_cast<NewNode*>(node);
+            if (creation->type.kind == kTypeArray) return EmitNewArray(*this, creation, out);
+            return NewObject(creation, out);
+        }
+        if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
+        if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
+            KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
+            return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
+        if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
+            MemberFunction(static_cast<IndexNode*>(node)->member)) {
+            owned = true;
+            return EmitIndexer(*this, static_cast<IndexNode*>(node), out);
+        }
+        // The stand-in for a new object in its named initial values.
+        if (node->tag == kTagLocalNode && m_locals.count(node)) {
+            out = m_c.Reg(m_locals[node]);
+            return true;
+        }
+        if (node->tag == kTagFunctionCallNode) {
+            owned = true;
+            return Call(static_cast<FunctionCallNode*>(node), &out);
+        }
+        if (node->tag == kTagTernaryNode) {
+            owned = true;
+            return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeClass);
+        }
+        if (node->tag == kTagOptNode) {
+            owned = true;
+            return Coalesce(static_cast<OptNode*>(node), out);
+        }
+        if (node->tag == kTagArrayConstructor) {
+            owned = true;
+            return ArrayLiteral(static_cast<ArrayConstructor*>(node), out);
+        }
+        if (node->tag == kTagFunctionNode) {
+            // A closure: an object of its class holding the captured values.
+            auto* literal = static_cast<FunctionNode*>(node);
+            if (!literal->closureNew) return Refuse(node, "function pointers of literals");
+            owned = true;
+            return NewObject(literal->closureNew, out);
+        }
+        if (IsThis(node) && Receiver()) {
+            out = m_c.Reg(Receiver());
+            return true;
+        }
+        if (IndexNode* access = PropertyAccess(node)) {
+            owned = true;
+            return PropertyCall(access, nullptr, &out);
+        }
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (!IsReferenceKind(place.kind)) return Refuse(node, "this object value");
+        if (!place.base && !place.weak) {
+            out = m_c.Reg(place.reg);
+            return true;
+        }
+        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        if (place.base) m_c.EmitLoad(kTypeClass, place.base, place.offset, out);
+        else Append(MIR_MOV, {out, m_c.Reg(place.reg)});
+        if (place.weak) EmitWeakCheck(m_c, out);
+        return true;
+    }
+
+    // [a, b, ...]: the header, the count, then each element as its place
+    // holds it (an object with its own reference, a string with its own
+    // text).
+    bool ArrayLiteral(ArrayConstructor* node, MIR_op_t& out) {
+        ClassDef* arrayClass = node->type.classDef;
+        const bpType& element = node->elementType;
+        if (!arrayClass || !arrayClass->isArray ||
+            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString))
+            return Refuse(node, "arrays of this type");
+        const int64_t count = static_cast<int64_t>(node->elements.size());
+        out = NewTemporary();
+        CallEntry("operator new", &ScriptAllocate, MIR_T_P, {Int(kArrayElementsOffset + count * arrayClass->elementSize)},
+                  out, {MIR_T_I64});
+        const MIR_reg_t base = out.u.reg;
+        m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, 0, base, 0, 0),
+                                Int(reinterpret_cast<intptr_t>(ArrayClassTable(arrayClass)))));
+        m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, 8, base, 0, 0), Int(1)));
+        m_c.Append(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, MIR_T_I64, kArrayLengthOffset, base, 0, 0),
+                                Int(count)));
+        for (int64_t i = 0; i < count; ++i) {
+            Place place;
+            place.kind = element.kind;
+            place.type = &element;
+            place.base = base;
+            place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
+            if (!StoreInitialValue(place, node->elements[static_cast<size_t>(i)])) return false;
+        }
+        return true;
+    }
+
+    // a ?? b: b is evaluated only when a is null; the result holds its own
+    // reference.
+    bool Coalesce(OptNode* node, MIR_op_t& out) {
+        out = NewTemporary();
+        const MIR_label_t end = MIR_new_label(m_c.ctx);
+        for (INode* side : {node->value, node->fallback}) {
+            MIR_op_t value;
+            bool owned;
+            const size_t mark = m_temporaries.size();
+            if (!ObjectValue(side, value, owned)) return false;
+            value = ToInterface(value, side, node->GetType(), owned);
+            Hold(value, owned, false);
+            Append(MIR_MOV, {out, value});
+            ReleaseTemporaries(mark, true);
+            if (side == node->value) Append(MIR_BNE, {Label(end), out, Int(0)});
+        }
+        m_c.Append(end);
+        return true;
+    }
+
+    // Both arms give the result its own reference (a string its own text).
+    bool HeldTernary(TernaryNode* node, MIR_op_t& out, uint8_t kind) {
+        out = NewTemporary(kind);
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx), end = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        for (INode* arm : {node->whenTrue, node->whenFalse}) {
+            MIR_op_t value;
+            bool owned;
+            const size_t mark = m_temporaries.size();
+            if (kind == kTypeString) {
+                if (!StringValue(arm, value, owned)) return false;
+                value = HoldString(value, owned);
+            } else {
+                if (!ObjectValue(arm, value, owned)) return false;
+                Hold(value, owned, false);
+            }
+            Append(MIR_MOV, {out, value});
+            ReleaseTemporaries(mark, true);
+            if (arm == node->whenTrue) {
+                Append(MIR_JMP, {Label(end)});
+                m_c.Append(otherwise);
+            }
+        }
+        m_c.Append(end);
+        return true;
+    }
+
+    // ---- strings
+
+    // A literal text without interpolations.
+    static StringNode* PlainLiteral(INode* node) {
+        if (!node || node->tag != kTagStringNode) return nullptr;
+        auto* literal = static_cast<StringNode*>(node);
+        return literal->parts.empty() && !literal->isWide ? literal : nullptr;
+    }
+
+    MIR_op_t TextOperand(const std::string& text) {
+        return Int(reinterpret_cast<intptr_t>(ScriptLiteralText(text)));
+    }
+
+    // A string value: owned when the statement made it (a literal, a sum, a
+    // call's result), else borrowed from its holder.
+    bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
+        owned = true;
+        if (!node) return Refuse(node, "a missing value");
+        if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
+        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
+        owned = false;
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (place.kind != kTypeString) return Refuse(node, "this string value");
+        out = Load(place);
+        return true;
+    }
+
+    // The text up to the first interpolation, then each part appended.
+    bool StringLiteral(StringNode* node, MIR_op_t& out) {
+        if (node->isWide) return Refuse(node, "wide strings");
+        out = NewTemporary(kTypeString);
+        if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+        else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
+        for (size_t i = 0; i < node->parts.size(); ++i) {
+            if (i < node->formats.size() && !node->formats[i].empty()) return Refuse(node, "formatted interpolations");
+            if (!AppendString(out, node->parts[i])) return false;
+        }
+        return true;
+    }
+
+    // Appends the value's text to the string in the register.
+    // A literal's text and parts go straight into it.
+    bool AppendString(MIR_op_t target, INode* value) {
+        if (value && value->tag == kTagStringNode && !static_cast<StringNode*>(value)->isWide) {
+            auto* literal = static_cast<StringNode*>(value);
+            if (!literal->text.empty())
+                CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
+                          {target, TextOperand(literal->text)});
+            for (size_t i = 0; i < literal->parts.size(); ++i) {
+                if (i < literal->formats.size() && !literal->formats[i].empty())
+                    return Refuse(literal, "formatted interpolations");
+                if (!AppendString(target, literal->parts[i])) return false;
+            }
+            return true;
+        }
+        MIR_op_t more;
+        bool owned;
+        if (!StringValue(value, more, owned)) return false;
+        CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        return true;
+    }
+
+    // The holder's old text is freed once the new one is stored.
+    bool AssignString(const Place& place, INode* value) {
+        MIR_op_t text;
+        bool owned;
+        if (!StringValue(value, text, owned)) return false;
+        text = HoldString(text, owned);
+        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
+        Append(MIR_MOV, {old, Load(place)});
+        Store(place, text);
+        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {old});
+        return true;
+    }
+
+    // The methods of the string class.
+    bool StringMethod(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_op_t* out) {
+        if (name == "Assign" || name == "AddAssign") {
+            Place place;
+            if (call->args.size() != 1 || !PlaceOf(access->object, place) || place.kind != kTypeString)
+                return Refuse(call, "this string assignment");
+            if (name == "Assign") return AssignString(place, call->args[0]);
+            const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
+            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+            if (place.base) Store(place, text);
+            return AppendString(text, call->args[0]);
+        }
+        MIR_op_t self;
+        bool owned;
+        if (!StringValue(access->object, self, owned)) return false;
+        if (name == "Add" && call->args.size() == 1) {
+            MIR_op_t sum = self;
+            if (!owned) {
+                sum = NewTemporary(kTypeString);
+                CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {self}, sum);
+            }
+            if (out) *out = sum;
+            return AppendString(sum, call->args[0]);
+        }
+        std::vector<MIR_op_t> args{self};
+        for (INode* arg : call->args) {
+            MIR_op_t value;
+            if (!Value(arg, value)) return false;
+            args.push_back(value);
+        }
+        const MIR_op_t number = m_c.Reg(NewRegister(kTypeInt));
+        if (name == "Eq" && args.size() == 2) {
+            CallEntry("string::Eq", &ScriptStringEq, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
+        } else if (name == "Len" && args.size() == 1) {
+            CallEntry("string::Len", &ScriptStringLen, MIR_T_I32, args, number, {MIR_T_P});
+        } else if (name == "IndexOf" && args.size() == 2) {
+            CallEntry("string::IndexOf", &ScriptStringIndexOf, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
+        } else if (name == "Substring" && args.size() == 3) {
+            const MIR_op_t part = NewTemporary(kTypeString);
+            CallEntry("string::Substring", &ScriptStringSubstring, MIR_T_P, args, part, {MIR_T_P, MIR_T_I32, MIR_T_I32});
+            RangeCheckResult(part);
+            if (out) *out = part;
+            return true;
+        } else {
+            return Refuse(call, "this string method");
+        }
+        if (out) *out = number;
+        return true;
+    }
+
+    // Fails the range test when a string entry gave no result.
+    void RangeCheckResult(MIR_op_t result) {
         const MIR_label_t ok = MIR_new_label(m_c.ctx);
-        Append(MIR_BNE, {Label(ok), object, Int(0)});
-        MIR_op_t ops[2];
-        ops[1] = m_c.ImportOperand("NullCheckFail", reinterpret_cast<void*>(&NullCheckFail));
-        m_c.EmitCallN(2, ops, m_c.VoidPrototype());
+        Append(MIR_BNE, {Label(ok), result, Int(0)});
+        CallEntry("RangeCheckFail", &RangeCheckFail, MIR_T_UNDEF, {});
         m_c.Append(ok);
     }
 
-    // A class this stage can create: derived from object only, fields of scalar
-    // kinds only, no interfaces, constructors and destructor without code.
-    static bool IsPlainClass(ClassDef* owner) {
-        auto empty = [](FunctionDef* function) {
-            if (!function) return true;
-            if (!function->subconstructors.empty()) return false;
-            return !function->body ||
-                   (function->body->tag == kTagBlockNode && static_cast<BlockNode*>(function->body)->statements.empty());
-        };
-        // A base of the same kind without data (the coroutines' base) adds nothing.
-        const ClassDef* base = owner ? owner->baseClass : nullptr;
-        const bool plainBase =
-            !base || base->name == kSymObject ||
-            (std::none_of(base->variables.begin(), base->variables.end(),
-                          [](const VariableDef* v) { return v && !v->isStatic; }) &&
-             IsPlainClass(const_cast<ClassDef*>(base)));
-        if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty() || !plainBase ||
-            !owner->interfaceTables.empty() || !empty(owner->destructor))
-            return false;
-        if (owner->constructors)
-            for (FunctionDef* constructor : owner->constructors->functions)
-                if (!empty(constructor)) return false;
-        for (VariableDef* variable : owner->variables)
-            if (variable && !variable->isStatic && (!variable->type || !IsScalarKind(variable->type->kind) || variable->init))
-                return false;
+    // The text of an int, long, float, double or bool, owned by the statement.
+    bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out) {
+        if (!call->args.empty()) return Refuse(call, "formatted conversions");
+        MIR_op_t value;
+        if (!Value(access->object, value)) return false;
+        const MIR_op_t text = NewTemporary(kTypeString);
+        if (kind == kTypeFloat) CallEntry("float::ToString", &ScriptFloatToString, MIR_T_P, {value}, text, {MIR_T_F});
+        else if (kind == kTypeDouble) CallEntry("double::ToString", &ScriptDoubleToString, MIR_T_P, {value}, text, {MIR_T_D});
+        else if (kind == kTypeLong) CallEntry("long::ToString", &ScriptLongToString, MIR_T_P, {value}, text, {MIR_T_I64});
+        else if (kind == kTypeBool) CallEntry("bool::ToString", &ScriptBoolToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        else CallEntry("int::ToString", &ScriptIntToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        if (out) *out = text;
         return true;
     }
 
-    // A new object, owned by the caller (count 1).
-    bool NewObject(NewNode* node, MIR_op_t& out) {
-        ClassDef* owner = node->type.classDef;
-        if (!node->args.empty() || !node->initializers.empty() || !IsPlainClass(owner))
-            return Refuse(node, "objects of this class");
-        MIR_op_t ops[4];
-        ops[1] = m_c.ImportOperand("NewPlainScriptObject", reinterpret_cast<void*>(&NewPlainScriptObject));
-        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-        ops[2] = out;
-        ops[3] = Int(reinterpret_cast<intptr_t>(owner));
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(4, ops, m_c.Prototype(MIR_T_P, 1, &pointer, false));
-        return true;
-    }
-
-    // Stores an object into a local's register: a new object passes its
-    // reference on, another local's gains one; the old value is released
-    // after the new one holds.
-    bool AssignObject(MIR_reg_t target, INode* value) {
-        MIR_op_t object = Int(0);
-        if (value && value->tag == kTagNewNode) {
-            if (!NewObject(static_cast<NewNode*>(value), object)) return false;
-        } else if (value && value->tag == kTagVarNode) {
-            MIR_reg_t source;
-            auto* name = static_cast<VarNode*>(value);
-            if (name->rewrite || !LocalRegister(name, source)) return Refuse(value, "this object value");
-            object = m_c.Reg(source);
-            CallRuntime("ScriptObjectAddRef", reinterpret_cast<void*>(&ScriptObjectAddRef), object);
-        } else if (value && value->tag != kTagNullNode) {
-            return Refuse(value, "this object value");
+    // Stores an object into a place: an owned temporary passes its reference
+    // on, any other value gains one; the old value is released after the
+    // new one holds.
+    bool AssignObject(const Place& place, INode* value) {
+        MIR_op_t object;
+        bool owned;
+        if (!ObjectValue(value, object, owned)) return false;
+        object = ToInterface(object, value, place.type, owned);
+        if (place.base && !owned) {
+            const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+            EmitObjectAssign(m_c, address, object, place.weak);
+            return true;
         }
-        const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
-        Append(MIR_MOV, {old, m_c.Reg(target)});
-        Append(MIR_MOV, {m_c.Reg(target), object});
-        Release(old);
+        Hold(object, owned, place.weak);
+        const MIR_op_t old = Load(place);
+        const MIR_op_t kept = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+        Append(MIR_MOV, {kept, old});
+        Store(place, object);
+        EmitRelease(m_c, kept, place.weak);
         return true;
     }
 
-    // The instance variable a member access of a local object denotes.
+    // The instance variable a member access denotes; through another
+    // object than the receiver after a null test.
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
-        if (!variable->type || !IsScalarKind(variable->type->kind) || variable->offset < 0)
+        const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
+        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString) ||
+            variable->offset < 0 || variable->modifier == 1)
             return Refuse(access, "members of this type");
-        INode* object = access->object;
-        MIR_reg_t reg;
-        if (!object || object->tag != kTagVarNode || static_cast<VarNode*>(object)->rewrite ||
-            KindOf(object) != kTypeClass || !LocalRegister(static_cast<VarNode*>(object), reg))
+        // A member of a struct element lies inside the array's block.
+        if (KindOf(access->object) == kTypeStruct && access->object->tag == kTagIndexNode &&
+            IsArrayAccess(static_cast<IndexNode*>(access->object)) && IsScalarKind(kind)) {
+            if (!ArrayElementPlace(*this, static_cast<IndexNode*>(access->object), place)) return false;
+            place.kind = kind;
+            place.offset += variable->offset;
+            return true;
+        }
+        MIR_op_t object;
+        bool owned;
+        if (!IsReferenceKind(KindOf(access->object)) || !ObjectValue(access->object, object, owned))
             return Refuse(access, "members of this object");
-        NullCheck(m_c.Reg(reg));
+        if (object.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, object});
+            object = reg;
+        }
+        NullCheck(object);
         place.kind = variable->type->kind;
-        place.base = reg;
+        place.type = variable->type;
+        place.base = object.u.reg;
         place.offset = variable->offset;
+        place.weak = variable->modifier == 2;
         return true;
     }
 
-    bool Refuse(INode* node, const char* what) {
+    bool Refuse(INode* node, const char* what) override {
         const int32_t line = node && m_lineOf ? m_lineOf(node->span.firstToken) : 0;
-        LogRefusal(QualifiedFunctionName(m_function), line, what);
+        LogRefusal(m_name, line, what);
         return false;
     }
 
@@ -309,13 +856,28 @@ private:
     }
 
     bool IsObjectLocal(MIR_reg_t reg) const {
-        return std::find(m_objectLocals.begin(), m_objectLocals.end(), reg) != m_objectLocals.end();
+        return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
+                           [reg](const HeldValue& local) { return local.reg == reg; });
+    }
+
+    bool IsReferenceParameter(MIR_reg_t reg) const {
+        const std::vector<bpType>& signature = *m_signature;
+        for (size_t i = 0; i < m_c.paramRegs.size() && i + 1 < signature.size(); ++i)
+            if (m_c.paramRegs[i] == reg) return signature[i].isRef && !(i == 0 && m_c.hasReceiver);
+        return false;
+    }
+
+    bool IsWeakLocal(MIR_reg_t reg) const {
+        return std::any_of(m_objectLocals.begin(), m_objectLocals.end(),
+                           [reg](const HeldValue& local) { return local.reg == reg && local.weak; });
     }
 
     void EmitFallOffReturn() {
-        ReleaseObjectLocals();
+        ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
-        if (kind == kTypeVoid) {
+        // A string result that no return gave reads as the empty string.
+        if (m_c.hiddenResultReg >= 0) m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
+        if (kind == kTypeVoid || m_c.hiddenResultReg >= 0) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return;
         }
@@ -333,7 +895,7 @@ private:
 
     // The value converted from one kind to another where the checker let an
     // int stand for a float or double, or a float for a double.
-    MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) {
+    MIR_op_t Convert(MIR_op_t value, uint8_t from, uint8_t to) override {
         if (from == to) return value;
         const bool fromInteger = IsIntegerKind(from), toInteger = IsIntegerKind(to);
         if (fromInteger && toInteger) return value;
@@ -353,8 +915,11 @@ private:
         return result;
     }
 
-    bool Value(INode* node, MIR_op_t& out) {
+    bool Value(INode* node, MIR_op_t& out) override {
         if (!node) return Refuse(node, "a missing value");
+        bool owned;
+        if (IsReferenceKind(KindOf(node)) || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
+        if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
         switch (node->tag) {
         case kTagIntNode: {
             auto* literal = static_cast<IntNode*>(node);
@@ -367,9 +932,15 @@ private:
         case kTagFloatNode: out = MIR_new_float_op(m_c.ctx, static_cast<FloatNode*>(node)->value); return true;
         case kTagDoubleNode: out = MIR_new_double_op(m_c.ctx, static_cast<DoubleNode*>(node)->value); return true;
         case kTagVarNode: return Variable(static_cast<VarNode*>(node), out);
+        case kTagAsNode: return EmitValueCast(*this, static_cast<AsNode*>(node), out);
+        case kTagIsNode: return EmitTypeTest(*this, static_cast<IsNode*>(node), out);
         case kTagIndexNode: {
+            if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
-            if (!StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
+            auto* access = static_cast<IndexNode*>(node);
+            if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
+            if (!access->isMember && MemberFunction(access->member)) return EmitIndexer(*this, access, out);
+            if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
             return true;
@@ -388,14 +959,16 @@ private:
             reg = m_c.paramRegs[name->slotIndex];
             return true;
         }
-        const auto found = m_locals.find(name->decl);
+        // A foreach variable is a slot its loop owns.
+        const INode* declaration = name->decl ? name->decl : static_cast<const INode*>(name->slotOwner);
+        const auto found = m_locals.find(declaration);
         if (found == m_locals.end()) return false;
         reg = found->second;
         return true;
     }
 
     bool Variable(VarNode* name, MIR_op_t& out) {
-        if (KindOf(name) == kTypeClass) return Refuse(name, "object values here");
+        if (IndexNode* access = PropertyAccess(name)) return PropertyCall(access, nullptr, &out);
         Place place;
         if (!PlaceOf(name, place)) return false;
         out = Load(place);
@@ -421,21 +994,32 @@ private:
     }
 
     bool PlaceOf(INode* target, Place& place) {
+        if (target && target->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(target)))
+            return ArrayElementPlace(*this, static_cast<IndexNode*>(target), place);
         if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
-        if (target && target->tag == kTagVarNode)
-            if (IndexNode* access = InstanceField(static_cast<VarNode*>(target)->rewrite))
-                return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
         auto* name = static_cast<VarNode*>(target);
-        if (name->rewrite || !LocalRegister(name, place.reg)) return Refuse(target, "this name");
+        if (name->rewrite) return PlaceOf(name->rewrite, place);
+        if (!LocalRegister(name, place.reg)) return Refuse(target, "this name");
         place.kind = KindOf(target);
+        place.type = target->GetType();
+        place.weak = IsWeakLocal(place.reg);
+        if (IsReferenceParameter(place.reg)) {
+            // The register holds the address of the caller's place.
+            place.base = place.reg;
+            place.offset = 0;
+        }
         return true;
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
         place.kind = variable->type->kind;
-        if (!IsScalarKind(place.kind)) return Refuse(where, "variables of this type");
+        place.type = variable->type;
+        place.weak = variable->modifier == 2;
+        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString) ||
+            variable->modifier == 1)
+            return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
         ClassDef* owner = variable->owner;
         const std::string block = std::string(SymbolName(owner->name)) + "::__s";
@@ -445,15 +1029,18 @@ private:
         return true;
     }
 
+    // A string's place holds the address of its text.
+    static uint8_t MemoryKind(uint8_t kind) { return kind == kTypeString ? kTypeClass : kind; }
+
     MIR_op_t Load(const Place& place) {
         if (!place.base) return m_c.Reg(place.reg);
         const MIR_op_t value = m_c.Reg(NewRegister(place.kind));
-        m_c.EmitLoad(place.kind, place.base, place.offset, value);
+        m_c.EmitLoad(MemoryKind(place.kind), place.base, place.offset, value);
         return value;
     }
 
     void Store(const Place& place, MIR_op_t value) {
-        if (place.base) m_c.EmitStore(place.kind, place.base, place.offset, value);
+        if (place.base) m_c.EmitStore(MemoryKind(place.kind), place.base, place.offset, value);
         else Append(MoveOf(place.kind), {m_c.Reg(place.reg), value});
     }
 
@@ -483,12 +1070,18 @@ private:
         auto* access = static_cast<IndexNode*>(call->callee);
         FunctionDef* target = Chosen(access->member);
         if (!access->isMember || !target || target->functionKind != kFunctionNativeMethod) return nullptr;
-        if (!IsScalarKind(KindOf(access->object))) return nullptr;
         name = SymbolName(target->name);
+        if (!IsScalarKind(KindOf(access->object)) && !IsIdentityTest(access, name)) return nullptr;
         return access;
     }
 
-    // A comparison of ints, longs, floats or doubles as a branch to yes.
+    // == and != of two object references.
+    static bool IsIdentityTest(IndexNode* access, const std::string& name) {
+        return IsReferenceKind(KindOf(access->object)) && (name == "Eq" || name == "Neq");
+    }
+
+    // A comparison of ints, longs, floats, doubles or references as a branch
+    // to yes.
     bool CompareBranch(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_label_t yes,
                        bool& done) {
         const uint8_t kind = KindOf(access->object);
@@ -575,46 +1168,43 @@ private:
         if (!callee) return Refuse(call, "this call");
         if (callee->tag == kTagIndexNode) {
             auto* access = static_cast<IndexNode*>(callee);
+            if (access->isMember && access->member && access->member->tag == kTagIFunctionDef)
+                return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
             if (IsNativeFunction(target))
                 return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
-            if (!target->isStatic && target->stateMachine) return StepCall(call, access, target);
-            return ScriptCall(call, target, out);
+            if (target->isStatic) return ScriptCall(call, target, nullptr, out);
+            MIR_op_t receiver;
+            return CallReceiver(access, call, receiver) && ScriptCall(call, target, &receiver, out);
         }
-        if (callee->tag == kTagVarNode) {
+        if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress) {
             auto* name = static_cast<VarNode*>(callee);
-            if (FunctionDef* target = Chosen(name->decl)) return ScriptCall(call, target, out);
-            if (name->globalAddress && name->GetType())
+            // A waiting call (Delay, NextFrame) hands the engine the running
+            // state machine, which the machine's own method passes as "this".
+            if (name->suspendsCaller && name->GetType())
                 return NativeCall(call, SymbolName(name->name), name->globalAddress, name->GetType()->args, out);
+            return EngineCall(call, name, out);
+        }
+        if (KindOf(callee) == kTypeFunc) return ClosureCall(call, callee, out);
+        if (callee->tag == kTagFunctionNode) return LiteralCall(call, static_cast<FunctionNode*>(callee), out);
+        if (callee->tag == kTagVarNode) {
+            FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
+            if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
         }
         return Refuse(call, "this call");
     }
 
-    bool ScriptCall(FunctionCallNode* call, FunctionDef* target, MIR_op_t* out) {
-        if (!target->isStatic || target->nativeEntry || !target->body) return Refuse(call, "calls of methods");
-        // The callee is emitted into this unit (its class among the used
-        // ones) unless an earlier unit has it.
-        const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
-        if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule())
-            return Refuse(call, "calls of functions of an earlier unit");
-        const bool extension = !target->owner || target->owner->isNative;
-        if (!extension && std::find(m_c.unit->usedClasses.begin(), m_c.unit->usedClasses.end(), target->owner) ==
-                              m_c.unit->usedClasses.end())
-            m_c.unit->usedClasses.push_back(target->owner);
-        // An extension's function is emitted on its own: the class it
-        // extends is the engine's.
-        if (extension && (!runtime || !runtime->mainItem) &&
-            std::find(m_c.unit->usedFunctions.begin(), m_c.unit->usedFunctions.end(), target) ==
-                m_c.unit->usedFunctions.end())
-            m_c.unit->usedFunctions.push_back(target);
-        const std::vector<bpType>& signature = target->type.args;
-        if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
+    // A function of the engine's script interface, by its name's import.
+    bool EngineCall(FunctionCallNode* call, VarNode* name, MIR_op_t* out) {
+        const bpType* type = name->GetType();
+        if (!type || type->kind != kTypeFuncPtr || type->args.size() != call->args.size() + 1 || name->suspendsCaller)
+            return Refuse(call, "calls of this engine function");
+        const bpType& returnType = type->args.back();
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
-        std::vector<MIR_type_t> argTypes;
-        const bpType& returnType = signature.back();
-        if (returnType.IsStructLike() && !returnType.isRef) return Refuse(call, "results of this type");
+        std::vector<MIR_type_t> types;
         const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
@@ -622,17 +1212,291 @@ private:
             ops.push_back(result);
         }
         for (size_t i = 0; i < call->args.size(); ++i) {
-            if (signature[i].isRef || !IsScalarKind(signature[i].kind))
+            const bpType& parameter = type->args[i];
+            if (parameter.isRef || (!IsScalarKind(parameter.kind) && parameter.kind != kTypeString))
                 return Refuse(call->args[i], "arguments of this type");
             MIR_op_t value;
             if (!Value(call->args[i], value)) return false;
-            ops.push_back(Convert(value, KindOf(call->args[i]), signature[i].kind));
-            argTypes.push_back(ValueTypeOf(signature[i]));
+            ops.push_back(IsScalarKind(parameter.kind) ? Convert(value, KindOf(call->args[i]), parameter.kind) : value);
+            types.push_back(ValueTypeOf(parameter));
         }
-        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        ops[1] = m_c.ImportOperand(SymbolName(name->name), name->globalAddress);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
+        if (out) *out = result;
+        return true;
+    }
+
+    bool Arguments(FunctionDef* target, const std::vector<INode*>& args, size_t first, std::vector<MIR_op_t>& ops,
+                   std::vector<MIR_type_t>& types) {
+        return ArgumentsOf(target->type.args, args, first, ops, types);
+    }
+
+    static bool IsPassedKind(uint8_t kind) {
+        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString;
+    }
+
+    // The values of the arguments after the signature's first entries:
+    // objects are lent for the call (an owned temporary is released at the
+    // statement's end), a class value passed as an interface points at the
+    // interface's table, a by-reference argument passes its place's address.
+    bool ArgumentsOf(const std::vector<bpType>& signature, const std::vector<INode*>& args, size_t first,
+                     std::vector<MIR_op_t>& ops, std::vector<MIR_type_t>& types) {
+        if (signature.size() != args.size() + first + 1) return Refuse(m_where, "this call");
+        for (size_t i = 0; i < args.size(); ++i) {
+            const bpType& type = signature[first + i];
+            if (!IsPassedKind(type.kind)) return Refuse(args[i], "arguments of this type");
+            MIR_op_t value;
+            if (type.isRef) {
+                if (!ReferenceArgument(args[i], value)) return false;
+            } else {
+                if (!Value(args[i], value)) return false;
+                value = IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind)
+                                                : ToInterface(value, args[i], &type, false);
+            }
+            ops.push_back(value);
+            types.push_back(ValueTypeOf(type));
+        }
+        return true;
+    }
+
+    // The address of the argument's place. A variable in a register is
+    // spilled to a frame slot for the call and reloaded after it.
+    bool ReferenceArgument(INode* arg, MIR_op_t& address) {
+        Place place;
+        if (!PlaceOf(arg, place)) return false;
+        address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+        if (place.base) {
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+            return true;
+        }
+        const int32_t offset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
+        m_c.EmitStore(MemoryKind(place.kind), m_c.framePointer, offset, m_c.Reg(place.reg));
+        Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(offset)});
+        m_c.writeBacks.push_back({address.u.reg, offset, place.reg, MemoryKind(place.kind)});
+        m_spills.push_back(offset);
+        return true;
+    }
+
+    // A reference of a class, stored where an interface it implements is
+    // expected, points at that interface's table in the object; null stays
+    // null. An owned temporary is moved in place.
+    MIR_op_t ToInterface(MIR_op_t value, INode* node, const bpType* target, bool owned) {
+        const bpType* source = node ? node->GetType() : nullptr;
+        if (!source || !target || source->kind != kTypeClass || target->kind != kTypeClass || !source->classDef ||
+            !target->classDef || source->classDef == target->classDef || !target->classDef->isInterface ||
+            value.mode != MIR_OP_REG)
+            return value;
+        const int32_t offset = InterfaceObjectOffset(source->classDef, target->classDef);
+        if (offset <= 0) return value;
+        MIR_op_t adjusted = value;
+        if (!owned) {
+            adjusted = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {adjusted, value});
+        }
+        const MIR_label_t none = MIR_new_label(m_c.ctx);
+        Append(MIR_BEQ, {Label(none), adjusted, Int(0)});
+        Append(MIR_ADD, {adjusted, adjusted, Int(offset)});
+        m_c.Append(none);
+        return adjusted;
+    }
+
+    // A function called directly is emitted into this unit (its class among
+    // the used ones, an extension's function on its own: the class it extends
+    // is the engine's) unless an earlier unit has it.
+    bool EmittedWithThisUnit(FunctionCallNode* call, FunctionDef* target) {
+        const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
+        if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule())
+            return Refuse(call, "calls of functions of an earlier unit");
+        const bool extension = !target->owner || target->owner->isNative;
+        std::vector<ClassDef*>& classes = m_c.unit->usedClasses;
+        if (!extension && std::find(classes.begin(), classes.end(), target->owner) == classes.end())
+            classes.push_back(target->owner);
+        std::vector<FunctionDef*>& functions = m_c.unit->usedFunctions;
+        if (extension && (!runtime || !runtime->mainItem) &&
+            std::find(functions.begin(), functions.end(), target) == functions.end())
+            functions.push_back(target);
+        return true;
+    }
+
+    // A call of a script function; with a receiver, of a method on it:
+    // through its class's table when the method is virtual.
+    bool ScriptCall(FunctionCallNode* call, FunctionDef* target, const MIR_op_t* receiver, MIR_op_t* out) {
+        const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
+        if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
+            return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
+        if (slot < 0 && !EmittedWithThisUnit(call, target)) return false;
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
+                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
+        };
+        return EmitScriptCall(call, call->args, target->type.args, receiver ? 1 : 0, receiver, callee, out);
+    }
+
+    // The member access of a property the node is or is rewritten to.
+    static IndexNode* PropertyAccess(INode* node) {
+        if (node && node->tag == kTagVarNode) node = static_cast<VarNode*>(node)->rewrite;
+        if (!node || node->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(node);
+        return access->isMember && access->member && access->member->tag == kTagFieldDef ? access : nullptr;
+    }
+
+    // A property read through its getter, or written through its setter
+    // with value; virtual accessors through their table slots.
+    bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
+        MIR_op_t receiver;
+        bool hasReceiver;
+        if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
+        std::vector<INode*> args;
+        if (value) args.push_back(value);
+        return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
+    }
+
+    // x.P op= v and x.P++: the receiver once, the getter, the new value, the
+    // setter; properties of scalar kinds.
+    template <typename Update>
+    bool PropertyUpdate(IndexNode* access, const Update& update, MIR_op_t* out) {
+        if (!IsScalarKind(KindOf(access))) return Refuse(access, "this operator");
+        MIR_op_t receiver, current, next;
+        bool hasReceiver;
+        if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
+        const MIR_op_t* self = hasReceiver ? &receiver : nullptr;
+        if (!AccessorCall(access, false, self, {}, nullptr, &current) || !update(current, next)) return false;
+        const std::vector<MIR_op_t> values{next};
+        if (!AccessorCall(access, true, self, {}, &values, nullptr)) return false;
+        if (out) *out = next;
+        return true;
+    }
+
+    // The null-tested object of an instance property; none for a static one.
+    bool PropertyReceiver(IndexNode* access, MIR_op_t& receiver, bool& hasReceiver) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        hasReceiver = !property->isStatic;
+        return !hasReceiver || CallReceiver(access, access, receiver);
+    }
+
+    bool AccessorCall(IndexNode* access, bool set, const MIR_op_t* receiver, const std::vector<INode*>& args,
+                      const std::vector<MIR_op_t>* values, MIR_op_t* out) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        FunctionDef* accessor = set ? property->setter : property->getter;
+        if (property->nativeGetter || !accessor || (accessor->isStatic != 0) == (receiver != nullptr))
+            return Refuse(access, "properties of this kind");
+        // A virtual property's getter has its table slot, the setter the next.
+        const bool isVirtual = receiver && (property->isVirtual || property->isOverride) && property->slot >= 0;
+        const int32_t slot = isVirtual ? (property->slot + (set ? 1 : 0)) * 8 : -1;
+        if (slot < 0 && !TakesFunctionBody(accessor)) return Refuse(access, "properties of this kind");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
+                             : MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(accessor).c_str()));
+        };
+        return EmitScriptCall(access, args, accessor->type.args, receiver ? 1 : 0, receiver, callee, out, values);
+    }
+
+    // A function value: its closure object's "Call", in slot 2 of the
+    // object's table (byte 16), with the object first.
+    bool ClosureCall(FunctionCallNode* call, INode* callee, MIR_op_t* out) {
+        const bpType* type = callee->GetType();
+        MIR_op_t closure;
+        bool owned;
+        if (!type || !ObjectValue(callee, closure, owned)) return false;
+        if (closure.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, closure});
+            closure = reg;
+        }
+        NullCheck(closure);
+        const auto callee16 = [&] { return EmitSlotCallee(m_c, closure, 16); };
+        return EmitScriptCall(call, call->args, type->args, 0, &closure, callee16, out);
+    }
+
+    // The plain literal a closure's "Call" hands its arguments and captured
+    // values to.
+    bool LiteralCall(FunctionCallNode* call, FunctionNode* literal, MIR_op_t* out) {
+        if (literal->closureNew || literal->type.kind != kTypeFuncPtr) return Refuse(call, "this call");
+        const auto callee = [&] {
+            return MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, LambdaCodeName(literal).c_str()));
+        };
+        return EmitScriptCall(call, call->args, literal->type.args, 0, nullptr, callee, out);
+    }
+
+    // A method of an interface, through the slot of the interface's table
+    // the reference points at.
+    bool InterfaceCall(FunctionCallNode* call, IndexNode* access, IFunctionDef* method, MIR_op_t* out) {
+        const int32_t slot = InterfaceSlotOffset(method);
+        if (slot < 0) return Refuse(call, "calls of this interface method");
+        MIR_op_t receiver;
+        if (!CallReceiver(access, call, receiver)) return false;
+        const auto callee = [&] { return EmitSlotCallee(m_c, receiver, slot); };
+        return EmitScriptCall(call, call->args, method->type.args, 1, &receiver, callee, out);
+    }
+
+    // The object a method is called on, tested for null before the
+    // arguments are evaluated.
+    bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver) {
+        bool owned;
+        if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
+            return Refuse(call, "calls on this receiver");
+        if (receiver.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
+            Append(MIR_MOV, {reg, receiver});
+            receiver = reg;
+        }
+        NullCheck(receiver);
+        return true;
+    }
+
+    // signature from first: the visible parameters, then the result;
+    // values, when given, are the arguments already evaluated.
+    template <typename Callee>
+    bool EmitScriptCall(INode* call, const std::vector<INode*>& args, const std::vector<bpType>& signature,
+                        size_t first, const MIR_op_t* receiver, const Callee& callee, MIR_op_t* out,
+                        const std::vector<MIR_op_t>* values = nullptr) {
+        const bpType& returnType = signature.back();
+        if (!IsPassedKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
+        std::vector<MIR_op_t> ops(2);
+        std::vector<MIR_type_t> argTypes;
+        // A string comes back through a frame slot whose address is the
+        // hidden first argument.
+        const bool hidden = returnType.kind == kTypeString;
+        const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        MIR_op_t result{};
+        int32_t slotOffset = -1;
+        if (resultType != MIR_T_UNDEF) {
+            result = IsScalarKind(returnType.kind) ? m_c.Reg(NewRegister(returnType.kind)) : NewTemporary(returnType.kind);
+            ops.push_back(result);
+        }
+        if (hidden) {
+            slotOffset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
+            const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(slotOffset)});
+            ops.push_back(address);
+            argTypes.push_back(MIR_T_P);
+        }
+        if (receiver) {
+            ops.push_back(*receiver);
+            argTypes.push_back(MIR_T_P);
+        }
+        const size_t spills = m_spills.size();
+        if (values) {
+            if (signature.size() != values->size() + first + 1) return Refuse(call, "this call");
+            for (size_t i = 0; i < values->size(); ++i) {
+                ops.push_back((*values)[i]);
+                argTypes.push_back(ValueTypeOf(signature[first + i]));
+            }
+        } else if (!ArgumentsOf(signature, args, first, ops, argTypes)) {
+            return false;
+        }
+        ops[1] = callee();
         const MIR_op_t prototype =
-            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
+            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), hidden);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
+        for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
+        m_spills.resize(spills);
+        if (hidden) {
+            result = NewTemporary(kTypeString);
+            m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
+            m_c.FreeFrameSlot(slotOffset);
+        }
         if (out) *out = result;
         return true;
     }
@@ -691,35 +1555,17 @@ private:
         return true;
     }
 
-    // The stepping method of a coroutine's state machine, on the new machine
-    // or on the running one.
-    bool StepCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target) {
-        if (!call->args.empty() || target->type.args.empty() || target->type.args.back().kind != kTypeVoid)
-            return Refuse(call, "calls of methods");
-        MIR_op_t object;
-        const bool made = access->object && access->object->tag == kTagNewNode;
-        MIR_reg_t reg;
-        if (made) {
-            if (!NewObject(static_cast<NewNode*>(access->object), object)) return false;
-        } else if (access->object && access->object->tag == kTagVarNode &&
-                   LocalRegister(static_cast<VarNode*>(access->object), reg)) {
-            object = m_c.Reg(reg);
-        } else {
-            return Refuse(call, "calls of methods");
-        }
-        MIR_op_t ops[3];
-        ops[1] = MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, QualifiedFunctionName(target).c_str()));
-        ops[2] = object;
-        const MIR_type_t pointer = MIR_T_P;
-        m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &pointer, false));
-        if (made) Release(object);
-        return true;
-    }
-
     // The inline operators of ints, longs, floats, doubles and bools.
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
+        if (kind == kTypeString) return StringMethod(call, access, name, out);
+        if (name == "ToString" && IsScalarKind(kind)) return ScalarToString(call, access, kind, out);
+        if (IsIdentityTest(access, name) && call->args.size() == 1) {
+            MIR_op_t left, right;
+            if (!Value(access->object, left) || !Value(call->args[0], right)) return false;
+            return Emit(out, kTypeBool, name == "Eq" ? MIR_EQ : MIR_NE, left, right);
+        }
         if (!IsScalarKind(kind)) return Refuse(call, "this operator");
         if (name == "Inc" || name == "Dec") return Step(access->object, name == "Inc" ? 1 : -1, out);
         const std::string assigned = AssignedOperator(name);
@@ -816,6 +1662,15 @@ private:
     }
 
     bool Step(INode* target, int64_t delta, MIR_op_t* out) {
+        if (IndexNode* access = PropertyAccess(target)) {
+            const uint8_t kind = KindOf(target);
+            return PropertyUpdate(access, [&](MIR_op_t current, MIR_op_t& next) {
+                if (!IsIntegerKind(kind)) return Refuse(target, "this operator");
+                next = m_c.Reg(NewRegister(kind));
+                Append(kind == kTypeLong ? MIR_ADD : MIR_ADDS, {next, current, Int(delta)});
+                return true;
+            }, out);
+        }
         Place place;
         if (!PlaceOf(target, place)) return false;
         if (!IsIntegerKind(place.kind)) return Refuse(target, "this operator");
@@ -835,6 +1690,14 @@ private:
     bool CompoundAssign(FunctionCallNode* call, INode* target, const std::string& name, MIR_op_t* out) {
         Place place;
         if (call->args.size() != 1) return Refuse(call, "this operator");
+        if (IndexNode* access = PropertyAccess(target)) {
+            const uint8_t kind = KindOf(target);
+            return PropertyUpdate(access, [&](MIR_op_t current, MIR_op_t& next) {
+                MIR_op_t right;
+                if (!Value(call->args[0], right)) return false;
+                return Binary(call, name, kind, current, Convert(right, KindOf(call->args[0]), kind), &next);
+            }, out);
+        }
         if (!PlaceOf(target, place)) return false;
         MIR_op_t right, result;
         if (!Value(call->args[0], right)) return false;
@@ -847,7 +1710,15 @@ private:
 
     // ---- statements
 
-    bool Statement(INode* node) {
+    // A statement releases the temporaries it made when it ends.
+    bool Statement(INode* node) override {
+        const size_t mark = m_temporaries.size();
+        const bool done = StatementOnly(node);
+        if (done) ReleaseTemporaries(mark, true);
+        return done;
+    }
+
+    bool StatementOnly(INode* node) {
         if (!node) return true;
         SetLine(node);
         switch (node->tag) {
@@ -861,6 +1732,7 @@ private:
         case kTagBranchNode: return Branch(static_cast<BranchNode*>(node));
         case kTagWhileNode: return While(static_cast<WhileNode*>(node));
         case kTagForNode: return For(static_cast<ForNode*>(node));
+        case kTagForeachNode: return EmitForeach(*this, static_cast<ForeachNode*>(node));
         case kTagSwitchNode: return Switch(static_cast<SwitchNode*>(node));
         case kTagBreakNode: return Jump(node, static_cast<BreakNode*>(node)->target, true);
         case kTagContinueNode: return Jump(node, static_cast<ContinueNode*>(node)->target, false);
@@ -871,11 +1743,24 @@ private:
 
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
-        if (kind == kTypeClass) {
-            if (node->modifier != 0) return Refuse(node, "weak and unowned variables");
-            const MIR_reg_t reg = NewObjectLocal();
-            m_locals[node] = reg;
-            return AssignObject(reg, node->init);
+        if (IsReferenceKind(kind)) {
+            if (node->modifier == 1) return Refuse(node, "unowned variables");
+            Place place;
+            place.kind = kind;
+            place.weak = node->modifier == 2;
+            place.type = node->type;
+            place.reg = NewObjectLocal(place.weak);
+            m_locals[node] = place.reg;
+            return !node->init || AssignObject(place, node->init);
+        }
+        if (kind == kTypeString) {
+            Place place;
+            place.kind = kind;
+            place.reg = NewObjectLocal(false, kind);
+            m_locals[node] = place.reg;
+            if (node->init) return AssignString(place, node->init);
+            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, m_c.Reg(place.reg));
+            return true;
         }
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
@@ -890,15 +1775,14 @@ private:
     }
 
     bool Assignment(AssignNode* node) {
+        if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
         Place place;
-        if (KindOf(node->target) == kTypeClass) {
-            auto* name = node->target->tag == kTagVarNode ? static_cast<VarNode*>(node->target) : nullptr;
-            MIR_reg_t reg;
-            if (!name || name->rewrite || !LocalRegister(name, reg) || !IsObjectLocal(reg))
-                return Refuse(node, "this object assignment");
-            return AssignObject(reg, node->value);
-        }
         if (!PlaceOf(node->target, place)) return false;
+        if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
+            if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
+            return place.kind == kTypeString ? AssignString(place, node->value)
+                                             : AssignObject(place, node->value);
+        }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
         Store(place, Convert(value, KindOf(node->value), place.kind));
@@ -908,21 +1792,31 @@ private:
     bool Return(ReturnNode* node) {
         if (node->isYield) return Refuse(node, "coroutines");
         if (!node->value) {
-            ReleaseObjectLocals();
+            ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
         }
         MIR_op_t value;
-        if (node->value->tag == kTagNewNode && m_c.returnType.kind == kTypeClass) {
-            // The new object's reference goes to the caller.
-            if (!NewObject(static_cast<NewNode*>(node->value), value)) return false;
-            ReleaseObjectLocals();
-            m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
+        if (IsReferenceKind(m_c.returnType.kind)) {
+            // The caller owns the result: a local's gains a reference before
+            // the locals are released.
+            bool owned;
+            if (!ObjectValue(node->value, value, owned)) return false;
+            value = ToInterface(value, node->value, &m_c.returnType, owned);
+            Hold(value, owned, false);
+        } else if (m_c.returnType.kind == kTypeString) {
+            bool owned;
+            if (!StringValue(node->value, value, owned)) return false;
+            value = HoldString(value, owned);
+            m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, value);
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
+        } else {
+            if (!Value(node->value, value)) return false;
+            value = Convert(value, KindOf(node->value), m_c.returnType.kind);
         }
-        if (!Value(node->value, value)) return false;
-        value = Convert(value, KindOf(node->value), m_c.returnType.kind);
-        ReleaseObjectLocals();
+        ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
         return true;
     }
@@ -948,42 +1842,72 @@ private:
     }
 
     bool While(WhileNode* node) {
-        MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, again, exit});
-        bool done;
+        MIR_label_t again = MIR_new_label(m_c.ctx), body = MIR_new_label(m_c.ctx);
+        const size_t mark = m_temporaries.size();
         if (node->isDoWhile) {
+            MIR_label_t exit = MIR_new_label(m_c.ctx);
+            m_loops.push_back({node, again, exit, mark});
             m_c.Append(body);
-            done = Statement(node->body);
+            bool done = Statement(node->body);
             m_c.Append(again);
             MIR_op_t value;
             done = done && Value(node->condition, value);
+            // The condition's temporaries go before the branch back.
+            ReleaseTemporaries(mark, true);
             if (done) Append(MIR_BT, {Label(body), value});
-        } else {
-            m_c.Append(again);
-            done = Condition(node->condition, exit);
-            m_c.Append(body);
-            done = done && Statement(node->body);
-            Append(MIR_JMP, {Label(again)});
+            m_c.Append(exit);
+            m_loops.pop_back();
+            return done;
+        }
+        m_c.Append(again);
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        const std::vector<HeldValue> made = ConditionTemporaries(mark);
+        MIR_label_t exit = made.empty() ? otherwise : MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, again, exit, mark});
+        m_c.Append(body);
+        const bool done = Statement(node->body);
+        Append(MIR_JMP, {Label(again)});
+        m_loops.pop_back();
+        EndCondition(otherwise, exit, made);
+        return done;
+    }
+
+    // The temporaries a loop's condition made, released where the body
+    // starts; EndCondition releases them on the way out.
+    std::vector<HeldValue> ConditionTemporaries(size_t mark) {
+        std::vector<HeldValue> made(m_temporaries.begin() + static_cast<std::ptrdiff_t>(mark), m_temporaries.end());
+        ReleaseTemporaries(mark, true);
+        return made;
+    }
+
+    void EndCondition(MIR_label_t otherwise, MIR_label_t exit, const std::vector<HeldValue>& made) {
+        m_c.Append(otherwise);
+        if (made.empty()) return;
+        for (const HeldValue& held : made) {
+            ReleaseHeld(held);
+            Append(MIR_MOV, {m_c.Reg(held.reg), Int(0)});
         }
         m_c.Append(exit);
-        m_loops.pop_back();
-        return done;
     }
 
     bool For(ForNode* node) {
         for (INode* init : node->init)
             if (!Statement(init)) return false;
-        MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), exit = MIR_new_label(m_c.ctx);
+        MIR_label_t top = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx), otherwise = MIR_new_label(m_c.ctx);
         m_c.Append(top);
-        if (node->condition && !Condition(node->condition, exit)) return false;
-        m_loops.push_back({node, next, exit});
+        const size_t mark = m_temporaries.size();
+        if (node->condition && !Condition(node->condition, otherwise)) return false;
+        const std::vector<HeldValue> made = ConditionTemporaries(mark);
+        MIR_label_t exit = made.empty() ? otherwise : MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, next, exit, mark});
         const bool done = Statement(node->body);
         m_loops.pop_back();
         if (!done) return false;
         m_c.Append(next);
         if (!Statement(node->step)) return false;
         Append(MIR_JMP, {Label(top)});
-        m_c.Append(exit);
+        EndCondition(otherwise, exit, made);
         return true;
     }
 
@@ -992,6 +1916,7 @@ private:
     // do not run into each other.
     bool Switch(SwitchNode* node) {
         const uint8_t kind = KindOf(node->value);
+        if (kind == kTypeString) return StringSwitch(node);
         if (!IsIntegerKind(kind)) return Refuse(node, "switches of this type");
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -1003,7 +1928,7 @@ private:
         const MIR_insn_code_t equal = kind == kTypeLong ? MIR_BEQ : MIR_BEQS;
         const MIR_insn_code_t unequal = kind == kTypeLong ? MIR_BNE : MIR_BNES;
         MIR_label_t end = MIR_new_label(m_c.ctx);
-        m_loops.push_back({node, nullptr, end});
+        m_loops.push_back({node, nullptr, end, m_temporaries.size()});
         bool done = true;
         for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
             const std::vector<INode*>& labels = node->caseLabels[i];
@@ -1024,11 +1949,46 @@ private:
         return done;
     }
 
+    // The same clauses over a string: each label's text compared with the
+    // value's.
+    bool StringSwitch(SwitchNode* node) {
+        MIR_op_t value;
+        bool owned;
+        if (!StringValue(node->value, value, owned)) return false;
+        MIR_label_t end = MIR_new_label(m_c.ctx);
+        m_loops.push_back({node, nullptr, end, m_temporaries.size()});
+        bool done = true;
+        for (size_t i = 0; done && i < node->caseBodies.size(); ++i) {
+            const std::vector<INode*>& labels = node->caseLabels[i];
+            MIR_label_t body = MIR_new_label(m_c.ctx), next = MIR_new_label(m_c.ctx);
+            for (size_t j = 0; done && j < labels.size(); ++j) {
+                StringNode* literal = PlainLiteral(labels[j]);
+                if (!literal) {
+                    done = Refuse(labels[j], "labels of this kind");
+                    break;
+                }
+                const MIR_op_t same = m_c.Reg(NewRegister(kTypeInt));
+                CallEntry("string::EqChar", &ScriptStringEqChar, MIR_T_I32, {value, TextOperand(literal->text)}, same);
+                if (j + 1 < labels.size()) Append(MIR_BT, {Label(body), same});
+                else Append(MIR_BF, {Label(next), same});
+            }
+            m_c.Append(body);
+            done = done && Statement(node->caseBodies[i]);
+            Append(MIR_JMP, {Label(end)});
+            m_c.Append(next);
+        }
+        done = done && Statement(node->defaultBody);
+        m_c.Append(end);
+        m_loops.pop_back();
+        return done;
+    }
+
     bool Jump(INode* node, INode* target, bool isBreak) {
         if (node->tag == kTagBreakNode && static_cast<BreakNode*>(node)->isYield) return Refuse(node, "coroutines");
         for (auto loop = m_loops.rbegin(); loop != m_loops.rend(); ++loop) {
             if (target && loop->node != target) continue;
             if (!isBreak && !loop->continueLabel) continue;
+            ReleaseTemporaries(loop->temporaries, false);
             Append(MIR_JMP, {Label(isBreak ? loop->breakLabel : loop->continueLabel)});
             return true;
         }
@@ -1038,9 +1998,23 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature)
-        if (type.isRef || (!IsScalarKind(type.kind) && type.kind != kTypeVoid))
+        if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && !IsReferenceKind(type.kind) && type.kind != kTypeString)
             return false;
     return true;
+}
+
+// Constructors and destructors of classes made from script classes only;
+// other functions with a body.
+bool TakesKind(const FunctionDef* function) {
+    const ClassDef* owner = function->owner;
+    if (function->isStatic) return function->body != nullptr;
+    if (!owner || owner->isStruct || owner->isNative) return false;
+    if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
+        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
+            if (base->isNative || !base->typeParams.empty()) return false;
+        return true;
+    }
+    return function->functionKind == kFunctionPlain && function->body != nullptr;
 }
 
 } // namespace
@@ -1049,27 +2023,51 @@ bool SupportedSignature(const std::vector<bpType>& signature) {
 // returns it to the caller); the machine's stepping method has the machine
 // as its receiver.
 bool TakesFunctionBody(const FunctionDef* function) {
-    if (!function->body || (function->isCoroutine && !function->stateMachine)) return false;
-    const std::vector<bpType>& signature = function->type.args;
-    if (function->isStatic && function->hasStateMachine && signature.size() == 1 && signature[0].kind == kTypeClass)
-        return true;
-    if (function->isStatic) return SupportedSignature(signature);
-    return function->stateMachine && !function->hasStateMachine && signature.size() == 2 &&
-           (signature.back().kind == kTypeVoid || signature.back().kind == kTypeBool);
+    // A coroutine runs as its state machine: its own body only makes the
+    // machine and steps it, or hands it to the caller.
+    if (function->isCoroutine && !function->stateMachine) return false;
+    return function->typeParams.empty() && !function->nativeEntry && TakesKind(function) &&
+           SupportedSignature(function->type.args);
 }
 
 bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineFunction& lineOf) {
-    if (!TakesFunctionBody(function) && (!function->isStatic || !function->body || function->isCoroutine)) {
+    if ((function->isCoroutine && !function->stateMachine) || !TakesKind(function)) {
         LogRefusal(QualifiedFunctionName(function), 0, "this function");
         return false;
     }
-    if (function->isStatic && !function->hasStateMachine && !SupportedSignature(function->type.args)) {
+    if (!SupportedSignature(function->type.args)) {
         LogRefusal(QualifiedFunctionName(function), 0, "parameters or results of these types");
         return false;
     }
     EmitContext context;
     BeginMirFunction(unit, function, function->type.args, context, false);
     BodyEmitter emitter(context, function, lineOf);
+    const bool done = emitter.Run();
+    MIR_finish_func(context.ctx);
+    if (done && function->functionKind == kFunctionConstructor) EmitAllocatingEntry(unit, function);
+    return done;
+}
+
+bool EmitStaticFinalizer(CompileUnit& unit, ClassDef* owner) {
+    FunctionDef* finalizer = owner->staticFinalizer;
+    if (!finalizer || !owner->staticData) return true;
+    EmitContext context;
+    BeginMirFunction(unit, finalizer, {VoidType}, context, false);
+    const TokenLineFunction noLines;
+    BodyEmitter emitter(context, finalizer, noLines);
+    const bool done = emitter.RunStaticFinalizer(owner);
+    MIR_finish_func(context.ctx);
+    return done;
+}
+
+bool EmitFunctionLiteralBody(CompileUnit& unit, FunctionNode* literal, const TokenLineFunction& lineOf) {
+    if (literal->closureNew || literal->type.kind != kTypeFuncPtr || !SupportedSignature(literal->type.args)) {
+        LogRefusal(LambdaCodeName(literal), 0, "function literals of this kind");
+        return false;
+    }
+    EmitContext context;
+    BeginMirFunction(unit, literal, literal->type.args, context);
+    BodyEmitter emitter(context, literal, lineOf);
     const bool done = emitter.Run();
     MIR_finish_func(context.ctx);
     return done;

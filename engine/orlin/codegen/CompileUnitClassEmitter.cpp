@@ -1,16 +1,19 @@
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/ScriptFailure.h"
-#include "platform/Log.h"
-#include "platform/wxString.h"
 
 void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
     ClassDef* owner = function.owner;
     const bool initializer = owner != nullptr && owner->staticInitializer == &function;
-    if (!initializer && (!function.isStatic || !function.body) && !TakesFunctionBody(&function)) {
+    if (owner != nullptr && owner->staticFinalizer == &function) {
+        if (!EmitStaticFinalizer(m_unit, owner)) m_refused.push_back(QualifiedFunctionName(&function));
+        return;
+    }
+    if (!initializer && !TakesFunctionBody(&function) && !(function.isStatic && function.body)) {
         m_leftOut.push_back(&function);
         return;
     }
@@ -20,8 +23,6 @@ void CompileUnitClassEmitter::EmitBody(FunctionDef& function) {
 }
 
 void CompileUnitClassEmitter::EmitFunctionLiteral(ClassDef& owner, size_t index) {
-    (void)index;
-    Log(0, L"%s: code generation does not support function literals yet",
-        wxString::FromStdString(SymbolName(owner.name)).wc_str());
-    m_refused.push_back(std::string(SymbolName(owner.name)) + "::function literal");
+    FunctionNode* literal = owner.functionLiterals[index];
+    if (!EmitFunctionLiteralBody(m_unit, literal, m_lineOf)) m_refused.push_back(LambdaCodeName(literal));
 }

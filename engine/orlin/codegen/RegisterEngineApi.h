@@ -5,11 +5,12 @@
 // classes of strings (with a few native methods, their codes those of
 // inline operations), of the operators of ints, floats and bools, of enums,
 // of IntPtr and of arrays' base "Enumerable", one engine enum, the class
-// Debug with its Print, and three engine functions, two of which suspend
-// their caller (the script loader enters their addresses). The binding
-// tables (EngineBindings.h) declare the rest of the API over it in the
-// player. Call it once at start-up, before any script is compiled; a tree
-// built before it takes every type name for a class name. Calling it again
+// Debug with its Print, and four engine functions, two of which suspend
+// their caller (the script loader enters their addresses), one of which
+// (Print) writes a text. The binding tables (EngineBindings.h) declare the
+// rest of the API over it in the player. Call it once at start-up, before
+// any script is compiled; a tree built before it takes every type name for
+// a class name. Calling it again
 // changes nothing. What it declares lives until exit.
 
 #include "orlin/analysis/ClassDef.h"
@@ -19,6 +20,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
+#include "orlin/codegen/ScriptPrint.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
@@ -105,9 +107,9 @@ inline void AddStaticNative(ClassDef& owner, const char* name, void* entry, cons
     owner.methods.push_back(function);
 }
 
-inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller) {
+inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller, void* address = nullptr) {
     Kept().types.push_back(std::make_unique<bpType>(std::move(type)));
-    Kept().globals.push_back(std::make_unique<EngineGlobal>(EngineGlobal{Kept().types.back().get(), nullptr,
+    Kept().globals.push_back(std::make_unique<EngineGlobal>(EngineGlobal{Kept().types.back().get(), address,
                                                                          suspendsCaller}));
     EngineGlobalTable().FindOrInsert(InternSymbol(name)) = Kept().globals.back().get();
 }
@@ -158,6 +160,7 @@ inline void RegisterDeclarations() {
     AddGlobal("Delay", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), IntType, VoidType), 1);
     AddGlobal("NextFrame", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), VoidType), 1);
     AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
+    AddGlobal("Print", bpType(kTypeFuncPtr, StringType, VoidType), 0, reinterpret_cast<void*>(&ScriptPrint));
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);
     debug->CheckDeclaration(context);

@@ -179,10 +179,15 @@ std::string QualifiedFunctionName(const FunctionDef* function) {
     std::string name = function->owner ? std::string(SymbolName(function->owner->name)) + "::" : std::string();
     if (function->functionKind >= 0 && function->functionKind <= 3) name += special[function->functionKind];
     else name += SymbolName(function->name);
+    // The receiver that constructors, destructors and accessors declare is
+    // not a parameter of the name: "Actor::.ctor()".
     name += "(";
-    for (size_t i = 0; i < function->params.size(); ++i) {
-        if (i) name += ",";
-        name += TypeToString(function->params[i]->type, true);
+    bool first = true;
+    for (const bpParam* param : function->params) {
+        if (param->name == kSymThis) continue;
+        if (!first) name += ",";
+        name += TypeToString(param->type, true);
+        first = false;
     }
     return name + ")";
 }

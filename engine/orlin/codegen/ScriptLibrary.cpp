@@ -1,6 +1,7 @@
 #include "orlin/codegen/ScriptLibrary.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/UnitPasses.h"

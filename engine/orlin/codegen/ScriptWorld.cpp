@@ -6,6 +6,8 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/codegen/NameTable.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptStrings.h"
+#include "orlin/runtime/RuntimeFailure.h"
 
 #include <cmath>
 #include <cstdio>
@@ -66,8 +68,15 @@ void CheckMirApiVersion(double libraryVersion) {
 void InitMirContext() {
     if (context) return;
     CheckMirApiVersion(_MIR_get_api_version());
+    RegisterStringElementOps();
     context = MIR_init();
     OpenModule("M0");
+    // The run-time library's natives fail as generated code does.
+    TRuntimeFailures failures;
+    failures.rangeCheck = &RangeCheckFail;
+    failures.nullCheck = &NullCheckFail;
+    failures.outOfMemory = [] { ScriptFail("out of memory"); };
+    SetRuntimeFailures(failures);
 }
 
 MIR_context_t ScriptMirContext() { return context; }

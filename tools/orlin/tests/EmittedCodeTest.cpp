@@ -7,6 +7,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/ScriptWorld.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ namespace {
 
 std::string Operand(const MIR_op_t& op) {
     switch (op.mode) {
-    case MIR_OP_INT: return std::to_string(op.u.i);
+    // Addresses of run-time records differ from run to run.
+    case MIR_OP_INT: return op.u.i > (int64_t{1} << 40) || op.u.i < -(int64_t{1} << 40) ? "addr" : std::to_string(op.u.i);
     case MIR_OP_REG: return "r";
     case MIR_OP_LABEL: return "L";
     case MIR_OP_REF: return op.u.ref->name;
@@ -27,8 +29,8 @@ std::string Operand(const MIR_op_t& op) {
 }
 
 // The instructions of the unit's method Use.F, one a line: the name, then
-// the operands (L a label, r a register, numbers as they are); labels as
-// "LABEL".
+// the operands (L a label, r a register, numbers as they are, addresses as
+// "addr"); labels as "LABEL".
 std::string EmittedCode(const std::string& source) {
     OrlinCheckedUnit checked = CheckOrlinUnit(source);
     std::string text;
@@ -50,6 +52,36 @@ std::string EmittedCode(const std::string& source) {
     return "no method F";
 }
 
+std::string Listing(MIR_item_t item) {
+    std::string text;
+    for (MIR_insn_t insn : item->u.func->insns) {
+        text += MIR_insn_name(insn->code);
+        for (const MIR_op_t& op : insn->ops) text += " " + Operand(op);
+        text += "\n";
+    }
+    return text;
+}
+
+// The code of the class's special functions, emitted as the class hands
+// them over: "ctor" the first constructor, "alloc" its allocating entry,
+// "dtor" the destructor.
+std::string EmittedSpecial(const std::string& source, const char* className, const std::string& which) {
+    OrlinCheckedUnit checked = CheckOrlinUnit(source);
+    if (!checked.messages.empty()) return "message: " + checked.messages.front().text;
+    ClassDef* owner = checked.Class(className);
+    if (!owner) return "no class";
+    for (ClassDef* other : checked.unit.classes)
+        if (other != owner) other->CheckDeclaration(*checked.context);
+    CompileUnit unit;
+    CompileUnitClassEmitter emitter(unit, nullptr);
+    owner->EmitFunctions(emitter);
+    if (!emitter.Refused().empty()) return "refused";
+    FunctionDef* function = which == "dtor" ? owner->destructor : owner->constructors->functions.front();
+    TFunctionRuntime* runtime = FunctionRuntime(function);
+    MIR_item_t item = which == "alloc" ? runtime->allocItem : runtime->mainItem;
+    return item ? Listing(item) : "no code";
+}
+
 struct ShapeCase {
     const char* name;
     const char* source;
@@ -57,6 +89,23 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
+    {"NewIntArrayOfThreeIsThirtySixClearedBytes", "class Use { static void F() { int[] a = new int[](3); } }",
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nCALL proto_pil memset r 0 36\nMOV mem0 addr\nMOV mem8 1\n"
+     "MOV mem16 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+    {"NewArrayOfAVariableCountTestsItFirst", "class Use { static void F(int n) { int[] a = new int[](n); } }",
+     "MOV r 0\nMOV r 0\nEXT32 r r\nBGE L r 0\nCALL proto_ rangecheck_fail\nLABEL\nMUL r r 4\nADD r r 24\n"
+     "CALL protopl operator new r r\nCALL proto_pil memset r 0 r\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 r\nMOV r r\nMOV r r\n"
+     "CALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+    {"ElementReadAfterTheNullAndRangeTests", "class Use { static int F(int[] a) { return a[2]; } }",
+     "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r 2\nEXT32 r r\nMOV r mem16\nUBLT L r r\nCALL proto_ rangecheck_fail\n"
+     "LABEL\nMUL r r 4\nADD r r 24\nADD r r r\nMOV r mem0\nRET r\n"},
+    {"LenIsTheCountAtSixteen", "class Use { static int F(int[] a) { return a.Len; } }",
+     "BNE L r 0\nCALL proto_ NullCheckFail\nLABEL\nMOV r mem16\nRET r\n"},
+    {"BoxOfAnIntIsTwentyEightBytes", "class Use { static object F() { return 5 as object; } }",
+     "MOV r 0\nCALL protopl operator new r 28\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 5\nRET r\n"},
+    {"StaticallyKnownTestEvaluatesNothing",
+     "class Box { }\nclass Use { static int Calls; static Box Make() { Calls++; return null; }\n"
+     "  static bool F() { return Make() is Box; } }", "RET 1\n"},
     {"EmptyWhileOfABool", "class Use { static void F(bool b) { while (b) { } } }",
      "LABEL\nBF L r\nLABEL\nJMP L\nLABEL\nRET\n"},
     {"IntLessAsCondition", "class Use { static int F(int a, int b) { if (a < b) { return 1; } return 2; } }",
@@ -84,6 +133,26 @@ const ShapeCase kShapes[] = {
      "BNES L r 0\nCALL proto_ DivisionByZeroFail\nLABEL\nBEQS L r -1\nDIVS r r r\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
     {"ConstantDivisorIsNotTested", "class Use { static int F(int a) { return a / 4; } }",
      "DIVS r r 4\nJMP L\nLABEL\nNEGS r r\nLABEL\nRET r\n"},
+    // The new array's one reference passes to the variable without a count
+    // instruction; the variable's old value and, at the return, the variable
+    // are released.
+    {"ArrayLiteralOfThreeInts", "class Use { static void F() { int[] a = [1, 2, 3]; } }",
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 36\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 3\n"
+     "MOV mem24 1\nMOV mem28 2\nMOV mem32 3\nMOV r r\nMOV r r\nCALL proto_p StructDeref r\n"
+     "CALL proto_p StructDeref r\nRET\n"},
+    {"EmptyArrayLiteral", "class Use { static void F() { int[] a = []; } }",
+     "MOV r 0\nMOV r 0\nCALL protopl operator new r 24\nMOV mem0 addr\nMOV mem8 1\nMOV mem16 0\n"
+     "MOV r r\nMOV r r\nCALL proto_p StructDeref r\nCALL proto_p StructDeref r\nRET\n"},
+    {"EmptyStringIsOneInit", "class Use { static void F() { string s = \"\"; } }",
+     "MOV r 0\nMOV r 0\nCALL protop string::Init r\nMOV r r\nMOV r r\nCALL proto_p string::CleanUp r\n"
+     "CALL proto_p string::CleanUp r\nRET\n"},
+    // The interpolation's text goes into the sum; ToString's temporary is
+    // freed at the statement's end.
+    {"TextPlusIntPlusText", "class Use { static void F(int i) { string s = \"a\" + \"${i}\" + \"b\"; } }",
+     "MOV r 0\nMOV r 0\nMOV r 0\nCALL protopp string::InitChar r addr\nCALL protopi int::ToString r r\n"
+     "CALL proto_pp string::AddAssign r r\nCALL proto_pp string::AddAssignChar r addr\nMOV r r\nMOV r r\n"
+     "CALL proto_p string::CleanUp r\nCALL proto_p string::CleanUp r\nMOV r 0\nCALL proto_p string::CleanUp r\n"
+     "RET\n"},
     {"StaticThroughTheClassBlock", "class Score { static int a; static int b; }\n"
                                    "class Use { static void F() { Score.b = 7; } }",
      "MOV r Score::__s\nMOV mem4 7\nRET\n"},
@@ -93,4 +162,35 @@ const ShapeCase kShapes[] = {
 
 TEST(EmittedCode, BodiesHaveTheirShapes) {
     for (const ShapeCase& shape : kShapes) EXPECT_EQ(EmittedCode(shape.source), shape.code) << shape.name;
+}
+
+struct SpecialCase {
+    const char* name;
+    const char* source;
+    const char* className;
+    const char* which;
+    const char* code;
+};
+
+// Constructors write the table, the count 1 and each interface table
+// before the member initialisers; one that delegates writes none of them;
+// the allocating entry passes the new object first; the destructor releases
+// weak members weakly and strong ones strongly after its body.
+const SpecialCase kSpecials[] = {
+    {"ParameterlessConstructorName", "class Actor { }", "Actor", "alloc",
+     "CALL protopl ScriptAllocateObject r 16\nCALL protopp Actor::.ctor() r r\nRET r\n"},
+    {"HeaderWordsBeforeInitialisers", "interface IA { int A(); }\ninterface IB { int B(); }\n"
+                                      "class Two : IA, IB { int v = 3; int A() { return 1; } int B() { return 2; } }",
+     "Two", "ctor", "MOV mem0 addr\nMOV mem8 1\nMOV mem16 addr\nMOV mem24 addr\nMOV mem32 3\nRET r\n"},
+    {"DelegatingConstructorWritesNoHeader", "class Del { int v; Del() : this(2) { } Del(int x) { v = x; } }", "Del",
+     "ctor", "CALL protoppi Del::.ctor(int) r r 2\nRET r\n"},
+    {"AllocatingEntryPassesTheObjectFirst", "class Pair { int a; int b; Pair(int x, int y) { a = x; b = y; } }", "Pair",
+     "alloc", "CALL protopl ScriptAllocateObject r 24\nCALL protoppii Pair::.ctor(int,int) r r r r\nRET r\n"},
+    {"DestructorReleasesWeakAndStrongMembers", "class Node { Node next; weak Node back; ~Node { } }", "Node", "dtor",
+     "MOV r mem16\nCALL proto_p StructDeref r\nMOV r mem24\nCALL proto_p StructWeakDeref r\nRET 0\n"},
+};
+
+TEST(EmittedCode, SpecialFunctionsHaveTheirShapes) {
+    for (const SpecialCase& special : kSpecials)
+        EXPECT_EQ(EmittedSpecial(special.source, special.className, special.which), special.code) << special.name;
 }

@@ -25,7 +25,10 @@ struct ToolRun {
     std::string output; // with the log's lines
 };
 
-ToolRun RunScript(const std::string& script, bool interpret) {
+// keepLeaks: the run ends in a failure that abandons frames holding
+// values; their memory is not freed (generated frames hold no C++ objects
+// to unwind), so the leak check is off for it.
+ToolRun RunScript(const std::string& script, bool interpret, bool keepLeaks = false) {
     // A name of its own: test runs of other checkouts share the directory,
     // and their process ids may be the same.
     std::string name = (std::filesystem::temp_directory_path() / "tes_orlin_run_XXXXXX.or").string();
@@ -35,8 +38,8 @@ ToolRun RunScript(const std::string& script, bool interpret) {
     const std::filesystem::path file = name;
     std::ofstream(file, std::ios::binary) << script;
     ToolRun run;
-    const std::string command =
-        std::string(TES_ORLIN_TOOL) + (interpret ? " run --interpret " : " run ") + file.string() + " 2>&1";
+    const std::string command = std::string(keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
+                                (interpret ? " run --interpret " : " run ") + file.string() + " 2>&1";
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -54,6 +57,7 @@ struct RunCase {
     // The whole output of a clean run; null when parts of it are checked.
     const char* output;
     std::vector<const char*> parts;
+    bool keepLeaks = false;
 };
 
 const RunCase kCases[] = {
@@ -192,6 +196,218 @@ const RunCase kCases[] = {
      "        Box a = new Box(); a.v = 1; Box b = new Box(); b.v = 2; a = b; a = a;\n"
      "        return total + a.v * 100; } }\n",
      0, "283\n", {}},
+    // Arrays, foreach, casts and boxes.
+    {"ArrayElementsAndLen",
+     "class Program { static int Main() {\n"
+     "    int[] a = new int[](3); a[1] = 5; a[2] += 2; float[] d = new float[](2); d[1] = 1.5;\n"
+     "    if (d[1] > 1.0) { return a[0] + a[1] * 10 + a[2] * 100 + a.Len * 1000; } return 0; } }\n",
+     0, "3250\n", {}},
+    {"ElementPastTheEndFailsTheRangeCheck",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] a = new int[](3);\n"
+     "        a[2] = 7;\n"
+     "        return a[3];\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"rangecheck fail\n", " Program::Main():5\n"}, true},
+    {"NegativeIndexFailsTheRangeCheck",
+     "class Program { static int Main() { int[] a = new int[](3); int i = -1; a[i] = 1; return 0; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
+    {"NegativeCountFailsBeforeAnyAllocation",
+     "class Program { static int Main() { int n = -1; int[] a = new int[](n); return 1; } }\n", 1, nullptr,
+     {"rangecheck fail\n", " Program::Main():1\n"}},
+    {"ElementOfANullArrayFailsTheNullCheck",
+     "class Program { static int Main() { int[] a; return a[0]; } }\n", 1, nullptr, {"nullcheck fail\n"}},
+    {"ForeachOverRanges",
+     "class Program { static int Main() { int n = 0;\n"
+     "    for i in 0...3 { n = n * 10 + i + 1; }\n"
+     "    for i in 0..<3 { n = n * 10 + i + 1; }\n"
+     "    for i in 0..>3 { n = n * 10 + i + 1; }\n"
+     "    for i in 3...1 { n = 0; }\n"
+     "    return n; } }\n",
+     0, "1234123123\n", {}},
+    {"ForeachOverArraysCopiesEachElement",
+     "class Program { static int Main() {\n"
+     "    int[] empty = new int[](0); int passes = 0; for x in empty { passes++; }\n"
+     "    int[] b = new int[](3); b[0] = 1; b[1] = 2; b[2] = 3; int sum = 0;\n"
+     "    for x in b { int y = x * 100; sum += y; }\n"
+     "    return passes * 10000 + sum + b[0]; } }\n",
+     0, "601\n", {}},
+    {"BreakAndContinueInForeach",
+     "class Program { static int Main() {\n"
+     "    int[] a = new int[](5); for i in 0..<5 { a[i] = i * i; } int n = 0;\n"
+     "    for x in a { if (x == 1) { continue; } if (x > 5) { break; } n = n * 10 + x + 1; }\n"
+     "    for i in 0...10 { if (i == 2) { break; } n = n * 10 + 9; }\n"
+     "    return n; } }\n",
+     0, "1599\n", {}},
+    {"ForeachOverANullArrayFailsBeforeAnyPass",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] a;\n"
+     "        for x in a { return 5; }\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    // MoveNext runs before every pass (four times for three elements),
+    // Current once per pass; the loop holds the collection it was given.
+    {"ForeachThroughAnEnumerator",
+     "class Walker {\n"
+     "    int i = -1; int limit;\n"
+     "    Walker(int n) { limit = n; }\n"
+     "    bool MoveNext() { Program.moves++; i++; return i < limit; }\n"
+     "    int Current { get { Program.reads++; return i * 10; } }\n"
+     "}\n"
+     "class Bag { int size = 3; Walker GetEnumerator() { return new Walker(size); } }\n"
+     "class Program { static int moves; static int reads;\n"
+     "    static int Main() { Bag b = new Bag(); int n = 0; for x in b { n = n + x; b = null; }\n"
+     "        return n * 10000 + moves * 100 + reads; } }\n",
+     0, "300403\n", {}},
+    {"AStaticGetEnumeratorEvaluatesNoCollection",
+     "class Walker { int i = -1; bool MoveNext() { i++; return i < 2; } int Current { get { return i; } } }\n"
+     "class Bag { static Walker GetEnumerator() { Program.made++; return new Walker(); } }\n"
+     "class Program { static int made;\n"
+     "    static int Main() { int n = 0; for x in Bag { n = n * 10 + x + 1; } return n * 10 + made; } }\n",
+     0, "121\n", {}},
+    {"ForeachOverANullEnumerableFailsBeforeAnyPass",
+     "class Walker { bool MoveNext() { return false; } int Current { get { return 0; } } }\n"
+     "class Bag { Walker GetEnumerator() { return new Walker(); } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Bag b;\n"
+     "        for x in b { return 5; }\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
+    // An indexer of a class name takes no receiver; an object's indexer is
+    // called on the null-tested object, and its object result is counted.
+    {"IndexersOfObjectsAndOfClassNames",
+     "class Box { int v; }\n"
+     "class Shelf { Box a = new Box(); Box Index(int i) { a.v = i; return a; } }\n"
+     "class Table { static int Index(int i) { return i + 100; } }\n"
+     "class Program { static int Main() {\n"
+     "    Shelf s = new Shelf(); Box b = s[7]; return b.v * 1000 + s[2].v * 100 + Table[3] - 100; } }\n",
+     0, "7203\n", {}},
+    {"IndexerOfNullFailsTheNullCheck",
+     "class Shelf { int Index(int i) { return i; } }\n"
+     "class Program { static int Main() { Shelf s; return s[1]; } }\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():2\n"}},
+    {"ForeachThroughLenAndIndex",
+     "class Squares { int count = 4; int Len() { return count; } virtual int Index(int i) { return i * i; } }\n"
+     "class Program { static int Main() {\n"
+     "    Squares s = new Squares(); int n = 0;\n"
+     "    for x in s { if (x == 1) { continue; } n = n * 10 + x; s = null; }\n"
+     "    return n; } }\n",
+     0, "49\n", {}},
+    {"SlicesByRanges",
+     "class Program { static int Main() {\n"
+     "    int[] a = new int[](10); for i in 0..<10 { a[i] = i; }\n"
+     "    int[] s = a[2...5]; int[] t = a[-3...-1]; int[] u = a[1..<1]; int total = u.Len;\n"
+     "    for x in s { total = total * 10 + x; }\n"
+     "    for x in t { total = total * 10 + x; }\n"
+     "    return total; } }\n",
+     0, "2345678\n", {}},
+    {"ASliceEndingPastTheArrayFails",
+     "class Program { static int Main() { int[] a = new int[](3); int[] s = a[1...5]; return 0; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
+    // The struct's size is known only after the array type was named: the
+    // elements must still not overlap (the sanitizers catch a write past
+    // the block).
+    {"MembersOfStructElements",
+     "struct P { int x; int y; bool on; }\n"
+     "class Program { static int Main() {\n"
+     "    P[] ps = new P[](3); ps[1].x = 5; ps[2].y = 7; ps[2].on = true; ps[1].x += 1;\n"
+     "    int r = ps[1].x * 10 + ps[2].y + ps.Len * 100 + ps[0].x; if (ps[2].on) { r += 1000; } return r; } }\n",
+     0, "1367\n", {}},
+    // Each string element is a text of its own: made empty, replaced,
+    // copied into a slice and freed once (the sanitizers check the last).
+    {"StringArraysHoldTextsOfTheirOwn",
+     "class Program { static int Main() {\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; names[2] = names[1] + \"s\";\n"
+     "    string[] part = names[0...1]; part[1] = \"x\";\n"
+     "    return part.Len * 1000 + part[0].Len() * 100 + names[1].Len() * 10 + names[2].Len(); } }\n",
+     0, "2145\n", {}},
+    {"ForeachOverStringsWalksCopies",
+     "class Program { static int Main() {\n"
+     "    string[] names = new string[](3); names[0] = \"a\"; names[1] = \"door\"; int total = 0;\n"
+     "    for s in names { total = total * 10 + s.Len(); s += \"zz\"; }\n"
+     "    return total * 10 + names[0].Len(); } }\n",
+     0, "1401\n", {}},
+    {"ObjectsInArraysAreCounted",
+     "class Box { int v; }\n"
+     "class Program { static int Main() {\n"
+     "    Box[] boxes = new Box[](3); boxes[0] = new Box(); boxes[0].v = 1;\n"
+     "    Box b = new Box(); b.v = 20; boxes[1] = b; boxes[2] = b; boxes[1] = null; b = null;\n"
+     "    int total = 0; for x in boxes { if (x != null) { total += x.v; } }\n"
+     "    return total; } }\n",
+     0, "21\n", {}},
+    {"BoxesAndTheirTests",
+     "class Program { static int Main() {\n"
+     "    object o = 5 as object; int i = o as int; int n = 0;\n"
+     "    if (o is int) { n += 1; } if (o is double) { n += 10; } if (o is int w) { n += w * 100; }\n"
+     "    return i * 10000 + n; } }\n",
+     0, "50501\n", {}},
+    // Bool and char values come back out of their boxes with the record
+    // check, like ints.
+    {"BoolAndCharBoxes",
+     "class Program { static int Main() {\n"
+     "    object b = true as object; object c = 'z' as object;\n"
+     "    bool back = b as bool; char ch = c as char; int code = ch; int r = 0;\n"
+     "    if (back) { r += 1; } if (code == 122) { r += 10; }\n"
+     "    if (b is int) { r += 10000; } if (b is bool t) { if (t) { r += 100; } }\n"
+     "    return r; } }\n",
+     0, "111\n", {}},
+    {"APatternTestEvaluatesItsOperandOnce",
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static object Next() { calls++; return 5 as object; }\n"
+     "    static int Main() { int r = 0; if (Next() is int w) { r = w; } return r * 10 + calls; }\n"
+     "}\n",
+     0, "51\n", {}},
+    {"UnboxingToAnotherTypeFailsTheNullCheck",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        object o = 5 as object;\n"
+     "        double back = o as double;\n"
+     "        return 1;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}, true},
+    {"ClassCastsAndTypeTests",
+     "class Animal { int legs; }\n"
+     "class Dog : Animal { int barks; }\n"
+     "class Cat : Animal { int lives; }\n"
+     "class Program { static int Main() {\n"
+     "    Animal a = new Dog(); int n = 0;\n"
+     "    if (a is Dog) { n += 1; } if (a is Cat) { n += 10; }\n"
+     "    Cat c = a as Cat; if (c == null) { n += 100; }\n"
+     "    Dog d = a as Dog; d.barks = 3; if (a is Dog e) { n += e.barks * 1000; }\n"
+     "    return n; } }\n",
+     0, "3101\n", {}},
+    // Each interface slot's entry moves the receiver from the interface
+    // pointer back to the object, so the methods read their own fields.
+    {"InterfaceCallsReachTheObjectsStart",
+     "interface IArea { int Area(); }\n"
+     "interface IName { int Code(int k); }\n"
+     "class Box : IArea, IName { int w; int h; virtual int Area() { return w * h; } int Code(int k) { return w * 100 + k; } }\n"
+     "class Tall : Box { int extra; override int Area() { return w * h + extra; } }\n"
+     "class Program { static int Main() {\n"
+     "    Tall t = new Tall(); t.w = 3; t.h = 4; t.extra = 5; IArea a = t; IName n = t;\n"
+     "    return a.Area() * 10000 + n.Code(7); } }\n",
+     0, "170307\n", {}},
+    {"InterfaceViewsOfAnObject",
+     "interface IArea { int Area(); }\n"
+     "interface IName { int Code(); }\n"
+     "class Box : IArea, IName { int w; int h; int Area() { return w * h; } int Code() { return 7; } }\n"
+     "class Program { static int Main() {\n"
+     "    Box b = new Box(); b.w = 3; IName n = b; IArea a = b as IArea; b = null; int r = 0;\n"
+     "    if (a is Box) { r += 1; } IArea other = n as IArea; if (other != null) { r += 10; }\n"
+     "    Box back = n as Box; if (back != null) { r += back.w * 100; }\n"
+     "    IArea none = null; if (none is Box) { r += 1000; }\n"
+     "    return r; } }\n",
+     0, "311\n", {}},
     {"FieldOfNullFailsTheNullCheck",
      "class Box { int v; }\n"
      "class Program {\n"
@@ -201,15 +417,387 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"nullcheck fail\n", " Program::Main():5\n"}},
-    {"ObjectsOfClassesWithConstructorsAreRefused",
-     "class Box { int v; Box() { v = 1; } }\n"
-     "class Program { static int Main() { Box b = new Box(); return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support objects of this class yet\n"}},
-    {"WeakObjectVariablesAreRefused",
+    {"NamedInitialValuesAreAssignedInOrder",
+     "class Point { int x; int y; }\n"
+     "class Program { static int Main() { Point p = new Point() { y = 4, x = 3 }; return p.x * 10 + p.y; } }\n",
+     0, "34\n", {}},
+    {"ObjectsPassedReturnedAndHeldInFields",
+     "class Box {\n"
+     "    int v;\n"
+     "    Box next;\n"
+     "    Box(int x) { v = x; }\n"
+     "    int Get() { return v; }\n"
+     "    void Set(int x) { v = x; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static Box Make(int k) { Box b = new Box(k); return b; }\n"
+     "    static int Sum(Box a, Box b) { return a.v + b.v; }\n"
+     "    static int Main() {\n"
+     "        Box a = new Box(3);\n"
+     "        a.Set(a.Get() + 4);\n"
+     "        a.next = Make(10);\n"
+     "        a.next.next = new Box(100);\n"
+     "        a.next = a.next;\n"
+     "        return a.v + a.next.Get() + a.next.next.v + Make(1000).Get() + Sum(new Box(1), a) * 10000;\n"
+     "    }\n"
+     "}\n",
+     0, "81117\n", {}},
+    // Header words before member initialisers, base and delegating
+    // constructors, the destructor's body before its members' and its base's
+    // releases, a virtual method called from a base method.
+    {"ConstructorsDestructorsAndVirtualCalls",
+     "class Base {\n"
+     "    int a = 5;\n"
+     "    Base(int x) { a = a + x; }\n"
+     "    virtual int Kind() { return 1; }\n"
+     "    int Twice() { return Kind() * 2; }\n"
+     "    ~Base { Program.log = Program.log * 10 + 1; }\n"
+     "}\n"
+     "class Derived : Base {\n"
+     "    int b;\n"
+     "    Base other = new Base(0);\n"
+     "    Derived(int x) : Base(x * 10) { b = x; }\n"
+     "    Derived() : this(7) { b = b + 1; }\n"
+     "    override int Kind() { return 3; }\n"
+     "    ~Derived { Program.log = Program.log * 10 + 2; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int log;\n"
+     "    static int Main() {\n"
+     "        Base p = new Derived();\n"
+     "        int k = p.Kind() + p.Twice() * 10;\n"
+     "        Derived d = new Derived(2);\n"
+     "        if (p.a != 75 || d.a + d.b * 100 + d.other.a * 1000 != 5225) { return -1; }\n"
+     "        p = null;\n"
+     "        d = null;\n"
+     "        return log * 100 + k;\n"
+     "    }\n"
+     "}\n",
+     0, "21121163\n", {}},
+    {"WeakReferencesReadNullOnceTheObjectIsGone",
+     "class Box { int v; weak Box back; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box b = new Box();\n"
+     "        b.v = 4;\n"
+     "        weak Box w = b;\n"
+     "        b.back = b;\n"
+     "        int before = w == null ? 0 : w.v + b.back.v;\n"
+     "        b = null;\n"
+     "        int after = w == null ? 1 : 2;\n"
+     "        weak Box x = new Box();\n"
+     "        int fresh = x == null ? 1 : 2;\n"
+     "        return before * 100 + after * 10 + fresh;\n"
+     "    }\n"
+     "}\n",
+     0, "811\n", {}},
+    {"EarlyReturnReleasesEachObjectOnce",
+     "class Counted { ~Counted { Program.gone++; } }\n"
+     "class Program {\n"
+     "    static int gone;\n"
+     "    static int Pick(int k) {\n"
+     "        Counted a = new Counted();\n"
+     "        if (k > 0) { Counted b = new Counted(); return 1; }\n"
+     "        for (int i = 0; i < 3; i++) { Counted c = new Counted(); if (i == k + 1) { break; } }\n"
+     "        return 2;\n"
+     "    }\n"
+     "    static int Touch(Counted c) { return gone; }\n"
+     "    static int Main() { int r = Pick(1) + Pick(0) + Touch(new Counted()); return r * 100 + gone; }\n"
+     "}\n",
+     0, "806\n", {}},
+    // A register variable passed by reference is spilled and reloaded; a
+    // member's address is passed as it is; the callee's replacement of an
+    // object releases the old one (the sanitizers fail the run on a leak).
+    {"ByReferenceArgumentsAreWrittenBack",
+     "class Box { int w; Box(int a) { w = a; } }\n"
+     "class Holder { Box b; int n; }\n"
+     "class Program {\n"
+     "    static void Bump(ref int x, ref Box b) { x++; x = x * 2; b = new Box(x); }\n"
+     "    static int Main() {\n"
+     "        int n = 3;\n"
+     "        Box b = new Box(1);\n"
+     "        Bump(ref n, ref b);\n"
+     "        Holder h = new Holder();\n"
+     "        h.n = 1;\n"
+     "        Bump(ref h.n, ref h.b);\n"
+     "        Bump(ref h.n, ref h.b);\n"
+     "        return n * 10000 + b.w * 100 + h.b.w;\n"
+     "    }\n"
+     "}\n",
+     0, "80810\n", {}},
+    // Class references converted to interfaces point at the interface's
+    // table: calls through it reach the class's method with the object, and
+    // counts through it reach the object's start.
+    {"InterfaceCallsAndConversions",
+     "interface IArea { int Area(); }\n"
+     "interface IName { string Name(); }\n"
+     "class Box : IArea {\n"
+     "    int w; int h;\n"
+     "    Box(int a, int b) { w = a; h = b; }\n"
+     "    virtual int Area() { return w * h; }\n"
+     "}\n"
+     "class Tall : Box, IName {\n"
+     "    int extra;\n"
+     "    Tall() : Box(2, 3) { extra = 4; }\n"
+     "    override int Area() { return w * h + extra; }\n"
+     "    string Name() { return \"tall${extra}\"; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static IArea AsArea(Box b) { return b; }\n"
+     "    static int Sum(IArea a) { return a.Area(); }\n"
+     "    static int Main() {\n"
+     "        Tall t = new Tall();\n"
+     "        IArea a = t;\n"
+     "        IName n = t;\n"
+     "        t = null;\n"
+     "        Print(n.Name());\n"
+     "        IArea none;\n"
+     "        if (none != null) { return -1; }\n"
+     "        return a.Area() * 10000 + Sum(new Box(3, 3)) * 100 + AsArea(new Box(1, 7)).Area();\n"
+     "    }\n"
+     "}\n",
+     0, "tall4\n100907\n", {}},
+    {"CoalesceEvaluatesItsRightSideOnlyForNull",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int made;\n"
+     "    static Box Make() { made++; return new Box(9); }\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        Box some = new Box(2);\n"
+     "        Box a = some ?? Make();\n"
+     "        Box b = none ?? Make();\n"
+     "        return a.v * 100 + b.v * 10 + made + (none ?? new Box(1000)).v;\n"
+     "    }\n"
+     "}\n",
+     0, "1291\n", {}},
+    // Automatic and written accessors, static ones, a string and an object
+    // result, and a virtual getter overridden in a derived class.
+    {"PropertiesGoThroughTheirAccessors",
+     "class Shape {\n"
+     "    int w;\n"
+     "    int Size { get; set; }\n"
+     "    int Double { get { return w * 2; } set { w = newValue / 2; } }\n"
+     "    string Label { get { return \"s${w}\"; } }\n"
+     "    Shape Self { get { return this; } }\n"
+     "    static int Count { get; set; }\n"
+     "    virtual int Sides { get { return 0; } }\n"
+     "}\n"
+     "class Square : Shape { override int Sides { get { return 4; } } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Shape s = new Square();\n"
+     "        s.Size = 7;\n"
+     "        s.Double = 10;\n"
+     "        Shape.Count = 3;\n"
+     "        Shape.Count = Shape.Count + 1;\n"
+     "        Print(s.Label);\n"
+     "        return s.Size * 10000 + s.Double * 100 + s.Self.w * 10 + Shape.Count + s.Sides * 100000;\n"
+     "    }\n"
+     "}\n",
+     0, "s5\n471054\n", {}},
+    // Each test of a loop releases the object its condition made, on the
+    // way into the body and on the way out.
+    {"LoopConditionsReleaseTheirTemporaries",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static Box Next() { calls++; return new Box(calls); }\n"
+     "    static int Main() {\n"
+     "        int n = 0;\n"
+     "        while (Next().v < 5) { n++; if (n == 10) { break; } }\n"
+     "        for (int i = 0; Next().v < 8; i++) { if (i == 1) { continue; } n += 10; }\n"
+     "        do { n += 100; } while (Next().v < 10);\n"
+     "        return n * 100 + calls;\n"
+     "    }\n"
+     "}\n",
+     0, "21410\n", {}},
+    // Literals of ints, floats, strings and objects (each element held as
+    // its place holds it, all freed with the array), an empty one.
+    {"ArrayLiterals",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int[] a = [1, 2, 3];\n"
+     "        int[] e = [];\n"
+     "        string[] s = [\"ab\", \"c${a[1]}\"];\n"
+     "        Box[] b = [new Box(5), null, new Box(7)];\n"
+     "        float[] f = [1.0, 2.5];\n"
+     "        return a[0] * 1000 + a[2] * 100 + b[2].v + e.Len * 10 + s.Len * 10000 + (f[1] > 2.0 ? 100000 : 0);\n"
+     "    }\n"
+     "}\n",
+     0, "121307\n", {}},
+    {"IndexPastALiteralsEndFailsTheRangeTest",
+     "class Program {\n"
+     "    static int At(int i) { int[] a = [1, 2, 3]; return a[i]; }\n"
+     "    static int Main() {\n"
+     "        Print(\"${At(2)}\");\n"
+     "        return At(3);\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"3\n", "rangecheck fail\n", " Program::At(int):2\n Program::Main():5\n"}, true},
+    {"NegativeIndexFailsTheRangeTest",
+     "class Program { static int Main() { int[] a = [1, 2, 3]; int i = -1; return a[i]; } }\n", 1, nullptr,
+     {"rangecheck fail\n"}, true},
+    // A closure holds its captured values (an object with a reference of
+    // its own, kept after the local lets go) and is called through its
+    // table's "Call" with itself first; a literal without captures too.
+    {"ClosuresCarryTheirCapturedValues",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Apply(Func<int, int> f, int x) { return f(x); }\n"
+     "    static Func<int, int> Adder(int k) { return [k] (int x) => x + k; }\n"
+     "    static int Main() {\n"
+     "        int k = 10;\n"
+     "        Box b = new Box(5);\n"
+     "        Func<int, int> add = [k, b] x => x + k + b.v;\n"
+     "        Func<int, int> twice = x => x * 2;\n"
+     "        Print(\"${add(1)}\");\n"
+     "        b = null;\n"
+     "        return Apply(add, 100) * 1000 + Apply(twice, 21) + Adder(3)(4) * 100000;\n"
+     "    }\n"
+     "}\n",
+     0, "16\n815042\n", {}},
+    {"CallOfANullFunctionValueFailsTheNullCheck",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Func<int, int> none;\n"
+     "        return none(1);\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():4\n"}},
+    // Exactly the matching clause runs; break leaves the switch, continue
+    // restarts the loop, each releasing the switched text once.
+    {"StringSwitchRunsTheMatchingClause",
+     "class Program {\n"
+     "    static int Kind(string s) { switch (s) { case \"a\", \"b\": return 1; case \"c\": return 3; default: return 9; } return 0; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        for (int i = 0; i < 3; i++) {\n"
+     "            switch (\"x${i}\") { case \"x0\": continue; case \"x1\": total += 1000; break; default: total += 100; }\n"
+     "            total += 10;\n"
+     "        }\n"
+     "        return Kind(\"a\") + Kind(\"b\") * 10 + Kind(\"c\") * 100 + Kind(\"zz\") * 1000 + total * 10000;\n"
+     "    }\n"
+     "}\n",
+     0, "11209311\n", {}},
+    // 70,000 strong references to one object, beyond a 16-bit count: the
+    // object lives until the last goes.
+    {"SeventyThousandReferencesToOneObject",
+     "class Box { int v; ~Box { Program.gone++; } }\n"
+     "class Program {\n"
+     "    static int gone;\n"
+     "    static int Spread(Box b) {\n"
+     "        Box[] list = new Box[](70000);\n"
+     "        for (int i = 0; i < 70000; i++) { list[i] = b; }\n"
+     "        int s = 0;\n"
+     "        for (int i = 0; i < 70000; i += 9999) { s += list[i].v; }\n"
+     "        return s;\n"
+     "    }\n"
+     "    static int Main() {\n"
+     "        Box b = new Box();\n"
+     "        b.v = 7;\n"
+     "        int s = Spread(b);\n"
+     "        int before = gone;\n"
+     "        b = null;\n"
+     "        return s * 100 + before * 10 + gone;\n"
+     "    }\n"
+     "}\n",
+     0, "5601\n", {}},
+    // Static objects and texts are released when the script is done, also
+    // after a failure (the sanitizers fail the run on a leak).
+    {"StaticObjectsAndStringsAreReleasedAtTheEnd",
+     "class Box { int v; Box(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static Box shared = new Box(4);\n"
+     "    static string name = \"n\";\n"
+     "    static int Main() { shared = new Box(5); name = name + \"ame\"; Print(name); return shared.v; }\n"
+     "}\n",
+     0, "name\n5\n", {}},
+    {"StaticObjectsAreReleasedAfterAFailure",
      "class Box { int v; }\n"
-     "class Program { static int Main() { Box b = new Box(); weak Box w = b; return 1; } }\n",
-     1, nullptr, {"Program::Main():2: code generation does not support weak and unowned variables yet\n"}},
-    {"RefusedConstructIsNamed", "class Program { static int Main() { string s = \"x\"; return 1; } }\n", 1, nullptr,
+     "class Program {\n"
+     "    static Box shared = new Box();\n"
+     "    static int Zero() { return 0; }\n"
+     "    static int Main() { return shared.v / Zero(); }\n"
+     "}\n",
+     1, nullptr, {"fail: division by zero\n"}},
+    // x.P op= v and x.P++ read through the getter and write through the
+    // setter, the receiver evaluated once.
+    {"PropertiesUpdatedInPlace",
+     "class Shape { int Size { get; set; } static int Count { get; set; } }\n"
+     "class Program {\n"
+     "    static int calls;\n"
+     "    static Shape Make() { calls++; return new Shape(); }\n"
+     "    static int Main() {\n"
+     "        Shape s = new Shape();\n"
+     "        s.Size = 7;\n"
+     "        s.Size += 5;\n"
+     "        s.Size++;\n"
+     "        Shape.Count = 3;\n"
+     "        Shape.Count *= 4;\n"
+     "        Shape.Count--;\n"
+     "        Make().Size += 1;\n"
+     "        return s.Size * 1000 + Shape.Count * 10 + calls;\n"
+     "    }\n"
+     "}\n",
+     0, "13111\n", {}},
+    {"MethodOnNullFailsBeforeItsArguments",
+     "class Box { int v; void Set(int x) { v = x; } }\n"
+     "class Program {\n"
+     "    static int Zero() { return 0; }\n"
+     "    static int Main() {\n"
+     "        Box none;\n"
+     "        none.Set(1 / Zero());\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"nullcheck fail\n", " Program::Main():6\n"}},
+    // Literals with interpolations, sums, appends, the string methods,
+    // strings held in members, passed, returned through the hidden result
+    // and chosen by a conditional; every text is freed once (the sanitizers
+    // fail the run on a leak or a second free).
+    {"StringsArePrintedBeforeTheResult",
+     "class Named {\n"
+     "    string name = \"box\";\n"
+     "    Named(string n) { name = name + \":\" + n; }\n"
+     "    string Describe() { return \"I am \" + name; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static string Twice(string s) { return s + s; }\n"
+     "    static int Main() {\n"
+     "        string e = \"\";\n"
+     "        string s = \"ab\";\n"
+     "        s += \"cd\";\n"
+     "        int five = 5;\n"
+     "        s = \"${s}${five}x\";\n"
+     "        Print(s);\n"
+     "        float f = 1.5;\n"
+     "        Print(\"n=${s.Len()} f=${f} b=${true} l=${e.Len()}\");\n"
+     "        Named n = new Named(\"k\");\n"
+     "        Print(n.Describe());\n"
+     "        string t = Twice(\"yo\");\n"
+     "        if (t == \"yoyo\" && !(t == s)) { Print(\"same\"); }\n"
+     "        Print(s.Substring(1, 3));\n"
+     "        Print(e + \"${t.IndexOf(\"oy\")}\");\n"
+     "        Print(five > 2 ? t : s);\n"
+     "        t += t;\n"
+     "        Print(t + \"|\");\n"
+     "        return s.Len();\n"
+     "    }\n"
+     "}\n",
+     0, "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n", {}},
+    {"SubstringOutsideTheTextFailsTheRangeTest",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        string s = \"abc\";\n"
+     "        Print(s);\n"
+     "        Print(s.Substring(4, 1));\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     1, nullptr, {"abc\n", "rangecheck fail\n", " Program::Main():5\n"}, true},
+    {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
 };
@@ -242,12 +830,12 @@ std::vector<std::string> LinesBesideTrace(const std::string& output, int& traces
 TEST(OrlinRun, ScriptsGiveTheirResults) {
     for (const RunCase& entry : kCases) {
         SCOPED_TRACE(entry.name);
-        const ToolRun run = RunScript(entry.script, true);
+        const ToolRun run = RunScript(entry.script, true, entry.keepLeaks);
         EXPECT_EQ(run.status, entry.status) << run.output;
         if (entry.output) EXPECT_EQ(run.output, entry.output);
         for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
         if (Interpreting()) continue;
-        const ToolRun native = RunScript(entry.script, false);
+        const ToolRun native = RunScript(entry.script, false, entry.keepLeaks);
         EXPECT_EQ(native.status, run.status) << native.output;
         int interpretedTraces = 0, nativeTraces = 0;
         EXPECT_EQ(LinesBesideTrace(native.output, nativeTraces), LinesBesideTrace(run.output, interpretedTraces))

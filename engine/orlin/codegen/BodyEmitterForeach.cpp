@@ -1,0 +1,224 @@
+// Foreach loops: a counted loop over a range, a walk over the elements of
+// an array whose count is read once, before the first pass, the enumerator
+// protocol (GetEnumerator, MoveNext, Current), and a counted loop through a
+// class's Len and Index. Break leaves the loop, continue
+// goes to the step.
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/StatementNodes.h"
+#include "orlin/codegen/BodyEmitterHost.h"
+#include "orlin/runtime/ScriptArray.h"
+
+#include <vector>
+
+namespace {
+
+
+
+bool Body(TBodyHost& host, ForeachNode* node, MIR_label_t next, MIR_label_t exit) {
+    host.PushLoop(node, next, exit);
+    const bool done = host.Statement(node->body);
+    host.PopLoop();
+    return done;
+}
+
+// The bounds are read once; "..<" and "..>" leave the end out.
+bool RangeLoop(TBodyHost& host, ForeachNode* node, RangeNode* range) {
+    EmitContext& c = host.Context();
+    if (!range->from || !range->to) return host.Refuse(node, "foreach over an open range");
+    MIR_op_t from, to;
+    if (!host.Value(range->from, from) || !host.Value(range->to, to)) return false;
+    const MIR_op_t index = c.Reg(host.ValueRegister(kTypeInt));
+    const MIR_op_t upper = c.Reg(host.ValueRegister(kTypeInt));
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {upper, to});
+    if (range->mode != 0) AppendInsn(c, MIR_SUBS, {upper, upper, IntOp(c, 1)});
+    AppendInsn(c, MIR_MOV, {index, from});
+    AppendInsn(c, MIR_BGTS, {LabelOp(c, exit), index, upper});
+    c.Append(top);
+    host.BindLocal(node, index.u.reg);
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADDS, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLES, {LabelOp(c, top), index, upper});
+    c.Append(exit);
+    return true;
+}
+
+// The array is held by a reference of the loop's own for the walk, so the
+// body may drop or replace the variable that named it; each element is a
+// copy (a reference element gains its own reference).
+bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    ClassDef* arrayClass = node->collection->GetType()->classDef;
+    const bpType& element = arrayClass->elementType;
+    const bool reference = IsReferenceKind(element.kind);
+    const bool text = element.kind == kTypeString;
+    if (!reference && !text && !IsScalarKindOf(element.kind))
+        return host.Refuse(node, "foreach over elements of this type");
+    MIR_op_t array;
+    bool owned;
+    if (!host.ObjectValue(node->collection, array, owned)) return false;
+    host.Hold(array, owned);
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    AppendInsn(c, MIR_MOV, {held, array});
+    host.NullCheck(held);
+    const MIR_op_t index = c.ScratchRegister(), upper = c.ScratchRegister(), address = c.ScratchRegister();
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {index, IntOp(c, 0)});
+    c.EmitLoad(kTypeLong, held.u.reg, kArrayLengthOffset, upper);
+    AppendInsn(c, MIR_BGE, {LabelOp(c, exit), index, upper});
+    c.Append(top);
+    AppendInsn(c, MIR_MUL, {address, index, IntOp(c, ArrayElementSize(arrayClass))});
+    AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
+    AppendInsn(c, MIR_ADD, {address, address, held});
+    const MIR_reg_t variable =
+        reference ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(element.kind);
+    host.BindLocal(node, variable);
+    if (text) {
+        // The variable holds a copy; the previous pass's copy goes.
+        const MIR_op_t element = c.ScratchRegister();
+        c.EmitLoad(kTypeClass, address.u.reg, 0, element);
+        const MIR_op_t copy = host.CopyString(element);
+        const MIR_op_t old = c.ScratchRegister();
+        AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
+        AppendInsn(c, MIR_MOV, {c.Reg(variable), copy});
+        host.FreeString(old);
+    } else if (reference) {
+        Place place;
+        place.kind = element.kind;
+        place.reg = variable;
+        const MIR_op_t value = c.ScratchRegister();
+        c.EmitLoad(element.kind, address.u.reg, 0, value);
+        StoreReference(host, place, value, false);
+    } else {
+        c.EmitLoad(element.kind, address.u.reg, 0, c.Reg(variable));
+    }
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADD, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLT, {LabelOp(c, top), index, upper});
+    c.Append(exit);
+    host.Release(held);
+    AppendInsn(c, MIR_MOV, {held, IntOp(c, 0)});
+    return true;
+}
+
+// Len is called once, before the first pass; each pass's element comes
+// from Index.
+bool IndexLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    FunctionDef* length = MemberFunction(node->lenMember);
+    FunctionDef* index = MemberFunction(node->indexMember);
+    if (!length || !index || node->collection->GetType()->kind != kTypeClass)
+        return host.Refuse(node, "foreach over this collection");
+    MIR_op_t collection;
+    bool owned;
+    if (!host.ObjectValue(node->collection, collection, owned)) return false;
+    host.Hold(collection, owned);
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    AppendInsn(c, MIR_MOV, {held, collection});
+    host.NullCheck(held);
+    MIR_op_t upper;
+    if (!CallMember(host, node, length, &held, {}, upper)) return false;
+    const MIR_op_t counter = c.ScratchRegister();
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_MOV, {counter, IntOp(c, 0)});
+    AppendInsn(c, MIR_BGES, {LabelOp(c, exit), counter, upper});
+    c.Append(top);
+    MIR_op_t element;
+    if (!CallMember(host, node, index, &held, {counter}, element)) return false;
+    const uint8_t kind = index->type.args.back().kind;
+    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
+    host.BindLocal(node, variable);
+    if (IsReferenceKind(kind)) {
+        Place place;
+        place.kind = kind;
+        place.reg = variable;
+        StoreReference(host, place, element, true);
+    } else {
+        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
+                   {c.Reg(variable), element});
+    }
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADD, {counter, counter, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLTS, {LabelOp(c, top), counter, upper});
+    c.Append(exit);
+    host.Release(held);
+    AppendInsn(c, MIR_MOV, {held, IntOp(c, 0)});
+    return true;
+}
+
+// MoveNext before every pass, the first included; Current once per pass
+// after it answered true. The collection and the enumerator are held for
+// the whole loop.
+bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    FunctionDef* getEnumerator = MemberFunction(node->getEnumeratorMember);
+    FunctionDef* moveNext = MemberFunction(node->moveNextMember);
+    FunctionDef* current = MemberFunction(node->currentMember);
+    if (!getEnumerator || !moveNext || !current) return host.Refuse(node, "foreach over this enumerator");
+    const MIR_op_t held = c.Reg(host.ObjectLocal());
+    // A static GetEnumerator (the collection names a class) evaluates no
+    // collection.
+    if (!getEnumerator->isStatic) {
+        MIR_op_t collection;
+        bool owned;
+        if (!host.ObjectValue(node->collection, collection, owned)) return false;
+        host.Hold(collection, owned);
+        AppendInsn(c, MIR_MOV, {held, collection});
+        host.NullCheck(held);
+    }
+    MIR_op_t made;
+    if (!CallMember(host, node, getEnumerator, &held, {}, made)) return false;
+    const MIR_op_t enumerator = c.Reg(host.ObjectLocal());
+    host.Hold(made, true);
+    AppendInsn(c, MIR_MOV, {enumerator, made});
+    host.NullCheck(enumerator);
+    MIR_label_t next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    c.Append(next);
+    MIR_op_t more;
+    if (!CallMember(host, node, moveNext, &enumerator, {}, more)) return false;
+    AppendInsn(c, MIR_BF, {LabelOp(c, exit), more});
+    MIR_op_t element;
+    if (!CallMember(host, node, current, &enumerator, {}, element)) return false;
+    const uint8_t kind = current->type.args.back().kind;
+    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
+    host.BindLocal(node, variable);
+    if (IsReferenceKind(kind)) {
+        Place place;
+        place.kind = kind;
+        place.reg = variable;
+        StoreReference(host, place, element, true);
+    } else {
+        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
+                   {c.Reg(variable), element});
+    }
+    if (!Body(host, node, next, exit)) return false;
+    AppendInsn(c, MIR_JMP, {LabelOp(c, next)});
+    c.Append(exit);
+    for (const MIR_op_t& kept : {enumerator, held}) {
+        host.Release(kept);
+        AppendInsn(c, MIR_MOV, {kept, IntOp(c, 0)});
+    }
+    return true;
+}
+
+} // namespace
+
+bool EmitForeach(TBodyHost& host, ForeachNode* node) {
+    const bpType* type = node->collection ? node->collection->GetType() : nullptr;
+    if (type && type->kind == kTypeRange && node->collection->tag == kTagRangeNode)
+        return RangeLoop(host, node, static_cast<RangeNode*>(node->collection));
+    if (node->getEnumeratorMember && type && (type->kind == kTypeClass || type->kind == kTypeClassValue))
+        return EnumeratorLoop(host, node);
+    if (type && type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)
+        return ArrayLoop(host, node);
+    if (type && type->kind == kTypeClass && !node->getEnumeratorMember && node->lenMember && node->indexMember)
+        return IndexLoop(host, node);
+    return host.Refuse(node, "foreach over this collection");
+}

@@ -1,0 +1,99 @@
+#include "orlin/codegen/ScriptStrings.h"
+
+#include "orlin/runtime/ScriptArray.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unordered_set>
+
+namespace {
+
+const std::string& TextOf(const std::string* text) {
+    static const std::string empty;
+    return text != nullptr ? *text : empty;
+}
+
+std::string FormatNumber(const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+} // namespace
+
+std::string* ScriptStringInit() { return new std::string(); }
+
+std::string* ScriptStringInitChar(const char* text) { return new std::string(text != nullptr ? text : ""); }
+
+std::string* ScriptStringCopy(const std::string* text) { return new std::string(TextOf(text)); }
+
+std::string* ScriptStringEnsure(std::string* text) { return text != nullptr ? text : new std::string(); }
+
+void ScriptStringAddAssign(std::string* text, const std::string* more) {
+    if (text == nullptr) return;
+    if (text == more) text->append(std::string(*more));
+    else text->append(TextOf(more));
+}
+
+void ScriptStringAddAssignChar(std::string* text, const char* more) {
+    if (text != nullptr && more != nullptr) text->append(more);
+}
+
+void ScriptStringCleanUp(std::string* text) { delete text; }
+
+int32_t ScriptStringLen(const std::string* text) { return static_cast<int32_t>(TextOf(text).size()); }
+
+int32_t ScriptStringEq(const std::string* a, const std::string* b) { return TextOf(a) == TextOf(b) ? 1 : 0; }
+
+int32_t ScriptStringEqChar(const std::string* a, const char* b) { return TextOf(a) == (b != nullptr ? b : "") ? 1 : 0; }
+
+int32_t ScriptStringIndexOf(const std::string* text, const std::string* part) {
+    const size_t at = TextOf(text).find(TextOf(part));
+    return at == std::string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+std::string* ScriptStringSubstring(const std::string* text, int32_t start, int32_t count) {
+    const std::string& whole = TextOf(text);
+    if (start < 0 || static_cast<size_t>(start) > whole.size() || count < 0) return nullptr;
+    return new std::string(whole.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
+}
+
+std::string* ScriptIntToString(int32_t value) { return new std::string(std::to_string(value)); }
+std::string* ScriptLongToString(int64_t value) { return new std::string(std::to_string(value)); }
+std::string* ScriptFloatToString(float value) { return new std::string(FormatNumber("%g", value)); }
+std::string* ScriptDoubleToString(double value) { return new std::string(FormatNumber("%.17g", value)); }
+std::string* ScriptBoolToString(int32_t value) { return new std::string(value != 0 ? "true" : "false"); }
+
+const char* ScriptLiteralText(const std::string& text) {
+    // A set's nodes keep their place: the texts' addresses stay valid.
+    static std::unordered_set<std::string> kept;
+    return kept.insert(text).first->c_str();
+}
+
+namespace {
+
+// Elements may sit at any 8-byte multiple behind the array's header.
+std::string* ElementText(const void* element) {
+    std::string* text;
+    std::memcpy(&text, element, sizeof text);
+    return text;
+}
+
+void SetElementText(void* element, std::string* text) { std::memcpy(element, &text, sizeof text); }
+
+} // namespace
+
+void RegisterStringElementOps() {
+    TElementOps ops;
+    ops.cleanup = [](void* element) { delete ElementText(element); };
+    ops.init = [](void* element) { SetElementText(element, ScriptStringInit()); };
+    ops.assign = [](void* destination, const void* source) {
+        std::string* old = ElementText(destination);
+        SetElementText(destination, ScriptStringCopy(ElementText(source)));
+        delete old;
+    };
+    ops.clone = [](void* destination, const void* source) {
+        SetElementText(destination, ScriptStringCopy(ElementText(source)));
+    };
+    SetStringElementOps(ops);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+// The run-time side of script strings in compiled code. A string value is
+// one machine word: the address of a text of its own on the heap, which its
+// holder frees ("string::CleanUp"); null reads as the empty string. Entries
+// that make a string return a new one the caller owns. Literal texts live
+// for the process.
+
+#include <cstdint>
+#include <string>
+
+std::string* ScriptStringInit();
+std::string* ScriptStringInitChar(const char* text);
+std::string* ScriptStringCopy(const std::string* text);
+// The string itself, or a new empty one for null.
+std::string* ScriptStringEnsure(std::string* text);
+// Appending a string to itself doubles it.
+void ScriptStringAddAssign(std::string* text, const std::string* more);
+void ScriptStringAddAssignChar(std::string* text, const char* more);
+void ScriptStringCleanUp(std::string* text);
+int32_t ScriptStringLen(const std::string* text);
+int32_t ScriptStringEq(const std::string* a, const std::string* b);
+int32_t ScriptStringEqChar(const std::string* a, const char* b);
+int32_t ScriptStringIndexOf(const std::string* text, const std::string* part);
+// count bytes from start, fewer at the end; null for a start outside the
+// text or a negative count (the caller fails the range test).
+std::string* ScriptStringSubstring(const std::string* text, int32_t start, int32_t count);
+
+std::string* ScriptIntToString(int32_t value);
+std::string* ScriptLongToString(int64_t value);
+std::string* ScriptFloatToString(float value);
+std::string* ScriptDoubleToString(double value);
+std::string* ScriptBoolToString(int32_t value);
+
+// Lets arrays of strings free, copy and clone their elements' texts.
+void RegisterStringElementOps();
+
+// The address of a kept copy of the text, for code that needs it as long
+// as the process runs.
+const char* ScriptLiteralText(const std::string& text);
