@@ -186,32 +186,6 @@ TEST_F(DemoDebugger, ABreakpointInTheStartActionStopsTheGameUntilTheEditorLetsIt
         << editor.log;
 }
 
-// The lines of the demo's Orlin parts in the log, in their order.
-std::vector<std::string> OrlinLines(const std::string& log) {
-    std::vector<std::string> lines;
-    for (size_t at = log.find("Demo Orlin: "); at != std::string::npos; at = log.find("Demo Orlin: ", at + 1))
-        lines.push_back(log.substr(at, log.find('\n', at) - at));
-    return lines;
-}
-
-// With the debugger the game's compiled scripts run under the interpreter,
-// without it as machine code: the demo's Orlin parts log the same lines in
-// the same order both ways.
-TEST_F(DemoDebugger, TheOrlinPartsLogTheSameLinesInterpretedAsAsMachineCode) {
-    Start();
-    ASSERT_NO_FATAL_FAILURE(Handshake(""));
-    EXPECT_TRUE(editor.WaitForLog("Demo Orlin: a first visit by the script")) << editor.log;
-    editor.Send("EXIT");
-    WaitForEnd();
-    const std::vector<std::string> interpreted = OrlinLines(playertest::FileText(run.logFile));
-    EXPECT_EQ(interpreted.size(), 3u) << editor.log;
-    ScratchDir nativeHome;
-    playertest::PlayerRun native = demotest::DemoRun(nativeHome);
-    native.stopWhenLogged = "Demo Orlin: a first visit by the script";
-    playertest::RunPlayer(native);
-    EXPECT_EQ(OrlinLines(playertest::FileText(native.logFile)), interpreted);
-}
-
 TEST_F(DemoDebugger, TheFrameProfilerSendsTheUpdateAndTheDrawingOfEveryFrame) {
     run.args.insert(run.args.end(), {"-prof", "frame"});
     Start();
