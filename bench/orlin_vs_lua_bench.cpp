@@ -7,6 +7,8 @@
 // checked, emitted and run under the interpreter through a guarded call,
 // against the same work in Lua in the same run. The reported ratio is Orlin
 // time / Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
+// fib(27) runs as machine code too, whose goal of Lua / Orlin >= 5 is a
+// ratio of at most 0.2.
 
 #include <benchmark/benchmark.h>
 
@@ -73,9 +75,9 @@ FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     return nullptr;
 }
 
-void BM_OrlinFib27AgainstLua(benchmark::State& state) {
+void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
     const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(1);
+    SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(kFibScript);
     FunctionDef* main = CompileMain(checked, "FibBench");
     if (!main) {
@@ -100,13 +102,18 @@ void BM_OrlinFib27AgainstLua(benchmark::State& state) {
                  return right;
              }},
             5);
-        ReportPaired(state, "fib(27) Orlin interpreted / Lua", result);
+        ReportPaired(state, label, result);
     }
     lua_close(L);
     SetScriptInterpretation(interpretation);
 }
+void BM_OrlinFib27AgainstLua(benchmark::State& state) { Fib27AgainstLua(state, true, "fib(27) Orlin interpreted / Lua"); }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+void BM_OrlinNativeFib27AgainstLua(benchmark::State& state) {
+    Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua");
+}
+BENCHMARK(BM_OrlinNativeFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(1);

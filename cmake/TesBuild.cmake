@@ -216,6 +216,31 @@ function(tes_test name)
   tes_test_entries(${name} LABELS ${labels} PROPERTIES ${properties} RUNNER_OPTIONS ${runner_options})
 endfunction()
 
+# tes_test_mode(<name> <suffix> <VAR=value>...): the CTest entries of test
+# executable <name> once more, each named with the suffix and run with the
+# environment given (the script code's interpreted mode, say).
+function(tes_test_mode name suffix)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  set(environment "TES_SOURCE_DIR=${TES_ROOT}" ${ARGN})
+  set(entries_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_entries.cmake)
+  set(reports ${CMAKE_BINARY_DIR}/Testing/gtest)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}${suffix}_tests.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS [==[${entries_file}]==])
+  include([==[${entries_file}]==])
+  foreach(entry filter IN ZIP_LISTS tes_entry_names tes_entry_filters)
+    add_test(\"\${entry}${suffix}\" [==[${TES_ROOT}/scripts/run-test-entry.sh]==] [==[$<TARGET_FILE:${name}>]==] --gtest_brief=1 \"--gtest_filter=\${filter}\"
+             \"--gtest_output=json:${reports}/\${entry}${suffix}.json\")
+    set_tests_properties(\"\${entry}${suffix}\" PROPERTIES LABELS [==[${name}]==] TIMEOUT ${TES_TEST_TIMEOUT}
+                         ENVIRONMENT [==[${environment}]==])
+  endforeach()
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 function(tes_library_tests lib)
   cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)

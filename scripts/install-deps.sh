@@ -15,8 +15,8 @@ PACKAGES=(
   xvfb xauth libx11-dev xfonts-base
   # libraries
   libsdl2-dev zlib1g-dev liblua5.4-dev librapidxml-dev rapidjson-dev libpcre2-dev
-  # closures and native calls of the script code layer
-  libffi-dev
+  # closures and native calls of the script code layer; its machine-code generator
+  libffi-dev libasmjit-dev
   # LuaSocket: C cores linked in, Lua modules embedded at build time
   lua-socket-dev
   # OpenGL entry points, and Mesa's software driver for the GL tests under Xvfb

@@ -6,10 +6,12 @@
 //     tes_orlin dump UNIT    loads the stored unit in the file UNIT, checks
 //                            it and prints it back as source; its messages
 //                            go to stderr
-//     tes_orlin run FILE     compiles FILE and runs static int Main() of its
-//                            class Program under the interpreter, printing
-//                            its result; a run-time failure is logged with
-//                            the script's trace and the status is 1
+//     tes_orlin run [--interpret] FILE
+//                            compiles FILE and runs static int Main() of its
+//                            class Program as machine code (under the
+//                            interpreter with --interpret), printing its
+//                            result; a run-time failure is logged with the
+//                            script's trace and the status is 1
 // The exit status is 0 for a clean file, 1 when there were messages or the
 // file could not be stored or loaded, 2 for a bad command line or a file that
 // cannot be read.
@@ -30,7 +32,7 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: tes_orlin check FILE | store FILE | dump UNIT | run FILE\n");
+    std::fprintf(stderr, "usage: tes_orlin check FILE | store FILE | dump UNIT | run [--interpret] FILE\n");
     return 2;
 }
 
@@ -58,8 +60,8 @@ int Store(const std::string& file, const std::string& text) {
     return stored.messages.empty() ? 0 : 1;
 }
 
-int Run(const std::string& file, const std::string& text) {
-    SetScriptInterpretation(1);
+int Run(const std::string& file, const std::string& text, bool interpret) {
+    SetScriptInterpretation(interpret ? 1 : 0);
     const OrlinRunResult run = RunOrlinText(file, text);
     std::fputs(run.output.c_str(), stdout);
     return run.status;
@@ -78,10 +80,11 @@ int Dump(const std::string& file, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) return Usage();
+    const bool interpret = argc == 4 && std::string(argv[1]) == "run" && std::string(argv[2]) == "--interpret";
+    if (argc != 3 && !interpret) return Usage();
     const std::string command = argv[1];
     if (command != "check" && command != "store" && command != "dump" && command != "run") return Usage();
-    const std::string file = argv[2];
+    const std::string file = argv[argc - 1];
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "tes_orlin: cannot read %s\n", file.c_str());
@@ -91,6 +94,6 @@ int main(int argc, char** argv) {
     text << in.rdbuf();
     if (command == "store") return Store(file, text.str());
     if (command == "dump") return Dump(file, text.str());
-    if (command == "run") return Run(file, text.str());
+    if (command == "run") return Run(file, text.str(), interpret);
     return Check(file, text.str());
 }

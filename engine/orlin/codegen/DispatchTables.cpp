@@ -1,5 +1,6 @@
 // Filling the dispatch tables of script classes and making the receiver-
-// adjusting entries of interface slots (libffi closures).
+// adjusting entries of interface slots: for generated code a thunk of the
+// generator, for interpreted functions libffi closures.
 
 #include "orlin/codegen/DispatchTables.h"
 
@@ -80,6 +81,20 @@ void* OwnEntry(FunctionDef* function) {
     return MIR_func_address(ScriptMirContext(), runtime->mainItem);
 }
 
+// Generated code's interface entry: subtract the offset from the receiver
+// and jump; null when the function is interpreted or its receiver is not
+// in an argument register.
+void* GeneratedEntry(TNativeEntry& entry, const TFunctionRuntime* runtime) {
+    if (ScriptInterpretation() || runtime->mainEntry == nullptr || entry.target != runtime->mainEntry) return nullptr;
+    if (entry.shape.receiverIndex < 0) return nullptr;
+    int32_t position = 0;
+    for (int32_t i = 0; i < entry.shape.receiverIndex; ++i)
+        if (entry.shape.args[i] != MIR_T_F && entry.shape.args[i] != MIR_T_D) ++position;
+    if (position > 5) return nullptr;
+    entry.code = MIR_gen_interface_entry(ScriptMirContext(), entry.target, entry.shape.adjustment, position);
+    return entry.code;
+}
+
 } // namespace
 
 int32_t VirtualSlotOffset(const FunctionDef* function) {
@@ -152,6 +167,10 @@ void* MakeNativeEntry(FunctionDef* function, int32_t adjustment, ClassDef* owner
     }
     if (!func->res_types.empty()) entry->shape.result = func->res_types.front();
     if (entry->shape.args.size() > static_cast<size_t>(kMaxEntryArgs)) return nullptr;
+    if (void* thunk = GeneratedEntry(*entry, runtime)) {
+        Entries().push_back(std::move(entry));
+        return thunk;
+    }
     for (MIR_type_t type : entry->shape.args) entry->argTypes.push_back(FfiType(type));
     ffi_type* result = entry->shape.result == MIR_T_UNDEF ? &ffi_type_void : FfiType(entry->shape.result);
     if (ffi_prep_cif(&entry->cif, FFI_DEFAULT_ABI, static_cast<unsigned>(entry->argTypes.size()), result,
@@ -171,7 +190,7 @@ void* MakeNativeEntry(FunctionDef* function, int32_t adjustment, ClassDef* owner
 void FreeNativeEntries(const ClassDef* owner) {
     auto& entries = Entries();
     for (auto& entry : entries)
-        if (entry->owner == owner) ffi_closure_free(entry->closure);
+        if (entry->owner == owner && entry->closure) ffi_closure_free(entry->closure);
     entries.erase(std::remove_if(entries.begin(), entries.end(), [owner](const auto& e) { return e->owner == owner; }),
                   entries.end());
 }

@@ -156,8 +156,9 @@ void LogScriptFailure(const char* format, const char* text) {
 
 std::string ScriptStackTrace() {
     std::string trace;
-    // Until the native generator exists, generated entries run in the
-    // interpreter too, so its frames are traced in both modes.
+    // Functions the generator leaves to the interpreter (more than 16
+    // arguments) run there in native mode too, so its frames are traced in
+    // both modes.
     AppendInterpreted(trace);
     if (!ScriptInterpretation()) AppendNative(trace);
     return trace;

@@ -51,11 +51,26 @@ int64_t RunNative(const Call& call) {
     }
 }
 
+// Whether the call has what the mode runs: the item to interpret, or the
+// generated entry.
+bool HasCode(const Call& call) {
+    const TFunctionRuntime* runtime = FunctionRuntime(call.function);
+    if (!runtime) return false;
+    const bool main = call.entry == Entry::Main;
+    if (ScriptInterpretation()) return (main ? runtime->mainItem : runtime->allocItem) != nullptr;
+    if (call.spread) return runtime->allocProto && runtime->allocEntry;
+    return (main ? runtime->mainEntry : runtime->allocEntry) != nullptr;
+}
+
 // The one guard. The locals read after a jump back are not changed after
 // setjmp, so they keep their values.
 bool Guarded(const Call& call, int64_t& result) {
     ScriptGuardStack& g = guards;
     result = 0;
+    if (!HasCode(call)) {
+        LogScriptFailure("fail: %s has no code to run", call.function ? QualifiedFunctionName(call.function).c_str() : "?");
+        return false;
+    }
     if (g.depth + 1 >= kScriptGuardDepth) {
         LogScriptFailure("fail: %s", "script calls nested more than 10 deep");
         return false;

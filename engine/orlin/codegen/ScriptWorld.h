@@ -58,8 +58,9 @@ public:
     std::vector<FunctionDef*> usedFunctions;
 
     // Finishes, loads and links the current module and opens the next; unless
-    // interpreting, stores each function's generated entry. With both
-    // function lists empty the module stays open.
+    // interpreting, generates the batch's machine code, stores each
+    // function's entry and enters its code range (CodeRangeTable, sorted
+    // again). With both function lists empty the module stays open.
     void FinishAndLink();
 };
 

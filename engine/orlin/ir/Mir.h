@@ -2,10 +2,10 @@
 
 // The code layer under the script compiler: one context, modules of items,
 // functions of instructions over numbered virtual registers, linking against
-// native addresses, and an interpreter. Its names, type numbers and
-// instruction numbers are the ones the compiler's tables store (the inline
-// operation codes of native bindings are instruction numbers), so they must
-// not move. Beyond the usual operations a function carries a current source
+// native addresses, an interpreter and an x86-64 machine-code generator. Its
+// names, type numbers and instruction numbers are the ones the compiler's
+// tables store (the inline operation codes of native bindings are
+// instruction numbers), so they must not move. Beyond the usual operations a function carries a current source
 // line that every appended instruction records, the interpreter keeps a
 // chain of active calls with their lines, and each function leads back to
 // the syntax node it was emitted from.
@@ -169,6 +169,7 @@ struct MIR_func {
     // entry is the interpreter's closure).
     void* machine_code = nullptr;
     int32_t code_size = 0;
+    bool generated = false; // generation has seen it (a batch is made once)
     MIR_item_t item = nullptr;
     bool finished = false;
     MIRInterpCode* interp = nullptr; // made at link
@@ -257,12 +258,21 @@ MIR_op_t MIR_new_label_op(MIR_context_t ctx, MIR_label_t label);
 
 const char* MIR_insn_name(MIR_insn_code_t code);
 
-// Generation. Until the native generator exists an entry is the function's
-// C-callable closure, which runs the interpreter; its code size is 0.
+// Generation: x86-64 machine code with the platform's C calling convention.
+// The first MIR_gen after a link generates every linked function not
+// generated yet as one batch, so the functions of a batch call each other
+// directly; later calls hand back the entries made. A function with more
+// than 16 arguments keeps the interpreter's closure as its entry (code size
+// 0). Machine code lives until MIR_finish and is never written again.
 void MIR_gen_init(MIR_context_t ctx, int gen_num);
 void MIR_gen_set_optimize_level(MIR_context_t ctx, int gen_num, unsigned level);
 void* MIR_gen(MIR_context_t ctx, int gen_num, MIR_item_t func_item);
 void MIR_gen_finish(MIR_context_t ctx);
+// A C-callable entry for calls through an interface table: subtracts the
+// interface's offset from the receiver and jumps to the target, so the
+// function sees the object's start. receiver counts the integer and pointer
+// arguments before it (0, or 1 after a "stackret" pointer; at most 5).
+void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
 
 // Interpretation of a linked function; results get its results in order.
 void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...);
@@ -271,9 +281,11 @@ void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results,
 // Calls a native address with the values spread as the prototype says.
 void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
                   const MIR_val_t* vals);
-// The function's C-callable address: a closure made on first request.
+// The function's C-callable address: its machine code once generated, else
+// a closure made on first request.
 void* MIR_func_address(MIR_context_t ctx, MIR_item_t func_item);
-// The function whose closure starts at the address; null for any other.
+// The function whose closure starts at the address; null for any other
+// (machine code included: it is called as native code).
 MIR_item_t MIR_func_of_address(MIR_context_t ctx, const void* address);
 
 // The interpreter's chain of active calls on the calling thread, innermost

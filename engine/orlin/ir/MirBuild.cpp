@@ -76,6 +76,7 @@ void MIR_finish(MIR_context_t ctx) {
         MirFreeClosure(func.get());
     }
     for (auto& proto : ctx->protos) MirFreeCif(proto.get());
+    MirFreeGen(ctx);
     delete ctx;
 }
 

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+struct MIRGenState;
+
 struct MIR_context {
     std::vector<std::unique_ptr<MIR_module>> modules;
     std::vector<std::unique_ptr<MIR_item>> items;
@@ -29,6 +31,8 @@ struct MIR_context {
     // audio thread while the main thread adds one.
     std::mutex closureLock;
     std::unordered_map<const void*, MIR_item_t> closures;
+    // The machine-code generator's runtime, made at the first generation.
+    MIRGenState* gen = nullptr;
 };
 
 const char* MirStoreName(MIR_context_t ctx, const char* name);
@@ -64,3 +68,15 @@ int64_t MirNormalize(MIR_type_t type, int64_t value);
 void MirNativeCall(MIR_proto* proto, void* address, MirReg* results, const MirReg* args);
 // Makes the prototype's call interface; done at link for every call site.
 void MirEnsureCif(MIR_proto* proto);
+
+// Machine code for every function of the batch, written at once; each
+// function's machine_code and code_size are set. A failure of the generator
+// ends the process naming the function: no function is left half made.
+void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs);
+// Whether the function's signature fits the generator (at most 16 arguments).
+bool MirCanGenerate(const MIR_func* func);
+// An entry that subtracts offset from integer argument register receiver
+// (0 to 5) and jumps to target.
+void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver);
+// Releases the generated code with the context.
+void MirFreeGen(MIR_context_t ctx);

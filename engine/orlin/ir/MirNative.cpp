@@ -1,7 +1,7 @@
 // The meeting point with C: calls of native addresses through libffi, one
-// call interface per prototype, and closures that give every function a
-// C-callable address which runs the interpreter. Until the native generator
-// exists, generation hands back that closure.
+// call interface per prototype, closures that give every function a
+// C-callable address which runs the interpreter, and the entry points of
+// generation (the generator itself is MirGen.cpp).
 
 #include "orlin/ir/MirContext.h"
 
@@ -115,6 +115,7 @@ void MirNativeCall(MIR_proto* proto, void* address, MirReg* results, const MirRe
 void* MIR_func_address(MIR_context_t ctx, MIR_item_t func_item) {
     if (func_item->item_type != MIR_func_item) MIR_error("address of %s, which is no function", func_item->name.c_str());
     MIR_func* func = func_item->u.func;
+    if (func->code_size > 0) return func->machine_code;
     std::lock_guard<std::mutex> lock(ctx->closureLock);
     if (func->closure) return func->closure->code;
     auto* closure = new MIRClosure;
@@ -173,8 +174,27 @@ void MIR_gen_set_optimize_level(MIR_context_t, int, unsigned) {}
 void MIR_gen_finish(MIR_context_t) {}
 
 void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
-    void* entry = MIR_func_address(ctx, func_item);
-    func_item->u.func->machine_code = entry;
-    func_item->u.func->code_size = 0;
-    return entry;
+    if (func_item->item_type != MIR_func_item) MIR_error("generation of %s, which is no function", func_item->name.c_str());
+    MIR_func* func = func_item->u.func;
+    if (!func->interp) MIR_error("function %s generated before it is linked", func->name.c_str());
+    if (!func->generated) {
+        std::vector<MIR_func*> batch;
+        for (auto& module : ctx->modules) {
+            if (!module->linked) continue;
+            for (MIR_item_t item : module->items) {
+                if (item->item_type != MIR_func_item || item->u.func->generated) continue;
+                item->u.func->generated = true;
+                if (MirCanGenerate(item->u.func)) batch.push_back(item->u.func);
+            }
+        }
+        MirGenerateBatch(ctx, batch);
+    }
+    if (func->code_size > 0) return func->machine_code;
+    func->machine_code = MIR_func_address(ctx, func_item);
+    return func->machine_code;
+}
+
+void* MIR_gen_interface_entry(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {
+    if (receiver < 0 || receiver > 5) MIR_error("interface entry with its receiver in argument register %d", receiver);
+    return MirGenerateAdjustor(ctx, target, offset, receiver);
 }

@@ -174,7 +174,8 @@ struct Checker {
             Count(2);
             if (insn->ops[0].mode != MIR_OP_REG) Fail("alloca result is no register");
             Operand(0, kInt, true);
-            Operand(1, kInt, false);
+            // frames are fixed: generated code reserves them in its own frame
+            if (insn->ops[1].mode != MIR_OP_INT && insn->ops[1].mode != MIR_OP_UINT) Fail("alloca size is no constant");
             return;
         case kLabel: Count(0); return;
         }

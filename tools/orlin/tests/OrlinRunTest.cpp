@@ -1,5 +1,8 @@
 // "tes_orlin run": scripts compiled to the code layer and run under the
-// interpreter, each against its printed result, exit status and log.
+// interpreter, each against its printed result, exit status and log; then,
+// unless the environment sets TES_ORLIN_INTERPRET=1, run again as machine
+// code and compared with the interpreter's run line for line (the lines of
+// the script stack trace, whose forms differ, apart).
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,7 +28,7 @@ struct ToolRun {
 // keepLeaks: the run ends in a failure that abandons frames holding
 // values; their memory is not freed (generated frames hold no C++ objects
 // to unwind), so the leak check is off for it.
-ToolRun RunScript(const std::string& script, bool keepLeaks) {
+ToolRun RunScript(const std::string& script, bool interpret, bool keepLeaks = false) {
     // A name of its own: test runs of other checkouts share the directory,
     // and their process ids may be the same.
     std::string name = (std::filesystem::temp_directory_path() / "tes_orlin_run_XXXXXX.or").string();
@@ -34,7 +39,7 @@ ToolRun RunScript(const std::string& script, bool keepLeaks) {
     std::ofstream(file, std::ios::binary) << script;
     ToolRun run;
     const std::string command = std::string(keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
-                                " run " + file.string() + " 2>&1";
+                                (interpret ? " run --interpret " : " run ") + file.string() + " 2>&1";
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
@@ -797,14 +802,62 @@ const RunCase kCases[] = {
       ".or: code generation refused Program::Main()\n"}},
 };
 
+bool Interpreting() {
+    const char* value = std::getenv("TES_ORLIN_INTERPRET");
+    return value && value[0] == '1';
+}
+
+// An output's lines without those of the stack trace (traces counts them),
+// without the log's times and with the script's own file name as "FILE".
+std::vector<std::string> LinesBesideTrace(const std::string& output, int& traces) {
+    static const std::regex time(R"(^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]+: )");
+    static const std::regex file(R"(/\S*tes_orlin_run_\w+\.or)");
+    static const std::regex interpreted(R"(^\S* \S+\(.*\):-?[0-9]+$)");
+    static const std::regex native(R"(^\S*::\S+\+0x[0-9a-f]+ line -1\+0$)");
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    traces = 0;
+    for (std::string line; std::getline(in, line);) {
+        line = std::regex_replace(std::regex_replace(line, time, ""), file, "FILE");
+        if (std::regex_match(line, interpreted) || std::regex_match(line, native)) ++traces;
+        else lines.push_back(line);
+    }
+    return lines;
+}
+
 } // namespace
 
 TEST(OrlinRun, ScriptsGiveTheirResults) {
     for (const RunCase& entry : kCases) {
         SCOPED_TRACE(entry.name);
-        const ToolRun run = RunScript(entry.script, entry.keepLeaks);
+        const ToolRun run = RunScript(entry.script, true, entry.keepLeaks);
         EXPECT_EQ(run.status, entry.status) << run.output;
         if (entry.output) EXPECT_EQ(run.output, entry.output);
         for (const char* part : entry.parts) EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+        if (Interpreting()) continue;
+        const ToolRun native = RunScript(entry.script, false, entry.keepLeaks);
+        EXPECT_EQ(native.status, run.status) << native.output;
+        int interpretedTraces = 0, nativeTraces = 0;
+        EXPECT_EQ(LinesBesideTrace(native.output, nativeTraces), LinesBesideTrace(run.output, interpretedTraces))
+            << "machine code:\n" << native.output << "interpreter:\n" << run.output;
+        EXPECT_EQ(nativeTraces > 0, interpretedTraces > 0) << native.output;
     }
+}
+
+TEST(OrlinRun, TheInterpreterAndMachineCodePrintTheSameResult) {
+    const char* fib = kCases[0].script;
+    EXPECT_EQ(RunScript(fib, true).output, "196418\n");
+    EXPECT_EQ(RunScript(fib, false).output, "196418\n");
+}
+
+TEST(OrlinRun, AFailingScriptPrintsTheMachineCodeTraceOfEveryFrame) {
+    const ToolRun run = RunScript("class Program {\n"
+                                  "    static int Div(int a, int b) { return a / b; }\n"
+                                  "    static int Main() { return Div(1, 0) + 1; }\n"
+                                  "}\n",
+                                  false);
+    EXPECT_EQ(run.status, 1);
+    static const std::regex trace(R"(fail: division by zero\n(.*: )?Program::Main\+0x[0-9a-f]+ line -1\+0\n)"
+                                  R"(Program::Div\+0x[0-9a-f]+ line -1\+0\n)");
+    EXPECT_TRUE(std::regex_search(run.output, trace)) << run.output;
 }

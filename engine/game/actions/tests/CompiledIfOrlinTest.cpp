@@ -36,7 +36,9 @@ TEST_F(ActionTest, IfOrlinTakesTheBranchItsCompiledFunctionChooses) {
         EXPECT_EQ(Marks(), c.marks);
         const bool fails = c.kind == THandEmitted::FailsRangeCheck;
         EXPECT_EQ(CountLogged("rangecheck fail") - failures, fails ? 1u : 0u);
-        if (fails) EXPECT_TRUE(Logged("Conditions __ap_hand")) << "the trace names the function";
+        // Interpreted, the trace names the function's source and name; as
+        // machine code, its name and the offset.
+        if (fails) EXPECT_TRUE(Logged("Conditions __ap_hand") || Logged("::__ap_hand")) << "the trace names the function";
     }
 }
 

@@ -5,18 +5,28 @@
 
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace codegentest {
+
+// The mode of the whole run: machine code, or the interpreter when the
+// environment sets TES_ORLIN_INTERPRET=1 (the suite runs both ways).
+inline bool Interpreting() {
+    const char* value = std::getenv("TES_ORLIN_INTERPRET");
+    return value && value[0] == '1';
+}
 
 class LogCapture {
 public:
@@ -52,8 +62,22 @@ class WorldTest : public ::testing::Test {
 protected:
     std::vector<std::unique_ptr<FunctionDef>> functions;
 
-    void SetUp() override { InitMirContext(); }
-    void TearDown() override { SetScriptInterpretation(0); }
+    void SetUp() override {
+        InitMirContext();
+        SetScriptInterpretation(Interpreting());
+    }
+    // The test's definitions go: their code ranges go with them.
+    void TearDown() override {
+        SetScriptInterpretation(Interpreting());
+        std::vector<TCodeRange>& table = CodeRangeTable();
+        table.erase(std::remove_if(table.begin(), table.end(),
+                                   [this](const TCodeRange& range) {
+                                       return std::any_of(functions.begin(), functions.end(), [&](const auto& f) {
+                                           return f.get() == range.function;
+                                       });
+                                   }),
+                    table.end());
+    }
 
     static MIR_op_t R(MIR_reg_t reg) { return MIR_new_reg_op(ScriptMirContext(), reg); }
     static MIR_op_t I(int64_t value) { return MIR_new_int_op(ScriptMirContext(), value); }

@@ -142,6 +142,9 @@ TEST(EngineBindings, ArraysHashLongsObjectsAndPointersWithOneNative) {
 // A native of a later stage ends the call; only its first call is logged.
 TEST(EngineBindings, ANativeNotBuiltYetFailsItsCallAndSaysSoOnce) {
     InitMirContext();
+    // The native stands in as the function's generated entry.
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(0);
     FunctionDef caller(InternSymbol("NotBuiltCaller"), nullptr, VoidType);
     FunctionRuntime(&caller)->mainEntry = NotBuiltNative("Sample::Later");
     LogCapture log;
@@ -149,6 +152,7 @@ TEST(EngineBindings, ANativeNotBuiltYetFailsItsCallAndSaysSoOnce) {
     EXPECT_FALSE(TryCallCompiledFunction(&caller, result));
     EXPECT_FALSE(TryCallCompiledFunction(&caller, result));
     EXPECT_EQ(log.Count("fail: Sample::Later is not built yet"), 1) << log.Text();
+    SetScriptInterpretation(interpretation);
 }
 
 } // namespace

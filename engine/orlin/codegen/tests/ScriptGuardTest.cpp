@@ -3,6 +3,7 @@
 #include "CodegenTestSupport.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/codegen/NameTable.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -10,6 +11,7 @@
 #include <atomic>
 #include <thread>
 
+using codegentest::Interpreting;
 using codegentest::LogCapture;
 using codegentest::WorldTest;
 
@@ -40,6 +42,13 @@ int64_t FailAfterBuildingStrings(int64_t value) {
     return value;
 }
 
+FunctionDef* threadFailing = nullptr;
+int64_t FailOnAnotherThread() {
+    std::thread other([] { CallCompiledFunction(threadFailing); });
+    other.join();
+    return 1;
+}
+
 uintptr_t fakeCodeStart = 0;
 std::string traceSeen;
 __attribute__((noinline)) void TraceWithReturnAddress() {
@@ -53,6 +62,13 @@ __attribute__((noinline)) void TraceWithReturnAddress() {
 class GuardTest : public WorldTest {
 protected:
     LogCapture log;
+
+    // The trace line of a function made by Calling: its source and line
+    // under the interpreter; its name and the offset of the return address
+    // (which the code decides, so only its start is compared) in machine code.
+    static std::string TraceLine(const std::string& function) {
+        return Interpreting() ? "Scripts " + function + "():7\n" : "::" + function + "+0x";
+    }
 
     void Enter(const char* name, void* address) { ImportTable().FindOrInsert(name) = reinterpret_cast<uintptr_t>(address); }
 
@@ -88,12 +104,12 @@ TEST_F(GuardTest, EachFailureReturnsZeroLogsItsLineAndTraceAndTheNextCallWorks) 
         FunctionDef* failing = Calling(unit, "failing", c.native, false);
         FunctionDef* fine = Returning(unit, "fine", 9);
         unit.FinishAndLink();
-        const int before = log.Count(c.line), tracesBefore = log.Count("Scripts failing():7\n");
+        const int before = log.Count(c.line), tracesBefore = log.Count(TraceLine("failing"));
         EXPECT_EQ(CallCompiledFunction(failing), 0);
         EXPECT_EQ(ThreadScriptGuards().depth, -1);
         EXPECT_EQ(MIR_interp_top(), nullptr) << "the abandoned call left the chain";
         EXPECT_EQ(log.Count(c.line), before + 1);
-        EXPECT_EQ(log.Count("Scripts failing():7\n"), tracesBefore + 1);
+        EXPECT_EQ(log.Count(TraceLine("failing")), tracesBefore + 1);
         EXPECT_EQ(CallCompiledFunction(fine), 9);
     }
 }
@@ -108,7 +124,26 @@ TEST_F(GuardTest, AnInnerFailureReturnsZeroToTheEngineAndTheOuterScriptGoesOn) {
     EXPECT_EQ(CallCompiledFunction(outer), 101);
     EXPECT_EQ(ThreadScriptGuards().depth, -1);
     const std::string text = log.Text();
-    EXPECT_NE(text.find("Scripts inner():7\nScripts outer():7\n"), std::string::npos) << text;
+    if (Interpreting()) {
+        EXPECT_NE(text.find("Scripts inner():7\nScripts outer():7\n"), std::string::npos) << text;
+    } else {
+        // The scan of machine-code frames ends at the inner guard.
+        EXPECT_NE(text.find(TraceLine("inner")), std::string::npos) << text;
+        EXPECT_EQ(text.find(TraceLine("outer")), std::string::npos) << text;
+    }
+}
+
+TEST_F(GuardTest, AFailureOnAnotherThreadTracesOnlyThatThreadsFrames) {
+    Enter("test_fail", reinterpret_cast<void*>(&FailWithMessage));
+    Enter("test_other_thread", reinterpret_cast<void*>(&FailOnAnotherThread));
+    CompileUnit unit;
+    threadFailing = Calling(unit, "thread_failing", "test_fail", false);
+    FunctionDef* outer = Calling(unit, "main_outer", "test_other_thread", true);
+    unit.FinishAndLink();
+    EXPECT_EQ(CallCompiledFunction(outer), 2);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find(TraceLine("thread_failing")), std::string::npos) << text;
+    EXPECT_EQ(text.find(TraceLine("main_outer")), std::string::npos) << text;
 }
 
 TEST_F(GuardTest, TheEleventhNestedGuardIsRefusedAndTheTenAroundItGoOn) {
@@ -158,8 +193,36 @@ TEST_F(GuardTest, ANativeModeLineNamesClassMethodAndOffset) {
     SortCodeRangeTable();
     CallCompiledFunction(f);
     CodeRangeTable().clear();
-    EXPECT_NE(traceSeen.find("Scripts tracing():7\n"), std::string::npos) << traceSeen;
-    EXPECT_NE(traceSeen.find("Hero::Walk+0x1c line -1+0\n"), std::string::npos) << traceSeen;
+    EXPECT_NE(traceSeen.find(TraceLine("tracing")), std::string::npos) << traceSeen;
+    // Under the interpreter the trace lists only the interpreter's frames.
+    EXPECT_EQ(traceSeen.find("Hero::Walk+0x1c line -1+0\n") != std::string::npos, !Interpreting()) << traceSeen;
+}
+
+TEST_F(GuardTest, AFunctionLiteralIsTracedAsAnonymous) {
+    Enter("test_fail", reinterpret_cast<void*>(&FailWithMessage));
+    // Lives as long as the process: its code range stays in the table.
+    static FunctionNode literal;
+    MIR_context_t ctx = ScriptMirContext();
+    MIR_item_t item = MIR_new_func_arr(ctx, "literal_body", 0, nullptr, 0, nullptr);
+    item->u.func->node = &literal;
+    item->u.func->line = 7;
+    Emit(item, MIR_CALL, {Ref(Proto("test_lit", {}, {})), Ref(Import("test_fail"))});
+    Ret(item, {});
+    MIR_finish_func(ctx);
+    TFunctionRuntime* runtime = FunctionRuntime(&literal);
+    runtime->mainItem = item;
+    runtime->sourceName = "Scripts";
+    CompileUnit unit;
+    unit.functionNodes.push_back(&literal);
+    FunctionDef* caller = Define(unit, "literal_caller", [&](MIR_context_t, MIR_item_t f) {
+        Emit(f, MIR_CALL, {Ref(Proto("test_lit2", {}, {})), Ref(item)});
+        Ret(f, {I(3)});
+    });
+    unit.FinishAndLink();
+    EXPECT_EQ(CallCompiledFunction(caller), 0);
+    const std::string text = log.Text();
+    const std::string line = Interpreting() ? "Scripts FunctionNode" : "::<anonymous>+0x";
+    EXPECT_NE(text.find(line), std::string::npos) << text;
 }
 
 TEST(ScriptGuardDeathTest, AFailureWithNoActiveGuardEndsTheProcess) {
@@ -230,8 +293,10 @@ TEST_F(EntryTest, EachEntryPassesItsArgumentsNativeAndInterpreted) {
         Ret(f, {R(t)});
     });
     unit.FinishAndLink();
-    EXPECT_NE(FunctionRuntime(two)->allocEntry, nullptr);
-    for (int32_t interpreting : {0, 1}) {
+    EXPECT_EQ(FunctionRuntime(two)->allocEntry == nullptr, Interpreting());
+    // Native entries exist only when the batch was generated.
+    const std::vector<int32_t> modes = Interpreting() ? std::vector<int32_t>{1} : std::vector<int32_t>{0, 1};
+    for (int32_t interpreting : modes) {
         SCOPED_TRACE(interpreting ? "interpreted" : "native entries");
         SetScriptInterpretation(interpreting);
         EXPECT_EQ(reinterpret_cast<intptr_t>(Invoke(none)), 5);

@@ -7,9 +7,11 @@
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptValueList.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+using codegentest::Interpreting;
 using codegentest::WorldTest;
 
 TEST_F(WorldTest, ModulesAreNamedByTheCounterAndAnEmptyUnitLeavesTheModuleOpen) {
@@ -26,11 +28,38 @@ TEST_F(WorldTest, ModulesAreNamedByTheCounterAndAnEmptyUnitLeavesTheModuleOpen) 
         EXPECT_EQ(ScriptModuleCounter(), first + i);
         EXPECT_EQ(CurrentMirModule()->name, "M" + std::to_string(first + i));
         EXPECT_TRUE(unit.functions.empty());
-        EXPECT_NE(FunctionRuntime(f)->mainEntry, nullptr);
+        EXPECT_EQ(FunctionRuntime(f)->mainEntry == nullptr, Interpreting());
         EXPECT_EQ(CallCompiledFunction(f), 40 + i);
     }
     InitMirContext();
     EXPECT_EQ(ScriptModuleCounter(), first + 2) << "a second init changes nothing";
+}
+
+TEST_F(WorldTest, EachBatchEntersItsOwnCodeRangesAndTheTableStaysSorted) {
+    std::vector<FunctionDef*> made;
+    for (int m = 0; m < 50; ++m) {
+        CompileUnit unit;
+        for (int i = 0; i < 10; ++i)
+            made.push_back(Returning(unit, ("ranged_" + std::to_string(m) + "_" + std::to_string(i)).c_str(), m * 10 + i));
+        unit.FinishAndLink();
+    }
+    const std::vector<TCodeRange>& table = CodeRangeTable();
+    for (size_t i = 1; i < table.size(); ++i)
+        EXPECT_LE(table[i - 1].start + static_cast<uintptr_t>(table[i - 1].size), table[i].start) << "entry " << i;
+    for (size_t k = 0; k < made.size(); ++k) {
+        const TFunctionRuntime* runtime = FunctionRuntime(made[k]);
+        const auto found = std::find_if(table.begin(), table.end(), [&](const TCodeRange& range) {
+            return range.start == reinterpret_cast<uintptr_t>(runtime->codeStart);
+        });
+        if (Interpreting()) {
+            EXPECT_EQ(runtime->codeSize, 0);
+        } else {
+            ASSERT_NE(found, table.end()) << k;
+            EXPECT_EQ(found->function, made[k]);
+            EXPECT_EQ(found->size, runtime->codeSize);
+        }
+        EXPECT_EQ(CallCompiledFunction(made[k]), static_cast<int64_t>(k));
+    }
 }
 
 TEST_F(WorldTest, UnderInterpretationTheBatchIsLinkedButGetsNoEntries) {
@@ -42,6 +71,21 @@ TEST_F(WorldTest, UnderInterpretationTheBatchIsLinkedButGetsNoEntries) {
     EXPECT_EQ(ScriptModuleCounter(), before + 1);
     EXPECT_EQ(FunctionRuntime(f)->mainEntry, nullptr);
     EXPECT_EQ(CallCompiledFunction(f), 5);
+}
+
+TEST_F(WorldTest, AFunctionWithoutCodeForTheModeFailsItsCallInsteadOfCrashing) {
+    codegentest::LogCapture log;
+    FunctionDef empty{SourceSpan()};
+    empty.name = InternSymbol("without_code");
+    for (int32_t interpreting : {0, 1}) {
+        SetScriptInterpretation(interpreting);
+        int64_t result = 7;
+        EXPECT_FALSE(TryCallCompiledFunction(&empty, result));
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(Invoke(&empty), nullptr);
+    }
+    EXPECT_EQ(log.Count("fail: without_code() has no code to run"), 4) << log.Text();
+    EXPECT_EQ(ThreadScriptGuards().depth, -1);
 }
 
 TEST(ScriptWorldDeathTest, AnotherLibraryVersionEndsTheProcess) {

@@ -12,6 +12,7 @@ using mirtest::Natives;
 namespace {
 
 int64_t AddNative(int64_t a, int32_t b) { return a + b; }
+double MixNative(int64_t a, double b) { return static_cast<double>(a) * 10 + b; }
 
 // mat4's Init: sixteen floats into the result the hidden first argument
 // points at.
@@ -131,6 +132,26 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
              });
          },
          42},
+        {"a call's arguments and result in memory",
+         [&] {
+             Natives()["mix_native"] = reinterpret_cast<void*>(&MixNative);
+             Module("mem_call");
+             MIR_item_t proto = Proto("p_mix", {MIR_T_D}, {{MIR_T_I64, "a"}, {MIR_T_D, "b"}});
+             MIR_item_t f = Func("main", {MIR_T_I64}, {});
+             const MIR_reg_t p = Reg(f, "p"), v = Reg(f, "v");
+             Emit(f, MIR_ALLOCA, {R(p), I(24)});
+             Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), I(4)});
+             Emit(f, MIR_DMOV, {Mem(MIR_T_D, 8, p), D(2.75)});
+             Emit(f, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "mix_native")), Mem(MIR_T_D, 16, p),
+                                Mem(MIR_T_I64, 0, p), Mem(MIR_T_D, 8, p)});
+             Emit(f, MIR_DMUL, {Mem(MIR_T_D, 16, p), Mem(MIR_T_D, 16, p), D(2.0)});
+             Emit(f, MIR_D2I, {R(v), Mem(MIR_T_D, 16, p)});
+             Ret(f, {R(v)});
+             End();
+             Link();
+             return f;
+         },
+         85},
         {"an integer immediate as call target",
          [&] {
              Module("imm_call");

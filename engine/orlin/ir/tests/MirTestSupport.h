@@ -1,11 +1,15 @@
 #pragma once
 
 // A context of its own per test, and short forms for building functions.
+// Programs run as generated machine code, or under the interpreter when the
+// environment sets TES_ORLIN_INTERPRET=1: the test suite runs both ways and
+// the interpreter is the oracle of the generator.
 
 #include "orlin/ir/Mir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +25,11 @@ inline std::map<std::string, void*>& Natives() {
 inline void* ResolveTestImport(const char* name) {
     const auto found = Natives().find(name);
     return found == Natives().end() ? nullptr : found->second;
+}
+
+inline bool Interpreting() {
+    const char* value = std::getenv("TES_ORLIN_INTERPRET");
+    return value && value[0] == '1';
 }
 
 class MirTest : public ::testing::Test {
@@ -63,7 +72,17 @@ protected:
         MIR_load_module(ctx, module);
         MIR_link(ctx, nullptr, ResolveTestImport);
     }
+    // Runs a function of 64-bit integer arguments (at most 3) and result.
     int64_t RunInt(MIR_item_t func, std::vector<int64_t> args = {}) {
+        if (!Interpreting()) {
+            void* entry = MIR_gen(ctx, 0, func);
+            switch (args.size()) {
+            case 0: return reinterpret_cast<int64_t (*)()>(entry)();
+            case 1: return reinterpret_cast<int64_t (*)(int64_t)>(entry)(args[0]);
+            case 2: return reinterpret_cast<int64_t (*)(int64_t, int64_t)>(entry)(args[0], args[1]);
+            default: return reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t)>(entry)(args[0], args[1], args[2]);
+            }
+        }
         std::vector<MIR_val_t> values(args.size());
         for (size_t i = 0; i < args.size(); ++i) values[i].i = args[i];
         MIR_val_t result{};

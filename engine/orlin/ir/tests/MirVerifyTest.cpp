@@ -52,6 +52,8 @@ TEST_F(MirVerifyTest, BadInstructionsEndTheProcessWithTheirMessage) {
          "memory operand of the wrong type"},
         {"a branch without a label", [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t) { Emit(f, MIR_BEQ, {R(i), R(i), R(i)}); },
          "label operand expected"},
+        {"an ALLOCA of a size known only at run time: frames are fixed",
+         [&](MIR_item_t f, MIR_reg_t i, MIR_reg_t) { Emit(f, MIR_ALLOCA, {R(i), R(i)}); }, "alloca size is no constant"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,894 @@
+// The machine-code generator: every function of a batch is lowered onto
+// asmjit's x86-64 compiler, whose register allocator and calling-convention
+// handling give SysV entries, and the batch's code goes into memory of
+// asmjit's runtime in one write. The runtime maps its code twice (dual
+// mapping): the executable view is never writable, so code that may be
+// running on another thread is never touched, and memory once handed out is
+// never handed out again (nothing is released before the context ends).
+//
+// The results follow the interpreter exactly: S forms compute in 32 bits and
+// sign-extend, division by 0 gives 0, float-to-integer conversion saturates,
+// narrow arguments and results are extended as their types say. This is the
+// only file that includes asmjit.
+
+#include "orlin/ir/MirContext.h"
+
+#include <asmjit/x86.h>
+
+#include <string>
+#include <unordered_map>
+
+using namespace asmjit;
+
+struct MIRGenState {
+    JitRuntime runtime;
+    explicit MIRGenState(const JitAllocator::CreateParams* params) : runtime(params) {}
+};
+
+namespace {
+
+// asmjit's signatures take at most this many arguments; calls with more go
+// through libffi, functions with more keep the interpreter's closure.
+constexpr size_t kGenMaxArgs = Globals::kMaxFuncArgs;
+
+// Records the first error asmjit reports; the batch is checked as a whole
+// before any of it is written.
+class GenErrors : public ErrorHandler {
+public:
+    Error first = kErrorOk;
+    std::string message;
+    std::string function;
+    void handleError(Error error, const char* text, BaseEmitter*) override {
+        if (first != kErrorOk) return;
+        first = error;
+        message = text ? text : DebugUtils::errorAsString(error);
+    }
+};
+
+MIRGenState& State(MIR_context_t ctx) {
+    if (!ctx->gen) {
+        JitAllocator::CreateParams params{};
+        params.options = JitAllocatorOptions::kUseDualMapping;
+        ctx->gen = new MIRGenState(&params);
+    }
+    return *ctx->gen;
+}
+
+TypeId TypeIdOf(MIR_type_t type) {
+    if (type == MIR_T_F) return TypeId::kFloat32;
+    if (type == MIR_T_D) return TypeId::kFloat64;
+    return TypeId::kInt64;
+}
+
+bool IsFloatType(MIR_type_t type) { return type == MIR_T_F || type == MIR_T_D; }
+
+uint32_t ShiftOf(MIR_scale_t scale) {
+    switch (scale) {
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 3;
+    default: return 0;
+    }
+}
+
+// Called by generated code when a function with a result runs off its end.
+[[noreturn]] void FellOffEnd(MIR_func* func) {
+    MIR_error("function %s ran off its end or met instruction %s", func->name.c_str(), MIR_insn_name(MIR_INSN_BOUND));
+}
+
+class Lowering {
+public:
+    Lowering(x86::Compiler& cc, MIR_context_t ctx, MIR_func* func, FuncNode* node,
+             const std::unordered_map<const MIR_func*, FuncNode*>& batch)
+        : cc(cc), ctx(ctx), func(func), node(node), batch(batch) {}
+
+    void Run() {
+        // A frame-pointer chain through generated frames keeps the stack
+        // walks of debuggers and of the address checker going.
+        node->frame().setPreservedFP();
+        cc.addFunc(node);
+        regs.resize(func->regs.size() + 1);
+        for (size_t i = 0; i < func->regs.size(); ++i) {
+            const MIR_type_t type = func->regs[i].type;
+            if (type == MIR_T_F) regs[i + 1] = cc.newXmmSs();
+            else if (type == MIR_T_D) regs[i + 1] = cc.newXmmSd();
+            else regs[i + 1] = cc.newInt64();
+        }
+        for (size_t i = 0; i < func->vars.size(); ++i) {
+            node->setArg(i, regs[i + 1].as<BaseReg>());
+            const MIR_type_t type = func->vars[i].type;
+            if (!IsFloatType(type)) Normalize(regs[i + 1].as<x86::Gp>(), type);
+        }
+        for (const MIR_insn* insn : func->insns)
+            if (insn->code == MIR_LABEL) labels[insn] = cc.newLabel();
+        for (const MIR_insn* insn : func->insns) Insn(insn);
+        FallOff();
+        cc.endFunc();
+    }
+
+private:
+    x86::Compiler& cc;
+    MIR_context_t ctx;
+    MIR_func* func;
+    FuncNode* node;
+    const std::unordered_map<const MIR_func*, FuncNode*>& batch;
+    std::vector<Operand> regs;
+    std::unordered_map<const MIR_insn*, Label> labels;
+
+    [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
+
+    x86::Gp Gp(MIR_reg_t reg) const { return regs[reg].as<x86::Gp>(); }
+    x86::Xmm Xmm(MIR_reg_t reg) const { return regs[reg].as<x86::Xmm>(); }
+
+    // Sign- or zero-extends a value in place as a narrow type says.
+    void Normalize(const x86::Gp& v, MIR_type_t type) {
+        switch (type) {
+        case MIR_T_I8: cc.movsx(v, v.r8()); return;
+        case MIR_T_U8: cc.movzx(v, v.r8()); return;
+        case MIR_T_I16: cc.movsx(v, v.r16()); return;
+        case MIR_T_U16: cc.movzx(v, v.r16()); return;
+        case MIR_T_I32: cc.movsxd(v, v.r32()); return;
+        case MIR_T_U32: cc.mov(v.r32(), v.r32()); return;
+        default: return;
+        }
+    }
+
+    x86::Mem Address(const MIR_mem_t& mem, uint32_t size) {
+        int64_t disp = mem.disp;
+        x86::Gp base = mem.base ? Gp(mem.base) : x86::Gp();
+        if (!mem.base || !Support::isInt32(disp)) {
+            x86::Gp t = cc.newInt64();
+            cc.mov(t, Imm(disp));
+            if (mem.base) cc.add(t, base);
+            base = t;
+            disp = 0;
+        }
+        if (mem.index) return x86::ptr(base, Gp(mem.index), ShiftOf(mem.scale), static_cast<int32_t>(disp), size);
+        return x86::ptr(base, static_cast<int32_t>(disp), size);
+    }
+
+    bool BatchLabel(const MIR_func* target, Label& label) const {
+        const auto found = batch.find(target);
+        if (found == batch.end()) return false;
+        label = found->second->label();
+        return true;
+    }
+
+    // The address a reference stands for, into t.
+    void ItemValue(const x86::Gp& t, MIR_item_t item) {
+        if (item->item_type == MIR_forward_item) item = item->u.forward;
+        switch (item->item_type) {
+        case MIR_func_item:
+            if (Label label; BatchLabel(item->u.func, label)) {
+                cc.lea(t, x86::ptr(label));
+                return;
+            }
+            cc.mov(t, Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item))));
+            return;
+        case MIR_import_item:
+        case MIR_bss_item: cc.mov(t, Imm(reinterpret_cast<int64_t>(item->u.address))); return;
+        default: Fail("reference to a prototype used as a value");
+        }
+    }
+
+    void Load(const x86::Gp& t, const MIR_mem_t& mem) {
+        switch (mem.type) {
+        case MIR_T_I8: cc.movsx(t, Address(mem, 1)); return;
+        case MIR_T_U8: cc.movzx(t, Address(mem, 1)); return;
+        case MIR_T_I16: cc.movsx(t, Address(mem, 2)); return;
+        case MIR_T_U16: cc.movzx(t, Address(mem, 2)); return;
+        case MIR_T_I32: cc.movsxd(t, Address(mem, 4)); return;
+        case MIR_T_U32: cc.mov(t.r32(), Address(mem, 4)); return;
+        default: cc.mov(t, Address(mem, 8)); return;
+        }
+    }
+
+    // An integer operand's value in a register (its own when it is one).
+    x86::Gp In(const MIR_op_t& op) {
+        if (op.mode == MIR_OP_REG) return Gp(op.u.reg);
+        x86::Gp t = cc.newInt64();
+        switch (op.mode) {
+        case MIR_OP_INT: case MIR_OP_UINT: cc.mov(t, Imm(op.u.i)); break;
+        case MIR_OP_REF: ItemValue(t, op.u.ref); break;
+        case MIR_OP_MEM: Load(t, op.u.mem); break;
+        default: Fail("integer operand of a wrong mode");
+        }
+        return t;
+    }
+
+    // A value in a new register, free to be changed.
+    x86::Gp Copy(const MIR_op_t& op) {
+        if (op.mode != MIR_OP_REG) return In(op);
+        x86::Gp t = cc.newInt64();
+        cc.mov(t, Gp(op.u.reg));
+        return t;
+    }
+
+    // A second operand: a 32-bit immediate where one fits.
+    Operand Src(const MIR_op_t& op, bool narrow) {
+        if (op.mode == MIR_OP_INT || op.mode == MIR_OP_UINT) {
+            if (narrow) return Imm(static_cast<int32_t>(op.u.i));
+            if (Support::isInt32(op.u.i)) return Imm(op.u.i);
+        }
+        const x86::Gp v = In(op);
+        return narrow ? Operand(v.r32()) : Operand(v);
+    }
+
+    void Out(const MIR_op_t& op, const x86::Gp& v) {
+        if (op.mode == MIR_OP_REG) {
+            if (Gp(op.u.reg).id() != v.id()) cc.mov(Gp(op.u.reg), v);
+            return;
+        }
+        if (op.mode != MIR_OP_MEM) Fail("output operand is no register or memory");
+        const MIR_mem_t& mem = op.u.mem;
+        switch (mem.type) {
+        case MIR_T_I8: case MIR_T_U8: cc.mov(Address(mem, 1), v.r8()); return;
+        case MIR_T_I16: case MIR_T_U16: cc.mov(Address(mem, 2), v.r16()); return;
+        case MIR_T_I32: case MIR_T_U32: cc.mov(Address(mem, 4), v.r32()); return;
+        default: cc.mov(Address(mem, 8), v); return;
+        }
+    }
+
+    x86::Xmm FIn(const MIR_op_t& op, bool dbl) {
+        if (op.mode == MIR_OP_REG) return Xmm(op.u.reg);
+        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        x86::Mem source;
+        if (op.mode == MIR_OP_FLOAT) source = cc.newFloatConst(ConstPoolScope::kLocal, op.u.f);
+        else if (op.mode == MIR_OP_DOUBLE) source = cc.newDoubleConst(ConstPoolScope::kLocal, op.u.d);
+        else if (op.mode == MIR_OP_MEM) source = Address(op.u.mem, dbl ? 8 : 4);
+        else Fail("float operand of a wrong mode");
+        if (dbl) cc.movsd(t, source);
+        else cc.movss(t, source);
+        return t;
+    }
+
+    x86::Xmm FCopy(const MIR_op_t& op, bool dbl) {
+        if (op.mode != MIR_OP_REG) return FIn(op, dbl);
+        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        if (dbl) cc.movapd(t, Xmm(op.u.reg));
+        else cc.movaps(t, Xmm(op.u.reg));
+        return t;
+    }
+
+    void FOut(const MIR_op_t& op, const x86::Xmm& v, bool dbl) {
+        if (op.mode == MIR_OP_REG) {
+            if (Xmm(op.u.reg).id() == v.id()) return;
+            if (dbl) cc.movapd(Xmm(op.u.reg), v);
+            else cc.movaps(Xmm(op.u.reg), v);
+            return;
+        }
+        if (op.mode != MIR_OP_MEM) Fail("output operand is no register or memory");
+        if (dbl) cc.movsd(Address(op.u.mem, 8), v);
+        else cc.movss(Address(op.u.mem, 4), v);
+    }
+
+    // 64-bit or S form of a two-operand integer instruction.
+    void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
+        x86::Gp t = Copy(insn->ops[1]);
+        const Operand b = Src(insn->ops[2], narrow);
+        if (narrow) {
+            cc.emit(inst, t.r32(), b);
+            cc.movsxd(t, t.r32());
+        } else {
+            cc.emit(inst, t, b);
+        }
+        Out(insn->ops[0], t);
+    }
+
+    void Shift(const MIR_insn* insn, InstId inst, bool narrow) {
+        x86::Gp t = Copy(insn->ops[1]);
+        const MIR_op_t& count = insn->ops[2];
+        const x86::Gp target = narrow ? t.r32() : t;
+        if (count.mode == MIR_OP_INT || count.mode == MIR_OP_UINT) {
+            cc.emit(inst, target, Imm(count.u.i & (narrow ? 31 : 63)));
+        } else {
+            x86::Gp c = Copy(count);
+            cc.emit(inst, target, c.r8());
+        }
+        if (narrow) cc.movsxd(t, t.r32());
+        Out(insn->ops[0], t);
+    }
+
+    // Division and remainder as the interpreter defines them: by 0 gives 0;
+    // the signed forms by -1 give the wrapped negation and 0.
+    void Divide(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow) {
+        x86::Gp a = Copy(insn->ops[1]);
+        x86::Gp b = Copy(insn->ops[2]);
+        x86::Gp result = cc.newInt64();
+        x86::Gp high = cc.newInt64();
+        const x86::Gp aw = narrow ? a.r32() : a, bw = narrow ? b.r32() : b, hw = narrow ? high.r32() : high;
+        Label done = cc.newLabel(), divide = cc.newLabel();
+        cc.xor_(result.r32(), result.r32());
+        cc.test(bw, bw);
+        cc.jz(done);
+        if (isSigned) {
+            cc.cmp(bw, -1);
+            cc.jne(divide);
+            if (!remainder) {
+                cc.mov(result, a);
+                cc.neg(narrow ? result.r32() : result);
+            }
+            cc.jmp(done);
+            cc.bind(divide);
+            if (narrow) cc.cdq(hw, aw);
+            else cc.cqo(hw, aw);
+            cc.idiv(hw, aw, bw);
+        } else {
+            cc.bind(divide);
+            cc.xor_(high.r32(), high.r32());
+            cc.div(hw, aw, bw);
+        }
+        cc.mov(result, remainder ? high : a);
+        cc.bind(done);
+        if (narrow) cc.movsxd(result, result.r32());
+        Out(insn->ops[0], result);
+    }
+
+    void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
+        x86::Gp a = In(insn->ops[1]);
+        const Operand b = Src(insn->ops[2], narrow);
+        x86::Gp t = cc.newInt64();
+        cc.xor_(t.r32(), t.r32());
+        cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
+        cc.emit(x86::Inst::setccFromCond(cond), t.r8());
+        Out(insn->ops[0], t);
+    }
+
+    void IntBranch(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
+        x86::Gp a = In(insn->ops[1]);
+        const Operand b = Src(insn->ops[2], narrow);
+        cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
+        cc.emit(x86::Inst::jccFromCond(cond), LabelOf(insn->ops[0]));
+    }
+
+    // Floating compares: unordered operands make every relation false but
+    // "not equal". a < b is asked as b > a, so that the unordered case
+    // (carry set) fails the "above" conditions.
+    enum Relation { kEq, kNe, kLt, kLe, kGt, kGe };
+
+    void FloatFlags(const MIR_insn* insn, Relation relation, bool dbl) {
+        x86::Xmm a = FIn(insn->ops[1], dbl), b = FIn(insn->ops[2], dbl);
+        const bool swap = relation == kLt || relation == kLe;
+        if (dbl) cc.ucomisd(swap ? b : a, swap ? a : b);
+        else cc.ucomiss(swap ? b : a, swap ? a : b);
+    }
+
+    void FloatCompare(const MIR_insn* insn, Relation relation, bool dbl) {
+        x86::Gp t = cc.newInt64(), u = cc.newInt64();
+        cc.xor_(t.r32(), t.r32());
+        cc.xor_(u.r32(), u.r32());
+        FloatFlags(insn, relation, dbl);
+        switch (relation) {
+        case kEq: cc.sete(t.r8()); cc.setnp(u.r8()); cc.and_(t.r32(), u.r32()); break;
+        case kNe: cc.setne(t.r8()); cc.setp(u.r8()); cc.or_(t.r32(), u.r32()); break;
+        case kLt: case kGt: cc.seta(t.r8()); break;
+        case kLe: case kGe: cc.setae(t.r8()); break;
+        }
+        Out(insn->ops[0], t);
+    }
+
+    void FloatBranch(const MIR_insn* insn, Relation relation, bool dbl) {
+        FloatFlags(insn, relation, dbl);
+        const Label target = LabelOf(insn->ops[0]);
+        switch (relation) {
+        case kEq: {
+            Label skip = cc.newLabel();
+            cc.jp(skip);
+            cc.je(target);
+            cc.bind(skip);
+            return;
+        }
+        case kNe: cc.jp(target); cc.jne(target); return;
+        case kLt: case kGt: cc.ja(target); return;
+        case kLe: case kGe: cc.jae(target); return;
+        }
+    }
+
+    void FloatBinary(const MIR_insn* insn, InstId single, InstId dbl) {
+        const bool isDouble = single == BaseInst::kIdNone;
+        x86::Xmm t = FCopy(insn->ops[1], isDouble);
+        x86::Xmm b = FIn(insn->ops[2], isDouble);
+        cc.emit(isDouble ? dbl : single, t, b);
+        FOut(insn->ops[0], t, isDouble);
+    }
+
+    void Negate(const MIR_insn* insn, bool dbl) {
+        x86::Xmm v = FIn(insn->ops[1], dbl);
+        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        x86::Gp bits = cc.newInt64();
+        if (dbl) {
+            cc.movq(bits, v);
+            cc.btc(bits, 63);
+            cc.movq(t, bits);
+        } else {
+            cc.movd(bits.r32(), v);
+            cc.xor_(bits.r32(), 0x80000000u);
+            cc.movd(t, bits.r32());
+        }
+        FOut(insn->ops[0], t, dbl);
+    }
+
+    // Unsigned 64 bits to float: values with the top bit set are halved
+    // (keeping the lowest bit for rounding), converted and doubled.
+    void UnsignedToFloat(const MIR_insn* insn, bool dbl) {
+        x86::Gp v = In(insn->ops[1]);
+        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        Label big = cc.newLabel(), done = cc.newLabel();
+        if (dbl) cc.xorpd(t, t);
+        else cc.xorps(t, t);
+        cc.test(v, v);
+        cc.js(big);
+        if (dbl) cc.cvtsi2sd(t, v);
+        else cc.cvtsi2ss(t, v);
+        cc.jmp(done);
+        cc.bind(big);
+        x86::Gp half = cc.newInt64(), low = cc.newInt64();
+        cc.mov(half, v);
+        cc.shr(half, 1);
+        cc.mov(low, v);
+        cc.and_(low, 1);
+        cc.or_(half, low);
+        if (dbl) {
+            cc.cvtsi2sd(t, half);
+            cc.addsd(t, t);
+        } else {
+            cc.cvtsi2ss(t, half);
+            cc.addss(t, t);
+        }
+        cc.bind(done);
+        FOut(insn->ops[0], t, dbl);
+    }
+
+    // Float to integer, saturating: the hardware's "indefinite" answer is
+    // mended to 0 for NaN and to the bound on the value's side.
+    void FloatToInt(const MIR_insn* insn, bool dbl) {
+        x86::Xmm v = FIn(insn->ops[1], dbl);
+        x86::Gp t = cc.newInt64();
+        Label done = cc.newLabel(), nan = cc.newLabel();
+        if (dbl) cc.cvttsd2si(t, v);
+        else cc.cvttss2si(t, v);
+        cc.cmp(t, 1);
+        cc.jno(done); // only INT64_MIN overflows when 1 is subtracted
+        x86::Xmm zero = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        if (dbl) {
+            cc.ucomisd(v, v);
+            cc.jp(nan);
+            cc.xorpd(zero, zero);
+            cc.ucomisd(v, zero);
+        } else {
+            cc.ucomiss(v, v);
+            cc.jp(nan);
+            cc.xorps(zero, zero);
+            cc.ucomiss(v, zero);
+        }
+        cc.jbe(done);
+        cc.mov(t, Imm(INT64_MAX));
+        cc.jmp(done);
+        cc.bind(nan);
+        cc.xor_(t.r32(), t.r32());
+        cc.bind(done);
+        Out(insn->ops[0], t);
+    }
+
+    void Extend(const MIR_insn* insn, MIR_type_t type) {
+        x86::Gp t = Copy(insn->ops[1]);
+        Normalize(t, type);
+        Out(insn->ops[0], t);
+    }
+
+    Label LabelOf(const MIR_op_t& op) const {
+        const auto found = labels.find(op.u.label);
+        if (found == labels.end()) Fail("jump to a label of another function");
+        return found->second;
+    }
+
+    // What a call's callee operand calls: a function of the batch by its
+    // label, any other function or import by its address, else the value.
+    Operand CallTarget(const MIR_op_t& callee) {
+        if (callee.mode != MIR_OP_REF) return In(callee);
+        MIR_item_t item = callee.u.ref;
+        if (item->item_type == MIR_forward_item) item = item->u.forward;
+        if (item->item_type == MIR_func_item) {
+            if (Label label; BatchLabel(item->u.func, label)) return label;
+            return Imm(reinterpret_cast<int64_t>(MIR_func_address(ctx, item)));
+        }
+        return Imm(reinterpret_cast<int64_t>(item->u.address));
+    }
+
+    // A call with more arguments than asmjit's signatures hold: the values
+    // are laid out in a block and libffi spreads them.
+    void CallSpread(const MIR_insn* insn, MIR_proto* proto) {
+        const size_t nres = proto->res_types.size(), nargs = proto->args.size();
+        if (nargs > kMirMaxCallArgs) Fail("call with too many arguments");
+        x86::Mem block = cc.newStack(static_cast<uint32_t>(nargs * 8), 16);
+        x86::Mem result = cc.newStack(8 * 4, 16);
+        for (size_t i = 0; i < nargs; ++i) {
+            const MIR_type_t type = proto->args[i].type;
+            x86::Mem slot = block.cloneAdjusted(static_cast<int64_t>(i * 8));
+            slot.setSize(8);
+            if (IsFloatType(type)) {
+                x86::Gp bits = cc.newInt64();
+                cc.mov(bits, 0);
+                if (type == MIR_T_D) cc.movq(bits, FIn(insn->ops[2 + nres + i], true));
+                else cc.movd(bits.r32(), FIn(insn->ops[2 + nres + i], false));
+                cc.mov(slot, bits);
+            } else {
+                x86::Gp v = Copy(insn->ops[2 + nres + i]);
+                Normalize(v, type);
+                cc.mov(slot, v);
+            }
+        }
+        x86::Gp address = cc.newInt64(), blockAddress = cc.newInt64(), resultAddress = cc.newInt64();
+        const Operand target = CallTarget(insn->ops[1]);
+        if (target.isLabel()) cc.lea(address, x86::ptr(target.as<Label>()));
+        else if (target.isImm()) cc.mov(address, target.as<Imm>());
+        else cc.mov(address, target.as<x86::Gp>());
+        cc.lea(blockAddress, block);
+        cc.lea(resultAddress, result);
+        InvokeNode* call = nullptr;
+        cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&MirNativeCall)),
+                  FuncSignatureT<void, void*, void*, void*, const void*>(CallConvId::kHost));
+        call->setArg(0, Imm(reinterpret_cast<int64_t>(proto)));
+        call->setArg(1, address);
+        call->setArg(2, resultAddress);
+        call->setArg(3, blockAddress);
+        if (nres == 0) return;
+        x86::Mem first = result;
+        const MIR_type_t type = proto->res_types[0];
+        if (IsFloatType(type)) {
+            const bool dbl = type == MIR_T_D;
+            x86::Xmm v = dbl ? cc.newXmmSd() : cc.newXmmSs();
+            first.setSize(dbl ? 8 : 4);
+            if (dbl) cc.movsd(v, first);
+            else cc.movss(v, first);
+            FOut(insn->ops[2], v, dbl);
+        } else {
+            x86::Gp v = cc.newInt64();
+            first.setSize(8);
+            cc.mov(v, first);
+            Out(insn->ops[2], v);
+        }
+    }
+
+    void Call(const MIR_insn* insn) {
+        MIR_proto* proto = insn->ops[0].u.ref->u.proto;
+        const size_t nres = proto->res_types.size(), nargs = proto->args.size();
+        if (nres > 1) Fail("call with more than one result");
+        if (nargs > kGenMaxArgs) {
+            CallSpread(insn, proto);
+            return;
+        }
+        FuncSignatureBuilder signature(CallConvId::kHost);
+        signature.setRet(nres ? TypeIdOf(proto->res_types[0]) : TypeId::kVoid);
+        std::vector<Operand> values;
+        for (size_t i = 0; i < nargs; ++i) {
+            const MIR_type_t type = proto->args[i].type;
+            const MIR_op_t& op = insn->ops[2 + nres + i];
+            signature.addArg(TypeIdOf(type));
+            if (IsFloatType(type)) {
+                values.push_back(FIn(op, type == MIR_T_D));
+            } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
+                values.push_back(In(op));
+            } else {
+                x86::Gp v = Copy(op);
+                Normalize(v, type);
+                values.push_back(v);
+            }
+        }
+        const Operand target = CallTarget(insn->ops[1]);
+        InvokeNode* call = nullptr;
+        cc.invoke_(&call, target, signature);
+        for (size_t i = 0; i < nargs; ++i) call->setArg(i, values[i].as<BaseReg>());
+        if (nres == 0) return;
+        const MIR_type_t type = proto->res_types[0];
+        if (IsFloatType(type)) {
+            const bool dbl = type == MIR_T_D;
+            x86::Xmm v = dbl ? cc.newXmmSd() : cc.newXmmSs();
+            call->setRet(0, v);
+            FOut(insn->ops[2], v, dbl);
+            return;
+        }
+        x86::Gp v = cc.newInt64();
+        call->setRet(0, v);
+        Normalize(v, type);
+        Out(insn->ops[2], v);
+    }
+
+    void Return(const MIR_insn* insn) {
+        if (func->res_types.empty()) {
+            cc.ret();
+            return;
+        }
+        const MIR_type_t type = func->res_types[0];
+        if (IsFloatType(type)) {
+            cc.ret(FIn(insn->ops[0], type == MIR_T_D));
+            return;
+        }
+        x86::Gp v = Copy(insn->ops[0]);
+        Normalize(v, type);
+        cc.ret(v);
+    }
+
+    void FallOff() {
+        if (func->res_types.empty()) {
+            cc.ret();
+            return;
+        }
+        InvokeNode* call = nullptr;
+        cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&FellOffEnd)), FuncSignatureT<void, void*>(CallConvId::kHost));
+        call->setArg(0, Imm(reinterpret_cast<int64_t>(func)));
+        if (IsFloatType(func->res_types[0])) {
+            x86::Xmm v = func->res_types[0] == MIR_T_D ? cc.newXmmSd() : cc.newXmmSs();
+            cc.xorps(v, v);
+            cc.ret(v);
+        } else {
+            x86::Gp v = cc.newInt64();
+            cc.xor_(v.r32(), v.r32());
+            cc.ret(v);
+        }
+    }
+
+    void Alloca(const MIR_insn* insn) {
+        const MIR_op_t& size = insn->ops[1];
+        if (size.mode != MIR_OP_INT && size.mode != MIR_OP_UINT) Fail("ALLOCA of a size that is no constant");
+        const int64_t bytes = size.u.i > 0 ? size.u.i : 1;
+        if (bytes > (1 << 24)) Fail("ALLOCA of more than 16 MB");
+        x86::Mem slot = cc.newStack(static_cast<uint32_t>(bytes), 16);
+        cc.lea(Gp(insn->ops[0].u.reg), slot);
+    }
+
+    void Switch(const MIR_insn* insn) {
+        x86::Gp index = In(insn->ops[0]);
+        for (size_t i = 1; i < insn->ops.size(); ++i) {
+            cc.cmp(index, Imm(static_cast<int64_t>(i - 1)));
+            cc.je(LabelOf(insn->ops[i]));
+        }
+    }
+
+    void CondJump(const MIR_insn* insn, bool onTrue, bool narrow) {
+        x86::Gp v = In(insn->ops[1]);
+        if (narrow) cc.test(v.r32(), v.r32());
+        else cc.test(v, v);
+        if (onTrue) cc.jnz(LabelOf(insn->ops[0]));
+        else cc.jz(LabelOf(insn->ops[0]));
+    }
+
+    void Insn(const MIR_insn* insn) {
+        using x86::CondCode;
+        const auto& o = insn->ops;
+        switch (insn->code) {
+        case MIR_LABEL: cc.bind(labels[insn]); return;
+        case MIR_MOV: Out(o[0], In(o[1])); return;
+        case MIR_FMOV: FOut(o[0], FIn(o[1], false), false); return;
+        case MIR_DMOV: FOut(o[0], FIn(o[1], true), true); return;
+        case MIR_EXT8: Extend(insn, MIR_T_I8); return;
+        case MIR_EXT16: Extend(insn, MIR_T_I16); return;
+        case MIR_EXT32: Extend(insn, MIR_T_I32); return;
+        case MIR_UEXT8: Extend(insn, MIR_T_U8); return;
+        case MIR_UEXT16: Extend(insn, MIR_T_U16); return;
+        case MIR_UEXT32: Extend(insn, MIR_T_U32); return;
+        case MIR_I2F: case MIR_I2D: {
+            const bool dbl = insn->code == MIR_I2D;
+            x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+            x86::Gp v = In(o[1]);
+            if (dbl) { cc.xorpd(t, t); cc.cvtsi2sd(t, v); }
+            else { cc.xorps(t, t); cc.cvtsi2ss(t, v); }
+            FOut(o[0], t, dbl);
+            return;
+        }
+        case MIR_UI2F: UnsignedToFloat(insn, false); return;
+        case MIR_UI2D: UnsignedToFloat(insn, true); return;
+        case MIR_F2I: FloatToInt(insn, false); return;
+        case MIR_D2I: FloatToInt(insn, true); return;
+        case MIR_F2D: {
+            x86::Xmm t = cc.newXmmSd();
+            cc.cvtss2sd(t, FIn(o[1], false));
+            FOut(o[0], t, true);
+            return;
+        }
+        case MIR_D2F: {
+            x86::Xmm t = cc.newXmmSs();
+            cc.cvtsd2ss(t, FIn(o[1], true));
+            FOut(o[0], t, false);
+            return;
+        }
+        case MIR_NEG: case MIR_NEGS: {
+            const bool narrow = insn->code == MIR_NEGS;
+            x86::Gp t = Copy(o[1]);
+            if (narrow) {
+                cc.neg(t.r32());
+                cc.movsxd(t, t.r32());
+            } else {
+                cc.neg(t);
+            }
+            Out(o[0], t);
+            return;
+        }
+        case MIR_FNEG: Negate(insn, false); return;
+        case MIR_DNEG: Negate(insn, true); return;
+        case MIR_ADD: IntBinary(insn, x86::Inst::kIdAdd, false); return;
+        case MIR_ADDS: IntBinary(insn, x86::Inst::kIdAdd, true); return;
+        case MIR_SUB: IntBinary(insn, x86::Inst::kIdSub, false); return;
+        case MIR_SUBS: IntBinary(insn, x86::Inst::kIdSub, true); return;
+        case MIR_MUL: IntBinary(insn, x86::Inst::kIdImul, false); return;
+        case MIR_MULS: IntBinary(insn, x86::Inst::kIdImul, true); return;
+        case MIR_AND: IntBinary(insn, x86::Inst::kIdAnd, false); return;
+        case MIR_ANDS: IntBinary(insn, x86::Inst::kIdAnd, true); return;
+        case MIR_OR: IntBinary(insn, x86::Inst::kIdOr, false); return;
+        case MIR_ORS: IntBinary(insn, x86::Inst::kIdOr, true); return;
+        case MIR_XOR: IntBinary(insn, x86::Inst::kIdXor, false); return;
+        case MIR_XORS: IntBinary(insn, x86::Inst::kIdXor, true); return;
+        case MIR_FADD: FloatBinary(insn, x86::Inst::kIdAddss, BaseInst::kIdNone); return;
+        case MIR_DADD: FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdAddsd); return;
+        case MIR_FSUB: FloatBinary(insn, x86::Inst::kIdSubss, BaseInst::kIdNone); return;
+        case MIR_DSUB: FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdSubsd); return;
+        case MIR_FMUL: FloatBinary(insn, x86::Inst::kIdMulss, BaseInst::kIdNone); return;
+        case MIR_DMUL: FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdMulsd); return;
+        case MIR_FDIV: FloatBinary(insn, x86::Inst::kIdDivss, BaseInst::kIdNone); return;
+        case MIR_DDIV: FloatBinary(insn, BaseInst::kIdNone, x86::Inst::kIdDivsd); return;
+        case MIR_DIV: Divide(insn, true, false, false); return;
+        case MIR_DIVS: Divide(insn, true, false, true); return;
+        case MIR_UDIV: Divide(insn, false, false, false); return;
+        case MIR_UDIVS: Divide(insn, false, false, true); return;
+        case MIR_MOD: Divide(insn, true, true, false); return;
+        case MIR_MODS: Divide(insn, true, true, true); return;
+        case MIR_UMOD: Divide(insn, false, true, false); return;
+        case MIR_UMODS: Divide(insn, false, true, true); return;
+        case MIR_LSH: Shift(insn, x86::Inst::kIdShl, false); return;
+        case MIR_LSHS: Shift(insn, x86::Inst::kIdShl, true); return;
+        case MIR_RSH: Shift(insn, x86::Inst::kIdSar, false); return;
+        case MIR_RSHS: Shift(insn, x86::Inst::kIdSar, true); return;
+        case MIR_URSH: Shift(insn, x86::Inst::kIdShr, false); return;
+        case MIR_URSHS: Shift(insn, x86::Inst::kIdShr, true); return;
+        case MIR_EQ: Compare(insn, CondCode::kEqual, false); return;
+        case MIR_EQS: Compare(insn, CondCode::kEqual, true); return;
+        case MIR_NE: Compare(insn, CondCode::kNotEqual, false); return;
+        case MIR_NES: Compare(insn, CondCode::kNotEqual, true); return;
+        case MIR_LT: Compare(insn, CondCode::kL, false); return;
+        case MIR_LTS: Compare(insn, CondCode::kL, true); return;
+        case MIR_ULT: Compare(insn, CondCode::kB, false); return;
+        case MIR_ULTS: Compare(insn, CondCode::kB, true); return;
+        case MIR_LE: Compare(insn, CondCode::kLE, false); return;
+        case MIR_LES: Compare(insn, CondCode::kLE, true); return;
+        case MIR_ULE: Compare(insn, CondCode::kBE, false); return;
+        case MIR_ULES: Compare(insn, CondCode::kBE, true); return;
+        case MIR_GT: Compare(insn, CondCode::kG, false); return;
+        case MIR_GTS: Compare(insn, CondCode::kG, true); return;
+        case MIR_UGT: Compare(insn, CondCode::kA, false); return;
+        case MIR_UGTS: Compare(insn, CondCode::kA, true); return;
+        case MIR_GE: Compare(insn, CondCode::kGE, false); return;
+        case MIR_GES: Compare(insn, CondCode::kGE, true); return;
+        case MIR_UGE: Compare(insn, CondCode::kAE, false); return;
+        case MIR_UGES: Compare(insn, CondCode::kAE, true); return;
+        case MIR_FEQ: FloatCompare(insn, kEq, false); return;
+        case MIR_DEQ: FloatCompare(insn, kEq, true); return;
+        case MIR_FNE: FloatCompare(insn, kNe, false); return;
+        case MIR_DNE: FloatCompare(insn, kNe, true); return;
+        case MIR_FLT: FloatCompare(insn, kLt, false); return;
+        case MIR_DLT: FloatCompare(insn, kLt, true); return;
+        case MIR_FLE: FloatCompare(insn, kLe, false); return;
+        case MIR_DLE: FloatCompare(insn, kLe, true); return;
+        case MIR_FGT: FloatCompare(insn, kGt, false); return;
+        case MIR_DGT: FloatCompare(insn, kGt, true); return;
+        case MIR_FGE: FloatCompare(insn, kGe, false); return;
+        case MIR_DGE: FloatCompare(insn, kGe, true); return;
+        case MIR_JMP: cc.jmp(LabelOf(o[0])); return;
+        case MIR_BT: CondJump(insn, true, false); return;
+        case MIR_BTS: CondJump(insn, true, true); return;
+        case MIR_BF: CondJump(insn, false, false); return;
+        case MIR_BFS: CondJump(insn, false, true); return;
+        case MIR_BEQ: IntBranch(insn, CondCode::kEqual, false); return;
+        case MIR_BEQS: IntBranch(insn, CondCode::kEqual, true); return;
+        case MIR_BNE: IntBranch(insn, CondCode::kNotEqual, false); return;
+        case MIR_BNES: IntBranch(insn, CondCode::kNotEqual, true); return;
+        case MIR_BLT: IntBranch(insn, CondCode::kL, false); return;
+        case MIR_BLTS: IntBranch(insn, CondCode::kL, true); return;
+        case MIR_UBLT: IntBranch(insn, CondCode::kB, false); return;
+        case MIR_UBLTS: IntBranch(insn, CondCode::kB, true); return;
+        case MIR_BLE: IntBranch(insn, CondCode::kLE, false); return;
+        case MIR_BLES: IntBranch(insn, CondCode::kLE, true); return;
+        case MIR_UBLE: IntBranch(insn, CondCode::kBE, false); return;
+        case MIR_UBLES: IntBranch(insn, CondCode::kBE, true); return;
+        case MIR_BGT: IntBranch(insn, CondCode::kG, false); return;
+        case MIR_BGTS: IntBranch(insn, CondCode::kG, true); return;
+        case MIR_UBGT: IntBranch(insn, CondCode::kA, false); return;
+        case MIR_UBGTS: IntBranch(insn, CondCode::kA, true); return;
+        case MIR_BGE: IntBranch(insn, CondCode::kGE, false); return;
+        case MIR_BGES: IntBranch(insn, CondCode::kGE, true); return;
+        case MIR_UBGE: IntBranch(insn, CondCode::kAE, false); return;
+        case MIR_UBGES: IntBranch(insn, CondCode::kAE, true); return;
+        case MIR_FBEQ: FloatBranch(insn, kEq, false); return;
+        case MIR_DBEQ: FloatBranch(insn, kEq, true); return;
+        case MIR_FBNE: FloatBranch(insn, kNe, false); return;
+        case MIR_DBNE: FloatBranch(insn, kNe, true); return;
+        case MIR_FBLT: FloatBranch(insn, kLt, false); return;
+        case MIR_DBLT: FloatBranch(insn, kLt, true); return;
+        case MIR_FBLE: FloatBranch(insn, kLe, false); return;
+        case MIR_DBLE: FloatBranch(insn, kLe, true); return;
+        case MIR_FBGT: FloatBranch(insn, kGt, false); return;
+        case MIR_DBGT: FloatBranch(insn, kGt, true); return;
+        case MIR_FBGE: FloatBranch(insn, kGe, false); return;
+        case MIR_DBGE: FloatBranch(insn, kGe, true); return;
+        case MIR_CALL: case MIR_INLINE: Call(insn); return;
+        case MIR_SWITCH: Switch(insn); return;
+        case MIR_RET: Return(insn); return;
+        case MIR_ALLOCA: Alloca(insn); return;
+        default: Fail("instruction that has no machine form");
+        }
+    }
+};
+
+FuncSignatureBuilder SignatureOf(const MIR_func* func) {
+    FuncSignatureBuilder signature(CallConvId::kHost);
+    signature.setRet(func->res_types.empty() ? TypeId::kVoid : TypeIdOf(func->res_types[0]));
+    for (const MIR_var_t& var : func->vars) signature.addArg(TypeIdOf(var.type));
+    return signature;
+}
+
+[[noreturn]] void BatchFailure(const GenErrors& errors, const std::vector<MIR_func*>& funcs) {
+    const std::string& name = errors.function.empty() ? funcs.front()->name : errors.function;
+    MIR_error("function %s: no machine code: %s", name.c_str(), errors.message.c_str());
+}
+
+} // namespace
+
+bool MirCanGenerate(const MIR_func* func) { return func->vars.size() <= kGenMaxArgs; }
+
+void MirGenerateBatch(MIR_context_t ctx, const std::vector<MIR_func*>& funcs) {
+    if (funcs.empty()) return;
+    MIRGenState& state = State(ctx);
+    GenErrors errors;
+    CodeHolder code;
+    code.init(state.runtime.environment());
+    code.setErrorHandler(&errors);
+    x86::Compiler cc(&code);
+    std::unordered_map<const MIR_func*, FuncNode*> batch;
+    std::vector<Label> ends;
+    for (MIR_func* func : funcs) {
+        if (func->res_types.size() > 1) MIR_error("function %s: native code takes at most one result", func->name.c_str());
+        batch[func] = cc.newFunc(SignatureOf(func));
+    }
+    for (MIR_func* func : funcs) {
+        errors.function = func->name;
+        Lowering(cc, ctx, func, batch[func], batch).Run();
+        ends.push_back(cc.newLabel());
+        cc.bind(ends.back());
+        if (errors.first != kErrorOk) BatchFailure(errors, funcs);
+    }
+    errors.function.clear();
+    cc.finalize();
+    if (errors.first != kErrorOk) BatchFailure(errors, funcs);
+    void* base = nullptr;
+    const Error added = state.runtime.add(&base, &code);
+    if (added != kErrorOk) {
+        errors.message = DebugUtils::errorAsString(added);
+        BatchFailure(errors, funcs);
+    }
+    for (size_t i = 0; i < funcs.size(); ++i) {
+        const uint64_t start = code.labelOffsetFromBase(batch[funcs[i]]->label());
+        const uint64_t end = code.labelOffsetFromBase(ends[i]);
+        funcs[i]->machine_code = static_cast<uint8_t*>(base) + start;
+        funcs[i]->code_size = static_cast<int32_t>(end - start);
+    }
+}
+
+void* MirGenerateAdjustor(MIR_context_t ctx, void* target, int32_t offset, int32_t receiver) {
+    static const x86::Gp registers[] = {x86::rdi, x86::rsi, x86::rdx, x86::rcx, x86::r8, x86::r9};
+    MIRGenState& state = State(ctx);
+    GenErrors errors;
+    CodeHolder code;
+    code.init(state.runtime.environment());
+    code.setErrorHandler(&errors);
+    x86::Assembler a(&code);
+    a.sub(registers[receiver], offset);
+    a.jmp(Imm(reinterpret_cast<int64_t>(target)));
+    void* entry = nullptr;
+    const Error added = errors.first != kErrorOk ? errors.first : state.runtime.add(&entry, &code);
+    if (added != kErrorOk) MIR_error("interface entry: no machine code: %s", DebugUtils::errorAsString(added));
+    return entry;
+}
+
+void MirFreeGen(MIR_context_t ctx) {
+    delete ctx->gen;
+    ctx->gen = nullptr;
+}

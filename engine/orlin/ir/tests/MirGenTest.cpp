@@ -1,0 +1,596 @@
+// Machine code against the interpreter, its oracle: every instruction code
+// the verifier accepts on edge values, with register, immediate and memory
+// operands; calls into and out of generated code; the code memory, its
+// ranges and the generator's errors.
+
+#include "MirTestSupport.h"
+
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+using mirtest::MirTest;
+using mirtest::Natives;
+
+namespace {
+
+const int64_t kInts[] = {0, 1, -1, 2, 5, -7, 31, 32, 63, 64, 0x7fffffff, -0x80000000LL, 0x100000000LL, 0x100000005LL,
+                         std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+const double kDoubles[] = {0.0, -0.0, 1.5, -2.25, 3.0, 0.1, std::nan(""), INFINITY, -INFINITY, 1e30, 9.3e18, -9.3e18,
+                           1.8e19, 1e-310, -1e300};
+
+enum Form { kRegisters, kImmediate, kMemory };
+
+bool SameFloat(double a, double b) {
+    if (std::isnan(a) && std::isnan(b)) return true;
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameFloat(float a, float b) {
+    if (std::isnan(a) && std::isnan(b)) return true;
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+MIR_type_t ClassType(char c) { return c == 'f' ? MIR_T_F : c == 'd' ? MIR_T_D : MIR_T_I64; }
+
+} // namespace
+
+class MirGenTest : public MirTest {
+protected:
+    int counter = 0;
+
+    std::string Name(MIR_insn_code_t code, const char* tag) {
+        return std::string(MIR_insn_name(code)) + "_" + tag + "_" + std::to_string(counter++);
+    }
+
+    MIR_op_t Imm(char c, double value) {
+        if (c == 'f') return F(static_cast<float>(value));
+        if (c == 'd') return D(value);
+        return I(static_cast<int64_t>(value));
+    }
+
+    // f(a, b) = code(a, b): operands of class src ('i', 'f', 'd'), a result
+    // of class dst; b an immediate in the immediate form, every operand in
+    // memory in the memory form.
+    MIR_item_t Binary(MIR_insn_code_t code, char src, char dst, Form form, MIR_op_t immediate = {}) {
+        const std::string name = Name(code, "bin");
+        const MIR_type_t st = ClassType(src), dt = ClassType(dst);
+        MIR_item_t f = Func(name.c_str(), {dt}, {{st, "a"}, {st, "b"}});
+        const MIR_reg_t r = Reg(f, "r", dt);
+        if (form == kRegisters) {
+            Emit(f, code, {R(r), R(1), R(2)});
+        } else if (form == kImmediate) {
+            Emit(f, code, {R(r), R(1), immediate});
+        } else {
+            const MIR_reg_t p = Reg(f, "p");
+            Emit(f, MIR_ALLOCA, {R(p), I(24)});
+            const MIR_insn_code_t mov = src == 'f' ? MIR_FMOV : src == 'd' ? MIR_DMOV : MIR_MOV;
+            const MIR_insn_code_t back = dst == 'f' ? MIR_FMOV : dst == 'd' ? MIR_DMOV : MIR_MOV;
+            Emit(f, mov, {Mem(st, 0, p), R(1)});
+            Emit(f, mov, {Mem(st, 8, p), R(2)});
+            Emit(f, code, {Mem(dt, 16, p), Mem(st, 0, p), Mem(st, 8, p)});
+            Emit(f, back, {R(r), Mem(dt, 16, p)});
+        }
+        Ret(f, {R(r)});
+        End();
+        return f;
+    }
+
+    // f(a, b) = 1 when the branch is taken, else 0.
+    MIR_item_t Branch(MIR_insn_code_t code, char src, Form form, MIR_op_t immediate = {}) {
+        const std::string name = Name(code, "br");
+        const MIR_type_t st = ClassType(src);
+        MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{st, "a"}, {st, "b"}});
+        MIR_label_t taken = MIR_new_label(ctx);
+        if (form == kMemory) {
+            const MIR_reg_t p = Reg(f, "p");
+            Emit(f, MIR_ALLOCA, {R(p), I(16)});
+            const MIR_insn_code_t mov = src == 'f' ? MIR_FMOV : src == 'd' ? MIR_DMOV : MIR_MOV;
+            Emit(f, mov, {Mem(st, 0, p), R(1)});
+            Emit(f, mov, {Mem(st, 8, p), R(2)});
+            Emit(f, code, {L(taken), Mem(st, 0, p), Mem(st, 8, p)});
+        } else {
+            Emit(f, code, {L(taken), R(1), form == kImmediate ? immediate : R(2)});
+        }
+        Ret(f, {I(0)});
+        Place(f, taken);
+        Ret(f, {I(1)});
+        End();
+        return f;
+    }
+
+    // f(a) = code(a), from class src to class dst; the operand in memory in
+    // the memory form.
+    MIR_item_t Unary(MIR_insn_code_t code, char src, char dst, Form form) {
+        const std::string name = Name(code, "un");
+        const MIR_type_t st = ClassType(src), dt = ClassType(dst);
+        MIR_item_t f = Func(name.c_str(), {dt}, {{st, "a"}});
+        const MIR_reg_t r = Reg(f, "r", dt);
+        if (form == kMemory) {
+            const MIR_reg_t p = Reg(f, "p");
+            Emit(f, MIR_ALLOCA, {R(p), I(16)});
+            Emit(f, src == 'f' ? MIR_FMOV : src == 'd' ? MIR_DMOV : MIR_MOV, {Mem(st, 0, p), R(1)});
+            Emit(f, code, {Mem(dt, 8, p), Mem(st, 0, p)});
+            Emit(f, dst == 'f' ? MIR_FMOV : dst == 'd' ? MIR_DMOV : MIR_MOV, {R(r), Mem(dt, 8, p)});
+        } else {
+            Emit(f, code, {R(r), R(1)});
+        }
+        Ret(f, {R(r)});
+        End();
+        return f;
+    }
+
+    static MIR_val_t Val(char c, double value, int64_t integer) {
+        MIR_val_t v{};
+        if (c == 'f') v.f = static_cast<float>(value);
+        else if (c == 'd') v.d = value;
+        else v.i = integer;
+        return v;
+    }
+
+    // Runs f both ways on the arguments (class src), compares the results
+    // (class dst); false with a message when they differ.
+    ::testing::AssertionResult Agree(MIR_item_t f, char src, char dst, const std::vector<MIR_val_t>& args) {
+        MIR_val_t expected{};
+        MIR_interp_arr(ctx, f, &expected, args.size(), args.data());
+        void* entry = MIR_gen(ctx, 0, f);
+        MIR_val_t got{};
+        if (args.size() == 1) {
+            if (src == 'i' && dst == 'i') got.i = reinterpret_cast<int64_t (*)(int64_t)>(entry)(args[0].i);
+            if (src == 'i' && dst == 'f') got.f = reinterpret_cast<float (*)(int64_t)>(entry)(args[0].i);
+            if (src == 'i' && dst == 'd') got.d = reinterpret_cast<double (*)(int64_t)>(entry)(args[0].i);
+            if (src == 'f' && dst == 'i') got.i = reinterpret_cast<int64_t (*)(float)>(entry)(args[0].f);
+            if (src == 'd' && dst == 'i') got.i = reinterpret_cast<int64_t (*)(double)>(entry)(args[0].d);
+            if (src == 'f' && dst == 'f') got.f = reinterpret_cast<float (*)(float)>(entry)(args[0].f);
+            if (src == 'd' && dst == 'd') got.d = reinterpret_cast<double (*)(double)>(entry)(args[0].d);
+            if (src == 'f' && dst == 'd') got.d = reinterpret_cast<double (*)(float)>(entry)(args[0].f);
+            if (src == 'd' && dst == 'f') got.f = reinterpret_cast<float (*)(double)>(entry)(args[0].d);
+        } else {
+            if (src == 'i') got.i = reinterpret_cast<int64_t (*)(int64_t, int64_t)>(entry)(args[0].i, args[1].i);
+            if (src == 'f' && dst == 'i') got.i = reinterpret_cast<int64_t (*)(float, float)>(entry)(args[0].f, args[1].f);
+            if (src == 'd' && dst == 'i') got.i = reinterpret_cast<int64_t (*)(double, double)>(entry)(args[0].d, args[1].d);
+            if (src == 'f' && dst == 'f') got.f = reinterpret_cast<float (*)(float, float)>(entry)(args[0].f, args[1].f);
+            if (src == 'd' && dst == 'd') got.d = reinterpret_cast<double (*)(double, double)>(entry)(args[0].d, args[1].d);
+        }
+        const bool same = dst == 'f' ? SameFloat(expected.f, got.f)
+                          : dst == 'd' ? SameFloat(expected.d, got.d)
+                                       : expected.i == got.i;
+        if (same) return ::testing::AssertionSuccess();
+        std::ostringstream text;
+        text << f->u.func->name << "(";
+        for (size_t i = 0; i < args.size(); ++i) {
+            if (i) text << ", ";
+            if (src == 'f') text << args[i].f;
+            else if (src == 'd') text << args[i].d;
+            else text << args[i].i;
+        }
+        text << "): interpreter ";
+        if (dst == 'f') text << expected.f << ", machine code " << got.f;
+        else if (dst == 'd') text << expected.d << ", machine code " << got.d;
+        else text << expected.i << ", machine code " << got.i;
+        return ::testing::AssertionFailure() << text.str();
+    }
+
+    std::vector<MIR_val_t> Values(char c) {
+        std::vector<MIR_val_t> values;
+        if (c == 'i') {
+            for (int64_t v : kInts) values.push_back(Val(c, 0, v));
+        } else {
+            for (double v : kDoubles) values.push_back(Val(c, v, 0));
+        }
+        return values;
+    }
+};
+
+TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
+    const MIR_insn_code_t codes[] = {
+        MIR_ADD, MIR_ADDS, MIR_SUB,  MIR_SUBS, MIR_MUL,  MIR_MULS, MIR_DIV,  MIR_DIVS, MIR_UDIV, MIR_UDIVS, MIR_MOD,
+        MIR_MODS, MIR_UMOD, MIR_UMODS, MIR_AND, MIR_ANDS, MIR_OR,   MIR_ORS,  MIR_XOR,  MIR_XORS, MIR_LSH,   MIR_LSHS,
+        MIR_RSH, MIR_RSHS, MIR_URSH, MIR_URSHS, MIR_EQ,  MIR_EQS,  MIR_NE,   MIR_NES,  MIR_LT,   MIR_LTS,   MIR_ULT,
+        MIR_ULTS, MIR_LE,  MIR_LES,  MIR_ULE,  MIR_ULES, MIR_GT,   MIR_GTS,  MIR_UGT,  MIR_UGTS, MIR_GE,    MIR_GES,
+        MIR_UGE, MIR_UGES};
+    Module("int_codes");
+    struct Made {
+        MIR_item_t f;
+        int64_t immediate; // the b of the immediate form
+        bool hasImmediate;
+    };
+    std::vector<Made> made;
+    for (MIR_insn_code_t code : codes) {
+        made.push_back({Binary(code, 'i', 'i', kRegisters), 0, false});
+        made.push_back({Binary(code, 'i', 'i', kMemory), 0, false});
+        for (int64_t b : kInts) made.push_back({Binary(code, 'i', 'i', kImmediate, I(b)), b, true});
+    }
+    Link();
+    for (const Made& m : made) {
+        for (int64_t a : kInts) {
+            if (m.hasImmediate) {
+                EXPECT_TRUE(Agree(m.f, 'i', 'i', {Val('i', 0, a), Val('i', 0, m.immediate)}));
+                continue;
+            }
+            for (int64_t b : kInts) EXPECT_TRUE(Agree(m.f, 'i', 'i', {Val('i', 0, a), Val('i', 0, b)}));
+        }
+    }
+}
+
+TEST_F(MirGenTest, BranchesAgreeWithTheInterpreter) {
+    const MIR_insn_code_t ints[] = {MIR_BEQ,  MIR_BEQS,  MIR_BNE,  MIR_BNES,  MIR_BLT,  MIR_BLTS, MIR_UBLT, MIR_UBLTS,
+                                    MIR_BLE,  MIR_BLES,  MIR_UBLE, MIR_UBLES, MIR_BGT,  MIR_BGTS, MIR_UBGT, MIR_UBGTS,
+                                    MIR_BGE,  MIR_BGES,  MIR_UBGE, MIR_UBGES};
+    const MIR_insn_code_t floats[] = {MIR_FBEQ, MIR_FBNE, MIR_FBLT, MIR_FBLE, MIR_FBGT, MIR_FBGE};
+    const MIR_insn_code_t doubles[] = {MIR_DBEQ, MIR_DBNE, MIR_DBLT, MIR_DBLE, MIR_DBGT, MIR_DBGE};
+    Module("branches");
+    std::vector<std::pair<MIR_item_t, char>> made;
+    for (MIR_insn_code_t code : ints)
+        for (Form form : {kRegisters, kMemory}) made.push_back({Branch(code, 'i', form), 'i'});
+    for (MIR_insn_code_t code : floats)
+        for (Form form : {kRegisters, kMemory}) made.push_back({Branch(code, 'f', form), 'f'});
+    for (MIR_insn_code_t code : doubles)
+        for (Form form : {kRegisters, kMemory}) made.push_back({Branch(code, 'd', form), 'd'});
+    const MIR_insn_code_t tests[] = {MIR_BT, MIR_BTS, MIR_BF, MIR_BFS};
+    std::vector<MIR_item_t> conditional;
+    for (MIR_insn_code_t code : tests) {
+        const std::string name = Name(code, "test");
+        MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}});
+        MIR_label_t taken = MIR_new_label(ctx);
+        Emit(f, code, {L(taken), R(1)});
+        Ret(f, {I(0)});
+        Place(f, taken);
+        Ret(f, {I(1)});
+        End();
+        conditional.push_back(f);
+    }
+    Link();
+    for (const auto& [f, c] : made) {
+        const std::vector<MIR_val_t> values = Values(c);
+        for (const MIR_val_t& a : values)
+            for (const MIR_val_t& b : values) EXPECT_TRUE(Agree(f, c, 'i', {a, b}));
+    }
+    for (MIR_item_t f : conditional)
+        for (const MIR_val_t& a : Values('i')) EXPECT_TRUE(Agree(f, 'i', 'i', {a}));
+}
+
+TEST_F(MirGenTest, FloatAndDoubleCodesAgreeWithTheInterpreter) {
+    const struct {
+        MIR_insn_code_t code;
+        char src, dst;
+    } codes[] = {{MIR_FADD, 'f', 'f'}, {MIR_FSUB, 'f', 'f'}, {MIR_FMUL, 'f', 'f'}, {MIR_FDIV, 'f', 'f'},
+                 {MIR_DADD, 'd', 'd'}, {MIR_DSUB, 'd', 'd'}, {MIR_DMUL, 'd', 'd'}, {MIR_DDIV, 'd', 'd'},
+                 {MIR_FEQ, 'f', 'i'},  {MIR_FNE, 'f', 'i'},  {MIR_FLT, 'f', 'i'},  {MIR_FLE, 'f', 'i'},
+                 {MIR_FGT, 'f', 'i'},  {MIR_FGE, 'f', 'i'},  {MIR_DEQ, 'd', 'i'},  {MIR_DNE, 'd', 'i'},
+                 {MIR_DLT, 'd', 'i'},  {MIR_DLE, 'd', 'i'},  {MIR_DGT, 'd', 'i'},  {MIR_DGE, 'd', 'i'}};
+    Module("float_codes");
+    struct Made {
+        MIR_item_t f;
+        char src, dst;
+    };
+    std::vector<Made> made;
+    for (const auto& c : codes) {
+        for (Form form : {kRegisters, kMemory}) made.push_back({Binary(c.code, c.src, c.dst, form), c.src, c.dst});
+        made.push_back({Binary(c.code, c.src, c.dst, kImmediate, Imm(c.src, 1.5)), c.src, c.dst});
+    }
+    Link();
+    for (const Made& m : made) {
+        const std::vector<MIR_val_t> values = Values(m.src);
+        for (const MIR_val_t& a : values)
+            for (const MIR_val_t& b : values) EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a, b}));
+    }
+}
+
+TEST_F(MirGenTest, ConversionsExtensionsAndNegationsAgreeWithTheInterpreter) {
+    const struct {
+        MIR_insn_code_t code;
+        char src, dst;
+    } codes[] = {{MIR_I2F, 'i', 'f'},   {MIR_I2D, 'i', 'd'},    {MIR_UI2F, 'i', 'f'},   {MIR_UI2D, 'i', 'd'},
+                 {MIR_F2I, 'f', 'i'},   {MIR_D2I, 'd', 'i'},    {MIR_F2D, 'f', 'd'},    {MIR_D2F, 'd', 'f'},
+                 {MIR_EXT8, 'i', 'i'},  {MIR_EXT16, 'i', 'i'},  {MIR_EXT32, 'i', 'i'},  {MIR_UEXT8, 'i', 'i'},
+                 {MIR_UEXT16, 'i', 'i'}, {MIR_UEXT32, 'i', 'i'}, {MIR_NEG, 'i', 'i'},   {MIR_NEGS, 'i', 'i'},
+                 {MIR_FNEG, 'f', 'f'},  {MIR_DNEG, 'd', 'd'},   {MIR_MOV, 'i', 'i'},    {MIR_FMOV, 'f', 'f'},
+                 {MIR_DMOV, 'd', 'd'}};
+    Module("conversions");
+    struct Made {
+        MIR_item_t f;
+        char src, dst;
+    };
+    std::vector<Made> made;
+    for (const auto& c : codes)
+        for (Form form : {kRegisters, kMemory}) made.push_back({Unary(c.code, c.src, c.dst, form), c.src, c.dst});
+    Link();
+    for (const Made& m : made) {
+        std::vector<MIR_val_t> values = Values(m.src);
+        if (m.src == 'i')
+            for (int64_t v : {int64_t{0x1ff}, int64_t{0x18000}, int64_t{-0x7fffffffffffLL}, int64_t{1} << 53 | 1})
+                values.push_back(Val('i', 0, v));
+        for (const MIR_val_t& a : values) EXPECT_TRUE(Agree(m.f, m.src, m.dst, {a}));
+    }
+}
+
+namespace {
+
+int64_t Weigh(int64_t a, int64_t b, int64_t c, int64_t d, int64_t e, int64_t f, int64_t g, double x0, double x1,
+              double x2, double x3, double x4, double x5, double x6, double x7, double x8) {
+    return a + 2 * b + 3 * c + 4 * d + 5 * e + 6 * f + 7 * g +
+           static_cast<int64_t>(x0 + 2 * x1 + 3 * x2 + 4 * x3 + 5 * x4 + 6 * x5 + 7 * x6 + 8 * x7 + 9 * x8);
+}
+
+int64_t Narrow(int64_t a, int64_t b, int64_t c) { return a * 1000000 + b * 1000 + c; }
+
+} // namespace
+
+TEST_F(MirGenTest, CallsPassStackArgumentsBothWaysAndNarrowValuesAsTheirTypesSay) {
+    // Seven integers and nine doubles: one of each class on the stack.
+    std::vector<MIR_var_t> args;
+    static const char* const names[] = {"a", "b", "c", "d", "e", "f", "g", "x0", "x1",
+                                        "x2", "x3", "x4", "x5", "x6", "x7", "x8"};
+    for (int i = 0; i < 16; ++i) args.push_back({i < 7 ? MIR_T_I64 : MIR_T_D, names[i]});
+    Natives()["weigh"] = reinterpret_cast<void*>(&Weigh);
+    Natives()["narrow"] = reinterpret_cast<void*>(&Narrow);
+    Module("stack_args");
+    MIR_item_t proto = Proto("p_weigh", {MIR_T_I64}, args);
+    MIR_item_t weighed = Func("weighed", {MIR_T_I64}, args);
+    {
+        const MIR_reg_t t = Reg(weighed, "t"), u = Reg(weighed, "u");
+        Emit(weighed, MIR_CALL, {Ref(proto), Ref(MIR_new_import(ctx, "weigh")), R(t), R(1), R(2), R(3), R(4), R(5),
+                                 R(6), R(7), R(8), R(9), R(10), R(11), R(12), R(13), R(14), R(15), R(16)});
+        Emit(weighed, MIR_MUL, {R(u), R(7), I(100000)}); // the stack-passed integer, seen by the callee itself
+        Emit(weighed, MIR_ADD, {R(t), R(t), R(u)});
+        Ret(weighed, {R(t)});
+        End();
+    }
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
+    {
+        const MIR_reg_t v = Reg(caller, "v");
+        std::vector<MIR_op_t> call = {Ref(proto), Ref(weighed), R(v)};
+        for (int i = 0; i < 7; ++i) call.push_back(I(i + 1));
+        for (int i = 0; i < 9; ++i) call.push_back(D(0.5 * (i + 1)));
+        Emit(caller, MIR_CALL, call);
+        Ret(caller, {R(v)});
+        End();
+    }
+    // Narrow arguments and a narrow result, with garbage in the upper bits.
+    MIR_item_t narrowProto = Proto("p_narrow", {MIR_T_I32}, {{MIR_T_I8, "a"}, {MIR_T_U16, "b"}, {MIR_T_I32, "c"}});
+    MIR_item_t narrowed = Func("narrowed", {MIR_T_I32}, {{MIR_T_I8, "a"}, {MIR_T_U16, "b"}, {MIR_T_I32, "c"}});
+    {
+        const MIR_reg_t t = Reg(narrowed, "t");
+        Emit(narrowed, MIR_CALL, {Ref(narrowProto), Ref(MIR_new_import(ctx, "narrow")), R(t), R(1), R(2), R(3)});
+        Emit(narrowed, MIR_ADD, {R(t), R(t), I(0x100000000LL)}); // dropped by the I32 result
+        Ret(narrowed, {R(t)});
+        End();
+    }
+    Link();
+    const int64_t expected = Weigh(1, 2, 3, 4, 5, 6, 7, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5) + 700000;
+    EXPECT_EQ(RunInt(caller), expected);
+    auto* entry = reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, double,
+                                               double, double, double, double, double, double, double, double)>(
+        MIR_gen(ctx, 0, weighed));
+    EXPECT_EQ(entry(1, 2, 3, 4, 5, 6, 7, 0.5, 1, 1.5, 2, 2.5, 3, 3.5, 4, 4.5), expected) << "called from C";
+    auto* narrow = reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t)>(MIR_gen(ctx, 0, narrowed));
+    // -1, 65535 and -2 once their types have cut them
+    EXPECT_EQ(narrow(0x1ff, 0x1ffff, 0x1fffffffeLL), -1000000 + 65535 * 1000 - 2);
+}
+
+TEST_F(MirGenTest, AFunctionOfMoreArgumentsThanSignaturesHoldKeepsTheInterpreterAndIsStillCalled) {
+    std::vector<MIR_var_t> args;
+    std::vector<std::string> names;
+    for (int i = 0; i < 17; ++i) names.push_back("a" + std::to_string(i));
+    for (int i = 0; i < 17; ++i) args.push_back({MIR_T_I64, names[i].c_str()});
+    Module("wide");
+    MIR_item_t proto = Proto("p_wide", {MIR_T_I64}, args);
+    MIR_item_t sum = Func("sum17", {MIR_T_I64}, args);
+    const MIR_reg_t t = Reg(sum, "t");
+    Emit(sum, MIR_MOV, {R(t), I(0)});
+    for (MIR_reg_t i = 1; i <= 17; ++i) Emit(sum, MIR_ADD, {R(t), R(t), R(i)});
+    Ret(sum, {R(t)});
+    End();
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
+    const MIR_reg_t v = Reg(caller, "v");
+    std::vector<MIR_op_t> call = {Ref(proto), Ref(sum), R(v)};
+    for (int i = 1; i <= 17; ++i) call.push_back(I(i));
+    Emit(caller, MIR_CALL, call);
+    Ret(caller, {R(v)});
+    End();
+    Link();
+    EXPECT_EQ(RunInt(caller), 17 * 18 / 2);
+    if (!mirtest::Interpreting()) EXPECT_EQ(sum->u.func->code_size, 0);
+}
+
+namespace {
+
+// The permissions of the mapping that holds the address ("r-xp", say).
+std::string Permissions(const void* address) {
+    std::ifstream maps("/proc/self/maps");
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    for (std::string line; std::getline(maps, line);) {
+        unsigned long from = 0, to = 0;
+        char perms[8] = {};
+        if (std::sscanf(line.c_str(), "%lx-%lx %7s", &from, &to, perms) == 3 && from <= at && at < to) return perms;
+    }
+    return "";
+}
+
+} // namespace
+
+TEST_F(MirGenTest, BatchesGetRangesOfTheirOwnInMemoryThatIsNeverWritable) {
+    struct Range {
+        uintptr_t start;
+        uintptr_t end;
+        std::string name;
+    };
+    std::vector<Range> ranges;
+    for (int m = 0; m < 50; ++m) {
+        Module(("batch" + std::to_string(m)).c_str());
+        std::vector<MIR_item_t> made;
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = "f" + std::to_string(m) + "_" + std::to_string(i);
+            MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "x"}});
+            Emit(f, MIR_ADD, {R(1), R(1), I(m * 100 + i)});
+            Ret(f, {R(1)});
+            End();
+            made.push_back(f);
+        }
+        Link();
+        for (int i = 0; i < 10; ++i) {
+            MIR_gen(ctx, 0, made[i]);
+            const MIR_func* func = made[i]->u.func;
+            ASSERT_GT(func->code_size, 0);
+            const uintptr_t start = reinterpret_cast<uintptr_t>(func->machine_code);
+            ranges.push_back({start, start + static_cast<uintptr_t>(func->code_size), func->name});
+            EXPECT_EQ(RunInt(made[i], {1}), 1 + m * 100 + i);
+        }
+    }
+    std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
+    for (size_t i = 1; i < ranges.size(); ++i)
+        EXPECT_LE(ranges[i - 1].end, ranges[i].start) << ranges[i - 1].name << " overlaps " << ranges[i].name;
+    const std::string permissions = Permissions(reinterpret_cast<void*>(ranges.front().start));
+    ASSERT_FALSE(permissions.empty());
+    EXPECT_EQ(permissions.substr(0, 3), "r-x") << "machine code is never writable";
+}
+
+namespace {
+
+struct Outer {
+    int64_t tag;
+    int64_t interfacePart; // the sub-object an interface table's call passes
+};
+
+} // namespace
+
+TEST_F(MirGenTest, AnInterfaceEntryHandsTheFunctionTheObjectsStart) {
+    Module("adjust");
+    MIR_item_t f = Func("tag_of", {MIR_T_I64}, {{MIR_T_P, "thisArg"}, {MIR_T_I64, "add"}});
+    const MIR_reg_t t = Reg(f, "t");
+    Emit(f, MIR_MOV, {R(t), Mem(MIR_T_I64, 0, 1)});
+    Emit(f, MIR_ADD, {R(t), R(t), R(2)});
+    Ret(f, {R(t)});
+    End();
+    // A struct result: the hidden pointer first, the receiver second.
+    MIR_item_t g = Func("tag_into", {}, {{MIR_T_P, "stackret"}, {MIR_T_P, "thisArg"}});
+    const MIR_reg_t u = Reg(g, "u");
+    Emit(g, MIR_MOV, {R(u), Mem(MIR_T_I64, 0, 2)});
+    Emit(g, MIR_MOV, {Mem(MIR_T_I64, 0, 1), R(u)});
+    Ret(g, {});
+    End();
+    Link();
+    Outer object{40, 0};
+    const auto offset = static_cast<int32_t>(offsetof(Outer, interfacePart));
+    auto* entry = reinterpret_cast<int64_t (*)(int64_t*, int64_t)>(
+        MIR_gen_interface_entry(ctx, MIR_gen(ctx, 0, f), offset, 0));
+    EXPECT_EQ(entry(&object.interfacePart, 2), 42);
+    auto* into = reinterpret_cast<void (*)(int64_t*, int64_t*)>(MIR_gen_interface_entry(ctx, MIR_gen(ctx, 0, g), offset, 1));
+    int64_t result = 0;
+    into(&result, &object.interfacePart);
+    EXPECT_EQ(result, 40);
+}
+
+TEST_F(MirGenTest, GeneratedCodeCallsTheFunctionsOfItsBatchAndOfEarlierOnes) {
+    Module("early");
+    MIR_item_t proto = Proto("p_fib", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    MIR_item_t fib = Func("fib", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    {
+        const MIR_reg_t a = Reg(fib, "a"), b = Reg(fib, "b");
+        MIR_label_t recurse = MIR_new_label(ctx);
+        Emit(fib, MIR_BGE, {L(recurse), R(1), I(2)});
+        Ret(fib, {R(1)});
+        Place(fib, recurse);
+        Emit(fib, MIR_SUB, {R(a), R(1), I(1)});
+        Emit(fib, MIR_CALL, {Ref(proto), Ref(fib), R(a), R(a)});
+        Emit(fib, MIR_SUB, {R(b), R(1), I(2)});
+        Emit(fib, MIR_CALL, {Ref(proto), Ref(fib), R(b), R(b)});
+        Emit(fib, MIR_ADD, {R(a), R(a), R(b)});
+        Ret(fib, {R(a)});
+        End();
+    }
+    Link();
+    EXPECT_EQ(RunInt(fib, {20}), 6765);
+    Module("late");
+    MIR_item_t lateProto = Proto("p_fib2", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    MIR_item_t f = Func("main", {MIR_T_I64}, {});
+    const MIR_reg_t v = Reg(f, "v"), w = Reg(f, "w");
+    Emit(f, MIR_CALL, {Ref(lateProto), Ref(fib), R(v), I(10)});  // by reference
+    Emit(f, MIR_MOV, {R(w), Ref(fib)});
+    Emit(f, MIR_CALL, {Ref(lateProto), R(w), R(w), I(11)});      // through a register
+    Emit(f, MIR_ADD, {R(v), R(v), R(w)});
+    Ret(f, {R(v)});
+    End();
+    Link();
+    EXPECT_EQ(RunInt(f), 55 + 89);
+}
+
+TEST(MirGenDeathTest, AFunctionTheGeneratorCannotMakeEndsTheProcessNamingIt) {
+    const auto twoResults = [] {
+        MIR_context_t ctx = MIR_init();
+        MIR_new_module(ctx, "two");
+        const MIR_type_t results[] = {MIR_T_I64, MIR_T_I64};
+        MIR_item_t f = MIR_new_func_arr(ctx, "two_results", 2, results, 0, nullptr);
+        const MIR_op_t ops[] = {MIR_new_int_op(ctx, 1), MIR_new_int_op(ctx, 2)};
+        MIR_append_insn(ctx, f, MIR_new_ret_insn(ctx, 2, ops));
+        MIR_finish_func(ctx);
+        MIR_finish_module(ctx);
+        MIR_load_module(ctx, f->module);
+        MIR_link(ctx, nullptr, nullptr);
+        MIR_gen(ctx, 0, f);
+    };
+    EXPECT_EXIT(twoResults(), ::testing::ExitedWithCode(1), "MIR error: function two_results: native code takes at most one result");
+}
+
+namespace {
+
+// A new linked context holding one function of that name that returns 1.
+std::pair<MIR_context_t, MIR_item_t> LinkedReturningOne(const char* name) {
+    MIR_context_t ctx = MIR_init();
+    MIR_new_module(ctx, name);
+    const MIR_type_t result = MIR_T_I64;
+    MIR_item_t f = MIR_new_func_arr(ctx, name, 1, &result, 0, nullptr);
+    const MIR_op_t one = MIR_new_int_op(ctx, 1);
+    MIR_append_insn(ctx, f, MIR_new_ret_insn(ctx, 1, &one));
+    MIR_finish_func(ctx);
+    MIR_finish_module(ctx);
+    MIR_load_module(ctx, f->module);
+    MIR_link(ctx, nullptr, nullptr);
+    return {ctx, f};
+}
+
+} // namespace
+
+TEST(MirGenDeathTest, CodeMemoryThatCannotBeHadEndsTheProcessNamingTheFunction) {
+    const auto starved = [] {
+        // A generation first: the checkers' first looks at the generator's
+        // objects open files of their own.
+        const auto [fedContext, fed] = LinkedReturningOne("fed");
+        if (reinterpret_cast<int64_t (*)()>(MIR_gen(fedContext, 0, fed))() != 1) return;
+        // Code memory is mapped twice through a file: with no file to be
+        // had, a new context gets no code memory.
+        const auto [ctx, f] = LinkedReturningOne("starved");
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_NOFILE, &none);
+        MIR_gen(ctx, 0, f);
+    };
+    EXPECT_EXIT(starved(), ::testing::ExitedWithCode(1), "MIR error: function starved: no machine code");
+}
+
+TEST(MirGenDeathTest, MachineCodeThatRunsOffItsEndEndsTheProcessAsTheInterpreterDoes) {
+    const auto fallOff = [](bool interpret) {
+        MIR_context_t ctx = MIR_init();
+        MIR_new_module(ctx, "off");
+        const MIR_type_t result = MIR_T_I64;
+        MIR_item_t f = MIR_new_func_arr(ctx, "no_return", 1, &result, 0, nullptr);
+        MIR_finish_func(ctx);
+        MIR_finish_module(ctx);
+        MIR_load_module(ctx, f->module);
+        MIR_link(ctx, nullptr, nullptr);
+        if (interpret) {
+            MIR_val_t value{};
+            MIR_interp_arr(ctx, f, &value, 0, nullptr);
+        } else {
+            reinterpret_cast<int64_t (*)()>(MIR_gen(ctx, 0, f))();
+        }
+    };
+    EXPECT_EXIT(fallOff(true), ::testing::ExitedWithCode(1), "function no_return ran off its end");
+    EXPECT_EXIT(fallOff(false), ::testing::ExitedWithCode(1), "function no_return ran off its end");
+}
