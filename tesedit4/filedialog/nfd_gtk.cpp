@@ -50,11 +50,13 @@ const TGtkFunctions* InitGtk() {
         nfd_set_error("the GTK+ libraries could not be opened");
         return nullptr;
     }
-    gtk->gtk_disable_setlocale();
+    static bool initialised = false;
+    if (!initialised) gtk->gtk_disable_setlocale();
     if (!gtk->gtk_init_check(nullptr, nullptr)) {
         nfd_set_error("gtk_init_check failed to initilaize GTK+");
         return nullptr;
     }
+    initialised = true;
     return gtk;
 }
 
