@@ -10,6 +10,7 @@
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "filedialog/FileDialog.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
 #include "platform/Log.h"
@@ -289,10 +290,9 @@ Component* TMainFrame::MakeMenuContent() {
         std::function<bool()> enabled;
     };
     const Item items[] = {
-        // Until the file dialogs exist, Load reads the open project's file again.
-        {"Load", [this] { LoadGame(projectPath, nullptr); }, [this] { return !projectPath.IsEmpty(); }},
+        {"Load", [this] { LoadChosenGame(); }, nullptr},
         {"Save", [this] { SaveGame(); }, [this] { return !projectPath.IsEmpty(); }},
-        {"Save As", [] {}, [] { return false; }},
+        {"Save As", [this] { SaveGameAs(); }, [this] { return !projectPath.IsEmpty(); }},
         {"Quit", [] { PushQuitEvent(); }, nullptr},
     };
     for (const Item& item : items) {
@@ -418,6 +418,38 @@ bool TMainFrame::SaveGame() {
     const bool saved = SaveProject(data, projectPath, nullptr);
     if (!saved && GetLogLevel() >= 0) Log(0, L"the project %ls could not be saved", projectPath.wc_str());
     return saved;
+}
+
+namespace {
+
+// The chooser opens in the open project's folder, proposing its file.
+TFileDialog ProjectFileDialog(bool save, const wxString& projectPath, const char* filter) {
+    const std::string path = projectPath.ToUtf8();
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return TFileDialog(save, "", filter, "", "");
+    return TFileDialog(save, "", filter, path.substr(0, slash + 1), path.substr(slash + 1));
+}
+
+} // namespace
+
+void TMainFrame::LoadChosenGame() {
+    TFileDialog dialog = ProjectFileDialog(false, projectPath, "KED files (*.ked)|*.ked|KEB files (*.keb)|*.keb");
+    if (!dialog.Show()) return;
+    LoadGame(wxString::FromUtf8(dialog.path.data(), dialog.path.size()), nullptr);
+}
+
+bool TMainFrame::SaveGameAs() {
+    TFileDialog dialog = ProjectFileDialog(true, projectPath, "KED files (*.ked)|*.ked");
+    if (!dialog.Show()) return false;
+    const wxString earlier = projectPath;
+    projectPath = wxString::FromUtf8(dialog.path.data(), dialog.path.size());
+    if (!SaveGame()) {
+        // The project stays where it was: a failed save names no new file.
+        projectPath = earlier;
+        return false;
+    }
+    SetTitlePath(projectPath);
+    return true;
 }
 
 bool TMainFrame::RunShortcut(const Event& event) {

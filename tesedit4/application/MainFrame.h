@@ -101,6 +101,10 @@ public:
     // the undo history and the waiting notifications start afresh.
     void LoadGame(const wxString& path, const std::function<void(bool)>& done);
     bool SaveGame();
+    // The File menu's Load and Save As: the desktop's chooser names the file;
+    // a cancel changes nothing.
+    void LoadChosenGame();
+    bool SaveGameAs();
     // Shows the workspace in the current tab as its button would; nothing
     // when it is the current one.
     void SwitchWorkspace(int32_t workspace);
