@@ -86,11 +86,9 @@ protected:
         setenv("GDK_BACKEND", "x11", 1);
         // The chooser keeps its settings in memory: a test has no desktop bus.
         setenv("GSETTINGS_BACKEND", "memory", 1);
-        // Its list of recent files goes to the test's own folder.
-        setenv("XDG_DATA_HOME", (fs::temp_directory_path() / ("tes-chooser-data-" + std::to_string(getpid()))).c_str(), 1);
-    }
-    static void TearDownTestSuite() {
-        fs::remove_all(fs::temp_directory_path() / ("tes-chooser-data-" + std::to_string(getpid())));
+        // Its list of recent files goes to a folder of the tests, not the
+        // user's; GTK may write it as late as the process's end, so it stays.
+        setenv("XDG_DATA_HOME", (fs::temp_directory_path() / "tes-chooser-data").c_str(), 1);
     }
     void SetUp() override {
         if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed: the chooser cannot be driven";
@@ -193,10 +191,14 @@ int ChooseUnderCommaLocale(const fs::path& locales, bool chooser) {
 // writes "0,5". A fresh process, so that this start is GTK's first.
 TEST(NfdGtkLocale, AChooserLeavesTheNumberFormatAlone) {
     if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed: the chooser cannot be driven";
-    const fs::path locales = fs::temp_directory_path() / ("tes-locales-" + std::to_string(getpid()));
+    // The death tests' children run this test again from its start: they
+    // find the parent's locale through the environment.
+    if (getenv("TES_TEST_LOCALES") == nullptr)
+        setenv("TES_TEST_LOCALES", (fs::temp_directory_path() / ("tes-locales-" + std::to_string(getpid()))).c_str(), 1);
+    const fs::path locales = getenv("TES_TEST_LOCALES");
     fs::create_directories(locales);
     const std::string made = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    if (std::system(made.c_str()) != 0 && !fs::exists(locales / "de_DE.UTF-8")) {
+    if (!fs::exists(locales / "de_DE.UTF-8") && std::system(made.c_str()) != 0) {
         fs::remove_all(locales);
         GTEST_SKIP() << "localedef cannot make the comma locale de_DE.UTF-8";
     }
