@@ -67,6 +67,9 @@ LEVELS = {
     "tesedit4/datalayer": 100,
     "tesedit4/commands": 101,
     "tesedit4/window": 102,
+    # every part of the editor chooses files through it; it needs only the
+    # window's SDL handle as the chooser's parent
+    "tesedit4/filedialog": 102.5,
     "tesedit4/application": 103,
     "tesedit4/objectlists": 104,
     "tesedit4/fieldcontrols": 105,
@@ -82,7 +85,6 @@ LEVELS = {
     "tesedit4/build": 115,
     "tesedit4/jobs": 116,
     "tesedit4/plugins": 117,
-    "tesedit4/filedialog": 117,
     "tesedit4/debugger": 118,
     "tesedit4/application/program": 119,
 }

@@ -37,6 +37,8 @@ PACKAGES=(
   libavcodec-dev libavformat-dev libswresample-dev libvorbis-dev libopusfile-dev sox ffmpeg
   # HTTP downloads that game scripts ask for
   libcurl4-openssl-dev
+  # the desktop's file chooser of the editor (opened when first shown)
+  libgtk-3-dev
 )
 
 missing=()

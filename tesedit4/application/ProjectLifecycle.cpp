@@ -20,6 +20,7 @@
 #include "platform/TConfigFile.h"
 #include "platform/wxFileName.h"
 #include "render/renderer/TRenderer.h"
+#include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"

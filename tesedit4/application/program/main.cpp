@@ -2,6 +2,7 @@
 // emptied at every start), the project formats, the workspace pages and the
 // background jobs from the libraries above the application, then the whole run.
 
+#include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
 #include "application/ProjectJobs.h"
 #include "application/WorkspacePages.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         dialog->Start(job.data, job.path, job.load, [workDone = job.workDone](bool) { workDone(); });
         dialog->ShowModal(job.root, [done = job.done](char result) { done(result == 1); });
     });
+    // Files are named in the desktop's chooser.
+    SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);
     CloseLogFile();
     return status;

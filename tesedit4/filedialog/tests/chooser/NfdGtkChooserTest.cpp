@@ -1,0 +1,212 @@
+// The desktop's chooser itself on the test's own virtual display, driven with
+// xdotool as an author would: find it by its title, then Return, Escape or
+// Ctrl+L and a typed path.
+
+#include "filedialog/nfd_gtk.h"
+
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool HaveXdotool() { return std::system("command -v xdotool >/dev/null 2>&1") == 0; }
+
+std::string Run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    pclose(pipe);
+    return out;
+}
+
+// What the driver saw of the dialog and does to it, on a thread of its own
+// while the chooser's modal loop runs.
+struct ChooserDriver {
+    ChooserDriver(std::string title, std::vector<std::string> steps)
+        : title(std::move(title)), steps(std::move(steps)) {}
+
+    std::string title;
+    // xdotool commands, one a run: "type" takes all that follows it as text.
+    std::vector<std::string> steps;
+    unsigned long window = 0;
+    unsigned long transientFor = 0;
+    std::thread thread;
+
+    void Start() {
+        thread = std::thread([this] {
+            const std::string found =
+                Run("timeout 30 xdotool search --sync --onlyvisible --name '^" + title + "$' 2>/dev/null | head -n1");
+            window = std::strtoul(found.c_str(), nullptr, 10);
+            if (window == 0) return;
+            ReadTransientHint();
+            const std::string id = std::to_string(window);
+            // The chooser fills its list after it shows; keys before that can be lost.
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            Run("xdotool windowfocus --sync " + id + " sleep 0.3");
+            for (const std::string& step : steps) {
+                Run("xdotool " + step);
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            }
+            // A chooser the steps did not close fails its test instead of hanging it.
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            if (!Run("xdotool search --onlyvisible --name '^" + title + "$' 2>/dev/null").empty())
+                Run("xdotool windowfocus --sync " + id + " key Escape");
+        });
+    }
+    void ReadTransientHint() {
+        Display* display = XOpenDisplay(nullptr);
+        if (display == nullptr) return;
+        Window parent = 0;
+        if (XGetTransientForHint(display, window, &parent)) transientFor = parent;
+        XCloseDisplay(display);
+    }
+    void Join() { thread.join(); }
+};
+
+class NfdGtkChooser : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("NO_AT_BRIDGE", "1", 1);
+        setenv("GDK_BACKEND", "x11", 1);
+        // The chooser keeps its settings in memory: a test has no desktop bus.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        // Its list of recent files goes to a folder of the tests, not the
+        // user's; GTK may write it as late as the process's end, so it stays.
+        setenv("XDG_DATA_HOME", (fs::temp_directory_path() / "tes-chooser-data").c_str(), 1);
+    }
+    void SetUp() override {
+        if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed: the chooser cannot be driven";
+        dir = fs::temp_directory_path() / ("tes-chooser-" + std::to_string(getpid()));
+        fs::create_directories(dir / "gfx");
+        std::ofstream(dir / "gfx" / "a.png") << "png";
+        std::ofstream(dir / "gfx" / "b.png") << "png";
+    }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(NfdGtkChooser, ReturnAcceptsTheFileJoinedFromStartFolderAndName) {
+    // The start folder without its closing "/": the chooser still selects a file inside it.
+    ChooserDriver driver("Pick a picture", {"key Return"});
+    driver.Start();
+    char* path = nullptr;
+    const nfd_result result =
+        nfd_open_dialog("png", (dir / "gfx").c_str(), "a.png", "Pick a picture", nullptr, &path);
+    driver.Join();
+    ASSERT_NE(driver.window, 0u) << "the chooser did not show";
+    ASSERT_EQ(result, NFD_OKAY) << nfd_get_error();
+    EXPECT_EQ(std::string(path), (dir / "gfx" / "a.png").string());
+    nfd_free(path);
+}
+
+TEST_F(NfdGtkChooser, ATypedPathIsChosenAndEscapeCancels) {
+    const std::string typed = (dir / "gfx" / "b.png").string();
+    ChooserDriver accept("Typed", {"key ctrl+l", "type --delay 20 '" + typed + "'", "key Return"});
+    accept.Start();
+    char* path = nullptr;
+    const nfd_result accepted = nfd_open_dialog("png", nullptr, nullptr, "Typed", nullptr, &path);
+    accept.Join();
+    ASSERT_EQ(accepted, NFD_OKAY) << nfd_get_error();
+    EXPECT_EQ(std::string(path), typed);
+    nfd_free(path);
+
+    ChooserDriver cancel("Open Files", {"key Escape"});
+    cancel.Start();
+    nfd_path_set set;
+    EXPECT_EQ(nfd_open_dialog_multiple("png", dir.c_str(), nullptr, nullptr, &set), NFD_CANCEL);
+    cancel.Join();
+    EXPECT_NE(cancel.window, 0u);
+}
+
+TEST_F(NfdGtkChooser, SaveProposesTheNameInTheStartFolder) {
+    ChooserDriver driver("Save File", {"key Return"});
+    driver.Start();
+    char* path = nullptr;
+    const nfd_result result = nfd_save_dialog("tes", (dir / "gfx").c_str(), "game.tes", nullptr, &path);
+    driver.Join();
+    ASSERT_EQ(result, NFD_OKAY) << nfd_get_error();
+    EXPECT_EQ(std::string(path), (dir / "gfx" / "game.tes").string());
+    nfd_free(path);
+}
+
+TEST_F(NfdGtkChooser, TheDialogIsTransientForTheEditorsWindow) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("editor", 0, 0, 320, 200, 0);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    const unsigned long editor = NfdX11WindowOf(window);
+    EXPECT_NE(editor, 0u);
+
+    ChooserDriver driver("Select folder", {"key Escape"});
+    driver.Start();
+    char* path = nullptr;
+    EXPECT_EQ(nfd_pick_folder(dir.c_str(), window, &path), NFD_CANCEL);
+    driver.Join();
+    EXPECT_EQ(driver.transientFor, editor);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// 0 when "%g" writes what it should: "0.5" after a chooser, "0,5" after the
+// locale is taken from the environment.
+int ChooseUnderCommaLocale(const fs::path& locales, bool chooser) {
+    setenv("LOCPATH", locales.c_str(), 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    setenv("NO_AT_BRIDGE", "1", 1);
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    bool cancelled = true;
+    if (chooser) {
+        ChooserDriver driver("Locale", {"key Escape"});
+        driver.Start();
+        char* path = nullptr;
+        cancelled = nfd_open_dialog(nullptr, nullptr, nullptr, "Locale", nullptr, &path) == NFD_CANCEL;
+        driver.Join();
+    } else {
+        setlocale(LC_ALL, "");
+    }
+    char text[32];
+    snprintf(text, sizeof text, "%g", 0.5);
+    return cancelled && std::string(text) == (chooser ? "0.5" : "0,5") ? 0 : 1;
+}
+
+// GTK would set the process locale from the environment on its first start;
+// under a decimal-comma locale every "%g" of the editor's commands then
+// writes "0,5". A fresh process, so that this start is GTK's first.
+TEST(NfdGtkLocale, AChooserLeavesTheNumberFormatAlone) {
+    if (!HaveXdotool()) GTEST_SKIP() << "xdotool is not installed: the chooser cannot be driven";
+    // The death tests' children run this test again from its start: they
+    // find the parent's locale through the environment.
+    if (getenv("TES_TEST_LOCALES") == nullptr)
+        setenv("TES_TEST_LOCALES", (fs::temp_directory_path() / ("tes-locales-" + std::to_string(getpid()))).c_str(), 1);
+    const fs::path locales = getenv("TES_TEST_LOCALES");
+    fs::create_directories(locales);
+    const std::string made = "localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (!fs::exists(locales / "de_DE.UTF-8") && std::system(made.c_str()) != 0) {
+        fs::remove_all(locales);
+        GTEST_SKIP() << "localedef cannot make the comma locale de_DE.UTF-8";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(_exit(ChooseUnderCommaLocale(locales, true)), ::testing::ExitedWithCode(0), "");
+    // The locale itself works: set from the environment it writes the comma.
+    EXPECT_EXIT(_exit(ChooseUnderCommaLocale(locales, false)), ::testing::ExitedWithCode(0), "");
+    fs::remove_all(locales);
+}
+
+} // namespace
