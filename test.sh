@@ -67,7 +67,11 @@ trap 'rm -rf "$XDG_DATA_HOME"' EXIT
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=0"
+# The fast unwinder records where every allocation was made: the project's
+# code keeps its frame pointers, so its stacks stay whole, and the frame a
+# suppression names is the first one in the system library. The slow one
+# more than doubled the time of the tests that allocate much.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:fast_unwind_on_malloc=1"
 
 # Each test executable is several CTest entries (cmake/TesBuild.cmake), so
 # they spread over every core; an entry that hangs is ended after ten

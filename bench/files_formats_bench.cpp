@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kObjects = 100000;
+const int kObjects = QuickSize(100000, 10000);
 
 // A whole file read into a buffer that is not cleared first, with a zero
 // after the bytes (rapidxml parses a terminated text in place).

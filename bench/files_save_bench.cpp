@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kObjects = 100000;
+const int kObjects = QuickSize(100000, 10000);
 
 bool WriteOver(const std::string& path, const TMemoryBuffer& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");

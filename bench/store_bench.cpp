@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int32_t kCount = 1000000;
+const int32_t kCount = QuickSize(1000000, 100000);
 constexpr int32_t kTable = 0;
 constexpr int32_t kField = 100;
 
