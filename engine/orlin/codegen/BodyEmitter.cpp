@@ -1303,7 +1303,7 @@ private:
 
     // An earlier unit's function is called through its entry; one without
     // an entry (interpreted) cannot be reached from this unit.
-    bool EmittedWithThisUnit(FunctionCallNode* call, FunctionDef* target) {
+    bool ReachableFromThisUnit(FunctionCallNode* call, FunctionDef* target) {
         const auto* runtime = static_cast<const TFunctionRuntime*>(target->compiledCode);
         if (runtime && runtime->mainItem && runtime->mainItem->module != CurrentMirModule() && !runtime->mainEntry)
             return Refuse(call, "calls of functions of an earlier unit");
@@ -1316,7 +1316,7 @@ private:
         const int32_t slot = receiver ? VirtualSlotOffset(target) : -1;
         if (target->nativeEntry || (slot < 0 && !TakesFunctionBody(target)))
             return Refuse(call, receiver ? "calls of these methods" : "calls of these functions");
-        if (slot < 0 && !EmittedWithThisUnit(call, target)) return false;
+        if (slot < 0 && !ReachableFromThisUnit(call, target)) return false;
         const auto callee = [&] {
             return slot >= 0 ? EmitSlotCallee(m_c, *receiver, slot)
                              : m_c.ScriptFunctionRef(target, QualifiedFunctionName(target));

@@ -10,8 +10,8 @@
 // (Print) writes a text. The binding tables (EngineBindings.h) declare the
 // rest of the API over it in the player. Call it once at start-up, before
 // any script is compiled; a tree built before it takes every type name for
-// a class name. Calling it again
-// changes nothing. What it declares lives until exit.
+// a class name. Calling it again changes nothing. What it declares lives
+// until exit.
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
