@@ -54,7 +54,13 @@ def main():
     time.sleep(0.2)
     editor.send_signal(signal.SIGTERM)
     before = read(log)
-    output, _ = editor.communicate(timeout=120)
+    try:
+        output, _ = editor.communicate(timeout=120)
+    except subprocess.TimeoutExpired:
+        # A hung editor is ended here, not left behind the test.
+        editor.kill()
+        editor.communicate()
+        sys.exit(f"the editor did not end within 120 s of SIGTERM:\n{read(log)[-4000:]}")
     if editor.returncode != 0 or "Sanitizer" in output:
         sys.exit(f"the editor ended with {editor.returncode}:\n{output[-4000:]}\n{read(log)[-4000:]}")
     if "Serialization finished" in before:
