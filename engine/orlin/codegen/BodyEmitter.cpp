@@ -1201,7 +1201,23 @@ private:
         const bpType* type = name->GetType();
         if (!type || type->kind != kTypeFuncPtr || type->args.size() != call->args.size() + 1 || name->suspendsCaller)
             return Refuse(call, "calls of this engine function");
-        const bpType& returnType = type->args.back();
+        const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
+            const bpType& parameter = type->args[i];
+            if (parameter.isRef || (!IsScalarKind(parameter.kind) && parameter.kind != kTypeString))
+                return Refuse(call->args[i], "arguments of this type");
+            if (!Value(call->args[i], value)) return false;
+            if (IsScalarKind(parameter.kind)) value = Convert(value, KindOf(call->args[i]), parameter.kind);
+            passed = ValueTypeOf(parameter);
+            return true;
+        };
+        return CallByAddress(call, SymbolName(name->name), name->globalAddress, type->args.back(), argument, out);
+    }
+
+    // A call of an engine function by its address, entered under the name;
+    // argument(i, value, type) gives the i-th argument's value and type.
+    template <typename Argument>
+    bool CallByAddress(FunctionCallNode* call, const char* name, void* address, const bpType& returnType,
+                       const Argument& argument, MIR_op_t* out) {
         if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> types;
@@ -1212,15 +1228,13 @@ private:
             ops.push_back(result);
         }
         for (size_t i = 0; i < call->args.size(); ++i) {
-            const bpType& parameter = type->args[i];
-            if (parameter.isRef || (!IsScalarKind(parameter.kind) && parameter.kind != kTypeString))
-                return Refuse(call->args[i], "arguments of this type");
             MIR_op_t value;
-            if (!Value(call->args[i], value)) return false;
-            ops.push_back(IsScalarKind(parameter.kind) ? Convert(value, KindOf(call->args[i]), parameter.kind) : value);
-            types.push_back(ValueTypeOf(parameter));
+            MIR_type_t passed = MIR_T_P;
+            if (!argument(i, value, passed)) return false;
+            ops.push_back(value);
+            types.push_back(passed);
         }
-        ops[1] = m_c.ImportOperand(SymbolName(name->name), name->globalAddress);
+        ops[1] = m_c.ImportOperand(name, address);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
         if (out) *out = result;
@@ -1518,32 +1532,17 @@ private:
         return Refuse(arg, "arguments of this type");
     }
 
-    // A call of an engine function by its address, entered under the name.
+    // A native's call: scalars, text literals and the running method's
+    // receiver as its arguments.
     bool NativeCall(FunctionCallNode* call, const std::string& name, void* address, const std::vector<bpType>& signature,
                     MIR_op_t* out) {
         if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
-        const bpType& returnType = signature.back();
-        if (returnType.kind != kTypeVoid && !IsScalarKind(returnType.kind)) return Refuse(call, "results of this type");
-        std::vector<MIR_op_t> ops(2);
-        std::vector<MIR_type_t> argTypes;
-        const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
-        MIR_op_t result{};
-        if (resultType != MIR_T_UNDEF) {
-            result = m_c.Reg(NewRegister(returnType.kind));
-            ops.push_back(result);
-        }
-        for (size_t i = 0; i < call->args.size(); ++i) {
-            MIR_op_t value;
+        const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
             if (!NativeArgument(call->args[i], signature[i], value)) return false;
-            ops.push_back(value);
-            argTypes.push_back(IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P);
-        }
-        ops[1] = m_c.ImportOperand(name.c_str(), address);
-        const MIR_op_t prototype =
-            m_c.Prototype(resultType, static_cast<int32_t>(argTypes.size()), argTypes.data(), false);
-        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
-        if (out) *out = result;
-        return true;
+            passed = IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P;
+            return true;
+        };
+        return CallByAddress(call, name.c_str(), address, signature.back(), argument, out);
     }
 
     // The inline operators of ints, longs, floats, doubles and bools.
