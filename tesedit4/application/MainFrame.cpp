@@ -238,8 +238,10 @@ void TMainFrame::AddTopBar(Container& owner) {
     workspaceBar->AddSeparator();
     backButtonId = workspaceBar->AddTool(kToolButton, WorkspacePicture("back25"), "", tr("#Back"), 0, false);
     forwardButtonId = workspaceBar->AddTool(kToolButton, WorkspacePicture("forward25"), "", tr("#Forward"), 0, false);
-    workspaceBar->EnableTool(backButtonId, false);
-    workspaceBar->EnableTool(forwardButtonId, false);
+    workspaceBar->Handlers(backButtonId).push_back([this] { NavigateBack(); });
+    workspaceBar->Handlers(forwardButtonId).push_back([this] { NavigateForward(); });
+    // A rebuilt bar shows the current tab's place in its history.
+    UpdateHistoryButtons();
     workspaceBar->AddSeparator();
     AddWorkspaceButtons(*workspaceBar, {-1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40});
     workspaceBar->EnableLayout();

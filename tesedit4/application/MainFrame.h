@@ -117,7 +117,15 @@ public:
     // fromScene is set; a player that cannot start is reported.
     void RunGame(bool fromScene = false);
     void PrepareNextSequencePath();
+    // Appends to the current tab's history, except while an entry is replayed.
     void AddToHistory(const TTesObjRef& object);
+    // Walk the current tab's history; the shown entry adds none.
+    void NavigateBack() override;
+    void NavigateForward() override;
+    // Shows the object in the workspace of its owner chain's root, then
+    // hands the chain (object first) to the current tab's page.
+    void GoToObject(const TTesObjRef& object, const SearchInfo* info, const std::string& text);
+    bool IsHistoryNavigating() const { return historyNavigating; }
     bool IsJobRunning() const { return jobRunning; }
     const wxString& GetNextSequencePath() const { return nextSequencePath; }
     std::string extraPlayerOptions;
@@ -151,6 +159,8 @@ public:
     bool IsTitleShown() const;
     Toolbar* GetWorkspaceBar() const { return workspaceBar; }
     int32_t GetMenuButtonId() const { return menuButtonId; }
+    int32_t GetBackButtonId() const { return backButtonId; }
+    int32_t GetForwardButtonId() const { return forwardButtonId; }
     MenuOverlayHandler* GetMenuOverlay() const { return menuOverlay; }
     Component* GetSchemeButton(int32_t scheme) const;
     TabBar* GetTabBar() const { return tabBar; }
@@ -171,6 +181,8 @@ private:
     std::map<int32_t, int32_t> workspaceButtons;
     int32_t backButtonId = -1;
     int32_t forwardButtonId = -1;
+    // Set while Back or Forward replays an entry.
+    bool historyNavigating = false;
     int32_t menuButtonId = -1;
     bool menuButtonClosed = false;
     MenuOverlayHandler* menuOverlay = nullptr;
@@ -203,6 +215,8 @@ private:
     void ShowWorkspace(int32_t workspace);
     Container* HostOf(WorkspaceSlot& tab);
     void ShowCurrentHost();
+    // Back and Forward as the current tab's history position allows.
+    void UpdateHistoryButtons();
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);

@@ -235,9 +235,3 @@ void TMainFrame::PrepareNextSequencePath() {
     if (sequenceSaveLabel != nullptr)
         sequenceSaveLabel->SetText(SequenceSaveLabel(TranslateText("#SaveGameAsSeq"), nextSequencePath));
 }
-
-void TMainFrame::AddToHistory(const TTesObjRef& object) {
-    WorkspaceSlot& tab = tabs[currentTab];
-    AppendToHistory(tab.history, object, CurrentWorkspace());
-    tab.historyPosition = 0;
-}
