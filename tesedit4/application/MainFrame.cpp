@@ -228,6 +228,7 @@ void TMainFrame::Create() {
 void TMainFrame::AddTopBar(Container& owner) {
     auto* column = static_cast<AlignSizer*>(owner.GetSizer());
     auto* bar = new MenuBar;
+    topBar = bar;
     column->Add(bar, 0, 0);
     auto* row = static_cast<AlignSizer*>(bar->GetSizer());
     workspaceBar = new Toolbar(false, "topbar");
@@ -393,8 +394,15 @@ void TMainFrame::DrawTitle() {
     int32_t sy = 0;
     spacer->LocalToScreen(sx, sy, false);
     UseSkinTextColor(*titleStyle, *font);
+    // The title has no background of its own: its sub-pixel edges blend
+    // against the bar's, not against whatever the last widget left.
+    const uint32_t lastBackground = font->lcdBackground;
+    if (topBar != nullptr && topBar->effectiveBackgroundColor != kCssNoColor)
+        font->lcdBackground = topBar->effectiveBackgroundColor & 0xFFFFFF;
     font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
                        nullptr, false, nullptr, nullptr, 0, nullptr);
+    font->lcdBackground = lastBackground;
+    font->colour = font->previousColour;
 }
 
 bool TMainFrame::RunShortcut(const Event& event) {

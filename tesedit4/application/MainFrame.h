@@ -30,6 +30,7 @@ class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
 class Label;
+class MenuBar;
 class MenuOverlayHandler;
 class Skin;
 class StatusBar;
@@ -176,6 +177,7 @@ private:
     // Earlier roots of rebuilds, deleted at the next event.
     std::vector<BaseContainer*> oldRoots;
     EmptySpace* spacer = nullptr;
+    MenuBar* topBar = nullptr;
     Toolbar* workspaceBar = nullptr;
     Toolbar* rightBar = nullptr;
     std::map<int32_t, int32_t> workspaceButtons;
