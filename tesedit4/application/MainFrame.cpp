@@ -143,7 +143,10 @@ void TMainFrame::ReleaseContent() {
     spacer = nullptr;
     workspaceBar = nullptr;
     rightBar = nullptr;
+    runBar = nullptr;
+    topBar = nullptr;
     menuOverlay = nullptr;
+    saveMenu = nullptr;
     sequenceSaveLabel = nullptr;
     searchBox = nullptr;
     tabBar = nullptr;
@@ -248,16 +251,18 @@ void TMainFrame::AddTopBar(Container& owner) {
     workspaceBar->EnableLayout();
     spacer = new EmptySpace(10000, 10);
     row->Add(spacer, 0, 1);
-    rightBar = new Toolbar(false, "topbar");
-    row->Add(rightBar, 3, 1);
-    AddWorkspaceButtons(*rightBar, {-4, -3, 39});
-    rightBar->EnableLayout();
+    row->Add(MakeRunBar(), 3, 1);
     searchBox = new TextBox;
     searchBox->SetSkinName("search");
     searchBox->SetMinSize(kSearchWidth, kUnsetSize);
     searchBox->SetPlaceholder("Search");
     searchBox->SetSingleLine(true);
     row->Add(searchBox, 4, 1);
+    rightBar = new Toolbar(false, "topbar");
+    row->Add(rightBar, 5, 1);
+    AddWorkspaceButtons(*rightBar, {-4, -3, 39});
+    AddWindowButtons(*rightBar);
+    rightBar->EnableLayout();
     menuOverlay = new MenuOverlayHandler(MakeMenuContent(), 0, 0, kMenuOverlayWidth, kMenuOverlayHeight);
     menuOverlay->AddHandler(kEventFocusLost, [this](Event*) {
         if (menuOverlay->IsVisible() || workspaceBar == nullptr) return false;

@@ -70,6 +70,10 @@ struct WorkspaceSlot {
     static void RunOnLeave(WorkspaceSlot& tab);
 };
 
+// The copy a scene run without saving writes: "_tmp_" and the project's
+// name with the extension "keb", beside the project.
+wxString TemporarySceneRunPath(const wxString& projectPath);
+
 // The workspace shown in the current tab; -2 (home) at the start, -20 for
 // none (the next SwitchWorkspace then always switches).
 int32_t& CurrentWorkspace();
@@ -117,6 +121,16 @@ public:
     // Starts the player on the project, from the scene visited last when
     // fromScene is set; a player that cannot start is reported.
     void RunGame(bool fromScene = false);
+    // The run tool bar's commands: save, then run from the scene visited
+    // last; save as the next numbered file, then run; run from the scene on
+    // a copy saved beside the project, which keeps its path and title.
+    void SaveAndRunScene();
+    void SaveSequenceAndRun(bool fromScene);
+    void RunSceneWithoutSave();
+    // The player's log folder of this game and the editor's own, opened on
+    // the desktop; a missing one is reported first.
+    void OpenGameLogFolder();
+    void OpenEditorLogFolder();
     void PrepareNextSequencePath();
     // Appends to the current tab's history, except while an entry is replayed.
     void AddToHistory(const TTesObjRef& object);
@@ -152,6 +166,8 @@ public:
     Toolbar* WorkspaceToolbar(int32_t workspace) const;
     int32_t WorkspaceButton(int32_t workspace) const;
     Toolbar* GetRightBar() const { return rightBar; }
+    Toolbar* GetRunBar() const { return runBar; }
+    MenuOverlayHandler* GetSaveMenu() const { return saveMenu; }
     Component* GetPage() const { return page; }
     const wxString& GetProjectPath() const { return projectPath; }
     int32_t GetCurrentWorkspace() const { return CurrentWorkspace(); }
@@ -180,6 +196,8 @@ private:
     MenuBar* topBar = nullptr;
     Toolbar* workspaceBar = nullptr;
     Toolbar* rightBar = nullptr;
+    Toolbar* runBar = nullptr;
+    MenuOverlayHandler* saveMenu = nullptr;
     std::map<int32_t, int32_t> workspaceButtons;
     int32_t backButtonId = -1;
     int32_t forwardButtonId = -1;
@@ -219,6 +237,12 @@ private:
     void ShowCurrentHost();
     // Back and Forward as the current tab's history position allows.
     void UpdateHistoryButtons();
+    void RunPlayerOn(const wxString& path, bool fromScene);
+    void AddWindowButtons(Toolbar& bar);
+    Toolbar* MakeRunBar();
+    Component* MakeSaveMenuContent();
+    void OpenSaveMenu(Toolbar& bar);
+    void OpenLogFolder(const wxString& folder);
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);
