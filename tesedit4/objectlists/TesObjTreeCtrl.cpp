@@ -15,8 +15,11 @@
 #include "objectlists/AudioAddMenu.h"
 #include "objectlists/FoldRegistry.h"
 #include "objectlists/PasteText.h"
+#include "objectlists/SearchHighlight.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/Log.h"
+#include "render/renderer/TRenderer.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/Menu.h"
@@ -112,6 +115,21 @@ TesObjTreeItemData* TesObjTreeCtrl::DataOf(TreeItem* item) const {
     if (item == nullptr) return nullptr;
     const auto found = records.find(item);
     return found == records.end() ? nullptr : found->second.get();
+}
+
+void TesObjTreeCtrl::DrawTextMarks(TreeItem* item, float textX, float y) {
+    const std::vector<TreeHighlight>* spans = Highlights(item);
+    TFreetypeFont* font = GetItemStyle().font;
+    TRenderer* renderer = GetRenderer();
+    if (spans == nullptr || font == nullptr || renderer == nullptr) return;
+    const std::string& text = item->text;
+    for (const TreeHighlight& span : *spans) {
+        if (span.end > text.size() || span.end <= span.start) continue;
+        const auto x = float(font->MeasureWidth(text.data(), text.data() + span.start));
+        const auto width = float(font->MeasureWidth(text.data() + span.start, text.data() + span.end));
+        renderer->FillRectF(kSearchHighlight, textX + x, y, width, float(font->GetLineHeight()),
+                            kSearchHighlightOpacity);
+    }
 }
 
 const std::vector<TreeHighlight>* TesObjTreeCtrl::Highlights(TreeItem* item) const {

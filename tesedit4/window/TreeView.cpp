@@ -526,6 +526,7 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
         child->cacheColour = itemStyle.font->colour;
     }
     const float textX = x + (icon ? 20 : 2) * scale;
+    DrawTextMarks(child, textX, y);
     itemStyle.font->RenderString_i(textX, y, child->text.data(), child->text.data() + child->text.size(), 1.0f,
                                    nullptr, 0, child->cache.get(), true, nullptr, nullptr);
 }
@@ -553,6 +554,8 @@ void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float
     }
     x -= float(Indent());
 }
+
+void TreeView::DrawTextMarks(TreeItem*, float, float) {}
 
 void TreeView::Draw() {
     const UiPoint origin = DrawOffset();

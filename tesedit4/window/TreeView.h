@@ -110,6 +110,11 @@ public:
     std::function<bool(TreeItem*, TreeItem*, bool)> canDrop;
     std::function<bool(TreeItem*)> canRename;
 
+protected:
+    // Drawn under a row's text, which starts at (textX, y); owners mark
+    // parts of it (search matches).
+    virtual void DrawTextMarks(TreeItem* item, float textX, float y);
+
 private:
     TreeItem* root = nullptr;
     TreeItem* hotItem = nullptr;
