@@ -1,16 +1,22 @@
 #pragma once
 
+#include <string>
+
 // How a native of this library ends the script call it runs in: through
 // the failures the script world registers (they return to the innermost
 // guard and never come back). With nothing registered the failure is logged
 // and the process ends, since the native cannot go on.
 
 using RuntimeFailureHandler = void (*)();
+using RuntimeFailureReporter = void (*)(const char* message);
 
 struct TRuntimeFailures {
     RuntimeFailureHandler rangeCheck = nullptr; // "rangecheck fail"
     RuntimeFailureHandler nullCheck = nullptr;  // "nullcheck fail"
     RuntimeFailureHandler outOfMemory = nullptr;
+    // Records a script failure ("fail: <message>") that the native's entry
+    // raises once the native has returned and its C++ objects are gone.
+    RuntimeFailureReporter failLater = nullptr;
 };
 
 void SetRuntimeFailures(const TRuntimeFailures& failures);
@@ -18,3 +24,8 @@ void SetRuntimeFailures(const TRuntimeFailures& failures);
 [[noreturn]] void RuntimeRangeFail();
 [[noreturn]] void RuntimeNullFail();
 [[noreturn]] void RuntimeOutOfMemory();
+
+// A native that cannot go on releases what it made, reports here and
+// returns; with nothing registered the failure is logged and the call goes
+// on with the native's empty result.
+void RuntimeFailLater(const std::string& message);
