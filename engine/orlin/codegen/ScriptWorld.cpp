@@ -78,6 +78,7 @@ void InitMirContext() {
     failures.rangeCheck = &RangeCheckFail;
     failures.nullCheck = &NullCheckFail;
     failures.outOfMemory = [] { ScriptFail("out of memory"); };
+    failures.failLater = [](const char* message) { ScriptFailLater(message); };
     SetRuntimeFailures(failures);
 }
 
