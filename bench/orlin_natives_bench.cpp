@@ -32,9 +32,12 @@ int PlainMatchCount(pcre2_code* code, const std::string& text) {
     pcre2_match_data* data = pcre2_match_data_create_from_pattern(code, nullptr);
     int count = 0;
     PCRE2_SIZE offset = 0;
+    // The text's UTF-8 is checked on the first search only, as the native does.
+    uint32_t options = 0;
     while (offset < text.size() &&
-           pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, 0, data, nullptr) >= 0) {
+           pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), offset, options, data, nullptr) >= 0) {
         offset = pcre2_get_ovector_pointer(data)[1];
+        options = PCRE2_NO_UTF_CHECK;
         ++count;
     }
     pcre2_match_data_free(data);
