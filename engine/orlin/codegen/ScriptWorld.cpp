@@ -79,6 +79,7 @@ void InitMirContext() {
     failures.nullCheck = &NullCheckFail;
     failures.outOfMemory = [] { ScriptFail("out of memory"); };
     failures.failLater = [](const char* message) { ScriptFailLater(message); };
+    failures.raisePending = &RaisePendingScriptFailure;
     SetRuntimeFailures(failures);
 }
 

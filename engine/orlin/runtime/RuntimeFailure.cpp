@@ -34,3 +34,7 @@ void RuntimeFailLater(const std::string& message) {
     const wxString text = wxString::FromUtf8(message.data(), message.size());
     Log(0, L"fail: %s", text.wc_str());
 }
+
+void RuntimeRaisePendingFailure() {
+    if (Registered().raisePending != nullptr) Registered().raisePending();
+}

@@ -17,6 +17,8 @@ struct TRuntimeFailures {
     // Records a script failure ("fail: <message>") that the native's entry
     // raises once the native has returned and its C++ objects are gone.
     RuntimeFailureReporter failLater = nullptr;
+    // Raises the recorded failure, if any.
+    RuntimeFailureHandler raisePending = nullptr;
 };
 
 void SetRuntimeFailures(const TRuntimeFailures& failures);
@@ -29,3 +31,15 @@ void SetRuntimeFailures(const TRuntimeFailures& failures);
 // returns; with nothing registered the failure is logged and the call goes
 // on with the native's empty result.
 void RuntimeFailLater(const std::string& message);
+void RuntimeRaisePendingFailure();
+
+// The C entry of a native that reports failures: runs it, then raises what
+// it reported, once its C++ objects are gone.
+template <auto Native> struct RuntimeNative;
+template <class R, class... Args, R (*Native)(Args...)> struct RuntimeNative<Native> {
+    static R Entry(Args... args) {
+        const R result = Native(args...);
+        RuntimeRaisePendingFailure();
+        return result;
+    }
+};

@@ -11,6 +11,7 @@
 #include "orlin/runtime/PhysicsNatives.h"
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
+#include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/TweenNatives.h"
 
 #include <cstring>
@@ -60,7 +61,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"JsonDocument::GetInt", Entry(&JsonDocumentGetInt)},
     {"JsonDocument::Len", Entry(&JsonDocumentLen)},
     {"JsonDocument::IndexInt", Entry(&JsonDocumentIndexInt)},
-    {"Regex::Init", Entry(&RegexInit)},
+    {"Regex::Init", Entry(&RuntimeNative<&RegexInit>::Entry)},
     {"Regex::Match", Entry(&RegexMatch)},
     {"Regex::BeforeMatch", Entry(&RegexBeforeMatch)},
     {"Regex::AfterMatch", Entry(&RegexAfterMatch)},
@@ -121,7 +122,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Graphics::EnableCulling=", Entry(&GraphicsSetEnableCulling)},
     {"Graphics::LoadFromFile", Entry(&GraphicsLoadFromFile)},
     {"Graphics::CreateFramebuffer", Entry(&GraphicsCreateFramebuffer)},
-    {"Shader::Compile(string)", Entry(&ShaderCompile)},
+    {"Shader::Compile(string)", Entry(&RuntimeNative<&ShaderCompile>::Entry)},
     {"Framebuffer::Bind", Entry(&FramebufferBind)},
     {"Framebuffer::Read", Entry(&FramebufferRead)},
     {"Picture::Draw(float,int)", Entry(&PictureDraw)},
