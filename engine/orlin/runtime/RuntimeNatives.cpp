@@ -8,6 +8,7 @@
 #include "orlin/runtime/GraphicsNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/JsonNatives.h"
+#include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/PhysicsNatives.h"
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
@@ -141,6 +142,20 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Picture::RotationCenter=", Entry(&PictureSetRotationCenter)},
     {"Picture::ShaderSet", Entry(&PictureGetShaderSet)},
     {"Picture::ShaderSet=", Entry(&PictureSetShaderSet)},
+    {"Movie::Draw()", Entry(&MovieDraw)},
+    {"Movie::Draw(float,float,float,float)", Entry(&MovieDrawRect)},
+    {"Movie::Pause", Entry(&MoviePause)},
+    {"Movie::Resume", Entry(&MovieResume)},
+    {"Movie::Finish", Entry(&MovieFinish)},
+    {"Movie::Time", Entry(&MovieGetTime)},
+    {"Movie::Time=", Entry(&MovieSetTime)},
+    {"Movie::Duration", Entry(&MovieGetDuration)},
+    {"Movie::Loop", Entry(&MovieGetLoop)},
+    {"Movie::Loop=", Entry(&MovieSetLoop)},
+    {"Movie::Blend", Entry(&MovieGetBlend)},
+    {"Movie::Blend=", Entry(&MovieSetBlend)},
+    {"Movie::Color", Entry(&MovieGetColor)},
+    {"Movie::Color=", Entry(&MovieSetColor)},
     {"b2JointDef::Init", Entry(&b2JointDefInit)},
     {"b2MouseJointDef::Init", Entry(&b2MouseJointDefInit)},
     {"b2World::CreateJoint", Entry(&b2WorldCreateJoint)},
