@@ -3,6 +3,9 @@
 #include "orlin/runtime/DateTimeNatives.h"
 #include "NativeTestSupport.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 
 using DateTimes = NativeTest;
@@ -88,6 +91,28 @@ TEST_F(DateTimes, ParsingWithTheStandardAndAGivenFormat) {
     EXPECT_FALSE(DateTimeTryParse(Text(""), Text("%Y/%m/%d %H:%M:%S"), &tried));
     EXPECT_TRUE(DateTimeTryParse(Text("24.12.2022"), Text("%d.%m.%Y"), &tried));
     EXPECT_EQ(Ymd(tried), "2022-12-24");
+}
+
+// In a zone with summer time a summer date keeps the hour it was given: the
+// C library decides whether summer time applies.
+TEST_F(DateTimes, SummerDatesKeepTheirHourWhereTheClockChanges) {
+    const char* before = std::getenv("TZ");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    ScriptDateTime parsed;
+    DateTimeParse(&parsed, Text("2020/05/17 13:45:00"));
+    const ScriptDateTime winter = Date(2020, 1, 17);
+    const ScriptDateTime summer = Date(2020, 7, 17);
+    ScriptDateTime later;
+    DateTimeAddMonths(&later, &winter, 6);
+    if (before != nullptr) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(DateTimeHours(&parsed), 13);
+    EXPECT_EQ(DateTimeMinutes(&parsed), 45);
+    EXPECT_EQ(DateTimeHours(&later), 0);
+    EXPECT_EQ(DateTimeHours(&summer), 0);
 }
 
 TEST_F(DateTimes, TextForms) {
