@@ -10,6 +10,7 @@
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -165,6 +166,9 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
         return false;
     }
     unit.FinishAndLink();
+    // The engine calls behaviours and scripts call virtual methods through
+    // the tables; they hold the linked entries only from now on.
+    for (ClassDef* found : compiled) BuildDispatchTables(*found);
     return true;
 }
 
