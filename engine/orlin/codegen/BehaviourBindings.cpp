@@ -93,10 +93,17 @@ void InitBehaviour(void* self, void* wrapper, int32_t id) {
 
 void DestroyBehaviour(void* self) { HandleOf(self)->~TTesObjRef(); }
 
+// Audio sources and plug-ins have no base part beyond the header, which the
+// derived class's constructor writes.
+void InitPlainBase(void*) {}
+void DestroyPlainBase(void*) {}
+
 static_assert(sizeof(TTesObjRef) == 8, "the handle is one word of the script object");
 
 constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
 // The constructors' first entry is the object they fill.
+constexpr NativeParamEntry kPlainInit[] = {{"this", kGameBehaviourType}, {nullptr, 0}};
+const char* const kPlainInitNames[] = {"this"};
 constexpr NativeParamEntry kGameInit[] = {{"this", kGameBehaviourType}, {"obj", kAnyObject}, {nullptr, 0}};
 constexpr NativeParamEntry kBehaviourInit[] = {
     {"this", kGameBehaviourType}, {"obj", kAnyObject}, {"ID", kInt}, {nullptr, 0}};
@@ -126,6 +133,8 @@ constexpr NativeMethodRecord Mouse() { return {"MouseEvent", 0, 0, kVoid, kMouse
 constexpr NativeMethodRecord kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
 const NativeMethodRecord kGameConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitGameBehaviour), kVoid,
                                              kGameInit, 0, kGameInitNames};
+const NativeMethodRecord kPlainConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitPlainBase), kVoid,
+                                              kPlainInit, 0, kPlainInitNames};
 const NativeMethodRecord kConstructor = {"Init", 0, reinterpret_cast<uint64_t>(&InitBehaviour), kVoid,
                                          kBehaviourInit, 0, kBehaviourInitNames};
 
@@ -171,12 +180,14 @@ const NativeMethodRecord kPanelMethods[] = {
     Hook("Awake"), Hook("OnDestroy"), Mouse(), Hook("Render"), Update(), Hook("FixedUpdate"), kEnd,
 };
 
-constexpr NativeMethodRecord kAudioSourceMethods[] = {
+const NativeMethodRecord kAudioSourceMethods[] = {
+    kPlainConstructor,
     {"FillBuffer", 0, 0, kVoid, kBuffer, 1, kBufferNames},
     kEnd,
 };
 
-constexpr NativeMethodRecord kPluginMethods[] = {
+const NativeMethodRecord kPluginMethods[] = {
+    kPlainConstructor,
     {"Load", 0, 0, kBool, kNoParams, 1, nullptr},
     Hook("Update"),
     kEnd,
@@ -193,7 +204,7 @@ NativeClassEntry Entry(const char* name, const NativeMethodRecord* methods, TBeh
                        const NativePropertyRecord* properties = nullptr) {
     const bool behaviour = kind != TBehaviourKind::AudioSource && kind != TBehaviourKind::EditorPlugin;
     const NativeFieldRecord* fields = !behaviour ? nullptr : kind == TBehaviourKind::Game ? kGameFields : kBehaviourFields;
-    void* destroy = behaviour ? reinterpret_cast<void*>(&DestroyBehaviour) : nullptr;
+    void* destroy = reinterpret_cast<void*>(behaviour ? &DestroyBehaviour : &DestroyPlainBase);
     return {name, 0, destroy, nullptr, nullptr, methods, properties, fields, nullptr, TableOf(kind).data(), 0, 0};
 }
 

@@ -109,7 +109,12 @@ TEST(BehaviourBindings, BehavioursCarryTheirObjectAndIdAndAConstructor) {
         ASSERT_NE(owner->destructor, nullptr);
         EXPECT_NE(owner->destructor->nativeEntry, nullptr);
     }
-    EXPECT_EQ(Bound("AudioSource")->constructors, nullptr) << "audio sources and plug-ins have no base part";
+    for (const char* plain : {"AudioSource", "EditorPlugin"}) {
+        ClassDef* owner = Bound(plain);
+        EXPECT_TRUE(owner->variables.empty()) << plain << ": no base part beyond the header";
+        ASSERT_NE(owner->constructors, nullptr) << plain;
+        EXPECT_EQ(owner->constructors->functions[0]->type.args.size(), 1u) << plain;
+    }
 }
 
 bool HasField(ClassDef& owner, const char* name, int32_t offset) {
