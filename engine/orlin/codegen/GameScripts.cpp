@@ -209,8 +209,16 @@ TPendingRun& PendingRun() {
     return pending;
 }
 
+std::vector<ClassDef*>& LastClasses() {
+    static std::vector<ClassDef*> classes;
+    return classes;
+}
+
+const std::vector<ClassDef*>& LastCompiledGameClasses() { return LastClasses(); }
+
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
     PendingRun() = TPendingRun();
+    LastClasses().clear();
     // The parts of a game loaded before are not this game's.
     ReleaseActionPartFunctions();
     if (containers.empty() && source.empty()) return false;
@@ -236,6 +244,7 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     if (!CompileBatch(batch, compiled)) return false;
     for (ClassDef* found : compiled) RegisterResumableClass(found);
     SortCodeRangeTable();
+    LastClasses() = batch.batch.classes;
     PendingRun() = TPendingRun{std::move(compiled), reader.PartFunctions()};
     return true;
 }
