@@ -9,6 +9,7 @@
 #include "files/TFile.h"
 #include "game/actions/ActionPartRegistries.h"
 #include "game/control/TGameControl.h"
+#include "game/scripting/ScriptBehaviourClasses.h"
 #include "game/scripting/ScriptPlugins.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "lua/LuaApi.h"
@@ -196,6 +197,7 @@ void LoadCompiledScripts(TTessarlineGame& data) {
     if (containers.empty()) return;
     LoadScriptLibrary();
     LoadGameScripts(containers, std::string_view());
+    PublishScriptBehaviourClasses();
 }
 
 } // namespace

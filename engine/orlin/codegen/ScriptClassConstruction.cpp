@@ -26,6 +26,42 @@ ClassDef* LastCompiledClassDerivedFrom(const char* base) {
     return nullptr;
 }
 
+namespace {
+
+int32_t ParameterKind(const bpType& type) {
+    switch (type.kind) {
+    case kTypeString: return 1;
+    case kTypeBool: return 2;
+    case kTypeClass: return 3;
+    case kTypeStruct: return std::strcmp(type.name >= 0 ? SymbolName(type.name) : "", "path") == 0 ? 1 : 0;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::vector<TScriptClassInfo> LastCompiledClassesDerivedFrom(const char* base, size_t leading) {
+    std::vector<TScriptClassInfo> found;
+    for (ClassDef* owner : LastCompiledGameClasses()) {
+        if (!DerivesFrom(owner, base)) continue;
+        TScriptClassInfo info;
+        info.owner = owner;
+        info.name = ScriptClassName(*owner);
+        if (owner->constructors != nullptr && !owner->constructors->functions.empty()) {
+            size_t position = 0;
+            for (bpParam* param : owner->constructors->functions.front()->params) {
+                if (param == nullptr || param->name == kSymThis || position++ < leading) continue;
+                info.parameters.emplace_back(SymbolName(param->name), ParameterKind(param->type));
+            }
+        }
+        for (const ClassDef* at = owner; at != nullptr && !at->isNative; at = at->baseClass)
+            for (const FunctionDef* method : at->methods)
+                if (method != nullptr && method->virtualKind == 2) info.overrides.emplace_back(SymbolName(method->name));
+        found.push_back(std::move(info));
+    }
+    return found;
+}
+
 const char* ScriptClassName(const ClassDef& owner) { return owner.name >= 0 ? SymbolName(owner.name) : ""; }
 
 void* MakeScriptObject(ClassDef& owner, const std::vector<MIR_val_t>& leading, const rapidjson::Value* settings,

@@ -8,6 +8,8 @@
 
 #include "orlin/codegen/ScriptArguments.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 class ClassDef;
@@ -16,6 +18,19 @@ class ClassDef;
 // of that name; null when there is none.
 ClassDef* LastCompiledClassDerivedFrom(const char* base);
 const char* ScriptClassName(const ClassDef& owner);
+
+// A compiled class as the engine lists it: its constructor's parameters
+// after the leading ones (kind 0 number, 1 text, 2 flag, 3 object) and the
+// hooks of its engine base it overrides.
+struct TScriptClassInfo {
+    ClassDef* owner = nullptr;
+    std::string name;
+    std::vector<std::pair<std::string, int32_t>> parameters;
+    std::vector<std::string> overrides;
+};
+// The classes of the last compiled batch derived from the engine class,
+// each with the parameters after the first leading ones.
+std::vector<TScriptClassInfo> LastCompiledClassesDerivedFrom(const char* base, size_t leading);
 
 // The new object with one reference, or null (no constructor, too many
 // parameters, a failing constructor). settings null: every parameter
