@@ -194,7 +194,10 @@ void LoadGameLuaScripts(const TTesObjRef& game) {
 void LoadCompiledScripts(TTessarlineGame& data) {
     TObjectVector containers;
     data.GetObjects(eBlockContainers, containers, false);
-    if (containers.empty()) return;
+    if (containers.empty()) {
+        WithdrawScriptBehaviourClasses();
+        return;
+    }
     LoadScriptLibrary();
     LoadGameScripts(containers, std::string_view());
     PublishScriptBehaviourClasses();

@@ -43,9 +43,13 @@ std::vector<std::string>& Published() {
 
 } // namespace
 
-void PublishScriptBehaviourClasses() {
+void WithdrawScriptBehaviourClasses() {
     for (const std::string& name : Published()) ScriptClassTable().erase(name);
     Published().clear();
+}
+
+void PublishScriptBehaviourClasses() {
+    WithdrawScriptBehaviourClasses();
     for (const TScriptClassInfo& info : LastCompiledClassesDerivedFrom("ObjectBehaviour", kLeadingArguments)) {
         TScriptClass entry;
         for (const auto& [name, kind] : info.parameters) entry.parameters.push_back({name, TScriptType(kind)});

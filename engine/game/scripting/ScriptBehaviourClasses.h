@@ -10,3 +10,5 @@
 // Enters the classes of the batch compiled last; earlier compiled entries
 // of another game go.
 void PublishScriptBehaviourClasses();
+// Removes the entries entered for a game, for one without compiled scripts.
+void WithdrawScriptBehaviourClasses();

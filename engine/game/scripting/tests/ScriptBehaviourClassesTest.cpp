@@ -104,6 +104,8 @@ TEST_F(ScriptBehaviourClasses, AnotherGamesScriptsReplaceTheEntries) {
     PublishScriptBehaviourClasses();
     EXPECT_EQ(FindScriptClass("BeeFlight"), nullptr);
     EXPECT_NE(FindScriptClass("Other9620"), nullptr);
+    WithdrawScriptBehaviourClasses();
+    EXPECT_EQ(FindScriptClass("Other9620"), nullptr) << "a game without compiled scripts names none";
 }
 
 } // namespace
