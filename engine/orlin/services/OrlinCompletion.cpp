@@ -181,7 +181,10 @@ template <class F> std::string ParameterList(const F& function, bool skipFirst) 
     std::string text;
     auto add = [&](const std::string& part) { text += (text.empty() ? "" : ", ") + part; };
     if (!function.params.empty()) {
-        for (size_t i = skipFirst ? 1 : 0; i < function.params.size(); ++i)
+        // The checker gives constructors their receiver as a parameter.
+        size_t first = skipFirst ? 1 : 0;
+        if (first < function.params.size() && Name(function.params[first]->name) == "this") ++first;
+        for (size_t i = first; i < function.params.size(); ++i)
             add(TypeText(&function.params[i]->type) + " " + Name(function.params[i]->name));
         return text;
     }
