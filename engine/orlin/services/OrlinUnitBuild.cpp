@@ -20,19 +20,25 @@
 
 OrlinUnitBuild::OrlinUnitBuild() : context(std::make_unique<CompileContext>()) {}
 
-OrlinUnitBuild::~OrlinUnitBuild() { Drop(); }
+// The process-wide token tables may be gone already at exit; they are
+// emptied before every run, never read before one.
+OrlinUnitBuild::~OrlinUnitBuild() { Release(); }
 
-// Extensions first take their members back out of the classes they extended
-// (engine classes outlive the run); the context points into the trees and
-// goes before them.
 void OrlinUnitBuild::Drop() {
-    for (ExtensionDef* extension : unit.extensions)
-        if (extension != nullptr) extension->DetachMembers(*context);
     {
         std::lock_guard<std::mutex> hold(SyntaxTreeLock());
         VarNodeAtToken().clear();
         TypeAtTokenTable().clear();
     }
+    Release();
+}
+
+// Extensions first take their members back out of the classes they extended
+// (engine classes outlive the run); the context points into the trees and
+// goes before them.
+void OrlinUnitBuild::Release() {
+    for (ExtensionDef* extension : unit.extensions)
+        if (extension != nullptr) extension->DetachMembers(*context);
     parse.reset();
     context = std::make_unique<CompileContext>();
     made.clear();
@@ -118,6 +124,11 @@ bool OrlinUnitBuild::Store(std::string& text, std::string& error) const {
 bool StoreOrlinScript(std::string_view text, const OrlinUnitOptions& options, std::string& stored,
                       std::string& error) {
     OrlinUnitBuild build;
+    return StoreOrlinScript(build, text, options, stored, error);
+}
+
+bool StoreOrlinScript(OrlinUnitBuild& build, std::string_view text, const OrlinUnitOptions& options,
+                      std::string& stored, std::string& error) {
     build.Run(text, options);
     stored.clear();
     error.clear();

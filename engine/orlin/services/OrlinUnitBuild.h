@@ -64,6 +64,7 @@ public:
     bool Store(std::string& text, std::string& error) const;
 
 private:
+    void Release();
     void MakePartsClass(const OrlinUnitOptions& options);
 
     std::unique_ptr<CompileContext> context;
@@ -79,3 +80,6 @@ private:
 // of any kind; else false, and each message as "line %d: message" in error.
 bool StoreOrlinScript(std::string_view text, const OrlinUnitOptions& options, std::string& stored,
                       std::string& error);
+// The same in a build the caller keeps (what was checked stays readable).
+bool StoreOrlinScript(OrlinUnitBuild& build, std::string_view text, const OrlinUnitOptions& options,
+                      std::string& stored, std::string& error);
