@@ -611,12 +611,10 @@ void OrlinLangInterface::Indent() {
     std::string changed = text;
     changed.insert(caret, std::string(count, ' '));
     editor->NotifyEdit(int32_t(caret), int32_t(count));
-    for (TextCaret& moved : editor->GetCarets()) {
-        moved.position += count;
-        moved.selectionStart += count;
-        moved.selectionEnd += count;
-        break;
-    }
+    TextCaret& first = editor->GetCarets().front();
+    first.position += count;
+    first.selectionStart += count;
+    first.selectionEnd += count;
     editor->SetText(changed);
     Refresh();
 }
