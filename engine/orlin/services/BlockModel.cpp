@@ -73,6 +73,12 @@ bool ReadInt(const rapidjson::Value& object, const char* key, int32_t& out) {
     return true;
 }
 
+// JSON has no infinities (a stored 1e300 read into a float is one): the
+// writer would stop there and leave the whole text unreadable.
+double Finite(double value) {
+    return std::isfinite(value) ? value : 0.0;
+}
+
 void WriteString(JsonWriter& writer, const std::string& text) {
     writer.String(text.data(), rapidjson::SizeType(text.size()));
 }
@@ -370,8 +376,8 @@ void BlockModel::WriteConfigObject(JsonWriter& writer, std::vector<BlockObjectHa
         case kTypeBool: writer.Key("v"); writer.Int(found->boolValue ? 1 : 0); break;
         case kTypeInt:
         case kTypeChar: writer.Key("v"); writer.Int(found->intValue); break;
-        case kTypeFloat: writer.Key("v"); writer.Double(double(found->floatValue)); break;
-        case kTypeDouble: writer.Key("v"); writer.Double(found->doubleValue); break;
+        case kTypeFloat: writer.Key("v"); writer.Double(Finite(double(found->floatValue))); break;
+        case kTypeDouble: writer.Key("v"); writer.Double(Finite(found->doubleValue)); break;
         case kTypeString: writer.Key("v"); WriteString(writer, found->text); break;
         default: break;
         }

@@ -92,6 +92,20 @@ TEST(BlockModel, AHugeCountIsHeldToThePinIds) {
     EXPECT_EQ(model.InputCount(), 999u);
 }
 
+// 1e300 is a double but no float: the text written after reading it must
+// still read.
+TEST(BlockModel, AFloatDefaultBeyondTheFloatRangeStillWritesReadableText) {
+    BlockModel model = StringBlock(1);
+    model.ReadConfigText("[{'count':1,'ic':[],'oc':[],'df':[{'i':0,'t':7,'v':1e300},{'i':0,'t':8,'v':2.5}]}]", {});
+    ASSERT_EQ(model.defaults.size(), 2u);
+    std::vector<BlockObjectHandle> links;
+    const std::string text = Stored(model, links);
+    BlockModel read = StringBlock(1);
+    read.ReadConfigText(text, links);
+    ASSERT_EQ(read.defaults.size(), 2u) << text;
+    EXPECT_EQ(read.defaults[1]->doubleValue, 2.5);
+}
+
 TEST(BlockModel, ANewCharDefaultIsASpace) {
     std::unique_ptr<PinDefault> made = PinDefault::Create(0, kChar);
     ASSERT_NE(made, nullptr);
