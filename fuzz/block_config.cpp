@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BlockModel model;
     model.blockType = kind;
     model.ReadConfigText(text, {});
+    // As the editor holds a block: its pins built (which may complete its texts).
+    model.BuildPins();
     std::vector<BlockObjectHandle> links;
     std::string written;
     model.WriteConfigText(written, links);
