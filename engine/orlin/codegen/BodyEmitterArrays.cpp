@@ -153,6 +153,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, array});
     place.kind = arrayClass->elementType.kind;
+    place.type = &arrayClass->elementType;
     place.base = address.u.reg;
     place.offset = 0;
     return true;
