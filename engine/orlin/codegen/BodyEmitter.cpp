@@ -2132,8 +2132,34 @@ private:
         return PropertyAccess(member->object);
     }
 
+    // object[index] = value through the class's Newindex (a class name's:
+    // static, no receiver).
+    static IndexNode* IndexedWrite(INode* target) {
+        if (!target || target->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(target);
+        FunctionDef* setter = Chosen(access->member);
+        if (access->isMember || IsArrayAccess(access) || !setter || setter->name != kSymNewindex) return nullptr;
+        return access;
+    }
+
+    bool IndexerAssignment(IndexNode* access, INode* value) {
+        FunctionDef* setter = Chosen(access->member);
+        MIR_op_t receiver;
+        const bool isStatic = setter->isStatic != 0;
+        if (!isStatic && !CallReceiver(access, access, receiver)) return false;
+        const int32_t slot = isStatic ? -1 : VirtualSlotOffset(setter);
+        if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(access, "this indexer");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+                             : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+        };
+        return EmitScriptCall(access, {access->index, value}, setter->type.args, isStatic ? 0 : 1,
+                              isStatic ? nullptr : &receiver, callee, nullptr);
+    }
+
     bool Assignment(AssignNode* node) {
         if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
+        if (IndexNode* access = IndexedWrite(node->target)) return IndexerAssignment(access, node->value);
         if (IndexNode* property = StructPropertyOf(node->target))
             return PropertyMemberAssignment(node, InstanceField(node->target), property);
         Place place;

@@ -797,6 +797,103 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      1, nullptr, {"abc\n", "rangecheck fail\n", " Program::Main():5\n"}, true},
+    // Structs are values: a copy is independent of its source, a parameter
+    // is the callee's own copy, a result lands in the caller's bytes, and
+    // a by-reference parameter writes the caller's struct.
+    {"StructsAreCopiedValues",
+     "struct P { int x; int y; }\n"
+     "class Program {\n"
+     "    static P Make(int a) { P p = P(a, a + 1); return p; }\n"
+     "    static int Sum(P p) { P own = p; own.x = 100; return own.x + p.y; }\n"
+     "    static void Grow(ref P p, int d) { p.x += d; p.y += d; }\n"
+     "    static int Main() {\n"
+     "        P p;\n"
+     "        p.x = 3;\n"
+     "        P q = p;\n"
+     "        q.y = 4;\n"
+     "        int s = Sum(q);\n"
+     "        P r = Make(10);\n"
+     "        Grow(ref r, 5);\n"
+     "        P t = s > 0 ? r : q;\n"
+     "        return s * 1000000 + p.y * 100000 + q.x * 10000 + r.x * 100 + t.y;\n"
+     "    }\n"
+     "}\n",
+     0, "104031516\n", {}},
+    // Texts and objects inside structs belong to each copy: every text is
+    // freed once and every object released once (the sanitizers fail the
+    // run on a leak or a second free), also for a struct assigned to
+    // itself, nested structs, struct members of objects and statics, and a
+    // struct declared in a loop.
+    {"StructsOwnTheirTextsAndObjects",
+     "class Box { int v; Box(int a) { v = a; } }\n"
+     "struct Name { string text; Box box; }\n"
+     "struct Pair { Name a; Name b; int k = 7; }\n"
+     "class Holder { Name name; Pair pair; Holder() { name.text = \"held\"; } }\n"
+     "class Program {\n"
+     "    static Pair shared;\n"
+     "    static Name Make(string t) { Name n; n.text = t + \"!\"; n.box = new Box(t.Len()); return n; }\n"
+     "    static int Count(Name n) { Name m = n; m.text = \"changed\"; return m.text.Len(); }\n"
+     "    static int Main() {\n"
+     "        Name a = Make(\"hi\");\n"
+     "        Name b = a;\n"
+     "        b.text += \"?\";\n"
+     "        Print(a.text + \" \" + b.text);\n"
+     "        a = a;\n"
+     "        a = b;\n"
+     "        Print(a.text);\n"
+     "        Pair p;\n"
+     "        p.a = Make(\"x\");\n"
+     "        p.b.text = \"y\";\n"
+     "        Print(p.a.text + p.b.text + \"${p.k}\");\n"
+     "        int l = Count(p.a);\n"
+     "        Holder h = new Holder();\n"
+     "        h.pair.a = Make(\"deep\");\n"
+     "        Print(h.name.text + h.pair.a.text + \"${h.pair.k}\");\n"
+     "        shared.a = Make(\"static\");\n"
+     "        Name c = l > 3 ? a : Make(\"no\");\n"
+     "        for (int i = 0; i < 3; i++) { Name t = Make(\"loop\"); c = t; }\n"
+     "        Print(c.text);\n"
+     "        return l * 1000 + a.box.v * 100 + h.pair.a.box.v * 10 + shared.a.box.v;\n"
+     "    }\n"
+     "}\n",
+     0, "hi! hi!?\nhi!?\nx!y7\nhelddeep!7\nloop!\n7246\n", {}},
+    // obj.P.x = v reads the property into a copy, stores the member into it
+    // and writes the copy back through the setter, the object evaluated
+    // once.
+    {"MemberOfAStructPropertyIsWrittenBack",
+     "struct V { int x; int y; }\n"
+     "class Shape { V pos; int sets; V Pos { get { return pos; } set { pos = newValue; sets++; } } }\n"
+     "class Program {\n"
+     "    static int made;\n"
+     "    static Shape shape = new Shape();\n"
+     "    static Shape Get() { made++; return shape; }\n"
+     "    static int Main() {\n"
+     "        shape.Pos = V(1, 2);\n"
+     "        Get().Pos.x = 3;\n"
+     "        return shape.pos.x * 1000 + shape.pos.y * 100 + shape.sets * 10 + made;\n"
+     "    }\n"
+     "}\n",
+     0, "3221\n", {}},
+    // a[i] = v goes through the class's Newindex, a[i] through its Index.
+    {"IndexerWritesGoThroughNewindex",
+     "class Grid {\n"
+     "    int[] cells = new int[](4);\n"
+     "    int Index(int i) { return cells[i]; }\n"
+     "    void Newindex(int i, int v) { cells[i] = v * 10; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Grid g = new Grid();\n"
+     "        g[1] = 4;\n"
+     "        g[2] = g[1] + 1;\n"
+     "        return g[1] * 1000 + g[2];\n"
+     "    }\n"
+     "}\n",
+     0, "40410\n", {}},
+    {"IndexerWriteOnNullFailsTheNullCheck",
+     "class Grid { int Index(int i) { return i; } void Newindex(int i, int v) { } }\n"
+     "class Program { static int Main() { Grid g; g[1] = 2; return 0; } }\n",
+     1, nullptr, {"nullcheck fail\n"}, true},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
