@@ -1478,7 +1478,13 @@ private:
                 return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
             if (target->isStatic) return ScriptCall(call, target, nullptr, out);
             MIR_op_t receiver;
-            return CallReceiver(access, call, receiver) && ScriptCall(call, target, &receiver, out);
+            if (!CallReceiver(access, call, receiver)) return false;
+            // A native method that is not virtual: its address, the receiver
+            // first.
+            if (reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000 && VirtualSlotOffset(target) < 0)
+                return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out,
+                                  &receiver);
+            return ScriptCall(call, target, &receiver, out);
         }
         if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress) {
             auto* name = static_cast<VarNode*>(callee);
@@ -1518,17 +1524,27 @@ private:
     // argument(i, value, type) gives the i-th argument's value and type.
     template <typename Argument>
     bool CallByAddress(FunctionCallNode* call, const char* name, void* address, const bpType& returnType,
-                       const Argument& argument, MIR_op_t* out) {
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
+                       const Argument& argument, MIR_op_t* out, size_t extra = 0) {
+        // A struct result is written through a hidden first argument into
+        // bytes of the statement.
+        const ClassDef* structResult = returnType.isRef ? nullptr : StructLayout(&returnType);
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !structResult)
+            return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> types;
-        const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        const MIR_type_t resultType =
+            returnType.kind == kTypeVoid || structResult ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
             result = m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
-        for (size_t i = 0; i < call->args.size(); ++i) {
+        if (structResult) {
+            result = m_c.Reg(NewStructTemporary(structResult));
+            ops.push_back(result);
+            types.push_back(MIR_T_P);
+        }
+        for (size_t i = 0; i < call->args.size() + extra; ++i) {
             MIR_op_t value;
             MIR_type_t passed = MIR_T_P;
             if (!argument(i, value, passed)) return false;
@@ -1836,13 +1852,29 @@ private:
         return target->isStatic && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     }
 
-    // An argument of a native: a scalar, a text literal (its characters,
-    // kept for the run) or the receiver of the running method.
+    // An argument of a native: a scalar, a struct by its address, an
+    // object or array lent for the call, the address of a place passed by
+    // reference, a text literal (its characters, kept for the run) or the
+    // receiver of the running method.
     bool NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) {
         if (IsScalarKind(type.kind) && !type.isRef) {
             if (!Value(arg, out)) return false;
             out = Convert(out, KindOf(arg), type.kind);
             return true;
+        }
+        if (type.kind == kTypeStruct && StructLayout(&type) && KindOf(arg) == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            bool owned;
+            if (!StructValue(arg, base, offset, owned)) return false;
+            out = m_c.Reg(StructAddress(base, offset));
+            return true;
+        }
+        if (type.isRef && (IsScalarKind(type.kind) || type.kind == kTypeStruct)) return ReferenceArgument(arg, out);
+        if ((IsReferenceKind(type.kind) || type.kind == kTypeIntPtr) && !type.isRef &&
+            (IsReferenceKind(KindOf(arg)) || (arg && arg->tag == kTagNullNode))) {
+            bool owned;
+            return ObjectValue(arg, out, owned);
         }
         if (type.kind == kTypeString && arg && arg->tag == kTagStringNode &&
             static_cast<StringNode*>(arg)->parts.empty()) {
@@ -1860,15 +1892,25 @@ private:
 
     // A native's call: scalars, text literals and the running method's
     // receiver as its arguments.
+    // A method's receiver (an object, or a struct's address) comes first;
+    // its signature may list it.
     bool NativeCall(FunctionCallNode* call, const std::string& name, void* address, const std::vector<bpType>& signature,
-                    MIR_op_t* out) {
-        if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
+                    MIR_op_t* out, const MIR_op_t* receiver = nullptr) {
+        const size_t listed = receiver && signature.size() == call->args.size() + 2 ? 1 : 0;
+        if (signature.size() != call->args.size() + listed + 1) return Refuse(call, "this call");
+        const size_t extra = receiver ? 1 : 0;
         const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
-            if (!NativeArgument(call->args[i], signature[i], value)) return false;
-            passed = IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P;
+            if (i < extra) {
+                value = *receiver;
+                passed = MIR_T_P;
+                return true;
+            }
+            const bpType& type = signature[i - extra + listed];
+            if (!NativeArgument(call->args[i - extra], type, value)) return false;
+            passed = IsScalarKind(type.kind) && !type.isRef ? ValueTypeOf(type) : MIR_T_P;
             return true;
         };
-        return CallByAddress(call, name.c_str(), address, signature.back(), argument, out);
+        return CallByAddress(call, name.c_str(), address, signature.back(), argument, out, extra);
     }
 
     // The inline operators of ints, longs, floats, doubles and bools.
