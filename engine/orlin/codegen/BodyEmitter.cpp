@@ -575,6 +575,8 @@ private:
         if (!layout) return Refuse(node, "values of this struct");
         if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall)
             node = static_cast<FunctionCallNode*>(node)->ctorCall;
+        if (node->tag == kTagDefaultNode && static_cast<DefaultNode*>(node)->defaultValue)
+            node = static_cast<DefaultNode*>(node)->defaultValue;
         if (node->tag == kTagNewNode) {
             owned = true;
             base = NewStructTemporary(layout);
@@ -767,6 +769,7 @@ private:
     // object, a call's result), else borrowed from its holder.
     bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) override {
         owned = false;
+        if (node && node->tag == kTagDefaultNode) node = static_cast<DefaultNode*>(node)->defaultValue;
         if (!node || node->tag == kTagNullNode) {
             out = Int(0);
             return true;
@@ -784,7 +787,7 @@ private:
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             MemberFunction(static_cast<IndexNode*>(node)->member)) {
             owned = true;
-            return EmitIndexer(*this, static_cast<IndexNode*>(node), out);
+            return IndexerRead(static_cast<IndexNode*>(node), &out);
         }
         // The stand-in for a new object in its named initial values.
         if (node->tag == kTagLocalNode && m_locals.count(node)) {
@@ -806,6 +809,10 @@ private:
         if (node->tag == kTagArrayConstructor) {
             owned = true;
             return ArrayLiteral(static_cast<ArrayConstructor*>(node), out);
+        }
+        if (node->tag == kTagMapConstructor) {
+            owned = true;
+            return MapLiteral(static_cast<MapConstructor*>(node), out);
         }
         if (node->tag == kTagFunctionNode) {
             // A closure: an object of its class holding the captured values.
@@ -862,6 +869,31 @@ private:
             place.base = base;
             place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
             if (!StoreInitialValue(place, node->elements[static_cast<size_t>(i)])) return false;
+        }
+        return true;
+    }
+
+    // [k: v, ...]: an empty map of the literal's class, then each pair in
+    // order through the class's Newindex, key then value.
+    bool MapLiteral(MapConstructor* node, MIR_op_t& out) {
+        ClassDef* map = node->type.classDef;
+        FunctionDef* setter = map ? Chosen(map->FindMethod(kSymNewindex, nullptr)) : nullptr;
+        if (!setter || setter->isStatic || node->keys.size() != node->values.size())
+            return Refuse(node, "maps of this class");
+        NewNode empty;
+        empty.type = node->type;
+        if (!NewObject(&empty, out)) return false;
+        const int32_t slot = VirtualSlotOffset(setter);
+        if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(node, "maps of this class");
+        for (size_t i = 0; i < node->keys.size(); ++i) {
+            const size_t mark = m_temporaries.size();
+            const auto callee = [&] {
+                return slot >= 0 ? EmitSlotCallee(m_c, out, slot)
+                                 : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+            };
+            if (!EmitScriptCall(node, {node->keys[i], node->values[i]}, setter->type.args, 1, &out, callee, nullptr))
+                return false;
+            ReleaseTemporaries(mark, true);
         }
         return true;
     }
@@ -931,7 +963,15 @@ private:
     bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
         owned = true;
         if (!node) return Refuse(node, "a missing value");
+        if (node->tag == kTagDefaultNode || (node->tag == kTagNewNode && static_cast<NewNode*>(node)->args.empty())) {
+            out = NewTemporary(kTypeString);
+            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+            return true;
+        }
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
+            !IsArrayAccess(static_cast<IndexNode*>(node)) && MemberFunction(static_cast<IndexNode*>(node)->member))
+            return IndexerRead(static_cast<IndexNode*>(node), &out);
         if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
         if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
         if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
@@ -1239,7 +1279,7 @@ private:
             Place place;
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
-            if (!access->isMember && MemberFunction(access->member)) return EmitIndexer(*this, access, out);
+            if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
@@ -1247,6 +1287,7 @@ private:
         }
         case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
+        case kTagDefaultNode: return Value(static_cast<DefaultNode*>(node)->defaultValue, out);
         default: return Refuse(node, "this expression");
         }
     }
@@ -2182,6 +2223,23 @@ private:
         FunctionDef* setter = Chosen(access->member);
         if (access->isMember || IsArrayAccess(access) || !setter || setter->name != kSymNewindex) return nullptr;
         return access;
+    }
+
+    // object[index] through the class's Index (a class name's: static).
+    bool IndexerRead(IndexNode* access, MIR_op_t* out) {
+        FunctionDef* getter = MemberFunction(access->member);
+        if (!getter) return Refuse(access, "this indexer");
+        MIR_op_t receiver;
+        const bool isStatic = getter->isStatic != 0;
+        if (!isStatic && !CallReceiver(access, access, receiver)) return false;
+        const int32_t slot = isStatic ? -1 : VirtualSlotOffset(getter);
+        if (getter->nativeEntry || (slot < 0 && !TakesFunctionBody(getter))) return Refuse(access, "this indexer");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+                             : m_c.ScriptFunctionRef(getter, QualifiedFunctionName(getter));
+        };
+        return EmitScriptCall(access, {access->index}, getter->type.args, isStatic ? 0 : 1,
+                              isStatic ? nullptr : &receiver, callee, out);
     }
 
     bool IndexerAssignment(IndexNode* access, INode* value) {

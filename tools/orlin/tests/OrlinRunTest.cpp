@@ -894,6 +894,34 @@ const RunCase kCases[] = {
      "class Grid { int Index(int i) { return i; } void Newindex(int i, int v) { } }\n"
      "class Program { static int Main() { Grid g; g[1] = 2; return 0; } }\n",
      1, nullptr, {"nullcheck fail\n"}, true},
+    // A map literal makes an empty map of its class and stores each pair
+    // through the class's Newindex in order, key then value; an empty
+    // literal stores nothing. The class here is the script's own.
+    {"MapLiteralsStorePairsThroughNewindex",
+     "class Map<K, V> {\n"
+     "    K[] keys = new K[](8);\n"
+     "    V[] values = new V[](8);\n"
+     "    int count;\n"
+     "    int calls;\n"
+     "    void Newindex(K key, V value) {\n"
+     "        calls++;\n"
+     "        for (int i = 0; i < count; i++) { if (keys[i] == key) { values[i] = value; return; } }\n"
+     "        keys[count] = key; values[count] = value; count++;\n"
+     "    }\n"
+     "    V Index(K key) { for (int i = 0; i < count; i++) { if (keys[i] == key) { return values[i]; } } return default(V); }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int order;\n"
+     "    static string Key(string k) { order = order * 10 + 1; return k; }\n"
+     "    static int Value(int v) { order = order * 10 + 2; return v; }\n"
+     "    static int Main() {\n"
+     "        Map<string, int> m = [Key(\"a\"): Value(1), Key(\"b\"): Value(2), Key(\"a\"): Value(3)];\n"
+     "        Map<string, int> e = [:];\n"
+     "        Print(\"${m[\"a\"]} ${m[\"b\"]} ${m[\"c\"]} ${m.count} ${m.calls} ${e.calls} ${order}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "3 2 0 2 3 0 121212\n0\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
