@@ -24,6 +24,7 @@
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -989,10 +990,9 @@ private:
         out = NewTemporary(kTypeString);
         if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
         else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
-        for (size_t i = 0; i < node->parts.size(); ++i) {
-            if (i < node->formats.size() && !node->formats[i].empty()) return Refuse(node, "formatted interpolations");
-            if (!AppendString(out, node->parts[i])) return false;
-        }
+        // A formatted part is the check's call of ToString with the format.
+        for (INode* part : node->parts)
+            if (!AppendString(out, part)) return false;
         return true;
     }
 
@@ -1004,11 +1004,8 @@ private:
             if (!literal->text.empty())
                 CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
                           {target, TextOperand(literal->text)});
-            for (size_t i = 0; i < literal->parts.size(); ++i) {
-                if (i < literal->formats.size() && !literal->formats[i].empty())
-                    return Refuse(literal, "formatted interpolations");
-                if (!AppendString(target, literal->parts[i])) return false;
-            }
+            for (INode* part : literal->parts)
+                if (!AppendString(target, part)) return false;
             return true;
         }
         MIR_op_t more;
@@ -1133,7 +1130,7 @@ private:
         auto* variable = static_cast<VariableDef*>(access->member);
         const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
         if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString && !StructLayout(variable->type)) ||
-            variable->offset < 0 || variable->modifier == 1)
+            variable->offset < 0)
             return Refuse(access, "members of this type");
         // A member of a struct lies inside the struct's bytes: no null test.
         if (KindOf(access->object) == kTypeStruct) {
@@ -1359,8 +1356,7 @@ private:
         place.type = variable->type;
         place.weak = variable->modifier == 2;
         if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
-             !StructLayout(place.type)) ||
-            variable->modifier == 1)
+             !StructLayout(place.type)))
             return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
         ClassDef* owner = variable->owner;
@@ -2011,6 +2007,18 @@ private:
     }
 
     bool Binary(INode* node, const std::string& name, uint8_t kind, MIR_op_t left, MIR_op_t right, MIR_op_t* out) {
+        // The remainder of floats and doubles is the C library's.
+        if (name == "Mod" && (kind == kTypeFloat || kind == kTypeDouble)) {
+            const MIR_op_t result = m_c.Reg(NewRegister(kind));
+            if (kind == kTypeFloat)
+                CallEntry("fmodf", static_cast<float (*)(float, float)>(&std::fmod), MIR_T_F, {left, right}, result,
+                          {MIR_T_F, MIR_T_F});
+            else
+                CallEntry("fmod", static_cast<double (*)(double, double)>(&std::fmod), MIR_T_D, {left, right}, result,
+                          {MIR_T_D, MIR_T_D});
+            if (out) *out = result;
+            return true;
+        }
         const MIR_insn_code_t code = BinaryCode(name, kind);
         if (code == MIR_INSN_BOUND) return Refuse(node, "this operator");
         const uint8_t resultKind = IsComparison(name) ? kTypeBool : kind;
@@ -2143,7 +2151,6 @@ private:
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         if (IsReferenceKind(kind)) {
-            if (node->modifier == 1) return Refuse(node, "unowned variables");
             Place place;
             place.kind = kind;
             place.weak = node->modifier == 2;

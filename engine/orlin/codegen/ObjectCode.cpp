@@ -113,7 +113,7 @@ void EmitHeaderWords(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
 
 void EmitMemberReleases(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
     for (VariableDef* variable : owner->variables) {
-        if (!variable || variable->isStatic || !variable->type || variable->offset < 0 || variable->modifier == 1) continue;
+        if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
         const uint8_t kind = variable->type->kind;
         if (kind == kTypeStruct && IsSupportedStruct(variable->type->classDef)) {
             EmitStructCleanUp(c, variable->type->classDef, self, variable->offset);

@@ -45,7 +45,6 @@ bool IsSupportedStruct(const ClassDef* layout) {
         const uint8_t kind = variable.type->kind;
         if (kind == kTypeStruct) supported = supported && IsSupportedStruct(variable.type->classDef);
         else if (!IsScalar(kind) && !IsCounted(kind) && kind != kTypeString) supported = false;
-        else if (variable.modifier == 1) supported = false;
     });
     return supported;
 }

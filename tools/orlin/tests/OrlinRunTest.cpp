@@ -922,6 +922,38 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "3 2 0 2 3 0 121212\n0\n", {}},
+    // An unowned variable or member holds its object like a strong one: a
+    // new object stays alive while it is held and is released once (the
+    // sanitizers fail the run on a leak or a second release).
+    {"UnownedReferencesHoldTheirObjects",
+     "class Box { int v; Box(int a) { v = a; } }\n"
+     "class Holder { unowned Box box; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box kept = new Box(5);\n"
+     "        unowned Box b = kept;\n"
+     "        unowned Box fresh = new Box(2);\n"
+     "        Holder h = new Holder();\n"
+     "        h.box = new Box(3);\n"
+     "        return b.v * 100 + fresh.v * 10 + h.box.v;\n"
+     "    }\n"
+     "}\n",
+     0, "523\n", {}},
+    // % and %= of floats are the C library's fmodf: the sign of the
+    // dividend, not a number for a zero divisor.
+    {"FloatRemainders",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        float f = 7.5;\n"
+     "        f %= 2.0;\n"
+     "        float g = 0.0 - 7.5;\n"
+     "        g = g % 2.0;\n"
+     "        float h = 1.0 % 0.0;\n"
+     "        Print(\"${f} ${g} ${h == h}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "1.5 -1.5 false\n0\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
