@@ -851,7 +851,8 @@ private:
         ClassDef* arrayClass = node->type.classDef;
         const bpType& element = node->elementType;
         if (!arrayClass || !arrayClass->isArray ||
-            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString))
+            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString &&
+             !StructLayout(&element)))
             return Refuse(node, "arrays of this type");
         const int64_t count = static_cast<int64_t>(node->elements.size());
         out = NewTemporary();

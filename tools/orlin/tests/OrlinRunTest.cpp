@@ -954,6 +954,31 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "1.5 -1.5 false\n0\n", {}},
+    // Elements of an array of structs own their texts and objects: stores,
+    // a store of an element over itself, literals, slices and copies out
+    // of the array each keep or release them once (the sanitizers fail
+    // the run on a leak or a second free).
+    {"ArraysOfStructsOwnTheirMembers",
+     "class Box { int v; Box(int a) { v = a; } }\n"
+     "struct Named { string text; Box box; int n; }\n"
+     "class Program {\n"
+     "    static Named Make(string t, int n) { Named m; m.text = t; m.box = new Box(n); m.n = n; return m; }\n"
+     "    static int Main() {\n"
+     "        Named[] all = new Named[](3);\n"
+     "        all[0] = Make(\"zero\", 0);\n"
+     "        all[1] = Make(\"one\", 1);\n"
+     "        all[1] = all[1];\n"
+     "        all[2].text = \"two\";\n"
+     "        Named[] lit = [Make(\"a\", 5), Make(\"b\", 6)];\n"
+     "        Named[] part = all[0...1];\n"
+     "        part[0].text += \"!\";\n"
+     "        Named copy = lit[1];\n"
+     "        lit[1] = all[0];\n"
+     "        Print(all[0].text + \" \" + part[0].text + \" \" + all[2].text + \" \" + lit[1].text + \" \" + copy.text);\n"
+     "        return part.Len * 1000 + all[1].box.v * 100 + copy.box.v * 10 + lit[0].n;\n"
+     "    }\n"
+     "}\n",
+     0, "zero zero! two zero b\n2165\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
