@@ -2079,8 +2079,15 @@ private:
                 return true;
             }, out);
         }
+        if (IndexNode* property = StructPropertyOf(target))
+            return PropertyMemberUpdate(InstanceField(target), property,
+                                        [&](const Place& place) { return StepPlace(target, place, delta, out); });
         Place place;
         if (!PlaceOf(target, place)) return false;
+        return StepPlace(target, place, delta, out);
+    }
+
+    bool StepPlace(INode* target, const Place& place, int64_t delta, MIR_op_t* out) {
         if (!IsIntegerKind(place.kind)) return Refuse(target, "this operator");
         const MIR_insn_code_t add = place.kind == kTypeLong ? MIR_ADD : MIR_ADDS;
         if (!place.base) {
@@ -2106,7 +2113,15 @@ private:
                 return Binary(call, name, kind, current, Convert(right, KindOf(call->args[0]), kind), &next);
             }, out);
         }
+        if (IndexNode* property = StructPropertyOf(target))
+            return PropertyMemberUpdate(InstanceField(target), property, [&](const Place& member) {
+                return CompoundPlace(call, member, name, out);
+            });
         if (!PlaceOf(target, place)) return false;
+        return CompoundPlace(call, place, name, out);
+    }
+
+    bool CompoundPlace(FunctionCallNode* call, const Place& place, const std::string& name, MIR_op_t* out) {
         MIR_op_t right, result;
         if (!Value(call->args[0], right)) return false;
         right = Convert(right, KindOf(call->args[0]), place.kind);
@@ -2197,9 +2212,15 @@ private:
         return node->init ? StructInto(node->init, reg, 0) : ConstructDefault(layout, reg, 0);
     }
 
-    // x.P.m = v of a struct-valued property: the getter's copy, the member
-    // stored into it, the copy written back through the setter (x once).
+    // x.P.m = v (and m op= v, m++) of a struct-valued property: the getter's
+    // copy, the member changed in it, the copy written back through the
+    // setter (x evaluated once).
     bool PropertyMemberAssignment(AssignNode* node, IndexNode* member, IndexNode* property) {
+        return PropertyMemberUpdate(member, property, [&](const Place& place) { return AssignTo(place, node); });
+    }
+
+    template <typename Update>
+    bool PropertyMemberUpdate(IndexNode* member, IndexNode* property, const Update& update) {
         MIR_op_t receiver, copy;
         bool hasReceiver;
         if (!PropertyReceiver(property, receiver, hasReceiver)) return false;
@@ -2212,7 +2233,7 @@ private:
         place.base = copy.u.reg;
         place.offset = variable->offset;
         place.weak = variable->modifier == 2;
-        if (!AssignTo(place, node)) return false;
+        if (!update(place)) return false;
         const std::vector<MIR_op_t> values{copy};
         return AccessorCall(property, true, self, {}, &values, nullptr);
     }

@@ -857,9 +857,9 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "hi! hi!?\nhi!?\nx!y7\nhelddeep!7\nloop!\n7246\n", {}},
-    // obj.P.x = v reads the property into a copy, stores the member into it
-    // and writes the copy back through the setter, the object evaluated
-    // once.
+    // obj.P.x = v (and x op= v, x++) reads the property into a copy,
+    // changes the member in it and writes the copy back through the
+    // setter, the object evaluated once.
     {"MemberOfAStructPropertyIsWrittenBack",
      "struct V { int x; int y; }\n"
      "class Shape { V pos; int sets; V Pos { get { return pos; } set { pos = newValue; sets++; } } }\n"
@@ -870,10 +870,12 @@ const RunCase kCases[] = {
      "    static int Main() {\n"
      "        shape.Pos = V(1, 2);\n"
      "        Get().Pos.x = 3;\n"
+     "        Get().Pos.y += 5;\n"
+     "        shape.Pos.y++;\n"
      "        return shape.pos.x * 1000 + shape.pos.y * 100 + shape.sets * 10 + made;\n"
      "    }\n"
      "}\n",
-     0, "3221\n", {}},
+     0, "3842\n", {}},
     // a[i] = v goes through the class's Newindex, a[i] through its Index.
     {"IndexerWritesGoThroughNewindex",
      "class Grid {\n"
