@@ -217,6 +217,9 @@ public:
     void FreeString(MIR_op_t text) override {
         CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
     }
+    bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) override {
+        return ConstructDefault(layout, base, offset);
+    }
 
 private:
     EmitContext& m_c;

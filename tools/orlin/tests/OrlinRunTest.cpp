@@ -981,6 +981,23 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "zero zero! two zero b\n2165\n", {}},
+    // A new array of structs whose members have initial values builds each
+    // element with them (nested structs too); zero elements build none.
+    {"NewArraysOfStructsGetTheirInitialValues",
+     "struct Inner { int depth = 3; }\n"
+     "struct Cell { int k = 7; string label = \"cell\"; Inner inner; int plain; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        int n = 3;\n"
+     "        Cell[] cells = new Cell[](n);\n"
+     "        cells[1].k = 1;\n"
+     "        cells[2].label += \"s\";\n"
+     "        Cell[] none = new Cell[](0);\n"
+     "        Print(cells[0].label + \" \" + cells[2].label);\n"
+     "        return cells[0].k * 1000 + cells[1].k * 100 + cells[2].inner.depth * 10 + cells[2].plain + none.Len;\n"
+     "    }\n"
+     "}\n",
+     0, "cell cells\n7130\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
