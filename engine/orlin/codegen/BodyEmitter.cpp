@@ -1035,14 +1035,21 @@ private:
     // The methods of the string class.
     bool StringMethod(FunctionCallNode* call, IndexNode* access, const std::string& name, MIR_op_t* out) {
         if (name == "Assign" || name == "AddAssign") {
+            if (call->args.size() != 1) return Refuse(call, "this string assignment");
+            const auto update = [&](const Place& place) {
+                if (place.kind != kTypeString) return Refuse(call, "this string assignment");
+                if (name == "Assign") return AssignString(place, call->args[0]);
+                const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
+                CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+                if (place.base) Store(place, text);
+                return AppendString(text, call->args[0]);
+            };
+            // A member of a struct-valued property: changed in the getter's
+            // copy, which the setter takes back.
+            if (IndexNode* property = StructPropertyOf(access->object))
+                return PropertyMemberUpdate(InstanceField(access->object), property, update);
             Place place;
-            if (call->args.size() != 1 || !PlaceOf(access->object, place) || place.kind != kTypeString)
-                return Refuse(call, "this string assignment");
-            if (name == "Assign") return AssignString(place, call->args[0]);
-            const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
-            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
-            if (place.base) Store(place, text);
-            return AppendString(text, call->args[0]);
+            return PlaceOf(access->object, place) && update(place);
         }
         MIR_op_t self;
         bool owned;

@@ -876,6 +876,19 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "3842\n", {}},
+    {"TextMemberOfAStructPropertyIsWrittenBack",
+     "struct Tag { string text; int n; }\n"
+     "class Item { Tag tag; Tag Label { get { return tag; } set { tag = newValue; } } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Item i = new Item();\n"
+     "        i.Label.text = \"door\";\n"
+     "        i.Label.text += \"way\";\n"
+     "        Print(i.tag.text);\n"
+     "        return i.tag.text.Len();\n"
+     "    }\n"
+     "}\n",
+     0, "doorway\n7\n", {}},
     // a[i] = v goes through the class's Newindex, a[i] through its Index.
     {"IndexerWritesGoThroughNewindex",
      "class Grid {\n"
