@@ -8,6 +8,7 @@
 #include "orlin/analysis/StringNatives.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/StructCode.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <cstring>
@@ -32,16 +33,42 @@ ClassDef* ArrayClassOfType(const bpType* type) {
     return type && type->kind == kTypeArray && type->classDef && type->classDef->isArray ? type->classDef : nullptr;
 }
 
-// Element kinds this stage stores: those whose default is zero bytes and
-// that need no clean-up of their own beyond a reference.
+// Element kinds this stage stores (a struct's texts and references are
+// released by the array's run-time).
 bool SupportedElement(const bpType& element) {
     if (IsScalarKindOf(element.kind) || IsReferenceKind(element.kind) || element.kind == kTypeRange ||
         element.kind == kTypeString)
         return true;
-    if (element.kind != kTypeStruct || !element.classDef) return false;
-    for (VariableDef* variable : element.classDef->variables)
-        if (variable && !variable->isStatic && (!variable->type || !IsScalarKindOf(variable->type->kind) || variable->init))
-            return false;
+    return element.kind == kTypeStruct && IsSupportedStruct(element.classDef);
+}
+
+// A struct whose members have initial values (at any depth) is built
+// element by element; any other default is zero bytes.
+bool HasInitialValues(const ClassDef* layout) {
+    for (const VariableDef* variable : layout->variables) {
+        if (!variable || variable->isStatic || !variable->type) continue;
+        if (variable->init) return true;
+        const ClassDef* inner = variable->type->kind == kTypeStruct ? variable->type->classDef : nullptr;
+        if (inner && inner != layout && HasInitialValues(inner)) return true;
+    }
+    return false;
+}
+
+// Each element of the cleared block constructed in place: I from 0 while
+// below the count, A the element's address.
+bool ConstructElements(TBodyHost& host, ClassDef* arrayClass, MIR_op_t array, MIR_op_t count) {
+    EmitContext& c = host.Context();
+    const MIR_op_t index = c.ScratchRegister(), address = c.ScratchRegister();
+    MIR_label_t top = MIR_new_label(c.ctx), end = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_ADD, {address, array, IntOp(c, kArrayElementsOffset)});
+    AppendInsn(c, MIR_MOV, {index, IntOp(c, 0)});
+    c.Append(top);
+    AppendInsn(c, MIR_BGE, {LabelOp(c, end), index, count});
+    if (!host.ConstructStruct(arrayClass->elementType.classDef, address.u.reg, 0)) return false;
+    AppendInsn(c, MIR_ADD, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_ADD, {address, address, IntOp(c, ArrayElementSize(arrayClass))});
+    AppendInsn(c, MIR_JMP, {LabelOp(c, top)});
+    c.Append(end);
     return true;
 }
 
@@ -130,6 +157,9 @@ bool EmitNewArray(TBodyHost& host, NewNode* node, MIR_op_t& out) {
     AppendInsn(c, MIR_MOV, {MIR_new_mem_op(c.ctx, MIR_T_I64, 0, base, 0, 0), IntOp(c, table)});
     AppendInsn(c, MIR_MOV, {MIR_new_mem_op(c.ctx, MIR_T_I64, 8, base, 0, 0), IntOp(c, 1)});
     AppendInsn(c, MIR_MOV, {MIR_new_mem_op(c.ctx, MIR_T_I64, kArrayLengthOffset, base, 0, 0), wide});
+    const bpType& element = arrayClass->elementType;
+    if (element.kind == kTypeStruct && HasInitialValues(element.classDef))
+        return ConstructElements(host, arrayClass, out, InRegister(c, wide));
     return true;
 }
 
@@ -153,6 +183,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, array});
     place.kind = arrayClass->elementType.kind;
+    place.type = &arrayClass->elementType;
     place.base = address.u.reg;
     place.offset = 0;
     return true;

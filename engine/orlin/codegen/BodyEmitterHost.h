@@ -21,6 +21,7 @@ class NewNode;
 class ForeachNode;
 class AsNode;
 class IsNode;
+class ClassDef;
 
 // Where an assignment writes: a local's register, or memory at an offset
 // from a base register (a static block, an object, an array element).
@@ -62,6 +63,9 @@ public:
     virtual MIR_reg_t StringLocal() = 0;
     virtual MIR_op_t CopyString(MIR_op_t text) = 0;
     virtual void FreeString(MIR_op_t text) = 0;
+    // A struct's default value (initial values of its members) built in the
+    // zero bytes at base + offset.
+    virtual bool ConstructStruct(const ClassDef* layout, MIR_reg_t base, int32_t offset) = 0;
 };
 
 inline MIR_op_t IntOp(EmitContext& c, int64_t value) { return MIR_new_int_op(c.ctx, value); }
@@ -113,8 +117,6 @@ FunctionDef* MemberFunction(INode* member);
 // result is an owned temporary.
 bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
                 const std::vector<MIR_op_t>& args, MIR_op_t& result);
-// object[index] through the class's Index (a class name's: static).
-bool EmitIndexer(TBodyHost& host, IndexNode* access, MIR_op_t& out);
 
 // ---- foreach (BodyEmitterForeach.cpp)
 

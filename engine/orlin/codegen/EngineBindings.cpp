@@ -15,6 +15,7 @@
 #include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/runtime/ScriptArray.h"
 
 #include <span>
 #include <vector>
@@ -196,10 +197,11 @@ FunctionDef* ArrayStatic(const char* name, std::vector<bpType> params, const bpT
 // The statics of every array; GetHashCode of long, object and IntPtr is one
 // native.
 void RegisterArrayStatics() {
-    const bpType array(kTypeArray);
+    // Any array: the class every array class answers with.
+    const bpType array = bpType::ClassNamed("Array");
     BuiltinClassTable().FindOrInsert(InternSymbol("Array")) = &ArrayClass();
-    ArrayStatic("Clear", {array, IntType, IntType}, VoidType, NotBuiltNative("Array::Clear"));
-    ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, NotBuiltNative("Array::Copy"));
+    ArrayStatic("Clear", {array, IntType, IntType}, VoidType, reinterpret_cast<void*>(&ArrayClear));
+    ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, reinterpret_cast<void*>(&ArrayCopy));
     void* const wide = NotBuiltNative("Array::GetHashCode(long)");
     const struct {
         bpType type;
@@ -238,6 +240,8 @@ void RegisterEngineBindings() {
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name)))
                     (*made)->CheckDeclaration(context);
+        // The array statics become members scripts can name.
+        ArrayClass().CheckDeclaration(context);
         RegisterDataTableClasses();
         return true;
     }();
