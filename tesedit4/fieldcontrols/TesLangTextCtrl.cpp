@@ -310,6 +310,7 @@ TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctr
     SetSizer(sizer);
     sizer->Add(new ScrollPane(box), 0, 1);
     auto* row = new AlignSizer(0);
+    sizer->AddSizer(row, 1);
     speech = new TesPathCtrl(1);
     // The speech path writes through its own binding, not the panel's.
     speech->SetFlags(TesControl::kWriteOnChange);
@@ -321,7 +322,6 @@ TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctr
     dialogButton = new Bitmap(SkinImagePath() + "toolbar/play16" + (UiScale() == 1.0f ? ".png" : ".svg"), "");
     dialogButton->SetTooltip(tr("TextCtrlPreviewDialog"));
     row->Add(dialogButton, 2);
-    sizer->AddSizer(row, 1);
     if (form == 1) AddChild(flag);
 }
 

@@ -163,8 +163,6 @@ TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
     auto* clear = new Bitmap(ClearButtonPicture(), "");
     clear->SetTooltip(tr("ClearRect"));
     auto* tail = new AlignSizer(0);
-    tail->Add(spin[kBottom], 0, 1);
-    tail->Add(clear, 1);
     struct Cell {
         const char* label;
         Which which;
@@ -177,9 +175,11 @@ TesRectCtrl::TesRectCtrl(bool compact) : TesPanelCtrlBase("tesrectctrl") {
         const int32_t column = compact ? cell.compactColumn : cell.column;
         const bool edgeCell = cell.which == kRight || cell.which == kBottom;
         if (!(compact && edgeCell)) grid->AddAt(new Label(tr(cell.label)), row, column, kGridFlag);
-        if (cell.which == kBottom)
+        if (cell.which == kBottom) {
             grid->AddSizerAt(tail, row, column + 1, kGridFlag);
-        else
+            tail->Add(spin[kBottom], 0, 1);
+            tail->Add(clear, 1);
+        } else
             grid->AddAt(spin[cell.which], row, column + 1, kGridFlag);
     }
     if (compact) {
