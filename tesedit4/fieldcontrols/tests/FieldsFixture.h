@@ -5,6 +5,10 @@
 #include "../../objectlists/tests/ObjectListFixture.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "data/schema/RegisterXmlNames.h"
+#include "data/store/XmlNames.h"
+#include "datalayer/EditorUtilities.h"
+#include "datalayer/ValidLinks.h"
 #include "lua/TCommand.h"
 
 #include <string>
@@ -12,6 +16,19 @@
 
 class FieldsTest : public ObjectListTest {
 protected:
+    void SetUp() override {
+        ObjectListTest::SetUp();
+        // The start-up enters every schema name; the rules name fields.
+        RegisterXmlNames();
+        for (int32_t id = 101; id <= 960; ++id) RegisterNameId(GetXmlNameString(id), id);
+        const std::string path = std::string(TES_SOURCE_DIR) + "/data/editor/xml/validlinks.xml";
+        ASSERT_TRUE(LoadValidLinks(path.c_str()));
+    }
+    void TearDown() override {
+        ClearValidLinks();
+        ObjectListTest::TearDown();
+    }
+
     static int32_t NewestMark() {
         TCommandQueue* queue = CommandQueue();
         return queue->Count() == 0 ? -1 : queue->CommandAt(queue->Count() - 1)->Mark();
