@@ -13,6 +13,7 @@
 #include "panels/EditorActionPartProperties.h"
 #include "application/WorkspaceLayouts.h"
 #include "datalayer/EditorTranslation.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/DockManager.h"
 #include "workspaces/GamePanel.h"
@@ -35,6 +36,48 @@ void* DataOf(size_t index) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
 }
 
+// The list of the start action's parts. A project loaded after the list was
+// made roots it at its own start action, once its new-game notice has been
+// delivered to every list (the list itself falls back to the whole table).
+class StartActionParts : public Container {
+public:
+    StartActionParts() : Container(""), list(new TesObjectList), link(new TDataLink) {
+        auto* rows = new AlignSizer(1);
+        SetSizer(rows);
+        rows->Add(list, -1, 1);
+        link->SetTable(TDataLink::kAllTables, nullptr);
+        link->SetHandler(this);
+        Root();
+    }
+    ~StartActionParts() override { TDataLink::Delete(link); }
+
+    TesObjectList* GetList() const { return list; }
+
+    bool HandleEvent(Event* event) override {
+        if (event == nullptr || event->type != kEventTesLink) return Container::HandleEvent(event);
+        if (static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) rootPending = true;
+        return true;
+    }
+    void Draw() override {
+        if (rootPending) Root();
+        Container::Draw();
+    }
+
+private:
+    void Root() {
+        rootPending = false;
+        TTessarline* data = GetTessarline();
+        if (data == nullptr) return;
+        TTesObjFilter filter;
+        if (!filter.Parse(data, "\\eActions\\VActionActionParts\\eActionParts")) return;
+        list->SetFilter(&filter, 0, data->GetGameObject().GetLink(xn::GameStartAction), L"");
+    }
+
+    TesObjectList* list;
+    TDataLink* link; // owned, released through TDataLink::Delete
+    bool rootPending = false;
+};
+
 // Below the game panel, the game's characters as an object list and the
 // first dialog as its dialog tree.
 void AddObjectPanels(DockManager& manager) {
@@ -53,14 +96,11 @@ void AddObjectPanels(DockManager& manager) {
     manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
     // The start action's parts, the chosen one in the part editor beside
     // them, until the action editor has a workspace of its own.
-    auto* parts = new TesObjectList();
-    TTesObjFilter partFilter;
-    partFilter.Parse(data, "\\eActions\\VActionActionParts\\eActionParts");
-    parts->SetFilter(&partFilter, 0, data->GetGameObject().GetLink(xn::GameStartAction), L"");
+    auto* parts = new StartActionParts;
     manager.RegisterWindow("parts", tr("#TableActionParts"), parts);
     auto* part = new EditorActionPartProperties;
     manager.RegisterWindow("actionpart", tr("#TableActionParts"), part);
-    SelectionContext::SetItem(parts->GetSelectionContext(0), part->GetSelectionContext(0), false, true);
+    SelectionContext::SetItem(parts->GetList()->GetSelectionContext(0), part->GetSelectionContext(0), false, true);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/NotifyingOperations.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
 #include "platform/tests/LogCapture.h"
@@ -17,6 +18,9 @@
 #include "window/DockManager.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/GamePanel.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjectList.h"
+#include "panels/EditorActionPartProperties.h"
 
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
@@ -171,6 +175,38 @@ TEST_F(GamePageLayoutTest, TheTreeChoosesThePanelsObjectAndEachTypedNameIsOneSte
     DispatchLinkEvents();
     EXPECT_EQ(name->GetText(), "Robin");
     EXPECT_EQ(tree->FindItem(robin.GetRef())->text, "Robin");
+}
+
+} // namespace
+
+namespace {
+
+// The start action's parts stand in the list in their order, and the one
+// chosen reaches the part editor beside them.
+TEST_F(GamePageLayoutTest, TheStartActionsPartsListFeedsThePartEditor) {
+    Open();
+    auto* holder = dynamic_cast<Container*>(page->GetRegisteredWindow("parts"));
+    ASSERT_NE(holder, nullptr);
+    auto* parts = holder->GetChildren().empty() ? nullptr : dynamic_cast<TesObjectList*>(holder->GetChildren()[0]);
+    auto* editor = dynamic_cast<EditorActionPartProperties*>(page->GetRegisteredWindow("actionpart"));
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(editor, nullptr);
+    const TTesObjRef start = root->GetGameObject().GetLink(xn::GameStartAction);
+    TObjectVector expected;
+    start.GetLinks(xn::ActionActionParts, 0, expected);
+    ASSERT_FALSE(expected.empty());
+    TesObjListCtrl* list = parts->GetListCtrl();
+    ASSERT_EQ(list->RowCount(), int64_t(expected.size()));
+    EXPECT_TRUE(list->GetObjectAt(0) == expected.front());
+    parts->GetSelectionContext(0)->Select(expected.front());
+    DispatchLinkEvents();
+    EXPECT_TRUE(editor->GetObject() == expected.front());
+
+    // A new game's notice re-roots the list at the start action again,
+    // not at the whole table.
+    AnnounceNewGame();
+    holder->Draw();
+    EXPECT_EQ(parts->GetListCtrl()->RowCount(), int64_t(expected.size()));
 }
 
 } // namespace
