@@ -2,12 +2,13 @@
 
 // The editor's two language choices: the current language (the one its
 // text fields edit and its labels show) and the translation language (the
-// second one the translator's fields edit). Both are handles to objects of
-// Languages; empty until chosen. UI thread only.
+// second one the translator's fields edit). Each is an object of Languages
+// of the open project; empty until chosen, and empty again once that
+// project is closed (a choice holds no object of its own). UI thread only.
 
 #include "data/store/TTesObjRef.h"
 
-const TTesObjRef& EditorCurrentLanguage();
+TTesObjRef EditorCurrentLanguage();
 void SetEditorCurrentLanguage(const TTesObjRef& language);
-const TTesObjRef& EditorTranslationLanguage();
+TTesObjRef EditorTranslationLanguage();
 void SetEditorTranslationLanguage(const TTesObjRef& language);

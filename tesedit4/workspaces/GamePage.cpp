@@ -79,8 +79,8 @@ private:
 };
 
 // Below the game panel, the game's characters as an object list and the
-// first dialog as its dialog tree.
-void AddObjectPanels(DockManager& manager) {
+// first dialog as its dialog tree, whose chosen part the game panel shows.
+void AddObjectPanels(DockManager& manager, GamePanel* panel) {
     TTessarline* data = GetTessarline();
     if (data == nullptr) return;
     auto* characters = new TesObjectList();
@@ -94,6 +94,8 @@ void AddObjectPanels(DockManager& manager) {
     data->GetObjects(eDialogs, found, true);
     if (!found.empty()) dialogs->SetObject(found.front());
     manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
+    // A dialog part chosen in the tree shows its fields, its text among them.
+    SelectionContext::SetItem(dialogs->GetSelectionContext(0), panel->GetSelectionContext(0), false, true);
     // The start action's parts, the chosen one in the part editor beside
     // them, until the action editor has a workspace of its own.
     auto* parts = new StartActionParts;
@@ -235,7 +237,7 @@ Component* MakeGamePage(int32_t workspace) {
             return;
         panel->SetObject(object);
     });
-    AddObjectPanels(*manager);
+    AddObjectPanels(*manager, panel);
     const std::string* saved = WorkspaceLayouts().Find(kGameWorkspace);
     // An unreadable saved layout is logged by the reader; the page takes its
     // default instead of showing an empty dock.

@@ -1,10 +1,12 @@
 #include "workspaces/GamePanel.h"
 
+#include "data/schema/GameTables.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "data/store/XmlNames.h"
 #include "datalayer/EditorTranslation.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -123,6 +125,12 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
             break;
         }
         case kTypeLink: {
+            // A link to a text edits the text in the editor's language.
+            if (object.GetLink(field).GetRef().tableIndex == eTexts) {
+                auto* text = new TesLangTextCtrl(false);
+                AddControl(text, text, caption, field);
+                break;
+            }
             auto* combo = new TesLinkComboBox;
             AddControl(combo, combo, caption, field);
             break;

@@ -21,6 +21,9 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "panels/EditorActionPartProperties.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
+#include "data/schema/GameTables.h"
+#include "datalayer/EditorLanguages.h"
 
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
@@ -207,6 +210,30 @@ TEST_F(GamePageLayoutTest, TheStartActionsPartsListFeedsThePartEditor) {
     AnnounceNewGame();
     holder->Draw();
     EXPECT_EQ(parts->GetListCtrl()->RowCount(), int64_t(expected.size()));
+}
+
+} // namespace
+
+namespace {
+
+// A dialog part chosen in the dialog tree shows in the game panel, its text
+// in the editor's language in a text field that edits the record.
+TEST_F(GamePageLayoutTest, ADialogPartsTextShowsInATextField) {
+    Open();
+    auto* dialogs = dynamic_cast<TesObjectTree*>(page->GetRegisteredWindow("dialog"));
+    ASSERT_NE(dialogs, nullptr);
+    TObjectVector parts;
+    root->GetObjects(eDialogParts, parts, true);
+    TTesObjRef lovely;
+    for (const TTesObjRef& part : parts)
+        if (std::string(part.GetName().c_str()) == "What a lovely day.") lovely = part;
+    ASSERT_FALSE(lovely.IsEmpty());
+    dialogs->GetSelectionContext(0)->Select(lovely);
+    DispatchLinkEvents();
+    auto* text = dynamic_cast<TesLangTextCtrl*>(Panel()->GetRows()->FindControl(xn::DialogPartText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetTextBox()->GetText(), "What a lovely day.");
+    EXPECT_EQ(CommandQueue()->Count(), 0u) << "showing writes nothing";
 }
 
 } // namespace
