@@ -4,7 +4,13 @@
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "data/store/XmlNames.h"
+#include "data/schema/GameTables.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/ValidLinks.h"
+#include "fieldcontrols/TesActionLinkCtrl.h"
+#include "fieldcontrols/TesLinkCtrl.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -88,6 +94,27 @@ void GamePanel::AddControl(Component* control, TesControl* bound, const std::str
     RegisterControl(bound, fieldId);
 }
 
+// An action the object owns opens in the action dialog; a field with valid
+// links takes a chooser and drag-to-link; any other link keeps its combo.
+void GamePanel::AddLinkControl(const TFieldDef& def, const std::string& caption) {
+    const int32_t field = def.GetFieldId();
+    if (def.GetLinkTable() == eActions) {
+        auto* action = new TesActionLinkCtrl;
+        action->description = wxString::FromStdString(caption).wc_str();
+        AddControl(action, action, caption, field);
+        return;
+    }
+    const TTessarline* data = GetTessarline();
+    const int32_t table = data != nullptr ? GetTableOfField(*data, field) : kNoTable;
+    if (table != kNoTable && !GetValidLinks(table, field).empty()) {
+        auto* linkField = new TesLinkCtrl;
+        AddControl(linkField, linkField, caption, field);
+        return;
+    }
+    auto* combo = new TesLinkComboBox;
+    AddControl(combo, combo, caption, field);
+}
+
 void GamePanel::BuildRows(const TTesObjRef& object) {
     for (TesControl* control : std::vector<TesControl*>(controls))
         UnregisterControl(control);
@@ -122,11 +149,9 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
             AddControl(spin, spin, caption, field);
             break;
         }
-        case kTypeLink: {
-            auto* combo = new TesLinkComboBox;
-            AddControl(combo, combo, caption, field);
+        case kTypeLink:
+            AddLinkControl(def, caption);
             break;
-        }
         default:
             break;
         }
