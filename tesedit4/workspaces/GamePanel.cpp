@@ -4,7 +4,6 @@
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "data/store/XmlNames.h"
-#include "data/schema/GameTables.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/SchemaQueries.h"
@@ -94,11 +93,13 @@ void GamePanel::AddControl(Component* control, TesControl* bound, const std::str
     RegisterControl(bound, fieldId);
 }
 
-// An action the object owns opens in the action dialog; a field with valid
-// links takes a chooser and drag-to-link; any other link keeps its combo.
+// An action field ("...Action": the object's own action) opens in the
+// action dialog; a field with valid links takes a chooser and drag-to-link;
+// any other link keeps its combo.
 void GamePanel::AddLinkControl(const TFieldDef& def, const std::string& caption) {
     const int32_t field = def.GetFieldId();
-    if (def.GetLinkTable() == eActions) {
+    const std::string suffix = "Action";
+    if (caption.size() > suffix.size() && caption.compare(caption.size() - suffix.size(), suffix.size(), suffix) == 0) {
         auto* action = new TesActionLinkCtrl;
         action->description = wxString::FromStdString(caption).wc_str();
         AddControl(action, action, caption, field);

@@ -141,3 +141,39 @@ write_svg("workspaces/menu25.svg", 25, "".join(
     '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
 write_svg("workspaces/game25.svg", 25,
           '<circle cx="12.5" cy="12.5" r="8.5" fill="none" stroke="#dcdde0" stroke-width="3"/>')
+
+
+# The field buttons, 16 x 16: link (two chain links), clear (a cross),
+# choose_action (a play mark), add (a plus) and delete (a minus); clear,
+# add and delete also as SVG for scales other than 1.
+def link_mark(x, y):
+    left = abs(((x - 5.5) / 4.5) ** 2 + ((y - 7.5) / 3.0) ** 2 - 1) < 0.4
+    right = abs(((x - 10.5) / 4.5) ** 2 + ((y - 7.5) / 3.0) ** 2 - 1) < 0.4
+    return LIGHT if left or right else CLEAR
+
+
+def clear_mark(x, y):
+    inside = 3 <= x <= 12 and 3 <= y <= 12
+    return LIGHT if inside and (abs(x - y) <= 0.5 or abs(x + y - 15) <= 0.5) else CLEAR
+
+
+def play_mark(x, y):
+    return LIGHT if 4 <= x <= 12 and abs(y - 7.5) <= (12 - x) * 0.6 + 0.5 else CLEAR
+
+
+def plus_mark(x, y):
+    return LIGHT if (x in (7, 8) and 2 <= y <= 13) or (y in (7, 8) and 2 <= x <= 13) else CLEAR
+
+
+def minus_mark(x, y):
+    return LIGHT if y in (7, 8) and 2 <= x <= 13 else CLEAR
+
+
+write_png("toolbar/link.png", 16, 16, link_mark)
+write_png("toolbar/clear.png", 16, 16, clear_mark)
+write_png("toolbar/choose_action.png", 16, 16, play_mark)
+write_png("toolbar/add.png", 16, 16, plus_mark)
+write_png("toolbar/delete.png", 16, 16, minus_mark)
+write_svg("toolbar/clear.svg", 16, '<path d="M3 3L13 13M13 3L3 13" stroke="#dcdde0" stroke-width="1.5"/>')
+write_svg("toolbar/add.svg", 16, '<path d="M8 2V14M2 8H14" stroke="#dcdde0" stroke-width="2"/>')
+write_svg("toolbar/delete.svg", 16, '<path d="M2 8H14" stroke="#dcdde0" stroke-width="2"/>')
