@@ -27,7 +27,7 @@ namespace {
 constexpr uint32_t kMatchFill = 7909; // red 229, green 30, blue 0
 constexpr float kMatchOpacity = 0.5f;
 constexpr float kGroupButtonHeight = 30;
-constexpr float kUnsetWidth = 10000;
+constexpr float kUnsetWidth = kUnsetSize;
 const wchar_t* const kCustomGroup = L"custom";
 
 std::vector<std::wstring>& SharedGroupNames() {
@@ -102,19 +102,19 @@ void ActionCommandSelector::CreateControls() {
     auto* row = new AlignSizer(0);
     SetSizer(row);
     auto* column = new AlignSizer(1);
-    row->AddSizer(column, 0, 1);
+    row->AddSizer(column, 0, 0);
     groupColumn = new AlignSizer(1);
     row->AddSizer(groupColumn, 1, 0);
     heading = new Label(tr("SelectActionPartHistory"));
     column->Add(heading, 0, 0);
     list = new ListBox(nullptr);
-    column->Add(new ScrollPane(list), 1, 1);
+    column->Add(new ScrollPane(list), 1, 0);
     auto* searchRow = new AlignSizer(0);
     column->AddSizer(searchRow, 2, 0);
     searchBox = new TextBox;
     searchBox->SetSingleLine(true);
     searchBox->changeListeners.push_back([this] { UpdateList(); });
-    searchRow->Add(searchBox, 0, 1);
+    searchRow->Add(searchBox, 0, 0);
     clearButton = new Bitmap(ScaledIconPath("toolbar/clear"), "");
     clearButton->enableCondition = [this] { return !searchBox->GetText().empty(); };
     clearButton->clickHandlers.push_back([this] {
