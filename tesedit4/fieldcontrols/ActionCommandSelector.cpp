@@ -183,15 +183,27 @@ void ActionCommandSelector::UpdateList() {
         return;
     }
     heading->SetText(tr("SelectActionPartSearch"));
+    ReadSearchNames();
+    for (const SearchName& name : searchNames) {
+        if (name.lower.find(search) == std::wstring::npos) continue;
+        shownNames.push_back(name.shown);
+        shownIds.push_back(name.id);
+        matchRanges.push_back(FindOccurrences(name.lower, search));
+    }
+    list->ClearItemState(-1);
+}
+
+void ActionCommandSelector::ReadSearchNames() {
+    if (namesRead) return;
+    namesRead = true;
     if (TDefinitionNode* parts = Definitions("ActionParts"))
         for (const TDefinitionNode& part : parts->children) {
-            const std::wstring name = Lower(tr(part.name));
-            if (name.find(search) == std::wstring::npos) continue;
-            shownNames.push_back(Utf8(name));
-            shownIds.push_back(part.GetInt("id", 0));
-            matchRanges.push_back(FindOccurrences(name, search));
+            SearchName name;
+            name.lower = Lower(tr(part.name));
+            name.shown = Utf8(name.lower);
+            name.id = part.GetInt("id", 0);
+            searchNames.push_back(std::move(name));
         }
-    list->ClearItemState(-1);
 }
 
 const char* ActionCommandSelector::GetItemText(int64_t index) {

@@ -80,6 +80,16 @@ private:
     std::vector<int32_t> shownIds;
     std::vector<std::vector<std::pair<size_t, size_t>>> matchRanges;
     std::vector<Button*> groupButtons;
+    // The parts' names as searched, read once per selector: a selector
+    // lives for one dialog, in which the language does not change.
+    struct SearchName {
+        std::wstring lower;
+        std::string shown;
+        int32_t id = 0;
+    };
+    std::vector<SearchName> searchNames;
+    bool namesRead = false;
 
     void CloseDialog(bool ok);
+    void ReadSearchNames();
 };
