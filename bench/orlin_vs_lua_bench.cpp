@@ -7,8 +7,9 @@
 // checked, emitted and run under the interpreter through a guarded call,
 // against the same work in Lua in the same run. The reported ratio is Orlin
 // time / Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
-// fib(27) runs as machine code too, whose goal of Lua / Orlin >= 5 is a
-// ratio of at most 0.2.
+// fib(27), the array sum and the virtual call run as machine code too,
+// whose goals of Lua / Orlin >= 5 (fib, array) and >= 3 (virtual call) are
+// ratios of at most 0.2 and 0.33.
 
 #include <benchmark/benchmark.h>
 
@@ -155,9 +156,9 @@ BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMil
 // Runs Main of the class against the Lua chunk (which returns the function
 // to time); both must give expected.
 void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
-                   int64_t expected, const char* label) {
+                   int64_t expected, const char* label, bool interpret) {
     const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(1);
+    SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(script);
     FunctionDef* main = CompileMain(checked, className);
     if (!main) {
@@ -187,14 +188,22 @@ void RunAgainstLua(benchmark::State& state, const char* script, const char* clas
     SetScriptInterpretation(interpretation);
 }
 
+constexpr const char kLuaArraySum[] =
+    "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
+    "local total = 0 for pass = 1, 100 do for j = 1, #a do total = total + a[j] end end "
+    "return total end";
+
 void BM_OrlinIntArraySumAgainstLua(benchmark::State& state) {
-    RunAgainstLua(state, kArraySumScript, "SumBench",
-                  "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
-                  "local total = 0 for pass = 1, 100 do for j = 1, #a do total = total + a[j] end end "
-                  "return total end",
-                  kArraySumResult, "int array sum Orlin interpreted / Lua");
+    RunAgainstLua(state, kArraySumScript, "SumBench", kLuaArraySum, kArraySumResult,
+                  "int array sum Orlin interpreted / Lua", true);
 }
 BENCHMARK(BM_OrlinIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinNativeIntArraySumAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kArraySumScript, "SumBench", kLuaArraySum, kArraySumResult,
+                  "int array sum Orlin machine code / Lua", false);
+}
+BENCHMARK(BM_OrlinNativeIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 const char kVirtualBumpScript[] = "class Counter {\n"
                                   "    int n;\n"
@@ -208,14 +217,21 @@ const char kVirtualBumpScript[] = "class Counter {\n"
                                   "    }\n"
                                   "}\n";
 
+constexpr const char kLuaVirtualBump[] = "local Counter = {} Counter.__index = Counter "
+                                        "function Counter:Bump() self.n = self.n + 1 end "
+                                        "return function() local c = setmetatable({n = 0}, Counter) "
+                                        "for i = 1, 1000000 do c:Bump() end return c.n end";
+
 void BM_OrlinVirtualFieldUpdateAgainstLua(benchmark::State& state) {
-    RunAgainstLua(state, kVirtualBumpScript, "BumpBench",
-                  "local Counter = {} Counter.__index = Counter "
-                  "function Counter:Bump() self.n = self.n + 1 end "
-                  "return function() local c = setmetatable({n = 0}, Counter) "
-                  "for i = 1, 1000000 do c:Bump() end return c.n end",
-                  1000000, "virtual call and field update Orlin interpreted / Lua");
+    RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
+                  "virtual call and field update Orlin interpreted / Lua", true);
 }
 BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
+                  "virtual call and field update Orlin machine code / Lua", false);
+}
+BENCHMARK(BM_OrlinNativeVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

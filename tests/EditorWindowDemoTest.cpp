@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -304,6 +305,15 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
         EXPECT_TRUE(shown) << "the top bar over the Game page's tree";
         if (!shown) return true;
         EXPECT_GT(CountTextPixels(shot, 50, 0, 700, 38), 50) << "the project path as title over the spacer";
+        // The title's letters (#aeb1b8) blend into the bar: an edge mixed with a
+        // lighter colour than the bar's shows brighter than the letters.
+        int brightest = 0;
+        for (int y = 0; y < 38; ++y)
+            for (int x = 460; x < 700; ++x) {
+                const uint32_t p = shot.At(x, y);
+                brightest = std::max({brightest, int(p >> 16), int((p >> 8) & 0xFF), int(p & 0xFF)});
+            }
+        EXPECT_LE(brightest, 0xb8 + 4) << "the title's edges are mixed with the bar's colour";
         int button2 = -1;
         for (int x = shot.width - 1; x > shot.width - 200 && button2 < 0; --x)
             if (shot.At(x, shot.height - 12) == kSchemeButton2) button2 = x - 8;

@@ -23,3 +23,17 @@ def write_svg(path, size, shapes):
     with open(path, "w") as out:
         out.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n'
                   % (size, size, size, size, shapes))
+
+
+def write_svg_pixels(path, size, pixel):
+    """The same picture as the PNG of pixel: one square per opaque pixel, so
+    the shapes scale without a second drawing of them."""
+    shapes = []
+    for y in range(size):
+        for x in range(size):
+            r, g, b, a = pixel(x, y)
+            if a:
+                shapes.append('<rect x="%d" y="%d" width="1" height="1" fill="#%02x%02x%02x"%s/>'
+                              % (x, y, r, g, b, "" if a == 255 else ' fill-opacity="%.3f"' % (a / 255)))
+    write_svg(path, size, "".join(shapes))
+

@@ -9,6 +9,7 @@
 #include "datalayer/EditorStartup.h"
 #include "platform/Log.h"
 #include "platform/wxCmdLineParser.h"
+#include "platform/wxFileName.h"
 #include "render/backend/TGraphicsSubSystemGL.h"
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/BaseContainer.h"
@@ -117,6 +118,7 @@ int RunEditor(int argc, char** argv) {
     // A definition table that fails to load is logged; the editor runs on
     // with what it has.
     RegisterEditorStartHooks();
+    const wxString startDirectory = GetCwd();
     InitEditorData();
     // The scripting API is registered by the commands layer over the root;
     // the search, symbol-index and debugger threads do not exist yet.
@@ -125,7 +127,7 @@ int RunEditor(int argc, char** argv) {
     GetWindowList()->Append(frame);
     PendingStatus() = 0;
     if (parser.GetParamCount() > 0)
-        frame->LoadGame(parser.GetFirstParam(), [&parser](bool loaded) { AfterCommandLineLoad(parser, loaded); });
+        frame->LoadGame(CommandLineProjectPath(parser.GetFirstParam(), startDirectory), [&parser](bool loaded) { AfterCommandLineLoad(parser, loaded); });
     GetWindowList()->RunEventLoop();
     // The frame's pages and skin give their pictures back to the renderer,
     // and the renderer its objects to the context while the window it was

@@ -1,6 +1,7 @@
 #include "application/EditorCommandLine.h"
 
 #include "platform/Version.h"
+#include "platform/wxFileName.h"
 
 namespace {
 
@@ -52,4 +53,11 @@ wxString EditorVersionText() {
     return wxString::Format(L"%s %d\n%s\n%s", wxString::FromCStr(ProgramVersion()).wc_str(), kEditorBuild,
                             wxString::FromCStr(kEditorBuildTime).wc_str(),
                             wxString::FromCStr(kEditorEdition).wc_str());
+}
+
+wxString CommandLineProjectPath(const wxString& param, const wxString& startDirectory) {
+    if (param.IsEmpty() || PathIsAbsolute(param) || startDirectory.IsEmpty()) return param;
+    wxString path = startDirectory;
+    if (!path.EndsWith(wxString(L"/"))) path += L"/";
+    return path + param;
 }

@@ -12,6 +12,11 @@
 // The parser filled from the arguments with the editor's table.
 void ParseEditorCommandLine(int argc, const char* const* argv, wxCmdLineParser& parser);
 
+// The project named on the command line, relative to the directory the
+// editor was started in: the start-up moves into the program's directory
+// before the project loads.
+wxString CommandLineProjectPath(const wxString& param, const wxString& startDirectory);
+
 // The platform number of a name (case ignored), or -1 for a name that is not
 // in the table; an empty name is refused too: nobody asked for a platform.
 int32_t FindBuildPlatform(const wxString& name);

@@ -143,7 +143,10 @@ void TMainFrame::ReleaseContent() {
     spacer = nullptr;
     workspaceBar = nullptr;
     rightBar = nullptr;
+    runBar = nullptr;
+    topBar = nullptr;
     menuOverlay = nullptr;
+    saveMenu = nullptr;
     sequenceSaveLabel = nullptr;
     searchBox = nullptr;
     tabBar = nullptr;
@@ -228,6 +231,7 @@ void TMainFrame::Create() {
 void TMainFrame::AddTopBar(Container& owner) {
     auto* column = static_cast<AlignSizer*>(owner.GetSizer());
     auto* bar = new MenuBar;
+    topBar = bar;
     column->Add(bar, 0, 0);
     auto* row = static_cast<AlignSizer*>(bar->GetSizer());
     workspaceBar = new Toolbar(false, "topbar");
@@ -238,23 +242,27 @@ void TMainFrame::AddTopBar(Container& owner) {
     workspaceBar->AddSeparator();
     backButtonId = workspaceBar->AddTool(kToolButton, WorkspacePicture("back25"), "", tr("#Back"), 0, false);
     forwardButtonId = workspaceBar->AddTool(kToolButton, WorkspacePicture("forward25"), "", tr("#Forward"), 0, false);
-    workspaceBar->EnableTool(backButtonId, false);
-    workspaceBar->EnableTool(forwardButtonId, false);
+    workspaceBar->Handlers(backButtonId).push_back([this] { NavigateBack(); });
+    workspaceBar->Handlers(forwardButtonId).push_back([this] { NavigateForward(); });
+    // A rebuilt bar shows the current tab's place in its history.
+    UpdateHistoryButtons();
     workspaceBar->AddSeparator();
     AddWorkspaceButtons(*workspaceBar, {-1, 4, 0, 1, 6, 15, 3, 30, 23, 14, 36, 37, 40});
     workspaceBar->EnableLayout();
     spacer = new EmptySpace(10000, 10);
     row->Add(spacer, 0, 1);
-    rightBar = new Toolbar(false, "topbar");
-    row->Add(rightBar, 3, 1);
-    AddWorkspaceButtons(*rightBar, {-4, -3, 39});
-    rightBar->EnableLayout();
+    row->Add(MakeRunBar(), 3, 1);
     searchBox = new TextBox;
     searchBox->SetSkinName("search");
     searchBox->SetMinSize(kSearchWidth, kUnsetSize);
     searchBox->SetPlaceholder("Search");
     searchBox->SetSingleLine(true);
     row->Add(searchBox, 4, 1);
+    rightBar = new Toolbar(false, "topbar");
+    row->Add(rightBar, 5, 1);
+    AddWorkspaceButtons(*rightBar, {-4, -3, 39});
+    AddWindowButtons(*rightBar);
+    rightBar->EnableLayout();
     menuOverlay = new MenuOverlayHandler(MakeMenuContent(), 0, 0, kMenuOverlayWidth, kMenuOverlayHeight);
     menuOverlay->AddHandler(kEventFocusLost, [this](Event*) {
         if (menuOverlay->IsVisible() || workspaceBar == nullptr) return false;
@@ -391,8 +399,15 @@ void TMainFrame::DrawTitle() {
     int32_t sy = 0;
     spacer->LocalToScreen(sx, sy, false);
     UseSkinTextColor(*titleStyle, *font);
+    // The title has no background of its own: its sub-pixel edges blend
+    // against the bar's, not against whatever the last widget left.
+    const uint32_t lastBackground = font->lcdBackground;
+    if (topBar != nullptr && topBar->effectiveBackgroundColor != kCssNoColor)
+        font->lcdBackground = topBar->effectiveBackgroundColor & 0xFFFFFF;
     font->RenderString(float(sx) + titleStyle->paddingLeft, float(sy) + kTitleTop * UiScale(), titleText, 1.0f,
                        nullptr, false, nullptr, nullptr, 0, nullptr);
+    font->lcdBackground = lastBackground;
+    font->colour = font->previousColour;
 }
 
 bool TMainFrame::RunShortcut(const Event& event) {

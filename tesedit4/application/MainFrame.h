@@ -30,6 +30,7 @@ class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
 class Label;
+class MenuBar;
 class MenuOverlayHandler;
 class Skin;
 class StatusBar;
@@ -68,6 +69,10 @@ struct WorkspaceSlot {
     // Calls the on-leave function when it is set, then clears it.
     static void RunOnLeave(WorkspaceSlot& tab);
 };
+
+// The copy a scene run without saving writes: "_tmp_" and the project's
+// name with the extension "keb", beside the project.
+wxString TemporarySceneRunPath(const wxString& projectPath);
 
 // The workspace shown in the current tab; -2 (home) at the start, -20 for
 // none (the next SwitchWorkspace then always switches).
@@ -116,8 +121,26 @@ public:
     // Starts the player on the project, from the scene visited last when
     // fromScene is set; a player that cannot start is reported.
     void RunGame(bool fromScene = false);
+    // The run tool bar's commands: save, then run from the scene visited
+    // last; save as the next numbered file, then run; run from the scene on
+    // a copy saved beside the project, which keeps its path and title.
+    void SaveAndRunScene();
+    void SaveSequenceAndRun(bool fromScene);
+    void RunSceneWithoutSave();
+    // The player's log folder of this game and the editor's own, opened on
+    // the desktop; a missing one is reported first.
+    void OpenGameLogFolder();
+    void OpenEditorLogFolder();
     void PrepareNextSequencePath();
+    // Appends to the current tab's history, except while an entry is replayed.
     void AddToHistory(const TTesObjRef& object);
+    // Walk the current tab's history; the shown entry adds none.
+    void NavigateBack() override;
+    void NavigateForward() override;
+    // Shows the object in the workspace of its owner chain's root, then
+    // hands the chain (object first) to the current tab's page.
+    void GoToObject(const TTesObjRef& object, const SearchInfo* info, const std::string& text);
+    bool IsHistoryNavigating() const { return historyNavigating; }
     bool IsJobRunning() const { return jobRunning; }
     const wxString& GetNextSequencePath() const { return nextSequencePath; }
     std::string extraPlayerOptions;
@@ -143,6 +166,8 @@ public:
     Toolbar* WorkspaceToolbar(int32_t workspace) const;
     int32_t WorkspaceButton(int32_t workspace) const;
     Toolbar* GetRightBar() const { return rightBar; }
+    Toolbar* GetRunBar() const { return runBar; }
+    MenuOverlayHandler* GetSaveMenu() const { return saveMenu; }
     Component* GetPage() const { return page; }
     const wxString& GetProjectPath() const { return projectPath; }
     int32_t GetCurrentWorkspace() const { return CurrentWorkspace(); }
@@ -151,6 +176,8 @@ public:
     bool IsTitleShown() const;
     Toolbar* GetWorkspaceBar() const { return workspaceBar; }
     int32_t GetMenuButtonId() const { return menuButtonId; }
+    int32_t GetBackButtonId() const { return backButtonId; }
+    int32_t GetForwardButtonId() const { return forwardButtonId; }
     MenuOverlayHandler* GetMenuOverlay() const { return menuOverlay; }
     Component* GetSchemeButton(int32_t scheme) const;
     TabBar* GetTabBar() const { return tabBar; }
@@ -166,11 +193,16 @@ private:
     // Earlier roots of rebuilds, deleted at the next event.
     std::vector<BaseContainer*> oldRoots;
     EmptySpace* spacer = nullptr;
+    MenuBar* topBar = nullptr;
     Toolbar* workspaceBar = nullptr;
     Toolbar* rightBar = nullptr;
+    Toolbar* runBar = nullptr;
+    MenuOverlayHandler* saveMenu = nullptr;
     std::map<int32_t, int32_t> workspaceButtons;
     int32_t backButtonId = -1;
     int32_t forwardButtonId = -1;
+    // Set while Back or Forward replays an entry.
+    bool historyNavigating = false;
     int32_t menuButtonId = -1;
     bool menuButtonClosed = false;
     MenuOverlayHandler* menuOverlay = nullptr;
@@ -203,6 +235,14 @@ private:
     void ShowWorkspace(int32_t workspace);
     Container* HostOf(WorkspaceSlot& tab);
     void ShowCurrentHost();
+    // Back and Forward as the current tab's history position allows.
+    void UpdateHistoryButtons();
+    void RunPlayerOn(const wxString& path, bool fromScene);
+    void AddWindowButtons(Toolbar& bar);
+    Toolbar* MakeRunBar();
+    Component* MakeSaveMenuContent();
+    void OpenSaveMenu(Toolbar& bar);
+    void OpenLogFolder(const wxString& folder);
     Component* MakeMenuContent();
     void OnMenuButton();
     void AddStatusRow(Container& column);

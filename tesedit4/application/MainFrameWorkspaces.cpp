@@ -204,6 +204,7 @@ void TMainFrame::AddTab() {
     CurrentWorkspace() = kNoWorkspace;
     ShowCurrentHost();
     SwitchWorkspace(-2);
+    UpdateHistoryButtons();
     UpdateTabs();
 }
 
@@ -217,6 +218,7 @@ void TMainFrame::SelectTab(size_t index) {
     CurrentWorkspace() = tabs[index].workspace;
     ShowCurrentHost();
     UpdateWorkspaceBar();
+    UpdateHistoryButtons();
     UpdateTabs();
 }
 
@@ -234,5 +236,6 @@ void TMainFrame::CloseTab(size_t index) {
     CurrentWorkspace() = tabs[currentTab].workspace;
     ShowCurrentHost();
     UpdateWorkspaceBar();
+    UpdateHistoryButtons();
     UpdateTabs();
 }

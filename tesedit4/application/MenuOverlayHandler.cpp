@@ -1,6 +1,9 @@
 #include "application/MenuOverlayHandler.h"
 
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/UiDraw.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +58,10 @@ void MenuOverlayHandler::OpenBelow(Component& anchor) {
     int32_t ay = 0;
     anchor.LocalToScreen(ax, ay, false);
     closePending = false;
+    // An anchor near the window's right edge: the drop-down moves left so
+    // all of it shows.
+    if (BaseContainer* base = GetBaseContainer(); base != nullptr && float(ax) + width > base->width)
+        ax = std::max(0, int32_t(base->width - width));
     SetPosition(ax, ay + int32_t(anchor.height));
     SetVisible(true);
     RequestFocus();

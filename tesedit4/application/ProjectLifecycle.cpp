@@ -221,9 +221,13 @@ void TMainFrame::OnMSaveAndRunGameClick() {
 }
 
 void TMainFrame::RunGame(bool fromScene) {
+    RunPlayerOn(projectPath, fromScene);
+}
+
+void TMainFrame::RunPlayerOn(const wxString& path, bool fromScene) {
     const std::string scene = fromScene ? LastVisitedScene(tabs[currentTab].history) : std::string();
     lastRunArguments = BuildPlayerArguments(EditorBasePath().ToUtf8(), ReadPlayerRunOptions(GetEditorSettings()),
-                                            extraPlayerOptions, projectPath.ToUtf8(), scene);
+                                            extraPlayerOptions, path.ToUtf8(), scene);
     extraPlayerOptions.clear();
     if (StartPlayer(lastRunArguments)) return;
     if (GetLogLevel() >= 0) Log(0, L"the player could not be started");
@@ -234,10 +238,4 @@ void TMainFrame::PrepareNextSequencePath() {
     nextSequencePath = NextSequencePath(projectPath);
     if (sequenceSaveLabel != nullptr)
         sequenceSaveLabel->SetText(SequenceSaveLabel(TranslateText("#SaveGameAsSeq"), nextSequencePath));
-}
-
-void TMainFrame::AddToHistory(const TTesObjRef& object) {
-    WorkspaceSlot& tab = tabs[currentTab];
-    AppendToHistory(tab.history, object, CurrentWorkspace());
-    tab.historyPosition = 0;
 }

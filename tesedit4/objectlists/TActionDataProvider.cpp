@@ -1,6 +1,7 @@
 #include "objectlists/TActionDataProvider.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "objectlists/SearchHighlight.h"
 #include "render/renderer/TRenderer.h"
 #include "text/TFreetypeFont.h"
 #include "text/TextRegion.h"
@@ -21,8 +22,6 @@ constexpr int32_t kAlarmCommand = 144;
 // Colours as the renderer takes them, 0xBBGGRR.
 constexpr uint32_t kDisabledText = 0x666666;     // red, green and blue 102
 constexpr uint32_t kAlarmText = 0x0000CC;        // red 204
-constexpr uint32_t kSearchFill = 0x001EE5;       // red 229, green 30
-constexpr uint32_t kSearchBackground = 0x001EE5; // the text's shade is halfway to the row's background
 constexpr uint32_t kTreeIconTint = 0xFFFFFF;
 // (197, 95, 20), (0, 110, 162), (175, 182, 53), (0, 115, 48), (221, 161, 43),
 // (142, 51, 85) and (153, 153, 153) as red, green and blue.
@@ -182,8 +181,8 @@ void TActionDataProvider::DrawItem(int64_t index, const UiRect& row, ItemStyle& 
         if (size_t(start) < at || size_t(end) > text.size() || end <= start) continue;
         x += float(font->MeasureWidth(text.data() + at, text.data() + start));
         const auto width = float(font->MeasureWidth(text.data() + start, text.data() + end));
-        if (renderer != nullptr) renderer->FillRectF(kSearchFill, x, y, width, float(font->GetLineHeight()), 0.5f);
-        font->lcdBackground = LerpColor(kSearchBackground, background, 0.5f);
+        if (renderer != nullptr) renderer->FillRectF(kSearchHighlight, x, y, width, float(font->GetLineHeight()), kSearchHighlightOpacity);
+        font->lcdBackground = LerpColor(kSearchHighlight, background, 0.5f);
         font->colour = textColour;
         DrawPartText(*font, x, y, text, size_t(start), size_t(end), nullptr, nullptr);
         font->lcdBackground = background;

@@ -7,6 +7,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "objectlists/FoldRegistry.h"
+#include "objectlists/SearchHighlight.h"
 #include "render/renderer/TRenderer.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr size_t kDrawnRowBytes = 100;
-constexpr uint32_t kSearchHighlight = 0x001EE5; // red 229, green 30, blue 0
 constexpr uint32_t kTextComplete = 0x5DFF00;    // red 0, green 255, blue 93
 constexpr uint32_t kTextMissing = 0x006FFF;     // red 255, green 111, blue 0
 
@@ -280,7 +280,7 @@ void TesObjListCtrl::DrawRowText(int64_t index, const std::string& text, size_t 
         DrawPlainText(*font, x, y, text, at, range.start, nullptr);
         x += float(font->MeasureWidth(text.data() + at, text.data() + range.start));
         const auto width = float(font->MeasureWidth(text.data() + range.start, text.data() + range.end));
-        if (renderer != nullptr) renderer->FillRectF(kSearchHighlight, x, y, width, float(font->GetLineHeight()), 0.5f);
+        if (renderer != nullptr) renderer->FillRectF(kSearchHighlight, x, y, width, float(font->GetLineHeight()), kSearchHighlightOpacity);
         font->colour = LerpColor(kSearchHighlight, textColour, 0.5f);
         DrawPlainText(*font, x, y, text, range.start, range.end, nullptr);
         font->colour = textColour;

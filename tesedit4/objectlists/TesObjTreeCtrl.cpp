@@ -15,8 +15,11 @@
 #include "objectlists/AudioAddMenu.h"
 #include "objectlists/FoldRegistry.h"
 #include "objectlists/PasteText.h"
+#include "objectlists/SearchHighlight.h"
 #include "objectlists/TesObjectList.h"
 #include "platform/Log.h"
+#include "render/renderer/TRenderer.h"
+#include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/Menu.h"
@@ -114,6 +117,21 @@ TesObjTreeItemData* TesObjTreeCtrl::DataOf(TreeItem* item) const {
     return found == records.end() ? nullptr : found->second.get();
 }
 
+void TesObjTreeCtrl::DrawTextMarks(TreeItem* item, float textX, float y) {
+    const std::vector<TreeHighlight>* spans = Highlights(item);
+    TFreetypeFont* font = GetItemStyle().font;
+    TRenderer* renderer = GetRenderer();
+    if (spans == nullptr || font == nullptr || renderer == nullptr) return;
+    const std::string& text = item->text;
+    for (const TreeHighlight& span : *spans) {
+        if (span.end > text.size() || span.end <= span.start) continue;
+        const auto x = float(font->MeasureWidth(text.data(), text.data() + span.start));
+        const auto width = float(font->MeasureWidth(text.data() + span.start, text.data() + span.end));
+        renderer->FillRectF(kSearchHighlight, textX + x, y, width, float(font->GetLineHeight()),
+                            kSearchHighlightOpacity);
+    }
+}
+
 const std::vector<TreeHighlight>* TesObjTreeCtrl::Highlights(TreeItem* item) const {
     const auto found = highlights.find(item);
     return found == highlights.end() ? nullptr : &found->second;
@@ -177,10 +195,10 @@ void TesObjTreeCtrl::Rebuild() {
     if (model == nullptr || rootObject.IsEmpty()) return;
     BuildRoot(model, rootObject);
     if (expandAll) {
-        GetRoot()->expanded = true;
+        SetExpanded(GetRoot(), true);
         ExpandAll();
     } else if (model->showItem) {
-        GetRoot()->expanded = true;
+        SetExpanded(GetRoot(), true);
     }
     OpenRecorded(GetRoot());
     if (!filter.empty()) SetFilter(std::string(filter));
@@ -213,7 +231,7 @@ void TesObjTreeCtrl::BuildRoot(TesObjTreeLink* link, const TTesObjRef& object) {
 
 void TesObjTreeCtrl::Build(TesObjTreeLink* link, const TTesObjRef& object, TreeItem* item) {
     if (link == nullptr) return;
-    if (link->expand) item->expanded = true;
+    if (link->expand) SetExpanded(item, true);
     BuildPath().push_back(object);
     if (link->field == -1) {
         for (TesObjTreeLink* group : link->children) {
@@ -299,7 +317,7 @@ bool TesObjTreeCtrl::InsertBelow(TreeItem* item, const TTesObjRef&, const TTesOb
     }
     const bool first = item->children.empty();
     TreeItem* made = AddItem(item, position, next, added, added.GetName().c_str(), next->ImageFor(added));
-    if (first) item->expanded = true;
+    if (first) SetExpanded(item, true);
     BuildPath().clear();
     for (TreeItem* above = item; above != nullptr; above = above->parent)
         if (TesObjTreeItemData* data = DataOf(above)) BuildPath().push_back(data->object);
@@ -355,7 +373,7 @@ void TesObjTreeCtrl::OpenRecorded(TreeItem* item) {
         TesObjTreeItemData* data = DataOf(child);
         if (data != nullptr && !child->children.empty() &&
             FoldRegistry::Contains(data->object.GetRef().tableIndex, data->object.GetRef().objectId))
-            child->expanded = true;
+            SetExpanded(child, true);
         OpenRecorded(child);
     }
 }
@@ -390,7 +408,7 @@ void TesObjTreeCtrl::SelectObject(const TTesObjRef& object) {
         if (found == nullptr) continue;
         Select(found);
         for (TreeItem* above = found->parent; above != nullptr && above != GetRoot(); above = above->parent)
-            above->expanded = true;
+            SetExpanded(above, true);
         EnsureVisible();
         return;
     }
@@ -398,8 +416,8 @@ void TesObjTreeCtrl::SelectObject(const TTesObjRef& object) {
 
 void TesObjTreeCtrl::ClearMarks(TreeItem* item) {
     for (TreeItem* child : item->children) {
-        child->shown = true;
-        child->expanded = false;
+        SetShown(child, true);
+        SetExpanded(child, false);
         ClearMarks(child);
     }
 }
@@ -407,7 +425,7 @@ void TesObjTreeCtrl::ClearMarks(TreeItem* item) {
 bool TesObjTreeCtrl::MarkMatches(TreeItem* item) {
     bool anyMatched = false;
     for (TreeItem* child : item->children) {
-        child->shown = false;
+        SetShown(child, false);
         highlights.erase(child);
         TesObjTreeItemData* data = DataOf(child);
         bool matched = false;
@@ -418,8 +436,8 @@ bool TesObjTreeCtrl::MarkMatches(TreeItem* item) {
         }
         const bool below = MarkMatches(child);
         if (matched || below) {
-            child->shown = true;
-            if (!child->children.empty()) child->expanded = true;
+            SetShown(child, true);
+            if (!child->children.empty()) SetExpanded(child, true);
         }
         anyMatched = anyMatched || matched || below;
     }
@@ -433,7 +451,7 @@ bool TesObjTreeCtrl::SetFilter(const std::string& text) {
         highlights.clear();
         ClearMarks(GetRoot());
         OpenRecorded(GetRoot());
-        GetRoot()->expanded = true;
+        SetExpanded(GetRoot(), true);
         if (!GetRoot()->children.empty()) Expand(GetRoot()->children.front(), false);
         SetNeedsLayout();
         return false;

@@ -80,6 +80,10 @@ public:
     void ShowAddMenu(Menu* menu);
     Menu* GetAddMenu() const { return addMenu; }
 
+protected:
+    // The search matches of the filter, filled under the row's text.
+    void DrawTextMarks(TreeItem* item, float textX, float y) override;
+
 private:
     Menu* addMenu = nullptr; // a child while it exists
     TesObjectTree* objectTree = nullptr;

@@ -33,12 +33,16 @@ int32_t IndexIn(const TreeItem* parent, const TreeItem* item) {
     return found == parent->children.end() ? -1 : int32_t(found - parent->children.begin());
 }
 
-int32_t CountRows(const TreeItem* item) {
+// Counts the rows the drawing walks (hidden ones take no line) and notes each
+// expanded item's share.
+int32_t CountShownRows(TreeItem* item) {
     int32_t rows = 0;
-    for (const TreeItem* child : item->children) {
+    for (TreeItem* child : item->children) {
+        if (!child->shown) continue;
         ++rows;
-        if (child->expanded) rows += CountRows(child);
+        if (child->expanded) rows += CountShownRows(child);
     }
+    item->rowsBelow = rows;
     return rows;
 }
 
@@ -113,6 +117,7 @@ void TreeView::DestroyRoot() {
     editing = false;
     delete root;
     root = nullptr;
+    RowsChanged();
 }
 
 TreeItem* TreeView::AppendItem(TreeItem* parent, const std::string& text, int32_t image, void* data) {
@@ -125,6 +130,7 @@ TreeItem* TreeView::InsertItem(TreeItem* parent, size_t position, const std::str
     item->parent = parent;
     position = std::min(position, parent->children.size());
     parent->children.insert(parent->children.begin() + ptrdiff_t(position), item);
+    RowsChanged();
     return item;
 }
 
@@ -134,6 +140,7 @@ void TreeView::DeleteItem(TreeItem* item) {
     if (index < 0) return;
     item->parent->children.erase(item->parent->children.begin() + index);
     item->parent = nullptr;
+    RowsChanged();
 }
 
 void TreeView::DeleteChildren(TreeItem* item) {
@@ -142,6 +149,26 @@ void TreeView::DeleteChildren(TreeItem* item) {
         delete child;
     }
     item->children.clear();
+    RowsChanged();
+}
+
+void TreeView::RowsChanged() {
+    rowCountsStale = true;
+}
+
+int32_t TreeView::CountRows() {
+    rowCountsStale = false;
+    return root == nullptr ? 0 : CountShownRows(root);
+}
+
+void TreeView::SetExpanded(TreeItem* item, bool value) {
+    item->expanded = value;
+    RowsChanged();
+}
+
+void TreeView::SetShown(TreeItem* item, bool value) {
+    item->shown = value;
+    RowsChanged();
 }
 
 TreeItem* TreeView::FirstChild(TreeItem* item) const {
@@ -162,7 +189,7 @@ void TreeView::SetItemText(TreeItem* item, const std::string& text) {
 
 void TreeView::Expand(TreeItem* item, bool all) {
     if (item->children.empty()) return;
-    item->expanded = true;
+    SetExpanded(item, true);
     if (!all) return;
     for (TreeItem* child : item->children)
         Expand(child, true);
@@ -278,7 +305,7 @@ bool TreeView::KeyDown(int32_t key) {
     case kKeyLeft:
         if (item->parent != nullptr) {
             if (!item->children.empty() && item->expanded) {
-                item->expanded = false;
+                SetExpanded(item, false);
                 Layout();
             } else {
                 // A top-level item selects the hidden root.
@@ -304,7 +331,7 @@ bool TreeView::KeyDown(int32_t key) {
         if (item->expanded) {
             selection = item->children.front();
         } else {
-            item->expanded = true;
+            SetExpanded(item, true);
             Layout();
         }
         Ending();
@@ -366,7 +393,7 @@ void TreeView::LeftPress(const Event& event) {
             Run(onCollapse, item);
         else
             Run(onExpand, item);
-        item->expanded = !item->expanded;
+        SetExpanded(item, !item->expanded);
         return;
     }
     NotifySelection();
@@ -453,7 +480,7 @@ void TreeView::Layout() {
     itemStyle.SetParent(GetParent());
     itemStyle.UpdateSize();
     if (root == nullptr) return;
-    minSize.height = float(GetRowHeight() * CountRows(root));
+    minSize.height = float(GetRowHeight() * CountRows());
 }
 
 void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t row) {
@@ -499,6 +526,7 @@ void TreeView::DrawRow(TreeItem* child, float x, float y, float originX, int32_t
         child->cacheColour = itemStyle.font->colour;
     }
     const float textX = x + (icon ? 20 : 2) * scale;
+    DrawTextMarks(child, textX, y);
     itemStyle.font->RenderString_i(textX, y, child->text.data(), child->text.data() + child->text.size(), 1.0f,
                                    nullptr, 0, child->cache.get(), true, nullptr, nullptr);
 }
@@ -510,8 +538,16 @@ void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float
         if (!child->shown) continue;
         // Below the view nothing more is drawn: the walk ends there.
         if (y >= originY + height) break;
+        const float top = originY - 10 * UiScale();
+        // A subtree that ends above the view is stepped over whole.
+        const int32_t below = child->expanded ? child->rowsBelow : 0;
+        if (y + float(rowH) * float(below + 1) <= top) {
+            y += float(rowH) * float(below + 1);
+            row += below + 1;
+            continue;
+        }
         // Rows above the view only move the line on.
-        if (y > originY - 10 * UiScale()) DrawRow(child, x, y, originX, row);
+        if (y > top) DrawRow(child, x, y, originX, row);
         y += float(rowH);
         ++row;
         if (child->expanded) DrawRows(child, x, y, originX, originY, row);
@@ -519,11 +555,14 @@ void TreeView::DrawRows(TreeItem* item, float& x, float& y, float originX, float
     x -= float(Indent());
 }
 
+void TreeView::DrawTextMarks(TreeItem*, float, float) {}
+
 void TreeView::Draw() {
     const UiPoint origin = DrawOffset();
     PushClip();
     DrawBackground(IsEnabledInTree(), IsHovered(), false, false, -1, {origin.x, origin.y, width, height});
     if (root != nullptr) {
+        if (rowCountsStale) CountRows();
         const uint32_t previous = itemStyle.font != nullptr ? itemStyle.font->colour : 0;
         float x = float(int32_t(origin.x + itemStyle.paddingLeft));
         float y = float(int32_t(origin.y + float(childOffsetY) + itemStyle.paddingTop));

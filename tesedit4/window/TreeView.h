@@ -34,6 +34,8 @@ public:
     TreeItem(const TreeItem&) = delete;
     TreeItem& operator=(const TreeItem&) = delete;
 
+    // Read freely; children, expanded and shown change only through the view,
+    // which keeps its row counts current.
     std::vector<TreeItem*> children; // owned
     TreeItem* parent = nullptr;
     bool expanded = false;
@@ -46,6 +48,9 @@ public:
     // The font's laid-out row text; empty after the text changed.
     std::unique_ptr<GLCharBuffer> cache;
     uint32_t cacheColour = 0xFFFFFFFF; // none yet
+    // Shown rows under this item's children, counted when the view last
+    // counted; lets the drawing step over whole subtrees above the view.
+    int32_t rowsBelow = 0;
 };
 
 class TreeView : public Container, public CssSkinnedObject {
@@ -75,6 +80,8 @@ public:
     void SetItemHasChildren(TreeItem* item, bool value) { item->hasChildren = value; }
     // Stored and drawn; nothing but the owner sets a row colour.
     void SetItemTextColour(TreeItem* item, int32_t colour) { item->colour = colour; }
+    void SetExpanded(TreeItem* item, bool value);
+    void SetShown(TreeItem* item, bool value);
     void Expand(TreeItem* item, bool all);
     void ExpandAll();
 
@@ -103,6 +110,11 @@ public:
     std::function<bool(TreeItem*, TreeItem*, bool)> canDrop;
     std::function<bool(TreeItem*)> canRename;
 
+protected:
+    // Drawn under a row's text, which starts at (textX, y); owners mark
+    // parts of it (search matches).
+    virtual void DrawTextMarks(TreeItem* item, float textX, float y);
+
 private:
     TreeItem* root = nullptr;
     TreeItem* hotItem = nullptr;
@@ -114,11 +126,14 @@ private:
     bool renameEnabled = true;
     bool dropAllowed = false;
     bool dropBelow = false;
+    bool rowCountsStale = true;
 
     int32_t LineHeight() const;
     int32_t Indent() const;
     bool MayRename(TreeItem* item) const;
     void Forget(const TreeItem* item);
+    void RowsChanged();
+    int32_t CountRows();
     void NotifySelection();
     void Ending();
     bool KeyDown(int32_t key);

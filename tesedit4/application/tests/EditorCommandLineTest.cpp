@@ -54,4 +54,23 @@ TEST(ParseEditorCommandLine, ReadsTheSwitchesOptionsAndTheProjectFile) {
     EXPECT_EQ(parser.GetFirstParam().ToUtf8(), "demo/game.ked");
 }
 
+TEST(CommandLineProjectPath, ARelativeProjectIsTakenFromTheDirectoryTheEditorStartedIn) {
+    struct Case {
+        const char* param;
+        const char* start;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"data/demo/game.ked", "/home/author", "/home/author/data/demo/game.ked"},
+        {"game.ked", "/home/author/", "/home/author/game.ked"},
+        {"/srv/game.ked", "/home/author", "/srv/game.ked"},
+        {"", "/home/author", ""},
+        {"game.ked", "", "game.ked"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommandLineProjectPath(wxString::FromCStr(c.param), wxString::FromCStr(c.start)).ToUtf8(), c.path)
+            << c.param << " from " << c.start;
+}
+
 } // namespace
+

@@ -2,7 +2,8 @@
 // workspace's tool is checked, across both tool bars; switching to the
 // current workspace builds nothing; a remembered object reaches its page as
 // a chain that ends below the game object; closing tabs keeps or clamps the
-// current index; a tab without history is captioned "Tab".
+// current index; a tab without history is captioned "Tab"; Back and Forward
+// walk a tab's history; GoToObject picks the workspace of an object's owners.
 
 #include "application/MainFrame.h"
 #include "application/WorkspacePages.h"
@@ -12,6 +13,7 @@
 #include "datalayer/EditorData.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/TabBar.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/Toolbar.h"
@@ -153,6 +155,93 @@ TEST_F(MainFrameWorkspacesTest, ATabWithHistoryIsCaptionedByItsNewestObject) {
     frame->CurrentSlot().history.push_back({4, scene, TTesObjRef()});
     frame->UpdateTabs();
     EXPECT_EQ(Captions(), (std::vector<std::string>{"Tab", "Garden"}));
+}
+
+// Back and Forward over a tab's history, and where GoToObject shows an
+// object: the workspace of its owner chain's root, the chain to the page.
+class MainFrameNavigationTest : public MainFrameWorkspacesTest {
+protected:
+    std::vector<std::vector<TTesObjRef>> handed;
+    TTesObjRef scenes[3];
+
+    void SetUp() override {
+        MainFrameWorkspacesTest::SetUp();
+        for (TTesObjRef& scene : scenes)
+            scene = data->CreateObject(eScenes, data->GetGameObject(), xn::GameSceneLinks, true);
+        frame->CurrentSlot().showObjects = [this](const std::vector<TTesObjRef>& chain, const SearchInfo*,
+                                                  const std::string&) { handed.push_back(chain); };
+    }
+
+    bool Enabled(int32_t id) { return frame->GetWorkspaceBar()->GetTool(id)->IsEnabled(); }
+    int32_t Back() { return frame->GetBackButtonId(); }
+    int32_t Forward() { return frame->GetForwardButtonId(); }
+};
+
+TEST_F(MainFrameNavigationTest, BackAndForwardReplayEntriesWithoutAddingAny) {
+    for (const TTesObjRef& scene : scenes)
+        frame->AddToHistory(scene);
+    WorkspaceSlot& tab = frame->CurrentSlot();
+    ASSERT_EQ(tab.history.size(), 3u);
+    EXPECT_TRUE(Enabled(Back()));
+    EXPECT_FALSE(Enabled(Forward()));
+    frame->NavigateBack();
+    frame->NavigateBack();
+    EXPECT_EQ(tab.historyPosition, 2);
+    EXPECT_FALSE(Enabled(Back())) << "at the oldest entry";
+    EXPECT_TRUE(Enabled(Forward()));
+    frame->NavigateBack();
+    EXPECT_EQ(tab.historyPosition, 2) << "back at the oldest does nothing";
+    ASSERT_EQ(handed.size(), 2u);
+    EXPECT_TRUE(handed[0][0] == scenes[1]);
+    EXPECT_TRUE(handed[1][0] == scenes[0]);
+    EXPECT_EQ(tab.history.size(), 3u) << "a replayed entry adds none";
+    frame->NavigateForward();
+    EXPECT_TRUE(handed.back()[0] == scenes[1]);
+    EXPECT_TRUE(Enabled(Back()));
+    frame->AddToHistory(scenes[2]);
+    EXPECT_EQ(tab.historyPosition, 0) << "showing a new object ends the walk";
+    EXPECT_FALSE(Enabled(Forward()));
+    frame->NavigateForward();
+    EXPECT_EQ(tab.historyPosition, 0) << "forward at the newest does nothing";
+}
+
+TEST_F(MainFrameNavigationTest, TheSelectedObjectOfAnEntryIsShownBeforeItsObject) {
+    TTesObjRef object = data->CreateObject(eObjects, scenes[0], xn::SceneObjects, true);
+    frame->AddToHistory(scenes[0]);
+    frame->SetCurrentObject(4, object);
+    frame->AddToHistory(scenes[1]);
+    frame->NavigateBack();
+    ASSERT_FALSE(handed.empty());
+    ASSERT_EQ(handed.back().size(), 2u);
+    EXPECT_TRUE(handed.back()[0] == object);
+    EXPECT_TRUE(handed.back()[1] == scenes[0]);
+}
+
+TEST_F(MainFrameNavigationTest, GoToObjectSwitchesToTheWorkspaceOfTheChainsRoot) {
+    TTesObjRef object = data->CreateObject(eObjects, scenes[0], xn::SceneObjects, true);
+    TTesObjRef action = data->CreateObject(eActions, data->GetGameObject(), xn::GameActions, true);
+    TTesObjRef text = data->CreateObject(eTexts, TTesObjRef(), -1, true);
+    struct Case {
+        const char* what;
+        TTesObjRef object;
+        int32_t workspace;
+        size_t chain;
+    };
+    const Case cases[] = {
+        {"an object in a scene", object, eScenes, 2},
+        {"an action of the game object", action, -1, 2},
+        {"a text, whose table has no workspace", text, -1, 1},
+    };
+    for (const Case& c : cases) {
+        handed.clear();
+        frame->CurrentSlot().showObjects = [this](const std::vector<TTesObjRef>& chain, const SearchInfo*,
+                                                  const std::string&) { handed.push_back(chain); };
+        frame->GoToObject(c.object, nullptr, std::string());
+        EXPECT_EQ(CurrentWorkspace(), c.workspace) << c.what;
+        ASSERT_FALSE(handed.empty()) << c.what;
+        EXPECT_EQ(handed.back().size(), c.chain) << c.what;
+        EXPECT_TRUE(handed.back()[0] == c.object) << c.what;
+    }
 }
 
 } // namespace

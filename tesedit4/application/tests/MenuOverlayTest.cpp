@@ -1,6 +1,7 @@
 // The drop-down overlay: its start size at the UI scale, opening below an
-// anchor and sizing to its content plus the margins, closing on a lost
-// focus, and a close pending after the pointer left its opener.
+// anchor and sizing to its content plus the margins, kept inside the window
+// at its right edge, closing on a lost focus, and a close pending after the
+// pointer left its opener.
 
 #include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
 
@@ -45,6 +46,15 @@ TEST_F(MenuOverlayTest, ItStartsHiddenAtItsScaledSizeAndOpensSizedToItsContent) 
     EXPECT_TRUE(overlay->IsVisible());
     EXPECT_EQ(overlay->x, 40);
     EXPECT_EQ(overlay->y, 45) << "below the anchor";
+}
+
+TEST_F(MenuOverlayTest, AnAnchorAtTheRightEdgeOpensItInsideTheWindow) {
+    Make();
+    Component* edge = Placed(new Component(""), root->width - 60, 10, 50, 35);
+    root->AddChild(edge);
+    overlay->OpenBelow(*edge);
+    EXPECT_FLOAT_EQ(overlay->x + overlay->width, root->width);
+    EXPECT_EQ(overlay->y, 45);
 }
 
 TEST_F(MenuOverlayTest, ToggleHidesAnOpenOverlayAndALostFocusClosesIt) {

@@ -1,10 +1,12 @@
 // The main frame's project life with the work done at once (no worker): the
 // close question's three answers, loading a missing, a good and a broken
 // file, saving to the current, a new and an unwritable path, the title, and
-// the player started on the project with its arguments.
+// the player started on the project with its arguments; the run tool bar,
+// its drop-down and the scene run on a copy; the window buttons.
 
 #include "application/GuiLanguageTable.h"
 #include "application/MainFrame.h"
+#include "application/MenuOverlayHandler.h"
 #include "application/PathBoxDialog.h"
 #include "application/ProjectJobs.h"
 #include "application/RecentFiles.h"
@@ -18,11 +20,13 @@
 #include "platform/TUtf8String.h"
 #include "platform/wxFileName.h"
 #include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/UiScale.h"
+#include "window/Toolbar.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -363,6 +367,77 @@ TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsR
     frame->RunGame();
     EXPECT_EQ(frame->lastRunArguments.size(), 3u) << "the profiler's options were for one run";
     SetEditorBasePath(wxString(L"/"));
+}
+
+TEST(TemporarySceneRunPath, TheCopyIsNamedAfterTheProjectBesideIt) {
+    struct Case {
+        const char* project;
+        const char* copy;
+    };
+    const Case cases[] = {
+        {"/home/user/adv.ked", "/home/user/_tmp_adv.keb"},
+        {"/home/user/adv.keb", "/home/user/_tmp_adv.keb"},
+        {"/home//user\\adv.xml", "/home/user/_tmp_adv.keb"},
+        {"/games/v1.2/adv.final.ked", "/games/v1.2/_tmp_adv.final.keb"},
+        {"adv", "_tmp_adv.keb"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TemporarySceneRunPath(wxString::FromCStr(c.project)).ToUtf8(), c.copy) << c.project;
+}
+
+TEST_F(ProjectLifecycleTest, ASceneRunWithoutSavingWritesACopyAndLeavesTheProjectAsItWas) {
+    LoadDemo();
+    const fs::path project = folder / "project" / "game.ked";
+    const std::string before = Bytes(project);
+    const std::string title = frame->GetTitleText();
+    data.GetGameObject().SetName(TUtf8String::FromCStr("Edited"));
+    data.SetModified(true);
+    SetEditorBasePath(wxString::FromStdString((folder / "no player").string()));
+    frame->RunSceneWithoutSave();
+    const fs::path copy = folder / "project" / "_tmp_game.keb";
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(Bytes(project), before) << "the project file is untouched";
+    EXPECT_EQ(frame->GetProjectPath().ToUtf8(), project.string());
+    EXPECT_TRUE(data.IsModified()) << "the edit is still unsaved";
+    ASSERT_FALSE(frame->lastRunArguments.empty());
+    EXPECT_NE(std::find(frame->lastRunArguments.begin(), frame->lastRunArguments.end(), copy.string()),
+              frame->lastRunArguments.end())
+        << "the player is started on the copy";
+    CloseTop();
+    frame->RefreshTitle();
+    EXPECT_NE(frame->GetTitleText(), title) << "the title shows the unsaved edit, not the copy";
+    EXPECT_EQ(frame->GetTitleText().find("_tmp_"), std::string::npos);
+    SetEditorBasePath(wxString(L"/"));
+}
+
+TEST_F(ProjectLifecycleTest, TheRunBarOpensItsDropDownAndTheWindowButtonsEndTheRightBar) {
+    Toolbar* run = frame->GetRunBar();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->GetTools().size(), 2u);
+    for (const ToolEntry& tool : run->GetTools())
+        EXPECT_EQ(tool.kind, kToolToggle);
+    EXPECT_FALSE(frame->GetSaveMenu()->IsVisible());
+    Event enter(kEventEnter, nullptr);
+    run->GetTools()[1].tool->ProcessEvent(&enter);
+    EXPECT_TRUE(frame->GetSaveMenu()->IsVisible()) << "the pointer over a run button opens the drop-down";
+    Event leave(kEventLeave, nullptr);
+    run->GetTools()[1].tool->ProcessEvent(&leave);
+    EXPECT_TRUE(frame->GetSaveMenu()->IsClosePending());
+    run->GetTools()[0].tool->ProcessEvent(&enter);
+    EXPECT_FALSE(frame->GetSaveMenu()->IsClosePending()) << "back over the buttons in time: it stays";
+    int f8 = 0, ctrlF8 = 0;
+    for (const ShortcutEntry& entry : frame->shortcuts)
+        if (entry.key == 92 && !entry.alt && !entry.shift) ++(entry.ctrl ? ctrlF8 : f8);
+    EXPECT_EQ(f8, 1);
+    EXPECT_EQ(ctrlF8, 1);
+    const std::vector<ToolEntry>& right = frame->GetRightBar()->GetTools();
+    ASSERT_EQ(right.size(), 6u) << "three workspace buttons and the three window buttons";
+    SDL_FlushEvent(SDL_QUIT);
+    data.SetModified(false);
+    frame->GetRightBar()->OnToolClicked(right.back().tool);
+    SDL_PumpEvents();
+    EXPECT_TRUE(SDL_HasEvent(SDL_QUIT)) << "the close button quits an unchanged project at once";
+    SDL_FlushEvent(SDL_QUIT);
 }
 
 // The player's process: the runtime folder's tesplayer with the project among

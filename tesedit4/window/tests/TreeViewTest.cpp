@@ -1,9 +1,11 @@
 // The tree view: row hits (top-level rows answer over their text line
 // only), the below flag, scrolling the selection into view, keyboard moves
-// onto the hidden root, dragging one row onto another, renaming in place.
+// onto the hidden root, dragging one row onto another, renaming in place,
+// and which rows a scrolled drawing lays out after rows fold or hide.
 
 #include "../../../engine/ui/toolkit/tests/WidgetTestSupport.h"
 
+#include "text/GLCharBuffer.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/TreeView.h"
 
@@ -231,6 +233,75 @@ TEST_F(TreeViewTest, DeletingChildrenForgetsASelectionInsideThem) {
     tree->DeleteChildren(a);
     EXPECT_EQ(tree->GetSelection(), nullptr);
     EXPECT_EQ(tree->GetChildrenCount(a), 0u);
+}
+
+// Three tables of 50 rows each, drawn scrolled to a row; each row's icon
+// is its number among all rows, so the icons drawn name the rows reached.
+class TreeViewScrolledDrawTest : public TreeViewTest {
+protected:
+    struct Recorder : TreeImageList {
+        std::vector<int32_t> drawn;
+        void Draw(int32_t index, float, float) override { drawn.push_back(index); }
+    };
+    Recorder icons;
+    std::vector<TreeItem*> tops;
+    std::vector<std::string> names;
+
+    void SetUp() override {
+        TreeViewTest::SetUp();
+        tree->SetImageList(&icons);
+        for (const std::string name : {"A", "B", "C"}) {
+            TreeItem* top = tree->AppendItem(tree->GetRoot(), name, int32_t(names.size()), nullptr);
+            names.push_back(name);
+            tops.push_back(top);
+            for (int i = 1; i <= 50; ++i) {
+                tree->AppendItem(top, name + std::to_string(i), int32_t(names.size()), nullptr);
+                names.push_back(name + std::to_string(i));
+            }
+        }
+        tree->ExpandAll();
+        tree->Layout();
+    }
+
+    std::vector<std::string> DrawnFrom(int32_t firstRow) {
+        icons.drawn.clear();
+        tree->childOffsetY = -firstRow * rowH;
+        tree->Draw();
+        std::vector<std::string> drawn;
+        for (int32_t index : icons.drawn)
+            drawn.push_back(names[size_t(index)]);
+        return drawn;
+    }
+};
+
+TEST_F(TreeViewScrolledDrawTest, TheFirstDrawnRowFollowsFoldingAndHidingAboveTheView) {
+    const size_t inView = size_t(400 / rowH);
+    struct Case {
+        const char* change;
+        int32_t firstRow;
+        const char* first;
+    };
+    const Case cases[] = {
+        {"all open", 120, "C18"},
+        {"A folded", 60, "C8"},
+        {"A folded, B hidden", 10, "C9"},
+    };
+    for (const Case& c : cases) {
+        const std::string change = c.change;
+        if (change == "A folded") tree->SetExpanded(tops[0], false);
+        if (change == "A folded, B hidden") tree->SetShown(tops[1], false);
+        const std::vector<std::string> drawn = DrawnFrom(c.firstRow);
+        ASSERT_GE(drawn.size(), inView) << c.change;
+        EXPECT_EQ(drawn.front(), c.first) << c.change;
+        EXPECT_LE(drawn.size(), inView + 2) << c.change << ": only the rows in view";
+    }
+}
+
+TEST_F(TreeViewScrolledDrawTest, HiddenRowsTakeNoHeight) {
+    EXPECT_EQ(tree->minSize.height, float(153 * rowH));
+    tree->SetShown(tops[1], false);
+    tree->Layout();
+    EXPECT_EQ(tree->minSize.height, float(102 * rowH));
 }
 
 } // namespace

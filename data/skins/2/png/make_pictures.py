@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the editor's top-bar pictures (the menu button, the workspace
-buttons and the logo) as PNG files, and the buttons again as SVG for scales
-other than 1, beside this script; and the pictures the stylesheet and the
+buttons, the run and window buttons and the logo) as PNG files, and the
+buttons again as SVG for scales other than 1, beside this script; the object
+lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
 marks) and the object lists' row marks in the skin's folder. The frame and check mark are skin 0's, linked.
 They are simple enough to be made from code, so the
@@ -141,3 +142,147 @@ write_svg("workspaces/menu25.svg", 25, "".join(
     '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
 write_svg("workspaces/game25.svg", 25,
           '<circle cx="12.5" cy="12.5" r="8.5" fill="none" stroke="#dcdde0" stroke-width="3"/>')
+
+
+# The run buttons (a triangle; the scene run's stands on a bar) and the window
+# buttons at the right end of the top bar.
+def play(x, y):
+    return LIGHT if 8 <= x <= 18 and abs(y - 12) <= (18 - x) * 0.55 + 0.3 else CLEAR
+
+
+def play_scene(x, y):
+    return LIGHT if (8 <= x <= 16 and abs(y - 10) <= (16 - x) * 0.6 + 0.3) or (6 <= x <= 18 and y in (18, 19)) \
+        else CLEAR
+
+
+def minimize(x, y):
+    return LIGHT if 7 <= x <= 17 and y in (16, 17) else CLEAR
+
+
+def maximize(x, y):
+    inside = 7 <= x <= 17 and 7 <= y <= 17
+    return LIGHT if inside and (x in (7, 17) or y in (7, 8, 17)) else CLEAR
+
+
+def close(x, y):
+    return LIGHT if 7 <= x <= 17 and 7 <= y <= 17 and (abs(x - y) <= 0.5 or abs(x + y - 24) <= 0.5) else CLEAR
+
+
+for name, pixel in (("play25", play), ("playscene25", play_scene)):
+    write_png("workspaces/%s.png" % name, 25, 25, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "workspaces/%s.svg" % name), 25, pixel)
+for name, pixel in (("r_minimize", minimize), ("r_maximize", maximize), ("r_close", close)):
+    write_png("workspaces/%s.png" % name, 25, 25, pixel)
+
+
+# The object lists' tools, 16 x 16.
+def add(x, y):
+    return LIGHT if (x in (7, 8) and 3 <= y <= 12) or (y in (7, 8) and 3 <= x <= 12) else CLEAR
+
+
+def delete(x, y):
+    return LIGHT if 3 <= x <= 12 and 3 <= y <= 12 and (abs(x - y) <= 0.5 or abs(x + y - 15) <= 0.5) else CLEAR
+
+
+def move_up(x, y):
+    return LIGHT if 4 <= y <= 10 and abs(x - 7.5) <= (y - 4) + 0.5 else CLEAR
+
+
+def move_down(x, y):
+    return LIGHT if 5 <= y <= 11 and abs(x - 7.5) <= (11 - y) + 0.5 else CLEAR
+
+
+def search(x, y):
+    d = (x - 6.5) ** 2 + (y - 6.5) ** 2
+    ring = 9 <= d <= 20
+    handle = 10 <= x <= 13 and abs(x - y) <= 0.5
+    return LIGHT if ring or handle else CLEAR
+
+
+def sort(x, y):
+    return LIGHT if (y in (4, 5) and 3 <= x <= 12) or (y in (8, 9) and 3 <= x <= 9) or (y in (12, 13) and 3 <= x <= 6) \
+        else CLEAR
+
+
+def set_filter(x, y):
+    funnel = 3 <= y <= 8 and abs(x - 7.5) <= 5.5 - (y - 3)
+    stem = x in (7, 8) and 8 <= y <= 12
+    return LIGHT if funnel or stem else CLEAR
+
+
+for name, pixel in (("add", add), ("delete", delete), ("moveup", move_up), ("movedown", move_down),
+                    ("search", search), ("sort", sort), ("setfilter", set_filter)):
+    write_png("toolbar/%s.png" % name, 16, 16, pixel)
+    picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/%s.svg" % name), 16, pixel)
+
+
+# The object trees' row icons, 16 x 16: a speech bubble for a dialog, a line
+# of it for a part, a coat hanger's box for outfits, and a film frame with
+# the letter of its animation.
+def bubble(x, y):
+    body = 1 <= x <= 14 and 2 <= y <= 10 and (x in (1, 14) or y in (2, 10))
+    tail = 4 <= x <= 6 and 11 <= y <= 13 and x - 4 <= 13 - y
+    return LIGHT if body or tail else CLEAR
+
+
+def bubble_line(x, y):
+    return LIGHT if bubble(x, y) == LIGHT or (4 <= x <= 11 and y == 6) else CLEAR
+
+
+def outfit(x, y):
+    shoulders = 2 <= x <= 13 and y in (4, 5) and not 6 <= x <= 9
+    body = 4 <= x <= 11 and 5 <= y <= 13 and (x in (4, 11) or y == 13)
+    return LIGHT if shoulders or body else CLEAR
+
+
+def outfits(x, y):
+    return LIGHT if outfit(x, y) == LIGHT or (x == 14 and 3 <= y <= 11) or (y == 2 and 3 <= x <= 14) else CLEAR
+
+
+ANIM_FONT = {
+    "A": ["111", "101", "111", "101", "101"], "W": ["101", "101", "101", "111", "101"],
+    "T": ["111", "010", "010", "010", "010"], "S": ["111", "100", "111", "001", "111"],
+    "R": ["111", "101", "110", "101", "101"], "N": ["111", "101", "101", "101", "101"],
+}
+
+
+def film(char):
+    rows = ANIM_FONT[char]
+    def pixel(x, y):
+        frame = 1 <= x <= 14 and 1 <= y <= 14 and (x in (1, 14) or y in (1, 14))
+        cx, cy = (x - 5) // 2, (y - 3) // 2
+        inside = 0 <= x - 5 < 6 and 0 <= y - 3 < 10
+        return LIGHT if frame or (inside and rows[cy][cx] == "1") else CLEAR
+    return pixel
+
+
+for name, pixel in (("tree_dialog", bubble), ("tree_dialogpart", bubble_line), ("tree_outfit", outfit),
+                    ("tree_outfits", outfits), ("tree_characteranim", film("A")), ("tree_walkanim", film("W")),
+                    ("tree_talkanim", film("T")), ("tree_standinganim", film("S")),
+                    ("tree_randomanim", film("R")), ("tree_turnanimation", film("N"))):
+    write_png("treeview/%s.png" % name, 16, 16, pixel)
+
+
+
+# The link fields' buttons, 16 x 16: link (two chain links), clear (a
+# cross) and choose_action (a play mark); clear also as SVG for scales other
+# than 1.
+def link_mark(x, y):
+    left = abs(((x - 5.5) / 4.5) ** 2 + ((y - 7.5) / 3.0) ** 2 - 1) < 0.4
+    right = abs(((x - 10.5) / 4.5) ** 2 + ((y - 7.5) / 3.0) ** 2 - 1) < 0.4
+    return LIGHT if left or right else CLEAR
+
+
+def clear_mark(x, y):
+    inside = 3 <= x <= 12 and 3 <= y <= 12
+    return LIGHT if inside and (abs(x - y) <= 0.5 or abs(x + y - 15) <= 0.5) else CLEAR
+
+
+def play_mark(x, y):
+    return LIGHT if 4 <= x <= 12 and abs(y - 7.5) <= (12 - x) * 0.6 + 0.5 else CLEAR
+
+
+write_png("toolbar/link.png", 16, 16, link_mark)
+write_png("toolbar/choose_action.png", 16, 16, play_mark)
+write_png("toolbar/clear.png", 16, 16, clear_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/clear.svg"), 16, clear_mark)
