@@ -13,6 +13,7 @@
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
@@ -21,7 +22,9 @@
 #include "platform/Log.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/GridSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -582,12 +585,26 @@ void EditorActionPartProperties::SetActionPartCommand(const TTesObjRef& part, in
 }
 
 void EditorActionPartProperties::DoSelectActionCommand(bool continueGroup) {
-    if (!Pickers().selectCommand) return;
     const TTesObjRef part = GetObject();
-    Pickers().selectCommand(this, [this, part, continueGroup](int32_t command) {
+    auto done = [this, part, continueGroup](int32_t command) {
         if (part.IsEmpty()) return;
         SetActionPartCommand(part, command, continueGroup);
-    });
+    };
+    if (Pickers().selectCommand) {
+        Pickers().selectCommand(this, std::move(done));
+        return;
+    }
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return;
+    auto* dialog = new Dialog(tr("#SelectActionPartTitle"));
+    auto* column = new AlignSizer(1);
+    dialog->SetSizer(column);
+    auto* selector = new ActionCommandSelector;
+    column->Add(selector, -1, 1);
+    dialog->FitToContent();
+    selector->FocusSearch();
+    // The selector ends the dialog: with its command, or 0 when none was chosen.
+    dialog->ShowModal(root, [selector, done](char) { done(selector->chosenId); });
 }
 
 void EditorActionPartProperties::OnSelectPointClick() {

@@ -7,11 +7,13 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "panels/EditorActionPartProperties.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/Label.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
@@ -301,6 +303,39 @@ TEST_F(ActionPartPanelTest, TheSelectorAndThePointPickerWriteOnlyWhatTheyWereGiv
     ASSERT_TRUE(CommandQueue()->Undo());
     EXPECT_NE(part.GetInt(xn::ActionPartInt), 120);
     EXPECT_NE(part.GetInt(xn::ActionPartAltInt), 80) << "x, y and the name are one undo step";
+}
+
+// Without a picker of its own the select button opens the selector in a
+// dialog; its choice changes the command, its cancel writes nothing.
+TEST_F(ActionPartPanelTest, TheSelectButtonsDialogChangesTheCommandOnlyOnAChoice) {
+    Bind(23);
+    const auto openSelector = [&]() -> ActionCommandSelector* {
+        panel->DoSelectActionCommand(false);
+        Dialog* dialog = nullptr;
+        for (Component* overlay : root->GetOverlays())
+            if (auto* d = dynamic_cast<Dialog*>(overlay)) dialog = d;
+        if (dialog == nullptr) return nullptr;
+        std::vector<Component*> open = {dialog};
+        while (!open.empty()) {
+            Component* c = open.back();
+            open.pop_back();
+            if (auto* selector = dynamic_cast<ActionCommandSelector*>(c)) return selector;
+            if (auto* container = dynamic_cast<Container*>(c))
+                for (Component* child : container->GetChildren()) open.push_back(child);
+        }
+        return nullptr;
+    };
+    ActionCommandSelector* selector = openSelector();
+    ASSERT_NE(selector, nullptr);
+    const size_t before = Mark();
+    selector->Choose(0);
+    EXPECT_EQ(Mark(), before);
+    EXPECT_EQ(part.GetInt(xn::ActionPartCommand), 23);
+    selector = openSelector();
+    ASSERT_NE(selector, nullptr);
+    selector->Choose(30);
+    DispatchLinkEvents();
+    EXPECT_EQ(part.GetInt(xn::ActionPartCommand), 30);
 }
 
 } // namespace
