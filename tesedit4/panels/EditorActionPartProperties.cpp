@@ -85,6 +85,7 @@ wxString Ref(const TTesObjRef& object) { return ObjectIdText(object); }
 } // namespace
 
 void SetActionPartPickers(TActionPartPickers pickers) { Pickers() = std::move(pickers); }
+const TActionPartPickers& ActionPartPickers() { return Pickers(); }
 
 EditorActionPartProperties::EditorActionPartProperties() {
     CreateControls();

@@ -46,6 +46,7 @@ struct TActionPartPickers {
         pickPoint;
 };
 void SetActionPartPickers(TActionPartPickers pickers);
+const TActionPartPickers& ActionPartPickers();
 
 // The separator item of the command box.
 constexpr int32_t kCommandSeparator = 999999999;

@@ -11,6 +11,7 @@
 #include "jobs/DlgLoadSaveProgress.h"
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
+#include "structure_dialogs/DlgPosSelection.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    RegisterPositionPicker();
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);
