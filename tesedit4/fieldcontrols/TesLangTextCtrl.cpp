@@ -17,10 +17,12 @@
 #include "lua/ObjectReferences.h"
 #include "platform/Log.h"
 #include "platform/wxFileName.h"
+#include "text/TSText.h"
 #include "text/TextLanguages.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Event.h"
+#include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiScale.h"
@@ -324,13 +326,86 @@ TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctr
     dialogButton = new Bitmap(SkinImagePath() + "toolbar/play16" + (UiScale() == 1.0f ? ".png" : ".svg"), "");
     dialogButton->SetTooltip(tr("TextCtrlPreviewDialog"));
     row->Add(dialogButton, 2);
-    if (form == 1) AddChild(flag);
+    if (form == 1) {
+        AddChild(flag);
+        return;
+    }
+    previewBox = new TextBox;
+    previewBox->SetMultiLine(true);
+    previewBox->SetMinSize(kUnsetSize, 100);
+    sizer->Add(previewBox, 2, 1);
+    auto* controls = new AlignSizer(0);
+    sizer->AddSizer(controls, 3);
+    previewLabel = new Label(tr("TextPreview"));
+    play = new Bitmap(SkinImagePath() + "toolbar/play16" + (UiScale() == 1.0f ? ".png" : ".svg"), "");
+    stop = new Bitmap(SkinImagePath() + "toolbar/stop16.png", "");
+    skip = new Bitmap(SkinImagePath() + "toolbar/skip16.png", "");
+    play->SetTooltip(tr("TextPreviewPlay"));
+    stop->SetTooltip(tr("TextPreviewStop"));
+    skip->SetTooltip(tr("TextPreviewSkip"));
+    controls->Add(previewLabel, 0);
+    controls->Add(play, 1);
+    controls->Add(stop, 2);
+    controls->Add(skip, 3);
+    play->clickHandlers.push_back([this] { StartPreview(); });
+    stop->clickHandlers.push_back([this] { StopPreview(); });
+    skip->clickHandlers.push_back([this] { SkipPreview(); });
+}
+
+TesLangTextCtrlEx::~TesLangTextCtrlEx() { ReleasePreview(); }
+
+void TesLangTextCtrlEx::ReleasePreview() {
+    if (preview == nullptr) return;
+    preview->Stop();
+    delete preview;
+    preview = nullptr;
+    if (!previewActive.IsEmpty()) previewActive.DeleteObject();
+    previewActive = TTesObjRef();
+}
+
+void TesLangTextCtrlEx::StartPreview() {
+    const TTesObjRef text = TextObject();
+    TTessarline* data = text.GetRoot();
+    if (text.IsEmpty() || data == nullptr) return;
+    // The preview shows the edited language, which stays the engine's.
+    SetCurrentLanguage(EditedLanguage());
+    ReleasePreview();
+    previewActive = data->CreateActiveObject(eActiveTexts, text);
+    if (previewActive.IsEmpty()) return;
+    preview = new TSText(previewActive, text, nullptr, false);
+    preview->Start(0, 0, TTesObjRef());
+}
+
+void TesLangTextCtrlEx::StopPreview() {
+    if (preview != nullptr) preview->Stop();
+}
+
+void TesLangTextCtrlEx::SkipPreview() {
+    if (preview != nullptr) preview->NextPart();
+}
+
+std::string TesLangTextCtrlEx::PreviewText() const {
+    return preview != nullptr ? previewActive.GetStringWx(xn::TextCurrentText).ToUtf8() : std::string();
+}
+
+void TesLangTextCtrlEx::Draw() {
+    TesLangTextBase::Draw();
+    if (preview != nullptr) preview->Update(16);
+    if (play == nullptr) return;
+    const std::string shown = PreviewText();
+    if (previewBox->IsVisible() && previewBox->GetText() != shown) previewBox->SetText(shown);
+    play->SetEnabled(enabledWanted && shown.empty());
+    stop->SetEnabled(enabledWanted && !shown.empty());
+    skip->SetEnabled(enabledWanted && !shown.empty());
 }
 
 void TesLangTextCtrlEx::SetMode(int32_t mode) {
     translation = mode == 2 || mode == 3;
     if (EditedLanguage().IsEmpty() && !GameLanguages().empty()) SelectLanguage(0);
-    dialogButton->SetVisible((mode & ~2) != 1);
+    const bool inlinePreview = (mode & ~2) == 1;
+    dialogButton->SetVisible(!inlinePreview);
+    for (Component* c : std::initializer_list<Component*>{previewBox, previewLabel, play, stop, skip})
+        if (c != nullptr) c->SetVisible(inlinePreview);
 }
 
 TTesObjRef TesLangTextCtrlEx::EditedLanguage() const {

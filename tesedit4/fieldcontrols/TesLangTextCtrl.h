@@ -20,6 +20,8 @@
 #include <vector>
 
 class Bitmap;
+class Label;
+class TSText;
 class ScrollPane;
 class TesPathCtrl;
 class TextBox;
@@ -106,6 +108,21 @@ class TesLangTextCtrlEx : public TesLangTextBase {
 public:
     // 1: the compact form (box, speech path, dialog button).
     explicit TesLangTextCtrlEx(int32_t form);
+    ~TesLangTextCtrlEx() override;
+
+    void Draw() override;
+    // Plays the text in the edited language as the game shows it, page by
+    // page, advanced 16 ms per drawn frame; a running preview is replaced.
+    void StartPreview();
+    void StopPreview();
+    void SkipPreview();
+    TSText* GetPreview() const { return preview; }
+    // The page the preview shows now; empty without one.
+    std::string PreviewText() const;
+    Bitmap* GetPlayButton() const { return play; }
+    Bitmap* GetStopButton() const { return stop; }
+    Bitmap* GetSkipButton() const { return skip; }
+    TextBox* GetPreviewBox() const { return previewBox; }
 
     void SetMode(int32_t mode);
     bool IsTranslationMode() const { return translation; }
@@ -122,8 +139,17 @@ protected:
 
 private:
     void BindSpeech();
+    void ReleasePreview();
 
     bool translation = false;
     TesPathCtrl* speech = nullptr;
     Bitmap* dialogButton = nullptr;
+    // Full form only: the inline preview's widgets.
+    TextBox* previewBox = nullptr;
+    Label* previewLabel = nullptr;
+    Bitmap* play = nullptr;
+    Bitmap* stop = nullptr;
+    Bitmap* skip = nullptr;
+    TSText* preview = nullptr; // owned
+    TTesObjRef previewActive;  // its active text object
 };

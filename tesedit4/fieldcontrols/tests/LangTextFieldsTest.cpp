@@ -231,4 +231,30 @@ TEST_F(LangTextFieldsTest, TheSpeechFieldEditsTheTranslationLanguageInItsModesAn
     EXPECT_STREQ(records[1].sound.c_str(), "speech/a.ogg") << "a whole-record write keeps the speech file";
 }
 
+// The inline preview plays the text as the game shows it: play twice keeps
+// one preview and one active text; while a page shows only stop and skip
+// are offered, after stop play again.
+TEST_F(LangTextFieldsTest, PlayingTwiceKeepsOnePreviewAndItsButtonsFollowThePage) {
+    auto* control = Placed(new TesLangTextCtrlEx(0));
+    control->SetMode(1);
+    control->SetObject(text, -1);
+    const int32_t before = data->GetObjectCount(eActiveTexts);
+    control->StartPreview();
+    control->Draw();
+    EXPECT_EQ(control->PreviewText(), "What a lovely day.");
+    EXPECT_EQ(control->GetPreviewBox()->GetText(), "What a lovely day.");
+    EXPECT_FALSE(control->GetPlayButton()->IsEnabled());
+    EXPECT_TRUE(control->GetStopButton()->IsEnabled());
+    control->StartPreview();
+    EXPECT_EQ(data->GetObjectCount(eActiveTexts), before + 1) << "one preview, one active text";
+    control->StopPreview();
+    control->Draw();
+    EXPECT_EQ(control->PreviewText(), "");
+    EXPECT_TRUE(control->GetPlayButton()->IsEnabled());
+    EXPECT_FALSE(control->GetSkipButton()->IsEnabled());
+    root->RemoveChild(control);
+    delete control;
+    EXPECT_EQ(data->GetObjectCount(eActiveTexts), before) << "the control takes its active text with it";
+}
+
 } // namespace
