@@ -13,6 +13,7 @@
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/TextBox.h"
+#include "window/Menu.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,26 @@ TEST_F(LangTextFieldsTest, PlayingTwiceKeepsOnePreviewAndItsButtonsFollowThePage
     root->RemoveChild(control);
     delete control;
     EXPECT_EQ(data->GetObjectCount(eActiveTexts), before) << "the control takes its active text with it";
+}
+
+// The flag's menu lists the game's languages in table order; choosing the
+// entry of one makes it the language every text field edits.
+TEST_F(LangTextFieldsTest, TheLanguageMenuListsTheLanguagesAndChoosesOne) {
+    auto* control = Placed(new TesLangTextCtrl(false));
+    control->SetObject(button, xn::ButtonName);
+    control->OpenLanguageMenu();
+    Menu* menu = control->GetLanguageMenu();
+    ASSERT_NE(menu, nullptr);
+    const TObjectVector languages = GameLanguages();
+    ASSERT_EQ(menu->GetEntries().size(), languages.size());
+    const size_t at = size_t(std::find(languages.begin(), languages.end(), german) - languages.begin());
+    ASSERT_LT(at, languages.size());
+    EXPECT_EQ(menu->GetEntries()[at].item->GetTitle(), "Deutsch");
+    for (const auto& handler : menu->GetEntries()[at].handlers) handler();
+    EXPECT_TRUE(EditorCurrentLanguage() == german);
+    EXPECT_EQ(control->GetTextBox()->GetText(), "Schoen.");
+    control->OpenLanguageMenu();
+    EXPECT_EQ(control->GetLanguageMenu()->GetEntries().size(), languages.size()) << "a new menu replaces the old";
 }
 
 } // namespace
