@@ -1,6 +1,7 @@
 #include "workspaces/GamePage.h"
 
 #include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
 #include "datalayer/EditorData.h"
@@ -9,8 +10,10 @@
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
 #include "objectlists/TesObjectList.h"
+#include "panels/EditorActionPartProperties.h"
 #include "application/WorkspaceLayouts.h"
 #include "datalayer/EditorTranslation.h"
+#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/DockManager.h"
 #include "workspaces/GamePanel.h"
@@ -33,9 +36,51 @@ void* DataOf(size_t index) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
 }
 
+// The list of the start action's parts. A project loaded after the list was
+// made roots it at its own start action, once its new-game notice has been
+// delivered to every list (the list itself falls back to the whole table).
+class StartActionParts : public Container {
+public:
+    StartActionParts() : Container(""), list(new TesObjectList), link(new TDataLink) {
+        auto* rows = new AlignSizer(1);
+        SetSizer(rows);
+        rows->Add(list, -1, 1);
+        link->SetTable(TDataLink::kAllTables, nullptr);
+        link->SetHandler(this);
+        Root();
+    }
+    ~StartActionParts() override { TDataLink::Delete(link); }
+
+    TesObjectList* GetList() const { return list; }
+
+    bool HandleEvent(Event* event) override {
+        if (event == nullptr || event->type != kEventTesLink) return Container::HandleEvent(event);
+        if (static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) rootPending = true;
+        return true;
+    }
+    void Draw() override {
+        if (rootPending) Root();
+        Container::Draw();
+    }
+
+private:
+    void Root() {
+        rootPending = false;
+        TTessarline* data = GetTessarline();
+        if (data == nullptr) return;
+        TTesObjFilter filter;
+        if (!filter.Parse(data, "\\eActions\\VActionActionParts\\eActionParts")) return;
+        list->SetFilter(&filter, 0, data->GetGameObject().GetLink(xn::GameStartAction), L"");
+    }
+
+    TesObjectList* list;
+    TDataLink* link; // owned, released through TDataLink::Delete
+    bool rootPending = false;
+};
+
 // Below the game panel, the game's characters as an object list and the
-// first dialog as its dialog tree.
-void AddObjectPanels(DockManager& manager) {
+// first dialog as its dialog tree, whose chosen part the game panel shows.
+void AddObjectPanels(DockManager& manager, GamePanel* panel) {
     TTessarline* data = GetTessarline();
     if (data == nullptr) return;
     auto* characters = new TesObjectList();
@@ -49,6 +94,15 @@ void AddObjectPanels(DockManager& manager) {
     data->GetObjects(eDialogs, found, true);
     if (!found.empty()) dialogs->SetObject(found.front());
     manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
+    // A dialog part chosen in the tree shows its fields, its text among them.
+    SelectionContext::SetItem(dialogs->GetSelectionContext(0), panel->GetSelectionContext(0), false, true);
+    // The start action's parts, the chosen one in the part editor beside
+    // them, until the action editor has a workspace of its own.
+    auto* parts = new StartActionParts;
+    manager.RegisterWindow("parts", tr("#TableActionParts"), parts);
+    auto* part = new EditorActionPartProperties;
+    manager.RegisterWindow("actionpart", tr("#TableActionParts"), part);
+    SelectionContext::SetItem(parts->GetList()->GetSelectionContext(0), part->GetSelectionContext(0), false, true);
 }
 
 } // namespace
@@ -80,6 +134,24 @@ bool GamePageTree::ItemObject(TreeItem* item, TObjectId& id) const {
     const auto n = reinterpret_cast<uintptr_t>(item->data) - 1;
     if (n >= ids.size()) return false;
     id = ids[n];
+    return true;
+}
+
+bool GamePageTree::ObjectAtPoint(float, float rootY, TTesObjRef& object, UiRect& rect) {
+    const UiRect own = RootRectOf(*this);
+    const int32_t y = int32_t(rootY - own.y);
+    TreeItem* hit = HitTest(y);
+    TObjectId id;
+    TTessarline* data = GetTessarline();
+    if (!ItemObject(hit, id) || id.tableIndex < 0 || data == nullptr) return false;
+    TTesObjRef found;
+    if (!data->FindObjectById(id, found, false)) return false;
+    int32_t top = y;
+    while (top > 0 && HitTest(top - 1) == hit) --top;
+    int32_t bottom = y;
+    while (bottom + 1 < int32_t(height) && HitTest(bottom + 1) == hit) ++bottom;
+    object = found;
+    rect = {own.x, own.y + float(top), own.width, float(bottom - top + 1)};
     return true;
 }
 
@@ -158,7 +230,10 @@ const char* const kGamePageLayout =
     R"({"hierarchy":true,"staticSizing":false,"prefSize":100,"alignment":0,"vertical":true,)"
     R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"game"},)"
     R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"characters"},)"
-    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"}]}]}]})";
+    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"}]},)"
+    R"({"hierarchy":true,"staticSizing":true,"prefSize":450,"alignment":0,"vertical":true,)"
+    R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":300,"alignment":0,"name":"parts"},)"
+    R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"actionpart"}]}]}]})";
 
 Component* MakeGamePage(int32_t workspace) {
     if (workspace != kGameWorkspace) return nullptr;
@@ -180,7 +255,7 @@ Component* MakeGamePage(int32_t workspace) {
             return;
         panel->SetObject(object);
     });
-    AddObjectPanels(*manager);
+    AddObjectPanels(*manager, panel);
     const std::string* saved = WorkspaceLayouts().Find(kGameWorkspace);
     // An unreadable saved layout is logged by the reader; the page takes its
     // default instead of showing an empty dock.

@@ -6,6 +6,7 @@
 // F2 (or a double click) renames an object with the setName command.
 
 #include "data/store/TObjectId.h"
+#include "window/ObjectAtPoint.h"
 #include "window/TreeView.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@
 
 class TDataLink;
 
-class GamePageTree : public TreeView {
+class GamePageTree : public TreeView, public ObjectAtPointSource {
 public:
     GamePageTree();
     ~GamePageTree() override;
@@ -24,6 +25,8 @@ public:
     // The object a row stands for; false for the table rows.
     bool ItemObject(TreeItem* item, TObjectId& id) const;
     TreeItem* FindItem(const TObjectId& id) const;
+    // The object of the row under the point, for dragging a link onto it.
+    bool ObjectAtPoint(float rootX, float rootY, TTesObjRef& object, UiRect& rect) override;
 
 private:
     TDataLink* link = nullptr;

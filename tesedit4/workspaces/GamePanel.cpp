@@ -1,10 +1,17 @@
 #include "workspaces/GamePanel.h"
 
+#include "data/schema/GameTables.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
 #include "data/store/XmlNames.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/ValidLinks.h"
+#include "fieldcontrols/TesActionLinkCtrl.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
+#include "fieldcontrols/TesLinkCtrl.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -88,6 +95,29 @@ void GamePanel::AddControl(Component* control, TesControl* bound, const std::str
     RegisterControl(bound, fieldId);
 }
 
+// An action field ("...Action": the object's own action) opens in the
+// action dialog; a field with valid links takes a chooser and drag-to-link;
+// any other link keeps its combo.
+void GamePanel::AddLinkControl(const TFieldDef& def, const std::string& caption) {
+    const int32_t field = def.GetFieldId();
+    const std::string suffix = "Action";
+    if (caption.size() > suffix.size() && caption.compare(caption.size() - suffix.size(), suffix.size(), suffix) == 0) {
+        auto* action = new TesActionLinkCtrl;
+        action->description = wxString::FromStdString(caption).wc_str();
+        AddControl(action, action, caption, field);
+        return;
+    }
+    const TTessarline* data = GetTessarline();
+    const int32_t table = data != nullptr ? GetTableOfField(*data, field) : kNoTable;
+    if (table != kNoTable && !GetValidLinks(table, field).empty()) {
+        auto* linkField = new TesLinkCtrl;
+        AddControl(linkField, linkField, caption, field);
+        return;
+    }
+    auto* combo = new TesLinkComboBox;
+    AddControl(combo, combo, caption, field);
+}
+
 void GamePanel::BuildRows(const TTesObjRef& object) {
     for (TesControl* control : std::vector<TesControl*>(controls))
         UnregisterControl(control);
@@ -123,8 +153,13 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
             break;
         }
         case kTypeLink: {
-            auto* combo = new TesLinkComboBox;
-            AddControl(combo, combo, caption, field);
+            // A link to a text edits the text in the editor's language.
+            if (object.GetLink(field).GetRef().tableIndex == eTexts) {
+                auto* text = new TesLangTextCtrl(false);
+                AddControl(text, text, caption, field);
+                break;
+            }
+            AddLinkControl(def, caption);
             break;
         }
         default:

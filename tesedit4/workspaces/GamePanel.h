@@ -17,6 +17,7 @@ class Component;
 class Container;
 class Label;
 class ScrollPane;
+class TFieldDef;
 class TesControl;
 
 // The rows: a label and a control each, laid out one under the other.
@@ -58,4 +59,5 @@ private:
 
     void BuildRows(const TTesObjRef& object);
     void AddControl(Component* control, TesControl* bound, const std::string& caption, int32_t fieldId);
+    void AddLinkControl(const TFieldDef& def, const std::string& caption);
 };

@@ -10,6 +10,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/LinkNotifications.h"
+#include "datalayer/NotifyingOperations.h"
 #include "files/ProjectFiles.h"
 #include "lua/TCommandQueue.h"
 #include "platform/tests/LogCapture.h"
@@ -17,6 +18,12 @@
 #include "window/DockManager.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/GamePanel.h"
+#include "objectlists/TesObjListCtrl.h"
+#include "objectlists/TesObjectList.h"
+#include "panels/EditorActionPartProperties.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
+#include "data/schema/GameTables.h"
+#include "datalayer/EditorLanguages.h"
 
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
@@ -86,7 +93,8 @@ TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
     EXPECT_EQ(tree->x, 0);
     EXPECT_EQ(tree->width, 300);
     // The game panel heads the column beside the tree, above the object list
-    // and the dialog tree.
+    // and the dialog tree; the start action's parts and the part editor
+    // stand at the right.
     int32_t gameX = 0;
     int32_t gameY = 0;
     game->LocalToScreen(gameX, gameY, false);
@@ -94,10 +102,13 @@ TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
     int32_t treeY = 0;
     tree->LocalToScreen(treeX, treeY, false);
     EXPECT_EQ(gameX - treeX, 300);
-    EXPECT_EQ(game->width, 900);
+    EXPECT_EQ(game->width, 450);
     ASSERT_NE(page->FindContainer("characters"), nullptr);
     ASSERT_NE(page->FindContainer("dialog"), nullptr);
-    EXPECT_EQ(page->FindContainer("characters")->width, 900);
+    EXPECT_EQ(page->FindContainer("characters")->width, 450);
+    ASSERT_NE(page->FindContainer("parts"), nullptr);
+    ASSERT_NE(page->FindContainer("actionpart"), nullptr);
+    EXPECT_EQ(page->FindContainer("actionpart")->width, 450);
     EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
     auto* name = dynamic_cast<TextBox*>(Panel()->GetRows()->FindControl(xn::GameGameName));
     ASSERT_NE(name, nullptr);
@@ -167,6 +178,62 @@ TEST_F(GamePageLayoutTest, TheTreeChoosesThePanelsObjectAndEachTypedNameIsOneSte
     DispatchLinkEvents();
     EXPECT_EQ(name->GetText(), "Robin");
     EXPECT_EQ(tree->FindItem(robin.GetRef())->text, "Robin");
+}
+
+} // namespace
+
+namespace {
+
+// The start action's parts stand in the list in their order, and the one
+// chosen reaches the part editor beside them.
+TEST_F(GamePageLayoutTest, TheStartActionsPartsListFeedsThePartEditor) {
+    Open();
+    auto* holder = dynamic_cast<Container*>(page->GetRegisteredWindow("parts"));
+    ASSERT_NE(holder, nullptr);
+    auto* parts = holder->GetChildren().empty() ? nullptr : dynamic_cast<TesObjectList*>(holder->GetChildren()[0]);
+    auto* editor = dynamic_cast<EditorActionPartProperties*>(page->GetRegisteredWindow("actionpart"));
+    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(editor, nullptr);
+    const TTesObjRef start = root->GetGameObject().GetLink(xn::GameStartAction);
+    TObjectVector expected;
+    start.GetLinks(xn::ActionActionParts, 0, expected);
+    ASSERT_FALSE(expected.empty());
+    TesObjListCtrl* list = parts->GetListCtrl();
+    ASSERT_EQ(list->RowCount(), int64_t(expected.size()));
+    EXPECT_TRUE(list->GetObjectAt(0) == expected.front());
+    parts->GetSelectionContext(0)->Select(expected.front());
+    DispatchLinkEvents();
+    EXPECT_TRUE(editor->GetObject() == expected.front());
+
+    // A new game's notice re-roots the list at the start action again,
+    // not at the whole table.
+    AnnounceNewGame();
+    holder->Draw();
+    EXPECT_EQ(parts->GetListCtrl()->RowCount(), int64_t(expected.size()));
+}
+
+} // namespace
+
+namespace {
+
+// A dialog part chosen in the dialog tree shows in the game panel, its text
+// in the editor's language in a text field that edits the record.
+TEST_F(GamePageLayoutTest, ADialogPartsTextShowsInATextField) {
+    Open();
+    auto* dialogs = dynamic_cast<TesObjectTree*>(page->GetRegisteredWindow("dialog"));
+    ASSERT_NE(dialogs, nullptr);
+    TObjectVector parts;
+    root->GetObjects(eDialogParts, parts, true);
+    TTesObjRef lovely;
+    for (const TTesObjRef& part : parts)
+        if (std::string(part.GetName().c_str()) == "What a lovely day.") lovely = part;
+    ASSERT_FALSE(lovely.IsEmpty());
+    dialogs->GetSelectionContext(0)->Select(lovely);
+    DispatchLinkEvents();
+    auto* text = dynamic_cast<TesLangTextCtrl*>(Panel()->GetRows()->FindControl(xn::DialogPartText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetTextBox()->GetText(), "What a lovely day.");
+    EXPECT_EQ(CommandQueue()->Count(), 0u) << "showing writes nothing";
 }
 
 } // namespace

@@ -262,3 +262,27 @@ for name, pixel in (("tree_dialog", bubble), ("tree_dialogpart", bubble_line), (
                     ("tree_randomanim", film("R")), ("tree_turnanimation", film("N"))):
     write_png("treeview/%s.png" % name, 16, 16, pixel)
 
+
+
+# The link fields' buttons, 16 x 16: link (two chain links), clear (a
+# cross) and choose_action (a play mark); clear also as SVG for scales other
+# than 1.
+def link_mark(x, y):
+    left = abs(((x - 5.5) / 4.5) ** 2 + ((y - 7.5) / 3.0) ** 2 - 1) < 0.4
+    right = abs(((x - 10.5) / 4.5) ** 2 + ((y - 7.5) / 3.0) ** 2 - 1) < 0.4
+    return LIGHT if left or right else CLEAR
+
+
+def clear_mark(x, y):
+    inside = 3 <= x <= 12 and 3 <= y <= 12
+    return LIGHT if inside and (abs(x - y) <= 0.5 or abs(x + y - 15) <= 0.5) else CLEAR
+
+
+def play_mark(x, y):
+    return LIGHT if 4 <= x <= 12 and abs(y - 7.5) <= (12 - x) * 0.6 + 0.5 else CLEAR
+
+
+write_png("toolbar/link.png", 16, 16, link_mark)
+write_png("toolbar/choose_action.png", 16, 16, play_mark)
+write_png("toolbar/clear.png", 16, 16, clear_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/clear.svg"), 16, clear_mark)

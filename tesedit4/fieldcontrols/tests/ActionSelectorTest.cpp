@@ -1,0 +1,201 @@
+// The action-part selector: history and search modes, the highlight ranges,
+// keys, the usage history's order and the group buttons.
+
+#include "../../../engine/ui/toolkit/tests/ToolkitTestSupport.h"
+
+#include "datalayer/DefinitionFiles.h"
+#include "datalayer/EditorOptions.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/TDefinitionNode.h"
+#include "fieldcontrols/ActionCommandSelector.h"
+#include "fieldcontrols/FieldIcons.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kStructures = R"(<Structures>
+  <Structure name="list"><Structure name="group"/>
+    <Structure name="actionpart"><Attribute name="id" type="int"/><Attribute name="group" type="string"/></Structure></Structure>
+  <list name="Groups"><group name="flow"/><group name="texts"/></list>
+  <list name="ActionParts">)";
+
+class ActionSelectorTest : public RootTest {
+protected:
+    void SetUp() override {
+        RootTest::SetUp();
+        EditorOptions().UsedActionParts.clear();
+        Load({{"Script Call", 1, "flow"}, {"Show Script", 2, "texts"}, {"aaa", 4, "flow"}, {"Say", 5, "texts"}});
+    }
+    void TearDown() override {
+        EditorOptions().UsedActionParts.clear();
+        ActionPartNodes().clear();
+        ActionPartTemplates().clear();
+        RootTest::TearDown();
+    }
+
+    struct Part {
+        std::string name;
+        int32_t id;
+        std::string group;
+    };
+    static void Load(const std::vector<Part>& parts) {
+        ActionPartNodes().clear();
+        ActionPartTemplates().clear();
+        std::string text = kStructures;
+        for (const Part& part : parts)
+            text += "<actionpart name=\"" + part.name + "\" id=\"" + std::to_string(part.id) + "\" group=\"" +
+                    part.group + "\"/>";
+        text += "</list></Structures>";
+        ASSERT_TRUE(LoadDefinitionText(ActionPartNodes(), ActionPartTemplates(), text.data()));
+    }
+
+    // A selector in a dialog, as the action editors show it.
+    struct InDialog {
+        Dialog* dialog;
+        ActionCommandSelector* selector;
+        int result = -1;
+    };
+    std::unique_ptr<InDialog> Open() {
+        auto shown = std::make_unique<InDialog>();
+        shown->dialog = new Dialog("");
+        auto* sizer = new AlignSizer(1);
+        shown->dialog->SetSizer(sizer);
+        shown->selector = new ActionCommandSelector;
+        sizer->Add(shown->selector, -1, 1);
+        shown->dialog->ShowModal(root.get(), [raw = shown.get()](char result) { raw->result = result; });
+        return shown;
+    }
+
+    static void Type(ActionCommandSelector& selector, const std::string& text) {
+        selector.GetSearchBox()->SetText(text);
+        selector.UpdateList();
+    }
+    static bool Key(ActionCommandSelector& selector, int32_t key) {
+        Event event(kEventKeyDown, nullptr);
+        event.key = key;
+        return selector.OnKey(&event);
+    }
+};
+
+TEST_F(ActionSelectorTest, AnEmptyHistoryShowsNoRowsUnderTheHistoryHeading) {
+    ActionCommandSelector selector;
+    EXPECT_TRUE(selector.GetShownNames().empty());
+    EXPECT_EQ(selector.GetHeading()->GetText(), tr(std::string("SelectActionPartHistory")));
+}
+
+TEST_F(ActionSelectorTest, TheHistoryShowsItsFirstFifteenEntriesThatHaveADefinition) {
+    std::vector<Part> parts;
+    for (int32_t id = 1; id <= 20; ++id)
+        if (id != 3) parts.push_back({"P" + std::to_string(id), id, "flow"});
+    Load(parts);
+    for (int32_t id = 1; id <= 20; ++id) EditorOptions().UsedActionParts.emplace_back(id, 100 - id);
+    ActionCommandSelector selector;
+    std::vector<int32_t> expected = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    EXPECT_EQ(selector.GetShownIds(), expected);
+}
+
+TEST_F(ActionSelectorTest, SearchIgnoresCaseAndHighlightsEveryOccurrence) {
+    ActionCommandSelector selector;
+    Type(selector, "SCR");
+    const std::vector<std::string> upper = selector.GetShownNames();
+    Type(selector, "scr");
+    EXPECT_EQ(selector.GetShownNames(), upper);
+    EXPECT_EQ(upper, (std::vector<std::string>{"script call", "show script"}));
+    EXPECT_EQ(selector.GetHeading()->GetText(), tr(std::string("SelectActionPartSearch")));
+    EXPECT_EQ(selector.GetMatchRanges()[1], (std::vector<std::pair<size_t, size_t>>{{5, 8}}));
+    Type(selector, "aa");
+    EXPECT_EQ(selector.GetMatchRanges().front(), (std::vector<std::pair<size_t, size_t>>{{0, 2}, {1, 3}}));
+    Type(selector, "");
+    EXPECT_EQ(selector.GetHeading()->GetText(), tr(std::string("SelectActionPartHistory")));
+    EXPECT_TRUE(selector.GetMatchRanges().empty());
+}
+
+TEST_F(ActionSelectorTest, OccurrencesOfNonAsciiNamesCountCharacters) {
+    EXPECT_EQ(FindOccurrences(L"\u00e4b\u00e4b", L"\u00e4b"), (std::vector<std::pair<size_t, size_t>>{{0, 2}, {2, 4}}));
+    EXPECT_TRUE(FindOccurrences(L"abc", L"").empty());
+}
+
+TEST_F(ActionSelectorTest, ReturnChoosesTheOnlyRowAndNothingAmongTwo) {
+    auto shown = Open();
+    Type(*shown->selector, "script");
+    EXPECT_FALSE(Key(*shown->selector, kKeyEnter));
+    EXPECT_EQ(shown->selector->chosenId, 0) << "two rows, none selected";
+    Type(*shown->selector, "call");
+    Key(*shown->selector, kKeyEnter);
+    EXPECT_EQ(shown->selector->chosenId, 1);
+    EXPECT_EQ(shown->result, 1);
+    EXPECT_EQ(EditorOptions().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{1, 1}}));
+}
+
+TEST_F(ActionSelectorTest, DownInTheSearchBoxSelectsTheFirstRowAndUpTheLast) {
+    auto shown = Open();
+    ActionCommandSelector& selector = *shown->selector;
+    Type(selector, "s");
+    selector.FocusSearch();
+    ASSERT_TRUE(selector.GetSearchBox()->HasFocus());
+    Key(selector, kKeyDown);
+    EXPECT_EQ(selector.GetList()->GetSelection(), 0);
+    selector.FocusSearch();
+    Key(selector, kKeyUp);
+    EXPECT_EQ(selector.GetList()->GetSelection(), int64_t(selector.GetShownIds().size()) - 1);
+}
+
+TEST_F(ActionSelectorTest, EscapeClosesWithoutAChoice) {
+    auto shown = Open();
+    EXPECT_TRUE(Key(*shown->selector, kKeyEscape));
+    EXPECT_EQ(shown->result, 0);
+    EXPECT_EQ(shown->selector->chosenId, 0);
+    EXPECT_TRUE(EditorOptions().UsedActionParts.empty());
+}
+
+TEST_F(ActionSelectorTest, TheHistoryOrdersByCountAndKeepsTiesInTheirOrder) {
+    ActionCommandSelector selector;
+    for (int i = 0; i < 5; ++i) selector.Choose(10);
+    for (int i = 0; i < 6; ++i) selector.Choose(20);
+    EXPECT_EQ(EditorOptions().UsedActionParts.front().first, 20);
+    selector.Choose(10);
+    selector.Choose(10);
+    EXPECT_EQ(EditorOptions().UsedActionParts, (std::vector<std::pair<int32_t, int64_t>>{{10, 7}, {20, 6}}));
+    EditorOptions().UsedActionParts = {{1, 2}, {2, 2}, {3, 2}, {4, 1}};
+    RecordActionPartUse(4);
+    EXPECT_EQ(EditorOptions().UsedActionParts,
+              (std::vector<std::pair<int32_t, int64_t>>{{1, 2}, {2, 2}, {3, 2}, {4, 2}}));
+}
+
+TEST_F(ActionSelectorTest, ACustomButtonOnlyForAPartOfTheCustomGroup) {
+    {
+        ActionCommandSelector selector;
+        EXPECT_EQ(selector.GetGroupButtons().size(), 2u);
+    }
+    Load({{"Mine", 9, "custom"}, {"Say", 5, "texts"}});
+    ActionCommandSelector selector;
+    ASSERT_EQ(selector.GetGroupButtons().size(), 3u);
+    EXPECT_EQ(selector.GetGroupButtons().back()->GetLabel(), "Custom");
+    EXPECT_EQ(ActionCommandSelector::GroupNames().back(), L"custom");
+}
+
+TEST_F(ActionSelectorTest, ButtonPicturesArePngAtScaleOneAndSvgElse) {
+    SetUiScale(1.0f);
+    EXPECT_EQ(ScaledIconPath("toolbar/clear").substr(ScaledIconPath("toolbar/clear").size() - 17), "toolbar/clear.png");
+    SetUiScale(1.5f);
+    EXPECT_EQ(ScaledIconPath("toolbar/clear").substr(ScaledIconPath("toolbar/clear").size() - 17), "toolbar/clear.svg");
+    EXPECT_EQ(FixedIconPath("toolbar/link.png").substr(FixedIconPath("toolbar/link.png").size() - 16), "toolbar/link.png");
+    ActionCommandSelector selector;
+    EXPECT_FALSE(selector.GetClearButton()->enableCondition());
+    Type(selector, "x");
+    EXPECT_TRUE(selector.GetClearButton()->enableCondition());
+}
+
+} // namespace
