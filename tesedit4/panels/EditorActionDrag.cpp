@@ -147,7 +147,7 @@ void EditorActionProperties::AddLinkedPart(const TTesObjRef& target, int32_t com
     const int32_t before = queue != nullptr ? queue->CurrentIndex() : -1;
     const TTesObjRef part = OnAdd(true);
     if (part.IsEmpty()) return;
-    SetPartCommand(part, command);
+    SetPartCommand(part, command, true);
     DispatchLinkEvents();
     RunSetLinkValueCommand(part, alternative ? xn::ActionPartAltLink : xn::ActionPartLink, target, kMarkNone,
                            wxString());

@@ -85,7 +85,9 @@ void EditorActionProperties::OnCompletionChosen(int32_t line, const std::vector<
         const TTesObjRef part = parts[size_t(at)];
         const int32_t command = ids[size_t(line)];
         if (command != part.GetInt(xn::ActionPartCommand)) {
-            SetPartCommand(part, command);
+            // The new line's group is closed by now: the command change is a
+            // step of its own, which redo replays whole.
+            SetPartCommand(part, command, false);
             UpdateList(TObjectId(), false);
         }
     }
@@ -101,7 +103,7 @@ void EditorActionProperties::CommitTypedText(int64_t line, const std::string& te
     if (found.empty()) return;
     const TTesObjRef part = parts[size_t(line)];
     if (found.front().id == part.GetInt(xn::ActionPartCommand)) return;
-    SetPartCommand(part, found.front().id);
+    SetPartCommand(part, found.front().id, false);
     UpdateList(TObjectId(), false);
 }
 

@@ -395,12 +395,12 @@ TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t co
         return part;
     }
     PlaceBefore(part, next);
-    SetPartCommand(part, command);
+    SetPartCommand(part, command, true);
     return part;
 }
 
-void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t command) {
-    if (setPartCommand) setPartCommand(part, command, true);
+void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup) {
+    if (setPartCommand) setPartCommand(part, command, inGroup);
     // However the setter ended, the group its caller opened ends here.
     CloseCommandGroup();
 }

@@ -135,7 +135,8 @@ private:
     void RefreshCompletion();
     void HideCompletion();
     void CommitTypedText(int64_t line, const std::string& text);
-    void SetPartCommand(const TTesObjRef& part, int32_t command);
+    // inGroup: continue the group the caller opened; else one step of its own.
+    void SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup);
     void SelectLine(int64_t line);
     // Drag to link.
     void DrawDragPicture();

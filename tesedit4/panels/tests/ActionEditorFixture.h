@@ -104,6 +104,15 @@ protected:
         return dir.Read(name);
     }
 
+    // Empty when equal, else both sides around the first difference.
+    static std::string Difference(const std::string& a, const std::string& b) {
+        if (a == b) return std::string();
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        const size_t from = at > 120 ? at - 120 : 0;
+        return "at " + std::to_string(at) + ":\n" + a.substr(from, 240) + "\n---\n" + b.substr(from, 240);
+    }
+
     static bool Undo() {
         const bool done = CommandQueue()->Undo();
         DispatchLinkEvents();

@@ -25,7 +25,7 @@ TEST_F(ActionEditorTest, ShowingAnActionLeavesTheProjectAsItWas) {
     // The line shows the generated label; the part keeps the name it had.
     EXPECT_EQ(std::string(editor->GetProvider()->GetItemText(0)),
               BuildActionPartLabel(Line(0), true, true).ToUtf8());
-    EXPECT_EQ(Saved("after.ked"), before);
+    EXPECT_EQ(Difference(Saved("after.ked"), before), "");
     EXPECT_EQ(Queued(), 0u);
     EXPECT_EQ(Welcome().GetName().c_str(), firstName);
     for (int32_t id : {editor->addTool, editor->deleteTool, editor->moveUpTool, editor->moveDownTool})
@@ -75,9 +75,9 @@ TEST_F(ActionEditorTest, AnAddedPartLandsAfterTheCurrentLineAndRedoPutsItThereAg
     EXPECT_EQ(marks.back(), kMarkGroupEnd);
     const TObjectId id = part.GetRef();
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(Saved("undone.ked"), before);
+    EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
     ASSERT_TRUE(Redo());
-    EXPECT_EQ(Saved("redone.ked"), added);
+    EXPECT_EQ(Difference(Saved("redone.ked"), added), "");
     EXPECT_EQ(Line(2).GetRef(), id);
 }
 
@@ -141,7 +141,7 @@ TEST_F(ActionEditorTest, DeletingSeveralPartsIsOneCaptionedStepAndOnePartAPlainC
     caption.replace(caption.find("%s"), 2, tr("ActionParts"));
     EXPECT_EQ(CommandQueue()->CommandAt(0)->CallerCaption().ToUtf8(), caption);
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(Saved("undone.ked"), before);
+    EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
     EXPECT_EQ(CommandQueue()->CurrentIndex(), -1);
 
     Select({2});
@@ -209,7 +209,7 @@ TEST_F(ActionEditorTest, WithoutASelectionTheToolsOnlyInform) {
         shown->Close(1);
     }
     EXPECT_EQ(Queued(), 0u);
-    EXPECT_EQ(Saved("after.ked"), before);
+    EXPECT_EQ(Difference(Saved("after.ked"), before), "");
 }
 
 TEST_F(ActionEditorTest, AfterARemovalTheSelectionKeepsItsLineOrTakesTheNewLast) {
@@ -333,7 +333,7 @@ TEST_F(ActionEditorTest, CopyAndPastePlaceTheCopiesAfterTheCurrentLine) {
     EXPECT_EQ(editor->GetPartList()->GetSelections(), (std::vector<int64_t>{4, 5}));
     EXPECT_EQ(Line(4).GetInt(xn::ActionPartCommand), Line(0).GetInt(xn::ActionPartCommand));
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(Saved("undone.ked"), before);
+    EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
 }
 
 TEST_F(ActionEditorTest, DuplicatesStandBeforeTheFirstSelectedPart) {
