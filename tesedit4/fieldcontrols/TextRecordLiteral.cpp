@@ -2,10 +2,20 @@
 
 namespace {
 
+// Control characters as decimal escapes: a raw line break or CR inside
+// the quotes would end the command's string literal.
 wxString EscapeQuoted(wxString text) {
     text.Replace(L"\\", L"\\\\");
     text.Replace(L"'", L"\\'");
-    return text;
+    wxString out;
+    for (size_t i = 0; i < text.Len(); ++i) {
+        const wchar_t unit = text.wc_str()[i];
+        if (unit < 32 || unit == 127)
+            out += wxString::Format(L"\\%03d", int(unit));
+        else
+            out += unit;
+    }
+    return out;
 }
 
 } // namespace

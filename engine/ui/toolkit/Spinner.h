@@ -27,6 +27,11 @@ public:
     int32_t GetDecimals() const { return decimals; }
     int32_t GetMinimum() const { return minimum; }
     int32_t GetMaximum() const { return maximum; }
+    // The two limits in either order; the value is kept as it is.
+    void SetRange(int32_t a, int32_t b) {
+        minimum = a < b ? a : b;
+        maximum = a < b ? b : a;
+    }
     // Rewrites the text from the value; without force, not while the user
     // edits it (the spinner has the focus).
     void UpdateText(bool force = false);

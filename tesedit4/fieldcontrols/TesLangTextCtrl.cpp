@@ -1,0 +1,359 @@
+#include "fieldcontrols/TesLangTextCtrl.h"
+
+#include "application/EditorUiScale.h"
+#include "commands/CmdTextUpdate.h"
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorLanguages.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/ValueWriters.h"
+#include "fieldcontrols/TesPathCtrl.h"
+#include "fieldcontrols/TextRecordLiteral.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "platform/Log.h"
+#include "platform/wxFileName.h"
+#include "text/TextLanguages.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Event.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/Menu.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int32_t kMarkStart = 1;
+constexpr int32_t kMarkEnd = 2;
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+const TTextRecord* FindRecord(const TTesObjRef& text, const TTesObjRef& language, int32_t* index) {
+    if (index != nullptr) *index = -1;
+    if (text.IsEmpty() || language.IsEmpty()) return nullptr;
+    const TRecordList* records = nullptr;
+    text.GetRecordListRef(xn::TextTextLanguages, records);
+    if (records == nullptr) return nullptr;
+    const int32_t id = language.GetRef().objectId;
+    for (size_t i = 0; i < records->size(); ++i) {
+        if ((*records)[i].language != id) continue;
+        if (index != nullptr) *index = int32_t(i);
+        return &(*records)[i];
+    }
+    return nullptr;
+}
+
+// The whole list with an empty record for the language appended.
+wxString AppendRecordCommand(const TTesObjRef& text, int32_t language) {
+    wxString list = L"{";
+    const TRecordList* records = nullptr;
+    text.GetRecordListRef(xn::TextTextLanguages, records);
+    if (records != nullptr)
+        for (const TTextRecord& record : *records) list += FormatTextRecord(record) + L",";
+    TTextRecord added;
+    added.language = language;
+    list += FormatTextRecord(added) + L"}";
+    return L"setValue(VTextTextLanguages," + list + L",'" + ObjectIdText(text) + L"')";
+}
+
+} // namespace
+
+std::string FlagPicture(const std::string& skinFolder, const std::string& name) {
+    const std::string none = skinFolder + "languages/lang_none.png";
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find("..") != std::string::npos)
+        return none;
+    const auto pictureOf = [&](const std::string& stem) { return skinFolder + "languages/lang_" + stem + ".png"; };
+    if (wxFileName::FileExists(wxString::FromStdString(pictureOf(name)))) return pictureOf(name);
+    static const char* const codes[][2] = {
+        {"de", "deutsch"}, {"en", "english"}, {"fr", "french"}, {"es", "spanish"}, {"pt", "portuguese"}};
+    for (const auto& code : codes) {
+        if (name.find(code[0]) == std::string::npos) continue;
+        return wxFileName::FileExists(wxString::FromStdString(pictureOf(code[1]))) ? pictureOf(code[1]) : none;
+    }
+    return none;
+}
+
+wxString TextUpdateCommand(const TTesObjRef& text, const TextEdit& edit, int32_t index) {
+    return wxString::Format(L"textUpdate(VTextTextLanguages,'%ls',%ls,%ls,%d,%d,{flags=1,index=%d})",
+                            ObjectIdText(text).wc_str(), QuoteLuaString(wxString::FromStdString(edit.text)).wc_str(),
+                            edit.removed ? L"true" : L"false", edit.position, edit.delta, index);
+}
+
+TObjectVector GameLanguages() {
+    TObjectVector languages;
+    if (TTessarline* data = GetTessarline()) data->GetObjects(eLanguages, languages, true);
+    return languages;
+}
+
+TesLangTextBase::TesLangTextBase(const char* skinName) : TesPanelCtrlBase(skinName), textLink(new TDataLink) {
+    Attach(this);
+    textLink->SetHandler(static_cast<Container*>(this));
+    textLink->SetWatching(true);
+    box = new TextBox;
+    box->SetMultiLine(true);
+    box->editListeners.push_back([this](TextEdit* edit) { OnEdit(edit); });
+    box->enabledWhen = [this] { return HasBinding() && !EditedLanguage().IsEmpty(); };
+    flag = new Bitmap(SkinImagePath() + "languages/lang_none.png", "");
+    flag->SetTooltip(tr("SelLanguage"));
+    flag->clickHandlers.push_back([this] { OpenLanguageMenu(); });
+    flag->enableCondition = [this] { return enabledWanted && !GameLanguages().empty(); };
+}
+
+TesLangTextBase::~TesLangTextBase() {
+    TDataLink::Delete(textLink);
+    textLink = nullptr;
+}
+
+TTesObjRef TesLangTextBase::TextObject() const {
+    if (IsUnbound()) return TTesObjRef();
+    return link->field < 0 ? link->object : link->object.GetLink(link->field);
+}
+
+int32_t TesLangTextBase::GetCurrentEntryIndex() const {
+    int32_t index = -1;
+    FindRecord(TextObject(), EditedLanguage(), &index);
+    return index;
+}
+
+void TesLangTextBase::SelectLanguage(int32_t index) {
+    const TObjectVector languages = GameLanguages();
+    if (index < 0 || size_t(index) >= languages.size()) {
+        if (GetLogLevel() >= 0) Log(0, L"Language-index out of range: %d", index);
+        return;
+    }
+    MakeEditedLanguage(languages[size_t(index)]);
+    UpdateFromData();
+}
+
+void TesLangTextBase::OpenLanguageMenu() {
+    auto* menu = new Menu("", "", 0);
+    const TObjectVector languages = GameLanguages();
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const int32_t id = menu->Add(languages[i].GetName().c_str(), "");
+        const int32_t index = int32_t(i);
+        menu->Handlers(id).push_back([this, index] { SelectLanguage(index); });
+    }
+    // The menu lives as an empty child of the flag's control until the next
+    // menu replaces it; a press opens its popup.
+    if (languageMenu != nullptr) {
+        RemoveChild(languageMenu);
+        delete languageMenu;
+    }
+    languageMenu = menu;
+    AddChild(menu);
+    Event press(kEventLeftDown, nullptr);
+    menu->ProcessEvent(&press);
+}
+
+bool TesLangTextBase::UpdateFromData() {
+    if (!HasBinding()) {
+        textLink->ClearObject();
+        return true;
+    }
+    if (EditedLanguage().IsEmpty() && !GameLanguages().empty()) {
+        SelectLanguage(0);
+        return true;
+    }
+    const bool was = updating;
+    updating = true;
+    const TTesObjRef text = TextObject();
+    // Reading never creates: a missing object or record shows empty, and
+    // the first edit creates both by commands.
+    const TTextRecord* record = FindRecord(text, EditedLanguage(), nullptr);
+    box->SetText(record != nullptr ? Replaced(record->text.c_str(), "<br/>", "\n") : std::string());
+    ShowFlag();
+    textLink->SetObject(text, -1);
+    AfterRefresh();
+    updating = was;
+    return true;
+}
+
+void TesLangTextBase::ShowFlag() {
+    std::string name = EditedLanguage().GetName().c_str();
+    if (LowerCaseFlagNames())
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string picture = FlagPicture(SkinImagePath(), name);
+    if (picture == flagPath) return;
+    flagPath = picture;
+    flag->LoadImage(picture, "");
+}
+
+void TesLangTextBase::OnEdit(TextEdit* edit) {
+    if (updating) return;
+    pending = edit;
+    if (flags & kWriteOnChange) ApplyToData();
+    pending = nullptr;
+}
+
+bool TesLangTextBase::ApplyToData() {
+    if (!HasBinding()) return true;
+    const TTesObjRef language = EditedLanguage();
+    if (language.IsEmpty()) return true;
+    TTesObjRef text = TextObject();
+    const bool create = text.IsEmpty() && !IsUnbound() && link->field >= 0;
+    if (text.IsEmpty() && !create) return true;
+    const bool append = create || FindRecord(text, language, nullptr) == nullptr;
+    // One undo step: the created object, the appended record and the edit;
+    // the after-write callback's commands close it when there is one.
+    const size_t count = 1 + (create ? 1 : 0) + (append ? 1 : 0);
+    const bool open = bool(afterWrite);
+    size_t step = 0;
+    const auto mark = [&] {
+        const size_t i = step++;
+        if (i == 0 && (open || count > 1)) return kMarkStart;
+        if (i + 1 == count && count > 1 && !open) return kMarkEnd;
+        return 0;
+    };
+    writing = true;
+    if (create) {
+        text = RunCreateObjectCommand(link->object, link->field, eTexts, mark());
+        if (text.IsEmpty()) {
+            writing = false;
+            return true;
+        }
+    }
+    if (append) RunCommandText(AppendRecordCommand(text, language.GetRef().objectId), nullptr, mark(), L"");
+    int32_t index = -1;
+    const TTextRecord* record = FindRecord(text, language, &index);
+    if (pending != nullptr) {
+        RunCommandText(TextUpdateCommand(text, *pending, index), nullptr, mark(), L"");
+    } else if (record != nullptr) {
+        TTextRecord whole = *record;
+        whole.text = TUtf8String::FromCStr(Replaced(box->GetText(), "\n", "<br/>").c_str());
+        RunCommandText(wxString::Format(L"setValue(VTextTextLanguages,%ls,'%ls',{flags=1,index=%d})",
+                                        FormatTextRecord(whole).wc_str(), ObjectIdText(text).wc_str(), index),
+                       nullptr, mark(), L"");
+    }
+    DispatchLinkEvents();
+    writing = false;
+    if (afterWrite) afterWrite(link->object);
+    return true;
+}
+
+bool TesLangTextBase::HandleEvent(Event* event) {
+    if (event == nullptr || event->type != kEventTesLink) return TesPanelCtrlBase::HandleEvent(event);
+    if (writing) return true;
+    const auto& change = static_cast<const TesLinkEvent&>(*event);
+    if (change.kind == ON_CHANGE) {
+        UpdateFromData();
+        return true;
+    }
+    if (change.kind != ON_CHANGEFIELD) return true;
+    if (change.field != xn::TextTextLanguages && change.link == link) {
+        // The bound object's own field (a link to another text object).
+        UpdateFromData();
+        return true;
+    }
+    if (change.field != xn::TextTextLanguages) return true;
+    const CmdTextUpdate* update = FindTextUpdate(change.extra);
+    UpdateFromData();
+    if (update == nullptr || change.index != GetCurrentEntryIndex()) return true;
+    const bool added = update->IsUndoing() == update->IsDeletion();
+    const int32_t length = std::abs(update->Length());
+    const uint64_t caret = uint64_t(update->Position() + (added ? length : 0));
+    std::vector<TextCaret>& carets = box->GetCarets();
+    carets.assign(1, TextCaret{caret, caret, caret, 0});
+    return true;
+}
+
+TesLangTextCtrl::TesLangTextCtrl(bool scrolled) : TesLangTextBase("teslangctrl") {
+    auto* sizer = new AlignSizer(0);
+    SetSizer(sizer);
+    if (scrolled) {
+        auto* pane = new ScrollPane(box);
+        pane->SetMinSize(10000.0f, 50.0f * UiScale());
+        sizer->Add(pane, 0, 1);
+    } else {
+        sizer->Add(box, 0, 1);
+    }
+    sizer->Add(flag, 1);
+    if (EditorCurrentLanguage().IsEmpty() && !GameLanguages().empty()) MakeEditedLanguage(GameLanguages().front());
+}
+
+TTesObjRef TesLangTextCtrl::EditedLanguage() const { return EditorCurrentLanguage(); }
+
+void TesLangTextCtrl::MakeEditedLanguage(const TTesObjRef& language) {
+    SetEditorCurrentLanguage(language);
+    SetCurrentLanguage(language);
+}
+
+bool TesLangTextCtrl::HasBinding() const { return !IsUnbound() || (direct && !directText.IsEmpty()); }
+
+TTesObjRef TesLangTextCtrl::TextObject() const {
+    if (!IsUnbound()) return TesLangTextBase::TextObject();
+    return direct ? directText : TTesObjRef();
+}
+
+void TesLangTextCtrl::SetTextObject(const TTesObjRef& text) {
+    direct = true;
+    directText = text;
+    textLink->SetObject(text, -1);
+}
+
+void TesLangTextCtrl::AfterRefresh() {}
+
+TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctrl") {
+    auto* sizer = new AlignSizer(1);
+    SetSizer(sizer);
+    sizer->Add(new ScrollPane(box), 0, 1);
+    auto* row = new AlignSizer(0);
+    sizer->AddSizer(row, 1);
+    speech = new TesPathCtrl(1);
+    // The speech path writes through its own binding, not the panel's.
+    speech->SetFlags(TesControl::kWriteOnChange);
+    row->Add(speech, 0, 1);
+    if (form != 1)
+        row->Add(flag, 1);
+    else
+        flag->SetVisible(false);
+    dialogButton = new Bitmap(SkinImagePath() + "toolbar/play16" + (UiScale() == 1.0f ? ".png" : ".svg"), "");
+    dialogButton->SetTooltip(tr("TextCtrlPreviewDialog"));
+    row->Add(dialogButton, 2);
+    if (form == 1) AddChild(flag);
+}
+
+void TesLangTextCtrlEx::SetMode(int32_t mode) {
+    translation = mode == 2 || mode == 3;
+    if (EditedLanguage().IsEmpty() && !GameLanguages().empty()) SelectLanguage(0);
+    dialogButton->SetVisible((mode & ~2) != 1);
+}
+
+TTesObjRef TesLangTextCtrlEx::EditedLanguage() const {
+    return translation ? EditorTranslationLanguage() : EditorCurrentLanguage();
+}
+
+void TesLangTextCtrlEx::MakeEditedLanguage(const TTesObjRef& language) {
+    if (translation) {
+        SetEditorTranslationLanguage(language);
+        return;
+    }
+    SetEditorCurrentLanguage(language);
+    SetCurrentLanguage(language);
+}
+
+TTesObjRef TesLangTextCtrlEx::TextObject() const { return TesLangTextBase::TextObject(); }
+
+void TesLangTextCtrlEx::SetObject(const TTesObjRef& object, int32_t fieldId) {
+    TesLangTextBase::SetObject(object, fieldId);
+    BindSpeech();
+}
+
+void TesLangTextCtrlEx::AfterRefresh() { BindSpeech(); }
+
+void TesLangTextCtrlEx::BindSpeech() {
+    const TTesObjRef text = TextObject();
+    speech->SetElement(text, GetCurrentEntryIndex(), xn::TextTextLanguages);
+}
