@@ -194,6 +194,15 @@ TTesObjRef TesObjListCtrl::GetObjectAt(int64_t row) const {
     return items[size_t(row)];
 }
 
+bool TesObjListCtrl::ObjectAtPoint(float rootX, float rootY, TTesObjRef& object, UiRect& rect) {
+    UiRect row;
+    const TTesObjRef shown = GetObjectAt(ListRowAtPoint(*this, rootX, rootY, row));
+    if (shown.IsEmpty()) return false;
+    object = shown;
+    rect = row;
+    return true;
+}
+
 int64_t TesObjListCtrl::IndexOfObjectId(int32_t objectId) const {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].GetRef().objectId == objectId) return int64_t(i);

@@ -11,6 +11,7 @@
 #include "data/store/TTesObjRef.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/ListBox.h"
+#include "window/ObjectAtPoint.h"
 #include "window/SelectionContext.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct ListHighlight {
     size_t end = 0;
 };
 
-class TesObjListCtrl : public ListBox, public DataProvider {
+class TesObjListCtrl : public ListBox, public DataProvider, public ObjectAtPointSource {
 public:
     using CreateCallback = std::function<void(const TTesObjRef&, int32_t, int32_t)>;
     // Number of selected rows, number of rows, and the continuation to call
@@ -61,6 +62,8 @@ public:
     void Refresh(bool applyLabels, int32_t excludedId);
     // An empty handle for a row that does not exist.
     TTesObjRef GetObjectAt(int64_t row) const;
+    // The object of the row under the point.
+    bool ObjectAtPoint(float rootX, float rootY, TTesObjRef& object, UiRect& rect) override;
     int64_t IndexOfObjectId(int32_t objectId) const;
     int64_t RowCount() const { return int64_t(items.size()); }
     const TTesObjFilter* GetFilter() const { return filter; }

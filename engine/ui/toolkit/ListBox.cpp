@@ -81,6 +81,11 @@ int32_t ListBox::ItemsHeight(int64_t n) {
     return int32_t(RowTop(VisibleIndex(n)) + paddingTop);
 }
 
+UiRect ListBox::ItemRect(int64_t index) {
+    const float rowHeight = float(RowHeight());
+    return {0, paddingTop + float(childOffsetY) + float(VisibleIndex(index)) * rowHeight, width, rowHeight};
+}
+
 int64_t ListBox::ItemAt(int32_t y) {
     // Rows are drawn below the list's top padding, so hits count from there.
     const int32_t r = y - int32_t(paddingTop) - childOffsetY;

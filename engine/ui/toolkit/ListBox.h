@@ -52,6 +52,9 @@ public:
     int32_t RowHeight() const;
     int32_t ItemsHeight(int64_t n);
     int64_t ItemAt(int32_t y);
+    // The row of an item in the list's own coordinates, as ItemAt counts
+    // rows.
+    UiRect ItemRect(int64_t index);
     int64_t VisibleIndex(int64_t n);
     void ScrollToItem(int64_t index);
 

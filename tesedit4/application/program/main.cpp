@@ -10,6 +10,7 @@
 #include "files/ProjectFiles.h"
 #include "jobs/DlgLoadSaveProgress.h"
 #include "platform/LogFile.h"
+#include "structure_dialogs/DlgChooseTesObj.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
         dialog->Start(job.data, job.path, job.load, [workDone = job.workDone](bool) { workDone(); });
         dialog->ShowModal(job.root, [done = job.done](char result) { done(result == 1); });
     });
+    // The composite fields choose objects and edit actions in these dialogs.
+    RegisterStructureDialogs();
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);

@@ -1,0 +1,61 @@
+#pragma once
+
+// The dialogs the composite fields open (the object choosers and the
+// edit-action dialog) belong to a higher library; it registers their
+// factories at start-up. A field asks for a dialog here and, without a
+// registered factory, logs and changes nothing. UI thread only.
+
+#include "data/store/TTesObjRef.h"
+#include "datalayer/ValidLinks.h"
+#include "ui/toolkit/Dialog.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TTesObjFilter;
+class TesEditor;
+
+// The chooser of a field's valid links.
+class ObjectChooserAdv : public Dialog {
+public:
+    explicit ObjectChooserAdv(const std::string& title) : Dialog(title) {}
+    // Takes the entries from the list instead of the field's valid links.
+    virtual void SetValidLinks(std::unique_ptr<ValidLinkList> links) = 0;
+    // False when there is nothing to choose; preselects the field's value.
+    virtual bool Setup(int32_t fieldId, const TTesObjRef& source) = 0;
+    // The same for a link-list field; preselects its first link.
+    virtual bool SetupList(int32_t fieldId, const TTesObjRef& source) = 0;
+    virtual void Select(const TTesObjRef& object) = 0;
+    // Empty when nothing is chosen.
+    virtual TTesObjRef GetSelectedObject() const = 0;
+};
+
+// The chooser of the objects a filter yields.
+class ObjectChooser : public Dialog {
+public:
+    explicit ObjectChooser(const std::string& title) : Dialog(title) {}
+    virtual void SetFilter(const TTesObjFilter& filter, bool flag, const TTesObjRef& root,
+                           const TTesObjRef& preselected) = 0;
+    virtual TTesObjRef GetSelectedObject() const = 0;
+};
+
+// The dialog that edits one action through its editor.
+class ActionDialog : public Dialog {
+public:
+    explicit ActionDialog(const std::string& title) : Dialog(title) {}
+    virtual TesEditor* GetEditor() = 0;
+};
+
+struct FieldDialogFactories {
+    std::function<ObjectChooserAdv*()> chooseAdv;
+    std::function<ObjectChooser*()> choose;
+    std::function<ActionDialog*()> editAction;
+};
+
+// Empty factories restore "none".
+void SetFieldDialogFactories(FieldDialogFactories factories);
+// Null, with a log line, when the factory is missing.
+ObjectChooserAdv* NewObjectChooserAdv();
+ObjectChooser* NewObjectChooser();
+ActionDialog* NewActionDialog();

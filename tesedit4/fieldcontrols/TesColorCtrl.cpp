@@ -1,0 +1,45 @@
+#include "fieldcontrols/TesColorCtrl.h"
+
+#include "datalayer/SchemaQueries.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/ValueWriters.h"
+#include "lua/ObjectReferences.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/ColorPicker.h"
+
+namespace {
+
+constexpr uint32_t kAlphaBits = 0xFF000000u;
+
+} // namespace
+
+TesColorCtrl::TesColorCtrl() : TesPanelCtrlBase("tescolorctrl") {
+    auto* sizer = new AlignSizer(0);
+    SetSizer(sizer);
+    picker = new ColorPicker;
+    sizer->Add(picker, -1, 0);
+    picker->changeHandlers.push_back([this] { ApplyToData(); });
+}
+
+bool TesColorCtrl::UpdateFromData() {
+    return RefreshFrame([this] { picker->SetColor(uint32_t(link->object.GetInt(link->field))); });
+}
+
+bool TesColorCtrl::ApplyToData() {
+    bool written = true;
+    WriteFrame([this, &written](const TDataLink& bound, int32_t mark) {
+        const uint32_t shown = picker->GetColor();
+        const uint32_t stored = uint32_t(bound.object.GetInt(bound.field));
+        const uint32_t value = picker->showAlpha ? shown : (shown & ~kAlphaBits) | (stored & kAlphaBits);
+        written = RunCommandText(L"setValue(V" + GetFieldName(bound.field) + wxString::Format(L",%d,'", int32_t(value)) +
+                                     ObjectIdText(bound.object) + L"')",
+                                 nullptr, mark, L"");
+    });
+    // The picker must not show a colour the field does not hold.
+    if (!written) UpdateFromData();
+    return true;
+}
+
+void TesColorCtrl::EnableAlpha() {
+    picker->showAlpha = true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// What a widget that shows data objects tells about the point under the
+// pointer: the object shown there and the rectangle of the row or widget
+// that shows it, both in root coordinates. Lists, trees, combos and link
+// fields answer it; the editor's object finder walks from the widget under
+// a point up to the first one that does.
+
+#include "data/store/TTesObjRef.h"
+#include "ui/toolkit/UiGeometry.h"
+
+#include <cstdint>
+
+class Component;
+class ListBox;
+
+class ObjectAtPointSource {
+public:
+    virtual ~ObjectAtPointSource() = default;
+    // False, and nothing set, when no object is shown at the point.
+    virtual bool ObjectAtPoint(float rootX, float rootY, TTesObjRef& object, UiRect& rect) = 0;
+};
+
+// The component's rectangle in root coordinates.
+UiRect RootRectOf(Component& component);
+// The row of the list under a point in root coordinates (-1 for none) and
+// that row's rectangle in root coordinates.
+int64_t ListRowAtPoint(ListBox& list, float rootX, float rootY, UiRect& rect);
