@@ -5,6 +5,7 @@
 #include "panels/ActionLinkChoices.h"
 #include "panels/EditorActionProperties.h"
 
+#include "application/FindObjectAtPoint.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
@@ -12,12 +13,10 @@
 #include "datalayer/ValueWriters.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
-#include "objectlists/TTesObjDataProvider.h"
 #include "render/renderer/TRenderer.h"
 #include "render/shapes/Polyline.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
-#include "ui/toolkit/ListBox.h"
 #include "window/Menu.h"
 
 namespace {
@@ -34,27 +33,15 @@ size_t CustomCommandCount() {
     return commands.size();
 }
 
-} // namespace
-
-TTesObjRef ObjectAtPoint(Component* root, int32_t x, int32_t y, UiRect& row) {
-    row = {0, 0, 0, 0};
-    if (root == nullptr) return TTesObjRef();
-    for (Component* at = root->FindComponentAt(float(x), float(y)); at != nullptr; at = at->GetParent()) {
-        auto* list = dynamic_cast<ListBox*>(at);
-        auto* objects = list != nullptr ? dynamic_cast<TTesObjDataProvider*>(list->GetDataProvider()) : nullptr;
-        if (objects == nullptr) continue;
-        int32_t left = 0;
-        int32_t top = 0;
-        list->LocalToScreen(left, top, false);
-        const int64_t line = list->ItemAt(y - top);
-        const TTesObjRef object = objects->GetObjectAt(line);
-        if (object.IsEmpty()) return object;
-        const auto rowTop = float(top + list->ItemsHeight(line));
-        row = {float(left), rowTop, list->width, float(list->RowHeight())};
-        return object;
-    }
-    return TTesObjRef();
+// The object under the screen point and its row's rectangle.
+TTesObjRef ObjectAt(BaseContainer* root, int32_t x, int32_t y, UiRect& row) {
+    float rect[4] = {0, 0, 0, 0};
+    const TTesObjRef object = root != nullptr ? FindObjectAtPoint(root, float(x), float(y), rect) : TTesObjRef();
+    row = {rect[0], rect[1], rect[2], rect[3]};
+    return object;
 }
+
+} // namespace
 
 void EditorActionProperties::DrawDragPicture() {
     const ShapePoint s{double(dragStartX), double(dragStartY)};
@@ -95,7 +82,7 @@ bool EditorActionProperties::BrowseEvent(Event* event) {
         dragEndX = event->x;
         dragEndY = event->y;
         button->LocalToScreen(dragEndX, dragEndY, false);
-        ObjectAtPoint(root, dragEndX, dragEndY, dragTarget);
+        ObjectAt(root, dragEndX, dragEndY, dragTarget);
         root->AddDrawCallback(this, [this] { DrawDragPicture(); });
         dragHook = true;
         return true;
@@ -109,7 +96,7 @@ bool EditorActionProperties::BrowseEvent(Event* event) {
         int32_t y = event->y;
         button->LocalToScreen(x, y, false);
         UiRect row;
-        const TTesObjRef target = ObjectAtPoint(root, x, y, row);
+        const TTesObjRef target = ObjectAt(root, x, y, row);
         if (target.IsEmpty() || GetObject().IsEmpty()) return true;
         ShowLinkMenu(target, x, y);
         return true;

@@ -19,6 +19,7 @@
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/EditorActionPartProperties.h"
 #include "panels/ActionCommandChooser.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
@@ -53,7 +54,7 @@ wxString IdPair(const TTesObjRef& object) {
     return FormatIdPair(object.GetRef());
 }
 
-bool Run(const wxString& text, int32_t mark, const wxString& caption = wxString(), TScriptValue** result = nullptr) {
+bool RunListCommand(const wxString& text, int32_t mark, const wxString& caption = wxString(), TScriptValue** result = nullptr) {
     return RunCommandText(text, result, mark, caption);
 }
 
@@ -87,13 +88,6 @@ wxString SettingKey(const std::string& host) {
 
 } // namespace
 
-void ChangeActionPartCommand(const TTesObjRef& part, int32_t command, bool inGroup) {
-    if (part.IsEmpty() || command == 0) return;
-    Run(wxString::Format(L"setValue(VActionPartCommand,%d,'%s')", command, IdPair(part).wc_str()),
-        inGroup ? kMarkNone : kMarkGroupStart);
-    RenameActionPartByLabel(part, kMarkGroupEnd, true, true);
-}
-
 void FoldCommandsAfter(int32_t before) {
     TCommandQueue* queue = CommandQueue();
     if (queue == nullptr) return;
@@ -104,7 +98,7 @@ void FoldCommandsAfter(int32_t before) {
 }
 
 EditorActionProperties::EditorActionProperties(const std::string& host)
-    : hostName(host), provider(std::make_unique<TActionDataProvider>()), setPartCommand(ChangeActionPartCommand) {
+    : hostName(host), provider(std::make_unique<TActionDataProvider>()) {
     CreateLayout();
     CreateTools();
     tableLink = new TDataLink(kActionPartsTable);
@@ -185,7 +179,10 @@ void EditorActionProperties::CreateLayout() {
             settings->SetInt(SettingKey(hostName), int(float(size) / UiScale()));
     });
     outer->Add(resizer, 1, 0);
-    SetPartEditor(new TesEditor);
+    partEditor = new EditorActionPartProperties;
+    outer->Add(partEditor, 2, 1);
+    // Selecting exactly one line shows that part in the part editor.
+    SelectionContext::SetItem(&provider->GetSelectionContext(), partEditor->GetSelectionContext(0), false, true);
 }
 
 void EditorActionProperties::CreateTools() {
@@ -211,17 +208,6 @@ void EditorActionProperties::CreateTools() {
 
 Bitmap* EditorActionProperties::GetAddButton() const {
     return toolbar->GetTool(addTool);
-}
-
-void EditorActionProperties::SetPartEditor(TesEditor* editor) {
-    if (editor == nullptr) return;
-    if (partEditor != nullptr) {
-        RemoveChild(partEditor);
-        delete partEditor;
-    }
-    partEditor = editor;
-    outer->Add(partEditor, 2, 1);
-    SelectionContext::SetItem(&provider->GetSelectionContext(), partEditor->GetSelectionContext(0), false, true);
 }
 
 void EditorActionProperties::EnableListTools(bool on) {
@@ -378,7 +364,7 @@ void EditorActionProperties::PlaceBefore(const TTesObjRef& part, const TTesObjRe
         if (at < 0 || before < 0 || at <= before || at == previous) return;
         previous = at;
         // A command, not a direct reorder: redo must put the part back here.
-        Run(wxString::Format(L"changeOrder('up','%s')", IdPair(part).wc_str()), kMarkNone);
+        RunListCommand(wxString::Format(L"changeOrder('up','%s')", IdPair(part).wc_str()), kMarkNone);
     }
 }
 
@@ -386,7 +372,7 @@ TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t co
     const TTesObjRef action = GetObject();
     TScriptValue* result = nullptr;
     const wxString text = wxString::Format(L"createObject(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str());
-    if (!Run(text, kMarkGroupStart, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()), &result) ||
+    if (!RunListCommand(text, kMarkGroupStart, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()), &result) ||
         result == nullptr)
         return TTesObjRef();
     const TTesObjRef part = result->GetObject();
@@ -400,7 +386,7 @@ TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t co
 }
 
 void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup) {
-    if (setPartCommand) setPartCommand(part, command, inGroup);
+    partEditor->SetActionPartCommand(part, command, inGroup);
     // However the setter ended, the group its caller opened ends here.
     CloseCommandGroup();
 }
@@ -445,7 +431,7 @@ void EditorActionProperties::DeleteSelected() {
     bool opened = false;
     for (const TTesObjRef& part : doomed) {
         const int32_t mark = n >= 2 && !opened ? kMarkGroupStart : kMarkNone;
-        const bool ran = Run(wxString::Format(L"deleteObject('%s')", IdPair(part).wc_str()), mark,
+        const bool ran = RunListCommand(wxString::Format(L"deleteObject('%s')", IdPair(part).wc_str()), mark,
                              mark == kMarkGroupStart ? caption : wxString());
         if (ran && mark == kMarkGroupStart) opened = true;
         DispatchLinkEvents();
@@ -461,7 +447,7 @@ void EditorActionProperties::MoveUp() {
         ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
         return;
     }
-    Run(wxString::Format(L"changeOrder('up','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
+    RunListCommand(wxString::Format(L"changeOrder('up','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
     DispatchLinkEvents();
 }
 
@@ -472,7 +458,7 @@ void EditorActionProperties::MoveDown() {
         ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
         return;
     }
-    Run(wxString::Format(L"changeOrder('down','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
+    RunListCommand(wxString::Format(L"changeOrder('down','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
     DispatchLinkEvents();
 }
 
@@ -488,7 +474,7 @@ void EditorActionProperties::CopySelected() {
         text += L"'" + IdPair(parts[i]) + L"'";
     }
     text += L"})";
-    Run(text, kMarkNone);
+    RunListCommand(text, kMarkNone);
 }
 
 void EditorActionProperties::Paste() {
@@ -497,7 +483,7 @@ void EditorActionProperties::Paste() {
     selectNewPart = true;
     const TTesObjRef next = NextPart();
     TScriptValue* result = nullptr;
-    if (!Run(wxString::Format(L"pasteObjects(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str()),
+    if (!RunListCommand(wxString::Format(L"pasteObjects(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str()),
              kMarkGroupStart, wxString(), &result)) {
         selectNewPart = false;
         return;
@@ -522,7 +508,7 @@ void EditorActionProperties::DuplicateSelected() {
         TScriptValue* result = nullptr;
         const wxString text = L"duplicateObject('" + IdPair(source) + L"', " +
                               QuoteLuaString(source.GetName().ToWx()) + L")";
-        if (!Run(text, kMarkGroupStart, wxString(), &result) || result == nullptr) continue;
+        if (!RunListCommand(text, kMarkGroupStart, wxString(), &result) || result == nullptr) continue;
         if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
         PlaceBefore(result->GetObject(), first);
     }

@@ -33,6 +33,7 @@ class TesLinkComboBox;
 class TextBox;
 class Toolbar;
 class Bitmap;
+class EditorActionPartProperties;
 class Menu;
 
 // The command a part gets when it is added without a choice.
@@ -40,9 +41,6 @@ constexpr int32_t kNewActionPartCommand = 23;
 
 class EditorActionProperties : public TesEditor {
 public:
-    // Gives a part a command and the follow-up edits that command needs;
-    // inGroup: the commands continue a group the caller opened.
-    using PartCommandSetter = std::function<void(const TTesObjRef& part, int32_t command, bool inGroup)>;
     using PartSelected = std::function<void(const TTesObjRef& part)>;
 
     // The host name keeps a list width of its own per host.
@@ -79,10 +77,6 @@ public:
     // the dropped object as its link.
     void AddLinkedPart(const TTesObjRef& target, int32_t command, bool alternative);
 
-    // Replaces the stand-in part editor (the panel takes it as a child).
-    void SetPartEditor(TesEditor* editor);
-    void SetPartCommandSetter(PartCommandSetter setter) { setPartCommand = std::move(setter); }
-
     std::vector<PartSelected> PartSelectedHandlers;
 
     // For hosts and tests.
@@ -96,7 +90,7 @@ public:
     TesComboBox* GetExecutionTypeCombo() const { return executionType; }
     TesLinkComboBox* GetCommandCombo() const { return commandCombo; }
     TesLinkComboBox* GetItemCombo() const { return itemCombo; }
-    TesEditor* GetPartEditor() const { return partEditor; }
+    EditorActionPartProperties* GetPartEditor() const { return partEditor; }
     ResizerHandle* GetResizer() const { return resizer; }
     Container* GetListSide() const { return listSide; }
     bool IsSelectingNewPart() const { return selectNewPart; }
@@ -159,10 +153,9 @@ private:
     std::unique_ptr<TActionDataProvider> provider;
     ListBox* completionList = nullptr; // owned; an overlay of the root while shown
     StringVecDataProvider* completionItems = nullptr; // owned by its list
-    TesEditor* partEditor = nullptr;
+    EditorActionPartProperties* partEditor = nullptr;
     ResizerHandle* resizer = nullptr;
     TDataLink* tableLink = nullptr; // owned
-    PartCommandSetter setPartCommand;
     bool showCommand = false;
     bool showItem = false;
     int32_t definitionId = -1;
@@ -181,11 +174,5 @@ private:
     Menu* linkMenu = nullptr; // a child while it lives
 };
 
-// The stand-in command change until the part editor gives its own: the new
-// command, then the part's generated name, which closes the group.
-void ChangeActionPartCommand(const TTesObjRef& part, int32_t command, bool inGroup);
 // Makes the commands queued after `before` (a queue index) one undo step.
 void FoldCommandsAfter(int32_t before);
-// The object an object list shows at the screen point and its row's screen
-// rectangle; an empty handle (and a zero rectangle) elsewhere.
-TTesObjRef ObjectAtPoint(Component* root, int32_t x, int32_t y, UiRect& row);

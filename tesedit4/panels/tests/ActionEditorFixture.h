@@ -26,6 +26,7 @@
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "objectlists/TActionDataProvider.h"
+#include "panels/EditorActionPartProperties.h"
 #include "panels/EditorActionProperties.h"
 #include "platform/tests/ScratchDir.h"
 #include "ui/toolkit/BaseContainer.h"

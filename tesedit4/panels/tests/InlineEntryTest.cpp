@@ -140,25 +140,24 @@ TEST_F(InlineEntryTest, UndoAndRedoOfATypedPartRestoreTheFileByteForByte) {
 
 TEST_F(InlineEntryTest, TheCompletionStaysWithin200PixelsAndGoesAboveNearTheBottom) {
     editor->SetObject(Welcome());
+    Select({3});
     Press(kKeyEnter);
     Type("");
-    const UiRect list = editor->GetCompletionList()->GetRect();
-    EXPECT_LE(list.height, 200.0f);
-    EXPECT_GT(list.height, 0.0f);
-    editor->GetPartList()->StopEditing();
-    editor->HandleEvent(nullptr);
-
-    // A short root: the line is near its bottom edge.
-    root->SetRect({0, 0, 1024, 120});
-    editor->SetRect({0, 0, 1000, 120});
-    Select({0});
-    Press(kKeyEnter);
-    Type("show");
+    ListBox* parts = editor->GetPartList();
     int32_t listX = 0;
     int32_t listY = 0;
-    editor->GetPartList()->LocalToScreen(listX, listY, false);
+    parts->LocalToScreen(listX, listY, false);
+    const UiRect below = editor->GetCompletionList()->GetRect();
+    EXPECT_LE(below.height, 200.0f);
+    EXPECT_GT(below.height, 0.0f);
+    EXPECT_EQ(int32_t(below.y), listY + parts->ItemsHeight(5));
+    EXPECT_EQ(below.x, float(listX));
+    // The list would reach the root's bottom edge: it goes above the line.
+    root->SetRect({0, 0, 1024, below.y + below.height});
+    Type("e");
+    Type("");
     const UiRect above = editor->GetCompletionList()->GetRect();
-    EXPECT_EQ(int32_t(above.y + above.height), listY + editor->GetPartList()->ItemsHeight(1));
+    EXPECT_EQ(int32_t(above.y + above.height), listY + parts->ItemsHeight(4));
 }
 
 TEST_F(InlineEntryTest, CancellingTheEditHidesTheCompletion) {
