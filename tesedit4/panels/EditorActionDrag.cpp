@@ -28,8 +28,8 @@ size_t CustomCommandCount() {
     TTessarline* root = GetTessarline();
     if (root == nullptr) return 0;
     const TTesObjRef game = root->GetGameObject();
-    TObjectVector commands;
-    if (!game.IsEmpty()) game.GetLinkObjects(xn::GameCustomActionParts, 0, commands);
+    TStringList commands;
+    if (!game.IsEmpty()) game.GetStrings(xn::GameCustomActionParts, commands);
     return commands.size();
 }
 

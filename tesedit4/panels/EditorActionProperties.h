@@ -95,6 +95,9 @@ public:
     Container* GetListSide() const { return listSide; }
     bool IsSelectingNewPart() const { return selectNewPart; }
     bool IsCompletionShown() const;
+    bool IsDragPictureShown() const { return dragHook; }
+    const UiRect& DragTarget() const { return dragTarget; }
+    Menu* GetLinkMenu() const { return linkMenu; }
     const std::string& HostName() const { return hostName; }
 
     int32_t addTool = -1;
