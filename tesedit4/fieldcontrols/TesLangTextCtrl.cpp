@@ -238,6 +238,8 @@ bool TesLangTextBase::ApplyToData() {
                        nullptr, mark(), L"");
     }
     DispatchLinkEvents();
+    // A text object created just now: its later changes (undo) reach the box.
+    if (textLink->object != text) textLink->SetObject(text, -1);
     writing = false;
     if (afterWrite) afterWrite(link->object);
     return true;

@@ -44,6 +44,11 @@ public:
     bool HandleEvent(Event* event) override;
     bool UpdateFromData() override;
     bool ApplyToData() override;
+    // Enabled while wished and bound (a direct text counts as bound).
+    void SetEnabled(bool on) override {
+        enabledWanted = on;
+        enabled = on && HasBinding();
+    }
 
     // Makes the language at the index of the Languages table the edited one.
     void SelectLanguage(int32_t index);

@@ -13,7 +13,9 @@
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/TesColorCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
+#include "fieldcontrols/TesLinkCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "lua/ObjectReferences.h"
 #include "platform/Log.h"
@@ -126,7 +128,7 @@ void EditorActionPartProperties::CreateControls() {
     link1Label = label("VActionPartLink");
     auto* link1Row = new AlignSizer(0);
     grid->AddSizerAt(link1Row, row++, 1, kGridFlag);
-    link1Field = new TesLinkComboBox;
+    link1Field = new TesLinkCtrl;
     link1Combo = new TesLinkComboBox;
     link1Blocks = new TesLinkComboBox;
     link1Row->Add(link1Field, 0, 1);
@@ -136,7 +138,7 @@ void EditorActionPartProperties::CreateControls() {
     link2Label = label("VActionPartAltLink");
     auto* link2Row = new AlignSizer(0);
     grid->AddSizerAt(link2Row, row++, 1, kGridFlag);
-    link2Field = new TesLinkComboBox;
+    link2Field = new TesLinkCtrl;
     link2Combo = new TesLinkComboBox;
     link2Text = new TesLangTextCtrlEx(0);
     link2Row->Add(link2Field, 0, 1);
@@ -147,7 +149,7 @@ void EditorActionPartProperties::CreateControls() {
     link1Text = new TesLangTextCtrlEx(0);
     grid->AddAt(link1Text, row++, 1, kGridFlag);
 
-    BuildIntRow(ints[0], xn::ActionPartInt, true, 5, grid, row++, "VActionPartInt");
+    BuildIntRow(ints[0], xn::ActionPartInt, 0, 5, grid, row++, "VActionPartInt");
 
     pointLabel = label("ActionPartPoint");
     auto* pointRow = new AlignSizer(0);
@@ -161,8 +163,8 @@ void EditorActionPartProperties::CreateControls() {
     pointRow->Add(pointY, 1, 1);
     pointRow->Add(pointButton, 2);
 
-    BuildIntRow(ints[1], xn::ActionPartAltInt, false, 4, grid, row++, "ActionPartInt2");
-    BuildIntRow(ints[2], xn::ActionPartAltInt2, false, 4, grid, row++, "ActionPartInt3");
+    BuildIntRow(ints[1], xn::ActionPartAltInt, 1, 4, grid, row++, "ActionPartInt2");
+    BuildIntRow(ints[2], xn::ActionPartAltInt2, 2, 4, grid, row++, "ActionPartInt3");
 
     stringLabels[0] = label("VActionPartString");
     auto* stringCell = new AlignSizer(1);
@@ -171,7 +173,7 @@ void EditorActionPartProperties::CreateControls() {
     lineText->SetSingleLine(true);
     linePane = new ScrollPane(lineText);
     stringLinkCombo = new TesLinkComboBox;
-    stringLinkField = new TesLinkComboBox;
+    stringLinkField = new TesLinkCtrl;
     stringChoice = new TesComboBox;
     stringCell->Add(linePane, 0, 1);
     stringCell->Add(stringLinkCombo, 1, 1);
@@ -193,7 +195,7 @@ void EditorActionPartProperties::CreateControls() {
     grid->AddAt(scriptPane, row++, 1, kGridFlag);
 }
 
-void EditorActionPartProperties::BuildIntRow(IntRow& row, int32_t field, bool fader, int32_t radioCount,
+void EditorActionPartProperties::BuildIntRow(IntRow& row, int32_t field, int32_t which, int32_t radioCount,
                                              GridSizer* grid, int32_t gridRow, const char* key) {
     row.field = field;
     row.label = new Label(tr(key));
@@ -212,12 +214,16 @@ void EditorActionPartProperties::BuildIntRow(IntRow& row, int32_t field, bool fa
     controls->Add(row.spin1, at++, 1);
     controls->Add(row.spin2, at++, 1);
     controls->Add(row.check, at++);
-    if (fader) {
+    if (which == 0) {
         row.fader = new TesFaderCtrl(!VolumesInPercent());
         controls->Add(row.fader, at++, 1);
     }
     controls->Add(row.combo, at++, 1);
     controls->Add(row.direction, at++);
+    if (which == 2) {
+        row.color = new TesColorCtrl;
+        controls->Add(row.color, at++);
+    }
     auto* radios = new AlignSizer(0);
     column->AddSizer(radios, 1);
     for (int32_t i = 0; i < radioCount; ++i) {
@@ -250,6 +256,7 @@ std::vector<TesControl*> EditorActionPartProperties::ParameterControls() const {
                                                                 row.direction})
             out.push_back(c);
         if (row.fader != nullptr) out.push_back(row.fader);
+        if (row.color != nullptr) out.push_back(row.color);
         for (TesRadioButton* radio : row.radios) out.push_back(radio);
     }
     return out;
@@ -266,6 +273,7 @@ std::vector<Component*> EditorActionPartProperties::ParameterComponents() const 
                                                               row.direction})
             out.push_back(c);
         if (row.fader != nullptr) out.push_back(row.fader);
+        if (row.color != nullptr) out.push_back(row.color);
         for (TesRadioButton* radio : row.radios) out.push_back(radio);
     }
     return out;
@@ -317,16 +325,18 @@ void EditorActionPartProperties::ShowIntRow(IntRow& row, bool shown, TDefinition
             chosen = row.combo;
             break;
         case 5: chosen = row.direction; break;
-        case 6: chosen = row.fader; break; // the third row's colour field is not built yet
+        case 6: chosen = row.fader != nullptr ? static_cast<TesControl*>(row.fader) : row.color; break;
         default: break;
         }
     }
     const Component* chosenWidget = chosen != nullptr ? chosen->widget : nullptr;
-    for (Component* c : std::initializer_list<Component*>{row.spin1, row.spin2, row.check, row.combo, row.direction,
-                                                          row.fader}) {
+    const std::pair<Component*, TesControl*> parts[] = {
+        {row.spin1, row.spin1}, {row.spin2, row.spin2},         {row.check, row.check}, {row.combo, row.combo},
+        {row.direction, row.direction}, {row.fader, row.fader}, {row.color, row.color}};
+    for (const auto& [c, control] : parts) {
         if (c == nullptr) continue;
         c->SetVisible(c == chosenWidget);
-        Bind(dynamic_cast<TesControl*>(c), c == chosenWidget, row.field);
+        Bind(control, c == chosenWidget, row.field);
     }
     const bool radios = shown && kind == 3;
     for (size_t i = 0; i < row.radios.size(); ++i) {
@@ -403,7 +413,7 @@ void EditorActionPartProperties::ShowParameters(const TTesObjRef& part) {
     link1TextLabel->SetText(label1);
     link1Label->SetVisible(use1 && kind1 != 2);
     link1TextLabel->SetVisible(use1 && kind1 == 2);
-    link1Field->SetEmptyText(empty1.ToUtf8());
+    link1Field->SetEmptyText(empty1.wc_str());
     link1Combo->SetEmptyText(empty1.ToUtf8());
     const std::pair<TesControl*, Component*> link1Controls[] = {
         {link1Field, link1Field}, {link1Combo, link1Combo}, {link1Text, link1Text}, {link1Blocks, link1Blocks}};
@@ -438,7 +448,7 @@ void EditorActionPartProperties::ShowParameters(const TTesObjRef& part) {
     const int32_t kind2 = link2->GetInt("control", 0);
     link2Label->SetText(Tr(link2, "label"));
     link2Label->SetVisible(use2);
-    link2Field->SetEmptyText(empty2.ToUtf8());
+    link2Field->SetEmptyText(empty2.wc_str());
     link2Combo->SetEmptyText(empty2.ToUtf8());
     const std::pair<TesControl*, Component*> link2Controls[] = {
         {link2Field, link2Field}, {link2Combo, link2Combo}, {link2Text, link2Text}};

@@ -26,7 +26,9 @@ class TesComboBox;
 class TesDirectionCtrl;
 class TesFaderCtrl;
 class TesLangTextCtrlEx;
+class TesColorCtrl;
 class TesLinkComboBox;
+class TesLinkCtrl;
 class TesPathCtrl;
 class TesRadioButton;
 class TesSpinCtrl;
@@ -75,6 +77,7 @@ public:
         TesFaderCtrl* fader = nullptr; // first row only
         TesComboBox* combo = nullptr;
         TesDirectionCtrl* direction = nullptr;
+        TesColorCtrl* color = nullptr; // third row only
         std::vector<TesRadioButton*> radios;
         int32_t field = -1;
     };
@@ -85,12 +88,12 @@ public:
     TesPathCtrl* GetPath() const { return path; }
     Label* GetLink1Label() const { return link1Label; }
     Label* GetLink1TextLabel() const { return link1TextLabel; }
-    TesLinkComboBox* GetLink1Field() const { return link1Field; }
+    TesLinkCtrl* GetLink1Field() const { return link1Field; }
     TesLinkComboBox* GetLink1Combo() const { return link1Combo; }
     TesLinkComboBox* GetLink1Blocks() const { return link1Blocks; }
     TesLangTextCtrlEx* GetLink1Text() const { return link1Text; }
     Label* GetLink2Label() const { return link2Label; }
-    TesLinkComboBox* GetLink2Field() const { return link2Field; }
+    TesLinkCtrl* GetLink2Field() const { return link2Field; }
     TesLinkComboBox* GetLink2Combo() const { return link2Combo; }
     TesLangTextCtrlEx* GetLink2Text() const { return link2Text; }
     const IntRow& GetIntRow(int32_t i) const { return ints[size_t(i)]; }
@@ -102,7 +105,7 @@ public:
     TesTextCtrl* GetWrappedText() const { return wrappedText; }
     TesTextCtrl* GetScriptText() const { return scriptText; }
     TesLinkComboBox* GetStringCombo() const { return stringLinkCombo; }
-    TesLinkComboBox* GetStringLinkField() const { return stringLinkField; }
+    TesLinkCtrl* GetStringLinkField() const { return stringLinkField; }
     TesComboBox* GetStringChoice() const { return stringChoice; }
     int32_t GetPointFlags() const { return pointFlags; }
     bool IsRegistered(const TesControl* control) const;
@@ -110,7 +113,7 @@ public:
 private:
     void CreateControls();
     void FillCommandBox();
-    void BuildIntRow(IntRow& row, int32_t field, bool fader, int32_t radioCount, class GridSizer* grid, int32_t gridRow,
+    void BuildIntRow(IntRow& row, int32_t field, int32_t which, int32_t radioCount, class GridSizer* grid, int32_t gridRow,
                      const char* key);
     void HideAllParameters();
     void Show(Component* c, bool visible);
@@ -126,13 +129,12 @@ private:
     Label* pathLabel = nullptr;
     TesPathCtrl* path = nullptr;
     Label* link1Label = nullptr;
-    // The link field and the blocks editor stand in as link boxes until
-    // their own controls exist.
-    TesLinkComboBox* link1Field = nullptr;
+    TesLinkCtrl* link1Field = nullptr;
     TesLinkComboBox* link1Combo = nullptr;
+    // The blocks editor's place: a link box until that editor exists.
     TesLinkComboBox* link1Blocks = nullptr;
     Label* link2Label = nullptr;
-    TesLinkComboBox* link2Field = nullptr;
+    TesLinkCtrl* link2Field = nullptr;
     TesLinkComboBox* link2Combo = nullptr;
     TesLangTextCtrlEx* link2Text = nullptr;
     Label* link1TextLabel = nullptr;
@@ -146,7 +148,7 @@ private:
     ScrollPane* linePane = nullptr;
     TesTextCtrl* lineText = nullptr;
     TesLinkComboBox* stringLinkCombo = nullptr;
-    TesLinkComboBox* stringLinkField = nullptr;
+    TesLinkCtrl* stringLinkField = nullptr;
     TesComboBox* stringChoice = nullptr;
     ScrollPane* wrappedPane = nullptr;
     TesTextCtrl* wrappedText = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/toolkit/Label.h"
 #include "window/TesCheckBox.h"
 #include "window/TesComboBox.h"
+#include "fieldcontrols/TesLinkCtrl.h"
 #include "window/TesLinkComboBox.h"
 #include "window/TesRadioButton.h"
 #include "window/TesSpinCtrl.h"
