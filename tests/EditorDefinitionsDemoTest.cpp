@@ -9,11 +9,14 @@
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
+#include "game/actions/ActionCommand.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -40,4 +43,41 @@ TEST(EditorDefinitionsDemo, EveryBuiltInActionPartOfTheDemoFindsItsDefinition) {
     ActionPartNodes().clear();
     ActionPartTemplates().clear();
     SetTessarline(nullptr);
+}
+
+// Every command the interpreter knows has a definition with each element
+// the part editor lays its rows out from, and every key it shows has an
+// English text.
+TEST(EditorDefinitionsDemo, EveryInterpreterCommandHasACompleteDefinitionWithEnglishKeys) {
+    SetLogLevel(2);
+    const std::string parts = std::string(TES_SOURCE_DIR) + "/data/editor/xml/actionParts.xml";
+    ASSERT_TRUE(LoadDefinitionFile(ActionPartNodes(), ActionPartTemplates(), parts.c_str()));
+    std::ifstream file(std::string(TES_SOURCE_DIR) + "/data/editor/xml/language.2.english.xml");
+    const std::string language((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const auto hasText = [&](const std::string& key) {
+        const std::string bare = !key.empty() && key[0] == '#' ? key.substr(1) : key;
+        return language.find("<entry name=\"" + bare + "\"") != std::string::npos;
+    };
+    int defined = 0;
+    for (int32_t command = 1; command < ac::MaxActionpartCommand; ++command) {
+        if (*ac::CommandName(command) == 0) continue;
+        TDefinitionNode* definition = FindActionPartDefinition(command);
+        ASSERT_NE(definition, nullptr) << command;
+        ++defined;
+        EXPECT_TRUE(hasText(definition->name)) << definition->name;
+        for (const char* element :
+             {"path", "link1", "link2", "integers", "integer1", "integer2", "integer3", "string"}) {
+            TDefinitionNode* node = definition->FindChild(element);
+            ASSERT_NE(node, nullptr) << command << " " << element;
+            const std::string label = node->GetString("label", "");
+            if (!label.empty()) EXPECT_TRUE(hasText(label)) << command << " " << label;
+            const std::string name = element;
+            const bool boolUse = name == "path" || name == "link1" || name == "link2";
+            const bool used = boolUse ? node->GetBool("use", false) : name == "string" && node->GetInt("use", 0) != 0;
+            if (used) EXPECT_FALSE(label.empty()) << command << element;
+        }
+    }
+    EXPECT_GT(defined, 100);
+    ActionPartNodes().clear();
+    ActionPartTemplates().clear();
 }

@@ -1,6 +1,7 @@
 #include "workspaces/GamePage.h"
 
 #include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
 #include "datalayer/EditorData.h"
@@ -9,6 +10,7 @@
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
 #include "objectlists/TesObjectList.h"
+#include "panels/EditorActionPartProperties.h"
 #include "application/WorkspaceLayouts.h"
 #include "datalayer/EditorTranslation.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -49,6 +51,16 @@ void AddObjectPanels(DockManager& manager) {
     data->GetObjects(eDialogs, found, true);
     if (!found.empty()) dialogs->SetObject(found.front());
     manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
+    // The start action's parts, the chosen one in the part editor beside
+    // them, until the action editor has a workspace of its own.
+    auto* parts = new TesObjectList();
+    TTesObjFilter partFilter;
+    partFilter.Parse(data, "\\eActions\\VActionActionParts\\eActionParts");
+    parts->SetFilter(&partFilter, 0, data->GetGameObject().GetLink(xn::GameStartAction), L"");
+    manager.RegisterWindow("parts", tr("#TableActionParts"), parts);
+    auto* part = new EditorActionPartProperties;
+    manager.RegisterWindow("actionpart", tr("#TableActionParts"), part);
+    SelectionContext::SetItem(parts->GetSelectionContext(0), part->GetSelectionContext(0), false, true);
 }
 
 } // namespace
@@ -158,7 +170,10 @@ const char* const kGamePageLayout =
     R"({"hierarchy":true,"staticSizing":false,"prefSize":100,"alignment":0,"vertical":true,)"
     R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"game"},)"
     R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"characters"},)"
-    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"}]}]}]})";
+    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"}]},)"
+    R"({"hierarchy":true,"staticSizing":true,"prefSize":450,"alignment":0,"vertical":true,)"
+    R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":300,"alignment":0,"name":"parts"},)"
+    R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"actionpart"}]}]}]})";
 
 Component* MakeGamePage(int32_t workspace) {
     if (workspace != kGameWorkspace) return nullptr;

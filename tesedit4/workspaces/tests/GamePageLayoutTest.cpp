@@ -86,7 +86,8 @@ TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
     EXPECT_EQ(tree->x, 0);
     EXPECT_EQ(tree->width, 300);
     // The game panel heads the column beside the tree, above the object list
-    // and the dialog tree.
+    // and the dialog tree; the start action's parts and the part editor
+    // stand at the right.
     int32_t gameX = 0;
     int32_t gameY = 0;
     game->LocalToScreen(gameX, gameY, false);
@@ -94,10 +95,13 @@ TEST_F(GamePageLayoutTest, TheTreeAndTheGamePanelStandSideBySide) {
     int32_t treeY = 0;
     tree->LocalToScreen(treeX, treeY, false);
     EXPECT_EQ(gameX - treeX, 300);
-    EXPECT_EQ(game->width, 900);
+    EXPECT_EQ(game->width, 450);
     ASSERT_NE(page->FindContainer("characters"), nullptr);
     ASSERT_NE(page->FindContainer("dialog"), nullptr);
-    EXPECT_EQ(page->FindContainer("characters")->width, 900);
+    EXPECT_EQ(page->FindContainer("characters")->width, 450);
+    ASSERT_NE(page->FindContainer("parts"), nullptr);
+    ASSERT_NE(page->FindContainer("actionpart"), nullptr);
+    EXPECT_EQ(page->FindContainer("actionpart")->width, 450);
     EXPECT_EQ(page->SaveLayout(), kGamePageLayout);
     auto* name = dynamic_cast<TextBox*>(Panel()->GetRows()->FindControl(xn::GameGameName));
     ASSERT_NE(name, nullptr);
