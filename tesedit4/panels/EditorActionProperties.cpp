@@ -13,6 +13,7 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/FieldDialogs.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
@@ -23,6 +24,7 @@
 #include "panels/ActionCommandChooser.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/GridSizer.h"
@@ -181,6 +183,7 @@ void EditorActionProperties::CreateLayout() {
     outer->Add(resizer, 1, 0);
     partEditor = new EditorActionPartProperties;
     outer->Add(partEditor, 2, 1);
+    partEditor->GetZoomButton()->clickHandlers.push_back([this] { OpenActionDialog(); });
     // Selecting exactly one line shows that part in the part editor.
     SelectionContext::SetItem(&provider->GetSelectionContext(), partEditor->GetSelectionContext(0), false, true);
 }
@@ -675,6 +678,18 @@ bool EditorActionProperties::HandleEvent(Event* event) {
         return true;
     }
     return TesEditor::HandleEvent(event);
+}
+
+// The zoom: the edited action in a large dialog of its own, over the same
+// data, so its edits come back here as change events.
+void EditorActionProperties::OpenActionDialog() {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr || GetObject().IsEmpty()) return;
+    ActionDialog* dialog = NewActionDialog();
+    if (dialog == nullptr) return;
+    dialog->SetRect({0, 0, root->width * 0.9f, root->height * 0.9f});
+    dialog->ShowModal(root, nullptr);
+    if (TesEditor* editor = dialog->GetEditor()) editor->SetObject(GetObject());
 }
 
 void EditorActionProperties::ShowCommandChooser() {

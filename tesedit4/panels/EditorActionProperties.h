@@ -127,6 +127,7 @@ private:
     // createObject, place and command 23 in one undo group.
     TTesObjRef CreatePart(const TTesObjRef& next, int32_t command);
     void ShowCommandChooser();
+    void OpenActionDialog();
     void ShowMessage(const char* textKey, const char* titleKey);
     void StartInlineEntry();
     void RefreshCompletion();

@@ -1,7 +1,6 @@
 #pragma once
 
-// The dialog that edits one action. Until the action editor exists its
-// editor is a plain TesEditor, which holds the object it is given.
+// The dialog that edits one action in an action editor of its own.
 
 #include "fieldcontrols/FieldDialogs.h"
 

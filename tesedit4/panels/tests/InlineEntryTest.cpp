@@ -12,6 +12,21 @@ namespace {
 
 class InlineEntryTest : public ActionEditorTest {
 protected:
+    // A table of its own, so the candidates do not move with the editor's
+    // definitions.
+    void SetUp() override {
+        ActionEditorTest::SetUp();
+        ActionPartNodes().clear();
+        ActionPartTemplates().clear();
+        std::string parts = R"(<Structures>
+          <Structure name="list"><Structure name="actionpart"><Attribute name="id" type="int"/></Structure></Structure>
+          <list name="ActionParts"><actionpart name="#APElse" id="5"/><actionpart name="#APShowText" id="23"/>
+            <actionpart name="#APMakePause" id="30"/><actionpart name="#APShowScene" id="46"/>
+            <actionpart name="#APShowTextXy" id="71"/><actionpart name="#APPlayVideo" id="66"/>
+            <actionpart name="#APExecuteScript" id="138"/></list></Structures>)";
+        ASSERT_TRUE(LoadDefinitionText(ActionPartNodes(), ActionPartTemplates(), parts.data()));
+    }
+
     // Types the text into the line's box and lets the editor refresh its
     // completion as it does before drawing.
     void Type(const std::string& text) {
