@@ -6,6 +6,7 @@
 #include "ActionEditorFixture.h"
 
 #include "datalayer/ValueWriters.h"
+#include "panels/ActionLinkChoices.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/StaticBox.h"
@@ -356,6 +357,28 @@ TEST_F(ActionEditorTest, DisableAndEnableAreOneCommandPerPart) {
     EXPECT_EQ(Marks(0), (std::vector<int32_t>{kMarkNone, kMarkNone}));
     editor->EnableSelected();
     EXPECT_FALSE(Line(0).GetBool(xn::ActionPartDisabled));
+}
+
+} // namespace
+
+namespace {
+
+// The editor's own definition files: every action owner finds its entry and
+// every part command's link rule reads.
+TEST_F(ActionEditorTest, TheEditorsDefinitionsGiveEachOwnerItsEntry) {
+    const TTesObjRef area = game->CreateObject(eActionAreas, TTesObjRef(), -1, true);
+    const TTesObjRef areaAction = game->CreateObject(eAreaActions, area, xn::ActionAreaActions, true);
+    const TTesObjRef areaScript = areaAction.GetLink(xn::AreaActionAction);
+    ASSERT_FALSE(areaScript.IsEmpty());
+    editor->SetObject(areaScript);
+    TesComboBox* types = editor->GetExecutionTypeCombo();
+    ASSERT_EQ(types->GetCount(), 2);
+    EXPECT_EQ(ClientDataInt(types->GetClientData(0)), 29);
+    EXPECT_EQ(ClientDataInt(types->GetClientData(1)), 30);
+    EXPECT_TRUE(types->IsVisible());
+    // A scene as the dropped object: the show-scene command offers it.
+    const TLinkCommandSets sets = BuildLinkCommandSets(Object(eScenes, 0), 0);
+    EXPECT_TRUE(sets.valid[46]);
 }
 
 } // namespace
