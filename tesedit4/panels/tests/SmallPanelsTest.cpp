@@ -14,6 +14,7 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "panels/ButtonPanels.h"
+#include "panels/CharacterPanels.h"
 #include "panels/EditorActionArea.h"
 #include "panels/EditorActionProperties.h"
 #include "panels/EditorAreaAction.h"
@@ -24,6 +25,7 @@
 #include "window/TesLinkComboBox.h"
 #include "window/TesLinksCtrl.h"
 #include "window/TesRadioButton.h"
+#include "window/TesSpinCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,35 @@ TEST_F(SmallPanelsTest, TheActionAreaListsExactlyItsAreaActions) {
     DispatchLinkEvents();
     EXPECT_EQ(list->RowCount(), 0);
     EXPECT_TRUE(panel->GetAreaActionPanel()->GetObject().IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SmallPanelsTest, EveryInterfaceIsACharacterInterfaceCandidate) {
+    const TTesObjRef main = Child(eInterfaces, Game(), xn::GameInterfaces, "Main");
+    // An interface outside the game's list counts too.
+    const TTesObjRef inventory = Make(eInterfaces, "Inventory");
+    auto* panel = Place(new EditorCharacterInterfaces);
+    panel->SetObject(Make(eCharacters, "Robin"));
+    EXPECT_EQ(panel->GetInterfaces()->GetCandidates(), (std::vector<TObjectId>{main.GetRef(), inventory.GetRef()}));
+}
+
+TEST_F(SmallPanelsTest, TheDialogAreasSpacingStaysWithinItsRange) {
+    const TTesObjRef robin = Make(eCharacters, "Robin");
+    auto* panel = Place(new EditorDialogArea);
+    panel->SetObject(robin);
+    TesSpinCtrl* space = panel->GetVerticalSpace();
+    EXPECT_EQ(space->GetMinimum(), 0);
+    EXPECT_EQ(space->GetMaximum(), 100);
+    for (const int32_t typed : {150, -5}) {
+        space->SetValue(typed);
+        space->ApplyToData();
+        const int32_t stored = robin.GetInt(xn::CharacterDialogVerticalSpace);
+        EXPECT_GE(stored, 0) << typed;
+        EXPECT_LE(stored, 100) << typed;
+    }
 }
 
 } // namespace
