@@ -1,7 +1,5 @@
 #include "panels/CommentSetPanels.h"
 
-#include "commands/CmdSetValue.h"
-#include "commands/NameOrderCommands.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TextLookup.h"
 #include "datalayer/EditorData.h"
@@ -11,9 +9,9 @@
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
 #include "lua/TCommand.h"
-#include "lua/TCommandQueue.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
+#include "panels/TextWriteFolding.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "window/TesLinkComboBox.h"
@@ -40,25 +38,6 @@ std::string CommentEntryName(const std::string& text) {
     const wxString wide = wxString::FromStdString(text);
     if (wide.Len() <= kWholeNameLength) return text;
     return wide.Left(int(kCutNameLength)).ToUtf8() + "...";
-}
-
-bool FoldRepeatedTextWrites() {
-    TCommandQueue* queue = CommandQueue();
-    if (queue == nullptr || queue->CurrentIndex() < 3) return false;
-    const auto i = size_t(queue->CurrentIndex());
-    auto* olderValue = dynamic_cast<CmdSetValue*>(queue->CommandAt(i - 3));
-    auto* olderName = dynamic_cast<CmdSetName*>(queue->CommandAt(i - 2));
-    auto* newerValue = dynamic_cast<CmdSetValue*>(queue->CommandAt(i - 1));
-    auto* newerName = dynamic_cast<CmdSetName*>(queue->CommandAt(i));
-    if (olderValue == nullptr || olderName == nullptr || newerValue == nullptr || newerName == nullptr) return false;
-    if (olderValue->Target() != newerValue->Target() || olderValue->Field() != newerValue->Field() ||
-        olderValue->ElementIndex() != newerValue->ElementIndex() || olderName->Target() != newerName->Target())
-        return false;
-    newerValue->TakeOldValue(*olderValue);
-    newerName->TakeOldName(*olderName);
-    queue->Remove(i - 3);
-    queue->Remove(i - 3);
-    return true;
 }
 
 EditorCommentSetEntry::EditorCommentSetEntry() {
@@ -88,7 +67,7 @@ void EditorCommentSetEntry::OnTextChanged(const TTesObjRef& entry) {
     const wxString rename = L"setName(" + QuoteLuaString(FormatIdPair(entry.GetRef())) + L"," +
                             QuoteLuaString(wxString::FromStdString(name)) + L")";
     ExecuteCommandString(rename, nullptr, kMarkGroupEnd, wxString::FromStdString(caption));
-    FoldRepeatedTextWrites();
+    FoldRepeatedTextWrites(1);
 }
 
 EditorCommentSet::EditorCommentSet() {

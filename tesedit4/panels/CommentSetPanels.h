@@ -42,7 +42,3 @@ private:
     TesObjectList* list = nullptr;
     EditorCommentSetEntry* entry = nullptr;
 };
-
-// Folds the queue's last two whole-text writes of one entry (setValue,
-// setName, setValue, setName) into the newer pair; true when it did.
-bool FoldRepeatedTextWrites();
