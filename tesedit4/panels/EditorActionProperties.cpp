@@ -157,6 +157,7 @@ void EditorActionProperties::CreateLayout() {
     listColumn = new AlignSizer(1);
     column->AddSizer(listColumn, 1, 0);
     toolbar = new Toolbar(false, "toolbar");
+    toolbar->SetMinSize(kUnsetSize, 30);
     listColumn->Add(toolbar, 0, 0);
     searchBox = new TextBox;
     searchBox->SetSkinName("listsearch");

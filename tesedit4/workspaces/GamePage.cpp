@@ -10,7 +10,9 @@
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
 #include "objectlists/TesObjectList.h"
+#include "objectlists/TActionDataProvider.h"
 #include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
 #include "application/WorkspaceLayouts.h"
 #include "datalayer/EditorTranslation.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -51,16 +53,14 @@ void AddObjectPanels(DockManager& manager) {
     data->GetObjects(eDialogs, found, true);
     if (!found.empty()) dialogs->SetObject(found.front());
     manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
-    // The start action's parts, the chosen one in the part editor beside
-    // them, until the action editor has a workspace of its own.
-    auto* parts = new TesObjectList();
-    TTesObjFilter partFilter;
-    partFilter.Parse(data, "\\eActions\\VActionActionParts\\eActionParts");
-    parts->SetFilter(&partFilter, 0, data->GetGameObject().GetLink(xn::GameStartAction), L"");
+    // The start action in an action editor, the chosen part also in the part
+    // editor beside it, until the action editor has a workspace of its own.
+    auto* parts = new EditorActionProperties("Game");
+    parts->SetObject(data->GetGameObject().GetLink(xn::GameStartAction));
     manager.RegisterWindow("parts", tr("#TableActionParts"), parts);
     auto* part = new EditorActionPartProperties;
     manager.RegisterWindow("actionpart", tr("#TableActionParts"), part);
-    SelectionContext::SetItem(parts->GetSelectionContext(0), part->GetSelectionContext(0), false, true);
+    SelectionContext::SetItem(&parts->GetProvider()->GetSelectionContext(), part->GetSelectionContext(0), false, true);
 }
 
 } // namespace
