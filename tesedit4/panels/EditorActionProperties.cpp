@@ -368,7 +368,11 @@ void EditorActionProperties::PlaceBefore(const TTesObjRef& part, const TTesObjRe
         if (at < 0 || before < 0 || at <= before || at == previous) return;
         previous = at;
         // A command, not a direct reorder: redo must put the part back here.
-        RunListCommand(wxString::Format(L"changeOrder('up','%s')", IdPair(part).wc_str()), kMarkNone);
+        // One command for the whole distance, so a long action is not
+        // rebuilt once per line passed.
+        RunListCommand(wxString::Format(L"changeOrder('up','%s',{flags=1,amount=%d})", IdPair(part).wc_str(),
+                                        int(at - before)),
+                       kMarkNone);
     }
 }
 
