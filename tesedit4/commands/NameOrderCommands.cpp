@@ -66,6 +66,12 @@ bool CmdSetName::Execute() {
     return true;
 }
 
+void CmdSetName::TakeOldName(const CmdSetName& earlier) {
+    if (earlier.m_object != m_object) return;
+    m_oldName = earlier.m_oldName;
+    m_oldStamp = earlier.m_oldStamp;
+}
+
 bool CmdSetName::Undo() {
     TTesObjRef object;
     if (!ResolveOrLog(m_object, object, L"Undo of setName failed:")) return false;

@@ -20,6 +20,11 @@ public:
     bool Execute() override;
     bool Undo() override;
 
+    const TObjectId& Target() const { return m_object; }
+    // Gives this rename the name from before an earlier one of the same
+    // object, so that one undo restores the name before both.
+    void TakeOldName(const CmdSetName& earlier);
+
 private:
     TObjectId m_object;
     wxString m_name;

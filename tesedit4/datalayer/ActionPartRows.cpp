@@ -30,11 +30,12 @@ bool IsConditionCommand(int32_t command) {
     return std::find(std::begin(conditions), std::end(conditions), command) != std::end(conditions);
 }
 
-void TActionPartRows::SetParts(const TObjectVector& parts) {
+void TActionPartRows::SetParts(const TObjectVector& parts, const std::vector<std::string>& texts) {
     TObjectVector collapsedParts;
     for (int32_t row : m_collapsed)
         if (row < Count()) collapsedParts.push_back(m_parts[static_cast<size_t>(row)]);
     m_parts = parts;
+    m_texts = texts;
     m_collapsed.clear();
     for (const TTesObjRef& part : collapsedParts) {
         auto found = std::find(m_parts.begin(), m_parts.end(), part);
@@ -52,8 +53,8 @@ void TActionPartRows::SetSearchText(const std::string& text) {
     m_matches.clear();
     if (text.empty()) return;
     const std::string needle = Folded(text);
-    for (const TTesObjRef& part : m_parts) {
-        const std::string row = Folded(part.GetName().c_str());
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const std::string row = Folded(i < m_texts.size() ? m_texts[i] : std::string(m_parts[i].GetName().c_str()));
         std::vector<std::pair<int32_t, int32_t>> found;
         for (size_t at = row.find(needle); at != std::string::npos; at = row.find(needle, at + needle.size()))
             found.emplace_back(static_cast<int32_t>(at), static_cast<int32_t>(at + needle.size()));

@@ -17,8 +17,9 @@ bool IsConditionCommand(int32_t command);
 class TActionPartRows {
 public:
     // Replaces the rows; collapsed blocks stay collapsed where their part is
-    // still a row.
-    void SetParts(const TObjectVector& parts);
+    // still a row. The search reads the texts, a row without one its part's
+    // name.
+    void SetParts(const TObjectVector& parts, const std::vector<std::string>& texts = {});
     // Filters and marks the matches ignoring ASCII case; empty ends the search.
     void SetSearchText(const std::string& text);
 
@@ -44,6 +45,7 @@ private:
     void Pass(int32_t row);
 
     TObjectVector m_parts;
+    std::vector<std::string> m_texts;
     std::vector<int32_t> m_collapsed;
     std::string m_search;
     std::vector<bool> m_matched;

@@ -54,12 +54,28 @@ TActionDataProvider::TActionDataProvider() {
     filtered = true;
 }
 
-void TActionDataProvider::SetParts(const TObjectVector& parts) {
-    rows.SetParts(parts);
+void TActionDataProvider::SetParts(const TObjectVector& parts, std::vector<std::string> texts) {
+    texts.resize(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (texts[i].empty()) texts[i] = parts[i].GetName().c_str();
+    lineTexts = std::move(texts);
+    rows.SetParts(parts, lineTexts);
     objects = parts;
     labelRegions.assign(parts.size(), {});
     regionObjects.assign(parts.size(), {});
     if (owner != nullptr) owner->ClearItemState(-1);
+}
+
+void TActionDataProvider::SetLineText(int64_t line, std::string text) {
+    if (line < 0 || size_t(line) >= lineTexts.size()) return;
+    lineTexts[size_t(line)] = std::move(text);
+    rows.SetParts(objects, lineTexts);
+    if (owner != nullptr) owner->ClearItemState(line);
+}
+
+const char* TActionDataProvider::GetItemText(int64_t index) {
+    if (index < 0 || size_t(index) >= lineTexts.size()) return "";
+    return lineTexts[size_t(index)].c_str();
 }
 
 void TActionDataProvider::SetSearchText(const std::string& text) {

@@ -4,8 +4,10 @@
 // indented with coloured depth bars and collapse on their tree icon, each
 // row shows the part's label with its coloured link regions, disabled parts
 // are grey, and a search shows only the rows that hold its text, marked.
-// The action editor panel gives it the parts (sorted by ordering number,
-// named after their labels) and the label regions.
+// The action editor panel gives it the parts (sorted by ordering number)
+// with their line texts, which the rows show and the search reads, and the
+// label regions. The texts live here, not in the parts' names: showing an
+// action changes nothing in the project.
 
 #include "datalayer/ActionLabels.h"
 #include "datalayer/ActionPartRows.h"
@@ -23,7 +25,10 @@ public:
 
     TActionDataProvider();
 
-    void SetParts(const TObjectVector& parts);
+    // Without texts a line shows its part's name.
+    void SetParts(const TObjectVector& parts, std::vector<std::string> texts = {});
+    // One line's text; out of range does nothing.
+    void SetLineText(int64_t line, std::string text);
     void SetSearchText(const std::string& text);
     const std::string& GetSearchText() const { return searchText; }
     // The regions of a row's label and their objects, in step.
@@ -42,6 +47,7 @@ public:
 
     const TActionPartRows& Rows() const { return rows; }
 
+    const char* GetItemText(int64_t index) override;
     void MoveItem(int64_t from, int64_t to) override;
     void SetItemText(int64_t index, const std::string& text) override;
     void PrepareItem(int64_t index) override;
@@ -60,6 +66,7 @@ private:
     int32_t Measure(const char* begin, const char* end) const;
 
     TActionPartRows rows;
+    std::vector<std::string> lineTexts;
     std::string searchText;
     std::vector<std::vector<TLabelRegion>> labelRegions;
     std::vector<TObjectVector> regionObjects;

@@ -85,6 +85,7 @@ public:
 
     TesComboBox* GetCommandBox() const { return commandBox; }
     Bitmap* GetSelectButton() const { return selectButton; }
+    Bitmap* GetZoomButton() const { return zoomButton; }
     Label* GetPathLabel() const { return pathLabel; }
     TesPathCtrl* GetPath() const { return path; }
     Label* GetLink1Label() const { return link1Label; }

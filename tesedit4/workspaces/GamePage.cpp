@@ -10,10 +10,11 @@
 #include "datalayer/TTesObjFilter.h"
 #include "datalayer/ValueWriters.h"
 #include "objectlists/TesObjectList.h"
+#include "objectlists/TActionDataProvider.h"
 #include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
 #include "application/WorkspaceLayouts.h"
 #include "datalayer/EditorTranslation.h"
-#include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "window/DockManager.h"
 #include "workspaces/GamePanel.h"
@@ -36,48 +37,6 @@ void* DataOf(size_t index) {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(index + 1));
 }
 
-// The list of the start action's parts. A project loaded after the list was
-// made roots it at its own start action, once its new-game notice has been
-// delivered to every list (the list itself falls back to the whole table).
-class StartActionParts : public Container {
-public:
-    StartActionParts() : Container(""), list(new TesObjectList), link(new TDataLink) {
-        auto* rows = new AlignSizer(1);
-        SetSizer(rows);
-        rows->Add(list, -1, 1);
-        link->SetTable(TDataLink::kAllTables, nullptr);
-        link->SetHandler(this);
-        Root();
-    }
-    ~StartActionParts() override { TDataLink::Delete(link); }
-
-    TesObjectList* GetList() const { return list; }
-
-    bool HandleEvent(Event* event) override {
-        if (event == nullptr || event->type != kEventTesLink) return Container::HandleEvent(event);
-        if (static_cast<TesLinkEvent*>(event)->kind == ON_NEWGAME) rootPending = true;
-        return true;
-    }
-    void Draw() override {
-        if (rootPending) Root();
-        Container::Draw();
-    }
-
-private:
-    void Root() {
-        rootPending = false;
-        TTessarline* data = GetTessarline();
-        if (data == nullptr) return;
-        TTesObjFilter filter;
-        if (!filter.Parse(data, "\\eActions\\VActionActionParts\\eActionParts")) return;
-        list->SetFilter(&filter, 0, data->GetGameObject().GetLink(xn::GameStartAction), L"");
-    }
-
-    TesObjectList* list;
-    TDataLink* link; // owned, released through TDataLink::Delete
-    bool rootPending = false;
-};
-
 // Below the game panel, the game's characters as an object list and the
 // first dialog as its dialog tree, whose chosen part the game panel shows.
 void AddObjectPanels(DockManager& manager, GamePanel* panel) {
@@ -96,13 +55,14 @@ void AddObjectPanels(DockManager& manager, GamePanel* panel) {
     manager.RegisterWindow("dialog", tr("#TableDialogs"), dialogs);
     // A dialog part chosen in the tree shows its fields, its text among them.
     SelectionContext::SetItem(dialogs->GetSelectionContext(0), panel->GetSelectionContext(0), false, true);
-    // The start action's parts, the chosen one in the part editor beside
-    // them, until the action editor has a workspace of its own.
-    auto* parts = new StartActionParts;
+    // The start action in an action editor, the chosen part also in the part
+    // editor beside it, until the action editor has a workspace of its own.
+    auto* parts = new EditorActionProperties("Game");
+    parts->SetObject(data->GetGameObject().GetLink(xn::GameStartAction));
     manager.RegisterWindow("parts", tr("#TableActionParts"), parts);
     auto* part = new EditorActionPartProperties;
     manager.RegisterWindow("actionpart", tr("#TableActionParts"), part);
-    SelectionContext::SetItem(parts->GetList()->GetSelectionContext(0), part->GetSelectionContext(0), false, true);
+    SelectionContext::SetItem(&parts->GetProvider()->GetSelectionContext(), part->GetSelectionContext(0), false, true);
 }
 
 } // namespace

@@ -60,7 +60,10 @@ public:
 
     void StartEditing();
     bool IsEditing() const { return editing; }
+    // Ends an edit without committing it.
     void StopEditing() { editing = false; }
+    // The text box of an inline edit.
+    TextBox* GetEditBox() const { return editor; }
     void SetConfirmWithEnter(bool on) { confirmWithEnter = on; }
 
     std::vector<std::function<void()>> editCancelledHandlers;

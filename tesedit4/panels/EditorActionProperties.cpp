@@ -1,0 +1,725 @@
+#include "panels/EditorActionProperties.h"
+
+#include "application/EditorUiScale.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/store/TTessarline.h"
+#include "datalayer/ActionDefinitions.h"
+#include "datalayer/ActionLabels.h"
+#include "datalayer/EditorData.h"
+#include "datalayer/EditorOptions.h"
+#include "datalayer/EditorTranslation.h"
+#include "datalayer/GeneratedNames.h"
+#include "datalayer/LinkNotifications.h"
+#include "datalayer/TDataLink.h"
+#include "datalayer/TDefinitionNode.h"
+#include "datalayer/ValueWriters.h"
+#include "fieldcontrols/FieldDialogs.h"
+#include "lua/CommandSystem.h"
+#include "lua/ObjectReferences.h"
+#include "lua/TCommand.h"
+#include "lua/TCommandQueue.h"
+#include "lua/TScriptValue.h"
+#include "objectlists/TActionDataProvider.h"
+#include "panels/EditorActionPartProperties.h"
+#include "panels/ActionCommandChooser.h"
+#include "platform/TConfigFile.h"
+#include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/GridSizer.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/ListBox.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/StaticBox.h"
+#include "ui/toolkit/StringVecDataProvider.h"
+#include "ui/toolkit/TextBox.h"
+#include "ui/toolkit/UiScale.h"
+#include "window/TesComboBox.h"
+#include "window/TesLinkComboBox.h"
+#include "window/Toolbar.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kActionPartsTable = 8;
+constexpr int32_t kDefaultListWidth = 400;
+constexpr int32_t kListMinWidth = 200;
+constexpr int32_t kAlwaysValue = 999999999;
+
+std::string ToolPicture(const char* name) {
+    return SkinImagePath() + name + (UiScale() == 1.0f ? ".png" : ".svg");
+}
+
+wxString IdPair(const TTesObjRef& object) {
+    return FormatIdPair(object.GetRef());
+}
+
+bool RunListCommand(const wxString& text, int32_t mark, const wxString& caption = wxString(), TScriptValue** result = nullptr) {
+    return RunCommandText(text, result, mark, caption);
+}
+
+wxString Formatted(const char* key, const wxString& value) {
+    std::string text = tr(key);
+    const size_t at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, value.ToUtf8());
+    return wxString::FromStdString(text);
+}
+
+TCommand* NewestCommand() {
+    TCommandQueue* queue = CommandQueue();
+    if (queue == nullptr || queue->CurrentIndex() < 0) return nullptr;
+    return queue->CommandAt(size_t(queue->CurrentIndex()));
+}
+
+TObjectVector SortedParts(const TTesObjRef& action) {
+    TObjectVector parts;
+    if (!action.IsEmpty()) action.GetLinkObjects(xn::ActionActionParts, 1, parts);
+    return parts;
+}
+
+int64_t IndexIn(const TObjectVector& parts, const TTesObjRef& part) {
+    const auto at = std::find(parts.begin(), parts.end(), part);
+    return at == parts.end() ? -1 : int64_t(at - parts.begin());
+}
+
+wxString SettingKey(const std::string& host) {
+    return wxString::FromStdString("MainWindow/ActionW" + host);
+}
+
+} // namespace
+
+void FoldCommandsAfter(int32_t before) {
+    TCommandQueue* queue = CommandQueue();
+    if (queue == nullptr) return;
+    const int32_t last = queue->CurrentIndex();
+    if (last <= before + 1) return;
+    for (int32_t i = before + 1; i <= last; ++i)
+        queue->CommandAt(size_t(i))->SetMark(i == before + 1 ? kMarkGroupStart : i == last ? kMarkGroupEnd : kMarkNone);
+}
+
+EditorActionProperties::EditorActionProperties(const std::string& host)
+    : hostName(host), provider(std::make_unique<TActionDataProvider>()) {
+    CreateLayout();
+    CreateTools();
+    tableLink = new TDataLink(kActionPartsTable);
+    tableLink->SetHandler(static_cast<Container*>(this));
+    tableLink->SetWatching(true);
+    provider->AddSelectionCallback([this](const TTesObjRef& part) {
+        for (const PartSelected& handler : PartSelectedHandlers) handler(part);
+    });
+    provider->onPartText = [this](int64_t line, const std::string& text) { CommitTypedText(line, text); };
+    provider->SetRebuildHook([this] { UpdateList(TObjectId(), true); });
+    completionItems = new StringVecDataProvider;
+    completionList = new ListBox(completionItems);
+    completionList->SetSkinName("listbox");
+    partList->editCommittedHandlers.push_back([this] { HideCompletion(); });
+    partList->editCancelledHandlers.push_back([this] { HideCompletion(); });
+}
+
+EditorActionProperties::~EditorActionProperties() {
+    HideCompletion();
+    delete completionList;
+    TDataLink::Delete(tableLink);
+    // The list goes with the children; it must not ask the provider first.
+    if (partList != nullptr) partList->SetDataProvider(nullptr);
+}
+
+void EditorActionProperties::CreateLayout() {
+    outer = new AlignSizer(0);
+    SetSizer(outer);
+    listSide = new Container("");
+    auto* column = new AlignSizer(1);
+    listSide->SetSizer(column);
+    // Nested sizers are adopted before they get items, so that every item
+    // becomes a child of the list side.
+    auto* grid = new GridSizer;
+    column->AddSizer(grid, 0, 0);
+    const auto row = [grid](Label*& label, const char* key, Component* control) {
+        label = new Label(tr(key));
+        grid->Add(label, 0, 2);
+        grid->Add(control, 1, 2);
+    };
+    executionType = new TesComboBox;
+    executionType->useClientData = true;
+    commandCombo = new TesLinkComboBox;
+    itemCombo = new TesLinkComboBox;
+    itemCombo->SetShowAny(true);
+    row(executionTypeLabel, "ActionExecutionType", executionType);
+    row(commandLabel, "ActionCommand", commandCombo);
+    row(itemLabel, "ActionFixture", itemCombo);
+    RegisterControl(executionType, xn::ActionExecutionType);
+    RegisterControl(commandCombo, xn::ActionCommand);
+    RegisterControl(itemCombo, xn::ActionFixture);
+    for (TesControl* control : std::initializer_list<TesControl*>{executionType, commandCombo, itemCombo})
+        control->SetAfterWrite([](TTesObjRef action) { RenameActionByLabel(action, kMarkGroupEnd); });
+    listColumn = new AlignSizer(1);
+    column->AddSizer(listColumn, 1, 0);
+    toolbar = new Toolbar(false, "toolbar");
+    toolbar->SetMinSize(kUnsetSize, 30);
+    listColumn->Add(toolbar, 0, 0);
+    searchBox = new TextBox;
+    searchBox->SetSkinName("listsearch");
+    searchBox->SetSingleLine(true);
+    searchBox->SetVisible(false);
+    searchBox->changeListeners.push_back([this] { provider->SetSearchText(searchBox->GetText()); });
+    listColumn->Add(searchBox, 1, 0);
+    partList = new ListBox(nullptr);
+    partList->SetSkinName("actionpartlistbox");
+    partList->SetDataProvider(provider.get());
+    provider->SetList(partList);
+    provider->editable = false;
+    listColumn->Add(new ScrollPane(partList), 2, 0);
+    int width = kDefaultListWidth;
+    if (TConfigFile* settings = GetEditorSettings()) settings->GetInt(SettingKey(hostName), width);
+    listSide->SetSizeHint(float(width), kUnsetSize);
+    listSide->SetMinSize(float(kListMinWidth), kUnsetSize);
+    outer->Add(listSide, 0, 0);
+    resizer = new ResizerHandle(listSide, 0, false);
+    resizer->resizeHandlers.push_back([this](int32_t size) {
+        if (TConfigFile* settings = GetEditorSettings())
+            settings->SetInt(SettingKey(hostName), int(float(size) / UiScale()));
+    });
+    outer->Add(resizer, 1, 0);
+    partEditor = new EditorActionPartProperties;
+    outer->Add(partEditor, 2, 1);
+    partEditor->GetZoomButton()->clickHandlers.push_back([this] { OpenActionDialog(); });
+    // Selecting exactly one line shows that part in the part editor.
+    SelectionContext::SetItem(&provider->GetSelectionContext(), partEditor->GetSelectionContext(0), false, true);
+}
+
+void EditorActionProperties::CreateTools() {
+    const auto tool = [this](const char* image, const char* tooltip) {
+        return toolbar->AddTool(kToolButton, ToolPicture(image), "", tr(tooltip), 0, false);
+    };
+    addTool = tool("toolbar/add", "AddObject");
+    deleteTool = tool("toolbar/delete", "DeleteObject");
+    moveUpTool = tool("toolbar/moveup", "MoveObjectUp");
+    moveDownTool = tool("toolbar/movedown", "MoveObjectDown");
+    searchTool = tool("toolbar/search", "Search");
+    toolbar->EnableLayout();
+    toolbar->Handlers(addTool).push_back([this] { OnAdd(false); });
+    toolbar->Handlers(deleteTool).push_back([this] { DeleteSelected(); });
+    toolbar->Handlers(moveUpTool).push_back([this] { MoveUp(); });
+    toolbar->Handlers(moveDownTool).push_back([this] { MoveDown(); });
+    toolbar->Handlers(searchTool).push_back([this] { ToggleSearch(); });
+    EnableListTools(false);
+    if (Bitmap* add = GetAddButton())
+        for (int32_t type : {kEventLeftDown, kEventLeftUp, kEventMove})
+            add->AddHandler(type, [this](Event* event) { return BrowseEvent(event); });
+}
+
+Bitmap* EditorActionProperties::GetAddButton() const {
+    return toolbar->GetTool(addTool);
+}
+
+void EditorActionProperties::EnableListTools(bool on) {
+    for (int32_t id : {addTool, deleteTool, moveUpTool, moveDownTool}) toolbar->EnableTool(id, on);
+}
+
+void EditorActionProperties::SetObject(const TTesObjRef& action) {
+    const TTesObjRef shown = action;
+    if (shown == GetObject()) return;
+    partEditor->SetObject(TTesObjRef());
+    partList->ScrollToItem(0);
+    partList->ClearSelection();
+    provider->SetParts({});
+    // No current line in a freshly shown action.
+    provider->OnSelectionChanged({});
+    if (!shown.IsEmpty()) ApplyActionDefinition(shown);
+    TesEditor::SetObject(shown);
+    UpdateCommandAndItem();
+}
+
+void EditorActionProperties::UpdateControls() {
+    EnableListTools(!GetObject().IsEmpty());
+    UpdateList(TObjectId(), false);
+}
+
+void EditorActionProperties::ApplyActionDefinition(const TTesObjRef& action) {
+    TDefinitionNode* definition = FindActionStructure(action);
+    if (definition == nullptr) return;
+    const bool showType = definition->GetBool("showExecutionType", false);
+    showCommand = definition->GetBool("showCommand", false);
+    showItem = definition->GetBool("showItem", false);
+    executionTypeLabel->SetVisible(showType);
+    executionType->SetVisible(showType);
+    commandLabel->SetVisible(showCommand);
+    commandCombo->SetVisible(showCommand);
+    itemLabel->SetVisible(showItem);
+    itemCombo->SetVisible(showItem);
+    const int32_t id = definition->GetInt("id", -1);
+    if (id != definitionId) {
+        definitionId = id;
+        executionType->Clear();
+        if (TDefinitionNode* labels = definition->FindChild("labels"))
+            for (const TDefinitionNode& label : labels->children) {
+                const int32_t value = label.GetInt("value", 0);
+                executionType->Append(tr(label.name.c_str()), IntClientData(value == -1 ? kAlwaysValue : value));
+            }
+    }
+    ApplyOrientation();
+    SetNeedsLayout();
+}
+
+void EditorActionProperties::UpdateCommandAndItem() {
+    if (!showCommand && !showItem) return;
+    const TTesObjRef action = GetObject();
+    const int32_t t = action.IsEmpty() ? -1 : action.GetInt(xn::ActionExecutionType);
+    if (showCommand) commandCombo->ApplyEnabled(t == 6 || t == 17 || (t >= 21 && t <= 24));
+    if (showItem) itemCombo->ApplyEnabled(t == 3 || t == 6 || t == 17 || (t >= 20 && t <= 28));
+}
+
+void EditorActionProperties::ApplyOrientation() {
+    const int32_t vertical = height > width ? 1 : 0;
+    outer->vertical = vertical;
+    resizer->SetOrientation(vertical);
+}
+
+void EditorActionProperties::UpdateSize() {
+    TesEditor::UpdateSize();
+    ApplyOrientation();
+}
+
+void EditorActionProperties::UpdateList(const TObjectId& excluded, bool keepSelection) {
+    const TTesObjRef action = GetObject();
+    if (action.IsEmpty()) return;
+    TObjectVector parts = SortedParts(action);
+    if (excluded != TObjectId()) {
+        const auto gone = std::find_if(parts.begin(), parts.end(),
+                                       [&](const TTesObjRef& part) { return part.GetRef() == excluded; });
+        if (gone != parts.end()) parts.erase(gone);
+    }
+    // The line texts stay in the provider: showing an action must not
+    // rename its parts behind the undo history's back.
+    std::vector<std::string> texts;
+    std::vector<std::vector<TLabelRegion>> regions(parts.size());
+    std::vector<TObjectVector> linked(parts.size());
+    texts.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::vector<TTesObjRef> objects;
+        texts.push_back(BuildActionPartLabel(parts[i], true, true, &regions[i], &objects).ToUtf8());
+        linked[i] = TObjectVector(objects.begin(), objects.end());
+    }
+    provider->SetParts(parts, std::move(texts));
+    for (size_t i = 0; i < parts.size(); ++i)
+        provider->SetLabelRegions(int64_t(i), std::move(regions[i]), std::move(linked[i]));
+    if (keepSelection) return;
+    const int64_t line = partList->GetFirstSelected();
+    partList->ClearSelection();
+    const int64_t kept = std::min<int64_t>(line, int64_t(parts.size()) - 1);
+    if (kept >= 0) partList->SelectItem(kept, true);
+}
+
+void EditorActionProperties::RememberSelection() {
+    rememberedSelection.clear();
+    const TObjectVector& parts = provider->Objects();
+    for (int64_t line : partList->GetSelections())
+        if (line >= 0 && size_t(line) < parts.size()) rememberedSelection.push_back(parts[size_t(line)]);
+}
+
+void EditorActionProperties::RestoreSelection() {
+    partList->ClearSelection();
+    const TObjectVector& parts = provider->Objects();
+    for (const TTesObjRef& part : rememberedSelection) {
+        const int64_t line = IndexIn(parts, part);
+        if (line < 0) continue;
+        partList->SelectItem(line, true);
+        partEditor->SetObject(part);
+    }
+}
+
+bool EditorActionProperties::SelectPart(const TTesObjRef& part, bool keepOthers) {
+    const int64_t line = IndexIn(provider->Objects(), part);
+    if (line < 0) return false;
+    if (!keepOthers) partList->ClearSelection();
+    partList->SelectItem(line, true);
+    partEditor->SetObject(part);
+    return true;
+}
+
+void EditorActionProperties::SelectLine(int64_t line) {
+    partList->ClearSelection();
+    if (line >= 0) partList->SelectItem(line, true);
+}
+
+void EditorActionProperties::ClearIfEditing(const TTesObjRef& object) {
+    if (!object.IsEmpty() && object != GetObject()) return;
+    partEditor->SetObject(TTesObjRef());
+    SetObject(TTesObjRef());
+}
+
+TTesObjRef EditorActionProperties::NextPart() const {
+    const int64_t c = provider->GetCurrentIndex();
+    const TObjectVector& parts = provider->Objects();
+    if (c == -1 || parts.empty() || c + 1 >= int64_t(parts.size())) return TTesObjRef();
+    return parts[size_t(c + 1)];
+}
+
+void EditorActionProperties::PlaceBefore(const TTesObjRef& part, const TTesObjRef& next) {
+    if (part.IsEmpty() || next.IsEmpty()) return;
+    const TTesObjRef action = GetObject();
+    int64_t previous = -1;
+    for (;;) {
+        const TObjectVector parts = SortedParts(action);
+        const int64_t at = IndexIn(parts, part);
+        const int64_t before = IndexIn(parts, next);
+        if (at < 0 || before < 0 || at <= before || at == previous) return;
+        previous = at;
+        // A command, not a direct reorder: redo must put the part back here.
+        // One command for the whole distance, so a long action is not
+        // rebuilt once per line passed.
+        RunListCommand(wxString::Format(L"changeOrder('up','%s',{flags=1,amount=%d})", IdPair(part).wc_str(),
+                                        int(at - before)),
+                       kMarkNone);
+    }
+}
+
+TTesObjRef EditorActionProperties::CreatePart(const TTesObjRef& next, int32_t command) {
+    const TTesObjRef action = GetObject();
+    TScriptValue* result = nullptr;
+    const wxString text = wxString::Format(L"createObject(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str());
+    if (!RunListCommand(text, kMarkGroupStart, Formatted("#CmdActionAddActionPart%s", action.GetName().ToWx()), &result) ||
+        result == nullptr)
+        return TTesObjRef();
+    const TTesObjRef part = result->GetObject();
+    if (part.IsEmpty()) {
+        CloseCommandGroup();
+        return part;
+    }
+    PlaceBefore(part, next);
+    SetPartCommand(part, command, true);
+    return part;
+}
+
+void EditorActionProperties::SetPartCommand(const TTesObjRef& part, int32_t command, bool inGroup) {
+    partEditor->SetActionPartCommand(part, command, inGroup);
+    // However the setter ended, the group its caller opened ends here.
+    CloseCommandGroup();
+}
+
+TTesObjRef EditorActionProperties::OnAdd(bool direct) {
+    if (GetObject().IsEmpty()) return TTesObjRef();
+    selectNewPart = true;
+    if (EditorOptions().ShowActionPartSelector && !direct) {
+        ShowCommandChooser();
+        return TTesObjRef();
+    }
+    const TTesObjRef part = CreatePart(NextPart(), kNewActionPartCommand);
+    if (part.IsEmpty()) selectNewPart = false;
+    return part;
+}
+
+void EditorActionProperties::ShowMessage(const char* textKey, const char* titleKey) {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return;
+    auto* dialog = new MessageDialog(tr(textKey), tr(titleKey), false);
+    dialog->ShowModal(root, nullptr);
+}
+
+void EditorActionProperties::DeleteSelected() {
+    const std::vector<TTesObjRef> doomed = provider->GetSelectedObjects();
+    if (doomed.empty()) {
+        ShowMessage("#NoEntrySelected", "#TitleError");
+        return;
+    }
+    const size_t n = doomed.size();
+    wxString caption;
+    if (n >= 2) {
+        std::string text = tr("CmdDeleteObjects%d%s");
+        const size_t number = text.find("%d");
+        if (number != std::string::npos) text.replace(number, 2, std::to_string(n));
+        const size_t name = text.find("%s");
+        if (name != std::string::npos) text.replace(name, 2, tr("ActionParts"));
+        caption = wxString::FromStdString(text);
+    }
+    // The group opens with the first delete that ran, so a failing one
+    // never leaves a stray end mark that would join older history.
+    bool opened = false;
+    for (const TTesObjRef& part : doomed) {
+        const int32_t mark = n >= 2 && !opened ? kMarkGroupStart : kMarkNone;
+        const bool ran = RunListCommand(wxString::Format(L"deleteObject('%s')", IdPair(part).wc_str()), mark,
+                             mark == kMarkGroupStart ? caption : wxString());
+        if (ran && mark == kMarkGroupStart) opened = true;
+        DispatchLinkEvents();
+    }
+    if (opened) CloseCommandGroup();
+    DispatchLinkEvents();
+}
+
+void EditorActionProperties::MoveUp() {
+    const int64_t c = provider->GetCurrentIndex();
+    const TObjectVector& parts = provider->Objects();
+    if (c < 0 || c >= int64_t(parts.size())) {
+        ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
+        return;
+    }
+    RunListCommand(wxString::Format(L"changeOrder('up','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
+    DispatchLinkEvents();
+}
+
+void EditorActionProperties::MoveDown() {
+    const int64_t c = provider->GetCurrentIndex();
+    const TObjectVector& parts = provider->Objects();
+    if (c < 0 || c >= int64_t(parts.size())) {
+        ShowMessage("#NoEntrySelected", "#TesListMsgTitle");
+        return;
+    }
+    RunListCommand(wxString::Format(L"changeOrder('down','%s')", IdPair(parts[size_t(c)]).wc_str()), kMarkNone);
+    DispatchLinkEvents();
+}
+
+void EditorActionProperties::CopySelected() {
+    const std::vector<TTesObjRef> parts = provider->GetSelectedObjects();
+    if (parts.empty()) {
+        ShowMessage("#NoEntrySelected", "#TitleError");
+        return;
+    }
+    wxString text = L"copyObjects({";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += L",";
+        text += L"'" + IdPair(parts[i]) + L"'";
+    }
+    text += L"})";
+    RunListCommand(text, kMarkNone);
+}
+
+void EditorActionProperties::Paste() {
+    const TTesObjRef action = GetObject();
+    if (action.IsEmpty()) return;
+    selectNewPart = true;
+    const TTesObjRef next = NextPart();
+    TScriptValue* result = nullptr;
+    if (!RunListCommand(wxString::Format(L"pasteObjects(eActionParts,'%s',VActionActionParts)", IdPair(action).wc_str()),
+             kMarkGroupStart, wxString(), &result)) {
+        selectNewPart = false;
+        return;
+    }
+    if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
+    const TObjectVector pasted = result != nullptr ? result->GetObjectList() : TObjectVector();
+    for (const TTesObjRef& part : pasted) PlaceBefore(part, next);
+    CloseCommandGroup();
+    DispatchLinkEvents();
+    partList->ClearSelection();
+    for (const TTesObjRef& part : pasted) {
+        const int64_t line = IndexIn(provider->Objects(), part);
+        if (line >= 0) partList->SelectItem(line, true);
+    }
+}
+
+void EditorActionProperties::DuplicateSelected() {
+    const std::vector<TTesObjRef> sources = provider->GetSelectedObjects();
+    if (sources.empty()) return;
+    const TTesObjRef first = sources.front();
+    for (const TTesObjRef& source : sources) {
+        TScriptValue* result = nullptr;
+        const wxString text = L"duplicateObject('" + IdPair(source) + L"', " +
+                              QuoteLuaString(source.GetName().ToWx()) + L")";
+        if (!RunListCommand(text, kMarkGroupStart, wxString(), &result) || result == nullptr) continue;
+        if (TCommand* command = NewestCommand()) command->SetCallerCaption(command->CommandCaption());
+        PlaceBefore(result->GetObject(), first);
+    }
+    CloseCommandGroup();
+    DispatchLinkEvents();
+}
+
+void EditorActionProperties::DisableSelected() {
+    for (const TTesObjRef& part : provider->GetSelectedObjects())
+        RunSetBoolValueCommand(part, xn::ActionPartDisabled, true, kMarkNone, wxString());
+    DispatchLinkEvents();
+}
+
+void EditorActionProperties::EnableSelected() {
+    for (const TTesObjRef& part : provider->GetSelectedObjects())
+        RunSetBoolValueCommand(part, xn::ActionPartDisabled, false, kMarkNone, wxString());
+    DispatchLinkEvents();
+}
+
+void EditorActionProperties::ToggleSearch() {
+    if (searchBox->IsVisible()) {
+        searchBox->SetVisible(false);
+        provider->SetSearchText(std::string());
+    } else {
+        searchBox->SetVisible(true);
+        searchBox->SetFocus();
+    }
+    listSide->SetNeedsLayout();
+    SetNeedsLayout();
+}
+
+void EditorActionProperties::OnPartAdded(const TTesObjRef& part) {
+    if (!selectNewPart) {
+        RememberSelection();
+        UpdateList(TObjectId(), false);
+        RestoreSelection();
+        return;
+    }
+    UpdateList(TObjectId(), false);
+    selectNewPart = false;
+    const int64_t line = IndexIn(provider->Objects(), part);
+    if (line < 0) return;
+    partList->ClearSelection();
+    partList->SelectItem(line, true);
+    partEditor->SetObject(part);
+}
+
+void EditorActionProperties::OnLinkEvent(Event* event) {
+    auto* change = static_cast<TesLinkEvent*>(event);
+    const TTesObjRef object = GetLinkEventObject(*change);
+    if (change->link == tableLink) {
+        if (change->kind == ON_RENAME || (change->kind == ON_CHANGEFIELD && change->field == xn::ActionPartCommand))
+            partList->ClearItemState(-1);
+        return;
+    }
+    switch (change->kind) {
+    case ON_CHANGEFIELD:
+        if (change->field == xn::ActionActionParts) {
+            RememberSelection();
+            UpdateList(TObjectId(), false);
+            RestoreSelection();
+        } else {
+            UpdateCommandAndItem();
+        }
+        break;
+    case ON_DELETE:
+        if (change->link == link) {
+            link->ClearObject();
+            provider->SetParts({});
+            EnableListTools(false);
+        }
+        break;
+    case ON_ADD:
+        OnPartAdded(object);
+        break;
+    case ON_REMOVE:
+        UpdateList(change->second.IsEmpty() ? change->secondId : change->second.GetRef(), false);
+        break;
+    case ON_MOVED:
+    case ON_MOVED_UP:
+    case ON_MOVED_DOWN:
+        RememberSelection();
+        UpdateList(TObjectId(), true);
+        RestoreSelection();
+        break;
+    case ON_SELECTED:
+        SetObject(object);
+        break;
+    case kLinkDeselected:
+        SetObject(TTesObjRef());
+        break;
+    default:
+        break;
+    }
+}
+
+bool EditorActionProperties::PartListHasFocus() const {
+    for (const Component* at = const_cast<EditorActionProperties*>(this)->GetFocusedComponent(); at != nullptr;
+         at = at->GetParent())
+        if (at == partList) return true;
+    return false;
+}
+
+bool EditorActionProperties::HandleKey(Event* event) {
+    const bool plain = !event->ctrl && !event->alt;
+    const bool editing = partList->IsEditing();
+    switch (event->key) {
+    case kKeyF1 + 2:
+        if (plain) OnAdd(false);
+        return plain;
+    case kKeyDelete:
+        if (plain && !editing) DeleteSelected();
+        return plain && !editing;
+    case kKeyA + ('C' - 'A'):
+        if (event->ctrl && !event->alt && !editing) CopySelected();
+        return event->ctrl && !event->alt && !editing;
+    case kKeyA + ('V' - 'A'):
+        if (event->ctrl && !event->alt && !editing) Paste();
+        return event->ctrl && !event->alt && !editing;
+    case kKey0 + 8:
+        if (plain && !editing) MoveUp();
+        return plain && !editing;
+    case kKey0 + 2:
+        if (plain && !editing) MoveDown();
+        return plain && !editing;
+    case kKeyUp:
+    case kKeyDown:
+        if (event->alt && !event->ctrl) {
+            if (event->key == kKeyUp) MoveUp(); else MoveDown();
+            return true;
+        }
+        if (editing) {
+            navigating = true;
+            completionList->HandleEvent(event);
+            navigating = false;
+        }
+        return false;
+    case kKeyEnter:
+    case kKeyPadEnter:
+        if (!editing) {
+            StartInlineEntry();
+            return true;
+        }
+        {
+            const int64_t chosen = completionList->GetSelection();
+            if (chosen != -1 && chosen != 0) {
+                const std::vector<int32_t> ids = candidateIds;
+                OnCompletionChosen(int32_t(chosen), ids);
+                return true;
+            }
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool EditorActionProperties::HandleEvent(Event* event) {
+    if (event == nullptr) return false;
+    if (!partList->IsEditing() && IsCompletionShown()) HideCompletion();
+    if (event->type == kEventKeyDown && PartListHasFocus() && HandleKey(event)) return true;
+    if (event->type == kEventTesLink) {
+        OnLinkEvent(event);
+        return true;
+    }
+    return TesEditor::HandleEvent(event);
+}
+
+// The zoom: the edited action in a large dialog of its own, over the same
+// data, so its edits come back here as change events.
+void EditorActionProperties::OpenActionDialog() {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr || GetObject().IsEmpty()) return;
+    ActionDialog* dialog = NewActionDialog();
+    if (dialog == nullptr) return;
+    dialog->SetRect({0, 0, root->width * 0.9f, root->height * 0.9f});
+    dialog->ShowModal(root, nullptr);
+    if (TesEditor* editor = dialog->GetEditor()) editor->SetObject(GetObject());
+}
+
+void EditorActionProperties::ShowCommandChooser() {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) {
+        selectNewPart = false;
+        return;
+    }
+    auto* dialog = new Dialog("");
+    dialog->SetTitle(tr("#SelectActionPartTitle"));
+    dialog->SetRectScaled(200, 200, 500, 400);
+    auto* sizer = new AlignSizer(1);
+    dialog->SetSizer(sizer);
+    auto* chooser = new ActionCommandChooser;
+    sizer->Add(chooser, 0, 1);
+    dialog->ShowModal(root, [this, chooser](char result) {
+        // A cancelled chooser must not make the next added part (an undo,
+        // another editor's add) the selection.
+        if (result == 0) {
+            selectNewPart = false;
+            return;
+        }
+        const int32_t command = chooser->ChosenCommand();
+        if (GetObject().IsEmpty() || CreatePart(NextPart(), command == 0 ? kNewActionPartCommand : command).IsEmpty())
+            selectNewPart = false;
+    });
+    chooser->GetSearchBox()->SetFocus();
+}

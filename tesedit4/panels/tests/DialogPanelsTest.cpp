@@ -1,0 +1,86 @@
+// The dialog-part panel: its headings name the text objects' ids, the
+// alternative text's row follows its box, and a text write renames the part
+// (and its sub-dialog) in the write's undo step, two whole writes folded.
+
+#include "ActionEditorFixture.h"
+
+#include "data/schema/TSDialog.h"
+#include "data/schema/TextLookup.h"
+#include "datalayer/EditorLanguages.h"
+#include "fieldcontrols/TesLangTextCtrl.h"
+#include "panels/DialogPanels.h"
+#include "ui/toolkit/Label.h"
+#include "ui/toolkit/TextBox.h"
+#include "window/TesCheckBox.h"
+
+namespace {
+
+class DialogPanelsTest : public ActionEditorTest {
+protected:
+    EditorDialogPartProperties* panel = nullptr;
+    TLanguageEntryText english{0};
+    void SetUp() override {
+        ActionEditorTest::SetUp();
+        SetCurrentLanguageText(&english);
+        SetEditorCurrentLanguage(Object(eLanguages, 0));
+        panel = new EditorDialogPartProperties;
+        panel->SetRect({0, 0, 900, 500});
+        root->AddChild(panel);
+    }
+    void TearDown() override {
+        SetEditorCurrentLanguage(TTesObjRef());
+        SetCurrentLanguageText(nullptr);
+        ActionEditorTest::TearDown();
+    }
+    void WriteWhole(const std::string& text) {
+        panel->GetText()->GetTextBox()->SetText(text);
+        panel->GetText()->ApplyToData();
+        DispatchLinkEvents();
+    }
+    // The demo's "Goodbye." part of the butterfly dialog.
+    TTesObjRef Goodbye() const { return Object(eDialogParts, 2); }
+};
+
+TEST_F(DialogPanelsTest, TheHeadingsNameTheTextObjectsIds) {
+    panel->SetObject(Goodbye());
+    const int32_t textId = Goodbye().GetLink(xn::DialogPartText).GetRef().objectId;
+    EXPECT_EQ(panel->GetTextHeading()->GetText(), tr("DialogPartText") + " (ID:" + std::to_string(textId) + ")");
+    EXPECT_FALSE(panel->GetAltText()->IsVisible());
+    ExecuteCommandString(wxString::FromStdString("setValue(VDialogPartUseAltText,true,'" +
+                                                 FormatIdPairUtf8(Goodbye().GetRef()) + "')"),
+                         nullptr, 0, L"");
+    DispatchLinkEvents();
+    EXPECT_TRUE(panel->GetAltText()->IsVisible());
+}
+
+TEST_F(DialogPanelsTest, ATextWriteRenamesThePartAndTwoWholeWritesFoldToOneStep) {
+    const TTesObjRef part = Goodbye();
+    panel->SetObject(part);
+    const std::string before = Saved("before.ked");
+    const size_t queued = Queued();
+    WriteWhole("bye.");
+    WriteWhole("Good night.");
+    EXPECT_EQ(part.GetName().ToWx(), GetDialogPartLabel(part));
+    EXPECT_EQ(Queued(), queued + 2);
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
+}
+
+TEST_F(DialogPanelsTest, ASubDialogBearsItsPartsNameAndOneUndoRestoresBoth) {
+    const TTesObjRef part = Goodbye();
+    ASSERT_TRUE(ExecuteCommandString(
+        wxString::FromStdString("createObject(eDialogs,'" + FormatIdPairUtf8(part.GetRef()) + "',VDialogPartNextDialog)"),
+        nullptr, 0, L""));
+    DispatchLinkEvents();
+    const TTesObjRef sub = part.GetLink(xn::DialogPartNextDialog);
+    ASSERT_FALSE(sub.IsEmpty());
+    panel->SetObject(part);
+    const std::string before = Saved("before.ked");
+    WriteWhole("bye.");
+    EXPECT_EQ(part.GetName().ToWx(), GetDialogPartLabel(part));
+    EXPECT_EQ(std::string(sub.GetName().c_str()), std::string(part.GetName().c_str()));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
+}
+
+} // namespace
