@@ -2,7 +2,9 @@
 // "Tessarline Studio" shows the Game page tree, a row renamed with F2 shows
 // its new name, Ctrl+Z brings back the tree as it was and Ctrl+Y the renamed
 // one, Ctrl+S saves the new name, and SIGTERM ends the editor through its
-// normal shut-down (status 0, the settings written).
+// normal shut-down (status 0, the settings written); the frame's bars,
+// drop-down and schemes; a whole session of editing, saving, running the
+// player and closing with the question.
 
 #include "data/schema/TTessarlineGame.h"
 #include "datalayer/EditorData.h"
@@ -359,6 +361,179 @@ TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme)
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string settings = playertest::FileText(run.dataHome + "/Tessarline Editor/teseditor.ini");
     EXPECT_NE(settings.find("ColorScheme=2"), std::string::npos) << "the scheme button stored its scheme";
+}
+
+// The pixels of a rectangle of the capture, for before-and-after checks.
+std::vector<uint8_t> Area(const playertest::TWindowShot& shot, int left, int top, int right, int bottom) {
+    std::vector<uint8_t> area;
+    for (int y = top; y < bottom && y < shot.height; ++y)
+        for (int x = left; x < right && x < shot.width; ++x) {
+            const uint32_t p = shot.At(x, y);
+            area.insert(area.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    return area;
+}
+
+bool IsLightPicture(uint32_t pixel) {
+    return pixel == 0xDCDDE0;
+}
+
+bool IsButtonBlue(uint32_t pixel) {
+    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
+    return b > 200 && r < 110 && g > 90 && g < 190;
+}
+
+// The middles of the runs of at least 10 pixels that hold in row y.
+std::vector<int> RunsInRow(const playertest::TWindowShot& shot, int y, int left, int right,
+                           const std::function<bool(uint32_t)>& test, int minimum) {
+    std::vector<int> middles;
+    int start = -1;
+    for (int x = left; x <= right; ++x) {
+        const bool in = x < right && test(shot.At(x, y));
+        if (in && start < 0) start = x;
+        if (!in && start >= 0) {
+            if (x - start >= minimum) middles.push_back((start + x) / 2);
+            start = -1;
+        }
+    }
+    return middles;
+}
+
+// The player processes started on the project; each is ended.
+int EndPlayersOf(const std::string& project) {
+    int ended = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string cmdline = playertest::FileText(entry.path().string() + "/cmdline");
+        if (cmdline.find("tesplayer") == std::string::npos || cmdline.find(project) == std::string::npos) continue;
+        kill(pid_t(std::stoi(name)), SIGTERM);
+        ++ended;
+    }
+    return ended;
+}
+
+// A whole session on a copy of the demo: typing into the game object's name
+// marks the title unsaved, undo and redo give the field's texts back, Ctrl+S
+// saves with a backup and clears the mark, the run button starts the player
+// on the saved project, and the close button asks about the next unsaved
+// edit; No ends the editor with status 0 and the file keeps the saved name.
+TEST(EditorWindowDemo, ASessionEditsSavesRunsThePlayerAndAsksBeforeClosing) {
+    ScratchDir home;
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    const std::string project = folder + "/game.ked";
+    const std::string original = playertest::FileText(project);
+    playertest::PlayerRun run;
+    run.args = {project};
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    run.timeoutMs = 120000;
+    // The session ends the editor itself, through its close button.
+    run.stopBy = [](pid_t) {};
+    bool done = false;
+    int playersEnded = 0;
+    run.stopWhen = [&] {
+        if (done) return true;
+        done = true;
+        playertest::TWindowShot shot;
+        const bool shown = CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
+            return TextBands(s).size() > 10 && s.At(1000, 20) == kTopBar;
+        }, &shot);
+        EXPECT_TRUE(shown) << "the Game page under the top bar";
+        if (!shown) return true;
+        // The title over the spacer and the game object's name field, the
+        // first row of the property area.
+        const auto title = [](const playertest::TWindowShot& s) { return Area(s, 455, 0, 900, 38); };
+        // The name field's lit pixels: its caret, shown while it has the
+        // focus, adds fewer than a typed character does.
+        const auto nameField = [](const playertest::TWindowShot& s) { return CountTextPixels(s, 600, 58, 1000, 82); };
+        Pause(1000);
+        Capture(shot);
+        const std::vector<uint8_t> savedTitle = title(shot);
+        const int emptyName = nameField(shot);
+        playertest::ClickInWindowTitled(kTitle, 800.5 / shot.width, 70.5 / shot.height);
+        Pause(300);
+        // One character: each keystroke is an undo step of its own.
+        playertest::TypeTextInWindowTitled(kTitle, "2");
+        playertest::PressKeyInWindowTitled(kTitle, XK_Return);
+        playertest::TWindowShot edited;
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            return !Alike(title(s), savedTitle) && nameField(s) > emptyName + 8;
+        }, &edited)) << "the typed name, and the title marked unsaved";
+        // Away from the field (its caret goes): the keys go to the frame's
+        // shortcuts.
+        playertest::ClickInWindowTitled(kTitle, 1000.5 / shot.width, 20.5 / shot.height);
+        Pause(800);
+        Capture(edited);
+        // Halfway between the empty field and the typed character.
+        const int typed = (emptyName + nameField(edited)) / 2;
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_z, kControlMask);
+        EXPECT_TRUE(CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+            return nameField(s) < typed;
+        })) << "after Ctrl+Z the name field as at the start";
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_y, kControlMask);
+        EXPECT_TRUE(CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+            return nameField(s) > typed;
+        })) << "after Ctrl+Y the typed name again";
+        playertest::PressKeyWithModifiersInWindowTitled(kTitle, XK_s, kControlMask);
+        EXPECT_TRUE(CaptureUntil(8000, [&](const playertest::TWindowShot& s) {
+            return std::filesystem::exists(project + ".bak") && Alike(title(s), savedTitle);
+        })) << "Ctrl+S leaves a backup and the title without its mark";
+        EXPECT_EQ(playertest::FileText(project + ".bak"), original) << "the backup holds the file as it was";
+        EXPECT_NE(playertest::FileText(project).find("<Game name=\"2\""), std::string::npos) << "the saved name";
+        // The run buttons stand left of the search box.
+        Capture(shot);
+        const std::vector<int> search = RunsInRow(shot, 15, 900, shot.width, [](uint32_t p) { return p == 0x1C1D20; }, 100);
+        EXPECT_FALSE(search.empty()) << "the search box in the top bar";
+        if (search.empty()) return true;
+        int runX = -1;
+        for (int x = search.front() - 200; x < search.front() && runX < 0; ++x)
+            for (int y = 5; y < 30 && runX < 0; ++y)
+                if (IsLightPicture(shot.At(x, y))) runX = x + 5;
+        EXPECT_GT(runX, 0) << "the run button's picture";
+        if (runX < 0) return true;
+        playertest::ClickInWindowTitled(kTitle, (runX + 0.5) / shot.width, 15.5 / shot.height);
+        EXPECT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000)) << "the player's window";
+        playersEnded = EndPlayersOf(project);
+        // An unsaved edit, then the close button at the right end of the bar.
+        playertest::ClickInWindowTitled(kTitle, 800.5 / shot.width, 70.5 / shot.height);
+        Pause(300);
+        playertest::TypeTextInWindowTitled(kTitle, "x");
+        Pause(500);
+        int closeX = -1;
+        for (int x = shot.width - 1; x > shot.width - 60 && closeX < 0; --x)
+            for (int y = 5; y < 30 && closeX < 0; ++y)
+                if (IsLightPicture(shot.At(x, y))) closeX = x - 5;
+        EXPECT_GT(closeX, 0) << "the close button's picture";
+        if (closeX < 0) return true;
+        playertest::ClickInWindowTitled(kTitle, (closeX + 0.5) / shot.width, 15.5 / shot.height);
+        std::vector<int> buttons;
+        int buttonY = -1;
+        EXPECT_TRUE(CaptureUntil(5000, [&](const playertest::TWindowShot& s) {
+            for (int y = s.height / 3; y < s.height * 2 / 3; ++y) {
+                // Above the captions each button is one run of its width, the
+                // three side by side.
+                buttons = RunsInRow(s, y, 0, s.width, IsButtonBlue, 25);
+                if (buttons.size() == 3 && buttons[2] - buttons[0] < 200) {
+                    buttonY = y;
+                    return true;
+                }
+            }
+            return false;
+        })) << "the question with Yes, No and Cancel";
+        if (buttons.size() != 3) return true;
+        // Into the button, below its upper edge.
+        playertest::ClickInWindowTitled(kTitle, (buttons[1] + 0.5) / shot.width, (buttonY + 4.5) / shot.height);
+        return true;
+    };
+    playertest::RunPlayer(run);
+    EXPECT_EQ(run.status, 0) << "No ends the editor at once\n" << run.output;
+    EXPECT_GE(playersEnded, 1) << "the run button started the player on the project";
+    const std::string saved = playertest::FileText(project);
+    EXPECT_NE(saved.find("<Game name=\"2\""), std::string::npos) << "No kept the unsaved edit out of the file";
 }
 
 // With "General/DPI=1.5" in the settings the top bar is 1.5 times as high:

@@ -28,6 +28,7 @@
 #include "lua/LuaHooks.h"
 #include "lua/LuaRunners.h"
 #include "lua/TextScrollPane.h"
+#include "orlin/codegen/ScriptDrawFunctions.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "platform/TMutex.h"
 #include "render/math/Matrix3.h"
@@ -145,12 +146,7 @@ void TGameControl::RunDrawHooks(int position) {
     const std::vector<std::string> texts = *LuaDrawHooks(position);
     for (const std::string& text : texts)
         LoadLuaScript(text.c_str(), text.c_str());
-    const std::vector<ScriptObject*> objects = *ScriptDrawHooks(position);
-    for (ScriptObject* object : objects) {
-        object->AddRef();
-        object->Invoke();
-        object->Release();
-    }
+    RunScriptDrawFunctions(position);
 }
 
 // The layers drawn from now on are not covered by the scene shader.

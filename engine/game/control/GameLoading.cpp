@@ -30,6 +30,7 @@
 #include "game/scenes/THScene.h"
 #include "lua/LuaDrawHooks.h"
 #include "lua/ObjectLists.h"
+#include "orlin/codegen/ScriptDrawFunctions.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/TFileStream.h"
@@ -92,6 +93,7 @@ void TGameControl::ResetScriptState() {
     m_luaHandlers.Clear();
     m_tweens.objectTweens.clear();
     ClearLuaDrawHooks();
+    ClearScriptDrawFunctions();
 }
 
 void TGameControl::ReadPartFiles(const TTesObjRef& game, const wxString& password) {

@@ -7,6 +7,7 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/runtime/RuntimeNatives.h"
 
 #include <array>
 #include <memory>
@@ -323,6 +324,7 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
 }
 
 void* NotBuiltNative(const char* name) {
+    if (void* built = FindRuntimeNative(name)) return built;
     static constexpr auto kStubs = StubTable(std::make_index_sequence<kNotBuiltStubs>());
     // Past the stubs, the natives share the last one's name.
     const size_t index = notBuiltUsed < kNotBuiltStubs ? notBuiltUsed++ : kNotBuiltStubs - 1;

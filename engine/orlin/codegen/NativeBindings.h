@@ -83,5 +83,6 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes);
 
 // The entry of a native whose code comes with a later stage of the runtime:
 // a call ends the script call with "fail: <name> is not built yet", logged
-// the first time only.
+// the first time only. A native the runtime library has by that name
+// (RuntimeNatives.h) is its own entry.
 void* NotBuiltNative(const char* name);

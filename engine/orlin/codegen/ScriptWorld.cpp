@@ -78,6 +78,8 @@ void InitMirContext() {
     failures.rangeCheck = &RangeCheckFail;
     failures.nullCheck = &NullCheckFail;
     failures.outOfMemory = [] { ScriptFail("out of memory"); };
+    failures.failLater = [](const char* message) { ScriptFailLater(message); };
+    failures.raisePending = &RaisePendingScriptFailure;
     SetRuntimeFailures(failures);
 }
 

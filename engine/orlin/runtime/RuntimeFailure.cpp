@@ -1,6 +1,7 @@
 #include "orlin/runtime/RuntimeFailure.h"
 
 #include "platform/Log.h"
+#include "platform/wxString.h"
 
 #include <cstdlib>
 
@@ -24,3 +25,16 @@ void SetRuntimeFailures(const TRuntimeFailures& failures) { Registered() = failu
 void RuntimeRangeFail() { Raise(Registered().rangeCheck, L"rangecheck fail"); }
 void RuntimeNullFail() { Raise(Registered().nullCheck, L"nullcheck fail"); }
 void RuntimeOutOfMemory() { Raise(Registered().outOfMemory, L"out of memory"); }
+
+void RuntimeFailLater(const std::string& message) {
+    if (Registered().failLater != nullptr) {
+        Registered().failLater(message.c_str());
+        return;
+    }
+    const wxString text = wxString::FromUtf8(message.data(), message.size());
+    Log(0, L"fail: %s", text.wc_str());
+}
+
+void RuntimeRaisePendingFailure() {
+    if (Registered().raisePending != nullptr) Registered().raisePending();
+}

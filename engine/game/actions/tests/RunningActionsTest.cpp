@@ -249,6 +249,29 @@ TEST_F(ActionTest, HooksTakeAPartOverOrLeaveItToItsBehaviour) {
     EXPECT_EQ(Eval("hooked"), "3");
 }
 
+TEST_F(ActionTest, AHookRegisteredAgainReplacesAndReleasesTheOneBefore) {
+    struct Counted : actiontest::TestFunction {
+        bool* gone = nullptr;
+        ~Counted() override { *gone = true; }
+    };
+    bool firstGone = false, secondGone = false;
+    auto* first = new Counted;
+    first->gone = &firstGone;
+    auto* second = new Counted;
+    second->gone = &secondGone;
+    RegisterScriptActionPartHook(ac::ExecuteScript, first);
+    first->Release();
+    RegisterScriptActionPartHook(ac::ExecuteScript, second);
+    second->Release();
+    EXPECT_TRUE(firstGone);
+    EXPECT_FALSE(secondGone);
+    EXPECT_EQ(FindScriptActionPartHook(ac::ExecuteScript), second);
+    RegisterScriptActionPartHook(ac::ExecuteScript, nullptr); // the empty callable only unregisters
+    EXPECT_TRUE(secondGone);
+    EXPECT_EQ(FindScriptActionPartHook(ac::ExecuteScript), nullptr);
+    EXPECT_FALSE(HasActionPartHooks());
+}
+
 TEST_F(ActionTest, ARunPausedFromItsPartStopsRightAfterIt) {
     auto* pause = new actiontest::TestFunction;
     pause->callWithObjects = [](std::span<const TTesObjRef>, bool& result) {

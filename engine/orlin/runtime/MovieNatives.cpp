@@ -1,0 +1,68 @@
+#include "orlin/runtime/MovieNatives.h"
+
+#include "sound/TMoviePlayer.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kMovieAdditiveBlend = 1;
+
+uint8_t ColorByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f); }
+
+float ColorChannel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
+
+} // namespace
+
+uint8_t MovieDraw(or_Movie* self) { return MovieDrawRect(self, 0.0f, 0.0f, -1.0f, -1.0f); }
+
+uint8_t MovieDrawRect(or_Movie* self, float x, float y, float w, float h) {
+    return self->player != nullptr && self->player->StartInRect(x, y, w, h) ? 1 : 0;
+}
+
+void MoviePause(or_Movie* self) {
+    if (self->player != nullptr && !self->player->IsPaused()) self->player->Pause();
+}
+
+void MovieResume(or_Movie* self) {
+    if (self->player != nullptr && self->player->IsPaused()) self->player->Resume();
+}
+
+void MovieFinish(or_Movie* self) {
+    if (self->player != nullptr) self->player->Close();
+}
+
+float MovieGetTime(or_Movie* self) { return self->player != nullptr ? self->player->GetTime() : 0.0f; }
+
+void MovieSetTime(or_Movie* self, float seconds) {
+    if (self->player != nullptr) self->player->Seek(seconds);
+}
+
+float MovieGetDuration(or_Movie* self) { return self->player != nullptr ? self->player->GetDuration() : 0.0f; }
+
+uint8_t MovieGetLoop(or_Movie* self) { return self->player != nullptr && self->player->GetLoop() ? 1 : 0; }
+
+void MovieSetLoop(or_Movie* self, uint8_t loop) {
+    if (self->player != nullptr) self->player->SetLoop(loop != 0);
+}
+
+uint8_t MovieGetBlend(or_Movie* self) { return self->player != nullptr && self->player->HasBlendMode() ? 1 : 0; }
+
+void MovieSetBlend(or_Movie* self, uint8_t blend) {
+    if (self->player != nullptr) self->player->SetBlendMode(blend != 0 ? kMovieAdditiveBlend : 0);
+}
+
+void MovieGetColor(ScriptColor* result, or_Movie* self) {
+    const uint32_t* color = self->player != nullptr ? self->player->GetColor() : nullptr;
+    if (color == nullptr) {
+        *result = ScriptColor();
+        return;
+    }
+    *result = ScriptColor{ColorChannel(*color, 0), ColorChannel(*color, 8), ColorChannel(*color, 16),
+                          ColorChannel(*color, 24)};
+}
+
+void MovieSetColor(or_Movie* self, const ScriptColor* color) {
+    if (self->player == nullptr) return;
+    self->player->SetColor(ColorByte(color->r), ColorByte(color->g), ColorByte(color->b), ColorByte(color->a));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// The script class Movie: the video player of a scene object or a script.
+// The player is its owner's; a movie without one does nothing and reads
+// as zero.
+
+#include "orlin/analysis/ScriptObjectRuntime.h"
+
+#include <cstdint>
+
+class TMoviePlayer;
+
+struct or_Movie {
+    ScriptObjectHeader header;
+    void* reserved = nullptr;
+    TMoviePlayer* player = nullptr;
+};
+
+// The script value Color: red, green, blue and alpha from 0 to 1.
+struct ScriptColor {
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+};
+
+// Plays on into the rectangle (the video's own size for -1); false once
+// the video has ended.
+uint8_t MovieDraw(or_Movie* self);
+uint8_t MovieDrawRect(or_Movie* self, float x, float y, float w, float h);
+void MoviePause(or_Movie* self);
+void MovieResume(or_Movie* self);
+void MovieFinish(or_Movie* self);
+float MovieGetTime(or_Movie* self);
+// A second request before the player has seeked keeps the first.
+void MovieSetTime(or_Movie* self, float seconds);
+// 0 when the stream gives none.
+float MovieGetDuration(or_Movie* self);
+uint8_t MovieGetLoop(or_Movie* self);
+void MovieSetLoop(or_Movie* self, uint8_t loop);
+uint8_t MovieGetBlend(or_Movie* self);
+void MovieSetBlend(or_Movie* self, uint8_t blend);
+void MovieGetColor(ScriptColor* result, or_Movie* self);
+void MovieSetColor(or_Movie* self, const ScriptColor* color);

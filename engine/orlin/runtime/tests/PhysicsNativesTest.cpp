@@ -1,0 +1,142 @@
+// Physics natives over a small Box2D world: the setters scripts use, the
+// transform's layout, mouse joints from script definitions, proxies and
+// contacts.
+
+#include "orlin/runtime/PhysicsNatives.h"
+#include "NativeTestSupport.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+struct PhysicsRangeFailure {};
+
+class Physics : public NativeTest {
+protected:
+    b2World world{b2Vec2(0.0f, 10.0f)};
+
+    void SetUp() override {
+        NativeTest::SetUp();
+        TRuntimeFailures failures;
+        failures.rangeCheck = [] { throw PhysicsRangeFailure{}; };
+        SetRuntimeFailures(failures);
+    }
+    b2Body* Body(b2BodyType type, float x = 0.0f, float y = 0.0f, float restitution = 0.0f) {
+        b2BodyDef definition;
+        definition.type = type;
+        definition.position.Set(x, y);
+        b2Body* body = world.CreateBody(&definition);
+        b2PolygonShape box;
+        box.SetAsBox(1.0f, 1.0f);
+        b2FixtureDef fixture;
+        fixture.shape = &box;
+        fixture.density = 1.0f;
+        fixture.restitution = restitution;
+        body->CreateFixture(&fixture);
+        return body;
+    }
+};
+
+TEST_F(Physics, SettersReadBackAndVelocitiesRespectTheBody) {
+    b2Body* moving = Body(b2_dynamicBody);
+    b2BodySetGravityScale(moving, 0.25f);
+    EXPECT_EQ(b2BodyGetGravityScale(moving), 0.25f);
+    moving->SetAngularDamping(3.0f);
+    EXPECT_EQ(b2BodyGetGravityScale(moving), 0.25f);
+
+    b2Body* ground = Body(b2_staticBody);
+    const ScriptVec2 push{3.0f, 4.0f};
+    b2BodySetLinearVelocity(ground, &push);
+    ScriptVec2 velocity;
+    b2BodyGetLinearVelocity(&velocity, ground);
+    EXPECT_EQ(velocity.x, 0.0f);
+    b2BodySetAngularVelocity(ground, 2.0f);
+    EXPECT_EQ(b2BodyGetAngularVelocity(ground), 0.0f);
+
+    moving->SetAwake(false);
+    const ScriptVec2 still{0.0f, 0.0f};
+    b2BodySetLinearVelocity(moving, &still);
+    EXPECT_FALSE(moving->IsAwake());
+    b2BodySetLinearVelocity(moving, &push);
+    EXPECT_TRUE(moving->IsAwake());
+    b2BodyGetLinearVelocity(&velocity, moving);
+    EXPECT_EQ(velocity.y, 4.0f);
+}
+
+TEST_F(Physics, TransformHoldsTheSineAsRotation) {
+    b2Body* body = Body(b2_dynamicBody, 2.0f, 3.0f);
+    body->SetTransform(b2Vec2(2.0f, 3.0f), static_cast<float>(M_PI / 2));
+    ScriptTransform transform;
+    b2BodyGetTransform(&transform, body);
+    EXPECT_FLOAT_EQ(transform.rotation, 1.0f);
+    EXPECT_NEAR(transform.cosine, 0.0f, 1e-6);
+    EXPECT_EQ(transform.pos.x, 2.0f);
+    EXPECT_EQ(transform.pos.y, 3.0f);
+    static_assert(offsetof(ScriptTransform, rotation) == 8);
+}
+
+TEST_F(Physics, AMouseJointDefinitionReachesBox2DAsWritten) {
+    static_assert(offsetof(ScriptMouseJointDef, target) == 36 && offsetof(ScriptMouseJointDef, maxForce) == 44 &&
+                  offsetof(ScriptMouseJointDef, frequencyHz) == 48 && offsetof(ScriptMouseJointDef, dampingRatio) == 52);
+    b2Body* ground = Body(b2_staticBody);
+    b2Body* held = Body(b2_dynamicBody, 5.0f, 0.0f);
+    ScriptMouseJointDef definition;
+    b2MouseJointDefInit(&definition);
+    EXPECT_EQ(definition.type, kScriptMouseJoint);
+    EXPECT_EQ(definition.frequencyHz, 5.0f);
+    EXPECT_EQ(definition.dampingRatio, 0.7f);
+    definition.bodyA = ground;
+    definition.bodyB = held;
+    definition.target = {5.5f, 0.5f};
+    definition.maxForce = 250.0f;
+    definition.frequencyHz = 3.0f;
+    definition.dampingRatio = 0.5f;
+    auto* joint =
+        static_cast<b2MouseJoint*>(b2WorldCreateJoint(&world, reinterpret_cast<const ScriptJointDef*>(&definition)));
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->GetTarget().x, 5.5f);
+    EXPECT_EQ(joint->GetTarget().y, 0.5f);
+    EXPECT_EQ(joint->GetMaxForce(), 250.0f);
+    float stiffness = 0.0f, damping = 0.0f;
+    b2LinearStiffness(stiffness, damping, 3.0f, 0.5f, ground, held);
+    EXPECT_EQ(joint->GetStiffness(), stiffness);
+    EXPECT_EQ(joint->GetDamping(), damping);
+    EXPECT_GT(stiffness, 0.0f);
+
+    ScriptJointDef other;
+    b2JointDefInit(&other);
+    EXPECT_EQ(b2WorldCreateJoint(&world, &other), nullptr);
+    EXPECT_EQ(LogLines(), 1);
+}
+
+TEST_F(Physics, BoxesOfProxiesOnlyWithinTheFixture) {
+    b2Fixture* fixture = Body(b2_dynamicBody)->GetFixtureList();
+    b2AABB box;
+    b2FixtureGetAABB(&box, fixture, 0);
+    EXPECT_LE(box.lowerBound.x, -1.0f);
+    EXPECT_GE(box.upperBound.x, 1.0f);
+    EXPECT_THROW(b2FixtureGetAABB(&box, fixture, 1), PhysicsRangeFailure);
+    EXPECT_THROW(b2FixtureGetAABB(&box, fixture, -1), PhysicsRangeFailure);
+    fixture->GetBody()->SetEnabled(false);
+    EXPECT_THROW(b2FixtureGetAABB(&box, fixture, 0), PhysicsRangeFailure);
+}
+
+TEST_F(Physics, ContactsResetToTheFixturesMixedValues) {
+    Body(b2_dynamicBody, 0.0f, 0.0f, 0.2f);
+    Body(b2_dynamicBody, 0.5f, 0.0f, 0.6f);
+    world.Step(1.0f / 60.0f, 8, 3);
+    b2Contact* contact = world.GetContactList();
+    ASSERT_NE(contact, nullptr);
+    contact->SetRestitution(0.9f);
+    contact->SetFriction(0.01f);
+    b2ContactResetRestitution(contact);
+    EXPECT_FLOAT_EQ(contact->GetRestitution(), 0.6f);
+    EXPECT_EQ(contact->GetFriction(), 0.01f); // friction is not the restitution's business
+    b2ContactResetFriction(contact);
+    EXPECT_FLOAT_EQ(contact->GetFriction(), 0.2f); // both fixtures' default 0.2
+}
+
+} // namespace

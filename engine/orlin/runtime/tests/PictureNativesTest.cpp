@@ -1,0 +1,93 @@
+// Pictures as scripts load and draw them, over a test picture host.
+
+#include "orlin/runtime/GraphicsNatives.h"
+#include "orlin/runtime/PictureNatives.h"
+#include "NativeTestSupport.h"
+#include "PictureTestHost.h"
+#include "RecordingGraphics.h"
+#include "platform/tests/ScratchDir.h"
+#include "render/backend/TShader.h"
+#include "render/renderer/RenderOptions.h"
+#include "render/tests/PictureFiles.h"
+
+#include <algorithm>
+
+namespace {
+
+class Pictures : public NativeTest {
+protected:
+    ScratchDir dir;
+    PictureTestHost host;
+    TGraphicsSubSystemRecording graphics;
+
+    void SetUp() override {
+        NativeTest::SetUp();
+        host.Install();
+        SetGraphicsSubSystem(&graphics);
+        dir.Write("net.png", GradientPng(4, 3));
+    }
+    void TearDown() override {
+        for (TShader* shader : RuntimeShaderList()) delete shader;
+        RuntimeShaderList().clear();
+        SetGraphicsSubSystem(nullptr);
+        SetPictureHost(nullptr);
+        NativeTest::TearDown();
+    }
+    or_Picture* Load(const std::string& path) { return GraphicsLoadFromFile(Text(path)); }
+};
+
+TEST_F(Pictures, GameDataPrefixAndBackslashesNameTheSameFile) {
+    std::string backslashed = dir / "net.png";
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    for (const std::string& path : {dir / "net.png", "tespath:" + (dir / "net.png"), backslashed}) {
+        or_Picture* picture = Load(path);
+        ASSERT_NE(picture, nullptr) << path;
+        ScriptPoint size;
+        PictureGetSize(&size, picture);
+        EXPECT_EQ(size.x, 4);
+        EXPECT_EQ(size.y, 3);
+        ScriptObjectRelease(picture);
+    }
+    EXPECT_EQ(Load(dir / "missing.png"), nullptr);
+}
+
+TEST_F(Pictures, ScaleReadsTheHorizontalScale) {
+    or_Picture* picture = Load(dir / "net.png");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(PictureGetScale(picture), 1.0f);
+    PictureSetScaleY(picture, 3.0f);
+    EXPECT_EQ(PictureGetScale(picture), 1.0f);
+    PictureSetScale(picture, 2.0f);
+    EXPECT_EQ(PictureGetScaleX(picture), 2.0f);
+    EXPECT_EQ(PictureGetScaleY(picture), 2.0f);
+    ScriptPoint center;
+    PictureGetRotationCenter(&center, picture);
+    EXPECT_EQ(center.x, -1);
+    const ScriptPoint at{5, 6};
+    PictureSetPosition(picture, &at);
+    ScriptPoint position;
+    PictureGetPosition(&position, picture);
+    EXPECT_EQ(position.x, 5);
+    EXPECT_EQ(position.y, 6);
+    ScriptObjectRelease(picture);
+}
+
+TEST_F(Pictures, DrawsWithAShaderOfTheListOnlyWhenThereIsOne) {
+    TShader* shader = graphics.CreateShader();
+    ASSERT_TRUE(shader->Compile("void main() {}", "void main() {}", nullptr, nullptr));
+    RuntimeShaderList().push_back(shader);
+    or_Picture* picture = Load(dir / "net.png");
+    ASSERT_NE(picture, nullptr);
+    for (int32_t shaderSet : {1, 3, 0}) {
+        PictureSetShaderSet(picture, shaderSet);
+        PictureDraw(picture, 0.5f, 0x0000FF);
+    }
+    ASSERT_EQ(host.scaledDraws.size(), 3u);
+    EXPECT_EQ(host.scaledDraws[0].shader, shader);
+    EXPECT_EQ(host.scaledDraws[1].shader, nullptr);
+    EXPECT_EQ(host.scaledDraws[2].shader, nullptr);
+    EXPECT_EQ(host.scaledDraws[0].alpha, 0.5f);
+    ScriptObjectRelease(picture);
+}
+
+} // namespace
