@@ -61,6 +61,7 @@ LEVELS = {
     "engine/game/objects": GAME,
     "engine/game/scenes": GAME,
     "engine/game/entities": GAME,
+    "engine/game/scripting": GAME,
     # The editor, one layer per folder in the order its parts use each
     # other: the data layer under the commands, the window and its widgets
     # above both, the main frame and the views built on it, the entry last.

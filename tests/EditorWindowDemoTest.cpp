@@ -498,7 +498,11 @@ TEST(EditorWindowDemo, ASessionEditsSavesRunsThePlayerAndAsksBeforeClosing) {
         playertest::ClickInWindowTitled(kTitle, (runX + 0.5) / shot.width, 15.5 / shot.height);
         EXPECT_TRUE(playertest::WaitForWindowTitled("Tessarline Demo", 30000)) << "the player's window";
         playersEnded = EndPlayersOf(project);
-        // An unsaved edit, then the close button at the right end of the bar.
+        // An unsaved edit, then the close button at the right end of the bar;
+        // the first click back in the editor may only give it the focus.
+        Pause(500);
+        playertest::ClickInWindowTitled(kTitle, 1000.5 / shot.width, 20.5 / shot.height);
+        Pause(300);
         playertest::ClickInWindowTitled(kTitle, 800.5 / shot.width, 70.5 / shot.height);
         Pause(300);
         playertest::TypeTextInWindowTitled(kTitle, "x");
@@ -525,8 +529,19 @@ TEST(EditorWindowDemo, ASessionEditsSavesRunsThePlayerAndAsksBeforeClosing) {
             return false;
         })) << "the question with Yes, No and Cancel";
         if (buttons.size() != 3) return true;
-        // Into the button, below its upper edge.
-        playertest::ClickInWindowTitled(kTitle, (buttons[1] + 0.5) / shot.width, (buttonY + 4.5) / shot.height);
+        // Into the button, below its upper edge. Under Xvfb a click right
+        // after the player's window went may only give the editor the focus:
+        // it is repeated while the question stays.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            playertest::PointInWindowTitled(kTitle, buttons[1], buttonY + 4);
+            Pause(200);
+            playertest::ClickInWindowTitled(kTitle, (buttons[1] + 0.5) / shot.width, (buttonY + 4.5) / shot.height);
+            if (!playertest::WaitForWindowTitled(kTitle, 100)) break;
+            if (CaptureUntil(3000, [&](const playertest::TWindowShot& s) {
+                    return RunsInRow(s, buttonY, 0, s.width, IsButtonBlue, 25).size() != 3;
+                }))
+                break;
+        }
         return true;
     };
     playertest::RunPlayer(run);

@@ -410,7 +410,7 @@ bool DescribeSpeechPart(TTessarlineGame& root, TTesObjRef part, const std::strin
 bool DescribeOrlinPart(TTessarlineGame& root, TTesObjRef part, const std::string& command, std::istringstream& words) {
     std::string code, stored, error;
     std::getline(words >> std::ws, code);
-    if (!StoreDemoScript(code, true, stored, error)) {
+    if (!StoreDemoScript(code, true, command == "IfOrlin", stored, error)) {
         std::fprintf(stderr, "%s %s: %s", command.c_str(), code.c_str(), error.c_str());
         return false;
     }
@@ -498,7 +498,7 @@ bool DescribeOrlinScript(TTessarlineGame& root, const TDescription& d) {
     std::ifstream in(d.folder / name, std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string stored, error;
-    if (!in || !StoreDemoScript(source, false, stored, error)) {
+    if (!in || !StoreDemoScript(source, false, false, stored, error)) {
         std::fprintf(stderr, "OrlinScript %s: %s\n", name.c_str(), in ? error.c_str() : "cannot be read");
         return false;
     }

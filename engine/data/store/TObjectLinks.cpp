@@ -17,9 +17,11 @@ namespace {
 // Only these link lists keep empty entries, as place holders.
 constexpr int32_t kComponentLinks = 901;
 constexpr int32_t kConditionConditions = 844;
+// A block's connections name their targets by position in this list.
+constexpr int32_t kBlockLinks = 873;
 
 bool KeepsPlaceholders(int32_t fieldId) {
-    return fieldId == kComponentLinks || fieldId == kConditionConditions;
+    return fieldId == kComponentLinks || fieldId == kConditionConditions || fieldId == kBlockLinks;
 }
 
 void SortBySortIndex(TObjectVector& v) {

@@ -9,6 +9,9 @@
 #include "files/TFile.h"
 #include "game/actions/ActionPartRegistries.h"
 #include "game/control/TGameControl.h"
+#include "game/scripting/ScriptBehaviourClasses.h"
+#include "game/scripting/ScriptPlugins.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
@@ -77,8 +80,9 @@ bool IsValidPluginFolder(const wxString& folder) {
 // One plug-in, passed over with a logged error when anything is missing.
 class TPluginLoader {
 public:
-    TPluginLoader(const std::vector<wxString>& customParts, std::vector<wxString>& claimed)
-        : m_customParts(customParts), m_claimed(claimed) {}
+    TPluginLoader(const std::vector<wxString>& customParts, std::vector<wxString>& claimed,
+                  std::vector<ScriptPlugin*>& compiled)
+        : m_customParts(customParts), m_claimed(claimed), m_compiled(compiled) {}
 
     void Load(const TTesObjRef& plugin) {
         if (!plugin.GetBool(xn::PluginActive)) return;
@@ -101,9 +105,12 @@ public:
         const std::vector<wxString> names = SplitPartNames(parts);
         if (!Claim(names)) return;
         SetPartIds(names);
-        if (!plugin.GetLink(xn::PluginComponent).IsEmpty()) {
-            if (GetLogLevel() > 0)
-                Log(1, L"plugin '%s' is a compiled plug-in, which this player does not run", dir.wc_str());
+        const TTesObjRef component = plugin.GetLink(xn::PluginComponent);
+        if (!component.IsEmpty()) {
+            const std::string source = composed ? ReadContainerEntry(dir + L"/plugin.or")
+                                                 : ReadFileToString((folder + L"/plugin.or").ToUtf8().c_str());
+            if (ScriptPlugin* compiled = LoadOrlinPlugin(source, component, dir.ToUtf8()))
+                m_compiled.push_back(compiled);
             return;
         }
         if (!composed) {
@@ -147,6 +154,7 @@ private:
 
     const std::vector<wxString>& m_customParts;
     std::vector<wxString>& m_claimed;
+    std::vector<ScriptPlugin*>& m_compiled;
 };
 
 void RunControllerScript() {
@@ -156,7 +164,7 @@ void RunControllerScript() {
     LoadLuaScript(text.c_str(), "controller");
 }
 
-void LoadPlugins(const TTesObjRef& game) {
+void LoadPlugins(const TTesObjRef& game, std::vector<ScriptPlugin*>& compiled) {
     TObjectVector plugins;
     game.GetLinks(xn::GamePlugins, 0, plugins);
     TStringList stored;
@@ -166,7 +174,7 @@ void LoadPlugins(const TTesObjRef& game) {
         customParts.push_back(name.ToWx());
     lua_register(EngineLuaState(), "registerActionPart", RegisterActionPartLua);
     std::vector<wxString> claimed;
-    TPluginLoader loader(customParts, claimed);
+    TPluginLoader loader(customParts, claimed, compiled);
     for (size_t i = 0; i < plugins.size(); ++i)
         loader.Load(plugins[i]);
 }
@@ -186,9 +194,13 @@ void LoadGameLuaScripts(const TTesObjRef& game) {
 void LoadCompiledScripts(TTessarlineGame& data) {
     TObjectVector containers;
     data.GetObjects(eBlockContainers, containers, false);
-    if (containers.empty()) return;
+    if (containers.empty()) {
+        WithdrawScriptBehaviourClasses();
+        return;
+    }
     LoadScriptLibrary();
     LoadGameScripts(containers, std::string_view());
+    PublishScriptBehaviourClasses();
 }
 
 } // namespace
@@ -226,7 +238,11 @@ void TGameControl::LoadScripts() {
     if (!EngineLuaState()) return;
     const TTesObjRef game = m_game->GetGameObject();
     RunControllerScript();
-    LoadPlugins(game);
+    // The plug-ins of a game loaded before are not this game's.
+    for (ScriptPlugin* plugin : m_plugins)
+        plugin->Release();
+    m_plugins.clear();
+    LoadPlugins(game, m_plugins);
     LoadGameLuaScripts(game);
     LoadCompiledScripts(*m_game);
 }

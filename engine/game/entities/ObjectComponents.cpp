@@ -175,7 +175,14 @@ ObjectBehaviour* CreateScriptBehaviour(const TTesObjRef& owner, const TTesObjRef
     if (component.GetInt(xn::ComponentType) != kScriptBehaviourComponent) return nullptr;
     if (!settings.HasMember("sh") || !settings["sh"].IsString()) return nullptr;
     const TScriptClass* scriptClass = FindScriptClass(settings["sh"].GetString());
-    if (scriptClass == nullptr || !scriptClass->construct) return nullptr;
+    if (scriptClass == nullptr) return nullptr;
+    if (scriptClass->constructFromSettings) {
+        const std::string json = SingleQuotedToJson(component.GetString(xn::ComponentData).c_str());
+        ObjectBehaviour* behaviour = scriptClass->constructFromSettings(owner, entity, json, links);
+        if (made != nullptr) *made = scriptClass;
+        return behaviour;
+    }
+    if (!scriptClass->construct) return nullptr;
     std::vector<TScriptArgument> arguments;
     for (const TScriptParameter& parameter : scriptClass->parameters) {
         const char* name = parameter.name.c_str();

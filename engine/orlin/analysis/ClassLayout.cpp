@@ -10,6 +10,8 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 
+#include <algorithm>
+
 namespace {
 
 // The virtual-table pointer and the reference count.
@@ -87,7 +89,12 @@ void ClassDef::LayOut(CompileContext& context) {
     for (VariableDef* variable : variables) {
         if (variable == nullptr) continue;
         variable->owner = this;
-        if (variable->isStatic != 0 || variable->offset != -1) continue;
+        if (variable->isStatic != 0) continue;
+        // A member placed beforehand (an engine class's) still takes its room.
+        if (variable->offset != -1) {
+            if (isStruct == 0) offset = std::max(offset, (variable->offset + SizeOf(*variable) + 7) & ~7);
+            continue;
+        }
         // An embedded struct's size is known once its own layout ran; a
         // struct checked later would leave its members overlapping the next.
         ClassDef* embedded = variable->type != nullptr && variable->type->kind == kTypeStruct ? variable->type->classDef : nullptr;

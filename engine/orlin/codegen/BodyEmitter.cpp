@@ -362,6 +362,7 @@ private:
     // Runs a constructor of the class on the object being made.
     bool ConstructorCall(ClassDef* owner, const std::vector<INode*>& args, MIR_reg_t self) {
         FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(args) : nullptr;
+        if (constructor && IsNativeAddress(constructor->nativeEntry)) return NativeBaseConstructor(constructor, args, self);
         if (!constructor || constructor->nativeEntry || owner->isNative)
             return Refuse(m_where, "constructors of this base class");
         std::vector<MIR_op_t> ops(2);
@@ -372,6 +373,22 @@ private:
         ops[1] = m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        ReleaseTemporaries(0, true);
+        return true;
+    }
+
+    static bool IsNativeAddress(const void* entry) { return reinterpret_cast<uintptr_t>(entry) >= 2000; }
+
+    // An engine class's constructor fills its base part in place: it takes
+    // the object, then the arguments (its signature has no receiver).
+    bool NativeBaseConstructor(FunctionDef* constructor, const std::vector<INode*>& args, MIR_reg_t self) {
+        std::vector<MIR_op_t> ops(2);
+        ops.push_back(m_c.Reg(self));
+        std::vector<MIR_type_t> types{MIR_T_P};
+        if (!Arguments(constructor, args, 0, ops, types)) return false;
+        ops[1] = m_c.ImportOperand(QualifiedFunctionName(constructor).c_str(), constructor->nativeEntry);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_UNDEF, static_cast<int32_t>(types.size()), types.data(), false));
         ReleaseTemporaries(0, true);
         return true;
     }
@@ -429,7 +446,14 @@ private:
         const MIR_reg_t self = Receiver();
         EmitMemberReleases(m_c, owner, self);
         ClassDef* base = owner->baseClass;
-        if (base && base->name != kSymObject && base->destructor && !base->isNative) {
+        if (base && base->destructor && IsNativeAddress(base->destructor->nativeEntry)) {
+            MIR_op_t ops[3];
+            ops[1] = m_c.ImportOperand((std::string(SymbolName(base->name)) + "::~native").c_str(),
+                                       base->destructor->nativeEntry);
+            ops[2] = m_c.Reg(self);
+            MIR_type_t argument = MIR_T_P;
+            m_c.EmitCallN(3, ops, m_c.Prototype(MIR_T_UNDEF, 1, &argument, false));
+        } else if (base && base->name != kSymObject && base->destructor && !base->isNative) {
             MIR_op_t ops[4];
             ops[1] = m_c.ScriptFunctionRef(base->destructor, QualifiedFunctionName(base->destructor));
             ops[2] = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
@@ -1993,7 +2017,14 @@ bool SupportedSignature(const std::vector<bpType>& signature) {
     return true;
 }
 
-// Constructors and destructors of classes made from script classes only;
+// An engine class whose base part its own natives make and release (the
+// behaviours'): script classes derive from it like from a script class.
+bool FillsBasePartInPlace(const ClassDef* base) {
+    return base->destructor && reinterpret_cast<uintptr_t>(base->destructor->nativeEntry) >= 2000;
+}
+
+// Constructors and destructors of classes made from script classes and the
+// engine classes that fill their base part in place only;
 // other functions with a body.
 bool TakesKind(const FunctionDef* function) {
     const ClassDef* owner = function->owner;
@@ -2001,7 +2032,7 @@ bool TakesKind(const FunctionDef* function) {
     if (!owner || owner->isStruct || owner->isNative) return false;
     if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
         for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
-            if (base->isNative || !base->typeParams.empty()) return false;
+            if ((base->isNative && !FillsBasePartInPlace(base)) || !base->typeParams.empty()) return false;
         return true;
     }
     return function->functionKind == kFunctionPlain && function->body != nullptr;

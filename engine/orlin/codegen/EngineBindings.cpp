@@ -10,10 +10,13 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/DataTableClasses.h"
+#include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 
+#include <span>
 #include <vector>
 
 namespace {
@@ -34,9 +37,6 @@ enum : int32_t {
     kMovie = 60,
     kActiveText = 96,
     kTextAlignment = 97,
-    kMouseEvent = 100,
-    kKeyEvent = 105,
-    kControllerEvent = 106,
 };
 
 constexpr NativeEnumValue kb2BodyTypeValues[] = {
@@ -113,30 +113,9 @@ constexpr NativeEnumValue kEaseValues[] = {
     {"SineIn", 30},      {"SineOut", 31},     {"SineInOut", 32},    {nullptr, 0}};
 constexpr NativeEnumEntry kEaseEnum[] = {{"Ease", kEaseValues}};
 
-// The default bodies of the behaviour hooks: a script class that leaves a
-// hook out keeps these, and the engine skips calling them.
-template <int Slot> void DefaultBehaviourHook() {}
-void* const kGameBehaviourDefaults[] = {
-    nullptr,
-    nullptr,
-    reinterpret_cast<void*>(&DefaultBehaviourHook<2>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<3>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<4>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<5>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<6>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<7>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<8>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<9>),
-    reinterpret_cast<void*>(&DefaultBehaviourHook<10>),
-};
-
 constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
 constexpr NativeParamEntry kOnePath[] = {{"f", kPath}, {nullptr, 0}};
 constexpr NativeParamEntry kPathAndString[] = {{"f", kPath}, {"path", kString}, {nullptr, 0}};
-constexpr NativeParamEntry kOneFloat[] = {{"delta", kFloat}, {nullptr, 0}};
-constexpr NativeParamEntry kOneMouseEvent[] = {{"evt", kMouseEvent}, {nullptr, 0}};
-constexpr NativeParamEntry kOneKeyEvent[] = {{"evt", kKeyEvent}, {nullptr, 0}};
-constexpr NativeParamEntry kOneControllerEvent[] = {{"evt", kControllerEvent}, {nullptr, 0}};
 constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"strs", kStringArray},
                                                   {"widths", kIntArray},    {"point", kPoint},
                                                   {"alignment", kTextAlignment}, {"alpha", kFloat},
@@ -145,8 +124,6 @@ constexpr NativeParamEntry kStartMovieParams[] = {{"path", kPath},  {"additive",
                                                   {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
 const char* const kStartMovieNames[] = {"path", "additive", "scale", "offset", "loop"};
 const char* const kPathInitNames[] = {"f", "path"};
-const char* const kDeltaName[] = {"delta"};
-const char* const kEventName[] = {"evt"};
 const char* const kTextRenderNames[] = {"text", "strs", "widths", "point", "alignment", "alpha"};
 
 // The natives' entries are filled once, before the tables are read.
@@ -180,19 +157,6 @@ constexpr NativeMethodRecord kTextRenderHookMethods[] = {
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
-constexpr NativeMethodRecord kGameBehaviourMethods[] = {
-    {"Awake", 0, 0, kVoid, kNoParams, 1, nullptr},
-    {"OnDestroy", 0, 0, kVoid, kNoParams, 1, nullptr},
-    {"FixedUpdate", 0, 0, kVoid, kNoParams, 1, nullptr},
-    {"Update", 0, 0, kVoid, kOneFloat, 1, kDeltaName},
-    {"Render", 0, 0, kVoid, kNoParams, 1, nullptr},
-    {"MouseEvent", 0, 0, kVoid, kOneMouseEvent, 1, kEventName},
-    {"KeyboardEvent", 0, 0, kVoid, kOneKeyEvent, 1, kEventName},
-    {"ControllerEvent", 0, 0, kVoid, kOneControllerEvent, 1, kEventName},
-    {"SceneChanged", 0, 0, kVoid, kNoParams, 1, nullptr},
-    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
-};
-
 void FillLaterNatives() {
     pathMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path)"));
     pathMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path,string)"));
@@ -212,9 +176,6 @@ const NativeClassEntry* ClassTable(size_t& count) {
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
-        // Its base, the game's table class, comes with the data-table classes.
-        {"GameBehaviour", 0, nullptr, nullptr, nullptr, kGameBehaviourMethods, nullptr, nullptr, nullptr,
-         kGameBehaviourDefaults, 0, 0},
     };
     count = std::size(kClasses);
     return kClasses;
@@ -257,7 +218,7 @@ void RegisterArrayStatics() {
 
 } // namespace
 
-void* const* GameBehaviourDefaultTable() { return kGameBehaviourDefaults; }
+void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
 
 void RegisterEngineBindings() {
     static const bool registered = [] {
@@ -267,12 +228,16 @@ void RegisterEngineBindings() {
         RegisterNativeEnums(kEaseEnum);
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
-        RegisterNativeClasses({classes, count});
+        const std::span<const NativeClassEntry> groups[] = {
+            {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
+        for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         CompileContext context;
         context.isLibraryUnit = true;
-        for (size_t i = 0; i < count; ++i)
-            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(classes[i].name))) (*made)->CheckDeclaration(context);
+        for (const std::span<const NativeClassEntry>& group : groups)
+            for (const NativeClassEntry& entry : group)
+                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name)))
+                    (*made)->CheckDeclaration(context);
         RegisterDataTableClasses();
         return true;
     }();

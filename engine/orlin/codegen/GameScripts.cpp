@@ -10,6 +10,7 @@
 #include "orlin/analysis/UnitPasses.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
+#include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -165,6 +166,9 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
         return false;
     }
     unit.FinishAndLink();
+    // The engine calls behaviours and scripts call virtual methods through
+    // the tables; they hold the linked entries only from now on.
+    for (ClassDef* found : compiled) BuildDispatchTables(*found);
     return true;
 }
 
@@ -205,8 +209,16 @@ TPendingRun& PendingRun() {
     return pending;
 }
 
+std::vector<ClassDef*>& LastClasses() {
+    static std::vector<ClassDef*> classes;
+    return classes;
+}
+
+const std::vector<ClassDef*>& LastCompiledGameClasses() { return LastClasses(); }
+
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source) {
     PendingRun() = TPendingRun();
+    LastClasses().clear();
     // The parts of a game loaded before are not this game's.
     ReleaseActionPartFunctions();
     if (containers.empty() && source.empty()) return false;
@@ -232,6 +244,7 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     if (!CompileBatch(batch, compiled)) return false;
     for (ClassDef* found : compiled) RegisterResumableClass(found);
     SortCodeRangeTable();
+    LastClasses() = batch.batch.classes;
     PendingRun() = TPendingRun{std::move(compiled), reader.PartFunctions()};
     return true;
 }

@@ -38,3 +38,8 @@ void CompileGameScripts(const std::vector<TStoredScript>& containers, std::strin
 // constructors and hands the part functions to the action interpreter.
 bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::string_view source);
 void RunGameScriptConstructors();
+
+class ClassDef;
+// The classes read from the units and the source of the batch compiled
+// last, in their order; empty when it did not compile.
+const std::vector<ClassDef*>& LastCompiledGameClasses();

@@ -225,6 +225,12 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
     function->type = bpType(kTypeFuncPtr);
     function->type.args = types;
     function->type.args.push_back(constructor ? SelfType(owner) : result);
+    // A hook's signature starts with its receiver, as a script method's
+    // does, so that a script class's override matches it.
+    if (record.isVirtual) {
+        function->type.kind = kTypeMemFuncPtr;
+        function->type.args.insert(function->type.args.begin(), SelfType(owner));
+    }
     function->params = NamedParameters(record, ParameterTypes(record.params));
     function->isStatic = record.isStatic ? 1 : 0;
     function->functionKind = constructor ? kFunctionConstructor : record.isStatic ? kFunctionPlain : kFunctionNativeMethod;
@@ -320,6 +326,15 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
         for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) AddMethod(*made, *m, virtualIndex, entry);
         for (const NativePropertyRecord* p = entry.properties; p && p->name; ++p) AddProperty(*made, *p);
         for (const NativeFieldRecord* f = entry.fields; f && f->name; ++f) AddField(*made, *f);
+        // A class whose base part holds engine state releases it natively;
+        // the destructors of derived script classes call it last.
+        if (entry.size <= 0 && entry.destroy) {
+            auto* destructor = new FunctionDef(made, kFunctionDestructor);
+            destructor->nativeEntry = entry.destroy;
+            destructor->type = bpType(kTypeMemFuncPtr);
+            destructor->type.args = {SelfType(*made), VoidType};
+            made->destructor = destructor;
+        }
     }
 }
 

@@ -3,8 +3,8 @@
 // The compiled script classes as the engine builds behaviours from component
 // settings: a class by name with its constructor's parameters (names and
 // types, after the owner and the entity the engine passes first) and the
-// constructor. Until the script runtime compiles classes, only what a test
-// or the runtime registers is here.
+// constructor. The game's compiled behaviour classes are entered when its
+// scripts load; tests enter their own.
 
 #include "data/store/TTesObjRef.h"
 
@@ -43,6 +43,11 @@ struct TScriptClass {
     std::function<ObjectBehaviour*(const TTesObjRef& owner, int64_t entity,
                                    const std::vector<TScriptArgument>& arguments)>
         construct;
+    // A compiled class reads its arguments from the component's settings
+    // itself (the JSON text and the linked objects); used before construct.
+    std::function<ObjectBehaviour*(const TTesObjRef& owner, int64_t entity, const std::string& settings,
+                                   const TObjectVector& links)>
+        constructFromSettings;
 
     bool Overrides(const std::string& method) const {
         return std::find(overrides.begin(), overrides.end(), method) != overrides.end();

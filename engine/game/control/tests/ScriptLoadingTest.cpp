@@ -16,6 +16,7 @@
 #include "lua/CommandSystem.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaState.h"
+#include "orlin/codegen/ScriptObjects.h"
 #include "platform/tests/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -147,17 +148,53 @@ TEST_F(ScriptLoadingTest, AnInactivePluginIsPassedOverSilently) {
     EXPECT_FALSE(Logged("plugin"));
 }
 
-TEST_F(ScriptLoadingTest, ACompiledPluginIsPassedOverWithOneLine) {
-    WritePluginFolder({"compiled", "A", "ran = true"});
-    ASSERT_TRUE(SaveAndLoad("game.ked", [](TTessarlineGame& root) {
-        Describe(root, {{"compiled", "A", "ran = true"}}, {"A"}, "");
-        TObjectVector plugins;
-        root.GetGameObject().GetLinks(xn::GamePlugins, 0, plugins);
-        TTesObjRef component = root.CreateObject(eComponents, root.GetGameObject(), xn::GameBehaviours, true);
-        plugins[0].SetLink(xn::PluginComponent, component, false);
-    }));
-    EXPECT_TRUE(Logged("plugin 'compiled' is a compiled plug-in, which this player does not run"));
-    EXPECT_EQ(EvalLua("tostring(ran)"), "nil");
+// An Orlin plug-in: its folder's plugin.or compiles when the game loads, its
+// constructor takes the component's settings, Load runs once and the game
+// control keeps it for its per-frame Update; one that does not compile or
+// whose Load refuses is logged and not kept.
+TEST_F(ScriptLoadingTest, OrlinPluginsLoadOnceAndRunEveryFrame) {
+    const struct {
+        const char* dir;
+        std::string source;
+        const char* logged;
+        size_t kept;
+    } kCases[] = {
+        {"clockwork",
+         "class Clockwork9610 : EditorPlugin { int frames = 0; int every = 0; "
+         "Clockwork9610(int count) { every = count; } "
+         "override bool Load() { Debug.Print(\"clockwork loaded\"); return true; } "
+         "override void Update() { frames += 1; if (frames == every) { Debug.Print(\"clockwork ticks\"); } } }",
+         "clockwork loaded", 1},
+        {"idle", "class Idle9611 : EditorPlugin { }", "plugin 'idle' refused to load", 0},
+        {"broken", "class Broken9612 : EditorPlugin { override bool Load() { return NoSuchName9612; } }",
+         "plugin 'broken' does not compile", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.dir);
+        log.reset();
+        log = std::make_unique<LogCapture>();
+        WritePluginFolder({c.dir, "A", "ran = true"});
+        work.Write(std::string("plugins/") + c.dir + "/plugin.or", c.source);
+        ASSERT_TRUE(SaveAndLoad("game.ked", [&](TTessarlineGame& root) {
+            Describe(root, {{c.dir, "A", "ran = true"}}, {"A"}, "");
+            TObjectVector plugins;
+            root.GetGameObject().GetLinks(xn::GamePlugins, 0, plugins);
+            TTesObjRef component = root.CreateObject(eComponents, root.GetGameObject(), xn::GameBehaviours, true);
+            component.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr("{'count': 2}"), 2);
+            plugins[0].SetLink(xn::PluginComponent, component, false);
+        }));
+        EXPECT_TRUE(Logged(c.logged)) << log->Text();
+        EXPECT_FALSE(Logged("which this player does not run"));
+        EXPECT_EQ(EvalLua("tostring(ran)"), "nil") << "the Lua side of the plug-in is not run";
+        ASSERT_EQ(control->GetPlugins().size(), c.kept) << "a game loaded later keeps no plug-in of the one before";
+        if (c.kept == 0) continue;
+        const std::string text = log->Text();
+        EXPECT_EQ(text.find("clockwork loaded"), text.rfind("clockwork loaded")) << "Load ran once";
+        control->GetPlugins()[0]->OnFrame();
+        EXPECT_FALSE(Logged("clockwork ticks"));
+        control->GetPlugins()[0]->OnFrame();
+        EXPECT_TRUE(Logged("clockwork ticks")) << "the count came from the settings";
+    }
 }
 
 TEST_F(ScriptLoadingTest, BadPluginFoldersAreRefused) {

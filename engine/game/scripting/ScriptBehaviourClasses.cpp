@@ -1,0 +1,66 @@
+// The settings reader comes first: it reads RapidJSON, whose functions it
+// exempts from one sanitizer check, before any standard header.
+#include "game/entities/ComponentSettings.h"
+#include "game/scripting/ScriptBehaviourClasses.h"
+
+#include "data/store/TTesObjRef.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/ScriptClassConstruction.h"
+#include "orlin/codegen/ScriptClassTable.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The data object's wrapper and the id come first.
+constexpr size_t kLeadingArguments = 2;
+
+ObjectBehaviour* Construct(ClassDef* owner, const std::string& name, int64_t entity, const std::string& json,
+                           const TObjectVector& links) {
+    rapidjson::Document settings;
+    settings.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    const bool readable = !settings.HasParseError() && settings.IsObject();
+    TScriptArgumentSource source;
+    source.className = name.c_str();
+    for (const TTesObjRef& link : links) source.objects.push_back(link.Get());
+    std::vector<MIR_val_t> leading(kLeadingArguments);
+    leading[0].a = nullptr;
+    leading[1].i = entity;
+    void* script = MakeScriptObject(*owner, leading, readable ? &settings : nullptr, source);
+    if (script == nullptr) return nullptr;
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
+    // The adapter holds the script object now.
+    ScriptObjectRelease(script);
+    return behaviour;
+}
+
+std::vector<std::string>& Published() {
+    static std::vector<std::string> names;
+    return names;
+}
+
+} // namespace
+
+void WithdrawScriptBehaviourClasses() {
+    for (const std::string& name : Published()) ScriptClassTable().erase(name);
+    Published().clear();
+}
+
+void PublishScriptBehaviourClasses() {
+    WithdrawScriptBehaviourClasses();
+    for (const TScriptClassInfo& info : LastCompiledClassesDerivedFrom("ObjectBehaviour", kLeadingArguments)) {
+        TScriptClass entry;
+        for (const auto& [name, kind] : info.parameters) entry.parameters.push_back({name, TScriptType(kind)});
+        entry.overrides = info.overrides;
+        ClassDef* owner = info.owner;
+        const std::string name = info.name;
+        entry.constructFromSettings = [owner, name](const TTesObjRef&, int64_t entity, const std::string& json,
+                                                    const TObjectVector& links) {
+            return Construct(owner, name, entity, json, links);
+        };
+        ScriptClassTable()[name] = std::move(entry);
+        Published().push_back(name);
+    }
+}

@@ -1,0 +1,247 @@
+#include "orlin/codegen/BehaviourAdapters.h"
+
+#include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptGuard.h"
+
+#include <csetjmp>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace behaviouradapters {
+namespace {
+
+std::map<std::pair<const void*, int32_t>, ScriptObject*>& Adapters() {
+    static std::map<std::pair<const void*, int32_t>, ScriptObject*> adapters;
+    return adapters;
+}
+
+void* SlotOf(const void* script, int32_t slot) { return (*static_cast<void* const* const*>(script))[slot]; }
+
+// One call of a slot, as the guard runs it.
+struct TSlotCall {
+    void* code;
+    void* script;
+    const void* argument;
+    float value;
+    int32_t count;
+    bool result;
+};
+
+void CallPlain(void* context) {
+    auto* call = static_cast<TSlotCall*>(context);
+    reinterpret_cast<void (*)(void*)>(call->code)(call->script);
+}
+void CallWithFloat(void* context) {
+    auto* call = static_cast<TSlotCall*>(context);
+    reinterpret_cast<void (*)(void*, float)>(call->code)(call->script, call->value);
+}
+void CallWithAddress(void* context) {
+    auto* call = static_cast<TSlotCall*>(context);
+    reinterpret_cast<void (*)(void*, const void*)>(call->code)(call->script, call->argument);
+}
+void CallForBool(void* context) {
+    auto* call = static_cast<TSlotCall*>(context);
+    call->result = reinterpret_cast<bool (*)(void*)>(call->code)(call->script);
+}
+
+// The script's view of a key event: its text is a script string.
+struct TScriptKeyEvent {
+    int32_t type;
+    int32_t keyCode;
+    const std::string* text;
+    int32_t modifiers;
+};
+
+template <class Engine> class TAdapter : public Engine {
+public:
+    TAdapter(void* script, TBehaviourKind kind) : m_script(script), m_kind(kind) {
+        ScriptObjectAddRef(script);
+        Adapters()[{script, int32_t(kind)}] = this;
+    }
+    void* Script() const { return m_script; }
+
+protected:
+    ~TAdapter() override {
+        Adapters().erase({m_script, int32_t(m_kind)});
+        ScriptObjectRelease(m_script);
+    }
+    bool Has(int32_t slot) const { return OverridesSlot(m_script, m_kind, slot); }
+    TSlotCall Call(int32_t slot) const { return {SlotOf(m_script, slot), m_script, nullptr, 0.0f, 0, false}; }
+    void Plain(int32_t slot) {
+        if (!Has(slot)) return;
+        TSlotCall call = Call(slot);
+        RunGuardedScriptCall(&CallPlain, &call);
+    }
+    void WithFloat(int32_t slot, float value) {
+        if (!Has(slot)) return;
+        TSlotCall call = Call(slot);
+        call.value = value;
+        RunGuardedScriptCall(&CallWithFloat, &call);
+    }
+    void WithAddress(int32_t slot, const void* argument) {
+        if (!Has(slot)) return;
+        TSlotCall call = Call(slot);
+        call.argument = argument;
+        RunGuardedScriptCall(&CallWithAddress, &call);
+    }
+    // The event's script string lives for the call.
+    void WithKey(int32_t slot, const ::KeyEvent& event) {
+        if (!Has(slot)) return;
+        const TScriptKeyEvent seen{event.type, event.keyCode, &event.text, event.modifiers};
+        WithAddress(slot, &seen);
+    }
+
+    void* m_script;
+    TBehaviourKind m_kind;
+};
+
+namespace slot = behaviourslot;
+
+class TGameAdapter final : public TAdapter<GameBehaviour> {
+public:
+    explicit TGameAdapter(void* script) : TAdapter(script, TBehaviourKind::Game) {}
+    void Awake() override { Plain(slot::kAwake); }
+    void OnDestroy() override { Plain(slot::kOnDestroy); }
+    void FixedUpdate() override { Plain(slot::kFixedUpdate); }
+    void Update(float delta) override { WithFloat(slot::kUpdate, delta); }
+    void Render() override { Plain(slot::kRender); }
+    void MouseEvent(const ::MouseEvent& event) override { WithAddress(slot::kMouseEvent, &event); }
+    void KeyboardEvent(const ::KeyEvent& event) override { WithKey(slot::kKeyboardEvent, event); }
+    void ControllerEvent(const ::ControllerEvent& event) override { WithAddress(slot::kControllerEvent, &event); }
+};
+
+class TObjectAdapter final : public TAdapter<ObjectBehaviour> {
+public:
+    explicit TObjectAdapter(void* script) : TAdapter(script, TBehaviourKind::Object) {}
+    void Awake() override { Plain(slot::kAwake); }
+    void OnDestroy() override { Plain(slot::kOnDestroy); }
+    void FixedUpdate() override { Plain(slot::kFixedUpdate); }
+    void Update(float delta) override { WithFloat(slot::kUpdate, delta); }
+    void Render() override { Plain(slot::kRender); }
+    void MouseEvent(const ::MouseEvent& event) override { WithAddress(slot::kMouseEvent, &event); }
+    void OnContact(b2Contact* contact) override { WithAddress(slot::kOnContact, contact); }
+    void OnContactEnd(b2Contact* contact) override { WithAddress(slot::kOnContactEnd, contact); }
+};
+
+class TCharacterAdapter final : public TAdapter<CharacterBehaviour> {
+public:
+    explicit TCharacterAdapter(void* script) : TAdapter(script, TBehaviourKind::Character) {}
+    void MouseEvent(const ::MouseEvent& event) override { WithAddress(slot::kCharacterMouseEvent, &event); }
+};
+
+class TSceneAdapter final : public TAdapter<SceneBehaviour> {
+public:
+    explicit TSceneAdapter(void* script) : TAdapter(script, TBehaviourKind::Scene) {}
+    void BeginScene() override { Plain(slot::kBeginScene); }
+    void EndScene() override { Plain(slot::kEndScene); }
+    void MouseEvent(const ::MouseEvent& event) override { WithAddress(slot::kSceneMouseEvent, &event); }
+    void Render() override { Plain(slot::kSceneRender); }
+    void Update(float delta) override { WithFloat(slot::kSceneUpdate, delta); }
+    void FixedUpdate() override { Plain(slot::kSceneFixedUpdate); }
+};
+
+template <class Engine, TBehaviourKind Kind> class TPanelAdapter final : public TAdapter<Engine> {
+public:
+    explicit TPanelAdapter(void* script) : TAdapter<Engine>(script, Kind) {}
+    void Awake() override { this->Plain(slot::kAwake); }
+    void OnDestroy() override { this->Plain(slot::kOnDestroy); }
+    void MouseEvent(const ::MouseEvent& event) override { this->WithAddress(slot::kPanelMouseEvent, &event); }
+    void Render() override { this->Plain(slot::kPanelRender); }
+    void Update(float delta) override { this->WithFloat(slot::kPanelUpdate, delta); }
+    void FixedUpdate() override { this->Plain(slot::kPanelFixedUpdate); }
+};
+
+class TPluginAdapter final : public TAdapter<ScriptPlugin> {
+public:
+    explicit TPluginAdapter(void* script) : TAdapter(script, TBehaviourKind::EditorPlugin) {}
+    void Load() override { m_loaded = LoadOnce(); }
+    void OnFrame() override { Plain(slot::kPluginUpdate); }
+    bool Loaded() const { return m_loaded; }
+
+private:
+    bool LoadOnce() {
+        if (!Has(slot::kPluginLoad)) return false;
+        TSlotCall call = Call(slot::kPluginLoad);
+        return RunGuardedScriptCall(&CallForBool, &call) && call.result;
+    }
+    bool m_loaded = false;
+};
+
+template <class Adapter, class Engine> Engine* AdapterOf(void* script, TBehaviourKind kind) {
+    if (script == nullptr) return nullptr;
+    if (ScriptObject* made = FindBehaviourAdapter(script, kind)) {
+        made->AddRef();
+        return static_cast<Engine*>(made);
+    }
+    return new Adapter(script);
+}
+
+} // namespace
+} // namespace behaviouradapters
+
+using namespace behaviouradapters;
+
+GameBehaviour* GameBehaviourAdapter(void* script) {
+    return AdapterOf<TGameAdapter, GameBehaviour>(script, TBehaviourKind::Game);
+}
+ObjectBehaviour* ObjectBehaviourAdapter(void* script) {
+    return AdapterOf<TObjectAdapter, ObjectBehaviour>(script, TBehaviourKind::Object);
+}
+CharacterBehaviour* CharacterBehaviourAdapter(void* script) {
+    return AdapterOf<TCharacterAdapter, CharacterBehaviour>(script, TBehaviourKind::Character);
+}
+SceneBehaviour* SceneBehaviourAdapter(void* script) {
+    return AdapterOf<TSceneAdapter, SceneBehaviour>(script, TBehaviourKind::Scene);
+}
+ButtonBehaviour* ButtonBehaviourAdapter(void* script) {
+    return AdapterOf<TPanelAdapter<ButtonBehaviour, TBehaviourKind::Button>, ButtonBehaviour>(script,
+                                                                                               TBehaviourKind::Button);
+}
+InterfaceBehaviour* InterfaceBehaviourAdapter(void* script) {
+    return AdapterOf<TPanelAdapter<InterfaceBehaviour, TBehaviourKind::Interface>, InterfaceBehaviour>(
+        script, TBehaviourKind::Interface);
+}
+ScriptPlugin* PluginAdapter(void* script) {
+    return AdapterOf<TPluginAdapter, ScriptPlugin>(script, TBehaviourKind::EditorPlugin);
+}
+
+ScriptObject* FindBehaviourAdapter(void* script, TBehaviourKind kind) {
+    const auto found = Adapters().find({script, int32_t(kind)});
+    return found == Adapters().end() ? nullptr : found->second;
+}
+
+bool OverridesSlot(const void* script, TBehaviourKind kind, int32_t slot) {
+    if (script == nullptr || slot < 2 || slot >= BehaviourSlotCount(kind)) return false;
+    const void* code = SlotOf(script, slot);
+    return code != nullptr && !IsDefaultBehaviourSlot(kind, slot, code);
+}
+
+bool LoadPlugin(ScriptPlugin& plugin) {
+    plugin.Load();
+    return static_cast<TPluginAdapter&>(plugin).Loaded();
+}
+
+// The guard as ScriptGuard.cpp's: the locals read after a jump back are not
+// changed after setjmp.
+bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
+    ScriptGuardStack& guards = ThreadScriptGuards();
+    if (guards.depth + 1 >= kScriptGuardDepth) {
+        LogScriptFailure("fail: %s", "script calls nested more than 10 deep");
+        return false;
+    }
+    const int32_t depth = ++guards.depth;
+    guards.chainTops[depth] = MIR_interp_top();
+    if (setjmp(guards.buffers[depth])) {
+        MIR_interp_set_top(ThreadScriptGuards().chainTops[depth]);
+        ThreadScriptGuards().depth = depth - 1;
+        return false;
+    }
+    volatile uint64_t here = 0;
+    guards.marker = reinterpret_cast<uintptr_t>(&here) & ~uintptr_t{7};
+    call(context);
+    guards.depth = depth - 1;
+    return true;
+}

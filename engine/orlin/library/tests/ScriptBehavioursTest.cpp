@@ -1,0 +1,148 @@
+// Script classes derived from the engine's behaviour and plug-in classes,
+// compiled from source and driven through their engine adapters: hooks run
+// where the class has its own code, defaults are not called, the base part
+// holds the id the engine made it with, and a plug-in that refuses to load
+// says so.
+
+#include "StoredScriptText.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/library/LibraryUnits.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+class ScriptBehaviours : public ::testing::TestWithParam<int32_t> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadScriptLibrary());
+        SetLogLevel(2);
+        SetScriptInterpretation(GetParam());
+    }
+    void TearDown() override { SetScriptInterpretation(0); }
+
+    // Compiles the source as one unit; the class by name.
+    ClassDef* Compile(const std::string& source, const char* name) {
+        TStoredScript container;
+        container.containerId = 1;
+        container.code = StoredScriptText(source, false);
+        EXPECT_FALSE(container.code.empty()) << source;
+        CompileGameScripts({container}, "");
+        ClassDef** found = GameClassTable().Find(InternSymbol(name));
+        return found ? *found : nullptr;
+    }
+
+    // A new object through the class's first constructor (no wrapper).
+    static void* Make(ClassDef& made, int64_t id) {
+        if (made.constructors == nullptr || made.constructors->functions.empty()) return nullptr;
+        // The wrapper of the data object, then the id when the class has one.
+        FunctionDef* constructor = made.constructors->functions.front();
+        const MIR_val_t args[2] = {{.i = 0}, {.i = id}};
+        const int32_t count = int32_t(constructor->type.args.size()) - 2;
+        return InvokeArgs(constructor, count, args);
+    }
+
+    std::string Unique(const char* name) const { return name + std::to_string(9600 + GetParam()); }
+};
+
+TEST_P(ScriptBehaviours, OnlyTheOverriddenHooksRunAndTheIdIsKept) {
+    LogCapture log;
+    const std::string name = Unique("Flier");
+    ClassDef* made = Compile("class " + name + " : ObjectBehaviour { int steps = 0; " +
+                                 "override void Update(float delta) { steps += 1; " +
+                                 "if (delta > 0.25 && ID == 7) { Debug.Print(\"flier flies\"); } } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 7);
+    ASSERT_NE(script, nullptr) << log.Text();
+    EXPECT_FALSE(OverridesSlot(script, TBehaviourKind::Object, behaviourslot::kAwake));
+    EXPECT_TRUE(OverridesSlot(script, TBehaviourKind::Object, behaviourslot::kUpdate));
+
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    EXPECT_EQ(ObjectBehaviourAdapter(script), behaviour) << "one adapter per script object";
+    behaviour->Release();
+    behaviour->Awake();
+    behaviour->Render();
+    behaviour->Update(0.5f);
+    EXPECT_EQ(Occurrences(log.Text(), "flier flies"), 1) << log.Text();
+    behaviour->Update(0.1f);
+    EXPECT_EQ(Occurrences(log.Text(), "flier flies"), 1);
+    behaviour->Release();
+    EXPECT_EQ(FindBehaviourAdapter(script, TBehaviourKind::Object), nullptr) << "the last release ends the adapter";
+    ScriptObjectRelease(script);
+}
+
+// A failure in a hook ends that call only.
+TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
+    LogCapture log;
+    const std::string name = Unique("Clock");
+    ClassDef* made = Compile("class " + name + " : GameBehaviour { int ticks = 0; " +
+                                 "override void Awake() { Debug.Print(\"clock is awake\"); } " +
+                                 "override void Update(float delta) { ticks += 1; int zero = 0; " +
+                                 "ticks = ticks / zero; } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 0);
+    ASSERT_NE(script, nullptr) << log.Text();
+    GameBehaviour* behaviour = GameBehaviourAdapter(script);
+    behaviour->Update(0.1f);
+    behaviour->Awake();
+    EXPECT_EQ(Occurrences(log.Text(), "division by zero"), 1) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "clock is awake"), 1) << log.Text();
+    EXPECT_EQ(ThreadScriptGuards().depth, -1);
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
+TEST_P(ScriptBehaviours, APluginLoadsOnlyWhenItsLoadSaysSo) {
+    LogCapture log;
+    const std::string ready = Unique("ReadyPlugin"), silent = Unique("SilentPlugin");
+    ClassDef* readyClass = Compile("class " + ready + " : EditorPlugin { int frames = 0; " +
+                                       "override bool Load() { return true; } " +
+                                       "override void Update() { frames += 1; if (frames == 2) " +
+                                       "{ Debug.Print(\"second frame\"); } } }",
+                                   ready.c_str());
+    ASSERT_NE(readyClass, nullptr) << log.Text();
+    ClassDef* silentClass = Compile("class " + silent + " : EditorPlugin { }", silent.c_str());
+    ASSERT_NE(silentClass, nullptr) << log.Text();
+    void* readyScript = Invoke(readyClass->constructors->functions.front());
+    void* silentScript = Invoke(silentClass->constructors->functions.front());
+    ASSERT_NE(readyScript, nullptr) << log.Text();
+    ASSERT_NE(silentScript, nullptr) << log.Text();
+    ScriptPlugin* plugin = PluginAdapter(readyScript);
+    ScriptPlugin* refused = PluginAdapter(silentScript);
+    EXPECT_TRUE(LoadPlugin(*plugin));
+    EXPECT_FALSE(LoadPlugin(*refused)) << "no Load of its own";
+    plugin->OnFrame();
+    plugin->OnFrame();
+    EXPECT_EQ(Occurrences(log.Text(), "second frame"), 1) << log.Text();
+    plugin->Release();
+    refused->Release();
+    ScriptObjectRelease(readyScript);
+    ScriptObjectRelease(silentScript);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScriptBehaviours, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param ? "interpreted" : "compiled"; });
+
+} // namespace

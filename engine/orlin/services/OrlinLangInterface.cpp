@@ -1,0 +1,330 @@
+#include "orlin/services/OrlinLangInterface.h"
+
+#include "orlin/analysis/AccessNodes.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/StatementNodes.h"
+#include "orlin/analysis/SymbolTable.h"
+#include "orlin/frontend/OrlinSyntaxTree.h"
+#include "orlin/frontend/TypeAtTokenTable.h"
+#include "platform/Log.h"
+#include "platform/Utf8.h"
+#include "platform/wxString.h"
+#include "ui/toolkit/BaseContainer.h"
+#include "ui/toolkit/ScriptEditor.h"
+#include "ui/toolkit/ScrollPane.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/Tooltip.h"
+
+#include "Token.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int32_t kDiagnosticStyle = 1;
+constexpr int32_t kUseHighlightStyle = 0;
+
+// Token types of the Orlin vocabulary that colouring tells apart.
+enum : size_t {
+    kRegex = 1,
+    kFirstKeyword = 45,
+    kLastKeyword = 69,
+    kVirtual = 70,
+    kExtension = 71,
+    kVar = 74,
+    kNew = 78,
+    kStatic = 85,
+    kYield = 87,
+    kName = 93,
+    kInt = 94,
+    kHexFloat = 97,
+    kComment = 100,
+    kLineComment = 101,
+    kRegularStringStart = 104,
+    kVerbatimStringStart = 105,
+    kOneCharString = 106,
+    kSimpleName = 108,
+    kRegularCharInside = 110,
+    kVerbatimInsideString = 114,
+};
+
+uint32_t SkinColour(const char* name) {
+    const Skin* skin = CurrentSkin();
+    return skin != nullptr ? skin->GetStyleColor(name) : 0;
+}
+
+bool IsStringType(size_t type) {
+    return type == kRegex || type == kRegularStringStart || type == kVerbatimStringStart || type == kOneCharString ||
+           (type >= kRegularCharInside && type <= kVerbatimInsideString);
+}
+
+bool IsKeywordType(size_t type) {
+    return (type >= kFirstKeyword && type <= kLastKeyword) || (type >= kExtension && type <= kVar) ||
+           (type >= kNew && type <= kStatic) || type == kYield;
+}
+
+bool IsLinkLikeKind(uint8_t kind) {
+    return kind == kTypeClass || kind == kTypeArray || kind == kTypeFuncPtr || kind == kTypeMemFuncPtr ||
+           kind == kTypeFunc;
+}
+
+void LogUtf8(int level, const std::string& text) {
+    if (GetLogLevel() >= level) Log(level, L"%s", wxString::FromStdString(text).wc_str());
+}
+
+} // namespace
+
+OrlinLangInterface* NewOrlinLangInterface(ScriptEditor* editor, bool blockMode, int32_t actionPart,
+                                          bool returnsValue) {
+    return new OrlinLangInterface(editor, blockMode, actionPart, returnsValue);
+}
+
+OrlinLangInterface::OrlinLangInterface(ScriptEditor* owner, bool blockMode, int32_t actionPart, bool returnsValue)
+    : editor(owner) {
+    options.blockMode = blockMode;
+    options.actionPart = actionPart;
+    options.returnsValue = returnsValue;
+}
+
+// The editor is being destroyed too (it owns the service): only the roots
+// the popups were shown on are told.
+OrlinLangInterface::~OrlinLangInterface() {
+    if (shown && overlayRoot != nullptr) overlayRoot->RemoveOverlay(popup);
+    if (tooltipRoot != nullptr) tooltipRoot->RemoveOverlay(tooltip);
+    delete popup;
+    delete tooltip;
+}
+
+void OrlinLangInterface::Reset() {
+    build.Drop();
+    tokenNodes.assign(tokenNodes.size(), nullptr);
+}
+
+void OrlinLangInterface::Parse() {
+    if (editor == nullptr) return;
+    const std::string& text = editor->GetText();
+    // The token nodes point into the trees the new run replaces.
+    tokenNodes.assign(tokenNodes.size(), nullptr);
+    build.Run(text, options, testBuilder);
+    ComputeSpans(text);
+    MapTokenNodes();
+    StoreUnit();
+    LogOrlinErrors(build.Errors(), text, build, spans);
+    MarkDiagnostics();
+    if (errorCallback) {
+        std::string messages;
+        for (const CompileError& error : build.Errors()) messages += error.message + "\n";
+        errorCallback(messages);
+    }
+    Colour();
+}
+
+// The lexer counts code points; the editor wants byte offsets.
+void OrlinLangInterface::ComputeSpans(const std::string& text) {
+    spans.clear();
+    spanTable.Clear();
+    const size_t count = build.TokenCount();
+    if (text.empty() || count == 0) return;
+    std::vector<int32_t> starts;
+    starts.reserve(text.size() + 1);
+    const char* begin = text.data();
+    const char* pos = begin;
+    const char* end = begin + text.size();
+    while (pos < end) {
+        starts.push_back(int32_t(pos - begin));
+        const auto lead = static_cast<unsigned char>(*pos++);
+        DecodeUtf8Char(lead, pos, end);
+    }
+    starts.push_back(int32_t(text.size()));
+    spans.reserve(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        const antlr4::Token* token = build.TokenAt(i);
+        const size_t first = std::min(token->getStartIndex(), starts.size() - 1);
+        const size_t after = std::min(token->getStopIndex() + 1, starts.size() - 1);
+        const int32_t start = starts[first];
+        const int32_t last = std::max(start, starts[after] - 1);
+        spans.push_back(start);
+        spans.push_back(last);
+        spanTable[token] = {start, last};
+    }
+}
+
+// Later nodes overwrite earlier ones, so each token keeps its innermost node.
+void OrlinLangInterface::MapTokenNodes() {
+    tokenNodes.assign(PositionedTokens(), nullptr);
+    const auto count = int32_t(tokenNodes.size());
+    const INode::VisitCallback record = [&](INode* parent, INode* node) {
+        node->parent = parent;
+        if (node->span.firstToken < 0) return;
+        const int32_t last = std::min(node->span.lastToken, count - 1);
+        for (int32_t token = node->span.firstToken; token <= last; ++token) tokenNodes[size_t(token)] = node;
+    };
+    for (ClassDef* found : build.Unit().classes) {
+        if (found == nullptr) continue;
+        const char* name = SymbolName(found->name);
+        if (name != nullptr && std::strchr(name, '<') != nullptr) continue;
+        found->Visit(nullptr, record);
+    }
+    if (ClassDef* parts = build.PartsClass()) parts->Visit(nullptr, record);
+}
+
+// Only a run free of messages of any kind replaces the stored unit.
+void OrlinLangInterface::StoreUnit() {
+    if (object == nullptr || !storeCompiled || build.HadSyntaxError() || !build.Errors().empty()) return;
+    std::string stored;
+    std::string error;
+    if (!build.Store(stored, error)) {
+        LogUtf8(0, "the script's unit is not stored: " + error);
+        return;
+    }
+    WriteStoredCode(*object, stored);
+}
+
+void OrlinLangInterface::MarkDiagnostics() {
+    std::vector<TextAnnotation>& markers = editor->annotations;
+    markers.clear();
+    const auto count = int32_t(PositionedTokens());
+    if (count == 0) return;
+    const uint32_t warning = SkinColour("warning");
+    const uint32_t error = SkinColour("error");
+    for (const CompileError& found : build.Errors()) {
+        if (found.firstToken >= count || found.lastToken >= count) continue;
+        const int32_t first = found.firstToken < 0 ? count - 1 : found.firstToken;
+        const int32_t last = found.lastToken < 0 ? count - 1 : found.lastToken;
+        TextAnnotation marker;
+        marker.start = uint64_t(spans[size_t(first) * 2]);
+        marker.end = uint64_t(spans[size_t(std::max(first, last)) * 2 + 1]) + 1;
+        marker.color = found.level == 1 ? error : warning;
+        marker.style = kDiagnosticStyle;
+        marker.text = found.message;
+        auto at = std::find_if(markers.begin(), markers.end(),
+                               [&](const TextAnnotation& a) { return a.start >= marker.start; });
+        if (at != markers.end() && at->start == marker.start && at->end == marker.end) continue;
+        markers.insert(at, std::move(marker));
+    }
+}
+
+const char* OrlinLangInterface::ClassOf(size_t token) const {
+    const size_t type = build.TokenAt(token)->getType();
+    if (IsStringType(type)) return "string";
+    if (IsKeywordType(type)) return "keyword";
+    if (type >= kInt && type <= kHexFloat) return "knownglobal";
+    if (type == kComment || type == kLineComment) return "comment";
+    if (type != kName && type != kSimpleName) return "foreground";
+    const char* colour = "foreground";
+    const auto index = int32_t(token);
+    auto use = VarNodeAtToken().find(index);
+    if (use != VarNodeAtToken().end() && use->second != nullptr) {
+        VarNode* name = use->second;
+        const bpType* type = name->GetType();
+        if (name->decl != nullptr)
+            colour = "knownglobal";
+        else if (type != nullptr && type->kind != kTypeVoid)
+            colour = "field";
+    }
+    auto written = TypeAtTokenTable().find(index);
+    if (written != TypeAtTokenTable().end()) colour = IsLinkLikeKind(written->second.kind) ? "field" : "keyword";
+    return colour;
+}
+
+void OrlinLangInterface::Colour() {
+    editor->styleRegions.clear();
+    editor->styleRegions.reserve(PositionedTokens());
+    std::lock_guard<std::mutex> hold(SyntaxTreeLock());
+    for (size_t i = 0; i < PositionedTokens(); ++i)
+        editor->styleRegions.push_back({uint64_t(spans[2 * i]), uint64_t(spans[2 * i + 1]) + 1, SkinColour(ClassOf(i))});
+}
+
+int32_t OrlinLangInterface::TokenAtOrAfter(int64_t position) const {
+    size_t low = 0;
+    size_t high = PositionedTokens();
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        if (spans[2 * middle + 1] < position)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < PositionedTokens() ? int32_t(low) : -1;
+}
+
+int32_t OrlinLangInterface::TokenAt(int64_t position) const {
+    const int32_t token = TokenAtOrAfter(position);
+    return token >= 0 && spans[2 * size_t(token)] <= position ? token : -1;
+}
+
+INode* OrlinLangInterface::TokenNode(int32_t token) const {
+    return token >= 0 && size_t(token) < tokenNodes.size() ? tokenNodes[size_t(token)] : nullptr;
+}
+
+void OrlinLangInterface::AddScopeMarker(const INode* node, uint32_t colour) {
+    const auto count = int32_t(PositionedTokens());
+    const SourceSpan& span = node->span;
+    if (span.firstToken < 0 || span.lastToken < span.firstToken || span.lastToken >= count) return;
+    TextAnnotation marker;
+    marker.start = uint64_t(spans[size_t(span.firstToken) * 2]);
+    marker.end = uint64_t(spans[size_t(span.lastToken) * 2 + 1]) + 1;
+    marker.color = colour;
+    marker.style = kUseHighlightStyle;
+    std::vector<TextAnnotation>& markers = editor->annotations;
+    auto at = std::find_if(markers.begin(), markers.end(), [&](const TextAnnotation& a) { return a.start > marker.start; });
+    markers.insert(at, std::move(marker));
+}
+
+std::string OrlinLangInterface::WordAt(int32_t position) {
+    if (editor == nullptr) return {};
+    const uint32_t scope = SkinColour("scope");
+    std::vector<TextAnnotation>& markers = editor->annotations;
+    markers.erase(std::remove_if(markers.begin(), markers.end(), [&](const TextAnnotation& a) { return a.color == scope; }),
+                  markers.end());
+    const int32_t token = TokenAt(position);
+    if (token < 0) return {};
+    std::string name;
+    if (const INode* node = TokenNode(token)) {
+        if (node->tag == kTagVarNode) name = SymbolName(static_cast<const VarNode*>(node)->name);
+        if (node->tag == kTagVarDefNode) name = SymbolName(static_cast<const VarDefNode*>(node)->name);
+        if (node->tag == kTagForeachNode) name = SymbolName(static_cast<const ForeachNode*>(node)->varName);
+    }
+    auto use = VarNodeAtToken().find(token);
+    if (use == VarNodeAtToken().end() || use->second == nullptr || use->second->decl == nullptr) return name;
+    INode* definition = use->second->decl;
+    if (definition->tag == kTagVarDefNode)
+        for (const VarNode* reference : static_cast<VarDefNode*>(definition)->uses) AddScopeMarker(reference, scope);
+    AddScopeMarker(definition, scope);
+    return name;
+}
+
+std::string OrlinErrorReport(const CompileError& error, const std::string& text, const OrlinUnitBuild& build,
+                             const std::vector<int32_t>& spans) {
+    const auto count = int32_t(std::min(build.TokenCount(), spans.size() / 2));
+    if (error.firstToken < 0 || count == 0) return error.message + ": <unknown>";
+    const int32_t first = std::min(error.firstToken, count - 1);
+    const int32_t last = std::clamp(error.lastToken, first, count - 1);
+    const antlr4::Token* token = build.TokenAt(size_t(first));
+    const auto line = int32_t(token->getLine());
+    int32_t column = int32_t(token->getCharPositionInLine());
+    const int32_t start = spans[size_t(first) * 2];
+    const int32_t end = spans[size_t(last) * 2 + 1];
+    size_t lineStart = 0;
+    for (int32_t l = 1; l < line && lineStart != std::string::npos; ++l) {
+        lineStart = text.find('\n', lineStart);
+        if (lineStart != std::string::npos) ++lineStart;
+    }
+    if (lineStart == std::string::npos) lineStart = text.size();
+    const size_t lineEnd = std::min(text.find('\n', lineStart), text.size());
+    const std::string source = text.substr(lineStart, lineEnd - lineStart);
+    const int32_t written = column;
+    for (int32_t i = 0; i < written && size_t(i) < source.size(); ++i)
+        if (source[size_t(i)] == '\t') column += 3;
+    const int32_t marks = std::max(0, std::min(end + 1 - start, int32_t(source.size()) + 1 - column));
+    return "line " + std::to_string(line) + ": " + error.message + ":\n" + source + "\n" +
+           std::string(size_t(std::max(0, column)), ' ') + std::string(size_t(marks), '#');
+}
+
+void LogOrlinErrors(const std::vector<CompileError>& errors, const std::string& text, const OrlinUnitBuild& build,
+                    const std::vector<int32_t>& spans) {
+    if (GetLogLevel() < 2) return;
+    for (const CompileError& error : errors)
+        if (error.level == 1) LogUtf8(2, OrlinErrorReport(error, text, build, spans));
+}
