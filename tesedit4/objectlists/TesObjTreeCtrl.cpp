@@ -401,6 +401,15 @@ TTesObjRef TesObjTreeCtrl::GetSelectedObject() const {
     return data->object;
 }
 
+bool TesObjTreeCtrl::ObjectAtPoint(float, float rootY, TTesObjRef& object, UiRect& rect) {
+    UiRect row;
+    TesObjTreeItemData* data = DataOf(TreeRowAtPoint(*this, rootY, row));
+    if (data == nullptr || data->object.IsEmpty() || data->object.GetRef().tableIndex == -1) return false;
+    object = data->object;
+    rect = row;
+    return true;
+}
+
 void TesObjTreeCtrl::SelectObject(const TTesObjRef& object) {
     if (GetRoot() == nullptr) return;
     for (TreeItem* top : GetRoot()->children) {

@@ -9,6 +9,7 @@
 
 #include "objectlists/TesObjTreeLink.h"
 #include "platform/wxString.h"
+#include "window/ObjectAtPoint.h"
 #include "window/SelectionContext.h"
 #include "window/TreeView.h"
 
@@ -27,7 +28,7 @@ struct TreeHighlight {
     size_t end = 0;
 };
 
-class TesObjTreeCtrl : public TreeView {
+class TesObjTreeCtrl : public TreeView, public ObjectAtPointSource {
 public:
     TesObjTreeCtrl();
     ~TesObjTreeCtrl() override;
@@ -41,6 +42,8 @@ public:
     void Rebuild();
     bool SetFilter(const std::string& text);
     TTesObjRef GetSelectedObject() const;
+    // The object of the item under the point.
+    bool ObjectAtPoint(float rootX, float rootY, TTesObjRef& object, UiRect& rect) override;
     void SelectObject(const TTesObjRef& object);
     void OnAdd();
     void OnDelete();

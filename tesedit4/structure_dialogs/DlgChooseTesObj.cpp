@@ -30,7 +30,7 @@ void ChooserList::Build(Dialog& dialog) {
     dialog.SetSizer(column);
     names = new StringVecDataProvider;
     list = new ListBox(names);
-    column->Add(new ScrollPane(list), -1, 1);
+    column->Add(new ScrollPane(list), -1, 0);
     auto* buttons = new AlignSizer(0);
     auto* ok = new Button(tr("#OK"));
     auto* cancel = new Button(tr("#Cancel"));

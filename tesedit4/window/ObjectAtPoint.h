@@ -13,6 +13,8 @@
 
 class Component;
 class ListBox;
+class TreeItem;
+class TreeView;
 
 class ObjectAtPointSource {
 public:
@@ -26,3 +28,6 @@ UiRect RootRectOf(Component& component);
 // The row of the list under a point in root coordinates (-1 for none) and
 // that row's rectangle in root coordinates.
 int64_t ListRowAtPoint(ListBox& list, float rootX, float rootY, UiRect& rect);
+// The item of the tree under a point in root coordinates (null for none)
+// and its row's rectangle in root coordinates.
+TreeItem* TreeRowAtPoint(TreeView& tree, float rootY, UiRect& rect);

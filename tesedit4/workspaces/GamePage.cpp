@@ -98,20 +98,15 @@ bool GamePageTree::ItemObject(TreeItem* item, TObjectId& id) const {
 }
 
 bool GamePageTree::ObjectAtPoint(float, float rootY, TTesObjRef& object, UiRect& rect) {
-    const UiRect own = RootRectOf(*this);
-    const int32_t y = int32_t(rootY - own.y);
-    TreeItem* hit = HitTest(y);
+    UiRect row;
+    TreeItem* hit = TreeRowAtPoint(*this, rootY, row);
     TObjectId id;
     TTessarline* data = GetTessarline();
     if (!ItemObject(hit, id) || id.tableIndex < 0 || data == nullptr) return false;
     TTesObjRef found;
     if (!data->FindObjectById(id, found, false)) return false;
-    int32_t top = y;
-    while (top > 0 && HitTest(top - 1) == hit) --top;
-    int32_t bottom = y;
-    while (bottom + 1 < int32_t(height) && HitTest(bottom + 1) == hit) ++bottom;
     object = found;
-    rect = {own.x, own.y + float(top), own.width, float(bottom - top + 1)};
+    rect = row;
     return true;
 }
 

@@ -214,4 +214,21 @@ TEST_F(LinkFieldTest, StandaloneValueFollowsItsFilterAndTellsItsListeners) {
     EXPECT_EQ(heard, 2);
 }
 
+TEST_F(LinkFieldTest, AStandaloneFieldWithItsOwnValidLinksHandsThemToTheChooser) {
+    auto rules = std::make_unique<ValidLinkList>(1);
+    rules->front().targetFilters.push_back(*Filter("\\eScenes"));
+    field->SetStandaloneValue(Object(eScenes, 0), nullptr, std::move(rules));
+    script.chosen = Object(eScenes, 1);
+    field->OnLinkctrlBrowseClick();
+    EXPECT_TRUE(script.gotValidLinks);
+    EXPECT_EQ(script.validLinks.size(), 1u);
+    EXPECT_EQ(script.setupField, 370) << "the game's id field stands for the own list";
+    EXPECT_TRUE(script.setupSource.IsEmpty());
+    EXPECT_TRUE(script.preselected == Object(eScenes, 0));
+    const size_t before = Queued();
+    Shown<FakeChooserAdv>()->Close(1);
+    EXPECT_TRUE(field->GetValue() == Object(eScenes, 1));
+    EXPECT_EQ(Queued(), before);
+}
+
 } // namespace

@@ -5,7 +5,9 @@
 #include "FakeChoosers.h"
 #include "FieldsFixture.h"
 
+#include "application/FindObjectAtPoint.h"
 #include "commands/CopyPasteCommands.h"
+#include "window/ObjectAtPoint.h"
 #include "fieldcontrols/TesObjLinksCtrl.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ListBox.h"
@@ -116,6 +118,26 @@ TEST_F(ObjectLinksTest, RowTextsOfValuesAndLuaEntries) {
     field->OnSelectionChanged({0});
     EXPECT_TRUE(field->GetOperatorBox()->IsVisible());
     EXPECT_FALSE(field->GetNegateBox()->IsVisible());
+}
+
+TEST_F(ObjectLinksTest, ItsRowsNameTheirObjectsForADrag) {
+    BindConditionList();
+    Set("setValue(VConditionConditions,{'(10,0)','(-1,-1)','(10,2)'},'(10,5)')");
+    ListBox* list = field->GetList();
+    // Placed by hand: the test's root lays nothing out.
+    list->GetParent()->SetRect({0, 30, 300, 200});
+    list->SetRect({0, 0, 300, 200});
+    float rect[4];
+    for (int64_t row : {0, 2}) {
+        const UiRect local = list->ItemRect(row);
+        const UiRect own = RootRectOf(*list);
+        EXPECT_TRUE(FindObjectAtPoint(root.get(), own.x + 5, own.y + local.y + local.height / 2, rect) ==
+                    Condition(int32_t(row)));
+        EXPECT_FLOAT_EQ(rect[1], own.y + local.y);
+    }
+    const UiRect lua = list->ItemRect(1);
+    EXPECT_TRUE(FindObjectAtPoint(root.get(), RootRectOf(*list).x + 5, RootRectOf(*list).y + lua.y + 2, rect).IsEmpty())
+        << "a Lua entry shows no object";
 }
 
 TEST_F(ObjectLinksTest, DeletingMovesTheSelectionToTheNewLastRow) {
