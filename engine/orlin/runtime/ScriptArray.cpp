@@ -1,6 +1,8 @@
 #include "orlin/runtime/ScriptArray.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/TypeResolution.h"
 #include "orlin/analysis/StringNatives.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ArrayEnumerators.h"
@@ -262,4 +264,10 @@ void* ArraySlice(void* array, const ScriptRange* range) {
         break;
     }
     return slice;
+}
+
+ClassDef* ArrayClassOfElement(const bpType& element) {
+    CompileContext context;
+    context.isLibraryUnit = true;
+    return ClassForType(element, context);
 }
