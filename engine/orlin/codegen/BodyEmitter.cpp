@@ -8,7 +8,6 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
-#include "orlin/analysis/StringArena.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -1357,6 +1356,19 @@ private:
         return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
     }
 
+    // A static property of a native class read through its getter, which
+    // takes nothing: a scalar, or a new string the statement releases.
+    bool NativeStaticGetter(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+        const bpType& type = property->type;
+        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
+        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {}, result);
+        if (out) *out = result;
+        return true;
+    }
+
     // x.P op= v and x.P++: the receiver once, the getter, the new value, the
     // setter; properties of scalar kinds.
     template <typename Update>
@@ -1384,6 +1396,7 @@ private:
                       const std::vector<MIR_op_t>* values, MIR_op_t* out) {
         auto* property = static_cast<FieldDef*>(access->member);
         FunctionDef* accessor = set ? property->setter : property->getter;
+        if (property->nativeGetter && !set && !receiver) return NativeStaticGetter(access, property, out);
         if (property->nativeGetter || !accessor || (accessor->isStatic != 0) == (receiver != nullptr))
             return Refuse(access, "properties of this kind");
         // A virtual property's getter has its table slot, the setter the next.
@@ -1510,19 +1523,15 @@ private:
         return target->isStatic && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     }
 
-    // An argument of a native: a scalar, a text literal (its characters,
-    // kept for the run) or the receiver of the running method.
+    // An argument of a native: a scalar, a script string (lent for the
+    // call, as to engine functions) or the receiver of the running method.
     bool NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) {
         if (IsScalarKind(type.kind) && !type.isRef) {
             if (!Value(arg, out)) return false;
             out = Convert(out, KindOf(arg), type.kind);
             return true;
         }
-        if (type.kind == kTypeString && arg && arg->tag == kTagStringNode &&
-            static_cast<StringNode*>(arg)->parts.empty()) {
-            out = Int(reinterpret_cast<intptr_t>(ProcessStringArena().Store(static_cast<StringNode*>(arg)->text)));
-            return true;
-        }
+        if (type.kind == kTypeString && !type.isRef) return Value(arg, out);
         MIR_reg_t reg;
         if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
             LocalRegister(static_cast<VarNode*>(arg), reg)) {

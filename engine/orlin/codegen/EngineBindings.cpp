@@ -13,6 +13,7 @@
 #include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/runtime/NumberNatives.h"
 
 #include <vector>
 
@@ -239,15 +240,15 @@ void RegisterArrayStatics() {
     BuiltinClassTable().FindOrInsert(InternSymbol("Array")) = &ArrayClass();
     ArrayStatic("Clear", {array, IntType, IntType}, VoidType, NotBuiltNative("Array::Clear"));
     ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, NotBuiltNative("Array::Copy"));
-    void* const wide = NotBuiltNative("Array::GetHashCode(long)");
+    void* const wide = reinterpret_cast<void*>(&NumberNatives::HashWide);
     const struct {
         bpType type;
         void* entry;
     } kHashes[] = {
-        {StringType, NotBuiltNative("Array::GetHashCode(string)")},
-        {IntType, NotBuiltNative("Array::GetHashCode(int)")},
-        {FloatType, NotBuiltNative("Array::GetHashCode(float)")},
-        {bpType(kTypeDouble), NotBuiltNative("Array::GetHashCode(double)")},
+        {StringType, reinterpret_cast<void*>(&NumberNatives::HashString)},
+        {IntType, reinterpret_cast<void*>(&NumberNatives::HashInt)},
+        {FloatType, reinterpret_cast<void*>(&NumberNatives::HashFloat)},
+        {bpType(kTypeDouble), reinterpret_cast<void*>(&NumberNatives::HashDouble)},
         {bpType(kTypeLong), wide},
         {bpType::ClassNamed("object"), wide},
         {bpType(kTypeIntPtr), wide},

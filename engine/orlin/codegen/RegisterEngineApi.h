@@ -20,6 +20,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/ScriptPrint.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine_api_standin {
@@ -96,8 +98,8 @@ inline void RegisterPrimitiveClasses() {
 }
 
 // Debug.Print: the text in the log at level 2.
-inline void DebugPrintNative(const char* text) {
-    if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromCStr(text != nullptr ? text : "").wc_str());
+inline void DebugPrintNative(const std::string* text) {
+    if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromCStr(text != nullptr ? text->c_str() : "").wc_str());
 }
 
 inline void AddStaticNative(ClassDef& owner, const char* name, void* entry, const bpType& returns, bpType parameter) {
@@ -182,6 +184,7 @@ inline void RegisterEngineApi() {
     static const bool registered = [] {
         for (const auto& entry : kTypeNames) TypeNameTable().FindOrInsert(InternSymbol(entry.name)) = entry.kind;
         engine_api_standin::RegisterDeclarations();
+        RegisterLibraryNatives();
         return true;
     }();
     (void)registered;

@@ -1,10 +1,14 @@
 #include "orlin/runtime/TextNatives.h"
 
+#include "orlin/analysis/bpType.h"
+#include "orlin/runtime/ScriptArray.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <cwctype>
 #include <string_view>
+#include <cstring>
 
 namespace {
 
@@ -241,5 +245,44 @@ uint8_t Le(const std::string* a, const std::string* b) { return Compare(NativeTe
 uint8_t Leq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) <= 0; }
 uint8_t Neq(const std::string* a, const std::string* b) { return NativeText(a) != NativeText(b); }
 void Range(ScriptRange* result, const std::string* s) { *result = RangeOf(NativeText(s).size()); }
+
+uint8_t Contains(const std::string* a, const std::string* v) { return StringNatives::Contains(NativeText(a), NativeText(v)); }
+int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset) {
+    return StringNatives::IndexOf(NativeText(a), NativeText(v), offset);
+}
+void Insert(std::string* a, int32_t pos, const std::string* b) {
+    if (a != nullptr) StringNatives::Insert(*a, pos, std::string(NativeText(b)));
+}
+void Remove(std::string* a, int32_t pos, int32_t count) {
+    if (a != nullptr) StringNatives::Remove(*a, pos, count);
+}
+
+void* Split(const std::string* a, const std::string* separator) {
+    static ClassDef* const strings = ArrayClassOfElement(StringType);
+    const std::vector<std::string> pieces = TextNatives::Split(NativeText(a), NativeText(separator));
+    void* array = ArrayNew(strings, static_cast<int64_t>(pieces.size()));
+    const TElementOps ops = ElementOpsOf(strings);
+    uint8_t* element = ArrayElements(array);
+    for (const std::string& piece : pieces) {
+        if (ops.cleanup != nullptr) ops.cleanup(element);
+        auto* text = new std::string(piece);
+        std::memcpy(element, &text, sizeof text);
+        element += sizeof text;
+    }
+    return array;
+}
+
+std::string* Join(const std::string* separator, const void* pieces) {
+    std::vector<std::string> texts;
+    if (pieces != nullptr) {
+        const uint8_t* element = ArrayElements(const_cast<void*>(pieces));
+        for (uint64_t i = 0; i < ArrayLength(pieces); ++i, element += sizeof(std::string*)) {
+            const std::string* text;
+            std::memcpy(&text, element, sizeof text);
+            texts.push_back(NativeText(text));
+        }
+    }
+    return new std::string(TextNatives::Join(NativeText(separator), texts));
+}
 
 } // namespace TextNatives::Script

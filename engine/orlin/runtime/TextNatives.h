@@ -91,5 +91,14 @@ uint8_t Leq(const std::string* a, const std::string* b);
 uint8_t Neq(const std::string* a, const std::string* b);
 // The range through the hidden result.
 void Range(ScriptRange* result, const std::string* s);
+uint8_t Contains(const std::string* a, const std::string* v);
+int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset);
+// In place; a position outside the text changes nothing.
+void Insert(std::string* a, int32_t pos, const std::string* b);
+void Remove(std::string* a, int32_t pos, int32_t count);
+// A new string[] (count 1) of new texts.
+void* Split(const std::string* a, const std::string* separator);
+// The texts of a string[]; a null array joins nothing.
+std::string* Join(const std::string* separator, const void* pieces);
 
 } // namespace TextNatives::Script

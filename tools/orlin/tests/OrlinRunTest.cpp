@@ -130,6 +130,16 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "504149\n", {}},
+    {"MathNativesAtTheirEdges",
+     "class Program { static int Main() {\n"
+     "    Print(Math.Clamp(5, 10, 0).ToString() + \" \" + Math.Clamp(-1, 10, 0).ToString() + \" \" +\n"
+     "          Math.Clamp(11, 10, 0).ToString() + \" \" + Math.Clamp(5, 0, 10).ToString());\n"
+     "    Print(Math.Abs(-2147483647 - 1).ToString() + \" \" + Math.Abs(-3).ToString());\n"
+     "    Print(Math.MapRangeClamped(3.0, 3.0, 3.0, 1.0, 2.0).ToString() + \" \" +\n"
+     "          Math.MapRangeUmclamped(15.0, 0.0, 10.0, 0.0, 100.0).ToString());\n"
+     "    Print(Math.Pi.ToString() + \" \" + Math.Sqrt(16.0).ToString() + \" \" + Math.Sign(0.0).ToString());\n"
+     "    return Math.Max(3, 4) * 10 + Math.Min(3, 4); } }\n",
+     0, "5 0 10 10\n-2147483648 3\n2 150\n3.14159 4 true\n43\n", {}},
     {"ComplementAndNot",
      "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
      0, "-66\n", {}},

@@ -1,0 +1,26 @@
+#pragma once
+
+// The class index of the engine API: the 91 native classes in their stored
+// order with the members of the value, text and library classes written out
+// record by record (signature, static flag, inline operation code or native
+// entry). The other classes stand in their place with empty member lists,
+// which the engine-object bindings fill. Every list ends with its empty
+// record. Built once, on first use; lives until exit.
+
+#include "orlin/codegen/NativeBindings.h"
+
+#include <span>
+
+constexpr size_t kNativeClassCount = 91;
+
+std::span<const NativeClassEntry> NativeClassIndex();
+// The entry of the class of that name, or null.
+const NativeClassEntry* FindNativeClass(const char* name);
+
+// The index of a type written as the language prints it ("ref int",
+// "char[]", "Func<Regex,void>"), or -1.
+int32_t StaticTypeIndex(const char* text);
+
+// Declares the index's classes whose natives compiled code can call as
+// they are (the static class Math), and the hashes of Array.GetHashCode.
+void RegisterLibraryNatives();
