@@ -16,12 +16,14 @@
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/runtime/TextForms.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -763,14 +765,30 @@ private:
 
     // The text of an int, long, float, double or bool, owned by the statement.
     bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out) {
-        if (!call->args.empty()) return Refuse(call, "formatted conversions");
+        if (call->args.size() > 1) return Refuse(call, "this conversion");
         MIR_op_t value;
         if (!Value(access->object, value)) return false;
         const MIR_op_t text = NewTemporary(kTypeString);
+        if (call->args.size() == 1) {
+            MIR_op_t format;
+            bool owned;
+            if (!StringValue(call->args[0], format, owned)) return false;
+            if (kind == kTypeFloat)
+                CallEntry("float::ToString(format)", &TextForms::FloatFormatted, MIR_T_P, {value, format}, text, {MIR_T_F, MIR_T_P});
+            else if (kind == kTypeLong)
+                CallEntry("long::ToString(format)", &TextForms::LongFormatted, MIR_T_P, {value, format}, text, {MIR_T_I64, MIR_T_P});
+            else if (kind == kTypeInt)
+                CallEntry("int::ToString(format)", &TextForms::IntFormatted, MIR_T_P, {value, format}, text, {MIR_T_I32, MIR_T_P});
+            else
+                return Refuse(call, "this conversion");
+            if (out) *out = text;
+            return true;
+        }
         if (kind == kTypeFloat) CallEntry("float::ToString", &ScriptFloatToString, MIR_T_P, {value}, text, {MIR_T_F});
         else if (kind == kTypeDouble) CallEntry("double::ToString", &ScriptDoubleToString, MIR_T_P, {value}, text, {MIR_T_D});
         else if (kind == kTypeLong) CallEntry("long::ToString", &ScriptLongToString, MIR_T_P, {value}, text, {MIR_T_I64});
         else if (kind == kTypeBool) CallEntry("bool::ToString", &ScriptBoolToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        else if (kind == kTypeChar) CallEntry("char::ToString", &TextForms::Char, MIR_T_P, {value}, text, {MIR_T_I32});
         else CallEntry("int::ToString", &ScriptIntToString, MIR_T_P, {value}, text, {MIR_T_I32});
         if (out) *out = text;
         return true;
@@ -1611,11 +1629,23 @@ private:
     }
 
     bool Binary(INode* node, const std::string& name, uint8_t kind, MIR_op_t left, MIR_op_t right, MIR_op_t* out) {
+        if (name == "Mod" && (kind == kTypeFloat || kind == kTypeDouble)) return Remainder(kind, left, right, out);
         const MIR_insn_code_t code = BinaryCode(name, kind);
         if (code == MIR_INSN_BOUND) return Refuse(node, "this operator");
         const uint8_t resultKind = IsComparison(name) ? kTypeBool : kind;
         if ((name == "Div" || name == "Mod") && IsIntegerKind(kind)) return Divide(code, name == "Mod", kind, left, right, out);
         return Emit(out, resultKind, code, left, right);
+    }
+
+    // The C library's remainder of floats and doubles (codes 1010 and 1011).
+    bool Remainder(uint8_t kind, MIR_op_t left, MIR_op_t right, MIR_op_t* out) {
+        const MIR_op_t result = m_c.Reg(NewRegister(kind));
+        if (kind == kTypeFloat)
+            CallEntry("fmodf", static_cast<float (*)(float, float)>(&::fmodf), MIR_T_F, {left, right}, result, {MIR_T_F, MIR_T_F});
+        else
+            CallEntry("fmod", static_cast<double (*)(double, double)>(&::fmod), MIR_T_D, {left, right}, result, {MIR_T_D, MIR_T_D});
+        if (out) *out = result;
+        return true;
     }
 
     // A zero divisor fails the call; a divisor of -1 negates (the quotient

@@ -12,6 +12,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/runtime/NumberNatives.h"
 
@@ -262,7 +263,7 @@ void* const* GameBehaviourDefaultTable() { return kGameBehaviourDefaults; }
 
 void RegisterEngineBindings() {
     static const bool registered = [] {
-        RegisterEngineApi();
+        RegisterScriptApi();
         FillLaterNatives();
         RegisterNativeEnums(kNativeEnums);
         RegisterNativeEnums(kEaseEnum);

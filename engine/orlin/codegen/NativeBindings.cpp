@@ -322,6 +322,34 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
     }
 }
 
+ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind) {
+    auto* made = Keep(new ClassDef());
+    made->name = InternSymbol(entry.name);
+    KindClassTable().FindOrInsert(kind) = made;
+    int32_t virtualIndex = 0;
+    for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) {
+        if (std::string_view(m->name) == "Init") continue;
+        std::vector<bpType> types = ParameterTypes(m->params);
+        if (!m->isStatic || types.empty() || types.front().kind != kind) {
+            AddMethod(*made, *m, virtualIndex, entry);
+            continue;
+        }
+        const bpType result = StaticType(m->resultType);
+        // The operator changes its receiver in place itself; the receiver
+        // is any value of the kind, not only a variable passed by reference.
+        types.front().isRef = 0;
+        auto* method = new FunctionDef(InternSymbol(m->name), reinterpret_cast<void*>(m->entry), result);
+        method->type.args = std::move(types);
+        method->type.args.push_back(result);
+        method->returnType = bpType();
+        method->functionKind = kFunctionNativeMethod;
+        method->owner = made;
+        made->methods.push_back(method);
+    }
+    for (const NativePropertyRecord* p = entry.properties; p && p->name; ++p) AddProperty(*made, *p);
+    return made;
+}
+
 void* NotBuiltNative(const char* name) {
     static constexpr auto kStubs = StubTable(std::make_index_sequence<kNotBuiltStubs>());
     // Past the stubs, the natives share the last one's name.

@@ -81,6 +81,14 @@ const bpType& StaticType(int32_t index);
 void RegisterNativeEnums(std::span<const NativeEnumEntry> enums);
 void RegisterNativeClasses(std::span<const NativeClassEntry> classes);
 
+// A class of a basic kind (int, long, float, double, bool, char): entered
+// in the kind table under the kind, not by name. A static record whose
+// first parameter is of the kind becomes a method of the kind's values,
+// its receiver that first parameter, so "a + b" reaches Add(int, int); the
+// other statics stay static (int.Parse). Its conversions ("Init") are the
+// language's casts, which it leaves to them.
+ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind);
+
 // The entry of a native whose code comes with a later stage of the runtime:
 // a call ends the script call with "fail: <name> is not built yet", logged
 // the first time only.

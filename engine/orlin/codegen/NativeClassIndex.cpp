@@ -12,6 +12,7 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/runtime/ColorRangeNatives.h"
@@ -817,10 +818,20 @@ int32_t StaticTypeIndex(const char* text) {
     return -1;
 }
 
-void RegisterLibraryNatives() {
-    const NativeClassEntry* math = FindNativeClass("Math");
-    RegisterNativeClasses({math, 1});
-    CompileContext context;
-    context.isLibraryUnit = true;
-    if (ClassDef** made = BuiltinClassTable().Find(InternSymbol("Math"))) (*made)->CheckDeclaration(context);
+void RegisterScriptApi() {
+    static const bool registered = [] {
+        RegisterEngineApi();
+        const struct {
+            const char* name;
+            uint8_t kind;
+        } kKinds[] = {{"int", kTypeInt},       {"long", kTypeLong}, {"float", kTypeFloat},
+                      {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
+        for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
+        RegisterNativeClasses({FindNativeClass("Math"), 1});
+        CompileContext context;
+        context.isLibraryUnit = true;
+        if (ClassDef** made = BuiltinClassTable().Find(InternSymbol("Math"))) (*made)->CheckDeclaration(context);
+        return true;
+    }();
+    (void)registered;
 }

@@ -21,6 +21,9 @@ const NativeClassEntry* FindNativeClass(const char* name);
 // "char[]", "Func<Regex,void>"), or -1.
 int32_t StaticTypeIndex(const char* text);
 
-// Declares the index's classes whose natives compiled code can call as
-// they are (the static class Math), and the hashes of Array.GetHashCode.
-void RegisterLibraryNatives();
+// The script API as compiled code sees it: RegisterEngineApi's, with the
+// classes of the basic kinds int, long, float, double, bool and char from
+// the index in place of its primitive ones, and the index's classes whose
+// natives compiled code can call as they are (the static class Math).
+// Calling it again changes nothing.
+void RegisterScriptApi();

@@ -11,7 +11,9 @@
 // rest of the API over it in the player. Call it once at start-up, before
 // any script is compiled; a tree built before it takes every type name for
 // a class name. Calling it again changes nothing. What it declares lives
-// until exit.
+// until exit. Compiling code declares it through RegisterScriptApi
+// (NativeClassIndex.h), which puts the number classes of the native class
+// index in place of these primitive ones.
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
@@ -20,7 +22,6 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
-#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/ScriptPrint.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -184,7 +185,6 @@ inline void RegisterEngineApi() {
     static const bool registered = [] {
         for (const auto& entry : kTypeNames) TypeNameTable().FindOrInsert(InternSymbol(entry.name)) = entry.kind;
         engine_api_standin::RegisterDeclarations();
-        RegisterLibraryNatives();
         return true;
     }();
     (void)registered;

@@ -140,6 +140,25 @@ const RunCase kCases[] = {
      "    Print(Math.Pi.ToString() + \" \" + Math.Sqrt(16.0).ToString() + \" \" + Math.Sign(0.0).ToString());\n"
      "    return Math.Max(3, 4) * 10 + Math.Min(3, 4); } }\n",
      0, "5 0 10 10\n-2147483648 3\n2 150\n3.14159 4 true\n43\n", {}},
+    {"NumberClassesOfEveryKind",
+     "class Program { static int Main() {\n"
+     "    long l = 5L;\n"
+     "    Print((~l).ToString() + \" \" + (l * 3000000000L).ToString());\n"
+     "    Print(long.MaxValue.ToString() + \" \" + int.MinValue.ToString() + \" \" + (-2147483647 - 1).ToString());\n"
+     "    Print(int.Parse(\"0x10\").ToString() + \" \" + int.Parse(\"017\").ToString() + \" \" + int.Parse(\"abc\").ToString());\n"
+     "    Print(long.Parse(\"0x7fffffffffffffff\").ToString());\n"
+     "    int m = -1;\n"
+     "    Print(m.ToString(\"%ld\") + \" \" + m.ToString(\"%d\") + \" [\" + m.ToString(\"%s\") + \"]\");\n"
+     "    bool t = true;\n"
+     "    Print((!t).ToString() + \" \" + (t ^ t).ToString() + \" \" + (t ^ false).ToString());\n"
+     "    float f = 2.5;\n"
+     "    Print((-f).ToString() + \" \" + (f % 1.0).ToString() + \" \" + f.ToString(\"%.2f\"));\n"
+     "    int i = 1; i++; i++;\n"
+     "    return i; } }\n",
+     0,
+     "-6 15000000000\n9223372036854775807 -2147483648 -2147483648\n16 15 0\n9223372036854775807\n"
+     "4294967295 -1 []\nfalse false true\n-2.5 0.5 2.50\n3\n",
+     {}},
     {"ComplementAndNot",
      "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
      0, "-66\n", {}},

@@ -123,7 +123,11 @@ TEST(EngineBindings, OperatorsOfIntCarryOperationCodes) {
     ClassDef** ints = KindClassTable().Find(kTypeInt);
     ASSERT_NE(ints, nullptr);
     ASSERT_FALSE((*ints)->methods.empty());
-    for (FunctionDef* method : (*ints)->methods) EXPECT_TRUE(method->IsInlineOperation()) << SymbolName(method->name);
+    for (FunctionDef* method : (*ints)->methods) {
+        const std::string name = SymbolName(method->name);
+        const bool native = name == "ToString" || name == "Parse";
+        EXPECT_EQ(method->IsInlineOperation(), !native) << name;
+    }
 }
 
 TEST(EngineBindings, ArraysHashLongsObjectsAndPointersWithOneNative) {

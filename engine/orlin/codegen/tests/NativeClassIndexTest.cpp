@@ -175,7 +175,7 @@ TEST(NativeClassIndex, LibraryClassesKeepTheirOverloads) {
 }
 
 TEST(NativeClassIndex, MathIsDeclaredUnderItsMembersExactNames) {
-    RegisterEngineApi();
+    RegisterScriptApi();
     ClassDef** math = BuiltinClassTable().Find(InternSymbol("Math"));
     ASSERT_NE(math, nullptr);
     size_t clamps = 0;
