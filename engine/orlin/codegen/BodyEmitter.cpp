@@ -17,6 +17,7 @@
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/TextForms.h"
+#include "orlin/runtime/TextNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
@@ -717,6 +718,8 @@ private:
             if (place.base) Store(place, text);
             return AppendString(text, call->args[0]);
         }
+        FunctionDef* target = Chosen(access->member);
+        if (target && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000) return StringNative(call, access, target, out);
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
@@ -744,8 +747,10 @@ private:
             CallEntry("string::IndexOf", &ScriptStringIndexOf, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
         } else if (name == "Substring" && args.size() == 3) {
             const MIR_op_t part = NewTemporary(kTypeString);
-            CallEntry("string::Substring", &ScriptStringSubstring, MIR_T_P, args, part, {MIR_T_P, MIR_T_I32, MIR_T_I32});
-            RangeCheckResult(part);
+            // A start outside the text gives the empty text, a negative
+            // count the rest.
+            CallEntry("string::Substring", &TextNatives::Script::Substring, MIR_T_P, args, part,
+                      {MIR_T_P, MIR_T_I32, MIR_T_I32});
             if (out) *out = part;
             return true;
         } else {
@@ -755,15 +760,53 @@ private:
         return true;
     }
 
-    // Fails the range test when a string entry gave no result.
-    void RangeCheckResult(MIR_op_t result) {
-        const MIR_label_t ok = MIR_new_label(m_c.ctx);
-        Append(MIR_BNE, {Label(ok), result, Int(0)});
-        CallEntry("RangeCheckFail", &RangeCheckFail, MIR_T_UNDEF, {});
-        m_c.Append(ok);
+    // A native method of strings: the string first, then the arguments as
+    // its signature types them. One that changes the string in place gets
+    // a text of the variable's own first (an empty one may be none yet).
+    bool StringNative(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
+        const std::vector<bpType>& signature = target->type.args;
+        if (signature.size() != call->args.size() + 2) return Refuse(call, "this call");
+        MIR_op_t self;
+        if (signature.back().kind == kTypeVoid) {
+            Place place;
+            if (!PlaceOf(access->object, place) || place.kind != kTypeString) return Refuse(call, "this string change");
+            self = place.base ? Load(place) : m_c.Reg(place.reg);
+            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {self}, self);
+            if (place.base) Store(place, self);
+        } else {
+            bool owned;
+            if (!StringValue(access->object, self, owned)) return false;
+        }
+        const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
+            if (i == 0) {
+                value = self;
+                passed = MIR_T_P;
+                return true;
+            }
+            if (!NativeArgument(call->args[i - 1], signature[i], value)) return false;
+            passed = IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P;
+            return true;
+        };
+        return CallByAddress(call, call->args.size() + 1, QualifiedFunctionName(target).c_str(), target->nativeEntry,
+                             signature.back(), argument, out);
     }
 
-    // The text of an int, long, float, double or bool, owned by the statement.
+    // A native property of a string, read with the string.
+    bool StringProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+        const bpType& type = property->type;
+        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        MIR_op_t self;
+        bool owned;
+        if (!StringValue(access->object, self, owned)) return false;
+        const char* name = ScriptLiteralText(std::string("string::") + SymbolName(property->name));
+        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
+        if (out) *out = result;
+        return true;
+    }
+
+    // The text of an int, long, float, double, bool or char, owned by the
+    // statement; an int, long or float may take a format.
     bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out) {
         if (call->args.size() > 1) return Refuse(call, "this conversion");
         MIR_op_t value;
@@ -1235,16 +1278,26 @@ private:
     template <typename Argument>
     bool CallByAddress(FunctionCallNode* call, const char* name, void* address, const bpType& returnType,
                        const Argument& argument, MIR_op_t* out) {
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid) return Refuse(call, "results of this type");
+        return CallByAddress(call, call->args.size(), name, address, returnType, argument, out);
+    }
+
+    // count arguments, argument(i, ...) for i below count.
+    template <typename Argument>
+    bool CallByAddress(FunctionCallNode* call, size_t count, const char* name, void* address, const bpType& returnType,
+                       const Argument& argument, MIR_op_t* out) {
+        // A text or object result is new, the statement's to release.
+        const bool held = returnType.kind == kTypeString || IsReferenceKind(returnType.kind);
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !held)
+            return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> types;
         const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
-            result = m_c.Reg(NewRegister(returnType.kind));
+            result = held ? NewTemporary(returnType.kind) : m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
-        for (size_t i = 0; i < call->args.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
             MIR_op_t value;
             MIR_type_t passed = MIR_T_P;
             if (!argument(i, value, passed)) return false;
@@ -1366,6 +1419,9 @@ private:
     // A property read through its getter, or written through its setter
     // with value; virtual accessors through their table slots.
     bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeString)
+            return StringProperty(access, property, out);
         MIR_op_t receiver;
         bool hasReceiver;
         if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
@@ -1549,7 +1605,7 @@ private:
             out = Convert(out, KindOf(arg), type.kind);
             return true;
         }
-        if (type.kind == kTypeString && !type.isRef) return Value(arg, out);
+        if ((type.kind == kTypeString || IsReferenceKind(type.kind)) && !type.isRef) return Value(arg, out);
         MIR_reg_t reg;
         if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
             LocalRegister(static_cast<VarNode*>(arg), reg)) {

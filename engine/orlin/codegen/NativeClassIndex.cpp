@@ -732,7 +732,9 @@ NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMet
     record.name = Keep(std::string(signature.substr(0, open)));
     std::string rest = Trim(signature.substr(close + 1));
     uint64_t code = 0;
-    if (const size_t bracket = rest.find('['); bracket != std::string::npos) {
+    // The code's bracket follows a space; an array result's brackets do not.
+    if (size_t bracket = rest.find(" ["); bracket != std::string::npos) {
+        ++bracket;
         code = OperationCode(rest.substr(bracket + 1, rest.find(']') - bracket - 1));
         rest = Trim(rest.substr(0, bracket));
     }
@@ -827,6 +829,11 @@ void RegisterScriptApi() {
         } kKinds[] = {{"int", kTypeInt},       {"long", kTypeLong}, {"float", kTypeFloat},
                       {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
         for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
+        // Strings keep their first members (Len a method, indexing by the
+        // compiler's own code) and gain the index's natives.
+        if (ClassDef** strings = KindClassTable().Find(kTypeString))
+            AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
+                                 {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
         RegisterNativeClasses({FindNativeClass("Math"), 1});
         CompileContext context;
         context.isLibraryUnit = true;

@@ -23,7 +23,8 @@ int32_t StaticTypeIndex(const char* text);
 
 // The script API as compiled code sees it: RegisterEngineApi's, with the
 // classes of the basic kinds int, long, float, double, bool and char from
-// the index in place of its primitive ones, and the index's classes whose
+// the index in place of its primitive ones, the index's string natives
+// beside the first string members, and the index's classes whose
 // natives compiled code can call as they are (the static class Math).
 // Calling it again changes nothing.
 void RegisterScriptApi();

@@ -46,12 +46,6 @@ int32_t ScriptStringIndexOf(const std::string* text, const std::string* part) {
     return at == std::string::npos ? -1 : static_cast<int32_t>(at);
 }
 
-std::string* ScriptStringSubstring(const std::string* text, int32_t start, int32_t count) {
-    const std::string& whole = TextOf(text);
-    if (start < 0 || static_cast<size_t>(start) > whole.size() || count < 0) return nullptr;
-    return new std::string(whole.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
-}
-
 std::string* ScriptIntToString(int32_t value) { return TextForms::Int(value); }
 std::string* ScriptLongToString(int64_t value) { return TextForms::Long(value); }
 std::string* ScriptFloatToString(float value) { return TextForms::Float(value); }

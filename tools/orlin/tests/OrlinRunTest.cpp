@@ -159,6 +159,29 @@ const RunCase kCases[] = {
      "-6 15000000000\n9223372036854775807 -2147483648 -2147483648\n16 15 0\n9223372036854775807\n"
      "4294967295 -1 []\nfalse false true\n-2.5 0.5 2.50\n3\n",
      {}},
+    {"StringNativesSliceSearchSplitAndJoin",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        string s = \"a,,b\";\n"
+     "        string[] parts = s.Split(\",\");\n"
+     "        Print(parts.Len.ToString() + \" [\" + string.Join(\"|\", parts) + \"]\");\n"
+     "        string t = \"\\t x \\r\\n\";\n"
+     "        Print(\"[\" + t.Trimmed + \"] \" + \"abcabc\".LastIndexOf(\"bc\").ToString() + \" \" + \"abcabc\".LastIndexOf(\"bc\", 3).ToString());\n"
+     "        Print(\"abcdef\".Substring(2, 3) + \" \" + \"abc\".Substring(1, -1) + \" [\" + \"abc\".Substring(5, 1) + \"]\");\n"
+     "        Print(\"4A6B\".FromHexString().HexString + \" [\" + \"4a\".FromHexString() + \"] \" + \"hi\".HexString);\n"
+     "        Print((\"b\" > \"a\").ToString() + \" \" + (\"a\" > \"a\").ToString() + \" \" + (\"a\" >= \"a\").ToString() + \" \" + (\"ab\" < \"abc\").ToString());\n"
+     "        Print(\"abc\".Replace(\"\", \"x\") + \" \" + \"aaa\".Replace(\"a\", \"aa\") + \" \" + \"abc\".Reverse());\n"
+     "        string e;\n"
+     "        e.Insert(0, \"yz\");\n"
+     "        e.Insert(-5, \"no\");\n"
+     "        e.Remove(1, 9);\n"
+     "        Print(\"[\" + e + \"] \" + \"Hello\".Uppercased + \" \" + \"abc\".StartsWith(\"ab\").ToString() + \" \" + (\"x\" != \"y\").ToString());\n"
+     "        string[] none = \"\".Split(\",\");\n"
+     "        return none.Len;\n"
+     "    }\n"
+     "}\n"
+     ,
+     0, "3 [a||b]\n[x] 4 1\ncde bc []\n4A6B [] 6869\ntrue false true true\nabc aaaaaa cba\n[y] HELLO true true\n0\n", {}},
     {"ComplementAndNot",
      "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
      0, "-66\n", {}},
@@ -816,16 +839,16 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n", {}},
-    {"SubstringOutsideTheTextFailsTheRangeTest",
+    {"SubstringOutsideTheTextIsEmpty",
      "class Program {\n"
      "    static int Main() {\n"
      "        string s = \"abc\";\n"
      "        Print(s);\n"
-     "        Print(s.Substring(4, 1));\n"
+     "        Print(\"[\" + s.Substring(4, 1) + s.Substring(-1, 2) + \"]\" + s.Substring(1, -1));\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     1, nullptr, {"abc\n", "rangecheck fail\n", " Program::Main():5\n"}, true},
+     0, "abc\n[]bc\n0\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},

@@ -171,6 +171,9 @@ TEST(NativeClassIndex, LibraryClassesKeepTheirOverloads) {
     EXPECT_NE(IndexProperty("Picture", "Position")->setter, nullptr);
     EXPECT_EQ(IndexProperty("Picture", "Size")->setter, nullptr);
     EXPECT_EQ(IndexMethods("Math").size(), 59u);
+    EXPECT_EQ(IndexMethods("string", "Split")[0]->resultType, StaticTypeIndex("string[]"))
+        << "an array result is no inline code";
+    EXPECT_EQ(IndexMethods("range", "ToArray")[0]->resultType, StaticTypeIndex("int[]"));
     EXPECT_EQ(IndexMethods("Math", "MapRangeUmclamped").size(), 1u);
 }
 
