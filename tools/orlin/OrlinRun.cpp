@@ -54,8 +54,10 @@ OrlinRunResult RunOrlinText(const std::string& file, std::string_view text) {
     CompileUnitClassEmitter emitter(unit, lineOf);
     std::vector<FunctionDef*> initializers, finalizers;
     std::vector<ClassDef*> classes = checked.unit.classes;
+    // The classes the checks made: closures' and template instances.
     for (const std::unique_ptr<ClassDef>& made : checked.made)
-        if (IsClosureClass(made.get())) classes.push_back(made.get());
+        if (IsClosureClass(made.get()) || (made->templateOrigin && made->typeParams.empty()))
+            classes.push_back(made.get());
     for (ClassDef* owner : classes) {
         owner->EmitFunctions(emitter);
         if (!owner->staticData) continue;

@@ -10,7 +10,19 @@ ClassDef::ClassDef(const SourceSpan& span)
 
 ClassDef::ClassDef() : INode(kTagClassDef, 0), isNative(1) {}
 
+namespace {
+
+ClassReleaseHook& ReleaseHook() {
+    static ClassReleaseHook hook = nullptr;
+    return hook;
+}
+
+} // namespace
+
+void SetClassReleaseHook(ClassReleaseHook hook) { ReleaseHook() = hook; }
+
 ClassDef::~ClassDef() {
+    if (ReleaseHook() != nullptr) ReleaseHook()(this);
     for (OverloadNode* set : overloadSets) {
         if (set == nullptr) continue;
         set->functions.clear();

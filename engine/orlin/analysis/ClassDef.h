@@ -156,3 +156,9 @@ private:
     void FillInterfaceTables(CompileContext& context);
     RTObjectLocator* NewLocator(uint32_t offset, uint64_t index);
 };
+
+// What a later stage keeps per class outside the definition (the C-callable
+// entries of its dispatch tables) is freed through this hook when the
+// definition goes. One hook for the process; null: nothing to free.
+using ClassReleaseHook = void (*)(const ClassDef* owner);
+void SetClassReleaseHook(ClassReleaseHook hook);

@@ -279,6 +279,11 @@ bool MapConstructor::Check(CompileContext& context) {
     type = MapType(keyType, valueType);
     type.Resolve(context, this);
     if (type.classDef == nullptr) return false;
+    // Each pair is stored through the map class's Newindex.
+    if (type.classDef->FindMethod(kSymNewindex, &context) == nullptr) {
+        context.AddError(this, FormatMessage("type %s has no %s function", TypeToString(type), "Newindex"));
+        return false;
+    }
     for (INode* key : keys)
         if (key != nullptr) context.ExpectType(&keyType, key->GetType(), key, false);
     for (INode* entry : values)

@@ -18,6 +18,7 @@
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/TextForms.h"
 #include "orlin/runtime/TextNatives.h"
+#include "orlin/codegen/StructCode.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "platform/Log.h"
@@ -69,10 +70,12 @@ struct Loop {
 
 // A variable or temporary that holds an object (kTypeClass, weak or not)
 // or a string's text (kTypeString).
+// A struct (kTypeStruct) is held at the address in reg, laid out as layout.
 struct HeldValue {
     MIR_reg_t reg;
     bool weak;
     uint8_t kind;
+    const ClassDef* layout = nullptr;
 };
 
 bool IsIntegerKind(uint8_t kind) {
@@ -149,6 +152,10 @@ public:
           m_name(LambdaCodeName(literal)), m_lineOf(lineOf) {}
 
     bool Run() {
+        if (m_function && m_function->functionKind == kFunctionStructCopy) return RunStructCopy();
+        if (m_function && m_function->functionKind == kFunctionConstructor && m_function->owner &&
+            m_function->owner->isStruct)
+            return RunStructConstructor();
         if (m_function && m_function->functionKind == kFunctionConstructor) return RunConstructor();
         if (m_function && m_function->functionKind == kFunctionDestructor) return RunDestructor();
         if (!Statement(m_body)) return false;
@@ -177,6 +184,12 @@ public:
         for (VariableDef* variable : owner->variables) {
             if (!variable || !variable->isStatic || !variable->type || variable->offset < 0) continue;
             const uint8_t kind = variable->type->kind;
+            if (kind == kTypeStruct && StructLayout(variable->type) && StructNeedsCleanUp(variable->type->classDef)) {
+                Place place;
+                if (!PlaceOfStatic(variable, variable, place)) return false;
+                EmitStructCleanUp(m_c, variable->type->classDef, place.base, place.offset);
+                continue;
+            }
             if (!IsReferenceKind(kind) && kind != kTypeString) continue;
             Place place;
             if (!PlaceOfStatic(variable, variable, place)) return false;
@@ -228,6 +241,8 @@ private:
     // The frame slots of variables passed by reference in the call being
     // emitted.
     std::vector<int32_t> m_spills;
+    // The last instruction put at the function's start after its frame.
+    MIR_insn_t m_prologueEnd = nullptr;
 
     // A register set to 0 before the function's first instruction.
     MIR_reg_t NewClearedRegister() {
@@ -258,6 +273,44 @@ private:
         return m_c.Reg(reg);
     }
 
+    // Instructions run at the function's start, after its frame is made.
+    void AppendAtStart(const std::vector<MIR_insn_t>& insns) {
+        std::vector<MIR_insn_t>& code = m_c.function->u.func->insns;
+        auto place = std::find(code.begin(), code.end(), m_prologueEnd ? m_prologueEnd : m_c.frameSizeInsn);
+        if (place == code.end()) return;
+        for (MIR_insn_t insn : insns) {
+            insn->line = 0;
+            place = code.insert(place + 1, insn);
+        }
+        if (!insns.empty()) m_prologueEnd = insns.back();
+    }
+
+    // A frame slot for a struct and a register holding its address from the
+    // function's start; a struct with texts or references starts zero, so
+    // its clean-up is valid on every path.
+    MIR_reg_t NewStructSlot(const ClassDef* layout) {
+        const int32_t offset = m_c.AllocFrameSlot(layout->valueSize, false, MIR_op_t{});
+        const MIR_reg_t reg = m_c.NewRegister(MIR_T_I64, "st", false);
+        std::vector<MIR_insn_t> start{MIR_new_insn(m_c.ctx, MIR_ADD, m_c.Reg(reg), m_c.Reg(m_c.framePointer), Int(offset))};
+        if (StructNeedsCleanUp(layout)) {
+            for (int32_t done = 0; done < layout->valueSize;) {
+                const int32_t step = layout->valueSize - done >= 8 ? 8 : layout->valueSize - done >= 4 ? 4 : 1;
+                const MIR_type_t type = step == 8 ? MIR_T_I64 : step == 4 ? MIR_T_U32 : MIR_T_U8;
+                start.push_back(MIR_new_insn(m_c.ctx, MIR_MOV, MIR_new_mem_op(m_c.ctx, type, done, reg, 0, 0), Int(0)));
+                done += step;
+            }
+        }
+        AppendAtStart(start);
+        return reg;
+    }
+
+    // A struct temporary of the current statement, cleaned up at its end.
+    MIR_reg_t NewStructTemporary(const ClassDef* layout) {
+        const MIR_reg_t reg = NewStructSlot(layout);
+        if (StructNeedsCleanUp(layout)) m_temporaries.push_back({reg, false, kTypeStruct, layout});
+        return reg;
+    }
+
     // The temporary's reference passes to a holder: it is no longer
     // released at the statement's end.
     void TakeTemporary(MIR_op_t value) {
@@ -268,15 +321,22 @@ private:
     }
 
     void ReleaseHeld(const HeldValue& held) {
-        if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
+        if (held.kind == kTypeStruct) EmitStructCleanUp(m_c, held.layout, held.reg, 0);
+        else if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
         else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
+    }
+
+    // A released value is left null; a struct's clean-up leaves its bytes
+    // zero and its register keeps the slot's address.
+    void ResetHeld(const HeldValue& held) {
+        if (held.kind != kTypeStruct) Append(MIR_MOV, {m_c.Reg(held.reg), Int(0)});
     }
 
     // Releases the temporaries above mark; with pop they are done with.
     void ReleaseTemporaries(size_t mark, bool pop) {
         for (size_t i = mark; i < m_temporaries.size(); ++i) {
             ReleaseHeld(m_temporaries[i]);
-            if (pop) Append(MIR_MOV, {m_c.Reg(m_temporaries[i].reg), Int(0)});
+            if (pop) ResetHeld(m_temporaries[i]);
         }
         if (pop && m_temporaries.size() > mark) m_temporaries.resize(mark);
     }
@@ -361,6 +421,31 @@ private:
         return true;
     }
 
+    // A struct's constructor runs on bytes that hold nothing (zero or
+    // cleaned up): every member starts zero, then the initial values and
+    // the entries naming members, then the body.
+    bool RunStructConstructor() {
+        ClassDef* owner = m_function->owner;
+        const MIR_reg_t self = Receiver();
+        if (!self || !IsSupportedStruct(owner)) return Refuse(m_where, "constructors of this struct");
+        EmitStructClear(m_c, owner->valueSize, self, 0);
+        if (!MemberInitializers(owner, self)) return false;
+        if (!Statement(m_body)) return false;
+        ReleaseAtReturn();
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+        return true;
+    }
+
+    // The copy routine: the source's members copied into the target's bytes,
+    // which hold nothing yet.
+    bool RunStructCopy() {
+        ClassDef* owner = m_function->owner;
+        if (!owner || !IsSupportedStruct(owner) || m_c.paramRegs.size() != 2) return Refuse(m_where, "copies of this struct");
+        EmitStructCopy(m_c, owner, m_c.paramRegs[0], 0, m_c.paramRegs[1], 0);
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+        return true;
+    }
+
     // Runs a constructor of the class on the object being made.
     bool ConstructorCall(ClassDef* owner, const std::vector<INode*>& args, MIR_reg_t self) {
         FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(args) : nullptr;
@@ -389,11 +474,20 @@ private:
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
             place.type = variable->type;
-            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString)
+            if (!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
+                !StructLayout(place.type))
                 return Refuse(variable, "members of this type");
             if (variable->init && !StoreInitialValue(place, variable->init)) return false;
+            if (!variable->init && place.kind == kTypeStruct &&
+                !ConstructDefault(StructLayout(place.type), self, variable->offset))
+                return false;
             for (Subconstructor& entry : m_function->subconstructors) {
                 if (entry.name != variable->name) continue;
+                // The check made the entry an assignment to the member.
+                if (entry.args.size() == 1 && entry.args[0] && entry.args[0]->tag == kTagAssignNode) {
+                    if (!Statement(entry.args[0])) return false;
+                    continue;
+                }
                 if (entry.args.size() != 1 || !StoreInitialValue(place, entry.args[0])) return false;
             }
         }
@@ -403,7 +497,12 @@ private:
     // The first value of a place that holds zero.
     bool StoreInitialValue(Place& place, INode* value) {
         const size_t mark = m_temporaries.size();
-        if (place.kind == kTypeString) {
+        if (place.kind == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            StructBase(place, base, offset);
+            if (!StructInto(value, base, offset)) return false;
+        } else if (place.kind == kTypeString) {
             MIR_op_t text;
             bool owned;
             if (!StringValue(value, text, owned)) return false;
@@ -441,6 +540,200 @@ private:
         ReleaseAtReturn();
         const MIR_op_t zero = Int(0);
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &zero));
+        return true;
+    }
+
+    // ---- structs
+
+    static const ClassDef* StructLayout(const bpType* type) {
+        return type && type->kind == kTypeStruct && IsSupportedStruct(type->classDef) ? type->classDef : nullptr;
+    }
+
+    // Where a struct place's bytes start: a local's register holds their
+    // address.
+    static void StructBase(const Place& place, MIR_reg_t& base, int32_t& offset) {
+        if (place.base) {
+            base = place.base;
+            offset = place.offset;
+        } else {
+            base = place.reg;
+            offset = 0;
+        }
+    }
+
+    MIR_reg_t StructAddress(MIR_reg_t base, int32_t offset) {
+        if (!offset) return base;
+        const MIR_reg_t address = m_c.NewRegister(MIR_T_I64, "r", false);
+        Append(MIR_ADD, {m_c.Reg(address), m_c.Reg(base), Int(offset)});
+        return address;
+    }
+
+    // A struct value's bytes: owned when the statement made them (a
+    // construction, a call's result, a getter's copy), else a place's.
+    bool StructValue(INode* node, MIR_reg_t& base, int32_t& offset, bool& owned) {
+        owned = false;
+        offset = 0;
+        const ClassDef* layout = StructLayout(node ? node->GetType() : nullptr);
+        if (!layout) return Refuse(node, "values of this struct");
+        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall)
+            node = static_cast<FunctionCallNode*>(node)->ctorCall;
+        if (node->tag == kTagDefaultNode && static_cast<DefaultNode*>(node)->defaultValue)
+            node = static_cast<DefaultNode*>(node)->defaultValue;
+        if (node->tag == kTagNewNode) {
+            owned = true;
+            base = NewStructTemporary(layout);
+            return Construct(static_cast<NewNode*>(node), layout, base, 0);
+        }
+        if (node->tag == kTagFunctionCallNode || PropertyAccess(node)) {
+            owned = true;
+            MIR_op_t out;
+            if (node->tag == kTagFunctionCallNode ? !Call(static_cast<FunctionCallNode*>(node), &out)
+                                                  : !PropertyCall(PropertyAccess(node), nullptr, &out))
+                return false;
+            base = out.u.reg;
+            return true;
+        }
+        if (node->tag == kTagTernaryNode) {
+            owned = true;
+            base = NewStructTemporary(layout);
+            return StructTernary(static_cast<TernaryNode*>(node), base);
+        }
+        if (IsThis(node) && Receiver()) {
+            base = Receiver();
+            return true;
+        }
+        if (node->tag == kTagLocalNode && m_locals.count(node)) {
+            base = m_locals[node];
+            return true;
+        }
+        Place place;
+        if (!PlaceOf(node, place)) return false;
+        if (place.kind != kTypeStruct) return Refuse(node, "this struct value");
+        StructBase(place, base, offset);
+        return true;
+    }
+
+    bool StructTernary(TernaryNode* node, MIR_reg_t target) {
+        MIR_label_t otherwise = MIR_new_label(m_c.ctx), end = MIR_new_label(m_c.ctx);
+        if (!Condition(node->condition, otherwise)) return false;
+        for (INode* arm : {node->whenTrue, node->whenFalse}) {
+            const size_t mark = m_temporaries.size();
+            if (!StructInto(arm, target, 0)) return false;
+            ReleaseTemporaries(mark, true);
+            if (arm == node->whenTrue) {
+                Append(MIR_JMP, {Label(end)});
+                m_c.Append(otherwise);
+            }
+        }
+        m_c.Append(end);
+        return true;
+    }
+
+    // The value made in bytes that hold nothing: a temporary's bytes move
+    // there (it is no longer cleaned up), any other value is copied.
+    bool StructInto(INode* value, MIR_reg_t base, int32_t offset) {
+        const ClassDef* layout = StructLayout(value ? value->GetType() : nullptr);
+        MIR_reg_t from;
+        int32_t at;
+        bool owned;
+        if (!StructValue(value, from, at, owned)) return false;
+        if (owned) {
+            EmitStructMove(m_c, layout->valueSize, base, offset, from, at);
+            TakeTemporary(m_c.Reg(from));
+        } else {
+            EmitStructCopy(m_c, layout, base, offset, from, at);
+        }
+        return true;
+    }
+
+    // a = b of structs: the new value is complete before the old one's
+    // texts and references go (b may live inside a).
+    bool AssignStruct(const Place& place, INode* value) {
+        const ClassDef* layout = StructLayout(place.type);
+        if (!layout) return Refuse(value, "this struct assignment");
+        MIR_reg_t base, from;
+        int32_t offset, at;
+        bool owned;
+        StructBase(place, base, offset);
+        if (!StructValue(value, from, at, owned)) return false;
+        if (!StructNeedsCleanUp(layout)) {
+            EmitStructMove(m_c, layout->valueSize, base, offset, from, at);
+            return true;
+        }
+        if (owned) {
+            TakeTemporary(m_c.Reg(from));
+        } else {
+            const MIR_reg_t copy = NewStructSlot(layout);
+            EmitStructCopy(m_c, layout, copy, 0, from, at);
+            from = copy;
+            at = 0;
+        }
+        EmitStructCleanUp(m_c, layout, base, offset);
+        EmitStructMove(m_c, layout->valueSize, base, offset, from, at);
+        return true;
+    }
+
+    // A construction in bytes that hold nothing: the script constructor
+    // chosen for the arguments; a struct whose default is zero bytes is
+    // cleared.
+    bool Construct(NewNode* node, const ClassDef* layout, MIR_reg_t base, int32_t offset) {
+        FunctionDef* constructor = layout->constructors ? layout->constructors->FindConstructor(node->args) : nullptr;
+        if (node->args.empty() && IsZeroDefault(layout, constructor)) {
+            EmitStructClear(m_c, layout->valueSize, base, offset);
+            return true;
+        }
+        // A native constructor fills the bytes it is given first, as a
+        // script one does; its signature leaves them out.
+        const bool native = constructor && reinterpret_cast<uintptr_t>(constructor->nativeEntry) >= 2000;
+        if (!constructor || (!native && (constructor->nativeEntry || !TakesFunctionBody(constructor))))
+            return Refuse(node, "constructions of this struct");
+        std::vector<MIR_op_t> ops(2);
+        ops.push_back(m_c.Reg(StructAddress(base, offset)));
+        std::vector<MIR_type_t> types{MIR_T_P};
+        if (!Arguments(constructor, node->args, native ? 0 : 1, ops, types)) return false;
+        ops[1] = native ? m_c.ImportOperand(ScriptLiteralText(QualifiedFunctionName(constructor)), constructor->nativeEntry)
+                        : m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_UNDEF, static_cast<int32_t>(types.size()), types.data(), false));
+        return true;
+    }
+
+    bool ConstructDefault(const ClassDef* layout, MIR_reg_t base, int32_t offset) {
+        NewNode none;
+        none.type = bpType(kTypeStruct);
+        none.type.classDef = const_cast<ClassDef*>(layout);
+        return Construct(&none, layout, base, offset);
+    }
+
+    // No constructor of the source and no member with an initial value, at
+    // any depth: the default value is zero bytes.
+    static bool IsZeroDefault(const ClassDef* layout, const FunctionDef* constructor) {
+        if (constructor && (constructor->body || !constructor->subconstructors.empty())) return false;
+        for (const VariableDef* variable : layout->variables) {
+            if (!variable || variable->isStatic || !variable->type) continue;
+            if (variable->init) return false;
+            const ClassDef* inner = variable->type->kind == kTypeStruct ? variable->type->classDef : nullptr;
+            if (inner && inner != layout && !IsZeroDefault(inner, inner->constructors ? inner->constructors->FindConstructor({}) : nullptr))
+                return false;
+        }
+        return true;
+    }
+
+    // A struct passed by value: the callee gets bytes of its own for the
+    // call (a temporary's own, or a copy the statement cleans up).
+    bool StructArgument(INode* arg, MIR_op_t& address) {
+        const ClassDef* layout = StructLayout(arg ? arg->GetType() : nullptr);
+        MIR_reg_t from;
+        int32_t at;
+        bool owned;
+        if (!StructValue(arg, from, at, owned)) return false;
+        if (owned) {
+            address = m_c.Reg(StructAddress(from, at));
+            return true;
+        }
+        const MIR_reg_t copy = NewStructTemporary(layout);
+        EmitStructCopy(m_c, layout, copy, 0, from, at);
+        address = m_c.Reg(copy);
         return true;
     }
 
@@ -482,6 +775,7 @@ private:
     // object, a call's result), else borrowed from its holder.
     bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) override {
         owned = false;
+        if (node && node->tag == kTagDefaultNode) node = static_cast<DefaultNode*>(node)->defaultValue;
         if (!node || node->tag == kTagNullNode) {
             out = Int(0);
             return true;
@@ -499,7 +793,7 @@ private:
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             MemberFunction(static_cast<IndexNode*>(node)->member)) {
             owned = true;
-            return EmitIndexer(*this, static_cast<IndexNode*>(node), out);
+            return IndexerRead(static_cast<IndexNode*>(node), &out);
         }
         // The stand-in for a new object in its named initial values.
         if (node->tag == kTagLocalNode && m_locals.count(node)) {
@@ -521,6 +815,10 @@ private:
         if (node->tag == kTagArrayConstructor) {
             owned = true;
             return ArrayLiteral(static_cast<ArrayConstructor*>(node), out);
+        }
+        if (node->tag == kTagMapConstructor) {
+            owned = true;
+            return MapLiteral(static_cast<MapConstructor*>(node), out);
         }
         if (node->tag == kTagFunctionNode) {
             // A closure: an object of its class holding the captured values.
@@ -558,7 +856,8 @@ private:
         ClassDef* arrayClass = node->type.classDef;
         const bpType& element = node->elementType;
         if (!arrayClass || !arrayClass->isArray ||
-            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString))
+            (!IsScalarKind(element.kind) && !IsReferenceKind(element.kind) && element.kind != kTypeString &&
+             !StructLayout(&element)))
             return Refuse(node, "arrays of this type");
         const int64_t count = static_cast<int64_t>(node->elements.size());
         out = NewTemporary();
@@ -577,6 +876,31 @@ private:
             place.base = base;
             place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
             if (!StoreInitialValue(place, node->elements[static_cast<size_t>(i)])) return false;
+        }
+        return true;
+    }
+
+    // [k: v, ...]: an empty map of the literal's class, then each pair in
+    // order through the class's Newindex, key then value.
+    bool MapLiteral(MapConstructor* node, MIR_op_t& out) {
+        ClassDef* map = node->type.classDef;
+        FunctionDef* setter = map ? Chosen(map->FindMethod(kSymNewindex, nullptr)) : nullptr;
+        if (!setter || setter->isStatic || node->keys.size() != node->values.size())
+            return Refuse(node, "maps of this class");
+        NewNode empty;
+        empty.type = node->type;
+        if (!NewObject(&empty, out)) return false;
+        const int32_t slot = VirtualSlotOffset(setter);
+        if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(node, "maps of this class");
+        for (size_t i = 0; i < node->keys.size(); ++i) {
+            const size_t mark = m_temporaries.size();
+            const auto callee = [&] {
+                return slot >= 0 ? EmitSlotCallee(m_c, out, slot)
+                                 : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+            };
+            if (!EmitScriptCall(node, {node->keys[i], node->values[i]}, setter->type.args, 1, &out, callee, nullptr))
+                return false;
+            ReleaseTemporaries(mark, true);
         }
         return true;
     }
@@ -646,7 +970,15 @@ private:
     bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
         owned = true;
         if (!node) return Refuse(node, "a missing value");
+        if (node->tag == kTagDefaultNode || (node->tag == kTagNewNode && static_cast<NewNode*>(node)->args.empty())) {
+            out = NewTemporary(kTypeString);
+            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+            return true;
+        }
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
+            !IsArrayAccess(static_cast<IndexNode*>(node)) && MemberFunction(static_cast<IndexNode*>(node)->member))
+            return IndexerRead(static_cast<IndexNode*>(node), &out);
         if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
         if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
         if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
@@ -664,10 +996,9 @@ private:
         out = NewTemporary(kTypeString);
         if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
         else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
-        for (size_t i = 0; i < node->parts.size(); ++i) {
-            if (i < node->formats.size() && !node->formats[i].empty()) return Refuse(node, "formatted interpolations");
-            if (!AppendString(out, node->parts[i])) return false;
-        }
+        // A formatted part is the check's call of ToString with the format.
+        for (INode* part : node->parts)
+            if (!AppendString(out, part)) return false;
         return true;
     }
 
@@ -679,11 +1010,8 @@ private:
             if (!literal->text.empty())
                 CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
                           {target, TextOperand(literal->text)});
-            for (size_t i = 0; i < literal->parts.size(); ++i) {
-                if (i < literal->formats.size() && !literal->formats[i].empty())
-                    return Refuse(literal, "formatted interpolations");
-                if (!AppendString(target, literal->parts[i])) return false;
-            }
+            for (INode* part : literal->parts)
+                if (!AppendString(target, part)) return false;
             return true;
         }
         MIR_op_t more;
@@ -787,8 +1115,8 @@ private:
             passed = IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P;
             return true;
         };
-        return CallByAddress(call, call->args.size() + 1, QualifiedFunctionName(target).c_str(), target->nativeEntry,
-                             signature.back(), argument, out);
+        return CallByAddress(call, QualifiedFunctionName(target).c_str(), target->nativeEntry, signature.back(), argument,
+                             out, 1);
     }
 
     // A native property of a string, read with the string.
@@ -865,15 +1193,20 @@ private:
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
         const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
-        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString) ||
-            variable->offset < 0 || variable->modifier == 1)
+        if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString && !StructLayout(variable->type)) ||
+            variable->offset < 0)
             return Refuse(access, "members of this type");
-        // A member of a struct element lies inside the array's block.
-        if (KindOf(access->object) == kTypeStruct && access->object->tag == kTagIndexNode &&
-            IsArrayAccess(static_cast<IndexNode*>(access->object)) && IsScalarKind(kind)) {
-            if (!ArrayElementPlace(*this, static_cast<IndexNode*>(access->object), place)) return false;
+        // A member of a struct lies inside the struct's bytes: no null test.
+        if (KindOf(access->object) == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            bool owned;
+            if (!StructValue(access->object, base, offset, owned)) return false;
             place.kind = kind;
-            place.offset += variable->offset;
+            place.type = variable->type;
+            place.base = base;
+            place.offset = offset + variable->offset;
+            place.weak = variable->modifier == 2;
             return true;
         }
         MIR_op_t object;
@@ -936,7 +1269,8 @@ private:
         ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
         // A string result that no return gave reads as the empty string.
-        if (m_c.hiddenResultReg >= 0) m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
+        if (m_c.hiddenResultReg >= 0 && kind == kTypeString)
+            m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
         if (kind == kTypeVoid || m_c.hiddenResultReg >= 0) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return;
@@ -980,6 +1314,13 @@ private:
         bool owned;
         if (IsReferenceKind(KindOf(node)) || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
         if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
+        if (KindOf(node) == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            if (!StructValue(node, base, offset, owned)) return false;
+            out = m_c.Reg(StructAddress(base, offset));
+            return true;
+        }
         switch (node->tag) {
         case kTagIntNode: {
             auto* literal = static_cast<IntNode*>(node);
@@ -999,7 +1340,7 @@ private:
             Place place;
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
-            if (!access->isMember && MemberFunction(access->member)) return EmitIndexer(*this, access, out);
+            if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
@@ -1007,6 +1348,7 @@ private:
         }
         case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
+        case kTagDefaultNode: return Value(static_cast<DefaultNode*>(node)->defaultValue, out);
         default: return Refuse(node, "this expression");
         }
     }
@@ -1077,8 +1419,8 @@ private:
         place.kind = variable->type->kind;
         place.type = variable->type;
         place.weak = variable->modifier == 2;
-        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString) ||
-            variable->modifier == 1)
+        if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
+             !StructLayout(place.type)))
             return Refuse(where, "variables of this type");
         // The class's static block, by the import "Class::__s".
         ClassDef* owner = variable->owner;
@@ -1233,11 +1575,19 @@ private:
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
+            if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)
+                return StructNativeCall(call, access, target, out);
             if (IsNativeFunction(target))
                 return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
             if (target->isStatic) return ScriptCall(call, target, nullptr, out);
             MIR_op_t receiver;
-            return CallReceiver(access, call, receiver) && ScriptCall(call, target, &receiver, out);
+            if (!CallReceiver(access, call, receiver)) return false;
+            // A native method that is not virtual: its address, the receiver
+            // first.
+            if (reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000 && VirtualSlotOffset(target) < 0)
+                return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out,
+                                  &receiver);
+            return ScriptCall(call, target, &receiver, out);
         }
         if (callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress) {
             auto* name = static_cast<VarNode*>(callee);
@@ -1277,27 +1627,29 @@ private:
     // argument(i, value, type) gives the i-th argument's value and type.
     template <typename Argument>
     bool CallByAddress(FunctionCallNode* call, const char* name, void* address, const bpType& returnType,
-                       const Argument& argument, MIR_op_t* out) {
-        return CallByAddress(call, call->args.size(), name, address, returnType, argument, out);
-    }
-
-    // count arguments, argument(i, ...) for i below count.
-    template <typename Argument>
-    bool CallByAddress(FunctionCallNode* call, size_t count, const char* name, void* address, const bpType& returnType,
-                       const Argument& argument, MIR_op_t* out) {
-        // A text or object result is new, the statement's to release.
+                       const Argument& argument, MIR_op_t* out, size_t extra = 0) {
+        // A struct result is written through a hidden first argument into
+        // bytes of the statement; a text or object result is new, the
+        // statement's to release.
+        const ClassDef* structResult = returnType.isRef ? nullptr : StructLayout(&returnType);
         const bool held = returnType.kind == kTypeString || IsReferenceKind(returnType.kind);
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !held)
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !structResult && !held)
             return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> types;
-        const MIR_type_t resultType = returnType.kind == kTypeVoid ? MIR_T_UNDEF : ValueTypeOf(returnType);
+        const MIR_type_t resultType =
+            returnType.kind == kTypeVoid || structResult ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
             result = held ? NewTemporary(returnType.kind) : m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
-        for (size_t i = 0; i < count; ++i) {
+        if (structResult) {
+            result = m_c.Reg(NewStructTemporary(structResult));
+            ops.push_back(result);
+            types.push_back(MIR_T_P);
+        }
+        for (size_t i = 0; i < call->args.size() + extra; ++i) {
             MIR_op_t value;
             MIR_type_t passed = MIR_T_P;
             if (!argument(i, value, passed)) return false;
@@ -1317,7 +1669,7 @@ private:
     }
 
     static bool IsPassedKind(uint8_t kind) {
-        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString;
+        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString || kind == kTypeStruct;
     }
 
     // The values of the arguments after the signature's first entries:
@@ -1333,6 +1685,8 @@ private:
             MIR_op_t value;
             if (type.isRef) {
                 if (!ReferenceArgument(args[i], value)) return false;
+            } else if (type.kind == kTypeStruct) {
+                if (!StructArgument(args[i], value)) return false;
             } else {
                 if (!Value(args[i], value)) return false;
                 value = IsScalarKind(type.kind) ? Convert(value, KindOf(args[i]), type.kind)
@@ -1349,6 +1703,13 @@ private:
     bool ReferenceArgument(INode* arg, MIR_op_t& address) {
         Place place;
         if (!PlaceOf(arg, place)) return false;
+        if (place.kind == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            StructBase(place, base, offset);
+            address = m_c.Reg(StructAddress(base, offset));
+            return true;
+        }
         address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
         if (place.base) {
             Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
@@ -1422,6 +1783,8 @@ private:
         auto* property = static_cast<FieldDef*>(access->member);
         if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeString)
             return StringProperty(access, property, out);
+        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeStruct)
+            return StructProperty(access, property, out);
         MIR_op_t receiver;
         bool hasReceiver;
         if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
@@ -1526,6 +1889,14 @@ private:
     // arguments are evaluated.
     bool CallReceiver(IndexNode* access, INode* call, MIR_op_t& receiver) {
         bool owned;
+        // A struct's method works on the struct's own bytes.
+        if (KindOf(access->object) == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            if (!StructValue(access->object, base, offset, owned)) return false;
+            receiver = m_c.Reg(StructAddress(base, offset));
+            return true;
+        }
         if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
             return Refuse(call, "calls on this receiver");
         if (receiver.mode != MIR_OP_REG) {
@@ -1549,7 +1920,9 @@ private:
         std::vector<MIR_type_t> argTypes;
         // A string comes back through a frame slot whose address is the
         // hidden first argument.
-        const bool hidden = returnType.kind == kTypeString;
+        // A struct comes back in bytes of the statement (cleaned up at its end).
+        const bool structResult = returnType.kind == kTypeStruct && !returnType.isRef;
+        const bool hidden = returnType.kind == kTypeString || structResult;
         const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         int32_t slotOffset = -1;
@@ -1557,7 +1930,13 @@ private:
             result = IsScalarKind(returnType.kind) ? m_c.Reg(NewRegister(returnType.kind)) : NewTemporary(returnType.kind);
             ops.push_back(result);
         }
-        if (hidden) {
+        if (structResult) {
+            const ClassDef* layout = StructLayout(&returnType);
+            if (!layout) return Refuse(call, "results of this type");
+            result = m_c.Reg(NewStructTemporary(layout));
+            ops.push_back(result);
+            argTypes.push_back(MIR_T_P);
+        } else if (hidden) {
             slotOffset = m_c.AllocFrameSlot(8, true, MIR_op_t{});
             const MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
             Append(MIR_ADD, {address, m_c.Reg(m_c.framePointer), Int(slotOffset)});
@@ -1584,7 +1963,7 @@ private:
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), prototype);
         for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
         m_spills.resize(spills);
-        if (hidden) {
+        if (hidden && !structResult) {
             result = NewTemporary(kTypeString);
             m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
             m_c.FreeFrameSlot(slotOffset);
@@ -1597,15 +1976,31 @@ private:
         return target->isStatic && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     }
 
-    // An argument of a native: a scalar, a script string (lent for the
-    // call, as to engine functions) or the receiver of the running method.
+    // An argument of a native: a scalar, a struct by its address, an
+    // object or array lent for the call, the address of a place passed by
+    // reference, a script string (lent for the call, as to engine
+    // functions) or the receiver of the running method.
     bool NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) {
         if (IsScalarKind(type.kind) && !type.isRef) {
             if (!Value(arg, out)) return false;
             out = Convert(out, KindOf(arg), type.kind);
             return true;
         }
-        if ((type.kind == kTypeString || IsReferenceKind(type.kind)) && !type.isRef) return Value(arg, out);
+        if (type.kind == kTypeStruct && StructLayout(&type) && KindOf(arg) == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            bool owned;
+            if (!StructValue(arg, base, offset, owned)) return false;
+            out = m_c.Reg(StructAddress(base, offset));
+            return true;
+        }
+        if (type.isRef && (IsScalarKind(type.kind) || type.kind == kTypeStruct)) return ReferenceArgument(arg, out);
+        if ((IsReferenceKind(type.kind) || type.kind == kTypeIntPtr) && !type.isRef &&
+            (IsReferenceKind(KindOf(arg)) || (arg && arg->tag == kTagNullNode))) {
+            bool owned;
+            return ObjectValue(arg, out, owned);
+        }
+        if (type.kind == kTypeString && !type.isRef) return Value(arg, out);
         MIR_reg_t reg;
         if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
             LocalRegister(static_cast<VarNode*>(arg), reg)) {
@@ -1617,15 +2012,57 @@ private:
 
     // A native's call: scalars, text literals and the running method's
     // receiver as its arguments.
+    // A method's receiver (an object, or a struct's address) comes first;
+    // its signature may list it.
     bool NativeCall(FunctionCallNode* call, const std::string& name, void* address, const std::vector<bpType>& signature,
-                    MIR_op_t* out) {
-        if (signature.size() != call->args.size() + 1) return Refuse(call, "this call");
+                    MIR_op_t* out, const MIR_op_t* receiver = nullptr) {
+        const size_t listed = receiver && signature.size() == call->args.size() + 2 ? 1 : 0;
+        if (signature.size() != call->args.size() + listed + 1) return Refuse(call, "this call");
+        const size_t extra = receiver ? 1 : 0;
         const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
-            if (!NativeArgument(call->args[i], signature[i], value)) return false;
-            passed = IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P;
+            if (i < extra) {
+                value = *receiver;
+                passed = MIR_T_P;
+                return true;
+            }
+            const bpType& type = signature[i - extra + listed];
+            if (!NativeArgument(call->args[i - extra], type, value)) return false;
+            passed = IsScalarKind(type.kind) && !type.isRef ? ValueTypeOf(type) : MIR_T_P;
             return true;
         };
-        return CallByAddress(call, name.c_str(), address, signature.back(), argument, out);
+        return CallByAddress(call, name.c_str(), address, signature.back(), argument, out, extra);
+    }
+
+    // A native of a value class called on a value (v.Dot(w)): the value's
+    // address is its first argument.
+    bool StructNativeCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
+        MIR_op_t receiver;
+        if (!StructAddressOf(access->object, receiver)) return false;
+        return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out, &receiver);
+    }
+
+    bool StructAddressOf(INode* value, MIR_op_t& address) {
+        MIR_reg_t base;
+        int32_t offset;
+        bool owned;
+        if (!StructValue(value, base, offset, owned)) return false;
+        address = m_c.Reg(StructAddress(base, offset));
+        return true;
+    }
+
+    // A native property of a value class read with the value's address; a
+    // scalar or text result.
+    bool StructProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+        const bpType& type = property->type;
+        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        MIR_op_t self;
+        if (!StructAddressOf(access->object, self)) return false;
+        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
+        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
+        if (out) *out = result;
+        return true;
     }
 
     // The inline operators of ints, longs, floats, doubles and bools.
@@ -1685,23 +2122,23 @@ private:
     }
 
     bool Binary(INode* node, const std::string& name, uint8_t kind, MIR_op_t left, MIR_op_t right, MIR_op_t* out) {
-        if (name == "Mod" && (kind == kTypeFloat || kind == kTypeDouble)) return Remainder(kind, left, right, out);
+        // The remainder of floats and doubles is the C library's.
+        if (name == "Mod" && (kind == kTypeFloat || kind == kTypeDouble)) {
+            const MIR_op_t result = m_c.Reg(NewRegister(kind));
+            if (kind == kTypeFloat)
+                CallEntry("fmodf", static_cast<float (*)(float, float)>(&std::fmod), MIR_T_F, {left, right}, result,
+                          {MIR_T_F, MIR_T_F});
+            else
+                CallEntry("fmod", static_cast<double (*)(double, double)>(&std::fmod), MIR_T_D, {left, right}, result,
+                          {MIR_T_D, MIR_T_D});
+            if (out) *out = result;
+            return true;
+        }
         const MIR_insn_code_t code = BinaryCode(name, kind);
         if (code == MIR_INSN_BOUND) return Refuse(node, "this operator");
         const uint8_t resultKind = IsComparison(name) ? kTypeBool : kind;
         if ((name == "Div" || name == "Mod") && IsIntegerKind(kind)) return Divide(code, name == "Mod", kind, left, right, out);
         return Emit(out, resultKind, code, left, right);
-    }
-
-    // The C library's remainder of floats and doubles (codes 1010 and 1011).
-    bool Remainder(uint8_t kind, MIR_op_t left, MIR_op_t right, MIR_op_t* out) {
-        const MIR_op_t result = m_c.Reg(NewRegister(kind));
-        if (kind == kTypeFloat)
-            CallEntry("fmodf", static_cast<float (*)(float, float)>(&::fmodf), MIR_T_F, {left, right}, result, {MIR_T_F, MIR_T_F});
-        else
-            CallEntry("fmod", static_cast<double (*)(double, double)>(&::fmod), MIR_T_D, {left, right}, result, {MIR_T_D, MIR_T_D});
-        if (out) *out = result;
-        return true;
     }
 
     // A zero divisor fails the call; a divisor of -1 negates (the quotient
@@ -1829,7 +2266,6 @@ private:
     bool Declaration(VarDefNode* node) {
         const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
         if (IsReferenceKind(kind)) {
-            if (node->modifier == 1) return Refuse(node, "unowned variables");
             Place place;
             place.kind = kind;
             place.weak = node->modifier == 2;
@@ -1847,6 +2283,7 @@ private:
             CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, m_c.Reg(place.reg));
             return true;
         }
+        if (kind == kTypeStruct) return StructDeclaration(node);
         if (!IsScalarKind(kind)) return Refuse(node, "variables of this type");
         const MIR_reg_t reg = NewRegister(kind);
         MIR_op_t value = kind == kTypeFloat    ? MIR_new_float_op(m_c.ctx, 0)
@@ -1859,10 +2296,101 @@ private:
         return true;
     }
 
+    // A struct variable's bytes live in a frame slot; one with texts or
+    // references is cleaned up at every return, and when its declaration
+    // runs again (in a loop) before the new value is made.
+    bool StructDeclaration(VarDefNode* node) {
+        const ClassDef* layout = StructLayout(node->type);
+        if (!layout) return Refuse(node, "variables of this type");
+        const MIR_reg_t reg = NewStructSlot(layout);
+        m_locals[node] = reg;
+        if (StructNeedsCleanUp(layout)) {
+            m_objectLocals.push_back({reg, false, kTypeStruct, layout});
+            EmitStructCleanUp(m_c, layout, reg, 0);
+        }
+        return node->init ? StructInto(node->init, reg, 0) : ConstructDefault(layout, reg, 0);
+    }
+
+    // x.P.m = v of a struct-valued property: the getter's copy, the member
+    // stored into it, the copy written back through the setter (x once).
+    bool PropertyMemberAssignment(AssignNode* node, IndexNode* member, IndexNode* property) {
+        MIR_op_t receiver, copy;
+        bool hasReceiver;
+        if (!PropertyReceiver(property, receiver, hasReceiver)) return false;
+        const MIR_op_t* self = hasReceiver ? &receiver : nullptr;
+        if (!AccessorCall(property, false, self, {}, nullptr, &copy)) return false;
+        auto* variable = static_cast<VariableDef*>(member->member);
+        Place place;
+        place.kind = variable->type->kind;
+        place.type = variable->type;
+        place.base = copy.u.reg;
+        place.offset = variable->offset;
+        place.weak = variable->modifier == 2;
+        if (!AssignTo(place, node)) return false;
+        const std::vector<MIR_op_t> values{copy};
+        return AccessorCall(property, true, self, {}, &values, nullptr);
+    }
+
+    static IndexNode* StructPropertyOf(INode* target) {
+        IndexNode* member = InstanceField(target);
+        if (!member || KindOf(member->object) != kTypeStruct) return nullptr;
+        return PropertyAccess(member->object);
+    }
+
+    // object[index] = value through the class's Newindex (a class name's:
+    // static, no receiver).
+    static IndexNode* IndexedWrite(INode* target) {
+        if (!target || target->tag != kTagIndexNode) return nullptr;
+        auto* access = static_cast<IndexNode*>(target);
+        FunctionDef* setter = Chosen(access->member);
+        if (access->isMember || IsArrayAccess(access) || !setter || setter->name != kSymNewindex) return nullptr;
+        return access;
+    }
+
+    // object[index] through the class's Index (a class name's: static).
+    bool IndexerRead(IndexNode* access, MIR_op_t* out) {
+        FunctionDef* getter = MemberFunction(access->member);
+        if (!getter) return Refuse(access, "this indexer");
+        MIR_op_t receiver;
+        const bool isStatic = getter->isStatic != 0;
+        if (!isStatic && !CallReceiver(access, access, receiver)) return false;
+        const int32_t slot = isStatic ? -1 : VirtualSlotOffset(getter);
+        if (getter->nativeEntry || (slot < 0 && !TakesFunctionBody(getter))) return Refuse(access, "this indexer");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+                             : m_c.ScriptFunctionRef(getter, QualifiedFunctionName(getter));
+        };
+        return EmitScriptCall(access, {access->index}, getter->type.args, isStatic ? 0 : 1,
+                              isStatic ? nullptr : &receiver, callee, out);
+    }
+
+    bool IndexerAssignment(IndexNode* access, INode* value) {
+        FunctionDef* setter = Chosen(access->member);
+        MIR_op_t receiver;
+        const bool isStatic = setter->isStatic != 0;
+        if (!isStatic && !CallReceiver(access, access, receiver)) return false;
+        const int32_t slot = isStatic ? -1 : VirtualSlotOffset(setter);
+        if (setter->nativeEntry || (slot < 0 && !TakesFunctionBody(setter))) return Refuse(access, "this indexer");
+        const auto callee = [&] {
+            return slot >= 0 ? EmitSlotCallee(m_c, receiver, slot)
+                             : m_c.ScriptFunctionRef(setter, QualifiedFunctionName(setter));
+        };
+        return EmitScriptCall(access, {access->index, value}, setter->type.args, isStatic ? 0 : 1,
+                              isStatic ? nullptr : &receiver, callee, nullptr);
+    }
+
     bool Assignment(AssignNode* node) {
         if (IndexNode* access = PropertyAccess(node->target)) return PropertyCall(access, node->value, nullptr);
+        if (IndexNode* access = IndexedWrite(node->target)) return IndexerAssignment(access, node->value);
+        if (IndexNode* property = StructPropertyOf(node->target))
+            return PropertyMemberAssignment(node, InstanceField(node->target), property);
         Place place;
         if (!PlaceOf(node->target, place)) return false;
+        return AssignTo(place, node);
+    }
+
+    bool AssignTo(const Place& place, AssignNode* node) {
+        if (place.kind == kTypeStruct) return AssignStruct(place, node->value);
         if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
             if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
             return place.kind == kTypeString ? AssignString(place, node->value)
@@ -1889,6 +2417,12 @@ private:
             if (!ObjectValue(node->value, value, owned)) return false;
             value = ToInterface(value, node->value, &m_c.returnType, owned);
             Hold(value, owned, false);
+        } else if (m_c.returnType.kind == kTypeStruct && m_c.hiddenResultReg >= 0) {
+            // The caller's bytes get the value; then the locals go.
+            if (!StructInto(node->value, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0)) return false;
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+            return true;
         } else if (m_c.returnType.kind == kTypeString) {
             bool owned;
             if (!StringValue(node->value, value, owned)) return false;
@@ -1971,7 +2505,7 @@ private:
         if (made.empty()) return;
         for (const HeldValue& held : made) {
             ReleaseHeld(held);
-            Append(MIR_MOV, {m_c.Reg(held.reg), Int(0)});
+            ResetHeld(held);
         }
         m_c.Append(exit);
     }
@@ -2082,9 +2616,11 @@ private:
 };
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
-    for (const bpType& type : signature)
+    for (const bpType& type : signature) {
+        if (type.kind == kTypeStruct && IsSupportedStruct(type.classDef)) continue;
         if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && !IsReferenceKind(type.kind) && type.kind != kTypeString)
             return false;
+    }
     return true;
 }
 
@@ -2093,7 +2629,12 @@ bool SupportedSignature(const std::vector<bpType>& signature) {
 bool TakesKind(const FunctionDef* function) {
     const ClassDef* owner = function->owner;
     if (function->isStatic) return function->body != nullptr;
-    if (!owner || owner->isStruct || owner->isNative) return false;
+    if (!owner || owner->isNative) return false;
+    if (owner->isStruct) {
+        if (!IsSupportedStruct(owner)) return false;
+        if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionStructCopy) return true;
+        return function->functionKind == kFunctionPlain && function->body != nullptr;
+    }
     if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
         for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
             if (base->isNative || !base->typeParams.empty()) return false;
@@ -2129,7 +2670,8 @@ bool EmitFunctionBody(CompileUnit& unit, FunctionDef* function, const TokenLineF
     BodyEmitter emitter(context, function, lineOf);
     const bool done = emitter.Run();
     MIR_finish_func(context.ctx);
-    if (done && function->functionKind == kFunctionConstructor) EmitAllocatingEntry(unit, function);
+    if (done && function->functionKind == kFunctionConstructor && !function->owner->isStruct)
+        EmitAllocatingEntry(unit, function);
     return done;
 }
 

@@ -8,6 +8,7 @@
 #include "orlin/analysis/StringNatives.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/StructCode.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <cstring>
@@ -32,16 +33,15 @@ ClassDef* ArrayClassOfType(const bpType* type) {
     return type && type->kind == kTypeArray && type->classDef && type->classDef->isArray ? type->classDef : nullptr;
 }
 
-// Element kinds this stage stores: those whose default is zero bytes and
-// that need no clean-up of their own beyond a reference.
+// Element kinds this stage stores: those whose default is zero bytes (a
+// struct's texts and references are released by the array's run-time).
 bool SupportedElement(const bpType& element) {
     if (IsScalarKindOf(element.kind) || IsReferenceKind(element.kind) || element.kind == kTypeRange ||
         element.kind == kTypeString)
         return true;
-    if (element.kind != kTypeStruct || !element.classDef) return false;
+    if (element.kind != kTypeStruct || !IsSupportedStruct(element.classDef)) return false;
     for (VariableDef* variable : element.classDef->variables)
-        if (variable && !variable->isStatic && (!variable->type || !IsScalarKindOf(variable->type->kind) || variable->init))
-            return false;
+        if (variable && !variable->isStatic && (!variable->type || variable->init)) return false;
     return true;
 }
 
@@ -153,6 +153,7 @@ bool ArrayElementPlace(TBodyHost& host, IndexNode* access, Place& place) {
     AppendInsn(c, MIR_ADD, {address, address, IntOp(c, kArrayElementsOffset)});
     AppendInsn(c, MIR_ADD, {address, address, array});
     place.kind = arrayClass->elementType.kind;
+    place.type = &arrayClass->elementType;
     place.base = address.u.reg;
     place.offset = 0;
     return true;

@@ -113,8 +113,6 @@ FunctionDef* MemberFunction(INode* member);
 // result is an owned temporary.
 bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
                 const std::vector<MIR_op_t>& args, MIR_op_t& result);
-// object[index] through the class's Index (a class name's: static).
-bool EmitIndexer(TBodyHost& host, IndexNode* access, MIR_op_t& out);
 
 // ---- foreach (BodyEmitterForeach.cpp)
 

@@ -1,5 +1,5 @@
-// Member functions called from the emitter's parts (foreach protocols,
-// indexers): plain arguments, a virtual method through its slot, an object
+// Member functions called from the emitter's parts (foreach protocols):
+// plain arguments, a virtual method through its slot, an object
 // result as an owned temporary of the statement.
 
 #include "orlin/analysis/AccessNodes.h"
@@ -53,28 +53,4 @@ bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op
     c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                 c.Prototype(ValueTypeOf(returnType), static_cast<int32_t>(types.size()), types.data(), false));
     return true;
-}
-
-bool EmitIndexer(TBodyHost& host, IndexNode* access, MIR_op_t& out) {
-    FunctionDef* indexer = MemberFunction(access->member);
-    if (!indexer || indexer->type.args.size() < 2) return host.Refuse(access, "this indexer");
-    EmitContext& c = host.Context();
-    MIR_op_t receiver{};
-    // An indexer of a class name is static and takes no receiver.
-    if (!indexer->isStatic) {
-        bool owned;
-        if (!host.ObjectValue(access->object, receiver, owned)) return false;
-        if (receiver.mode != MIR_OP_REG) {
-            const MIR_op_t reg = c.ScratchRegister();
-            AppendInsn(c, MIR_MOV, {reg, receiver});
-            receiver = reg;
-        }
-        host.NullCheck(receiver);
-    }
-    MIR_op_t index;
-    if (!host.Value(access->index, index)) return false;
-    const size_t first = indexer->isStatic ? 0 : 1;
-    index = host.Convert(index, access->index->GetType() ? access->index->GetType()->kind : kTypeVoid,
-                         indexer->type.args[first].kind);
-    return CallMember(host, access, indexer, indexer->isStatic ? nullptr : &receiver, {index}, out);
 }

@@ -149,6 +149,9 @@ void BuildDispatchTables(ClassDef& owner) {
 }
 
 void* MakeNativeEntry(FunctionDef* function, int32_t adjustment, ClassDef* owner) {
+    // The entries go with their class.
+    static const bool freedWithTheirClass = (SetClassReleaseHook(&FreeNativeEntries), true);
+    (void)freedWithTheirClass;
     void* target = OwnEntry(function);
     if (target == nullptr) return nullptr;
     auto entry = std::make_unique<TNativeEntry>();

@@ -15,6 +15,7 @@
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/runtime/NumberNatives.h"
+#include "orlin/runtime/ScriptArray.h"
 
 #include <vector>
 
@@ -28,7 +29,6 @@ enum : int32_t {
     kInt = 7,
     kFloat = 13,
     kPath = 29,
-    kColor = 32,
     kStringArray = 9,
     kIntArray = 34,
     kPoint = 26,
@@ -171,12 +171,6 @@ NativePropertyRecord objectProperties[] = {
     {nullptr, 0, 0, nullptr, nullptr, 0},
 };
 
-NativePropertyRecord colorProperties[] = {
-    {"White", 1, 0, nullptr, nullptr, kColor},
-    {"Int", 0, 0, nullptr, nullptr, kInt},
-    {nullptr, 0, 0, nullptr, nullptr, 0},
-};
-
 constexpr NativeMethodRecord kTextRenderHookMethods[] = {
     {"TextRender", 0, 0, kBool, kTextRenderParams, 1, kTextRenderNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
@@ -202,15 +196,12 @@ void FillLaterNatives() {
     objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
     objectMethods[2].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetEntity"));
     objectProperties[0].getter = NotBuiltNative("Object::Movie");
-    colorProperties[0].getter = NotBuiltNative("Color::White");
-    colorProperties[1].getter = NotBuiltNative("Color::Int");
-    colorProperties[1].setter = NotBuiltNative("Color::Int=");
 }
 
 const NativeClassEntry* ClassTable(size_t& count) {
     static const NativeClassEntry kClasses[] = {
         {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
-        {"Color", 16, nullptr, nullptr, nullptr, nullptr, colorProperties, nullptr, nullptr, nullptr, 0, 0},
+        *FindNativeClass("Color"),
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
@@ -237,10 +228,11 @@ FunctionDef* ArrayStatic(const char* name, std::vector<bpType> params, const bpT
 // The statics of every array; GetHashCode of long, object and IntPtr is one
 // native.
 void RegisterArrayStatics() {
-    const bpType array(kTypeArray);
+    // Any array: the class every array class answers with.
+    const bpType array = bpType::ClassNamed("Array");
     BuiltinClassTable().FindOrInsert(InternSymbol("Array")) = &ArrayClass();
-    ArrayStatic("Clear", {array, IntType, IntType}, VoidType, NotBuiltNative("Array::Clear"));
-    ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, NotBuiltNative("Array::Copy"));
+    ArrayStatic("Clear", {array, IntType, IntType}, VoidType, reinterpret_cast<void*>(&ArrayClear));
+    ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, reinterpret_cast<void*>(&ArrayCopy));
     void* const wide = reinterpret_cast<void*>(&NumberNatives::HashWide);
     const struct {
         bpType type;
@@ -275,6 +267,8 @@ void RegisterEngineBindings() {
         context.isLibraryUnit = true;
         for (size_t i = 0; i < count; ++i)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(classes[i].name))) (*made)->CheckDeclaration(context);
+        // The array statics become members scripts can name.
+        ArrayClass().CheckDeclaration(context);
         RegisterDataTableClasses();
         return true;
     }();

@@ -834,10 +834,12 @@ void RegisterScriptApi() {
         if (ClassDef** strings = KindClassTable().Find(kTypeString))
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
                                  {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
-        RegisterNativeClasses({FindNativeClass("Math"), 1});
         CompileContext context;
         context.isLibraryUnit = true;
-        if (ClassDef** made = BuiltinClassTable().Find(InternSymbol("Math"))) (*made)->CheckDeclaration(context);
+        for (const char* name : {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4"}) {
+            RegisterNativeClasses({FindNativeClass(name), 1});
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
+        }
         return true;
     }();
     (void)registered;

@@ -25,6 +25,8 @@ int32_t StaticTypeIndex(const char* text);
 // classes of the basic kinds int, long, float, double, bool and char from
 // the index in place of its primitive ones, the index's string natives
 // beside the first string members, and the index's classes whose
-// natives compiled code can call as they are (the static class Math).
+// natives compiled code can call as they are (Math, the vectors, points,
+// rectangles and matrices). Color comes with the engine's bindings: a
+// script of its own may name an enumeration so.
 // Calling it again changes nothing.
 void RegisterScriptApi();

@@ -9,6 +9,7 @@
 #include "orlin/codegen/FunctionHeader.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/codegen/StructCode.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -112,8 +113,12 @@ void EmitHeaderWords(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
 
 void EmitMemberReleases(EmitContext& c, ClassDef* owner, MIR_reg_t self) {
     for (VariableDef* variable : owner->variables) {
-        if (!variable || variable->isStatic || !variable->type || variable->offset < 0 || variable->modifier == 1) continue;
+        if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
         const uint8_t kind = variable->type->kind;
+        if (kind == kTypeStruct && IsSupportedStruct(variable->type->classDef)) {
+            EmitStructCleanUp(c, variable->type->classDef, self, variable->offset);
+            continue;
+        }
         if (!IsCountedReferenceKind(kind) && kind != kTypeString) continue;
         const MIR_op_t value = c.Reg(c.NewRegister(MIR_T_I64, "stackvar", false));
         c.EmitLoad(kTypeClass, self, variable->offset, value);

@@ -96,6 +96,8 @@ inline void RegisterPrimitiveClasses() {
     AddMethod(*bools, "ToString", code++, StringType, {});
     KindClassTable().FindOrInsert(kTypeBool) = bools;
     AddMethod(*ints, "Bnot", code++, IntType, {});
+    AddOperators(*floats, code, FloatType, {"Mod"}, FloatType);
+    AddOperators(*floats, code, FloatType, {"ModAssign"}, VoidType);
 }
 
 // Debug.Print: the text in the log at level 2.

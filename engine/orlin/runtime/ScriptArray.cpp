@@ -3,6 +3,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/TypeResolution.h"
+#include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StringNatives.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ArrayEnumerators.h"
@@ -33,8 +34,61 @@ void CheckSpan(const void* array, int64_t start, int64_t count) {
     if (start < 0 || count < 0 || static_cast<uint64_t>(start + count) > ArrayLength(array)) RuntimeRangeFail();
 }
 
+void* ReferenceAt(const uint8_t* element) {
+    void* reference;
+    std::memcpy(&reference, element, sizeof reference);
+    return reference;
+}
+
+// The instance variables of a struct, in order.
+template <typename Visit>
+void ForEachMember(const ClassDef* layout, const Visit& visit) {
+    for (const VariableDef* variable : layout->variables)
+        if (variable != nullptr && variable->isStatic == 0 && variable->type != nullptr && variable->offset >= 0)
+            visit(*variable);
+}
+
+bool IsCounted(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
+
+bool NeedsMemberOps(const ClassDef* layout) {
+    bool needs = false;
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        if (kind == kTypeString || IsCounted(kind)) needs = true;
+        else if (kind == kTypeStruct && variable.type->classDef != nullptr && variable.type->classDef != layout)
+            needs = needs || NeedsMemberOps(variable.type->classDef);
+    });
+    return needs;
+}
+
+void CleanUpMembers(const ClassDef* layout, uint8_t* value) {
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        uint8_t* member = value + variable.offset;
+        const uint8_t kind = variable.type->kind;
+        if (kind == kTypeStruct && variable.type->classDef != nullptr) CleanUpMembers(variable.type->classDef, member);
+        else if (kind == kTypeString && StringOps().cleanup != nullptr) StringOps().cleanup(member);
+        else if (IsCounted(kind) && variable.modifier == 2) ScriptObjectReleaseWeak(ReferenceAt(member));
+        else if (IsCounted(kind)) ScriptObjectRelease(ReferenceAt(member));
+    });
+}
+
+// Into raw bytes: texts of their own, one more reference per object.
+void CloneMembers(const ClassDef* layout, uint8_t* destination, const uint8_t* source) {
+    std::memcpy(destination, source, static_cast<size_t>(layout->valueSize));
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        uint8_t* to = destination + variable.offset;
+        const uint8_t* from = source + variable.offset;
+        if (kind == kTypeStruct && variable.type->classDef != nullptr) CloneMembers(variable.type->classDef, to, from);
+        else if (kind == kTypeString && StringOps().clone != nullptr) StringOps().clone(to, from);
+        else if (IsCounted(kind) && variable.modifier == 2) ScriptObjectAddWeakRef(ReferenceAt(from));
+        else if (IsCounted(kind)) ScriptObjectAddRef(ReferenceAt(from));
+    });
+}
+
 void CleanUpValue(const TElementOps& ops, uint8_t* element) {
-    if (ops.cleanup != nullptr) ops.cleanup(element);
+    if (ops.layout != nullptr) CleanUpMembers(ops.layout, element);
+    else if (ops.cleanup != nullptr) ops.cleanup(element);
 }
 
 void InitValue(const TElementOps& ops, uint8_t* element, int32_t size) {
@@ -43,20 +97,23 @@ void InitValue(const TElementOps& ops, uint8_t* element, int32_t size) {
 }
 
 void CloneValue(const TElementOps& ops, uint8_t* destination, const uint8_t* source, int32_t size) {
-    if (ops.clone != nullptr) ops.clone(destination, source);
+    if (ops.layout != nullptr) CloneMembers(ops.layout, destination, source);
+    else if (ops.clone != nullptr) ops.clone(destination, source);
     else std::memcpy(destination, source, static_cast<size_t>(size));
 }
 
 void AssignValue(const TElementOps& ops, uint8_t* destination, const uint8_t* source, int32_t size) {
     if (destination == source) return;
+    if (ops.layout != nullptr) {
+        // The copy is complete before the old members go.
+        std::unique_ptr<uint8_t[]> copy(new uint8_t[static_cast<size_t>(size)]);
+        CloneMembers(ops.layout, copy.get(), source);
+        CleanUpMembers(ops.layout, destination);
+        std::memcpy(destination, copy.get(), static_cast<size_t>(size));
+        return;
+    }
     if (ops.assign != nullptr) ops.assign(destination, source);
     else std::memmove(destination, source, static_cast<size_t>(size));
-}
-
-void* ReferenceAt(const uint8_t* element) {
-    void* reference;
-    std::memcpy(&reference, element, sizeof reference);
-    return reference;
 }
 
 // The bytes of an array of count elements; false when they do not fit.
@@ -100,7 +157,11 @@ TElementForm ElementFormOf(const ClassDef* arrayClass) {
 
 TElementOps ElementOpsOf(const ClassDef* arrayClass) {
     if (arrayClass != nullptr && arrayClass->elementType.kind == kTypeString) return StringOps();
-    return TElementOps{};
+    const ClassDef* layout = arrayClass != nullptr && arrayClass->elementType.kind == kTypeStruct
+                                 ? arrayClass->elementType.classDef : nullptr;
+    TElementOps ops;
+    if (layout != nullptr && NeedsMemberOps(layout)) ops.layout = layout;
+    return ops;
 }
 
 void** ArrayClassTable(ClassDef* arrayClass) {
@@ -165,7 +226,7 @@ void ArrayCleanup(void* array) {
         break;
     case TElementForm::Value: {
         const TElementOps ops = ElementOpsOf(arrayClass);
-        for (int64_t i = 0; i < length && ops.cleanup != nullptr; ++i) ops.cleanup(ElementAt(array, i, size));
+        for (int64_t i = 0; i < length; ++i) CleanUpValue(ops, ElementAt(array, i, size));
         break;
     }
     case TElementForm::Plain: break;

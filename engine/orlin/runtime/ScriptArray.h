@@ -34,12 +34,16 @@ constexpr int32_t kArrayLengthOffset = 16;
 enum class TElementForm : uint8_t { Plain, Reference, Value };
 
 // The operations of an element kept by value. Any may be null: no clean-up,
-// zeroed bytes as the default, a byte copy.
+// zeroed bytes as the default, a byte copy. A struct with texts or
+// references among its members has none of these but its layout: its
+// members are cleaned up and copied one by one (zero bytes are its
+// default).
 struct TElementOps {
     void (*cleanup)(void* element) = nullptr;
     void (*init)(void* element) = nullptr;
     void (*assign)(void* destination, const void* source) = nullptr; // destination holds a value
     void (*clone)(void* destination, const void* source) = nullptr;  // destination is raw memory
+    const ClassDef* layout = nullptr;
 };
 
 // The operations of the string elements, registered by the string runtime.

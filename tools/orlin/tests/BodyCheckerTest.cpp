@@ -119,6 +119,9 @@ const MessageCase kMemberCases[] = {
      "type Half has no Newindex function @ h[1]\n"},
     {"IndexedReadWithoutIndex", "class Bare { }\nclass Use { int F(Bare b) { return b[1]; } }",
      "type Bare has no Index function @ b[1]\n"},
+    {"MapLiteralOfAClassWithoutNewindex",
+     "class Map<K, V> { }\nclass Use { void F() { Map<int, int> m = [1: 2]; } }",
+     "type Map<int,int> has no Newindex function @ [1: 2]\n"},
 };
 INSTANTIATE_TEST_SUITE_P(Members, BodyMessages, testing::ValuesIn(kMemberCases),
                          [](const auto& info) { return std::string(info.param.name); });

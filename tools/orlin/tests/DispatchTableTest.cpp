@@ -136,6 +136,19 @@ TEST_P(DispatchTables, AStringResultComesThroughALeadingStackret) {
     EXPECT_EQ(shape.receiverIndex, 1);
 }
 
+// The C-callable entries of a class's interface slots are freed with the
+// class's definition.
+TEST_P(DispatchTables, TheEntriesGoWithTheirClass) {
+    ClassDef* door = checked.Class("Door");
+    void** table = InterfaceDispatchTable(door, 0);
+    ASSERT_NE(table, nullptr);
+    void* entry = table[InterfaceSlotOffset(checked.Class("ITitle")->interfaceMethods.front()) / 8];
+    TNativeEntryShape shape;
+    ASSERT_TRUE(NativeEntryShape(entry, shape));
+    checked = OrlinCheckedUnit{};
+    EXPECT_FALSE(NativeEntryShape(entry, shape));
+}
+
 void NativeMethod() {}
 
 TEST(DispatchTableSlots, ANativeFunctionsSlotHoldsItsAddressInBothModes) {

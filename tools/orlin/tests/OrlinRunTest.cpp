@@ -182,6 +182,17 @@ const RunCase kCases[] = {
      "}\n"
      ,
      0, "3 [a||b]\n[x] 4 1\ncde bc []\n4A6B [] 6869\ntrue false true true\nabc aaaaaa cba\n[y] HELLO true true\n0\n", {}},
+    {"VectorPointAndMatrixNatives",
+     "class Program { static int Main() {\n"
+     "    vec2 v = vec2(0.5, 1e20);\n"
+     "    vec3 w = vec3(0.0, 0.0, 0.0);\n"
+     "    Print(v.ToString() + \" \" + w.Len.ToString() + \" \" + vec2(3.0, 4.0).Distance(vec2(0.0, 0.0)).ToString());\n"
+     "    point p = point(3, 5);\n"
+     "    Print(p.Mul(0.5).ToString());\n"
+     "    int n = 7;\n"
+     "    Print(\"n=${n|03d} f=${2.5|.2f}\");\n"
+     "    return 0; } }\n",
+     0, "(0.5,1e+20) 3 5\n(1,2)\nn=007 f=2.50\n0\n", {}},
     {"ComplementAndNot",
      "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
      0, "-66\n", {}},
@@ -849,6 +860,188 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "abc\n[]bc\n0\n", {}},
+    // Structs are values: a copy is independent of its source, a parameter
+    // is the callee's own copy, a result lands in the caller's bytes, and
+    // a by-reference parameter writes the caller's struct.
+    {"StructsAreCopiedValues",
+     "struct P { int x; int y; }\n"
+     "class Program {\n"
+     "    static P Make(int a) { P p = P(a, a + 1); return p; }\n"
+     "    static int Sum(P p) { P own = p; own.x = 100; return own.x + p.y; }\n"
+     "    static void Grow(ref P p, int d) { p.x += d; p.y += d; }\n"
+     "    static int Main() {\n"
+     "        P p;\n"
+     "        p.x = 3;\n"
+     "        P q = p;\n"
+     "        q.y = 4;\n"
+     "        int s = Sum(q);\n"
+     "        P r = Make(10);\n"
+     "        Grow(ref r, 5);\n"
+     "        P t = s > 0 ? r : q;\n"
+     "        return s * 1000000 + p.y * 100000 + q.x * 10000 + r.x * 100 + t.y;\n"
+     "    }\n"
+     "}\n",
+     0, "104031516\n", {}},
+    // Texts and objects inside structs belong to each copy: every text is
+    // freed once and every object released once (the sanitizers fail the
+    // run on a leak or a second free), also for a struct assigned to
+    // itself, nested structs, struct members of objects and statics, and a
+    // struct declared in a loop.
+    {"StructsOwnTheirTextsAndObjects",
+     "class Box { int v; Box(int a) { v = a; } }\n"
+     "struct Name { string text; Box box; }\n"
+     "struct Pair { Name a; Name b; int k = 7; }\n"
+     "class Holder { Name name; Pair pair; Holder() { name.text = \"held\"; } }\n"
+     "class Program {\n"
+     "    static Pair shared;\n"
+     "    static Name Make(string t) { Name n; n.text = t + \"!\"; n.box = new Box(t.Len()); return n; }\n"
+     "    static int Count(Name n) { Name m = n; m.text = \"changed\"; return m.text.Len(); }\n"
+     "    static int Main() {\n"
+     "        Name a = Make(\"hi\");\n"
+     "        Name b = a;\n"
+     "        b.text += \"?\";\n"
+     "        Print(a.text + \" \" + b.text);\n"
+     "        a = a;\n"
+     "        a = b;\n"
+     "        Print(a.text);\n"
+     "        Pair p;\n"
+     "        p.a = Make(\"x\");\n"
+     "        p.b.text = \"y\";\n"
+     "        Print(p.a.text + p.b.text + \"${p.k}\");\n"
+     "        int l = Count(p.a);\n"
+     "        Holder h = new Holder();\n"
+     "        h.pair.a = Make(\"deep\");\n"
+     "        Print(h.name.text + h.pair.a.text + \"${h.pair.k}\");\n"
+     "        shared.a = Make(\"static\");\n"
+     "        Name c = l > 3 ? a : Make(\"no\");\n"
+     "        for (int i = 0; i < 3; i++) { Name t = Make(\"loop\"); c = t; }\n"
+     "        Print(c.text);\n"
+     "        return l * 1000 + a.box.v * 100 + h.pair.a.box.v * 10 + shared.a.box.v;\n"
+     "    }\n"
+     "}\n",
+     0, "hi! hi!?\nhi!?\nx!y7\nhelddeep!7\nloop!\n7246\n", {}},
+    // obj.P.x = v reads the property into a copy, stores the member into it
+    // and writes the copy back through the setter, the object evaluated
+    // once.
+    {"MemberOfAStructPropertyIsWrittenBack",
+     "struct V { int x; int y; }\n"
+     "class Shape { V pos; int sets; V Pos { get { return pos; } set { pos = newValue; sets++; } } }\n"
+     "class Program {\n"
+     "    static int made;\n"
+     "    static Shape shape = new Shape();\n"
+     "    static Shape Get() { made++; return shape; }\n"
+     "    static int Main() {\n"
+     "        shape.Pos = V(1, 2);\n"
+     "        Get().Pos.x = 3;\n"
+     "        return shape.pos.x * 1000 + shape.pos.y * 100 + shape.sets * 10 + made;\n"
+     "    }\n"
+     "}\n",
+     0, "3221\n", {}},
+    // a[i] = v goes through the class's Newindex, a[i] through its Index.
+    {"IndexerWritesGoThroughNewindex",
+     "class Grid {\n"
+     "    int[] cells = new int[](4);\n"
+     "    int Index(int i) { return cells[i]; }\n"
+     "    void Newindex(int i, int v) { cells[i] = v * 10; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Grid g = new Grid();\n"
+     "        g[1] = 4;\n"
+     "        g[2] = g[1] + 1;\n"
+     "        return g[1] * 1000 + g[2];\n"
+     "    }\n"
+     "}\n",
+     0, "40410\n", {}},
+    {"IndexerWriteOnNullFailsTheNullCheck",
+     "class Grid { int Index(int i) { return i; } void Newindex(int i, int v) { } }\n"
+     "class Program { static int Main() { Grid g; g[1] = 2; return 0; } }\n",
+     1, nullptr, {"nullcheck fail\n"}, true},
+    // A map literal makes an empty map of its class and stores each pair
+    // through the class's Newindex in order, key then value; an empty
+    // literal stores nothing. The class here is the script's own.
+    {"MapLiteralsStorePairsThroughNewindex",
+     "class Map<K, V> {\n"
+     "    K[] keys = new K[](8);\n"
+     "    V[] values = new V[](8);\n"
+     "    int count;\n"
+     "    int calls;\n"
+     "    void Newindex(K key, V value) {\n"
+     "        calls++;\n"
+     "        for (int i = 0; i < count; i++) { if (keys[i] == key) { values[i] = value; return; } }\n"
+     "        keys[count] = key; values[count] = value; count++;\n"
+     "    }\n"
+     "    V Index(K key) { for (int i = 0; i < count; i++) { if (keys[i] == key) { return values[i]; } } return default(V); }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int order;\n"
+     "    static string Key(string k) { order = order * 10 + 1; return k; }\n"
+     "    static int Value(int v) { order = order * 10 + 2; return v; }\n"
+     "    static int Main() {\n"
+     "        Map<string, int> m = [Key(\"a\"): Value(1), Key(\"b\"): Value(2), Key(\"a\"): Value(3)];\n"
+     "        Map<string, int> e = [:];\n"
+     "        Print(\"${m[\"a\"]} ${m[\"b\"]} ${m[\"c\"]} ${m.count} ${m.calls} ${e.calls} ${order}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "3 2 0 2 3 0 121212\n0\n", {}},
+    // An unowned variable or member holds its object like a strong one: a
+    // new object stays alive while it is held and is released once (the
+    // sanitizers fail the run on a leak or a second release).
+    {"UnownedReferencesHoldTheirObjects",
+     "class Box { int v; Box(int a) { v = a; } }\n"
+     "class Holder { unowned Box box; }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box kept = new Box(5);\n"
+     "        unowned Box b = kept;\n"
+     "        unowned Box fresh = new Box(2);\n"
+     "        Holder h = new Holder();\n"
+     "        h.box = new Box(3);\n"
+     "        return b.v * 100 + fresh.v * 10 + h.box.v;\n"
+     "    }\n"
+     "}\n",
+     0, "523\n", {}},
+    // % and %= of floats are the C library's fmodf: the sign of the
+    // dividend, not a number for a zero divisor.
+    {"FloatRemainders",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        float f = 7.5;\n"
+     "        f %= 2.0;\n"
+     "        float g = 0.0 - 7.5;\n"
+     "        g = g % 2.0;\n"
+     "        float h = 1.0 % 0.0;\n"
+     "        Print(\"${f} ${g} ${h == h}\");\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "1.5 -1.5 false\n0\n", {}},
+    // Elements of an array of structs own their texts and objects: stores,
+    // a store of an element over itself, literals, slices and copies out
+    // of the array each keep or release them once (the sanitizers fail
+    // the run on a leak or a second free).
+    {"ArraysOfStructsOwnTheirMembers",
+     "class Box { int v; Box(int a) { v = a; } }\n"
+     "struct Named { string text; Box box; int n; }\n"
+     "class Program {\n"
+     "    static Named Make(string t, int n) { Named m; m.text = t; m.box = new Box(n); m.n = n; return m; }\n"
+     "    static int Main() {\n"
+     "        Named[] all = new Named[](3);\n"
+     "        all[0] = Make(\"zero\", 0);\n"
+     "        all[1] = Make(\"one\", 1);\n"
+     "        all[1] = all[1];\n"
+     "        all[2].text = \"two\";\n"
+     "        Named[] lit = [Make(\"a\", 5), Make(\"b\", 6)];\n"
+     "        Named[] part = all[0...1];\n"
+     "        part[0].text += \"!\";\n"
+     "        Named copy = lit[1];\n"
+     "        lit[1] = all[0];\n"
+     "        Print(all[0].text + \" \" + part[0].text + \" \" + all[2].text + \" \" + lit[1].text + \" \" + copy.text);\n"
+     "        return part.Len * 1000 + all[1].box.v * 100 + copy.box.v * 10 + lit[0].n;\n"
+     "    }\n"
+     "}\n",
+     0, "zero zero! two zero b\n2165\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},

@@ -193,6 +193,49 @@ TEST_F(GameScriptsTest, ThePartsCallTheLibrarysGapSequence) {
     EXPECT_EQ(result, 1);
 }
 
+// Array.Clear and Array.Copy of the engine API run on script arrays: a
+// cleared text is empty again, copies of texts and objects are their
+// own (the sanitizers see every text and object freed once), and an
+// overlapping copy within one array moves the right elements (the range
+// failures of both are the run-time's own tests).
+TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
+    for (int32_t interpreted : {0, 1}) {
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        SetScriptInterpretation(interpreted);
+        LogCapture log;
+        const std::string name = "Arrays" + std::to_string(9351 + interpreted);
+        const std::string unit = Stored(
+            "class Cell" + name + " { int v; Cell" + name + "(int a) { v = a; } }\n"
+            "class " + name + " {\n"
+            "    static int Run() {\n"
+            "        string[] names = [\"a\", \"b\", \"c\", \"d\"];\n"
+            "        Array.Clear(names, 1, 2);\n"
+            "        string[] copies = new string[](4);\n"
+            "        Array.Copy(names, 0, copies, 1, 3);\n"
+            "        int[] a = [1, 2, 3, 4, 5];\n"
+            "        Array.Copy(a, 0, a, 1, 4);\n"
+            "        Cell" + name + "[] cells = [new Cell" + name + "(1), new Cell" + name + "(2), new Cell" + name + "(3)];\n"
+            "        Array.Copy(cells, 1, cells, 0, 2);\n"
+            "        return names[1].Len() * 100000 + copies[1].Len() * 10000 + copies[3].Len() * 1000 +\n"
+            "               a[1] * 100 + a[4] * 10 + cells[0].v;\n"
+            "    }\n"
+
+            "}\n");
+        const int32_t part = 9351 + interpreted;
+        CompileGameScripts({Container(51 + 2 * interpreted, unit),
+                            Container(52 + 2 * interpreted,
+                                      Stored("return " + name + ".Run() == 10142;", OrlinUnitRule::BlockEof), part,
+                                      kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(part), nullptr) << log.Text();
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(part)->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1);
+        ReleaseActionPartFunctions();
+        SetScriptInterpretation(0);
+    }
+}
+
 // Only IfOrlin parts decide: every other command gets a void function.
 TEST_F(GameScriptsTest, OnlyIfOrlinPartsGetABoolFunction) {
     LogCapture log;

@@ -1,0 +1,123 @@
+#include "orlin/codegen/StructCode.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/codegen/EmitContext.h"
+#include "orlin/codegen/ObjectCode.h"
+#include "orlin/codegen/ScriptStrings.h"
+
+#include <vector>
+
+namespace {
+
+bool IsScalar(uint8_t kind) {
+    switch (kind) {
+    case kTypeBool: case kTypeInt: case kTypeChar: case kTypeEnum: case kTypeByte: case kTypeLong: case kTypeFloat:
+    case kTypeDouble:
+        return true;
+    default: return false;
+    }
+}
+
+bool IsCounted(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
+
+// The instance variables of a struct, in order.
+template <typename Visit>
+void ForEachMember(const ClassDef* layout, const Visit& visit) {
+    for (const VariableDef* variable : layout->variables)
+        if (variable && !variable->isStatic && variable->type && variable->offset >= 0) visit(*variable);
+}
+
+void CallEntry(EmitContext& c, const char* name, void* entry, MIR_type_t resultType, MIR_op_t result, MIR_op_t arg) {
+    std::vector<MIR_op_t> ops(2);
+    ops[1] = c.ImportOperand(name, entry);
+    if (resultType != MIR_T_UNDEF) ops.push_back(result);
+    ops.push_back(arg);
+    c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), c.Prototype1(resultType, MIR_T_P, false));
+}
+
+} // namespace
+
+bool IsSupportedStruct(const ClassDef* layout) {
+    if (!layout || !layout->isStruct || layout->valueSize <= 0) return false;
+    bool supported = true;
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        if (kind == kTypeStruct) supported = supported && IsSupportedStruct(variable.type->classDef);
+        else if (!IsScalar(kind) && !IsCounted(kind) && kind != kTypeString) supported = false;
+    });
+    return supported;
+}
+
+bool StructNeedsCleanUp(const ClassDef* layout) {
+    bool needs = false;
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        if (kind == kTypeString || IsCounted(kind)) needs = true;
+        else if (kind == kTypeStruct && variable.type->classDef) needs = needs || StructNeedsCleanUp(variable.type->classDef);
+    });
+    return needs;
+}
+
+void EmitStructMove(EmitContext& c, int32_t size, MIR_reg_t target, int32_t targetOffset, MIR_reg_t source,
+                    int32_t sourceOffset) {
+    const MIR_op_t word = c.ScratchRegister();
+    for (int32_t done = 0; done < size;) {
+        const int32_t step = size - done >= 8 ? 8 : size - done >= 4 ? 4 : 1;
+        const MIR_type_t type = step == 8 ? MIR_T_I64 : step == 4 ? MIR_T_U32 : MIR_T_U8;
+        c.Append(MIR_new_insn(c.ctx, MIR_MOV, word, MIR_new_mem_op(c.ctx, type, sourceOffset + done, source, 0, 0)));
+        c.Append(MIR_new_insn(c.ctx, MIR_MOV, MIR_new_mem_op(c.ctx, type, targetOffset + done, target, 0, 0), word));
+        done += step;
+    }
+}
+
+void EmitStructClear(EmitContext& c, int32_t size, MIR_reg_t base, int32_t offset) {
+    const MIR_op_t zero = MIR_new_int_op(c.ctx, 0);
+    for (int32_t done = 0; done < size;) {
+        const int32_t step = size - done >= 8 ? 8 : size - done >= 4 ? 4 : 1;
+        const MIR_type_t type = step == 8 ? MIR_T_I64 : step == 4 ? MIR_T_U32 : MIR_T_U8;
+        c.Append(MIR_new_insn(c.ctx, MIR_MOV, MIR_new_mem_op(c.ctx, type, offset + done, base, 0, 0), zero));
+        done += step;
+    }
+}
+
+void EmitStructCopy(EmitContext& c, const ClassDef* layout, MIR_reg_t target, int32_t targetOffset, MIR_reg_t source,
+                    int32_t sourceOffset) {
+    if (!StructNeedsCleanUp(layout)) {
+        EmitStructMove(c, layout->valueSize, target, targetOffset, source, sourceOffset);
+        return;
+    }
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        const int32_t from = sourceOffset + variable.offset, to = targetOffset + variable.offset;
+        if (kind == kTypeStruct) {
+            EmitStructCopy(c, variable.type->classDef, target, to, source, from);
+            return;
+        }
+        const MIR_op_t value = c.Reg(c.NewRegister(RegisterTypeOfKind(kind), kind == kTypeFloat ? "f" : "d", false));
+        c.EmitLoad(kind == kTypeString ? kTypeClass : kind, source, from, value);
+        if (kind == kTypeString) {
+            CallEntry(c, "string::Copy", reinterpret_cast<void*>(&ScriptStringCopy), MIR_T_P, value, value);
+        } else if (IsCounted(kind)) {
+            EmitAddRef(c, value, variable.modifier == 2);
+        }
+        c.EmitStore(kind == kTypeString ? kTypeClass : kind, target, to, value);
+    });
+}
+
+void EmitStructCleanUp(EmitContext& c, const ClassDef* layout, MIR_reg_t base, int32_t offset) {
+    ForEachMember(layout, [&](const VariableDef& variable) {
+        const uint8_t kind = variable.type->kind;
+        const int32_t at = offset + variable.offset;
+        if (kind == kTypeStruct) {
+            if (StructNeedsCleanUp(variable.type->classDef)) EmitStructCleanUp(c, variable.type->classDef, base, at);
+            return;
+        }
+        if (kind != kTypeString && !IsCounted(kind)) return;
+        const MIR_op_t value = c.ScratchRegister();
+        c.EmitLoad(kTypeClass, base, at, value);
+        c.EmitStore(kTypeClass, base, at, MIR_new_int_op(c.ctx, 0));
+        if (kind == kTypeString) CallEntry(c, "string::CleanUp", reinterpret_cast<void*>(&ScriptStringCleanUp), MIR_T_UNDEF, {}, value);
+        else EmitRelease(c, value, variable.modifier == 2);
+    });
+}
