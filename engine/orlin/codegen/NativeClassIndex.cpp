@@ -133,6 +133,8 @@ std::vector<TMethodText> IntegerMethods(bool wide) {
         texts.push_back("static " + std::string(compared[i]) + "(" + t + ", " + t + "): bool [" + comparedCodes[i] + s + "]");
     texts.push_back("static Bor(" + t + ", " + t + "): " + t + " [OR" + s + "]");
     texts.push_back("static Band(" + t + ", " + t + "): " + t + " [AND" + s + "]");
+    // long's Bnot keeps the stored code of the logical not; the operator
+    // emitter complements all 64 bits for it, as ~ of a long must.
     texts.push_back("static Bnot(" + t + "): " + t + (wide ? " [1007]" : " [1002]"));
     texts.push_back("static Neg(" + t + " a): " + t + " [NEG" + s + "]");
     texts.push_back("static Shl(" + t + ", " + t + "): " + t + " [LSH" + s + "]");
