@@ -9,7 +9,9 @@
 // time / Lua time: the goal of Lua / Orlin >= 0.5 is a ratio of at most 2.
 // fib(27), the array sum and the virtual call run as machine code too,
 // whose goals of Lua / Orlin >= 5 (fib, array) and >= 3 (virtual call) are
-// ratios of at most 0.2 and 0.33.
+// ratios of at most 0.2 and 0.33. Last, the text natives: 100,000 ToString
+// of ints and floats against tostring, and a Split and Join round of a 1 MiB
+// text against gmatch and table.concat, interpreted and as machine code.
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +27,8 @@
 #include "orlin/codegen/ScriptWorld.h"
 
 #include <lua.hpp>
+
+#include <cstdio>
 
 namespace {
 
@@ -233,5 +237,114 @@ void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
                   "virtual call and field update Orlin machine code / Lua", false);
 }
 BENCHMARK(BM_OrlinNativeVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// 100,000 texts of values: the ints 0 to 49,999 and as many floats x.5
+// below 1000, whose "%g" form and Lua's tostring agree.
+const char kToStringScript[] = "class ToStringBench {\n"
+                               "    static int Main() {\n"
+                               "        int total = 0;\n"
+                               "        float f = 0.5;\n"
+                               "        for (int i = 0; i < 50000; i++) {\n"
+                               "            total += i.ToString().Len() + f.ToString().Len();\n"
+                               "            f += 1.0;\n"
+                               "            if (f > 1000.0) { f = 0.5; }\n"
+                               "        }\n"
+                               "        return total;\n"
+                               "    }\n"
+                               "}\n";
+
+int64_t ToStringLength() {
+    int64_t total = 0;
+    float f = 0.5f;
+    char text[32];
+    for (int i = 0; i < 50000; ++i) {
+        total += std::snprintf(text, sizeof text, "%d", i) + std::snprintf(text, sizeof text, "%g", double{f});
+        f += 1.0f;
+        if (f > 1000.0f) f = 0.5f;
+    }
+    return total;
+}
+
+// A text of 131,072 words of seven letters between commas (1 MiB less one
+// byte), split at the commas and joined again.
+const char kSplitJoinScript[] = "class SplitJoinBench {\n"
+                                "    static int Main() {\n"
+                                "        string text = \"\";\n"
+                                "        for (int i = 0; i < 131072; i++) { if (i > 0) { text += \",\"; } text += \"abcdefg\"; }\n"
+                                "        string[] words = text.Split(\",\");\n"
+                                "        return string.Join(\",\", words).Len();\n"
+                                "    }\n"
+                                "}\n";
+
+constexpr int64_t kSplitJoinLength = 131072 * 8 - 1;
+
+void TextNativesAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
+                           int64_t expected, bool interpret, const char* label) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(interpret ? 1 : 0);
+    OrlinCheckedUnit checked = CheckOrlinUnit(script);
+    FunctionDef* main = CompileMain(checked, className);
+    if (!main) {
+        state.SkipWithError("the script was refused");
+        SetScriptInterpretation(interpretation);
+        return;
+    }
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, lua);
+    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
+    for (auto _ : state) {
+        const TPairResult result = RunPaired(
+            {"Orlin", [&] { return CallCompiledFunction(main) == expected; }},
+            {"Lua",
+             [&] {
+                 lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
+                 if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+                 const bool right = lua_tointeger(L, -1) == expected;
+                 lua_pop(L, 1);
+                 return right;
+             }},
+            3);
+        ReportPaired(state, label, result);
+    }
+    lua_close(L);
+    SetScriptInterpretation(interpretation);
+}
+
+const char kToStringLua[] = "return function() local total = 0 local f = 0.5 for i = 0, 49999 do "
+                            "total = total + #tostring(i) + #tostring(f) f = f + 1.0 if f > 1000.0 then f = 0.5 end end "
+                            "return total end";
+const char kSplitJoinLua[] = "return function() local parts = {} for i = 1, 131072 do parts[i] = 'abcdefg' end "
+                             "local text = table.concat(parts, ',') local words = {} "
+                             "for w in text:gmatch('[^,]+') do words[#words + 1] = w end "
+                             "return #table.concat(words, ',') end";
+
+void BM_OrlinToStringAgainstLua(benchmark::State& state) {
+    TextNativesAgainstLua(state, kToStringScript, "ToStringBench", kToStringLua, ToStringLength(), true,
+                          "100,000 ToString Orlin interpreted / Lua tostring");
+}
+BENCHMARK(BM_OrlinToStringAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinNativeToStringAgainstLua(benchmark::State& state) {
+    TextNativesAgainstLua(state, kToStringScript, "ToStringBench", kToStringLua, ToStringLength(), false,
+                          "100,000 ToString Orlin machine code / Lua tostring");
+}
+BENCHMARK(BM_OrlinNativeToStringAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinSplitJoinAgainstLua(benchmark::State& state) {
+    TextNativesAgainstLua(state, kSplitJoinScript, "SplitJoinBench", kSplitJoinLua, kSplitJoinLength, true,
+                          "1 MiB Split and Join Orlin interpreted / Lua gmatch and table.concat");
+}
+BENCHMARK(BM_OrlinSplitJoinAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinNativeSplitJoinAgainstLua(benchmark::State& state) {
+    TextNativesAgainstLua(state, kSplitJoinScript, "SplitJoinBench", kSplitJoinLua, kSplitJoinLength, false,
+                          "1 MiB Split and Join Orlin machine code / Lua gmatch and table.concat");
+}
+BENCHMARK(BM_OrlinNativeSplitJoinAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

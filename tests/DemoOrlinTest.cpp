@@ -1,7 +1,8 @@
 // The demo's Orlin script in the real player: the game's compiled scripts
 // load with the game, the start action's ExecOrlin part waits half a second
-// between its two lines, and its IfOrlin part asks the script's static
-// counter, which the class's static constructor set once.
+// between its two lines and then logs the script's line, and its IfOrlin
+// part asks the script's static counter, which the class's static
+// constructor set once.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -45,6 +46,11 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     EXPECT_GE(later - waits, 450) << log;
     EXPECT_LT(log.find("Demo Orlin: the garden waits"), log.find("Demo Orlin: half a second later"));
     EXPECT_LT(log.find("Demo Orlin: half a second later"), log.find("Demo Orlin: a first visit by the script"));
+    // The script's line: split and joined texts, a formatted vector
+    // distance, a colour in hexadecimal.
+    const std::string line = "Demo Orlin: 3 beds of roses and tulips and daisies, 5.0 m of path, lamps #FF7F00\n";
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_LT(log.find("Demo Orlin: half a second later"), log.find(line));
     EXPECT_EQ(log.find("The game's compiled scripts are not run by this player."), std::string::npos) << log;
     EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
 }

@@ -2,6 +2,7 @@
 
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
@@ -31,7 +32,7 @@ ClassDef* OrlinCheckedUnit::Class(std::string_view name) const {
 }
 
 OrlinCheckedUnit CheckOrlinUnit(std::string_view text) {
-    RegisterEngineApi();
+    RegisterScriptApi();
     OrlinCheckedUnit checked;
     CompileContext& context = *checked.context;
     OrlinParse parse(text, context);

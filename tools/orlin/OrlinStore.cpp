@@ -4,6 +4,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinParse.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
@@ -46,7 +47,7 @@ std::string EnumSource(const EnumDef& found) {
 } // namespace
 
 OrlinStoredText StoreOrlinText(std::string_view text) {
-    RegisterEngineApi();
+    RegisterScriptApi();
     OrlinStoredText stored;
     CompileContext context;
     OrlinParse parse(text, context);
@@ -70,7 +71,7 @@ OrlinStoredText StoreOrlinText(std::string_view text) {
 }
 
 OrlinStoredText StoreOrlinBlock(std::string_view text) {
-    RegisterEngineApi();
+    RegisterScriptApi();
     OrlinStoredText stored;
     CompileContext context;
     OrlinParse parse(text, context);
@@ -86,7 +87,7 @@ OrlinStoredText StoreOrlinBlock(std::string_view text) {
 }
 
 OrlinLoadedUnit LoadAndCheckStored(std::string_view storedText) {
-    RegisterEngineApi();
+    RegisterScriptApi();
     OrlinLoadedUnit loaded;
     loaded.loaded = LoadSerializedUnit(storedText, loaded.stored);
     if (!loaded.loaded) return loaded;

@@ -8,7 +8,6 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/StatementNodes.h"
-#include "orlin/analysis/StringArena.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BodyEmitterHost.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -17,6 +16,8 @@
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
+#include "orlin/runtime/TextForms.h"
+#include "orlin/runtime/TextNatives.h"
 #include "orlin/codegen/StructCode.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -708,13 +709,17 @@ private:
             EmitStructClear(m_c, layout->valueSize, base, offset);
             return true;
         }
-        if (!constructor || constructor->nativeEntry || !TakesFunctionBody(constructor))
+        // A native constructor fills the bytes it is given first, as a
+        // script one does; its signature leaves them out.
+        const bool native = constructor && reinterpret_cast<uintptr_t>(constructor->nativeEntry) >= 2000;
+        if (!constructor || (!native && (constructor->nativeEntry || !TakesFunctionBody(constructor))))
             return Refuse(node, "constructions of this struct");
         std::vector<MIR_op_t> ops(2);
         ops.push_back(m_c.Reg(StructAddress(base, offset)));
         std::vector<MIR_type_t> types{MIR_T_P};
-        if (!Arguments(constructor, node->args, 1, ops, types)) return false;
-        ops[1] = m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
+        if (!Arguments(constructor, node->args, native ? 0 : 1, ops, types)) return false;
+        ops[1] = native ? m_c.ImportOperand(ScriptLiteralText(QualifiedFunctionName(constructor)), constructor->nativeEntry)
+                        : m_c.ScriptFunctionRef(constructor, QualifiedFunctionName(constructor));
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(MIR_T_UNDEF, static_cast<int32_t>(types.size()), types.data(), false));
         return true;
@@ -1075,6 +1080,8 @@ private:
             Place place;
             return PlaceOf(access->object, place) && update(place);
         }
+        FunctionDef* target = Chosen(access->member);
+        if (target && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000) return StringNative(call, access, target, out);
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
@@ -1102,8 +1109,10 @@ private:
             CallEntry("string::IndexOf", &ScriptStringIndexOf, MIR_T_I32, args, number, {MIR_T_P, MIR_T_P});
         } else if (name == "Substring" && args.size() == 3) {
             const MIR_op_t part = NewTemporary(kTypeString);
-            CallEntry("string::Substring", &ScriptStringSubstring, MIR_T_P, args, part, {MIR_T_P, MIR_T_I32, MIR_T_I32});
-            RangeCheckResult(part);
+            // A start outside the text gives the empty text, a negative
+            // count the rest.
+            CallEntry("string::Substring", &TextNatives::Script::Substring, MIR_T_P, args, part,
+                      {MIR_T_P, MIR_T_I32, MIR_T_I32});
             if (out) *out = part;
             return true;
         } else {
@@ -1113,24 +1122,78 @@ private:
         return true;
     }
 
-    // Fails the range test when a string entry gave no result.
-    void RangeCheckResult(MIR_op_t result) {
-        const MIR_label_t ok = MIR_new_label(m_c.ctx);
-        Append(MIR_BNE, {Label(ok), result, Int(0)});
-        CallEntry("RangeCheckFail", &RangeCheckFail, MIR_T_UNDEF, {});
-        m_c.Append(ok);
+    // A native method of strings: the string first, then the arguments as
+    // its signature types them. One that changes the string in place gets
+    // a text of the variable's own first (an empty one may be none yet).
+    bool StringNative(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
+        const std::vector<bpType>& signature = target->type.args;
+        if (signature.size() != call->args.size() + 2) return Refuse(call, "this call");
+        MIR_op_t self;
+        if (signature.back().kind == kTypeVoid) {
+            Place place;
+            if (!PlaceOf(access->object, place) || place.kind != kTypeString) return Refuse(call, "this string change");
+            self = place.base ? Load(place) : m_c.Reg(place.reg);
+            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {self}, self);
+            if (place.base) Store(place, self);
+        } else {
+            bool owned;
+            if (!StringValue(access->object, self, owned)) return false;
+        }
+        const auto argument = [&](size_t i, MIR_op_t& value, MIR_type_t& passed) {
+            if (i == 0) {
+                value = self;
+                passed = MIR_T_P;
+                return true;
+            }
+            if (!NativeArgument(call->args[i - 1], signature[i], value)) return false;
+            passed = IsScalarKind(signature[i].kind) ? ValueTypeOf(signature[i]) : MIR_T_P;
+            return true;
+        };
+        return CallByAddress(call, QualifiedFunctionName(target).c_str(), target->nativeEntry, signature.back(), argument,
+                             out, 1);
     }
 
-    // The text of an int, long, float, double or bool, owned by the statement.
+    // A native property of a string, read with the string.
+    bool StringProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+        const bpType& type = property->type;
+        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        MIR_op_t self;
+        bool owned;
+        if (!StringValue(access->object, self, owned)) return false;
+        const char* name = ScriptLiteralText(std::string("string::") + SymbolName(property->name));
+        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
+        if (out) *out = result;
+        return true;
+    }
+
+    // The text of an int, long, float, double, bool or char, owned by the
+    // statement; an int, long or float may take a format.
     bool ScalarToString(FunctionCallNode* call, IndexNode* access, uint8_t kind, MIR_op_t* out) {
-        if (!call->args.empty()) return Refuse(call, "formatted conversions");
+        if (call->args.size() > 1) return Refuse(call, "this conversion");
         MIR_op_t value;
         if (!Value(access->object, value)) return false;
         const MIR_op_t text = NewTemporary(kTypeString);
+        if (call->args.size() == 1) {
+            MIR_op_t format;
+            bool owned;
+            if (!StringValue(call->args[0], format, owned)) return false;
+            if (kind == kTypeFloat)
+                CallEntry("float::ToString(format)", &TextForms::FloatFormatted, MIR_T_P, {value, format}, text, {MIR_T_F, MIR_T_P});
+            else if (kind == kTypeLong)
+                CallEntry("long::ToString(format)", &TextForms::LongFormatted, MIR_T_P, {value, format}, text, {MIR_T_I64, MIR_T_P});
+            else if (kind == kTypeInt)
+                CallEntry("int::ToString(format)", &TextForms::IntFormatted, MIR_T_P, {value, format}, text, {MIR_T_I32, MIR_T_P});
+            else
+                return Refuse(call, "this conversion");
+            if (out) *out = text;
+            return true;
+        }
         if (kind == kTypeFloat) CallEntry("float::ToString", &ScriptFloatToString, MIR_T_P, {value}, text, {MIR_T_F});
         else if (kind == kTypeDouble) CallEntry("double::ToString", &ScriptDoubleToString, MIR_T_P, {value}, text, {MIR_T_D});
         else if (kind == kTypeLong) CallEntry("long::ToString", &ScriptLongToString, MIR_T_P, {value}, text, {MIR_T_I64});
         else if (kind == kTypeBool) CallEntry("bool::ToString", &ScriptBoolToString, MIR_T_P, {value}, text, {MIR_T_I32});
+        else if (kind == kTypeChar) CallEntry("char::ToString", &TextForms::Char, MIR_T_P, {value}, text, {MIR_T_I32});
         else CallEntry("int::ToString", &ScriptIntToString, MIR_T_P, {value}, text, {MIR_T_I32});
         if (out) *out = text;
         return true;
@@ -1546,6 +1609,8 @@ private:
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
+            if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)
+                return StructNativeCall(call, access, target, out);
             if (IsNativeFunction(target))
                 return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
             if (target->isStatic) return ScriptCall(call, target, nullptr, out);
@@ -1598,9 +1663,11 @@ private:
     bool CallByAddress(FunctionCallNode* call, const char* name, void* address, const bpType& returnType,
                        const Argument& argument, MIR_op_t* out, size_t extra = 0) {
         // A struct result is written through a hidden first argument into
-        // bytes of the statement.
+        // bytes of the statement; a text or object result is new, the
+        // statement's to release.
         const ClassDef* structResult = returnType.isRef ? nullptr : StructLayout(&returnType);
-        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !structResult)
+        const bool held = returnType.kind == kTypeString || IsReferenceKind(returnType.kind);
+        if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !structResult && !held)
             return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
         std::vector<MIR_type_t> types;
@@ -1608,7 +1675,7 @@ private:
             returnType.kind == kTypeVoid || structResult ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
-            result = m_c.Reg(NewRegister(returnType.kind));
+            result = held ? NewTemporary(returnType.kind) : m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
         if (structResult) {
@@ -1747,12 +1814,30 @@ private:
     // A property read through its getter, or written through its setter
     // with value; virtual accessors through their table slots.
     bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
+        auto* property = static_cast<FieldDef*>(access->member);
+        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeString)
+            return StringProperty(access, property, out);
+        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeStruct)
+            return StructProperty(access, property, out);
         MIR_op_t receiver;
         bool hasReceiver;
         if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
         std::vector<INode*> args;
         if (value) args.push_back(value);
         return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
+    }
+
+    // A static property of a native class read through its getter, which
+    // takes nothing: a scalar, or a new string the statement releases.
+    bool NativeStaticGetter(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+        const bpType& type = property->type;
+        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
+        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {}, result);
+        if (out) *out = result;
+        return true;
     }
 
     // x.P op= v and x.P++: the receiver once, the getter, the new value, the
@@ -1782,6 +1867,7 @@ private:
                       const std::vector<MIR_op_t>* values, MIR_op_t* out) {
         auto* property = static_cast<FieldDef*>(access->member);
         FunctionDef* accessor = set ? property->setter : property->getter;
+        if (property->nativeGetter && !set && !receiver) return NativeStaticGetter(access, property, out);
         if (property->nativeGetter || !accessor || (accessor->isStatic != 0) == (receiver != nullptr))
             return Refuse(access, "properties of this kind");
         // A virtual property's getter has its table slot, the setter the next.
@@ -1926,8 +2012,8 @@ private:
 
     // An argument of a native: a scalar, a struct by its address, an
     // object or array lent for the call, the address of a place passed by
-    // reference, a text literal (its characters, kept for the run) or the
-    // receiver of the running method.
+    // reference, a script string (lent for the call, as to engine
+    // functions) or the receiver of the running method.
     bool NativeArgument(INode* arg, const bpType& type, MIR_op_t& out) {
         if (IsScalarKind(type.kind) && !type.isRef) {
             if (!Value(arg, out)) return false;
@@ -1948,11 +2034,7 @@ private:
             bool owned;
             return ObjectValue(arg, out, owned);
         }
-        if (type.kind == kTypeString && arg && arg->tag == kTagStringNode &&
-            static_cast<StringNode*>(arg)->parts.empty()) {
-            out = Int(reinterpret_cast<intptr_t>(ProcessStringArena().Store(static_cast<StringNode*>(arg)->text)));
-            return true;
-        }
+        if (type.kind == kTypeString && !type.isRef) return Value(arg, out);
         MIR_reg_t reg;
         if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
             LocalRegister(static_cast<VarNode*>(arg), reg)) {
@@ -1983,6 +2065,38 @@ private:
             return true;
         };
         return CallByAddress(call, name.c_str(), address, signature.back(), argument, out, extra);
+    }
+
+    // A native of a value class called on a value (v.Dot(w)): the value's
+    // address is its first argument.
+    bool StructNativeCall(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
+        MIR_op_t receiver;
+        if (!StructAddressOf(access->object, receiver)) return false;
+        return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out, &receiver);
+    }
+
+    bool StructAddressOf(INode* value, MIR_op_t& address) {
+        MIR_reg_t base;
+        int32_t offset;
+        bool owned;
+        if (!StructValue(value, base, offset, owned)) return false;
+        address = m_c.Reg(StructAddress(base, offset));
+        return true;
+    }
+
+    // A native property of a value class read with the value's address; a
+    // scalar or text result.
+    bool StructProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+        const bpType& type = property->type;
+        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        MIR_op_t self;
+        if (!StructAddressOf(access->object, self)) return false;
+        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
+        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
+        if (out) *out = result;
+        return true;
     }
 
     // The inline operators of ints, longs, floats, doubles and bools.

@@ -14,7 +14,9 @@
 #include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <span>
@@ -30,7 +32,6 @@ enum : int32_t {
     kInt = 7,
     kFloat = 13,
     kPath = 29,
-    kColor = 32,
     kStringArray = 9,
     kIntArray = 34,
     kPoint = 26,
@@ -147,12 +148,6 @@ NativePropertyRecord objectProperties[] = {
     {nullptr, 0, 0, nullptr, nullptr, 0},
 };
 
-NativePropertyRecord colorProperties[] = {
-    {"White", 1, 0, nullptr, nullptr, kColor},
-    {"Int", 0, 0, nullptr, nullptr, kInt},
-    {nullptr, 0, 0, nullptr, nullptr, 0},
-};
-
 constexpr NativeMethodRecord kTextRenderHookMethods[] = {
     {"TextRender", 0, 0, kBool, kTextRenderParams, 1, kTextRenderNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
@@ -165,15 +160,12 @@ void FillLaterNatives() {
     objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
     objectMethods[2].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetEntity"));
     objectProperties[0].getter = NotBuiltNative("Object::Movie");
-    colorProperties[0].getter = NotBuiltNative("Color::White");
-    colorProperties[1].getter = NotBuiltNative("Color::Int");
-    colorProperties[1].setter = NotBuiltNative("Color::Int=");
 }
 
 const NativeClassEntry* ClassTable(size_t& count) {
     static const NativeClassEntry kClasses[] = {
         {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
-        {"Color", 16, nullptr, nullptr, nullptr, nullptr, colorProperties, nullptr, nullptr, nullptr, 0, 0},
+        *FindNativeClass("Color"),
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
@@ -202,15 +194,15 @@ void RegisterArrayStatics() {
     BuiltinClassTable().FindOrInsert(InternSymbol("Array")) = &ArrayClass();
     ArrayStatic("Clear", {array, IntType, IntType}, VoidType, reinterpret_cast<void*>(&ArrayClear));
     ArrayStatic("Copy", {array, IntType, array, IntType, IntType}, VoidType, reinterpret_cast<void*>(&ArrayCopy));
-    void* const wide = NotBuiltNative("Array::GetHashCode(long)");
+    void* const wide = reinterpret_cast<void*>(&NumberNatives::HashWide);
     const struct {
         bpType type;
         void* entry;
     } kHashes[] = {
-        {StringType, NotBuiltNative("Array::GetHashCode(string)")},
-        {IntType, NotBuiltNative("Array::GetHashCode(int)")},
-        {FloatType, NotBuiltNative("Array::GetHashCode(float)")},
-        {bpType(kTypeDouble), NotBuiltNative("Array::GetHashCode(double)")},
+        {StringType, reinterpret_cast<void*>(&NumberNatives::HashString)},
+        {IntType, reinterpret_cast<void*>(&NumberNatives::HashInt)},
+        {FloatType, reinterpret_cast<void*>(&NumberNatives::HashFloat)},
+        {bpType(kTypeDouble), reinterpret_cast<void*>(&NumberNatives::HashDouble)},
         {bpType(kTypeLong), wide},
         {bpType::ClassNamed("object"), wide},
         {bpType(kTypeIntPtr), wide},
@@ -224,7 +216,7 @@ void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehavio
 
 void RegisterEngineBindings() {
     static const bool registered = [] {
-        RegisterEngineApi();
+        RegisterScriptApi();
         FillLaterNatives();
         RegisterNativeEnums(kNativeEnums);
         RegisterNativeEnums(kEaseEnum);

@@ -11,6 +11,7 @@
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/DispatchTables.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -222,7 +223,7 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     // The parts of a game loaded before are not this game's.
     ReleaseActionPartFunctions();
     if (containers.empty() && source.empty()) return false;
-    RegisterEngineApi();
+    RegisterScriptApi();
     InstallWaitNatives();
     auto kept = std::make_unique<TKeptBatch>();
     TBatchReader reader(*kept);

@@ -1,6 +1,7 @@
 #include "orlin/codegen/NativeBindings.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -9,6 +10,7 @@
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/RuntimeNatives.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -336,6 +338,66 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
             made->destructor = destructor;
         }
     }
+}
+
+ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind) {
+    auto* made = Keep(new ClassDef());
+    made->name = InternSymbol(entry.name);
+    KindClassTable().FindOrInsert(kind) = made;
+    AddNativeKindMembers(*made, entry, kind, {});
+    return made;
+}
+
+void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,
+                          std::initializer_list<const char*> leftOut) {
+    const auto declared = [&](const char* name) {
+        const int16_t symbol = InternSymbol(name);
+        for (const FunctionDef* method : owner.methods)
+            if (method->name == symbol) return true;
+        for (const FieldDef* field : owner.fields)
+            if (field->name == symbol) return true;
+        for (const char* skipped : leftOut)
+            if (std::string_view(skipped) == name) return true;
+        return false;
+    };
+    std::vector<const char*> added;
+    int32_t virtualIndex = 0;
+    for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) {
+        if (std::string_view(m->name) == "Init") continue;
+        if (std::find(added.begin(), added.end(), std::string_view(m->name)) == added.end()) {
+            if (declared(m->name)) continue;
+            added.push_back(m->name);
+        }
+        std::vector<bpType> types = ParameterTypes(m->params);
+        // Join joins its second argument's texts: string.Join(",", parts).
+        const bool onValues = m->isStatic && !types.empty() && types.front().kind == kind &&
+                              std::string_view(m->name) != "Join";
+        if (!onValues) {
+            AddMethod(owner, *m, virtualIndex, entry);
+            continue;
+        }
+        // The operator changes its receiver in place itself; the receiver
+        // is any value of the kind, not only a variable passed by reference.
+        types.front().isRef = 0;
+        const bpType result = StaticType(m->resultType);
+        auto* method = new FunctionDef(InternSymbol(m->name), reinterpret_cast<void*>(m->entry), result);
+        method->type.args = std::move(types);
+        method->type.args.push_back(result);
+        method->returnType = bpType();
+        method->functionKind = kFunctionNativeMethod;
+        method->owner = &owner;
+        owner.methods.push_back(method);
+    }
+    for (const NativePropertyRecord* p = entry.properties; p && p->name; ++p)
+        if (!declared(p->name)) AddProperty(owner, *p);
+    if (owner.isDeclared == 0) return;
+    // A class declared already collects its members again, the new ones
+    // with their signatures resolved.
+    CompileContext context;
+    context.isLibraryUnit = true;
+    for (FunctionDef* method : owner.methods) method->ResolveSignature(context);
+    owner.members.Clear();
+    owner.CollectMembers(context);
 }
 
 void* NotBuiltNative(const char* name) {

@@ -6,6 +6,7 @@
 // order and the virtual slots of the classes with a default instance.
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 class bpType;
@@ -80,6 +81,18 @@ const bpType& StaticType(int32_t index);
 // live until exit.
 void RegisterNativeEnums(std::span<const NativeEnumEntry> enums);
 void RegisterNativeClasses(std::span<const NativeClassEntry> classes);
+
+// A class of a basic kind (int, long, float, double, bool, char): entered
+// in the kind table under the kind, not by name. A static record whose
+// first parameter is of the kind becomes a method of the kind's values,
+// its receiver that first parameter, so "a + b" reaches Add(int, int); the
+// other statics stay static (int.Parse). Its conversions ("Init") are the
+// language's casts, which it leaves to them.
+ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind);
+// The same members added to a kind's class that has some already: a name
+// the class declares, or one left out, keeps the class's own members.
+void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,
+                          std::initializer_list<const char*> leftOut);
 
 // The entry of a native whose code comes with a later stage of the runtime:
 // a call ends the script call with "fail: <name> is not built yet", logged

@@ -11,7 +11,9 @@
 // rest of the API over it in the player. Call it once at start-up, before
 // any script is compiled; a tree built before it takes every type name for
 // a class name. Calling it again changes nothing. What it declares lives
-// until exit.
+// until exit. Compiling code declares it through RegisterScriptApi
+// (NativeClassIndex.h), which puts the number classes of the native class
+// index in place of these primitive ones.
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/CompileContext.h"
@@ -27,6 +29,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine_api_standin {
@@ -98,8 +101,8 @@ inline void RegisterPrimitiveClasses() {
 }
 
 // Debug.Print: the text in the log at level 2.
-inline void DebugPrintNative(const char* text) {
-    if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromCStr(text != nullptr ? text : "").wc_str());
+inline void DebugPrintNative(const std::string* text) {
+    if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromCStr(text != nullptr ? text->c_str() : "").wc_str());
 }
 
 inline void AddStaticNative(ClassDef& owner, const char* name, void* entry, const bpType& returns, bpType parameter) {

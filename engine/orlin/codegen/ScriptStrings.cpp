@@ -1,8 +1,8 @@
 #include "orlin/codegen/ScriptStrings.h"
 
 #include "orlin/runtime/ScriptArray.h"
+#include "orlin/runtime/TextForms.h"
 
-#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -11,12 +11,6 @@ namespace {
 const std::string& TextOf(const std::string* text) {
     static const std::string empty;
     return text != nullptr ? *text : empty;
-}
-
-std::string FormatNumber(const char* format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
 }
 
 } // namespace
@@ -52,17 +46,11 @@ int32_t ScriptStringIndexOf(const std::string* text, const std::string* part) {
     return at == std::string::npos ? -1 : static_cast<int32_t>(at);
 }
 
-std::string* ScriptStringSubstring(const std::string* text, int32_t start, int32_t count) {
-    const std::string& whole = TextOf(text);
-    if (start < 0 || static_cast<size_t>(start) > whole.size() || count < 0) return nullptr;
-    return new std::string(whole.substr(static_cast<size_t>(start), static_cast<size_t>(count)));
-}
-
-std::string* ScriptIntToString(int32_t value) { return new std::string(std::to_string(value)); }
-std::string* ScriptLongToString(int64_t value) { return new std::string(std::to_string(value)); }
-std::string* ScriptFloatToString(float value) { return new std::string(FormatNumber("%g", value)); }
-std::string* ScriptDoubleToString(double value) { return new std::string(FormatNumber("%.17g", value)); }
-std::string* ScriptBoolToString(int32_t value) { return new std::string(value != 0 ? "true" : "false"); }
+std::string* ScriptIntToString(int32_t value) { return TextForms::Int(value); }
+std::string* ScriptLongToString(int64_t value) { return TextForms::Long(value); }
+std::string* ScriptFloatToString(float value) { return TextForms::Float(value); }
+std::string* ScriptDoubleToString(double value) { return TextForms::Double(value); }
+std::string* ScriptBoolToString(int32_t value) { return TextForms::Bool(value != 0 ? 1 : 0); }
 
 const char* ScriptLiteralText(const std::string& text) {
     // A set's nodes keep their place: the texts' addresses stay valid.

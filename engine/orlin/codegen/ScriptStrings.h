@@ -22,9 +22,6 @@ int32_t ScriptStringLen(const std::string* text);
 int32_t ScriptStringEq(const std::string* a, const std::string* b);
 int32_t ScriptStringEqChar(const std::string* a, const char* b);
 int32_t ScriptStringIndexOf(const std::string* text, const std::string* part);
-// count bytes from start, fewer at the end; null for a start outside the
-// text or a negative count (the caller fails the range test).
-std::string* ScriptStringSubstring(const std::string* text, int32_t start, int32_t count);
 
 std::string* ScriptIntToString(int32_t value);
 std::string* ScriptLongToString(int64_t value);

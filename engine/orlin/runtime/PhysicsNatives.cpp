@@ -7,7 +7,7 @@
 
 namespace {
 
-b2Vec2 Vec(const ScriptVec2& v) { return b2Vec2(v.x, v.y); }
+b2Vec2 Vec(const ScriptVec2& v) { return b2Vec2(v.e[0], v.e[1]); }
 
 // Proxies exist for the shape's children while the body takes part.
 int32_t ProxyCount(b2Fixture* fixture) {
@@ -42,7 +42,7 @@ void b2BodySetGravityScale(b2Body* body, float scale) { body->SetGravityScale(sc
 
 void b2BodyGetLinearVelocity(ScriptVec2* result, b2Body* body) {
     const b2Vec2& v = body->GetLinearVelocity();
-    *result = ScriptVec2{v.x, v.y};
+    *result = ScriptVec2{{v.x, v.y}};
 }
 
 void b2BodySetLinearVelocity(b2Body* body, const ScriptVec2* velocity) { body->SetLinearVelocity(Vec(*velocity)); }
@@ -51,7 +51,7 @@ void b2BodySetAngularVelocity(b2Body* body, float velocity) { body->SetAngularVe
 
 void b2BodyGetTransform(ScriptTransform* result, b2Body* body) {
     const b2Transform& transform = body->GetTransform();
-    *result = ScriptTransform{{transform.p.x, transform.p.y}, transform.q.s, transform.q.c};
+    *result = ScriptTransform{{{transform.p.x, transform.p.y}}, transform.q.s, transform.q.c};
 }
 
 int32_t b2BodyGetEntityID(b2Body* body) { return static_cast<int32_t>(body->GetUserData().pointer); }

@@ -5,6 +5,8 @@
 // laid out as scripts declare them. Values are taken by address and struct
 // results written through a hidden result address.
 
+#include "orlin/runtime/VectorNatives.h"
+
 #include <cstdint>
 
 class b2Body;
@@ -14,10 +16,6 @@ class b2Joint;
 class b2World;
 struct b2AABB;
 
-struct ScriptVec2 {
-    float x = 0.0f;
-    float y = 0.0f;
-};
 
 // The body's transform: position, then the sine and cosine of its angle.
 struct ScriptTransform {

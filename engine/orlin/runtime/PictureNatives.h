@@ -5,15 +5,12 @@
 // run-time list).
 
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/runtime/VectorNatives.h"
 #include "render/pictures/TPictureIO.h"
 
 #include <cstdint>
 #include <string>
 
-struct ScriptPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-};
 
 struct or_Picture {
     ScriptObjectHeader header;

@@ -1,6 +1,8 @@
 #include "orlin/runtime/ScriptArray.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/CompileContext.h"
+#include "orlin/analysis/TypeResolution.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StringNatives.h"
 #include "orlin/analysis/bpType.h"
@@ -323,4 +325,10 @@ void* ArraySlice(void* array, const ScriptRange* range) {
         break;
     }
     return slice;
+}
+
+ClassDef* ArrayClassOfElement(const bpType& element) {
+    CompileContext context;
+    context.isLibraryUnit = true;
+    return ClassForType(element, context);
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class ClassDef;
+class bpType;
 struct ScriptRange;
 
 struct ScriptArrayHeader {
@@ -55,6 +56,10 @@ TElementForm ElementFormOf(const ClassDef* arrayClass);
 // The size of one element. A struct's is known once the struct is laid
 // out, which may come after the array type was first named.
 int32_t ArrayElementSize(ClassDef* arrayClass);
+
+// The process-wide array class of an element type (int[], string[] ...),
+// made on first request, for natives that return new arrays.
+ClassDef* ArrayClassOfElement(const bpType& element);
 
 // The class's table, made on first request (destructor, deleting
 // destructor, GetEnumerator); what generated code stores at offset 0.

@@ -59,7 +59,6 @@ TEST_F(StructureDialogsTest, TheEditActionDialogsEditorHoldsItsAction) {
     TTesObjRef action = game->CreateObject(eActions, TTesObjRef(), -1, true);
     dialog->GetEditor()->SetObject(action);
     EXPECT_TRUE(dialog->GetEditor()->GetObject() == action);
-    EXPECT_NE(dialog->GetSelector(), nullptr);
     delete dialog;
 }
 

@@ -130,6 +130,69 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "504149\n", {}},
+    {"MathNativesAtTheirEdges",
+     "class Program { static int Main() {\n"
+     "    Print(Math.Clamp(5, 10, 0).ToString() + \" \" + Math.Clamp(-1, 10, 0).ToString() + \" \" +\n"
+     "          Math.Clamp(11, 10, 0).ToString() + \" \" + Math.Clamp(5, 0, 10).ToString());\n"
+     "    Print(Math.Abs(-2147483647 - 1).ToString() + \" \" + Math.Abs(-3).ToString());\n"
+     "    Print(Math.MapRangeClamped(3.0, 3.0, 3.0, 1.0, 2.0).ToString() + \" \" +\n"
+     "          Math.MapRangeUmclamped(15.0, 0.0, 10.0, 0.0, 100.0).ToString());\n"
+     "    Print(Math.Pi.ToString() + \" \" + Math.Sqrt(16.0).ToString() + \" \" + Math.Sign(0.0).ToString());\n"
+     "    return Math.Max(3, 4) * 10 + Math.Min(3, 4); } }\n",
+     0, "5 0 10 10\n-2147483648 3\n2 150\n3.14159 4 true\n43\n", {}},
+    {"NumberClassesOfEveryKind",
+     "class Program { static int Main() {\n"
+     "    long l = 5L;\n"
+     "    Print((~l).ToString() + \" \" + (l * 3000000000L).ToString());\n"
+     "    Print(long.MaxValue.ToString() + \" \" + int.MinValue.ToString() + \" \" + (-2147483647 - 1).ToString());\n"
+     "    Print(int.Parse(\"0x10\").ToString() + \" \" + int.Parse(\"017\").ToString() + \" \" + int.Parse(\"abc\").ToString());\n"
+     "    Print(long.Parse(\"0x7fffffffffffffff\").ToString());\n"
+     "    int m = -1;\n"
+     "    Print(m.ToString(\"%ld\") + \" \" + m.ToString(\"%d\") + \" [\" + m.ToString(\"%s\") + \"]\");\n"
+     "    bool t = true;\n"
+     "    Print((!t).ToString() + \" \" + (t ^ t).ToString() + \" \" + (t ^ false).ToString());\n"
+     "    float f = 2.5;\n"
+     "    Print((-f).ToString() + \" \" + (f % 1.0).ToString() + \" \" + f.ToString(\"%.2f\"));\n"
+     "    int i = 1; i++; i++;\n"
+     "    return i; } }\n",
+     0,
+     "-6 15000000000\n9223372036854775807 -2147483648 -2147483648\n16 15 0\n9223372036854775807\n"
+     "4294967295 -1 []\nfalse false true\n-2.5 0.5 2.50\n3\n",
+     {}},
+    {"StringNativesSliceSearchSplitAndJoin",
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        string s = \"a,,b\";\n"
+     "        string[] parts = s.Split(\",\");\n"
+     "        Print(parts.Len.ToString() + \" [\" + string.Join(\"|\", parts) + \"]\");\n"
+     "        string t = \"\\t x \\r\\n\";\n"
+     "        Print(\"[\" + t.Trimmed + \"] \" + \"abcabc\".LastIndexOf(\"bc\").ToString() + \" \" + \"abcabc\".LastIndexOf(\"bc\", 3).ToString());\n"
+     "        Print(\"abcdef\".Substring(2, 3) + \" \" + \"abc\".Substring(1, -1) + \" [\" + \"abc\".Substring(5, 1) + \"]\");\n"
+     "        Print(\"4A6B\".FromHexString().HexString + \" [\" + \"4a\".FromHexString() + \"] \" + \"hi\".HexString);\n"
+     "        Print((\"b\" > \"a\").ToString() + \" \" + (\"a\" > \"a\").ToString() + \" \" + (\"a\" >= \"a\").ToString() + \" \" + (\"ab\" < \"abc\").ToString());\n"
+     "        Print(\"abc\".Replace(\"\", \"x\") + \" \" + \"aaa\".Replace(\"a\", \"aa\") + \" \" + \"abc\".Reverse());\n"
+     "        string e;\n"
+     "        e.Insert(0, \"yz\");\n"
+     "        e.Insert(-5, \"no\");\n"
+     "        e.Remove(1, 9);\n"
+     "        Print(\"[\" + e + \"] \" + \"Hello\".Uppercased + \" \" + \"abc\".StartsWith(\"ab\").ToString() + \" \" + (\"x\" != \"y\").ToString());\n"
+     "        string[] none = \"\".Split(\",\");\n"
+     "        return none.Len;\n"
+     "    }\n"
+     "}\n"
+     ,
+     0, "3 [a||b]\n[x] 4 1\ncde bc []\n4A6B [] 6869\ntrue false true true\nabc aaaaaa cba\n[y] HELLO true true\n0\n", {}},
+    {"VectorPointAndMatrixNatives",
+     "class Program { static int Main() {\n"
+     "    vec2 v = vec2(0.5, 1e20);\n"
+     "    vec3 w = vec3(0.0, 0.0, 0.0);\n"
+     "    Print(v.ToString() + \" \" + w.Len.ToString() + \" \" + vec2(3.0, 4.0).Distance(vec2(0.0, 0.0)).ToString());\n"
+     "    point p = point(3, 5);\n"
+     "    Print(p.Mul(0.5).ToString());\n"
+     "    int n = 7;\n"
+     "    Print(\"n=${n|03d} f=${2.5|.2f}\");\n"
+     "    return 0; } }\n",
+     0, "(0.5,1e+20) 3 5\n(1,2)\nn=007 f=2.50\n0\n", {}},
     {"ComplementAndNot",
      "class Program { static int Main() { int x = 5; bool t = !false; if (!t || !(x > 4)) { return 0; } return ~5 * 10 + ~x; } }\n",
      0, "-66\n", {}},
@@ -787,16 +850,16 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "abcd5x\nn=6 f=1.5 b=true l=0\nI am box:k\nsame\nbcd\n1\nyoyo\nyoyoyoyo|\n6\n", {}},
-    {"SubstringOutsideTheTextFailsTheRangeTest",
+    {"SubstringOutsideTheTextIsEmpty",
      "class Program {\n"
      "    static int Main() {\n"
      "        string s = \"abc\";\n"
      "        Print(s);\n"
-     "        Print(s.Substring(4, 1));\n"
+     "        Print(\"[\" + s.Substring(4, 1) + s.Substring(-1, 2) + \"]\" + s.Substring(1, -1));\n"
      "        return 0;\n"
      "    }\n"
      "}\n",
-     1, nullptr, {"abc\n", "rangecheck fail\n", " Program::Main():5\n"}, true},
+     0, "abc\n[]bc\n0\n", {}},
     // Structs are values: a copy is independent of its source, a parameter
     // is the callee's own copy, a result lands in the caller's bytes, and
     // a by-reference parameter writes the caller's struct.

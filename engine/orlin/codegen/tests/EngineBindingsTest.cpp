@@ -80,15 +80,17 @@ TEST(EngineBindings, VirtualRecordsMakeInterfacesOrHooksWithTheirDefaults) {
 TEST(EngineBindings, PropertiesKeepTheirStaticAndReadOnlyFlags) {
     ClassDef* color = Declared("Color");
     ASSERT_NE(color, nullptr);
-    ASSERT_EQ(color->fields.size(), 2u);
+    ASSERT_EQ(color->fields.size(), 3u);
     const FieldDef* white = color->fields[0];
     EXPECT_EQ(white->name, InternSymbol("White"));
     EXPECT_TRUE(white->isStatic);
     EXPECT_TRUE(white->isReadOnly);
-    const FieldDef* number = color->fields[1];
+    const FieldDef* number = color->fields[2];
+    EXPECT_EQ(number->name, InternSymbol("Int"));
     EXPECT_FALSE(number->isStatic);
-    EXPECT_FALSE(number->isReadOnly);
+    EXPECT_TRUE(number->isReadOnly);
     EXPECT_FALSE(number->isInstance) << "a value type's property gets no script object";
+    EXPECT_EQ(color->variables.size(), 4u) << "R, G, B and A";
 }
 
 TEST(EngineBindings, EnumerationsKeepTheirStoredNumbers) {
@@ -123,7 +125,11 @@ TEST(EngineBindings, OperatorsOfIntCarryOperationCodes) {
     ClassDef** ints = KindClassTable().Find(kTypeInt);
     ASSERT_NE(ints, nullptr);
     ASSERT_FALSE((*ints)->methods.empty());
-    for (FunctionDef* method : (*ints)->methods) EXPECT_TRUE(method->IsInlineOperation()) << SymbolName(method->name);
+    for (FunctionDef* method : (*ints)->methods) {
+        const std::string name = SymbolName(method->name);
+        const bool native = name == "ToString" || name == "Parse";
+        EXPECT_EQ(method->IsInlineOperation(), !native) << name;
+    }
 }
 
 TEST(EngineBindings, ArraysHashLongsObjectsAndPointersWithOneNative) {

@@ -1,11 +1,12 @@
 #include "StoredScriptText.h"
 
 #include "orlin/analysis/StoredUnit.h"
+#include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 
 std::string StoredScriptText(const std::string& text, bool block) {
-    RegisterEngineApi();
+    RegisterScriptApi();
     CompileContext context;
     std::optional<CompileResult> unit =
         BuildSyntaxTree(text, block ? OrlinUnitRule::BlockEof : OrlinUnitRule::CompileUnit, context);

@@ -48,22 +48,22 @@ TEST_F(Physics, SettersReadBackAndVelocitiesRespectTheBody) {
     EXPECT_EQ(b2BodyGetGravityScale(moving), 0.25f);
 
     b2Body* ground = Body(b2_staticBody);
-    const ScriptVec2 push{3.0f, 4.0f};
+    const ScriptVec2 push{{3.0f, 4.0f}};
     b2BodySetLinearVelocity(ground, &push);
     ScriptVec2 velocity;
     b2BodyGetLinearVelocity(&velocity, ground);
-    EXPECT_EQ(velocity.x, 0.0f);
+    EXPECT_EQ(velocity.e[0], 0.0f);
     b2BodySetAngularVelocity(ground, 2.0f);
     EXPECT_EQ(b2BodyGetAngularVelocity(ground), 0.0f);
 
     moving->SetAwake(false);
-    const ScriptVec2 still{0.0f, 0.0f};
+    const ScriptVec2 still{{0.0f, 0.0f}};
     b2BodySetLinearVelocity(moving, &still);
     EXPECT_FALSE(moving->IsAwake());
     b2BodySetLinearVelocity(moving, &push);
     EXPECT_TRUE(moving->IsAwake());
     b2BodyGetLinearVelocity(&velocity, moving);
-    EXPECT_EQ(velocity.y, 4.0f);
+    EXPECT_EQ(velocity.e[1], 4.0f);
 }
 
 TEST_F(Physics, TransformHoldsTheSineAsRotation) {
@@ -73,8 +73,8 @@ TEST_F(Physics, TransformHoldsTheSineAsRotation) {
     b2BodyGetTransform(&transform, body);
     EXPECT_FLOAT_EQ(transform.rotation, 1.0f);
     EXPECT_NEAR(transform.cosine, 0.0f, 1e-6);
-    EXPECT_EQ(transform.pos.x, 2.0f);
-    EXPECT_EQ(transform.pos.y, 3.0f);
+    EXPECT_EQ(transform.pos.e[0], 2.0f);
+    EXPECT_EQ(transform.pos.e[1], 3.0f);
     static_assert(offsetof(ScriptTransform, rotation) == 8);
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+// The class index of the engine API: the 91 native classes in their stored
+// order with the members of the value, text and library classes written out
+// record by record (signature, static flag, inline operation code or native
+// entry). The other classes stand in their place with empty member lists,
+// which the engine-object bindings fill. Every list ends with its empty
+// record. Built once, on first use; lives until exit.
+
+#include "orlin/codegen/NativeBindings.h"
+
+#include <span>
+
+constexpr size_t kNativeClassCount = 91;
+
+std::span<const NativeClassEntry> NativeClassIndex();
+// The entry of the class of that name, or null.
+const NativeClassEntry* FindNativeClass(const char* name);
+
+// The index of a type written as the language prints it ("ref int",
+// "char[]", "Func<Regex,void>"), or -1.
+int32_t StaticTypeIndex(const char* text);
+
+// The script API as compiled code sees it: RegisterEngineApi's, with the
+// classes of the basic kinds int, long, float, double, bool and char from
+// the index in place of its primitive ones, the index's string natives
+// beside the first string members, and the index's classes whose
+// natives compiled code can call as they are (Math, the vectors, points,
+// rectangles and matrices). Color comes with the engine's bindings: a
+// script of its own may name an enumeration so.
+// Calling it again changes nothing.
+void RegisterScriptApi();

@@ -1,0 +1,288 @@
+#include "orlin/runtime/TextNatives.h"
+
+#include "orlin/analysis/bpType.h"
+#include "orlin/runtime/ScriptArray.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <cwctype>
+#include <string_view>
+#include <cstring>
+
+namespace {
+
+template <class Text> using View = std::basic_string_view<typename Text::value_type>;
+
+const std::string& NativeText(const std::string* text) {
+    static const std::string empty;
+    return text != nullptr ? *text : empty;
+}
+
+template <class Text> bool IsSpace(typename Text::value_type c) {
+    return c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == ' ';
+}
+
+template <class Text> Text SubstringOf(const Text& a, int32_t from, int32_t count) {
+    if (from < 0 || static_cast<size_t>(from) > a.size()) return Text();
+    const size_t rest = a.size() - static_cast<size_t>(from);
+    const size_t wanted = count < 0 ? rest : std::min(rest, static_cast<size_t>(count));
+    return a.substr(static_cast<size_t>(from), wanted);
+}
+
+template <class Text> Text SliceOf(const Text& a, const ScriptRange& range) {
+    const int64_t length = static_cast<int64_t>(a.size());
+    const bool startOpen = range.start == kRangeAbsent;
+    const bool endOpen = range.end == kRangeAbsent;
+    int64_t start = startOpen ? 0 : range.start;
+    int64_t end = endOpen ? length : range.end;
+    if (!endOpen) {
+        if (range.mode == 0) end = end >= 0 ? end + 1 : end + length + 1;
+        else if (range.mode == 1) end = end >= 0 ? end : end + length;
+        else if (end < 0) end += length + 1;
+    }
+    if (!startOpen && start < 0) start += length;
+    end = std::min(end, length);
+    // A start still before the text, or past its end, selects nothing.
+    if (start < 0 || start >= end) return Text();
+    return a.substr(static_cast<size_t>(start), static_cast<size_t>(end - start));
+}
+
+template <class Text, class Map> Text Mapped(const Text& s, Map map) {
+    Text out(s);
+    for (auto& c : out) c = map(c);
+    return out;
+}
+
+template <class Text> Text TrimmedOf(const Text& s) {
+    size_t first = 0, last = s.size();
+    while (first < last && IsSpace<Text>(s[first])) ++first;
+    while (last > first && IsSpace<Text>(s[last - 1])) --last;
+    return s.substr(first, last - first);
+}
+
+template <class Text> bool StartsWithOf(const Text& a, const Text& v) { return View<Text>(a).starts_with(v); }
+template <class Text> bool EndsWithOf(const Text& a, const Text& v) { return View<Text>(a).ends_with(v); }
+
+template <class Text> int32_t LastFrom(const Text& a, const Text& v, int64_t from) {
+    if (v.size() > a.size()) return -1;
+    from = std::min<int64_t>(from, static_cast<int64_t>(a.size() - v.size()));
+    if (from < 0) return -1;
+    const size_t at = View<Text>(a).rfind(v, static_cast<size_t>(from));
+    return at == Text::npos ? -1 : static_cast<int32_t>(at);
+}
+
+template <class Text> Text ReplaceOf(const Text& a, const Text& search, const Text& replacement) {
+    if (search.empty()) return a;
+    Text out;
+    size_t from = 0;
+    for (size_t at = a.find(search); at != Text::npos; at = a.find(search, from)) {
+        out.append(a, from, at - from);
+        out += replacement;
+        from = at + search.size();
+    }
+    out.append(a, from, Text::npos);
+    return out;
+}
+
+template <class Text> std::vector<Text> SplitOf(const Text& a, const Text& separator) {
+    std::vector<Text> pieces;
+    size_t from = 0;
+    while (from < a.size()) {
+        const size_t at = a.find(separator, from);
+        if (at == Text::npos) {
+            pieces.push_back(a.substr(from));
+            break;
+        }
+        pieces.push_back(a.substr(from, at - from));
+        // The search resumes one character after the separator's start.
+        if (at + 1 >= a.size()) break;
+        from = at + 1;
+    }
+    return pieces;
+}
+
+template <class Text> Text JoinOf(const Text& separator, const std::vector<Text>& pieces) {
+    Text out;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        out += pieces[i];
+        if (i + 1 < pieces.size()) out += separator;
+    }
+    return out;
+}
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(char c) {
+    const char* at = c != '\0' ? std::strchr(kHexDigits, c) : nullptr;
+    return at != nullptr ? static_cast<int>(at - kHexDigits) : -1;
+}
+
+template <class Compared, class Text> int32_t CompareOf(const Text& a, const Text& b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    for (size_t i = 0; i < shorter; ++i) {
+        const auto x = static_cast<Compared>(a[i]), y = static_cast<Compared>(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace
+
+namespace TextNatives {
+
+std::string Substring(const std::string& a, int32_t from, int32_t count) { return SubstringOf(a, from, count); }
+std::u32string Substring(const std::u32string& a, int32_t from, int32_t count) { return SubstringOf(a, from, count); }
+std::string Slice(const std::string& a, const ScriptRange& range) { return SliceOf(a, range); }
+std::u32string Slice(const std::u32string& a, const ScriptRange& range) { return SliceOf(a, range); }
+std::string Reverse(const std::string& s) { return std::string(s.rbegin(), s.rend()); }
+std::u32string Reverse(const std::u32string& s) { return std::u32string(s.rbegin(), s.rend()); }
+std::string Uppercased(const std::string& s) {
+    return Mapped(s, [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
+}
+std::u32string Uppercased(const std::u32string& s) {
+    return Mapped(s, [](char32_t c) { return static_cast<char32_t>(std::towupper(static_cast<wint_t>(c))); });
+}
+std::string Lowercased(const std::string& s) {
+    return Mapped(s, [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+}
+std::u32string Lowercased(const std::u32string& s) {
+    return Mapped(s, [](char32_t c) { return static_cast<char32_t>(std::towlower(static_cast<wint_t>(c))); });
+}
+std::string Trimmed(const std::string& s) { return TrimmedOf(s); }
+std::u32string Trimmed(const std::u32string& s) { return TrimmedOf(s); }
+bool StartsWith(const std::string& a, const std::string& v) { return StartsWithOf(a, v); }
+bool StartsWith(const std::u32string& a, const std::u32string& v) { return StartsWithOf(a, v); }
+bool EndsWith(const std::string& a, const std::string& v) { return EndsWithOf(a, v); }
+bool EndsWith(const std::u32string& a, const std::u32string& v) { return EndsWithOf(a, v); }
+int32_t LastIndexOf(const std::string& a, const std::string& v) { return LastFrom(a, v, INT64_MAX); }
+int32_t LastIndexOf(const std::u32string& a, const std::u32string& v) { return LastFrom(a, v, INT64_MAX); }
+int32_t LastIndexOf(const std::string& a, const std::string& v, int32_t offset) { return LastFrom(a, v, offset); }
+int32_t LastIndexOf(const std::u32string& a, const std::u32string& v, int32_t offset) {
+    return LastFrom(a, v, offset);
+}
+std::string Replace(const std::string& a, const std::string& search, const std::string& replacement) {
+    return ReplaceOf(a, search, replacement);
+}
+std::u32string Replace(const std::u32string& a, const std::u32string& search, const std::u32string& replacement) {
+    return ReplaceOf(a, search, replacement);
+}
+std::vector<std::string> Split(const std::string& a, const std::string& separator) { return SplitOf(a, separator); }
+std::vector<std::u32string> Split(const std::u32string& a, const std::u32string& separator) {
+    return SplitOf(a, separator);
+}
+std::string Join(const std::string& separator, const std::vector<std::string>& pieces) {
+    return JoinOf(separator, pieces);
+}
+std::u32string Join(const std::u32string& separator, const std::vector<std::u32string>& pieces) {
+    return JoinOf(separator, pieces);
+}
+
+std::string HexString(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        out += kHexDigits[c >> 4];
+        out += kHexDigits[c & 0xF];
+    }
+    return out;
+}
+
+std::string FromHexString(const std::string& digits) {
+    if (digits.size() % 2 != 0) return std::string();
+    std::string out;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        const int high = HexValue(digits[i]), low = HexValue(digits[i + 1]);
+        if (high < 0 || low < 0) return std::string();
+        out += static_cast<char>(high * 16 + low);
+    }
+    return out;
+}
+
+int32_t Compare(const std::string& a, const std::string& b) { return CompareOf<unsigned char>(a, b); }
+int32_t Compare(const std::u32string& a, const std::u32string& b) { return CompareOf<int32_t>(a, b); }
+
+ScriptRange RangeOf(size_t length) {
+    ScriptRange range;
+    range.start = 0;
+    range.end = static_cast<int32_t>(length) - 1;
+    range.flag = 1;
+    range.mode = 0;
+    return range;
+}
+
+} // namespace TextNatives
+
+namespace TextNatives::Script {
+
+std::string* Substring(const std::string* a, int32_t from, int32_t count) {
+    return new std::string(TextNatives::Substring(NativeText(a), from, count));
+}
+std::string* Slice(const std::string* a, const ScriptRange* range) {
+    return new std::string(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : std::string());
+}
+std::string* Reverse(const std::string* s) { return new std::string(TextNatives::Reverse(NativeText(s))); }
+std::string* Uppercased(const std::string* s) { return new std::string(TextNatives::Uppercased(NativeText(s))); }
+std::string* Lowercased(const std::string* s) { return new std::string(TextNatives::Lowercased(NativeText(s))); }
+std::string* Trimmed(const std::string* s) { return new std::string(TextNatives::Trimmed(NativeText(s))); }
+void Trim(std::string* s) {
+    if (s != nullptr) *s = TextNatives::Trimmed(*s);
+}
+uint8_t StartsWith(const std::string* a, const std::string* v) { return TextNatives::StartsWith(NativeText(a), NativeText(v)); }
+uint8_t EndsWith(const std::string* a, const std::string* v) { return TextNatives::EndsWith(NativeText(a), NativeText(v)); }
+int32_t LastIndexOf(const std::string* a, const std::string* v) { return TextNatives::LastIndexOf(NativeText(a), NativeText(v)); }
+int32_t LastIndexOfFrom(const std::string* a, const std::string* v, int32_t offset) {
+    return TextNatives::LastIndexOf(NativeText(a), NativeText(v), offset);
+}
+std::string* Replace(const std::string* a, const std::string* search, const std::string* replacement) {
+    return new std::string(TextNatives::Replace(NativeText(a), NativeText(search), NativeText(replacement)));
+}
+std::string* HexString(const std::string* s) { return new std::string(TextNatives::HexString(NativeText(s))); }
+std::string* FromHexString(const std::string* s) { return new std::string(TextNatives::FromHexString(NativeText(s))); }
+uint8_t Ge(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) > 0; }
+uint8_t Geq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) >= 0; }
+uint8_t Le(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) < 0; }
+uint8_t Leq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) <= 0; }
+uint8_t Neq(const std::string* a, const std::string* b) { return NativeText(a) != NativeText(b); }
+void Range(ScriptRange* result, const std::string* s) { *result = RangeOf(NativeText(s).size()); }
+
+uint8_t Contains(const std::string* a, const std::string* v) { return StringNatives::Contains(NativeText(a), NativeText(v)); }
+int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset) {
+    return StringNatives::IndexOf(NativeText(a), NativeText(v), offset);
+}
+void Insert(std::string* a, int32_t pos, const std::string* b) {
+    if (a != nullptr) StringNatives::Insert(*a, pos, std::string(NativeText(b)));
+}
+void Remove(std::string* a, int32_t pos, int32_t count) {
+    if (a != nullptr) StringNatives::Remove(*a, pos, count);
+}
+
+void* Split(const std::string* a, const std::string* separator) {
+    static ClassDef* const strings = ArrayClassOfElement(StringType);
+    const std::vector<std::string> pieces = TextNatives::Split(NativeText(a), NativeText(separator));
+    void* array = ArrayNew(strings, static_cast<int64_t>(pieces.size()));
+    const TElementOps ops = ElementOpsOf(strings);
+    uint8_t* element = ArrayElements(array);
+    for (const std::string& piece : pieces) {
+        if (ops.cleanup != nullptr) ops.cleanup(element);
+        auto* text = new std::string(piece);
+        std::memcpy(element, &text, sizeof text);
+        element += sizeof text;
+    }
+    return array;
+}
+
+std::string* Join(const std::string* separator, const void* pieces) {
+    std::vector<std::string> texts;
+    if (pieces != nullptr) {
+        const uint8_t* element = ArrayElements(const_cast<void*>(pieces));
+        for (uint64_t i = 0; i < ArrayLength(pieces); ++i, element += sizeof(std::string*)) {
+            const std::string* text;
+            std::memcpy(&text, element, sizeof text);
+            texts.push_back(NativeText(text));
+        }
+    }
+    return new std::string(TextNatives::Join(NativeText(separator), texts));
+}
+
+} // namespace TextNatives::Script

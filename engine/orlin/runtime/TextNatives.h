@@ -1,0 +1,104 @@
+#pragma once
+
+// The slicing, searching, splitting, joining, trimming, hexadecimal and
+// comparing natives of "string" (bytes) and "wstring" (32-bit characters),
+// the same for both widths; the in-place edits and IndexOf are
+// StringNatives'. Positions and counts are characters of the text's own
+// width. No argument makes them read outside a text: a start outside it
+// gives the empty text or -1, an empty search text leaves Replace's text as
+// it is. The script-string entries at the end take and give the address of
+// a text (null reads as the empty one); what they return the caller owns.
+
+#include "orlin/analysis/StringNatives.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace TextNatives {
+
+// At most count characters from position from; a negative count takes the
+// rest.
+std::string Substring(const std::string& a, int32_t from, int32_t count);
+std::u32string Substring(const std::u32string& a, int32_t from, int32_t count);
+// The slice a range selects: negative bounds count from the end, an open
+// bound (kRangeAbsent) reaches the text's end.
+std::string Slice(const std::string& a, const ScriptRange& range);
+std::u32string Slice(const std::u32string& a, const ScriptRange& range);
+std::string Reverse(const std::string& s);
+std::u32string Reverse(const std::u32string& s);
+std::string Uppercased(const std::string& s);
+std::u32string Uppercased(const std::u32string& s);
+std::string Lowercased(const std::string& s);
+std::u32string Lowercased(const std::u32string& s);
+// Without the leading and trailing "\t\n\v\f\r ".
+std::string Trimmed(const std::string& s);
+std::u32string Trimmed(const std::u32string& s);
+bool StartsWith(const std::string& a, const std::string& v);
+bool StartsWith(const std::u32string& a, const std::u32string& v);
+bool EndsWith(const std::string& a, const std::string& v);
+bool EndsWith(const std::u32string& a, const std::u32string& v);
+// -1 when v does not occur; an empty v gives the length.
+int32_t LastIndexOf(const std::string& a, const std::string& v);
+int32_t LastIndexOf(const std::u32string& a, const std::u32string& v);
+// Searching backwards from min(offset, length(a) - length(v)); a negative
+// offset gives -1.
+int32_t LastIndexOf(const std::string& a, const std::string& v, int32_t offset);
+int32_t LastIndexOf(const std::u32string& a, const std::u32string& v, int32_t offset);
+// Left to right, never searching inserted text.
+std::string Replace(const std::string& a, const std::string& search, const std::string& replacement);
+std::u32string Replace(const std::u32string& a, const std::u32string& search, const std::u32string& replacement);
+// The search goes on one character after each separator's start; an empty
+// text gives no piece, a final one-character separator no empty piece.
+std::vector<std::string> Split(const std::string& a, const std::string& separator);
+std::vector<std::u32string> Split(const std::u32string& a, const std::u32string& separator);
+std::string Join(const std::string& separator, const std::vector<std::string>& pieces);
+std::u32string Join(const std::u32string& separator, const std::vector<std::u32string>& pieces);
+// Two upper-case digits per byte, and back: odd length or any other
+// character than 0-9 and A-F gives the empty text.
+std::string HexString(const std::string& bytes);
+std::string FromHexString(const std::string& digits);
+// Lexicographic: bytes unsigned, wide characters as signed 32-bit values;
+// a text before its own continuation.
+int32_t Compare(const std::string& a, const std::string& b);
+int32_t Compare(const std::u32string& a, const std::u32string& b);
+// (0, length - 1, 1, 0).
+ScriptRange RangeOf(size_t length);
+
+} // namespace TextNatives
+
+// The script-string entries.
+namespace TextNatives::Script {
+
+std::string* Substring(const std::string* a, int32_t from, int32_t count);
+std::string* Slice(const std::string* a, const ScriptRange* range);
+std::string* Reverse(const std::string* s);
+std::string* Uppercased(const std::string* s);
+std::string* Lowercased(const std::string* s);
+std::string* Trimmed(const std::string* s);
+void Trim(std::string* s);
+uint8_t StartsWith(const std::string* a, const std::string* v);
+uint8_t EndsWith(const std::string* a, const std::string* v);
+int32_t LastIndexOf(const std::string* a, const std::string* v);
+int32_t LastIndexOfFrom(const std::string* a, const std::string* v, int32_t offset);
+std::string* Replace(const std::string* a, const std::string* search, const std::string* replacement);
+std::string* HexString(const std::string* s);
+std::string* FromHexString(const std::string* s);
+uint8_t Ge(const std::string* a, const std::string* b);
+uint8_t Geq(const std::string* a, const std::string* b);
+uint8_t Le(const std::string* a, const std::string* b);
+uint8_t Leq(const std::string* a, const std::string* b);
+uint8_t Neq(const std::string* a, const std::string* b);
+// The range through the hidden result.
+void Range(ScriptRange* result, const std::string* s);
+uint8_t Contains(const std::string* a, const std::string* v);
+int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset);
+// In place; a position outside the text changes nothing.
+void Insert(std::string* a, int32_t pos, const std::string* b);
+void Remove(std::string* a, int32_t pos, int32_t count);
+// A new string[] (count 1) of new texts.
+void* Split(const std::string* a, const std::string* separator);
+// The texts of a string[]; a null array joins nothing.
+std::string* Join(const std::string* separator, const void* pieces);
+
+} // namespace TextNatives::Script
