@@ -21,6 +21,7 @@
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjectList.h"
 #include "panels/EditorActionPartProperties.h"
+#include "panels/EditorActionProperties.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "data/schema/GameTables.h"
 #include "datalayer/EditorLanguages.h"
@@ -184,32 +185,22 @@ TEST_F(GamePageLayoutTest, TheTreeChoosesThePanelsObjectAndEachTypedNameIsOneSte
 
 namespace {
 
-// The start action's parts stand in the list in their order, and the one
-// chosen reaches the part editor beside them.
-TEST_F(GamePageLayoutTest, TheStartActionsPartsListFeedsThePartEditor) {
+// The start action stands in the action editor, and the part chosen there
+// reaches the part editor beside it.
+TEST_F(GamePageLayoutTest, TheStartActionsPartChosenInTheActionEditorFeedsThePartEditor) {
     Open();
-    auto* holder = dynamic_cast<Container*>(page->GetRegisteredWindow("parts"));
-    ASSERT_NE(holder, nullptr);
-    auto* parts = holder->GetChildren().empty() ? nullptr : dynamic_cast<TesObjectList*>(holder->GetChildren()[0]);
+    auto* actions = dynamic_cast<EditorActionProperties*>(page->GetRegisteredWindow("parts"));
     auto* editor = dynamic_cast<EditorActionPartProperties*>(page->GetRegisteredWindow("actionpart"));
-    ASSERT_NE(parts, nullptr);
+    ASSERT_NE(actions, nullptr);
     ASSERT_NE(editor, nullptr);
     const TTesObjRef start = root->GetGameObject().GetLink(xn::GameStartAction);
+    EXPECT_TRUE(actions->GetObject() == start);
     TObjectVector expected;
     start.GetLinks(xn::ActionActionParts, 0, expected);
-    ASSERT_FALSE(expected.empty());
-    TesObjListCtrl* list = parts->GetListCtrl();
-    ASSERT_EQ(list->RowCount(), int64_t(expected.size()));
-    EXPECT_TRUE(list->GetObjectAt(0) == expected.front());
-    parts->GetSelectionContext(0)->Select(expected.front());
+    ASSERT_GE(expected.size(), 2u);
+    ASSERT_TRUE(actions->SelectPart(expected[1], false));
     DispatchLinkEvents();
-    EXPECT_TRUE(editor->GetObject() == expected.front());
-
-    // A new game's notice re-roots the list at the start action again,
-    // not at the whole table.
-    AnnounceNewGame();
-    holder->Draw();
-    EXPECT_EQ(parts->GetListCtrl()->RowCount(), int64_t(expected.size()));
+    EXPECT_TRUE(editor->GetObject() == expected[1]);
 }
 
 } // namespace
