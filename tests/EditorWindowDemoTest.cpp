@@ -47,6 +47,24 @@ std::string EditorAsanOptions() {
     return std::string(options != nullptr ? options : "") + ":detect_leaks=0";
 }
 
+// A scratch copy of the demo in the folder; its path.
+std::string CopyDemo(const ScratchDir& home) {
+    const std::string folder = home / "demo";
+    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder, std::filesystem::copy_options::recursive);
+    return folder;
+}
+
+// The editor run in the folder with the arguments, its data in the scratch
+// folder's "data".
+playertest::PlayerRun EditorRun(const ScratchDir& home, const std::string& folder, std::vector<std::string> args) {
+    playertest::PlayerRun run;
+    run.args = std::move(args);
+    run.workDir = folder;
+    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
+    run.dataHome = home / "data";
+    return run;
+}
+
 // The Game page's rows in order, as the editor builds them from the file.
 std::vector<std::string> RowsOf(const std::string& project) {
     InstallProjectFormatHooks();
@@ -170,9 +188,7 @@ void Pause(int ms) {
 
 TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) {
     ScratchDir home;
-    const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
-                          std::filesystem::copy_options::recursive);
+    const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
     const std::vector<std::string> rows = RowsOf(project);
     size_t garden = rows.size();
@@ -187,11 +203,7 @@ TEST(EditorWindowDemo, TheTreeRenamesUndoesRedoesAndSavesAndSigtermEndsCleanly) 
     ASSERT_LT(garden, rows.size()) << "the demo's tree has a scene Garden: " << all;
     ASSERT_LT(saves, rows.size()) << "the demo's tree has a scene Saves";
 
-    playertest::PlayerRun run;
-    run.args = {project};
-    run.workDir = folder;
-    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-    run.dataHome = home / "data";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 90000;
     bool done = false;
     // The whole session runs in the first poll; the editor gets SIGTERM after it.
@@ -284,17 +296,11 @@ int CountTextPixels(const playertest::TWindowShot& shot, int left, int top, int 
 
 TEST(EditorWindowDemo, TheFrameShowsItsBarsOpensTheMenuSavesAndChangesTheScheme) {
     ScratchDir home;
-    const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
-                          std::filesystem::copy_options::recursive);
+    const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
     const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
     std::filesystem::last_write_time(project, old);
-    playertest::PlayerRun run;
-    run.args = {project};
-    run.workDir = folder;
-    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-    run.dataHome = home / "data";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 90000;
     bool done = false;
     run.stopWhen = [&] {
@@ -418,16 +424,10 @@ int EndPlayersOf(const std::string& project) {
 // went is not always delivered.)
 TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
     ScratchDir home;
-    const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
-                          std::filesystem::copy_options::recursive);
+    const std::string folder = CopyDemo(home);
     const std::string project = folder + "/game.ked";
     const std::string original = playertest::FileText(project);
-    playertest::PlayerRun run;
-    run.args = {project};
-    run.workDir = folder;
-    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-    run.dataHome = home / "data";
+    playertest::PlayerRun run = EditorRun(home, folder, {project});
     run.timeoutMs = 120000;
     // The session ends the editor itself, through its close button.
     run.stopBy = [](pid_t) {};
@@ -519,14 +519,8 @@ TEST(EditorWindowDemo, ASessionEditsUndoesSavesRunsThePlayerAndCloses) {
 // 60 pixels instead of 40.
 TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
     ScratchDir home;
-    const std::string folder = home / "demo";
-    std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
-                          std::filesystem::copy_options::recursive);
-    playertest::PlayerRun run;
-    run.args = {folder + "/game.ked"};
-    run.workDir = folder;
-    run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-    run.dataHome = home / "data";
+    const std::string folder = CopyDemo(home);
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
     std::filesystem::create_directories(run.dataHome + "/Tessarline Editor");
     {
         std::FILE* ini = std::fopen((run.dataHome + "/Tessarline Editor/teseditor.ini").c_str(), "w");
@@ -578,15 +572,9 @@ TEST(EditorCommandLineDemo, TheBuildSwitchWithAndWithoutAPlatform) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir home;
-        const std::string folder = home / "demo";
-        std::filesystem::copy(std::string(TES_SOURCE_DIR) + "/data/demo", folder,
-                              std::filesystem::copy_options::recursive);
-        playertest::PlayerRun run;
-        run.args = c.options;
+        const std::string folder = CopyDemo(home);
+        playertest::PlayerRun run = EditorRun(home, folder, c.options);
         if (c.withProject) run.args.push_back(folder + "/game.ked");
-        run.workDir = folder;
-        run.environment.emplace_back("ASAN_OPTIONS", EditorAsanOptions());
-        run.dataHome = home / "data";
         run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
         run.stopWhenLogged = c.logged;
         run.stopDelayMs = 500;
