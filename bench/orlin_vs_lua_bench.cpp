@@ -80,11 +80,14 @@ FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     return nullptr;
 }
 
-void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
+// Runs Main of the class against the Lua chunk (which returns the function
+// to time); both must give expected.
+void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
+                   int64_t expected, const char* label, bool interpret, int rounds = 3) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(interpret ? 1 : 0);
-    OrlinCheckedUnit checked = CheckOrlinUnit(kFibScript);
-    FunctionDef* main = CompileMain(checked, "FibBench");
+    OrlinCheckedUnit checked = CheckOrlinUnit(script);
+    FunctionDef* main = CompileMain(checked, className);
     if (!main) {
         state.SkipWithError("the script was refused");
         SetScriptInterpretation(interpretation);
@@ -92,25 +95,31 @@ void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label)
     }
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
-    luaL_dostring(L, "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
-                     "return function() return fib(27) end");
+    luaL_dostring(L, lua);
     const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
     for (auto _ : state) {
         const TPairResult result = RunPaired(
-            {"Orlin", [&] { return CallCompiledFunction(main) == kFibResult; }},
+            {"Orlin", [&] { return CallCompiledFunction(main) == expected; }},
             {"Lua",
              [&] {
                  lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
                  if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
-                 const bool right = lua_tointeger(L, -1) == kFibResult;
+                 const bool right = lua_tointeger(L, -1) == expected;
                  lua_pop(L, 1);
                  return right;
              }},
-            5);
+            rounds);
         ReportPaired(state, label, result);
     }
     lua_close(L);
     SetScriptInterpretation(interpretation);
+}
+
+constexpr const char kLuaFib[] = "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
+                                 "return function() return fib(27) end";
+
+void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
+    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5);
 }
 void BM_OrlinFib27AgainstLua(benchmark::State& state) { Fib27AgainstLua(state, true, "fib(27) Orlin interpreted / Lua"); }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -157,40 +166,6 @@ void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Runs Main of the class against the Lua chunk (which returns the function
-// to time); both must give expected.
-void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
-                   int64_t expected, const char* label, bool interpret) {
-    const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(interpret ? 1 : 0);
-    OrlinCheckedUnit checked = CheckOrlinUnit(script);
-    FunctionDef* main = CompileMain(checked, className);
-    if (!main) {
-        state.SkipWithError("the script was refused");
-        SetScriptInterpretation(interpretation);
-        return;
-    }
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    luaL_dostring(L, lua);
-    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
-        const TPairResult result = RunPaired(
-            {"Orlin", [&] { return CallCompiledFunction(main) == expected; }},
-            {"Lua",
-             [&] {
-                 lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
-                 if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
-                 const bool right = lua_tointeger(L, -1) == expected;
-                 lua_pop(L, 1);
-                 return right;
-             }},
-            3);
-        ReportPaired(state, label, result);
-    }
-    lua_close(L);
-    SetScriptInterpretation(interpretation);
-}
 
 constexpr const char kLuaArraySum[] =
     "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
@@ -282,39 +257,6 @@ const char kSplitJoinScript[] = "class SplitJoinBench {\n"
 
 constexpr int64_t kSplitJoinLength = 131072 * 8 - 1;
 
-void TextNativesAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
-                           int64_t expected, bool interpret, const char* label) {
-    const int32_t interpretation = ScriptInterpretation();
-    SetScriptInterpretation(interpret ? 1 : 0);
-    OrlinCheckedUnit checked = CheckOrlinUnit(script);
-    FunctionDef* main = CompileMain(checked, className);
-    if (!main) {
-        state.SkipWithError("the script was refused");
-        SetScriptInterpretation(interpretation);
-        return;
-    }
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    luaL_dostring(L, lua);
-    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
-    for (auto _ : state) {
-        const TPairResult result = RunPaired(
-            {"Orlin", [&] { return CallCompiledFunction(main) == expected; }},
-            {"Lua",
-             [&] {
-                 lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
-                 if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
-                 const bool right = lua_tointeger(L, -1) == expected;
-                 lua_pop(L, 1);
-                 return right;
-             }},
-            3);
-        ReportPaired(state, label, result);
-    }
-    lua_close(L);
-    SetScriptInterpretation(interpretation);
-}
-
 const char kToStringLua[] = "return function() local total = 0 local f = 0.5 for i = 0, 49999 do "
                             "total = total + #tostring(i) + #tostring(f) f = f + 1.0 if f > 1000.0 then f = 0.5 end end "
                             "return total end";
@@ -324,26 +266,26 @@ const char kSplitJoinLua[] = "return function() local parts = {} for i = 1, 1310
                              "return #table.concat(words, ',') end";
 
 void BM_OrlinToStringAgainstLua(benchmark::State& state) {
-    TextNativesAgainstLua(state, kToStringScript, "ToStringBench", kToStringLua, ToStringLength(), true,
-                          "100,000 ToString Orlin interpreted / Lua tostring");
+    RunAgainstLua(state, kToStringScript, "ToStringBench", kToStringLua, ToStringLength(),
+                  "100,000 ToString Orlin interpreted / Lua tostring", true);
 }
 BENCHMARK(BM_OrlinToStringAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeToStringAgainstLua(benchmark::State& state) {
-    TextNativesAgainstLua(state, kToStringScript, "ToStringBench", kToStringLua, ToStringLength(), false,
-                          "100,000 ToString Orlin machine code / Lua tostring");
+    RunAgainstLua(state, kToStringScript, "ToStringBench", kToStringLua, ToStringLength(),
+                  "100,000 ToString Orlin machine code / Lua tostring", false);
 }
 BENCHMARK(BM_OrlinNativeToStringAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinSplitJoinAgainstLua(benchmark::State& state) {
-    TextNativesAgainstLua(state, kSplitJoinScript, "SplitJoinBench", kSplitJoinLua, kSplitJoinLength, true,
-                          "1 MiB Split and Join Orlin interpreted / Lua gmatch and table.concat");
+    RunAgainstLua(state, kSplitJoinScript, "SplitJoinBench", kSplitJoinLua, kSplitJoinLength,
+                  "1 MiB Split and Join Orlin interpreted / Lua gmatch and table.concat", true);
 }
 BENCHMARK(BM_OrlinSplitJoinAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeSplitJoinAgainstLua(benchmark::State& state) {
-    TextNativesAgainstLua(state, kSplitJoinScript, "SplitJoinBench", kSplitJoinLua, kSplitJoinLength, false,
-                          "1 MiB Split and Join Orlin machine code / Lua gmatch and table.concat");
+    RunAgainstLua(state, kSplitJoinScript, "SplitJoinBench", kSplitJoinLua, kSplitJoinLength,
+                  "1 MiB Split and Join Orlin machine code / Lua gmatch and table.concat", false);
 }
 BENCHMARK(BM_OrlinNativeSplitJoinAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
