@@ -28,7 +28,6 @@
 #include "ui/toolkit/UiDraw.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -38,13 +37,6 @@ namespace {
 
 constexpr float kPartListWidth = 400;
 constexpr float kPartListHeight = 600;
-
-std::string PartListSkinFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/";
-}
 
 // A project with the editor's commands and part definitions and one action
 // of show-text parts.
@@ -122,7 +114,7 @@ void BM_ActionPartListAgainstListBox(benchmark::State& state) {
         return;
     }
     Skin skin;
-    skin.directory = PartListSkinFolder();
+    skin.directory = EditorSkinFolder();
     LoadSkin(skin);
     LongAction project(QuickSize(2000, 100));
     const int frames = QuickSize(1000, 50);

@@ -27,7 +27,6 @@
 #include "window/TesControl.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -62,13 +61,6 @@ public:
     void SetEnabled(bool on) override { ApplyEnabled(on); }
     bool UpdateFromData() override { return RefreshFrame([this] { checked = link->object.GetBool(link->field); }); }
 };
-
-std::string SkinFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/";
-}
 
 // A column of 60 widgets below a root, bound to the game or not.
 struct Panel {
@@ -116,7 +108,7 @@ void BM_EditorControlsAgainstPlainWidgets(benchmark::State& state) {
         return;
     }
     Skin skin;
-    skin.directory = SkinFolder();
+    skin.directory = EditorSkinFolder();
     LoadSkin(skin);
     // The data layer traces every notice above level 2.
     const int oldLevel = GetLogLevel();

@@ -25,7 +25,6 @@
 #include "ui/toolkit/UiDraw.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 
 #include <chrono>
 #include <memory>
@@ -37,13 +36,6 @@ namespace {
 const int kListFrames = QuickSize(1000, 50);
 constexpr float kListWidth = 400;
 constexpr float kListHeight = 600;
-
-std::string ListSkinFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/";
-}
 
 // The plain side: names in a string provider, rows hidden by the search.
 class SearchedNames : public StringVecDataProvider {
@@ -99,7 +91,7 @@ void BM_ObjectListAgainstStringList(benchmark::State& state) {
         return;
     }
     Skin skin;
-    skin.directory = ListSkinFolder();
+    skin.directory = EditorSkinFolder();
     LoadSkin(skin);
     const int objects = QuickSize(10000, 200);
     GeneratedProject project(objects);

@@ -32,8 +32,6 @@
 #include "window/TesSpinCtrl.h"
 #include "window/TesTextCtrl.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -41,13 +39,6 @@
 namespace {
 
 constexpr int kFieldsOfEachKind = 10;
-
-std::string PanelSkinFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/";
-}
 
 // The editor's data over a new game, with its commands.
 struct PanelData {
@@ -128,7 +119,7 @@ void BM_PanelOpenAgainstPlainWidgets(benchmark::State& state) {
         return;
     }
     Skin skin;
-    skin.directory = PanelSkinFolder();
+    skin.directory = EditorSkinFolder();
     LoadSkin(skin);
     PanelData data;
     const TTesObjRef game = data.data->GetGameObject();
@@ -148,7 +139,7 @@ void BM_ActionPartEditorRebinding(benchmark::State& state) {
         return;
     }
     Skin skin;
-    skin.directory = PanelSkinFolder();
+    skin.directory = EditorSkinFolder();
     LoadSkin(skin);
     PanelData data;
     const std::string parts = std::string(TES_SOURCE_DIR) + "/data/editor/xml/actionParts.xml";

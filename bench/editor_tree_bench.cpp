@@ -17,7 +17,6 @@
 #include "window/TreeView.h"
 
 #include <GL/glew.h>
-#include <SDL.h>
 
 #include <memory>
 #include <string>
@@ -30,13 +29,6 @@ constexpr int kTopLevel = 100;
 constexpr int kViewWidth = 640;
 constexpr int kViewHeight = 360;
 
-std::string SkinFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/";
-}
-
 void BM_EditorTreeAgainstVisibleRows(benchmark::State& state) {
     const auto rows = int(state.range(0));
     std::unique_ptr<GLTestContext> context;
@@ -46,7 +38,7 @@ void BM_EditorTreeAgainstVisibleRows(benchmark::State& state) {
         return;
     }
     Skin skin;
-    skin.directory = SkinFolder();
+    skin.directory = EditorSkinFolder();
     LoadSkin(skin);
     {
         BaseContainer root;
