@@ -29,10 +29,13 @@ GOALS = [
     ("2000 sprites Lua draw hook / C++", 3.0),
     ("demo savegame / data root alone, both written to disk", 1.5),
     ("tesplayer on the demo / bare GL window, start to first frame", 1.1),
+    ("XML load / read and bare parse, 38.3 MiB", 3.0),
+    ("mix / plain", 3.0),
 ]
 BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstVectors|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstPcall|AtlasBuildAgainstBareFreetype/|"
-              "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot")
+              "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
+              "MixBlockOf64SourcesAgainstPlainSumming")
 LINE = re.compile(r"^(?P<label>.+?): ratio (?P<ratio>[0-9.]+) \((?P<low>[0-9.]+) \.\. (?P<high>[0-9.]+) "
                   r"over (?P<rounds>\d+) rounds\)")
 
