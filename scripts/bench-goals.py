@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the running game's paired benchmarks pinned to one processor and
-prints each ratio (subject / baseline, median of interleaved rounds) with its
+"""Runs the running game's, the XML load's and the block mix's paired benchmarks pinned to one
+processor and prints each ratio (subject / baseline, median of interleaved rounds) with its
 spread and its goal.
 
     scripts/bench-goals.py [--tesbench build/bench/bench/tesbench] [--cpu 7]
