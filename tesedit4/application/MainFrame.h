@@ -147,6 +147,13 @@ public:
     // The player's arguments of the last run that was tried.
     std::vector<std::string> lastRunArguments;
 
+    // Asks the update service whether a newer editor exists: at most about
+    // once an hour unless forced, never after "Never ask again" unless
+    // forced, and not at all while no service is configured. A newer build
+    // is announced; the author installs it.
+    void CheckForUpdate(bool forced);
+    void OnUpdateReply(const std::string& body);
+
     void SwitchWorkspace(int32_t workspace);
     // Hands the remembered object of the current workspace to its page and
     // checks only the current workspace's tool.
@@ -228,6 +235,8 @@ private:
     std::vector<TDataLink*> tableLinks;
 
     void Create();
+    void ShowSplash();
+    void OnUpdateChoice(bool answered, int32_t option);
     void MakeTableLinks();
     void AddTopBar(Container& column);
     void AddWorkspaceButtons(Toolbar& bar, std::initializer_list<int32_t> workspaces);
@@ -255,3 +264,8 @@ private:
 
 // The one main frame; null before start-up made it and after the teardown.
 TMainFrame*& MainFrame();
+
+// The dialog every new widget tree shows centred over its root (the
+// editor's splash); none until the program registers its maker.
+class Dialog;
+void SetSplashMaker(std::function<Dialog*()> maker);
