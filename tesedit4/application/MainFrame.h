@@ -26,6 +26,7 @@
 class BaseContainer;
 class Component;
 class Container;
+class Dialog;
 class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
@@ -267,5 +268,4 @@ TMainFrame*& MainFrame();
 
 // The dialog every new widget tree shows centred over its root (the
 // editor's splash); none until the program registers its maker.
-class Dialog;
 void SetSplashMaker(std::function<Dialog*()> maker);

@@ -1,13 +1,7 @@
-#include "application/UpdateCheck.h"
-
-#include "lua/NetworkDownloads.h"
-#include "platform/Log.h"
-#include "platform/TConfigFile.h"
-#include "platform/wxString.h"
-
 // rapidjson's stack does arithmetic on its null pointer before its first
 // allocation; it is never dereferenced, but the sanitizer's pointer-overflow
-// check would stop every parse.
+// check would stop every parse. Its header comes first, so that the
+// attribute reaches every function it defines.
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
 #endif
@@ -15,6 +9,13 @@
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif
+
+#include "application/UpdateCheck.h"
+
+#include "lua/NetworkDownloads.h"
+#include "platform/Log.h"
+#include "platform/TConfigFile.h"
+#include "platform/wxString.h"
 
 #include <cctype>
 #include <cstdio>
@@ -71,20 +72,22 @@ bool IsUpdateCheckDue(const std::string& stored, const std::string& now) {
     return last.hour * 60 + last.minute + kMinutesBetweenChecks < current.hour * 60 + current.minute;
 }
 
+// Iterative: a reply nested a million deep must not use up the stack.
 bool IsJsonReply(const std::string& body) {
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     return !document.HasParseError();
 }
 
 std::optional<UpdateOffer> NewerUpdateOffer(const std::string& body, const std::string& buildTime) {
     rapidjson::Document document;
-    document.Parse(body.c_str(), body.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(body.c_str(), body.size());
     if (document.HasParseError() || !document.IsObject()) return std::nullopt;
-    const auto info = document.FindMember("UpdateInfo");
-    if (info == document.MemberEnd() || !info->value.IsNumber() || info->value.GetDouble() != 1) return std::nullopt;
-    const auto platform = document.FindMember("Linux");
-    if (platform == document.MemberEnd() || !platform->value.IsObject()) return std::nullopt;
+    const rapidjson::Document& reply = document;
+    const auto info = reply.FindMember("UpdateInfo");
+    if (info == reply.MemberEnd() || !info->value.IsNumber() || info->value.GetDouble() != 1) return std::nullopt;
+    const auto platform = reply.FindMember("Linux");
+    if (platform == reply.MemberEnd() || !platform->value.IsObject()) return std::nullopt;
     const rapidjson::Value& offered = platform->value;
     const char* members[5] = {StringMember(offered, "date"), StringMember(offered, "version"),
                               StringMember(offered, "changes"), StringMember(offered, "file"),

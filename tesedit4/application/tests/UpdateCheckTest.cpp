@@ -78,6 +78,10 @@ TEST(UpdateCheck, JsonRepliesMayHaveWhiteSpaceAroundThemButNothingElse) {
     EXPECT_FALSE(IsJsonReply("{\"UpdateInfo\":0} trailing"));
     EXPECT_FALSE(IsJsonReply("<html>"));
     EXPECT_FALSE(IsJsonReply(""));
+    // A reply from the network nested far deeper than any stack.
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    EXPECT_TRUE(IsJsonReply(deep));
+    EXPECT_FALSE(NewerUpdateOffer(deep, "2026-12-19T22:00:00Z"));
 }
 
 TEST(UpdateCheck, OnlyAHostNameMakesTheServiceAddress) {
