@@ -63,10 +63,6 @@ DlgSplash::DlgSplash() : Dialog("") {
     SetRectScaled(kPlace, kPlace, kSide, kSide);
 }
 
-bool DlgSplash::HandleEvent(Event* event) {
-    return Dialog::HandleEvent(event);
-}
-
 void DlgSplash::Draw() {
     Skin* skin = CurrentSkin();
     TPictureIO* pictures[3] = {};

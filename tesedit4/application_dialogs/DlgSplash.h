@@ -28,7 +28,6 @@ public:
     static constexpr float kClockEnd = 2.0f;
 
     DlgSplash();
-    bool HandleEvent(Event* event) override;
     // Only the logo parts: no frame, shadow, title or children.
     void Draw() override;
 };
