@@ -23,6 +23,7 @@
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -134,8 +135,8 @@ void CompareCheckWithLuaLoad(benchmark::State& state, const char* label, const s
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(0);
     // Compiled classes stay alive while their code may still be named in
-    // the process's tables: every run's are kept until the end.
-    std::vector<TCheckedRun> runs;
+    // the process's tables: every run's are kept, in place, until the end.
+    std::deque<TCheckedRun> runs;
     const TPairSide check{compile ? "compile" : "check",
                           [&] {
                               TCheckedRun& run = runs.back();
