@@ -12,6 +12,7 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
+#include "texts/DlgSelectTextFilter.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    // Lists of texts filter them in the text tools' dialog.
+    RegisterTextDialogs();
     RegisterPositionPicker();
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
