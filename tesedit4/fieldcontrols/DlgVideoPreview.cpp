@@ -41,8 +41,10 @@ DlgVideoPreview::DlgVideoPreview(const std::string& videoPath)
 DlgVideoPreview::~DlgVideoPreview() { player->Close(); }
 
 UiRect DlgVideoPreview::ProgressBar(float w, float h, float p) {
+    // The clock runs a little past the duration at the end.
+    const float played = std::min(std::max(p, 0.0f), 1.0f);
     const float barHeight = float(int32_t(h / 60));
-    return {0, float(int32_t(h - barHeight)), float(int32_t(w * p)), barHeight};
+    return {0, float(int32_t(h - barHeight)), float(int32_t(w * played)), barHeight};
 }
 
 void DlgVideoPreview::DrawVideo() {

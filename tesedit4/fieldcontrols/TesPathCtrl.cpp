@@ -75,7 +75,7 @@ TesPathCtrl::TesPathCtrl(int32_t initialKind) : TesPanelCtrlBase("tespathctrl"),
     zoom = new Bitmap(Icon("toolbar/zoomoriginal", true), "");
     sizer->Add(play, 0);
     sizer->Add(stop, 1);
-    sizer->Add(text, 2, 1);
+    sizer->Add(text, 2);
     sizer->Add(browse, 3);
     sizer->Add(clear, 4);
     sizer->Add(zoom, 5);

@@ -173,7 +173,8 @@ TEST(DlgVideoPreview, TheBarIsASixtiethOfTheHeightAndGrowsWithTheVideo) {
     const Case cases[] = {{854, 510, 0.5f, {0, 502, 427, 8}},
                           {854, 510, 0, {0, 502, 0, 8}},
                           {300, 59, 1, {0, 59, 300, 0}},
-                          {300, 120, 1, {0, 118, 300, 2}}};
+                          {300, 120, 1, {0, 118, 300, 2}},
+                          {300, 120, 1.25f, {0, 118, 300, 2}}};
     for (const Case& c : cases) {
         const UiRect bar = DlgVideoPreview::ProgressBar(c.w, c.h, c.p);
         EXPECT_EQ(bar.x, c.bar.x);
