@@ -5,6 +5,7 @@
 #include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
 #include "application/ProjectJobs.h"
+#include "application_dialogs/DlgLoadGraphic.h"
 #include "application/WorkspacePages.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    // Ctrl+browse of a sprite field edits its sprite in the graphic dialog.
+    RegisterApplicationDialogs();
     // Lists of texts filter them in the text tools' dialog.
     RegisterTextDialogs();
     RegisterPositionPicker();

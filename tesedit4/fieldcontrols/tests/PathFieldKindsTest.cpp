@@ -4,12 +4,15 @@
 
 #include "FieldsFixture.h"
 
+#include "application_dialogs/DlgLoadGraphic.h"
+
 #include "data/store/TSprite.h"
 #include "datalayer/EditorStartup.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "filedialog/FileDialog.h"
 #include "platform/wxFileName.h"
+#include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/Menu.h"
 
@@ -206,6 +209,28 @@ TEST_F(PathFieldKindsTest, CtrlBrowseOpensTheGraphicDialogOnlyForSpriteFields) {
     field->SetObject(game->GetGameObject(), xn::GameIntro);
     field->Browse(true);
     EXPECT_EQ(chooser.calls, 1) << "a path field opens the chooser with Ctrl too";
+}
+
+TEST_F(PathFieldKindsTest, TheGraphicDialogEditsTheSpriteOfASpriteOrALinkField) {
+    RegisterApplicationDialogs();
+    field->SetObject(Object(eObjects, kTree), xn::ObjectSprite);
+    field->Browse(true);
+    auto* dialog = Shown<DlgLoadGraphic>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetPathBox()->GetText(), "pictures/tree.png");
+    EXPECT_EQ(dialog->GetXBox()->GetValue(), 96);
+    EXPECT_EQ(dialog->GetYBox()->GetValue(), 84);
+    dialog->GetXBox()->SetValue(100);
+    dialog->Close(1);
+    EXPECT_EQ(SpriteOf(kTree).GetSprite(xn::SpriteSprite).GetPosition(), wxPoint(100, 84));
+
+    field->SetObject(Garden(), xn::SceneSprite);
+    field->Browse(true);
+    dialog = Shown<DlgLoadGraphic>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetPathBox()->SetText("pictures/tree.png");
+    dialog->Close(0);
+    EXPECT_STREQ(Garden().GetSprite(xn::SceneSprite).PathRef().c_str(), "pictures/garden.png") << "cancel keeps it";
 }
 
 TEST_F(PathFieldKindsTest, TheChooserStartsInTheFoldersOfThePath) {
