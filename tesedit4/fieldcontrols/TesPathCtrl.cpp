@@ -389,7 +389,10 @@ void TesPathCtrl::Play() {
     const int32_t volume = previewFirst >= 0 ? object.GetInt(previewFirst) : 0;
     const int32_t balance = previewSecond >= 0 ? object.GetInt(previewSecond) : 0;
     const wxString shown = wxString::FromStdString(previewPath);
-    if (sound->PlaySound(shown, TTesObjRef(), float(volume), balance, false, kSoundEffect, 0, 0) < 0) {
+    // A file that does not decode still gets a sound id: only a sound that
+    // plays counts.
+    const int32_t id = sound->PlaySound(shown, TTesObjRef(), float(volume), balance, false, kSoundEffect, 0, 0);
+    if (id < 0 || !sound->IsSoundPlaying(id)) {
         previewPath.clear();
         ShowEditorMessage(tr("#MsgSoundNotPlayed") + " " + path, tr("#TitlePreviewFailed"));
     }

@@ -144,6 +144,10 @@ TEST_F(PathPreviewTest, FilesWithoutAudioGiveNoDialogButAMessage) {
     EXPECT_TRUE(root->GetOverlays().empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].rfind(tr("#MsgSoundNotLoaded"), 0), 0u);
+    field->Play();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].rfind(tr("#MsgSoundNotPlayed"), 0), 0u);
+    EXPECT_TRUE(field->CanPlay()) << "nothing is remembered as playing";
 }
 
 // Closing a waveform dialog stops the voices it started and leaves every
