@@ -193,7 +193,10 @@ bool TesPathCtrl::UpdateFromData() {
     });
 }
 
-void TesPathCtrl::Show() { text->SetText(NameOf(path)); }
+void TesPathCtrl::Show() {
+    text->SetText(NameOf(path));
+    TooltipHolder::SetTooltip(path);
+}
 
 bool TesPathCtrl::ApplyToData() {
     TSprite sprite;
@@ -454,7 +457,24 @@ bool TesPathCtrl::SpriteLinkChanged(Event* event) {
     return true;
 }
 
+// The path shows over the name only: the buttons have tooltips of their own.
+void TesPathCtrl::TrackTooltip(Event* event) {
+    if (event->type == kEventLeave) {
+        TooltipHolder::HandleEvent(event);
+        return;
+    }
+    if (!event->IsPointerEvent() && event->type != kEventEnter) return;
+    const UiRect box = text->GetRect();
+    const float px = float(event->x);
+    const float py = float(event->y);
+    const bool overName = px >= box.x && px < box.x + box.width && py >= box.y && py < box.y + box.height;
+    Event hover(overName ? kEventEnter : kEventLeave, this);
+    TooltipHolder::HandleEvent(&hover);
+    if (overName) TooltipHolder::HandleEvent(event);
+}
+
 bool TesPathCtrl::HandleEvent(Event* event) {
+    TrackTooltip(event);
     switch (event->type) {
     case kEventTesLink:
         if (SpriteLinkChanged(event)) return true;
@@ -481,4 +501,5 @@ void TesPathCtrl::Draw() {
     BeforeDraw();
     Component::SetEnabled(true);
     Container::Draw();
+    Tick();
 }

@@ -3,16 +3,18 @@
 // The single-path field: the chosen file's name in a text box and the
 // buttons around it: play and stop (sounds and videos), browse (the
 // desktop's chooser; with Ctrl held, the graphic dialog of a sprite or
-// sprite-link field), clear and the waveform preview. A file dropped onto
-// the field counts as chosen; a right click offers to open the file or its
-// folder with the desktop. A chosen file is stored relative to the project's
-// folder as one command (or one undo group); a file outside the project, or
-// a project not saved yet, is refused with a message and changes nothing.
-// Bound through a panel's registration to a path, sprite or sprite-link
-// field, or through SetElement to the sound path of one record of a
-// text-record list. UI thread only.
+// sprite-link field), clear and the waveform preview; its tooltip is the
+// whole path. A file dropped onto the field counts as chosen; a right click
+// offers to open the file or its folder with the desktop. A chosen file is
+// stored relative to the project's folder as one command (or one undo
+// group); a file outside the project, or a project not saved yet, is
+// refused with a message and changes nothing. Bound through a panel's
+// registration to a path, sprite or sprite-link field, or through
+// SetElement to the sound path of one record of a text-record list.
+// UI thread only.
 
 #include "data/store/TSprite.h"
+#include "ui/toolkit/Tooltip.h"
 #include "window/TesControl.h"
 
 #include <cstdint>
@@ -26,7 +28,7 @@ class Menu;
 class TDataLink;
 class TextBox;
 
-class TesPathCtrl : public TesPanelCtrlBase {
+class TesPathCtrl : public TesPanelCtrlBase, public TooltipHolder {
 public:
     // Kind of file: 0 picture, 1 sound, 2 video, 3 model.
     explicit TesPathCtrl(int32_t kind = 0);
@@ -45,7 +47,8 @@ public:
     // volume in dB and balance (-1: none, which plays at 0).
     void SetPreviewFields(int32_t first, int32_t second);
     int32_t PreviewField(int32_t which) const { return which == 0 ? previewFirst : previewSecond; }
-    // Paths have no tooltip holder of their own.
+    // The field's tooltip is the whole stored path; owners' texts are not
+    // shown.
     void SetTooltip(const std::string&) {}
 
     bool UpdateFromData() override;
@@ -98,6 +101,7 @@ private:
     void ApplySpriteLink(const TSprite& sprite);
     void ShowContextMenu(int32_t x, int32_t y);
     bool SpriteLinkChanged(Event* event);
+    void TrackTooltip(Event* event);
 
     TextBox* text = nullptr;
     Bitmap* play = nullptr;
