@@ -6,6 +6,7 @@
 #include "application/EditorApp.h"
 #include "application/MainFrame.h"
 #include "application/ProjectJobs.h"
+#include "application_dialogs/DlgLoadGraphic.h"
 #include "application/WorkspacePages.h"
 #include "application_dialogs/DlgSplash.h"
 #include "datalayer/EditorStartup.h"
@@ -14,6 +15,7 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
+#include "texts/DlgSelectTextFilter.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -33,6 +35,10 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    // Ctrl+browse of a sprite field edits its sprite in the graphic dialog.
+    RegisterApplicationDialogs();
+    // Lists of texts filter them in the text tools' dialog.
+    RegisterTextDialogs();
     RegisterPositionPicker();
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });

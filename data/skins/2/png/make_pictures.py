@@ -308,3 +308,29 @@ write_png("toolbar/link.png", 16, 16, link_mark)
 write_png("toolbar/choose_action.png", 16, 16, play_mark)
 write_png("toolbar/clear.png", 16, 16, clear_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/clear.svg"), 16, clear_mark)
+
+# The path fields' buttons, 16 x 16: play (a play mark, also as SVG), stop
+# (a square), open (a folder) and zoomoriginal (a waveform, also as SVG).
+def stop_mark(x, y):
+    return LIGHT if 4 <= x <= 11 and 4 <= y <= 11 else CLEAR
+
+
+def folder_mark(x, y):
+    tab = 2 <= x <= 6 and y == 4
+    body = 2 <= x <= 13 and 5 <= y <= 12 and (x in (2, 13) or y in (5, 12))
+    return LIGHT if tab or body else CLEAR
+
+
+def wave_mark(x, y):
+    heights = (1, 3, 5, 2, 6, 4, 1, 5, 3, 2, 4, 1)
+    if not 2 <= x <= 13:
+        return CLEAR
+    return LIGHT if abs(y - 7.5) <= heights[x - 2] + 0.5 else CLEAR
+
+
+write_png("toolbar/play16.png", 16, 16, play_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/play16.svg"), 16, play_mark)
+write_png("toolbar/stop16.png", 16, 16, stop_mark)
+write_png("toolbar/open.png", 16, 16, folder_mark)
+write_png("toolbar/zoomoriginal.png", 16, 16, wave_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomoriginal.svg"), 16, wave_mark)
