@@ -83,12 +83,27 @@ bool IsIntegerKind(uint8_t kind) {
            kind == kTypeLong;
 }
 
-bool IsScalarKind(uint8_t kind) { return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble; }
-
-uint8_t KindOf(INode* node) {
-    const bpType* type = node ? node->GetType() : nullptr;
-    return type ? type->kind : kTypeVoid;
+// A function pointer is the address of its function, a plain word like a
+// number.
+bool IsScalarKind(uint8_t kind) {
+    return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble || kind == kTypeFuncPtr;
 }
+
+// A wstring value as the emitter holds it: the checker types it as the
+// native struct "wstring", the emitter as a text held by the address of its
+// own characters, like a string, through the "wstring::" entries.
+constexpr uint8_t kTypeWideText = 40;
+
+bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
+
+uint8_t CodeKind(const bpType* type) {
+    if (!type) return kTypeVoid;
+    return IsWideType(type) ? kTypeWideText : type->kind;
+}
+
+bool IsTextKind(uint8_t kind) { return kind == kTypeString || kind == kTypeWideText; }
+
+uint8_t KindOf(INode* node) { return CodeKind(node ? node->GetType() : nullptr); }
 
 FunctionDef* Chosen(INode* member) {
     if (!member) return nullptr;
@@ -183,7 +198,7 @@ public:
     bool RunStaticFinalizer(ClassDef* owner) {
         for (VariableDef* variable : owner->variables) {
             if (!variable || !variable->isStatic || !variable->type || variable->offset < 0) continue;
-            const uint8_t kind = variable->type->kind;
+            const uint8_t kind = CodeKind(variable->type);
             if (kind == kTypeStruct && StructLayout(variable->type) && StructNeedsCleanUp(variable->type->classDef)) {
                 Place place;
                 if (!PlaceOfStatic(variable, variable, place)) return false;
@@ -326,6 +341,7 @@ private:
     void ReleaseHeld(const HeldValue& held) {
         if (held.kind == kTypeStruct) EmitStructCleanUp(m_c, held.layout, held.reg, 0);
         else if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
+        else if (held.kind == kTypeWideText) CallEntry("wstring::CleanUp", &ScriptWideCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
         else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
     }
 
@@ -353,14 +369,32 @@ private:
 
     // A string the holder now owns: an owned temporary as it is, any other
     // a copy.
-    MIR_op_t HoldString(MIR_op_t value, bool owned) {
+    MIR_op_t HoldString(MIR_op_t value, bool owned, uint8_t kind = kTypeString) {
         if (owned) {
             TakeTemporary(value);
             return value;
         }
         const MIR_op_t copy = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
-        CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
+        if (kind == kTypeWideText) CallEntry("wstring::Copy", &ScriptWideCopy, MIR_T_P, {value}, copy);
+        else CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
         return copy;
+    }
+
+    // The empty text of the kind in the operand.
+    void InitText(uint8_t kind, MIR_op_t out) {
+        if (kind == kTypeWideText) CallEntry("wstring::Init", &ScriptWideInit, MIR_T_P, {}, out);
+        else CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+    }
+
+    // The text itself, or a new empty one for none yet.
+    void EnsureText(uint8_t kind, MIR_op_t text) {
+        if (kind == kTypeWideText) CallEntry("wstring::Ensure", &ScriptWideEnsure, MIR_T_P, {text}, text);
+        else CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+    }
+
+    void FreeText(uint8_t kind, MIR_op_t text) {
+        if (kind == kTypeWideText) CallEntry("wstring::CleanUp", &ScriptWideCleanUp, MIR_T_UNDEF, {text});
+        else CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
     }
 
     // A call of a run-time entry by its import name; every argument is a
@@ -522,11 +556,11 @@ private:
             int32_t offset;
             StructBase(place, base, offset);
             if (!StructInto(value, base, offset)) return false;
-        } else if (place.kind == kTypeString) {
+        } else if (IsTextKind(place.kind)) {
             MIR_op_t text;
             bool owned;
             if (!StringValue(value, text, owned)) return false;
-            Store(place, HoldString(text, owned));
+            Store(place, HoldString(text, owned, place.kind));
         } else if (IsReferenceKind(place.kind)) {
             MIR_op_t object;
             bool owned;
@@ -961,9 +995,9 @@ private:
             MIR_op_t value;
             bool owned;
             const size_t mark = m_temporaries.size();
-            if (kind == kTypeString) {
+            if (IsTextKind(kind)) {
                 if (!StringValue(arm, value, owned)) return false;
-                value = HoldString(value, owned);
+                value = HoldString(value, owned, kind);
             } else {
                 if (!ObjectValue(arm, value, owned)) return false;
                 Hold(value, owned, false);
@@ -997,54 +1031,79 @@ private:
     bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
         owned = true;
         if (!node) return Refuse(node, "a missing value");
+        const uint8_t kind = KindOf(node);
+        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall && kind == kTypeWideText)
+            node = static_cast<FunctionCallNode*>(node)->ctorCall;
         if (node->tag == kTagDefaultNode || (node->tag == kTagNewNode && static_cast<NewNode*>(node)->args.empty())) {
-            out = NewTemporary(kTypeString);
-            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+            out = NewTemporary(kind);
+            InitText(kind, out);
             return true;
         }
+        if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             !IsArrayAccess(static_cast<IndexNode*>(node)) && MemberFunction(static_cast<IndexNode*>(node)->member))
             return IndexerRead(static_cast<IndexNode*>(node), &out);
         if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
-        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kind);
         if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
         owned = false;
         Place place;
         if (!PlaceOf(node, place)) return false;
-        if (place.kind != kTypeString) return Refuse(node, "this string value");
+        if (!IsTextKind(place.kind)) return Refuse(node, "this string value");
         out = Load(place);
         return true;
     }
 
-    // The text up to the first interpolation, then each part appended.
+    // The text up to the first interpolation, then each part appended; a
+    // wide literal's through the "wstring::" entries only.
     bool StringLiteral(StringNode* node, MIR_op_t& out) {
-        if (node->isWide) return Refuse(node, "wide strings");
-        out = NewTemporary(kTypeString);
-        if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+        const uint8_t kind = node->isWide ? kTypeWideText : kTypeString;
+        out = NewTemporary(kind);
+        if (node->text.empty()) InitText(kind, out);
+        else if (node->isWide) CallEntry("wstring::InitChar", &ScriptWideInitChar, MIR_T_P, {TextOperand(node->text)}, out);
         else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
         // A formatted part is the check's call of ToString with the format.
         for (INode* part : node->parts)
-            if (!AppendString(out, part)) return false;
+            if (!AppendString(out, part, kind)) return false;
         return true;
     }
 
-    // Appends the value's text to the string in the register.
-    // A literal's text and parts go straight into it.
-    bool AppendString(MIR_op_t target, INode* value) {
-        if (value && value->tag == kTagStringNode && !static_cast<StringNode*>(value)->isWide) {
+    // wstring(s): the characters of the string's UTF-8 bytes.
+    bool WideFromString(NewNode* node, MIR_op_t& out) {
+        if (node->args.size() != 1 || KindOf(node->args[0]) != kTypeString) return Refuse(node, "this wide string");
+        MIR_op_t text;
+        bool owned;
+        if (!StringValue(node->args[0], text, owned)) return false;
+        out = NewTemporary(kTypeWideText);
+        CallEntry("wstring::Init(string)", &ScriptWideFromString, MIR_T_P, {text}, out);
+        return true;
+    }
+
+    // Appends the value's text to the text of the kind in the register.
+    // A literal's text and parts go straight into it; a string appended to
+    // a wide one is decoded from UTF-8.
+    bool AppendString(MIR_op_t target, INode* value, uint8_t kind = kTypeString) {
+        const bool wide = kind == kTypeWideText;
+        if (value && value->tag == kTagStringNode && (wide || !static_cast<StringNode*>(value)->isWide)) {
             auto* literal = static_cast<StringNode*>(value);
-            if (!literal->text.empty())
+            if (!literal->text.empty() && wide)
+                CallEntry("wstring::AddAssignChar", &ScriptWideAddAssignChar, MIR_T_UNDEF, {target, TextOperand(literal->text)});
+            else if (!literal->text.empty())
                 CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
                           {target, TextOperand(literal->text)});
             for (INode* part : literal->parts)
-                if (!AppendString(target, part)) return false;
+                if (!AppendString(target, part, kind)) return false;
             return true;
         }
+        const uint8_t partKind = KindOf(value);
+        if (!IsTextKind(partKind) || (!wide && partKind == kTypeWideText)) return Refuse(value, "this appended value");
         MIR_op_t more;
         bool owned;
         if (!StringValue(value, more, owned)) return false;
-        CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        if (!wide) CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        else if (partKind == kTypeString) CallEntry("wstring::AddAssign(string)", &ScriptWideAddAssignString, MIR_T_UNDEF, {target, more});
+        else CallEntry("wstring::AddAssign", &ScriptWideAddAssign, MIR_T_UNDEF, {target, more});
         return true;
     }
 
@@ -1053,11 +1112,11 @@ private:
         MIR_op_t text;
         bool owned;
         if (!StringValue(value, text, owned)) return false;
-        text = HoldString(text, owned);
+        text = HoldString(text, owned, place.kind);
         const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
         Append(MIR_MOV, {old, Load(place)});
         Store(place, text);
-        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {old});
+        FreeText(place.kind, old);
         return true;
     }
 
@@ -1066,12 +1125,12 @@ private:
         if (name == "Assign" || name == "AddAssign") {
             if (call->args.size() != 1) return Refuse(call, "this string assignment");
             const auto update = [&](const Place& place) {
-                if (place.kind != kTypeString) return Refuse(call, "this string assignment");
+                if (!IsTextKind(place.kind)) return Refuse(call, "this string assignment");
                 if (name == "Assign") return AssignString(place, call->args[0]);
                 const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
-                CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+                EnsureText(place.kind, text);
                 if (place.base) Store(place, text);
-                return AppendString(text, call->args[0]);
+                return AppendString(text, call->args[0], place.kind);
             };
             // A member of a struct-valued property: changed in the getter's
             // copy, which the setter takes back.
@@ -1080,20 +1139,27 @@ private:
             Place place;
             return PlaceOf(access->object, place) && update(place);
         }
+        const uint8_t kind = KindOf(access->object);
+        // a + b of texts: a copy of a (or a's own temporary) with b appended.
+        if (name == "Add" && call->args.size() == 1 && IsTextKind(KindOf(call->args[0]))) {
+            MIR_op_t self;
+            bool owned;
+            if (!StringValue(access->object, self, owned)) return false;
+            MIR_op_t sum = self;
+            if (!owned) {
+                sum = NewTemporary(kind);
+                const MIR_op_t copy = HoldString(self, false, kind);
+                Append(MIR_MOV, {sum, copy});
+            }
+            if (out) *out = sum;
+            return AppendString(sum, call->args[0], kind);
+        }
         FunctionDef* target = Chosen(access->member);
         if (target && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000) return StringNative(call, access, target, out);
+        if (kind != kTypeString) return Refuse(call, "this string method");
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
-        if (name == "Add" && call->args.size() == 1) {
-            MIR_op_t sum = self;
-            if (!owned) {
-                sum = NewTemporary(kTypeString);
-                CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {self}, sum);
-            }
-            if (out) *out = sum;
-            return AppendString(sum, call->args[0]);
-        }
         std::vector<MIR_op_t> args{self};
         for (INode* arg : call->args) {
             MIR_op_t value;
@@ -1131,9 +1197,9 @@ private:
         MIR_op_t self;
         if (signature.back().kind == kTypeVoid) {
             Place place;
-            if (!PlaceOf(access->object, place) || place.kind != kTypeString) return Refuse(call, "this string change");
+            if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(call, "this string change");
             self = place.base ? Load(place) : m_c.Reg(place.reg);
-            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {self}, self);
+            EnsureText(place.kind, self);
             if (place.base) Store(place, self);
         } else {
             bool owned;
@@ -1156,12 +1222,14 @@ private:
     // A native property of a string, read with the string.
     bool StringProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
         const bpType& type = property->type;
-        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        const uint8_t kind = CodeKind(&type);
+        if (!IsScalarKind(kind) && !IsTextKind(kind)) return Refuse(access, "properties of this kind");
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
-        const char* name = ScriptLiteralText(std::string("string::") + SymbolName(property->name));
-        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        const char* owner = KindOf(access->object) == kTypeWideText ? "wstring::" : "string::";
+        const char* name = ScriptLiteralText(owner + std::string(SymbolName(property->name)));
+        const MIR_op_t result = IsTextKind(kind) ? NewTemporary(kind) : m_c.Reg(NewRegister(kind));
         CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
         if (out) *out = result;
         return true;
@@ -1303,7 +1371,7 @@ private:
         ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
         // A string result that no return gave reads as the empty string.
-        if (m_c.hiddenResultReg >= 0 && kind == kTypeString)
+        if (m_c.hiddenResultReg >= 0 && IsTextKind(CodeKind(&m_c.returnType)))
             m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
         if (kind == kTypeVoid || m_c.hiddenResultReg >= 0) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
@@ -1347,7 +1415,7 @@ private:
         if (!node) return Refuse(node, "a missing value");
         bool owned;
         if (IsReferenceKind(KindOf(node)) || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
-        if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
+        if (IsTextKind(KindOf(node))) return StringValue(node, out, owned);
         if (KindOf(node) == kTypeStruct) {
             MIR_reg_t base;
             int32_t offset;
@@ -1383,6 +1451,7 @@ private:
         case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
         case kTagDefaultNode: return Value(static_cast<DefaultNode*>(node)->defaultValue, out);
+        case kTagFunctionNode: return FunctionPointer(static_cast<FunctionNode*>(node), out);
         default: return Refuse(node, "this expression");
         }
     }
@@ -1466,7 +1535,7 @@ private:
     }
 
     // A string's place holds the address of its text.
-    static uint8_t MemoryKind(uint8_t kind) { return kind == kTypeString ? kTypeClass : kind; }
+    static uint8_t MemoryKind(uint8_t kind) { return IsTextKind(kind) ? kTypeClass : kind; }
 
     MIR_op_t Load(const Place& place) {
         if (!place.base) return m_c.Reg(place.reg);
@@ -1608,6 +1677,10 @@ private:
                 return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
+            // A wide string's natives take it first, whether the records
+            // make them methods or statics of a reference.
+            if (KindOf(access->object) == kTypeWideText && access->GetReceiver())
+                return StringMethod(call, access, SymbolName(target->name), out);
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
             if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)
                 return StructNativeCall(call, access, target, out);
@@ -1637,6 +1710,7 @@ private:
             FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
             if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
         }
+        if (KindOf(callee) == kTypeFuncPtr) return PointerCall(call, callee, out);
         return Refuse(call, "this call");
     }
 
@@ -1666,7 +1740,8 @@ private:
         // bytes of the statement; a text or object result is new, the
         // statement's to release.
         const ClassDef* structResult = returnType.isRef ? nullptr : StructLayout(&returnType);
-        const bool held = returnType.kind == kTypeString || IsReferenceKind(returnType.kind);
+        const uint8_t resultKind = CodeKind(&returnType);
+        const bool held = IsTextKind(resultKind) || IsReferenceKind(returnType.kind);
         if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !structResult && !held)
             return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
@@ -1675,7 +1750,7 @@ private:
             returnType.kind == kTypeVoid || structResult ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
-            result = held ? NewTemporary(returnType.kind) : m_c.Reg(NewRegister(returnType.kind));
+            result = held ? NewTemporary(resultKind) : m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
         if (structResult) {
@@ -1719,7 +1794,7 @@ private:
             MIR_op_t value;
             if (type.isRef) {
                 if (!ReferenceArgument(args[i], value)) return false;
-            } else if (type.kind == kTypeStruct) {
+            } else if (type.kind == kTypeStruct && !IsWideType(&type)) {
                 if (!StructArgument(args[i], value)) return false;
             } else {
                 if (!Value(args[i], value)) return false;
@@ -1815,7 +1890,7 @@ private:
     // with value; virtual accessors through their table slots.
     bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
         auto* property = static_cast<FieldDef*>(access->member);
-        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeString)
+        if (property->nativeGetter && !property->isStatic && !value && IsTextKind(KindOf(access->object)))
             return StringProperty(access, property, out);
         if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeStruct)
             return StructProperty(access, property, out);
@@ -1898,6 +1973,29 @@ private:
         return EmitScriptCall(call, call->args, type->args, 0, &closure, callee16, out);
     }
 
+    // A literal without captures is a plain function of its class: its value
+    // is the function's address.
+    bool FunctionPointer(FunctionNode* literal, MIR_op_t& out) {
+        if (literal->closureNew || literal->type.kind != kTypeFuncPtr) return Refuse(literal, "this function value");
+        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "fp", false));
+        Append(MIR_MOV, {out, MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, LambdaCodeName(literal).c_str()))});
+        return true;
+    }
+
+    // A call through a function pointer's value, tested for null first.
+    bool PointerCall(FunctionCallNode* call, INode* callee, MIR_op_t* out) {
+        const bpType* type = callee->GetType();
+        MIR_op_t address;
+        if (!type || !Value(callee, address)) return false;
+        if (address.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "fp", false));
+            Append(MIR_MOV, {reg, address});
+            address = reg;
+        }
+        NullCheck(address);
+        return EmitScriptCall(call, call->args, type->args, 0, nullptr, [&] { return address; }, out);
+    }
+
     // The plain literal a closure's "Call" hands its arguments and captured
     // values to.
     bool LiteralCall(FunctionCallNode* call, FunctionNode* literal, MIR_op_t* out) {
@@ -1955,8 +2053,9 @@ private:
         // A string comes back through a frame slot whose address is the
         // hidden first argument.
         // A struct comes back in bytes of the statement (cleaned up at its end).
-        const bool structResult = returnType.kind == kTypeStruct && !returnType.isRef;
-        const bool hidden = returnType.kind == kTypeString || structResult;
+        const uint8_t resultKind = CodeKind(&returnType);
+        const bool structResult = resultKind == kTypeStruct && !returnType.isRef;
+        const bool hidden = IsTextKind(resultKind) || structResult;
         const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         int32_t slotOffset = -1;
@@ -1998,7 +2097,7 @@ private:
         for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
         m_spills.resize(spills);
         if (hidden && !structResult) {
-            result = NewTemporary(kTypeString);
+            result = NewTemporary(resultKind);
             m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
             m_c.FreeFrameSlot(slotOffset);
         }
@@ -2034,7 +2133,7 @@ private:
             bool owned;
             return ObjectValue(arg, out, owned);
         }
-        if (type.kind == kTypeString && !type.isRef) return Value(arg, out);
+        if ((type.kind == kTypeString && !type.isRef) || IsWideType(&type)) return Value(arg, out);
         MIR_reg_t reg;
         if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
             LocalRegister(static_cast<VarNode*>(arg), reg)) {
@@ -2103,7 +2202,7 @@ private:
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
-        if (kind == kTypeString) return StringMethod(call, access, name, out);
+        if (IsTextKind(kind)) return StringMethod(call, access, name, out);
         if (name == "ToString" && IsScalarKind(kind)) return ScalarToString(call, access, kind, out);
         if (IsIdentityTest(access, name) && call->args.size() == 1) {
             MIR_op_t left, right;
@@ -2313,7 +2412,7 @@ private:
     }
 
     bool Declaration(VarDefNode* node) {
-        const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
+        const uint8_t kind = CodeKind(node->type);
         if (IsReferenceKind(kind)) {
             Place place;
             place.kind = kind;
@@ -2323,13 +2422,13 @@ private:
             m_locals[node] = place.reg;
             return !node->init || AssignObject(place, node->init);
         }
-        if (kind == kTypeString) {
+        if (IsTextKind(kind)) {
             Place place;
             place.kind = kind;
             place.reg = NewObjectLocal(false, kind);
             m_locals[node] = place.reg;
             if (node->init) return AssignString(place, node->init);
-            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, m_c.Reg(place.reg));
+            InitText(kind, m_c.Reg(place.reg));
             return true;
         }
         if (kind == kTypeStruct) return StructDeclaration(node);
@@ -2446,10 +2545,9 @@ private:
 
     bool AssignTo(const Place& place, AssignNode* node) {
         if (place.kind == kTypeStruct) return AssignStruct(place, node->value);
-        if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
+        if (IsReferenceKind(place.kind) || IsTextKind(place.kind)) {
             if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
-            return place.kind == kTypeString ? AssignString(place, node->value)
-                                             : AssignObject(place, node->value);
+            return IsTextKind(place.kind) ? AssignString(place, node->value) : AssignObject(place, node->value);
         }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -2472,16 +2570,16 @@ private:
             if (!ObjectValue(node->value, value, owned)) return false;
             value = ToInterface(value, node->value, &m_c.returnType, owned);
             Hold(value, owned, false);
-        } else if (m_c.returnType.kind == kTypeStruct && m_c.hiddenResultReg >= 0) {
+        } else if (CodeKind(&m_c.returnType) == kTypeStruct && m_c.hiddenResultReg >= 0) {
             // The caller's bytes get the value; then the locals go.
             if (!StructInto(node->value, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0)) return false;
             ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
-        } else if (m_c.returnType.kind == kTypeString) {
+        } else if (IsTextKind(CodeKind(&m_c.returnType))) {
             bool owned;
             if (!StringValue(node->value, value, owned)) return false;
-            value = HoldString(value, owned);
+            value = HoldString(value, owned, CodeKind(&m_c.returnType));
             m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, value);
             ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
@@ -2672,7 +2770,7 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature) {
-        if (type.kind == kTypeStruct && IsSupportedStruct(type.classDef)) continue;
+        if (type.kind == kTypeStruct && (IsSupportedStruct(type.classDef) || IsWideType(&type))) continue;
         if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && !IsReferenceKind(type.kind) && type.kind != kTypeString)
             return false;
     }

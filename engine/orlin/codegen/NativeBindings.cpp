@@ -348,6 +348,12 @@ ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind) {
     return made;
 }
 
+void AddNativeConstructors(ClassDef& owner, const NativeClassEntry& entry) {
+    int32_t virtualIndex = 0;
+    for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m)
+        if (std::string_view(m->name) == "Init") AddMethod(owner, *m, virtualIndex, entry);
+}
+
 void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,
                           std::initializer_list<const char*> leftOut) {
     const auto declared = [&](const char* name) {

@@ -103,6 +103,7 @@ using namespace NumberNatives;
 using namespace VectorNatives;
 using namespace ColorRangeNatives;
 namespace TS = TextNatives::Script;
+namespace TW = TextNatives::WideScript;
 namespace TF = TextForms;
 
 // Members of the basic value classes.
@@ -191,72 +192,79 @@ std::vector<TMethodText> FloatingMethods(bool wide) {
 }
 
 // The string and wstring lists differ in a few records; @ is the class, & a
-// reference to one.
+// reference to one. Each record names its string entry, then its wstring
+// entry.
 std::vector<TMethodText> TextMethods(bool wide) {
     const std::string w = wide ? "wstring" : "string";
     const std::string rw = "ref " + w;
-    auto text = [&](std::string pattern, void* entry = nullptr) {
+    auto text = [&](std::string pattern, void* narrow = nullptr, void* wideEntry = nullptr) {
         for (size_t at = pattern.find('&'); at != std::string::npos; at = pattern.find('&', at + rw.size()))
             pattern.replace(at, 1, rw);
         for (size_t at = pattern.find('@'); at != std::string::npos; at = pattern.find('@', at + w.size()))
             pattern.replace(at, 1, w);
-        return TMethodText{Keep(pattern), wide ? nullptr : entry};
+        return TMethodText{Keep(pattern), wide ? wideEntry : narrow};
     };
     std::vector<TMethodText> methods = {
-        text("static Init(): @", N(ScriptStringInit)),
+        text("static Init(): @", N(ScriptStringInit), N(ScriptWideInit)),
         text("static Init(char[] charArray): @"),
-        wide ? text("static Init(string s2): @") : text("static Init(IntPtr ptr): @", N(ScriptStringInitChar)),
+        wide ? text("static Init(string s2): @", nullptr, N(ScriptWideFromString))
+             : text("static Init(IntPtr ptr): @", N(ScriptStringInitChar)),
         text(wide ? "static ToCharArray(@ w): char[]" : "static ToCharArray(@ s): char[]"),
-        text("static CleanUp(@ s): void", N(ScriptStringCleanUp)),
-        text("static Clone(@ a): @", N(ScriptStringCopy)),
+        text("static CleanUp(@ s): void", N(ScriptStringCleanUp), N(ScriptWideCleanUp)),
+        text("static Clone(@ a): @", N(ScriptStringCopy), N(ScriptWideCopy)),
         text("static Assign(& a, @ b): void"),
-        text("static AddAssign(&, @): void", N(ScriptStringAddAssign)),
+        text("static AddAssign(&, @): void", N(ScriptStringAddAssign), N(ScriptWideAddAssign)),
     };
-    if (wide) methods.push_back(text("static AddAssign(@, string): void"));
+    if (wide) methods.push_back(text("static AddAssign(@, string): void", nullptr, N(ScriptWideAddAssignString)));
     methods.insert(methods.end(), {
         text("static AddAssign(@, char): void"),
         text("static Add(@, @): @"),
         text("static Add(@, char): @"),
-        text("static Eq(@, @): bool", N(ScriptStringEq)),
-        text("static Neq(@, @): bool", N(TS::Neq)),
+        text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),
+        text("static Neq(@, @): bool", N(TS::Neq), N(TW::Neq)),
         text("static Index(@ a, int i): char"),
         text("static Newindex(& a, int i, char b): void"),
-        text("static Index(@ a, range _r): @", N(TS::Slice)),
+        text("static Index(@ a, range _r): @", N(TS::Slice), N(TW::Slice)),
         text("static Newindex(& a, range _r, @ repl): void"),
-        text("static Reverse(@ s): @", N(TS::Reverse)),
-        text("static Substring(@ a, int from, int to): @", N(TS::Substring)),
-        text("static Contains(@ a, @ v): bool", N(TS::Contains)),
-        text("static IndexOf(@ a, @ v): int", N(ScriptStringIndexOf)),
-        text("static IndexOf(@ a, @ v, int offset): int", N(TS::IndexOfFrom)),
-        text("static LastIndexOf(@ a, @ v): int", N(TS::LastIndexOf)),
-        text("static LastIndexOf(@ a, @ v, int offset): int", N(TS::LastIndexOfFrom)),
-        text("static StartsWith(@ a, @ v): bool", N(TS::StartsWith)),
-        text("static EndsWith(@ a, @ v): bool", N(TS::EndsWith)),
-        text("static Insert(@ a, int pos, @ b): void", N(TS::Insert)),
-        text("static Remove(@ a, int pos, int count): void", N(TS::Remove)),
-        text("static Replace(@ a, @ search, @ repl): @", N(TS::Replace)),
+        text("static Reverse(@ s): @", N(TS::Reverse), N(TW::Reverse)),
+        text("static Substring(@ a, int from, int to): @", N(TS::Substring), N(TW::Substring)),
+        text("static Contains(@ a, @ v): bool", N(TS::Contains), N(TW::Contains)),
+        text("static IndexOf(@ a, @ v): int", N(ScriptStringIndexOf), N(TW::IndexOf)),
+        text("static IndexOf(@ a, @ v, int offset): int", N(TS::IndexOfFrom), N(TW::IndexOfFrom)),
+        text("static LastIndexOf(@ a, @ v): int", N(TS::LastIndexOf), N(TW::LastIndexOf)),
+        text("static LastIndexOf(@ a, @ v, int offset): int", N(TS::LastIndexOfFrom), N(TW::LastIndexOfFrom)),
+        text("static StartsWith(@ a, @ v): bool", N(TS::StartsWith), N(TW::StartsWith)),
+        text("static EndsWith(@ a, @ v): bool", N(TS::EndsWith), N(TW::EndsWith)),
+        text("static Insert(@ a, int pos, @ b): void", N(TS::Insert), N(TW::Insert)),
+        text("static Remove(@ a, int pos, int count): void", N(TS::Remove), N(TW::Remove)),
+        text("static Replace(@ a, @ search, @ repl): @", N(TS::Replace), N(TW::Replace)),
     });
     if (!wide) methods.push_back(text("static FromHexString(@ input): @", N(TS::FromHexString)));
     methods.insert(methods.end(), {
-        text("static Trim(@ a): void", N(TS::Trim)),
+        text("static Trim(@ a): void", N(TS::Trim), N(TW::Trim)),
         text(wide ? "static Split(@ a, @ b): wstring[]" : "static Split(@ a, @ b): string[]", N(TS::Split)),
         text(wide ? "static Join(@ sep, wstring[] strings): @" : "static Join(@ sep, string[] strings): @", N(TS::Join)),
         text("static Join(@ sep, char[] strings): @"),
     });
     if (!wide) methods.push_back(text("static FromBase64(@ a): @"));
     methods.insert(methods.end(), {
-        text("static Le(@, @): bool", N(TS::Le)),
-        text("static Leq(@, @): bool", N(TS::Leq)),
-        text("static Ge(@, @): bool", N(TS::Ge)),
-        text("static Geq(@, @): bool", N(TS::Geq)),
-        wide ? text("static ToString(@ a): string") : text("static Resize(@ s, int size): void"),
+        text("static Le(@, @): bool", N(TS::Le), N(TW::Le)),
+        text("static Leq(@, @): bool", N(TS::Leq), N(TW::Leq)),
+        text("static Ge(@, @): bool", N(TS::Ge), N(TW::Ge)),
+        text("static Geq(@, @): bool", N(TS::Geq), N(TW::Geq)),
+        wide ? text("static ToString(@ a): string", nullptr, N(ScriptWideToString))
+             : text("static Resize(@ s, int size): void"),
     });
     return methods;
 }
 
 std::vector<TPropertyText> TextProperties(bool wide) {
     if (wide)
-        return {{"Len: int"}, {"Range: range"}, {"Uppercased: wstring"}, {"Lowercased: wstring"}, {"Trimmed: wstring"}};
+        return {{"Len: int", N(TW::Len)},
+                {"Range: range", N(TW::Range)},
+                {"Uppercased: wstring", N(TW::Uppercased)},
+                {"Lowercased: wstring", N(TW::Lowercased)},
+                {"Trimmed: wstring", N(TW::Trimmed)}};
     return {{"Len: int", N(ScriptStringLen)},
             {"Range: range", N(TS::Range)},
             {"Sha1: string"},
@@ -836,6 +844,13 @@ void RegisterScriptApi() {
         if (ClassDef** strings = KindClassTable().Find(kTypeString))
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
                                  {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
+        // Wide strings: their character access stays the compiler's, as
+        // for strings.
+        if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
+            AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
+                                 {"Index", "Newindex", "CleanUp", "Clone", "Assign", "ToCharArray", "Split", "Join"});
+            AddNativeConstructors(**wide, *FindNativeClass("wstring"));
+        }
         CompileContext context;
         context.isLibraryUnit = true;
         for (const char* name : {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4"}) {
