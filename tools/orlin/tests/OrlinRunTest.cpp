@@ -1074,9 +1074,70 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "cell cells\n7130\n", {}},
-    {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
-     {"Program::Main():1: code generation does not support variables of this type yet\n",
-      ".or: code generation refused Program::Main()\n"}},
+    // Wide strings: 32-bit characters decoded from the literal's UTF-8,
+    // interpolation of ints, strings and wide texts, conversions both ways,
+    // appending (also to itself), the natives and comparisons.
+    {"WideStringsHoldCharacters",
+     "class Program {\n"
+     "    static wstring Twice(wstring a) { return a + a; }\n"
+     "    static int Main() {\n"
+     "        wstring w = L\"h\xc3\xa9llo\";\n"
+     "        wstring v = Twice(w);\n"
+     "        string s = \"abc\";\n"
+     "        wstring fromS = wstring(s);\n"
+     "        int n = w.Len;\n"
+     "        w += L\"!\";\n"
+     "        w += \"\xc3\xa9\";\n"
+     "        wstring u = v.Substring(1, 3);\n"
+     "        Print(w.ToString() + \" \" + n.ToString() + \" \" + v.IndexOf(L\"ll\").ToString() + \" \" + u.ToString() + \" \" + fromS.ToString());\n"
+     "        wstring lit = L\"n=${n} ${s} ${u}\";\n"
+     "        Print(lit.ToString() + \" \" + lit.Len.ToString());\n"
+     "        wstring e;\n"
+     "        e.Insert(0, L\"yz\");\n"
+     "        e.Remove(1, 9);\n"
+     "        e += e;\n"
+     "        wstring r = v.Replace(L\"l\", L\"L\");\n"
+     "        wstring b = L\"b\";\n"
+     "        bool greater = b > L\"a\";\n"
+     "        bool same = w == L\"h\xc3\xa9llo!\xc3\xa9\";\n"
+     "        Print(\"[\" + e.ToString() + \"] \" + r.ToString() + \" \" + greater.ToString() + \" \" + same.ToString() + \" \" +\n"
+     "              w.Contains(L\"\").ToString() + \" \" + w.LastIndexOf(L\"l\").ToString());\n"
+     "        wstring none = L\"\";\n"
+     "        return w.Len * 10 + none.Len;\n"
+     "    }\n"
+     "}\n",
+     0,
+     "h\xc3\xa9llo!\xc3\xa9 5 2 \xc3\xa9ll abc\nn=5 abc \xc3\xa9ll 11\n"
+     "[yy] h\xc3\xa9LLoh\xc3\xa9LLo true true true 3\n70\n",
+     {}},
+    // A function literal without captures is a plain function: its pointer
+    // is stored, passed and called; a null one fails before the call.
+    {"FunctionPointersOfLiterals",
+     "class Program {\n"
+     "    static int Apply(FuncPtr<int, int> f, int x) { return f(x); }\n"
+     "    static int Main() {\n"
+     "        FuncPtr<int, int> twice = x => x * 2;\n"
+     "        int a = twice(4);\n"
+     "        return Apply(y => y + 1, a) * 100 + Apply(twice, 10);\n"
+     "    }\n"
+     "}\n",
+     0, "920\n", {}},
+    {"NullFunctionPointerFails",
+     "class Program { static int Main() {\n    FuncPtr<int, int> none;\n    Print(\"before\");\n    return none(3); } }\n", 1,
+     nullptr, {"before\n", "nullcheck fail\n"}, true},
+    // A class name's static indexer is written and read without a receiver.
+    {"StaticIndexerWritesThroughTheClassName",
+     "class Table {\n"
+     "    static int[] cells = new int[](4);\n"
+     "    static int Index(int i) { return cells[i]; }\n"
+     "    static void Newindex(int i, int v) { cells[i] = v; }\n"
+     "}\n"
+     "class Program { static int Main() { Table[2] = 7; Table[1] = Table[2] + 1; return Table[1] * 10 + Table[2]; } }\n",
+     0, "87\n", {}},
+    {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
+     nullptr,
+     {"Holder::.ctor():1: code generation does not support members of this type yet\n",
+      ".or: code generation refused Holder::.ctor()\n"}},
 };
 
 bool Interpreting() {
