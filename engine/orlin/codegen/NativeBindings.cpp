@@ -322,6 +322,9 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
         if (entry.size > 0) {
             made->isStruct = 1;
             made->valueSize = entry.size;
+            made->valueRelease = reinterpret_cast<void (*)(void*)>(entry.destroy);
+            made->valueAssign = reinterpret_cast<void (*)(void*, const void*)>(entry.assign);
+            made->valueClone = reinterpret_cast<void (*)(void*, const void*)>(entry.clone);
         }
         if (entry.base) made->bases.push_back(bpType::ClassNamed(entry.base));
         int32_t virtualIndex = 0;
