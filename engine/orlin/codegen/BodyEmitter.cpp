@@ -96,9 +96,27 @@ constexpr uint8_t kTypeWideText = 40;
 
 bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
 
+// A range value is held like a struct of 16 plain bytes.
 uint8_t CodeKind(const bpType* type) {
     if (!type) return kTypeVoid;
+    if (type->kind == kTypeRange) return kTypeStruct;
     return IsWideType(type) ? kTypeWideText : type->kind;
+}
+
+// The layout ranges are held by: start, end, stride, the exclusive flag.
+const ClassDef* RangeLayout() {
+    static const ClassDef* const layout = [] {
+        auto* made = new ClassDef();
+        made->isStruct = 1;
+        made->valueSize = static_cast<int32_t>(sizeof(ScriptRange));
+        return made;
+    }();
+    return layout;
+}
+
+bool IsRangeNode(INode* node) {
+    const bpType* type = node ? node->GetType() : nullptr;
+    return type && type->kind == kTypeRange;
 }
 
 bool IsTextKind(uint8_t kind) { return kind == kTypeString || kind == kTypeWideText; }
@@ -523,7 +541,7 @@ private:
         for (VariableDef* variable : owner->variables) {
             if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
             Place place;
-            place.kind = variable->type->kind;
+            place.kind = CodeKind(variable->type);
             place.base = self;
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
@@ -607,6 +625,7 @@ private:
     // ---- structs
 
     static const ClassDef* StructLayout(const bpType* type) {
+        if (type && type->kind == kTypeRange) return RangeLayout();
         return type && type->kind == kTypeStruct && IsSupportedStruct(type->classDef) ? type->classDef : nullptr;
     }
 
@@ -659,6 +678,11 @@ private:
             base = NewStructTemporary(layout);
             return StructTernary(static_cast<TernaryNode*>(node), base);
         }
+        if (node->tag == kTagRangeNode) {
+            owned = true;
+            base = NewStructTemporary(layout);
+            return RangeInto(static_cast<RangeNode*>(node), base);
+        }
         if (IsThis(node) && Receiver()) {
             base = Receiver();
             return true;
@@ -671,6 +695,21 @@ private:
         if (!PlaceOf(node, place)) return false;
         if (place.kind != kTypeStruct) return Refuse(node, "this struct value");
         StructBase(place, base, offset);
+        return true;
+    }
+
+    // a...b, a..<b, a..>b: the bounds (an open one kRangeAbsent), stride 1
+    // and the form, non-zero for the exclusive ones.
+    bool RangeInto(RangeNode* node, MIR_reg_t target) {
+        INode* bounds[2] = {node->from, node->to};
+        for (int32_t i = 0; i < 2; ++i) {
+            MIR_op_t bound = Int(kRangeAbsent);
+            if (bounds[i] && !Value(bounds[i], bound)) return false;
+            if (bounds[i]) bound = Convert(bound, KindOf(bounds[i]), kTypeInt);
+            m_c.EmitStore(kTypeInt, target, 4 * i, bound);
+        }
+        m_c.EmitStore(kTypeInt, target, 8, Int(1));
+        m_c.EmitStore(kTypeInt, target, 12, Int(node->mode));
         return true;
     }
 
@@ -849,7 +888,7 @@ private:
         }
         if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
         if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
-            KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
+            IsRangeNode(static_cast<IndexNode*>(node)->index))
             return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             MemberFunction(static_cast<IndexNode*>(node)->member)) {
@@ -932,7 +971,7 @@ private:
                                 Int(count)));
         for (int64_t i = 0; i < count; ++i) {
             Place place;
-            place.kind = element.kind;
+            place.kind = CodeKind(&element);
             place.type = &element;
             place.base = base;
             place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
@@ -1294,7 +1333,7 @@ private:
     // object than the receiver after a null test.
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
-        const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
+        const uint8_t kind = CodeKind(variable->type);
         if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString && !StructLayout(variable->type)) ||
             variable->offset < 0)
             return Refuse(access, "members of this type");
@@ -1321,7 +1360,7 @@ private:
             object = reg;
         }
         NullCheck(object);
-        place.kind = variable->type->kind;
+        place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.base = object.u.reg;
         place.offset = variable->offset;
@@ -1519,7 +1558,7 @@ private:
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
-        place.kind = variable->type->kind;
+        place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.weak = variable->modifier == 2;
         if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
@@ -1681,6 +1720,10 @@ private:
             // make them methods or statics of a reference.
             if (KindOf(access->object) == kTypeWideText && access->GetReceiver())
                 return StringMethod(call, access, SymbolName(target->name), out);
+            // A range's natives take its bytes' address first.
+            if (target->functionKind == kFunctionNativeMethod && KindOf(access->object) == kTypeStruct &&
+                IsNativeAddress(target->nativeEntry))
+                return StructNativeCall(call, access, target, out);
             if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
             if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)
                 return StructNativeCall(call, access, target, out);
@@ -1778,7 +1821,7 @@ private:
     }
 
     static bool IsPassedKind(uint8_t kind) {
-        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString || kind == kTypeStruct;
+        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString || kind == kTypeStruct || kind == kTypeRange;
     }
 
     // The values of the arguments after the signature's first entries:
@@ -1794,7 +1837,7 @@ private:
             MIR_op_t value;
             if (type.isRef) {
                 if (!ReferenceArgument(args[i], value)) return false;
-            } else if (type.kind == kTypeStruct && !IsWideType(&type)) {
+            } else if (CodeKind(&type) == kTypeStruct) {
                 if (!StructArgument(args[i], value)) return false;
             } else {
                 if (!Value(args[i], value)) return false;
@@ -2119,7 +2162,7 @@ private:
             out = Convert(out, KindOf(arg), type.kind);
             return true;
         }
-        if (type.kind == kTypeStruct && StructLayout(&type) && KindOf(arg) == kTypeStruct) {
+        if (CodeKind(&type) == kTypeStruct && StructLayout(&type) && KindOf(arg) == kTypeStruct) {
             MIR_reg_t base;
             int32_t offset;
             bool owned;
@@ -2127,7 +2170,7 @@ private:
             out = m_c.Reg(StructAddress(base, offset));
             return true;
         }
-        if (type.isRef && (IsScalarKind(type.kind) || type.kind == kTypeStruct)) return ReferenceArgument(arg, out);
+        if (type.isRef && (IsScalarKind(type.kind) || CodeKind(&type) == kTypeStruct)) return ReferenceArgument(arg, out);
         if ((IsReferenceKind(type.kind) || type.kind == kTypeIntPtr) && !type.isRef &&
             (IsReferenceKind(KindOf(arg)) || (arg && arg->tag == kTagNullNode))) {
             bool owned;
@@ -2475,7 +2518,7 @@ private:
         if (!AccessorCall(property, false, self, {}, nullptr, &copy)) return false;
         auto* variable = static_cast<VariableDef*>(member->member);
         Place place;
-        place.kind = variable->type->kind;
+        place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.base = copy.u.reg;
         place.offset = variable->offset;
@@ -2770,7 +2813,8 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature) {
-        if (type.kind == kTypeStruct && (IsSupportedStruct(type.classDef) || IsWideType(&type))) continue;
+        if (type.kind == kTypeRange || (type.kind == kTypeStruct && (IsSupportedStruct(type.classDef) || IsWideType(&type))))
+            continue;
         if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && !IsReferenceKind(type.kind) && type.kind != kTypeString)
             return false;
     }

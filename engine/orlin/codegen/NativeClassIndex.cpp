@@ -839,6 +839,7 @@ void RegisterScriptApi() {
         } kKinds[] = {{"int", kTypeInt},       {"long", kTypeLong}, {"float", kTypeFloat},
                       {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
         for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
+        RegisterNativeKindClass(*FindNativeClass("range"), kTypeRange);
         // Strings keep their first members (Len a method, indexing by the
         // compiler's own code) and gain the index's natives.
         if (ClassDef** strings = KindClassTable().Find(kTypeString))

@@ -1134,6 +1134,27 @@ const RunCase kCases[] = {
      "}\n"
      "class Program { static int Main() { Table[2] = 7; Table[1] = Table[2] + 1; return Table[1] * 10 + Table[2]; } }\n",
      0, "87\n", {}},
+    // Range values: held as their 16 bytes, passed and returned by value,
+    // walked by foreach (start above end: no pass; the exclusive forms stop
+    // before the end), and given to their natives.
+    {"RangeValuesInVariables",
+     "class Program {\n"
+     "    static range Make(int a, int b) { return a..<b; }\n"
+     "    static int Count(range r) { int n = 0; for i in r { n++; } return n; }\n"
+     "    static int Main() {\n"
+     "        range r = 0...5;\n"
+     "        int n = 0;\n"
+     "        for i in r { n += i; }\n"
+     "        range e = Make(2, 5);\n"
+     "        for i in e { n = n * 10 + i; }\n"
+     "        range down = 3...1;\n"
+     "        range other = 0..>3;\n"
+     "        Print(r.Contains(5).ToString() + \" \" + e.Contains(5).ToString() + \" \" + e.Upper.ToString() + \" \" + r.ToString() +\n"
+     "              \" \" + Count(down).ToString() + \" \" + Count(other).ToString() + \" \" + Count(-10...-5).ToString());\n"
+     "        return n;\n"
+     "    }\n"
+     "}\n",
+     0, "true false 4 (0,5,1) 0 3 6\n15234\n", {}},
     {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
