@@ -69,7 +69,7 @@ struct Loop {
 };
 
 // A variable or temporary that holds an object (kTypeClass, weak or not)
-// or a string's text (kTypeString).
+// or a text (kTypeString, kTypeWideText).
 // A struct (kTypeStruct) is held at the address in reg, laid out as layout.
 struct HeldValue {
     MIR_reg_t reg;
