@@ -55,12 +55,9 @@ static_assert(kMouseJointDefSize >= 56);
 constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
 constexpr NativeParamEntry kFile[] = {{"file", kString}, {nullptr, 0}};
 constexpr NativeParamEntry kArea[] = {{"x", kFloat}, {"y", kFloat}, {"w", kFloat}, {"h", kFloat}, {nullptr, 0}};
-constexpr NativeParamEntry kScope[] = {{"scope", kFunc}, {nullptr, 0}};
-constexpr NativeParamEntry kScopeAt[] = {{"scope", kFunc}, {"position", kInt}, {nullptr, 0}};
 constexpr NativeParamEntry kJointDefStorage[] = {{"f", kMouseJointDef}, {nullptr, 0}};
 const char* const kFileNames[] = {"file"};
 const char* const kAreaNames[] = {"x", "y", "w", "h"};
-const char* const kScopeNames[] = {"scope", "position"};
 const char* const kStorageNames[] = {"f"};
 
 constexpr NativeMethodRecord kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
@@ -88,13 +85,6 @@ NativePropertyRecord movieProperties[] = {
     {"Loop", 0, 1, nullptr, nullptr, kBool},   {"Blend", 0, 1, nullptr, nullptr, kBool},
     {"Color", 0, 1, nullptr, nullptr, kColor}, {"Callback", 0, 1, nullptr, nullptr, kFunc},
     kNoProperty,
-};
-
-NativeMethodRecord graphicsMethods[] = {
-    {"AddDrawFunc", 1, 0, kVoid, kScopeAt, 0, kScopeNames},
-    {"RemoveDrawFunc", 1, 0, kVoid, kScope, 0, kScopeNames},
-    {"RemoveDrawFunc", 1, 0, kVoid, kNoParams, 0, nullptr},
-    kEnd,
 };
 
 // MouseEvent is a value with two methods: a behaviour takes the event for
@@ -164,7 +154,6 @@ void Fill(NativePropertyRecord* records, const TPropertyRow (&rows)[N], const ch
 void FillLaterNatives() {
     Fill(movieMethods, "Movie");
     Fill(movieProperties, kMovieRows, "Movie");
-    Fill(graphicsMethods, "Graphics");
     Fill(mouseEventMethods, "MouseEvent");
     Fill(worldProperties, kWorldRows, "b2World");
     Fill(mouseJointDefMethods, "b2MouseJointDef");
@@ -183,7 +172,6 @@ std::span<const NativeClassEntry> EngineClassEntries() {
     static const NativeClassEntry kClasses[] = {
         (engineclassbindings::FillLaterNatives(), engineclassbindings::Entry("H_TesObj", 0, nullptr, nullptr, nullptr)),
         engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr),
-        engineclassbindings::Entry("Graphics", 0, engineclassbindings::graphicsMethods, nullptr, nullptr),
         engineclassbindings::Entry("MouseEvent", 16, engineclassbindings::mouseEventMethods, nullptr, engineclassbindings::kMouseEventFields),
         engineclassbindings::Entry("ControllerEvent", 20, nullptr, nullptr, engineclassbindings::kControllerEventFields),
         engineclassbindings::Entry("KeyEvent", 24, nullptr, nullptr, engineclassbindings::kKeyEventFields),
