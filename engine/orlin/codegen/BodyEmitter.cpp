@@ -1398,11 +1398,33 @@ private:
             out = Load(place);
             return true;
         }
-        case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
+        case kTagFunctionCallNode: {
+            auto* call = static_cast<FunctionCallNode*>(node);
+            if (call->ctorCall && IsScalarKind(KindOf(call->ctorCall))) return NumberCast(call->ctorCall, out);
+            return Call(call, &out);
+        }
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
         case kTagDefaultNode: return Value(static_cast<DefaultNode*>(node)->defaultValue, out);
         default: return Refuse(node, "this expression");
         }
+    }
+
+    // int(x), long(x), float(x), double(x): a fraction is cut towards zero,
+    // an int keeps the low 32 bits of what it is given.
+    bool NumberCast(INode* node, MIR_op_t& out) {
+        auto* cast = static_cast<NewNode*>(node);
+        const uint8_t to = cast->type.kind;
+        if (cast->args.size() != 1) return Refuse(node, "this conversion");
+        MIR_op_t value;
+        if (!Value(cast->args.front(), value)) return false;
+        const uint8_t from = KindOf(cast->args.front());
+        out = Convert(value, from, to);
+        if (IsIntegerKind(to) && (to == kTypeInt || from == kTypeInt) && from != to) {
+            const MIR_op_t narrowed = m_c.Reg(NewRegister(to));
+            Append(MIR_EXT32, {narrowed, out});
+            out = narrowed;
+        }
+        return true;
     }
 
     // The register of a local variable or parameter the name denotes.
