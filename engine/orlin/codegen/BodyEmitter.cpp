@@ -2530,6 +2530,14 @@ private:
             return true;
         }
         MIR_op_t value;
+        if (m_c.returnType.kind == kTypeVoid) {
+            // "return f();" of a void function (a closure's Call of a void
+            // literal): the call, then nothing to return.
+            if (!Value(node->value, value)) return false;
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+            return true;
+        }
         if (IsReferenceKind(m_c.returnType.kind)) {
             // The caller owns the result: a local's gains a reference before
             // the locals are released.

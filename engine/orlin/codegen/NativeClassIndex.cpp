@@ -618,8 +618,8 @@ std::vector<TClassText> ClassTexts() {
                         {"Rotation: float", nullptr, nullptr, true}}});
     add({.name = "Graphics",
          .methods = Joined({{"static LoadFromFile(string file): Picture"},
-                            {"static AddDrawFunc(Func<void> scope, int position): void", N(AddDrawFunc)},
-                            {"static RemoveDrawFunc(Func<void> scope): void", N(RemoveDrawFunc)},
+                            {"static AddDrawFunc(Func<void> scope, int position): void", N(AddScriptDrawFunc)},
+                            {"static RemoveDrawFunc(Func<void> scope): void", N(RemoveScriptDrawFunc)},
                             {"static RemoveDrawFunc(): void", N(RemoveCurrentDrawFunc)}},
                            Listed({"static CreateFramebuffer(int width, int height): Framebuffer",
                             "static CreateBuffer(bool dynamic, int size): Buffer",
