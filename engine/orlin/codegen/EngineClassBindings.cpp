@@ -1,8 +1,11 @@
 #include "orlin/codegen/EngineClassBindings.h"
 
+#include "orlin/codegen/NativeClassIndex.h"
+
 #include <box2d/b2_mouse_joint.h>
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -138,8 +141,12 @@ NativeMethodRecord mouseJointDefMethods[] = {
 };
 
 void Fill(NativeMethodRecord* records, const char* owner) {
-    for (NativeMethodRecord* record = records; record->name; ++record)
-        record->entry = reinterpret_cast<uint64_t>(NotBuiltNative((std::string(owner) + "::" + record->name).c_str()));
+    for (NativeMethodRecord* record = records; record->name; ++record) {
+        int overloads = 0;
+        for (const NativeMethodRecord* other = records; other->name; ++other)
+            overloads += std::strcmp(other->name, record->name) == 0 ? 1 : 0;
+        record->entry = reinterpret_cast<uint64_t>(MemberNative(owner, record->name, record->params, overloads > 1));
+    }
 }
 
 template <size_t N>

@@ -743,21 +743,6 @@ struct TStorage {
     std::vector<NativeClassEntry> classes;
 };
 
-// The runtime library's native of a member without an entry of its own,
-// by its qualified name: "Class::Name(type,type)" names one overload, the
-// bare "Class::Name" a member that has no other.
-void* RuntimeEntry(const char* owner, const char* name, const std::vector<NativeParamEntry>& params, bool overloaded) {
-    std::string qualified = std::string(owner) + "::" + name;
-    std::string typed = qualified + "(";
-    for (const NativeParamEntry& param : params) {
-        if (!param.text) break;
-        if (typed.back() != '(') typed += ',';
-        typed += WithoutSpaces(kTypeTexts[param.type]);
-    }
-    if (void* entry = FindRuntimeNative((typed + ")").c_str())) return entry;
-    return overloaded ? nullptr : FindRuntimeNative(qualified.c_str());
-}
-
 NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMethodText& text, bool overloaded) {
     std::string_view signature = text.signature;
     NativeMethodRecord record{};
@@ -793,10 +778,9 @@ NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMet
     params.push_back({nullptr, 0});
     record.params = params.data();
     record.paramNames = !names.empty() && names.size() + 1 == params.size() ? names.data() : nullptr;
-    void* entry = text.entry ? text.entry : RuntimeEntry(owner, record.name, params, overloaded);
     if (code != 0) record.entry = code;
-    else if (entry) record.entry = reinterpret_cast<uint64_t>(entry);
-    else record.entry = reinterpret_cast<uint64_t>(NotBuiltNative(Keep(std::string(owner) + "::" + text.signature)));
+    else if (text.entry) record.entry = reinterpret_cast<uint64_t>(text.entry);
+    else record.entry = reinterpret_cast<uint64_t>(MemberNative(owner, record.name, params.data(), overloaded));
     return record;
 }
 
@@ -857,6 +841,20 @@ const TStorage& Built() {
 } // namespace
 
 std::span<const NativeClassEntry> NativeClassIndex() { return Built().classes; }
+
+void* MemberNative(const char* owner, const char* name, const NativeParamEntry* params, bool overloaded) {
+    const std::string qualified = std::string(owner) + "::" + name;
+    std::string typed = qualified + "(";
+    for (const NativeParamEntry* param = params; param && param->text; ++param) {
+        if (typed.back() != '(') typed += ',';
+        typed += WithoutSpaces(kTypeTexts[param->type]);
+    }
+    typed += ")";
+    if (void* entry = FindRuntimeNative(typed.c_str())) return entry;
+    if (!overloaded)
+        if (void* entry = FindRuntimeNative(qualified.c_str())) return entry;
+    return NotBuiltNative((overloaded ? typed : qualified).c_str());
+}
 
 const NativeClassEntry* FindNativeClass(const char* name) {
     for (const NativeClassEntry& entry : NativeClassIndex())
