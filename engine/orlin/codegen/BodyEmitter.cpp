@@ -1391,6 +1391,11 @@ private:
             if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
             auto* access = static_cast<IndexNode*>(node);
+            // An enumeration's value (Ease.LinearIn): its entry's literal.
+            if (access->isMember && access->member && access->member->tag == kTagIntNode) {
+                out = Int(static_cast<IntNode*>(access->member)->value);
+                return true;
+            }
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
             if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");

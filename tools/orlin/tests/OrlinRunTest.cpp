@@ -1109,6 +1109,15 @@ const RunCase kCases[] = {
      "    Print(DateTime.Diff(DateTime(2020, 1, 1), DateTime(2020, 1, 2)).ToString());\n"
      "    return 0; } }\n",
      0, nullptr, {"abc 7 []\ntrue\n29 28 0 false\n28.2.2021\n2020-05-17 13:45 1\n-86400\n0\n"}},
+    // An enumeration's value is its entry's number; Tween.Eval clamps t.
+    {"TweensTakeTheirEasingByName",
+     "enum Bed { Roses, Tulips }\n"
+     "class Program { static int Main() {\n"
+     "    Bed b = Bed.Tulips;\n"
+     "    Print(Tween.Eval(0.0, 10.0, 2.0, Ease.LinearIn).ToString() + \" \" + Tween.Eval(0.0, 10.0, -1.0, Ease.QuadIn).ToString() +\n"
+     "          \" \" + Tween.Eval(0.0, 10.0, 0.5, Ease.LinearIn).ToString());\n"
+     "    return 0; } }\n",
+     0, "10 0 5\n0\n", {}},
     // Casts of numbers, and the overloads of one native each reached by its
     // own calls (point.Mul(int) after Mul(float) was imported).
     {"NumberCastsPointOverloadsAndTextDigests",
