@@ -843,6 +843,9 @@ private:
     // entry of its constructor.
     bool NewObject(NewNode* node, MIR_op_t& out) {
         ClassDef* owner = node->type.classDef;
+        FunctionDef* made = owner && !owner->isStruct && owner->constructors
+                                ? owner->constructors->FindConstructor(node->args) : nullptr;
+        if (made && reinterpret_cast<uintptr_t>(made->nativeEntry) >= 2000) return NativeNewObject(node, made, out);
         if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty())
             return Refuse(node, "objects of this class");
         FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(node->args) : nullptr;
@@ -868,6 +871,21 @@ private:
             m_locals[target->object] = out.u.reg;
             if (!Assignment(assign)) return false;
         }
+        return true;
+    }
+
+    // A native class's object (new Regex(pattern, options)): its native
+    // constructor makes it (count 1) or answers null.
+    bool NativeNewObject(NewNode* node, FunctionDef* constructor, MIR_op_t& out) {
+        if (!node->initializers.empty()) return Refuse(node, "objects of this class");
+        std::vector<MIR_op_t> ops(2);
+        out = NewTemporary();
+        ops.push_back(out);
+        std::vector<MIR_type_t> types;
+        if (!Arguments(constructor, node->args, 0, ops, types)) return false;
+        ops[1] = m_c.ImportOperand(ScriptLiteralText(QualifiedFunctionName(constructor)), constructor->nativeEntry);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
         return true;
     }
 
@@ -1480,6 +1498,11 @@ private:
             if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
             auto* access = static_cast<IndexNode*>(node);
+            // An enumeration's value (Ease.LinearIn): its entry's literal.
+            if (access->isMember && access->member && access->member->tag == kTagIntNode) {
+                out = Int(static_cast<IntNode*>(access->member)->value);
+                return true;
+            }
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
             if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
@@ -1487,12 +1510,34 @@ private:
             out = Load(place);
             return true;
         }
-        case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
+        case kTagFunctionCallNode: {
+            auto* call = static_cast<FunctionCallNode*>(node);
+            if (call->ctorCall && IsScalarKind(KindOf(call->ctorCall))) return NumberCast(call->ctorCall, out);
+            return Call(call, &out);
+        }
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
         case kTagDefaultNode: return Value(static_cast<DefaultNode*>(node)->defaultValue, out);
         case kTagFunctionNode: return FunctionPointer(static_cast<FunctionNode*>(node), out);
         default: return Refuse(node, "this expression");
         }
+    }
+
+    // int(x), long(x), float(x), double(x): a fraction is cut towards zero,
+    // an int keeps the low 32 bits of what it is given.
+    bool NumberCast(INode* node, MIR_op_t& out) {
+        auto* cast = static_cast<NewNode*>(node);
+        const uint8_t to = cast->type.kind;
+        if (cast->args.size() != 1) return Refuse(node, "this conversion");
+        MIR_op_t value;
+        if (!Value(cast->args.front(), value)) return false;
+        const uint8_t from = KindOf(cast->args.front());
+        out = Convert(value, from, to);
+        if (IsIntegerKind(to) && (to == kTypeInt || from == kTypeInt) && from != to) {
+            const MIR_op_t narrowed = m_c.Reg(NewRegister(to));
+            Append(MIR_EXT32, {narrowed, out});
+            out = narrowed;
+        }
+        return true;
     }
 
     // The register of a local variable or parameter the name denotes.
@@ -1724,7 +1769,8 @@ private:
             if (target->functionKind == kFunctionNativeMethod && KindOf(access->object) == kTypeStruct &&
                 IsNativeAddress(target->nativeEntry))
                 return StructNativeCall(call, access, target, out);
-            if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
+            if (target->functionKind == kFunctionNativeMethod && !IsObjectNative(access, target))
+                return Operator(call, access, target, out);
             if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)
                 return StructNativeCall(call, access, target, out);
             if (IsNativeFunction(target))
@@ -1935,27 +1981,12 @@ private:
         auto* property = static_cast<FieldDef*>(access->member);
         if (property->nativeGetter && !property->isStatic && !value && IsTextKind(KindOf(access->object)))
             return StringProperty(access, property, out);
-        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeStruct)
-            return StructProperty(access, property, out);
         MIR_op_t receiver;
         bool hasReceiver;
         if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
         std::vector<INode*> args;
         if (value) args.push_back(value);
         return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
-    }
-
-    // A static property of a native class read through its getter, which
-    // takes nothing: a scalar, or a new string the statement releases.
-    bool NativeStaticGetter(IndexNode* access, FieldDef* property, MIR_op_t* out) {
-        const bpType& type = property->type;
-        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
-        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
-        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
-        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
-        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {}, result);
-        if (out) *out = result;
-        return true;
     }
 
     // x.P op= v and x.P++: the receiver once, the getter, the new value, the
@@ -1985,8 +2016,14 @@ private:
                       const std::vector<MIR_op_t>* values, MIR_op_t* out) {
         auto* property = static_cast<FieldDef*>(access->member);
         FunctionDef* accessor = set ? property->setter : property->getter;
-        if (property->nativeGetter && !set && !receiver) return NativeStaticGetter(access, property, out);
-        if (property->nativeGetter || !accessor || (accessor->isStatic != 0) == (receiver != nullptr))
+        if (property->nativeGetter) {
+            if (set && !property->nativeSetter) return Refuse(access, "properties of this kind");
+            MIR_op_t assigned;
+            if (set && values) assigned = values->front();
+            else if (set && (args.empty() || !NativeArgument(args.front(), property->type, assigned))) return false;
+            return NativeAccessor(access, property, receiver, set ? &assigned : nullptr, out);
+        }
+        if (!accessor || (accessor->isStatic != 0) == (receiver != nullptr))
             return Refuse(access, "properties of this kind");
         // A virtual property's getter has its table slot, the setter the next.
         const bool isVirtual = receiver && (property->isVirtual || property->isOverride) && property->slot >= 0;
@@ -2148,6 +2185,12 @@ private:
         return true;
     }
 
+    // A native class's method called on an object (regex.Match(text)): its
+    // address, the object first; not an operator of a value.
+    bool IsObjectNative(IndexNode* access, const FunctionDef* target) {
+        return KindOf(access->object) == kTypeClass && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
+    }
+
     static bool IsNativeFunction(const FunctionDef* target) {
         return target->isStatic && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     }
@@ -2226,18 +2269,45 @@ private:
         return true;
     }
 
-    // A native property of a value class read with the value's address; a
-    // scalar or text result.
-    bool StructProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+    // A native property's getter or setter by its address: the receiver
+    // first (an object, a value's address; none for a static property), then
+    // the value set (a struct by its address); a struct result comes back
+    // through a hidden first argument into bytes of the statement, a text or
+    // object result is the statement's to release.
+    bool NativeAccessor(IndexNode* access, FieldDef* property, const MIR_op_t* receiver, const MIR_op_t* assigned,
+                        MIR_op_t* out) {
         const bpType& type = property->type;
-        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
-        MIR_op_t self;
-        if (!StructAddressOf(access->object, self)) return false;
+        std::vector<MIR_op_t> args;
+        std::vector<MIR_type_t> types;
+        MIR_type_t resultType = MIR_T_UNDEF;
+        MIR_op_t result{};
+        const ClassDef* layout = type.kind == kTypeStruct && !type.isRef ? StructLayout(&type) : nullptr;
+        if (assigned) {
+        } else if (layout) {
+            result = m_c.Reg(NewStructTemporary(layout));
+            args.push_back(result);
+            types.push_back(MIR_T_P);
+        } else if (IsScalarKind(type.kind)) {
+            result = m_c.Reg(NewRegister(type.kind));
+            resultType = ValueTypeOf(type);
+        } else if (type.kind == kTypeString || IsReferenceKind(type.kind)) {
+            result = NewTemporary(type.kind);
+            resultType = MIR_T_P;
+        } else {
+            return Refuse(access, "properties of this kind");
+        }
+        if (receiver) {
+            args.push_back(*receiver);
+            types.push_back(MIR_T_P);
+        }
+        if (assigned) {
+            args.push_back(*assigned);
+            types.push_back(IsScalarKind(type.kind) && !type.isRef ? ValueTypeOf(type) : MIR_T_P);
+        }
         const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
-        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
-        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
-        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
-        if (out) *out = result;
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name) + (assigned ? "=" : ""));
+        CallEntry(name, assigned ? property->nativeSetter : property->nativeGetter, resultType, args, result, types);
+        if (out) *out = assigned ? *assigned : result;
         return true;
     }
 
@@ -2606,6 +2676,14 @@ private:
             return true;
         }
         MIR_op_t value;
+        if (m_c.returnType.kind == kTypeVoid) {
+            // "return f();" of a void function (a closure's Call of a void
+            // literal): the call, then nothing to return.
+            if (!Value(node->value, value)) return false;
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+            return true;
+        }
         if (IsReferenceKind(m_c.returnType.kind)) {
             // The caller owns the result: a local's gains a reference before
             // the locals are released.

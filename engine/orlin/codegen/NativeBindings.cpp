@@ -227,12 +227,12 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
     function->type = bpType(kTypeFuncPtr);
     function->type.args = types;
     function->type.args.push_back(constructor ? SelfType(owner) : result);
-    // A hook's signature starts with its receiver, as a script method's
-    // does, so that a script class's override matches it.
-    if (record.isVirtual) {
-        function->type.kind = kTypeMemFuncPtr;
+    // A method's signature starts with its receiver, as a script method's
+    // does: overloads are chosen with the receiver first, and a script
+    // class's override of a hook matches it.
+    if (record.isVirtual) function->type.kind = kTypeMemFuncPtr;
+    if (record.isVirtual || (!record.isStatic && !constructor))
         function->type.args.insert(function->type.args.begin(), SelfType(owner));
-    }
     function->params = NamedParameters(record, ParameterTypes(record.params));
     function->isStatic = record.isStatic ? 1 : 0;
     function->functionKind = constructor ? kFunctionConstructor : record.isStatic ? kFunctionPlain : kFunctionNativeMethod;

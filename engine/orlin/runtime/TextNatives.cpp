@@ -1,5 +1,7 @@
 #include "orlin/runtime/TextNatives.h"
 
+#include "files/Base64.h"
+#include "files/Digests.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -274,6 +276,23 @@ std::string* Replace(const std::string* a, const std::string* search, const std:
 }
 std::string* HexString(const std::string* s) { return new std::string(TextNatives::HexString(NativeText(s))); }
 std::string* FromHexString(const std::string* s) { return new std::string(TextNatives::FromHexString(NativeText(s))); }
+std::string* Sha1(const std::string* s) {
+    const std::string& text = NativeText(s);
+    uint8_t digest[20];
+    ::Sha1(text.data(), static_cast<int32_t>(text.size()), digest);
+    char hex[41];
+    DigestToHex(digest, hex);
+    return new std::string(hex);
+}
+std::string* Md5(const std::string* s) {
+    const std::string& text = NativeText(s);
+    return new std::string(Md5HexString(text.data(), static_cast<uint32_t>(text.size())));
+}
+std::string* Base64(const std::string* s) {
+    const std::string& text = NativeText(s);
+    return new std::string(Base64Encode(text.data(), static_cast<uint32_t>(text.size())));
+}
+std::string* FromBase64(const std::string* s) { return new std::string(Base64Decode(NativeText(s))); }
 uint8_t Ge(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) > 0; }
 uint8_t Geq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) >= 0; }
 uint8_t Le(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) < 0; }

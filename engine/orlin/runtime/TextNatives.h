@@ -88,6 +88,12 @@ int32_t LastIndexOfFrom(const std::string* a, const std::string* v, int32_t offs
 std::string* Replace(const std::string* a, const std::string* search, const std::string* replacement);
 std::string* HexString(const std::string* s);
 std::string* FromHexString(const std::string* s);
+// The digests in lower-case hexadecimal; Base64 with "=" padding, and back
+// (decoding stops at the first character outside the alphabet).
+std::string* Sha1(const std::string* s);
+std::string* Md5(const std::string* s);
+std::string* Base64(const std::string* s);
+std::string* FromBase64(const std::string* s);
 uint8_t Ge(const std::string* a, const std::string* b);
 uint8_t Geq(const std::string* a, const std::string* b);
 uint8_t Le(const std::string* a, const std::string* b);

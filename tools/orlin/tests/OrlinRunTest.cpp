@@ -1159,6 +1159,75 @@ const RunCase kCases[] = {
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
       ".or: code generation refused Holder::.ctor()\n"}},
+    // The native classes' objects are made with new and their methods take
+    // them first; a group that is not set reads as "".
+    {"RegularExpressionsMatchReplaceAndSplit",
+     "class Program { static int Main() {\n"
+     "    Regex r = new Regex(\"(a)(b)?\", \"\");\n"
+     "    bool both = r.Match(\"ab\");\n"
+     "    string first = r.GroupText(2);\n"
+     "    bool one = r.Match(\"a\");\n"
+     "    Print(both.ToString() + \" \" + first + \" \" + one.ToString() + \" [\" + r.GroupText(2) + \"]\");\n"
+     "    Regex b = new Regex(\"b\", \"\");\n"
+     "    Print(b.Replace(\"abc\", \"[$$0]\") + \" \" + b.Replace(\"abc\", \"$$x\") + \" \" + b.Replace(\"abc\", \"$$9\"));\n"
+     "    bool found = b.Match(\"abc\");\n"
+     "    Print(b.BeforeMatchText() + \" \" + b.AfterMatchText());\n"
+     "    Regex comma = new Regex(\",\", \"\");\n"
+     "    string[] parts = comma.Split(\"a,b,\");\n"
+     "    Print(parts.Len.ToString() + \" \" + string.Join(\"|\", parts));\n"
+     "    Regex bad = new Regex(\"a\", \"q\");\n"
+     "    return bad == null ? 1 : 0; } }\n",
+     0, nullptr,
+     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "q", "\n1\n"}},
+    {"JsonDocumentsAndDates",
+     "class Program { static int Main() {\n"
+     "    JsonDocument d = Json.Parse(\"{\\\"name\\\": \\\"abc\\\", \\\"n\\\": 7}\");\n"
+     "    Print(d.GetString(\"name\") + \" \" + d.GetInt(\"n\").ToString() + \" [\" + d.GetString(\"Name\") + \"]\");\n"
+     "    JsonDocument none = Json.Parse(\"  \");\n"
+     "    Print((none == null).ToString());\n"
+     "    Print(DateTime.DaysInMonth(2000, 2).ToString() + \" \" + DateTime.DaysInMonth(1900, 2).ToString() + \" \" +\n"
+     "          DateTime.DaysInMonth(2024, 13).ToString() + \" \" + DateTime.IsLeapYear(10000).ToString());\n"
+     "    DateTime earlier = DateTime.AddMonths(DateTime(2021, 3, 31), -1);\n"
+     "    Print(earlier.Day.ToString() + \".\" + earlier.Month.ToString() + \".\" + earlier.Year.ToString());\n"
+     "    DateTime parsed = DateTime.Parse(\"2020/05/17 13:45:00\");\n"
+     "    Print(DateTime.ToString(parsed, \"%Y-%m-%d %H:%M\") + \" \" + parsed.WeekDay.ToString());\n"
+     "    Print(DateTime.Diff(DateTime(2020, 1, 1), DateTime(2020, 1, 2)).ToString());\n"
+     "    return 0; } }\n",
+     0, nullptr, {"abc 7 []\ntrue\n29 28 0 false\n28.2.2021\n2020-05-17 13:45 1\n-86400\n0\n"}},
+    // An enumeration's value is its entry's number; Tween.Eval clamps t.
+    {"TweensTakeTheirEasingByName",
+     "enum Bed { Roses, Tulips }\n"
+     "class Program { static int Main() {\n"
+     "    Bed b = Bed.Tulips;\n"
+     "    Print(Tween.Eval(0.0, 10.0, 2.0, Ease.LinearIn).ToString() + \" \" + Tween.Eval(0.0, 10.0, -1.0, Ease.QuadIn).ToString() +\n"
+     "          \" \" + Tween.Eval(0.0, 10.0, 0.5, Ease.LinearIn).ToString());\n"
+     "    return 0; } }\n",
+     0, "10 0 5\n0\n", {}},
+    // Casts of numbers, and the overloads of one native each reached by its
+    // own calls (point.Mul(int) after Mul(float) was imported).
+    {"NumberCastsPointOverloadsAndTextDigests",
+     "class Program {\n"
+     "    static point Half(point p) { return p.Mul(0.5); }\n"
+     "    static point Twice(point p) { return p.Mul(2); }\n"
+     "    static int Main() {\n"
+     "        long wide = 4294967297L;\n"
+     "        Print(int(2.7).ToString() + \" \" + int(-2.7).ToString() + \" \" + long(-2.5).ToString() + \" \" +\n"
+     "              long(1e10).ToString() + \" \" + int(wide).ToString() + \" \" + float(3).ToString());\n"
+     "        point q = point(3, 5);\n"
+     "        Print(Half(q).ToString() + \" \" + Twice(q).ToString() + \" \" + vec2(1.9, -1.9).Point().ToString());\n"
+     "        vec2 w = vec2(1.0, 2.0);\n"
+     "        w += vec2(1.0, 1.0);\n"
+     "        w *= 2.0;\n"
+     "        point r = point(1, 2);\n"
+     "        r *= 3;\n"
+     "        Print(w.ToString() + \" \" + r.ToString());\n"
+     "        string a = \"abc\";\n"
+     "        Print(a.Sha1 + \" \" + a.MD5 + \" \" + a.Base64 + \" \" + \"YWJj\".FromBase64());\n"
+     "        return 0; } }\n",
+     0,
+     "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6)\n"
+     "a9993e364706816aba3e25717850c26c9cd0d89d 900150983cd24fb0d6963f7d28e17f72 YWJj abc\n0\n",
+     {}},
 };
 
 bool Interpreting() {
@@ -1201,6 +1270,46 @@ TEST(OrlinRun, ScriptsGiveTheirResults) {
             << "machine code:\n" << native.output << "interpreter:\n" << run.output;
         EXPECT_EQ(nativeTraces > 0, interpretedTraces > 0) << native.output;
     }
+}
+
+// Files and directories of a directory of the test's own: appended texts
+// keep their order, a missing file opens as not opened and was last
+// written at the epoch, subdirectories' files are listed, a missing
+// library loads as null.
+TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tes_orlin_files_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string script =
+        "class Program { static int Main() {\n"
+        "    string dir = \"" + dir.string() + "\";\n"
+        "    Directory.Create(dir + \"/sub\");\n"
+        "    string path = dir + \"/out.txt\";\n"
+        "    File.Delete(path);\n"
+        "    File.AppendAllText(path, \"one \");\n"
+        "    File.AppendAllText(path, \"two\");\n"
+        "    File.WriteAllText(dir + \"/sub/deep.txt\", \"x\");\n"
+        "    Print(File.ReadAllText(path) + \" \" + File.Exists(path).ToString());\n"
+        "    File missing = File.OpenRead(dir + \"/missing\");\n"
+        "    File opened = File.OpenRead(path);\n"
+        "    bool moved = opened.Seek(4);\n"
+        "    Print(missing.IsOpened.ToString() + \" \" + opened.Length.ToString() + \" \" + moved.ToString() + \" \" +\n"
+        "          opened.Position.ToString());\n"
+        "    opened.Close();\n"
+        "    string[] files = Directory.GetFiles(dir);\n"
+        "    DateTime never = File.GetLastWriteTime(dir + \"/missing\");\n"
+        "    Print(files.Len.ToString() + \" \" + never.Year.ToString() + \" \" + Directory.Exists(dir + \"/sub\").ToString());\n"
+        "    DynLib none = DynLib.Load(dir + \"/none.so\");\n"
+        "    return none == null ? 1 : 0; } }\n";
+    for (const bool interpret : {true, false}) {
+        if (!interpret && Interpreting()) continue;
+        SCOPED_TRACE(interpret ? "interpreted" : "machine code");
+        const ToolRun run = RunScript(script, interpret);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n2 1970 true\n1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OrlinRun, TheInterpreterAndMachineCodePrintTheSameResult) {
