@@ -1164,6 +1164,20 @@ private:
         return true;
     }
 
+    // A character appended: a string gets its UTF-8 bytes (none for 0), a
+    // wide string the character itself.
+    bool AppendCharacter(MIR_op_t target, INode* value, uint8_t kind) {
+        MIR_op_t code;
+        if (!Value(value, code)) return false;
+        if (kind == kTypeWideText)
+            CallEntry("wstring::AddAssign(char)", static_cast<void (*)(std::u32string*, int32_t)>(&TextNatives::WideScript::AddAssignCode),
+                      MIR_T_UNDEF, {target, code}, MIR_op_t{}, {MIR_T_P, MIR_T_I32});
+        else
+            CallEntry("string::AddAssign(char)", static_cast<void (*)(std::string*, int32_t)>(&TextNatives::Script::AddAssignCode),
+                      MIR_T_UNDEF, {target, code}, MIR_op_t{}, {MIR_T_P, MIR_T_I32});
+        return true;
+    }
+
     // The holder's old text is freed once the new one is stored.
     bool AssignString(const Place& place, INode* value) {
         MIR_op_t text;
@@ -1187,6 +1201,7 @@ private:
                 const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
                 EnsureText(place.kind, text);
                 if (place.base) Store(place, text);
+                if (KindOf(call->args[0]) == kTypeChar) return AppendCharacter(text, call->args[0], place.kind);
                 return AppendString(text, call->args[0], place.kind);
             };
             // A member of a struct-valued property: changed in the getter's

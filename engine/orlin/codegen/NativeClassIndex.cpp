@@ -231,7 +231,7 @@ std::vector<TMethodText> TextMethods(bool wide) {
     };
     if (wide) methods.push_back(text("static AddAssign(@, string): void", nullptr, N(ScriptWideAddAssignString)));
     methods.insert(methods.end(), {
-        text("static AddAssign(@, char): void"),
+        text("static AddAssign(@, char): void", N(TS::AddAssignCode), N(TW::AddAssignCode)),
         text("static Add(@, @): @"),
         text("static Add(@, char): @"),
         text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),

@@ -304,6 +304,9 @@ uint8_t Contains(const std::string* a, const std::string* v) { return StringNati
 int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset) {
     return StringNatives::IndexOf(NativeText(a), NativeText(v), offset);
 }
+void AddAssignCode(std::string* a, int32_t code) {
+    if (a != nullptr) StringNatives::AddAssign(*a, static_cast<char32_t>(code));
+}
 void Insert(std::string* a, int32_t pos, const std::string* b) {
     if (a != nullptr) StringNatives::Insert(*a, pos, std::string(NativeText(b)));
 }
@@ -378,6 +381,9 @@ uint8_t Eq(const Wide* a, const Wide* b) { return NativeText(a) == NativeText(b)
 uint8_t Neq(const Wide* a, const Wide* b) { return NativeText(a) != NativeText(b); }
 int32_t Len(const Wide* s) { return static_cast<int32_t>(NativeText(s).size()); }
 void Range(ScriptRange* result, const Wide* s) { *result = RangeOf(NativeText(s).size()); }
+void AddAssignCode(Wide* a, int32_t code) {
+    if (a != nullptr) StringNatives::AddAssign(*a, static_cast<char32_t>(code));
+}
 void Insert(Wide* a, int32_t pos, const Wide* b) {
     if (a != nullptr) StringNatives::Insert(*a, pos, Wide(NativeText(b)));
 }

@@ -103,6 +103,8 @@ uint8_t Neq(const std::string* a, const std::string* b);
 void Range(ScriptRange* result, const std::string* s);
 uint8_t Contains(const std::string* a, const std::string* v);
 int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset);
+// The code point's UTF-8 bytes (none for 0) appended.
+void AddAssignCode(std::string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::string* a, int32_t pos, const std::string* b);
 void Remove(std::string* a, int32_t pos, int32_t count);
@@ -139,6 +141,8 @@ uint8_t Eq(const std::u32string* a, const std::u32string* b);
 uint8_t Neq(const std::u32string* a, const std::u32string* b);
 int32_t Len(const std::u32string* s);
 void Range(ScriptRange* result, const std::u32string* s);
+// One character appended, 0 too.
+void AddAssignCode(std::u32string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::u32string* a, int32_t pos, const std::u32string* b);
 void Remove(std::u32string* a, int32_t pos, int32_t count);

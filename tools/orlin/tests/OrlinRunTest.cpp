@@ -1110,6 +1110,17 @@ const RunCase kCases[] = {
      "h\xc3\xa9llo!\xc3\xa9 5 2 \xc3\xa9ll abc\nn=5 abc \xc3\xa9ll 11\n"
      "[yy] h\xc3\xa9LLoh\xc3\xa9LLo true true true 3\n70\n",
      {}},
+    // A character appended to a wide string is one character, code 0 too.
+    {"WideStringsTakeCharacters",
+     "class Program { static int Main() {\n"
+     "    char zero = '\\0';\n"
+     "    wstring w = L\"a\";\n"
+     "    w += '\xc3\xa9';\n"
+     "    w += zero;\n"
+     "    w += 'b';\n"
+     "    Print(w.ToString().HexString);\n"
+     "    return w.Len; } }\n",
+     0, "61C3A90062\n4\n", {}},
     // A function literal without captures is a plain function: its pointer
     // is stored, passed and called; a null one fails before the call.
     {"FunctionPointersOfLiterals",
