@@ -96,7 +96,8 @@ constexpr uint8_t kTypeWideText = 40;
 
 bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
 
-// A range value is held like a struct of 16 plain bytes.
+// The kind the emitter holds a value by: a range like a struct of its 16
+// plain bytes, a wstring as a wide text, others by their own kind.
 uint8_t CodeKind(const bpType* type) {
     if (!type) return kTypeVoid;
     if (type->kind == kTypeRange) return kTypeStruct;
@@ -1145,7 +1146,8 @@ private:
         if (value && value->tag == kTagStringNode && (wide || !static_cast<StringNode*>(value)->isWide)) {
             auto* literal = static_cast<StringNode*>(value);
             if (!literal->text.empty() && wide)
-                CallEntry("wstring::AddAssignChar", &ScriptWideAddAssignChar, MIR_T_UNDEF, {target, TextOperand(literal->text)});
+                CallEntry("wstring::AddAssignChar", &ScriptWideAddAssignChar, MIR_T_UNDEF,
+                          {target, TextOperand(literal->text)});
             else if (!literal->text.empty())
                 CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
                           {target, TextOperand(literal->text)});
@@ -1159,7 +1161,8 @@ private:
         bool owned;
         if (!StringValue(value, more, owned)) return false;
         if (!wide) CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
-        else if (partKind == kTypeString) CallEntry("wstring::AddAssign(string)", &ScriptWideAddAssignString, MIR_T_UNDEF, {target, more});
+        else if (partKind == kTypeString)
+            CallEntry("wstring::AddAssign(string)", &ScriptWideAddAssignString, MIR_T_UNDEF, {target, more});
         else CallEntry("wstring::AddAssign", &ScriptWideAddAssign, MIR_T_UNDEF, {target, more});
         return true;
     }
@@ -1169,11 +1172,13 @@ private:
     bool AppendCharacter(MIR_op_t target, INode* value, uint8_t kind) {
         MIR_op_t code;
         if (!Value(value, code)) return false;
+        using WideAppend = void (*)(std::u32string*, int32_t);
+        using NarrowAppend = void (*)(std::string*, int32_t);
         if (kind == kTypeWideText)
-            CallEntry("wstring::AddAssign(char)", static_cast<void (*)(std::u32string*, int32_t)>(&TextNatives::WideScript::AddAssignCode),
+            CallEntry("wstring::AddAssign(char)", static_cast<WideAppend>(&TextNatives::WideScript::AddAssignCode),
                       MIR_T_UNDEF, {target, code}, MIR_op_t{}, {MIR_T_P, MIR_T_I32});
         else
-            CallEntry("string::AddAssign(char)", static_cast<void (*)(std::string*, int32_t)>(&TextNatives::Script::AddAssignCode),
+            CallEntry("string::AddAssign(char)", static_cast<NarrowAppend>(&TextNatives::Script::AddAssignCode),
                       MIR_T_UNDEF, {target, code}, MIR_op_t{}, {MIR_T_P, MIR_T_I32});
         return true;
     }

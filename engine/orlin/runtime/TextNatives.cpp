@@ -231,8 +231,8 @@ std::u32string DecodedUtf8(std::string_view bytes) {
             code = (code << 6) | (next & 0x3F);
         }
         // Overlong forms, surrogates and codes past Unicode are malformed.
-        const bool sound = whole && !(length == 3 && code < 0x800) && !(length == 4 && (code < 0x10000 || code > 0x10FFFF)) &&
-                           !(code >= 0xD800 && code <= 0xDFFF);
+        const bool sound = whole && !(length == 3 && code < 0x800) &&
+                           !(length == 4 && (code < 0x10000 || code > 0x10FFFF)) && !(code >= 0xD800 && code <= 0xDFFF);
         out += sound ? code : U'\uFFFD';
         i += sound ? length : 1;
     }
@@ -348,7 +348,9 @@ namespace TextNatives::WideScript {
 
 using Wide = std::u32string;
 
-Wide* Substring(const Wide* a, int32_t from, int32_t count) { return new Wide(TextNatives::Substring(NativeText(a), from, count)); }
+Wide* Substring(const Wide* a, int32_t from, int32_t count) {
+    return new Wide(TextNatives::Substring(NativeText(a), from, count));
+}
 Wide* Slice(const Wide* a, const ScriptRange* range) {
     return new Wide(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : Wide());
 }
