@@ -1300,12 +1300,21 @@ private:
     bool StringProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
         const bpType& type = property->type;
         const uint8_t kind = CodeKind(&type);
-        if (!IsScalarKind(kind) && !IsTextKind(kind)) return Refuse(access, "properties of this kind");
+        const ClassDef* structResult = StructLayout(&type);
+        if (!IsScalarKind(kind) && !IsTextKind(kind) && !structResult) return Refuse(access, "properties of this kind");
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
         const char* owner = KindOf(access->object) == kTypeWideText ? "wstring::" : "string::";
         const char* name = ScriptLiteralText(owner + std::string(SymbolName(property->name)));
+        // A struct result (the text's range) is written into bytes of the
+        // statement given first.
+        if (structResult) {
+            const MIR_op_t bytes = m_c.Reg(NewStructTemporary(structResult));
+            CallEntry(name, property->nativeGetter, MIR_T_UNDEF, {bytes, self});
+            if (out) *out = bytes;
+            return true;
+        }
         const MIR_op_t result = IsTextKind(kind) ? NewTemporary(kind) : m_c.Reg(NewRegister(kind));
         CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
         if (out) *out = result;

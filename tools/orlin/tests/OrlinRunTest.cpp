@@ -1166,6 +1166,18 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "true false 4 (0,5,1) 0 3 6\n15234\n", {}},
+    // A wide string's range counts characters, the empty one's ends at -1.
+    {"WideStringRangeCoversItsCharacters",
+     "class Program { static int Main() {\n"
+     "    wstring w = L\"h\xc3\xa9llo\";\n"
+     "    wstring none = L\"\";\n"
+     "    range r = w.Range;\n"
+     "    range e = none.Range;\n"
+     "    int n = 0;\n"
+     "    for i in w.Range { n++; }\n"
+     "    Print(r.ToString() + \" \" + e.ToString() + \" \" + r.Upper.ToString());\n"
+     "    return n; } }\n",
+     0, "(0,4,1) (0,-1,1) 4\n5\n", {}},
     {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
      nullptr,
      {"Holder::.ctor():1: code generation does not support members of this type yet\n",
