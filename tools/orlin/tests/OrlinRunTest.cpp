@@ -1135,12 +1135,13 @@ const RunCase kCases[] = {
      "        w *= 2.0;\n"
      "        point r = point(1, 2);\n"
      "        r *= 3;\n"
-     "        Print(w.ToString() + \" \" + r.ToString());\n"
+     "        vec2 side = vec2(3.0, 4.0);\n"
+     "        Print(w.ToString() + \" \" + r.ToString() + \" \" + side.Normalized.ToString() + \" \" + (DateTime.Now.Year > 2000).ToString());\n"
      "        string a = \"abc\";\n"
      "        Print(a.Sha1 + \" \" + a.MD5 + \" \" + a.Base64 + \" \" + \"YWJj\".FromBase64());\n"
      "        return 0; } }\n",
      0,
-     "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6)\n"
+     "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6) (0.6,0.8) true\n"
      "a9993e364706816aba3e25717850c26c9cd0d89d 900150983cd24fb0d6963f7d28e17f72 YWJj abc\n0\n",
      {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
