@@ -1093,7 +1093,7 @@ const RunCase kCases[] = {
      "    Regex bad = new Regex(\"a\", \"q\");\n"
      "    return bad == null ? 1 : 0; } }\n",
      0, nullptr,
-     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "q", "\n1\n"}},
+     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "Regex: option 'q' is not one of g, i, m, s, u\n", "\n1\n"}},
     {"JsonDocumentsAndDates",
      "class Program { static int Main() {\n"
      "    JsonDocument d = Json.Parse(\"{\\\"name\\\": \\\"abc\\\", \\\"n\\\": 7}\");\n"
