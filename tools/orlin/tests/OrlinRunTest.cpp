@@ -1214,6 +1214,17 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         "    bool moved = opened.Seek(4);\n"
         "    Print(missing.IsOpened.ToString() + \" \" + opened.Length.ToString() + \" \" + moved.ToString() + \" \" +\n"
         "          opened.Position.ToString());\n"
+        "    string head = \"\";\n"
+        "    int count = opened.Read(head, 3);\n"
+        "    string kept = \"abcdef\";\n"
+        "    string copy = kept;\n"
+        "    bool back = opened.Seek(0);\n"
+        "    int more = opened.Read(copy, 2);\n"
+        "    Print(count.ToString() + \" \" + head + \" \" + more.ToString() + \" \" + copy + \" \" + kept);\n"
+        "    File short = File.OpenRead(dir + \"/sub/deep.txt\");\n"
+        "    string padded = \"\";\n"
+        "    int got = short.Read(padded, 10);\n"
+        "    Print(got.ToString() + \" \" + padded.Len().ToString());\n"
         "    opened.Close();\n"
         "    string[] files = Directory.GetFiles(dir);\n"
         "    DateTime never = File.GetLastWriteTime(dir + \"/missing\");\n"
@@ -1225,7 +1236,7 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         SCOPED_TRACE(interpret ? "interpreted" : "machine code");
         const ToolRun run = RunScript(script, interpret);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n2 1970 true\n1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n3 two 2 oncdef abcdef\n1 10\n2 1970 true\n1\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
     }
     std::filesystem::remove_all(dir);
