@@ -39,6 +39,15 @@ template <class... Args, void (*Native)(std::string**, Args...)> struct TextResu
 };
 template <auto Native> void* Text() { return Entry(&TextResult<Native>::Entry); }
 
+// File.Read(data, len) from compiled code: a string argument is its
+// variable's own text, which the read lengthens and fills in place; an
+// unset variable reads nothing.
+int32_t FileReadInPlace(or_File* self, std::string* data, int32_t len) {
+    if (data == nullptr) return 0;
+    std::string* slot = data;
+    return FileRead(self, &slot, len);
+}
+
 const TRuntimeNative kRuntimeNatives[] = {
     {"File::OpenRead", Entry(&FileOpenRead)},
     {"File::OpenWrite", Entry(&FileOpenWrite)},
@@ -54,7 +63,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"File::GetLastWriteTime", Entry(&FileGetLastWriteTime)},
     {"File::Close", Entry(&FileClose)},
     {"File::Write", Entry(&FileWrite)},
-    {"File::Read", Entry(&FileRead)},
+    {"File::Read", Entry(&FileReadInPlace)},
     {"File::Seek(int)", Entry(&FileSeek)},
     {"File::Seek(int,int)", Entry(&FileSeekFrom)},
     {"File::Length", Entry(&FileLength)},

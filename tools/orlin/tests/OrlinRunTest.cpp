@@ -1201,7 +1201,7 @@ const RunCase kCases[] = {
      "    Regex bad = new Regex(\"a\", \"q\");\n"
      "    return bad == null ? 1 : 0; } }\n",
      0, nullptr,
-     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "q", "\n1\n"}},
+     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "Regex: option 'q' is not one of g, i, m, s, u\n", "\n1\n"}},
     {"JsonDocumentsAndDates",
      "class Program { static int Main() {\n"
      "    JsonDocument d = Json.Parse(\"{\\\"name\\\": \\\"abc\\\", \\\"n\\\": 7}\");\n"
@@ -1243,12 +1243,13 @@ const RunCase kCases[] = {
      "        w *= 2.0;\n"
      "        point r = point(1, 2);\n"
      "        r *= 3;\n"
-     "        Print(w.ToString() + \" \" + r.ToString());\n"
+     "        vec2 side = vec2(3.0, 4.0);\n"
+     "        Print(w.ToString() + \" \" + r.ToString() + \" \" + side.Normalized.ToString() + \" \" + (DateTime.Now.Year > 2000).ToString());\n"
      "        string a = \"abc\";\n"
      "        Print(a.Sha1 + \" \" + a.MD5 + \" \" + a.Base64 + \" \" + \"YWJj\".FromBase64());\n"
      "        return 0; } }\n",
      0,
-     "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6)\n"
+     "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6) (0.6,0.8) true\n"
      "a9993e364706816aba3e25717850c26c9cd0d89d 900150983cd24fb0d6963f7d28e17f72 YWJj abc\n0\n",
      {}},
 };
@@ -1318,6 +1319,17 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         "    bool moved = opened.Seek(4);\n"
         "    Print(missing.IsOpened.ToString() + \" \" + opened.Length.ToString() + \" \" + moved.ToString() + \" \" +\n"
         "          opened.Position.ToString());\n"
+        "    string head = \"\";\n"
+        "    int count = opened.Read(head, 3);\n"
+        "    string kept = \"abcdef\";\n"
+        "    string copy = kept;\n"
+        "    bool back = opened.Seek(0);\n"
+        "    int more = opened.Read(copy, 2);\n"
+        "    Print(count.ToString() + \" \" + head + \" \" + more.ToString() + \" \" + copy + \" \" + kept);\n"
+        "    File short = File.OpenRead(dir + \"/sub/deep.txt\");\n"
+        "    string padded = \"\";\n"
+        "    int got = short.Read(padded, 10);\n"
+        "    Print(got.ToString() + \" \" + padded.Len().ToString());\n"
         "    opened.Close();\n"
         "    string[] files = Directory.GetFiles(dir);\n"
         "    DateTime never = File.GetLastWriteTime(dir + \"/missing\");\n"
@@ -1329,7 +1341,7 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         SCOPED_TRACE(interpret ? "interpreted" : "machine code");
         const ToolRun run = RunScript(script, interpret);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n2 1970 true\n1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n3 two 2 oncdef abcdef\n1 10\n2 1970 true\n1\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
     }
     std::filesystem::remove_all(dir);
