@@ -84,6 +84,16 @@ const LibraryCase kCases[] = {
      "List<string> w = new List<string>(); w.Add(\"ccc\"); w.Add(\"a\"); w.Add(\"bb\"); w.Sort((string x) => x.Len());\n"
      "return \"${l[0]}${l[1]}${l[2]} ${l.Capacity} ${d[0]}${d[1]}${d[2]} \" + w[0] + w[1] + w[2];",
      "123 3 321 abbccc"},
+    {"ListSequenceFunctions",
+     "List<int> l = new List<int>(); l.Add(4); l.Add(9); l.Add(2); List<int> none = new List<int>();\n"
+     "int[] back = l.Reverse();\n"
+     "return \"${l.FirstOrDefault()} ${none.FirstOrDefault()} ${l.Min()} ${l.Max()} \" +\n"
+     "       \"${back[0]}${back[1]}${back[2]} ${l.ToList().Len}\";",
+     "4 0 2 9 294 3"},
+    {"ArraysSearchAndReverse",
+     "int[] a = [3, 4, 5]; int[] r = Array.Reverse(a); string[] s = [\"x\", \"y\"];\n"
+     "return \"${Array.IndexOf(a, 4)} ${Array.IndexOf(a, 6)} ${r[0]}${r[2]} ${Array.IndexOf(s, \"y\")}\";",
+     "1 -1 53 1"},
     {"MapAddFindsAndTheIndexerReplaces",
      "Map<string, int> m = new Map<string, int>(); m.Add(\"one\", 1); m.Add(\"two\", 2); m[\"one\"] = 11;\n"
      "string one = \"one\"; string two = \"two\"; string three = \"three\";\n"
