@@ -1375,6 +1375,8 @@ private:
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
             if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
+            // An enum's value by name (Ease.SineInOut): the entry's literal.
+            if (access->member && access->member->tag == kTagIntNode) return Value(access->member, out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);

@@ -94,6 +94,12 @@ const LibraryCase kCases[] = {
      "int[] a = [3, 4, 5]; int[] r = Array.Reverse(a); string[] s = [\"x\", \"y\"];\n"
      "return \"${Array.IndexOf(a, 4)} ${Array.IndexOf(a, 6)} ${r[0]}${r[2]} ${Array.IndexOf(s, \"y\")}\";",
      "1 -1 53 1"},
+    {"OneSeedOneSequenceAndTheDefaultSeed",
+     "Random a = new Random(); Random b = new Random(239846235); Random c = new Random(42); Random d = new Random(42);\n"
+     "Random low = new Random(-2147483647 - 1);\n"
+     "return \"${a.Next()} ${b.Next()} ${c.Next()} ${c.Next()} ${d.Next()} ${d.Next()} ${low.Next()}\";",
+     "865862996 865862996 1434747710 302596119 1434747710 302596119 1559595546"},
+    {"EnumValuesPrintAsNumbers", "Ease e = Ease.SineInOut; Ease b = Ease.BackIn; return \"${e} \" + b.ToString();", "32 0"},
     {"MapAddFindsAndTheIndexerReplaces",
      "Map<string, int> m = new Map<string, int>(); m.Add(\"one\", 1); m.Add(\"two\", 2); m[\"one\"] = 11;\n"
      "string one = \"one\"; string two = \"two\"; string three = \"three\";\n"
