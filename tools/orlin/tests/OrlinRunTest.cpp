@@ -1074,6 +1074,24 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "cell cells\n7130\n", {}},
+    // An array variable or member takes another array (the old one is
+    // released, the sanitizers see each freed once) and compares with null;
+    // the default of a text is the empty text.
+    {"ArraysAreAssignedAndComparedAsObjects",
+     "class Box<T> { T[] items; T Missing() { return default(T); } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box<string> b = new Box<string>();\n"
+     "        bool empty = b.items == null;\n"
+     "        b.items = new string[](2);\n"
+     "        string[] other = [\"a\", \"b\", \"c\"];\n"
+     "        b.items = other;\n"
+     "        other = null;\n"
+     "        Print(b.Missing() + \"|\" + b.items[2]);\n"
+     "        return (empty ? 100 : 0) + (b.items != null ? 10 : 0) + b.items.Len;\n"
+     "    }\n"
+     "}\n",
+     0, "|c\n113\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},
