@@ -16,6 +16,7 @@
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -247,6 +248,10 @@ void RegisterEngineBindings() {
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterEnumMembers();
+        // The library's own range checks (a list index past its end, a key
+        // added twice) end the call as an array's do.
+        engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,
+                                      reinterpret_cast<void*>(&RangeCheckFail));
         CompileContext context;
         context.isLibraryUnit = true;
         for (const std::span<const NativeClassEntry>& group : groups)

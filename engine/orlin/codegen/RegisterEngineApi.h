@@ -22,7 +22,6 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
-#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptPrint.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -167,9 +166,6 @@ inline void RegisterDeclarations() {
     AddGlobal("NextFrame", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), VoidType), 1);
     AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
     AddGlobal("Print", bpType(kTypeFuncPtr, StringType, VoidType), 0, reinterpret_cast<void*>(&ScriptPrint));
-    // The library's own range checks (a list index past its end, a key
-    // added twice) end the call as an array's do.
-    AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0, reinterpret_cast<void*>(&RangeCheckFail));
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);
     debug->CheckDeclaration(context);
