@@ -2461,7 +2461,11 @@ private:
 
     bool Return(ReturnNode* node) {
         if (node->isYield) return Refuse(node, "coroutines");
-        if (!node->value) {
+        // "return f();" of a function giving nothing, as the call of a
+        // function literal of no result is: the call, then a plain return.
+        const bool nothing = node->value && m_c.returnType.kind == kTypeVoid && KindOf(node->value) == kTypeVoid;
+        if (nothing && !Statement(node->value)) return false;
+        if (!node->value || nothing) {
             ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;

@@ -1092,6 +1092,23 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "|c\n113\n", {}},
+    // A function literal that gives nothing, with a block or an expression
+    // body, called directly and through a parameter.
+    {"FunctionLiteralsOfNoResult",
+     "class Program {\n"
+     "    static int total;\n"
+     "    static void Count(int v) { total += v; }\n"
+     "    static void Each(int[] a, Func<int, void> f) { for x in a { f(x); } }\n"
+     "    static int Main() {\n"
+     "        Func<int, void> f = (int v) { Count(v); };\n"
+     "        f(3);\n"
+     "        int[] a = [1, 2];\n"
+     "        Each(a, (int v) { Count(v * 10); });\n"
+     "        Each(a, (int v) => Count(v * 100));\n"
+     "        return total;\n"
+     "    }\n"
+     "}\n",
+     0, "333\n", {}},
     {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
      {"Program::Main():1: code generation does not support variables of this type yet\n",
       ".or: code generation refused Program::Main()\n"}},

@@ -86,10 +86,10 @@ const LibraryCase kCases[] = {
      "123 3 321 abbccc"},
     {"ListSequenceFunctions",
      "List<int> l = new List<int>(); l.Add(4); l.Add(9); l.Add(2); List<int> none = new List<int>();\n"
-     "int[] back = l.Reverse();\n"
+     "l.ForEach((int v) => Cell.Count(v)); int[] back = l.Reverse();\n"
      "return \"${l.FirstOrDefault()} ${none.FirstOrDefault()} ${l.Min()} ${l.Max()} \" +\n"
-     "       \"${back[0]}${back[1]}${back[2]} ${l.ToList().Len}\";",
-     "4 0 2 9 294 3"},
+     "       \"${Cell.total} ${back[0]}${back[1]}${back[2]} ${l.ToList().Len}\";",
+     "4 0 2 9 15 294 3", nullptr, "class Cell { static int total; static void Count(int v) { total += v; } }"},
     {"ArraysSearchAndReverse",
      "int[] a = [3, 4, 5]; int[] r = Array.Reverse(a); string[] s = [\"x\", \"y\"];\n"
      "return \"${Array.IndexOf(a, 4)} ${Array.IndexOf(a, 6)} ${r[0]}${r[2]} ${Array.IndexOf(s, \"y\")}\";",
