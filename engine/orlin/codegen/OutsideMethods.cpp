@@ -8,8 +8,10 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 
+#include <cctype>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -52,17 +54,36 @@ bool ListsBehaviours(const ClassDef& owner) {
     return false;
 }
 
+// The broadcast is written as source: every name it takes must be a name.
+bool IsName(const char* text) {
+    if (text == nullptr || *text == 0 || std::isdigit(static_cast<unsigned char>(*text))) return false;
+    for (const char* at = text; *at; ++at)
+        if (!std::isalnum(static_cast<unsigned char>(*at)) && *at != '_') return false;
+    return true;
+}
+
+bool IsTypeText(const std::string& text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && std::string_view("_<>[], ").find(c) == std::string_view::npos)
+            return false;
+    return true;
+}
+
 // static void Raise<name>(params) {
 //     <class>.GetBehaviours([params] (<class> x) => x.<name>(params));
 // }
 FunctionDef* BroadcastFunction(const ClassDef& owner, const FunctionDef& method) {
+    if (!IsName(SymbolName(owner.name)) || !IsName(SymbolName(method.name))) return nullptr;
     const std::string className = SymbolName(owner.name);
     const std::string name = SymbolName(method.name);
     std::string params, args;
     for (size_t i = 1; i < method.params.size(); ++i) {
         const bpParam* param = method.params[i];
-        if (param == nullptr) return nullptr;
-        params += (i > 1 ? ", " : "") + TypeToString(param->type) + " " + SymbolName(param->name);
+        if (param == nullptr || !IsName(SymbolName(param->name))) return nullptr;
+        const std::string type = TypeToString(param->type);
+        if (!IsTypeText(type)) return nullptr;
+        params += (i > 1 ? ", " : "") + type + " " + SymbolName(param->name);
         args += (i > 1 ? ", " : "") + std::string(SymbolName(param->name));
     }
     const std::string captures = args.empty() ? "" : "[" + args + "] ";
