@@ -15,10 +15,15 @@
 // The built-in library's collections, interpreted: 100,000 Add to a
 // List<int> and as many reads, and 100,000 keys added to a Map<string,int>
 // and looked up, against a Lua table used as an array and as a hash.
+// LuaJIT runs the machine-code cases' Lua as a second baseline in the same
+// run (in a program of its own beside this one, LuaJitPeer.h): the goal is
+// a ratio of at most 1 on fib and the array sum, the virtual call and the
+// string building are reported.
 
 #include <benchmark/benchmark.h>
 
 #include "OrlinCheck.h"
+#include "LuaJitPeer.h"
 #include "OrlinStore.h"
 #include "PairedBench.h"
 #include "orlin/analysis/ClassDef.h"
@@ -36,6 +41,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -88,16 +94,32 @@ FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     return nullptr;
 }
 
+// The same Orlin side against LuaJIT running the Lua chunk in its own
+// process (LuaJitPeer.h).
+void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const char* lua, int64_t expected,
+                         const char* label, int rounds) {
+    TLuaJitPeer peer({{"main", lua}});
+    if (!peer.Started()) {
+        state.SkipWithError("the luajit program could not be started");
+        return;
+    }
+    ReportPaired(state, label,
+                 RunPaired(orlin, {"LuaJIT", [&] { return peer.Run("main") == std::optional<int64_t>(expected); }},
+                           rounds));
+}
+
 // Times the Orlin side (true when it gave the right result) against the
-// Lua chunk (which returns the function to time; it must give expected).
-void PairWithLua(benchmark::State& state, const std::function<bool()>& orlin, const char* lua, int64_t expected,
-                 const char* label, int rounds) {
+// Lua chunk (which returns the function to time; it must give expected),
+// and against LuaJIT too when jitLabel is given.
+void PairWithLua(benchmark::State& state, const std::function<bool()>& orlinRun, const char* lua, int64_t expected,
+                 const char* label, int rounds, const char* jitLabel = nullptr) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     luaL_dostring(L, lua);
     const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
+    const TPairSide orlin{"Orlin", orlinRun};
     for (auto _ : state) {
-        const TPairResult result = RunPaired({"Orlin", orlin},
+        const TPairResult result = RunPaired(orlin,
                                              {"Lua",
                                               [&] {
                                                   lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
@@ -108,33 +130,38 @@ void PairWithLua(benchmark::State& state, const std::function<bool()>& orlin, co
                                               }},
                                              rounds);
         ReportPaired(state, label, result);
+        if (jitLabel) ReportAgainstLuaJit(state, orlin, lua, expected, jitLabel, rounds);
     }
     lua_close(L);
 }
 
 // Runs Main of the class against the Lua chunk; both must give expected.
 void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
-                   int64_t expected, const char* label, bool interpret, int rounds = 3) {
+                   int64_t expected, const char* label, bool interpret, int rounds = 3,
+                   const char* jitLabel = nullptr) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(script);
     FunctionDef* main = CompileMain(checked, className);
     if (!main) state.SkipWithError("the script was refused");
-    else PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, lua, expected, label, rounds);
+    else
+        PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, lua, expected, label, rounds,
+                    jitLabel);
     SetScriptInterpretation(interpretation);
 }
 
 constexpr const char kLuaFib[] = "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
                                  "return function() return fib(27) end";
 
-void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
-    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5);
+void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label, const char* jitLabel = nullptr) {
+    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5, jitLabel);
 }
 void BM_OrlinFib27AgainstLua(benchmark::State& state) { Fib27AgainstLua(state, true, "fib(27) Orlin interpreted / Lua"); }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeFib27AgainstLua(benchmark::State& state) {
-    Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua");
+    Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua",
+                    "fib(27) Orlin machine code / LuaJIT (goal <= 1)");
 }
 BENCHMARK(BM_OrlinNativeFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
@@ -175,6 +202,15 @@ void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+constexpr const char kLuaStringConcat[] =
+    "return function() local s = '' for i = 0, 9999 do s = s .. 'x' s = s .. i end return #s end";
+
+void BM_OrlinNativeStringBuildingAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kStringScript, "StringBench", kLuaStringConcat, kStringLength,
+                  "strings Orlin machine code / Lua ..", false, 5, "strings Orlin machine code / LuaJIT .. (reported)");
+}
+BENCHMARK(BM_OrlinNativeStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 
 constexpr const char kLuaArraySum[] =
     "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
@@ -189,7 +225,8 @@ BENCHMARK(BM_OrlinIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillis
 
 void BM_OrlinNativeIntArraySumAgainstLua(benchmark::State& state) {
     RunAgainstLua(state, kArraySumScript, "SumBench", kLuaArraySum, kArraySumResult,
-                  "int array sum Orlin machine code / Lua", false);
+                  "int array sum Orlin machine code / Lua", false, 3,
+                  "int array sum Orlin machine code / LuaJIT (goal <= 1)");
 }
 BENCHMARK(BM_OrlinNativeIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -218,7 +255,8 @@ BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::
 
 void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
     RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
-                  "virtual call and field update Orlin machine code / Lua", false);
+                  "virtual call and field update Orlin machine code / Lua", false, 3,
+                  "virtual call and field update Orlin machine code / LuaJIT (reported)");
 }
 BENCHMARK(BM_OrlinNativeVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
