@@ -12,6 +12,9 @@
 // ratios of at most 0.2 and 0.33. Last, the text natives: 100,000 ToString
 // of ints and floats against tostring, and a Split and Join round of a 1 MiB
 // text against gmatch and table.concat, interpreted and as machine code.
+// The built-in library's collections, interpreted: 100,000 Add to a
+// List<int> and as many reads, and 100,000 keys added to a Map<string,int>
+// and looked up, against a Lua table used as an array and as a hash.
 // LuaJIT runs the machine-code cases' Lua as a second baseline in the same
 // run (in a program of its own beside this one, LuaJitPeer.h): the goal is
 // a ratio of at most 1 on fib and the array sum, the virtual call and the
@@ -21,20 +24,25 @@
 
 #include "OrlinCheck.h"
 #include "LuaJitPeer.h"
+#include "OrlinStore.h"
 #include "PairedBench.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/DispatchTables.h"
+#include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptWorld.h"
+#include "orlin/library/LibraryUnits.h"
 
 #include <lua.hpp>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -86,8 +94,6 @@ FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
     return nullptr;
 }
 
-// Runs Main of the class against the Lua chunk (which returns the function
-// to time); both must give expected.
 // The same Orlin side against LuaJIT running the Lua chunk in its own
 // process (LuaJitPeer.h).
 void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const char* lua, int64_t expected,
@@ -102,6 +108,34 @@ void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const 
                            rounds));
 }
 
+// Times the Orlin side (true when it gave the right result) against the
+// Lua chunk (which returns the function to time; it must give expected),
+// and against LuaJIT too when jitLabel is given.
+void PairWithLua(benchmark::State& state, const std::function<bool()>& orlinRun, const char* lua, int64_t expected,
+                 const char* label, int rounds, const char* jitLabel = nullptr) {
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    luaL_dostring(L, lua);
+    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
+    const TPairSide orlin{"Orlin", orlinRun};
+    for (auto _ : state) {
+        const TPairResult result = RunPaired(orlin,
+                                             {"Lua",
+                                              [&] {
+                                                  lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
+                                                  if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
+                                                  const bool right = lua_tointeger(L, -1) == expected;
+                                                  lua_pop(L, 1);
+                                                  return right;
+                                              }},
+                                             rounds);
+        ReportPaired(state, label, result);
+        if (jitLabel) ReportAgainstLuaJit(state, orlin, lua, expected, jitLabel, rounds);
+    }
+    lua_close(L);
+}
+
+// Runs Main of the class against the Lua chunk; both must give expected.
 void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
                    int64_t expected, const char* label, bool interpret, int rounds = 3,
                    const char* jitLabel = nullptr) {
@@ -109,32 +143,10 @@ void RunAgainstLua(benchmark::State& state, const char* script, const char* clas
     SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(script);
     FunctionDef* main = CompileMain(checked, className);
-    if (!main) {
-        state.SkipWithError("the script was refused");
-        SetScriptInterpretation(interpretation);
-        return;
-    }
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    luaL_dostring(L, lua);
-    const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
-    const TPairSide orlin{"Orlin", [&] { return CallCompiledFunction(main) == expected; }};
-    for (auto _ : state) {
-        const TPairResult result = RunPaired(
-            orlin,
-            {"Lua",
-             [&] {
-                 lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
-                 if (lua_pcall(L, 0, 1, 0) != LUA_OK) return false;
-                 const bool right = lua_tointeger(L, -1) == expected;
-                 lua_pop(L, 1);
-                 return right;
-             }},
-            rounds);
-        ReportPaired(state, label, result);
-        if (jitLabel) ReportAgainstLuaJit(state, orlin, lua, expected, jitLabel, rounds);
-    }
-    lua_close(L);
+    if (!main) state.SkipWithError("the script was refused");
+    else
+        PairWithLua(state, [&] { return CallCompiledFunction(main) == expected; }, lua, expected, label, rounds,
+                    jitLabel);
     SetScriptInterpretation(interpretation);
 }
 
@@ -323,5 +335,76 @@ void BM_OrlinNativeSplitJoinAgainstLua(benchmark::State& state) {
                   "1 MiB Split and Join Orlin machine code / Lua gmatch and table.concat", false);
 }
 BENCHMARK(BM_OrlinNativeSplitJoinAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// i % 10 summed over 100,000 list elements; every key found again.
+constexpr int64_t kListSum = 450000;
+constexpr int64_t kMapFound = 100000;
+
+const char kCollectionsScript[] =
+    "class CollectionBench {\n"
+    "    static int Lists() {\n"
+    "        List<int> l = new List<int>();\n"
+    "        for (int i = 0; i < 100000; i++) { l.Add(i % 10); }\n"
+    "        int total = 0;\n"
+    "        for (int i = 0; i < l.Len; i++) { total += l[i]; }\n"
+    "        return total;\n"
+    "    }\n"
+    "    static int Maps() {\n"
+    "        Map<string, int> m = new Map<string, int>();\n"
+    "        for (int i = 0; i < 100000; i++) { m.Add(\"k${i}\", i); }\n"
+    "        int found = 0;\n"
+    "        for (int i = 0; i < 100000; i++) { if (m[\"k${i}\"] == i) { found++; } }\n"
+    "        return found;\n"
+    "    }\n"
+    "}\n";
+
+const char kLuaLists[] = "return function() local l = {} for i = 0, 99999 do l[#l + 1] = i % 10 end "
+                         "local total = 0 for i = 1, #l do total = total + l[i] end return total end";
+const char kLuaMaps[] = "return function() local m = {} for i = 0, 99999 do m['k' .. i] = i end "
+                        "local found = 0 for i = 0, 99999 do if m['k' .. i] == i then found = found + 1 end end "
+                        "return found end";
+
+// The script as a game's stored unit, compiled for the interpreter once and
+// kept for the run; its function of the given name, or null when the
+// script was refused.
+FunctionDef* CollectionFunction(const char* name) {
+    static const std::vector<ClassDef*> classes = [] {
+        LoadScriptLibrary();
+        TStoredScript container;
+        container.containerId = 990;
+        container.code = StoreOrlinText(kCollectionsScript).text;
+        CompileGameScripts({container}, "");
+        return LastCompiledGameClasses();
+    }();
+    for (ClassDef* owner : classes)
+        for (FunctionDef* method : owner->methods)
+            if (method->name == InternSymbol(name)) return method;
+    return nullptr;
+}
+
+void CollectionAgainstLua(benchmark::State& state, const char* name, const char* lua, int64_t expected,
+                          const char* label) {
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(1);
+    FunctionDef* function = CollectionFunction(name);
+    if (!function) state.SkipWithError("the collection script was refused");
+    else PairWithLua(state, [&] { return CallCompiledFunction(function) == expected; }, lua, expected, label, 3);
+    SetScriptInterpretation(interpretation);
+}
+
+void BM_OrlinListAgainstLua(benchmark::State& state) {
+    CollectionAgainstLua(state, "Lists", kLuaLists, kListSum, "100,000 List<int> Add and reads Orlin interpreted / Lua table");
+}
+BENCHMARK(BM_OrlinListAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinMapAgainstLua(benchmark::State& state) {
+    CollectionAgainstLua(state, "Maps", kLuaMaps, kMapFound,
+                         "100,000 Map<string,int> Add and lookups Orlin interpreted / Lua table");
+}
+BENCHMARK(BM_OrlinMapAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

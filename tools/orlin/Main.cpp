@@ -2,7 +2,9 @@
 //     tes_orlin check FILE   parses and checks FILE and prints every message
 //                            with its line
 //     tes_orlin store FILE   prints FILE's stored unit ("#" + Base64), as a
-//                            game script keeps it; its messages go to stderr
+//                            game script keeps it, checked against the
+//                            engine API of the player; its messages go to
+//                            stderr
 //     tes_orlin dump UNIT    loads the stored unit in the file UNIT, checks
 //                            it and prints it back as source; its messages
 //                            go to stderr
@@ -20,6 +22,7 @@
 #include "OrlinRun.h"
 #include "OrlinStore.h"
 
+#include "orlin/codegen/EngineBindings.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 
 #include "platform/Log.h"
@@ -52,6 +55,9 @@ int Check(const std::string& file, const std::string& text) {
 
 int Store(const std::string& file, const std::string& text) {
     SetLogLevel(0);
+    // The built-in library is stored with this command: its units name the
+    // API's classes (Array's statics among them).
+    RegisterEngineBindings();
     const OrlinStoredText stored = StoreOrlinText(text);
     PrintMessages(stderr, file, stored.messages);
     if (!stored.error.empty()) std::fprintf(stderr, "%s: %s\n", file.c_str(), stored.error.c_str());

@@ -396,7 +396,9 @@ bool DefaultNode::Check(CompileContext& context) {
     case kTypeFloat: made = new FloatNode(span); break;
     case kTypeDouble: made = new DoubleNode(span); break;
     case kTypeLong: made = new Int64Node(span); break;
-    case kTypeString:
+    // A text's default is the empty text (the string class has no
+    // constructor to make it with).
+    case kTypeString: made = new StringNode(std::string(), span); break;
     case kTypeStruct:
     case kTypeRange: {
         auto* construction = new NewNode(span);

@@ -225,9 +225,12 @@ INode* ClassDef::FindMethod(int16_t symbol, CompileContext* context) {
     }
     const char* text = SymbolName(name);
     const std::string_view own(text);
-    if (own.size() > 2 && own.substr(own.size() - 2) == "[]" && this != &ArrayClass())
-        return ArrayClass().FindMethod(symbol, context);
-    return nullptr;
+    if (own.size() <= 2 || own.substr(own.size() - 2) != "[]" || this == &ArrayClass()) return nullptr;
+    if (INode* shared = ArrayClass().FindMethod(symbol, context)) return shared;
+    // An array is a counted object: it is assigned and compared (with null
+    // too) as any object.
+    ClassDef* const* objects = BuiltinClassTable().Find(kSymObject);
+    return objects != nullptr && *objects != this ? (*objects)->FindMethod(symbol, context) : nullptr;
 }
 
 void ClassDef::CheckAbstractOverrides(CompileContext& context) {

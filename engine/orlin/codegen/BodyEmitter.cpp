@@ -1534,6 +1534,8 @@ private:
             }
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
             if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
+            // An enum's value by name (Ease.SineInOut): the entry's literal.
+            if (access->member && access->member->tag == kTagIntNode) return Value(access->member, out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
@@ -2699,7 +2701,11 @@ private:
 
     bool Return(ReturnNode* node) {
         if (node->isYield) return Refuse(node, "coroutines");
-        if (!node->value) {
+        // "return f();" of a function giving nothing, as the call of a
+        // function literal of no result is: the call, then a plain return.
+        const bool nothing = node->value && m_c.returnType.kind == kTypeVoid && KindOf(node->value) == kTypeVoid;
+        if (nothing && !Statement(node->value)) return false;
+        if (!node->value || nothing) {
             ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;

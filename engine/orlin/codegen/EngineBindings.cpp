@@ -16,6 +16,7 @@
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -201,6 +202,26 @@ void RegisterArrayStatics() {
     for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
 }
 
+// An enum value prints as its number: the enums' ToString is int's.
+void RegisterEnumMembers() {
+    ClassDef* const* enums = KindClassTable().Find(kTypeEnum);
+    ClassDef* const* ints = KindClassTable().Find(kTypeInt);
+    if (!enums || !ints) return;
+    const int16_t toString = InternSymbol("ToString");
+    for (FunctionDef* method : (*enums)->methods)
+        if (method->name == toString) return;
+    for (const FunctionDef* method : (*ints)->methods) {
+        if (method->name != toString || method->type.args.size() != 2) continue;
+        auto* made = new FunctionDef(toString, method->nativeEntry, StringType);
+        made->type.args = {bpType(kTypeEnum), StringType};
+        made->returnType = bpType();
+        made->functionKind = method->functionKind;
+        made->owner = *enums;
+        (*enums)->methods.push_back(made);
+        return;
+    }
+}
+
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
@@ -216,14 +237,21 @@ void RegisterEngineBindings() {
             {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
+        RegisterEnumMembers();
+        // The library's own range checks (a list index past its end, a key
+        // added twice) end the call as an array's do.
+        engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,
+                                      reinterpret_cast<void*>(&RangeCheckFail));
         CompileContext context;
         context.isLibraryUnit = true;
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name)))
                     (*made)->CheckDeclaration(context);
-        // The array statics become members scripts can name.
+        // The array statics and the enums' members become members scripts
+        // can name.
         ArrayClass().CheckDeclaration(context);
+        if (ClassDef* const* enums = KindClassTable().Find(kTypeEnum)) (*enums)->CheckDeclaration(context);
         RegisterDataTableClasses();
         return true;
     }();

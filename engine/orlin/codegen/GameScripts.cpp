@@ -12,6 +12,7 @@
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/DispatchTables.h"
 #include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/OutsideMethods.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -73,15 +74,17 @@ public:
         }
         auto unit = std::make_unique<StoredUnit>();
         if (!LoadSerializedUnit(code, *unit)) return;
-        TakeLists(*unit, container, name);
+        TakeLists(*unit, container);
         m_kept.units.push_back(std::move(unit));
     }
 
     // The functions of the action parts, by part id.
     const std::vector<std::pair<int32_t, FunctionDef*>>& PartFunctions() const { return m_partFunctions; }
+    // The methods declared outside their class, in reading order.
+    std::vector<std::unique_ptr<FunctionDef>>& OutsideMethods() { return m_outside; }
 
 private:
-    void TakeLists(StoredUnit& unit, const TStoredScript& container, const std::string& name) {
+    void TakeLists(StoredUnit& unit, const TStoredScript& container) {
         CompileResult& batch = m_kept.batch;
         for (ClassDef* found : unit.unit.classes) batch.classes.push_back(found);
         for (EnumDef* found : unit.unit.enums) batch.enums.push_back(found);
@@ -89,8 +92,8 @@ private:
         unit.unit.classes.clear();
         unit.unit.enums.clear();
         unit.unit.extensions.clear();
-        if (!unit.functions.empty())
-            LogUtf8(0, "block container " + name + ": methods declared outside their class are not run yet");
+        for (std::unique_ptr<FunctionDef>& method : unit.functions) m_outside.push_back(std::move(method));
+        unit.functions.clear();
         if (unit.unit.block) {
             MakePartFunction(container, unit.unit.block);
             unit.unit.block = nullptr;
@@ -126,6 +129,7 @@ private:
     TKeptBatch& m_kept;
     ClassDef* m_parts = nullptr;
     std::vector<std::pair<int32_t, FunctionDef*>> m_partFunctions;
+    std::vector<std::unique_ptr<FunctionDef>> m_outside;
 };
 
 void ReadSource(TKeptBatch& kept, std::string_view source) {
@@ -232,6 +236,7 @@ bool CompileGameScriptBatch(const std::vector<TStoredScript>& containers, std::s
     if (kept->batch.classes.empty()) return false;
     for (ClassDef* found : kept->batch.classes) GameClassTable().FindOrInsert(found->name) = found;
     for (EnumDef* found : kept->batch.enums) GameEnumTable().FindOrInsert(found->name) = found;
+    AttachOutsideMethods(reader.OutsideMethods());
     kept->context = std::make_unique<CompileContext>();
     kept->made = CheckUnitClasses(kept->batch, *kept->context);
     TKeptBatch& batch = *kept;

@@ -20,9 +20,11 @@ struct TLibraryUnit {
     std::vector<std::unique_ptr<ClassDef>> made;
 };
 
+// Never destroyed: the statics of the library's classes (the primes of the
+// maps) hold script values until the process ends.
 std::vector<std::unique_ptr<TLibraryUnit>>& LibraryUnits() {
-    static std::vector<std::unique_ptr<TLibraryUnit>> units;
-    return units;
+    static auto* units = new std::vector<std::unique_ptr<TLibraryUnit>>();
+    return *units;
 }
 
 } // namespace

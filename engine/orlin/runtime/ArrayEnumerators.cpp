@@ -42,9 +42,10 @@ void* CurrentObject(void* object) {
 void* CurrentCopy(void* result, void* object) {
     auto* self = static_cast<Self*>(object);
     const uint8_t* element = ArrayElements(self->array) + static_cast<int64_t>(self->position) * self->elementSize;
-    // A struct without a copy entry is plain bytes.
+    // A struct with texts or objects among its members has no copy entry:
+    // the array's run-time copies it member by member.
     if (self->copy != nullptr) self->copy(result, element);
-    else std::memcpy(result, element, static_cast<size_t>(self->elementSize));
+    else ArrayCloneElement(self->array, result, element);
     return result;
 }
 

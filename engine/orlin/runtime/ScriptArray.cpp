@@ -252,6 +252,12 @@ void ArrayClear(void* array, int32_t start, int32_t count) {
     std::memset(ElementAt(array, start, size), 0, static_cast<size_t>(count) * static_cast<size_t>(size));
 }
 
+void ArrayCloneElement(const void* array, void* destination, const void* element) {
+    const ClassDef* arrayClass = ArrayClassOf(array);
+    CloneValue(ElementOpsOf(arrayClass), static_cast<uint8_t*>(destination), static_cast<const uint8_t*>(element),
+               ElementSizeOf(arrayClass));
+}
+
 void ArrayCopy(void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t count) {
     if (source == nullptr || destination == nullptr) RuntimeNullFail();
     const ClassDef* arrayClass = ArrayClassOf(source);

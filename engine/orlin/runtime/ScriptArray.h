@@ -86,5 +86,8 @@ void ArrayClear(void* array, int32_t start, int32_t count);
 // Array.Copy: count elements from source[sourceIndex] over
 // destination[destinationIndex], each overwritten value released.
 void ArrayCopy(void* source, int32_t sourceIndex, void* destination, int32_t destinationIndex, int32_t count);
+// One element of a by-value array copied into raw memory: texts of its
+// own, one more reference per object (a struct's members one by one).
+void ArrayCloneElement(const void* array, void* destination, const void* element);
 // array[range]: a new array of the selected elements ("ArrayRange").
 void* ArraySlice(void* array, const ScriptRange* range);

@@ -1252,6 +1252,41 @@ const RunCase kCases[] = {
      "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6) (0.6,0.8) true\n"
      "a9993e364706816aba3e25717850c26c9cd0d89d 900150983cd24fb0d6963f7d28e17f72 YWJj abc\n0\n",
      {}},
+    // An array variable or member takes another array (the old one is
+    // released, the sanitizers see each freed once) and compares with null;
+    // the default of a text is the empty text.
+    {"ArraysAreAssignedAndComparedAsObjects",
+     "class Box<T> { T[] items; T Missing() { return default(T); } }\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box<string> b = new Box<string>();\n"
+     "        bool empty = b.items == null;\n"
+     "        b.items = new string[](2);\n"
+     "        string[] other = [\"a\", \"b\", \"c\"];\n"
+     "        b.items = other;\n"
+     "        other = null;\n"
+     "        Print(b.Missing() + \"|\" + b.items[2]);\n"
+     "        return (empty ? 100 : 0) + (b.items != null ? 10 : 0) + b.items.Len;\n"
+     "    }\n"
+     "}\n",
+     0, "|c\n113\n", {}},
+    // A function literal that gives nothing, with a block or an expression
+    // body, called directly and through a parameter.
+    {"FunctionLiteralsOfNoResult",
+     "class Program {\n"
+     "    static int total;\n"
+     "    static void Count(int v) { total += v; }\n"
+     "    static void Each(int[] a, Func<int, void> f) { for x in a { f(x); } }\n"
+     "    static int Main() {\n"
+     "        Func<int, void> f = (int v) { Count(v); };\n"
+     "        f(3);\n"
+     "        int[] a = [1, 2];\n"
+     "        Each(a, (int v) { Count(v * 10); });\n"
+     "        Each(a, (int v) => Count(v * 100));\n"
+     "        return total;\n"
+     "    }\n"
+     "}\n",
+     0, "333\n", {}},
 };
 
 bool Interpreting() {

@@ -236,6 +236,50 @@ TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
     }
 }
 
+// Methods declared outside their class join it, and one whose name the
+// class has already is dropped (the class's own stays); a class of
+// behaviours gets the broadcast Raise + name, any other class none.
+TEST_F(GameScriptsTest, MethodsDeclaredOutsideTheirClassJoinItUnlessItHasTheName) {
+    for (int32_t interpreted : {0, 1}) {
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        SetScriptInterpretation(interpreted);
+        LogCapture log;
+        const std::string n = std::to_string(9361 + interpreted);
+        const std::string door = "Door" + n, lamp = "Lamp" + n;
+        const std::string unit = StoredWithOutsideMethods(
+            "class " + door + " { int opened; int Opened() { return opened; } }\n"
+            "class Loose { void Open(int by) { opened += by; } int Opened() { return 99; } }",
+            "Loose", door);
+        const std::string lamps =
+            StoredWithOutsideMethods("class " + lamp + " : ObjectBehaviour { int level; }\n"
+                                     "class Loose { void Glow(int by) { level += by; } }",
+                                     "Loose", lamp);
+        ASSERT_FALSE(unit.empty());
+        ASSERT_FALSE(lamps.empty());
+        const int32_t part = 9361 + 2 * interpreted;
+        const std::string decide = Stored(door + " d = new " + door + "(); d.Open(3); d.Open(4); " +
+                                              "if (d.Opened() == 0) { " + lamp + ".RaiseGlow(2); } return d.Opened() == 7;",
+                                          OrlinUnitRule::BlockEof);
+        CompileGameScripts({Container(61 + 3 * interpreted, unit), Container(62 + 3 * interpreted, lamps),
+                            Container(63 + 3 * interpreted, decide, part, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(part), nullptr) << log.Text();
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(part)->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1);
+        ReleaseActionPartFunctions();
+
+        LogCapture refused;
+        CompileGameScripts({Container(91 + interpreted,
+                                      Stored(door + ".RaiseOpen(1); return true;", OrlinUnitRule::BlockEof),
+                                      part + 1, kIfOrlinCommand)},
+                           "");
+        EXPECT_EQ(PartFunction(part + 1), nullptr) << "no broadcast for a class of no behaviours";
+        EXPECT_NE(refused.Text().find("RaiseOpen"), std::string::npos) << refused.Text();
+        SetScriptInterpretation(0);
+    }
+}
+
 // Only IfOrlin parts decide: every other command gets a void function.
 TEST_F(GameScriptsTest, OnlyIfOrlinPartsGetABoolFunction) {
     LogCapture log;

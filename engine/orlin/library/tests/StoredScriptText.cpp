@@ -1,6 +1,9 @@
 #include "StoredScriptText.h"
 
+#include "orlin/analysis/AstWriter.h"
+#include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/StoredUnit.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
@@ -12,5 +15,27 @@ std::string StoredScriptText(const std::string& text, bool block) {
         BuildSyntaxTree(text, block ? OrlinUnitRule::BlockEof : OrlinUnitRule::CompileUnit, context);
     std::string stored, error;
     if (!unit || !SerializeUnit(*unit, nullptr, stored, error)) return std::string();
+    return stored.front() == '#' ? stored : "#" + stored;
+}
+
+std::string StoredWithOutsideMethods(const std::string& text, const std::string& holder, const std::string& owner) {
+    RegisterScriptApi();
+    CompileContext context;
+    std::optional<CompileResult> unit = BuildSyntaxTree(text, OrlinUnitRule::CompileUnit, context);
+    if (!unit) return std::string();
+    ClassDef* methods = nullptr;
+    for (ClassDef* found : unit->classes)
+        if (found->name == InternSymbol(holder)) methods = found;
+    if (!methods) return std::string();
+    std::erase(unit->classes, methods);
+    std::string bytes, error, stored;
+    if (!WriteUnitBytes(*unit, nullptr, bytes, error)) return std::string();
+    AstWriter writer;
+    for (FunctionDef* method : methods->methods) {
+        method->params.front()->type.name = InternSymbol(owner);
+        writer.WriteNode(method);
+    }
+    delete methods;
+    if (writer.Failed() || !EncodeStoredUnit(bytes + writer.bytes, true, stored)) return std::string();
     return stored.front() == '#' ? stored : "#" + stored;
 }

@@ -8,3 +8,8 @@
 // "#" + Base64 of the unit of a script, or of a statement list (the body of
 // an action part) when block is set; empty when it does not parse.
 std::string StoredScriptText(const std::string& text, bool block);
+
+// The stored unit of the classes of text but the one named holder, whose
+// methods follow as methods declared outside their class: each one's
+// "this" is of the class named owner. Empty when it does not parse.
+std::string StoredWithOutsideMethods(const std::string& text, const std::string& holder, const std::string& owner);

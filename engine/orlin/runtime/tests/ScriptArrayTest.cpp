@@ -1,6 +1,7 @@
 // Arrays and their enumerators as natives and generated code see them.
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/StringNatives.h"
 #include "orlin/runtime/ArrayEnumerators.h"
 #include "orlin/runtime/RuntimeFailure.h"
@@ -327,3 +328,41 @@ TEST_F(Arrays, AStringEnumeratorYieldsCopies) {
 }
 
 } // namespace
+
+// A struct with a text and an object among its members has no copy entry:
+// Current copies it member by member, a text of its own and one more
+// reference, so the array and the copy each free theirs once.
+TEST_F(Arrays, AStructEnumeratorCopiesTextsAndCountsObjects) {
+    SetStringElementOps({&FreeText, nullptr, nullptr, &CloneText});
+    classes.push_back(std::make_unique<ClassDef>());
+    ClassDef* layout = classes.back().get();
+    layout->isStruct = 1;
+    layout->valueSize = 16;
+    for (const auto& [kind, offset] : {std::pair{kTypeString, 0}, std::pair{kTypeClass, 8}}) {
+        auto* member = new VariableDef();
+        member->type = new bpType(kind);
+        member->offset = offset;
+        layout->variables.push_back(member);
+    }
+    ClassDef* cells = ArrayOf(kTypeStruct, 16);
+    cells->elementType.classDef = layout;
+    void* array = ArrayNew(cells, 1);
+    char* text = strdup("door");
+    void* object = NewObject();
+    std::memcpy(ArrayElements(array), &text, sizeof text);
+    std::memcpy(ArrayElements(array) + 8, &object, sizeof object);
+    void* enumerator = ArrayGetEnumerator(array);
+    ASSERT_TRUE(MoveNext(enumerator));
+    uint8_t result[16] = {};
+    using CopyEntry = void* (*)(void*, void*);
+    reinterpret_cast<CopyEntry>(TableOf(enumerator)[kEnumeratorCurrent])(result, enumerator);
+    char* copied = nullptr;
+    std::memcpy(&copied, result, sizeof copied);
+    ASSERT_NE(copied, text);
+    EXPECT_STREQ(copied, "door");
+    EXPECT_EQ(CountOf(object), 2u);
+    std::free(copied);
+    ScriptObjectRelease(object);
+    ScriptObjectRelease(enumerator);
+    ScriptObjectRelease(array);
+}

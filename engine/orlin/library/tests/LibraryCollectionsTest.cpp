@@ -1,0 +1,211 @@
+// The built-in library's collections as a game's scripts use them: lists,
+// maps, the sequence extensions, sorting and the pseudo-random generator,
+// each script compiled to machine code and under the interpreter.
+
+#include "StoredScriptText.h"
+
+#include "orlin/library/LibraryUnits.h"
+
+#include "orlin/codegen/CompiledPartFunctions.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptFunctions.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct LibraryCase {
+    const char* name;
+    // The body of a static string function; what it returns is compared.
+    const char* body;
+    // The returned text, or null when the call must fail with "failure".
+    const char* result;
+    const char* failure = nullptr;
+    // Classes the body uses, declared beside it.
+    const char* classes = "";
+    // A static member "kept" of the class of the body. A failing call
+    // leaves the values of its frames unreleased, so what a failing body
+    // makes is kept there and let go after the failure.
+    const char* statics = "";
+};
+
+const LibraryCase kCases[] = {
+    {"ANewListHoldsEightAndTheNinthAddDoublesIt",
+     "List<int> l = new List<int>(); string before = \"${l.Capacity} ${l.Len}\";\n"
+     "for (int i = 0; i < 8; i++) { l.Add(i * i); }\n"
+     "string full = \"${l.Capacity}\"; l.Add(64);\n"
+     "return before + \" \" + full + \" \" + \"${l.Capacity} ${l.Len} ${l[8]} ${l[3]}\";",
+     "8 0 8 16 9 64 9"},
+    {"InsertAtLenAppendsAndInTheMiddleShifts",
+     "List<int> l = new List<int>(); l.Add(1); l.Add(3); l.Insert(1, 2); l.Insert(l.Len, 4); l.Insert(0, 0);\n"
+     "string s = \"\"; for v in l { s += \"${v}\"; } return s + \" ${l.Len}\";",
+     "01234 5"},
+    {"InsertPastLenFails", "kept = new List<int>(); kept.Add(1); kept.Insert(2, 5); return \"inserted\";", nullptr,
+     "rangecheck fail", "", "static List<int> kept;"},
+    {"RemoveAtShiftsDown",
+     "List<string> l = new List<string>(); l.Add(\"a\"); l.Add(\"b\"); l.Add(\"c\"); l.RemoveAt(0);\n"
+     "return l[0] + l[1] + \" ${l.Len}\";",
+     "bc 2"},
+    {"RemoveAtPastTheEndFails",
+     "kept = new List<int>(); kept.Add(1); kept.Add(2); kept.RemoveAt(2); return \"removed\";", nullptr,
+     "rangecheck fail", "", "static List<int> kept;"},
+    {"ListsOfTextsAndObjectsAddClearAndContain",
+     "List<string> l = new List<string>(2); l.Add(\"x\"); l.Add(\"y\"); l.Add(\"z\");\n"
+     "List<Cell> cells = new List<Cell>(); Cell kept = new Cell(); cells.Add(kept); cells.Add(new Cell());\n"
+     "string y = \"y\"; string w = \"w\"; string s = \"${l.Contains(y)} ${l.Contains(w)} ${cells.Contains(kept)} ${l.Capacity}\";\n"
+     "l.Clear(); cells.RemoveAt(0); return s + \" ${l.Len} ${cells.Len}\";",
+     "true false true 4 0 1", nullptr, "class Cell { int v; }"},
+    {"AListMadeFromAnArraySharesIt",
+     "int[] a = [5, 6, 7]; List<int> l = new List<int>(a); l[0] = 9; return \"${a[0]} ${l.Len} ${l.ToArray().Len}\";",
+     "9 3 3"},
+    {"CapacityBelowLenFails", "kept = new List<int>(); kept.Add(1); kept.Add(2); kept.Capacity = 1; return \"shrunk\";", nullptr,
+     "rangecheck fail", "", "static List<int> kept;"},
+    {"ListsEnumerateInOrder",
+     "List<int> l = new List<int>(); for (int i = 3; i > 0; i--) { l.Add(i); }\n"
+     "string s = \"\"; ListEnumerator<int> e = l.GetEnumerator(); while (e.MoveNext()) { s += \"${e.Current}\"; }\n"
+     "e.Reset(); e.MoveNext(); return s + \" ${e.Current}\";",
+     "321 3"},
+    {"ArraysSortByTheirElementType",
+     "int[] a = [5, 3, 9, 1, 7, 2, 8, 6, 4, 0, 11, 10, 13, 12]; Array.Sort(a);\n"
+     "string[] s = [\"pear\", \"apple\", \"fig\"]; Array.Sort(s);\n"
+     "float[] f = [2.5, 0.5, 1.5]; Array.Sort(f);\n"
+     "bool[] b = [true, false, true, false]; Array.Sort(b);\n"
+     "bool[] c = [true, false, true, false]; Array.Sort(c, (bool x, bool y) => !x && y);\n"
+     "string t = \"\"; for v in a { t += \"${v},\"; }\n"
+     "return t + \" \" + s[0] + s[1] + s[2] + \" ${f[0]} ${b[0]} ${b[1]} ${c[0]} ${c[3]}\";",
+     "0,1,2,3,4,5,6,7,8,9,10,11,12,13, applefigpear 0.5 true false false true"},
+    {"ListsSortACopyOfTheirElements",
+     "List<int> l = new List<int>(); l.Add(3); l.Add(1); l.Add(2); l.Sort();\n"
+     "List<int> d = new List<int>(); d.Add(3); d.Add(1); d.Add(2); d.Sort((int x, int y) => x > y);\n"
+     "List<string> w = new List<string>(); w.Add(\"ccc\"); w.Add(\"a\"); w.Add(\"bb\"); w.Sort((string x) => x.Len());\n"
+     "return \"${l[0]}${l[1]}${l[2]} ${l.Capacity} ${d[0]}${d[1]}${d[2]} \" + w[0] + w[1] + w[2];",
+     "123 3 321 abbccc"},
+    {"ListSequenceFunctions",
+     "List<int> l = new List<int>(); l.Add(4); l.Add(9); l.Add(2); List<int> none = new List<int>();\n"
+     "l.ForEach((int v) => Cell.Count(v)); int[] back = l.Reverse();\n"
+     "return \"${l.FirstOrDefault()} ${none.FirstOrDefault()} ${l.Min()} ${l.Max()} \" +\n"
+     "       \"${Cell.total} ${back[0]}${back[1]}${back[2]} ${l.ToList().Len}\";",
+     "4 0 2 9 15 294 3", nullptr, "class Cell { static int total; static void Count(int v) { total += v; } }"},
+    {"ArraysSearchAndReverse",
+     "int[] a = [3, 4, 5]; int[] r = Array.Reverse(a); string[] s = [\"x\", \"y\"];\n"
+     "return \"${Array.IndexOf(a, 4)} ${Array.IndexOf(a, 6)} ${r[0]}${r[2]} ${Array.IndexOf(s, \"y\")}\";",
+     "1 -1 53 1"},
+    {"OneSeedOneSequenceAndTheDefaultSeed",
+     "Random a = new Random(); Random b = new Random(239846235); Random c = new Random(42); Random d = new Random(42);\n"
+     "Random low = new Random(-2147483647 - 1);\n"
+     "return \"${a.Next()} ${b.Next()} ${c.Next()} ${c.Next()} ${d.Next()} ${d.Next()} ${low.Next()}\";",
+     "865862996 865862996 1434747710 302596119 1434747710 302596119 1559595546"},
+    {"EnumValuesPrintAsNumbers", "Ease e = Ease.SineInOut; Ease b = Ease.BackIn; return \"${e} \" + b.ToString();", "32 0"},
+    {"MapAddFindsAndTheIndexerReplaces",
+     "Map<string, int> m = new Map<string, int>(); m.Add(\"one\", 1); m.Add(\"two\", 2); m[\"one\"] = 11;\n"
+     "string one = \"one\"; string two = \"two\"; string three = \"three\";\n"
+     "return \"${m[one]} ${m[two]} ${m[three]} ${m.Len} ${m.ContainsKey(two)}\";",
+     "11 2 0 2 true"},
+    {"MapAddOfAPresentKeyFails", "kept = new Map<int, int>(); kept.Add(4, 1); kept.Add(4, 2); return \"added twice\";", nullptr,
+     "rangecheck fail", "", "static Map<int, int> kept;"},
+    {"AnEmptyMapsFirstInsertionMakesThreeBuckets",
+     "Map<int, int> m = new Map<int, int>(); string before = \"${m.buckets == null}\"; m[7] = 1;\n"
+     "return before + \" ${m.buckets.Len} ${HashHelpers.GetPrime(0)} ${HashHelpers.GetPrime(7199370)}\";",
+     "true 3 3 7199371"},
+    {"MapLenCountsLiveEntriesAfterRemoval",
+     "Map<string, int> m = new Map<string, int>(); m[\"a\"] = 1; m[\"b\"] = 2; m[\"c\"] = 3;\n"
+     "bool removed = m.Remove(\"b\"); bool again = m.Remove(\"b\"); string s = \"${removed} ${again} ${m.Len}\";\n"
+     "m[\"d\"] = 4; string d = \"d\"; string b = \"b\"; return s + \" ${m.Len} ${m.count} ${m[d]} ${m[b]}\";",
+     "true false 2 3 3 4 0"},
+    {"MapsGrowAndKeepEveryKey",
+     "Map<int, int> m = new Map<int, int>(); for (int i = 0; i < 500; i++) { m[i * 7] = i; }\n"
+     "int found = 0; for (int i = 0; i < 500; i++) { if (m[i * 7] == i) { found++; } }\n"
+     "int v = 0; bool got = m.TryGetValue(21, ref v); bool missing = m.TryGetValue(22, ref v);\n"
+     "return \"${found} ${m.Len} ${got} ${missing} ${v} ${m.ContainsValue(499)}\";",
+     "500 500 true false 0 true"},
+    {"MapsEnumerateLiveEntriesAndClear",
+     "Map<string, int> m = new Map<string, int>(); m[\"a\"] = 1; m[\"b\"] = 2; m[\"c\"] = 3; m.Remove(\"a\");\n"
+     "int sum = 0; string keys = \"\"; for e in m { sum += e.Value; keys += e.Key; }\n"
+     "m.Clear(); string b = \"b\"; return \"${sum} ${keys.Len()} ${m.Len} ${m[b]}\";",
+     "5 2 0 0"},
+    {"MapsOfObjectsHashByIdentity",
+     "Map<Cell, string> m = new Map<Cell, string>(); Cell a = new Cell(); Cell b = new Cell(); m[a] = \"a\"; m[b] = \"b\";\n"
+     "return m[a] + m[b] + \"${m.Len}\";",
+     "ab2", nullptr, "class Cell { int v; }"},
+};
+
+class LibraryCollectionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadScriptLibrary());
+        SetLogLevel(2);
+    }
+    void TearDown() override {
+        ReleaseActionPartFunctions();
+        SetScriptInterpretation(0);
+    }
+};
+
+TStoredScript Container(int32_t id, std::string code, int32_t partId = -1, int32_t command = 0) {
+    TStoredScript script;
+    script.containerId = id;
+    script.code = std::move(code);
+    script.partId = partId;
+    script.partCommand = command;
+    return script;
+}
+
+// The text after "result=" on the log line the part printed; "-" for none.
+std::string Printed(const std::string& log) {
+    const size_t at = log.find("result=");
+    if (at == std::string::npos) return "-";
+    const size_t end = log.find('\n', at);
+    return log.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
+}
+
+TEST_F(LibraryCollectionsTest, ScriptsUseTheLibrarysCollections) {
+    int32_t serial = 0;
+    for (int32_t interpreted : {0, 1}) {
+        SetScriptInterpretation(interpreted);
+        for (const LibraryCase& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + (interpreted ? " interpreted" : " compiled"));
+            ++serial;
+            // Every batch stays loaded: each gets names of its own.
+            std::string classes = c.classes;
+            for (size_t at = classes.find("Cell"); at != std::string::npos; at = classes.find("Cell", at + 1))
+                classes.insert(at + 4, std::to_string(serial));
+            std::string body = c.body;
+            for (size_t at = body.find("Cell"); at != std::string::npos; at = body.find("Cell", at + 1))
+                body.insert(at + 4, std::to_string(serial));
+            const std::string probe = "Probe" + std::to_string(serial);
+            const std::string unit =
+                StoredScriptText(classes + "\nclass " + probe + " { " + c.statics + "\nstatic string Run() {\n" + body + "\n} }", false);
+            const std::string part = StoredScriptText("string r = " + probe + ".Run(); Debug.Print(\"result=\" + r);", true);
+            const std::string drop = StoredScriptText(*c.statics ? probe + ".kept = null;" : "int none = 0;", true);
+            ASSERT_FALSE(unit.empty());
+            ASSERT_FALSE(part.empty());
+            LogCapture log;
+            const int32_t partId = 9500 + 2 * serial;
+            CompileGameScripts({Container(3 * serial, unit), Container(3 * serial + 1, part, partId, 172),
+                                Container(3 * serial + 2, drop, partId + 1, 172)},
+                               "");
+            const auto found = ActionPartFunctions().find(partId);
+            const auto dropped = ActionPartFunctions().find(partId + 1);
+            ASSERT_NE(found, ActionPartFunctions().end()) << log.Text();
+            ASSERT_NE(dropped, ActionPartFunctions().end()) << log.Text();
+            int64_t ignored = 0;
+            const bool ran = found->second->Call(ignored);
+            EXPECT_TRUE(dropped->second->Call(ignored));
+            if (c.result) {
+                EXPECT_TRUE(ran) << log.Text();
+                EXPECT_EQ(Printed(log.Text()), c.result) << log.Text();
+            } else {
+                EXPECT_FALSE(ran);
+                EXPECT_EQ(Printed(log.Text()), "-");
+                EXPECT_NE(log.Text().find(c.failure), std::string::npos) << log.Text();
+            }
+            ReleaseActionPartFunctions();
+        }
+    }
+}
+
+} // namespace
