@@ -16,6 +16,11 @@ T* Make(const std::function<T*()>& factory, const wchar_t* what) {
     return nullptr;
 }
 
+std::function<TextPreviewDialog*()>& TextPreviewFactory() {
+    static std::function<TextPreviewDialog*()> factory;
+    return factory;
+}
+
 } // namespace
 
 void SetFieldDialogFactories(FieldDialogFactories factories) {
@@ -32,4 +37,12 @@ ObjectChooser* NewObjectChooser() {
 
 ActionDialog* NewActionDialog() {
     return Make(Factories().editAction, L"edit-action");
+}
+
+void SetTextPreviewFactory(std::function<TextPreviewDialog*()> factory) {
+    TextPreviewFactory() = std::move(factory);
+}
+
+TextPreviewDialog* NewTextPreviewDialog() {
+    return Make(TextPreviewFactory(), L"text preview");
 }

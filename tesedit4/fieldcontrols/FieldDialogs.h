@@ -15,6 +15,7 @@
 
 class TTesObjFilter;
 class TesEditor;
+class TesLangTextCtrlEx;
 
 // The chooser of a field's valid links.
 class ObjectChooserAdv : public Dialog {
@@ -47,6 +48,13 @@ public:
     virtual TesEditor* GetEditor() = 0;
 };
 
+// The dialog that previews a text in a text field of its own.
+class TextPreviewDialog : public Dialog {
+public:
+    explicit TextPreviewDialog(const std::string& title) : Dialog(title) {}
+    virtual TesLangTextCtrlEx* GetTextCtrl() = 0;
+};
+
 struct FieldDialogFactories {
     std::function<ObjectChooserAdv*()> chooseAdv;
     std::function<ObjectChooser*()> choose;
@@ -59,3 +67,7 @@ void SetFieldDialogFactories(FieldDialogFactories factories);
 ObjectChooserAdv* NewObjectChooserAdv();
 ObjectChooser* NewObjectChooser();
 ActionDialog* NewActionDialog();
+// The text preview belongs to the texts library, which registers it apart
+// from the others; empty restores "none".
+void SetTextPreviewFactory(std::function<TextPreviewDialog*()> factory);
+TextPreviewDialog* NewTextPreviewDialog();

@@ -12,6 +12,7 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
+#include "texts/DlgTextPreview.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
     RegisterPositionPicker();
+    // The text fields preview their texts in this dialog.
+    RegisterTextDialogs();
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);
