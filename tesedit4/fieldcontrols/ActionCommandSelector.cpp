@@ -108,7 +108,8 @@ void ActionCommandSelector::CreateControls() {
     heading = new Label(tr("SelectActionPartHistory"));
     column->Add(heading, 0, 0);
     list = new ListBox(nullptr);
-    column->Add(new ScrollPane(list), 1, 0);
+    // The list takes the height a dialog gives beyond the rows' own.
+    column->Add(new ScrollPane(list), 1, 1);
     auto* searchRow = new AlignSizer(0);
     column->AddSizer(searchRow, 2, 0);
     searchBox = new TextBox;
