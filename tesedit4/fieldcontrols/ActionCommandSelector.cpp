@@ -108,12 +108,13 @@ void ActionCommandSelector::CreateControls() {
     heading = new Label(tr("SelectActionPartHistory"));
     column->Add(heading, 0, 0);
     list = new ListBox(nullptr);
-    // The list takes the height a dialog gives beyond the rows' own.
-    column->Add(new ScrollPane(list), 1, 1);
+    column->Add(new ScrollPane(list), 1, 0);
     auto* searchRow = new AlignSizer(0);
     column->AddSizer(searchRow, 2, 0);
     searchBox = new TextBox;
     searchBox->SetSingleLine(true);
+    // One line high: the list takes the height a dialog gives beyond it.
+    searchBox->SetMinSize(kUnsetSize, kGroupButtonHeight);
     searchBox->changeListeners.push_back([this] { UpdateList(); });
     searchRow->Add(searchBox, 0, 0);
     clearButton = new Bitmap(ScaledIconPath("toolbar/clear"), "");
