@@ -4,8 +4,10 @@
 
 #include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
+#include "application/MainFrame.h"
 #include "application/ProjectJobs.h"
 #include "application/WorkspacePages.h"
+#include "application_dialogs/DlgSplash.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
 #include "jobs/DlgLoadSaveProgress.h"
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
     RegisterPositionPicker();
     // The text fields preview their texts in this dialog.
     RegisterTextDialogs();
+    // Every new widget tree starts with the logo animation.
+    SetSplashMaker([] { return new DlgSplash; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the editor's top-bar pictures (the menu button, the workspace
-buttons, the run and window buttons and the logo) as PNG files, and the
+buttons, the run and window buttons and the logo) as PNG files, the
+three parts of the start-up logo in the skin's folder, and the
 buttons again as SVG for scales other than 1, beside this script; the object
 lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
@@ -138,6 +139,27 @@ for name, char in GLYPHS.items():
 write_png("workspaces/menu25.png", 25, 25, menu)
 write_png("workspaces/game25.png", 25, 25, game)
 write_png("logo.png", 32, 32, logo)
+
+
+def splash_part(part):
+    # 300 x 300, the start-up logo in three parts that meet in the centre: a
+    # diamond's upper half, and its lower left and lower right quarters,
+    # 4 pixels apart.
+    colours = ((61, 126, 234, 255), LIGHT, (37, 82, 168, 255))
+
+    def pixel(x, y):
+        dx, dy = x - 149.5, y - 149.5
+        if abs(dx) + abs(dy) >= 110:
+            return CLEAR
+        upper = dy < -2
+        left = dy > 2 and dx < -2
+        right = dy > 2 and dx > 2
+        return colours[part] if (upper, left, right)[part] else CLEAR
+    return pixel
+
+
+for number in range(3):
+    picture_files.write_png(os.path.join(SKIN, "logo p%d.png" % (number + 1)), 300, 300, splash_part(number))
 write_svg("workspaces/menu25.svg", 25, "".join(
     '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
 write_svg("workspaces/game25.svg", 25,
