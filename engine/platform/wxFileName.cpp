@@ -31,8 +31,12 @@ int PathLength(const wxString& text) {
 // "a//b" -> "a/b", resuming behind each inserted '/', so "a///b" -> "a//b".
 void PathHalveSlashRuns(wxString& path) {
     const wchar_t* chars = path.wc_str();
+    const size_t length = path.Len();
+    // Most paths have no run at all: they stay as they are, uncopied.
+    bool run = false;
+    for (size_t i = 0; i + 1 < length && !run; ++i) run = chars[i] == L'/' && chars[i + 1] == L'/';
+    if (!run) return;
     wxString out;
-    size_t length = path.Len();
     for (size_t i = 0; i < length; ++i) {
         out += chars[i];
         if (chars[i] == L'/' && i + 1 < length && chars[i + 1] == L'/') ++i;

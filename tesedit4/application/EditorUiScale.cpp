@@ -74,10 +74,15 @@ std::string SchemeClassName(int32_t scheme) {
 }
 
 std::string SkinImagePath() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/png/";
+    // The program's folder does not move while it runs, and asking the
+    // system for it costs a readlink: every field's icon asks.
+    static const std::string folder = [] {
+        char* base = SDL_GetBasePath();
+        std::string path = base != nullptr ? base : "./";
+        SDL_free(base);
+        return path + "skins/2/png/";
+    }();
+    return folder;
 }
 
 std::string WorkspacePicture(const std::string& name) {

@@ -125,8 +125,7 @@ bool CmdChangeOrder::Execute() {
     TTesObjRef object;
     if (!ResolveOrLog(m_object, object, L"changeOrder failed:")) return false;
     const int32_t stamp = object.GetStamp();
-    for (int32_t i = 0; i < m_amount; ++i)
-        if (object.Reorder(m_direction)) ++m_moves;
+    m_moves = object.Reorder(m_direction, m_amount);
     // Nothing moved (first or last already): no change and no undo step.
     if (m_moves == 0) {
         LogCommandError(L"changeOrder: object \"" + object.GetName().ToWx() + L"\" did not move, nothing changed.");
@@ -142,8 +141,7 @@ bool CmdChangeOrder::Undo() {
     TTesObjRef object;
     if (!ResolveOrLog(m_object, object, L"Undo of changeOrder failed:")) return false;
     const int32_t back = m_direction == kUp ? kDown : kUp;
-    int32_t moved = 0;
-    while (moved < m_moves && object.Reorder(back)) ++moved;
+    const int32_t moved = object.Reorder(back, m_moves);
     object.SetStamp(m_oldStamp);
     if (moved < m_moves) {
         LogCommandError(L"Undo change order of object \"" + object.GetName().ToWx() + L"\" failed");

@@ -219,6 +219,10 @@ void ShutdownEditorData() {
     ClearNameIndex();
 }
 
+TTextSoundSystem* EditorSoundInterface() {
+    return StartState().sound.get();
+}
+
 wxString ChooseLanguageFile(TConfigFile& settings) {
     wxString file;
     if (settings.GetString(L"General/LanguageFile", file, kDefaultLanguageFile)) return file;

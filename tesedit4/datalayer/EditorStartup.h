@@ -11,6 +11,7 @@
 
 class TConfigFile;
 class TTessarline;
+class TTextSoundSystem;
 class wxString;
 
 struct TEditorStartHooks {
@@ -40,6 +41,9 @@ bool InitEditorData();
 // The same with the program folder given.
 bool InitEditorDataAt(const wxString& programDirectory);
 void ShutdownEditorData();
+// The editor's sound interface (the text previews speak through it): null
+// before the start-up made it and after the shut-down.
+TTextSoundSystem* EditorSoundInterface();
 
 // The language file the settings choose, storing a converted old language
 // name as "General/LanguageFile".

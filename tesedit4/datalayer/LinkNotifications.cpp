@@ -22,6 +22,27 @@ TNotificationQueue& Queues() {
     return queues;
 }
 
+struct TPassWork {
+    const void* owner = nullptr;
+    std::function<void()> work;
+};
+
+std::vector<TPassWork>& PassWork() {
+    static std::vector<TPassWork> work;
+    return work;
+}
+
+// Each piece is taken out before it runs: work may ask for more work or
+// cancel other owners' pieces.
+void RunPassWork() {
+    std::vector<TPassWork>& waiting = PassWork();
+    while (!waiting.empty()) {
+        TPassWork next = std::move(waiting.front());
+        waiting.erase(waiting.begin());
+        if (next.work) next.work();
+    }
+}
+
 struct TWriteSerials {
     int64_t last = 0;
     int64_t current = 0;
@@ -387,6 +408,21 @@ void DispatchLinkEvents() {
     queues.queue.insert(queues.queue.end(), queues.pending.begin(), queues.pending.end());
     queues.pending.clear();
     registry.running = false;
+    RunPassWork();
+}
+
+void RunAfterLinkPass(const void* owner, std::function<void()> work) {
+    if (!TLinkRegistry::Get().running) {
+        if (work) work();
+        return;
+    }
+    CancelAfterLinkPass(owner);
+    PassWork().push_back({owner, std::move(work)});
+}
+
+void CancelAfterLinkPass(const void* owner) {
+    std::vector<TPassWork>& waiting = PassWork();
+    std::erase_if(waiting, [owner](const TPassWork& piece) { return piece.owner == owner; });
 }
 
 TTesObjRef GetLinkEventObject(const TesLinkEvent& event) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "data/store/TObjectId.h"
 #include "data/store/TTesObjRef.h"
@@ -108,6 +109,13 @@ size_t CountQueuedNotifications();
 // Delivers the queue; nested calls and calls while the data root is busy
 // (IsDataRootBusy) deliver nothing and leave the queue as it is.
 void DispatchLinkEvents();
+
+// Work a receiver wants done once when the delivery run in progress ends
+// (at once when none runs), so that the many notices of one pass cost it
+// one rebuild. A later request of the same owner replaces its waiting one;
+// an owner that goes away cancels its request first.
+void RunAfterLinkPass(const void* owner, std::function<void()> work);
+void CancelAfterLinkPass(const void* owner);
 
 // The object the event is about: the child for kinds 0, 7, 8, 9 and for an
 // added child, else the object.

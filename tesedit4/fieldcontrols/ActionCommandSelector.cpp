@@ -113,6 +113,8 @@ void ActionCommandSelector::CreateControls() {
     column->AddSizer(searchRow, 2, 0);
     searchBox = new TextBox;
     searchBox->SetSingleLine(true);
+    // One line high: the list takes the height a dialog gives beyond it.
+    searchBox->SetMinSize(kUnsetSize, kGroupButtonHeight);
     searchBox->changeListeners.push_back([this] { UpdateList(); });
     searchRow->Add(searchBox, 0, 0);
     clearButton = new Bitmap(ScaledIconPath("toolbar/clear"), "");

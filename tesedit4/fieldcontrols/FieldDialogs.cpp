@@ -16,6 +16,11 @@ T* Make(const std::function<T*()>& factory, const wchar_t* what) {
     return nullptr;
 }
 
+std::function<TextPreviewDialog*()>& TextPreviewFactory() {
+    static std::function<TextPreviewDialog*()> factory;
+    return factory;
+}
+
 } // namespace
 
 void SetFieldDialogFactories(FieldDialogFactories factories) {
@@ -43,4 +48,12 @@ void SetGraphicDialogFactory(std::function<GraphicDialog*()> factory) { GraphicF
 
 GraphicDialog* NewGraphicDialog() {
     return Make(GraphicFactory(), L"graphic");
+}
+
+void SetTextPreviewFactory(std::function<TextPreviewDialog*()> factory) {
+    TextPreviewFactory() = std::move(factory);
+}
+
+TextPreviewDialog* NewTextPreviewDialog() {
+    return Make(TextPreviewFactory(), L"text preview");
 }

@@ -16,6 +16,7 @@
 
 class TTesObjFilter;
 class TesEditor;
+class TesLangTextCtrlEx;
 
 // The chooser of a field's valid links.
 class ObjectChooserAdv : public Dialog {
@@ -57,6 +58,13 @@ public:
     virtual TSprite GetSprite() const = 0;
 };
 
+// The dialog that previews a text in a text field of its own.
+class TextPreviewDialog : public Dialog {
+public:
+    explicit TextPreviewDialog(const std::string& title) : Dialog(title) {}
+    virtual TesLangTextCtrlEx* GetTextCtrl() = 0;
+};
+
 struct FieldDialogFactories {
     std::function<ObjectChooserAdv*()> chooseAdv;
     std::function<ObjectChooser*()> choose;
@@ -72,3 +80,7 @@ ActionDialog* NewActionDialog();
 // The graphic dialog's factory apart: it comes from another library.
 void SetGraphicDialogFactory(std::function<GraphicDialog*()> factory);
 GraphicDialog* NewGraphicDialog();
+// The text preview belongs to the texts library, which registers it apart
+// from the others; empty restores "none".
+void SetTextPreviewFactory(std::function<TextPreviewDialog*()> factory);
+TextPreviewDialog* NewTextPreviewDialog();

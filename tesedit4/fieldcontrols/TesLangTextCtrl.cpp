@@ -7,10 +7,12 @@
 #include "data/store/TTessarline.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorLanguages.h"
+#include "datalayer/EditorStartup.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "fieldcontrols/TextRecordLiteral.h"
 #include "lua/CommandSystem.h"
@@ -20,6 +22,7 @@
 #include "text/TSText.h"
 #include "text/TextLanguages.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Event.h"
 #include "ui/toolkit/Label.h"
@@ -326,6 +329,7 @@ TesLangTextCtrlEx::TesLangTextCtrlEx(int32_t form) : TesLangTextBase("teslangctr
     dialogButton = new Bitmap(SkinImagePath() + "toolbar/play16" + (UiScale() == 1.0f ? ".png" : ".svg"), "");
     dialogButton->SetTooltip(tr("TextCtrlPreviewDialog"));
     row->Add(dialogButton, 2);
+    dialogButton->clickHandlers.push_back([this] { OpenPreviewDialog(); });
     if (form == 1) {
         AddChild(flag);
         return;
@@ -372,8 +376,24 @@ void TesLangTextCtrlEx::StartPreview() {
     ReleasePreview();
     previewActive = data->CreateActiveObject(eActiveTexts, text);
     if (previewActive.IsEmpty()) return;
-    preview = new TSText(previewActive, text, nullptr, false);
+    preview = new TSText(previewActive, text, EditorSoundInterface(), false);
     preview->Start(0, 0, TTesObjRef());
+}
+
+void TesLangTextCtrlEx::OpenPreviewDialog() {
+    BaseContainer* root = GetBaseContainer();
+    if (root == nullptr) return;
+    TextPreviewDialog* dialog = NewTextPreviewDialog();
+    if (dialog == nullptr) return;
+    TesLangTextCtrlEx* shown = dialog->GetTextCtrl();
+    // The current language, and the dialog's own inline preview.
+    shown->SetMode(1);
+    if (IsUnbound())
+        shown->SetObject(TTesObjRef(), -1);
+    else
+        shown->SetObject(GetObject(), fieldId);
+    shown->StartPreview();
+    dialog->ShowModal(root, nullptr);
 }
 
 void TesLangTextCtrlEx::StopPreview() {

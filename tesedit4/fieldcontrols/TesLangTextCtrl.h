@@ -114,6 +114,9 @@ public:
     // Plays the text in the edited language as the game shows it, page by
     // page, advanced 16 ms per drawn frame; a running preview is replaced.
     void StartPreview();
+    // The dialog button: the text in a preview dialog of its own, bound to
+    // the same object and field, its preview started.
+    void OpenPreviewDialog();
     void StopPreview();
     void SkipPreview();
     TSText* GetPreview() const { return preview; }

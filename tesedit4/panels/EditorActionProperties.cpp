@@ -13,6 +13,7 @@
 #include "datalayer/TDataLink.h"
 #include "datalayer/TDefinitionNode.h"
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/ActionCommandSelector.h"
 #include "fieldcontrols/FieldDialogs.h"
 #include "lua/CommandSystem.h"
 #include "lua/ObjectReferences.h"
@@ -21,7 +22,6 @@
 #include "lua/TScriptValue.h"
 #include "objectlists/TActionDataProvider.h"
 #include "panels/EditorActionPartProperties.h"
-#include "panels/ActionCommandChooser.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Bitmap.h"
@@ -40,6 +40,7 @@
 #include "window/Toolbar.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,7 @@ EditorActionProperties::EditorActionProperties(const std::string& host)
 }
 
 EditorActionProperties::~EditorActionProperties() {
+    CancelAfterLinkPass(this);
     HideCompletion();
     delete completionList;
     TDataLink::Delete(tableLink);
@@ -221,6 +223,12 @@ void EditorActionProperties::EnableListTools(bool on) {
 void EditorActionProperties::SetObject(const TTesObjRef& action) {
     const TTesObjRef shown = action;
     if (shown == GetObject()) return;
+    // Another action is built from scratch: a waiting rebuild is void.
+    CancelAfterLinkPass(this);
+    listStale = false;
+    staleRemoval = false;
+    staleRemoved.clear();
+    staleAdded = TTesObjRef();
     partEditor->SetObject(TTesObjRef());
     partList->ScrollToItem(0);
     partList->ClearSelection();
@@ -285,12 +293,19 @@ void EditorActionProperties::UpdateSize() {
 void EditorActionProperties::UpdateList(const TObjectId& excluded, bool keepSelection) {
     const TTesObjRef action = GetObject();
     if (action.IsEmpty()) return;
-    TObjectVector parts = SortedParts(action);
-    if (excluded != TObjectId()) {
-        const auto gone = std::find_if(parts.begin(), parts.end(),
-                                       [&](const TTesObjRef& part) { return part.GetRef() == excluded; });
-        if (gone != parts.end()) parts.erase(gone);
-    }
+    FillLines(excluded != TObjectId() ? std::vector<TObjectId>{excluded} : std::vector<TObjectId>());
+    if (keepSelection) return;
+    const int64_t line = partList->GetFirstSelected();
+    partList->ClearSelection();
+    const int64_t kept = std::min<int64_t>(line, int64_t(provider->Objects().size()) - 1);
+    if (kept >= 0) partList->SelectItem(kept, true);
+}
+
+void EditorActionProperties::FillLines(const std::vector<TObjectId>& excluded) {
+    TObjectVector parts = SortedParts(GetObject());
+    std::erase_if(parts, [&](const TTesObjRef& part) {
+        return std::find(excluded.begin(), excluded.end(), part.GetRef()) != excluded.end();
+    });
     // The line texts stay in the provider: showing an action must not
     // rename its parts behind the undo history's back.
     std::vector<std::string> texts;
@@ -305,11 +320,54 @@ void EditorActionProperties::UpdateList(const TObjectId& excluded, bool keepSele
     provider->SetParts(parts, std::move(texts));
     for (size_t i = 0; i < parts.size(); ++i)
         provider->SetLabelRegions(int64_t(i), std::move(regions[i]), std::move(linked[i]));
-    if (keepSelection) return;
-    const int64_t line = partList->GetFirstSelected();
-    partList->ClearSelection();
-    const int64_t kept = std::min<int64_t>(line, int64_t(parts.size()) - 1);
-    if (kept >= 0) partList->SelectItem(kept, true);
+}
+
+void EditorActionProperties::MarkListStale(const TObjectId& removed, const TTesObjRef& added) {
+    if (!listStale) {
+        listStale = true;
+        // The lines still show the action as it was before the pass.
+        RememberSelection();
+        staleSelection = rememberedSelection;
+        staleLine = partList->GetFirstSelected();
+    }
+    if (removed != TObjectId()) {
+        staleRemoval = true;
+        staleRemoved.push_back(removed);
+    }
+    if (!added.IsEmpty()) {
+        // Removed and added again within the pass: it stays.
+        std::erase(staleRemoved, added.GetRef());
+        staleAdded = added;
+    }
+    RunAfterLinkPass(this, [this] { RebuildStaleList(); });
+}
+
+void EditorActionProperties::RebuildStaleList() {
+    if (!listStale) return;
+    listStale = false;
+    const std::vector<TObjectId> removed = std::exchange(staleRemoved, {});
+    const TTesObjRef added = std::exchange(staleAdded, TTesObjRef());
+    const bool removal = std::exchange(staleRemoval, false);
+    if (GetObject().IsEmpty()) return;
+    FillLines(removed);
+    if (selectNewPart && !added.IsEmpty()) {
+        selectNewPart = false;
+        const int64_t line = IndexIn(provider->Objects(), added);
+        if (line < 0) return;
+        partList->ClearSelection();
+        partList->SelectItem(line, true);
+        partEditor->SetObject(added);
+        return;
+    }
+    if (removal) {
+        // After a removal the selection stays on its line, or the new last.
+        partList->ClearSelection();
+        const int64_t kept = std::min<int64_t>(staleLine, int64_t(provider->Objects().size()) - 1);
+        if (kept >= 0) partList->SelectItem(kept, true);
+        return;
+    }
+    rememberedSelection = staleSelection;
+    RestoreSelection();
 }
 
 void EditorActionProperties::RememberSelection() {
@@ -549,19 +607,7 @@ void EditorActionProperties::ToggleSearch() {
 }
 
 void EditorActionProperties::OnPartAdded(const TTesObjRef& part) {
-    if (!selectNewPart) {
-        RememberSelection();
-        UpdateList(TObjectId(), false);
-        RestoreSelection();
-        return;
-    }
-    UpdateList(TObjectId(), false);
-    selectNewPart = false;
-    const int64_t line = IndexIn(provider->Objects(), part);
-    if (line < 0) return;
-    partList->ClearSelection();
-    partList->SelectItem(line, true);
-    partEditor->SetObject(part);
+    MarkListStale(TObjectId(), part);
 }
 
 void EditorActionProperties::OnLinkEvent(Event* event) {
@@ -575,9 +621,7 @@ void EditorActionProperties::OnLinkEvent(Event* event) {
     switch (change->kind) {
     case ON_CHANGEFIELD:
         if (change->field == xn::ActionActionParts) {
-            RememberSelection();
-            UpdateList(TObjectId(), false);
-            RestoreSelection();
+            MarkListStale(TObjectId(), TTesObjRef());
         } else {
             UpdateCommandAndItem();
         }
@@ -593,14 +637,12 @@ void EditorActionProperties::OnLinkEvent(Event* event) {
         OnPartAdded(object);
         break;
     case ON_REMOVE:
-        UpdateList(change->second.IsEmpty() ? change->secondId : change->second.GetRef(), false);
+        MarkListStale(change->second.IsEmpty() ? change->secondId : change->second.GetRef(), TTesObjRef());
         break;
     case ON_MOVED:
     case ON_MOVED_UP:
     case ON_MOVED_DOWN:
-        RememberSelection();
-        UpdateList(TObjectId(), true);
-        RestoreSelection();
+        MarkListStale(TObjectId(), TTesObjRef());
         break;
     case ON_SELECTED:
         SetObject(object);
@@ -708,18 +750,18 @@ void EditorActionProperties::ShowCommandChooser() {
     dialog->SetRectScaled(200, 200, 500, 400);
     auto* sizer = new AlignSizer(1);
     dialog->SetSizer(sizer);
-    auto* chooser = new ActionCommandChooser;
-    sizer->Add(chooser, 0, 1);
-    dialog->ShowModal(root, [this, chooser](char result) {
+    auto* selector = new ActionCommandSelector;
+    sizer->Add(selector, 0, 1);
+    dialog->ShowModal(root, [this, selector](char result) {
         // A cancelled chooser must not make the next added part (an undo,
         // another editor's add) the selection.
         if (result == 0) {
             selectNewPart = false;
             return;
         }
-        const int32_t command = chooser->ChosenCommand();
+        const int32_t command = selector->chosenId;
         if (GetObject().IsEmpty() || CreatePart(NextPart(), command == 0 ? kNewActionPartCommand : command).IsEmpty())
             selectNewPart = false;
     });
-    chooser->GetSearchBox()->SetFocus();
+    selector->FocusSearch();
 }

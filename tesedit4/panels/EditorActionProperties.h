@@ -116,6 +116,12 @@ private:
     void RememberSelection();
     void RestoreSelection();
     void OnPartAdded(const TTesObjRef& part);
+    // The notices of one delivery pass that change the lines end in one
+    // rebuild after the pass: the list of a long action is built once per
+    // add, not once per notice of it.
+    void MarkListStale(const TObjectId& removed, const TTesObjRef& added);
+    void RebuildStaleList();
+    void FillLines(const std::vector<TObjectId>& excluded);
     void OnLinkEvent(Event* event);
     bool HandleKey(Event* event);
     bool PartListHasFocus() const;
@@ -165,6 +171,14 @@ private:
     int32_t definitionId = -1;
     bool selectNewPart = false;
     std::vector<TTesObjRef> rememberedSelection;
+    // A rebuild waiting for the end of the pass: the selection before the
+    // pass, the parts removed and the part added during it.
+    bool listStale = false;
+    bool staleRemoval = false;
+    int64_t staleLine = -1;
+    std::vector<TTesObjRef> staleSelection;
+    std::vector<TObjectId> staleRemoved;
+    TTesObjRef staleAdded;
     std::string lastEditText;
     bool navigating = false;
     std::vector<int32_t> candidateIds;

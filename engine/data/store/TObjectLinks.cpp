@@ -500,3 +500,8 @@ bool TTessarlineObject::Reorder(int32_t direction) {
     if (IsEmpty() || !GetRoot()) return false;
     return GetRoot()->MoveObject(TTesObjRef(this), direction);
 }
+
+int32_t TTessarlineObject::Reorder(int32_t direction, int32_t steps) {
+    if (IsEmpty() || !GetRoot()) return 0;
+    return GetRoot()->MoveObjectSteps(TTesObjRef(this), direction, steps);
+}

@@ -402,6 +402,32 @@ bool TTable::MoveDown(TTessarlineObject* object) {
     return ExchangeSortIndexes(s[at + 1].Get(), object);
 }
 
+int32_t TTable::MoveSteps(TTessarlineObject* object, bool up, int32_t steps) {
+    TObjectVector s;
+    size_t at;
+    if (steps <= 0 || !SiblingsOf(object, s, at)) return 0;
+    // With equal sort indexes a step's result depends on the siblings' link
+    // order, which only a fresh sort per step follows.
+    const bool distinct = std::adjacent_find(s.begin(), s.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
+                              return a->GetSortIndex() == b->GetSortIndex();
+                          }) == s.end();
+    int32_t moves = 0;
+    if (!distinct) {
+        while (moves < steps && (up ? MoveUp(object) : MoveDown(object))) ++moves;
+        return moves;
+    }
+    // Distinct indexes: exchanging with the neighbour swaps the two in the
+    // sorted order, so the order is kept up to date without sorting again.
+    for (; moves < steps; ++moves) {
+        if (up ? at == 0 : at + 1 >= s.size()) break;
+        const size_t next = up ? at - 1 : at + 1;
+        ExchangeSortIndexes(s[next].Get(), object);
+        std::swap(s[next], s[at]);
+        at = next;
+    }
+    return moves;
+}
+
 bool TTable::MoveToFront(TTessarlineObject* object) {
     TObjectVector s;
     size_t at;

@@ -94,6 +94,9 @@ public:
     // Order among siblings: only sort indexes change.
     bool MoveUp(TTessarlineObject* object);
     bool MoveDown(TTessarlineObject* object);
+    // Up to steps moves of MoveUp (up) or MoveDown with one sort of the
+    // siblings, not one per step; the number of moves made.
+    int32_t MoveSteps(TTessarlineObject* object, bool up, int32_t steps);
     bool MoveToFront(TTessarlineObject* object);
     bool MoveToBack(TTessarlineObject* object);
 

@@ -54,6 +54,10 @@ bool TTesObjRef::Reorder(int32_t direction) {
     return m_object && m_object->Reorder(direction);
 }
 
+int32_t TTesObjRef::Reorder(int32_t direction, int32_t steps) {
+    return m_object ? m_object->Reorder(direction, steps) : 0;
+}
+
 bool TTesObjRef::MoveInParentList(const TTesObjRef& newParent, int32_t fieldId) {
     return m_object && m_object->MoveInParentList(newParent.Get(), fieldId);
 }

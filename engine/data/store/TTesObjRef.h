@@ -77,6 +77,8 @@ public:
     int32_t GetParentField() const { return m_object ? m_object->GetParentField() : -1; }
     int32_t GetSortIndex() const { return m_object ? m_object->GetSortIndex() : -1; }
     bool Reorder(int32_t direction);
+    // Up to steps moves up (0) or down (1); the number of moves made.
+    int32_t Reorder(int32_t direction, int32_t steps);
     bool MoveInParentList(const TTesObjRef& newParent, int32_t fieldId);
     bool SetName(const TUtf8String& name);
     const TUtf8String& GetName() const;

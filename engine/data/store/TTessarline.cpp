@@ -312,6 +312,15 @@ bool TTessarline::MoveObject(const TTesObjRef& object, int32_t direction) {
     return moved;
 }
 
+int32_t TTessarline::MoveObjectSteps(const TTesObjRef& object, int32_t direction, int32_t steps) {
+    if (object.IsEmpty() || !object->GetParent() || (direction != kMoveUp && direction != kMoveDown)) return 0;
+    TTable* table = TableAt(object->GetTableIndex());
+    if (!table) return 0;
+    const int32_t moves = table->MoveSteps(object.Get(), direction == kMoveUp, steps);
+    if (moves > 0) m_modified = true;
+    return moves;
+}
+
 TTesObjRef TTessarline::CloneObjectWithId(const TTesObjRef& source, bool link) {
     if (source.IsEmpty()) return TTesObjRef();
     TTessarlineObject* from = source.Get();

@@ -135,6 +135,9 @@ public:
     void ClearTable(int32_t tableIndex);
     bool RemoveObject(const TTesObjRef& object);
     bool MoveObject(const TTesObjRef& object, int32_t direction);
+    // Up to steps moves up or down (kMoveUp, kMoveDown) in one pass over
+    // the siblings; the number of moves made.
+    int32_t MoveObjectSteps(const TTesObjRef& object, int32_t direction, int32_t steps);
     // Carries an object with its id from another root (clipboard).
     TTesObjRef CloneObjectWithId(const TTesObjRef& source, bool link);
     TTesObjRef CopyObjectInto(const TTesObjRef& source, const TTesObjRef& newParent, int32_t parentField);

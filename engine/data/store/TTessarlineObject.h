@@ -262,6 +262,7 @@ public:
     // no copies).
     void RemapLinks(const TTeamIdMap& copies);
     bool Reorder(int32_t direction);
+    int32_t Reorder(int32_t direction, int32_t steps);
 
     // Team-file merge (TObjectMerge.cpp). Kind 5 appends one conflict per
     // difference to the state (the name first); other kinds do nothing.

@@ -73,8 +73,8 @@ wxString TPictureIO::GetName() const {
     if (namesWithFileTime.load() && m_scale == 1.0f)
         return wxString::Format(L"%s_%d_%d_%.2f_%d", path.wc_str(), int32_t(m_noTrim),
                                 int32_t(GetFileModificationTime(path)), 1.0, int32_t(m_hitMask));
-    return wxString::Format(L"%s_%d_%.2f_%d", path.wc_str(), int32_t(m_noTrim), double(m_scale),
-                            int32_t(m_hitMask));
+    // Asked on every load: only the numbers go through the formatter.
+    return path + wxString::Format(L"_%d_%.2f_%d", int32_t(m_noTrim), double(m_scale), int32_t(m_hitMask));
 }
 
 void TPictureIO::SetPreloadState(int32_t state) {

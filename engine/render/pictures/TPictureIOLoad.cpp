@@ -201,10 +201,11 @@ bool TPictureIO::LoadFile(const wxString& path, uint32_t mode) {
 bool TPictureIO::LoadSynchronously(bool keepPixels) {
     if (m_loadFailed.load() || IsPathEmpty()) return false;
     SetPreloadState(kPreloadNone);
-    const std::string path = GetPath().ToUtf8();
-    TPictureZone zone(kZonePictureLoad, path.c_str(), -1);
+    const wxString path = GetPath();
+    const std::string zoneName = path.ToUtf8();
+    TPictureZone zone(kZonePictureLoad, zoneName.c_str(), -1);
     if (m_pool != nullptr && m_pool->used != 0) SetPixelData(nullptr);
-    LoadFile(GetPath(), keepPixels ? 1 : 0);
+    LoadFile(path, keepPixels ? 1 : 0);
     return m_sprite != nullptr;
 }
 

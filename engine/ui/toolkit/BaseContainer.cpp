@@ -1,6 +1,7 @@
 #include "ui/toolkit/BaseContainer.h"
 
 #include "ui/toolkit/DeferredDeletion.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/PositionedPopup.h"
 #include "ui/toolkit/UiDraw.h"
 
@@ -86,6 +87,10 @@ BaseContainer::~BaseContainer() {
 void BaseContainer::UpdateSize() {
     needsLayout = true;
     Container::UpdateSize();
+    // A dialog's content changes too (rows shown for a new object): it is
+    // arranged again with the rest, in the place it has.
+    for (Component* overlay : std::vector<Component*>(overlays))
+        if (auto* dialog = dynamic_cast<Dialog*>(overlay)) dialog->UpdateSize();
 }
 
 void BaseContainer::SetSize(int32_t newWidth, int32_t newHeight) {

@@ -44,7 +44,8 @@ void Bitmap::LoadImage(const std::string& path, const std::string& disabledPath)
     imageSprite.reset();
     disabledImage.reset();
     disabledSprite.reset();
-    MakePicture(disabledPath, disabledSprite, disabledImage);
+    // Without a picture of its own a disabled bitmap draws the image dimmed.
+    if (!disabledPath.empty()) MakePicture(disabledPath, disabledSprite, disabledImage);
     MakePicture(path, imageSprite, image);
     const bool loaded = image->EnsureLoaded(false);
     if (!loaded && GetLogLevel() >= 0)

@@ -16,6 +16,7 @@
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
 #include "texts/DlgSelectTextFilter.h"
+#include "texts/DlgTextPreview.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
     // Lists of texts filter them in the text tools' dialog.
     RegisterTextDialogs();
     RegisterPositionPicker();
+    // The text fields preview their texts in this dialog.
+    RegisterTextDialogs();
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // Files are named in the desktop's chooser.

@@ -41,6 +41,36 @@ protected:
     std::vector<TDataLink*> links;
 };
 
+// Work asked for during a run waits for its end and runs once per owner
+// however often it was asked; a cancelled owner's work never runs; outside
+// a run it runs at once.
+TEST_F(LinkDispatch, WorkAfterThePassRunsOncePerOwnerWhenTheRunEnds) {
+    TRecordingHandler handler;
+    Watch(new TDataLink(scene, -1), &handler);
+    int rebuilt = 0, cancelled = 0;
+    size_t deliveredBefore = 0;
+    const int owner = 0, other = 0;
+    handler.onEvent = [&](TesLinkEvent&) {
+        RunAfterLinkPass(&owner, [&] {
+            ++rebuilt;
+            deliveredBefore = handler.deliveries.size();
+        });
+        RunAfterLinkPass(&other, [&] { ++cancelled; });
+        CancelAfterLinkPass(&other);
+    };
+    PostFieldChange(scene, 7);
+    PostRename(scene);
+    PostFieldChange(scene, 8);
+    DispatchLinkEvents();
+    EXPECT_EQ(rebuilt, 1);
+    EXPECT_EQ(deliveredBefore, 3u) << "after every notice of the pass";
+    EXPECT_EQ(cancelled, 0);
+    RunAfterLinkPass(&owner, [&] { ++rebuilt; });
+    EXPECT_EQ(rebuilt, 2);
+    DispatchLinkEvents();
+    EXPECT_EQ(rebuilt, 2);
+}
+
 TEST_F(LinkDispatch, AFieldLinkTakesItsFieldAndWholeObjectChangesOnly) {
     TRecordingHandler narrow, whole;
     Watch(new TDataLink(scene, 7), &narrow);

@@ -5,6 +5,7 @@
 #include "../../window/tests/EditorFixture.h"
 
 #include "datalayer/EditorLanguages.h"
+#include "fieldcontrols/FieldDialogs.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesPathCtrl.h"
 #include "lua/CommandSystem.h"
@@ -256,6 +257,40 @@ TEST_F(LangTextFieldsTest, PlayingTwiceKeepsOnePreviewAndItsButtonsFollowThePage
     root->RemoveChild(control);
     delete control;
     EXPECT_EQ(data->GetObjectCount(eActiveTexts), before) << "the control takes its active text with it";
+}
+
+// The dialog button opens the registered preview dialog over the root: its
+// own field on the same object and field, in the current language with the
+// inline preview shown and playing. Without a dialog nothing opens.
+TEST_F(LangTextFieldsTest, TheDialogButtonPreviewsTheSameTextInADialog) {
+    struct PreviewDialog : TextPreviewDialog {
+        TesLangTextCtrlEx* text = new TesLangTextCtrlEx(0);
+        PreviewDialog() : TextPreviewDialog("preview") { AddChild(text); }
+        TesLangTextCtrlEx* GetTextCtrl() override { return text; }
+    };
+    auto* control = Placed(new TesLangTextCtrlEx(1));
+    control->SetMode(2);
+    control->SetObject(button, xn::ButtonName);
+    const size_t overlays = root->GetOverlays().size();
+    control->GetDialogButton()->clickHandlers.front()();
+    EXPECT_EQ(root->GetOverlays().size(), overlays) << "no dialog registered";
+
+    SetTextPreviewFactory([] { return new PreviewDialog; });
+    control->GetDialogButton()->clickHandlers.front()();
+    SetTextPreviewFactory(nullptr);
+    ASSERT_EQ(root->GetOverlays().size(), overlays + 1);
+    auto* dialog = dynamic_cast<PreviewDialog*>(root->GetOverlays().back());
+    ASSERT_NE(dialog, nullptr);
+    TesLangTextCtrlEx* shown = dialog->text;
+    EXPECT_EQ(shown->GetObject(), button);
+    EXPECT_EQ(shown->TextObject(), text);
+    EXPECT_FALSE(shown->IsTranslationMode()) << "the dialog edits the current language";
+    EXPECT_FALSE(shown->GetDialogButton()->IsVisible());
+    EXPECT_TRUE(shown->GetPlayButton()->IsVisible());
+    EXPECT_TRUE(shown->GetPreviewBox()->IsVisible());
+    ASSERT_NE(shown->GetPreview(), nullptr);
+    EXPECT_EQ(shown->PreviewText(), "What a lovely day.");
+    dialog->Close(0);
 }
 
 // The flag's menu lists the game's languages in table order; choosing the

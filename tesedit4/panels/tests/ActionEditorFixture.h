@@ -150,6 +150,16 @@ protected:
         for (int64_t line : lines) editor->GetPartList()->SelectItem(line, true);
     }
 
+    // The first component of type T in the tree under c, depth first.
+    template <class T>
+    static T* FindChild(Component* c) {
+        if (auto* found = dynamic_cast<T*>(c)) return found;
+        if (auto* container = dynamic_cast<Container*>(c))
+            for (Component* child : container->GetChildren())
+                if (T* found = FindChild<T>(child)) return found;
+        return nullptr;
+    }
+
     MessageDialog* ShownMessage() const {
         for (Component* overlay : root->GetOverlays())
             if (auto* dialog = dynamic_cast<MessageDialog*>(overlay)) return dialog;

@@ -6,6 +6,7 @@
 #include "ActionEditorFixture.h"
 
 #include "datalayer/ValueWriters.h"
+#include "fieldcontrols/ActionCommandSelector.h"
 #include "panels/ActionLinkChoices.h"
 #include "platform/TConfigFile.h"
 #include "ui/toolkit/Bitmap.h"
@@ -115,12 +116,21 @@ TEST_F(ActionEditorTest, WithTheChooserOnNothingIsCreatedUntilItIsConfirmed) {
     EXPECT_EQ(editor->GetPartList()->GetSelections(), (std::vector<int64_t>{5}));
     EXPECT_EQ(Line(1).GetRef().objectId, Object(eActionParts, 17).GetRef().objectId);
 
+    // The part selector of the dialog decides the new part's command; the
+    // part lands after the current line and one undo takes it away.
+    Select({3});
     editor->OnAdd(false);
     dialog = dynamic_cast<Dialog*>(root->GetOverlays().back());
     ASSERT_NE(dialog, nullptr);
-    dialog->Close(1);
+    ActionCommandSelector* selector = FindChild<ActionCommandSelector>(dialog);
+    ASSERT_NE(selector, nullptr);
+    selector->Choose(30);
     DispatchLinkEvents();
-    EXPECT_EQ(editor->GetProvider()->Objects().size(), 26u);
+    ASSERT_EQ(editor->GetProvider()->Objects().size(), 26u);
+    EXPECT_EQ(Line(4).GetInt(xn::ActionPartCommand), 30);
+    EXPECT_EQ(editor->GetPartList()->GetSelections(), (std::vector<int64_t>{4}));
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(editor->GetProvider()->Objects().size(), 25u);
 }
 
 TEST_F(ActionEditorTest, DirectAddingIgnoresTheChooserOption) {

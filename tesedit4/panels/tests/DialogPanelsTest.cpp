@@ -83,4 +83,26 @@ TEST_F(DialogPanelsTest, ASubDialogBearsItsPartsNameAndOneUndoRestoresBoth) {
     EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
 }
 
+// Delete on a selection is one typed edit: the part takes the generated
+// name of what is left, and one undo brings back text and name.
+TEST_F(DialogPanelsTest, DeletingASelectionRenamesThePartInTheSameUndoStep) {
+    const TTesObjRef part = Goodbye();
+    panel->SetObject(part);
+    const std::string before = Saved("before.ked");
+    TextBox* box = panel->GetText()->GetTextBox();
+    ASSERT_EQ(box->GetText(), "Goodbye.");
+    box->RequestFocus();
+    box->GetCarets().assign(1, TextCaret{4, 0, 4, 0});
+    Event del(kEventKeyDown, box);
+    del.key = kKeyDelete;
+    box->ProcessEvent(&del);
+    DispatchLinkEvents();
+    EXPECT_EQ(box->GetText(), "bye.");
+    EXPECT_EQ(std::string(part.GetName().c_str()), "3. bye.");
+    ASSERT_TRUE(Undo());
+    EXPECT_EQ(box->GetText(), "Goodbye.");
+    EXPECT_EQ(std::string(part.GetName().c_str()), "Goodbye.");
+    EXPECT_EQ(Difference(Saved("undone.ked"), before), "");
+}
+
 } // namespace

@@ -362,6 +362,45 @@ TEST_F(TableTest, SiblingMovesExchangeSortIndexes) {
     EXPECT_EQ(SortIndexes(s), (std::vector<int32_t>{4, 1, 2, 3}));
 }
 
+// A move of several steps ends where as many single moves end, the
+// distinct indexes in one pass and equal ones step by step.
+TEST_F(TableTest, MovesOfSeveralStepsEndWhereSingleMovesEnd) {
+    struct Case {
+        std::vector<int32_t> indexes;
+        size_t moved;
+        int32_t direction;
+        int32_t steps;
+    };
+    const std::vector<Case> cases = {
+        {{1, 2, 3, 4, 5}, 4, TTessarline::kMoveUp, 3},
+        {{1, 2, 3, 4, 5}, 4, TTessarline::kMoveUp, 9},
+        {{1, 2, 3, 4, 5}, 0, TTessarline::kMoveDown, 2},
+        {{5, 3, 9, 1, 7}, 0, TTessarline::kMoveDown, 2},
+        {{1, 2, 2, 3, 4}, 4, TTessarline::kMoveUp, 3},
+        {{1, 1, 1, 2, 3}, 4, TTessarline::kMoveUp, 4},
+    };
+    for (const Case& c : cases) {
+        TestRoot roots[2];
+        std::vector<int32_t> after[2];
+        int32_t moves[2] = {0, 0};
+        for (int way = 0; way < 2; ++way) {
+            TTesObjRef scene = roots[way].Scene();
+            std::vector<TTesObjRef> s;
+            for (size_t i = 0; i < c.indexes.size(); ++i) {
+                s.push_back(roots[way].Object(scene, std::string(1, char('A' + i)).c_str()));
+                s.back()->SetSortIndex(c.indexes[i]);
+            }
+            if (way == 0)
+                moves[0] = s[c.moved].Reorder(c.direction, c.steps);
+            else
+                for (int32_t i = 0; i < c.steps; ++i) moves[1] += s[c.moved].Reorder(c.direction) ? 1 : 0;
+            after[way] = SortIndexes(s);
+        }
+        EXPECT_EQ(moves[0], moves[1]) << c.steps;
+        EXPECT_EQ(after[0], after[1]) << c.steps;
+    }
+}
+
 TEST_F(TableTest, MovePastEqualSortIndexLogsAndSucceeds) {
     TTesObjRef scene = root.Scene();
     TTesObjRef a = root.Object(scene, "A"), b = root.Object(scene, "B");

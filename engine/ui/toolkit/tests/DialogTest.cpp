@@ -42,6 +42,28 @@ protected:
     }
 };
 
+// A row that a dialog's content shows later is arranged when the root is
+// laid out again, and the dialog stays where it is.
+TEST_F(DialogTest, TheRootsLayoutArrangesAnOpenDialogsContentAgain) {
+    Dialog* dialog = Shown(400, 300);
+    auto* column = new AlignSizer(1);
+    dialog->SetSizer(column);
+    auto* first = new Button("first");
+    auto* later = new Button("later");
+    later->SetVisible(false);
+    column->Add(first, 0, 0);
+    column->Add(later, 1, 0);
+    dialog->UpdateSize();
+    later->SetVisible(true);
+    EXPECT_EQ(later->height, 0) << "not arranged yet";
+    root->Layout();
+    root->UpdateSize();
+    EXPECT_GT(later->height, 0);
+    EXPECT_GT(later->y, first->y);
+    EXPECT_EQ(dialog->x, 100);
+    EXPECT_EQ(dialog->width, 400);
+}
+
 TEST_F(DialogTest, ANewDialogIs600ScaledSquare) {
     SetUiScale(1.5f);
     Dialog dialog("x");
