@@ -81,7 +81,3 @@ void DlgSelectTextFilter::Draw() {
     characters->SetEnabled(options[kCharacterTexts]->IsSelected());
     Dialog::Draw();
 }
-
-void RegisterTextDialogs() {
-    SetTextFilterDialogFactory([] { return new DlgSelectTextFilter; });
-}

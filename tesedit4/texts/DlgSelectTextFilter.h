@@ -5,7 +5,7 @@
 // beside that option), or the speaker texts. The options form one group,
 // none on at first; the character box is enabled only while its option is
 // on. OK closes with 1, Cancel with 0; the list reads the choice then.
-// RegisterTextDialogs hands the object lists its factory. UI thread only.
+// UI thread only.
 
 #include "objectlists/TextFilterChoice.h"
 
@@ -34,5 +34,3 @@ private:
     RadioButton* options[3] = {};
     ComboBox* characters = nullptr;
 };
-
-void RegisterTextDialogs();

@@ -24,7 +24,3 @@ DlgTextPreview::DlgTextPreview() : TextPreviewDialog(tr("TextWithPreviewDialog")
     close->clickHandlers.push_back([this] { Close(0); });
     row->Add(close, 0, 0);
 }
-
-void RegisterTextDialogs() {
-    SetTextPreviewFactory([] { return new DlgTextPreview; });
-}

@@ -14,6 +14,3 @@ public:
 private:
     TesLangTextCtrlEx* text; // in the content
 };
-
-// Makes the text fields' dialog buttons open this dialog.
-void RegisterTextDialogs();

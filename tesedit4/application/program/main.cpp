@@ -15,8 +15,7 @@
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
-#include "texts/DlgSelectTextFilter.h"
-#include "texts/DlgTextPreview.h"
+#include "texts/TextDialogs.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -38,11 +37,10 @@ int main(int argc, char** argv) {
     RegisterStructureDialogs();
     // Ctrl+browse of a sprite field edits its sprite in the graphic dialog.
     RegisterApplicationDialogs();
-    // Lists of texts filter them in the text tools' dialog.
+    // Lists of texts filter them, and text fields preview them, in the text
+    // tools' dialogs.
     RegisterTextDialogs();
     RegisterPositionPicker();
-    // The text fields preview their texts in this dialog.
-    RegisterTextDialogs();
     // Every new widget tree starts with the logo animation.
     SetSplashMaker([] { return new DlgSplash; });
     // Files are named in the desktop's chooser.

@@ -9,6 +9,7 @@
 #include "objectlists/TesObjectList.h"
 #include "objectlists/TextFilterChoice.h"
 #include "texts/DlgSelectTextFilter.h"
+#include "texts/TextDialogs.h"
 #include "ui/toolkit/Buttons.h"
 #include "window/ComboBox.h"
 #include "window/Toolbar.h"
