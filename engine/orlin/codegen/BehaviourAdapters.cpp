@@ -129,6 +129,8 @@ public:
 class TCharacterAdapter final : public TAdapter<CharacterBehaviour> {
 public:
     explicit TCharacterAdapter(void* script) : TAdapter(script, TBehaviourKind::Character) {}
+    void Awake() override { Plain(slot::kAwake); }
+    void OnDestroy() override { Plain(slot::kOnDestroy); }
     void MouseEvent(const ::MouseEvent& event) override { WithAddress(slot::kCharacterMouseEvent, &event); }
 };
 

@@ -1819,12 +1819,59 @@ private:
             return StringProperty(access, property, out);
         if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeStruct)
             return StructProperty(access, property, out);
+        if ((property->nativeGetter || property->nativeSetter) && !property->isStatic &&
+            KindOf(access->object) == kTypeClass)
+            return NativeObjectProperty(access, property, value, out);
         MIR_op_t receiver;
         bool hasReceiver;
         if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
         std::vector<INode*> args;
         if (value) args.push_back(value);
         return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
+    }
+
+    // A native property of an object, read or written with the object
+    // first; a data table's field passes its field id last. A struct result
+    // comes through a hidden first pointer, a text or object result is new.
+    bool NativeObjectProperty(IndexNode* access, FieldDef* property, INode* value, MIR_op_t* out) {
+        void* entry = value ? property->nativeSetter : property->nativeGetter;
+        if (entry == nullptr) return Refuse(access, value ? "writing this property" : "reading this property");
+        const bpType& type = property->type;
+        const ClassDef* layout = StructLayout(&type);
+        const bool held = type.kind == kTypeString || IsReferenceKind(type.kind);
+        if (!IsScalarKind(type.kind) && !layout && !held) return Refuse(access, "properties of this kind");
+        MIR_op_t self;
+        if (!CallReceiver(access, access, self)) return false;
+        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name) + (value ? "=" : ""));
+        std::vector<MIR_op_t> args{self};
+        std::vector<MIR_type_t> types{MIR_T_P};
+        if (value) {
+            MIR_op_t passed;
+            if (!NativeArgument(value, type, passed)) return false;
+            args.push_back(passed);
+            types.push_back(IsScalarKind(type.kind) ? ValueTypeOf(type) : MIR_T_P);
+        }
+        if (property->tableIndex >= 0) {
+            args.push_back(Int(property->tableIndex));
+            types.push_back(MIR_T_I32);
+        }
+        if (value) {
+            CallEntry(name, entry, MIR_T_UNDEF, args, MIR_op_t{}, types);
+            return true;
+        }
+        if (layout) {
+            const MIR_op_t result = m_c.Reg(NewStructTemporary(layout));
+            args.insert(args.begin(), result);
+            types.insert(types.begin(), MIR_T_P);
+            CallEntry(name, entry, MIR_T_UNDEF, args, MIR_op_t{}, types);
+            if (out) *out = result;
+            return true;
+        }
+        const MIR_op_t result = held ? NewTemporary(type.kind) : m_c.Reg(NewRegister(type.kind));
+        CallEntry(name, entry, ValueTypeOf(type), args, result, types);
+        if (out) *out = result;
+        return true;
     }
 
     // A static property of a native class read through its getter, which

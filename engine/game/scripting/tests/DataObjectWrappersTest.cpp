@@ -1,0 +1,141 @@
+// Scripts reach data objects through their wrappers: properties of every
+// field type read and write the object, links come wrapped (an empty one as
+// an empty wrapper), link lists write themselves back into their field.
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/TTesObjRef.h"
+#include "game/scripting/ScriptBehaviourClasses.h"
+#include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/library/LibraryUnits.h"
+#include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/TesObjNatives.h"
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Each probe runs its checks in Update and prints what it found.
+const char* const kProbes = R"(
+class FieldProbe : ObjectBehaviour {
+    Object me;
+    FieldProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Debug.Print("name " + me.Name);
+        Debug.Print("empty ${me.IsEmpty}");
+        me.Position = point(460, 180);
+        point p = me.Position;
+        Debug.Print("at ${p.x|d},${p.y|d}");
+        me.Visibility = 40;
+        Debug.Print("visibility ${me.Visibility|d}");
+        Debug.Print("parent empty ${me.Parent.IsEmpty}");
+    }
+}
+)";
+
+class DataObjectWrappers : public ::testing::Test {
+protected:
+    // The suite runs once more interpreting (TES_ORLIN_INTERPRET=1).
+    void SetUp() override {
+        const char* interpret = std::getenv("TES_ORLIN_INTERPRET");
+        SetScriptInterpretation(interpret != nullptr && interpret[0] == '1');
+        ASSERT_TRUE(LoadScriptLibrary());
+        SetLogLevel(2);
+        ASSERT_TRUE(CompileGameScriptBatch({}, kProbes)) << log.Text();
+        RunGameScriptConstructors();
+        PublishScriptBehaviourClasses();
+        object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
+        object.SetName(TUtf8String::FromCStr("bee"));
+        component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+        component.SetInt(xn::ComponentType, 8, 2);
+    }
+    void TearDown() override {
+        ScriptClassTable().clear();
+        SetScriptInterpretation(0);
+    }
+    // One Update of a new probe of the class on the object.
+    void Run(const char* probe) {
+        const TScriptClass* made = FindScriptClass(probe);
+        ASSERT_NE(made, nullptr);
+        ObjectBehaviour* behaviour = made->constructFromSettings(object, 3, "{}", {});
+        ASSERT_NE(behaviour, nullptr) << log.Text();
+        behaviour->Update(0.1f);
+        behaviour->Release();
+    }
+    bool Logged(const std::string& line) { return log.Text().find(line) != std::string::npos; }
+
+    LogCapture log;
+    TTessarlineGame root;
+    TTesObjRef object, component;
+};
+
+TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
+    Run("FieldProbe");
+    EXPECT_TRUE(Logged("name bee")) << log.Text();
+    EXPECT_TRUE(Logged("empty false")) << log.Text();
+    EXPECT_TRUE(Logged("at 460,180")) << log.Text();
+    EXPECT_EQ(object.GetPoint(xn::ObjectPosition), wxPoint(460, 180));
+    EXPECT_TRUE(Logged("visibility 40")) << log.Text();
+    EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
+    EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
+}
+
+TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
+    void* owner = TesObjWrap(object);
+    void* parts = FieldGetLinks(owner, xn::ObjectComponents);
+    void* first = TesLinksIndex(parts, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TesObjObject(first), component.Get());
+    EXPECT_EQ(TesLinksIndex(parts, -1), nullptr);
+    EXPECT_EQ(TesLinksIndex(parts, 1), nullptr);
+    TesLinksAdd(parts, first);
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 2) << "a present object is appended again";
+    TesLinksRemove(parts, first);
+    TesLinksRemove(parts, first);
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 0) << "each removal takes one entry, an absent one none";
+    TesLinksAdd(parts, nullptr);
+    EXPECT_EQ(TesLinksLen(parts), 0) << "null is ignored";
+    ScriptObjectRelease(first);
+    ScriptObjectRelease(parts);
+    ScriptObjectRelease(owner);
+}
+
+TEST_F(DataObjectWrappers, NullForALinkListFailsAndKeepsTheField) {
+    void* owner = TesObjWrap(object);
+    // As a script's call runs it: under a guard, through the native's entry.
+    const bool finished = RunGuardedScriptCall(
+        [](void* wrapper) { RuntimeNative<&FieldSetLinks>::Entry(wrapper, nullptr, xn::ObjectComponents); }, owner);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(Logged("links is null")) << log.Text();
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 1) << "the field keeps its links";
+    ScriptObjectRelease(owner);
+}
+
+TEST_F(DataObjectWrappers, OneWrapperPerObjectWhileHeld) {
+    void* first = TesObjWrap(object);
+    void* second = TesObjWrap(object);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(TesObjObject(first), object.Get());
+    void* empty = TesObjWrap(TTesObjRef());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(TesObjGetIsEmpty(empty), 1);
+    EXPECT_EQ(TesObjEq(first, empty), 0);
+    EXPECT_EQ(TesObjNeq(first, nullptr), 1);
+    ScriptObjectRelease(empty);
+    ScriptObjectRelease(second);
+    ScriptObjectRelease(first);
+    EXPECT_EQ(object.Get()->GetUserData(), nullptr) << "the last release empties the object's slot";
+}
+
+} // namespace
