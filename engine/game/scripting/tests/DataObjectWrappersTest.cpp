@@ -8,6 +8,7 @@
 #include "data/store/TTesObjRef.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptInterpretation.h"
@@ -23,6 +24,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,14 @@ class FieldProbe : ObjectBehaviour {
         me.Visibility = 40;
         Debug.Print("visibility ${me.Visibility|d}");
         Debug.Print("parent empty ${me.Parent.IsEmpty}");
+    }
+}
+class AttachProbe : ObjectBehaviour {
+    Object me;
+    AttachProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Object.AttachBehaviour(me, this);
+        Object.RemoveBehaviour(me, this);
     }
 }
 )";
@@ -120,6 +130,37 @@ TEST_F(DataObjectWrappers, NullForALinkListFailsAndKeepsTheField) {
     EXPECT_TRUE(Logged("links is null")) << log.Text();
     EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 1) << "the field keeps its links";
     ScriptObjectRelease(owner);
+}
+
+// The statics reach the functions the running game registers with the
+// target's data object and the behaviour object.
+struct TAttachCall {
+    bool attach;
+    TBehaviourKind kind;
+    TTessarlineObject* target;
+    void* behaviour;
+};
+std::vector<TAttachCall> attachCalls;
+
+TEST_F(DataObjectWrappers, AttachAndRemoveReachTheGame) {
+    attachCalls.clear();
+    SetBehaviourAttachment({[](TBehaviourKind kind, TTessarlineObject* target, void* behaviour) {
+                                attachCalls.push_back({true, kind, target, behaviour});
+                            },
+                            [](TBehaviourKind kind, TTessarlineObject* target, void* behaviour) {
+                                attachCalls.push_back({false, kind, target, behaviour});
+                            }});
+    Run("AttachProbe");
+    SetBehaviourAttachment({});
+    ASSERT_EQ(attachCalls.size(), 2u) << log.Text();
+    EXPECT_TRUE(attachCalls[0].attach);
+    EXPECT_FALSE(attachCalls[1].attach);
+    for (const TAttachCall& call : attachCalls) {
+        EXPECT_EQ(call.kind, TBehaviourKind::Object);
+        EXPECT_EQ(call.target, object.Get());
+        EXPECT_NE(call.behaviour, nullptr);
+    }
+    EXPECT_EQ(attachCalls[0].behaviour, attachCalls[1].behaviour);
 }
 
 TEST_F(DataObjectWrappers, OneWrapperPerObjectWhileHeld) {
