@@ -1,5 +1,6 @@
 #include "game/scripting/GameBehaviourAttachment.h"
 
+#include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
@@ -138,6 +139,12 @@ void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
     }
 }
 
+TTessarlineObject* GameObject() {
+    TGameControl* control = GetGameControl();
+    TTessarlineGame* game = control != nullptr ? control->GetGame() : nullptr;
+    return game != nullptr ? game->GetGameObject().Get() : nullptr;
+}
+
 void Attach(TBehaviourKind kind, TTessarlineObject* target, void* script) {
     AttachTo(kind, TTesObjRef(target), script);
 }
@@ -155,4 +162,5 @@ int32_t EntityOf(const TTesObjRef& object) {
 void RegisterGameBehaviourAttachment() {
     SetBehaviourAttachment({&Attach, &Remove});
     SetEntityOfObjectHook(&EntityOf);
+    SetGameObjectHook(&GameObject);
 }

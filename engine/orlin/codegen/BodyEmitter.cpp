@@ -1375,6 +1375,11 @@ private:
             auto* access = static_cast<IndexNode*>(node);
             if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
             if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
+            // A value of an enumeration (E.Value): its number.
+            if (access->member && access->member->tag == kTagIntNode) {
+                out = Int(static_cast<IntNode*>(access->member)->value);
+                return true;
+            }
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);

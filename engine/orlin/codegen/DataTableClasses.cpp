@@ -309,6 +309,8 @@ void AddTesObjClass() {
         property->isInstance = 1;
         wrapper->fields.push_back(property);
     }
+    ClassDef* tes = FindOrMakeClass("Tes");
+    Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
 }
@@ -346,6 +348,7 @@ void RegisterDataTableClasses() {
         CompileContext context;
         context.isLibraryUnit = true;
         FindOrMakeClass("TesObj")->CheckDeclaration(context);
+        FindOrMakeClass("Tes")->CheckDeclaration(context);
         for (ClassDef* owner : made) owner->CheckDeclaration(context);
         SetDataObjectClasses(TableClasses().data(), int32_t(TableClasses().size()), FindOrMakeClass("TesObj"));
         return true;

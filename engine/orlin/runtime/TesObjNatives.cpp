@@ -46,6 +46,7 @@ struct TClasses {
     std::vector<ClassDef*> byTable;
     ClassDef* base = nullptr;
     int32_t (*entityOf)(const TTesObjRef&) = nullptr;
+    TTessarlineObject* (*gameObject)() = nullptr;
 };
 
 TClasses& Classes() {
@@ -174,6 +175,13 @@ void SetDataObjectClasses(ClassDef* const* byTable, int32_t count, ClassDef* bas
 }
 
 void SetEntityOfObjectHook(int32_t (*entityOf)(const TTesObjRef& object)) { Classes().entityOf = entityOf; }
+
+void SetGameObjectHook(TTessarlineObject* (*gameObject)()) { Classes().gameObject = gameObject; }
+
+void* TesGetGame() {
+    TTessarlineObject* game = Classes().gameObject != nullptr ? Classes().gameObject() : nullptr;
+    return TesObjWrap(TTesObjRef(game));
+}
 
 void* TesObjNew(const TTesObjRef& object) { return NewWrapper(object, Classes().base); }
 

@@ -27,6 +27,11 @@ struct ScriptRect;
 void SetDataObjectClasses(ClassDef* const* byTable, int32_t count, ClassDef* base);
 // The entity the running game keeps for a data object (-1: none).
 void SetEntityOfObjectHook(int32_t (*entityOf)(const TTesObjRef& object));
+// The running game's game object (null: none).
+void SetGameObjectHook(TTessarlineObject* (*gameObject)());
+
+// Tes.GetGame: the game object's wrapper (an empty one without a game).
+void* TesGetGame();
 
 // The wrapper of the object with one reference for the caller: the cached
 // one, or a new one of its table's class. An empty handle gets a new

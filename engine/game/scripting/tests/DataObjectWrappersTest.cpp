@@ -52,6 +52,17 @@ class AttachProbe : ObjectBehaviour {
         Object.RemoveBehaviour(me, this);
     }
 }
+class ClickProbe : ObjectBehaviour {
+    ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void MouseEvent(MouseEvent evt) {
+        switch evt.Type {
+        case EventType.MouseDown:
+            point at = evt.Position;
+            Debug.Print("clicked at ${at.x|d},${at.y|d} with ${evt.Button|d}");
+            break;
+        }
+    }
+}
 )";
 
 class DataObjectWrappers : public ::testing::Test {
@@ -161,6 +172,17 @@ TEST_F(DataObjectWrappers, AttachAndRemoveReachTheGame) {
         EXPECT_NE(call.behaviour, nullptr);
     }
     EXPECT_EQ(attachCalls[0].behaviour, attachCalls[1].behaviour);
+}
+
+// The event's fields as the engine fills them: type, position, button.
+TEST_F(DataObjectWrappers, MouseEventsReachTheBehaviourWithTheirFields) {
+    ObjectBehaviour* behaviour = FindScriptClass("ClickProbe")->constructFromSettings(object, 3, "{}", {});
+    ASSERT_NE(behaviour, nullptr) << log.Text();
+    behaviour->MouseEvent(::MouseEvent{2, 5, 6, 0});
+    behaviour->MouseEvent(::MouseEvent{3, 470, 180, 1});
+    behaviour->Release();
+    EXPECT_TRUE(Logged("clicked at 470,180 with 1")) << log.Text();
+    EXPECT_FALSE(Logged("clicked at 5,6")) << "a move is no click";
 }
 
 TEST_F(DataObjectWrappers, OneWrapperPerObjectWhileHeld) {
