@@ -63,14 +63,14 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
 }
 
-// The bee's yellow on the band it flies along (x 440 to 640, y 165 to 195):
+// The bee's lemon yellow on the band it flies along (x 440 to 640, y 165 to 195):
 // the middle of its yellow pixels, -1 when none shows.
 int BeeX(const playertest::TWindowShot& shot) {
     long sum = 0, count = 0;
     for (int y = 165; y < 195; ++y)
         for (int x = 440; x < 640; ++x) {
             const demotest::TRgb c = demotest::PixelAt(shot, x, y);
-            if (c.r > 240 && c.g > 190 && c.g < 230 && c.b < 40) {
+            if (c.r > 235 && c.g > 235 && c.b < 110) {
                 sum += x;
                 ++count;
             }

@@ -244,7 +244,7 @@ TDemoImage DrawBee(int width, int height) {
         for (int x = 0; x < width; ++x) {
             const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - cy) / ry;
             if (dx * dx + dy * dy <= 1.0)
-                image.Set(x, y, (x * 5 / width) % 2 == 1 ? Rgba(20, 20, 20) : Rgba(255, 210, 0));
+                image.Set(x, y, (x * 5 / width) % 2 == 1 ? Rgba(20, 20, 20) : Rgba(250, 248, 60));
             else if (y < cy - ry + 1 && std::abs(x - width / 2) < width / 4)
                 image.Set(x, y, Rgba(220, 240, 255));
         }
