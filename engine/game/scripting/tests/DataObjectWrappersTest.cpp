@@ -16,6 +16,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
@@ -128,6 +129,46 @@ TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
     TesLinksAdd(parts, nullptr);
     EXPECT_EQ(TesLinksLen(parts), 0) << "null is ignored";
     ScriptObjectRelease(first);
+    ScriptObjectRelease(parts);
+    ScriptObjectRelease(owner);
+}
+
+// A list's array keeps its order; its enumerator walks it through the slots
+// generated code calls (MoveNext, Reset, Current) and gives nothing outside.
+TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
+    TTesObjRef second = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+    void* owner = TesObjWrap(object);
+    void* parts = FieldGetLinks(owner, xn::ObjectComponents);
+    void* array = TesLinksToArray(parts);
+    ASSERT_EQ(ArrayLength(array), 2u);
+    void** elements = reinterpret_cast<void**>(ArrayElements(array));
+    EXPECT_EQ(TesObjObject(elements[0]), component.Get());
+    EXPECT_EQ(TesObjObject(elements[1]), second.Get());
+    ScriptObjectRelease(array);
+
+    void* enumerator = TesLinksGetEnumerator(parts);
+    void** slots = *static_cast<void***>(enumerator);
+    const auto moveNext = reinterpret_cast<uint8_t (*)(void*)>(slots[2]);
+    const auto reset = reinterpret_cast<void (*)(void*)>(slots[3]);
+    const auto current = reinterpret_cast<void* (*)(void*)>(slots[4]);
+    EXPECT_EQ(current(enumerator), nullptr) << "before the first MoveNext";
+    EXPECT_EQ(moveNext(enumerator), 1);
+    EXPECT_EQ(moveNext(enumerator), 1);
+    void* last = current(enumerator);
+    EXPECT_EQ(TesObjObject(last), second.Get());
+    ScriptObjectRelease(last);
+    EXPECT_EQ(moveNext(enumerator), 0);
+    EXPECT_EQ(moveNext(enumerator), 0);
+    EXPECT_EQ(current(enumerator), nullptr) << "after the end";
+    reset(enumerator);
+    EXPECT_EQ(moveNext(enumerator), 1);
+    ScriptObjectRelease(enumerator);
+
+    void* empty = TesLinksNew();
+    void* none = TesLinksToArray(empty);
+    EXPECT_EQ(ArrayLength(none), 0u);
+    ScriptObjectRelease(none);
+    ScriptObjectRelease(empty);
     ScriptObjectRelease(parts);
     ScriptObjectRelease(owner);
 }
