@@ -226,17 +226,17 @@ void AddFieldProperty(ClassDef& owner, const gameschema::FieldRow& field, size_t
     owner.fields.push_back(property);
 }
 
-void AddCollectionClass(int32_t table, const char* internalName) {
+ClassDef* AddCollectionClass(int32_t table, const char* internalName) {
     ClassDef* collection = FindOrMakeClass(std::string(internalName).substr(1));
     const bpType element = Class(Singular(table));
-    static void* const index = NotBuiltNative("collection Index");
-    static void* const length = NotBuiltNative("collection Len");
-    static void* const enumerate = NotBuiltNative("collection GetEnumerator");
-    for (FunctionDef* made : {Native(*collection, "Index", {StringType}, element, true, index),
-                              Native(*collection, "Len", {}, IntType, true, length),
-                              Native(*collection, "Index", {IntType}, element, true, index),
-                              Native(*collection, "GetEnumerator", {}, Generic("Enumerator", element), true, enumerate)})
+    const TCollectionNatives natives = CollectionNatives(table);
+    for (FunctionDef* made :
+         {Native(*collection, "Index", {StringType}, element, true, natives.indexByName),
+          Native(*collection, "Len", {}, IntType, true, natives.length),
+          Native(*collection, "Index", {IntType}, element, true, natives.indexByPosition),
+          Native(*collection, "GetEnumerator", {}, Generic("Enumerator", element), true, natives.enumerate)})
         made->tableIndex = table;
+    return collection;
 }
 
 // The list classes share their natives with TesObjList; GetEnumerator
@@ -324,7 +324,7 @@ void RegisterDataTableClasses() {
         TableKept().emplace_back(fields);
         fields->name = InternSymbol("TesField");
         GameEnumTable().FindOrInsert(fields->name) = fields;
-        std::vector<ClassDef*> made;
+        std::vector<ClassDef*> made, collections;
         for (const gameschema::GroupRow& group : gameschema::Groups()) {
             const int32_t table = group.tableName[0] ? group.tableIndex : kGameTable;
             if (table < kGameTable || table > kLastTable) continue;
@@ -339,7 +339,7 @@ void RegisterDataTableClasses() {
                 AddFieldProperty(*owner, field, prefix);
             }
             if (table == kGameTable) continue;
-            AddCollectionClass(table, group.tableName);
+            collections.push_back(AddCollectionClass(table, group.tableName));
             AddListClass(table);
         }
         ClassDef* anyList = FindOrMakeClass("TesObjList");
@@ -350,6 +350,7 @@ void RegisterDataTableClasses() {
         FindOrMakeClass("TesObj")->CheckDeclaration(context);
         FindOrMakeClass("Tes")->CheckDeclaration(context);
         for (ClassDef* owner : made) owner->CheckDeclaration(context);
+        for (ClassDef* owner : collections) owner->CheckDeclaration(context);
         SetDataObjectClasses(TableClasses().data(), int32_t(TableClasses().size()), FindOrMakeClass("TesObj"));
         return true;
     }();

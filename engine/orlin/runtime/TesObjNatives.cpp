@@ -1,6 +1,7 @@
 #include "orlin/runtime/TesObjNatives.h"
 
 #include "data/store/FieldValue.h"
+#include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
@@ -9,7 +10,9 @@
 #include "orlin/runtime/TesObjRecords.h"
 #include "orlin/runtime/VectorNatives.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 #include <map>
 #include <memory>
 #include <new>
@@ -181,6 +184,96 @@ void SetGameObjectHook(TTessarlineObject* (*gameObject)()) { Classes().gameObjec
 void* TesGetGame() {
     TTessarlineObject* game = Classes().gameObject != nullptr ? Classes().gameObject() : nullptr;
     return TesObjWrap(TTesObjRef(game));
+}
+
+namespace tesobjnatives {
+namespace {
+
+constexpr int32_t kCollectionTables = 44;
+
+TTessarline* GameRoot() {
+    TTessarlineObject* game = Classes().gameObject != nullptr ? Classes().gameObject() : nullptr;
+    return game != nullptr ? game->GetRoot() : nullptr;
+}
+
+TObjectVector TableObjects(int32_t table) {
+    TObjectVector objects;
+    if (TTessarline* root = GameRoot()) root->GetObjects(table, objects, false);
+    return objects;
+}
+
+struct TGlobalsEnumerator {
+    void** table;
+    std::atomic<uint64_t> count;
+    int32_t tableIndex;
+    int32_t position;
+};
+
+void DestroyGlobalsEnumerator(void*) {}
+
+uint8_t GlobalsMoveNext(void* self) {
+    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    const TTessarline* root = GameRoot();
+    const int32_t count = root != nullptr ? root->GetObjectCount(enumerator->tableIndex) : 0;
+    if (enumerator->position < count) ++enumerator->position;
+    return enumerator->position < count ? 1 : 0;
+}
+
+void GlobalsReset(void* self) { static_cast<TGlobalsEnumerator*>(self)->position = -1; }
+
+void* GlobalsCurrent(void* self) {
+    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    const TObjectVector objects = TableObjects(enumerator->tableIndex);
+    if (enumerator->position < 0 || size_t(enumerator->position) >= objects.size()) return nullptr;
+    return TesObjWrap(objects[size_t(enumerator->position)]);
+}
+
+void** GlobalsEnumeratorTable() {
+    static void** table = MakeRuntimeTable(nullptr, {reinterpret_cast<void*>(&DestroyGlobalsEnumerator),
+                                                     reinterpret_cast<void*>(&DestroyGlobalsEnumerator),
+                                                     reinterpret_cast<void*>(&GlobalsMoveNext),
+                                                     reinterpret_cast<void*>(&GlobalsReset),
+                                                     reinterpret_cast<void*>(&GlobalsCurrent)});
+    return table;
+}
+
+template <int32_t Table> struct TCollection {
+    static void* IndexByName(const std::string* name) {
+        TTessarline* root = GameRoot();
+        TTesObjRef found;
+        const std::string text = name != nullptr ? *name : std::string();
+        if (root == nullptr || !root->FindObjectByName(found, Table, wxString::FromUtf8(text.data(), text.size())))
+            return nullptr;
+        return found.IsEmpty() ? nullptr : TesObjNew(found);
+    }
+    static void* IndexByPosition(int32_t position) {
+        const TObjectVector objects = TableObjects(Table);
+        return uint32_t(position) < objects.size() ? TesObjNew(objects[size_t(position)]) : nullptr;
+    }
+    static int32_t Length() {
+        const TTessarline* root = GameRoot();
+        return root != nullptr ? root->GetObjectCount(Table) : 0;
+    }
+    static void* Enumerate() {
+        void* block = ScriptAllocate(sizeof(TGlobalsEnumerator));
+        return new (block) TGlobalsEnumerator{GlobalsEnumeratorTable(), {1}, Table, -1};
+    }
+};
+
+template <int32_t... Table> std::array<TCollectionNatives, sizeof...(Table)> MakeCollections(
+    std::integer_sequence<int32_t, Table...>) {
+    return {TCollectionNatives{reinterpret_cast<void*>(&TCollection<Table>::IndexByName),
+                               reinterpret_cast<void*>(&TCollection<Table>::IndexByPosition),
+                               reinterpret_cast<void*>(&TCollection<Table>::Length),
+                               reinterpret_cast<void*>(&TCollection<Table>::Enumerate)}...};
+}
+
+} // namespace
+} // namespace tesobjnatives
+
+TCollectionNatives CollectionNatives(int32_t table) {
+    static const auto collections = MakeCollections(std::make_integer_sequence<int32_t, kCollectionTables>());
+    return table >= 0 && table < kCollectionTables ? collections[size_t(table)] : TCollectionNatives();
 }
 
 void* TesObjNew(const TTesObjRef& object) { return NewWrapper(object, Classes().base); }

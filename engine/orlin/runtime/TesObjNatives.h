@@ -82,6 +82,18 @@ void FieldSetLink(void* self, void* value, int32_t field);
 void* FieldGetLinks(void* self, int32_t field);
 void FieldSetLinks(void* self, void* value, int32_t field);
 
+// The statics of a table's collection class (Objects, Scenes...): Index by
+// name and by position (a new base-class wrapper, null when none), Len, and
+// the enumeration of the table's objects; one set per table of the game
+// (0 to 43), all null outside. The objects are the running game's.
+struct TCollectionNatives {
+    void* indexByName = nullptr;
+    void* indexByPosition = nullptr;
+    void* length = nullptr;
+    void* enumerate = nullptr;
+};
+TCollectionNatives CollectionNatives(int32_t table);
+
 // The members of link lists.
 void TesLinksAdd(void* self, void* object);
 void TesLinksRemove(void* self, void* object);

@@ -43,6 +43,7 @@ class FieldProbe : ObjectBehaviour {
         me.Visibility = 40;
         Debug.Print("visibility ${me.Visibility|d}");
         Debug.Print("parent empty ${me.Parent.IsEmpty}");
+        Debug.Print("objects ${Objects.Len()|d}");
     }
 }
 class AttachProbe : ObjectBehaviour {
@@ -81,8 +82,11 @@ protected:
         object.SetName(TUtf8String::FromCStr("bee"));
         component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
         component.SetInt(xn::ComponentType, 8, 2);
+        shown = &root;
+        SetGameObjectHook([] { return shown->GetGameObjectPtr(); });
     }
     void TearDown() override {
+        SetGameObjectHook(nullptr);
         ScriptClassTable().clear();
         SetScriptInterpretation(0);
     }
@@ -97,6 +101,7 @@ protected:
     }
     bool Logged(const std::string& line) { return log.Text().find(line) != std::string::npos; }
 
+    static inline TTessarlineGame* shown = nullptr;
     LogCapture log;
     TTessarlineGame root;
     TTesObjRef object, component;
@@ -111,6 +116,7 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
     EXPECT_TRUE(Logged("visibility 40")) << log.Text();
     EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
     EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
+    EXPECT_TRUE(Logged("objects 1")) << log.Text();
 }
 
 TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
@@ -171,6 +177,46 @@ TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
     ScriptObjectRelease(empty);
     ScriptObjectRelease(parts);
     ScriptObjectRelease(owner);
+}
+
+// A table's statics: lookups make a new wrapper each time (equal under Eq),
+// the enumeration counts the objects and starts again after Reset.
+TEST_F(DataObjectWrappers, TableCollectionsFindCountAndEnumerate) {
+    const TCollectionNatives objects = CollectionNatives(eObjects);
+    const auto byName = reinterpret_cast<void* (*)(const std::string*)>(objects.indexByName);
+    const auto byPosition = reinterpret_cast<void* (*)(int32_t)>(objects.indexByPosition);
+    const auto length = reinterpret_cast<int32_t (*)()>(objects.length);
+    const std::string name = "bee", missing = "wasp";
+    void* first = byName(&name);
+    void* second = byName(&name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(TesObjEq(first, second), 1);
+    EXPECT_EQ(byName(&missing), nullptr);
+    EXPECT_EQ(byPosition(-1), nullptr);
+    EXPECT_EQ(byPosition(1), nullptr);
+    ScriptObjectRelease(first);
+    ScriptObjectRelease(second);
+
+    root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    EXPECT_EQ(length(), 3);
+    void* enumerator = reinterpret_cast<void* (*)()>(objects.enumerate)();
+    void** slots = *static_cast<void***>(enumerator);
+    const auto moveNext = reinterpret_cast<uint8_t (*)(void*)>(slots[2]);
+    const auto reset = reinterpret_cast<void (*)(void*)>(slots[3]);
+    const auto current = reinterpret_cast<void* (*)(void*)>(slots[4]);
+    EXPECT_EQ(current(enumerator), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(moveNext(enumerator), 1) << i;
+    void* last = current(enumerator);
+    EXPECT_NE(last, nullptr);
+    ScriptObjectRelease(last);
+    EXPECT_EQ(moveNext(enumerator), 0);
+    EXPECT_EQ(current(enumerator), nullptr);
+    reset(enumerator);
+    EXPECT_EQ(moveNext(enumerator), 1);
+    ScriptObjectRelease(enumerator);
+    EXPECT_EQ(CollectionNatives(44).length, nullptr);
 }
 
 TEST_F(DataObjectWrappers, NullForALinkListFailsAndKeepsTheField) {
