@@ -5,6 +5,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "orlin/codegen/BehaviourAdapters.h"
@@ -117,6 +118,27 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
     EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
     EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
     EXPECT_TRUE(Logged("objects 1")) << log.Text();
+}
+
+// A write that changes nothing tells no listener.
+struct TCountingListener : TEventHandlerInterface {
+    void HandleEvent(int32_t field, TTessarlineObject*) override {
+        if (field == xn::ObjectVisibility) ++heard;
+    }
+    int heard = 0;
+};
+
+TEST_F(DataObjectWrappers, AnEqualWriteNotifiesNoListener) {
+    TCountingListener listener;
+    object.AddListener(&listener, false);
+    void* owner = TesObjWrap(object);
+    FieldSetInt(owner, 40, xn::ObjectVisibility);
+    FieldSetInt(owner, 40, xn::ObjectVisibility);
+    EXPECT_EQ(listener.heard, 1);
+    FieldSetInt(owner, 41, xn::ObjectVisibility);
+    EXPECT_EQ(listener.heard, 2);
+    object.RemoveListener(&listener);
+    ScriptObjectRelease(owner);
 }
 
 TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
