@@ -3,9 +3,10 @@
 // through the class passes, and a unit of 1,000 lines of function bodies
 // (20 classes of 5 methods with loops, calls and strings) checked whole,
 // each from its freshly built tree, against luaL_loadbuffer of Lua text of
-// the same number of bytes. Building the tree and freeing it are not timed. This is
-// reported only; the goal for checking, emitting and linking together
-// belongs to the whole compiler.
+// the same number of bytes. Building the tree and freeing it are not timed.
+// The checks alone are reported only; the same 1,000 lines checked, emitted
+// and linked as machine code (CompileClass per class, generation included)
+// have the goal: at most 10 times luaL_loadbuffer.
 
 #include <benchmark/benchmark.h>
 
@@ -15,10 +16,14 @@
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/CompileResult.h"
 #include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/CompileClass.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptWorld.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
 #include "platform/Log.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,30 +104,55 @@ std::string LuaOfSize(size_t bytes) {
 
 namespace {
 
-// Parses outside the clock, checks the unit's classes on it, and compares
-// with luaL_loadbuffer of Lua text of the same size; `checked` tells a
-// right result from the checked unit.
+// What the checks leave for the compiler, and the classes they made.
+struct TCheckedRun {
+    std::unique_ptr<CompileContext> context;
+    std::optional<CompileResult> unit;
+    std::vector<std::unique_ptr<ClassDef>> made;
+};
+
+// The classes of the unit and those the checks made, each compiled and
+// linked as machine code; false when one was refused.
+bool CompileChecked(TCheckedRun& run) {
+    CompileUnit code;
+    for (ClassDef* found : run.unit->classes)
+        if (!CompileClass(*found, code)) return false;
+    for (const std::unique_ptr<ClassDef>& made : run.made)
+        if (!CompileClass(*made, code)) return false;
+    return true;
+}
+
+// Parses outside the clock, checks the unit's classes on it (and with
+// `compile` emits and links them), and compares with luaL_loadbuffer of Lua
+// text of the same size; `checked` tells a right result from the checked
+// unit.
 void CompareCheckWithLuaLoad(benchmark::State& state, const char* label, const std::string& orlin,
-                             const std::function<bool(const CompileResult&)>& checked) {
+                             const std::function<bool(const CompileResult&)>& checked, bool compile = false) {
     SetLogLevel(0);
     RegisterEngineApi();
     const std::string lua = LuaOfSize(orlin.size());
     lua_State* L = luaL_newstate();
-    std::unique_ptr<CompileContext> context;
-    std::optional<CompileResult> unit;
-    std::vector<std::unique_ptr<ClassDef>> made;
-    const TPairSide check{"check",
+    const int32_t interpretation = ScriptInterpretation();
+    SetScriptInterpretation(0);
+    // Compiled classes stay alive while their code may still be named in
+    // the process's tables: every run's are kept, in place, until the end.
+    std::deque<TCheckedRun> runs;
+    const TPairSide check{compile ? "compile" : "check",
                           [&] {
-                              made = CheckUnitClasses(*unit, *context);
-                              return true;
+                              TCheckedRun& run = runs.back();
+                              run.made = CheckUnitClasses(*run.unit, *run.context);
+                              return !compile || (run.context->errors.empty() && CompileChecked(run));
                           },
                           [&] {
-                              made.clear();
-                              unit.reset();
-                              context = std::make_unique<CompileContext>();
-                              unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *context);
+                              if (!compile) runs.clear();
+                              TCheckedRun& run = runs.emplace_back();
+                              run.context = std::make_unique<CompileContext>();
+                              run.unit = BuildSyntaxTree(orlin, OrlinUnitRule::CompileUnit, *run.context);
                           },
-                          [&] { return unit.has_value() && context->errors.empty() && checked(*unit); }};
+                          [&] {
+                              const TCheckedRun& run = runs.back();
+                              return run.unit.has_value() && run.context->errors.empty() && checked(*run.unit);
+                          }};
     const TPairSide load{"luaL_loadbuffer", [&] {
                              const bool loaded = luaL_loadbuffer(L, lua.data(), lua.size(), "=bench") == LUA_OK;
                              lua_settop(L, 0);
@@ -130,9 +160,9 @@ void CompareCheckWithLuaLoad(benchmark::State& state, const char* label, const s
                          }};
     for (auto _ : state)
         ComparePaired(state, label, check, load);
-    made.clear();
-    unit.reset();
+    runs.clear();
     lua_close(L);
+    SetScriptInterpretation(interpretation);
     SetLogLevel(3);
 }
 
@@ -154,3 +184,10 @@ void BM_OrlinBodyCheckAgainstLuaLoad(benchmark::State& state) {
                             });
 }
 BENCHMARK(BM_OrlinBodyCheckAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_OrlinCompileAgainstLuaLoad(benchmark::State& state) {
+    CompareCheckWithLuaLoad(
+        state, "Orlin check + emit + link of 1,000 lines / luaL_loadbuffer of as many bytes (goal <= 10)", BodyUnit(),
+        [](const CompileResult& unit) { return unit.classes.size() == kBodyClasses; }, true);
+}
+BENCHMARK(BM_OrlinCompileAgainstLuaLoad)->Iterations(1)->Unit(benchmark::kMillisecond);

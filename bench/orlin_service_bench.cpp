@@ -12,7 +12,7 @@
 #include "PairedBench.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/services/OrlinLangInterface.h"
-#include "orlin/services/PrimeHashTable.h"
+#include "orlin/analysis/PrimeHashTable.h"
 #include "ui/toolkit/ScriptEditor.h"
 
 #include <memory>

@@ -12,10 +12,15 @@
 // ratios of at most 0.2 and 0.33. Last, the text natives: 100,000 ToString
 // of ints and floats against tostring, and a Split and Join round of a 1 MiB
 // text against gmatch and table.concat, interpreted and as machine code.
+// LuaJIT runs the machine-code cases' Lua as a second baseline in the same
+// run (in a program of its own beside this one, LuaJitPeer.h): the goal is
+// a ratio of at most 1 on fib and the array sum, the virtual call and the
+// string building are reported.
 
 #include <benchmark/benchmark.h>
 
 #include "OrlinCheck.h"
+#include "LuaJitPeer.h"
 #include "PairedBench.h"
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
@@ -29,6 +34,7 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -82,8 +88,23 @@ FunctionDef* CompileMain(OrlinCheckedUnit& checked, const char* className) {
 
 // Runs Main of the class against the Lua chunk (which returns the function
 // to time); both must give expected.
+// The same Orlin side against LuaJIT running the Lua chunk in its own
+// process (LuaJitPeer.h).
+void ReportAgainstLuaJit(benchmark::State& state, const TPairSide& orlin, const char* lua, int64_t expected,
+                         const char* label, int rounds) {
+    TLuaJitPeer peer({{"main", lua}});
+    if (!peer.Started()) {
+        state.SkipWithError("the luajit program could not be started");
+        return;
+    }
+    ReportPaired(state, label,
+                 RunPaired(orlin, {"LuaJIT", [&] { return peer.Run("main") == std::optional<int64_t>(expected); }},
+                           rounds));
+}
+
 void RunAgainstLua(benchmark::State& state, const char* script, const char* className, const char* lua,
-                   int64_t expected, const char* label, bool interpret, int rounds = 3) {
+                   int64_t expected, const char* label, bool interpret, int rounds = 3,
+                   const char* jitLabel = nullptr) {
     const int32_t interpretation = ScriptInterpretation();
     SetScriptInterpretation(interpret ? 1 : 0);
     OrlinCheckedUnit checked = CheckOrlinUnit(script);
@@ -97,9 +118,10 @@ void RunAgainstLua(benchmark::State& state, const char* script, const char* clas
     luaL_openlibs(L);
     luaL_dostring(L, lua);
     const int luaMain = luaL_ref(L, LUA_REGISTRYINDEX);
+    const TPairSide orlin{"Orlin", [&] { return CallCompiledFunction(main) == expected; }};
     for (auto _ : state) {
         const TPairResult result = RunPaired(
-            {"Orlin", [&] { return CallCompiledFunction(main) == expected; }},
+            orlin,
             {"Lua",
              [&] {
                  lua_rawgeti(L, LUA_REGISTRYINDEX, luaMain);
@@ -110,6 +132,7 @@ void RunAgainstLua(benchmark::State& state, const char* script, const char* clas
              }},
             rounds);
         ReportPaired(state, label, result);
+        if (jitLabel) ReportAgainstLuaJit(state, orlin, lua, expected, jitLabel, rounds);
     }
     lua_close(L);
     SetScriptInterpretation(interpretation);
@@ -118,14 +141,15 @@ void RunAgainstLua(benchmark::State& state, const char* script, const char* clas
 constexpr const char kLuaFib[] = "local function fib(n) if n < 2 then return n end return fib(n - 1) + fib(n - 2) end "
                                  "return function() return fib(27) end";
 
-void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label) {
-    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5);
+void Fib27AgainstLua(benchmark::State& state, bool interpret, const char* label, const char* jitLabel = nullptr) {
+    RunAgainstLua(state, kFibScript, "FibBench", kLuaFib, kFibResult, label, interpret, 5, jitLabel);
 }
 void BM_OrlinFib27AgainstLua(benchmark::State& state) { Fib27AgainstLua(state, true, "fib(27) Orlin interpreted / Lua"); }
 BENCHMARK(BM_OrlinFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OrlinNativeFib27AgainstLua(benchmark::State& state) {
-    Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua");
+    Fib27AgainstLua(state, false, "fib(27) Orlin machine code / Lua",
+                    "fib(27) Orlin machine code / LuaJIT (goal <= 1)");
 }
 BENCHMARK(BM_OrlinNativeFib27AgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
@@ -166,6 +190,15 @@ void BM_OrlinStringBuildingAgainstLua(benchmark::State& state) {
 }
 BENCHMARK(BM_OrlinStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+constexpr const char kLuaStringConcat[] =
+    "return function() local s = '' for i = 0, 9999 do s = s .. 'x' s = s .. i end return #s end";
+
+void BM_OrlinNativeStringBuildingAgainstLua(benchmark::State& state) {
+    RunAgainstLua(state, kStringScript, "StringBench", kLuaStringConcat, kStringLength,
+                  "strings Orlin machine code / Lua ..", false, 5, "strings Orlin machine code / LuaJIT .. (reported)");
+}
+BENCHMARK(BM_OrlinNativeStringBuildingAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 
 constexpr const char kLuaArraySum[] =
     "return function() local a = {} for i = 0, 99999 do a[i + 1] = i % 10 end "
@@ -180,7 +213,8 @@ BENCHMARK(BM_OrlinIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillis
 
 void BM_OrlinNativeIntArraySumAgainstLua(benchmark::State& state) {
     RunAgainstLua(state, kArraySumScript, "SumBench", kLuaArraySum, kArraySumResult,
-                  "int array sum Orlin machine code / Lua", false);
+                  "int array sum Orlin machine code / Lua", false, 3,
+                  "int array sum Orlin machine code / LuaJIT (goal <= 1)");
 }
 BENCHMARK(BM_OrlinNativeIntArraySumAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -209,7 +243,8 @@ BENCHMARK(BM_OrlinVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::
 
 void BM_OrlinNativeVirtualFieldUpdateAgainstLua(benchmark::State& state) {
     RunAgainstLua(state, kVirtualBumpScript, "BumpBench", kLuaVirtualBump, 1000000,
-                  "virtual call and field update Orlin machine code / Lua", false);
+                  "virtual call and field update Orlin machine code / Lua", false, 3,
+                  "virtual call and field update Orlin machine code / LuaJIT (reported)");
 }
 BENCHMARK(BM_OrlinNativeVirtualFieldUpdateAgainstLua)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs the running game's paired benchmarks pinned to one processor and
-prints each ratio (subject / baseline, median of interleaved rounds) with its
+"""Runs the running game's, the XML load's and the block mix's paired benchmarks pinned to one
+processor and prints each ratio (subject / baseline, median of interleaved rounds) with its
 spread and its goal.
 
     scripts/bench-goals.py [--tesbench build/bench/bench/tesbench] [--cpu 7]
@@ -29,10 +29,13 @@ GOALS = [
     ("2000 sprites Lua draw hook / C++", 3.0),
     ("demo savegame / data root alone, both written to disk", 1.5),
     ("tesplayer on the demo / bare GL window, start to first frame", 1.1),
+    ("XML load / read and bare parse, 38.3 MiB", 3.0),
+    ("mix / plain", 3.0),
 ]
 BENCHMARKS = ("AnimatedSceneAgainstHandBatchedSprites|RegistryRoundAgainstVectors|RegistryWalkAgainstVectors|"
               "ActionStepAgainstPlainWrites|CallLuaHookAgainstPcall|AtlasBuildAgainstBareFreetype/|"
-              "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot")
+              "PlayerStartToFirstFrame|LuaGraphicsLibrary|DemoSavegameAgainstDataRoot|XmlLoadAgainstBareParse|"
+              "MixBlockOf64SourcesAgainstPlainSumming")
 LINE = re.compile(r"^(?P<label>.+?): ratio (?P<ratio>[0-9.]+) \((?P<low>[0-9.]+) \.\. (?P<high>[0-9.]+) "
                   r"over (?P<rounds>\d+) rounds\)")
 

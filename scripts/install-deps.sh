@@ -8,6 +8,9 @@ PACKAGES=(
   cmake ninja-build clang libclang-rt-14-dev libstdc++-12-dev ccache lld pkg-config python3
   # tests, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # LuaJIT, the script benchmarks' second baseline: the program, run beside the benchmark program
+  # (its C API has the names of the Lua 5.4 the engine links, so the two cannot share one program)
+  luajit
   # instruction counts of the load benchmarks (scripts/callgrind-load-ratio.sh)
   valgrind
   # headless display for tests that open a window; Xlib for the tests that find and close it;

@@ -1,10 +1,12 @@
 #include "application/EditorStart.h"
 
 #include "application/GuiLanguageTable.h"
+#include "application/MainFrame.h"
 #include "commands/ConfigCommands.h"
 #include "commands/EditorCommands.h"
 #include "datalayer/EditorStartup.h"
 #include "platform/wxString.h"
+#include "ui/toolkit/Dialog.h"
 
 void RegisterEditorStartHooks() {
     InstallLanguageLookup();
@@ -17,5 +19,12 @@ void RegisterEditorStartHooks() {
     hooks.loadLanguageFile = [](const std::string& path) { return LoadLanguageFile(path.c_str()); };
     // The image registry has no list to load yet: the start-up goes on.
     hooks.loadImageList = [](const wxString&) { return true; };
+    // Chosen paths are stored relative to the open project's file.
+    hooks.projectFilePath = [] { return MainFrame() != nullptr ? MainFrame()->GetProjectPath() : wxString(); };
+    hooks.showMessage = [](const std::string& text, const std::string& title) {
+        if (MainFrame() == nullptr || MainFrame()->GetRoot() == nullptr) return;
+        SetDialogButtonTexts(TranslateText("#OK"), TranslateText("#ButtonYes"), TranslateText("#ButtonNo"));
+        (new MessageDialog(text, title, false))->ShowModal(MainFrame()->GetRoot(), nullptr);
+    };
     SetEditorStartHooks(std::move(hooks));
 }

@@ -4,14 +4,17 @@
 #include "application/FirstFrameSignal.h"
 #include "application/GuiLanguageTable.h"
 #include "application/MenuOverlayHandler.h"
+#include "application/ScriptEditorLook.h"
 #include "application/SearchReindex.h"
 #include "application/WorkspaceLayouts.h"
 #include "application/WorkspacePages.h"
 #include "data/store/TTessarline.h"
+#include "datalayer/EditorCursors.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
 #include "datalayer/LinkNotifications.h"
 #include "datalayer/TDataLink.h"
+#include "lua/NetworkDownloads.h"
 #include "lua/TCommandQueue.h"
 #include "platform/TConfigFile.h"
 #include "text/GLCharBuffer.h"
@@ -19,6 +22,7 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Bitmap.h"
+#include "ui/toolkit/Dialog.h"
 #include "ui/toolkit/EmptySpace.h"
 #include "ui/toolkit/ItemStyle.h"
 #include "ui/toolkit/Label.h"
@@ -84,6 +88,11 @@ bool& UiScaleChosen() {
     return chosen;
 }
 
+std::function<Dialog*()>& SplashMaker() {
+    static std::function<Dialog*()> maker;
+    return maker;
+}
+
 int32_t PrimaryDisplayWidth() {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return 0;
@@ -91,6 +100,10 @@ int32_t PrimaryDisplayWidth() {
 }
 
 } // namespace
+
+void SetSplashMaker(std::function<Dialog*()> maker) {
+    SplashMaker() = std::move(maker);
+}
 
 TMainFrame*& MainFrame() {
     static TMainFrame* frame = nullptr;
@@ -188,9 +201,11 @@ void TMainFrame::ApplyUISettings() {
     // A new editor starts in the first scheme whatever was stored.
     RootPartName() = SchemeClassName(0);
     LoadSkin(*skin);
+    SetEditorCursorScale();
     MakeTableLinks();
     ReadWorkspaceLayouts();
     Create();
+    LoadScriptEditorLook(GetEditorSettings(), UiScale());
     // The current tab starts with the current workspace's page (home).
     const int32_t shown = CurrentWorkspace();
     CurrentWorkspace() = -20;
@@ -226,6 +241,17 @@ void TMainFrame::Create() {
     ShowCurrentHost();
     UpdateTabs();
     root->SetNeedsLayout();
+    CheckForUpdate(false);
+    ShowSplash();
+}
+
+void TMainFrame::ShowSplash() {
+    if (!SplashMaker()) return;
+    Dialog* splash = SplashMaker()();
+    if (splash == nullptr) return;
+    splash->Show(root);
+    // The root's overlay reference keeps it until it closes itself.
+    splash->Release();
 }
 
 void TMainFrame::AddTopBar(Container& owner) {
@@ -438,6 +464,8 @@ bool TMainFrame::ProcessFrameEvent(Event& event) {
 
 void TMainFrame::OnFrame() {
     NoteFrameStart();
+    // The update check's request moves on between frames.
+    if (RunningDownloadCount() > 0) PumpNetworkDownloads();
     if (root == nullptr) return;
     // Layout finds the minimum sizes, UpdateSize arranges the children.
     if (root->IsLayoutNeeded()) {

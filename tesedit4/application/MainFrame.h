@@ -26,6 +26,7 @@
 class BaseContainer;
 class Component;
 class Container;
+class Dialog;
 class EmptySpace;
 class GLCharBuffer;
 class ItemStyle;
@@ -147,6 +148,13 @@ public:
     // The player's arguments of the last run that was tried.
     std::vector<std::string> lastRunArguments;
 
+    // Asks the update service whether a newer editor exists: at most about
+    // once an hour unless forced, never after "Never ask again" unless
+    // forced, and not at all while no service is configured. A newer build
+    // is announced; the author installs it.
+    void CheckForUpdate(bool forced);
+    void OnUpdateReply(const std::string& body);
+
     void SwitchWorkspace(int32_t workspace);
     // Hands the remembered object of the current workspace to its page and
     // checks only the current workspace's tool.
@@ -228,6 +236,8 @@ private:
     std::vector<TDataLink*> tableLinks;
 
     void Create();
+    void ShowSplash();
+    void OnUpdateChoice(bool answered, int32_t option);
     void MakeTableLinks();
     void AddTopBar(Container& column);
     void AddWorkspaceButtons(Toolbar& bar, std::initializer_list<int32_t> workspaces);
@@ -255,3 +265,7 @@ private:
 
 // The one main frame; null before start-up made it and after the teardown.
 TMainFrame*& MainFrame();
+
+// The dialog every new widget tree shows centred over its root (the
+// editor's splash); none until the program registers its maker.
+void SetSplashMaker(std::function<Dialog*()> maker);

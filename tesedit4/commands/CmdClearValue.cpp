@@ -27,6 +27,7 @@ bool EmptyValue(int32_t type, TCommandFieldValue& value) {
     case kRectList:
     case kPointList:
     case kLinkList:
+    case kSprite:
         return true;
     case kInt:
         value.integer = -1;

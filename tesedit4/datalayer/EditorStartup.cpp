@@ -248,6 +248,8 @@ bool StoreEditorSetting(TConfigFile& settings, const wxString& key, const wxStri
     return true;
 }
 
+void ShowEditorMessage(const std::string& text, const std::string& title) { ShowStartMessage(text, title); }
+
 bool CheckProjectRelativePath(const wxString& path) {
     const auto& project = StartState().hooks.projectFilePath;
     if (!project || project().IsEmpty()) return RefusePath("#MsgPathNotSaved");

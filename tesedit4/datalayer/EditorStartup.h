@@ -49,6 +49,9 @@ wxString ChooseLanguageFile(TConfigFile& settings);
 bool StoreEditorSetting(TConfigFile& settings, const wxString& key, const wxString& value);
 bool IsStorableSettingText(const wxString& text);
 
+// A message box of the main frame (the log without one).
+void ShowEditorMessage(const std::string& text, const std::string& title);
+
 // True when the chosen path can be stored relative to the project; else
 // false after a message.
 bool CheckProjectRelativePath(const wxString& path);

@@ -175,6 +175,14 @@ void TTesObjFilter::CollectObjects(TObjectVector& out, int32_t orderMode, bool f
     }
     TObjectVector objects;
     data->GetObjects(start->table, objects, orderMode != 0);
+    // A filter of one table and nothing else is the table's objects.
+    const bool wholeTable = !start->next && !start->prev && start->recursion <= 0 && start->conditions.empty();
+    if (wholeTable && out.empty()) {
+        std::erase_if(objects, [](const TTesObjRef& object) { return object.IsEmpty(); });
+        out = std::move(objects);
+        return;
+    }
+    out.reserve(out.size() + objects.size());
     for (const TTesObjRef& object : objects)
         if (!object.IsEmpty()) walk.Walk(start, object);
 }

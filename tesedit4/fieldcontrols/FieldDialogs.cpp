@@ -33,3 +33,14 @@ ObjectChooser* NewObjectChooser() {
 ActionDialog* NewActionDialog() {
     return Make(Factories().editAction, L"edit-action");
 }
+
+std::function<GraphicDialog*()>& GraphicFactory() {
+    static std::function<GraphicDialog*()> factory;
+    return factory;
+}
+
+void SetGraphicDialogFactory(std::function<GraphicDialog*()> factory) { GraphicFactory() = std::move(factory); }
+
+GraphicDialog* NewGraphicDialog() {
+    return Make(GraphicFactory(), L"graphic");
+}

@@ -5,6 +5,7 @@
 // factories at start-up. A field asks for a dialog here and, without a
 // registered factory, logs and changes nothing. UI thread only.
 
+#include "data/store/TSprite.h"
 #include "data/store/TTesObjRef.h"
 #include "datalayer/ValidLinks.h"
 #include "ui/toolkit/Dialog.h"
@@ -47,6 +48,15 @@ public:
     virtual TesEditor* GetEditor() = 0;
 };
 
+// The graphic dialog: the sprite of a sprite field, or of the sprite object
+// a link field refers to, with its path and position.
+class GraphicDialog : public Dialog {
+public:
+    explicit GraphicDialog(const std::string& title) : Dialog(title) {}
+    virtual void SetTarget(const TTesObjRef& object, int32_t fieldId, bool flag) = 0;
+    virtual TSprite GetSprite() const = 0;
+};
+
 struct FieldDialogFactories {
     std::function<ObjectChooserAdv*()> chooseAdv;
     std::function<ObjectChooser*()> choose;
@@ -59,3 +69,6 @@ void SetFieldDialogFactories(FieldDialogFactories factories);
 ObjectChooserAdv* NewObjectChooserAdv();
 ObjectChooser* NewObjectChooser();
 ActionDialog* NewActionDialog();
+// The graphic dialog's factory apart: it comes from another library.
+void SetGraphicDialogFactory(std::function<GraphicDialog*()> factory);
+GraphicDialog* NewGraphicDialog();

@@ -127,7 +127,11 @@ int32_t TActionDataProvider::RegionIndexAt(int64_t row, int32_t x, int32_t& star
 TTesObjRef TActionDataProvider::ObjectAtPosition(int64_t row, int32_t x) {
     int32_t start = 0;
     int32_t width = 0;
-    const int32_t index = RegionIndexAt(row, x, start, width);
+    return CellObject(row, x, start, width);
+}
+
+TTesObjRef TActionDataProvider::CellObject(int64_t row, int32_t x, int32_t& left, int32_t& width) {
+    const int32_t index = RegionIndexAt(row, x, left, width);
     if (index < 0 || size_t(index) >= regionObjects[size_t(row)].size()) return TTesObjRef();
     return regionObjects[size_t(row)][size_t(index)];
 }

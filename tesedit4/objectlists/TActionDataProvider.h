@@ -44,6 +44,8 @@ public:
     TTesObjRef ObjectAtPosition(int64_t row, int32_t x);
     // That region's start x in the low and width in the high 32 bits; 0 for none.
     int64_t RegionAtPosition(int64_t row, int32_t x);
+    // The link picker's cell: the region under x with its start and width.
+    TTesObjRef CellObject(int64_t row, int32_t x, int32_t& left, int32_t& width) override;
 
     const TActionPartRows& Rows() const { return rows; }
 

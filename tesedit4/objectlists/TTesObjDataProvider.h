@@ -10,6 +10,7 @@
 #include "data/store/TTesObjRef.h"
 #include "ui/toolkit/DataProvider.h"
 #include "ui/toolkit/Event.h"
+#include "window/ObjectAtPoint.h"
 #include "window/SelectionContext.h"
 
 #include <functional>
@@ -32,7 +33,7 @@ struct TObjectRowMark {
 // other tables.
 std::vector<TObjectRowMark> ObjectRowMarks(const TTesObjRef& object, float scale);
 
-class TTesObjDataProvider : public DataProvider, public EventHandler {
+class TTesObjDataProvider : public DataProvider, public EventHandler, public RowObjectSource {
 public:
     using SelectionCallback = std::function<void(const TTesObjRef&)>;
 
@@ -50,6 +51,7 @@ public:
     void SetKeepOrder(bool on) { keepOrder = on; }
 
     TTesObjRef GetObjectAt(int64_t row) const;
+    TTesObjRef RowObject(int64_t row) override { return GetObjectAt(row); }
     int64_t FindRowOfObjectId(int32_t objectId) const;
     SelectionContext& GetSelectionContext() { return selection; }
     void AddSelectionCallback(SelectionCallback callback) { callbacks.push_back(std::move(callback)); }

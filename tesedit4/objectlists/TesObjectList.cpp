@@ -1,10 +1,14 @@
 #include "objectlists/TesObjectList.h"
 
 #include "application/EditorUiScale.h"
+#include "datalayer/EditorData.h"
 #include "datalayer/EditorTranslation.h"
+#include "datalayer/TTesObjFilter.h"
 #include "objectlists/TesObjListCtrl.h"
 #include "objectlists/TesObjTreeCtrl.h"
+#include "objectlists/TextFilterChoice.h"
 #include "ui/toolkit/AlignSizer.h"
+#include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
 #include "ui/toolkit/TextBox.h"
@@ -116,9 +120,22 @@ void TesObjectList::SetFilterDialog(const std::wstring& kind) {
     toolbar->Handlers(filterTool).push_back([this] { OnFilterDialogClick(); });
 }
 
-// The text-filter dialog belongs to the text tools, which this editor does
-// not have yet: every kind, "text" included, does nothing here.
-void TesObjectList::OnFilterDialogClick() {}
+// The text tools' dialog holds the choice; the list shows what it selects.
+void TesObjectList::OnFilterDialogClick() {
+    if (filterKind != L"text") return;
+    BaseContainer* rootContainer = GetBaseContainer();
+    if (rootContainer == nullptr) return;
+    TextFilterDialog* dialog = NewTextFilterDialog();
+    if (dialog == nullptr) return;
+    dialog->ShowModal(rootContainer, [this, dialog](char ok) {
+        if (!ok) return;
+        const std::string text = TextFilterText(dialog->GetOption(), dialog->GetCharacterValue());
+        if (text.empty()) return;
+        TTesObjFilter filter;
+        filter.Parse(GetTessarline(), text);
+        list->SetTableSource(&filter, 1);
+    });
+}
 
 void TesObjectList::SetTitle(const std::wstring& text) {
     header->SetText(tr(wxString(text.c_str()).ToUtf8()));

@@ -23,6 +23,16 @@ public:
     virtual bool ObjectAtPoint(float rootX, float rootY, TTesObjRef& object, UiRect& rect) = 0;
 };
 
+// The item source of a list that shows data objects: the object of a row,
+// and of the cell at x (from the row's left edge) within it, with the
+// cell's left edge and width; an empty handle where no object is shown.
+class RowObjectSource {
+public:
+    virtual ~RowObjectSource() = default;
+    virtual TTesObjRef RowObject(int64_t row) = 0;
+    virtual TTesObjRef CellObject(int64_t, int32_t, int32_t&, int32_t&) { return TTesObjRef(); }
+};
+
 // The component's rectangle in root coordinates.
 UiRect RootRectOf(Component& component);
 // The row of the list under a point in root coordinates (-1 for none) and

@@ -53,6 +53,15 @@ int32_t FindObjectItemById(const ComboBox& box, const TObjectId& id) {
     return -1;
 }
 
+int32_t FindObjectItem(const ComboBox& box, const TTesObjRef& object) {
+    if (object.IsEmpty()) return -1;
+    // Items hold the store's own objects: comparing addresses reads none of
+    // them, which keeps one notice cheap on a long list.
+    for (int32_t i = 0; i < box.GetCount(); ++i)
+        if (ObjectAt(box, i) == object.Get()) return i;
+    return FindObjectItemById(box, object.GetRef());
+}
+
 TTesObjRef ComboBoxGetSelectedObject(const ComboBox& box) {
     return ObjectOfItem(box, box.GetSelection());
 }
@@ -63,9 +72,25 @@ TTesObjRef ComboBoxGetSelectedRef(const ComboBox& box) {
 
 int32_t ComboBoxFindObject(const ComboBox& box, const TTesObjRef& object) {
     const bool any = IsAnyObject(object);
+    const bool empty = object.IsEmpty();
+    // Items hold the store's own objects: the address finds the item without
+    // reading any object.
+    if (!any && !empty)
+        for (int32_t i = 0; i < box.GetCount(); ++i)
+            if (ObjectAt(box, i) == object.Get()) return i;
+    // Else compared in place: a handle per item would count a reference up
+    // and down for every item of a long list.
     for (int32_t i = 0; i < box.GetCount(); ++i) {
-        const TTesObjRef item = ObjectOfItem(box, i);
-        if (any ? IsAnyObject(item) : (item.IsEmpty() ? object.IsEmpty() : item == object)) return i;
+        const TTessarlineObject* item = ObjectAt(box, i);
+        if (any) {
+            if (item != nullptr && item->IsAnyObject()) return i;
+            continue;
+        }
+        if (item == nullptr || item->IsEmpty()) {
+            if (empty) return i;
+            continue;
+        }
+        if (!empty && item->Equals(object.Get())) return i;
     }
     return -1;
 }

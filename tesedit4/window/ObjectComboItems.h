@@ -21,6 +21,8 @@ void ClearObjectItems(ComboBox& box);
 TTesObjRef ObjectOfItem(const ComboBox& box, int32_t index);
 // The first item holding an object with that id; -1 when none does.
 int32_t FindObjectItemById(const ComboBox& box, const TObjectId& id);
+// The item holding the object itself, else the first holding its id; -1.
+int32_t FindObjectItem(const ComboBox& box, const TTesObjRef& object);
 
 // A copy of the selected item's object; empty without a selection.
 TTesObjRef ComboBoxGetSelectedObject(const ComboBox& box);

@@ -11,6 +11,8 @@
 #include "lua/ObjectReferences.h"
 #include "window/ObjectComboItems.h"
 
+#include <climits>
+
 TesLinkComboBox::TesLinkComboBox() {
     Attach(this);
     selectionHandlers.push_back([this](int32_t) { OnChanged(); });
@@ -32,16 +34,22 @@ void TesLinkComboBox::FillList() {
     TTessarline* data = GetTessarline();
     if (showEmpty) AppendObjectItem(*this, tr(emptyText), TTesObjRef());
     if (showAny && data != nullptr) AppendObjectItem(*this, tr("AnyLink"), data->GetAnyObject());
+    firstCandidate = GetCount();
+    candidatesInSortOrder = false;
     if (!filter) return;
     TObjectVector candidates;
     if (startObject.IsEmpty())
         filter->CollectObjects(candidates, sortedFlag, false);
     else
         filter->ResolveTarget(candidates, startObject, sortedFlag);
+    candidatesInSortOrder = startObject.IsEmpty() && sortedFlag != 0 && filter->Root() == filter->Last();
     Reserve(GetCount() + int32_t(candidates.size()));
-    for (const TTesObjRef& object : candidates) {
+    for (TTesObjRef& object : candidates) {
         if (object.IsEmpty() || (excludeStart && object == startObject)) continue;
         AppendObjectItem(*this, object.GetName().c_str(), object);
+        // Let go while the object is at hand, not in a second pass over the
+        // whole list.
+        object.Reset();
     }
 }
 
@@ -146,12 +154,37 @@ bool TesLinkComboBox::LastStepTests(int32_t field) const {
     return false;
 }
 
+int32_t TesLinkComboBox::FindCandidateItem(const TTesObjRef& object) const {
+    if (object.IsEmpty()) return -1;
+    if (candidatesInSortOrder) {
+        // A dozen objects read instead of one item after another; an item
+        // that is not where the order puts it is looked for the long way.
+        const int32_t key = object.Get()->GetSortIndex();
+        const auto sortIndexAt = [this](int32_t i) {
+            const auto* item = static_cast<const TTessarlineObject*>(GetClientData(i));
+            return item != nullptr ? item->GetSortIndex() : INT32_MIN;
+        };
+        int32_t low = firstCandidate;
+        int32_t high = GetCount();
+        while (low < high) {
+            const int32_t mid = low + (high - low) / 2;
+            if (sortIndexAt(mid) < key)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        for (int32_t i = low; i < GetCount() && sortIndexAt(i) == key; ++i)
+            if (GetClientData(i) == object.Get()) return i;
+    }
+    return FindObjectItem(*this, object);
+}
+
 bool TesLinkComboBox::HandleEvent(Event* event) {
     if (event->type != kEventTesLink) return ComboBox::HandleEvent(event);
     auto* notice = static_cast<TesLinkEvent*>(event);
     if (notice->link == link) return HandleLinkEvent(event);
     const TTesObjRef subject = NoticeSubject(*notice);
-    const int32_t item = subject.IsEmpty() ? -1 : FindObjectItemById(*this, subject.GetRef());
+    const int32_t item = FindCandidateItem(subject);
     switch (notice->kind) {
     case ON_RENAME:
         if (item < 0) break;

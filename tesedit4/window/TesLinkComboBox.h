@@ -53,10 +53,16 @@ private:
     bool showAny = false;
     bool excludeStart = false;
     bool alwaysEnabled = false;
+    // The candidates' items follow the empty and any entries; they lie in
+    // sort order when the whole table was collected sorted.
+    int32_t firstCandidate = 0;
+    bool candidatesInSortOrder = false;
 
     void Unbind();
     void Rebuild();
     TTesObjRef CurrentTarget() const;
     void SelectTarget();
     bool LastStepTests(int32_t field) const;
+    // The item of an object a notice names; -1 when it has none.
+    int32_t FindCandidateItem(const TTesObjRef& object) const;
 };

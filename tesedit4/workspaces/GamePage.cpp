@@ -47,6 +47,12 @@ void AddObjectPanels(DockManager& manager, GamePanel* panel) {
     filter.Parse(data, "\\eGame\\VGameCharacterLinks\\eCharacters");
     characters->SetFilter(&filter, 1, data->GetGameObject(), L"");
     manager.RegisterWindow("characters", tr("#TableCharacters"), characters);
+    // The game's texts, with the text filter's button.
+    auto* texts = new TesObjectList();
+    filter.Parse(data, "\\eTexts");
+    texts->SetFilter(&filter, 1, L"");
+    texts->SetFilterDialog(L"text");
+    manager.RegisterWindow("texts", tr("#TableTexts"), texts);
     auto* dialogs = new TesObjectTree();
     dialogs->SetModel(L"DialogParts");
     TObjectVector found;
@@ -185,7 +191,8 @@ const char* const kGamePageLayout =
     R"({"hierarchy":true,"staticSizing":false,"prefSize":100,"alignment":0,"vertical":true,)"
     R"("subContainer":[{"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"game"},)"
     R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"characters"},)"
-    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"}]},)"
+    R"({"hierarchy":false,"staticSizing":true,"prefSize":250,"alignment":0,"name":"dialog"},)"
+    R"({"hierarchy":false,"staticSizing":true,"prefSize":200,"alignment":0,"name":"texts"}]},)"
     R"({"hierarchy":true,"staticSizing":true,"prefSize":450,"alignment":0,"vertical":true,)"
     R"("subContainer":[{"hierarchy":false,"staticSizing":true,"prefSize":300,"alignment":0,"name":"parts"},)"
     R"({"hierarchy":false,"staticSizing":false,"prefSize":100,"alignment":0,"name":"actionpart"}]}]}]})";

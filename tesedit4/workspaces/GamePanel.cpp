@@ -12,6 +12,7 @@
 #include "fieldcontrols/TesActionLinkCtrl.h"
 #include "fieldcontrols/TesLangTextCtrl.h"
 #include "fieldcontrols/TesLinkCtrl.h"
+#include "fieldcontrols/TesPathCtrl.h"
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/Label.h"
 #include "ui/toolkit/ScrollPane.h"
@@ -32,6 +33,16 @@ constexpr float kMargin = 8.0f;
 
 float Scaled(float pixels) {
     return pixels * UiScale();
+}
+
+// The kind of file a path field names, by its name: sounds and music play,
+// videos open in the player, models and pictures only choose.
+int32_t PathKindOf(const std::string& field) {
+    const auto has = [&field](const char* part) { return field.find(part) != std::string::npos; };
+    if (has("Music") || has("Sound")) return 1;
+    if (has("Video") || has("Movie") || has("Intro")) return 2;
+    if (has("Model")) return 3;
+    return 0;
 }
 
 } // namespace
@@ -150,6 +161,12 @@ void GamePanel::BuildRows(const TTesObjRef& object) {
         case kTypeInt: {
             auto* spin = new TesSpinCtrl(INT_MIN / 2, INT_MAX / 2, 0);
             AddControl(spin, spin, caption, field);
+            break;
+        }
+        case kTypePath:
+        case kTypeSprite: {
+            auto* path = new TesPathCtrl(PathKindOf(caption));
+            AddControl(path, path, caption, field);
             break;
         }
         case kTypeLink: {

@@ -326,10 +326,12 @@ bool TTable::GetObjects(TObjectVector& out, bool sorted) const {
     out.reserve(m_objects.size() - m_holes);
     for (TTessarlineObject* object : m_objects)
         if (object) out.emplace_back(object);
-    if (sorted)
-        std::stable_sort(out.begin(), out.end(), [](const TTesObjRef& a, const TTesObjRef& b) {
-            return CompareObjectsBySortIndex(a.Get(), b.Get());
-        });
+    if (!sorted) return true;
+    const auto bySortIndex = [](const TTesObjRef& a, const TTesObjRef& b) {
+        return CompareObjectsBySortIndex(a.Get(), b.Get());
+    };
+    // Objects mostly lie in their sort order already: one pass tells.
+    if (!std::is_sorted(out.begin(), out.end(), bySortIndex)) std::stable_sort(out.begin(), out.end(), bySortIndex);
     return true;
 }
 

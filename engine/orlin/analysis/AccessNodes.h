@@ -5,14 +5,13 @@
 #include "orlin/analysis/INode.h"
 #include "orlin/analysis/bpType.h"
 
-#include <unordered_map>
-
 class ClassDef;
 class EnumDef;
 class FunctionDef;
 class FunctionNode;
 class IndexNode;
 class NewNode;
+template <class K, class V> class PrimeHashTable;
 
 // A name in an expression.
 class VarNode : public INode {
@@ -117,5 +116,7 @@ public:
 };
 
 // The last name checked at each token index (the first token of its span),
-// for the language services; they empty it before a unit is checked.
-std::unordered_map<int32_t, VarNode*>& VarNodeAtToken();
+// for the language services; they empty it before a unit is checked. A
+// prime table (PrimeHashTable.h): emptied and refilled on every keystroke,
+// it reuses its nodes.
+PrimeHashTable<int32_t, VarNode*>& VarNodeAtToken();

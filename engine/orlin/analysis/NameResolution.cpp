@@ -13,6 +13,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/LiteralNodes.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 
@@ -64,8 +65,8 @@ IndexNode* MemberAccess(INode* object, int16_t member, const SourceSpan& span) {
 
 } // namespace
 
-std::unordered_map<int32_t, VarNode*>& VarNodeAtToken() {
-    static std::unordered_map<int32_t, VarNode*> table;
+PrimeHashTable<int32_t, VarNode*>& VarNodeAtToken() {
+    static PrimeHashTable<int32_t, VarNode*> table(31);
     return table;
 }
 
@@ -198,7 +199,7 @@ bool FromEnclosingStatics(VarNode& node, CompileContext& context) {
 
 bool VarNode::Check(CompileContext& context) {
     throughRef = 0;
-    if (span.firstToken >= 0) VarNodeAtToken()[span.firstToken] = this;
+    if (span.firstToken >= 0) VarNodeAtToken().InsertOrAssign(span.firstToken, this);
     switch (FromScopes(*this, context)) {
     case Found::Yes: return true;
     case Found::Failed: return false;

@@ -169,9 +169,15 @@ std::vector<TCodeRange>& CodeRangeTable() {
     return table;
 }
 
+// The table was sorted before the batch's ranges were appended: only they
+// are sorted, then merged in, so a long-running program does not sort its
+// whole table again for every batch.
 void SortCodeRangeTable() {
-    std::sort(CodeRangeTable().begin(), CodeRangeTable().end(),
-              [](const TCodeRange& a, const TCodeRange& b) { return a.start < b.start; });
+    std::vector<TCodeRange>& table = CodeRangeTable();
+    const auto before = [](const TCodeRange& a, const TCodeRange& b) { return a.start < b.start; };
+    const auto added = std::is_sorted_until(table.begin(), table.end(), before);
+    std::sort(added, table.end(), before);
+    std::inplace_merge(table.begin(), added, table.end(), before);
 }
 
 std::string QualifiedFunctionName(const FunctionDef* function) {

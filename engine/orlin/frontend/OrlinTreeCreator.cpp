@@ -10,6 +10,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExtensionDef.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/TreeResults.h"
@@ -96,7 +97,7 @@ bpType NamedType(int16_t symbol) {
 }
 
 void EnterTypeAt(antlr4::tree::TerminalNode* name, const bpType& type) {
-    TypeAtTokenTable()[SourceSpan::FromToken(name).firstToken] = type;
+    TypeAtTokenTable().InsertOrAssign(SourceSpan::FromToken(name).firstToken, type);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "orlin/frontend/TypeAtTokenTable.h"
 
-std::unordered_map<int32_t, bpType>& TypeAtTokenTable() {
-    static std::unordered_map<int32_t, bpType> table;
+#include "orlin/analysis/PrimeHashTable.h"
+#include "orlin/analysis/bpType.h"
+
+PrimeHashTable<int32_t, bpType>& TypeAtTokenTable() {
+    static PrimeHashTable<int32_t, bpType> table(31);
     return table;
 }

@@ -7,9 +7,11 @@
 // one of the same index. Process-wide; take SyntaxTreeLock (OrlinSyntaxTree.h)
 // to read it while trees may be built on another thread.
 
-#include "orlin/analysis/bpType.h"
-
 #include <cstdint>
-#include <unordered_map>
 
-std::unordered_map<int32_t, bpType>& TypeAtTokenTable();
+class bpType;
+template <class K, class V> class PrimeHashTable;
+
+// A prime table (orlin/analysis/PrimeHashTable.h): emptied and refilled on
+// every keystroke, it reuses its nodes.
+PrimeHashTable<int32_t, bpType>& TypeAtTokenTable();

@@ -33,6 +33,9 @@ struct MIR_context {
     std::unordered_map<const void*, MIR_item_t> closures;
     // The machine-code generator's runtime, made at the first generation.
     MIRGenState* gen = nullptr;
+    // How many modules from the first on have had every function handed to
+    // the generator: a batch looks for new functions only after them.
+    size_t generatedModules = 0;
 };
 
 const char* MirStoreName(MIR_context_t ctx, const char* name);

@@ -17,6 +17,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace asmjit;
 
@@ -101,6 +102,7 @@ public:
         }
         for (const MIR_insn* insn : func->insns)
             if (insn->code == MIR_LABEL) labels[insn] = cc.newLabel();
+        MarkLoopHeads();
         for (const MIR_insn* insn : func->insns) Insn(insn);
         FallOff();
         cc.endFunc();
@@ -114,6 +116,19 @@ private:
     const std::unordered_map<const MIR_func*, FuncNode*>& batch;
     std::vector<Operand> regs;
     std::unordered_map<const MIR_insn*, Label> labels;
+    // Labels a later jump goes back to: loop heads, bound on a 32-byte
+    // boundary. Unaligned, the array loop of one program ran at 10 or at
+    // 13 ms depending on where its batch's code happened to fall.
+    std::unordered_set<const MIR_insn*> loopHeads;
+
+    void MarkLoopHeads() {
+        std::unordered_set<const MIR_insn*> seen;
+        for (const MIR_insn* insn : func->insns) {
+            if (insn->code == MIR_LABEL) seen.insert(insn);
+            for (const MIR_op_t& op : insn->ops)
+                if (op.mode == MIR_OP_LABEL && seen.count(op.u.label)) loopHeads.insert(op.u.label);
+        }
+    }
 
     [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
 
@@ -657,7 +672,10 @@ private:
         using x86::CondCode;
         const auto& o = insn->ops;
         switch (insn->code) {
-        case MIR_LABEL: cc.bind(labels[insn]); return;
+        case MIR_LABEL:
+            if (loopHeads.count(insn)) cc.align(AlignMode::kCode, 32);
+            cc.bind(labels[insn]);
+            return;
         case MIR_MOV: Out(o[0], In(o[1])); return;
         case MIR_FMOV: FOut(o[0], FIn(o[1], false), false); return;
         case MIR_DMOV: FOut(o[0], FIn(o[1], true), true); return;

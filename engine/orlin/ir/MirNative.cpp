@@ -179,13 +179,15 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
     if (!func->interp) MIR_error("function %s generated before it is linked", func->name.c_str());
     if (!func->generated) {
         std::vector<MIR_func*> batch;
-        for (auto& module : ctx->modules) {
+        for (size_t m = ctx->generatedModules; m < ctx->modules.size(); ++m) {
+            const MIR_module* module = ctx->modules[m].get();
             if (!module->linked) continue;
             for (MIR_item_t item : module->items) {
                 if (item->item_type != MIR_func_item || item->u.func->generated) continue;
                 item->u.func->generated = true;
                 if (MirCanGenerate(item->u.func)) batch.push_back(item->u.func);
             }
+            if (m == ctx->generatedModules) ++ctx->generatedModules;
         }
         MirGenerateBatch(ctx, batch);
     }

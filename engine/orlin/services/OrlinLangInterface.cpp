@@ -2,6 +2,7 @@
 
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
@@ -123,7 +124,6 @@ void OrlinLangInterface::Parse() {
 // The lexer counts code points; the editor wants byte offsets.
 void OrlinLangInterface::ComputeSpans(const std::string& text) {
     spans.clear();
-    spanTable.Clear();
     const size_t count = build.TokenCount();
     if (text.empty() || count == 0) return;
     std::vector<int32_t> starts;
@@ -146,7 +146,6 @@ void OrlinLangInterface::ComputeSpans(const std::string& text) {
         const int32_t last = std::max(start, starts[after] - 1);
         spans.push_back(start);
         spans.push_back(last);
-        spanTable[token] = {start, last};
     }
 }
 
@@ -214,17 +213,17 @@ const char* OrlinLangInterface::ClassOf(size_t token) const {
     if (type != kName && type != kSimpleName) return "foreground";
     const char* colour = "foreground";
     const auto index = int32_t(token);
-    auto use = VarNodeAtToken().find(index);
-    if (use != VarNodeAtToken().end() && use->second != nullptr) {
-        VarNode* name = use->second;
+    VarNode* const* use = VarNodeAtToken().Find(index);
+    if (use != nullptr && *use != nullptr) {
+        VarNode* name = *use;
         const bpType* type = name->GetType();
         if (name->decl != nullptr)
             colour = "knownglobal";
         else if (type != nullptr && type->kind != kTypeVoid)
             colour = "field";
     }
-    auto written = TypeAtTokenTable().find(index);
-    if (written != TypeAtTokenTable().end()) colour = IsLinkLikeKind(written->second.kind) ? "field" : "keyword";
+    if (const bpType* written = TypeAtTokenTable().Find(index))
+        colour = IsLinkLikeKind(written->kind) ? "field" : "keyword";
     return colour;
 }
 
@@ -286,9 +285,9 @@ std::string OrlinLangInterface::WordAt(int32_t position) {
         if (node->tag == kTagVarDefNode) name = SymbolName(static_cast<const VarDefNode*>(node)->name);
         if (node->tag == kTagForeachNode) name = SymbolName(static_cast<const ForeachNode*>(node)->varName);
     }
-    auto use = VarNodeAtToken().find(token);
-    if (use == VarNodeAtToken().end() || use->second == nullptr || use->second->decl == nullptr) return name;
-    INode* definition = use->second->decl;
+    VarNode* const* use = VarNodeAtToken().Find(token);
+    if (use == nullptr || *use == nullptr || (*use)->decl == nullptr) return name;
+    INode* definition = (*use)->decl;
     if (definition->tag == kTagVarDefNode)
         for (const VarNode* reference : static_cast<VarDefNode*>(definition)->uses) AddScopeMarker(reference, scope);
     AddScopeMarker(definition, scope);

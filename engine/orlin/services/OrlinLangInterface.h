@@ -11,7 +11,6 @@
 // case values and override stubs, shows the signatures of the call being
 // written, and indents after Enter and '}'.
 
-#include "orlin/services/HashMap.h"
 #include "orlin/services/OrlinAutocompleteData.h"
 #include "orlin/services/OrlinUnitBuild.h"
 #include "ui/toolkit/LangInterface.h"
@@ -111,9 +110,12 @@ private:
     OrlinUnitOptions options;
     OrlinUnitBuild build;
     antlr4::tree::ParseTreeVisitor* testBuilder = nullptr;
-    // Two per token: its first byte and its last byte (inclusive).
+    // Two per token: its first byte and its last byte (inclusive), in token
+    // order, straight from the walk over the text. Nothing looks a position
+    // up by token pointer, so no table by pointer is kept beside them: one
+    // keyed on pointer values modulo a fixed bucket count put a 2,000-line
+    // script's tokens into a few long chains, a quarter of every parse.
     std::vector<int32_t> spans;
-    HashMap<const antlr4::Token*, std::pair<int32_t, int32_t>> spanTable{128};
     std::vector<INode*> tokenNodes;
 
     // Completion state.

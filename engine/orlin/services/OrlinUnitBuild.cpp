@@ -5,6 +5,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/ExtensionDef.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -27,8 +28,8 @@ OrlinUnitBuild::~OrlinUnitBuild() { Release(); }
 void OrlinUnitBuild::Drop() {
     {
         std::lock_guard<std::mutex> hold(SyntaxTreeLock());
-        VarNodeAtToken().clear();
-        TypeAtTokenTable().clear();
+        VarNodeAtToken().Clear();
+        TypeAtTokenTable().Clear();
     }
     Release();
 }

@@ -26,18 +26,28 @@ void PrepareSlots(MixerTables& tables) {
     }
 }
 
-// Takes up to one block of whole samples from the ring; the count of floats.
-int TakeBlock(AudioSource& source, float* block) {
+// The source's next block of whole samples, read where it lies in the ring
+// when it does not wrap (copying a kilobyte per source and block cost more
+// than the mix itself), else gathered into `spare`. Nothing writes a ring
+// outside AudioMutex, which the mix holds, so the block stays as it is until
+// it is mixed. `samples` gets the count of floats.
+const float* TakeBlock(AudioSource& source, float* spare, int& samples) {
     const int32_t n = std::min(source.available, source.channels * kMixBlockFrames * 4) & ~3;
-    if (n <= 0) return 0;
+    samples = std::max(n, 0) / 4;
+    if (n <= 0) return nullptr;
     std::lock_guard<std::mutex> lock(source.ringMutex);
+    const uint8_t* at = source.ring.data() + source.readPosition;
     const uint32_t first = std::min<uint32_t>(n, source.capacity - source.readPosition);
-    auto* bytes = reinterpret_cast<uint8_t*>(block);
-    std::memcpy(bytes, source.ring.data() + source.readPosition, first);
-    std::memcpy(bytes + first, source.ring.data(), n - first);
+    const float* block = reinterpret_cast<const float*>(at);
+    if (first < static_cast<uint32_t>(n) || source.readPosition % alignof(float) != 0) {
+        auto* bytes = reinterpret_cast<uint8_t*>(spare);
+        std::memcpy(bytes, at, first);
+        std::memcpy(bytes + first, source.ring.data(), n - first);
+        block = spare;
+    }
     source.available -= n;
     source.readPosition = (source.readPosition + n) % source.capacity;
-    return n / 4;
+    return block;
 }
 
 struct Ramp {
@@ -107,8 +117,9 @@ void MixSends(AudioSource& source, const float* block, int samples, float listen
 
 void MixSource(AudioSource& source, float listener, MixerTables& tables, float* out) {
     if (source.available <= 0) return;
-    alignas(16) float block[kBlockSamples];
-    const int samples = TakeBlock(source, block);
+    alignas(16) float spare[kBlockSamples];
+    int samples = 0;
+    const float* block = TakeBlock(source, spare, samples);
     if (samples == 0) {
         source.playing = false;
         return;

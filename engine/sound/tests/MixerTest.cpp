@@ -129,6 +129,32 @@ TEST(MixerBlock, StopRampsOutAndKeepsTheRestForTheNextPlay) {
     EXPECT_EQ(source.Get(AL_SOURCE_STATE), AL_STOPPED);
 }
 
+// Most blocks are mixed where they lie in the ring; the one that runs over
+// the ring's end is gathered from both ends, and the stream goes on unbroken.
+TEST(MixerBlock, TheStreamIsUnbrokenAcrossTheRingsEnd) {
+    constexpr int kBufferFloats = 300; // a ring of 3000 floats: block 11 wraps
+    auto value = [](int k) { return static_cast<float>(k % 997) / 1024.0f; };
+    TestSource source;
+    int queued = 0;
+    auto queueNext = [&] {
+        std::vector<float> samples(kBufferFloats);
+        for (float& sample : samples) sample = value(queued++);
+        source.Queue(std::move(samples), AL_FORMAT_MONO_FLOAT32, 48000, (queued / kBufferFloats) % 2);
+    };
+    for (int i = 0; i < 10; ++i) queueNext();
+    ASSERT_EQ(source.State().capacity, 10 * kBufferFloats * 4);
+    alSourcef(source.id, AL_GAIN, 1.0f);
+    alSourcePlay(source.id);
+    std::vector<float> out = MixBlocks(10);
+    for (int i = 0; i < 2; ++i) queueNext();
+    const std::vector<float> more = MixBlocks(2);
+    out.insert(out.end(), more.begin(), more.end());
+    int wrong = 0;
+    for (int k = kMixBlockFrames; k < 12 * kMixBlockFrames; ++k) // the first block ramps in
+        wrong += out[2 * k] != value(k) || out[2 * k + 1] != value(k);
+    EXPECT_EQ(wrong, 0);
+}
+
 TEST(MixerBlock, ASourceWithLessThanOneSampleStopsWhileAnEmptyOneAnswersStopped) {
     TestSource crumbs;
     std::vector<float> three(1, 0.0f);

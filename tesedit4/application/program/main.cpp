@@ -4,14 +4,18 @@
 
 #include "application/DesktopFileChooser.h"
 #include "application/EditorApp.h"
+#include "application/MainFrame.h"
 #include "application/ProjectJobs.h"
+#include "application_dialogs/DlgLoadGraphic.h"
 #include "application/WorkspacePages.h"
+#include "application_dialogs/DlgSplash.h"
 #include "datalayer/EditorStartup.h"
 #include "files/ProjectFiles.h"
 #include "jobs/DlgLoadSaveProgress.h"
 #include "platform/LogFile.h"
 #include "structure_dialogs/DlgChooseTesObj.h"
 #include "structure_dialogs/DlgPosSelection.h"
+#include "texts/DlgSelectTextFilter.h"
 #include "workspaces/GamePage.h"
 #include "workspaces/StandInPages.h"
 
@@ -31,7 +35,13 @@ int main(int argc, char** argv) {
     });
     // The composite fields choose objects and edit actions in these dialogs.
     RegisterStructureDialogs();
+    // Ctrl+browse of a sprite field edits its sprite in the graphic dialog.
+    RegisterApplicationDialogs();
+    // Lists of texts filter them in the text tools' dialog.
+    RegisterTextDialogs();
     RegisterPositionPicker();
+    // Every new widget tree starts with the logo animation.
+    SetSplashMaker([] { return new DlgSplash; });
     // Files are named in the desktop's chooser.
     SetFileChooser(DesktopFileChooser());
     const int status = RunEditor(argc, argv);

@@ -7,6 +7,16 @@
 
 #include "application/MainFrame.h"
 #include "application/MenuOverlayHandler.h"
+#include "application/UpdateCheck.h"
+#include "application_dialogs/DlgSplash.h"
+#include "datalayer/EditorCursors.h"
+#include "PictureTestHost.h"
+#include "render/pictures/TPictureHost.h"
+#include "render/pictures/TPictureIO.h"
+#include "text/TFreetypeFont.h"
+#include "ui/toolkit/Buttons.h"
+#include "ui/toolkit/Dialog.h"
+#include "ui/toolkit/ScriptEditor.h"
 #include "platform/TConfigFile.h"
 #include "datalayer/EditorData.h"
 #include "datalayer/TDataLink.h"
@@ -19,7 +29,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <set>
+#include <string>
 #include <tuple>
 
 namespace {
@@ -127,6 +139,193 @@ TEST_F(MainFrameSchemeTest, TheFrameWatchesTheActionPartsAndScriptsTablesThrough
     }
     Event other(kEventMove, nullptr);
     EXPECT_FALSE(frame->HandleEvent(&other));
+}
+
+// The editor's data folder, where the skins' pictures and fonts lie.
+const std::string kDataFolder = std::string(TES_EDITOR_DATA) + "/../";
+
+Button* FindButton(Component* component, const std::string& label) {
+    if (auto* button = dynamic_cast<Button*>(component); button != nullptr && button->GetLabel() == label)
+        return button;
+    auto* container = dynamic_cast<Container*>(component);
+    if (container == nullptr) return nullptr;
+    for (Component* child : container->GetChildren())
+        if (Button* found = FindButton(child, label)) return found;
+    return nullptr;
+}
+
+TEST_F(MainFrameSchemeTest, TheSetUpGivesTheCursorsAndTheScriptFontTheUiScale) {
+    SetEditorBasePath(wxString::FromStdString(kDataFolder));
+    LoadEditorCursors();
+    settings.SetInt(L"Settings/FontSize", 20);
+    frame->ReleaseContent();
+    SetUiScale(1.5f);
+    frame->ApplyUISettings();
+    for (int32_t id = 0; id < kEditorCursorCount; ++id) {
+        ASSERT_NE(GetEditorCursor(id), nullptr);
+        EXPECT_FLOAT_EQ(GetEditorCursor(id)->picture->GetScale(), 1.5f) << EditorCursorName(id);
+    }
+    EXPECT_TRUE(ScriptEditorFont().IsLoaded());
+    EXPECT_EQ(ScriptEditorFont().GetSize(), 30) << "20 at scale 1.5";
+    EXPECT_EQ(ScriptEditorFontPath(), EditorBasePath().ToUtf8() + "skins/lua/Consolas.ttf");
+    FreeEditorCursors();
+    SetUiScale(1.0f);
+}
+
+TEST_F(MainFrameSchemeTest, TheSplashShowsCentredAndClosesAfterItsFrames) {
+    // The logo's pictures load through a host; nothing is drawn.
+    PictureTestHost host;
+    host.Install();
+    SetSplashMaker([] { return new DlgSplash; });
+    SplashClock() = 0;
+    frame->ReleaseContent();
+    frame->ApplyUISettings();
+    CurrentSkin()->directory = kDataFolder + "skins/2/";
+    BaseContainer* root = frame->GetRoot();
+    DlgSplash* splash = nullptr;
+    for (Component* overlay : root->GetOverlays())
+        if (auto* found = dynamic_cast<DlgSplash*>(overlay)) splash = found;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FLOAT_EQ(splash->width, 300);
+    EXPECT_FLOAT_EQ(splash->x, 0.5f * root->width - 150);
+    int draws = 0;
+    while (root->HasOverlay(splash) && draws < 200) {
+        frame->OnFrame();
+        ++draws;
+    }
+    EXPECT_EQ(draws, 125) << "the clock passes 2 after its 125th step";
+    // A rebuild's splash finds the run's clock past its end.
+    Release(*frame->GetSchemeButton(1));
+    CurrentSkin()->directory = kDataFolder + "skins/2/";
+    const auto splashes = [this] {
+        int count = 0;
+        for (Component* overlay : frame->GetRoot()->GetOverlays())
+            count += dynamic_cast<DlgSplash*>(overlay) != nullptr ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(splashes(), 1);
+    frame->OnFrame();
+    EXPECT_EQ(splashes(), 0);
+    SetSplashMaker(nullptr);
+    frame->ReleaseContent();
+    SetPictureHost(nullptr);
+}
+
+TEST_F(MainFrameSchemeTest, ASplashWithoutItsPicturesClosesAtItsFirstDrawing) {
+    SetSplashMaker([] { return new DlgSplash; });
+    SplashClock() = 0;
+    frame->ReleaseContent();
+    frame->ApplyUISettings();
+    CurrentSkin()->directory = kDataFolder + "no such skin/";
+    const size_t shown = frame->GetRoot()->GetOverlays().size();
+    frame->OnFrame();
+    EXPECT_EQ(frame->GetRoot()->GetOverlays().size(), shown - 1);
+    EXPECT_FLOAT_EQ(SplashClock(), 0) << "nothing was drawn";
+    SetSplashMaker(nullptr);
+}
+
+TEST(SplashPose, ThePartsComeInFadeInStayAndFadeOut) {
+    struct Case {
+        float clock;
+        SplashPart parts[3];
+    };
+    const float in = 0.8660254f; // the eased value at half the way
+    const Case cases[] = {
+        {0, {{0, -200, 0}, {-141, 141, 0}, {141, 141, 0}}},
+        {0.5f, {{0, -200 + 200 * in, in}, {-141 + 141 * in, 141 - 141 * in, in}, {141 - 141 * in, 141 - 141 * in, in}}},
+        {1.0f, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+        {1.45f, {{0, 0, 1 - in}, {0, 0, 1 - in}, {0, 0, 1 - in}}},
+        {1.7f, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        const auto parts = SplashPose(c.clock);
+        for (size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(parts[i].x, c.parts[i].x, 1e-3) << c.clock << " part " << i;
+            EXPECT_NEAR(parts[i].y, c.parts[i].y, 1e-3) << c.clock << " part " << i;
+            EXPECT_NEAR(parts[i].opacity, c.parts[i].opacity, 1e-4) << c.clock << " part " << i;
+        }
+    }
+}
+
+class UpdateCheckFrameTest : public MainFrameSchemeTest {
+protected:
+    std::vector<std::string> requests;
+    std::function<void(const std::string&)> pending;
+
+    void SetUp() override {
+        MainFrameSchemeTest::SetUp();
+        MainFrame() = frame;
+        UpdateServerReply().clear();
+        SetUpdateRequester([this](const std::string& url, std::function<void(const std::string&)> done) {
+            requests.push_back(url);
+            pending = std::move(done);
+        });
+        settings.SetString(L"General/UpdateHost", L"updates.example.org");
+    }
+    void TearDown() override {
+        SetUpdateRequester(nullptr);
+        UpdateServerReply().clear();
+        MainFrame() = nullptr;
+        MainFrameSchemeTest::TearDown();
+    }
+    std::string Stored() const {
+        wxString text;
+        settings.GetString(kLastUpdateCheckKey, text, L"");
+        return text.ToUtf8();
+    }
+    Dialog* OpenDialog() const {
+        for (Component* overlay : frame->GetRoot()->GetOverlays())
+            if (auto* dialog = dynamic_cast<OptionDialog*>(overlay)) return dialog;
+        return nullptr;
+    }
+};
+
+TEST_F(UpdateCheckFrameTest, NeverStopsTheAutomaticCheckButNotTheForcedOne) {
+    settings.SetString(kLastUpdateCheckKey, L"never");
+    frame->CheckForUpdate(false);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(Stored(), "never");
+    frame->CheckForUpdate(true);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0], "https://updates.example.org/download/json.php");
+    EXPECT_NE(Stored(), "never");
+    EXPECT_FALSE(IsUpdateCheckDue(Stored(), UpdateCheckTimeText(std::time(nullptr))));
+    frame->CheckForUpdate(false);
+    EXPECT_EQ(requests.size(), 1u) << "checked a moment ago";
+}
+
+TEST_F(UpdateCheckFrameTest, WithoutAHostNothingIsSentOrStored) {
+    settings.SetString(L"General/UpdateHost", L"");
+    frame->CheckForUpdate(true);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(Stored(), "");
+}
+
+TEST_F(UpdateCheckFrameTest, RepliesAreKeptAndOnlyANewerOfferAsksTheAuthor) {
+    frame->CheckForUpdate(false);
+    ASSERT_TRUE(pending);
+    const std::string none = "{\"UpdateInfo\":0,\"Packages\":[]}";
+    pending(none);
+    EXPECT_EQ(UpdateServerReply(), none);
+    EXPECT_EQ(OpenDialog(), nullptr);
+    pending("<html>busy</html>");
+    EXPECT_EQ(UpdateServerReply(), none) << "a reply that does not parse keeps the last one";
+    EXPECT_EQ(OpenDialog(), nullptr);
+    const std::string offer = "{\"UpdateInfo\":1,\"Linux\":{\"date\":\"9999-01-01T00:00:00Z\",\"version\":\"9\","
+                              "\"changes\":\"All new\",\"file\":\"x/tesedit\",\"hash\":\"" +
+                              std::string(40, '0') + "\"}}";
+    pending(offer);
+    Dialog* dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(FindButton(dialog, "Update"), nullptr) << "the editor does not install a downloaded program";
+    ASSERT_NE(FindButton(dialog, "Later"), nullptr);
+    Button* never = FindButton(dialog, "Never ask again");
+    ASSERT_NE(never, nullptr);
+    const std::string checked = Stored();
+    for (const auto& handler : never->clickHandlers)
+        handler();
+    EXPECT_EQ(Stored(), "never");
+    EXPECT_NE(checked, "never");
 }
 
 } // namespace

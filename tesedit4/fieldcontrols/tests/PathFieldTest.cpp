@@ -46,6 +46,7 @@ TEST_F(PathFieldTest, AFileInTheProjectIsStoredRelativeAndShownByItsName) {
     path->ChoosePath(Inside("gfx/a.png"));
     EXPECT_EQ(scene.GetPathWx(xn::GameIntro).ToUtf8(), "gfx/a.png");
     EXPECT_EQ(path->GetTextBox()->GetText(), "a.png");
+    EXPECT_EQ(path->GetTooltipText(), "gfx/a.png");
     EXPECT_TRUE(messages.empty());
 }
 

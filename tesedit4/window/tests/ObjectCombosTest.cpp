@@ -120,6 +120,25 @@ TEST_F(ObjectCombosTest, RenamesChangeOneItemAdditionsRebuildAndKeepTheValue) {
     EXPECT_EQ(box->GetSelection(), 2);
 }
 
+TEST_F(ObjectCombosTest, ARenameFindsItsItemAlsoWhenTheOrderChangedSinceTheFill) {
+    std::vector<TTesObjRef> scenes;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        scenes.push_back(Scene(name));
+    LoadFirstSceneRule();
+    auto* box = Placed(new TesLinkComboBox);
+    box->SetObject(Game(), xn::GameFirstScene);
+    ASSERT_EQ(Texts(*box), (std::vector<std::string>{"EmptyLink", "A", "B", "C", "D", "E"}));
+    // Moved without a notice the box rebuilds for: its item stays in place.
+    scenes[1].Get()->SetSortIndex(scenes[4].GetSortIndex() + 10);
+    scenes[3].Get()->SetSortIndex(scenes[0].GetSortIndex() - 10);
+    for (size_t i : {1u, 3u, 0u}) {
+        RunSetNameCommand(scenes[i], wxString::FromStdString("Renamed " + std::to_string(i)));
+        DispatchLinkEvents();
+    }
+    EXPECT_EQ(Texts(*box),
+              (std::vector<std::string>{"EmptyLink", "Renamed 0", "Renamed 1", "C", "Renamed 3", "E"}));
+}
+
 TEST_F(ObjectCombosTest, RemovingTheLinkedObjectSelectsTheFirstItemAndDropsItsItem) {
     Scene("Hall");
     TTesObjRef garden = Scene("Garden");

@@ -8,15 +8,19 @@
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BodyEmitter.h"
+#include "orlin/codegen/CompileClass.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/DispatchTables.h"
+#include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -169,3 +173,88 @@ INSTANTIATE_TEST_SUITE_P(Modes, DispatchTables, ::testing::Values(0, 1),
                          [](const auto& info) { return info.param ? "Interpreted" : "Generated"; });
 
 } // namespace
+
+// CompileClass: each class with what its code uses, recorded under the class
+// given, in both modes.
+class CompileClassTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        InitMirContext();
+        SetScriptInterpretation(GetParam());
+    }
+    // The records of this test's classes go with the classes.
+    void TearDown() override {
+        std::vector<TCompiledFunctionRecord>& table = CompiledFunctionTable();
+        table.erase(std::remove_if(table.begin(), table.end(),
+                                   [this](const TCompiledFunctionRecord& record) {
+                                       return std::find(owners.begin(), owners.end(), record.owner) != owners.end();
+                                   }),
+                    table.end());
+        SetScriptInterpretation(0);
+    }
+
+    const TCompiledFunctionRecord* RecordOf(const char* name) const {
+        for (const TCompiledFunctionRecord& record : CompiledFunctionTable())
+            if (record.function->name == InternSymbol(name) &&
+                std::find(owners.begin(), owners.end(), record.owner) != owners.end())
+                return &record;
+        return nullptr;
+    }
+
+    std::vector<ClassDef*> owners;
+};
+
+TEST_P(CompileClassTest, TwoClassesInTurnLeaveTheTableSortedOverBoth) {
+    OrlinCheckedUnit checked = CheckOrlinUnit("class Helper { static int Twice(int a) { return a + a; } }\n"
+                                              "class Counter { static int Bump() { return Helper.Twice(20) + 2; } }\n"
+                                              "class Gate {\n"
+                                              "    static int Open() { return 7; }\n"
+                                              "    static int Close() { return Gate.Open() - 7; } }\n");
+    ASSERT_TRUE(checked.messages.empty()) << checked.messages.front().text;
+    ClassDef* counter = checked.Class("Counter");
+    ClassDef* gate = checked.Class("Gate");
+    owners = {counter, gate, checked.Class("Helper")};
+    const auto lineOf = [&](int32_t token) { return checked.tokenLines.at(size_t(token)); };
+    CompileUnit unit;
+    ASSERT_TRUE(CompileClass(*counter, unit, lineOf));
+    ASSERT_TRUE(CompileClass(*gate, unit, lineOf));
+
+    const std::vector<TCompiledFunctionRecord>& table = CompiledFunctionTable();
+    EXPECT_TRUE(std::is_sorted(table.begin(), table.end(), [](const auto& a, const auto& b) {
+        return a.codeAddress < b.codeAddress;
+    }));
+    // The result of a call without arguments; -1 for Twice, which takes one.
+    const struct {
+        const char* name;
+        ClassDef* owner;
+        int64_t line;
+        int64_t result;
+    } cases[] = {{"Bump", counter, 2, 42}, {"Twice", counter, 1, -1}, {"Open", gate, 4, 7}, {"Close", gate, 5, 0}};
+    for (const auto& c : cases) {
+        const TCompiledFunctionRecord* record = RecordOf(c.name);
+        ASSERT_NE(record, nullptr) << c.name;
+        EXPECT_EQ(record->owner, c.owner) << c.name << ": a function a class's code pulls in is that class's";
+        EXPECT_EQ(record->line, c.line) << c.name;
+        EXPECT_NE(record->codeAddress, 0u) << c.name;
+        if (c.result >= 0) EXPECT_EQ(CallCompiledFunction(record->function), c.result) << c.name;
+    }
+    EXPECT_EQ(unit.functions.size(), 0u) << "each class was linked";
+}
+
+TEST_P(CompileClassTest, ATemplateOrANativeClassNeedsNoCode) {
+    OrlinCheckedUnit checked = CheckOrlinUnit("class Box<T> { T v; T Get() { return v; } }\n");
+    ASSERT_TRUE(checked.messages.empty()) << checked.messages.front().text;
+    ClassDef native;
+    native.isNative = 1;
+    const size_t before = CompiledFunctionTable().size();
+    CompileUnit unit;
+    EXPECT_TRUE(CompileClass(*checked.Class("Box"), unit));
+    EXPECT_TRUE(CompileClass(native, unit));
+    EXPECT_EQ(CompiledFunctionTable().size(), before);
+    EXPECT_TRUE(unit.functions.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, CompileClassTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? "Interpreted" : "MachineCode";
+                         });

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the editor's top-bar pictures (the menu button, the workspace
-buttons, the run and window buttons and the logo) as PNG files, and the
+buttons, the run and window buttons and the logo) as PNG files, the
+three parts of the start-up logo in the skin's folder, and the
 buttons again as SVG for scales other than 1, beside this script; the object
 lists' tool pictures and tree icons; and the pictures the stylesheet and the
 tree view name (the status row's pattern, the folded and unfolded tree
@@ -138,6 +139,27 @@ for name, char in GLYPHS.items():
 write_png("workspaces/menu25.png", 25, 25, menu)
 write_png("workspaces/game25.png", 25, 25, game)
 write_png("logo.png", 32, 32, logo)
+
+
+def splash_part(part):
+    # 300 x 300, the start-up logo in three parts that meet in the centre: a
+    # diamond's upper half, and its lower left and lower right quarters,
+    # 4 pixels apart.
+    colours = ((61, 126, 234, 255), LIGHT, (37, 82, 168, 255))
+
+    def pixel(x, y):
+        dx, dy = x - 149.5, y - 149.5
+        if abs(dx) + abs(dy) >= 110:
+            return CLEAR
+        upper = dy < -2
+        left = dy > 2 and dx < -2
+        right = dy > 2 and dx > 2
+        return colours[part] if (upper, left, right)[part] else CLEAR
+    return pixel
+
+
+for number in range(3):
+    picture_files.write_png(os.path.join(SKIN, "logo p%d.png" % (number + 1)), 300, 300, splash_part(number))
 write_svg("workspaces/menu25.svg", 25, "".join(
     '<rect x="5" y="%d" width="15" height="3" fill="#dcdde0"/>' % y for y in (6, 11, 16)))
 write_svg("workspaces/game25.svg", 25,
@@ -286,3 +308,29 @@ write_png("toolbar/link.png", 16, 16, link_mark)
 write_png("toolbar/choose_action.png", 16, 16, play_mark)
 write_png("toolbar/clear.png", 16, 16, clear_mark)
 picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/clear.svg"), 16, clear_mark)
+
+# The path fields' buttons, 16 x 16: play (a play mark, also as SVG), stop
+# (a square), open (a folder) and zoomoriginal (a waveform, also as SVG).
+def stop_mark(x, y):
+    return LIGHT if 4 <= x <= 11 and 4 <= y <= 11 else CLEAR
+
+
+def folder_mark(x, y):
+    tab = 2 <= x <= 6 and y == 4
+    body = 2 <= x <= 13 and 5 <= y <= 12 and (x in (2, 13) or y in (5, 12))
+    return LIGHT if tab or body else CLEAR
+
+
+def wave_mark(x, y):
+    heights = (1, 3, 5, 2, 6, 4, 1, 5, 3, 2, 4, 1)
+    if not 2 <= x <= 13:
+        return CLEAR
+    return LIGHT if abs(y - 7.5) <= heights[x - 2] + 0.5 else CLEAR
+
+
+write_png("toolbar/play16.png", 16, 16, play_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/play16.svg"), 16, play_mark)
+write_png("toolbar/stop16.png", 16, 16, stop_mark)
+write_png("toolbar/open.png", 16, 16, folder_mark)
+write_png("toolbar/zoomoriginal.png", 16, 16, wave_mark)
+picture_files.write_svg_pixels(os.path.join(HERE, "toolbar/zoomoriginal.svg"), 16, wave_mark)

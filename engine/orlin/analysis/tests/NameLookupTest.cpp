@@ -4,6 +4,7 @@
 #include "orlin/analysis/AccessNodes.h"
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/analysis/StatementNodes.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
@@ -83,5 +84,7 @@ TEST(NameLookup, ReferencesOfParametersAndLocals) {
     for (const CompileError& error : context.errors) texts.push_back(error.message);
     EXPECT_EQ(texts, (std::vector<std::string>{"value is not changable", "arg cannot be converted to ref"}));
     // Every checked name is found again by its first token.
-    EXPECT_EQ(VarNodeAtToken()[3], &wanted);
+    VarNode* const* found = VarNodeAtToken().Find(3);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, &wanted);
 }

@@ -3,6 +3,7 @@
 
 #include "TreeTestSupport.h"
 
+#include "orlin/analysis/PrimeHashTable.h"
 #include "orlin/frontend/TypeAtTokenTable.h"
 
 #include <gtest/gtest.h>
@@ -175,22 +176,23 @@ TEST(TreeCreatorTypes, ATypeListGivesEveryType) {
 }
 
 TEST(TreeCreatorTypes, EveryWrittenTypeIsEnteredAtItsNameToken) {
-    TypeAtTokenTable().clear();
+    TypeAtTokenTable().Clear();
     // Tokens: class C { int x ; Foo < bar > f ( ) { } }: the types at 3, 6 and 8.
     CompileResult unit = Unit("class C { int x; Foo<bar> f() { } }");
     std::vector<std::string> entries;
     for (int32_t index = 0; index < 40; ++index) {
-        auto found = TypeAtTokenTable().find(index);
-        if (found != TypeAtTokenTable().end()) entries.push_back(std::to_string(index) + " " + TypeToString(found->second));
+        if (const bpType* found = TypeAtTokenTable().Find(index))
+            entries.push_back(std::to_string(index) + " " + TypeToString(*found));
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"3 int", "6 Foo<bar>", "8 bar"}));
 }
 
 TEST(TreeCreatorTypes, ARefTypeIsEnteredWithoutItsRef) {
-    TypeAtTokenTable().clear();
+    TypeAtTokenTable().Clear();
     (void)Type("ref int");
-    ASSERT_EQ(TypeAtTokenTable().count(1), 1u);
-    EXPECT_EQ(TypeAtTokenTable().at(1).isRef, 0);
+    const bpType* found = TypeAtTokenTable().Find(1);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->isRef, 0);
 }
 
 // ---- parameters

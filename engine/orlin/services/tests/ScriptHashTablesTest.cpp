@@ -1,5 +1,5 @@
 #include "orlin/services/HashMap.h"
-#include "orlin/services/PrimeHashTable.h"
+#include "orlin/analysis/PrimeHashTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,88 @@
+#include "application_dialogs/DlgSplash.h"
+
+#include "render/pictures/TPictureIO.h"
+#include "render/renderer/TRenderer.h"
+#include "tween/Easing.h"
+#include "ui/toolkit/Skin.h"
+#include "ui/toolkit/UiDraw.h"
+
+namespace {
+
+enum SplashProperty : int32_t { kOffsetX, kOffsetY, kOpacity };
+
+struct SplashTrack {
+    float start;
+    float duration;
+    int32_t part;
+    int32_t property;
+    float from;
+    float to;
+};
+
+// Part 0 drops in from above, part 1 slides in from the lower left, part 2
+// from the lower right; all fade in over the first second and out from 1.3.
+constexpr SplashTrack kTracks[] = {
+    {0, 1, 0, kOffsetY, -200, 0}, {0, 1, 1, kOffsetY, 141, 0},  {0, 1, 2, kOffsetY, 141, 0},
+    {0, 1, 1, kOffsetX, -141, 0}, {0, 1, 2, kOffsetX, 141, 0},  {0, 1, 0, kOpacity, 0, 1},
+    {0, 1, 1, kOpacity, 0, 1},    {0, 1, 2, kOpacity, 0, 1},    {1.3f, 0.3f, 0, kOpacity, 1, 0},
+    {1.3f, 0.3f, 1, kOpacity, 1, 0}, {1.3f, 0.3f, 2, kOpacity, 1, 0},
+};
+
+constexpr const char* kPictures[] = {"logo p1.png", "logo p2.png", "logo p3.png"};
+constexpr float kSide = 300;
+constexpr float kPlace = 400;
+constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr uint32_t kUntinted = 0xFFFFFFFF;
+
+float& Property(SplashPart& part, int32_t property) {
+    if (property == kOffsetX) return part.x;
+    if (property == kOffsetY) return part.y;
+    return part.opacity;
+}
+
+} // namespace
+
+std::array<SplashPart, 3> SplashPose(float clock) {
+    std::array<SplashPart, 3> parts{};
+    // In list order: a later track overrides an earlier one.
+    for (const SplashTrack& track : kTracks) {
+        const float l = (clock - track.start) / track.duration;
+        if (l < 0) continue;
+        const float eased = l < 1 ? float(EaseCircOut(double(l))) : 1.0f;
+        Property(parts[size_t(track.part)], track.property) = track.from + eased * (track.to - track.from);
+    }
+    return parts;
+}
+
+float& SplashClock() {
+    static float clock = 0;
+    return clock;
+}
+
+DlgSplash::DlgSplash() : Dialog("") {
+    SetRectScaled(kPlace, kPlace, kSide, kSide);
+}
+
+void DlgSplash::Draw() {
+    Skin* skin = CurrentSkin();
+    TPictureIO* pictures[3] = {};
+    for (size_t i = 0; i < 3; ++i) {
+        pictures[i] = skin != nullptr ? skin->GetPicture(kPictures[i]) : nullptr;
+        if (pictures[i] == nullptr) {
+            Close(0);
+            return;
+        }
+    }
+    const std::array<SplashPart, 3> parts = SplashPose(SplashClock());
+    const UiPoint& offset = DrawOffset();
+    // Every part takes the first picture's size, unscaled.
+    const int32_t w = pictures[0]->GetWidth();
+    const int32_t h = pictures[0]->GetHeight();
+    if (TRenderer* renderer = GetRenderer())
+        for (size_t i = 0; i < 3; ++i)
+            renderer->DrawSprite(pictures[i]->SpriteHandleRef(), kIdentity, TRect(0, 0, w, h),
+                                 TRectF{offset.x + parts[i].x, offset.y + parts[i].y, float(w), float(h)}, false,
+                                 parts[i].opacity, kUntinted, nullptr, false);
+    SplashClock() += kClockStep;
+    if (SplashClock() > kClockEnd) Close(0);
+}
