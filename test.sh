@@ -34,7 +34,8 @@ build() {
 phase build build
 # The picture preloader's threads, the binary project's inflate beside its
 # reading, the UI toolkit's posted events and CallAfter, script syntax trees
-# built on two threads, guarded script calls failing on two threads, Lua
+# built on two threads, guarded script calls failing on two threads, script
+# object counts and texts shared by two threads, Lua
 # parsed by the editor and its indexing thread at once, and sound strips
 # reloaded while voices play, a second time under ThreadSanitizer: only their
 # test executables and the libraries they need are built.
@@ -94,7 +95,7 @@ tsan_tests() {
     --gtest_filter='SyntaxTreeEntry.TreesBuiltOnTwoThreads*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_frontend_tests.json" || status=$?
   "$TSAN_BUILD"/engine/orlin/codegen/tes_orlin_codegen_tests --gtest_brief=1 \
-    --gtest_filter='GuardTest.TwoThreadsFailingAtOnce*' \
+    --gtest_filter='GuardTest.TwoThreadsFailingAtOnce*:ScriptObjectThreads.*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_codegen_tests.json" || status=$?
   return $status
 }

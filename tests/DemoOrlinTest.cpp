@@ -1,10 +1,10 @@
 // The demo's Orlin script in the real player: the game's compiled scripts
 // load with the game, the start action's ExecOrlin part waits half a second
-// between its two lines and then logs the script's line, and its IfOrlin
-// part asks the script's static counter, which the class's static
-// constructor set once. The bee's component makes an Orlin behaviour that
-// flies it and hears clicks on it; the start action attaches a clock to the
-// game.
+// between its two lines, logs the script's lines and hangs the net in the
+// sky by a draw function, and its IfOrlin part asks the script's static
+// counter, which the class's static constructor set once. The bee's
+// component makes an Orlin behaviour that flies it and hears clicks on it;
+// the start action attaches a clock to the game.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -59,8 +59,42 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     const std::string line = "Demo Orlin: 3 beds of roses and tulips and daisies, 5.0 m of path, lamps #FF7F00\n";
     EXPECT_NE(log.find(line), std::string::npos) << log;
     EXPECT_LT(log.find("Demo Orlin: half a second later"), log.find(line));
+    // A JSON record's text, a regular expression's replacement and a date
+    // a day after the last of February 2024.
+    const std::string planted = "Demo Orlin: the r*s*s of 3 beds were planted on 2024-02-29\n";
+    EXPECT_NE(log.find(planted), std::string::npos) << log;
+    EXPECT_LT(log.find(line), log.find(planted));
     EXPECT_EQ(log.find("The game's compiled scripts are not run by this player."), std::string::npos) << log;
     EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
+}
+
+// The net's pale blue mesh (90, 200, 255) at its top middle, which the sky
+// there (about 100, 165, 225) never reaches: the script's draw function
+// puts the net at (592, 16).
+bool NetInTheSkysRightCorner(const playertest::TWindowShot& shot) {
+    const demotest::TRgb mesh = demotest::PixelAt(shot, 608, 24);
+    return mesh.r < 110 && mesh.g > 185 && mesh.b > 240;
+}
+
+TEST(DemoOrlin, TheGardensDrawFunctionHangsTheNetInTheSky) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.timeoutMs = 40000;
+    const std::string hung = "Demo Orlin: the r*s*s of 3 beds";
+    bool net = false;
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (FileText(run.logFile).find(hung) == std::string::npos && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        net = demotest::CaptureUntil(5000, NetInTheSkysRightCorner);
+        playertest::WaitForWindowTitled(demotest::kTitle, 1000, true);
+    }
+    player.get();
+    EXPECT_TRUE(net) << "the net is drawn in the sky's right corner";
+    const std::string log = FileText(run.logFile);
+    EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
+    EXPECT_EQ(log.find("is not built yet"), std::string::npos) << log;
 }
 
 // The bee's lemon yellow on the band it flies along (x 440 to 640, y 165 to 195):

@@ -71,6 +71,12 @@ public:
     uint8_t isHandle = 0;
     uint8_t isArray = 0;
     int32_t valueSize = 0;
+    // A value class's routines for values held elsewhere (in boxes): destroy
+    // one, assign into one that holds a value, copy into raw bytes; null
+    // where the bytes are the whole value.
+    void (*valueRelease)(void* value) = nullptr;
+    void (*valueAssign)(void* destination, const void* source) = nullptr;
+    void (*valueClone)(void* destination, const void* source) = nullptr;
     bpType elementType;
     int32_t elementSize = 0;
     // The static variables at their offsets (staticSize bytes).

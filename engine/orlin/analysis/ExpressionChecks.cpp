@@ -56,6 +56,23 @@ bool CheckAll(std::vector<INode*>& nodes, CompileContext& context) {
 
 } // namespace
 
+namespace {
+
+bool IsNumberKind(uint8_t kind) {
+    return kind == kTypeInt || kind == kTypeLong || kind == kTypeFloat || kind == kTypeDouble;
+}
+
+// int(2.7), long(x), float(n), double(f): one number converted to another
+// kind (a fraction cut towards zero, a long's low 32 bits for an int).
+bool CheckNumberCast(NewNode& node, CompileContext& context) {
+    const bpType* value = node.args.size() == 1 ? NodeType(node.args.front()) : nullptr;
+    if (node.initializers.empty() && value != nullptr && IsNumberKind(value->kind)) return true;
+    context.AddError(&node, "a number converts one number");
+    return false;
+}
+
+} // namespace
+
 bool NewNode::Check(CompileContext& context) {
     if (type.kind == kTypeAny && context.expectedType != nullptr) type = *context.expectedType;
     if (!type.Resolve(context, this)) return false;
@@ -67,6 +84,7 @@ bool NewNode::Check(CompileContext& context) {
     }
     if (!CheckAll(args, context)) return false;
     if (args.empty() && (type.kind == kTypeFuncPtr || type.kind == kTypeMemFuncPtr)) return true;
+    if (IsNumberKind(type.kind)) return CheckNumberCast(*this, context);
     if (type.classDef == nullptr) {
         context.AddError(this, "Type has no class and can't be newed");
         return false;

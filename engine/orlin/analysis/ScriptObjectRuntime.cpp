@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,15 +62,29 @@ bool SameBoxType(const bpType& cached, const bpType& asked) {
     return cached.name == asked.name || (cached.name == kSymObject && asked.name == kSymNull);
 }
 
+std::string* StringAt(const void* value) {
+    std::string* text;
+    std::memcpy(&text, value, sizeof text);
+    return text;
+}
+
 BoxRecord MakeRecord(const bpType& type) {
     BoxRecord record;
     switch (type.kind) {
     case kTypeString:
+        record.release = &ScriptStringBoxRelease;
+        record.assign = &ScriptStringAssign;
+        record.clone = &ScriptStringBoxClone;
         record.size = 8;
         break;
     case kTypeStruct:
     case kTypeRange:
-        record.size = type.classDef != nullptr ? type.classDef->valueSize : 16;
+        if (const ClassDef* owner = type.classDef) {
+            record.release = owner->valueRelease;
+            record.assign = owner->valueAssign;
+            record.clone = owner->valueClone;
+        }
+        record.size = type.classDef != nullptr && type.classDef->valueSize > 0 ? type.classDef->valueSize : 16;
         break;
     case kTypeFunc:
         record.release = &ScriptNativeRelease;
@@ -99,6 +114,29 @@ BoxRecordCache& Cache() {
 }
 
 } // namespace
+
+void ScriptStringBoxRelease(void* value) {
+    delete StringAt(value);
+    std::memset(value, 0, sizeof(std::string*));
+}
+
+void ScriptStringAssign(void* destination, const void* source) {
+    std::string* to = StringAt(destination);
+    const std::string* from = StringAt(source);
+    if (to == from) return;
+    if (to == nullptr) {
+        ScriptStringBoxClone(destination, source);
+        return;
+    }
+    if (from != nullptr) *to = *from;
+    else to->clear();
+}
+
+void ScriptStringBoxClone(void* destination, const void* source) {
+    const std::string* from = StringAt(source);
+    auto* copy = new std::string(from != nullptr ? *from : std::string());
+    std::memcpy(destination, &copy, sizeof copy);
+}
 
 void ScriptEmptyDestructor(void*) {}
 void NativeEmptyDestructor(void*) {}

@@ -62,7 +62,16 @@ void ScriptPointerAssign(void** slot, void* value);
 void* ScriptDynamicCast(void* pointer, intptr_t ignored, const RTTypeDescriptor* source,
                         const RTTypeDescriptor* target);
 
-// The record every box of one value type shares.
+// The string routines of boxes, each given the address of a string value
+// (one word: its own heap text, null reading as empty). Assign copies the
+// text; a string assigned to itself stays as it is.
+void ScriptStringBoxRelease(void* value);
+void ScriptStringAssign(void* destination, const void* source);
+void ScriptStringBoxClone(void* destination, const void* source);
+
+// The record every box of one value type shares: a string's has the three
+// string routines, a struct's or range's those of its class (none for
+// plain bytes).
 struct BoxRecord {
     void (*release)(void* value) = nullptr;
     void (*assign)(void* destination, const void* source) = nullptr;

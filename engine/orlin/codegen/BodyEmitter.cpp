@@ -69,7 +69,7 @@ struct Loop {
 };
 
 // A variable or temporary that holds an object (kTypeClass, weak or not)
-// or a string's text (kTypeString).
+// or a text (kTypeString, kTypeWideText).
 // A struct (kTypeStruct) is held at the address in reg, laid out as layout.
 struct HeldValue {
     MIR_reg_t reg;
@@ -83,12 +83,46 @@ bool IsIntegerKind(uint8_t kind) {
            kind == kTypeLong;
 }
 
-bool IsScalarKind(uint8_t kind) { return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble; }
-
-uint8_t KindOf(INode* node) {
-    const bpType* type = node ? node->GetType() : nullptr;
-    return type ? type->kind : kTypeVoid;
+// A function pointer is the address of its function, a plain word like a
+// number.
+bool IsScalarKind(uint8_t kind) {
+    return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble || kind == kTypeFuncPtr;
 }
+
+// A wstring value as the emitter holds it: the checker types it as the
+// native struct "wstring", the emitter as a text held by the address of its
+// own characters, like a string, through the "wstring::" entries.
+constexpr uint8_t kTypeWideText = 40;
+
+bool IsWideType(const bpType* type) { return type && type->kind == kTypeStruct && type->name == kSymWstring; }
+
+// The kind the emitter holds a value by: a range like a struct of its 16
+// plain bytes, a wstring as a wide text, others by their own kind.
+uint8_t CodeKind(const bpType* type) {
+    if (!type) return kTypeVoid;
+    if (type->kind == kTypeRange) return kTypeStruct;
+    return IsWideType(type) ? kTypeWideText : type->kind;
+}
+
+// The layout ranges are held by: start, end, stride, the exclusive flag.
+const ClassDef* RangeLayout() {
+    static const ClassDef* const layout = [] {
+        auto* made = new ClassDef();
+        made->isStruct = 1;
+        made->valueSize = static_cast<int32_t>(sizeof(ScriptRange));
+        return made;
+    }();
+    return layout;
+}
+
+bool IsRangeNode(INode* node) {
+    const bpType* type = node ? node->GetType() : nullptr;
+    return type && type->kind == kTypeRange;
+}
+
+bool IsTextKind(uint8_t kind) { return kind == kTypeString || kind == kTypeWideText; }
+
+uint8_t KindOf(INode* node) { return CodeKind(node ? node->GetType() : nullptr); }
 
 FunctionDef* Chosen(INode* member) {
     if (!member) return nullptr;
@@ -183,7 +217,7 @@ public:
     bool RunStaticFinalizer(ClassDef* owner) {
         for (VariableDef* variable : owner->variables) {
             if (!variable || !variable->isStatic || !variable->type || variable->offset < 0) continue;
-            const uint8_t kind = variable->type->kind;
+            const uint8_t kind = CodeKind(variable->type);
             if (kind == kTypeStruct && StructLayout(variable->type) && StructNeedsCleanUp(variable->type->classDef)) {
                 Place place;
                 if (!PlaceOfStatic(variable, variable, place)) return false;
@@ -326,6 +360,7 @@ private:
     void ReleaseHeld(const HeldValue& held) {
         if (held.kind == kTypeStruct) EmitStructCleanUp(m_c, held.layout, held.reg, 0);
         else if (held.kind == kTypeString) CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
+        else if (held.kind == kTypeWideText) CallEntry("wstring::CleanUp", &ScriptWideCleanUp, MIR_T_UNDEF, {m_c.Reg(held.reg)});
         else EmitRelease(m_c, m_c.Reg(held.reg), held.weak);
     }
 
@@ -353,14 +388,32 @@ private:
 
     // A string the holder now owns: an owned temporary as it is, any other
     // a copy.
-    MIR_op_t HoldString(MIR_op_t value, bool owned) {
+    MIR_op_t HoldString(MIR_op_t value, bool owned, uint8_t kind = kTypeString) {
         if (owned) {
             TakeTemporary(value);
             return value;
         }
         const MIR_op_t copy = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
-        CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
+        if (kind == kTypeWideText) CallEntry("wstring::Copy", &ScriptWideCopy, MIR_T_P, {value}, copy);
+        else CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {value}, copy);
         return copy;
+    }
+
+    // The empty text of the kind in the operand.
+    void InitText(uint8_t kind, MIR_op_t out) {
+        if (kind == kTypeWideText) CallEntry("wstring::Init", &ScriptWideInit, MIR_T_P, {}, out);
+        else CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+    }
+
+    // The text itself, or a new empty one for none yet.
+    void EnsureText(uint8_t kind, MIR_op_t text) {
+        if (kind == kTypeWideText) CallEntry("wstring::Ensure", &ScriptWideEnsure, MIR_T_P, {text}, text);
+        else CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+    }
+
+    void FreeText(uint8_t kind, MIR_op_t text) {
+        if (kind == kTypeWideText) CallEntry("wstring::CleanUp", &ScriptWideCleanUp, MIR_T_UNDEF, {text});
+        else CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {text});
     }
 
     // A call of a run-time entry by its import name; every argument is a
@@ -489,7 +542,7 @@ private:
         for (VariableDef* variable : owner->variables) {
             if (!variable || variable->isStatic || !variable->type || variable->offset < 0) continue;
             Place place;
-            place.kind = variable->type->kind;
+            place.kind = CodeKind(variable->type);
             place.base = self;
             place.offset = variable->offset;
             place.weak = variable->modifier == 2;
@@ -522,11 +575,11 @@ private:
             int32_t offset;
             StructBase(place, base, offset);
             if (!StructInto(value, base, offset)) return false;
-        } else if (place.kind == kTypeString) {
+        } else if (IsTextKind(place.kind)) {
             MIR_op_t text;
             bool owned;
             if (!StringValue(value, text, owned)) return false;
-            Store(place, HoldString(text, owned));
+            Store(place, HoldString(text, owned, place.kind));
         } else if (IsReferenceKind(place.kind)) {
             MIR_op_t object;
             bool owned;
@@ -573,6 +626,7 @@ private:
     // ---- structs
 
     static const ClassDef* StructLayout(const bpType* type) {
+        if (type && type->kind == kTypeRange) return RangeLayout();
         return type && type->kind == kTypeStruct && IsSupportedStruct(type->classDef) ? type->classDef : nullptr;
     }
 
@@ -625,6 +679,11 @@ private:
             base = NewStructTemporary(layout);
             return StructTernary(static_cast<TernaryNode*>(node), base);
         }
+        if (node->tag == kTagRangeNode) {
+            owned = true;
+            base = NewStructTemporary(layout);
+            return RangeInto(static_cast<RangeNode*>(node), base);
+        }
         if (IsThis(node) && Receiver()) {
             base = Receiver();
             return true;
@@ -637,6 +696,21 @@ private:
         if (!PlaceOf(node, place)) return false;
         if (place.kind != kTypeStruct) return Refuse(node, "this struct value");
         StructBase(place, base, offset);
+        return true;
+    }
+
+    // a...b, a..<b, a..>b: the bounds (an open one kRangeAbsent), stride 1
+    // and the form, non-zero for the exclusive ones.
+    bool RangeInto(RangeNode* node, MIR_reg_t target) {
+        INode* bounds[2] = {node->from, node->to};
+        for (int32_t i = 0; i < 2; ++i) {
+            MIR_op_t bound = Int(kRangeAbsent);
+            if (bounds[i] && !Value(bounds[i], bound)) return false;
+            if (bounds[i]) bound = Convert(bound, KindOf(bounds[i]), kTypeInt);
+            m_c.EmitStore(kTypeInt, target, 4 * i, bound);
+        }
+        m_c.EmitStore(kTypeInt, target, 8, Int(1));
+        m_c.EmitStore(kTypeInt, target, 12, Int(node->mode));
         return true;
     }
 
@@ -770,6 +844,9 @@ private:
     // entry of its constructor.
     bool NewObject(NewNode* node, MIR_op_t& out) {
         ClassDef* owner = node->type.classDef;
+        FunctionDef* made = owner && !owner->isStruct && owner->constructors
+                                ? owner->constructors->FindConstructor(node->args) : nullptr;
+        if (made && reinterpret_cast<uintptr_t>(made->nativeEntry) >= 2000) return NativeNewObject(node, made, out);
         if (!owner || owner->isStruct || owner->isNative || !owner->typeParams.empty())
             return Refuse(node, "objects of this class");
         FunctionDef* constructor = owner->constructors ? owner->constructors->FindConstructor(node->args) : nullptr;
@@ -798,6 +875,21 @@ private:
         return true;
     }
 
+    // A native class's object (new Regex(pattern, options)): its native
+    // constructor makes it (count 1) or answers null.
+    bool NativeNewObject(NewNode* node, FunctionDef* constructor, MIR_op_t& out) {
+        if (!node->initializers.empty()) return Refuse(node, "objects of this class");
+        std::vector<MIR_op_t> ops(2);
+        out = NewTemporary();
+        ops.push_back(out);
+        std::vector<MIR_type_t> types;
+        if (!Arguments(constructor, node->args, 0, ops, types)) return false;
+        ops[1] = m_c.ImportOperand(ScriptLiteralText(QualifiedFunctionName(constructor)), constructor->nativeEntry);
+        m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
+                      m_c.Prototype(MIR_T_P, static_cast<int32_t>(types.size()), types.data(), false));
+        return true;
+    }
+
     // An object value: owned when it is a temporary of the statement (a new
     // object, a call's result), else borrowed from its holder.
     bool ObjectValue(INode* node, MIR_op_t& out, bool& owned) override {
@@ -815,7 +907,7 @@ private:
         }
         if (node->tag == kTagAsNode) return EmitObjectCast(*this, static_cast<AsNode*>(node), out, owned);
         if (node->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(node)) &&
-            KindOf(static_cast<IndexNode*>(node)->index) == kTypeRange)
+            IsRangeNode(static_cast<IndexNode*>(node)->index))
             return EmitArrayValue(*this, static_cast<IndexNode*>(node), out, owned);
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             MemberFunction(static_cast<IndexNode*>(node)->member)) {
@@ -898,7 +990,7 @@ private:
                                 Int(count)));
         for (int64_t i = 0; i < count; ++i) {
             Place place;
-            place.kind = element.kind;
+            place.kind = CodeKind(&element);
             place.type = &element;
             place.base = base;
             place.offset = static_cast<int32_t>(kArrayElementsOffset + i * arrayClass->elementSize);
@@ -961,9 +1053,9 @@ private:
             MIR_op_t value;
             bool owned;
             const size_t mark = m_temporaries.size();
-            if (kind == kTypeString) {
+            if (IsTextKind(kind)) {
                 if (!StringValue(arm, value, owned)) return false;
-                value = HoldString(value, owned);
+                value = HoldString(value, owned, kind);
             } else {
                 if (!ObjectValue(arm, value, owned)) return false;
                 Hold(value, owned, false);
@@ -997,54 +1089,97 @@ private:
     bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
         owned = true;
         if (!node) return Refuse(node, "a missing value");
+        const uint8_t kind = KindOf(node);
+        if (node->tag == kTagFunctionCallNode && static_cast<FunctionCallNode*>(node)->ctorCall && kind == kTypeWideText)
+            node = static_cast<FunctionCallNode*>(node)->ctorCall;
         if (node->tag == kTagDefaultNode || (node->tag == kTagNewNode && static_cast<NewNode*>(node)->args.empty())) {
-            out = NewTemporary(kTypeString);
-            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+            out = NewTemporary(kind);
+            InitText(kind, out);
             return true;
         }
+        if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             !IsArrayAccess(static_cast<IndexNode*>(node)) && MemberFunction(static_cast<IndexNode*>(node)->member))
             return IndexerRead(static_cast<IndexNode*>(node), &out);
         if (node->tag == kTagFunctionCallNode) return Call(static_cast<FunctionCallNode*>(node), &out);
-        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kTypeString);
+        if (node->tag == kTagTernaryNode) return HeldTernary(static_cast<TernaryNode*>(node), out, kind);
         if (IndexNode* access = PropertyAccess(node)) return PropertyCall(access, nullptr, &out);
         owned = false;
         Place place;
         if (!PlaceOf(node, place)) return false;
-        if (place.kind != kTypeString) return Refuse(node, "this string value");
+        if (!IsTextKind(place.kind)) return Refuse(node, "this string value");
         out = Load(place);
         return true;
     }
 
-    // The text up to the first interpolation, then each part appended.
+    // The text up to the first interpolation, then each part appended; a
+    // wide literal's through the "wstring::" entries only.
     bool StringLiteral(StringNode* node, MIR_op_t& out) {
-        if (node->isWide) return Refuse(node, "wide strings");
-        out = NewTemporary(kTypeString);
-        if (node->text.empty()) CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
+        const uint8_t kind = node->isWide ? kTypeWideText : kTypeString;
+        out = NewTemporary(kind);
+        if (node->text.empty()) InitText(kind, out);
+        else if (node->isWide) CallEntry("wstring::InitChar", &ScriptWideInitChar, MIR_T_P, {TextOperand(node->text)}, out);
         else CallEntry("string::InitChar", &ScriptStringInitChar, MIR_T_P, {TextOperand(node->text)}, out);
         // A formatted part is the check's call of ToString with the format.
         for (INode* part : node->parts)
-            if (!AppendString(out, part)) return false;
+            if (!AppendString(out, part, kind)) return false;
         return true;
     }
 
-    // Appends the value's text to the string in the register.
-    // A literal's text and parts go straight into it.
-    bool AppendString(MIR_op_t target, INode* value) {
-        if (value && value->tag == kTagStringNode && !static_cast<StringNode*>(value)->isWide) {
+    // wstring(s): the characters of the string's UTF-8 bytes.
+    bool WideFromString(NewNode* node, MIR_op_t& out) {
+        if (node->args.size() != 1 || KindOf(node->args[0]) != kTypeString) return Refuse(node, "this wide string");
+        MIR_op_t text;
+        bool owned;
+        if (!StringValue(node->args[0], text, owned)) return false;
+        out = NewTemporary(kTypeWideText);
+        CallEntry("wstring::Init(string)", &ScriptWideFromString, MIR_T_P, {text}, out);
+        return true;
+    }
+
+    // Appends the value's text to the text of the kind in the register.
+    // A literal's text and parts go straight into it; a string appended to
+    // a wide one is decoded from UTF-8.
+    bool AppendString(MIR_op_t target, INode* value, uint8_t kind = kTypeString) {
+        const bool wide = kind == kTypeWideText;
+        if (value && value->tag == kTagStringNode && (wide || !static_cast<StringNode*>(value)->isWide)) {
             auto* literal = static_cast<StringNode*>(value);
-            if (!literal->text.empty())
+            if (!literal->text.empty() && wide)
+                CallEntry("wstring::AddAssignChar", &ScriptWideAddAssignChar, MIR_T_UNDEF,
+                          {target, TextOperand(literal->text)});
+            else if (!literal->text.empty())
                 CallEntry("string::AddAssignChar", &ScriptStringAddAssignChar, MIR_T_UNDEF,
                           {target, TextOperand(literal->text)});
             for (INode* part : literal->parts)
-                if (!AppendString(target, part)) return false;
+                if (!AppendString(target, part, kind)) return false;
             return true;
         }
+        const uint8_t partKind = KindOf(value);
+        if (!IsTextKind(partKind) || (!wide && partKind == kTypeWideText)) return Refuse(value, "this appended value");
         MIR_op_t more;
         bool owned;
         if (!StringValue(value, more, owned)) return false;
-        CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        if (!wide) CallEntry("string::AddAssign", &ScriptStringAddAssign, MIR_T_UNDEF, {target, more});
+        else if (partKind == kTypeString)
+            CallEntry("wstring::AddAssign(string)", &ScriptWideAddAssignString, MIR_T_UNDEF, {target, more});
+        else CallEntry("wstring::AddAssign", &ScriptWideAddAssign, MIR_T_UNDEF, {target, more});
+        return true;
+    }
+
+    // A character appended: a string gets its UTF-8 bytes (none for 0), a
+    // wide string the character itself.
+    bool AppendCharacter(MIR_op_t target, INode* value, uint8_t kind) {
+        MIR_op_t code;
+        if (!Value(value, code)) return false;
+        using WideAppend = void (*)(std::u32string*, int32_t);
+        using NarrowAppend = void (*)(std::string*, int32_t);
+        if (kind == kTypeWideText)
+            CallEntry("wstring::AddAssign(char)", static_cast<WideAppend>(&TextNatives::WideScript::AddAssignCode),
+                      MIR_T_UNDEF, {target, code}, MIR_op_t{}, {MIR_T_P, MIR_T_I32});
+        else
+            CallEntry("string::AddAssign(char)", static_cast<NarrowAppend>(&TextNatives::Script::AddAssignCode),
+                      MIR_T_UNDEF, {target, code}, MIR_op_t{}, {MIR_T_P, MIR_T_I32});
         return true;
     }
 
@@ -1053,11 +1188,11 @@ private:
         MIR_op_t text;
         bool owned;
         if (!StringValue(value, text, owned)) return false;
-        text = HoldString(text, owned);
+        text = HoldString(text, owned, place.kind);
         const MIR_op_t old = m_c.Reg(m_c.NewRegister(MIR_T_I64, "s", false));
         Append(MIR_MOV, {old, Load(place)});
         Store(place, text);
-        CallEntry("string::CleanUp", &ScriptStringCleanUp, MIR_T_UNDEF, {old});
+        FreeText(place.kind, old);
         return true;
     }
 
@@ -1066,12 +1201,13 @@ private:
         if (name == "Assign" || name == "AddAssign") {
             if (call->args.size() != 1) return Refuse(call, "this string assignment");
             const auto update = [&](const Place& place) {
-                if (place.kind != kTypeString) return Refuse(call, "this string assignment");
+                if (!IsTextKind(place.kind)) return Refuse(call, "this string assignment");
                 if (name == "Assign") return AssignString(place, call->args[0]);
                 const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
-                CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+                EnsureText(place.kind, text);
                 if (place.base) Store(place, text);
-                return AppendString(text, call->args[0]);
+                if (KindOf(call->args[0]) == kTypeChar) return AppendCharacter(text, call->args[0], place.kind);
+                return AppendString(text, call->args[0], place.kind);
             };
             // A member of a struct-valued property: changed in the getter's
             // copy, which the setter takes back.
@@ -1080,20 +1216,27 @@ private:
             Place place;
             return PlaceOf(access->object, place) && update(place);
         }
+        const uint8_t kind = KindOf(access->object);
+        // a + b of texts: a copy of a (or a's own temporary) with b appended.
+        if (name == "Add" && call->args.size() == 1 && IsTextKind(KindOf(call->args[0]))) {
+            MIR_op_t self;
+            bool owned;
+            if (!StringValue(access->object, self, owned)) return false;
+            MIR_op_t sum = self;
+            if (!owned) {
+                sum = NewTemporary(kind);
+                const MIR_op_t copy = HoldString(self, false, kind);
+                Append(MIR_MOV, {sum, copy});
+            }
+            if (out) *out = sum;
+            return AppendString(sum, call->args[0], kind);
+        }
         FunctionDef* target = Chosen(access->member);
         if (target && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000) return StringNative(call, access, target, out);
+        if (kind != kTypeString) return Refuse(call, "this string method");
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
-        if (name == "Add" && call->args.size() == 1) {
-            MIR_op_t sum = self;
-            if (!owned) {
-                sum = NewTemporary(kTypeString);
-                CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {self}, sum);
-            }
-            if (out) *out = sum;
-            return AppendString(sum, call->args[0]);
-        }
         std::vector<MIR_op_t> args{self};
         for (INode* arg : call->args) {
             MIR_op_t value;
@@ -1131,9 +1274,9 @@ private:
         MIR_op_t self;
         if (signature.back().kind == kTypeVoid) {
             Place place;
-            if (!PlaceOf(access->object, place) || place.kind != kTypeString) return Refuse(call, "this string change");
+            if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(call, "this string change");
             self = place.base ? Load(place) : m_c.Reg(place.reg);
-            CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {self}, self);
+            EnsureText(place.kind, self);
             if (place.base) Store(place, self);
         } else {
             bool owned;
@@ -1156,12 +1299,23 @@ private:
     // A native property of a string, read with the string.
     bool StringProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
         const bpType& type = property->type;
-        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
+        const uint8_t kind = CodeKind(&type);
+        const ClassDef* structResult = StructLayout(&type);
+        if (!IsScalarKind(kind) && !IsTextKind(kind) && !structResult) return Refuse(access, "properties of this kind");
         MIR_op_t self;
         bool owned;
         if (!StringValue(access->object, self, owned)) return false;
-        const char* name = ScriptLiteralText(std::string("string::") + SymbolName(property->name));
-        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
+        const char* owner = KindOf(access->object) == kTypeWideText ? "wstring::" : "string::";
+        const char* name = ScriptLiteralText(owner + std::string(SymbolName(property->name)));
+        // A struct result (the text's range) is written into bytes of the
+        // statement given first.
+        if (structResult) {
+            const MIR_op_t bytes = m_c.Reg(NewStructTemporary(structResult));
+            CallEntry(name, property->nativeGetter, MIR_T_UNDEF, {bytes, self});
+            if (out) *out = bytes;
+            return true;
+        }
+        const MIR_op_t result = IsTextKind(kind) ? NewTemporary(kind) : m_c.Reg(NewRegister(kind));
         CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
         if (out) *out = result;
         return true;
@@ -1226,7 +1380,7 @@ private:
     // object than the receiver after a null test.
     bool PlaceOfField(IndexNode* access, Place& place) {
         auto* variable = static_cast<VariableDef*>(access->member);
-        const uint8_t kind = variable->type ? variable->type->kind : kTypeVoid;
+        const uint8_t kind = CodeKind(variable->type);
         if ((!IsScalarKind(kind) && !IsReferenceKind(kind) && kind != kTypeString && !StructLayout(variable->type)) ||
             variable->offset < 0)
             return Refuse(access, "members of this type");
@@ -1253,7 +1407,7 @@ private:
             object = reg;
         }
         NullCheck(object);
-        place.kind = variable->type->kind;
+        place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.base = object.u.reg;
         place.offset = variable->offset;
@@ -1303,7 +1457,7 @@ private:
         ReleaseAtReturn();
         const uint8_t kind = m_c.returnType.kind;
         // A string result that no return gave reads as the empty string.
-        if (m_c.hiddenResultReg >= 0 && kind == kTypeString)
+        if (m_c.hiddenResultReg >= 0 && IsTextKind(CodeKind(&m_c.returnType)))
             m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, Int(0));
         if (kind == kTypeVoid || m_c.hiddenResultReg >= 0) {
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
@@ -1347,7 +1501,7 @@ private:
         if (!node) return Refuse(node, "a missing value");
         bool owned;
         if (IsReferenceKind(KindOf(node)) || node->tag == kTagNullNode) return ObjectValue(node, out, owned);
-        if (KindOf(node) == kTypeString) return StringValue(node, out, owned);
+        if (IsTextKind(KindOf(node))) return StringValue(node, out, owned);
         if (KindOf(node) == kTypeStruct) {
             MIR_reg_t base;
             int32_t offset;
@@ -1373,23 +1527,46 @@ private:
             if (PropertyAccess(node)) return PropertyCall(PropertyAccess(node), nullptr, &out);
             Place place;
             auto* access = static_cast<IndexNode*>(node);
-            if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
-            if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
-            // A value of an enumeration (E.Value): its number.
-            if (access->member && access->member->tag == kTagIntNode) {
+            // An enumeration's value (Ease.LinearIn): its entry's literal.
+            if (access->isMember && access->member && access->member->tag == kTagIntNode) {
                 out = Int(static_cast<IntNode*>(access->member)->value);
                 return true;
             }
+            if (IsArrayAccess(access) && access->isMember) return EmitArrayValue(*this, access, out, owned);
+            if (!access->isMember && MemberFunction(access->member)) return IndexerRead(access, &out);
             if (!IsArrayAccess(access) && !StaticVariable(node) && !InstanceField(node)) return Refuse(node, "members");
             if (!PlaceOf(node, place)) return false;
             out = Load(place);
             return true;
         }
-        case kTagFunctionCallNode: return Call(static_cast<FunctionCallNode*>(node), &out);
+        case kTagFunctionCallNode: {
+            auto* call = static_cast<FunctionCallNode*>(node);
+            if (call->ctorCall && IsScalarKind(KindOf(call->ctorCall))) return NumberCast(call->ctorCall, out);
+            return Call(call, &out);
+        }
         case kTagTernaryNode: return Ternary(static_cast<TernaryNode*>(node), out);
         case kTagDefaultNode: return Value(static_cast<DefaultNode*>(node)->defaultValue, out);
+        case kTagFunctionNode: return FunctionPointer(static_cast<FunctionNode*>(node), out);
         default: return Refuse(node, "this expression");
         }
+    }
+
+    // int(x), long(x), float(x), double(x): a fraction is cut towards zero,
+    // an int keeps the low 32 bits of what it is given.
+    bool NumberCast(INode* node, MIR_op_t& out) {
+        auto* cast = static_cast<NewNode*>(node);
+        const uint8_t to = cast->type.kind;
+        if (cast->args.size() != 1) return Refuse(node, "this conversion");
+        MIR_op_t value;
+        if (!Value(cast->args.front(), value)) return false;
+        const uint8_t from = KindOf(cast->args.front());
+        out = Convert(value, from, to);
+        if (IsIntegerKind(to) && (to == kTypeInt || from == kTypeInt) && from != to) {
+            const MIR_op_t narrowed = m_c.Reg(NewRegister(to));
+            Append(MIR_EXT32, {narrowed, out});
+            out = narrowed;
+        }
+        return true;
     }
 
     // The register of a local variable or parameter the name denotes.
@@ -1455,7 +1632,7 @@ private:
     }
 
     bool PlaceOfStatic(VariableDef* variable, INode* where, Place& place) {
-        place.kind = variable->type->kind;
+        place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.weak = variable->modifier == 2;
         if ((!IsScalarKind(place.kind) && !IsReferenceKind(place.kind) && place.kind != kTypeString &&
@@ -1471,7 +1648,7 @@ private:
     }
 
     // A string's place holds the address of its text.
-    static uint8_t MemoryKind(uint8_t kind) { return kind == kTypeString ? kTypeClass : kind; }
+    static uint8_t MemoryKind(uint8_t kind) { return IsTextKind(kind) ? kTypeClass : kind; }
 
     MIR_op_t Load(const Place& place) {
         if (!place.base) return m_c.Reg(place.reg);
@@ -1613,7 +1790,16 @@ private:
                 return InterfaceCall(call, access, static_cast<IFunctionDef*>(access->member), out);
             FunctionDef* target = Chosen(access->member);
             if (!access->isMember || !target) return Refuse(call, "this call");
-            if (target->functionKind == kFunctionNativeMethod) return Operator(call, access, target, out);
+            // A wide string's natives take it first, whether the records
+            // make them methods or statics of a reference.
+            if (KindOf(access->object) == kTypeWideText && access->GetReceiver())
+                return StringMethod(call, access, SymbolName(target->name), out);
+            // A range's natives take its bytes' address first.
+            if (target->functionKind == kFunctionNativeMethod && KindOf(access->object) == kTypeStruct &&
+                IsNativeAddress(target->nativeEntry))
+                return StructNativeCall(call, access, target, out);
+            if (target->functionKind == kFunctionNativeMethod && !IsObjectNative(access, target))
+                return Operator(call, access, target, out);
             if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)
                 return StructNativeCall(call, access, target, out);
             if (IsNativeFunction(target))
@@ -1642,6 +1828,7 @@ private:
             FunctionDef* target = Chosen(static_cast<VarNode*>(callee)->decl);
             if (target && target->isStatic) return ScriptCall(call, target, nullptr, out);
         }
+        if (KindOf(callee) == kTypeFuncPtr) return PointerCall(call, callee, out);
         return Refuse(call, "this call");
     }
 
@@ -1671,7 +1858,8 @@ private:
         // bytes of the statement; a text or object result is new, the
         // statement's to release.
         const ClassDef* structResult = returnType.isRef ? nullptr : StructLayout(&returnType);
-        const bool held = returnType.kind == kTypeString || IsReferenceKind(returnType.kind);
+        const uint8_t resultKind = CodeKind(&returnType);
+        const bool held = IsTextKind(resultKind) || IsReferenceKind(returnType.kind);
         if (!IsScalarKind(returnType.kind) && returnType.kind != kTypeVoid && !structResult && !held)
             return Refuse(call, "results of this type");
         std::vector<MIR_op_t> ops(2);
@@ -1680,7 +1868,7 @@ private:
             returnType.kind == kTypeVoid || structResult ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         if (resultType != MIR_T_UNDEF) {
-            result = held ? NewTemporary(returnType.kind) : m_c.Reg(NewRegister(returnType.kind));
+            result = held ? NewTemporary(resultKind) : m_c.Reg(NewRegister(returnType.kind));
             ops.push_back(result);
         }
         if (structResult) {
@@ -1708,7 +1896,7 @@ private:
     }
 
     static bool IsPassedKind(uint8_t kind) {
-        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString || kind == kTypeStruct;
+        return IsScalarKind(kind) || IsReferenceKind(kind) || kind == kTypeString || kind == kTypeStruct || kind == kTypeRange;
     }
 
     // The values of the arguments after the signature's first entries:
@@ -1724,7 +1912,7 @@ private:
             MIR_op_t value;
             if (type.isRef) {
                 if (!ReferenceArgument(args[i], value)) return false;
-            } else if (type.kind == kTypeStruct) {
+            } else if (CodeKind(&type) == kTypeStruct) {
                 if (!StructArgument(args[i], value)) return false;
             } else {
                 if (!Value(args[i], value)) return false;
@@ -1820,76 +2008,14 @@ private:
     // with value; virtual accessors through their table slots.
     bool PropertyCall(IndexNode* access, INode* value, MIR_op_t* out) {
         auto* property = static_cast<FieldDef*>(access->member);
-        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeString)
+        if (property->nativeGetter && !property->isStatic && !value && IsTextKind(KindOf(access->object)))
             return StringProperty(access, property, out);
-        if (property->nativeGetter && !property->isStatic && !value && KindOf(access->object) == kTypeStruct)
-            return StructProperty(access, property, out);
-        if ((property->nativeGetter || property->nativeSetter) && !property->isStatic &&
-            KindOf(access->object) == kTypeClass)
-            return NativeObjectProperty(access, property, value, out);
         MIR_op_t receiver;
         bool hasReceiver;
         if (!PropertyReceiver(access, receiver, hasReceiver)) return false;
         std::vector<INode*> args;
         if (value) args.push_back(value);
         return AccessorCall(access, value != nullptr, hasReceiver ? &receiver : nullptr, args, nullptr, out);
-    }
-
-    // A native property of an object, read or written with the object
-    // first; a data table's field passes its field id last. A struct result
-    // comes through a hidden first pointer, a text or object result is new.
-    bool NativeObjectProperty(IndexNode* access, FieldDef* property, INode* value, MIR_op_t* out) {
-        void* entry = value ? property->nativeSetter : property->nativeGetter;
-        if (entry == nullptr) return Refuse(access, value ? "writing this property" : "reading this property");
-        const bpType& type = property->type;
-        const ClassDef* layout = StructLayout(&type);
-        const bool held = type.kind == kTypeString || IsReferenceKind(type.kind);
-        if (!IsScalarKind(type.kind) && !layout && !held) return Refuse(access, "properties of this kind");
-        MIR_op_t self;
-        if (!CallReceiver(access, access, self)) return false;
-        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
-        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name) + (value ? "=" : ""));
-        std::vector<MIR_op_t> args{self};
-        std::vector<MIR_type_t> types{MIR_T_P};
-        if (value) {
-            MIR_op_t passed;
-            if (!NativeArgument(value, type, passed)) return false;
-            args.push_back(passed);
-            types.push_back(IsScalarKind(type.kind) ? ValueTypeOf(type) : MIR_T_P);
-        }
-        if (property->tableIndex >= 0) {
-            args.push_back(Int(property->tableIndex));
-            types.push_back(MIR_T_I32);
-        }
-        if (value) {
-            CallEntry(name, entry, MIR_T_UNDEF, args, MIR_op_t{}, types);
-            return true;
-        }
-        if (layout) {
-            const MIR_op_t result = m_c.Reg(NewStructTemporary(layout));
-            args.insert(args.begin(), result);
-            types.insert(types.begin(), MIR_T_P);
-            CallEntry(name, entry, MIR_T_UNDEF, args, MIR_op_t{}, types);
-            if (out) *out = result;
-            return true;
-        }
-        const MIR_op_t result = held ? NewTemporary(type.kind) : m_c.Reg(NewRegister(type.kind));
-        CallEntry(name, entry, ValueTypeOf(type), args, result, types);
-        if (out) *out = result;
-        return true;
-    }
-
-    // A static property of a native class read through its getter, which
-    // takes nothing: a scalar, or a new string the statement releases.
-    bool NativeStaticGetter(IndexNode* access, FieldDef* property, MIR_op_t* out) {
-        const bpType& type = property->type;
-        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
-        const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
-        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
-        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
-        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {}, result);
-        if (out) *out = result;
-        return true;
     }
 
     // x.P op= v and x.P++: the receiver once, the getter, the new value, the
@@ -1919,8 +2045,14 @@ private:
                       const std::vector<MIR_op_t>* values, MIR_op_t* out) {
         auto* property = static_cast<FieldDef*>(access->member);
         FunctionDef* accessor = set ? property->setter : property->getter;
-        if (property->nativeGetter && !set && !receiver) return NativeStaticGetter(access, property, out);
-        if (property->nativeGetter || !accessor || (accessor->isStatic != 0) == (receiver != nullptr))
+        if (property->nativeGetter) {
+            if (set && !property->nativeSetter) return Refuse(access, "properties of this kind");
+            MIR_op_t assigned;
+            if (set && values) assigned = values->front();
+            else if (set && (args.empty() || !NativeArgument(args.front(), property->type, assigned))) return false;
+            return NativeAccessor(access, property, receiver, set ? &assigned : nullptr, out);
+        }
+        if (!accessor || (accessor->isStatic != 0) == (receiver != nullptr))
             return Refuse(access, "properties of this kind");
         // A virtual property's getter has its table slot, the setter the next.
         const bool isVirtual = receiver && (property->isVirtual || property->isOverride) && property->slot >= 0;
@@ -1948,6 +2080,29 @@ private:
         NullCheck(closure);
         const auto callee16 = [&] { return EmitSlotCallee(m_c, closure, 16); };
         return EmitScriptCall(call, call->args, type->args, 0, &closure, callee16, out);
+    }
+
+    // A literal without captures is a plain function of its class: its value
+    // is the function's address.
+    bool FunctionPointer(FunctionNode* literal, MIR_op_t& out) {
+        if (literal->closureNew || literal->type.kind != kTypeFuncPtr) return Refuse(literal, "this function value");
+        out = m_c.Reg(m_c.NewRegister(MIR_T_I64, "fp", false));
+        Append(MIR_MOV, {out, MIR_new_ref_op(m_c.ctx, MIR_new_forward(m_c.ctx, LambdaCodeName(literal).c_str()))});
+        return true;
+    }
+
+    // A call through a function pointer's value, tested for null first.
+    bool PointerCall(FunctionCallNode* call, INode* callee, MIR_op_t* out) {
+        const bpType* type = callee->GetType();
+        MIR_op_t address;
+        if (!type || !Value(callee, address)) return false;
+        if (address.mode != MIR_OP_REG) {
+            const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "fp", false));
+            Append(MIR_MOV, {reg, address});
+            address = reg;
+        }
+        NullCheck(address);
+        return EmitScriptCall(call, call->args, type->args, 0, nullptr, [&] { return address; }, out);
     }
 
     // The plain literal a closure's "Call" hands its arguments and captured
@@ -2007,8 +2162,9 @@ private:
         // A string comes back through a frame slot whose address is the
         // hidden first argument.
         // A struct comes back in bytes of the statement (cleaned up at its end).
-        const bool structResult = returnType.kind == kTypeStruct && !returnType.isRef;
-        const bool hidden = returnType.kind == kTypeString || structResult;
+        const uint8_t resultKind = CodeKind(&returnType);
+        const bool structResult = resultKind == kTypeStruct && !returnType.isRef;
+        const bool hidden = IsTextKind(resultKind) || structResult;
         const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         int32_t slotOffset = -1;
@@ -2050,12 +2206,18 @@ private:
         for (size_t i = spills; i < m_spills.size(); ++i) m_c.FreeFrameSlot(m_spills[i]);
         m_spills.resize(spills);
         if (hidden && !structResult) {
-            result = NewTemporary(kTypeString);
+            result = NewTemporary(resultKind);
             m_c.EmitLoad(kTypeClass, m_c.framePointer, slotOffset, result);
             m_c.FreeFrameSlot(slotOffset);
         }
         if (out) *out = result;
         return true;
+    }
+
+    // A native class's method called on an object (regex.Match(text)): its
+    // address, the object first; not an operator of a value.
+    bool IsObjectNative(IndexNode* access, const FunctionDef* target) {
+        return KindOf(access->object) == kTypeClass && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     }
 
     static bool IsNativeFunction(const FunctionDef* target) {
@@ -2072,7 +2234,7 @@ private:
             out = Convert(out, KindOf(arg), type.kind);
             return true;
         }
-        if (type.kind == kTypeStruct && StructLayout(&type) && KindOf(arg) == kTypeStruct) {
+        if (CodeKind(&type) == kTypeStruct && StructLayout(&type) && KindOf(arg) == kTypeStruct) {
             MIR_reg_t base;
             int32_t offset;
             bool owned;
@@ -2080,13 +2242,13 @@ private:
             out = m_c.Reg(StructAddress(base, offset));
             return true;
         }
-        if (type.isRef && (IsScalarKind(type.kind) || type.kind == kTypeStruct)) return ReferenceArgument(arg, out);
+        if (type.isRef && (IsScalarKind(type.kind) || CodeKind(&type) == kTypeStruct)) return ReferenceArgument(arg, out);
         if ((IsReferenceKind(type.kind) || type.kind == kTypeIntPtr) && !type.isRef &&
             (IsReferenceKind(KindOf(arg)) || (arg && arg->tag == kTagNullNode))) {
             bool owned;
             return ObjectValue(arg, out, owned);
         }
-        if (type.kind == kTypeString && !type.isRef) return Value(arg, out);
+        if ((type.kind == kTypeString && !type.isRef) || IsWideType(&type)) return Value(arg, out);
         MIR_reg_t reg;
         if (arg && arg->tag == kTagVarNode && static_cast<VarNode*>(arg)->name == kSymThis &&
             LocalRegister(static_cast<VarNode*>(arg), reg)) {
@@ -2136,18 +2298,51 @@ private:
         return true;
     }
 
-    // A native property of a value class read with the value's address; a
-    // scalar or text result.
-    bool StructProperty(IndexNode* access, FieldDef* property, MIR_op_t* out) {
+    // A native property's getter or setter by its address: the receiver
+    // first (an object, a value's address; none for a static property), then
+    // the value set (a struct by its address); a struct result comes back
+    // through a hidden first argument into bytes of the statement, a text or
+    // object result is the statement's to release.
+    bool NativeAccessor(IndexNode* access, FieldDef* property, const MIR_op_t* receiver, const MIR_op_t* assigned,
+                        MIR_op_t* out) {
         const bpType& type = property->type;
-        if (!IsScalarKind(type.kind) && type.kind != kTypeString) return Refuse(access, "properties of this kind");
-        MIR_op_t self;
-        if (!StructAddressOf(access->object, self)) return false;
+        std::vector<MIR_op_t> args;
+        std::vector<MIR_type_t> types;
+        MIR_type_t resultType = MIR_T_UNDEF;
+        MIR_op_t result{};
+        const ClassDef* layout = type.kind == kTypeStruct && !type.isRef ? StructLayout(&type) : nullptr;
+        if (assigned) {
+        } else if (layout) {
+            result = m_c.Reg(NewStructTemporary(layout));
+            args.push_back(result);
+            types.push_back(MIR_T_P);
+        } else if (IsScalarKind(type.kind)) {
+            result = m_c.Reg(NewRegister(type.kind));
+            resultType = ValueTypeOf(type);
+        } else if (type.kind == kTypeString || IsReferenceKind(type.kind)) {
+            result = NewTemporary(type.kind);
+            resultType = MIR_T_P;
+        } else {
+            return Refuse(access, "properties of this kind");
+        }
+        if (receiver) {
+            args.push_back(*receiver);
+            types.push_back(MIR_T_P);
+        }
+        if (assigned) {
+            args.push_back(*assigned);
+            types.push_back(IsScalarKind(type.kind) && !type.isRef ? ValueTypeOf(type) : MIR_T_P);
+        }
+        // A data table's field: its accessors are shared by type and take
+        // the field's id last.
+        if (property->tableIndex >= 0) {
+            args.push_back(Int(property->tableIndex));
+            types.push_back(MIR_T_I32);
+        }
         const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
-        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name));
-        const MIR_op_t result = type.kind == kTypeString ? NewTemporary(kTypeString) : m_c.Reg(NewRegister(type.kind));
-        CallEntry(name, property->nativeGetter, ValueTypeOf(type), {self}, result);
-        if (out) *out = result;
+        const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name) + (assigned ? "=" : ""));
+        CallEntry(name, assigned ? property->nativeSetter : property->nativeGetter, resultType, args, result, types);
+        if (out) *out = assigned ? *assigned : result;
         return true;
     }
 
@@ -2155,7 +2350,7 @@ private:
     bool Operator(FunctionCallNode* call, IndexNode* access, FunctionDef* target, MIR_op_t* out) {
         const std::string name = SymbolName(target->name);
         const uint8_t kind = KindOf(access->object);
-        if (kind == kTypeString) return StringMethod(call, access, name, out);
+        if (IsTextKind(kind)) return StringMethod(call, access, name, out);
         if (name == "ToString" && IsScalarKind(kind)) return ScalarToString(call, access, kind, out);
         if (IsIdentityTest(access, name) && call->args.size() == 1) {
             MIR_op_t left, right;
@@ -2365,7 +2560,7 @@ private:
     }
 
     bool Declaration(VarDefNode* node) {
-        const uint8_t kind = node->type ? node->type->kind : kTypeVoid;
+        const uint8_t kind = CodeKind(node->type);
         if (IsReferenceKind(kind)) {
             Place place;
             place.kind = kind;
@@ -2375,13 +2570,13 @@ private:
             m_locals[node] = place.reg;
             return !node->init || AssignObject(place, node->init);
         }
-        if (kind == kTypeString) {
+        if (IsTextKind(kind)) {
             Place place;
             place.kind = kind;
             place.reg = NewObjectLocal(false, kind);
             m_locals[node] = place.reg;
             if (node->init) return AssignString(place, node->init);
-            CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, m_c.Reg(place.reg));
+            InitText(kind, m_c.Reg(place.reg));
             return true;
         }
         if (kind == kTypeStruct) return StructDeclaration(node);
@@ -2428,7 +2623,7 @@ private:
         if (!AccessorCall(property, false, self, {}, nullptr, &copy)) return false;
         auto* variable = static_cast<VariableDef*>(member->member);
         Place place;
-        place.kind = variable->type->kind;
+        place.kind = CodeKind(variable->type);
         place.type = variable->type;
         place.base = copy.u.reg;
         place.offset = variable->offset;
@@ -2498,10 +2693,9 @@ private:
 
     bool AssignTo(const Place& place, AssignNode* node) {
         if (place.kind == kTypeStruct) return AssignStruct(place, node->value);
-        if (IsReferenceKind(place.kind) || place.kind == kTypeString) {
+        if (IsReferenceKind(place.kind) || IsTextKind(place.kind)) {
             if (!place.base && !IsObjectLocal(place.reg)) return Refuse(node, "this assignment");
-            return place.kind == kTypeString ? AssignString(place, node->value)
-                                             : AssignObject(place, node->value);
+            return IsTextKind(place.kind) ? AssignString(place, node->value) : AssignObject(place, node->value);
         }
         MIR_op_t value;
         if (!Value(node->value, value)) return false;
@@ -2517,6 +2711,14 @@ private:
             return true;
         }
         MIR_op_t value;
+        if (m_c.returnType.kind == kTypeVoid) {
+            // "return f();" of a void function (a closure's Call of a void
+            // literal): the call, then nothing to return.
+            if (!Value(node->value, value)) return false;
+            ReleaseAtReturn();
+            m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
+            return true;
+        }
         if (IsReferenceKind(m_c.returnType.kind)) {
             // The caller owns the result: a local's gains a reference before
             // the locals are released.
@@ -2524,16 +2726,16 @@ private:
             if (!ObjectValue(node->value, value, owned)) return false;
             value = ToInterface(value, node->value, &m_c.returnType, owned);
             Hold(value, owned, false);
-        } else if (m_c.returnType.kind == kTypeStruct && m_c.hiddenResultReg >= 0) {
+        } else if (CodeKind(&m_c.returnType) == kTypeStruct && m_c.hiddenResultReg >= 0) {
             // The caller's bytes get the value; then the locals go.
             if (!StructInto(node->value, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0)) return false;
             ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
             return true;
-        } else if (m_c.returnType.kind == kTypeString) {
+        } else if (IsTextKind(CodeKind(&m_c.returnType))) {
             bool owned;
             if (!StringValue(node->value, value, owned)) return false;
-            value = HoldString(value, owned);
+            value = HoldString(value, owned, CodeKind(&m_c.returnType));
             m_c.EmitStore(kTypeClass, static_cast<MIR_reg_t>(m_c.hiddenResultReg), 0, value);
             ReleaseAtReturn();
             m_c.Append(MIR_new_ret_insn(m_c.ctx, 0, nullptr));
@@ -2724,7 +2926,8 @@ private:
 
 bool SupportedSignature(const std::vector<bpType>& signature) {
     for (const bpType& type : signature) {
-        if (type.kind == kTypeStruct && IsSupportedStruct(type.classDef)) continue;
+        if (type.kind == kTypeRange || (type.kind == kTypeStruct && (IsSupportedStruct(type.classDef) || IsWideType(&type))))
+            continue;
         if (!IsScalarKind(type.kind) && type.kind != kTypeVoid && !IsReferenceKind(type.kind) && type.kind != kTypeString)
             return false;
     }

@@ -48,6 +48,35 @@ bool RangeLoop(TBodyHost& host, ForeachNode* node, RangeNode* range) {
     return true;
 }
 
+// A range value: its bounds read once, the end less one when the exclusive
+// flag is set; the step is 1 whatever the stride.
+bool RangeValueLoop(TBodyHost& host, ForeachNode* node) {
+    EmitContext& c = host.Context();
+    MIR_op_t range;
+    if (!host.Value(node->collection, range)) return false;
+    if (range.mode != MIR_OP_REG) return host.Refuse(node, "foreach over this range");
+    const MIR_op_t index = c.Reg(host.ValueRegister(kTypeInt));
+    const MIR_op_t upper = c.Reg(host.ValueRegister(kTypeInt));
+    const MIR_op_t exclusive = c.Reg(host.ValueRegister(kTypeInt));
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx),
+                skip = MIR_new_label(c.ctx);
+    c.EmitLoad(kTypeInt, range.u.reg, 4, upper);
+    c.EmitLoad(kTypeInt, range.u.reg, 12, exclusive);
+    AppendInsn(c, MIR_BF, {LabelOp(c, skip), exclusive});
+    AppendInsn(c, MIR_SUBS, {upper, upper, IntOp(c, 1)});
+    c.Append(skip);
+    c.EmitLoad(kTypeInt, range.u.reg, 0, index);
+    AppendInsn(c, MIR_BGTS, {LabelOp(c, exit), index, upper});
+    c.Append(top);
+    host.BindLocal(node, index.u.reg);
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADDS, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLES, {LabelOp(c, top), index, upper});
+    c.Append(exit);
+    return true;
+}
+
 // The array is held by a reference of the loop's own for the walk, so the
 // body may drop or replace the variable that named it; each element is a
 // copy (a reference element gains its own reference).
@@ -214,6 +243,7 @@ bool EmitForeach(TBodyHost& host, ForeachNode* node) {
     const bpType* type = node->collection ? node->collection->GetType() : nullptr;
     if (type && type->kind == kTypeRange && node->collection->tag == kTagRangeNode)
         return RangeLoop(host, node, static_cast<RangeNode*>(node->collection));
+    if (type && type->kind == kTypeRange) return RangeValueLoop(host, node);
     if (node->getEnumeratorMember && type && (type->kind == kTypeClass || type->kind == kTypeClassValue))
         return EnumeratorLoop(host, node);
     if (type && type->kind == kTypeArray && type->classDef && type->classDef->isArray && !node->getEnumeratorMember)

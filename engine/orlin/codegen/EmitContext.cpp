@@ -126,8 +126,20 @@ MIR_op_t EmitContext::FunctionTypePrototype(const bpType& functionType) {
 }
 
 MIR_op_t EmitContext::ImportOperand(const char* name, void* address) {
-    ImportTable().FindOrInsert(name) = reinterpret_cast<uintptr_t>(address);
-    return MIR_new_ref_op(ctx, MIR_new_import(ctx, name));
+    // Overloads share their qualified name: each address after the first
+    // under a name is imported under the name and the address, so a call
+    // reaches the overload it chose, not the one imported last.
+    const auto entry = reinterpret_cast<uintptr_t>(address);
+    uintptr_t& named = ImportTable().FindOrInsert(name);
+    if (named == 0 || named == entry) {
+        named = entry;
+        return MIR_new_ref_op(ctx, MIR_new_import(ctx, name));
+    }
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, "@%llx", static_cast<unsigned long long>(entry));
+    const std::string distinct = std::string(name) + suffix;
+    ImportTable().FindOrInsert(distinct) = entry;
+    return MIR_new_ref_op(ctx, MIR_new_import(ctx, distinct.c_str()));
 }
 
 MIR_op_t EmitContext::ScriptFunctionRef(const FunctionDef* function, const std::string& codeName, bool allocating) {

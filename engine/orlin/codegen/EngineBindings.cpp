@@ -106,15 +106,6 @@ constexpr NativeEnumEntry kNativeEnums[] = {
     {"ActionCommand", kActionCommandValues},
 };
 
-constexpr NativeEnumValue kEaseValues[] = {
-    {"BackIn", 0},       {"BackOut", 1},      {"BackInOut", 2},     {"BounceIn", 3},    {"BounceOut", 4},
-    {"BounceInOut", 5},  {"CircIn", 6},       {"CircOut", 7},       {"CircInOut", 8},   {"CubicIn", 9},
-    {"CubicOut", 10},    {"CubicInOut", 11},  {"ElasticIn", 12},    {"ElasticOut", 13}, {"ElasticInOut", 14},
-    {"LinearIn", 15},    {"LinearOut", 16},   {"LinearInOut", 17},  {"NoneIn", 18},     {"NoneOut", 19},
-    {"NoneInOut", 20},   {"QuadIn", 21},      {"QuadOut", 22},      {"QuadInOut", 23},  {"QuartIn", 24},
-    {"QuartOut", 25},    {"QuartInOut", 26},  {"QuintIn", 27},      {"QuintOut", 28},   {"QuintInOut", 29},
-    {"SineIn", 30},      {"SineOut", 31},     {"SineInOut", 32},    {nullptr, 0}};
-constexpr NativeEnumEntry kEaseEnum[] = {{"Ease", kEaseValues}};
 
 constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
 constexpr NativeParamEntry kOnePath[] = {{"f", kPath}, {nullptr, 0}};
@@ -220,7 +211,6 @@ void RegisterEngineBindings() {
         RegisterScriptApi();
         FillLaterNatives();
         RegisterNativeEnums(kNativeEnums);
-        RegisterNativeEnums(kEaseEnum);
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
         const std::span<const NativeClassEntry> groups[] = {

@@ -1,8 +1,11 @@
 #include "orlin/codegen/EngineClassBindings.h"
 
+#include "orlin/codegen/NativeClassIndex.h"
+
 #include <box2d/b2_mouse_joint.h>
 
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <iterator>
 #include <string>
@@ -56,12 +59,9 @@ static_assert(kMouseJointDefSize >= 56);
 constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
 constexpr NativeParamEntry kFile[] = {{"file", kString}, {nullptr, 0}};
 constexpr NativeParamEntry kArea[] = {{"x", kFloat}, {"y", kFloat}, {"w", kFloat}, {"h", kFloat}, {nullptr, 0}};
-constexpr NativeParamEntry kScope[] = {{"scope", kFunc}, {nullptr, 0}};
-constexpr NativeParamEntry kScopeAt[] = {{"scope", kFunc}, {"position", kInt}, {nullptr, 0}};
 constexpr NativeParamEntry kJointDefStorage[] = {{"f", kMouseJointDef}, {nullptr, 0}};
 const char* const kFileNames[] = {"file"};
 const char* const kAreaNames[] = {"x", "y", "w", "h"};
-const char* const kScopeNames[] = {"scope", "position"};
 const char* const kStorageNames[] = {"f"};
 
 constexpr NativeMethodRecord kEnd = {nullptr, 0, 0, 0, nullptr, 0, nullptr};
@@ -89,13 +89,6 @@ NativePropertyRecord movieProperties[] = {
     {"Loop", 0, 1, nullptr, nullptr, kBool},   {"Blend", 0, 1, nullptr, nullptr, kBool},
     {"Color", 0, 1, nullptr, nullptr, kColor}, {"Callback", 0, 1, nullptr, nullptr, kFunc},
     kNoProperty,
-};
-
-NativeMethodRecord graphicsMethods[] = {
-    {"AddDrawFunc", 1, 0, kVoid, kScopeAt, 0, kScopeNames},
-    {"RemoveDrawFunc", 1, 0, kVoid, kScope, 0, kScopeNames},
-    {"RemoveDrawFunc", 1, 0, kVoid, kNoParams, 0, nullptr},
-    kEnd,
 };
 
 // MouseEvent is a value with two methods: a behaviour takes the event for
@@ -150,8 +143,12 @@ NativeMethodRecord mouseJointDefMethods[] = {
 };
 
 void Fill(NativeMethodRecord* records, const char* owner) {
-    for (NativeMethodRecord* record = records; record->name; ++record)
-        record->entry = reinterpret_cast<uint64_t>(NotBuiltNative((std::string(owner) + "::" + record->name).c_str()));
+    for (NativeMethodRecord* record = records; record->name; ++record) {
+        int overloads = 0;
+        for (const NativeMethodRecord* other = records; other->name; ++other)
+            overloads += std::strcmp(other->name, record->name) == 0 ? 1 : 0;
+        record->entry = reinterpret_cast<uint64_t>(MemberNative(owner, record->name, record->params, overloads > 1));
+    }
 }
 
 template <size_t N>
@@ -166,7 +163,6 @@ void Fill(NativePropertyRecord* records, const TPropertyRow (&rows)[N], const ch
 void FillLaterNatives() {
     Fill(movieMethods, "Movie");
     Fill(movieProperties, kMovieRows, "Movie");
-    Fill(graphicsMethods, "Graphics");
     Fill(mouseEventMethods, "MouseEvent");
     Fill(worldProperties, kWorldRows, "b2World");
     Fill(mouseJointDefMethods, "b2MouseJointDef");
@@ -185,7 +181,6 @@ std::span<const NativeClassEntry> EngineClassEntries() {
     static const NativeClassEntry kClasses[] = {
         (engineclassbindings::FillLaterNatives(), engineclassbindings::Entry("H_TesObj", 0, nullptr, nullptr, nullptr)),
         engineclassbindings::Entry("Movie", 0, engineclassbindings::movieMethods, engineclassbindings::movieProperties, nullptr),
-        engineclassbindings::Entry("Graphics", 0, engineclassbindings::graphicsMethods, nullptr, nullptr),
         engineclassbindings::Entry("MouseEvent", 16, engineclassbindings::mouseEventMethods, nullptr, engineclassbindings::kMouseEventFields),
         engineclassbindings::Entry("ControllerEvent", 20, nullptr, nullptr, engineclassbindings::kControllerEventFields),
         engineclassbindings::Entry("KeyEvent", 24, nullptr, nullptr, engineclassbindings::kKeyEventFields),

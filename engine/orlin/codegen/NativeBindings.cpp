@@ -227,12 +227,12 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
     function->type = bpType(kTypeFuncPtr);
     function->type.args = types;
     function->type.args.push_back(constructor ? SelfType(owner) : result);
-    // A hook's signature starts with its receiver, as a script method's
-    // does, so that a script class's override matches it.
-    if (record.isVirtual) {
-        function->type.kind = kTypeMemFuncPtr;
+    // A method's signature starts with its receiver, as a script method's
+    // does: overloads are chosen with the receiver first, and a script
+    // class's override of a hook matches it.
+    if (record.isVirtual) function->type.kind = kTypeMemFuncPtr;
+    if (record.isVirtual || (!record.isStatic && !constructor))
         function->type.args.insert(function->type.args.begin(), SelfType(owner));
-    }
     function->params = NamedParameters(record, ParameterTypes(record.params));
     function->isStatic = record.isStatic ? 1 : 0;
     function->functionKind = constructor ? kFunctionConstructor : record.isStatic ? kFunctionPlain : kFunctionNativeMethod;
@@ -322,6 +322,9 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
         if (entry.size > 0) {
             made->isStruct = 1;
             made->valueSize = entry.size;
+            made->valueRelease = reinterpret_cast<void (*)(void*)>(entry.destroy);
+            made->valueAssign = reinterpret_cast<void (*)(void*, const void*)>(entry.assign);
+            made->valueClone = reinterpret_cast<void (*)(void*, const void*)>(entry.clone);
         }
         if (entry.base) made->bases.push_back(bpType::ClassNamed(entry.base));
         int32_t virtualIndex = 0;
@@ -346,6 +349,12 @@ ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind) {
     KindClassTable().FindOrInsert(kind) = made;
     AddNativeKindMembers(*made, entry, kind, {});
     return made;
+}
+
+void AddNativeConstructors(ClassDef& owner, const NativeClassEntry& entry) {
+    int32_t virtualIndex = 0;
+    for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m)
+        if (std::string_view(m->name) == "Init") AddMethod(owner, *m, virtualIndex, entry);
 }
 
 void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,

@@ -94,6 +94,10 @@ ClassDef* RegisterNativeKindClass(const NativeClassEntry& entry, uint8_t kind);
 void AddNativeKindMembers(ClassDef& owner, const NativeClassEntry& entry, uint8_t kind,
                           std::initializer_list<const char*> leftOut);
 
+// The conversions ("Init") of a class entry as the constructors of a class
+// that has its members otherwise (wstring's).
+void AddNativeConstructors(ClassDef& owner, const NativeClassEntry& entry);
+
 // The entry of a native whose code comes with a later stage of the runtime:
 // a call ends the script call with "fail: <name> is not built yet", logged
 // the first time only. A native the runtime library has by that name

@@ -13,14 +13,17 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptDrawFunctions.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/runtime/ColorRangeNatives.h"
 #include "orlin/runtime/NumberNatives.h"
+#include "orlin/runtime/RuntimeNatives.h"
 #include "orlin/runtime/TextForms.h"
 #include "orlin/runtime/TextNatives.h"
 #include "orlin/runtime/VectorNatives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -50,6 +53,17 @@ constexpr const char* kTypeTexts[kStaticTypeCount] = {
     "Func<ActiveAction,ActionPart,bool>", "APConfigLink", "APConfigIntegers", "APConfigInteger", "APConfigLinkP",
     "APConfigLinkS",
 };
+
+// The easings of Tween.Eval.
+constexpr NativeEnumValue kEaseValues[] = {
+    {"BackIn", 0},       {"BackOut", 1},      {"BackInOut", 2},     {"BounceIn", 3},    {"BounceOut", 4},
+    {"BounceInOut", 5},  {"CircIn", 6},       {"CircOut", 7},       {"CircInOut", 8},   {"CubicIn", 9},
+    {"CubicOut", 10},    {"CubicInOut", 11},  {"ElasticIn", 12},    {"ElasticOut", 13}, {"ElasticInOut", 14},
+    {"LinearIn", 15},    {"LinearOut", 16},   {"LinearInOut", 17},  {"NoneIn", 18},     {"NoneOut", 19},
+    {"NoneInOut", 20},   {"QuadIn", 21},      {"QuadOut", 22},      {"QuadInOut", 23},  {"QuartIn", 24},
+    {"QuartOut", 25},    {"QuartInOut", 26},  {"QuintIn", 27},      {"QuintOut", 28},   {"QuintInOut", 29},
+    {"SineIn", 30},      {"SineOut", 31},     {"SineInOut", 32},    {nullptr, 0}};
+constexpr NativeEnumEntry kEaseEnum[] = {{"Ease", kEaseValues}};
 
 struct TMethodText {
     const char* signature;
@@ -103,6 +117,7 @@ using namespace NumberNatives;
 using namespace VectorNatives;
 using namespace ColorRangeNatives;
 namespace TS = TextNatives::Script;
+namespace TW = TextNatives::WideScript;
 namespace TF = TextForms;
 
 // Members of the basic value classes.
@@ -191,77 +206,84 @@ std::vector<TMethodText> FloatingMethods(bool wide) {
 }
 
 // The string and wstring lists differ in a few records; @ is the class, & a
-// reference to one.
+// reference to one. Each record names its string entry, then its wstring
+// entry.
 std::vector<TMethodText> TextMethods(bool wide) {
     const std::string w = wide ? "wstring" : "string";
     const std::string rw = "ref " + w;
-    auto text = [&](std::string pattern, void* entry = nullptr) {
+    auto text = [&](std::string pattern, void* narrow = nullptr, void* wideEntry = nullptr) {
         for (size_t at = pattern.find('&'); at != std::string::npos; at = pattern.find('&', at + rw.size()))
             pattern.replace(at, 1, rw);
         for (size_t at = pattern.find('@'); at != std::string::npos; at = pattern.find('@', at + w.size()))
             pattern.replace(at, 1, w);
-        return TMethodText{Keep(pattern), wide ? nullptr : entry};
+        return TMethodText{Keep(pattern), wide ? wideEntry : narrow};
     };
     std::vector<TMethodText> methods = {
-        text("static Init(): @", N(ScriptStringInit)),
+        text("static Init(): @", N(ScriptStringInit), N(ScriptWideInit)),
         text("static Init(char[] charArray): @"),
-        wide ? text("static Init(string s2): @") : text("static Init(IntPtr ptr): @", N(ScriptStringInitChar)),
+        wide ? text("static Init(string s2): @", nullptr, N(ScriptWideFromString))
+             : text("static Init(IntPtr ptr): @", N(ScriptStringInitChar)),
         text(wide ? "static ToCharArray(@ w): char[]" : "static ToCharArray(@ s): char[]"),
-        text("static CleanUp(@ s): void", N(ScriptStringCleanUp)),
-        text("static Clone(@ a): @", N(ScriptStringCopy)),
+        text("static CleanUp(@ s): void", N(ScriptStringCleanUp), N(ScriptWideCleanUp)),
+        text("static Clone(@ a): @", N(ScriptStringCopy), N(ScriptWideCopy)),
         text("static Assign(& a, @ b): void"),
-        text("static AddAssign(&, @): void", N(ScriptStringAddAssign)),
+        text("static AddAssign(&, @): void", N(ScriptStringAddAssign), N(ScriptWideAddAssign)),
     };
-    if (wide) methods.push_back(text("static AddAssign(@, string): void"));
+    if (wide) methods.push_back(text("static AddAssign(@, string): void", nullptr, N(ScriptWideAddAssignString)));
     methods.insert(methods.end(), {
-        text("static AddAssign(@, char): void"),
+        text("static AddAssign(@, char): void", N(TS::AddAssignCode), N(TW::AddAssignCode)),
         text("static Add(@, @): @"),
         text("static Add(@, char): @"),
-        text("static Eq(@, @): bool", N(ScriptStringEq)),
-        text("static Neq(@, @): bool", N(TS::Neq)),
+        text("static Eq(@, @): bool", N(ScriptStringEq), N(TW::Eq)),
+        text("static Neq(@, @): bool", N(TS::Neq), N(TW::Neq)),
         text("static Index(@ a, int i): char"),
         text("static Newindex(& a, int i, char b): void"),
-        text("static Index(@ a, range _r): @", N(TS::Slice)),
+        text("static Index(@ a, range _r): @", N(TS::Slice), N(TW::Slice)),
         text("static Newindex(& a, range _r, @ repl): void"),
-        text("static Reverse(@ s): @", N(TS::Reverse)),
-        text("static Substring(@ a, int from, int to): @", N(TS::Substring)),
-        text("static Contains(@ a, @ v): bool", N(TS::Contains)),
-        text("static IndexOf(@ a, @ v): int", N(ScriptStringIndexOf)),
-        text("static IndexOf(@ a, @ v, int offset): int", N(TS::IndexOfFrom)),
-        text("static LastIndexOf(@ a, @ v): int", N(TS::LastIndexOf)),
-        text("static LastIndexOf(@ a, @ v, int offset): int", N(TS::LastIndexOfFrom)),
-        text("static StartsWith(@ a, @ v): bool", N(TS::StartsWith)),
-        text("static EndsWith(@ a, @ v): bool", N(TS::EndsWith)),
-        text("static Insert(@ a, int pos, @ b): void", N(TS::Insert)),
-        text("static Remove(@ a, int pos, int count): void", N(TS::Remove)),
-        text("static Replace(@ a, @ search, @ repl): @", N(TS::Replace)),
+        text("static Reverse(@ s): @", N(TS::Reverse), N(TW::Reverse)),
+        text("static Substring(@ a, int from, int to): @", N(TS::Substring), N(TW::Substring)),
+        text("static Contains(@ a, @ v): bool", N(TS::Contains), N(TW::Contains)),
+        text("static IndexOf(@ a, @ v): int", N(ScriptStringIndexOf), N(TW::IndexOf)),
+        text("static IndexOf(@ a, @ v, int offset): int", N(TS::IndexOfFrom), N(TW::IndexOfFrom)),
+        text("static LastIndexOf(@ a, @ v): int", N(TS::LastIndexOf), N(TW::LastIndexOf)),
+        text("static LastIndexOf(@ a, @ v, int offset): int", N(TS::LastIndexOfFrom), N(TW::LastIndexOfFrom)),
+        text("static StartsWith(@ a, @ v): bool", N(TS::StartsWith), N(TW::StartsWith)),
+        text("static EndsWith(@ a, @ v): bool", N(TS::EndsWith), N(TW::EndsWith)),
+        text("static Insert(@ a, int pos, @ b): void", N(TS::Insert), N(TW::Insert)),
+        text("static Remove(@ a, int pos, int count): void", N(TS::Remove), N(TW::Remove)),
+        text("static Replace(@ a, @ search, @ repl): @", N(TS::Replace), N(TW::Replace)),
     });
     if (!wide) methods.push_back(text("static FromHexString(@ input): @", N(TS::FromHexString)));
     methods.insert(methods.end(), {
-        text("static Trim(@ a): void", N(TS::Trim)),
+        text("static Trim(@ a): void", N(TS::Trim), N(TW::Trim)),
         text(wide ? "static Split(@ a, @ b): wstring[]" : "static Split(@ a, @ b): string[]", N(TS::Split)),
         text(wide ? "static Join(@ sep, wstring[] strings): @" : "static Join(@ sep, string[] strings): @", N(TS::Join)),
         text("static Join(@ sep, char[] strings): @"),
     });
-    if (!wide) methods.push_back(text("static FromBase64(@ a): @"));
+    if (!wide) methods.push_back(text("static FromBase64(@ a): @", N(TS::FromBase64)));
     methods.insert(methods.end(), {
-        text("static Le(@, @): bool", N(TS::Le)),
-        text("static Leq(@, @): bool", N(TS::Leq)),
-        text("static Ge(@, @): bool", N(TS::Ge)),
-        text("static Geq(@, @): bool", N(TS::Geq)),
-        wide ? text("static ToString(@ a): string") : text("static Resize(@ s, int size): void"),
+        text("static Le(@, @): bool", N(TS::Le), N(TW::Le)),
+        text("static Leq(@, @): bool", N(TS::Leq), N(TW::Leq)),
+        text("static Ge(@, @): bool", N(TS::Ge), N(TW::Ge)),
+        text("static Geq(@, @): bool", N(TS::Geq), N(TW::Geq)),
+        wide ? text("static ToString(@ a): string", nullptr, N(ScriptWideToString))
+             : text("static Resize(@ s, int size): void"),
     });
     return methods;
 }
 
 std::vector<TPropertyText> TextProperties(bool wide) {
     if (wide)
-        return {{"Len: int"}, {"Range: range"}, {"Uppercased: wstring"}, {"Lowercased: wstring"}, {"Trimmed: wstring"}};
+        return {{"Len: int", N(TW::Len)},
+                {"Range: range", N(TW::Range)},
+                {"Uppercased: wstring", N(TW::Uppercased)},
+                {"Lowercased: wstring", N(TW::Lowercased)},
+                {"Trimmed: wstring", N(TW::Trimmed)}};
     return {{"Len: int", N(ScriptStringLen)},
             {"Range: range", N(TS::Range)},
-            {"Sha1: string"},
-            {"MD5: string"},
-            {"Base64: string"},
+            {"Sha1: string", N(TS::Sha1)},
+            {"MD5: string", N(TS::Md5)},
+            {"Base64: string", N(TS::Base64)},
             {"Uppercased: string", N(TS::Uppercased)},
             {"Lowercased: string", N(TS::Lowercased)},
             {"HexString: string", N(TS::HexString)},
@@ -393,6 +415,11 @@ std::vector<TMethodText> Listed(std::initializer_list<const char*> signatures) {
     std::vector<TMethodText> methods;
     for (const char* signature : signatures) methods.push_back({signature});
     return methods;
+}
+
+std::vector<TMethodText> Joined(std::vector<TMethodText> first, const std::vector<TMethodText>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
 }
 
 std::vector<TClassText> ClassTexts() {
@@ -598,10 +625,11 @@ std::vector<TClassText> ClassTexts() {
                         {"ShaderSet: int", nullptr, nullptr, true},
                         {"Rotation: float", nullptr, nullptr, true}}});
     add({.name = "Graphics",
-         .methods = Listed({"static LoadFromFile(string file): Picture",
-                            "static AddDrawFunc(Func<void> scope, int position): void",
-                            "static RemoveDrawFunc(Func<void> scope): void", "static RemoveDrawFunc(): void",
-                            "static CreateFramebuffer(int width, int height): Framebuffer",
+         .methods = Joined({{"static LoadFromFile(string file): Picture"},
+                            {"static AddDrawFunc(Func<void> scope, int position): void", N(AddScriptDrawFunc)},
+                            {"static RemoveDrawFunc(Func<void> scope): void", N(RemoveScriptDrawFunc)},
+                            {"static RemoveDrawFunc(): void", N(RemoveCurrentDrawFunc)}},
+                           Listed({"static CreateFramebuffer(int width, int height): Framebuffer",
                             "static CreateBuffer(bool dynamic, int size): Buffer",
                             "static CreateIndexBuffer(bool dynamic, int size): Buffer",
                             "static ShaderUniform(int shader, string name, int v1): void",
@@ -618,7 +646,7 @@ std::vector<TClassText> ClassTexts() {
                             "static ShaderUse(int shader): void", "static DrawIndexed(int offset, int count): void",
                             "static DrawLine(point a, point b, int color, float alpha): void",
                             "static SetBlendMode(int src, int tgt, int src_a, int tgt_a): void",
-                            "static Noise(float x): float", "static Noise(float x, float y): float"}),
+                            "static Noise(float x): float", "static Noise(float x, float y): float"})),
          .properties = {{"static EnableCulling: bool", nullptr, nullptr, true},
                         {"static FontShader: int", nullptr, nullptr, true},
                         {"static FontIndizes: int[]", nullptr, nullptr, true}}});
@@ -723,7 +751,7 @@ struct TStorage {
     std::vector<NativeClassEntry> classes;
 };
 
-NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMethodText& text) {
+NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMethodText& text, bool overloaded) {
     std::string_view signature = text.signature;
     NativeMethodRecord record{};
     if (signature.starts_with("static ")) {
@@ -760,7 +788,7 @@ NativeMethodRecord MethodRecord(TStorage& storage, const char* owner, const TMet
     record.paramNames = !names.empty() && names.size() + 1 == params.size() ? names.data() : nullptr;
     if (code != 0) record.entry = code;
     else if (text.entry) record.entry = reinterpret_cast<uint64_t>(text.entry);
-    else record.entry = reinterpret_cast<uint64_t>(NotBuiltNative(Keep(std::string(owner) + "::" + text.signature)));
+    else record.entry = reinterpret_cast<uint64_t>(MemberNative(owner, record.name, params.data(), overloaded));
     return record;
 }
 
@@ -781,12 +809,25 @@ NativePropertyRecord PropertyRecord(const char* owner, TClassSort sort, const TP
     return record;
 }
 
+std::string_view MethodName(const TMethodText& method) {
+    std::string_view signature = method.signature;
+    if (signature.starts_with("static ")) signature.remove_prefix(7);
+    return signature.substr(0, signature.find('('));
+}
+
+bool Overloaded(const TClassText& owner, const TMethodText& method) {
+    const std::string_view name = MethodName(method);
+    return std::count_if(owner.methods.begin(), owner.methods.end(),
+                         [&](const TMethodText& other) { return MethodName(other) == name; }) > 1;
+}
+
 const TStorage& Built() {
     static const TStorage storage = [] {
         TStorage made;
         for (const TClassText& text : ClassTexts()) {
             std::vector<NativeMethodRecord>& methods = made.methods.emplace_back();
-            for (const TMethodText& method : text.methods) methods.push_back(MethodRecord(made, text.name, method));
+            for (const TMethodText& method : text.methods)
+                methods.push_back(MethodRecord(made, text.name, method, Overloaded(text, method)));
             methods.push_back({});
             std::vector<NativePropertyRecord>& properties = made.properties.emplace_back();
             for (const TPropertyText& property : text.properties)
@@ -808,6 +849,20 @@ const TStorage& Built() {
 } // namespace
 
 std::span<const NativeClassEntry> NativeClassIndex() { return Built().classes; }
+
+void* MemberNative(const char* owner, const char* name, const NativeParamEntry* params, bool overloaded) {
+    const std::string qualified = std::string(owner) + "::" + name;
+    std::string typed = qualified + "(";
+    for (const NativeParamEntry* param = params; param && param->text; ++param) {
+        if (typed.back() != '(') typed += ',';
+        typed += WithoutSpaces(kTypeTexts[param->type]);
+    }
+    typed += ")";
+    if (void* entry = FindRuntimeNative(typed.c_str())) return entry;
+    if (!overloaded)
+        if (void* entry = FindRuntimeNative(qualified.c_str())) return entry;
+    return NotBuiltNative((overloaded ? typed : qualified).c_str());
+}
 
 const NativeClassEntry* FindNativeClass(const char* name) {
     for (const NativeClassEntry& entry : NativeClassIndex())
@@ -831,17 +886,30 @@ void RegisterScriptApi() {
         } kKinds[] = {{"int", kTypeInt},       {"long", kTypeLong}, {"float", kTypeFloat},
                       {"double", kTypeDouble}, {"bool", kTypeBool}, {"char", kTypeChar}};
         for (const auto& kind : kKinds) RegisterNativeKindClass(*FindNativeClass(kind.name), kind.kind);
+        RegisterNativeKindClass(*FindNativeClass("range"), kTypeRange);
         // Strings keep their first members (Len a method, indexing by the
         // compiler's own code) and gain the index's natives.
         if (ClassDef** strings = KindClassTable().Find(kTypeString))
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
                                  {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
+        // Wide strings: their character access stays the compiler's, as
+        // for strings.
+        if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
+            AddNativeKindMembers(**wide, *FindNativeClass("wstring"), kTypeStruct,
+                                 {"Index", "Newindex", "CleanUp", "Clone", "Assign", "ToCharArray", "Split", "Join"});
+            AddNativeConstructors(**wide, *FindNativeClass("wstring"));
+        }
+        RegisterNativeEnums(kEaseEnum);
         CompileContext context;
         context.isLibraryUnit = true;
-        for (const char* name : {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4"}) {
-            RegisterNativeClasses({FindNativeClass(name), 1});
+        const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4", "Regex", "DateTime",
+                                 "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
+                                 "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib"};
+        // All are declared before any is checked: a member's type may name
+        // a class later in the list (vec2's Point gives a point).
+        for (const char* name : kDeclared) RegisterNativeClasses({FindNativeClass(name), 1});
+        for (const char* name : kDeclared)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
-        }
         return true;
     }();
     (void)registered;

@@ -17,6 +17,12 @@ std::span<const NativeClassEntry> NativeClassIndex();
 // The entry of the class of that name, or null.
 const NativeClassEntry* FindNativeClass(const char* name);
 
+// The runtime library's native of a member (RuntimeNatives.h) by its
+// qualified name: "Class::Name(type,type)" names one overload, the bare
+// "Class::Name" a member that has no other. A member the runtime has not
+// gets the entry that fails its call saying it is not built yet.
+void* MemberNative(const char* owner, const char* name, const NativeParamEntry* params, bool overloaded);
+
 // The index of a type written as the language prints it ("ref int",
 // "char[]", "Func<Regex,void>"), or -1.
 int32_t StaticTypeIndex(const char* text);

@@ -139,10 +139,9 @@ inline void RegisterDeclarations() {
     AddMethod(*strings, "IndexOf", 102, IntType, {StringType});
     AddMethod(*strings, "Substring", 103, StringType, {IntType, IntType});
     KindClassTable().FindOrInsert(kTypeString) = strings;
+    // Its members are the native index's (RegisterScriptApi).
     ClassDef* wideStrings = NativeClass("wstring");
     wideStrings->isStruct = 1;
-    AddMethod(*wideStrings, "Len", 111, IntType, {});
-    AddMethod(*wideStrings, "ToString", 112, StringType, {});
     ClassDef* enums = NativeClass("__Enum");
     KindClassTable().FindOrInsert(kTypeEnum) = enums;
     ClassDef* pointers = NativeClass("__IntPtr");

@@ -17,6 +17,12 @@ void RemoveDrawFunc(ScriptObject* function);
 // call), so a draw function can remove itself.
 void RemoveCurrentDrawFunc();
 
+// The same for a script's function value (its closure object): the list
+// holds it in an entry of its own, which calls it under the script guard
+// (a failing call ends that call only) and keeps one reference to it.
+void AddScriptDrawFunc(void* closure, int32_t position);
+void RemoveScriptDrawFunc(void* closure);
+
 // Calls the list's entries in order, reading the list afresh before each:
 // an entry removed during a call moves the later ones down, so the one
 // after it waits for the next frame.

@@ -18,12 +18,13 @@ thread_local ScriptGuardStack guards;
 enum class Entry { Main, Allocating };
 
 struct Call {
-    FunctionDef* function;
+    FunctionDef* function; // null: slot is the entry
     Entry entry;
     int32_t count;
     const MIR_val_t* args;
     // The slots are spread through the constructor's prototype.
     bool spread = false;
+    void* slot = nullptr;
 };
 
 int64_t RunInterpreted(const Call& call) {
@@ -54,6 +55,7 @@ int64_t RunNative(const Call& call) {
 // Whether the call has what the mode runs: the item to interpret, or the
 // generated entry.
 bool HasCode(const Call& call) {
+    if (!call.function) return call.slot != nullptr;
     const TFunctionRuntime* runtime = FunctionRuntime(call.function);
     if (!runtime) return false;
     const bool main = call.entry == Entry::Main;
@@ -84,7 +86,9 @@ bool Guarded(const Call& call, int64_t& result) {
     }
     volatile uint64_t here = 0;
     g.marker = reinterpret_cast<uintptr_t>(&here) & ~uintptr_t{7};
-    const int64_t value = ScriptInterpretation() ? RunInterpreted(call) : RunNative(call);
+    const int64_t value = !call.function           ? reinterpret_cast<int64_t (*)(int64_t)>(call.slot)(call.args[0].i)
+                          : ScriptInterpretation() ? RunInterpreted(call)
+                                                   : RunNative(call);
     g.depth = depth - 1;
     result = value;
     return true;
@@ -113,6 +117,12 @@ bool TryCallCompiledFunction(FunctionDef* function, int64_t& result) {
 bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result) {
     const MIR_val_t args[] = {Value(a)};
     return Guarded({function, Entry::Main, 1, args}, result);
+}
+
+bool TryCallSlotEntry(void* entry, void* object) {
+    const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object))};
+    int64_t result = 0;
+    return Guarded({nullptr, Entry::Main, 1, args, false, entry}, result);
 }
 
 int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, Entry::Main, 0, nullptr}); }

@@ -34,6 +34,9 @@ int64_t CallCompiledFunction(FunctionDef* function);
 bool TryCallCompiledFunction(FunctionDef* function, int64_t& result);
 // As TryCallCompiledFunction, with one argument (a method's receiver).
 bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result);
+// A table slot's entry, which runs in either mode (a function value's Call
+// in its closure's table), with its object: false after a failure.
+bool TryCallSlotEntry(void* entry, void* object);
 // The main entry with (a, b); with (a, b widened from 32 bits).
 void Invoke2(FunctionDef* function, int64_t a, int64_t b);
 void Invoke2i(FunctionDef* function, int64_t a, int32_t b);

@@ -2,6 +2,7 @@
 
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TextForms.h"
+#include "orlin/runtime/TextNatives.h"
 
 #include <cstring>
 #include <unordered_set>
@@ -44,6 +45,42 @@ int32_t ScriptStringEqChar(const std::string* a, const char* b) { return TextOf(
 int32_t ScriptStringIndexOf(const std::string* text, const std::string* part) {
     const size_t at = TextOf(text).find(TextOf(part));
     return at == std::string::npos ? -1 : static_cast<int32_t>(at);
+}
+
+std::u32string* ScriptWideInit() { return new std::u32string(); }
+
+std::u32string* ScriptWideInitChar(const char* text) {
+    return new std::u32string(text != nullptr ? TextNatives::DecodedUtf8(text) : std::u32string());
+}
+
+std::u32string* ScriptWideCopy(const std::u32string* text) {
+    return new std::u32string(text != nullptr ? *text : std::u32string());
+}
+
+std::u32string* ScriptWideEnsure(std::u32string* text) { return text != nullptr ? text : new std::u32string(); }
+
+void ScriptWideAddAssign(std::u32string* text, const std::u32string* more) {
+    if (text == nullptr || more == nullptr) return;
+    if (text == more) text->append(std::u32string(*more));
+    else text->append(*more);
+}
+
+void ScriptWideAddAssignChar(std::u32string* text, const char* more) {
+    if (text != nullptr && more != nullptr) text->append(TextNatives::DecodedUtf8(more));
+}
+
+void ScriptWideAddAssignString(std::u32string* text, const std::string* more) {
+    if (text != nullptr && more != nullptr) text->append(TextNatives::DecodedUtf8(*more));
+}
+
+void ScriptWideCleanUp(std::u32string* text) { delete text; }
+
+std::u32string* ScriptWideFromString(const std::string* text) {
+    return new std::u32string(TextNatives::DecodedUtf8(TextOf(text)));
+}
+
+std::string* ScriptWideToString(const std::u32string* text) {
+    return new std::string(TextForms::Utf8(text != nullptr ? *text : std::u32string()));
 }
 
 std::string* ScriptIntToString(int32_t value) { return TextForms::Int(value); }

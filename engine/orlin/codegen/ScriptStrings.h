@@ -29,6 +29,19 @@ std::string* ScriptFloatToString(float value);
 std::string* ScriptDoubleToString(double value);
 std::string* ScriptBoolToString(int32_t value);
 
+// Wide strings (wstring) alike: the address of a 32-bit text of their own;
+// the narrow texts they are made from or appended are UTF-8.
+std::u32string* ScriptWideInit();
+std::u32string* ScriptWideInitChar(const char* text);
+std::u32string* ScriptWideCopy(const std::u32string* text);
+std::u32string* ScriptWideEnsure(std::u32string* text);
+void ScriptWideAddAssign(std::u32string* text, const std::u32string* more);
+void ScriptWideAddAssignChar(std::u32string* text, const char* more);
+void ScriptWideAddAssignString(std::u32string* text, const std::string* more);
+void ScriptWideCleanUp(std::u32string* text);
+std::u32string* ScriptWideFromString(const std::string* text);
+std::string* ScriptWideToString(const std::u32string* text);
+
 // Lets arrays of strings free, copy and clone their elements' texts.
 void RegisterStringElementOps();
 

@@ -26,11 +26,24 @@ struct TRuntimeNative {
 
 template <class F> void* Entry(F* function) { return reinterpret_cast<void*>(function); }
 
+// Compiled code takes a native's text as its return value; these natives
+// fill a result slot, as script functions do.
+template <auto Native> struct TextResult;
+template <class... Args, void (*Native)(std::string**, Args...)> struct TextResult<Native> {
+    static std::string* Entry(Args... args) {
+        std::string* text = nullptr;
+        Native(&text, args...);
+        RuntimeRaisePendingFailure();
+        return text;
+    }
+};
+template <auto Native> void* Text() { return Entry(&TextResult<Native>::Entry); }
+
 const TRuntimeNative kRuntimeNatives[] = {
     {"File::OpenRead", Entry(&FileOpenRead)},
     {"File::OpenWrite", Entry(&FileOpenWrite)},
     {"File::OpenAppend", Entry(&FileOpenAppend)},
-    {"File::ReadAllText", Entry(&FileReadAllText)},
+    {"File::ReadAllText", Text<&FileReadAllText>()},
     {"File::WriteAllText", Entry(&FileWriteAllText)},
     {"File::AppendAllText", Entry(&FileAppendAllText)},
     {"File::Exists", Entry(static_cast<uint8_t (*)(const std::string*)>(&FileExists))},
@@ -56,9 +69,9 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"DynLib::Load", Entry(&DynLibLoad)},
     {"DynLib::GetSymbol", Entry(&DynLibGetSymbol)},
     {"Json::Parse", Entry(&JsonParse)},
-    {"Json::Serialize", Entry(&JsonSerialize)},
+    {"Json::Serialize", Text<&JsonSerialize>()},
     {"Json::Deserialize", Entry(&JsonDeserialize)},
-    {"JsonDocument::GetString", Entry(&JsonDocumentGetString)},
+    {"JsonDocument::GetString", Text<&JsonDocumentGetString>()},
     {"JsonDocument::GetInt", Entry(&JsonDocumentGetInt)},
     {"JsonDocument::Len", Entry(&JsonDocumentLen)},
     {"JsonDocument::IndexInt", Entry(&JsonDocumentIndexInt)},
@@ -67,12 +80,12 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Regex::BeforeMatch", Entry(&RegexBeforeMatch)},
     {"Regex::AfterMatch", Entry(&RegexAfterMatch)},
     {"Regex::Group", Entry(&RegexGroup)},
-    {"Regex::BeforeMatchText", Entry(&RegexBeforeMatchText)},
-    {"Regex::AfterMatchText", Entry(&RegexAfterMatchText)},
-    {"Regex::GroupText", Entry(&RegexGroupText)},
+    {"Regex::BeforeMatchText", Text<&RegexBeforeMatchText>()},
+    {"Regex::AfterMatchText", Text<&RegexAfterMatchText>()},
+    {"Regex::GroupText", Text<&RegexGroupText>()},
     {"Regex::MatchAll", Entry(&RegexMatchAll)},
-    {"Regex::Replace", Entry(&RegexReplace)},
-    {"Regex::Map", Entry(&RegexMap)},
+    {"Regex::Replace", Text<&RegexReplace>()},
+    {"Regex::Map", Text<&RegexMap>()},
     {"Regex::Split", Entry(&RegexSplit)},
     {"DateTime::Init()", Entry(&DateTimeInit)},
     {"DateTime::Init(int,int,int)", Entry(&DateTimeInitDate)},
@@ -89,8 +102,8 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"DateTime::AddDays", Entry(&DateTimeAddDays)},
     {"DateTime::AddMonths", Entry(&DateTimeAddMonths)},
     {"DateTime::AddYears", Entry(&DateTimeAddYears)},
-    {"DateTime::ToString(DateTime)", Entry(&DateTimeToString)},
-    {"DateTime::ToString(DateTime,string)", Entry(&DateTimeToStringFormat)},
+    {"DateTime::ToString(DateTime)", Text<&DateTimeToString>()},
+    {"DateTime::ToString(DateTime,string)", Text<&DateTimeToStringFormat>()},
     {"DateTime::Now", Entry(&DateTimeNow)},
     {"DateTime::CurrentMilliseconds", Entry(&DateTimeCurrentMilliseconds)},
     {"DateTime::Seconds", Entry(&DateTimeSeconds)},

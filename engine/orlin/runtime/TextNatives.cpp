@@ -1,5 +1,7 @@
 #include "orlin/runtime/TextNatives.h"
 
+#include "files/Base64.h"
+#include "files/Digests.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -17,6 +19,21 @@ template <class Text> using View = std::basic_string_view<typename Text::value_t
 const std::string& NativeText(const std::string* text) {
     static const std::string empty;
     return text != nullptr ? *text : empty;
+}
+
+const std::u32string& NativeText(const std::u32string* text) {
+    static const std::u32string empty;
+    return text != nullptr ? *text : empty;
+}
+
+// The length of the UTF-8 sequence a lead byte starts and the bits it
+// carries; 0 for a byte that starts none.
+size_t SequenceLength(unsigned char lead, char32_t& code) {
+    if (lead < 0x80) { code = lead; return 1; }
+    if (lead >= 0xC2 && lead < 0xE0) { code = lead & 0x1F; return 2; }
+    if (lead >= 0xE0 && lead < 0xF0) { code = lead & 0x0F; return 3; }
+    if (lead >= 0xF0 && lead < 0xF5) { code = lead & 0x07; return 4; }
+    return 0;
 }
 
 template <class Text> bool IsSpace(typename Text::value_type c) {
@@ -202,6 +219,26 @@ std::string FromHexString(const std::string& digits) {
 int32_t Compare(const std::string& a, const std::string& b) { return CompareOf<unsigned char>(a, b); }
 int32_t Compare(const std::u32string& a, const std::u32string& b) { return CompareOf<int32_t>(a, b); }
 
+std::u32string DecodedUtf8(std::string_view bytes) {
+    std::u32string out;
+    for (size_t i = 0; i < bytes.size();) {
+        char32_t code = 0;
+        const size_t length = SequenceLength(static_cast<unsigned char>(bytes[i]), code);
+        bool whole = length > 0 && i + length <= bytes.size();
+        for (size_t k = 1; whole && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // Overlong forms, surrogates and codes past Unicode are malformed.
+        const bool sound = whole && !(length == 3 && code < 0x800) &&
+                           !(length == 4 && (code < 0x10000 || code > 0x10FFFF)) && !(code >= 0xD800 && code <= 0xDFFF);
+        out += sound ? code : U'\uFFFD';
+        i += sound ? length : 1;
+    }
+    return out;
+}
+
 ScriptRange RangeOf(size_t length) {
     ScriptRange range;
     range.start = 0;
@@ -239,6 +276,23 @@ std::string* Replace(const std::string* a, const std::string* search, const std:
 }
 std::string* HexString(const std::string* s) { return new std::string(TextNatives::HexString(NativeText(s))); }
 std::string* FromHexString(const std::string* s) { return new std::string(TextNatives::FromHexString(NativeText(s))); }
+std::string* Sha1(const std::string* s) {
+    const std::string& text = NativeText(s);
+    uint8_t digest[20];
+    ::Sha1(text.data(), static_cast<int32_t>(text.size()), digest);
+    char hex[41];
+    DigestToHex(digest, hex);
+    return new std::string(hex);
+}
+std::string* Md5(const std::string* s) {
+    const std::string& text = NativeText(s);
+    return new std::string(Md5HexString(text.data(), static_cast<uint32_t>(text.size())));
+}
+std::string* Base64(const std::string* s) {
+    const std::string& text = NativeText(s);
+    return new std::string(Base64Encode(text.data(), static_cast<uint32_t>(text.size())));
+}
+std::string* FromBase64(const std::string* s) { return new std::string(Base64Decode(NativeText(s))); }
 uint8_t Ge(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) > 0; }
 uint8_t Geq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) >= 0; }
 uint8_t Le(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) < 0; }
@@ -249,6 +303,9 @@ void Range(ScriptRange* result, const std::string* s) { *result = RangeOf(Native
 uint8_t Contains(const std::string* a, const std::string* v) { return StringNatives::Contains(NativeText(a), NativeText(v)); }
 int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset) {
     return StringNatives::IndexOf(NativeText(a), NativeText(v), offset);
+}
+void AddAssignCode(std::string* a, int32_t code) {
+    if (a != nullptr) StringNatives::AddAssign(*a, static_cast<char32_t>(code));
 }
 void Insert(std::string* a, int32_t pos, const std::string* b) {
     if (a != nullptr) StringNatives::Insert(*a, pos, std::string(NativeText(b)));
@@ -286,3 +343,54 @@ std::string* Join(const std::string* separator, const void* pieces) {
 }
 
 } // namespace TextNatives::Script
+
+namespace TextNatives::WideScript {
+
+using Wide = std::u32string;
+
+Wide* Substring(const Wide* a, int32_t from, int32_t count) {
+    return new Wide(TextNatives::Substring(NativeText(a), from, count));
+}
+Wide* Slice(const Wide* a, const ScriptRange* range) {
+    return new Wide(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : Wide());
+}
+Wide* Reverse(const Wide* s) { return new Wide(TextNatives::Reverse(NativeText(s))); }
+Wide* Uppercased(const Wide* s) { return new Wide(TextNatives::Uppercased(NativeText(s))); }
+Wide* Lowercased(const Wide* s) { return new Wide(TextNatives::Lowercased(NativeText(s))); }
+Wide* Trimmed(const Wide* s) { return new Wide(TextNatives::Trimmed(NativeText(s))); }
+void Trim(Wide* s) {
+    if (s != nullptr) *s = TextNatives::Trimmed(*s);
+}
+uint8_t StartsWith(const Wide* a, const Wide* v) { return TextNatives::StartsWith(NativeText(a), NativeText(v)); }
+uint8_t EndsWith(const Wide* a, const Wide* v) { return TextNatives::EndsWith(NativeText(a), NativeText(v)); }
+int32_t IndexOf(const Wide* a, const Wide* v) { return StringNatives::IndexOf(NativeText(a), NativeText(v)); }
+int32_t IndexOfFrom(const Wide* a, const Wide* v, int32_t offset) {
+    return StringNatives::IndexOf(NativeText(a), NativeText(v), offset);
+}
+int32_t LastIndexOf(const Wide* a, const Wide* v) { return TextNatives::LastIndexOf(NativeText(a), NativeText(v)); }
+int32_t LastIndexOfFrom(const Wide* a, const Wide* v, int32_t offset) {
+    return TextNatives::LastIndexOf(NativeText(a), NativeText(v), offset);
+}
+uint8_t Contains(const Wide* a, const Wide* v) { return StringNatives::Contains(NativeText(a), NativeText(v)); }
+Wide* Replace(const Wide* a, const Wide* search, const Wide* replacement) {
+    return new Wide(TextNatives::Replace(NativeText(a), NativeText(search), NativeText(replacement)));
+}
+uint8_t Ge(const Wide* a, const Wide* b) { return Compare(NativeText(a), NativeText(b)) > 0; }
+uint8_t Geq(const Wide* a, const Wide* b) { return Compare(NativeText(a), NativeText(b)) >= 0; }
+uint8_t Le(const Wide* a, const Wide* b) { return Compare(NativeText(a), NativeText(b)) < 0; }
+uint8_t Leq(const Wide* a, const Wide* b) { return Compare(NativeText(a), NativeText(b)) <= 0; }
+uint8_t Eq(const Wide* a, const Wide* b) { return NativeText(a) == NativeText(b); }
+uint8_t Neq(const Wide* a, const Wide* b) { return NativeText(a) != NativeText(b); }
+int32_t Len(const Wide* s) { return static_cast<int32_t>(NativeText(s).size()); }
+void Range(ScriptRange* result, const Wide* s) { *result = RangeOf(NativeText(s).size()); }
+void AddAssignCode(Wide* a, int32_t code) {
+    if (a != nullptr) StringNatives::AddAssign(*a, static_cast<char32_t>(code));
+}
+void Insert(Wide* a, int32_t pos, const Wide* b) {
+    if (a != nullptr) StringNatives::Insert(*a, pos, Wide(NativeText(b)));
+}
+void Remove(Wide* a, int32_t pos, int32_t count) {
+    if (a != nullptr) StringNatives::Remove(*a, pos, count);
+}
+
+} // namespace TextNatives::WideScript

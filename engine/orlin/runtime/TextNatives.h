@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace TextNatives {
@@ -64,6 +65,9 @@ int32_t Compare(const std::string& a, const std::string& b);
 int32_t Compare(const std::u32string& a, const std::u32string& b);
 // (0, length - 1, 1, 0).
 ScriptRange RangeOf(size_t length);
+// The characters of UTF-8 bytes; a malformed or cut sequence gives U+FFFD
+// for its first byte and decoding goes on after it.
+std::u32string DecodedUtf8(std::string_view bytes);
 
 } // namespace TextNatives
 
@@ -84,6 +88,12 @@ int32_t LastIndexOfFrom(const std::string* a, const std::string* v, int32_t offs
 std::string* Replace(const std::string* a, const std::string* search, const std::string* replacement);
 std::string* HexString(const std::string* s);
 std::string* FromHexString(const std::string* s);
+// The digests in lower-case hexadecimal; Base64 with "=" padding, and back
+// (decoding stops at the first character outside the alphabet).
+std::string* Sha1(const std::string* s);
+std::string* Md5(const std::string* s);
+std::string* Base64(const std::string* s);
+std::string* FromBase64(const std::string* s);
 uint8_t Ge(const std::string* a, const std::string* b);
 uint8_t Geq(const std::string* a, const std::string* b);
 uint8_t Le(const std::string* a, const std::string* b);
@@ -93,6 +103,8 @@ uint8_t Neq(const std::string* a, const std::string* b);
 void Range(ScriptRange* result, const std::string* s);
 uint8_t Contains(const std::string* a, const std::string* v);
 int32_t IndexOfFrom(const std::string* a, const std::string* v, int32_t offset);
+// The code point's UTF-8 bytes (none for 0) appended.
+void AddAssignCode(std::string* a, int32_t code);
 // In place; a position outside the text changes nothing.
 void Insert(std::string* a, int32_t pos, const std::string* b);
 void Remove(std::string* a, int32_t pos, int32_t count);
@@ -102,3 +114,37 @@ void* Split(const std::string* a, const std::string* separator);
 std::string* Join(const std::string* separator, const void* pieces);
 
 } // namespace TextNatives::Script
+
+// The same entries of wide script strings (wstring), characters 32-bit.
+namespace TextNatives::WideScript {
+
+std::u32string* Substring(const std::u32string* a, int32_t from, int32_t count);
+std::u32string* Slice(const std::u32string* a, const ScriptRange* range);
+std::u32string* Reverse(const std::u32string* s);
+std::u32string* Uppercased(const std::u32string* s);
+std::u32string* Lowercased(const std::u32string* s);
+std::u32string* Trimmed(const std::u32string* s);
+void Trim(std::u32string* s);
+uint8_t StartsWith(const std::u32string* a, const std::u32string* v);
+uint8_t EndsWith(const std::u32string* a, const std::u32string* v);
+int32_t IndexOf(const std::u32string* a, const std::u32string* v);
+int32_t IndexOfFrom(const std::u32string* a, const std::u32string* v, int32_t offset);
+int32_t LastIndexOf(const std::u32string* a, const std::u32string* v);
+int32_t LastIndexOfFrom(const std::u32string* a, const std::u32string* v, int32_t offset);
+uint8_t Contains(const std::u32string* a, const std::u32string* v);
+std::u32string* Replace(const std::u32string* a, const std::u32string* search, const std::u32string* replacement);
+uint8_t Ge(const std::u32string* a, const std::u32string* b);
+uint8_t Geq(const std::u32string* a, const std::u32string* b);
+uint8_t Le(const std::u32string* a, const std::u32string* b);
+uint8_t Leq(const std::u32string* a, const std::u32string* b);
+uint8_t Eq(const std::u32string* a, const std::u32string* b);
+uint8_t Neq(const std::u32string* a, const std::u32string* b);
+int32_t Len(const std::u32string* s);
+void Range(ScriptRange* result, const std::u32string* s);
+// One character appended, 0 too.
+void AddAssignCode(std::u32string* a, int32_t code);
+// In place; a position outside the text changes nothing.
+void Insert(std::u32string* a, int32_t pos, const std::u32string* b);
+void Remove(std::u32string* a, int32_t pos, int32_t count);
+
+} // namespace TextNatives::WideScript

@@ -1074,9 +1074,183 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "cell cells\n7130\n", {}},
-    {"RefusedConstructIsNamed", "class Program { static int Main() { wstring s = L\"x\"; return 1; } }\n", 1, nullptr,
-     {"Program::Main():1: code generation does not support variables of this type yet\n",
-      ".or: code generation refused Program::Main()\n"}},
+    // Wide strings: 32-bit characters decoded from the literal's UTF-8,
+    // interpolation of ints, strings and wide texts, conversions both ways,
+    // appending (also to itself), the natives and comparisons.
+    {"WideStringsHoldCharacters",
+     "class Program {\n"
+     "    static wstring Twice(wstring a) { return a + a; }\n"
+     "    static int Main() {\n"
+     "        wstring w = L\"h\xc3\xa9llo\";\n"
+     "        wstring v = Twice(w);\n"
+     "        string s = \"abc\";\n"
+     "        wstring fromS = wstring(s);\n"
+     "        int n = w.Len;\n"
+     "        w += L\"!\";\n"
+     "        w += \"\xc3\xa9\";\n"
+     "        wstring u = v.Substring(1, 3);\n"
+     "        Print(w.ToString() + \" \" + n.ToString() + \" \" + v.IndexOf(L\"ll\").ToString() + \" \" + u.ToString() + \" \" + fromS.ToString());\n"
+     "        wstring lit = L\"n=${n} ${s} ${u}\";\n"
+     "        Print(lit.ToString() + \" \" + lit.Len.ToString());\n"
+     "        wstring e;\n"
+     "        e.Insert(0, L\"yz\");\n"
+     "        e.Remove(1, 9);\n"
+     "        e += e;\n"
+     "        wstring r = v.Replace(L\"l\", L\"L\");\n"
+     "        wstring b = L\"b\";\n"
+     "        bool greater = b > L\"a\";\n"
+     "        bool same = w == L\"h\xc3\xa9llo!\xc3\xa9\";\n"
+     "        Print(\"[\" + e.ToString() + \"] \" + r.ToString() + \" \" + greater.ToString() + \" \" + same.ToString() + \" \" +\n"
+     "              w.Contains(L\"\").ToString() + \" \" + w.LastIndexOf(L\"l\").ToString());\n"
+     "        wstring none = L\"\";\n"
+     "        return w.Len * 10 + none.Len;\n"
+     "    }\n"
+     "}\n",
+     0,
+     "h\xc3\xa9llo!\xc3\xa9 5 2 \xc3\xa9ll abc\nn=5 abc \xc3\xa9ll 11\n"
+     "[yy] h\xc3\xa9LLoh\xc3\xa9LLo true true true 3\n70\n",
+     {}},
+    // A character appended to a wide string is one character, code 0 too.
+    {"WideStringsTakeCharacters",
+     "class Program { static int Main() {\n"
+     "    char zero = '\\0';\n"
+     "    wstring w = L\"a\";\n"
+     "    w += '\xc3\xa9';\n"
+     "    w += zero;\n"
+     "    w += 'b';\n"
+     "    Print(w.ToString().HexString);\n"
+     "    return w.Len; } }\n",
+     0, "61C3A90062\n4\n", {}},
+    // A function literal without captures is a plain function: its pointer
+    // is stored, passed and called; a null one fails before the call.
+    {"FunctionPointersOfLiterals",
+     "class Program {\n"
+     "    static int Apply(FuncPtr<int, int> f, int x) { return f(x); }\n"
+     "    static int Main() {\n"
+     "        FuncPtr<int, int> twice = x => x * 2;\n"
+     "        int a = twice(4);\n"
+     "        return Apply(y => y + 1, a) * 100 + Apply(twice, 10);\n"
+     "    }\n"
+     "}\n",
+     0, "920\n", {}},
+    {"NullFunctionPointerFails",
+     "class Program { static int Main() {\n    FuncPtr<int, int> none;\n    Print(\"before\");\n    return none(3); } }\n", 1,
+     nullptr, {"before\n", "nullcheck fail\n"}, true},
+    // A class name's static indexer is written and read without a receiver.
+    {"StaticIndexerWritesThroughTheClassName",
+     "class Table {\n"
+     "    static int[] cells = new int[](4);\n"
+     "    static int Index(int i) { return cells[i]; }\n"
+     "    static void Newindex(int i, int v) { cells[i] = v; }\n"
+     "}\n"
+     "class Program { static int Main() { Table[2] = 7; Table[1] = Table[2] + 1; return Table[1] * 10 + Table[2]; } }\n",
+     0, "87\n", {}},
+    // Range values: held as their 16 bytes, passed and returned by value,
+    // walked by foreach (start above end: no pass; the exclusive forms stop
+    // before the end), and given to their natives.
+    {"RangeValuesInVariables",
+     "class Program {\n"
+     "    static range Make(int a, int b) { return a..<b; }\n"
+     "    static int Count(range r) { int n = 0; for i in r { n++; } return n; }\n"
+     "    static int Main() {\n"
+     "        range r = 0...5;\n"
+     "        int n = 0;\n"
+     "        for i in r { n += i; }\n"
+     "        range e = Make(2, 5);\n"
+     "        for i in e { n = n * 10 + i; }\n"
+     "        range down = 3...1;\n"
+     "        range other = 0..>3;\n"
+     "        Print(r.Contains(5).ToString() + \" \" + e.Contains(5).ToString() + \" \" + e.Upper.ToString() + \" \" + r.ToString() +\n"
+     "              \" \" + Count(down).ToString() + \" \" + Count(other).ToString() + \" \" + Count(-10...-5).ToString());\n"
+     "        return n;\n"
+     "    }\n"
+     "}\n",
+     0, "true false 4 (0,5,1) 0 3 6\n15234\n", {}},
+    // A wide string's range counts characters, the empty one's ends at -1.
+    {"WideStringRangeCoversItsCharacters",
+     "class Program { static int Main() {\n"
+     "    wstring w = L\"h\xc3\xa9llo\";\n"
+     "    wstring none = L\"\";\n"
+     "    range r = w.Range;\n"
+     "    range e = none.Range;\n"
+     "    int n = 0;\n"
+     "    for i in w.Range { n++; }\n"
+     "    Print(r.ToString() + \" \" + e.ToString() + \" \" + r.Upper.ToString());\n"
+     "    return n; } }\n",
+     0, "(0,4,1) (0,-1,1) 4\n5\n", {}},
+    {"RefusedConstructIsNamed", "class Holder { wstring w; }\nclass Program { static int Main() { return 1; } }\n", 1,
+     nullptr,
+     {"Holder::.ctor():1: code generation does not support members of this type yet\n",
+      ".or: code generation refused Holder::.ctor()\n"}},
+    // The native classes' objects are made with new and their methods take
+    // them first; a group that is not set reads as "".
+    {"RegularExpressionsMatchReplaceAndSplit",
+     "class Program { static int Main() {\n"
+     "    Regex r = new Regex(\"(a)(b)?\", \"\");\n"
+     "    bool both = r.Match(\"ab\");\n"
+     "    string first = r.GroupText(2);\n"
+     "    bool one = r.Match(\"a\");\n"
+     "    Print(both.ToString() + \" \" + first + \" \" + one.ToString() + \" [\" + r.GroupText(2) + \"]\");\n"
+     "    Regex b = new Regex(\"b\", \"\");\n"
+     "    Print(b.Replace(\"abc\", \"[$$0]\") + \" \" + b.Replace(\"abc\", \"$$x\") + \" \" + b.Replace(\"abc\", \"$$9\"));\n"
+     "    bool found = b.Match(\"abc\");\n"
+     "    Print(b.BeforeMatchText() + \" \" + b.AfterMatchText());\n"
+     "    Regex comma = new Regex(\",\", \"\");\n"
+     "    string[] parts = comma.Split(\"a,b,\");\n"
+     "    Print(parts.Len.ToString() + \" \" + string.Join(\"|\", parts));\n"
+     "    Regex bad = new Regex(\"a\", \"q\");\n"
+     "    return bad == null ? 1 : 0; } }\n",
+     0, nullptr,
+     {"true b true []\na[b]c a$xc abc\na c\n3 a|b|\n", "q", "\n1\n"}},
+    {"JsonDocumentsAndDates",
+     "class Program { static int Main() {\n"
+     "    JsonDocument d = Json.Parse(\"{\\\"name\\\": \\\"abc\\\", \\\"n\\\": 7}\");\n"
+     "    Print(d.GetString(\"name\") + \" \" + d.GetInt(\"n\").ToString() + \" [\" + d.GetString(\"Name\") + \"]\");\n"
+     "    JsonDocument none = Json.Parse(\"  \");\n"
+     "    Print((none == null).ToString());\n"
+     "    Print(DateTime.DaysInMonth(2000, 2).ToString() + \" \" + DateTime.DaysInMonth(1900, 2).ToString() + \" \" +\n"
+     "          DateTime.DaysInMonth(2024, 13).ToString() + \" \" + DateTime.IsLeapYear(10000).ToString());\n"
+     "    DateTime earlier = DateTime.AddMonths(DateTime(2021, 3, 31), -1);\n"
+     "    Print(earlier.Day.ToString() + \".\" + earlier.Month.ToString() + \".\" + earlier.Year.ToString());\n"
+     "    DateTime parsed = DateTime.Parse(\"2020/05/17 13:45:00\");\n"
+     "    Print(DateTime.ToString(parsed, \"%Y-%m-%d %H:%M\") + \" \" + parsed.WeekDay.ToString());\n"
+     "    Print(DateTime.Diff(DateTime(2020, 1, 1), DateTime(2020, 1, 2)).ToString());\n"
+     "    return 0; } }\n",
+     0, nullptr, {"abc 7 []\ntrue\n29 28 0 false\n28.2.2021\n2020-05-17 13:45 1\n-86400\n0\n"}},
+    // An enumeration's value is its entry's number; Tween.Eval clamps t.
+    {"TweensTakeTheirEasingByName",
+     "enum Bed { Roses, Tulips }\n"
+     "class Program { static int Main() {\n"
+     "    Bed b = Bed.Tulips;\n"
+     "    Print(Tween.Eval(0.0, 10.0, 2.0, Ease.LinearIn).ToString() + \" \" + Tween.Eval(0.0, 10.0, -1.0, Ease.QuadIn).ToString() +\n"
+     "          \" \" + Tween.Eval(0.0, 10.0, 0.5, Ease.LinearIn).ToString());\n"
+     "    return 0; } }\n",
+     0, "10 0 5\n0\n", {}},
+    // Casts of numbers, and the overloads of one native each reached by its
+    // own calls (point.Mul(int) after Mul(float) was imported).
+    {"NumberCastsPointOverloadsAndTextDigests",
+     "class Program {\n"
+     "    static point Half(point p) { return p.Mul(0.5); }\n"
+     "    static point Twice(point p) { return p.Mul(2); }\n"
+     "    static int Main() {\n"
+     "        long wide = 4294967297L;\n"
+     "        Print(int(2.7).ToString() + \" \" + int(-2.7).ToString() + \" \" + long(-2.5).ToString() + \" \" +\n"
+     "              long(1e10).ToString() + \" \" + int(wide).ToString() + \" \" + float(3).ToString());\n"
+     "        point q = point(3, 5);\n"
+     "        Print(Half(q).ToString() + \" \" + Twice(q).ToString() + \" \" + vec2(1.9, -1.9).Point().ToString());\n"
+     "        vec2 w = vec2(1.0, 2.0);\n"
+     "        w += vec2(1.0, 1.0);\n"
+     "        w *= 2.0;\n"
+     "        point r = point(1, 2);\n"
+     "        r *= 3;\n"
+     "        Print(w.ToString() + \" \" + r.ToString());\n"
+     "        string a = \"abc\";\n"
+     "        Print(a.Sha1 + \" \" + a.MD5 + \" \" + a.Base64 + \" \" + \"YWJj\".FromBase64());\n"
+     "        return 0; } }\n",
+     0,
+     "2 -2 -2 10000000000 1 3\n(1,2) (6,10) (1,-1)\n(4,6) (3,6)\n"
+     "a9993e364706816aba3e25717850c26c9cd0d89d 900150983cd24fb0d6963f7d28e17f72 YWJj abc\n0\n",
+     {}},
 };
 
 bool Interpreting() {
@@ -1119,6 +1293,46 @@ TEST(OrlinRun, ScriptsGiveTheirResults) {
             << "machine code:\n" << native.output << "interpreter:\n" << run.output;
         EXPECT_EQ(nativeTraces > 0, interpretedTraces > 0) << native.output;
     }
+}
+
+// Files and directories of a directory of the test's own: appended texts
+// keep their order, a missing file opens as not opened and was last
+// written at the epoch, subdirectories' files are listed, a missing
+// library loads as null.
+TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tes_orlin_files_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string script =
+        "class Program { static int Main() {\n"
+        "    string dir = \"" + dir.string() + "\";\n"
+        "    Directory.Create(dir + \"/sub\");\n"
+        "    string path = dir + \"/out.txt\";\n"
+        "    File.Delete(path);\n"
+        "    File.AppendAllText(path, \"one \");\n"
+        "    File.AppendAllText(path, \"two\");\n"
+        "    File.WriteAllText(dir + \"/sub/deep.txt\", \"x\");\n"
+        "    Print(File.ReadAllText(path) + \" \" + File.Exists(path).ToString());\n"
+        "    File missing = File.OpenRead(dir + \"/missing\");\n"
+        "    File opened = File.OpenRead(path);\n"
+        "    bool moved = opened.Seek(4);\n"
+        "    Print(missing.IsOpened.ToString() + \" \" + opened.Length.ToString() + \" \" + moved.ToString() + \" \" +\n"
+        "          opened.Position.ToString());\n"
+        "    opened.Close();\n"
+        "    string[] files = Directory.GetFiles(dir);\n"
+        "    DateTime never = File.GetLastWriteTime(dir + \"/missing\");\n"
+        "    Print(files.Len.ToString() + \" \" + never.Year.ToString() + \" \" + Directory.Exists(dir + \"/sub\").ToString());\n"
+        "    DynLib none = DynLib.Load(dir + \"/none.so\");\n"
+        "    return none == null ? 1 : 0; } }\n";
+    for (const bool interpret : {true, false}) {
+        if (!interpret && Interpreting()) continue;
+        SCOPED_TRACE(interpret ? "interpreted" : "machine code");
+        const ToolRun run = RunScript(script, interpret);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n2 1970 true\n1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OrlinRun, TheInterpreterAndMachineCodePrintTheSameResult) {

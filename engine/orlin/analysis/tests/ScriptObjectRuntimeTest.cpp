@@ -2,13 +2,16 @@
 // whose word before it holds the object locator, the count word, and for
 // the interface cases a second table pointer inside the object.
 
+#include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/SymbolTable.h"
 
 #include "orlin/analysis/bpType.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -212,6 +215,60 @@ TEST(BoxRecords, AreSharedPerType) {
     const BoxRecord* closure = BoxRecord::ForType(bpType(kTypeFunc, IntType));
     EXPECT_EQ(closure->byPointer, 1);
     EXPECT_EQ(closure->release, &ScriptNativeRelease);
+}
+
+// A boxed string owns its text: the record's clone copies it, assign
+// copies into a held text (itself left alone), release frees it.
+TEST(BoxRecords, StringRecordHasTheThreeStringRoutines) {
+    const BoxRecord* record = BoxRecord::ForType(StringType);
+    ASSERT_EQ(record->release, &ScriptStringBoxRelease);
+    ASSERT_EQ(record->assign, &ScriptStringAssign);
+    ASSERT_EQ(record->clone, &ScriptStringBoxClone);
+    EXPECT_EQ(record->byPointer, 0);
+    std::string source = "door";
+    std::string* held = &source;
+    std::string* copy = nullptr;
+    record->clone(&copy, &held);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, held);
+    EXPECT_EQ(*copy, "door");
+    source = "window";
+    record->assign(&copy, &held);
+    EXPECT_EQ(*copy, "window");
+    record->assign(&copy, &copy);
+    EXPECT_EQ(*copy, "window");
+    std::string* none = nullptr;
+    record->assign(&copy, &none);
+    EXPECT_EQ(*copy, "") << "null reads as the empty text";
+    record->release(&copy);
+    EXPECT_EQ(copy, nullptr);
+    record->clone(&copy, &none);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(*copy, "");
+    record->release(&copy);
+}
+
+void ReleaseValue(void* value) { *static_cast<int32_t*>(value) = -1; }
+
+// A struct's record takes its class's routines and value size; a range is
+// its 16 plain bytes.
+TEST(BoxRecords, StructAndRangeRecordsFollowTheirClass) {
+    ClassDef owner;
+    owner.name = InternSymbol("BoxedPair");
+    owner.isStruct = 1;
+    owner.valueSize = 12;
+    owner.valueRelease = &ReleaseValue;
+    bpType pair(kTypeStruct);
+    pair.name = owner.name;
+    pair.classDef = &owner;
+    const BoxRecord* record = BoxRecord::ForType(pair);
+    EXPECT_EQ(record->size, 12);
+    EXPECT_EQ(record->release, &ReleaseValue);
+    EXPECT_EQ(record->assign, nullptr);
+    const BoxRecord* range = BoxRecord::ForType(bpType(kTypeRange));
+    EXPECT_EQ(range->size, 16);
+    EXPECT_EQ(range->release, nullptr);
+    EXPECT_EQ(range->clone, nullptr);
 }
 
 TEST(BoxRecords, IsBoxOfTellsBoxesByTableAndRecord) {

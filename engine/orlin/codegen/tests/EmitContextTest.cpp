@@ -64,7 +64,9 @@ TEST_F(EmitTest, APrototypeIsMadeOncePerNameAcrossModules) {
     Close({I(0)});
 }
 
-TEST_F(EmitTest, AnImportEnteredTwiceResolvesToTheLaterAddress) {
+// Two overloads share their qualified name: a call emitted with the second
+// address reaches it, and the first keeps the name.
+TEST_F(EmitTest, AnImportEnteredTwiceWithAnotherAddressKeepsBoth) {
     CompileUnit unit;
     FunctionDef* f = Define(unit, "calls_import", [&](MIR_context_t ctx, MIR_item_t item) {
         context = EmitContext();
@@ -76,7 +78,7 @@ TEST_F(EmitTest, AnImportEnteredTwiceResolvesToTheLaterAddress) {
         context.EmitCallN(3, ops, context.Prototype(MIR_T_I64, 0, nullptr, false));
         Ret(item, {R(v)});
     });
-    EXPECT_EQ(ResolveImport("test_entered_twice"), reinterpret_cast<void*>(&SecondImport));
+    EXPECT_EQ(ResolveImport("test_entered_twice"), reinterpret_cast<void*>(&FirstImport));
     unit.FinishAndLink();
     EXPECT_EQ(CallCompiledFunction(f), 2);
 }

@@ -10,6 +10,7 @@
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/ir/Mir.h"
+#include "orlin/runtime/RuntimeNatives.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,41 @@ TEST(NativeClassIndex, LibraryClassesKeepTheirOverloads) {
         << "an array result is no inline code";
     EXPECT_EQ(IndexMethods("range", "ToArray")[0]->resultType, StaticTypeIndex("int[]"));
     EXPECT_EQ(IndexMethods("Math", "MapRangeUmclamped").size(), 1u);
+}
+
+// A member without an entry of its own is the runtime's native of its
+// qualified name: one of two overloads by its parameter types, a member
+// without others by its bare name; one the runtime lacks fails its call.
+TEST(NativeClassIndex, MembersReachTheRuntimesNativesByName) {
+    const struct {
+        const char* owner;
+        const char* name;
+        size_t overload;
+        const char* native;
+    } kBound[] = {
+        {"Regex", "Match", 0, "Regex::Match"},
+        {"Regex", "Init", 0, "Regex::Init"},
+        {"File", "Seek", 0, "File::Seek(int)"},
+        {"File", "Seek", 1, "File::Seek(int,int)"},
+        {"DateTime", "Init", 1, "DateTime::Init(int,int,int)"},
+        {"DateTime", "ToString", 1, "DateTime::ToString(DateTime,string)"},
+        {"Picture", "Draw", 0, "Picture::Draw(float,int)"},
+        {"Json", "Parse", 0, "Json::Parse"},
+    };
+    for (const auto& bound : kBound) {
+        SCOPED_TRACE(bound.native);
+        const std::vector<const NativeMethodRecord*> methods = IndexMethods(bound.owner, bound.name);
+        ASSERT_LT(bound.overload, methods.size());
+        ASSERT_NE(FindRuntimeNative(bound.native), nullptr);
+        EXPECT_EQ(methods[bound.overload]->entry, reinterpret_cast<uint64_t>(FindRuntimeNative(bound.native)));
+    }
+    EXPECT_EQ(IndexProperty("Picture", "Scale")->setter, FindRuntimeNative("Picture::Scale="));
+    EXPECT_EQ(IndexProperty("File", "IsOpened")->getter, FindRuntimeNative("File::IsOpened"));
+    const NativeMethodRecord* later = IndexMethods("Network", "DownloadMemory")[0];
+    EXPECT_NE(later->entry, 0u);
+    EXPECT_NE(later->entry, reinterpret_cast<uint64_t>(FindRuntimeNative("Network::DownloadMemory")));
+    EXPECT_NE(IndexMethods("Picture", "Draw")[1]->entry, IndexMethods("Picture", "Draw")[0]->entry)
+        << "an overload the runtime lacks is not another overload's native";
 }
 
 TEST(NativeClassIndex, MathIsDeclaredUnderItsMembersExactNames) {

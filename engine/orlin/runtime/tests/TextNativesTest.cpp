@@ -172,4 +172,46 @@ TEST(TextNatives, ScriptEntriesReturnTextsOfTheirOwn) {
     EXPECT_EQ(*none, "");
 }
 
+// Each malformed byte becomes one U+FFFD and decoding goes on after it, so
+// no sequence swallows the characters behind it.
+TEST(TextNatives, DecodesUtf8IntoCharacters) {
+    const struct {
+        const char* bytes;
+        std::u32string characters;
+    } kCases[] = {
+        {"", U""},
+        {"abc", U"abc"},
+        {"h\xc3\xa9", U"h\u00e9"},
+        {"\xe2\x82\xac\xf0\x9f\x99\x82", U"\u20ac\U0001F642"},
+        {"\xc3", U"\uFFFD"},                      // cut at the end
+        {"\xc3" "x", U"\uFFFDx"},                   // a continuation missing
+        {"\x80" "a", U"\uFFFDa"},                   // a lone continuation
+        {"\xc0\xaf", U"\uFFFD\uFFFD"},            // overlong
+        {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"}, // a surrogate
+        {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
+    };
+    for (const auto& entry : kCases)
+        EXPECT_EQ(TextNatives::DecodedUtf8(entry.bytes), entry.characters) << entry.bytes;
+}
+
+TEST(TextNatives, WideScriptEntriesWorkOnCharacters) {
+    using namespace TextNatives::WideScript;
+    const std::u32string text = U"h\u00e9llo";
+    const std::unique_ptr<std::u32string> part(Substring(&text, 1, 3));
+    EXPECT_EQ(*part, U"\u00e9ll");
+    const std::u32string ll = U"ll";
+    EXPECT_EQ(IndexOf(&text, &ll), 2);
+    EXPECT_EQ(LastIndexOfFrom(&text, &ll, -1), -1);
+    EXPECT_EQ(Len(&text), 5);
+    EXPECT_EQ(Len(nullptr), 0);
+    std::u32string edited = text;
+    const std::u32string tail = U"!";
+    Insert(&edited, 5, &tail);
+    Insert(&edited, 9, &tail);
+    Remove(&edited, 0, 1);
+    EXPECT_EQ(edited, U"\u00e9llo!") << "a position past the end changes nothing";
+    const std::unique_ptr<std::u32string> none(Replace(&text, nullptr, &tail));
+    EXPECT_EQ(*none, text) << "an empty search leaves the text";
+}
+
 } // namespace
