@@ -1,18 +1,26 @@
 // One frame of script behaviours: Update dispatched to 1,000 script
-// behaviour objects through their engine adapters, under the interpreter,
-// against 1,000 calls of an empty C++ virtual function (goal 3).
+// behaviour objects through their engine adapters against 1,000 calls of an
+// empty C++ virtual function (goal 3), interpreted and as machine code (the
+// player's mode); and a guarded call of an empty script function against a
+// direct C call (goal 20 ns a call, machine code).
 
 #include <benchmark/benchmark.h>
 
 #include "PairedBench.h"
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptClassConstruction.h"
+#include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/library/LibraryUnits.h"
 
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,14 +39,18 @@ struct TNativeHook {
     return hooks;
 }
 
-void BM_ScriptUpdatesAgainstVirtualCalls(benchmark::State& state) {
-    SetScriptInterpretation(1);
+const char* const kBuzzer =
+    "class BenchBuzzer : GameBehaviour { int frames = 0; override void Update(float delta) { frames += 1; } }\n"
+    "class BenchEmpty { static int Nothing() { return 0; } }";
+
+// The script classes in the mode, each object behind its adapter.
+std::vector<GameBehaviour*> Buzzers(bool interpreted) {
+    SetScriptInterpretation(interpreted ? 1 : 0);
     LoadScriptLibrary();
-    const bool compiled = CompileGameScriptBatch(
-        {}, "class BenchBuzzer : GameBehaviour { int frames = 0; override void Update(float delta) { frames += 1; } }");
-    if (compiled) RunGameScriptConstructors();
-    ClassDef* owner = compiled ? LastCompiledClassDerivedFrom("GameBehaviour") : nullptr;
     std::vector<GameBehaviour*> behaviours;
+    if (!CompileGameScriptBatch({}, kBuzzer)) return behaviours;
+    RunGameScriptConstructors();
+    ClassDef* owner = LastCompiledClassDerivedFrom("GameBehaviour");
     std::vector<MIR_val_t> leading(1);
     for (int i = 0; owner != nullptr && i < kBehaviours; ++i) {
         void* script = MakeScriptObject(*owner, leading, nullptr, TScriptArgumentSource());
@@ -46,9 +58,16 @@ void BM_ScriptUpdatesAgainstVirtualCalls(benchmark::State& state) {
         behaviours.push_back(GameBehaviourAdapter(script));
         ScriptObjectRelease(script);
     }
+    return behaviours;
+}
+
+void CompareUpdates(benchmark::State& state, bool interpreted) {
+    std::vector<GameBehaviour*> behaviours = Buzzers(interpreted);
     const auto hooks = NativeHooks();
+    const std::string label = std::string("script Update to 1,000 behaviours / 1,000 virtual calls (goal 3, ") +
+                              (interpreted ? "interpreted)" : "machine code)");
     for (auto _ : state)
-        ComparePaired(state, "script Update to 1,000 behaviours / 1,000 virtual calls (goal 3, interpreted)",
+        ComparePaired(state, label.c_str(),
                       {"script behaviours",
                        [&] {
                            for (GameBehaviour* behaviour : behaviours) behaviour->Update(0.016f);
@@ -62,6 +81,54 @@ void BM_ScriptUpdatesAgainstVirtualCalls(benchmark::State& state) {
     for (GameBehaviour* behaviour : behaviours) behaviour->Release();
     SetScriptInterpretation(0);
 }
+
+void BM_ScriptUpdatesAgainstVirtualCalls(benchmark::State& state) { CompareUpdates(state, true); }
 BENCHMARK(BM_ScriptUpdatesAgainstVirtualCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_MachineCodeUpdatesAgainstVirtualCalls(benchmark::State& state) { CompareUpdates(state, false); }
+BENCHMARK(BM_MachineCodeUpdatesAgainstVirtualCalls)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+[[gnu::noinline]] int64_t EmptyCFunction() {
+    benchmark::ClobberMemory();
+    return 0;
+}
+
+FunctionDef* CompiledStatic(const char* className, const char* name) {
+    for (ClassDef* owner : LastCompiledGameClasses()) {
+        if (owner == nullptr || std::strcmp(SymbolName(owner->name), className) != 0) continue;
+        for (FunctionDef* method : owner->methods)
+            if (method != nullptr && std::strcmp(SymbolName(method->name), name) == 0) return method;
+    }
+    return nullptr;
+}
+
+// The engine's guarded call (a guard frame, then the function's machine
+// code) of an empty static function.
+void BM_GuardedEmptyNativeCallAgainstDirectCCall(benchmark::State& state) {
+    constexpr int kCalls = 100000;
+    SetScriptInterpretation(0);
+    LoadScriptLibrary();
+    FunctionDef* empty = CompileGameScriptBatch({}, kBuzzer) ? CompiledStatic("BenchEmpty", "Nothing") : nullptr;
+    for (auto _ : state) {
+        const TPairResult result = RunPaired(
+            {"guarded machine-code call",
+             [&] {
+                 int64_t sum = 0;
+                 for (int i = 0; empty != nullptr && i < kCalls; ++i) sum += CallCompiledFunction(empty);
+                 return empty != nullptr && sum == 0;
+             }},
+            {"direct C call",
+             [&] {
+                 int64_t sum = 0;
+                 for (int i = 0; i < kCalls; ++i) sum += EmptyCFunction();
+                 return sum == 0;
+             }},
+            5);
+        ReportPaired(state, "100000 calls: guarded empty script (machine code) / direct C", result);
+        state.counters["ns_per_guarded_call"] = result.subjectSeconds / kCalls * 1e9;
+        state.counters["ns_per_direct_call"] = result.baselineSeconds / kCalls * 1e9;
+    }
+}
+BENCHMARK(BM_GuardedEmptyNativeCallAgainstDirectCCall)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

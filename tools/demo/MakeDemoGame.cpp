@@ -491,15 +491,25 @@ bool DescribePart(TTessarlineGame& root, const TTesObjRef& scene, TTesObjRef par
     return true;
 }
 
-// The game's Orlin script: its stored unit in a block container of the game.
+// The game's Orlin script: its files (a comma-separated list) as one stored
+// unit in a block container of the game, named after the first.
 bool DescribeOrlinScript(TTessarlineGame& root, const TDescription& d) {
-    const std::string& name = d.Get("OrlinScript");
-    if (name.empty()) return true;
-    std::ifstream in(d.folder / name, std::ios::binary);
-    const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::string> files = Split(d.Get("OrlinScript"));
+    if (files.empty()) return true;
+    const std::string& name = files.front();
+    std::string source;
+    for (const std::string& file : files) {
+        std::ifstream in(d.folder / file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "OrlinScript %s: cannot be read\n", file.c_str());
+            return false;
+        }
+        source.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        source += "\n";
+    }
     std::string stored, error;
-    if (!in || !StoreDemoScript(source, false, false, stored, error)) {
-        std::fprintf(stderr, "OrlinScript %s: %s\n", name.c_str(), in ? error.c_str() : "cannot be read");
+    if (!StoreDemoScript(source, false, false, stored, error)) {
+        std::fprintf(stderr, "OrlinScript %s: %s\n", d.Get("OrlinScript").c_str(), error.c_str());
         return false;
     }
     TTesObjRef container = root.CreateObject(eBlockContainers, root.GetGameObject(), xn::GameBlockContainers, true);
@@ -702,6 +712,24 @@ void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
     tree.SetLink(xn::ObjectSprite, sprite, false);
 }
 
+// A bee drawn by the tool whose component makes an Orlin behaviour of it
+// ("BeeBehaviour", the settings in their stored form); it answers clicks
+// anywhere on the band it flies along ("BeeRange" pixels right of its start).
+void DescribeBee(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("Bee").empty()) return;
+    TTesObjRef bee = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    bee.SetName(TUtf8String::FromCStr(d.Get("Bee").c_str()));
+    const wxPoint at = d.Size("BeePosition"), size = d.Size("BeeSize");
+    bee.SetPoint(xn::ObjectPosition, at, 2);
+    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("BeePicture"), at), 2);
+    bee.SetLink(xn::ObjectSprite, sprite, false);
+    bee.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x + d.Int("BeeRange"), size.y), 2);
+    TTesObjRef behaviour = root.CreateObject(eComponents, bee, xn::ObjectComponents, true);
+    behaviour.SetInt(xn::ComponentType, 8, 2);
+    behaviour.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(d.Get("BeeBehaviour").c_str()), 2);
+}
+
 // Each named object gets an endless one-picture marker animation of its own
 // at its scene point, and the key's game action shows or hides them.
 bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
@@ -884,6 +912,7 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);
     DescribeTree(root, scene, d);
+    DescribeBee(root, scene, d);
     DescribeLightMap(root, scene, d);
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
@@ -978,6 +1007,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
            WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) && WriteObjectFrames(d, folder) &&
+           (d.Get("Bee").empty() || WriteFile(folder / d.Get("BeePicture"),
+                                              EncodePng(DrawBee(d.Size("BeeSize").x, d.Size("BeeSize").y)))) &&
            WriteSkeletonFiles(d, folder) && WriteModelFiles(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&

@@ -9,6 +9,7 @@
 #include "files/TFile.h"
 #include "game/actions/ActionPartRegistries.h"
 #include "game/control/TGameControl.h"
+#include "game/scripting/GameBehaviourAttachment.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "game/scripting/ScriptPlugins.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -199,6 +200,7 @@ void LoadCompiledScripts(TTessarlineGame& data) {
         return;
     }
     LoadScriptLibrary();
+    RegisterGameBehaviourAttachment();
     LoadGameScripts(containers, std::string_view());
     PublishScriptBehaviourClasses();
 }

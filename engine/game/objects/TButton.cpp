@@ -272,6 +272,20 @@ void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
     if (behaviour != nullptr) m_behaviours.push_back(behaviour);
 }
 
+void TButton::RemoveBehaviour(ButtonBehaviour* behaviour) {
+    for (size_t i = 0; i < m_behaviours.size();) {
+        if (m_behaviours[i] != behaviour) {
+            ++i;
+            continue;
+        }
+        behaviour->OnDestroy();
+        const auto at = std::find(m_behaviours.begin() + std::ptrdiff_t(i), m_behaviours.end(), behaviour);
+        if (at == m_behaviours.end()) continue;
+        m_behaviours.erase(at);
+        behaviour->Release();
+    }
+}
+
 // A behaviour's hook may attach or detach behaviours, itself included.
 void TButton::DispatchUpdate(float seconds) {
     CallEachBehaviour(m_behaviours, [seconds](ButtonBehaviour& behaviour) { behaviour.Update(seconds); });

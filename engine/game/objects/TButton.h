@@ -58,6 +58,8 @@ public:
     // Script behaviours; the button holds one reference of each.
     const std::vector<ButtonBehaviour*>& GetBehaviours() const { return m_behaviours; }
     void AddBehaviour(ButtonBehaviour* behaviour);
+    // Every occurrence: OnDestroy, then the list's reference goes.
+    void RemoveBehaviour(ButtonBehaviour* behaviour);
     TCAnimation* GetStandardAnimation() const { return m_standardAnimation; }
 
     void HandleEvent(int32_t fieldId, TTessarlineObject* object) override;

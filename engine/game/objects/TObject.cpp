@@ -231,6 +231,22 @@ void TObject::AddBehaviour(ObjectBehaviour* behaviour) {
     if (behaviour != nullptr) m_behaviours.push_back(behaviour);
 }
 
+// OnDestroy may attach or remove behaviours: the walk looks at the list as
+// it is after each call.
+void TObject::RemoveBehaviour(ObjectBehaviour* behaviour) {
+    for (size_t i = 0; i < m_behaviours.size();) {
+        if (m_behaviours[i] != behaviour) {
+            ++i;
+            continue;
+        }
+        behaviour->OnDestroy();
+        const auto at = std::find(m_behaviours.begin() + std::ptrdiff_t(i), m_behaviours.end(), behaviour);
+        if (at == m_behaviours.end()) continue;
+        m_behaviours.erase(at);
+        behaviour->Release();
+    }
+}
+
 void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {
     switch (fieldId) {
     case xn::ObjectCondition:

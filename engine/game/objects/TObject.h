@@ -45,6 +45,8 @@ public:
     // Script behaviours; the object holds one reference of each.
     const std::vector<ObjectBehaviour*>& GetBehaviours() const { return m_behaviours; }
     void AddBehaviour(ObjectBehaviour* behaviour);
+    // Every occurrence: OnDestroy, then the list's reference goes.
+    void RemoveBehaviour(ObjectBehaviour* behaviour);
 
     // The fixtures of the object's components, in the order they were made.
     const std::vector<TFixtureRecord>& GetFixtures() const { return m_fixtures; }

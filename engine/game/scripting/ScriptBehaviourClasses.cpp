@@ -8,6 +8,7 @@
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/ScriptClassConstruction.h"
 #include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/runtime/TesObjNatives.h"
 
 #include <string>
 #include <vector>
@@ -17,18 +18,24 @@ namespace {
 // The data object's wrapper and the id come first.
 constexpr size_t kLeadingArguments = 2;
 
-ObjectBehaviour* Construct(ClassDef* owner, const std::string& name, int64_t entity, const std::string& json,
-                           const TObjectVector& links) {
+void* WrapLinked(void* object) { return TesObjWrap(TTesObjRef(static_cast<TTessarlineObject*>(object))); }
+
+ObjectBehaviour* Construct(ClassDef* owner, const std::string& name, const TTesObjRef& object, int64_t entity,
+                           const std::string& json, const TObjectVector& links) {
     rapidjson::Document settings;
     settings.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     const bool readable = !settings.HasParseError() && settings.IsObject();
     TScriptArgumentSource source;
     source.className = name.c_str();
+    source.wrap = &WrapLinked;
     for (const TTesObjRef& link : links) source.objects.push_back(link.Get());
     std::vector<MIR_val_t> leading(kLeadingArguments);
-    leading[0].a = nullptr;
+    // The constructor takes its own reference of the wrapper.
+    void* wrapper = TesObjWrap(object);
+    leading[0].a = wrapper;
     leading[1].i = entity;
     void* script = MakeScriptObject(*owner, leading, readable ? &settings : nullptr, source);
+    ScriptObjectRelease(wrapper);
     if (script == nullptr) return nullptr;
     ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
     // The adapter holds the script object now.
@@ -56,9 +63,9 @@ void PublishScriptBehaviourClasses() {
         entry.overrides = info.overrides;
         ClassDef* owner = info.owner;
         const std::string name = info.name;
-        entry.constructFromSettings = [owner, name](const TTesObjRef&, int64_t entity, const std::string& json,
+        entry.constructFromSettings = [owner, name](const TTesObjRef& object, int64_t entity, const std::string& json,
                                                     const TObjectVector& links) {
-            return Construct(owner, name, entity, json, links);
+            return Construct(owner, name, object, entity, json, links);
         };
         ScriptClassTable()[name] = std::move(entry);
         Published().push_back(name);

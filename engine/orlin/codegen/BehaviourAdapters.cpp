@@ -3,6 +3,8 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
+#include "orlin/codegen/ScriptWorld.h"
+#include "orlin/ir/Mir.h"
 
 #include <csetjmp>
 #include <cstdint>
@@ -20,9 +22,20 @@ std::map<std::pair<const void*, int32_t>, ScriptObject*>& Adapters() {
 
 void* SlotOf(const void* script, int32_t slot) { return (*static_cast<void* const* const*>(script))[slot]; }
 
+// What the adapter learns of a slot once: whether the class has its own code
+// there, and under the interpreter the function behind the slot's closure,
+// which the call then runs directly instead of through the closure's
+// argument conversion.
+struct TSlot {
+    void* code = nullptr;
+    MIR_item_t interpreted = nullptr;
+    bool own = false;
+};
+
 // One call of a slot, as the guard runs it.
 struct TSlotCall {
     void* code;
+    MIR_item_t interpreted;
     void* script;
     const void* argument;
     float value;
@@ -30,16 +43,34 @@ struct TSlotCall {
     bool result;
 };
 
+void Interpret(const TSlotCall& call, size_t count, MIR_val_t second) {
+    MIR_val_t arguments[2];
+    arguments[0].a = call.script;
+    arguments[1] = second;
+    MIR_interp_arr(ScriptMirContext(), call.interpreted, nullptr, count, arguments);
+}
+
 void CallPlain(void* context) {
     auto* call = static_cast<TSlotCall*>(context);
+    if (call->interpreted != nullptr) return Interpret(*call, 1, MIR_val_t{});
     reinterpret_cast<void (*)(void*)>(call->code)(call->script);
 }
 void CallWithFloat(void* context) {
     auto* call = static_cast<TSlotCall*>(context);
+    if (call->interpreted != nullptr) {
+        MIR_val_t value{};
+        value.f = call->value;
+        return Interpret(*call, 2, value);
+    }
     reinterpret_cast<void (*)(void*, float)>(call->code)(call->script, call->value);
 }
 void CallWithAddress(void* context) {
     auto* call = static_cast<TSlotCall*>(context);
+    if (call->interpreted != nullptr) {
+        MIR_val_t address{};
+        address.a = const_cast<void*>(call->argument);
+        return Interpret(*call, 2, address);
+    }
     reinterpret_cast<void (*)(void*, const void*)>(call->code)(call->script, call->argument);
 }
 void CallForBool(void* context) {
@@ -60,6 +91,14 @@ public:
     TAdapter(void* script, TBehaviourKind kind) : m_script(script), m_kind(kind) {
         ScriptObjectAddRef(script);
         Adapters()[{script, int32_t(kind)}] = this;
+        const int32_t count = BehaviourSlotCount(kind);
+        for (int32_t slot = 2; slot < count && slot < kMaxSlots; ++slot) {
+            TSlot& known = m_slots[size_t(slot)];
+            known.own = OverridesSlot(script, kind, slot);
+            if (!known.own) continue;
+            known.code = SlotOf(script, slot);
+            known.interpreted = MIR_func_of_address(ScriptMirContext(), known.code);
+        }
     }
     void* Script() const { return m_script; }
 
@@ -68,8 +107,11 @@ protected:
         Adapters().erase({m_script, int32_t(m_kind)});
         ScriptObjectRelease(m_script);
     }
-    bool Has(int32_t slot) const { return OverridesSlot(m_script, m_kind, slot); }
-    TSlotCall Call(int32_t slot) const { return {SlotOf(m_script, slot), m_script, nullptr, 0.0f, 0, false}; }
+    bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && m_slots[size_t(slot)].own; }
+    TSlotCall Call(int32_t slot) const {
+        const TSlot& known = m_slots[size_t(slot)];
+        return {known.code, known.interpreted, m_script, nullptr, 0.0f, 0, false};
+    }
     void Plain(int32_t slot) {
         if (!Has(slot)) return;
         TSlotCall call = Call(slot);
@@ -94,8 +136,10 @@ protected:
         WithAddress(slot, &seen);
     }
 
+    static constexpr int32_t kMaxSlots = 11;
     void* m_script;
     TBehaviourKind m_kind;
+    TSlot m_slots[kMaxSlots];
 };
 
 namespace slot = behaviourslot;
@@ -129,6 +173,8 @@ public:
 class TCharacterAdapter final : public TAdapter<CharacterBehaviour> {
 public:
     explicit TCharacterAdapter(void* script) : TAdapter(script, TBehaviourKind::Character) {}
+    void Awake() override { Plain(slot::kAwake); }
+    void OnDestroy() override { Plain(slot::kOnDestroy); }
     void MouseEvent(const ::MouseEvent& event) override { WithAddress(slot::kCharacterMouseEvent, &event); }
 };
 
@@ -164,7 +210,9 @@ public:
 private:
     bool LoadOnce() {
         if (!Has(slot::kPluginLoad)) return false;
+        // Through the slot's own entry, which returns the result.
         TSlotCall call = Call(slot::kPluginLoad);
+        call.interpreted = nullptr;
         return RunGuardedScriptCall(&CallForBool, &call) && call.result;
     }
     bool m_loaded = false;

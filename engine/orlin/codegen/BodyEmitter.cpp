@@ -2335,6 +2335,12 @@ private:
             args.push_back(*assigned);
             types.push_back(IsScalarKind(type.kind) && !type.isRef ? ValueTypeOf(type) : MIR_T_P);
         }
+        // A data table's field: its accessors are shared by type and take
+        // the field's id last.
+        if (property->tableIndex >= 0) {
+            args.push_back(Int(property->tableIndex));
+            types.push_back(MIR_T_I32);
+        }
         const std::string owner = property->owner ? SymbolName(property->owner->name) : std::string();
         const char* name = ScriptLiteralText(owner + "::" + SymbolName(property->name) + (assigned ? "=" : ""));
         CallEntry(name, assigned ? property->nativeSetter : property->nativeGetter, resultType, args, result, types);

@@ -14,7 +14,10 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/TesObjNatives.h"
 
 #include <memory>
 #include <string>
@@ -129,9 +132,32 @@ struct TAccessors {
     void* setter;
 };
 
+template <class F> void* Entry(F* function) { return reinterpret_cast<void*>(function); }
+
+// The types this runtime reads and writes; the others fail saying so.
+TAccessors BuiltAccessors(int32_t typeCode) {
+    using namespace gameschema;
+    switch (typeCode) {
+    case Bool: return {Entry(&FieldGetBool), Entry(&FieldSetBool)};
+    case Int: return {Entry(&FieldGetInt), Entry(&FieldSetInt)};
+    case String: return {Entry(&FieldGetString), Entry(&FieldSetString)};
+    case Float: return {Entry(&FieldGetFloat), Entry(&FieldSetFloat)};
+    case StringList:
+    case PathList: return {Entry(&FieldGetStrings), Entry(&FieldSetStrings)};
+    case IntList: return {Entry(&FieldGetInts), Entry(&FieldSetInts)};
+    case FloatList: return {Entry(&FieldGetFloats), Entry(&FieldSetFloats)};
+    case Point: return {Entry(&FieldGetPoint), Entry(&FieldSetPoint)};
+    case Rect: return {Entry(&FieldGetRect), Entry(&FieldSetRect)};
+    case Link: return {Entry(&FieldGetLink), Entry(&FieldSetLink)};
+    case LinkList: return {Entry(&FieldGetLinks), Entry(&RuntimeNative<&FieldSetLinks>::Entry)};
+    default: return {nullptr, nullptr};
+    }
+}
+
 TAccessors AccessorsOf(int32_t typeCode) {
     static std::vector<TAccessors> accessors(21, TAccessors{nullptr, nullptr});
     TAccessors& found = accessors[static_cast<size_t>(typeCode)];
+    if (!found.getter) found = BuiltAccessors(typeCode);
     if (!found.getter) {
         const std::string code = std::to_string(typeCode);
         found.getter = NotBuiltNative(("TesObj field getter of type " + code).c_str());
@@ -200,34 +226,33 @@ void AddFieldProperty(ClassDef& owner, const gameschema::FieldRow& field, size_t
     owner.fields.push_back(property);
 }
 
-void AddCollectionClass(int32_t table, const char* internalName) {
+ClassDef* AddCollectionClass(int32_t table, const char* internalName) {
     ClassDef* collection = FindOrMakeClass(std::string(internalName).substr(1));
     const bpType element = Class(Singular(table));
-    static void* const index = NotBuiltNative("collection Index");
-    static void* const length = NotBuiltNative("collection Len");
-    static void* const enumerate = NotBuiltNative("collection GetEnumerator");
-    for (FunctionDef* made : {Native(*collection, "Index", {StringType}, element, true, index),
-                              Native(*collection, "Len", {}, IntType, true, length),
-                              Native(*collection, "Index", {IntType}, element, true, index),
-                              Native(*collection, "GetEnumerator", {}, Generic("Enumerator", element), true, enumerate)})
+    const TCollectionNatives natives = CollectionNatives(table);
+    for (FunctionDef* made :
+         {Native(*collection, "Index", {StringType}, element, true, natives.indexByName),
+          Native(*collection, "Len", {}, IntType, true, natives.length),
+          Native(*collection, "Index", {IntType}, element, true, natives.indexByPosition),
+          Native(*collection, "GetEnumerator", {}, Generic("Enumerator", element), true, natives.enumerate)})
         made->tableIndex = table;
+    return collection;
 }
 
 // The list classes share their natives with TesObjList; GetEnumerator
 // enumerates the links in list order.
 void AddListMembers(ClassDef& list, const bpType& element) {
-    static void* const add = NotBuiltNative("TesLinks::Add");
-    static void* const remove = NotBuiltNative("TesLinks::Remove");
-    static void* const index = NotBuiltNative("TesLinks::Index");
-    static void* const length = NotBuiltNative("TesLinks::Len");
-    static void* const toArray = NotBuiltNative("TesLinks::ToArray");
-    static void* const enumerate = NotBuiltNative("TesLinks::GetEnumerator");
+    void* const add = Entry(&TesLinksAdd);
+    void* const remove = Entry(&TesLinksRemove);
+    void* const length = Entry(&TesLinksLen);
+    void* const toArray = Entry(&TesLinksToArray);
+    void* const enumerate = Entry(&TesLinksGetEnumerator);
     list.isSealed = 1;
     list.bases.push_back(Generic("Enumerable", element));
     Native(list, "Add", {element}, VoidType, false, add);
     Native(list, "Remove", {element}, VoidType, false, remove);
-    Native(list, "Index", {IntType}, element, false, index);
-    Native(list, "Index", {StringType}, element, false, index);
+    Native(list, "Index", {IntType}, element, false, Entry(&TesLinksIndex));
+    Native(list, "Index", {StringType}, element, false, Entry(&TesLinksIndexByName));
     Native(list, "Len", {}, IntType, false, length);
     Native(list, "ToArray", {}, bpType(kTypeArray, element), false, toArray);
     Native(list, "GetEnumerator", {}, Generic("Enumerator", element), false, enumerate)->virtualKind = 2;
@@ -261,21 +286,33 @@ std::vector<ClassDef*>& TableClasses() {
 // members' natives come with the wrapper.
 void AddTesObjClass() {
     ClassDef* wrapper = FindOrMakeClass("TesObj");
+    // A counted script object like any other: held, assigned and passed as
+    // "object".
+    if (wrapper->bases.empty()) wrapper->bases.push_back(bpType::ClassNamed("object"));
     const struct {
         const char* name;
         bpType type;
-    } kProperties[] = {{"Name", StringType}, {"Id", IntType},      {"TableId", IntType}, {"Parent", Class("TesObj")},
-                       {"EntityId", IntType}, {"IsEmpty", BoolType}};
+        void* getter;
+    } kProperties[] = {{"Name", StringType, Entry(&TesObjGetName)},
+                       {"Id", IntType, Entry(&TesObjGetId)},
+                       {"TableId", IntType, Entry(&TesObjGetTableId)},
+                       {"Parent", Class("TesObj"), Entry(&TesObjGetParent)},
+                       {"EntityId", IntType, Entry(&TesObjGetEntityId)},
+                       {"IsEmpty", BoolType, Entry(&TesObjGetIsEmpty)}};
     for (const auto& entry : kProperties) {
         auto* property = new FieldDef();
         property->owner = wrapper;
         property->name = InternSymbol(entry.name);
         property->type = entry.type;
-        property->nativeGetter = NotBuiltNative((std::string("TesObj::") + entry.name).c_str());
+        property->nativeGetter = entry.getter;
         property->isReadOnly = 1;
         property->isInstance = 1;
         wrapper->fields.push_back(property);
     }
+    ClassDef* tes = FindOrMakeClass("Tes");
+    Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
+    Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
+    Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
 }
 
 } // namespace
@@ -287,7 +324,7 @@ void RegisterDataTableClasses() {
         TableKept().emplace_back(fields);
         fields->name = InternSymbol("TesField");
         GameEnumTable().FindOrInsert(fields->name) = fields;
-        std::vector<ClassDef*> made;
+        std::vector<ClassDef*> made, collections;
         for (const gameschema::GroupRow& group : gameschema::Groups()) {
             const int32_t table = group.tableName[0] ? group.tableIndex : kGameTable;
             if (table < kGameTable || table > kLastTable) continue;
@@ -302,14 +339,19 @@ void RegisterDataTableClasses() {
                 AddFieldProperty(*owner, field, prefix);
             }
             if (table == kGameTable) continue;
-            AddCollectionClass(table, group.tableName);
+            collections.push_back(AddCollectionClass(table, group.tableName));
             AddListClass(table);
         }
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
+        RegisterBehaviourAttachment();
         CompileContext context;
         context.isLibraryUnit = true;
+        FindOrMakeClass("TesObj")->CheckDeclaration(context);
+        FindOrMakeClass("Tes")->CheckDeclaration(context);
         for (ClassDef* owner : made) owner->CheckDeclaration(context);
+        for (ClassDef* owner : collections) owner->CheckDeclaration(context);
+        SetDataObjectClasses(TableClasses().data(), int32_t(TableClasses().size()), FindOrMakeClass("TesObj"));
         return true;
     }();
     (void)registered;

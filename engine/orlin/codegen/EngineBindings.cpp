@@ -20,6 +20,7 @@
 #include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -244,9 +245,12 @@ void RegisterEngineBindings() {
                                       reinterpret_cast<void*>(&RangeCheckFail));
         CompileContext context;
         context.isLibraryUnit = true;
+        // A table's class (Object) is declared with the data-table classes,
+        // once its base and its fields are there.
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
-                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name)))
+                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
+                    made && std::strcmp(entry.name, "Object") != 0)
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.

@@ -36,6 +36,7 @@ enum : int32_t {
     kMouseJointDef = 89,
     kContact = 93,
     kEventType = 99,
+    kPoint = 26,
 };
 
 // The script layout of the mouse joint's definition is the physics
@@ -98,7 +99,8 @@ NativeMethodRecord mouseEventMethods[] = {
     kEnd,
 };
 // Position (a point at 4) joins when the value structs are declared.
-constexpr NativeFieldRecord kMouseEventFields[] = {{"Type", kEventType, 0}, {"Button", kInt, 12}, {nullptr, 0, 0}};
+constexpr NativeFieldRecord kMouseEventFields[] = {
+    {"Type", kEventType, 0}, {"Position", kPoint, 4}, {"Button", kInt, 12}, {nullptr, 0, 0}};
 constexpr NativeFieldRecord kControllerEventFields[] = {{"Type", kEventType, 0}, {"Value", kFloat, 4},
                                                          {"Axis", kInt, 8},       {"Device", kInt, 12},
                                                          {"Button", kInt, 16},    {nullptr, 0, 0}};

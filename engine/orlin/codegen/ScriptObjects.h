@@ -98,6 +98,8 @@ public:
 
 class CharacterBehaviour : public ScriptObject {
 public:
+    virtual void Awake() {}
+    virtual void OnDestroy() {}
     virtual void MouseEvent(const ::MouseEvent&) {}
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 // How a native of this library ends the script call it runs in: through
 // the failures the script world registers (they return to the innermost
@@ -38,8 +39,13 @@ void RuntimeRaisePendingFailure();
 template <auto Native> struct RuntimeNative;
 template <class R, class... Args, R (*Native)(Args...)> struct RuntimeNative<Native> {
     static R Entry(Args... args) {
-        const R result = Native(args...);
-        RuntimeRaisePendingFailure();
-        return result;
+        if constexpr (std::is_void_v<R>) {
+            Native(args...);
+            RuntimeRaisePendingFailure();
+        } else {
+            const R result = Native(args...);
+            RuntimeRaisePendingFailure();
+            return result;
+        }
     }
 };

@@ -383,6 +383,35 @@ TEST_F(ObjectBehaviourTest, ClassWithoutOverridesIsNeitherWokenNorDrawn) {
     EXPECT_NE(Find<TObjectBehaviour>(object), nullptr);
 }
 
+// A behaviour counting its OnDestroy calls; released with its last reference.
+class EndingBehaviour : public ObjectBehaviour {
+public:
+    void OnDestroy() override { ++endings; }
+    static inline int32_t endings = 0;
+};
+
+// One behaviour listed twice goes with one removal: OnDestroy for each entry,
+// one reference each; another behaviour stays.
+TEST_F(ObjectBehaviourTest, RemovalEndsEveryOccurrence) {
+    TTesObjRef data = MakeObject();
+    TObject object(data);
+    EndingBehaviour::endings = 0;
+    auto* twice = new EndingBehaviour();
+    twice->AddRef();
+    twice->AddRef(); // the test's own
+    auto* other = new EndingBehaviour();
+    object.AddBehaviour(twice);
+    object.AddBehaviour(other);
+    object.AddBehaviour(twice);
+    object.RemoveBehaviour(twice);
+    EXPECT_EQ(EndingBehaviour::endings, 2);
+    ASSERT_EQ(object.GetBehaviours().size(), 1u);
+    EXPECT_EQ(object.GetBehaviours()[0], other);
+    object.RemoveBehaviour(twice);
+    EXPECT_EQ(EndingBehaviour::endings, 2) << "a behaviour no longer listed is not ended again";
+    twice->Release();
+}
+
 // Shader components over the recording back end; the shader texts are
 // stored compressed, as the editor writes them.
 class ObjectShaderTest : public SceneObjectComponentsTest {

@@ -1,0 +1,166 @@
+#include "game/scripting/GameBehaviourAttachment.h"
+
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/TTesObjRef.h"
+#include "game/control/TGameControl.h"
+#include "game/entities/EntityComponents.h"
+#include "game/entities/TEntityRegistry.h"
+#include "game/objects/TButton.h"
+#include "game/objects/TGCharacter.h"
+#include "game/objects/TObject.h"
+#include "game/scenes/THInterface.h"
+#include "game/scenes/THScene.h"
+#include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/BehaviourAttachment.h"
+#include "orlin/runtime/TesObjNatives.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// The running instance of the target's entity as T; null when the target
+// has no entity (its scene is not shown) or the entity is no T.
+template <class T> T* InstanceOnEntity(const TTesObjRef& target) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return nullptr;
+    const int32_t entity = control->GetEntityOfObject(target);
+    if (entity < 0) return nullptr;
+    T** found = TEntityRegistry::Get().Find<T*>(uint32_t(entity));
+    return found != nullptr ? *found : nullptr;
+}
+
+// Every occurrence: OnDestroy, then its reference goes. OnDestroy may change
+// the list: the walk looks at it as it is after each call.
+template <class Behaviour> void RemoveEvery(std::vector<Behaviour*>& list, Behaviour* behaviour) {
+    for (size_t i = 0; i < list.size();) {
+        if (list[i] != behaviour) {
+            ++i;
+            continue;
+        }
+        behaviour->OnDestroy();
+        const auto at = std::find(list.begin() + std::ptrdiff_t(i), list.end(), behaviour);
+        if (at == list.end()) continue;
+        list.erase(at);
+        behaviour->Release();
+    }
+}
+
+// The adapter's own reference goes into the list.
+template <class Behaviour> void AwakeAndAppend(std::vector<Behaviour*>& list, Behaviour* behaviour) {
+    behaviour->Awake();
+    list.push_back(behaviour);
+}
+
+THScene* ActiveSceneShowing(const TTesObjRef& target) {
+    TGameControl* control = GetGameControl();
+    THScene* scene = control != nullptr ? control->GetActiveScene() : nullptr;
+    return scene != nullptr && scene->GetDataObject() == target && !target.IsEmpty() ? scene : nullptr;
+}
+
+THInterface* RunningInterface(const TTesObjRef& target) {
+    TGameControl* control = GetGameControl();
+    return control != nullptr && !target.IsEmpty() ? control->FindInterface(target) : nullptr;
+}
+
+void AttachObject(const TTesObjRef& target, void* script) {
+    TObject* object = InstanceOnEntity<TObject>(target);
+    if (object == nullptr) return;
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
+    behaviour->Awake();
+    object->AddBehaviour(behaviour);
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    if (registry.Find<TObjectBehaviour>(object->GetEntity()) == nullptr)
+        registry.Emplace(object->GetEntity(), TObjectBehaviour());
+}
+
+void AttachTo(TBehaviourKind kind, const TTesObjRef& target, void* script) {
+    switch (kind) {
+    case TBehaviourKind::Game:
+        if (TGameControl* control = GetGameControl()) AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
+        return;
+    case TBehaviourKind::Scene:
+        if (THScene* scene = ActiveSceneShowing(target)) scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
+        return;
+    case TBehaviourKind::Interface:
+        if (THInterface* interface = RunningInterface(target))
+            AwakeAndAppend(interface->GetBehaviours(), InterfaceBehaviourAdapter(script));
+        return;
+    case TBehaviourKind::Button:
+        if (TButton* button = InstanceOnEntity<TButton>(target)) {
+            ButtonBehaviour* behaviour = ButtonBehaviourAdapter(script);
+            behaviour->Awake();
+            button->AddBehaviour(behaviour);
+        }
+        return;
+    case TBehaviourKind::Character:
+        if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
+            AwakeAndAppend(character->GetBehaviours(), CharacterBehaviourAdapter(script));
+        return;
+    case TBehaviourKind::Object: AttachObject(target, script); return;
+    default: return;
+    }
+}
+
+// Only a behaviour that was attached as the kind has an adapter to remove.
+template <class Behaviour> Behaviour* AttachedAs(void* script, TBehaviourKind kind) {
+    return static_cast<Behaviour*>(FindBehaviourAdapter(script, kind));
+}
+
+void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
+    switch (kind) {
+    case TBehaviourKind::Game:
+        if (auto* behaviour = AttachedAs<GameBehaviour>(script, kind); behaviour && GetGameControl())
+            GetGameControl()->RemoveGameBehaviour(behaviour);
+        return;
+    case TBehaviourKind::Scene:
+        if (auto* behaviour = AttachedAs<SceneBehaviour>(script, kind))
+            if (THScene* scene = ActiveSceneShowing(target)) RemoveEvery(scene->GetBehaviours(), behaviour);
+        return;
+    case TBehaviourKind::Interface:
+        if (auto* behaviour = AttachedAs<InterfaceBehaviour>(script, kind))
+            if (THInterface* interface = RunningInterface(target)) RemoveEvery(interface->GetBehaviours(), behaviour);
+        return;
+    case TBehaviourKind::Button:
+        if (auto* behaviour = AttachedAs<ButtonBehaviour>(script, kind))
+            if (TButton* button = InstanceOnEntity<TButton>(target)) button->RemoveBehaviour(behaviour);
+        return;
+    case TBehaviourKind::Character:
+        if (auto* behaviour = AttachedAs<CharacterBehaviour>(script, kind))
+            if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
+                RemoveEvery(character->GetBehaviours(), behaviour);
+        return;
+    case TBehaviourKind::Object:
+        if (auto* behaviour = AttachedAs<ObjectBehaviour>(script, kind))
+            if (TObject* object = InstanceOnEntity<TObject>(target)) object->RemoveBehaviour(behaviour);
+        return;
+    default: return;
+    }
+}
+
+TTessarlineObject* GameObject() {
+    TGameControl* control = GetGameControl();
+    TTessarlineGame* game = control != nullptr ? control->GetGame() : nullptr;
+    return game != nullptr ? game->GetGameObject().Get() : nullptr;
+}
+
+void Attach(TBehaviourKind kind, TTessarlineObject* target, void* script) {
+    AttachTo(kind, TTesObjRef(target), script);
+}
+void Remove(TBehaviourKind kind, TTessarlineObject* target, void* script) {
+    RemoveFrom(kind, TTesObjRef(target), script);
+}
+
+int32_t EntityOf(const TTesObjRef& object) {
+    TGameControl* control = GetGameControl();
+    return control != nullptr ? control->GetEntityOfObject(object) : -1;
+}
+
+} // namespace
+
+void RegisterGameBehaviourAttachment() {
+    SetBehaviourAttachment({&Attach, &Remove});
+    SetEntityOfObjectHook(&EntityOf);
+    SetGameObjectHook(&GameObject);
+}

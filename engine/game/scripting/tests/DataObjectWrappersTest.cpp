@@ -1,0 +1,313 @@
+// Scripts reach data objects through their wrappers: properties of every
+// field type read and write the object, links come wrapped (an empty one as
+// an empty wrapper), link lists write themselves back into their field.
+
+#include "data/schema/GameTables.h"
+#include "data/schema/GameXmlIds.h"
+#include "data/schema/TTessarlineGame.h"
+#include "data/store/TEventHandlerInterface.h"
+#include "data/store/TTesObjRef.h"
+#include "game/scripting/ScriptBehaviourClasses.h"
+#include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/BehaviourAttachment.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/library/LibraryUnits.h"
+#include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/ScriptArray.h"
+#include "orlin/runtime/TesObjNatives.h"
+#include "platform/Log.h"
+#include "platform/tests/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Each probe runs its checks in Update and prints what it found.
+const char* const kProbes = R"(
+class FieldProbe : ObjectBehaviour {
+    Object me;
+    FieldProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Debug.Print("name " + me.Name);
+        Debug.Print("empty ${me.IsEmpty}");
+        me.Position = point(460, 180);
+        point p = me.Position;
+        Debug.Print("at ${p.x|d},${p.y|d}");
+        me.Visibility = 40;
+        Debug.Print("visibility ${me.Visibility|d}");
+        Debug.Print("parent empty ${me.Parent.IsEmpty}");
+        Debug.Print("objects ${Objects.Len()|d}");
+    }
+}
+class AttachProbe : ObjectBehaviour {
+    Object me;
+    AttachProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Object.AttachBehaviour(me, this);
+        Object.RemoveBehaviour(me, this);
+    }
+}
+class ClickProbe : ObjectBehaviour {
+    ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void MouseEvent(MouseEvent evt) {
+        switch evt.Type {
+        case EventType.MouseDown:
+            point at = evt.Position;
+            Debug.Print("clicked at ${at.x|d},${at.y|d} with ${evt.Button|d}");
+            break;
+        }
+    }
+}
+)";
+
+class DataObjectWrappers : public ::testing::Test {
+protected:
+    // The suite runs once more interpreting (TES_ORLIN_INTERPRET=1).
+    void SetUp() override {
+        const char* interpret = std::getenv("TES_ORLIN_INTERPRET");
+        SetScriptInterpretation(interpret != nullptr && interpret[0] == '1');
+        ASSERT_TRUE(LoadScriptLibrary());
+        SetLogLevel(2);
+        ASSERT_TRUE(CompileGameScriptBatch({}, kProbes)) << log.Text();
+        RunGameScriptConstructors();
+        PublishScriptBehaviourClasses();
+        object = root.CreateObject(eObjects, TTesObjRef(), -1, true);
+        object.SetName(TUtf8String::FromCStr("bee"));
+        component = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+        component.SetInt(xn::ComponentType, 8, 2);
+        shown = &root;
+        SetGameObjectHook([] { return shown->GetGameObjectPtr(); });
+    }
+    void TearDown() override {
+        SetGameObjectHook(nullptr);
+        ScriptClassTable().clear();
+        SetScriptInterpretation(0);
+    }
+    // One Update of a new probe of the class on the object.
+    void Run(const char* probe) {
+        const TScriptClass* made = FindScriptClass(probe);
+        ASSERT_NE(made, nullptr);
+        ObjectBehaviour* behaviour = made->constructFromSettings(object, 3, "{}", {});
+        ASSERT_NE(behaviour, nullptr) << log.Text();
+        behaviour->Update(0.1f);
+        behaviour->Release();
+    }
+    bool Logged(const std::string& line) { return log.Text().find(line) != std::string::npos; }
+
+    static inline TTessarlineGame* shown = nullptr;
+    LogCapture log;
+    TTessarlineGame root;
+    TTesObjRef object, component;
+};
+
+TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
+    Run("FieldProbe");
+    EXPECT_TRUE(Logged("name bee")) << log.Text();
+    EXPECT_TRUE(Logged("empty false")) << log.Text();
+    EXPECT_TRUE(Logged("at 460,180")) << log.Text();
+    EXPECT_EQ(object.GetPoint(xn::ObjectPosition), wxPoint(460, 180));
+    EXPECT_TRUE(Logged("visibility 40")) << log.Text();
+    EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
+    EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
+    EXPECT_TRUE(Logged("objects 1")) << log.Text();
+}
+
+// A write that changes nothing tells no listener.
+struct TCountingListener : TEventHandlerInterface {
+    void HandleEvent(int32_t field, TTessarlineObject*) override {
+        if (field == xn::ObjectVisibility) ++heard;
+    }
+    int heard = 0;
+};
+
+TEST_F(DataObjectWrappers, AnEqualWriteNotifiesNoListener) {
+    TCountingListener listener;
+    object.AddListener(&listener, false);
+    void* owner = TesObjWrap(object);
+    FieldSetInt(owner, 40, xn::ObjectVisibility);
+    FieldSetInt(owner, 40, xn::ObjectVisibility);
+    EXPECT_EQ(listener.heard, 1);
+    FieldSetInt(owner, 41, xn::ObjectVisibility);
+    EXPECT_EQ(listener.heard, 2);
+    object.RemoveListener(&listener);
+    ScriptObjectRelease(owner);
+}
+
+TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
+    void* owner = TesObjWrap(object);
+    void* parts = FieldGetLinks(owner, xn::ObjectComponents);
+    void* first = TesLinksIndex(parts, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TesObjObject(first), component.Get());
+    EXPECT_EQ(TesLinksIndex(parts, -1), nullptr);
+    EXPECT_EQ(TesLinksIndex(parts, 1), nullptr);
+    TesLinksAdd(parts, first);
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 2) << "a present object is appended again";
+    TesLinksRemove(parts, first);
+    TesLinksRemove(parts, first);
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 0) << "each removal takes one entry, an absent one none";
+    TesLinksAdd(parts, nullptr);
+    EXPECT_EQ(TesLinksLen(parts), 0) << "null is ignored";
+    ScriptObjectRelease(first);
+    ScriptObjectRelease(parts);
+    ScriptObjectRelease(owner);
+}
+
+// A list's array keeps its order; its enumerator walks it through the slots
+// generated code calls (MoveNext, Reset, Current) and gives nothing outside.
+TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
+    TTesObjRef second = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+    void* owner = TesObjWrap(object);
+    void* parts = FieldGetLinks(owner, xn::ObjectComponents);
+    void* array = TesLinksToArray(parts);
+    ASSERT_EQ(ArrayLength(array), 2u);
+    void** elements = reinterpret_cast<void**>(ArrayElements(array));
+    EXPECT_EQ(TesObjObject(elements[0]), component.Get());
+    EXPECT_EQ(TesObjObject(elements[1]), second.Get());
+    ScriptObjectRelease(array);
+
+    void* enumerator = TesLinksGetEnumerator(parts);
+    void** slots = *static_cast<void***>(enumerator);
+    const auto moveNext = reinterpret_cast<uint8_t (*)(void*)>(slots[2]);
+    const auto reset = reinterpret_cast<void (*)(void*)>(slots[3]);
+    const auto current = reinterpret_cast<void* (*)(void*)>(slots[4]);
+    EXPECT_EQ(current(enumerator), nullptr) << "before the first MoveNext";
+    EXPECT_EQ(moveNext(enumerator), 1);
+    EXPECT_EQ(moveNext(enumerator), 1);
+    void* last = current(enumerator);
+    EXPECT_EQ(TesObjObject(last), second.Get());
+    ScriptObjectRelease(last);
+    EXPECT_EQ(moveNext(enumerator), 0);
+    EXPECT_EQ(moveNext(enumerator), 0);
+    EXPECT_EQ(current(enumerator), nullptr) << "after the end";
+    reset(enumerator);
+    EXPECT_EQ(moveNext(enumerator), 1);
+    ScriptObjectRelease(enumerator);
+
+    void* empty = TesLinksNew();
+    void* none = TesLinksToArray(empty);
+    EXPECT_EQ(ArrayLength(none), 0u);
+    ScriptObjectRelease(none);
+    ScriptObjectRelease(empty);
+    ScriptObjectRelease(parts);
+    ScriptObjectRelease(owner);
+}
+
+// A table's statics: lookups make a new wrapper each time (equal under Eq),
+// the enumeration counts the objects and starts again after Reset.
+TEST_F(DataObjectWrappers, TableCollectionsFindCountAndEnumerate) {
+    const TCollectionNatives objects = CollectionNatives(eObjects);
+    const auto byName = reinterpret_cast<void* (*)(const std::string*)>(objects.indexByName);
+    const auto byPosition = reinterpret_cast<void* (*)(int32_t)>(objects.indexByPosition);
+    const auto length = reinterpret_cast<int32_t (*)()>(objects.length);
+    const std::string name = "bee", missing = "wasp";
+    void* first = byName(&name);
+    void* second = byName(&name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(TesObjEq(first, second), 1);
+    EXPECT_EQ(byName(&missing), nullptr);
+    EXPECT_EQ(byPosition(-1), nullptr);
+    EXPECT_EQ(byPosition(1), nullptr);
+    ScriptObjectRelease(first);
+    ScriptObjectRelease(second);
+
+    root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    root.CreateObject(eObjects, TTesObjRef(), -1, true);
+    EXPECT_EQ(length(), 3);
+    void* enumerator = reinterpret_cast<void* (*)()>(objects.enumerate)();
+    void** slots = *static_cast<void***>(enumerator);
+    const auto moveNext = reinterpret_cast<uint8_t (*)(void*)>(slots[2]);
+    const auto reset = reinterpret_cast<void (*)(void*)>(slots[3]);
+    const auto current = reinterpret_cast<void* (*)(void*)>(slots[4]);
+    EXPECT_EQ(current(enumerator), nullptr);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(moveNext(enumerator), 1) << i;
+    void* last = current(enumerator);
+    EXPECT_NE(last, nullptr);
+    ScriptObjectRelease(last);
+    EXPECT_EQ(moveNext(enumerator), 0);
+    EXPECT_EQ(current(enumerator), nullptr);
+    reset(enumerator);
+    EXPECT_EQ(moveNext(enumerator), 1);
+    ScriptObjectRelease(enumerator);
+    EXPECT_EQ(CollectionNatives(44).length, nullptr);
+}
+
+TEST_F(DataObjectWrappers, NullForALinkListFailsAndKeepsTheField) {
+    void* owner = TesObjWrap(object);
+    // As a script's call runs it: under a guard, through the native's entry.
+    const bool finished = RunGuardedScriptCall(
+        [](void* wrapper) { RuntimeNative<&FieldSetLinks>::Entry(wrapper, nullptr, xn::ObjectComponents); }, owner);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(Logged("links is null")) << log.Text();
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 1) << "the field keeps its links";
+    ScriptObjectRelease(owner);
+}
+
+// The statics reach the functions the running game registers with the
+// target's data object and the behaviour object.
+struct TAttachCall {
+    bool attach;
+    TBehaviourKind kind;
+    TTessarlineObject* target;
+    void* behaviour;
+};
+std::vector<TAttachCall> attachCalls;
+
+TEST_F(DataObjectWrappers, AttachAndRemoveReachTheGame) {
+    attachCalls.clear();
+    SetBehaviourAttachment({[](TBehaviourKind kind, TTessarlineObject* target, void* behaviour) {
+                                attachCalls.push_back({true, kind, target, behaviour});
+                            },
+                            [](TBehaviourKind kind, TTessarlineObject* target, void* behaviour) {
+                                attachCalls.push_back({false, kind, target, behaviour});
+                            }});
+    Run("AttachProbe");
+    SetBehaviourAttachment({});
+    ASSERT_EQ(attachCalls.size(), 2u) << log.Text();
+    EXPECT_TRUE(attachCalls[0].attach);
+    EXPECT_FALSE(attachCalls[1].attach);
+    for (const TAttachCall& call : attachCalls) {
+        EXPECT_EQ(call.kind, TBehaviourKind::Object);
+        EXPECT_EQ(call.target, object.Get());
+        EXPECT_NE(call.behaviour, nullptr);
+    }
+    EXPECT_EQ(attachCalls[0].behaviour, attachCalls[1].behaviour);
+}
+
+// The event's fields as the engine fills them: type, position, button.
+TEST_F(DataObjectWrappers, MouseEventsReachTheBehaviourWithTheirFields) {
+    ObjectBehaviour* behaviour = FindScriptClass("ClickProbe")->constructFromSettings(object, 3, "{}", {});
+    ASSERT_NE(behaviour, nullptr) << log.Text();
+    behaviour->MouseEvent(::MouseEvent{2, 5, 6, 0});
+    behaviour->MouseEvent(::MouseEvent{3, 470, 180, 1});
+    behaviour->Release();
+    EXPECT_TRUE(Logged("clicked at 470,180 with 1")) << log.Text();
+    EXPECT_FALSE(Logged("clicked at 5,6")) << "a move is no click";
+}
+
+TEST_F(DataObjectWrappers, OneWrapperPerObjectWhileHeld) {
+    void* first = TesObjWrap(object);
+    void* second = TesObjWrap(object);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(TesObjObject(first), object.Get());
+    void* empty = TesObjWrap(TTesObjRef());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(TesObjGetIsEmpty(empty), 1);
+    EXPECT_EQ(TesObjEq(first, empty), 0);
+    EXPECT_EQ(TesObjNeq(first, nullptr), 1);
+    ScriptObjectRelease(empty);
+    ScriptObjectRelease(second);
+    ScriptObjectRelease(first);
+    EXPECT_EQ(object.Get()->GetUserData(), nullptr) << "the last release empties the object's slot";
+}
+
+} // namespace

@@ -1,0 +1,454 @@
+#include "orlin/runtime/TesObjNatives.h"
+
+#include "data/store/FieldValue.h"
+#include "data/store/TTessarline.h"
+#include "data/store/TTesObjRef.h"
+#include "data/store/TTessarlineObject.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/ScriptArray.h"
+#include "orlin/runtime/TesObjRecords.h"
+#include "orlin/runtime/VectorNatives.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+#include <map>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace tesobjnatives {
+namespace {
+
+constexpr int32_t kSetChanged = 1;
+
+struct TWrapper {
+    void** table;
+    std::atomic<uint64_t> count;
+    TTesObjRef handle;
+};
+static_assert(offsetof(TWrapper, handle) == 16, "generated code reads the handle at 16");
+
+struct TLinks {
+    void** table;
+    std::atomic<uint64_t> count;
+    TObjectVector elements;
+    TTesObjRef owner;
+    int32_t field;
+};
+
+struct TLinksEnumerator {
+    void** table;
+    std::atomic<uint64_t> count;
+    TLinks* list;
+    int32_t position;
+};
+
+struct TClasses {
+    std::vector<ClassDef*> byTable;
+    ClassDef* base = nullptr;
+    int32_t (*entityOf)(const TTesObjRef&) = nullptr;
+    TTessarlineObject* (*gameObject)() = nullptr;
+};
+
+TClasses& Classes() {
+    static TClasses classes;
+    return classes;
+}
+
+TWrapper* AsWrapper(void* object) { return static_cast<TWrapper*>(object); }
+TLinks* AsLinks(void* object) { return static_cast<TLinks*>(object); }
+const TTesObjRef& HandleOf(void* wrapper) { return AsWrapper(wrapper)->handle; }
+
+void DestroyWrapper(void* object) {
+    TWrapper* wrapper = AsWrapper(object);
+    TTessarlineObject* held = wrapper->handle.Get();
+    if (held != nullptr && held->GetUserData() == object) held->SetUserData(nullptr);
+    wrapper->handle.~TTesObjRef();
+}
+
+void** WrapperTable(ClassDef* owner) {
+    static std::map<ClassDef*, void**> tables;
+    void**& table = tables[owner];
+    if (table == nullptr) {
+        void* destroy = reinterpret_cast<void*>(&DestroyWrapper);
+        table = MakeRuntimeTable(owner, {destroy, destroy});
+    }
+    return table;
+}
+
+ClassDef* TableClass(int32_t tableIndex) {
+    const std::vector<ClassDef*>& byTable = Classes().byTable;
+    const size_t at = size_t(tableIndex + 1);
+    if (tableIndex < -1 || at >= byTable.size() || byTable[at] == nullptr) return Classes().base;
+    return byTable[at];
+}
+
+void* NewWrapper(const TTesObjRef& object, ClassDef* owner) {
+    void* block = ScriptAllocate(sizeof(TWrapper));
+    auto* wrapper = new (block) TWrapper{WrapperTable(owner), {1}, object};
+    return wrapper;
+}
+
+void DestroyLinks(void* object) {
+    TLinks* links = AsLinks(object);
+    links->elements.~TObjectVector();
+    links->owner.~TTesObjRef();
+}
+
+void DestroyLinksEnumerator(void* object) { ScriptObjectRelease(static_cast<TLinksEnumerator*>(object)->list); }
+
+uint8_t LinksMoveNext(void* self) {
+    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    if (size_t(enumerator->position + 1) <= enumerator->list->elements.size()) ++enumerator->position;
+    return size_t(enumerator->position) < enumerator->list->elements.size() ? 1 : 0;
+}
+
+void LinksReset(void* self) { static_cast<TLinksEnumerator*>(self)->position = -1; }
+
+// Outside the list (before the first MoveNext, after the last) nothing.
+void* LinksCurrent(void* self) {
+    auto* enumerator = static_cast<TLinksEnumerator*>(self);
+    const TObjectVector& elements = enumerator->list->elements;
+    if (enumerator->position < 0 || size_t(enumerator->position) >= elements.size()) return nullptr;
+    return TesObjWrap(elements[size_t(enumerator->position)]);
+}
+
+void** LinksTable() {
+    static void** table = MakeRuntimeTable(nullptr, {reinterpret_cast<void*>(&DestroyLinks),
+                                              reinterpret_cast<void*>(&DestroyLinks),
+                                              reinterpret_cast<void*>(&TesLinksGetEnumerator)});
+    return table;
+}
+
+void** LinksEnumeratorTable() {
+    static void** table = MakeRuntimeTable(nullptr, {reinterpret_cast<void*>(&DestroyLinksEnumerator),
+                                              reinterpret_cast<void*>(&DestroyLinksEnumerator),
+                                              reinterpret_cast<void*>(&LinksMoveNext),
+                                              reinterpret_cast<void*>(&LinksReset),
+                                              reinterpret_cast<void*>(&LinksCurrent)});
+    return table;
+}
+
+TLinks* NewLinks(const TTesObjRef& owner, int32_t field) {
+    void* block = ScriptAllocate(sizeof(TLinks));
+    return new (block) TLinks{LinksTable(), {1}, {}, owner, field};
+}
+
+void WriteBack(TLinks* links) {
+    if (links->field < 0) return;
+    links->owner.SetLinks(links->field, links->elements, true);
+}
+
+// The handle a script value stands for; empty for null.
+TTesObjRef HandleOrEmpty(void* wrapper) { return wrapper != nullptr ? HandleOf(wrapper) : TTesObjRef(); }
+
+std::string* NewText(const char* text, int64_t size) { return new std::string(text, size_t(size)); }
+
+std::string* NewText(const TUtf8String& text) { return NewText(text.c_str(), text.GetSize()); }
+
+TUtf8String Utf8Of(const std::string* text) {
+    if (text == nullptr) return TUtf8String();
+    return TUtf8String::FromRange(text->data(), text->data() + text->size());
+}
+
+template <class T> void* NewPlainArray(TPlainArray kind, const std::vector<T>& values) {
+    void* array = NewPlainScriptArray(kind, int64_t(values.size()));
+    if (!values.empty()) std::memcpy(ArrayElements(array), values.data(), values.size() * sizeof(T));
+    return array;
+}
+
+template <class T> std::vector<T> PlainValues(void* array) {
+    std::vector<T> values(array != nullptr ? size_t(ArrayLength(array)) : 0);
+    if (!values.empty()) std::memcpy(values.data(), ArrayElements(array), values.size() * sizeof(T));
+    return values;
+}
+
+bool IsPathList(void* self, int32_t field) { return HandleOf(self).GetFieldType(field) == int32_t(kTypePathList); }
+
+} // namespace
+} // namespace tesobjnatives
+
+using namespace tesobjnatives;
+
+void SetDataObjectClasses(ClassDef* const* byTable, int32_t count, ClassDef* base) {
+    Classes().byTable.assign(byTable, byTable + count);
+    Classes().base = base;
+}
+
+void SetEntityOfObjectHook(int32_t (*entityOf)(const TTesObjRef& object)) { Classes().entityOf = entityOf; }
+
+void SetGameObjectHook(TTessarlineObject* (*gameObject)()) { Classes().gameObject = gameObject; }
+
+void* TesGetGame() {
+    TTessarlineObject* game = Classes().gameObject != nullptr ? Classes().gameObject() : nullptr;
+    return TesObjWrap(TTesObjRef(game));
+}
+
+namespace tesobjnatives {
+namespace {
+
+constexpr int32_t kCollectionTables = 44;
+
+TTessarline* GameRoot() {
+    TTessarlineObject* game = Classes().gameObject != nullptr ? Classes().gameObject() : nullptr;
+    return game != nullptr ? game->GetRoot() : nullptr;
+}
+
+TObjectVector TableObjects(int32_t table) {
+    TObjectVector objects;
+    if (TTessarline* root = GameRoot()) root->GetObjects(table, objects, false);
+    return objects;
+}
+
+struct TGlobalsEnumerator {
+    void** table;
+    std::atomic<uint64_t> count;
+    int32_t tableIndex;
+    int32_t position;
+};
+
+void DestroyGlobalsEnumerator(void*) {}
+
+uint8_t GlobalsMoveNext(void* self) {
+    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    const TTessarline* root = GameRoot();
+    const int32_t count = root != nullptr ? root->GetObjectCount(enumerator->tableIndex) : 0;
+    if (enumerator->position < count) ++enumerator->position;
+    return enumerator->position < count ? 1 : 0;
+}
+
+void GlobalsReset(void* self) { static_cast<TGlobalsEnumerator*>(self)->position = -1; }
+
+void* GlobalsCurrent(void* self) {
+    auto* enumerator = static_cast<TGlobalsEnumerator*>(self);
+    const TObjectVector objects = TableObjects(enumerator->tableIndex);
+    if (enumerator->position < 0 || size_t(enumerator->position) >= objects.size()) return nullptr;
+    return TesObjWrap(objects[size_t(enumerator->position)]);
+}
+
+void** GlobalsEnumeratorTable() {
+    static void** table = MakeRuntimeTable(nullptr, {reinterpret_cast<void*>(&DestroyGlobalsEnumerator),
+                                                     reinterpret_cast<void*>(&DestroyGlobalsEnumerator),
+                                                     reinterpret_cast<void*>(&GlobalsMoveNext),
+                                                     reinterpret_cast<void*>(&GlobalsReset),
+                                                     reinterpret_cast<void*>(&GlobalsCurrent)});
+    return table;
+}
+
+template <int32_t Table> struct TCollection {
+    static void* IndexByName(const std::string* name) {
+        TTessarline* root = GameRoot();
+        TTesObjRef found;
+        const std::string text = name != nullptr ? *name : std::string();
+        if (root == nullptr || !root->FindObjectByName(found, Table, wxString::FromUtf8(text.data(), text.size())))
+            return nullptr;
+        return found.IsEmpty() ? nullptr : TesObjNew(found);
+    }
+    static void* IndexByPosition(int32_t position) {
+        const TObjectVector objects = TableObjects(Table);
+        return uint32_t(position) < objects.size() ? TesObjNew(objects[size_t(position)]) : nullptr;
+    }
+    static int32_t Length() {
+        const TTessarline* root = GameRoot();
+        return root != nullptr ? root->GetObjectCount(Table) : 0;
+    }
+    static void* Enumerate() {
+        void* block = ScriptAllocate(sizeof(TGlobalsEnumerator));
+        return new (block) TGlobalsEnumerator{GlobalsEnumeratorTable(), {1}, Table, -1};
+    }
+};
+
+template <int32_t... Table> std::array<TCollectionNatives, sizeof...(Table)> MakeCollections(
+    std::integer_sequence<int32_t, Table...>) {
+    return {TCollectionNatives{reinterpret_cast<void*>(&TCollection<Table>::IndexByName),
+                               reinterpret_cast<void*>(&TCollection<Table>::IndexByPosition),
+                               reinterpret_cast<void*>(&TCollection<Table>::Length),
+                               reinterpret_cast<void*>(&TCollection<Table>::Enumerate)}...};
+}
+
+} // namespace
+} // namespace tesobjnatives
+
+TCollectionNatives CollectionNatives(int32_t table) {
+    static const auto collections = MakeCollections(std::make_integer_sequence<int32_t, kCollectionTables>());
+    return table >= 0 && table < kCollectionTables ? collections[size_t(table)] : TCollectionNatives();
+}
+
+void* TesObjNew(const TTesObjRef& object) { return NewWrapper(object, Classes().base); }
+
+void* TesObjWrap(const TTesObjRef& object) {
+    TTessarlineObject* held = object.Get();
+    if (object.IsEmpty()) return TesObjNew(object);
+    if (void* cached = held->GetUserData()) {
+        ScriptObjectAddRef(cached);
+        return cached;
+    }
+    void* made = NewWrapper(object, TableClass(object.GetRef().tableIndex));
+    held->SetUserData(made);
+    return made;
+}
+
+TTessarlineObject* TesObjObject(const void* wrapper) {
+    return wrapper != nullptr ? static_cast<const TWrapper*>(wrapper)->handle.Get() : nullptr;
+}
+
+std::string* TesObjGetName(void* self) { return NewText(HandleOf(self).GetName()); }
+int32_t TesObjGetId(void* self) { return HandleOf(self).IsEmpty() ? -1 : HandleOf(self).GetRef().objectId; }
+int32_t TesObjGetTableId(void* self) { return HandleOf(self).IsEmpty() ? -1 : HandleOf(self).GetRef().tableIndex; }
+void* TesObjGetParent(void* self) { return TesObjWrap(HandleOf(self).GetParent()); }
+int32_t TesObjGetParentField(void* self) { return HandleOf(self).GetParentField(); }
+uint8_t TesObjGetIsEmpty(void* self) { return HandleOf(self).IsEmpty() ? 1 : 0; }
+
+int32_t TesObjGetEntityId(void* self) {
+    return Classes().entityOf != nullptr ? Classes().entityOf(HandleOf(self)) : -1;
+}
+
+uint8_t TesObjEq(void* self, void* other) {
+    if (self == nullptr || other == nullptr) return self == other ? 1 : 0;
+    return HandleOf(self) == HandleOf(other) ? 1 : 0;
+}
+uint8_t TesObjNeq(void* self, void* other) { return TesObjEq(self, other) ? 0 : 1; }
+
+uint8_t FieldGetBool(void* self, int32_t field) { return HandleOf(self).GetBool(field) ? 1 : 0; }
+void FieldSetBool(void* self, uint8_t value, int32_t field) {
+    AsWrapper(self)->handle.SetBool(field, value != 0, kSetChanged);
+}
+int32_t FieldGetInt(void* self, int32_t field) { return HandleOf(self).GetInt(field); }
+void FieldSetInt(void* self, int32_t value, int32_t field) { AsWrapper(self)->handle.SetInt(field, value, kSetChanged); }
+float FieldGetFloat(void* self, int32_t field) { return HandleOf(self).GetFloat(field); }
+void FieldSetFloat(void* self, float value, int32_t field) {
+    AsWrapper(self)->handle.SetFloat(field, value, kSetChanged);
+}
+
+std::string* FieldGetString(void* self, int32_t field) { return NewText(HandleOf(self).GetString(field)); }
+void FieldSetString(void* self, const std::string* value, int32_t field) {
+    AsWrapper(self)->handle.SetStringUtf8(field, Utf8Of(value), kSetChanged);
+}
+
+void FieldGetPoint(ScriptPoint* result, void* self, int32_t field) {
+    const wxPoint& point = HandleOf(self).GetPoint(field);
+    *result = ScriptPoint{point.x, point.y};
+}
+void FieldSetPoint(void* self, const ScriptPoint* value, int32_t field) {
+    AsWrapper(self)->handle.SetPoint(field, wxPoint(value->x, value->y), kSetChanged);
+}
+
+void FieldGetRect(ScriptRect* result, void* self, int32_t field) {
+    const TRect& rect = HandleOf(self).GetRect(field);
+    *result = ScriptRect{rect.x, rect.y, rect.width, rect.height};
+}
+void FieldSetRect(void* self, const ScriptRect* value, int32_t field) {
+    AsWrapper(self)->handle.SetRect(field, TRect(value->x, value->y, value->w, value->h), kSetChanged);
+}
+
+void* FieldGetStrings(void* self, int32_t field) {
+    TStringList texts;
+    if (IsPathList(self, field))
+        HandleOf(self).GetPaths(field, texts);
+    else
+        HandleOf(self).GetStrings(field, texts);
+    void* array = NewPlainScriptArray(TPlainArray::Text, int64_t(texts.size()));
+    auto** elements = reinterpret_cast<std::string**>(ArrayElements(array));
+    for (size_t i = 0; i < texts.size(); ++i) elements[i] = NewText(texts[i]);
+    return array;
+}
+
+void FieldSetStrings(void* self, void* value, int32_t field) {
+    TStringList texts;
+    const size_t count = value != nullptr ? size_t(ArrayLength(value)) : 0;
+    auto** elements = count != 0 ? reinterpret_cast<std::string**>(ArrayElements(value)) : nullptr;
+    for (size_t i = 0; i < count; ++i) texts.push_back(Utf8Of(elements[i]));
+    if (IsPathList(self, field))
+        AsWrapper(self)->handle.SetPaths(field, texts, kSetChanged);
+    else
+        AsWrapper(self)->handle.SetStrings(field, texts, kSetChanged);
+}
+
+void* FieldGetInts(void* self, int32_t field) {
+    TIntList values;
+    HandleOf(self).GetInts(field, values);
+    return NewPlainArray(TPlainArray::Int, values);
+}
+void FieldSetInts(void* self, void* value, int32_t field) {
+    AsWrapper(self)->handle.SetInts(field, PlainValues<int32_t>(value), kSetChanged);
+}
+void* FieldGetFloats(void* self, int32_t field) {
+    TFloatList values;
+    HandleOf(self).GetFloats(field, values);
+    return NewPlainArray(TPlainArray::Float, values);
+}
+void FieldSetFloats(void* self, void* value, int32_t field) {
+    AsWrapper(self)->handle.SetFloats(field, PlainValues<float>(value), kSetChanged);
+}
+
+void* FieldGetLink(void* self, int32_t field) { return TesObjWrap(HandleOf(self).GetLink(field)); }
+void FieldSetLink(void* self, void* value, int32_t field) {
+    AsWrapper(self)->handle.SetLink(field, HandleOrEmpty(value), true);
+}
+
+void* FieldGetLinks(void* self, int32_t field) {
+    TLinks* links = NewLinks(HandleOf(self), field);
+    HandleOf(self).GetLinkObjects(field, 1, links->elements);
+    return links;
+}
+
+void FieldSetLinks(void* self, void* value, int32_t field) {
+    if (value == nullptr) return RuntimeFailLater("links is null");
+    AsWrapper(self)->handle.SetLinks(field, AsLinks(value)->elements, true);
+}
+
+void TesLinksAdd(void* self, void* object) {
+    const TTesObjRef handle = HandleOrEmpty(object);
+    if (handle.IsEmpty()) return;
+    AsLinks(self)->elements.push_back(handle);
+    WriteBack(AsLinks(self));
+}
+
+void TesLinksRemove(void* self, void* object) {
+    const TTesObjRef handle = HandleOrEmpty(object);
+    if (handle.IsEmpty()) return;
+    TObjectVector& elements = AsLinks(self)->elements;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i] != handle) continue;
+        elements.Erase(i);
+        break;
+    }
+    WriteBack(AsLinks(self));
+}
+
+void* TesLinksIndex(void* self, int32_t index) {
+    const TObjectVector& elements = AsLinks(self)->elements;
+    return uint32_t(index) < elements.size() ? TesObjWrap(elements[size_t(index)]) : nullptr;
+}
+
+void* TesLinksIndexByName(void* self, const std::string* name) {
+    const std::string wanted = name != nullptr ? *name : std::string();
+    for (const TTesObjRef& element : AsLinks(self)->elements) {
+        const TUtf8String& own = element.GetName();
+        if (wanted.size() == size_t(own.GetSize()) && std::memcmp(wanted.data(), own.c_str(), wanted.size()) == 0)
+            return TesObjWrap(element);
+    }
+    return nullptr;
+}
+
+int32_t TesLinksLen(void* self) { return int32_t(AsLinks(self)->elements.size()); }
+
+// An object[] when empty, else an array of the first element's table class.
+void* TesLinksToArray(void* self) {
+    const TObjectVector& elements = AsLinks(self)->elements;
+    ClassDef* owner = elements.empty() ? nullptr : TableClass(elements.front().GetRef().tableIndex);
+    void* array = NewObjectScriptArray(owner, int64_t(elements.size()));
+    auto** slots = reinterpret_cast<void**>(ArrayElements(array));
+    for (size_t i = 0; i < elements.size(); ++i) slots[i] = TesObjWrap(elements[i]);
+    return array;
+}
+
+void* TesLinksGetEnumerator(void* self) {
+    void* block = ScriptAllocate(sizeof(TLinksEnumerator));
+    ScriptObjectAddRef(self);
+    return new (block) TLinksEnumerator{LinksEnumeratorTable(), {1}, AsLinks(self), -1};
+}
+
+void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }

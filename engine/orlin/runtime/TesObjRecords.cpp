@@ -1,0 +1,51 @@
+#include "orlin/runtime/TesObjRecords.h"
+
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/bpType.h"
+#include "orlin/runtime/ScriptArray.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+RTObjectLocator* LocatorOf(ClassDef* owner) {
+    if (owner == nullptr) return nullptr;
+    if (owner->objectLocators.empty()) {
+        auto locator = std::make_unique<RTObjectLocator>();
+        locator->type = owner->typeDescriptor;
+        locator->hierarchy = owner->typeHierarchy;
+        owner->objectLocators.push_back(locator.get());
+        owner->ownedLocators.push_back(std::move(locator));
+    }
+    RTObjectLocator* locator = owner->objectLocators.front();
+    locator->owner = owner;
+    return locator;
+}
+
+} // namespace
+
+void** MakeRuntimeTable(ClassDef* owner, std::initializer_list<void*> slots) {
+    static std::vector<std::unique_ptr<void*[]>> kept;
+    auto table = std::make_unique<void*[]>(slots.size() + 1);
+    table[0] = LocatorOf(owner);
+    size_t i = 1;
+    for (void* slot : slots) table[i++] = slot;
+    kept.push_back(std::move(table));
+    return kept.back().get() + 1;
+}
+
+void* NewPlainScriptArray(TPlainArray kind, int64_t count) {
+    const bpType& element = kind == TPlainArray::Text ? StringType : kind == TPlainArray::Int ? IntType : FloatType;
+    return ArrayNew(ArrayClassOfElement(element), count);
+}
+
+void* NewObjectScriptArray(ClassDef* element, int64_t count) {
+    bpType type = bpType::ClassNamed("object");
+    if (element != nullptr) {
+        type = bpType(kTypeClass);
+        type.name = element->name;
+        type.classDef = element;
+    }
+    return ArrayNew(ArrayClassOfElement(type), count);
+}
