@@ -2,9 +2,8 @@
 // load with the game, the start action's ExecOrlin part waits half a second
 // between its two lines, logs the script's lines and hangs the net in the
 // sky by a draw function, and its IfOrlin part asks the script's static
-// counter, which the class's static constructor set once. The bee's
-// component makes an Orlin behaviour that flies it and hears clicks on it;
-// the start action attaches a clock to the game.
+// counter, which the class's static constructor set once. The ExecOrlin
+// part ends by attaching a clock behaviour to the game.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -13,10 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -64,6 +61,10 @@ TEST(DemoOrlin, TheStartActionsOrlinPartsWaitAndDecide) {
     const std::string planted = "Demo Orlin: the r*s*s of 3 beds were planted on 2024-02-29\n";
     EXPECT_NE(log.find(planted), std::string::npos) << log;
     EXPECT_LT(log.find(line), log.find(planted));
+    // Attached from the script, the clock's Awake runs at once.
+    const std::string awake = "Demo Orlin: the garden clock is awake\n";
+    EXPECT_NE(log.find(awake), std::string::npos) << log;
+    EXPECT_LT(log.find(planted), log.find(awake));
     EXPECT_EQ(log.find("The game's compiled scripts are not run by this player."), std::string::npos) << log;
     EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
 }
@@ -95,75 +96,6 @@ TEST(DemoOrlin, TheGardensDrawFunctionHangsTheNetInTheSky) {
     const std::string log = FileText(run.logFile);
     EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built yet"), std::string::npos) << log;
-}
-
-// The bee's lemon yellow on the band it flies along (x 440 to 640, y 165 to 195):
-// the middle of its yellow pixels, -1 when none shows.
-int BeeX(const playertest::TWindowShot& shot) {
-    long sum = 0, count = 0;
-    for (int y = 165; y < 195; ++y)
-        for (int x = 440; x < 640; ++x) {
-            const demotest::TRgb c = demotest::PixelAt(shot, x, y);
-            if (c.r > 235 && c.g > 235 && c.b < 110) {
-                sum += x;
-                ++count;
-            }
-        }
-    return count > 20 ? int(sum / count) : -1;
-}
-
-int BeeXNow() {
-    playertest::TWindowShot shot;
-    if (!playertest::CaptureWindowTitled(demotest::kTitle, shot)) return -1;
-    return BeeX(shot);
-}
-
-TEST(DemoOrlin, TheBeeFliesAndHearsClicksAndTheClockAwakes) {
-    ScratchDir home;
-    playertest::PlayerRun run = demotest::DemoRun(home);
-    // The clock comes with the start action's last part, after the walk.
-    run.stopWhen = [&run] {
-        const std::string log = FileText(run.logFile);
-        return log.find("Demo Orlin: the bee was clicked at") != std::string::npos &&
-               log.find("Demo Orlin: the garden clock is awake") != std::string::npos;
-    };
-    run.timeoutMs = 40000;
-    std::atomic<bool> done = false;
-    auto player = std::async(std::launch::async, [&] {
-        playertest::RunPlayer(run);
-        done = true;
-    });
-    int apart = 0;
-    int last = -1;
-    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
-        demotest::CaptureUntil(20000, [](const playertest::TWindowShot& shot) { return BeeX(shot) >= 0; });
-        // 40 pixels a second; a pair of shots around a turn finds less.
-        for (int pair = 0; pair < 4 && (apart < 30 || apart > 50); ++pair) {
-            const int first = BeeXNow();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-            last = BeeXNow();
-            apart = first >= 0 && last >= 0 ? std::abs(last - first) : 0;
-        }
-        while (!done) {
-            const int at = BeeXNow();
-            if (at >= 0) demotest::ClickInGame(at, 180);
-            std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        }
-    }
-    player.get();
-    const std::string log = FileText(run.logFile);
-    EXPECT_TRUE(run.stopped) << run.output << log;
-    EXPECT_GE(apart, 30) << "one second apart, last at x " << last;
-    EXPECT_LE(apart, 50) << "one second apart, last at x " << last;
-    int x = -1, y = -1;
-    const size_t clicked = log.find("Demo Orlin: the bee was clicked at ");
-    ASSERT_NE(clicked, std::string::npos) << log;
-    ASSERT_EQ(std::sscanf(log.c_str() + clicked, "Demo Orlin: the bee was clicked at %d,%d", &x, &y), 2) << log;
-    EXPECT_GE(x, 450) << log;
-    EXPECT_LE(x, 630) << log;
-    EXPECT_GE(y, 170) << log;
-    EXPECT_LE(y, 190) << log;
-    EXPECT_NE(log.find("Demo Orlin: the garden clock is awake"), std::string::npos) << log;
 }
 
 } // namespace

@@ -237,21 +237,6 @@ TDemoImage DrawButterfly(int width, int height, double open) {
     return image;
 }
 
-TDemoImage DrawBee(int width, int height) {
-    TDemoImage image(width, height);
-    const double rx = width / 2.0, ry = height / 3.0, cy = height - ry - 1;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double dx = (x + 0.5 - rx) / rx, dy = (y + 0.5 - cy) / ry;
-            if (dx * dx + dy * dy <= 1.0)
-                image.Set(x, y, (x * 5 / width) % 2 == 1 ? Rgba(20, 20, 20) : Rgba(250, 248, 60));
-            else if (y < cy - ry + 1 && std::abs(x - width / 2) < width / 4)
-                image.Set(x, y, Rgba(220, 240, 255));
-        }
-    }
-    return image;
-}
-
 // A soft white dot: opaque in the middle, fading to clear at the edge.
 TDemoImage DrawSpark(int size) {
     TDemoImage image(size, size);

@@ -42,9 +42,6 @@ TDemoImage DrawNet(int width, int height);
 // gravel.
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
-// A bee seen from the side: a lemon body with black bands and a pale wing
-// (its yellow is paler than the gold of texts).
-TDemoImage DrawBee(int width, int height);
 TDemoImage DrawSpark(int size);
 // A diamond kite of bright pink with a brown spar down its middle and a cross
 // bar above it, on a transparent ground: the skeleton demo's atlas page.

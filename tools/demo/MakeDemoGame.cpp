@@ -712,24 +712,6 @@ void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
     tree.SetLink(xn::ObjectSprite, sprite, false);
 }
 
-// A bee drawn by the tool whose component makes an Orlin behaviour of it
-// ("BeeBehaviour", the settings in their stored form); it answers clicks
-// anywhere on the band it flies along ("BeeRange" pixels right of its start).
-void DescribeBee(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
-    if (d.Get("Bee").empty()) return;
-    TTesObjRef bee = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
-    bee.SetName(TUtf8String::FromCStr(d.Get("Bee").c_str()));
-    const wxPoint at = d.Size("BeePosition"), size = d.Size("BeeSize");
-    bee.SetPoint(xn::ObjectPosition, at, 2);
-    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
-    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("BeePicture"), at), 2);
-    bee.SetLink(xn::ObjectSprite, sprite, false);
-    bee.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x + d.Int("BeeRange"), size.y), 2);
-    TTesObjRef behaviour = root.CreateObject(eComponents, bee, xn::ObjectComponents, true);
-    behaviour.SetInt(xn::ComponentType, 8, 2);
-    behaviour.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(d.Get("BeeBehaviour").c_str()), 2);
-}
-
 // Each named object gets an endless one-picture marker animation of its own
 // at its scene point, and the key's game action shows or hides them.
 bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
@@ -912,7 +894,6 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     DescribePath(root, scene, d);
     DescribeObject(root, scene, d);
     DescribeTree(root, scene, d);
-    DescribeBee(root, scene, d);
     DescribeLightMap(root, scene, d);
     DescribeWalkableArea(root, scene, d);
     DescribeParticles(root, scene, d);
@@ -1007,8 +988,6 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("CursorPicture"), EncodePng(DrawArrowCursor(d.Int("CursorSize")))) &&
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
            WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) && WriteObjectFrames(d, folder) &&
-           (d.Get("Bee").empty() || WriteFile(folder / d.Get("BeePicture"),
-                                              EncodePng(DrawBee(d.Size("BeeSize").x, d.Size("BeeSize").y)))) &&
            WriteSkeletonFiles(d, folder) && WriteModelFiles(d, folder) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
