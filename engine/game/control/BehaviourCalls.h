@@ -8,6 +8,7 @@
 // none is destroyed under its own call.
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,23 @@ void CallEachHandler(const std::vector<Entry>& live, NameOf nameOf, Call call) {
         const bool registered =
             std::any_of(live.begin(), live.end(), [&](const Entry& other) { return nameOf(other) == name; });
         if (registered && call(entry)) return;
+    }
+}
+
+// Removal of every occurrence of a behaviour: OnDestroy, then the list's
+// reference goes. OnDestroy may change the list: the walk looks at it as it
+// is after each call.
+template <class Behaviour> void RemoveEveryBehaviour(std::vector<Behaviour*>& list, Behaviour* behaviour) {
+    for (size_t i = 0; i < list.size();) {
+        if (list[i] != behaviour) {
+            ++i;
+            continue;
+        }
+        behaviour->OnDestroy();
+        const auto at = std::find(list.begin() + std::ptrdiff_t(i), list.end(), behaviour);
+        if (at == list.end()) continue;
+        list.erase(at);
+        behaviour->Release();
     }
 }
 

@@ -273,17 +273,7 @@ void TButton::AddBehaviour(ButtonBehaviour* behaviour) {
 }
 
 void TButton::RemoveBehaviour(ButtonBehaviour* behaviour) {
-    for (size_t i = 0; i < m_behaviours.size();) {
-        if (m_behaviours[i] != behaviour) {
-            ++i;
-            continue;
-        }
-        behaviour->OnDestroy();
-        const auto at = std::find(m_behaviours.begin() + std::ptrdiff_t(i), m_behaviours.end(), behaviour);
-        if (at == m_behaviours.end()) continue;
-        m_behaviours.erase(at);
-        behaviour->Release();
-    }
+    RemoveEveryBehaviour(m_behaviours, behaviour);
 }
 
 // A behaviour's hook may attach or detach behaviours, itself included.

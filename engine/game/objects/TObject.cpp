@@ -1,6 +1,7 @@
 #include "game/objects/TObject.h"
 
 #include "data/schema/GameXmlIds.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntityEvents.h"
@@ -231,20 +232,8 @@ void TObject::AddBehaviour(ObjectBehaviour* behaviour) {
     if (behaviour != nullptr) m_behaviours.push_back(behaviour);
 }
 
-// OnDestroy may attach or remove behaviours: the walk looks at the list as
-// it is after each call.
 void TObject::RemoveBehaviour(ObjectBehaviour* behaviour) {
-    for (size_t i = 0; i < m_behaviours.size();) {
-        if (m_behaviours[i] != behaviour) {
-            ++i;
-            continue;
-        }
-        behaviour->OnDestroy();
-        const auto at = std::find(m_behaviours.begin() + std::ptrdiff_t(i), m_behaviours.end(), behaviour);
-        if (at == m_behaviours.end()) continue;
-        m_behaviours.erase(at);
-        behaviour->Release();
-    }
+    RemoveEveryBehaviour(m_behaviours, behaviour);
 }
 
 void TObject::HandleEvent(int32_t fieldId, TTessarlineObject*) {

@@ -2,6 +2,7 @@
 
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
@@ -29,22 +30,6 @@ template <class T> T* InstanceOnEntity(const TTesObjRef& target) {
     if (entity < 0) return nullptr;
     T** found = TEntityRegistry::Get().Find<T*>(uint32_t(entity));
     return found != nullptr ? *found : nullptr;
-}
-
-// Every occurrence: OnDestroy, then its reference goes. OnDestroy may change
-// the list: the walk looks at it as it is after each call.
-template <class Behaviour> void RemoveEvery(std::vector<Behaviour*>& list, Behaviour* behaviour) {
-    for (size_t i = 0; i < list.size();) {
-        if (list[i] != behaviour) {
-            ++i;
-            continue;
-        }
-        behaviour->OnDestroy();
-        const auto at = std::find(list.begin() + std::ptrdiff_t(i), list.end(), behaviour);
-        if (at == list.end()) continue;
-        list.erase(at);
-        behaviour->Release();
-    }
 }
 
 // The adapter's own reference goes into the list.
@@ -78,10 +63,12 @@ void AttachObject(const TTesObjRef& target, void* script) {
 void AttachTo(TBehaviourKind kind, const TTesObjRef& target, void* script) {
     switch (kind) {
     case TBehaviourKind::Game:
-        if (TGameControl* control = GetGameControl()) AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
+        if (TGameControl* control = GetGameControl())
+            AwakeAndAppend(control->GetGameBehaviours(), GameBehaviourAdapter(script));
         return;
     case TBehaviourKind::Scene:
-        if (THScene* scene = ActiveSceneShowing(target)) scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
+        if (THScene* scene = ActiveSceneShowing(target))
+            scene->GetBehaviours().push_back(SceneBehaviourAdapter(script));
         return;
     case TBehaviourKind::Interface:
         if (THInterface* interface = RunningInterface(target))
@@ -98,8 +85,11 @@ void AttachTo(TBehaviourKind kind, const TTesObjRef& target, void* script) {
         if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
             AwakeAndAppend(character->GetBehaviours(), CharacterBehaviourAdapter(script));
         return;
-    case TBehaviourKind::Object: AttachObject(target, script); return;
-    default: return;
+    case TBehaviourKind::Object:
+        AttachObject(target, script);
+        return;
+    default:
+        return;
     }
 }
 
@@ -116,11 +106,13 @@ void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
         return;
     case TBehaviourKind::Scene:
         if (auto* behaviour = AttachedAs<SceneBehaviour>(script, kind))
-            if (THScene* scene = ActiveSceneShowing(target)) RemoveEvery(scene->GetBehaviours(), behaviour);
+            if (THScene* scene = ActiveSceneShowing(target))
+                RemoveEveryBehaviour(scene->GetBehaviours(), behaviour);
         return;
     case TBehaviourKind::Interface:
         if (auto* behaviour = AttachedAs<InterfaceBehaviour>(script, kind))
-            if (THInterface* interface = RunningInterface(target)) RemoveEvery(interface->GetBehaviours(), behaviour);
+            if (THInterface* interface = RunningInterface(target))
+                RemoveEveryBehaviour(interface->GetBehaviours(), behaviour);
         return;
     case TBehaviourKind::Button:
         if (auto* behaviour = AttachedAs<ButtonBehaviour>(script, kind))
@@ -129,13 +121,14 @@ void RemoveFrom(TBehaviourKind kind, const TTesObjRef& target, void* script) {
     case TBehaviourKind::Character:
         if (auto* behaviour = AttachedAs<CharacterBehaviour>(script, kind))
             if (TGCharacter* character = InstanceOnEntity<TGCharacter>(target))
-                RemoveEvery(character->GetBehaviours(), behaviour);
+                RemoveEveryBehaviour(character->GetBehaviours(), behaviour);
         return;
     case TBehaviourKind::Object:
         if (auto* behaviour = AttachedAs<ObjectBehaviour>(script, kind))
             if (TObject* object = InstanceOnEntity<TObject>(target)) object->RemoveBehaviour(behaviour);
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

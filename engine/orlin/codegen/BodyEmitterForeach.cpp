@@ -16,13 +16,27 @@
 
 namespace {
 
-
-
 bool Body(TBodyHost& host, ForeachNode* node, MIR_label_t next, MIR_label_t exit) {
     host.PushLoop(node, next, exit);
     const bool done = host.Statement(node->body);
     host.PopLoop();
     return done;
+}
+
+// The counted passes from index to upper, both included; none when index
+// starts above upper.
+bool CountedPasses(TBodyHost& host, ForeachNode* node, const MIR_op_t& index, const MIR_op_t& upper) {
+    EmitContext& c = host.Context();
+    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
+    AppendInsn(c, MIR_BGTS, {LabelOp(c, exit), index, upper});
+    c.Append(top);
+    host.BindLocal(node, index.u.reg);
+    if (!Body(host, node, next, exit)) return false;
+    c.Append(next);
+    AppendInsn(c, MIR_ADDS, {index, index, IntOp(c, 1)});
+    AppendInsn(c, MIR_BLES, {LabelOp(c, top), index, upper});
+    c.Append(exit);
+    return true;
 }
 
 // The bounds are read once; "..<" and "..>" leave the end out.
@@ -33,19 +47,10 @@ bool RangeLoop(TBodyHost& host, ForeachNode* node, RangeNode* range) {
     if (!host.Value(range->from, from) || !host.Value(range->to, to)) return false;
     const MIR_op_t index = c.Reg(host.ValueRegister(kTypeInt));
     const MIR_op_t upper = c.Reg(host.ValueRegister(kTypeInt));
-    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx);
     AppendInsn(c, MIR_MOV, {upper, to});
     if (range->mode != 0) AppendInsn(c, MIR_SUBS, {upper, upper, IntOp(c, 1)});
     AppendInsn(c, MIR_MOV, {index, from});
-    AppendInsn(c, MIR_BGTS, {LabelOp(c, exit), index, upper});
-    c.Append(top);
-    host.BindLocal(node, index.u.reg);
-    if (!Body(host, node, next, exit)) return false;
-    c.Append(next);
-    AppendInsn(c, MIR_ADDS, {index, index, IntOp(c, 1)});
-    AppendInsn(c, MIR_BLES, {LabelOp(c, top), index, upper});
-    c.Append(exit);
-    return true;
+    return CountedPasses(host, node, index, upper);
 }
 
 // A range value: its bounds read once, the end less one when the exclusive
@@ -58,23 +63,14 @@ bool RangeValueLoop(TBodyHost& host, ForeachNode* node) {
     const MIR_op_t index = c.Reg(host.ValueRegister(kTypeInt));
     const MIR_op_t upper = c.Reg(host.ValueRegister(kTypeInt));
     const MIR_op_t exclusive = c.Reg(host.ValueRegister(kTypeInt));
-    MIR_label_t top = MIR_new_label(c.ctx), next = MIR_new_label(c.ctx), exit = MIR_new_label(c.ctx),
-                skip = MIR_new_label(c.ctx);
+    MIR_label_t skip = MIR_new_label(c.ctx);
     c.EmitLoad(kTypeInt, range.u.reg, 4, upper);
     c.EmitLoad(kTypeInt, range.u.reg, 12, exclusive);
     AppendInsn(c, MIR_BF, {LabelOp(c, skip), exclusive});
     AppendInsn(c, MIR_SUBS, {upper, upper, IntOp(c, 1)});
     c.Append(skip);
     c.EmitLoad(kTypeInt, range.u.reg, 0, index);
-    AppendInsn(c, MIR_BGTS, {LabelOp(c, exit), index, upper});
-    c.Append(top);
-    host.BindLocal(node, index.u.reg);
-    if (!Body(host, node, next, exit)) return false;
-    c.Append(next);
-    AppendInsn(c, MIR_ADDS, {index, index, IntOp(c, 1)});
-    AppendInsn(c, MIR_BLES, {LabelOp(c, top), index, upper});
-    c.Append(exit);
-    return true;
+    return CountedPasses(host, node, index, upper);
 }
 
 // The array is held by a reference of the loop's own for the walk, so the

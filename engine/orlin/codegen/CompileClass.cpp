@@ -10,10 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Emits what the unit's code uses from the given positions of its lists on,
-// and what that uses in turn; the classes emitted are added to prepared.
 void EmitUses(CompileUnitClassEmitter& emitter, CompileUnit& unit, size_t classFrom, size_t functionFrom,
               std::vector<ClassDef*>& prepared) {
     for (size_t i = classFrom, j = functionFrom; i < unit.usedClasses.size() || j < unit.usedFunctions.size();) {
@@ -29,6 +25,8 @@ void EmitUses(CompileUnitClassEmitter& emitter, CompileUnit& unit, size_t classF
         prepared.push_back(used);
     }
 }
+
+namespace {
 
 // Under the interpreter the function has no code of its own: its address is
 // the closure that C callers reach it through.

@@ -9,11 +9,13 @@
 
 #include "orlin/codegen/BodyEmitter.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class ClassDef;
 class CompileUnit;
+class CompileUnitClassEmitter;
 class FunctionDef;
 
 struct TCompiledFunctionRecord {
@@ -33,3 +35,8 @@ std::vector<TCompiledFunctionRecord>& CompiledFunctionTable();
 // unlinked and nothing is recorded. lineOf names the line of a token for
 // the records (0 without it).
 bool CompileClass(ClassDef& owner, CompileUnit& unit, const TokenLineFunction& lineOf = {});
+
+// Emits what the unit's code uses from the given positions of its lists on,
+// and what that uses in turn; the classes emitted are added to prepared.
+void EmitUses(CompileUnitClassEmitter& emitter, CompileUnit& unit, size_t classFrom, size_t functionFrom,
+              std::vector<ClassDef*>& prepared);

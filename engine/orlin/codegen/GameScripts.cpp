@@ -8,6 +8,7 @@
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/UnitPasses.h"
+#include "orlin/codegen/CompileClass.h"
 #include "orlin/codegen/CompileUnitClassEmitter.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/DispatchTables.h"
@@ -154,18 +155,7 @@ bool CompileBatch(TKeptBatch& kept, std::vector<ClassDef*>& compiled) {
     for (ClassDef* found : compiled) found->EmitFunctions(emitter);
     // The classes whose functions the code calls (the library's) join the
     // unit, and what they call in turn.
-    for (size_t i = 0, j = 0; i < unit.usedClasses.size() || j < unit.usedFunctions.size();) {
-        if (j < unit.usedFunctions.size()) {
-            FunctionDef* used = unit.usedFunctions[j++];
-            const auto* runtime = static_cast<const TFunctionRuntime*>(used->compiledCode);
-            if (!runtime || !runtime->mainItem) emitter.EmitBody(*used);
-            continue;
-        }
-        ClassDef* used = unit.usedClasses[i++];
-        if (used->isEmitted) continue;
-        used->EmitFunctions(emitter);
-        compiled.push_back(used);
-    }
+    EmitUses(emitter, unit, 0, 0, compiled);
     if (!emitter.Refused().empty()) {
         LogUtf8(0, "the game's scripts are not run: code generation refused " + emitter.Refused().front());
         return false;
