@@ -1,14 +1,6 @@
-// rapidjson's stack does arithmetic on its null pointer before its first
-// allocation; it is never dereferenced, but the sanitizer's pointer-overflow
-// check would stop every parse. Its header comes first, so that the
-// attribute reaches every function it defines.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
+// rapidjson comes first: clang ignores its sanitizer attribute on functions
+// that headers included before it already defined.
+#include "platform/RapidJson.h"
 
 #include "application/UpdateCheck.h"
 

@@ -6,20 +6,8 @@
 // iteratively, bounds the nesting depth, and takes every member only when
 // it has the type the writer gives it.
 
-#if defined(__clang__)
-// rapidjson's stack does arithmetic on its null pointer before the first
-// allocation; never dereferenced, but the sanitizer would stop every parse.
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-
 #include "platform/Log.h"
+#include "platform/RapidJson.h"
 #include "platform/wxString.h"
 #include "ui/toolkit/UiScale.h"
 #include "window/DockContainers.h"

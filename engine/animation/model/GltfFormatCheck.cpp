@@ -1,6 +1,6 @@
 #include "animation/model/GltfFormatCheck.h"
 
-#include "animation/skeleton/RapidJsonDocument.h"
+#include "platform/RapidJson.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "animation/model/GltfSkinCheck.h"
 
-#include "animation/skeleton/RapidJsonDocument.h"
+#include "platform/RapidJson.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "animation/skeleton/SkeletonFormat.h"
 
-#include "animation/skeleton/RapidJsonDocument.h"
+#include "platform/RapidJson.h"
 
 namespace spine {
 

@@ -2,7 +2,7 @@
 
 #include "animation/skeleton/Animation.h"
 #include "animation/skeleton/AttachmentLoader.h"
-#include "animation/skeleton/RapidJsonDocument.h"
+#include "platform/RapidJson.h"
 #include "animation/skeleton/SkeletonData.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"

@@ -12,18 +12,7 @@
 #include "orlin/codegen/ScriptValueList.h"
 #include "orlin/ir/Mir.h"
 
-// rapidjson's stack does arithmetic on its null pointer before its first
-// allocation; it is never dereferenced, but the sanitizer's pointer-overflow
-// check would stop every parse.
-#if defined(__clang__) && !defined(RAPIDJSON_DOCUMENT_H_)
-#define TES_RAPIDJSON_UNCHECKED
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include <rapidjson/document.h>
-#ifdef TES_RAPIDJSON_UNCHECKED
-#pragma clang attribute pop
-#undef TES_RAPIDJSON_UNCHECKED
-#endif
+#include "platform/RapidJson.h"
 
 #include <cstdint>
 #include <vector>

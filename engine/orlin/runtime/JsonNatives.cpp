@@ -1,11 +1,11 @@
+// rapidjson comes first: clang ignores its sanitizer attribute on functions
+// that headers included before it already defined.
+#include "platform/RapidJson.h"
+
 #include "orlin/runtime/JsonNatives.h"
 
 #include "orlin/runtime/NativeObject.h"
 #include "platform/Log.h"
-
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 struct or_JsonDocument {
     ScriptObjectHeader header;

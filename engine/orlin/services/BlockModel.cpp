@@ -3,9 +3,7 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/bpType.h"
 
-#include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include "platform/RapidJson.h"
 
 #include <algorithm>
 #include <cmath>

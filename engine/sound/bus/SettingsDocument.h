@@ -7,7 +7,7 @@
 
 #include "data/store/TObjectId.h"
 
-#include "sound/bus/RapidJson.h"
+#include "platform/RapidJson.h"
 
 #include <string>
 #include <vector>

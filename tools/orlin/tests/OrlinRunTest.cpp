@@ -1297,7 +1297,7 @@ bool Interpreting() {
 // An output's lines without those of the stack trace (traces counts them),
 // without the log's times and with the script's own file name as "FILE".
 std::vector<std::string> LinesBesideTrace(const std::string& output, int& traces) {
-    static const std::regex time(R"(^[0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]+: )");
+    static const std::regex time(R"(^[0-9]{1,2}:[0-9]{2}:[0-9]{2}\.[0-9]+: )");
     static const std::regex file(R"(/\S*tes_orlin_run_\w+\.or)");
     static const std::regex interpreted(R"(^\S* \S+\(.*\):-?[0-9]+$)");
     static const std::regex native(R"(^\S*::\S+\+0x[0-9a-f]+ line -1\+0$)");
