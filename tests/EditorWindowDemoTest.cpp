@@ -10,6 +10,7 @@
 #include "datalayer/EditorData.h"
 #include "files/ProjectFiles.h"
 #include "game/control/tests/player/PlayerRun.h"
+#include "game/control/tests/player/PrivateXServer.h"
 #include "game/control/tests/player/WindowTitles.h"
 #include "platform/tests/ScratchDir.h"
 #include "workspaces/GamePage.h"
@@ -547,6 +548,26 @@ TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
 } // namespace
 
 namespace {
+
+// The X server going away under the editor ends it without a fault: the
+// pictures its statics hold (the cursors) leave the picture list during the
+// exit Xlib calls, whatever the order the statics go in.
+TEST(EditorWindowDemo, AnEditorWhoseXServerDiesEndsWithoutAFault) {
+    ScratchDir home;
+    const std::string folder = CopyDemo(home);
+    playertest::PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    playertest::PlayerRun run = EditorRun(home, folder, {folder + "/game.ked"});
+    run.display = server.Display();
+    run.logFile = run.dataHome + "/Tessarline Editor/teseditor.log";
+    run.stopWhenLogged = "SortLinks finished";
+    run.stopDelayMs = 2000;
+    run.stopBy = [&server](pid_t) { server.Stop(); };
+    run.timeoutMs = 60000;
+    playertest::RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.output.find("AddressSanitizer"), std::string::npos) << run.output;
+}
 
 // The command line's build request: "-b" without a project changes nothing,
 // a platform nobody named or an unknown one is logged and the editor stays open (ended

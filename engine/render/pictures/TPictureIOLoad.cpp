@@ -22,14 +22,17 @@
 
 namespace {
 
+// Never destroyed: pictures that other statics hold leave the list when the
+// process ends by exit(), as Xlib ends it when the X server goes, and the
+// statics go in no order this file controls.
 TMutex& LoadedMutex() {
-    static TMutex mutex;
-    return mutex;
+    static auto* mutex = new TMutex;
+    return *mutex;
 }
 
 std::vector<TPictureIO*>& LoadedList() {
-    static std::vector<TPictureIO*> list;
-    return list;
+    static auto* list = new std::vector<TPictureIO*>;
+    return *list;
 }
 
 TPicturePreloadQueue* PreloadRegistry() {
