@@ -7,6 +7,7 @@
 #include "render/renderer/TRenderer.h"
 #include "ui/toolkit/CallableLists.h"
 #include "ui/toolkit/CssFace.h"
+#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/UiDraw.h"
 
 #include <cstring>
@@ -16,13 +17,19 @@ namespace {
 constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 constexpr uint32_t kUntintedBitmap = 0xffffff;
 
-// A picture for the path at the UI scale, not loaded yet.
-void MakePicture(const std::string& path, std::unique_ptr<TSprite>& sprite,
-                 std::unique_ptr<TPictureIO>& picture) {
-    sprite = std::make_unique<TSprite>(wxString::FromUtf8(path.c_str(), path.size()));
-    picture = std::make_unique<TPictureIO>();
-    picture->SetScale(UiScale());
-    picture->Assign(*sprite);
+// The picture for the path at the UI scale: the current skin's when it
+// keeps one, else a new one (loaded here only when `load`), which the skin
+// keeps when it loaded.
+std::shared_ptr<TPictureIO> PictureFor(const std::string& path, bool load) {
+    Skin* skin = CurrentSkin();
+    const float scale = UiScale();
+    if (skin != nullptr)
+        if (std::shared_ptr<TPictureIO> shared = skin->FindSharedPicture(path, scale)) return shared;
+    auto picture = std::make_shared<TPictureIO>();
+    picture->SetScale(scale);
+    picture->Assign(TSprite(wxString::FromUtf8(path.c_str(), path.size())));
+    if (load && picture->EnsureLoaded(false) && skin != nullptr) skin->KeepSharedPicture(path, scale, picture);
+    return picture;
 }
 
 bool Loads(TPictureIO* picture) {
@@ -41,12 +48,10 @@ Bitmap::~Bitmap() = default;
 
 void Bitmap::LoadImage(const std::string& path, const std::string& disabledPath) {
     image.reset();
-    imageSprite.reset();
     disabledImage.reset();
-    disabledSprite.reset();
     // Without a picture of its own a disabled bitmap draws the image dimmed.
-    if (!disabledPath.empty()) MakePicture(disabledPath, disabledSprite, disabledImage);
-    MakePicture(path, imageSprite, image);
+    if (!disabledPath.empty()) disabledImage = PictureFor(disabledPath, false);
+    image = PictureFor(path, true);
     const bool loaded = image->EnsureLoaded(false);
     if (!loaded && GetLogLevel() >= 0)
         Log(0, L"couldn't load %s", wxString::FromUtf8(path.c_str(), path.size()).wc_str());
@@ -66,8 +71,9 @@ void Bitmap::Layout() {
 UiRect Bitmap::ImageRect() const {
     const UiPoint& offset = DrawOffset();
     UiRect dest{offset.x + paddingLeft, offset.y + paddingTop, imageWidth, imageHeight};
-    const std::string path = imageSprite ? std::string(imageSprite->PathRef().c_str()) : std::string();
-    if (path.size() >= 2 && path[path.size() - 2] == 'v') {
+    const char* path = image ? image->PathRef().c_str() : "";
+    const size_t length = std::strlen(path);
+    if (length >= 2 && path[length - 2] == 'v') {
         dest.x = offset.x + float(face.width / 2) - imageWidth / 2;
         dest.y = offset.y + float(face.height / 2) - imageHeight / 2;
     }

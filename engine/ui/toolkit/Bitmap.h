@@ -3,7 +3,8 @@
 // One picture file as a widget, sized to the picture, that doubles as an
 // image button: click handlers run on a left click or on Space released.
 // While disabled it shows a second picture, or the first one greyed at half
-// opacity. SVG files are rasterised at the UI scale.
+// opacity. SVG files are rasterised at the UI scale. A picture of the
+// current skin's folder is loaded once and shared through the skin.
 
 #include "ui/toolkit/Component.h"
 #include "ui/toolkit/CssSkinnedObject.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 class TPictureIO;
-class TSprite;
 
 class Bitmap : public Component, public CssSkinnedObject, public TooltipHolder {
 public:
@@ -41,10 +41,9 @@ public:
     bool hasEnableCondition = false;
 
 private:
-    std::unique_ptr<TSprite> imageSprite;
-    std::unique_ptr<TPictureIO> image;
-    std::unique_ptr<TSprite> disabledSprite;
-    std::unique_ptr<TPictureIO> disabledImage;
+    // Shared with the other bitmaps of the same skin picture.
+    std::shared_ptr<TPictureIO> image;
+    std::shared_ptr<TPictureIO> disabledImage;
     UiPoint imageOrigin;
     float imageWidth = 0;
     float imageHeight = 0;

@@ -1,5 +1,6 @@
 #include "ui/toolkit/Skin.h"
 
+#include "platform/wxFileName.h"
 #include "platform/wxString.h"
 #include "render/pictures/TPictureIO.h"
 #include "render/renderer/TRenderer.h"
@@ -57,6 +58,28 @@ bool Skin::DrawPicture(float x, float y, const std::string& name, uint32_t tint)
     renderer->DrawSprite(picture->SpriteHandleRef(), kSkinIdentity, TRect(0, 0, w, h),
                          TRectF{x, y, float(w), float(h)}, false, 1.0f, tint, nullptr, false);
     return true;
+}
+
+std::shared_ptr<TPictureIO> Skin::FindSharedPicture(const std::string& path, float scale) const {
+    const auto found = sharedPictures.find(path);
+    if (found == sharedPictures.end() || found->second.scale != scale) return nullptr;
+    return found->second.picture;
+}
+
+void Skin::KeepSharedPicture(const std::string& path, float scale, std::shared_ptr<TPictureIO> picture) {
+    if (picture == nullptr || !InFolder(path)) return;
+    sharedPictures[path] = SharedPicture{scale, std::move(picture)};
+}
+
+bool Skin::InFolder(const std::string& path) {
+    if (directory.empty()) return false;
+    if (directory != directoryOfFolder) {
+        directoryOfFolder = directory;
+        folder = PathCollapseDots(wxString::FromStdString(directory + "/")).ToUtf8();
+        if (folder.empty() || folder.back() != '/') folder += '/';
+    }
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path.find("..", folder.size()) == std::string::npos;
 }
 
 uint32_t Skin::GetStyleColor(const std::string& name) const {

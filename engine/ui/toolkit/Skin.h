@@ -44,8 +44,28 @@ public:
     uint32_t ParseColor(const std::string& text, uint32_t fallback) const;
     int32_t GetTextColor() const { return textColor; }
 
+    // The bitmaps' pictures of files in the skin folder, by path: a panel
+    // of fields opened again finds its icons decoded instead of loading
+    // them anew. Null when none is kept for the path at that scale.
+    std::shared_ptr<TPictureIO> FindSharedPicture(const std::string& path, float scale) const;
+    // Keeps the picture for the path at the scale while the skin lives, or
+    // until the next LoadSkin; a path outside the skin folder is not kept
+    // (a project's pictures come and go with the project).
+    void KeepSharedPicture(const std::string& path, float scale, std::shared_ptr<TPictureIO> picture);
+    void ForgetSharedPictures() { sharedPictures.clear(); }
+
 private:
+    struct SharedPicture {
+        float scale = 1.0f;
+        std::shared_ptr<TPictureIO> picture;
+    };
+    std::unordered_map<std::string, SharedPicture> sharedPictures;
+    // The skin folder without dots, as of directoryOfFolder.
+    std::string folder;
+    std::string directoryOfFolder;
+
     TPictureIO* LoadedPicture(const std::string& name, bool scaled);
+    bool InFolder(const std::string& path);
 };
 
 // Reads directory + "/skin.css" into a new current style sheet, scales and

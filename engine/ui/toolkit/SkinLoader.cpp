@@ -191,6 +191,8 @@ void ForgetCurrentSkin(const Skin* skin) {
 
 void LoadSkin(Skin& skin) {
     CurrentSkinSlot() = &skin;
+    // The folder's pictures may have changed with it.
+    skin.ForgetSharedPictures();
     // A new sheet: widgets resolved against the old one hold it until they go.
     auto sheet = std::make_shared<CssStyleSheet>();
     const std::string file = Normalised(skin.directory + "/skin.css");

@@ -5,6 +5,7 @@
 
 #include "SkinZeroPixelTest.h"
 
+#include "render/pictures/TPictureIO.h"
 #include "ui/toolkit/Bitmap.h"
 #include "ui/toolkit/Buttons.h"
 #include "ui/toolkit/ColorPicker.h"
@@ -16,6 +17,8 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -111,6 +114,34 @@ TEST_F(BitmapPixelTest, ADisabledBitmapWithoutADisabledPictureDrawsGreyAtHalfOpa
     EXPECT_NEAR(grey[0], grey[2], 3) << "grey: red and blue agree";
     EXPECT_NEAR(grey[1] - grey[0], 127, 4) << "half of the green clear colour shows through";
     EXPECT_NEAR(grey[0], 30, 6) << "half of the picture's grey";
+}
+
+// A panel opened again finds its icons decoded: the skin keeps a picture
+// of its own folder for the next bitmap, and only that.
+TEST_F(BitmapPixelTest, ASkinPictureOutlivesItsBitmapAndDrawsInTheNextOne) {
+    EXPECT_EQ(skin.FindSharedPicture(pattern, 2.0f), nullptr);
+    delete new Bitmap(pattern, "");
+    const std::shared_ptr<TPictureIO> kept = skin.FindSharedPicture(pattern, 2.0f);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(skin.FindSharedPicture(pattern, 1.0f), nullptr) << "kept for its scale only";
+
+    auto* again = Placed(new Bitmap(pattern, ""), 20, 20, 32, 32);
+    root->AddChild(again);
+    EXPECT_EQ(again->GetImageWidth(), 32);
+    DrawFrame();
+    Expect(21, 21, {58, 60, 66}, "the kept picture", 3);
+
+    const std::string outside = (copies / "pattern.png").string();
+    std::filesystem::copy_file(pattern, outside);
+    Bitmap project(outside, "");
+    EXPECT_EQ(project.GetImageWidth(), 32);
+    EXPECT_EQ(skin.FindSharedPicture(outside, 2.0f), nullptr) << "a picture outside the skin folder";
+    const std::string missing = source + "/data/skins/0/none.png";
+    Bitmap none(missing, "");
+    EXPECT_EQ(skin.FindSharedPicture(missing, 2.0f), nullptr) << "a picture that did not load";
+
+    LoadSkinZero(2.0f);
+    EXPECT_EQ(skin.FindSharedPicture(pattern, 2.0f), nullptr) << "a skin load forgets them";
 }
 
 } // namespace
