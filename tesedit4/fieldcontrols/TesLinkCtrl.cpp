@@ -292,6 +292,7 @@ void TesLinkCtrl::SetEnabled(bool enabled) {
 
 void TesLinkCtrl::Draw() {
     SetEnabled(enabledWanted);
+    Tick();
     Container::Draw();
 }
 

@@ -185,12 +185,24 @@ TEST_F(LinkFieldTest, ClearEmptiesALinkOrAStringFieldsText) {
     EXPECT_STREQ(game->GetGameObject().GetString(xn::GameGameName).c_str(), "");
 }
 
-TEST_F(LinkFieldTest, APathTooltipOnlyWithTheSetting) {
+TEST_F(LinkFieldTest, APathTooltipOnlyWithTheSettingShownAfterThePointerRests) {
     field->UpdateFromData();
     EXPECT_EQ(field->GetTooltipText(), "");
     EditorOptions().ShowPathAsToolTip = true;
     field->UpdateFromData();
     EXPECT_EQ(field->GetTooltipText(), "Garden");
+
+    Event enter(kEventEnter, nullptr);
+    field->HandleEvent(&enter);
+    Event move(kEventMove, nullptr);
+    move.x = 20;
+    move.y = 10;
+    field->HandleEvent(&move);
+    for (int frame = 0; frame < TooltipHolder::kRestFrames; ++frame) root->Draw();
+    EXPECT_FALSE(field->IsTooltipShown());
+    root->Draw();
+    EXPECT_TRUE(field->IsTooltipShown());
+    EXPECT_TRUE(root->HasOverlay(&field->GetTooltip()));
 }
 
 TEST_F(LinkFieldTest, StandaloneValueFollowsItsFilterAndTellsItsListeners) {
