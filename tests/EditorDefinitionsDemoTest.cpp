@@ -8,6 +8,7 @@
 #include "datalayer/ActionDefinitions.h"
 #include "datalayer/DefinitionFiles.h"
 #include "datalayer/EditorData.h"
+#include "files/XmlDocument.h"
 #include "files/ProjectFiles.h"
 #include "game/actions/ActionCommand.h"
 #include "platform/Log.h"
@@ -15,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -80,4 +83,34 @@ TEST(EditorDefinitionsDemo, EveryInterpreterCommandHasACompleteDefinitionWithEng
     EXPECT_GT(defined, 100);
     ActionPartNodes().clear();
     ActionPartTemplates().clear();
+}
+
+// The loader keeps the last text of a name, so a second entry of a name
+// silently replaces the first one's text wherever the key is shown.
+TEST(EditorDefinitionsDemo, NoEditorLanguageFileNamesAnEntryTwice) {
+    const std::filesystem::path folder = std::filesystem::path(TES_SOURCE_DIR) / "data/editor/xml";
+    int files = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string file = item.path().filename().string();
+        if (file.rfind("language.", 0) != 0 || item.path().extension() != ".xml") continue;
+        ++files;
+        std::unique_ptr<TXmlFileDocument> document(LoadXmlDocument(item.path().string().c_str()));
+        ASSERT_NE(document, nullptr) << file;
+        TXmlNode* root = document->first_node("language");
+        ASSERT_NE(root, nullptr) << file;
+        std::set<std::string> names;
+        size_t entries = 0;
+        for (TXmlNode* group = root->first_node(); group != nullptr; group = group->next_sibling()) {
+            for (TXmlNode* entry = group->first_node("entry"); entry != nullptr;
+                 entry = entry->next_sibling("entry")) {
+                const TXmlAttribute* name = entry->first_attribute("name");
+                ASSERT_NE(name, nullptr) << file;
+                ++entries;
+                EXPECT_TRUE(names.insert(std::string(name->value(), name->value_size())).second)
+                    << file << ": " << name->value();
+            }
+        }
+        EXPECT_GT(entries, 100u) << file;
+    }
+    EXPECT_GT(files, 0);
 }
