@@ -7,10 +7,7 @@
 
 #include "render/renderer/TRenderer.h"
 
-#include <SDL.h>
-
 #include <memory>
-#include <string>
 
 // False without a GL context or a scene target.
 inline bool OpenBenchRenderer(std::unique_ptr<GLTestContext>& context, std::unique_ptr<TRenderer>& renderer) {
@@ -20,12 +17,4 @@ inline bool OpenBenchRenderer(std::unique_ptr<GLTestContext>& context, std::uniq
     renderer->SetOwnsGraphicsSubSystem(false);
     TRect viewport;
     return renderer->InitSurface(wxSize(640, 360), wxSize(640, 360), viewport);
-}
-
-// The editor's skin, linked beside the benchmark program.
-inline std::string EditorSkinFolder() {
-    char* base = SDL_GetBasePath();
-    std::string folder = base != nullptr ? base : "./";
-    SDL_free(base);
-    return folder + "skins/2/";
 }

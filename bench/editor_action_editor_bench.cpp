@@ -5,7 +5,7 @@
 // drawn, against the toolkit's list box over the same line texts: goal at
 // most 1.5 ×. Needs a display: run under xvfb-run.
 
-#include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -23,9 +23,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
-#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/StringVecDataProvider.h"
-#include "ui/toolkit/UiDraw.h"
 
 #include <GL/glew.h>
 
@@ -96,26 +94,12 @@ void BM_ActionEditorDirectAdd(benchmark::State& state) {
 }
 BENCHMARK(BM_ActionEditorDirectAdd)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void ScrollAndDrawPane(BaseContainer& root, ScrollPane& pane) {
-    Event wheel(kEventWheelDown, nullptr);
-    wheel.x = 10;
-    wheel.y = 10;
-    wheel.amount = -1;
-    pane.ProcessEvent(&wheel);
-    DrawOffset() = {0, 0};
-    root.Draw();
-}
-
 void BM_ActionPartListAgainstListBox(benchmark::State& state) {
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
         state.SkipWithError("needs a display");
         return;
     }
-    Skin skin;
-    skin.directory = EditorSkinFolder();
-    LoadSkin(skin);
     LongAction project(QuickSize(2000, 100));
     const int frames = QuickSize(1000, 50);
     // The line texts and regions as the action editor gives them.
@@ -152,16 +136,16 @@ void BM_ActionPartListAgainstListBox(benchmark::State& state) {
             ComparePaired(state, "part list / list box",
                           {"part list",
                            [&] {
-                               for (int frame = 0; frame < frames; ++frame) ScrollAndDrawPane(partRoot, *partPane);
-                               renderer->FlushBatch();
+                               for (int frame = 0; frame < frames; ++frame) ScrollAndDraw(partRoot, *partPane);
+                               screen.renderer->FlushBatch();
                                glFinish();
                                return provider.GetCount(false) == project.parts.size();
                            },
                            [&] { partPane->ScrollTo(0, 0); }},
                           {"list box",
                            [&] {
-                               for (int frame = 0; frame < frames; ++frame) ScrollAndDrawPane(plainRoot, *plainPane);
-                               renderer->FlushBatch();
+                               for (int frame = 0; frame < frames; ++frame) ScrollAndDraw(plainRoot, *plainPane);
+                               screen.renderer->FlushBatch();
                                glFinish();
                                return lines->GetCount(false) == texts.size();
                            },

@@ -5,7 +5,7 @@
 // notice refreshes one control, against setting that widget's text directly
 // (goal: at most 1.5 ×). Needs a display: run under xvfb-run.
 
-#include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -21,7 +21,6 @@
 #include "ui/toolkit/AlignSizer.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TextBox.h"
 #include "ui/toolkit/UiDraw.h"
 #include "window/TesControl.h"
@@ -101,15 +100,11 @@ bool Finish(TRenderer& renderer) {
 
 void BM_EditorControlsAgainstPlainWidgets(benchmark::State& state) {
     const bool withWrites = state.range(0) != 0;
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
         state.SkipWithError("needs a display");
         return;
     }
-    Skin skin;
-    skin.directory = EditorSkinFolder();
-    LoadSkin(skin);
     // The data layer traces every notice above level 2.
     const int oldLevel = GetLogLevel();
     SetLogLevel(0);
@@ -135,7 +130,7 @@ void BM_EditorControlsAgainstPlainWidgets(benchmark::State& state) {
                          }
                          bound.Draw();
                      }
-                     Finish(*renderer);
+                     Finish(*screen.renderer);
                      // Every bound box follows the field.
                      return !withWrites || bound.firstBox->GetText() == "Name " + std::to_string(serial);
                  }},
@@ -144,7 +139,7 @@ void BM_EditorControlsAgainstPlainWidgets(benchmark::State& state) {
                          if (withWrites) plain.firstBox->SetText("Name " + std::to_string(++serial));
                          plain.Draw();
                      }
-                     return Finish(*renderer);
+                     return Finish(*screen.renderer);
                  }});
     }
     ShutdownEditorCommands();

@@ -5,7 +5,7 @@
 // 1.5 ×. And one rebuild after an added object, alone: goal at most 5 ms.
 // Needs a display: run under xvfb-run.
 
-#include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "data/schema/GameTables.h"
@@ -20,9 +20,7 @@
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/ListBox.h"
 #include "ui/toolkit/ScrollPane.h"
-#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/StringVecDataProvider.h"
-#include "ui/toolkit/UiDraw.h"
 
 #include <GL/glew.h>
 
@@ -72,27 +70,12 @@ struct GeneratedProject {
     }
 };
 
-// One wheel step down on the pane, then the frame.
-void ScrollAndDraw(BaseContainer& root, ScrollPane& pane) {
-    Event wheel(kEventWheelDown, nullptr);
-    wheel.x = 10;
-    wheel.y = 10;
-    wheel.amount = -1;
-    pane.ProcessEvent(&wheel);
-    DrawOffset() = {0, 0};
-    root.Draw();
-}
-
 void BM_ObjectListAgainstStringList(benchmark::State& state) {
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
         state.SkipWithError("needs a display");
         return;
     }
-    Skin skin;
-    skin.directory = EditorSkinFolder();
-    LoadSkin(skin);
     const int objects = QuickSize(10000, 200);
     GeneratedProject project(objects);
     {
@@ -125,7 +108,7 @@ void BM_ObjectListAgainstStringList(benchmark::State& state) {
                      for (int frame = 0; frame < kListFrames; ++frame)
                          ScrollAndDraw(listRoot, *listPane);
                      list->SetSearchText("7");
-                     renderer->FlushBatch();
+                     screen.renderer->FlushBatch();
                      glFinish();
                      return list->RowCount() == objects && list->GetMatchCount() > 0;
                  },
@@ -139,7 +122,7 @@ void BM_ObjectListAgainstStringList(benchmark::State& state) {
                          ScrollAndDraw(plainRoot, *plainPane);
                      names->Search("7");
                      plain->ClearItemState(-1);
-                     renderer->FlushBatch();
+                     screen.renderer->FlushBatch();
                      glFinish();
                      return !names->shown.empty();
                  },

@@ -6,7 +6,7 @@
 // and registered anew each time (goal: at most 2 ms per rebinding). Needs a
 // display: run under xvfb-run.
 
-#include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "commands/EditorCommands.h"
@@ -22,7 +22,6 @@
 #include "platform/Log.h"
 #include "ui/toolkit/BaseContainer.h"
 #include "ui/toolkit/Buttons.h"
-#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/Spinner.h"
 #include "ui/toolkit/TextBox.h"
 #include "window/ComboBox.h"
@@ -112,15 +111,11 @@ bool OpenPlainPanel(BaseContainer& root, const TTesObjRef& game) {
 }
 
 void BM_PanelOpenAgainstPlainWidgets(benchmark::State& state) {
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
         state.SkipWithError("needs a display");
         return;
     }
-    Skin skin;
-    skin.directory = EditorSkinFolder();
-    LoadSkin(skin);
     PanelData data;
     const TTesObjRef game = data.data->GetGameObject();
     BaseContainer root;
@@ -132,15 +127,11 @@ void BM_PanelOpenAgainstPlainWidgets(benchmark::State& state) {
 BENCHMARK(BM_PanelOpenAgainstPlainWidgets)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_ActionPartEditorRebinding(benchmark::State& state) {
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
         state.SkipWithError("needs a display");
         return;
     }
-    Skin skin;
-    skin.directory = EditorSkinFolder();
-    LoadSkin(skin);
     PanelData data;
     const std::string parts = std::string(TES_SOURCE_DIR) + "/data/editor/xml/actionParts.xml";
     if (!LoadDefinitionFile(ActionPartNodes(), ActionPartTemplates(), parts.c_str())) {

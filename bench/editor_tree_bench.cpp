@@ -4,14 +4,13 @@
 // tree walks the rows above the view and draws only those in it). Goal: at most 2 × at 10,000 rows; 100,000 rows
 // within 1.2 × of that. Needs a display: run under xvfb-run.
 
-#include "BenchRenderer.h"
+#include "EditorBenchScreen.h"
 #include "PairedBench.h"
 
 #include "render/renderer/TRenderer.h"
 #include "text/GLCharBuffer.h"
 #include "text/TFreetypeFont.h"
 #include "ui/toolkit/BaseContainer.h"
-#include "ui/toolkit/Skin.h"
 #include "ui/toolkit/TrackedSlots.h"
 #include "ui/toolkit/UiDraw.h"
 #include "window/TreeView.h"
@@ -31,15 +30,11 @@ constexpr int kViewHeight = 360;
 
 void BM_EditorTreeAgainstVisibleRows(benchmark::State& state) {
     const auto rows = int(state.range(0));
-    std::unique_ptr<GLTestContext> context;
-    std::unique_ptr<TRenderer> renderer;
-    if (!OpenBenchRenderer(context, renderer)) {
+    EditorBenchScreen screen;
+    if (!screen.Open()) {
         state.SkipWithError("needs a display");
         return;
     }
-    Skin skin;
-    skin.directory = EditorSkinFolder();
-    LoadSkin(skin);
     {
         BaseContainer root;
         root.SetRect({0, 0, kViewWidth, kViewHeight});
@@ -74,7 +69,7 @@ void BM_EditorTreeAgainstVisibleRows(benchmark::State& state) {
                                    DrawOffset() = {0, 0};
                                    tree->Draw();
                                }
-                               renderer->FlushBatch();
+                               screen.renderer->FlushBatch();
                                glFinish();
                                return true;
                            }},
@@ -87,7 +82,7 @@ void BM_EditorTreeAgainstVisibleRows(benchmark::State& state) {
                                                                   nullptr, 0, caches[size_t(i)].get(), true,
                                                                   nullptr, nullptr);
                                    }
-                               renderer->FlushBatch();
+                               screen.renderer->FlushBatch();
                                glFinish();
                                return true;
                            }});
