@@ -142,6 +142,11 @@ TEST_F(BitmapPixelTest, ASkinPictureOutlivesItsBitmapAndDrawsInTheNextOne) {
 
     LoadSkinZero(2.0f);
     EXPECT_EQ(skin.FindSharedPicture(pattern, 2.0f), nullptr) << "a skin load forgets them";
+
+    // The editor names its skin folder through its pictures' folder.
+    skin.directory = source + "/data/skins/0/png/../";
+    delete new Bitmap(pattern, "");
+    EXPECT_NE(skin.FindSharedPicture(pattern, 2.0f), nullptr) << "a folder named with dots";
 }
 
 } // namespace
