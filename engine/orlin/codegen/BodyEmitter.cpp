@@ -434,20 +434,60 @@ private:
                       m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
     }
 
-    // A text parameter shares the caller's text for the call and is
-    // released at every return, so a change the body makes to it (+=, an
-    // in-place native) copies the text first instead of changing the
-    // caller's.
+    // A text parameter the body changes (+=, an in-place native, a read
+    // into it) shares the caller's text for the call and is released at
+    // every return, so the change copies the text first instead of
+    // changing the caller's. The others stay lent.
     void OwnTextParameters() {
         const std::vector<bpType>& signature = *m_signature;
         for (size_t i = 0; i < m_c.paramRegs.size() && i + 1 < signature.size(); ++i) {
             const uint8_t kind = CodeKind(&signature[i]);
             if (!IsTextKind(kind) || signature[i].isRef || (i == 0 && m_c.hasReceiver)) continue;
+            if (!ChangesParameter(static_cast<int32_t>(i))) continue;
             const MIR_op_t text = m_c.Reg(m_c.paramRegs[i]);
             if (kind == kTypeWideText) CallEntry("wstring::Copy", &ScriptWideCopy, MIR_T_P, {text}, text);
             else CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {text}, text);
             m_objectLocals.push_back({m_c.paramRegs[i], false, kind});
         }
+    }
+
+    // Whether the body may change the text of the parameter at the index in
+    // place: a string method that changes its receiver (Assign, AddAssign,
+    // a native with no result) called on it, or a call that fills it.
+    bool ChangesParameter(int32_t index) {
+        if (!m_body) return false;
+        bool changes = false;
+        m_body->Visit(nullptr, [&](INode* parent, INode* node) {
+            if (changes || !parent || !IsParameterName(node, index)) return;
+            if (parent->tag == kTagIndexNode && static_cast<IndexNode*>(parent)->object == node) {
+                FunctionDef* method = Chosen(static_cast<IndexNode*>(parent)->member);
+                const std::string_view name = method ? SymbolName(method->name) : "";
+                changes = method && (name == "Assign" || name == "AddAssign" ||
+                                     (method->nativeEntry && !method->type.args.empty() &&
+                                      method->type.args.back().kind == kTypeVoid));
+            } else if (parent->tag == kTagFunctionCallNode) {
+                INode* callee = static_cast<FunctionCallNode*>(parent)->callee;
+                if (callee && callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->rewrite)
+                    callee = static_cast<VarNode*>(callee)->rewrite;
+                // An engine function takes its texts by value only.
+                if (callee && callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress) return;
+                FunctionDef* target = !callee                         ? nullptr
+                                      : callee->tag == kTagIndexNode ? Chosen(static_cast<IndexNode*>(callee)->member)
+                                      : callee->tag == kTagVarNode   ? Chosen(static_cast<VarNode*>(callee)->decl)
+                                                                     : nullptr;
+                changes = !target || FillsTextArgument(target->nativeEntry) ||
+                          std::any_of(target->type.args.begin(), target->type.args.end(),
+                                      [](const bpType& type) { return type.isRef != 0; });
+            }
+        });
+        return changes;
+    }
+
+    static bool IsParameterName(INode* node, int32_t index) {
+        if (!node || node->tag != kTagVarNode) return false;
+        auto* name = static_cast<VarNode*>(node);
+        return !name->rewrite && !name->decl && !name->slotOwner && !name->classValue && !name->enumValue &&
+               !name->globalAddress && name->slotIndex == index;
     }
 
     void ReleaseObjectLocals() {

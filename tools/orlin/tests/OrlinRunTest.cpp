@@ -1388,14 +1388,17 @@ TEST(OrlinRun, ScriptsGiveTheirResults) {
 
 // Files and directories of a directory of the test's own: appended texts
 // keep their order, a missing file opens as not opened and was last
-// written at the epoch, subdirectories' files are listed, a missing
-// library loads as null.
+// written at the epoch, a read into a copied text or a parameter leaves the
+// original, subdirectories' files are listed, a missing library loads as
+// null.
 TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tes_orlin_files_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path dir = pattern;
     const std::string script =
-        "class Program { static int Main() {\n"
+        "class Program {\n"
+        "static void ReadInto(File f, string into) { f.Read(into, 2); Print(\"into \" + into); }\n"
+        "static int Main() {\n"
         "    string dir = \"" + dir.string() + "\";\n"
         "    Directory.Create(dir + \"/sub\");\n"
         "    string path = dir + \"/out.txt\";\n"
@@ -1416,6 +1419,9 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         "    bool back = opened.Seek(0);\n"
         "    int more = opened.Read(copy, 2);\n"
         "    Print(count.ToString() + \" \" + head + \" \" + more.ToString() + \" \" + copy + \" \" + kept);\n"
+        "    bool again = opened.Seek(0);\n"
+        "    ReadInto(opened, kept);\n"
+        "    Print(\"kept \" + kept);\n"
         "    File short = File.OpenRead(dir + \"/sub/deep.txt\");\n"
         "    string padded = \"\";\n"
         "    int got = short.Read(padded, 10);\n"
@@ -1431,7 +1437,7 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         SCOPED_TRACE(interpret ? "interpreted" : "machine code");
         const ToolRun run = RunScript(script, interpret);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n3 two 2 oncdef abcdef\n1 10\n2 1970 true\n1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n3 two 2 oncdef abcdef\ninto oncdef\nkept abcdef\n1 10\n2 1970 true\n1\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
     }
     std::filesystem::remove_all(dir);
