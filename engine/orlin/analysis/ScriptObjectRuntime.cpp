@@ -1,6 +1,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 
@@ -116,26 +117,20 @@ BoxRecordCache& Cache() {
 } // namespace
 
 void ScriptStringBoxRelease(void* value) {
-    delete StringAt(value);
+    ScriptTextRelease(StringAt(value));
     std::memset(value, 0, sizeof(std::string*));
 }
 
 void ScriptStringAssign(void* destination, const void* source) {
-    std::string* to = StringAt(destination);
-    const std::string* from = StringAt(source);
-    if (to == from) return;
-    if (to == nullptr) {
-        ScriptStringBoxClone(destination, source);
-        return;
-    }
-    if (from != nullptr) *to = *from;
-    else to->clear();
+    std::string* old = StringAt(destination);
+    std::string* shared = ScriptTextShare(StringAt(source));
+    std::memcpy(destination, &shared, sizeof shared);
+    ScriptTextRelease(old);
 }
 
 void ScriptStringBoxClone(void* destination, const void* source) {
-    const std::string* from = StringAt(source);
-    auto* copy = new std::string(from != nullptr ? *from : std::string());
-    std::memcpy(destination, &copy, sizeof copy);
+    std::string* shared = ScriptTextShare(StringAt(source));
+    std::memcpy(destination, &shared, sizeof shared);
 }
 
 void ScriptEmptyDestructor(void*) {}

@@ -63,8 +63,9 @@ void* ScriptDynamicCast(void* pointer, intptr_t ignored, const RTTypeDescriptor*
                         const RTTypeDescriptor* target);
 
 // The string routines of boxes, each given the address of a string value
-// (one word: its own heap text, null reading as empty). Assign copies the
-// text; a string assigned to itself stays as it is.
+// (one word: a shared text of ScriptText.h, null reading as empty). Assign
+// and clone share the source's text; a string assigned to itself stays as
+// it is.
 void ScriptStringBoxRelease(void* value);
 void ScriptStringAssign(void* destination, const void* source);
 void ScriptStringBoxClone(void* destination, const void* source);

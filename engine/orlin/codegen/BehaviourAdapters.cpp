@@ -1,6 +1,7 @@
 #include "orlin/codegen/BehaviourAdapters.h"
 
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -129,11 +130,14 @@ protected:
         call.argument = argument;
         RunGuardedScriptCall(&CallWithAddress, &call);
     }
-    // The event's script string lives for the call.
+    // The event's text is a script text of its own for the call, so the
+    // script may keep a share of it; the call's share goes after it.
     void WithKey(int32_t slot, const ::KeyEvent& event) {
         if (!Has(slot)) return;
-        const TScriptKeyEvent seen{event.type, event.keyCode, &event.text, event.modifiers};
+        std::string* text = ScriptTextNew(event.text);
+        const TScriptKeyEvent seen{event.type, event.keyCode, text, event.modifiers};
         WithAddress(slot, &seen);
+        ScriptTextRelease(text);
     }
 
     static constexpr int32_t kMaxSlots = 11;

@@ -17,6 +17,7 @@
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/TextForms.h"
+#include "orlin/runtime/RuntimeNatives.h"
 #include "orlin/runtime/TextNatives.h"
 #include "orlin/codegen/StructCode.h"
 #include "orlin/runtime/ScriptArray.h"
@@ -29,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -187,6 +189,7 @@ public:
 
     bool Run() {
         if (m_function && m_function->functionKind == kFunctionStructCopy) return RunStructCopy();
+        OwnTextParameters();
         if (m_function && m_function->functionKind == kFunctionConstructor && m_function->owner &&
             m_function->owner->isStruct)
             return RunStructConstructor();
@@ -405,10 +408,11 @@ private:
         else CallEntry("string::Init", &ScriptStringInit, MIR_T_P, {}, out);
     }
 
-    // The text itself, or a new empty one for none yet.
-    void EnsureText(uint8_t kind, MIR_op_t text) {
-        if (kind == kTypeWideText) CallEntry("wstring::Ensure", &ScriptWideEnsure, MIR_T_P, {text}, text);
-        else CallEntry("string::Ensure", &ScriptStringEnsure, MIR_T_P, {text}, text);
+    // The text its holder may change in place: a shared one copied, a new
+    // empty one for none yet.
+    void UniqueText(uint8_t kind, MIR_op_t text) {
+        if (kind == kTypeWideText) CallEntry("wstring::Unique", &ScriptWideUnique, MIR_T_P, {text}, text);
+        else CallEntry("string::Unique", &ScriptStringUnique, MIR_T_P, {text}, text);
     }
 
     void FreeText(uint8_t kind, MIR_op_t text) {
@@ -428,6 +432,62 @@ private:
         for (const MIR_op_t& arg : args) ops.push_back(arg);
         m_c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                       m_c.Prototype(resultType, static_cast<int32_t>(types.size()), types.data(), false));
+    }
+
+    // A text parameter the body changes (+=, an in-place native, a read
+    // into it) shares the caller's text for the call and is released at
+    // every return, so the change copies the text first instead of
+    // changing the caller's. The others stay lent.
+    void OwnTextParameters() {
+        const std::vector<bpType>& signature = *m_signature;
+        for (size_t i = 0; i < m_c.paramRegs.size() && i + 1 < signature.size(); ++i) {
+            const uint8_t kind = CodeKind(&signature[i]);
+            if (!IsTextKind(kind) || signature[i].isRef || (i == 0 && m_c.hasReceiver)) continue;
+            if (!ChangesParameter(static_cast<int32_t>(i))) continue;
+            const MIR_op_t text = m_c.Reg(m_c.paramRegs[i]);
+            if (kind == kTypeWideText) CallEntry("wstring::Copy", &ScriptWideCopy, MIR_T_P, {text}, text);
+            else CallEntry("string::Copy", &ScriptStringCopy, MIR_T_P, {text}, text);
+            m_objectLocals.push_back({m_c.paramRegs[i], false, kind});
+        }
+    }
+
+    // Whether the body may change the text of the parameter at the index in
+    // place: a string method that changes its receiver (Assign, AddAssign,
+    // a native with no result) called on it, or a call that fills it.
+    bool ChangesParameter(int32_t index) {
+        if (!m_body) return false;
+        bool changes = false;
+        m_body->Visit(nullptr, [&](INode* parent, INode* node) {
+            if (changes || !parent || !IsParameterName(node, index)) return;
+            if (parent->tag == kTagIndexNode && static_cast<IndexNode*>(parent)->object == node) {
+                FunctionDef* method = Chosen(static_cast<IndexNode*>(parent)->member);
+                const std::string_view name = method ? SymbolName(method->name) : "";
+                changes = method && (name == "Assign" || name == "AddAssign" ||
+                                     (method->nativeEntry && !method->type.args.empty() &&
+                                      method->type.args.back().kind == kTypeVoid));
+            } else if (parent->tag == kTagFunctionCallNode) {
+                INode* callee = static_cast<FunctionCallNode*>(parent)->callee;
+                if (callee && callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->rewrite)
+                    callee = static_cast<VarNode*>(callee)->rewrite;
+                // An engine function takes its texts by value only.
+                if (callee && callee->tag == kTagVarNode && static_cast<VarNode*>(callee)->globalAddress) return;
+                FunctionDef* target = !callee                         ? nullptr
+                                      : callee->tag == kTagIndexNode ? Chosen(static_cast<IndexNode*>(callee)->member)
+                                      : callee->tag == kTagVarNode   ? Chosen(static_cast<VarNode*>(callee)->decl)
+                                                                     : nullptr;
+                changes = !target || FillsTextArgument(target->nativeEntry) ||
+                          std::any_of(target->type.args.begin(), target->type.args.end(),
+                                      [](const bpType& type) { return type.isRef != 0; });
+            }
+        });
+        return changes;
+    }
+
+    static bool IsParameterName(INode* node, int32_t index) {
+        if (!node || node->tag != kTagVarNode) return false;
+        auto* name = static_cast<VarNode*>(node);
+        return !name->rewrite && !name->decl && !name->slotOwner && !name->classValue && !name->enumValue &&
+               !name->globalAddress && name->slotIndex == index;
     }
 
     void ReleaseObjectLocals() {
@@ -1084,6 +1144,21 @@ private:
         return Int(reinterpret_cast<intptr_t>(ScriptLiteralText(text)));
     }
 
+    // Whether the value is a text the statement makes of its own (a
+    // literal, an empty text, a sum of texts), which no other value shares.
+    bool MadeText(INode* node) {
+        if (!node) return false;
+        if (node->tag == kTagStringNode || node->tag == kTagDefaultNode) return true;
+        if (node->tag == kTagNewNode) return static_cast<NewNode*>(node)->args.empty();
+        if (node->tag != kTagFunctionCallNode) return false;
+        auto* call = static_cast<FunctionCallNode*>(node);
+        if (!call->callee || call->callee->tag != kTagIndexNode || call->args.size() != 1) return false;
+        auto* access = static_cast<IndexNode*>(call->callee);
+        FunctionDef* target = Chosen(access->member);
+        return access->isMember && target && SymbolName(target->name) == std::string_view("Add") &&
+               IsTextKind(KindOf(access->object)) && IsTextKind(KindOf(call->args[0]));
+    }
+
     // A string value: owned when the statement made it (a literal, a sum, a
     // call's result), else borrowed from its holder.
     bool StringValue(INode* node, MIR_op_t& out, bool& owned) {
@@ -1204,7 +1279,7 @@ private:
                 if (!IsTextKind(place.kind)) return Refuse(call, "this string assignment");
                 if (name == "Assign") return AssignString(place, call->args[0]);
                 const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
-                EnsureText(place.kind, text);
+                UniqueText(place.kind, text);
                 if (place.base) Store(place, text);
                 if (KindOf(call->args[0]) == kTypeChar) return AppendCharacter(text, call->args[0], place.kind);
                 return AppendString(text, call->args[0], place.kind);
@@ -1217,7 +1292,8 @@ private:
             return PlaceOf(access->object, place) && update(place);
         }
         const uint8_t kind = KindOf(access->object);
-        // a + b of texts: a copy of a (or a's own temporary) with b appended.
+        // a + b of texts: a's text (or a's own temporary) made the sum's
+        // own, then b appended.
         if (name == "Add" && call->args.size() == 1 && IsTextKind(KindOf(call->args[0]))) {
             MIR_op_t self;
             bool owned;
@@ -1228,6 +1304,9 @@ private:
                 const MIR_op_t copy = HoldString(self, false, kind);
                 Append(MIR_MOV, {sum, copy});
             }
+            // An owned value may still share its text (a function's result
+            // that is a field's, say); a literal's or a sum's is its own.
+            if (!owned || !MadeText(access->object)) UniqueText(kind, sum);
             if (out) *out = sum;
             return AppendString(sum, call->args[0], kind);
         }
@@ -1276,7 +1355,7 @@ private:
             Place place;
             if (!PlaceOf(access->object, place) || !IsTextKind(place.kind)) return Refuse(call, "this string change");
             self = place.base ? Load(place) : m_c.Reg(place.reg);
-            EnsureText(place.kind, self);
+            UniqueText(place.kind, self);
             if (place.base) Store(place, self);
         } else {
             bool owned;
@@ -2276,11 +2355,31 @@ private:
                 return true;
             }
             const bpType& type = signature[i - extra + listed];
-            if (!NativeArgument(call->args[i - extra], type, value)) return false;
             passed = IsScalarKind(type.kind) && !type.isRef ? ValueTypeOf(type) : MIR_T_P;
-            return true;
+            if (type.kind == kTypeString && !type.isRef && FillsTextArgument(address))
+                return OwnTextArgument(call->args[i - extra], value);
+            return NativeArgument(call->args[i - extra], type, value);
         };
         return CallByAddress(call, name.c_str(), address, signature.back(), argument, out, extra);
+    }
+
+    // File.Read fills its string argument's text in place.
+    static bool FillsTextArgument(void* address) {
+        static void* const read = FindRuntimeNative("File::Read");
+        return address != nullptr && address == read;
+    }
+
+    // A variable's, field's or element's text made its holder's own, so the
+    // change that follows is not seen through its copies; any other value
+    // is a text no holder keeps.
+    bool OwnTextArgument(INode* arg, MIR_op_t& out) {
+        if (!arg || (arg->tag != kTagVarNode && arg->tag != kTagIndexNode)) return Value(arg, out);
+        Place place;
+        if (!PlaceOf(arg, place) || place.kind != kTypeString) return Refuse(arg, "this string argument");
+        out = place.base ? Load(place) : m_c.Reg(place.reg);
+        UniqueText(place.kind, out);
+        if (place.base) Store(place, out);
+        return true;
     }
 
     // A native of a value class called on a value (v.Dot(w)): the value's

@@ -1,6 +1,7 @@
 #include "orlin/codegen/ScriptArguments.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ScriptArray.h"
@@ -114,7 +115,7 @@ bool WriteElement(uint8_t* at, const bpType& element, const rapidjson::Value& va
         return true;
     }
     case kTypeString: {
-        auto* text = fits ? new std::string(value.GetString(), value.GetStringLength()) : new std::string();
+        auto* text = ScriptTextNew(fits ? std::string(value.GetString(), value.GetStringLength()) : std::string());
         std::memcpy(at, &text, sizeof text);
         return true;
     }
@@ -155,7 +156,7 @@ void* ArrayOf(const rapidjson::Value* value, const bpType& type) {
         if (element.kind == kTypeString) {
             std::string* old = nullptr;
             std::memcpy(&old, at, sizeof old);
-            delete old;
+            ScriptTextRelease(old);
         }
         WriteElement(at, element, (*value)[i]);
     }
@@ -198,7 +199,7 @@ void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, co
     } else if (kind == kTypeDouble) {
         slot.d = value != nullptr ? value->GetDouble() : 0.0;
     } else if (kind == kTypeString) {
-        auto* text = value != nullptr ? new std::string(value->GetString(), value->GetStringLength()) : new std::string();
+        auto* text = ScriptTextNew(value != nullptr ? std::string(value->GetString(), value->GetStringLength()) : std::string());
         Record(values, 1, text);
         slot.a = text;
     } else if (kind == kTypeClass) {

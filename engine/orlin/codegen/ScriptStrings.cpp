@@ -1,5 +1,6 @@
 #include "orlin/codegen/ScriptStrings.h"
 
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TextForms.h"
 #include "orlin/runtime/TextNatives.h"
@@ -16,13 +17,15 @@ const std::string& TextOf(const std::string* text) {
 
 } // namespace
 
-std::string* ScriptStringInit() { return new std::string(); }
+std::string* ScriptStringInit() { return ScriptTextNew(std::string()); }
 
-std::string* ScriptStringInitChar(const char* text) { return new std::string(text != nullptr ? text : ""); }
+std::string* ScriptStringInitChar(const char* text) { return ScriptTextNew(std::string(text != nullptr ? text : "")); }
 
-std::string* ScriptStringCopy(const std::string* text) { return new std::string(TextOf(text)); }
+std::string* ScriptStringCopy(const std::string* text) {
+    return text != nullptr ? ScriptTextShare(text) : ScriptStringInit();
+}
 
-std::string* ScriptStringEnsure(std::string* text) { return text != nullptr ? text : new std::string(); }
+std::string* ScriptStringUnique(std::string* text) { return ScriptTextUnique(text); }
 
 void ScriptStringAddAssign(std::string* text, const std::string* more) {
     if (text == nullptr) return;
@@ -34,7 +37,7 @@ void ScriptStringAddAssignChar(std::string* text, const char* more) {
     if (text != nullptr && more != nullptr) text->append(more);
 }
 
-void ScriptStringCleanUp(std::string* text) { delete text; }
+void ScriptStringCleanUp(std::string* text) { ScriptTextRelease(text); }
 
 int32_t ScriptStringLen(const std::string* text) { return static_cast<int32_t>(TextOf(text).size()); }
 
@@ -47,17 +50,17 @@ int32_t ScriptStringIndexOf(const std::string* text, const std::string* part) {
     return at == std::string::npos ? -1 : static_cast<int32_t>(at);
 }
 
-std::u32string* ScriptWideInit() { return new std::u32string(); }
+std::u32string* ScriptWideInit() { return ScriptTextNew(std::u32string()); }
 
 std::u32string* ScriptWideInitChar(const char* text) {
-    return new std::u32string(text != nullptr ? TextNatives::DecodedUtf8(text) : std::u32string());
+    return ScriptTextNew(text != nullptr ? TextNatives::DecodedUtf8(text) : std::u32string());
 }
 
 std::u32string* ScriptWideCopy(const std::u32string* text) {
-    return new std::u32string(text != nullptr ? *text : std::u32string());
+    return text != nullptr ? ScriptTextShare(text) : ScriptWideInit();
 }
 
-std::u32string* ScriptWideEnsure(std::u32string* text) { return text != nullptr ? text : new std::u32string(); }
+std::u32string* ScriptWideUnique(std::u32string* text) { return ScriptTextUnique(text); }
 
 void ScriptWideAddAssign(std::u32string* text, const std::u32string* more) {
     if (text == nullptr || more == nullptr) return;
@@ -73,14 +76,14 @@ void ScriptWideAddAssignString(std::u32string* text, const std::string* more) {
     if (text != nullptr && more != nullptr) text->append(TextNatives::DecodedUtf8(*more));
 }
 
-void ScriptWideCleanUp(std::u32string* text) { delete text; }
+void ScriptWideCleanUp(std::u32string* text) { ScriptTextRelease(text); }
 
 std::u32string* ScriptWideFromString(const std::string* text) {
-    return new std::u32string(TextNatives::DecodedUtf8(TextOf(text)));
+    return ScriptTextNew(TextNatives::DecodedUtf8(TextOf(text)));
 }
 
 std::string* ScriptWideToString(const std::u32string* text) {
-    return new std::string(TextForms::Utf8(text != nullptr ? *text : std::u32string()));
+    return ScriptTextNew(TextForms::Utf8(text != nullptr ? *text : std::u32string()));
 }
 
 std::string* ScriptIntToString(int32_t value) { return TextForms::Int(value); }
@@ -110,12 +113,12 @@ void SetElementText(void* element, std::string* text) { std::memcpy(element, &te
 
 void RegisterStringElementOps() {
     TElementOps ops;
-    ops.cleanup = [](void* element) { delete ElementText(element); };
+    ops.cleanup = [](void* element) { ScriptTextRelease(ElementText(element)); };
     ops.init = [](void* element) { SetElementText(element, ScriptStringInit()); };
     ops.assign = [](void* destination, const void* source) {
         std::string* old = ElementText(destination);
         SetElementText(destination, ScriptStringCopy(ElementText(source)));
-        delete old;
+        ScriptTextRelease(old);
     };
     ops.clone = [](void* destination, const void* source) {
         SetElementText(destination, ScriptStringCopy(ElementText(source)));

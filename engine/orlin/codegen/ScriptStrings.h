@@ -1,20 +1,25 @@
 #pragma once
 
 // The run-time side of script strings in compiled code. A string value is
-// one machine word: the address of a text of its own on the heap, which its
-// holder frees ("string::CleanUp"); null reads as the empty string. Entries
-// that make a string return a new one the caller owns. Literal texts live
-// for the process.
+// one machine word: the address of a shared, counted text (ScriptText.h)
+// whose holder releases it ("string::CleanUp"); null reads as the empty
+// string. Entries that make a string return a value the caller owns; a
+// copy shares the text, and code that changes a text in place first makes
+// its holder's value its own ("string::Unique"). Literal texts live for the
+// process.
 
 #include <cstdint>
 #include <string>
 
 std::string* ScriptStringInit();
 std::string* ScriptStringInitChar(const char* text);
+// The same text with one more holder (a new empty one for null).
 std::string* ScriptStringCopy(const std::string* text);
-// The string itself, or a new empty one for null.
-std::string* ScriptStringEnsure(std::string* text);
-// Appending a string to itself doubles it.
+// The value its holder may change: itself when unshared, else a copy of
+// its own (the shared one released); a new empty one for null.
+std::string* ScriptStringUnique(std::string* text);
+// Into a text its holder made its own; appending a string to itself
+// doubles it.
 void ScriptStringAddAssign(std::string* text, const std::string* more);
 void ScriptStringAddAssignChar(std::string* text, const char* more);
 void ScriptStringCleanUp(std::string* text);
@@ -29,12 +34,12 @@ std::string* ScriptFloatToString(float value);
 std::string* ScriptDoubleToString(double value);
 std::string* ScriptBoolToString(int32_t value);
 
-// Wide strings (wstring) alike: the address of a 32-bit text of their own;
-// the narrow texts they are made from or appended are UTF-8.
+// Wide strings (wstring) alike: the address of a shared 32-bit text; the
+// narrow texts they are made from or appended are UTF-8.
 std::u32string* ScriptWideInit();
 std::u32string* ScriptWideInitChar(const char* text);
 std::u32string* ScriptWideCopy(const std::u32string* text);
-std::u32string* ScriptWideEnsure(std::u32string* text);
+std::u32string* ScriptWideUnique(std::u32string* text);
 void ScriptWideAddAssign(std::u32string* text, const std::u32string* more);
 void ScriptWideAddAssignChar(std::u32string* text, const char* more);
 void ScriptWideAddAssignString(std::u32string* text, const std::string* more);

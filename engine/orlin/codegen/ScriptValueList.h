@@ -2,7 +2,7 @@
 
 // What an engine caller allocated for the argument array of a guarded call,
 // released after the call by kind: 0 a compiled-script object (one
-// reference dropped through the run-time object support), 1 a heap narrow string holder (std::string), 2 a heap
+// reference dropped through the run-time object support), 1 a script text (ScriptText.h), 2 a heap
 // wide string holder (std::wstring), 3 an 8-byte heap box. Other kinds are
 // skipped.
 

@@ -83,7 +83,8 @@ int32_t FileWrite(or_File* self, const std::string* data) {
 
 int32_t FileRead(or_File* self, std::string** data, int32_t len) {
     if (len <= 0) return 0;
-    if (*data == nullptr) *data = new std::string();
+    *data = ScriptTextUnique(*data);
+    if (*data == nullptr) return 0;
     std::string& text = **data;
     if (text.size() < static_cast<size_t>(len)) text.resize(static_cast<size_t>(len), '\0');
     if (!self->stream.IsOpened()) return 0;

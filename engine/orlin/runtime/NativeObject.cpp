@@ -19,7 +19,7 @@ void* NewScriptStringArray(std::vector<std::string> texts) {
     for (size_t i = 0; i < texts.size(); ++i) {
         void* element = elements + i * sizeof(std::string*);
         if (ops.cleanup != nullptr) ops.cleanup(element);
-        std::string* text = new std::string(std::move(texts[i]));
+        std::string* text = ScriptTextNew(std::move(texts[i]));
         std::memcpy(element, &text, sizeof text);
     }
     return array;

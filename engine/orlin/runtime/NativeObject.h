@@ -8,12 +8,13 @@
 // releases of ScriptObjectRuntime.h run the C++ destructor of the object's
 // members and free the block.
 //
-// A string value is one word: the address of a text of its own on the heap,
-// null reading as the empty text. A native takes strings by value word and
-// writes a string result through a hidden first argument: the result slot,
-// which it fills with a new text the caller owns.
+// A string value is one word: the address of a shared, counted text
+// (ScriptText.h), null reading as the empty text. A native takes strings by
+// value word and writes a string result through a hidden first argument:
+// the result slot, which it fills with a new text the caller owns.
 
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/ScriptText.h"
 
 #include <cstdlib>
 #include <new>
@@ -47,9 +48,7 @@ inline const std::string& ScriptText(const std::string* text) {
 }
 
 // Fills a result slot; null when memory runs out leaves the empty text.
-inline void SetScriptText(std::string** result, std::string text) {
-    *result = new (std::nothrow) std::string(std::move(text));
-}
+inline void SetScriptText(std::string** result, std::string text) { *result = ScriptTextNew(std::move(text)); }
 
 // A new string array (count 1) holding the texts, in order.
 void* NewScriptStringArray(std::vector<std::string> texts);

@@ -240,7 +240,7 @@ void RegexMap(std::string** result, or_Regex* self, const std::string* text, voi
         std::string* piece = nullptr;
         invoke(&piece, callback, self);
         if (piece != nullptr) self->mapped += *piece;
-        delete piece;
+        ScriptTextRelease(piece);
     }
     self->mapped += Piece(self->subject, previous, self->length);
     SetScriptText(result, std::move(self->mapped));

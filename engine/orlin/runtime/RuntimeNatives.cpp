@@ -39,9 +39,9 @@ template <class... Args, void (*Native)(std::string**, Args...)> struct TextResu
 };
 template <auto Native> void* Text() { return Entry(&TextResult<Native>::Entry); }
 
-// File.Read(data, len) from compiled code: a string argument is its
-// variable's own text, which the read lengthens and fills in place; an
-// unset variable reads nothing.
+// File.Read(data, len) from compiled code: the string argument is a text
+// its variable made its own before the call, which the read lengthens and
+// fills in place; an unset variable reads nothing.
 int32_t FileReadInPlace(or_File* self, std::string* data, int32_t len) {
     if (data == nullptr) return 0;
     std::string* slot = data;

@@ -5,6 +5,7 @@
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TesObjRecords.h"
@@ -144,7 +145,7 @@ void WriteBack(TLinks* links) {
 // The handle a script value stands for; empty for null.
 TTesObjRef HandleOrEmpty(void* wrapper) { return wrapper != nullptr ? HandleOf(wrapper) : TTesObjRef(); }
 
-std::string* NewText(const char* text, int64_t size) { return new std::string(text, size_t(size)); }
+std::string* NewText(const char* text, int64_t size) { return ScriptTextNew(std::string(text, size_t(size))); }
 
 std::string* NewText(const TUtf8String& text) { return NewText(text.c_str(), text.GetSize()); }
 
@@ -351,7 +352,10 @@ void* FieldGetStrings(void* self, int32_t field) {
         HandleOf(self).GetStrings(field, texts);
     void* array = NewPlainScriptArray(TPlainArray::Text, int64_t(texts.size()));
     auto** elements = reinterpret_cast<std::string**>(ArrayElements(array));
-    for (size_t i = 0; i < texts.size(); ++i) elements[i] = NewText(texts[i]);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ScriptTextRelease(elements[i]); // the default the array made
+        elements[i] = NewText(texts[i]);
+    }
     return array;
 }
 

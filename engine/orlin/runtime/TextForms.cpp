@@ -2,10 +2,12 @@
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/RuntimeTypeRecords.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -54,7 +56,7 @@ const char* FormatText(const std::string* text) { return text != nullptr ? text-
 template <size_t N, class... Args> std::string* Formatted(const char* format, Args... args) {
     char buffer[N];
     std::snprintf(buffer, N, format, args...);
-    return new std::string(buffer);
+    return ScriptTextNew(buffer);
 }
 
 // An integer argument under a checked format: wide modifiers get 64 bits,
@@ -62,7 +64,7 @@ template <size_t N, class... Args> std::string* Formatted(const char* format, Ar
 template <size_t N> std::string* FormattedInteger(uint64_t bits, const std::string* format) {
     const char* text = FormatText(format);
     const TFormatCheck check = CheckFormat(text);
-    if (check.conversion != TConversion::Integer) return new std::string();
+    if (check.conversion != TConversion::Integer) return ScriptTextNew(std::string());
     if (check.wide) return Formatted<N>(text, static_cast<unsigned long long>(bits));
     return Formatted<N>(text, static_cast<unsigned>(bits));
 }
@@ -77,7 +79,7 @@ std::string* Decimal(int64_t value) {
         magnitude /= 10;
     } while (magnitude != 0);
     if (value < 0) *--at = '-';
-    return new std::string(at);
+    return ScriptTextNew(at);
 }
 
 void AppendUtf8(std::string& out, char32_t code) {
@@ -113,7 +115,7 @@ std::u32string Escaped(const std::u32string& text) {
 
 namespace TextForms {
 
-std::string* Bool(uint8_t value) { return new std::string(value != 0 ? "true" : "false"); }
+std::string* Bool(uint8_t value) { return ScriptTextNew(value != 0 ? "true" : "false"); }
 std::string* Int(int32_t value) { return Decimal(value); }
 std::string* IntFormatted(int32_t value, const std::string* format) {
     return FormattedInteger<21>(static_cast<uint32_t>(value), format);
@@ -125,14 +127,14 @@ std::string* LongFormatted(int64_t value, const std::string* format) {
 std::string* Float(float value) { return Formatted<30>("%g", static_cast<double>(value)); }
 std::string* FloatFormatted(float value, const std::string* format) {
     const char* text = FormatText(format);
-    if (CheckFormat(text).conversion != TConversion::Floating) return new std::string();
+    if (CheckFormat(text).conversion != TConversion::Floating) return ScriptTextNew(std::string());
     return Formatted<30>(text, static_cast<double>(value));
 }
 std::string* Double(double value) { return Formatted<40>("%g", value); }
 std::string* Char(int32_t code) {
-    auto* text = new std::string();
-    AppendUtf8(*text, static_cast<char32_t>(code));
-    return text;
+    std::string text;
+    AppendUtf8(text, static_cast<char32_t>(code));
+    return ScriptTextNew(std::move(text));
 }
 std::string* Byte(uint8_t value) { return Decimal(static_cast<int8_t>(value)); }
 std::string* ByteFormatted(uint8_t value, const std::string* format) {
@@ -164,7 +166,7 @@ std::string TextValue(const std::u32string& text, const std::u32string& sound, i
 }
 
 std::string* Object(const void* object) {
-    if (object == nullptr) return new std::string("{object:null}");
+    if (object == nullptr) return ScriptTextNew("{object:null}");
     void* const* table = *static_cast<void* const* const*>(object);
     const auto* locator = table != nullptr ? static_cast<const RTObjectLocator*>(table[-1]) : nullptr;
     std::string name = "object";

@@ -2,6 +2,7 @@
 
 #include "files/Base64.h"
 #include "files/Digests.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <cwctype>
 #include <string_view>
-#include <cstring>
 
 namespace {
 
@@ -253,15 +253,15 @@ ScriptRange RangeOf(size_t length) {
 namespace TextNatives::Script {
 
 std::string* Substring(const std::string* a, int32_t from, int32_t count) {
-    return new std::string(TextNatives::Substring(NativeText(a), from, count));
+    return ScriptTextNew(TextNatives::Substring(NativeText(a), from, count));
 }
 std::string* Slice(const std::string* a, const ScriptRange* range) {
-    return new std::string(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : std::string());
+    return ScriptTextNew(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : std::string());
 }
-std::string* Reverse(const std::string* s) { return new std::string(TextNatives::Reverse(NativeText(s))); }
-std::string* Uppercased(const std::string* s) { return new std::string(TextNatives::Uppercased(NativeText(s))); }
-std::string* Lowercased(const std::string* s) { return new std::string(TextNatives::Lowercased(NativeText(s))); }
-std::string* Trimmed(const std::string* s) { return new std::string(TextNatives::Trimmed(NativeText(s))); }
+std::string* Reverse(const std::string* s) { return ScriptTextNew(TextNatives::Reverse(NativeText(s))); }
+std::string* Uppercased(const std::string* s) { return ScriptTextNew(TextNatives::Uppercased(NativeText(s))); }
+std::string* Lowercased(const std::string* s) { return ScriptTextNew(TextNatives::Lowercased(NativeText(s))); }
+std::string* Trimmed(const std::string* s) { return ScriptTextNew(TextNatives::Trimmed(NativeText(s))); }
 void Trim(std::string* s) {
     if (s != nullptr) *s = TextNatives::Trimmed(*s);
 }
@@ -272,27 +272,27 @@ int32_t LastIndexOfFrom(const std::string* a, const std::string* v, int32_t offs
     return TextNatives::LastIndexOf(NativeText(a), NativeText(v), offset);
 }
 std::string* Replace(const std::string* a, const std::string* search, const std::string* replacement) {
-    return new std::string(TextNatives::Replace(NativeText(a), NativeText(search), NativeText(replacement)));
+    return ScriptTextNew(TextNatives::Replace(NativeText(a), NativeText(search), NativeText(replacement)));
 }
-std::string* HexString(const std::string* s) { return new std::string(TextNatives::HexString(NativeText(s))); }
-std::string* FromHexString(const std::string* s) { return new std::string(TextNatives::FromHexString(NativeText(s))); }
+std::string* HexString(const std::string* s) { return ScriptTextNew(TextNatives::HexString(NativeText(s))); }
+std::string* FromHexString(const std::string* s) { return ScriptTextNew(TextNatives::FromHexString(NativeText(s))); }
 std::string* Sha1(const std::string* s) {
     const std::string& text = NativeText(s);
     uint8_t digest[20];
     ::Sha1(text.data(), static_cast<int32_t>(text.size()), digest);
     char hex[41];
     DigestToHex(digest, hex);
-    return new std::string(hex);
+    return ScriptTextNew(hex);
 }
 std::string* Md5(const std::string* s) {
     const std::string& text = NativeText(s);
-    return new std::string(Md5HexString(text.data(), static_cast<uint32_t>(text.size())));
+    return ScriptTextNew(Md5HexString(text.data(), static_cast<uint32_t>(text.size())));
 }
 std::string* Base64(const std::string* s) {
     const std::string& text = NativeText(s);
-    return new std::string(Base64Encode(text.data(), static_cast<uint32_t>(text.size())));
+    return ScriptTextNew(Base64Encode(text.data(), static_cast<uint32_t>(text.size())));
 }
-std::string* FromBase64(const std::string* s) { return new std::string(Base64Decode(NativeText(s))); }
+std::string* FromBase64(const std::string* s) { return ScriptTextNew(Base64Decode(NativeText(s))); }
 uint8_t Ge(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) > 0; }
 uint8_t Geq(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) >= 0; }
 uint8_t Le(const std::string* a, const std::string* b) { return Compare(NativeText(a), NativeText(b)) < 0; }
@@ -322,7 +322,7 @@ void* Split(const std::string* a, const std::string* separator) {
     uint8_t* element = ArrayElements(array);
     for (const std::string& piece : pieces) {
         if (ops.cleanup != nullptr) ops.cleanup(element);
-        auto* text = new std::string(piece);
+        auto* text = ScriptTextNew(piece);
         std::memcpy(element, &text, sizeof text);
         element += sizeof text;
     }
@@ -339,7 +339,7 @@ std::string* Join(const std::string* separator, const void* pieces) {
             texts.push_back(NativeText(text));
         }
     }
-    return new std::string(TextNatives::Join(NativeText(separator), texts));
+    return ScriptTextNew(TextNatives::Join(NativeText(separator), texts));
 }
 
 } // namespace TextNatives::Script
@@ -349,15 +349,15 @@ namespace TextNatives::WideScript {
 using Wide = std::u32string;
 
 Wide* Substring(const Wide* a, int32_t from, int32_t count) {
-    return new Wide(TextNatives::Substring(NativeText(a), from, count));
+    return ScriptTextNew(TextNatives::Substring(NativeText(a), from, count));
 }
 Wide* Slice(const Wide* a, const ScriptRange* range) {
-    return new Wide(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : Wide());
+    return ScriptTextNew(range != nullptr ? TextNatives::Slice(NativeText(a), *range) : Wide());
 }
-Wide* Reverse(const Wide* s) { return new Wide(TextNatives::Reverse(NativeText(s))); }
-Wide* Uppercased(const Wide* s) { return new Wide(TextNatives::Uppercased(NativeText(s))); }
-Wide* Lowercased(const Wide* s) { return new Wide(TextNatives::Lowercased(NativeText(s))); }
-Wide* Trimmed(const Wide* s) { return new Wide(TextNatives::Trimmed(NativeText(s))); }
+Wide* Reverse(const Wide* s) { return ScriptTextNew(TextNatives::Reverse(NativeText(s))); }
+Wide* Uppercased(const Wide* s) { return ScriptTextNew(TextNatives::Uppercased(NativeText(s))); }
+Wide* Lowercased(const Wide* s) { return ScriptTextNew(TextNatives::Lowercased(NativeText(s))); }
+Wide* Trimmed(const Wide* s) { return ScriptTextNew(TextNatives::Trimmed(NativeText(s))); }
 void Trim(Wide* s) {
     if (s != nullptr) *s = TextNatives::Trimmed(*s);
 }
@@ -373,7 +373,7 @@ int32_t LastIndexOfFrom(const Wide* a, const Wide* v, int32_t offset) {
 }
 uint8_t Contains(const Wide* a, const Wide* v) { return StringNatives::Contains(NativeText(a), NativeText(v)); }
 Wide* Replace(const Wide* a, const Wide* search, const Wide* replacement) {
-    return new Wide(TextNatives::Replace(NativeText(a), NativeText(search), NativeText(replacement)));
+    return ScriptTextNew(TextNatives::Replace(NativeText(a), NativeText(search), NativeText(replacement)));
 }
 uint8_t Ge(const Wide* a, const Wide* b) { return Compare(NativeText(a), NativeText(b)) > 0; }
 uint8_t Geq(const Wide* a, const Wide* b) { return Compare(NativeText(a), NativeText(b)) >= 0; }

@@ -6,8 +6,10 @@
 // StringNatives'. Positions and counts are characters of the text's own
 // width. No argument makes them read outside a text: a start outside it
 // gives the empty text or -1, an empty search text leaves Replace's text as
-// it is. The script-string entries at the end take and give the address of
-// a text (null reads as the empty one); what they return the caller owns.
+// it is. The script-string entries at the end take and give script texts
+// (ScriptText.h; null reads as the empty one); what they return is a new
+// text the caller owns. The entries that change a text in place (Trim,
+// AddAssignCode, Insert, Remove) are given one its holder made its own.
 
 #include "orlin/analysis/StringNatives.h"
 

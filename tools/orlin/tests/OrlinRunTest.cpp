@@ -1074,6 +1074,61 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "cell cells\n7130\n", {}},
+    // Copies of a text are values: a change to one copy (+=, an in-place
+    // native, a sum) leaves the others, in locals, fields, array elements,
+    // struct members, statics and wide texts; a parameter changed in the
+    // callee leaves the caller's variable; a field's text returned by a
+    // function and summed leaves the field.
+    {"ChangingACopiedTextLeavesTheOthers",
+     "class Holder { string name; }\n"
+     "struct Pair { string a; int n; }\n"
+     "class Program {\n"
+     "    static string kept = \"static\";\n"
+     "    static void Grow(string s) { s += \"!\"; s.Trim(); Print(\"grown \" + s); }\n"
+     "    static string NameOf(Holder h) { return h.name; }\n"
+     "    static int Main() {\n"
+     "        string a = \" text\";\n"
+     "        string b = a;\n"
+     "        b += \"+\";\n"
+     "        Print(a + \"|\" + b);\n"
+     "        Holder h = new Holder();\n"
+     "        h.name = a;\n"
+     "        h.name += \"1\";\n"
+     "        Print(a + \"|\" + h.name);\n"
+     "        string n = NameOf(h) + \"2\";\n"
+     "        Print(h.name + \"|\" + n);\n"
+     "        string[] arr = [a, a];\n"
+     "        arr[0] += \"x\";\n"
+     "        Print(arr[0] + \"|\" + arr[1] + \"|\" + a);\n"
+     "        Pair p;\n"
+     "        p.a = a;\n"
+     "        Pair q = p;\n"
+     "        q.a += \"q\";\n"
+     "        Print(p.a + \"|\" + q.a);\n"
+     "        string u = a;\n"
+     "        u.Trim();\n"
+     "        u.Insert(0, \"<\");\n"
+     "        u.Remove(1, 1);\n"
+     "        Print(\"[\" + a + \"][\" + u + \"]\");\n"
+     "        Grow(a);\n"
+     "        Print(a);\n"
+     "        string w = kept;\n"
+     "        w += \"?\";\n"
+     "        Print(kept + \"|\" + w);\n"
+     "        wstring x = L\"wide\";\n"
+     "        wstring y = x;\n"
+     "        y += L\"r\";\n"
+     "        Print(x.ToString() + \"|\" + y.ToString());\n"
+     "        string z = a;\n"
+     "        z = z + \"z\";\n"
+     "        Print(a + \"|\" + z);\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0,
+     " text| text+\n text| text1\n text1| text12\n textx| text| text\n text| textq\n[ text][<ext]\ngrown text!\n"
+     " text\nstatic|static?\nwide|wider\n text| textz\n0\n",
+     {}},
     // Wide strings: 32-bit characters decoded from the literal's UTF-8,
     // interpolation of ints, strings and wide texts, conversions both ways,
     // appending (also to itself), the natives and comparisons.
@@ -1333,14 +1388,17 @@ TEST(OrlinRun, ScriptsGiveTheirResults) {
 
 // Files and directories of a directory of the test's own: appended texts
 // keep their order, a missing file opens as not opened and was last
-// written at the epoch, subdirectories' files are listed, a missing
-// library loads as null.
+// written at the epoch, a read into a copied text or a parameter leaves the
+// original, subdirectories' files are listed, a missing library loads as
+// null.
 TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
     std::string pattern = (std::filesystem::temp_directory_path() / "tes_orlin_files_XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     const std::filesystem::path dir = pattern;
     const std::string script =
-        "class Program { static int Main() {\n"
+        "class Program {\n"
+        "static void ReadInto(File f, string into) { f.Read(into, 2); Print(\"into \" + into); }\n"
+        "static int Main() {\n"
         "    string dir = \"" + dir.string() + "\";\n"
         "    Directory.Create(dir + \"/sub\");\n"
         "    string path = dir + \"/out.txt\";\n"
@@ -1361,6 +1419,9 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         "    bool back = opened.Seek(0);\n"
         "    int more = opened.Read(copy, 2);\n"
         "    Print(count.ToString() + \" \" + head + \" \" + more.ToString() + \" \" + copy + \" \" + kept);\n"
+        "    bool again = opened.Seek(0);\n"
+        "    ReadInto(opened, kept);\n"
+        "    Print(\"kept \" + kept);\n"
         "    File short = File.OpenRead(dir + \"/sub/deep.txt\");\n"
         "    string padded = \"\";\n"
         "    int got = short.Read(padded, 10);\n"
@@ -1376,7 +1437,7 @@ TEST(OrlinRun, ScriptsKeepFilesAndDirectories) {
         SCOPED_TRACE(interpret ? "interpreted" : "machine code");
         const ToolRun run = RunScript(script, interpret);
         EXPECT_EQ(run.status, 0) << run.output;
-        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n3 two 2 oncdef abcdef\n1 10\n2 1970 true\n1\n"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("one two true\nfalse 7 true 4\n3 two 2 oncdef abcdef\ninto oncdef\nkept abcdef\n1 10\n2 1970 true\n1\n"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(dir.string() + "/none.so"), std::string::npos) << "the load failure names the path";
     }
     std::filesystem::remove_all(dir);

@@ -161,6 +161,31 @@ TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
     ScriptObjectRelease(owner);
 }
 
+// A text list field comes as a string array of texts in order and goes
+// back from one; the array's default texts are given back on the way (the
+// leak check sees any left).
+TEST_F(DataObjectWrappers, TextListsComeAsStringArraysAndGoBack) {
+    TTesObjRef game = TTesObjRef::FromObject(root.GetGameObjectPtr());
+    ASSERT_TRUE(game.SetStrings(xn::GameContainers, {TUtf8String::FromCStr("one"), TUtf8String::FromCStr("two")}, 0));
+    void* owner = TesObjWrap(game);
+    void* texts = FieldGetStrings(owner, xn::GameContainers);
+    ASSERT_EQ(ArrayLength(texts), 2u);
+    auto** elements = reinterpret_cast<std::string**>(ArrayElements(texts));
+    EXPECT_STREQ(elements[0]->c_str(), "one");
+    EXPECT_STREQ(elements[1]->c_str(), "two");
+    std::string* first = elements[0];
+    elements[0] = elements[1];
+    elements[1] = first;
+    FieldSetStrings(owner, texts, xn::GameContainers);
+    TStringList stored;
+    game.GetStrings(xn::GameContainers, stored);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_STREQ(stored[0].c_str(), "two");
+    EXPECT_STREQ(stored[1].c_str(), "one");
+    ScriptObjectRelease(texts);
+    ScriptObjectRelease(owner);
+}
+
 // A list's array keeps its order; its enumerator walks it through the slots
 // generated code calls (MoveNext, Reset, Current) and gives nothing outside.
 TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {

@@ -4,6 +4,7 @@
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 
 #include "orlin/analysis/bpType.h"
@@ -217,35 +218,72 @@ TEST(BoxRecords, AreSharedPerType) {
     EXPECT_EQ(closure->release, &ScriptNativeRelease);
 }
 
-// A boxed string owns its text: the record's clone copies it, assign
-// copies into a held text (itself left alone), release frees it.
+// A boxed string holds a share of its text: the record's clone and assign
+// share the source's text (the old one given back, a text assigned to
+// itself kept), release gives the share back.
 TEST(BoxRecords, StringRecordHasTheThreeStringRoutines) {
     const BoxRecord* record = BoxRecord::ForType(StringType);
     ASSERT_EQ(record->release, &ScriptStringBoxRelease);
     ASSERT_EQ(record->assign, &ScriptStringAssign);
     ASSERT_EQ(record->clone, &ScriptStringBoxClone);
     EXPECT_EQ(record->byPointer, 0);
-    std::string source = "door";
-    std::string* held = &source;
+    std::string* door = ScriptTextNew("door");
     std::string* copy = nullptr;
-    record->clone(&copy, &held);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_NE(copy, held);
-    EXPECT_EQ(*copy, "door");
-    source = "window";
-    record->assign(&copy, &held);
+    record->clone(&copy, &door);
+    EXPECT_EQ(copy, door) << "an unchanged copy shares the text";
+    EXPECT_EQ(ScriptTextShares(door), 2);
+    std::string* window = ScriptTextNew("window");
+    record->assign(&copy, &window);
     EXPECT_EQ(*copy, "window");
+    EXPECT_EQ(ScriptTextShares(door), 1) << "the old text was given back";
     record->assign(&copy, &copy);
     EXPECT_EQ(*copy, "window");
+    EXPECT_EQ(ScriptTextShares(window), 2);
     std::string* none = nullptr;
     record->assign(&copy, &none);
-    EXPECT_EQ(*copy, "") << "null reads as the empty text";
+    EXPECT_EQ(copy, nullptr) << "null reads as the empty text";
+    EXPECT_EQ(ScriptTextShares(window), 1);
+    record->clone(&copy, &door);
     record->release(&copy);
     EXPECT_EQ(copy, nullptr);
-    record->clone(&copy, &none);
-    ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(*copy, "");
-    record->release(&copy);
+    EXPECT_EQ(ScriptTextShares(door), 1);
+    ScriptTextRelease(door);
+    ScriptTextRelease(window);
+}
+
+// Copies share one block; the write goes to a copy of its own, the
+// others keep the old text; the last release frees the block (the
+// sanitizer's leak check sees any block left).
+TEST(ScriptTexts, CopiesShareUntilOneIsChanged) {
+    std::string* original = ScriptTextNew("abc");
+    std::string* copy = ScriptTextShare(original);
+    EXPECT_EQ(copy, original);
+    EXPECT_EQ(ScriptTextShares(original), 2);
+    copy = ScriptTextUnique(copy);
+    ASSERT_NE(copy, original);
+    copy->append("d");
+    EXPECT_EQ(*original, "abc");
+    EXPECT_EQ(*copy, "abcd");
+    EXPECT_EQ(ScriptTextShares(original), 1);
+    EXPECT_EQ(ScriptTextUnique(copy), copy) << "an unshared text is changed in place";
+    ScriptTextRelease(copy);
+    ScriptTextRelease(original);
+
+    EXPECT_EQ(ScriptTextShare(static_cast<std::string*>(nullptr)), nullptr);
+    ScriptTextRelease(static_cast<std::string*>(nullptr));
+    std::string* made = ScriptTextUnique(static_cast<std::string*>(nullptr));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(*made, "");
+    ScriptTextRelease(made);
+
+    std::u32string* wide = ScriptTextNew(std::u32string(U"\u00e9t\u00e9"));
+    std::u32string* wideCopy = ScriptTextShare(wide);
+    EXPECT_EQ(wideCopy, wide);
+    wideCopy = ScriptTextUnique(wideCopy);
+    wideCopy->push_back(U'!');
+    EXPECT_EQ(*wide, U"\u00e9t\u00e9");
+    ScriptTextRelease(wideCopy);
+    ScriptTextRelease(wide);
 }
 
 void ReleaseValue(void* value) { *static_cast<int32_t*>(value) = -1; }

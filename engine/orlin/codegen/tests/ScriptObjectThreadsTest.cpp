@@ -3,6 +3,7 @@
 // The test build runs it under ThreadSanitizer too.
 
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/ScriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,7 @@ uint64_t SharedCountOf(void* object) { return static_cast<ScriptObjectHeader*>(o
 TEST(ScriptObjectThreads, CountsStayExactWhenTwoThreadsShareAnObjectAndAText) {
     sharedDestructions = 0;
     void* shared = NewSharedObject();
-    std::string text = "shared text";
-    std::string* source = &text;
+    std::string* source = ScriptTextNew("shared text");
     std::atomic<int> wrong{0};
     auto work = [&] {
         void* slot = nullptr;
@@ -45,7 +45,7 @@ TEST(ScriptObjectThreads, CountsStayExactWhenTwoThreadsShareAnObjectAndAText) {
             ScriptRef::Assign(&slot, nullptr);
             std::string* copy = nullptr;
             ScriptStringBoxClone(&copy, &source);
-            if (copy == nullptr || *copy != "shared text") ++wrong;
+            if (copy != source || *copy != "shared text") ++wrong;
             ScriptStringBoxRelease(&copy);
         }
     };
@@ -57,6 +57,40 @@ TEST(ScriptObjectThreads, CountsStayExactWhenTwoThreadsShareAnObjectAndAText) {
     EXPECT_EQ(sharedDestructions.load(), 0);
     ScriptObjectRelease(shared);
     EXPECT_EQ(sharedDestructions.load(), 1);
+    EXPECT_EQ(ScriptTextShares(source), 1) << "every share of the text was given back";
+    ScriptTextRelease(source);
+}
+
+// Two threads copy one text and change their copies: each change goes to a
+// text of its own, the shared one never changes, and the last of the
+// releases, on either thread, frees it once (ThreadSanitizer and the leak
+// check watch the block).
+TEST(ScriptObjectThreads, TwoThreadsCopyingOneTextShareAndReleaseIt) {
+    std::string* shared = ScriptTextNew("shared text");
+    std::atomic<int> wrong{0};
+    auto work = [&](char mark) {
+        for (int i = 0; i < 20000; ++i) {
+            std::string* copy = ScriptTextShare(shared);
+            if (copy != shared) ++wrong;
+            if (i % 8 == 0) {
+                copy = ScriptTextUnique(copy);
+                copy->push_back(mark);
+                if (copy == shared || *copy != std::string("shared text") + mark) ++wrong;
+            }
+            ScriptTextRelease(copy);
+        }
+    };
+    std::thread first(work, 'a'), second(work, 'b');
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(*shared, "shared text");
+    EXPECT_EQ(ScriptTextShares(shared), 1);
+    // The holder's release may come last on another thread.
+    std::string* last = ScriptTextShare(shared);
+    std::thread releaser([last] { ScriptTextRelease(last); });
+    ScriptTextRelease(shared);
+    releaser.join();
 }
 
 } // namespace

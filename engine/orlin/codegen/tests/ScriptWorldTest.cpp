@@ -3,6 +3,7 @@
 
 #include "CodegenTestSupport.h"
 
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/codegen/NameTable.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptValueList.h"
@@ -120,7 +121,7 @@ TEST(ScriptValueListTest, ClearReleasesEachKnownKindAndSkipsTheRest) {
     int64_t notOwned = 0;
     ScriptValueList list;
     list.records = {{0, object},
-                    {1, new std::string(100, 'x')},
+                    {1, ScriptTextNew(std::string(100, 'x'))},
                     {2, new std::wstring(L"wide text that is long enough to leave the buffer")},
                     {3, new int64_t(7)},
                     {9, &notOwned},

@@ -6,6 +6,7 @@
 
 #include "orlin/library/LibraryUnits.h"
 
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/codegen/CompiledPartFunctions.h"
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptFunctions.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -127,6 +129,16 @@ const LibraryCase kCases[] = {
      "int sum = 0; string keys = \"\"; for e in m { sum += e.Value; keys += e.Key; }\n"
      "m.Clear(); string b = \"b\"; return \"${sum} ${keys.Len()} ${m.Len} ${m[b]}\";",
      "5 2 0 0"},
+    // A text copied into a list, a map, an object, a struct member and an
+    // array, and read back, is the same text; a change to any copy leaves
+    // the others as they were.
+    {"TextsKeptInCollectionsChangeOnlyTheirOwnCopy",
+     "string a = \"v\"; List<string> l = new List<string>(); l.Add(a); string fromList = l[0]; fromList += \"l\";\n"
+     "Map<string, string> m = new Map<string, string>(); m[\"k\"] = a; string fromMap = m[\"k\"]; fromMap += \"m\";\n"
+     "Cell c = new Cell(); c.name = a; c.name += \"c\"; Spot p; p.name = a; Spot q = p; q.name += \"s\";\n"
+     "string[] arr = [a, a]; arr[1] += \"r\";\n"
+     "return a + l[0] + fromList + m[\"k\"] + fromMap + c.name + p.name + q.name + arr[0] + arr[1];",
+     "vvvlvvmvcvvsvvr", nullptr, "class Cell { string name; } struct Spot { string name; int n; }"},
     {"MapsOfObjectsHashByIdentity",
      "Map<Cell, string> m = new Map<Cell, string>(); Cell a = new Cell(); Cell b = new Cell(); m[a] = \"a\"; m[b] = \"b\";\n"
      "return m[a] + m[b] + \"${m.Len}\";",
@@ -205,6 +217,61 @@ TEST_F(LibraryCollectionsTest, ScriptsUseTheLibrarysCollections) {
             }
             ReleaseActionPartFunctions();
         }
+    }
+}
+
+// Compiled code shares a text wherever it copies one: the statics that
+// copies of one text land in hold the same address, one share each; the
+// copy that was changed holds a text of its own, and a native's result is
+// a new text.
+TEST_F(LibraryCollectionsTest, CopiesOfATextShareOneBlockUntilOneChanges) {
+    const char* const kHolders[] = {"second", "fromList", "fromMap", "fromObject", "fromStruct", "fromArray", "fromCall"};
+    for (int32_t interpreted : {0, 1}) {
+        SetScriptInterpretation(interpreted);
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        const std::string probe = interpreted ? "SharedTexts1" : "SharedTexts0";
+        const std::string unit = StoredScriptText(
+            "class " + probe + "Cell { string name; }\n"
+            "struct " + probe + "Spot { string name; int n; }\n"
+            "class " + probe + " {\n"
+            "static string first; static string second; static string fromList; static string fromMap;\n"
+            "static string fromObject; static string fromStruct; static string fromArray; static string fromCall;\n"
+            "static string changed; static string sliced;\n"
+            "static string Echo(string s) { return s; }\n"
+            "static void Run() {\n"
+            "first = \"a text longer than a short one\"; second = first;\n"
+            "List<string> l = new List<string>(); l.Add(first); fromList = l[0];\n"
+            "Map<string, string> m = new Map<string, string>(); m[\"k\"] = first; fromMap = m[\"k\"];\n"
+            "" + probe + "Cell c = new " + probe + "Cell(); c.name = first; fromObject = c.name;\n"
+            "" + probe + "Spot p; p.name = first; fromStruct = p.name;\n"
+            "string[] arr = [first]; fromArray = arr[0]; fromCall = Echo(first);\n"
+            "changed = first; changed += \"!\"; sliced = first.Substring(0, 6); } }",
+            false);
+        const std::string part = StoredScriptText(probe + ".Run();", true);
+        ASSERT_FALSE(unit.empty());
+        ASSERT_FALSE(part.empty());
+        LogCapture log;
+        const int32_t partId = interpreted ? 9491 : 9490;
+        CompileGameScripts({Container(interpreted ? 9481 : 9480, unit), Container(interpreted ? 9483 : 9482, part, partId, 172)},
+                           "");
+        const auto found = ActionPartFunctions().find(partId);
+        ASSERT_NE(found, ActionPartFunctions().end()) << log.Text();
+        int64_t ignored = 0;
+        ASSERT_TRUE(found->second->Call(ignored)) << log.Text();
+        const auto text = [&](const char* name) { return StaticScriptText(probe, name); };
+        std::string* first = text("first");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(*first, "a text longer than a short one");
+        for (const char* holder : kHolders) EXPECT_EQ(text(holder), first) << holder << " shares the text";
+        EXPECT_EQ(ScriptTextShares(first), 1 + int32_t(std::size(kHolders))) << "one share per holder, the locals' given back";
+        std::string* changed = text("changed");
+        ASSERT_NE(changed, first);
+        EXPECT_EQ(*changed, "a text longer than a short one!");
+        std::string* sliced = text("sliced");
+        ASSERT_NE(sliced, first);
+        EXPECT_EQ(*sliced, "a text");
+        ReleaseStaticScriptTexts(probe);
+        ReleaseActionPartFunctions();
     }
 }
 

@@ -92,6 +92,32 @@ TEST_P(ScriptBehaviours, OnlyTheOverriddenHooksRunAndTheIdIsKept) {
     ScriptObjectRelease(script);
 }
 
+// A key event's text is the script's to keep: a copy kept in a field and
+// changed there leaves the event's text, and outlives the call.
+TEST_P(ScriptBehaviours, AKeyEventsTextCanBeKeptAndChanged) {
+    LogCapture log;
+    const std::string name = Unique("Typist");
+    ClassDef* made = Compile("class " + name + " : GameBehaviour { string typed = \"\"; " +
+                                 "override void KeyboardEvent(KeyEvent evt) { string seen = evt.Char; typed += seen; " +
+                                 "typed += \"!\"; Debug.Print(\"typed \" + typed + \" of \" + evt.Char); } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 0);
+    ASSERT_NE(script, nullptr) << log.Text();
+    GameBehaviour* behaviour = GameBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    KeyEvent key;
+    key.text = "a key's text that is longer than a short one";
+    behaviour->KeyboardEvent(key);
+    key.text = "q";
+    behaviour->KeyboardEvent(key);
+    EXPECT_EQ(Occurrences(log.Text(), "typed a key's text that is longer than a short one! of a key's"), 1) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "typed a key's text that is longer than a short one!q! of q"), 1) << log.Text();
+    EXPECT_EQ(key.text, "q");
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
 // A failure in a hook ends that call only.
 TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
     LogCapture log;

@@ -2,11 +2,16 @@
 
 #include "orlin/analysis/AstWriter.h"
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/StoredUnit.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/frontend/OrlinSyntaxTree.h"
+
+#include <cstring>
 
 std::string StoredScriptText(const std::string& text, bool block) {
     RegisterScriptApi();
@@ -38,4 +43,32 @@ std::string StoredWithOutsideMethods(const std::string& text, const std::string&
     delete methods;
     if (writer.Failed() || !EncodeStoredUnit(bytes + writer.bytes, true, stored)) return std::string();
     return stored.front() == '#' ? stored : "#" + stored;
+}
+
+std::string* StaticScriptText(const std::string& className, const std::string& name) {
+    ClassDef** owner = GameClassTable().Find(InternSymbol(className.c_str()));
+    if (owner == nullptr || (*owner)->staticData == nullptr) return nullptr;
+    for (const VariableDef* variable : (*owner)->variables) {
+        if (!variable || !variable->isStatic || variable->offset < 0 || variable->name != InternSymbol(name.c_str()))
+            continue;
+        std::string* text = nullptr;
+        std::memcpy(&text, (*owner)->staticData.get() + variable->offset, sizeof text);
+        return text;
+    }
+    return nullptr;
+}
+
+void ReleaseStaticScriptTexts(const std::string& className) {
+    ClassDef** owner = GameClassTable().Find(InternSymbol(className.c_str()));
+    if (owner == nullptr || (*owner)->staticData == nullptr) return;
+    for (const VariableDef* variable : (*owner)->variables) {
+        if (!variable || !variable->isStatic || variable->offset < 0 || !variable->type ||
+            variable->type->kind != kTypeString)
+            continue;
+        uint8_t* slot = (*owner)->staticData.get() + variable->offset;
+        std::string* text = nullptr;
+        std::memcpy(&text, slot, sizeof text);
+        ScriptTextRelease(text);
+        std::memset(slot, 0, sizeof text);
+    }
 }

@@ -13,3 +13,10 @@ std::string StoredScriptText(const std::string& text, bool block);
 // methods follow as methods declared outside their class: each one's
 // "this" is of the class named owner. Empty when it does not parse.
 std::string StoredWithOutsideMethods(const std::string& text, const std::string& holder, const std::string& owner);
+
+// The text a static string of a loaded script class holds (the value word
+// itself); null when the class or the static is not there, or holds none.
+std::string* StaticScriptText(const std::string& className, const std::string& name);
+// Gives back the texts of every static string of the loaded class, each
+// left null, as the class's finalizer would; the batch's unloading does not.
+void ReleaseStaticScriptTexts(const std::string& className);

@@ -34,7 +34,7 @@ TEST_F(Files, AMissingFileOpensAsAClosedStream) {
     std::string* data = nullptr;
     EXPECT_EQ(FileRead(file, &data, 4), 0);
     EXPECT_EQ(FileWrite(file, Text("x")), 0);
-    delete data;
+    ScriptTextRelease(data);
     ScriptObjectRelease(file);
     EXPECT_EQ(TextResult(FileReadAllText, At("missing.txt").get()), "");
 }
@@ -60,16 +60,16 @@ TEST_F(Files, ReadLengthensTheStringWithZeroBytes) {
     or_File* file = FileOpenRead(At("data.bin"));
     ASSERT_TRUE(FileIsOpened(file));
     EXPECT_EQ(FileLength(file), 3);
-    std::string* data = new std::string();
+    std::string* data = ScriptTextNew(std::string());
     EXPECT_EQ(FileRead(file, &data, 10), 3);
     EXPECT_EQ(*data, std::string("abc\0\0\0\0\0\0\0", 10));
     EXPECT_EQ(FilePosition(file), 3);
     EXPECT_TRUE(FileSeek(file, 1));
-    std::string* longer = new std::string("0123456789AB");
+    std::string* longer = ScriptTextNew("0123456789AB");
     EXPECT_EQ(FileRead(file, &longer, 4), 2);
     EXPECT_EQ(*longer, "bc23456789AB");
-    delete data;
-    delete longer;
+    ScriptTextRelease(data);
+    ScriptTextRelease(longer);
     ScriptObjectRelease(file);
 }
 
@@ -77,11 +77,13 @@ TEST_F(Files, ReadIntoACopyLeavesTheOriginal) {
     FileWriteAllText(At("data.bin"), Text("xyz"));
     or_File* file = FileOpenRead(At("data.bin"));
     const Text original("hello");
-    std::string* copy = new std::string(*original.get());
+    std::string* copy = ScriptTextShare(original.get());
     EXPECT_EQ(FileRead(file, &copy, 3), 3);
+    EXPECT_NE(copy, original.get()) << "the shared text was copied before the read";
     EXPECT_EQ(*copy, "xyzlo");
     EXPECT_EQ(*original.get(), "hello");
-    delete copy;
+    EXPECT_EQ(ScriptTextShares(original.get()), 1);
+    ScriptTextRelease(copy);
     ScriptObjectRelease(file);
 }
 
@@ -100,7 +102,7 @@ TEST_F(Files, StreamsWriteAppendAndSeek) {
     std::string* tail = nullptr;
     EXPECT_EQ(FileRead(read, &tail, 2), 2);
     EXPECT_EQ(*tail, "o!");
-    delete tail;
+    ScriptTextRelease(tail);
     ScriptObjectRelease(read);
 }
 

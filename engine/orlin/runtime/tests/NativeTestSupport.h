@@ -16,10 +16,17 @@
 #include <string>
 #include <vector>
 
+// Releases a script text the test holds.
+struct TextRelease {
+    void operator()(std::string* text) const { ScriptTextRelease(text); }
+    void operator()(std::u32string* text) const { ScriptTextRelease(text); }
+};
+template <class T> using HeldText = std::unique_ptr<T, TextRelease>;
+
 // A string value the test owns.
 struct Text {
-    std::unique_ptr<std::string> value;
-    explicit Text(std::string text = {}) : value(std::make_unique<std::string>(std::move(text))) {}
+    HeldText<std::string> value;
+    explicit Text(std::string text = {}) : value(ScriptTextNew(std::move(text))) {}
     const std::string* get() const { return value.get(); }
     operator const std::string*() const { return value.get(); }
 };
@@ -29,7 +36,7 @@ template <class Native, class... Args> std::string TextResult(Native native, Arg
     std::string* slot = nullptr;
     native(&slot, args...);
     std::string text = slot != nullptr ? *slot : std::string("<null>");
-    delete slot;
+    ScriptTextRelease(slot);
     return text;
 }
 
@@ -53,7 +60,7 @@ protected:
         handlers.failLater = [](const char* message) { failures.emplace_back(message); };
         SetRuntimeFailures(handlers);
         TElementOps ops;
-        ops.cleanup = [](void* element) { delete Element(element); };
+        ops.cleanup = [](void* element) { ScriptTextRelease(Element(element)); };
         SetStringElementOps(ops);
         m_log = std::tmpfile();
         SetLogFile(m_log);

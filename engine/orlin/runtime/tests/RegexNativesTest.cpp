@@ -95,7 +95,7 @@ TEST_F(Regexes, ReplaceExpandsGroupReferences) {
         std::string* result = nullptr;
         RegexReplace(&result, regex, Text(c.text), Text(c.replace));
         EXPECT_EQ(*result, c.expected) << c.pattern << " on " << c.text << " by " << c.replace;
-        delete result;
+        ScriptTextRelease(result);
     }
 }
 
@@ -162,7 +162,7 @@ void Record(void* closure, or_Regex* regex) {
 
 void Bracket(std::string** result, void* closure, or_Regex* regex) {
     Record(closure, regex);
-    *result = new std::string("[" + TextResult(RegexGroupText, regex, 0) + "]");
+    *result = ScriptTextNew("[" + TextResult(RegexGroupText, regex, 0) + "]");
 }
 
 TEST_F(Regexes, CallbacksRunOncePerMatch) {
@@ -180,7 +180,7 @@ TEST_F(Regexes, CallbacksRunOncePerMatch) {
     RegexMap(&result, regex, Text("a1b22"), &bracket);
     EXPECT_EQ(*result, "a[1]b[22]");
     EXPECT_EQ(seen.size(), 2u);
-    delete result;
+    ScriptTextRelease(result);
 
     // Without an invoke entry the walk still ends.
     void* emptyTable[3] = {nullptr, nullptr, nullptr};

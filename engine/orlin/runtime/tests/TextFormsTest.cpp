@@ -4,6 +4,7 @@
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/RuntimeTypeRecords.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/runtime/TextForms.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,9 @@
 namespace {
 
 std::string Taken(std::string* text) {
-    std::unique_ptr<std::string> owned(text);
-    return *owned;
+    std::string copy = *text;
+    ScriptTextRelease(text);
+    return copy;
 }
 
 TEST(TextForms, NumbersWithoutFormat) {

@@ -2,6 +2,7 @@
 // including starts outside the text, negative offsets and empty searches.
 
 #include "orlin/runtime/TextNatives.h"
+#include "NativeTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -163,12 +164,12 @@ TEST(TextNatives, RangeOfATextCoversItsPositions) {
 TEST(TextNatives, ScriptEntriesReturnTextsOfTheirOwn) {
     using namespace TextNatives::Script;
     const std::string text = "abcdef";
-    const std::unique_ptr<std::string> part(Substring(&text, 2, 3));
+    const HeldText<std::string> part(Substring(&text, 2, 3));
     EXPECT_EQ(*part, "cde");
     const ScriptRange range = RangeOf(-2, kRangeAbsent, 0);
-    const std::unique_ptr<std::string> tail(Slice(&text, &range));
+    const HeldText<std::string> tail(Slice(&text, &range));
     EXPECT_EQ(*tail, "ef");
-    const std::unique_ptr<std::string> none(Substring(nullptr, 0, 1));
+    const HeldText<std::string> none(Substring(nullptr, 0, 1));
     EXPECT_EQ(*none, "");
 }
 
@@ -197,7 +198,7 @@ TEST(TextNatives, DecodesUtf8IntoCharacters) {
 TEST(TextNatives, WideScriptEntriesWorkOnCharacters) {
     using namespace TextNatives::WideScript;
     const std::u32string text = U"h\u00e9llo";
-    const std::unique_ptr<std::u32string> part(Substring(&text, 1, 3));
+    const HeldText<std::u32string> part(Substring(&text, 1, 3));
     EXPECT_EQ(*part, U"\u00e9ll");
     const std::u32string ll = U"ll";
     EXPECT_EQ(IndexOf(&text, &ll), 2);
@@ -210,7 +211,7 @@ TEST(TextNatives, WideScriptEntriesWorkOnCharacters) {
     Insert(&edited, 9, &tail);
     Remove(&edited, 0, 1);
     EXPECT_EQ(edited, U"\u00e9llo!") << "a position past the end changes nothing";
-    const std::unique_ptr<std::u32string> none(Replace(&text, nullptr, &tail));
+    const HeldText<std::u32string> none(Replace(&text, nullptr, &tail));
     EXPECT_EQ(*none, text) << "an empty search leaves the text";
 }
 
