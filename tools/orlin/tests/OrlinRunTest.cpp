@@ -1324,6 +1324,31 @@ const RunCase kCases[] = {
      "    static float Half(float x) { return x / 2; }\n"
      "}\n",
      0, "abcd 1.5\n4\n", {}},
+    // An indexer that gives a reference hands out the element itself: a
+    // number and a text are changed in place through it.
+    {"ReferenceIndexersGiveTheElementsPlace",
+     "class Bag<T> {\n"
+     "    T[] array = new T[](4);\n"
+     "    T Index(int i) { return array[i]; }\n"
+     "    ref T Refindex(int i) { return ref array[i]; }\n"
+     "    void Newindex(int i, T item) { array[i] = item; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static void Twice(ref int v) { v *= 2; }\n"
+     "    static void Shout(ref string s) { s += \"!\"; }\n"
+     "    static int Main() {\n"
+     "        Bag<int> b = new Bag<int>();\n"
+     "        b[1] = 5;\n"
+     "        Twice(ref b[1]);\n"
+     "        Bag<string> s = new Bag<string>();\n"
+     "        s[0] = \"ab\";\n"
+     "        Shout(ref s[0]);\n"
+     "        Shout(ref s[0]);\n"
+     "        Print(s[0]);\n"
+     "        return b[1];\n"
+     "    }\n"
+     "}\n",
+     0, "ab!!\n10\n", {}},
 };
 
 bool Interpreting() {
