@@ -55,6 +55,14 @@ class AttachProbe : ObjectBehaviour {
         Object.RemoveBehaviour(me, this);
     }
 }
+class GameProbe : ObjectBehaviour {
+    GameProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Game a = game;
+        Game b = Tes.Game;
+        Debug.Print("game ${a == b} ${a == Tes.GetGame()} ${a.IsEmpty}");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -281,6 +289,13 @@ TEST_F(DataObjectWrappers, AttachAndRemoveReachTheGame) {
         EXPECT_NE(call.behaviour, nullptr);
     }
     EXPECT_EQ(attachCalls[0].behaviour, attachCalls[1].behaviour);
+}
+
+// The global "game" is Tes.Game: the game object's one wrapper, read when
+// the script runs (the game is loaded after the library is registered).
+TEST_F(DataObjectWrappers, TheGlobalGameIsTesGame) {
+    Run("GameProbe");
+    EXPECT_TRUE(Logged("game true true false")) << log.Text();
 }
 
 // The event's fields as the engine fills them: type, position, button.
