@@ -2802,13 +2802,14 @@ private:
         Place place;
         if (!PlaceOf(node->value, place)) return false;
         if (!place.base) return Refuse(node, "a reference to a local");
-        MIR_op_t address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+        MIR_op_t address;
         if (place.kind == kTypeStruct) {
             MIR_reg_t base;
             int32_t offset;
             StructBase(place, base, offset);
             address = m_c.Reg(StructAddress(base, offset));
         } else {
+            address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
             Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
         }
         ReleaseAtReturn();
