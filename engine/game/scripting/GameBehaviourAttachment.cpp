@@ -145,6 +145,28 @@ void Remove(TBehaviourKind kind, TTessarlineObject* target, void* script) {
     RemoveFrom(kind, TTesObjRef(target), script);
 }
 
+// From the last entity with object behaviours to the first; each object's
+// behaviours in list order. The lists are copied (and held) first: a
+// callback may attach or remove behaviours.
+void VisitObjectBehaviours(int32_t entity, void (*each)(ObjectBehaviour*, void*), void* context) {
+    TEntityRegistry& registry = TEntityRegistry::Get();
+    std::vector<uint32_t> entities;
+    if (entity >= 0) {
+        entities.push_back(uint32_t(entity));
+    } else {
+        const TComponentPool<TObjectBehaviour>* pool = registry.Assure<TObjectBehaviour>();
+        for (size_t i = pool->Size(); i-- > 0;) entities.push_back(pool->EntityAt(i));
+    }
+    for (const uint32_t at : entities) {
+        TObject** object = registry.Find<TObject*>(at);
+        if (object == nullptr || *object == nullptr) continue;
+        const std::vector<ObjectBehaviour*> behaviours = (*object)->GetBehaviours();
+        for (ObjectBehaviour* behaviour : behaviours) behaviour->AddRef();
+        for (ObjectBehaviour* behaviour : behaviours) each(behaviour, context);
+        for (ObjectBehaviour* behaviour : behaviours) behaviour->Release();
+    }
+}
+
 int32_t EntityOf(const TTesObjRef& object) {
     TGameControl* control = GetGameControl();
     return control != nullptr ? control->GetEntityOfObject(object) : -1;
@@ -153,7 +175,7 @@ int32_t EntityOf(const TTesObjRef& object) {
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
-    SetBehaviourAttachment({&Attach, &Remove});
+    SetBehaviourAttachment({&Attach, &Remove, &VisitObjectBehaviours});
     SetEntityOfObjectHook(&EntityOf);
     SetGameObjectHook(&GameObject);
 }

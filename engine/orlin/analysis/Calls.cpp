@@ -238,30 +238,29 @@ bool HasReceiver(INode* callee) {
     return callee->tag == kTagIndexNode && callee->GetReceiver() != nullptr;
 }
 
+// The arguments are checked without the call's own expected type: that is
+// what the call's result must be, not any argument (a function literal
+// would take its return type from it, an integer literal become a float).
 bool CheckArguments(FunctionCallNode& call, FunctionDef* prepared, size_t r, CompileContext& context) {
     for (size_t i = 0; i < call.args.size(); ++i) {
         INode* argument = call.args[i];
         if (argument == nullptr) return false;
         const size_t j = i + r;
-        bool ok = true;
+        bpType expected;
+        bool typed = false;
         if (prepared != nullptr && !prepared->typeParams.empty() && prepared->params.size() > j &&
             argument->tag == kTagFunctionNode && static_cast<FunctionNode*>(argument)->params.size() == 1 &&
             static_cast<FunctionNode*>(argument)->params[0]->type.kind == kTypeVoid &&
             prepared->params[j]->type.kind == kTypeFunc) {
-            bpType expected = prepared->params[j]->type;
+            expected = prepared->params[j]->type;
             if (!expected.args.empty()) expected.args.back() = VoidType;
             const bool bindsTypeParameter = !expected.args.empty() && expected.args.front().kind == kTypeClass &&
                                             expected.args.front().name == prepared->typeParams.front();
-            if (bindsTypeParameter) {
-                ok = argument->Check(context);
-            } else {
-                context.PushExpectedType(&expected);
-                ok = argument->Check(context);
-                context.PopExpectedType();
-            }
-        } else {
-            ok = argument->Check(context);
+            typed = !bindsTypeParameter;
         }
+        context.PushExpectedType(typed ? &expected : nullptr);
+        const bool ok = argument->Check(context);
+        context.PopExpectedType();
         if (!ok) return false;
     }
     return true;

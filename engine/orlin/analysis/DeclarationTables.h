@@ -20,6 +20,9 @@ struct EngineGlobal {
     void* address = nullptr;
     // Set for the engine functions that suspend the calling script function.
     uint8_t suspendsCaller = 0;
+    // Set for a name that stands for the static member aliasOwner.aliasMember.
+    int16_t aliasOwner = 0;
+    int16_t aliasMember = 0;
 };
 
 // The sixteen source names of the built-in kinds ("int", "Array", ...) by

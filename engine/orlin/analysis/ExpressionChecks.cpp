@@ -348,6 +348,11 @@ bool ArrayConstructor::Check(CompileContext& context) {
     return leave(true);
 }
 
+bool IntNode::Check(CompileContext& context) {
+    if (context.expectedType != nullptr && context.expectedType->kind == kTypeFloat) asFloat = 1;
+    return true;
+}
+
 bool StringNode::Check(CompileContext& context) {
     isChecked = 1;
     if (parts.empty()) return true;

@@ -15,6 +15,9 @@ public:
     uint8_t asFloat = 0;
 
     explicit IntNode(const SourceSpan& span = SourceSpan()) : INode(kTagIntNode, 0, span) {}
+    // An integer literal written where a float is expected is a float
+    // literal: float f = 2, f + 1.
+    bool Check(CompileContext& context) override;
     bpType* GetType() override { return asFloat != 0 ? &FloatType : &IntType; }
     INode* Clone(const std::vector<int16_t>& params, const std::vector<bpType>& arguments) override;
 };

@@ -126,6 +126,11 @@ Found FromDeclarations(VarNode& node, CompileContext& context) {
     if (ClassDef* found = Lookup(context.classes, node.name)) return AsClassValue(node, found);
     if (ClassDef* found = Lookup(BuiltinClassTable(), node.name)) return AsClassValue(node, found);
     if (EngineGlobal* global = Lookup(EngineGlobalTable(), node.name)) {
+        if (global->aliasOwner != 0) {
+            if (node.rewrite == nullptr)
+                node.rewrite = MemberAccess(MadeName(global->aliasOwner, node.span), global->aliasMember, node.span);
+            return Found::Yes;
+        }
         if (global->type != nullptr) node.resolvedType = *global->type;
         node.globalAddress = global->address;
         node.suspendsCaller = global->suspendsCaller;
@@ -206,6 +211,10 @@ bool VarNode::Check(CompileContext& context) {
     case Found::No: break;
     }
     if (FromDeclarations(*this, context) == Found::Yes) {
+        if (rewrite != nullptr) {
+            if (deferRewriteCheck != 0) return true;
+            return rewrite->Check(context);
+        }
         if (wantsRef == 0) return true;
         context.AddError(this, "class cannot be converted to ref");
         return false;

@@ -297,3 +297,8 @@ bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
     guards.depth = depth - 1;
     return true;
 }
+
+void* ScriptOfObjectBehaviour(ObjectBehaviour* behaviour) {
+    auto* adapter = dynamic_cast<TObjectAdapter*>(behaviour);
+    return adapter != nullptr ? adapter->Script() : nullptr;
+}

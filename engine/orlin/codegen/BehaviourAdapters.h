@@ -23,6 +23,10 @@ InterfaceBehaviour* InterfaceBehaviourAdapter(void* script);
 // drop), OnFrame its Update.
 ScriptPlugin* PluginAdapter(void* script);
 
+// The script object an object behaviour adapts; null for a behaviour that
+// is not a script's.
+void* ScriptOfObjectBehaviour(ObjectBehaviour* behaviour);
+
 // The adapter made for the script object as the kind, without a reference;
 // null when there is none.
 ScriptObject* FindBehaviourAdapter(void* script, TBehaviourKind kind);

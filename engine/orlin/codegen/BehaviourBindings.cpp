@@ -5,6 +5,7 @@
 #include "orlin/codegen/BehaviourBindings.h"
 
 #include "data/store/TTesObjRef.h"
+#include "orlin/codegen/BehaviourAttachment.h"
 
 #include <array>
 #include <cstring>
@@ -194,8 +195,8 @@ const NativeMethodRecord kPluginMethods[] = {
 };
 
 void FillLaterNatives() {
-    objectMethods[9].entry = reinterpret_cast<uint64_t>(NotBuiltNative("ObjectBehaviour::GetBehaviours"));
-    objectMethods[10].entry = reinterpret_cast<uint64_t>(NotBuiltNative("ObjectBehaviour::GetBehaviours(int)"));
+    objectMethods[9].entry = reinterpret_cast<uint64_t>(&ScriptGetBehaviours);
+    objectMethods[10].entry = reinterpret_cast<uint64_t>(&ScriptGetBehavioursOf);
     objectProperties[0].getter = NotBuiltNative("ObjectBehaviour::Body");
 }
 

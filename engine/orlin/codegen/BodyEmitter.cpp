@@ -1695,6 +1695,9 @@ private:
     bool PlaceOf(INode* target, Place& place) {
         if (target && target->tag == kTagIndexNode && IsArrayAccess(static_cast<IndexNode*>(target)))
             return ArrayElementPlace(*this, static_cast<IndexNode*>(target), place);
+        if (target && target->tag == kTagIndexNode)
+            if (FunctionDef* refindex = ReferenceIndexer(static_cast<IndexNode*>(target)))
+                return PlaceThroughRefindex(static_cast<IndexNode*>(target), refindex, place);
         if (VariableDef* variable = StaticVariable(target)) return PlaceOfStatic(variable, target, place);
         if (IndexNode* access = InstanceField(target)) return PlaceOfField(access, place);
         if (!target || target->tag != kTagVarNode) return Refuse(target, "this place");
@@ -2243,14 +2246,16 @@ private:
         // A string comes back through a frame slot whose address is the
         // hidden first argument.
         // A struct comes back in bytes of the statement (cleaned up at its end).
+        // A reference comes back as the address of its place.
         const uint8_t resultKind = CodeKind(&returnType);
         const bool structResult = resultKind == kTypeStruct && !returnType.isRef;
-        const bool hidden = IsTextKind(resultKind) || structResult;
+        const bool hidden = (IsTextKind(resultKind) && !returnType.isRef) || structResult;
         const MIR_type_t resultType = returnType.kind == kTypeVoid || hidden ? MIR_T_UNDEF : ValueTypeOf(returnType);
         MIR_op_t result{};
         int32_t slotOffset = -1;
         if (resultType != MIR_T_UNDEF) {
-            result = IsScalarKind(returnType.kind) ? m_c.Reg(NewRegister(returnType.kind)) : NewTemporary(returnType.kind);
+            if (returnType.isRef) result = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            else result = IsScalarKind(returnType.kind) ? m_c.Reg(NewRegister(returnType.kind)) : NewTemporary(returnType.kind);
             ops.push_back(result);
         }
         if (structResult) {
@@ -2750,9 +2755,44 @@ private:
         return access;
     }
 
-    // object[index] through the class's Index (a class name's: static).
-    bool IndexerRead(IndexNode* access, MIR_op_t* out) {
+    // object[index] written in place (ref x[i], x[i] op= v, x[i]++) through
+    // the indexer that gives a reference: the checked one, or the Refindex
+    // beside the class's Index when the operator's check read the element.
+    static FunctionDef* ReferenceIndexer(IndexNode* access) {
+        if (access->isMember || IsArrayAccess(access)) return nullptr;
         FunctionDef* getter = MemberFunction(access->member);
+        if (!getter || getter->type.args.empty()) return nullptr;
+        if (getter->type.args.back().isRef) return getter;
+        if (getter->name != kSymIndex || !getter->owner) return nullptr;
+        for (FunctionDef* method : getter->owner->methods) {
+            if (!method || method->name != kSymRefindex || method->type.args.size() != getter->type.args.size() ||
+                !method->type.args.back().isRef)
+                continue;
+            bool same = true;
+            for (size_t i = 0; i + 1 < getter->type.args.size() && same; ++i)
+                same = method->type.args[i].Equals(getter->type.args[i]);
+            if (same) return method;
+        }
+        return nullptr;
+    }
+
+    bool PlaceThroughRefindex(IndexNode* access, FunctionDef* refindex, Place& place) {
+        const bpType& held = refindex->returnType;
+        const uint8_t kind = CodeKind(&held);
+        if (!IsScalarKind(kind) && !IsReferenceKind(kind) && !IsTextKind(kind) && !StructLayout(&held))
+            return Refuse(access, "references of this type");
+        MIR_op_t address;
+        if (!IndexerRead(access, &address, refindex)) return false;
+        place.kind = kind;
+        place.type = &held;
+        place.base = address.u.reg;
+        place.offset = 0;
+        return true;
+    }
+
+    // object[index] through the class's Index (a class name's: static).
+    bool IndexerRead(IndexNode* access, MIR_op_t* out, FunctionDef* chosen = nullptr) {
+        FunctionDef* getter = chosen ? chosen : MemberFunction(access->member);
         if (!getter) return Refuse(access, "this indexer");
         MIR_op_t receiver;
         const bool isStatic = getter->isStatic != 0;
@@ -2816,6 +2856,7 @@ private:
             return true;
         }
         MIR_op_t value;
+        if (m_c.returnType.isRef) return ReturnReference(node);
         if (m_c.returnType.kind == kTypeVoid) {
             // "return f();" of a void function (a closure's Call of a void
             // literal): the call, then nothing to return.
@@ -2851,6 +2892,27 @@ private:
         }
         ReleaseAtReturn();
         m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &value));
+        return true;
+    }
+
+    // A reference result is the address of a place that outlives the call
+    // (an element or a member); this frame's own places do not.
+    bool ReturnReference(ReturnNode* node) {
+        Place place;
+        if (!PlaceOf(node->value, place)) return false;
+        if (!place.base) return Refuse(node, "a reference to a local");
+        MIR_op_t address;
+        if (place.kind == kTypeStruct) {
+            MIR_reg_t base;
+            int32_t offset;
+            StructBase(place, base, offset);
+            address = m_c.Reg(StructAddress(base, offset));
+        } else {
+            address = m_c.Reg(m_c.NewRegister(MIR_T_I64, "r", false));
+            Append(MIR_ADD, {address, m_c.Reg(place.base), Int(place.offset)});
+        }
+        ReleaseAtReturn();
+        m_c.Append(MIR_new_ret_insn(m_c.ctx, 1, &address));
         return true;
     }
 

@@ -311,6 +311,14 @@ void AddTesObjClass() {
     }
     ClassDef* tes = FindOrMakeClass("Tes");
     Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
+    auto* game = new FieldDef();
+    game->owner = tes;
+    game->name = InternSymbol("Game");
+    game->type = Class("Game");
+    game->nativeGetter = Entry(&TesGetGame);
+    game->isReadOnly = 1;
+    game->isStatic = 1;
+    tes->fields.push_back(game);
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
 }

@@ -257,6 +257,10 @@ void RegisterEngineBindings() {
         ArrayClass().CheckDeclaration(context);
         if (ClassDef* const* enums = KindClassTable().Find(kTypeEnum)) (*enums)->CheckDeclaration(context);
         RegisterDataTableClasses();
+        // The global "game" is Tes.Game by another name: it reads the game's
+        // wrapper when it is used, so a script compiled before the game was
+        // loaded (the library is registered first) still finds it.
+        engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
         return true;
     }();
     (void)registered;

@@ -112,6 +112,14 @@ inline void AddStaticNative(ClassDef& owner, const char* name, void* entry, cons
     owner.methods.push_back(function);
 }
 
+// A global name that stands for a static member of a class.
+inline void AddGlobalAlias(const char* name, const char* owner, const char* member) {
+    Kept().globals.push_back(std::make_unique<EngineGlobal>());
+    Kept().globals.back()->aliasOwner = InternSymbol(owner);
+    Kept().globals.back()->aliasMember = InternSymbol(member);
+    EngineGlobalTable().FindOrInsert(InternSymbol(name)) = Kept().globals.back().get();
+}
+
 inline void AddGlobal(const char* name, bpType type, uint8_t suspendsCaller, void* address = nullptr) {
     Kept().types.push_back(std::make_unique<bpType>(std::move(type)));
     Kept().globals.push_back(std::make_unique<EngineGlobal>(EngineGlobal{Kept().types.back().get(), address,

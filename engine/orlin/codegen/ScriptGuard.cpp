@@ -125,6 +125,12 @@ bool TryCallSlotEntry(void* entry, void* object) {
     return Guarded({nullptr, Entry::Main, 1, args, false, entry}, result);
 }
 
+bool TryCallSlotEntry1(void* entry, void* object, int64_t a) {
+    const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object)), Value(a)};
+    int64_t result = 0;
+    return Guarded({nullptr, Entry::Main, 2, args, false, entry}, result);
+}
+
 int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, Entry::Main, 0, nullptr}); }
 
 void Invoke2(FunctionDef* function, int64_t a, int64_t b) {

@@ -37,6 +37,8 @@ bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result)
 // A table slot's entry, which runs in either mode (a function value's Call
 // in its closure's table), with its object: false after a failure.
 bool TryCallSlotEntry(void* entry, void* object);
+// As TryCallSlotEntry, with one argument after the object.
+bool TryCallSlotEntry1(void* entry, void* object, int64_t a);
 // The main entry with (a, b); with (a, b widened from 32 bits).
 void Invoke2(FunctionDef* function, int64_t a, int64_t b);
 void Invoke2i(FunctionDef* function, int64_t a, int32_t b);

@@ -1342,6 +1342,68 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "333\n", {}},
+    // An integer literal where a float is expected is a float; a non-literal
+    // int still converts only by a cast.
+    {"IntegerLiteralsWhereFloatsAreExpected",
+     "class Program {\n"
+     "    static float Half(float x) { return x / 2; }\n"
+     "    static int Main() {\n"
+     "        float f = 3;\n"
+     "        f = f + 1;\n"
+     "        f += 2;\n"
+     "        f = Half(f) * 4;\n"
+     "        int n = 7;\n"
+     "        double d = double(n) / 2.0d;\n"
+     "        Print(f.ToString() + \" \" + d.ToString());\n"
+     "        return 0;\n"
+     "    }\n"
+     "}\n",
+     0, "12 3.5\n0\n", {}},
+    // A method's own type parameter inside a template class is bound from
+    // the call's arguments, not from the type the call's result must have.
+    {"TemplateMethodsOfTemplateClassesBindTheirOwnParameters",
+     "class Pair<A, B> { A a; B b; }\n"
+     "class Box<T> {\n"
+     "    T item;\n"
+     "    Pair<T2, T> Keyed<T2>(Func<T, T2> key) { Pair<T2, T> p = new Pair<T2, T>(); p.a = key(item); p.b = item; return p; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static int Main() {\n"
+     "        Box<string> b = new Box<string>();\n"
+     "        b.item = \"abcd\";\n"
+     "        Pair<int, string> p = b.Keyed((string s) => s.Len());\n"
+     "        float half = Program.Half(3);\n"
+     "        Print(p.b + \" \" + half.ToString());\n"
+     "        return p.a;\n"
+     "    }\n"
+     "    static float Half(float x) { return x / 2; }\n"
+     "}\n",
+     0, "abcd 1.5\n4\n", {}},
+    // An indexer that gives a reference hands out the element itself: a
+    // number and a text are changed in place through it.
+    {"ReferenceIndexersGiveTheElementsPlace",
+     "class Bag<T> {\n"
+     "    T[] array = new T[](4);\n"
+     "    T Index(int i) { return array[i]; }\n"
+     "    ref T Refindex(int i) { return ref array[i]; }\n"
+     "    void Newindex(int i, T item) { array[i] = item; }\n"
+     "}\n"
+     "class Program {\n"
+     "    static void Twice(ref int v) { v *= 2; }\n"
+     "    static void Shout(ref string s) { s += \"!\"; }\n"
+     "    static int Main() {\n"
+     "        Bag<int> b = new Bag<int>();\n"
+     "        b[1] = 5;\n"
+     "        Twice(ref b[1]);\n"
+     "        Bag<string> s = new Bag<string>();\n"
+     "        s[0] = \"ab\";\n"
+     "        Shout(ref s[0]);\n"
+     "        Shout(ref s[0]);\n"
+     "        Print(s[0]);\n"
+     "        return b[1];\n"
+     "    }\n"
+     "}\n",
+     0, "ab!!\n10\n", {}},
 };
 
 bool Interpreting() {

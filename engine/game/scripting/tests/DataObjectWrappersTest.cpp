@@ -55,6 +55,26 @@ class AttachProbe : ObjectBehaviour {
         Object.RemoveBehaviour(me, this);
     }
 }
+class GameProbe : ObjectBehaviour {
+    GameProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Game a = game;
+        Game b = Tes.Game;
+        Debug.Print("game ${a == b} ${a == Tes.GetGame()} ${a.IsEmpty}");
+    }
+}
+class Wing : ObjectBehaviour {
+    Wing(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+}
+class BehavioursProbe : ObjectBehaviour {
+    static int seen;
+    BehavioursProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        ObjectBehaviour.GetBehaviours(ID, (ObjectBehaviour b) { seen++; });
+        ObjectBehaviour.GetBehaviours((ObjectBehaviour b) { seen += 10; });
+        Debug.Print("behaviours ${seen|d}");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -306,6 +326,34 @@ TEST_F(DataObjectWrappers, AttachAndRemoveReachTheGame) {
         EXPECT_NE(call.behaviour, nullptr);
     }
     EXPECT_EQ(attachCalls[0].behaviour, attachCalls[1].behaviour);
+}
+
+// The global "game" is Tes.Game: the game object's one wrapper, read when
+// the script runs (the game is loaded after the library is registered).
+TEST_F(DataObjectWrappers, TheGlobalGameIsTesGame) {
+    Run("GameProbe");
+    EXPECT_TRUE(Logged("game true true false")) << log.Text();
+}
+
+std::vector<ObjectBehaviour*> visited;
+std::vector<int32_t> visitedEntities;
+
+// GetBehaviours gives the callback each script behaviour of the object's
+// entity, or of every entity without an id.
+TEST_F(DataObjectWrappers, GetBehavioursVisitsTheScriptBehaviours) {
+    for (const auto& [name, id] : {std::pair{"Wing", 5}, {"BehavioursProbe", 7}, {"Wing", 6}})
+        visited.push_back(FindScriptClass(name)->constructFromSettings(object, id, "{}", {}));
+    visitedEntities.clear();
+    SetBehaviourAttachment({nullptr, nullptr, [](int32_t entity, void (*each)(ObjectBehaviour*, void*), void* context) {
+                                visitedEntities.push_back(entity);
+                                for (ObjectBehaviour* behaviour : visited) each(behaviour, context);
+                            }});
+    Run("BehavioursProbe");
+    SetBehaviourAttachment({});
+    for (ObjectBehaviour* behaviour : visited) behaviour->Release();
+    visited.clear();
+    EXPECT_TRUE(Logged("behaviours 33")) << log.Text();
+    EXPECT_EQ(visitedEntities, (std::vector<int32_t>{3, -1})) << "the probe's own id, then every entity";
 }
 
 // The event's fields as the engine fills them: type, position, button.

@@ -92,6 +92,29 @@ const LibraryCase kCases[] = {
      "return \"${l.FirstOrDefault()} ${none.FirstOrDefault()} ${l.Min()} ${l.Max()} \" +\n"
      "       \"${Cell.total} ${back[0]}${back[1]}${back[2]} ${l.ToList().Len}\";",
      "4 0 2 9 15 294 3", nullptr, "class Cell { static int total; static void Count(int v) { total += v; } }"},
+    {"ListsSumAndAverageInDoubles",
+     "List<int> l = new List<int>(); l.Add(1); l.Add(2); l.Add(4); List<float> f = new List<float>(); f.Add(0.5); f.Add(2);\n"
+     "return \"${l.Sum()} ${l.Average() > 2.33d && l.Average() < 2.34d} ${f.Sum()} ${f.Average()}\";",
+     "7 true 2.5 1.25"},
+    {"TheAverageOfNoElementsFails", "kept = new List<int>(); double a = kept.Average(); return \"${a}\";", nullptr,
+     "rangecheck fail", "", "static List<int> kept;"},
+    {"ToMapKeysEachElementBySelector",
+     "List<string> l = new List<string>(); l.Add(\"pear\"); l.Add(\"fig\");\n"
+     "Map<int, string> m = l.ToMap((string s) => s.Len()); return m[4] + m[3] + \"${m.Len}\";",
+     "pearfig2"},
+    {"ToMapWithADoubledKeyFails",
+     "kept = new List<string>(); kept.Add(\"ab\"); kept.Add(\"cd\"); Map<int, string> m = kept.ToMap((string s) => s.Len());\n"
+     "return \"mapped\";", nullptr, "rangecheck fail", "", "static List<string> kept;"},
+    {"ListAndMapElementsChangeInPlace",
+     "List<int> l = new List<int>(); l.Add(1); l.Add(2); l[0] += 5; l[1]++; Cell.Twice(ref l[1]);\n"
+     "List<string> w = new List<string>(); w.Add(\"ab\"); w[0] += \"cd\"; w[0] = w[0] + \"e\";\n"
+     "Map<string, int> m = new Map<string, int>(); string a = \"a\"; m[a] += 2; m[a] += 3; m[\"b\"]++;\n"
+     "Map<int, string> t = new Map<int, string>(); t[1] += \"x\"; t[1] += \"y\";\n"
+     "return \"${l[0]} ${l[1]} \" + w[0] + \" ${m[a]} ${m[\"b\"]} ${m.Len} \" + t[1];",
+     "6 6 abcde 5 1 2 xy", nullptr, "class Cell { static void Twice(ref int v) { v *= 2; } }"},
+    {"ARefindexPastTheListsArrayFails",
+     "kept = new List<int>(); kept.Add(1); kept[8] += 1; return \"changed\";", nullptr,
+     "rangecheck fail", "", "static List<int> kept;"},
     {"ArraysSearchAndReverse",
      "int[] a = [3, 4, 5]; int[] r = Array.Reverse(a); string[] s = [\"x\", \"y\"];\n"
      "return \"${Array.IndexOf(a, 4)} ${Array.IndexOf(a, 6)} ${r[0]}${r[2]} ${Array.IndexOf(s, \"y\")}\";",
