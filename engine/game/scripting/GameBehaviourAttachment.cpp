@@ -2,6 +2,7 @@
 
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
+#include "game/actions/ActionPartRegistries.h"
 #include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
@@ -13,6 +14,7 @@
 #include "game/scenes/THScene.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/runtime/TesObjNatives.h"
 
 #include <algorithm>
@@ -156,4 +158,5 @@ void RegisterGameBehaviourAttachment() {
     SetBehaviourAttachment({&Attach, &Remove});
     SetEntityOfObjectHook(&EntityOf);
     SetGameObjectHook(&GameObject);
+    SetActionPartHookRegistry(&RegisterScriptActionPartHook);
 }

@@ -159,6 +159,7 @@ const NativeClassEntry* ClassTable(size_t& count) {
     static const NativeClassEntry kClasses[] = {
         {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
         *FindNativeClass("Color"),
+        *FindNativeClass("System"),
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},

@@ -13,6 +13,7 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-// The 122 shared types in index order, as the language prints them.
+// The 129 shared types in index order, as the language prints them.
 constexpr const char* kTypeTexts[kStaticTypeCount] = {
     "string", "char[]", "IntPtr", "void", "ref string", "char", "bool", "int", "range", "string[]", "wstring",
     "ref wstring", "wstring[]", "float", "double", "long", "ref int", "byte", "ref float", "vec2", "vec3", "vec4",
@@ -51,7 +52,8 @@ constexpr const char* kTypeTexts[kStaticTypeCount] = {
     "ControllerEvent", "ObjectBehaviour", "Func<ObjectBehaviour,void>", "CharacterBehaviour", "SceneBehaviour",
     "ButtonBehaviour", "InterfaceBehaviour", "AudioSource", "EditorPlugin", "ActionPartConfig",
     "Func<ActiveAction,ActionPart,bool>", "APConfigLink", "APConfigIntegers", "APConfigInteger", "APConfigLinkP",
-    "APConfigLinkS",
+    "APConfigLinkS", "EventHandler", "IEventHandler", "IIEventHandler", "TextTextHookList", "TextRenderHookList",
+    "Func<int,void>", "Func<int,int,void>",
 };
 
 // The easings of Tween.Eval.
@@ -609,10 +611,30 @@ std::vector<TClassText> ClassTexts() {
     add({.name = "Tween", .methods = Listed({"static Eval(float min, float max, float t, Ease ease): float"})});
     // The engine-object classes; their members are the engine bindings'.
     for (const char* name : {"H_TesObj", "Action", "Animation", "ActiveAnimation", "Character", "Font", "Object",
-                             "Scene", "Curve", "Text", "Dialog", "Tes"})
+                             "Scene", "Curve", "Text", "Dialog"})
         add({.name = name});
+    // The multicast lists: a list value is the address of its vector, which
+    // its copies share; a member takes the value's address.
+    const struct {
+        const char* list;
+        const char* handler;
+        const char* call;
+    } kHandlerLists[] = {{"EventHandler", "Func<void>", "Call(): void"},
+                         {"IEventHandler", "Func<int,void>", "Call(int a): void"},
+                         {"IIEventHandler", "Func<int,int,void>", "Call(int a, int b): void"},
+                         {"TextTextHookList", "TextTextHook", nullptr},
+                         {"TextRenderHookList", "TextRenderHook", nullptr}};
+    for (const auto& list : kHandlerLists) {
+        std::vector<TMethodText> members = {{Keep(std::string("AddAssign(") + list.handler + " handler): void")},
+                                            {Keep(std::string("SubAssign(") + list.handler + " handler): void")}};
+        if (list.call) members.push_back({list.call});
+        add({.name = list.list, .size = 8, .sort = TClassSort::Value, .methods = std::move(members)});
+    }
+    add({.name = "Tes", .properties = {{"static MainLoop: EventHandler"}, {"static IIEvent: IIEventHandler"}}});
     add({.name = "Movie", .sort = TClassSort::Reference, .base = "object"});
-    add({.name = "System"});
+    add({.name = "System",
+         .methods = {{"static RegisterActionPartHook(ActionCommand command, Func<ActionPart,bool> callback): void",
+                      N(RegisterClosureActionPartHook)}}});
     add({.name = "Picture", .sort = TClassSort::Reference, .base = "object",
          .methods = Listed({"Draw(float alpha, int color): void", "Draw(mat3 mat, float alpha, int color): void",
                             "Draw(mat4 mat, float alpha, int color): void"}),
@@ -904,7 +926,8 @@ void RegisterScriptApi() {
         context.isLibraryUnit = true;
         const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4", "Regex", "DateTime",
                                  "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
-                                 "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib"};
+                                 "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",
+                                 "EventHandler", "IEventHandler", "IIEventHandler", "Tes"};
         // All are declared before any is checked: a member's type may name
         // a class later in the list (vec2's Point gives a point).
         for (const char* name : kDeclared) RegisterNativeClasses({FindNativeClass(name), 1});

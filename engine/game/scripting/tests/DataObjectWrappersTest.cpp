@@ -55,6 +55,18 @@ class AttachProbe : ObjectBehaviour {
         Object.RemoveBehaviour(me, this);
     }
 }
+class ListProbe : ObjectBehaviour {
+    Object me;
+    ListProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        int n = 0;
+        for part in me.Components {
+            n++;
+            Debug.Print("part ${n|d} type ${part.Type|d}");
+        }
+        Debug.Print("parts ${n|d}");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -199,6 +211,17 @@ TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
     ScriptObjectRelease(empty);
     ScriptObjectRelease(parts);
     ScriptObjectRelease(owner);
+}
+
+// A script's foreach walks a link list through its enumerator, in list
+// order.
+TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
+    TTesObjRef second = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+    second.SetInt(xn::ComponentType, 5, 2);
+    Run("ListProbe");
+    EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
+    EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
+    EXPECT_TRUE(Logged("parts 2")) << log.Text();
 }
 
 // A table's statics: lookups make a new wrapper each time (equal under Eq),
