@@ -3,6 +3,7 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
 #include "game/actions/ActionPartRegistries.h"
+#include "game/actions/commands/PlayerCommand.h"
 #include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
@@ -15,6 +16,7 @@
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
+#include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 
 #include <algorithm>
@@ -152,6 +154,15 @@ int32_t EntityOf(const TTesObjRef& object) {
     return control != nullptr ? control->GetEntityOfObject(object) : -1;
 }
 
+void CursorPosition(int32_t& x, int32_t& y) {
+    TGameControl* control = GetGameControl();
+    const wxPoint position = control != nullptr ? control->GetMousePosition() : wxPoint(0, 0);
+    x = position.x;
+    y = position.y;
+}
+
+void MoveCursor(int32_t x, int32_t y) { MoveCursorTo(wxPoint(x, y)); }
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -159,4 +170,5 @@ void RegisterGameBehaviourAttachment() {
     SetEntityOfObjectHook(&EntityOf);
     SetGameObjectHook(&GameObject);
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
+    SetCursorAccess({&CursorPosition, &MoveCursor});
 }

@@ -247,17 +247,19 @@ void RegisterEngineBindings() {
         CompileContext context;
         context.isLibraryUnit = true;
         // A table's class (Object) is declared with the data-table classes,
-        // once its base and its fields are there.
+        // once its base and its fields are there; System names a table's
+        // class (ActionPart) and comes after them.
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
-                    made && std::strcmp(entry.name, "Object") != 0)
+                    made && std::strcmp(entry.name, "Object") != 0 && std::strcmp(entry.name, "System") != 0)
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.
         ArrayClass().CheckDeclaration(context);
         if (ClassDef* const* enums = KindClassTable().Find(kTypeEnum)) (*enums)->CheckDeclaration(context);
         RegisterDataTableClasses();
+        if (ClassDef** system = BuiltinClassTable().Find(InternSymbol("System"))) (*system)->CheckDeclaration(context);
         return true;
     }();
     (void)registered;

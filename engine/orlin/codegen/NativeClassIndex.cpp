@@ -634,7 +634,8 @@ std::vector<TClassText> ClassTexts() {
     add({.name = "Movie", .sort = TClassSort::Reference, .base = "object"});
     add({.name = "System",
          .methods = {{"static RegisterActionPartHook(ActionCommand command, Func<ActionPart,bool> callback): void",
-                      N(RegisterClosureActionPartHook)}}});
+                      N(RegisterClosureActionPartHook)}},
+         .properties = {{"static CursorPos: point", nullptr, nullptr, true}}});
     add({.name = "Picture", .sort = TClassSort::Reference, .base = "object",
          .methods = Listed({"Draw(float alpha, int color): void", "Draw(mat3 mat, float alpha, int color): void",
                             "Draw(mat4 mat, float alpha, int color): void"}),

@@ -13,6 +13,7 @@
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TweenNatives.h"
 
 #include <cstring>
@@ -138,6 +139,8 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"TextRenderHookList::AddAssign", Entry(&HookListAddAssign)},
     {"TextTextHookList::SubAssign", Entry(&HookListSubAssign)},
     {"TextRenderHookList::SubAssign", Entry(&HookListSubAssign)},
+    {"System::CursorPos", Entry(&SystemGetCursorPos)},
+    {"System::CursorPos=", Entry(&SystemSetCursorPos)},
     {"Editor::Message", Entry(&EditorMessage)},
     {"Editor::RegisterActionPart", Entry(&EditorRegisterActionPart)},
     {"Editor::Translation", Entry(&EditorTranslation)},

@@ -7,10 +7,14 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/ActionPartRegistries.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
+#include "orlin/codegen/ScriptFunctions.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -18,6 +22,7 @@
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/ScriptArray.h"
+#include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
@@ -65,6 +70,28 @@ class ListProbe : ObjectBehaviour {
             Debug.Print("part ${n|d} type ${part.Type|d}");
         }
         Debug.Print("parts ${n|d}");
+    }
+}
+class HookProbe : ObjectBehaviour {
+    HookProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        System.RegisterActionPartHook(ActionCommand.ExecuteScript, (ActionPart part) => false);
+        System.RegisterActionPartHook(ActionCommand.ExecuteScript, (ActionPart part) {
+            Debug.Print("hooked " + (part.IsEmpty ? "nothing" : "a part"));
+            return true;
+        });
+    }
+}
+class UnhookProbe : ObjectBehaviour {
+    UnhookProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) { System.RegisterActionPartHook(ActionCommand.ExecuteScript, null); }
+}
+class CursorProbe : ObjectBehaviour {
+    CursorProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        point at = System.CursorPos;
+        Debug.Print("cursor ${at.x|d},${at.y|d}");
+        System.CursorPos = point(640, 360);
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -222,6 +249,39 @@ TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
     EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
     EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
     EXPECT_TRUE(Logged("parts 2")) << log.Text();
+}
+
+// A script's function value becomes the hook of its command, a second
+// registration replacing the first; the hook gets the part's wrapper and
+// its result says the part is done; null removes it.
+TEST_F(DataObjectWrappers, ScriptsHookActionPartsOfACommand) {
+    SetActionPartHookRegistry(&RegisterScriptActionPartHook);
+    Run("HookProbe");
+    ScriptFunction* hook = FindScriptActionPartHook(ac::ExecuteScript);
+    ASSERT_NE(hook, nullptr);
+    const TTesObjRef parts[] = {root.CreateObject(eActionParts, TTesObjRef(), -1, true)};
+    bool done = false;
+    EXPECT_TRUE(hook->CallWithObjects(parts, done));
+    EXPECT_TRUE(done) << "the second function answers";
+    EXPECT_TRUE(Logged("hooked a part")) << log.Text();
+    Run("UnhookProbe");
+    EXPECT_EQ(FindScriptActionPartHook(ac::ExecuteScript), nullptr);
+    SetActionPartHookRegistry(nullptr);
+}
+
+// System.CursorPos reads and moves the game's mouse through the accessors
+// the running game gives, in game coordinates.
+TEST_F(DataObjectWrappers, ScriptsReadAndMoveTheCursor) {
+    static wxPoint moved;
+    SetCursorAccess({[](int32_t& x, int32_t& y) {
+                         x = 12;
+                         y = 34;
+                     },
+                     [](int32_t x, int32_t y) { moved = wxPoint(x, y); }});
+    Run("CursorProbe");
+    EXPECT_TRUE(Logged("cursor 12,34")) << log.Text();
+    EXPECT_EQ(moved, wxPoint(640, 360));
+    SetCursorAccess({});
 }
 
 // A table's statics: lookups make a new wrapper each time (equal under Eq),
