@@ -8,14 +8,18 @@
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/ObjectScriptOperations.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
+#include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
+#include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 
@@ -163,6 +167,14 @@ void CursorPosition(int32_t& x, int32_t& y) {
 
 void MoveCursor(int32_t x, int32_t y) { MoveCursorTo(wxPoint(x, y)); }
 
+void DownloadIntoMemory(const std::string& url, TScriptDownloads::TDone done) {
+    DownloadMemory(url, [done = std::move(done)](const TDownloadResult& result) { done(result.data); });
+}
+
+void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDownloads::TDone done) {
+    DownloadFile(url, path, [done = std::move(done)](const TDownloadResult&) { done(std::string()); });
+}
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -171,4 +183,6 @@ void RegisterGameBehaviourAttachment() {
     SetGameObjectHook(&GameObject);
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
     SetCursorAccess({&CursorPosition, &MoveCursor});
+    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie});
+    SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
 }

@@ -15,6 +15,7 @@
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
+#include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/runtime/ColorRangeNatives.h"
@@ -613,23 +614,6 @@ std::vector<TClassText> ClassTexts() {
     for (const char* name : {"H_TesObj", "Action", "Animation", "ActiveAnimation", "Character", "Font", "Object",
                              "Scene", "Curve", "Text", "Dialog"})
         add({.name = name});
-    // The multicast lists: a list value is the address of its vector, which
-    // its copies share; a member takes the value's address.
-    const struct {
-        const char* list;
-        const char* handler;
-        const char* call;
-    } kHandlerLists[] = {{"EventHandler", "Func<void>", "Call(): void"},
-                         {"IEventHandler", "Func<int,void>", "Call(int a): void"},
-                         {"IIEventHandler", "Func<int,int,void>", "Call(int a, int b): void"},
-                         {"TextTextHookList", "TextTextHook", nullptr},
-                         {"TextRenderHookList", "TextRenderHook", nullptr}};
-    for (const auto& list : kHandlerLists) {
-        std::vector<TMethodText> members = {{Keep(std::string("AddAssign(") + list.handler + " handler): void")},
-                                            {Keep(std::string("SubAssign(") + list.handler + " handler): void")}};
-        if (list.call) members.push_back({list.call});
-        add({.name = list.list, .size = 8, .sort = TClassSort::Value, .methods = std::move(members)});
-    }
     add({.name = "Tes", .properties = {{"static MainLoop: EventHandler"}, {"static IIEvent: IIEventHandler"}}});
     add({.name = "Movie", .sort = TClassSort::Reference, .base = "object"});
     add({.name = "System",
@@ -681,8 +665,9 @@ std::vector<TClassText> ClassTexts() {
          .methods = Listed({"static Parse(string json): JsonDocument", "static Serialize(object obj): string",
                             "static Deserialize(string json): object"})});
     add({.name = "Network",
-         .methods = Listed({"static DownloadMemory(string url, Func<string,void> callback): void",
-                            "static DownloadFile(string url, string file, Func<void> callback): void"})});
+         .methods = {{"static DownloadMemory(string url, Func<string,void> callback): void", N(NetworkDownloadMemory)},
+                     {"static DownloadFile(string url, string file, Func<void> callback): void",
+                      N(NetworkDownloadFile)}}});
     add({.name = "DynLib", .sort = TClassSort::Reference, .base = "object",
          .methods = Listed({"static Load(string path): DynLib", "GetSymbol(string name): IntPtr"})});
     // Physics, events, behaviours, editor and action-part classes.
@@ -716,6 +701,23 @@ std::vector<TClassText> ClassTexts() {
         for (size_t i = 0; i < std::size(kBases); i += 2)
             if (std::string_view(kBases[i]) == e.name) entry.base = kBases[i + 1];
         add(std::move(entry));
+    }
+    // The multicast lists, after the stored classes: a list value is the address of its vector, which
+    // its copies share; a member takes the value's address.
+    const struct {
+        const char* list;
+        const char* handler;
+        const char* call;
+    } kHandlerLists[] = {{"EventHandler", "Func<void>", "Call(): void"},
+                         {"IEventHandler", "Func<int,void>", "Call(int a): void"},
+                         {"IIEventHandler", "Func<int,int,void>", "Call(int a, int b): void"},
+                         {"TextTextHookList", "TextTextHook", nullptr},
+                         {"TextRenderHookList", "TextRenderHook", nullptr}};
+    for (const auto& list : kHandlerLists) {
+        std::vector<TMethodText> members = {{Keep(std::string("AddAssign(") + list.handler + " handler): void")},
+                                            {Keep(std::string("SubAssign(") + list.handler + " handler): void")}};
+        if (list.call) members.push_back({list.call});
+        add({.name = list.list, .size = 8, .sort = TClassSort::Value, .methods = std::move(members)});
     }
     return classes;
 }

@@ -13,7 +13,9 @@
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
+#include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TweenNatives.h"
 
 #include <cstring>
@@ -169,6 +171,9 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Picture::RotationCenter=", Entry(&PictureSetRotationCenter)},
     {"Picture::ShaderSet", Entry(&PictureGetShaderSet)},
     {"Picture::ShaderSet=", Entry(&PictureSetShaderSet)},
+    {"Object::GetBody", Entry(&ObjectGetBody)},
+    {"Object::Movie", Entry(&ObjectGetMovie)},
+    {"Object::GetEntity", Entry(&TesObjGetEntityId)},
     {"Movie::Draw()", Entry(&MovieDraw)},
     {"Movie::Draw(float,float,float,float)", Entry(&MovieDrawRect)},
     {"Movie::Pause", Entry(&MoviePause)},

@@ -15,12 +15,15 @@
 #include "orlin/codegen/GameScripts.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptFunctions.h"
+#include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/MovieNatives.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
@@ -92,6 +95,20 @@ class CursorProbe : ObjectBehaviour {
         point at = System.CursorPos;
         Debug.Print("cursor ${at.x|d},${at.y|d}");
         System.CursorPos = point(640, 360);
+    }
+}
+class SceneObjectProbe : ObjectBehaviour {
+    Object me;
+    SceneObjectProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Debug.Print("entity ${me.GetEntity()|d}");
+    }
+}
+class DownloadProbe : ObjectBehaviour {
+    DownloadProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Network.DownloadMemory("http://example.invalid/a", (string body) { Debug.Print("body " + body); });
+        Network.DownloadFile("http://example.invalid/b", "b.txt", () { Debug.Print("file done"); });
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -282,6 +299,56 @@ TEST_F(DataObjectWrappers, ScriptsReadAndMoveTheCursor) {
     EXPECT_TRUE(Logged("cursor 12,34")) << log.Text();
     EXPECT_EQ(moved, wxPoint(640, 360));
     SetCursorAccess({});
+}
+
+// The scene object's entity, body and movie come from its running
+// instance through the look-ups the running game gives; an object on which
+// no movie plays has none.
+TEST_F(DataObjectWrappers, ScriptsReachTheRunningInstanceOfAnObject) {
+    static b2Body* const kBody = reinterpret_cast<b2Body*>(uintptr_t{0x1000});
+    static TMoviePlayer* playing = nullptr;
+    SetEntityOfObjectHook([](const TTesObjRef&) { return 7; });
+    SetSceneObjectAccess({[](const TTesObjRef& seen) { return seen.IsEmpty() ? nullptr : kBody; },
+                          [](const TTesObjRef&) { return playing; }});
+    Run("SceneObjectProbe");
+    EXPECT_TRUE(Logged("entity 7")) << log.Text();
+    void* owner = TesObjWrap(object);
+    EXPECT_EQ(ObjectGetBody(owner), kBody);
+    EXPECT_EQ(ObjectGetMovie(owner), nullptr) << "no movie plays";
+    playing = reinterpret_cast<TMoviePlayer*>(uintptr_t{0x2000});
+    or_Movie* movie = ObjectGetMovie(owner);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->player, playing);
+    ScriptObjectRelease(movie);
+    ScriptObjectRelease(owner);
+    SetSceneObjectAccess({});
+    SetEntityOfObjectHook(nullptr);
+}
+
+// A download's function value outlives the script call that started it
+// and is called when the transfer ends, a memory download with its body.
+TEST_F(DataObjectWrappers, DownloadsCallTheirFunctionWhenTheyEnd) {
+    static std::vector<TScriptDownloads::TDone> pending;
+    static std::vector<std::string> asked;
+    SetScriptDownloads({[](const std::string& url, TScriptDownloads::TDone done) {
+                            asked.push_back(url);
+                            pending.push_back(std::move(done));
+                        },
+                        [](const std::string& url, const std::string& path, TScriptDownloads::TDone done) {
+                            asked.push_back(url + " " + path);
+                            pending.push_back(std::move(done));
+                        }});
+    Run("DownloadProbe");
+    EXPECT_EQ(asked, (std::vector<std::string>{"http://example.invalid/a", "http://example.invalid/b b.txt"}));
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_FALSE(Logged("body")) << "nothing is called before the transfer ends";
+    pending[0]("hello");
+    pending[1]("");
+    EXPECT_TRUE(Logged("body hello")) << log.Text();
+    EXPECT_TRUE(Logged("file done")) << log.Text();
+    pending.clear();
+    asked.clear();
+    SetScriptDownloads({});
 }
 
 // A table's statics: lookups make a new wrapper each time (equal under Eq),
