@@ -16,6 +16,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/TesObjNatives.h"
 
@@ -311,6 +312,23 @@ void AddTesObjClass() {
     }
     ClassDef* tes = FindOrMakeClass("Tes");
     Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
+    // The engine's handler lists, made on first read.
+    const struct {
+        const char* name;
+        const char* type;
+        void* getter;
+    } kLists[] = {{"MainLoop", "EventHandler", Entry(&TesGetMainLoop)},
+                  {"IIEvent", "IIEventHandler", Entry(&TesGetIIEvent)}};
+    for (const auto& list : kLists) {
+        auto* property = new FieldDef();
+        property->owner = tes;
+        property->name = InternSymbol(list.name);
+        property->type = StructNamed(list.type);
+        property->nativeGetter = list.getter;
+        property->isReadOnly = 1;
+        property->isStatic = 1;
+        tes->fields.push_back(property);
+    }
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
 }

@@ -612,9 +612,8 @@ std::vector<TClassText> ClassTexts() {
     add({.name = "Tween", .methods = Listed({"static Eval(float min, float max, float t, Ease ease): float"})});
     // The engine-object classes; their members are the engine bindings'.
     for (const char* name : {"H_TesObj", "Action", "Animation", "ActiveAnimation", "Character", "Font", "Object",
-                             "Scene", "Curve", "Text", "Dialog"})
+                             "Scene", "Curve", "Text", "Dialog", "Tes"})
         add({.name = name});
-    add({.name = "Tes", .properties = {{"static MainLoop: EventHandler"}, {"static IIEvent: IIEventHandler"}}});
     add({.name = "Movie", .sort = TClassSort::Reference, .base = "object"});
     add({.name = "System",
          .methods = {{"static RegisterActionPartHook(ActionCommand command, Func<ActionPart,bool> callback): void",
@@ -930,7 +929,7 @@ void RegisterScriptApi() {
         const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4", "Regex", "DateTime",
                                  "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
                                  "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",
-                                 "EventHandler", "IEventHandler", "IIEventHandler", "Tes"};
+                                 "EventHandler", "IEventHandler", "IIEventHandler"};
         // All are declared before any is checked: a member's type may name
         // a class later in the list (vec2's Point gives a point).
         for (const char* name : kDeclared) RegisterNativeClasses({FindNativeClass(name), 1});

@@ -129,8 +129,6 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"EventHandler::Call", Entry(&EventHandlerCallAt)},
     {"IEventHandler::Call", Entry(&IEventHandlerCallAt)},
     {"IIEventHandler::Call", Entry(&IIEventHandlerCallAt)},
-    {"Tes::MainLoop", Entry(&TesGetMainLoop)},
-    {"Tes::IIEvent", Entry(&TesGetIIEvent)},
     {"EventHandler::AddAssign", Entry(&HandlerListAddAssign)},
     {"IEventHandler::AddAssign", Entry(&HandlerListAddAssign)},
     {"IIEventHandler::AddAssign", Entry(&HandlerListAddAssign)},

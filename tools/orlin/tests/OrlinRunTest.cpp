@@ -1270,33 +1270,6 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "|c\n113\n", {}},
-    // Handler lists: copies of a list value share its handlers, a handler
-    // added twice runs twice and one removal takes both, a list's Call
-    // passes its arguments; a list no storage made fails its first +=.
-    {"HandlerListsCallAndRemoveTheirHandlers",
-     "class Program {\n"
-     "    static int total;\n"
-     "    static EventHandler unstored;\n"
-     "    static void Bump() { total++; Print(\"bump ${total|d}\"); }\n"
-     "    static void Add(int a, int b) { total += a * b; }\n"
-     "    static int Main() {\n"
-     "        Func<void> bump = () { Bump(); };\n"
-     "        Tes.MainLoop += bump;\n"
-     "        Tes.MainLoop += bump;\n"
-     "        EventHandler loop = Tes.MainLoop;\n"
-     "        loop.Call();\n"
-     "        Tes.MainLoop -= bump;\n"
-     "        Tes.MainLoop.Call();\n"
-     "        IIEventHandler two = Tes.IIEvent;\n"
-     "        two += (int a, int b) { Add(a, b); };\n"
-     "        Tes.IIEvent.Call(3, 4);\n"
-     "        Print(\"total ${total|d}\");\n"
-     "        unstored += bump;\n"
-     "        Print(\"not reached\");\n"
-     "        return total;\n"
-     "    }\n"
-     "}\n",
-     1, nullptr, {"bump 1\nbump 2\ntotal 14\n", "rangecheck fail\n"}},
     // A function literal that gives nothing, with a block or an expression
     // body, called directly and through a parameter.
     {"FunctionLiteralsOfNoResult",

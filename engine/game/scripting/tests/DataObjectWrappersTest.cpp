@@ -111,6 +111,28 @@ class DownloadProbe : ObjectBehaviour {
         Network.DownloadFile("http://example.invalid/b", "b.txt", () { Debug.Print("file done"); });
     }
 }
+class HandlerProbe : ObjectBehaviour {
+    static int total;
+    static EventHandler unstored;
+    HandlerProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    static void Bump() { total++; Debug.Print("bump ${total|d}"); }
+    static void Add(int a, int b) { total += a * b; }
+    override void Update(float delta) {
+        Func<void> bump = () { Bump(); };
+        Tes.MainLoop += bump;
+        Tes.MainLoop += bump;
+        EventHandler loop = Tes.MainLoop;
+        loop.Call();
+        Tes.MainLoop -= bump;
+        Tes.MainLoop.Call();
+        IIEventHandler two = Tes.IIEvent;
+        two += (int a, int b) { Add(a, b); };
+        Tes.IIEvent.Call(3, 4);
+        Debug.Print("total ${total|d}");
+        unstored += bump;
+        Debug.Print("not reached");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -349,6 +371,19 @@ TEST_F(DataObjectWrappers, DownloadsCallTheirFunctionWhenTheyEnd) {
     pending.clear();
     asked.clear();
     SetScriptDownloads({});
+}
+
+// Handler lists: copies of a list value share its handlers, a handler
+// added twice runs twice and one removal takes both, Call passes its
+// arguments; a list no storage made fails its first +=.
+TEST_F(DataObjectWrappers, HandlerListsCallAndRemoveTheirHandlers) {
+    Run("HandlerProbe");
+    EXPECT_TRUE(Logged("bump 1")) << log.Text();
+    EXPECT_TRUE(Logged("bump 2")) << log.Text();
+    EXPECT_FALSE(Logged("bump 3")) << "the removal took both entries";
+    EXPECT_TRUE(Logged("total 14")) << log.Text();
+    EXPECT_TRUE(Logged("rangecheck fail")) << log.Text();
+    EXPECT_FALSE(Logged("not reached"));
 }
 
 // A table's statics: lookups make a new wrapper each time (equal under Eq),
