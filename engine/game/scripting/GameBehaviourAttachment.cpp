@@ -2,17 +2,25 @@
 
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
+#include "game/actions/ActionPartRegistries.h"
+#include "game/actions/commands/PlayerCommand.h"
 #include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
+#include "game/objects/ObjectScriptOperations.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
+#include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
+#include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/runtime/SceneObjectNatives.h"
+#include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 
 #include <algorithm>
@@ -172,10 +180,31 @@ int32_t EntityOf(const TTesObjRef& object) {
     return control != nullptr ? control->GetEntityOfObject(object) : -1;
 }
 
+void CursorPosition(int32_t& x, int32_t& y) {
+    TGameControl* control = GetGameControl();
+    const wxPoint position = control != nullptr ? control->GetMousePosition() : wxPoint(0, 0);
+    x = position.x;
+    y = position.y;
+}
+
+void MoveCursor(int32_t x, int32_t y) { MoveCursorTo(wxPoint(x, y)); }
+
+void DownloadIntoMemory(const std::string& url, TScriptDownloads::TDone done) {
+    DownloadMemory(url, [done = std::move(done)](const TDownloadResult& result) { done(result.data); });
+}
+
+void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDownloads::TDone done) {
+    DownloadFile(url, path, [done = std::move(done)](const TDownloadResult&) { done(std::string()); });
+}
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
     SetBehaviourAttachment({&Attach, &Remove, &VisitObjectBehaviours});
     SetEntityOfObjectHook(&EntityOf);
     SetGameObjectHook(&GameObject);
+    SetActionPartHookRegistry(&RegisterScriptActionPartHook);
+    SetCursorAccess({&CursorPosition, &MoveCursor});
+    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie});
+    SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
 }

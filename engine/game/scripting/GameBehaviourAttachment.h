@@ -6,6 +6,6 @@
 // of the shown scene. Each list holds one adapter reference per entry.
 // Main thread.
 
-// Registers the functions with the script runtime; called before the
-// game's scripts run.
+// Registers the functions (and the action-part hook registry) with the
+// script runtime; called before the game's scripts run.
 void RegisterGameBehaviourAttachment();

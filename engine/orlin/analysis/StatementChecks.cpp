@@ -112,6 +112,10 @@ bool ChooseEnumerator(ForeachNode& loop, ClassDef* owner, const bpType*& declare
     loop.moveNextMember = nullptr;
     loop.currentMember = nullptr;
     const bpType* enumerator = LastArgument(loop.getEnumeratorMember);
+    // An engine class's enumerator type names the library's class, which
+    // comes after the engine's declarations: it is resolved on first use.
+    if (enumerator != nullptr && enumerator->classDef == nullptr && enumerator->kind == kTypeClass)
+        const_cast<bpType*>(enumerator)->Resolve(context, loop.collection);
     if (enumerator == nullptr || enumerator->classDef == nullptr) return false;
     loop.moveNextMember = enumerator->classDef->FindMethod(kSymMoveNext, &context);
     loop.currentMember = enumerator->classDef->FindMethod(kSymCurrent, &context);

@@ -210,7 +210,7 @@ bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
     if (!CallMember(host, node, moveNext, &enumerator, {}, more)) return false;
     AppendInsn(c, MIR_BF, {LabelOp(c, exit), more});
     MIR_op_t element;
-    if (!CallMember(host, node, current, &enumerator, {}, element)) return false;
+    if (!CallMember(host, node, node->currentMember, &enumerator, {}, element)) return false;
     const uint8_t kind = current->type.args.back().kind;
     const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
     host.BindLocal(node, variable);

@@ -113,9 +113,13 @@ class FunctionDef;
 // set's chosen one.
 FunctionDef* MemberFunction(INode* member);
 // A call of a script method (receiver given) or static function (null)
-// with plain arguments; a virtual method through its slot. An object
-// result is an owned temporary.
+// with plain arguments; a virtual method through its slot, a native by its
+// address. An object result is an owned temporary.
 bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
+                const std::vector<MIR_op_t>& args, MIR_op_t& result);
+// The same for what a member denotes; a virtual property's getter through
+// the property's slot.
+bool CallMember(TBodyHost& host, INode* where, INode* member, const MIR_op_t* receiver,
                 const std::vector<MIR_op_t>& args, MIR_op_t& result);
 
 // ---- foreach (BodyEmitterForeach.cpp)

@@ -1,5 +1,6 @@
 // Member functions called from the emitter's parts (foreach protocols):
-// plain arguments, a virtual method through its slot, an object
+// plain arguments, a virtual method through its slot, a native by its
+// address, an object
 // result as an owned temporary of the statement.
 
 #include "orlin/analysis/AccessNodes.h"
@@ -25,13 +26,18 @@ FunctionDef* MemberFunction(INode* member) {
     return nullptr;
 }
 
-bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
-                const std::vector<MIR_op_t>& args, MIR_op_t& result) {
+namespace {
+
+bool CallThrough(TBodyHost& host, INode* where, FunctionDef* target, int32_t slot, const MIR_op_t* receiver,
+                 const std::vector<MIR_op_t>& args, MIR_op_t& result) {
     EmitContext& c = host.Context();
     const std::vector<bpType>& signature = target->type.args;
-    const size_t first = target->isStatic ? 0 : 1;
+    // A native's entry is an address from 2000 on; below are inline codes.
+    // A native method's signature leaves its receiver out.
+    const bool native = reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
+    const size_t first = target->isStatic || (native && target->functionKind == kFunctionNativeMethod) ? 0 : 1;
     const bpType& returnType = signature.back();
-    if (target->nativeEntry || signature.size() != args.size() + first + 1 ||
+    if ((target->nativeEntry && !native) || signature.size() != args.size() + first + 1 ||
         (!IsScalarKindOf(returnType.kind) && !IsReferenceKind(returnType.kind)))
         return host.Refuse(where, "foreach through these members");
     std::vector<MIR_op_t> ops(2);
@@ -47,10 +53,30 @@ bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op
         ops.push_back(args[i]);
         types.push_back(ValueTypeOf(signature[first + i]));
     }
-    const int32_t slot = target->isStatic ? -1 : VirtualSlotOffset(target);
-    ops[1] = slot >= 0 ? EmitSlotCallee(c, *receiver, slot)
-                       : c.ScriptFunctionRef(target, QualifiedFunctionName(target));
+    if (target->isStatic || native) slot = -1;
+    // A native serves every receiver (the engine's list classes are sealed).
+    if (native) ops[1] = c.ImportOperand(QualifiedFunctionName(target).c_str(), target->nativeEntry);
+    else if (slot >= 0) ops[1] = EmitSlotCallee(c, *receiver, slot);
+    else ops[1] = c.ScriptFunctionRef(target, QualifiedFunctionName(target));
     c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
                 c.Prototype(ValueTypeOf(returnType), static_cast<int32_t>(types.size()), types.data(), false));
     return true;
+}
+
+} // namespace
+
+bool CallMember(TBodyHost& host, INode* where, FunctionDef* target, const MIR_op_t* receiver,
+                const std::vector<MIR_op_t>& args, MIR_op_t& result) {
+    if (target == nullptr) return host.Refuse(where, "foreach through these members");
+    return CallThrough(host, where, target, VirtualSlotOffset(target), receiver, args, result);
+}
+
+bool CallMember(TBodyHost& host, INode* where, INode* member, const MIR_op_t* receiver,
+                const std::vector<MIR_op_t>& args, MIR_op_t& result) {
+    FunctionDef* target = MemberFunction(member);
+    if (target == nullptr || member->tag != kTagFieldDef) return CallMember(host, where, target, receiver, args, result);
+    const auto* property = static_cast<const FieldDef*>(member);
+    const bool isVirtual = (property->isVirtual || property->isOverride) && property->slot >= 0;
+    return CallThrough(host, where, target, isVirtual ? property->slot * 8 : VirtualSlotOffset(target), receiver,
+                       args, result);
 }

@@ -16,6 +16,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/TesObjNatives.h"
 
@@ -311,14 +312,24 @@ void AddTesObjClass() {
     }
     ClassDef* tes = FindOrMakeClass("Tes");
     Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
-    auto* game = new FieldDef();
-    game->owner = tes;
-    game->name = InternSymbol("Game");
-    game->type = Class("Game");
-    game->nativeGetter = Entry(&TesGetGame);
-    game->isReadOnly = 1;
-    game->isStatic = 1;
-    tes->fields.push_back(game);
+    // Tes.Game and the engine's handler lists (made on first read).
+    const struct {
+        const char* name;
+        bpType type;
+        void* getter;
+    } kStatics[] = {{"Game", Class("Game"), Entry(&TesGetGame)},
+                    {"MainLoop", StructNamed("EventHandler"), Entry(&TesGetMainLoop)},
+                    {"IIEvent", StructNamed("IIEventHandler"), Entry(&TesGetIIEvent)}};
+    for (const auto& entry : kStatics) {
+        auto* property = new FieldDef();
+        property->owner = tes;
+        property->name = InternSymbol(entry.name);
+        property->type = entry.type;
+        property->nativeGetter = entry.getter;
+        property->isReadOnly = 1;
+        property->isStatic = 1;
+        tes->fields.push_back(property);
+    }
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
 }

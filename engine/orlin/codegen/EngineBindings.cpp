@@ -159,6 +159,7 @@ const NativeClassEntry* ClassTable(size_t& count) {
     static const NativeClassEntry kClasses[] = {
         {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
         *FindNativeClass("Color"),
+        *FindNativeClass("System"),
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
@@ -246,11 +247,12 @@ void RegisterEngineBindings() {
         CompileContext context;
         context.isLibraryUnit = true;
         // A table's class (Object) is declared with the data-table classes,
-        // once its base and its fields are there.
+        // once its base and its fields are there; System names a table's
+        // class (ActionPart) and comes after them.
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
-                    made && std::strcmp(entry.name, "Object") != 0)
+                    made && std::strcmp(entry.name, "Object") != 0 && std::strcmp(entry.name, "System") != 0)
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.
@@ -261,6 +263,7 @@ void RegisterEngineBindings() {
         // wrapper when it is used, so a script compiled before the game was
         // loaded (the library is registered first) still finds it.
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
+        if (ClassDef** system = BuiltinClassTable().Find(InternSymbol("System"))) (*system)->CheckDeclaration(context);
         return true;
     }();
     (void)registered;

@@ -164,6 +164,13 @@ const std::vector<bpType>& StaticTypes() {
     Named(kTypeStruct, "APConfigInteger"), // 119 APConfigInteger (struct)
     Named(kTypeStruct, "APConfigLinkP"), // 120 APConfigLinkP (struct)
     Named(kTypeStruct, "APConfigLinkS"), // 121 APConfigLinkS (struct)
+    Named(kTypeStruct, "EventHandler"), // 122 EventHandler (struct)
+    Named(kTypeStruct, "IEventHandler"), // 123 IEventHandler (struct)
+    Named(kTypeStruct, "IIEventHandler"), // 124 IIEventHandler (struct)
+    Named(kTypeStruct, "TextTextHookList"), // 125 TextTextHookList (struct)
+    Named(kTypeStruct, "TextRenderHookList"), // 126 TextRenderHookList (struct)
+    Func({Kind(kTypeInt), Kind(kTypeVoid)}), // 127 Func<int,void>
+    Func({Kind(kTypeInt), Kind(kTypeInt), Kind(kTypeVoid)}), // 128 Func<int,int,void>
     };
     return types;
 }

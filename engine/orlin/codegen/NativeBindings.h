@@ -71,7 +71,7 @@ struct NativeEnumEntry {
     const NativeEnumValue* values;
 };
 
-constexpr int32_t kStaticTypeCount = 122;
+constexpr int32_t kStaticTypeCount = 129;
 
 // The type of an index; void for one outside the table.
 const bpType& StaticType(int32_t index);

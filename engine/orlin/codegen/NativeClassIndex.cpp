@@ -13,7 +13,9 @@
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/RegisterEngineApi.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
+#include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/runtime/ColorRangeNatives.h"
@@ -34,7 +36,7 @@
 
 namespace {
 
-// The 122 shared types in index order, as the language prints them.
+// The 129 shared types in index order, as the language prints them.
 constexpr const char* kTypeTexts[kStaticTypeCount] = {
     "string", "char[]", "IntPtr", "void", "ref string", "char", "bool", "int", "range", "string[]", "wstring",
     "ref wstring", "wstring[]", "float", "double", "long", "ref int", "byte", "ref float", "vec2", "vec3", "vec4",
@@ -51,7 +53,8 @@ constexpr const char* kTypeTexts[kStaticTypeCount] = {
     "ControllerEvent", "ObjectBehaviour", "Func<ObjectBehaviour,void>", "CharacterBehaviour", "SceneBehaviour",
     "ButtonBehaviour", "InterfaceBehaviour", "AudioSource", "EditorPlugin", "ActionPartConfig",
     "Func<ActiveAction,ActionPart,bool>", "APConfigLink", "APConfigIntegers", "APConfigInteger", "APConfigLinkP",
-    "APConfigLinkS",
+    "APConfigLinkS", "EventHandler", "IEventHandler", "IIEventHandler", "TextTextHookList", "TextRenderHookList",
+    "Func<int,void>", "Func<int,int,void>",
 };
 
 // The easings of Tween.Eval.
@@ -612,7 +615,10 @@ std::vector<TClassText> ClassTexts() {
                              "Scene", "Curve", "Text", "Dialog", "Tes"})
         add({.name = name});
     add({.name = "Movie", .sort = TClassSort::Reference, .base = "object"});
-    add({.name = "System"});
+    add({.name = "System",
+         .methods = {{"static RegisterActionPartHook(ActionCommand command, Func<ActionPart,bool> callback): void",
+                      N(RegisterClosureActionPartHook)}},
+         .properties = {{"static CursorPos: point", nullptr, nullptr, true}}});
     add({.name = "Picture", .sort = TClassSort::Reference, .base = "object",
          .methods = Listed({"Draw(float alpha, int color): void", "Draw(mat3 mat, float alpha, int color): void",
                             "Draw(mat4 mat, float alpha, int color): void"}),
@@ -658,8 +664,9 @@ std::vector<TClassText> ClassTexts() {
          .methods = Listed({"static Parse(string json): JsonDocument", "static Serialize(object obj): string",
                             "static Deserialize(string json): object"})});
     add({.name = "Network",
-         .methods = Listed({"static DownloadMemory(string url, Func<string,void> callback): void",
-                            "static DownloadFile(string url, string file, Func<void> callback): void"})});
+         .methods = {{"static DownloadMemory(string url, Func<string,void> callback): void", N(NetworkDownloadMemory)},
+                     {"static DownloadFile(string url, string file, Func<void> callback): void",
+                      N(NetworkDownloadFile)}}});
     add({.name = "DynLib", .sort = TClassSort::Reference, .base = "object",
          .methods = Listed({"static Load(string path): DynLib", "GetSymbol(string name): IntPtr"})});
     // Physics, events, behaviours, editor and action-part classes.
@@ -693,6 +700,23 @@ std::vector<TClassText> ClassTexts() {
         for (size_t i = 0; i < std::size(kBases); i += 2)
             if (std::string_view(kBases[i]) == e.name) entry.base = kBases[i + 1];
         add(std::move(entry));
+    }
+    // The multicast lists, after the stored classes: a list value is the address of its vector, which
+    // its copies share; a member takes the value's address.
+    const struct {
+        const char* list;
+        const char* handler;
+        const char* call;
+    } kHandlerLists[] = {{"EventHandler", "Func<void>", "Call(): void"},
+                         {"IEventHandler", "Func<int,void>", "Call(int a): void"},
+                         {"IIEventHandler", "Func<int,int,void>", "Call(int a, int b): void"},
+                         {"TextTextHookList", "TextTextHook", nullptr},
+                         {"TextRenderHookList", "TextRenderHook", nullptr}};
+    for (const auto& list : kHandlerLists) {
+        std::vector<TMethodText> members = {{Keep(std::string("AddAssign(") + list.handler + " handler): void")},
+                                            {Keep(std::string("SubAssign(") + list.handler + " handler): void")}};
+        if (list.call) members.push_back({list.call});
+        add({.name = list.list, .size = 8, .sort = TClassSort::Value, .methods = std::move(members)});
     }
     return classes;
 }
@@ -904,7 +928,8 @@ void RegisterScriptApi() {
         context.isLibraryUnit = true;
         const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4", "Regex", "DateTime",
                                  "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
-                                 "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib"};
+                                 "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",
+                                 "EventHandler", "IEventHandler", "IIEventHandler"};
         // All are declared before any is checked: a member's type may name
         // a class later in the list (vec2's Point gives a point).
         for (const char* name : kDeclared) RegisterNativeClasses({FindNativeClass(name), 1});

@@ -4,14 +4,15 @@
 // order with the members of the value, text and library classes written out
 // record by record (signature, static flag, inline operation code or native
 // entry). The other classes stand in their place with empty member lists,
-// which the engine-object bindings fill. Every list ends with its empty
-// record. Built once, on first use; lives until exit.
+// which the engine-object bindings fill; the five handler and hook list
+// classes follow them. Every list ends with its empty record. Built once,
+// on first use; lives until exit.
 
 #include "orlin/codegen/NativeBindings.h"
 
 #include <span>
 
-constexpr size_t kNativeClassCount = 91;
+constexpr size_t kNativeClassCount = 96;
 
 std::span<const NativeClassEntry> NativeClassIndex();
 // The entry of the class of that name, or null.

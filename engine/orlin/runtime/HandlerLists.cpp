@@ -1,9 +1,12 @@
 #include "orlin/runtime/HandlerLists.h"
 
+#include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/RuntimeTypeRecords.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/runtime/RuntimeFailure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -24,9 +27,17 @@ const void* TypeRecord(void* handler) {
     return table != nullptr ? table[-1] : nullptr;
 }
 
-bool SameHandler(void* a, void* b) {
-    return TypeRecord(a) == TypeRecord(b) && static_cast<THandlerWords*>(a)->bound == static_cast<THandlerWords*>(b)->bound;
+// A function value without captures ends after its count: it is bound to
+// nothing.
+const void* BoundObject(void* handler) {
+    const auto* locator = static_cast<const RTObjectLocator*>(TypeRecord(handler));
+    if (locator != nullptr && locator->owner != nullptr &&
+        size_t(locator->owner->objectSize) < sizeof(THandlerWords))
+        return nullptr;
+    return static_cast<THandlerWords*>(handler)->bound;
 }
+
+bool SameHandler(void* a, void* b) { return TypeRecord(a) == TypeRecord(b) && BoundObject(a) == BoundObject(b); }
 
 bool Holds(const ScriptHandlerVector& list, void* handler) {
     return std::find(list.begin(), list.end(), handler) != list.end();
@@ -59,10 +70,19 @@ template <class Call> void Walk(ScriptHandlerVector* list, const Call& call) {
     }
 }
 
-ScriptHandlerVector& Storage(ScriptHandlerVector** list) {
+// Scripts lay out their variables without padding: a list value may lie
+// at any address.
+ScriptHandlerVector* Stored(ScriptHandlerVector** list) {
     if (list == nullptr) RuntimeNullFail();
-    if (*list == nullptr) RuntimeRangeFail();
-    return **list;
+    ScriptHandlerVector* storage = nullptr;
+    std::memcpy(&storage, list, sizeof storage);
+    return storage;
+}
+
+ScriptHandlerVector& Storage(ScriptHandlerVector** list) {
+    ScriptHandlerVector* storage = Stored(list);
+    if (storage == nullptr) RuntimeRangeFail();
+    return *storage;
 }
 
 void Add(ScriptHandlerVector** list, void* element) {
@@ -113,4 +133,20 @@ void HookListAddAssign(ScriptHandlerVector** list, void* hook) { Add(list, hook)
 
 void HookListSubAssign(ScriptHandlerVector** list, void* hook) {
     RemoveWhere(list, [hook](void* element) { return element == hook; });
+}
+
+void EventHandlerCallAt(ScriptHandlerVector** list) { EventHandlerCall(Stored(list)); }
+
+void IEventHandlerCallAt(ScriptHandlerVector** list, int32_t a) { IEventHandlerCall(Stored(list), a); }
+
+void IIEventHandlerCallAt(ScriptHandlerVector** list, int32_t a, int32_t b) { IIEventHandlerCall(Stored(list), a, b); }
+
+void TesGetMainLoop(ScriptHandlerVector** result) {
+    static ScriptHandlerVector* const storage = NewHandlerListStorage();
+    std::memcpy(result, &storage, sizeof storage);
+}
+
+void TesGetIIEvent(ScriptHandlerVector** result) {
+    static ScriptHandlerVector* const storage = NewHandlerListStorage();
+    std::memcpy(result, &storage, sizeof storage);
 }

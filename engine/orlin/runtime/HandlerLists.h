@@ -37,3 +37,13 @@ void HandlerListSubAssign(ScriptHandlerVector** list, void* handler);
 void HookListAddAssign(ScriptHandlerVector** list, void* hook);
 // Removes every entry that is the object itself.
 void HookListSubAssign(ScriptHandlerVector** list, void* hook);
+
+// Call as a member of the list value, which takes the value's address.
+void EventHandlerCallAt(ScriptHandlerVector** list);
+void IEventHandlerCallAt(ScriptHandlerVector** list, int32_t a);
+void IIEventHandlerCallAt(ScriptHandlerVector** list, int32_t a, int32_t b);
+
+// The statics MainLoop and IIEvent of Tes: their storage is made on the
+// first read and lives until exit.
+void TesGetMainLoop(ScriptHandlerVector** result);
+void TesGetIIEvent(ScriptHandlerVector** result);

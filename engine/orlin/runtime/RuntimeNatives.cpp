@@ -13,6 +13,9 @@
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/SceneObjectNatives.h"
+#include "orlin/runtime/SystemNatives.h"
+#include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TweenNatives.h"
 
 #include <cstring>
@@ -123,9 +126,9 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"DateTime::YearDay", Entry(&DateTimeYearDay)},
     {"DateTime::Month", Entry(&DateTimeMonth)},
     {"DateTime::Year", Entry(&DateTimeYear)},
-    {"EventHandler::Call", Entry(&EventHandlerCall)},
-    {"IEventHandler::Call", Entry(&IEventHandlerCall)},
-    {"IIEventHandler::Call", Entry(&IIEventHandlerCall)},
+    {"EventHandler::Call", Entry(&EventHandlerCallAt)},
+    {"IEventHandler::Call", Entry(&IEventHandlerCallAt)},
+    {"IIEventHandler::Call", Entry(&IIEventHandlerCallAt)},
     {"EventHandler::AddAssign", Entry(&HandlerListAddAssign)},
     {"IEventHandler::AddAssign", Entry(&HandlerListAddAssign)},
     {"IIEventHandler::AddAssign", Entry(&HandlerListAddAssign)},
@@ -136,6 +139,8 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"TextRenderHookList::AddAssign", Entry(&HookListAddAssign)},
     {"TextTextHookList::SubAssign", Entry(&HookListSubAssign)},
     {"TextRenderHookList::SubAssign", Entry(&HookListSubAssign)},
+    {"System::CursorPos", Entry(&SystemGetCursorPos)},
+    {"System::CursorPos=", Entry(&SystemSetCursorPos)},
     {"Editor::Message", Entry(&EditorMessage)},
     {"Editor::RegisterActionPart", Entry(&EditorRegisterActionPart)},
     {"Editor::Translation", Entry(&EditorTranslation)},
@@ -164,6 +169,9 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Picture::RotationCenter=", Entry(&PictureSetRotationCenter)},
     {"Picture::ShaderSet", Entry(&PictureGetShaderSet)},
     {"Picture::ShaderSet=", Entry(&PictureSetShaderSet)},
+    {"Object::GetBody", Entry(&ObjectGetBody)},
+    {"Object::Movie", Entry(&ObjectGetMovie)},
+    {"Object::GetEntity", Entry(&TesObjGetEntityId)},
     {"Movie::Draw()", Entry(&MovieDraw)},
     {"Movie::Draw(float,float,float,float)", Entry(&MovieDrawRect)},
     {"Movie::Pause", Entry(&MoviePause)},

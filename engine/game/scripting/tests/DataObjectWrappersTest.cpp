@@ -7,17 +7,25 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TEventHandlerInterface.h"
 #include "data/store/TTesObjRef.h"
+#include "game/actions/ActionCommand.h"
+#include "game/actions/ActionPartRegistries.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptActionPartHooks.h"
+#include "orlin/codegen/ScriptFunctions.h"
+#include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptInterpretation.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/MovieNatives.h"
+#include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/ScriptArray.h"
+#include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
@@ -73,6 +81,76 @@ class BehavioursProbe : ObjectBehaviour {
         ObjectBehaviour.GetBehaviours(ID, (ObjectBehaviour b) { seen++; });
         ObjectBehaviour.GetBehaviours((ObjectBehaviour b) { seen += 10; });
         Debug.Print("behaviours ${seen|d}");
+    }
+}
+class ListProbe : ObjectBehaviour {
+    Object me;
+    ListProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        int n = 0;
+        for part in me.Components {
+            n++;
+            Debug.Print("part ${n|d} type ${part.Type|d}");
+        }
+        Debug.Print("parts ${n|d}");
+    }
+}
+class HookProbe : ObjectBehaviour {
+    HookProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        System.RegisterActionPartHook(ActionCommand.ExecuteScript, (ActionPart part) => false);
+        System.RegisterActionPartHook(ActionCommand.ExecuteScript, (ActionPart part) {
+            Debug.Print("hooked " + (part.IsEmpty ? "nothing" : "a part"));
+            return true;
+        });
+    }
+}
+class UnhookProbe : ObjectBehaviour {
+    UnhookProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) { System.RegisterActionPartHook(ActionCommand.ExecuteScript, null); }
+}
+class CursorProbe : ObjectBehaviour {
+    CursorProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        point at = System.CursorPos;
+        Debug.Print("cursor ${at.x|d},${at.y|d}");
+        System.CursorPos = point(640, 360);
+    }
+}
+class SceneObjectProbe : ObjectBehaviour {
+    Object me;
+    SceneObjectProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Debug.Print("entity ${me.GetEntity()|d}");
+    }
+}
+class DownloadProbe : ObjectBehaviour {
+    DownloadProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Network.DownloadMemory("http://example.invalid/a", (string body) { Debug.Print("body " + body); });
+        Network.DownloadFile("http://example.invalid/b", "b.txt", () { Debug.Print("file done"); });
+    }
+}
+class HandlerProbe : ObjectBehaviour {
+    static int total;
+    static EventHandler unstored;
+    HandlerProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    static void Bump() { total++; Debug.Print("bump ${total|d}"); }
+    static void Add(int a, int b) { total += a * b; }
+    override void Update(float delta) {
+        Func<void> bump = () { Bump(); };
+        Tes.MainLoop += bump;
+        Tes.MainLoop += bump;
+        EventHandler loop = Tes.MainLoop;
+        loop.Call();
+        Tes.MainLoop -= bump;
+        Tes.MainLoop.Call();
+        IIEventHandler two = Tes.IIEvent;
+        two += (int a, int b) { Add(a, b); };
+        Tes.IIEvent.Call(3, 4);
+        Debug.Print("total ${total|d}");
+        unstored += bump;
+        Debug.Print("not reached");
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -244,6 +322,113 @@ TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
     ScriptObjectRelease(empty);
     ScriptObjectRelease(parts);
     ScriptObjectRelease(owner);
+}
+
+// A script's foreach walks a link list through its enumerator, in list
+// order.
+TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
+    TTesObjRef second = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+    second.SetInt(xn::ComponentType, 5, 2);
+    Run("ListProbe");
+    EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
+    EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
+    EXPECT_TRUE(Logged("parts 2")) << log.Text();
+}
+
+// A script's function value becomes the hook of its command, a second
+// registration replacing the first; the hook gets the part's wrapper and
+// its result says the part is done; null removes it.
+TEST_F(DataObjectWrappers, ScriptsHookActionPartsOfACommand) {
+    SetActionPartHookRegistry(&RegisterScriptActionPartHook);
+    Run("HookProbe");
+    ScriptFunction* hook = FindScriptActionPartHook(ac::ExecuteScript);
+    ASSERT_NE(hook, nullptr);
+    const TTesObjRef parts[] = {root.CreateObject(eActionParts, TTesObjRef(), -1, true)};
+    bool done = false;
+    EXPECT_TRUE(hook->CallWithObjects(parts, done));
+    EXPECT_TRUE(done) << "the second function answers";
+    EXPECT_TRUE(Logged("hooked a part")) << log.Text();
+    Run("UnhookProbe");
+    EXPECT_EQ(FindScriptActionPartHook(ac::ExecuteScript), nullptr);
+    SetActionPartHookRegistry(nullptr);
+}
+
+// System.CursorPos reads and moves the game's mouse through the accessors
+// the running game gives, in game coordinates.
+TEST_F(DataObjectWrappers, ScriptsReadAndMoveTheCursor) {
+    static wxPoint moved;
+    SetCursorAccess({[](int32_t& x, int32_t& y) {
+                         x = 12;
+                         y = 34;
+                     },
+                     [](int32_t x, int32_t y) { moved = wxPoint(x, y); }});
+    Run("CursorProbe");
+    EXPECT_TRUE(Logged("cursor 12,34")) << log.Text();
+    EXPECT_EQ(moved, wxPoint(640, 360));
+    SetCursorAccess({});
+}
+
+// The scene object's entity, body and movie come from its running
+// instance through the look-ups the running game gives; an object on which
+// no movie plays has none.
+TEST_F(DataObjectWrappers, ScriptsReachTheRunningInstanceOfAnObject) {
+    static b2Body* const kBody = reinterpret_cast<b2Body*>(uintptr_t{0x1000});
+    static TMoviePlayer* playing = nullptr;
+    SetEntityOfObjectHook([](const TTesObjRef&) { return 7; });
+    SetSceneObjectAccess({[](const TTesObjRef& seen) { return seen.IsEmpty() ? nullptr : kBody; },
+                          [](const TTesObjRef&) { return playing; }});
+    Run("SceneObjectProbe");
+    EXPECT_TRUE(Logged("entity 7")) << log.Text();
+    void* owner = TesObjWrap(object);
+    EXPECT_EQ(ObjectGetBody(owner), kBody);
+    EXPECT_EQ(ObjectGetMovie(owner), nullptr) << "no movie plays";
+    playing = reinterpret_cast<TMoviePlayer*>(uintptr_t{0x2000});
+    or_Movie* movie = ObjectGetMovie(owner);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->player, playing);
+    ScriptObjectRelease(movie);
+    ScriptObjectRelease(owner);
+    SetSceneObjectAccess({});
+    SetEntityOfObjectHook(nullptr);
+}
+
+// A download's function value outlives the script call that started it
+// and is called when the transfer ends, a memory download with its body.
+TEST_F(DataObjectWrappers, DownloadsCallTheirFunctionWhenTheyEnd) {
+    static std::vector<TScriptDownloads::TDone> pending;
+    static std::vector<std::string> asked;
+    SetScriptDownloads({[](const std::string& url, TScriptDownloads::TDone done) {
+                            asked.push_back(url);
+                            pending.push_back(std::move(done));
+                        },
+                        [](const std::string& url, const std::string& path, TScriptDownloads::TDone done) {
+                            asked.push_back(url + " " + path);
+                            pending.push_back(std::move(done));
+                        }});
+    Run("DownloadProbe");
+    EXPECT_EQ(asked, (std::vector<std::string>{"http://example.invalid/a", "http://example.invalid/b b.txt"}));
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_FALSE(Logged("body")) << "nothing is called before the transfer ends";
+    pending[0]("hello");
+    pending[1]("");
+    EXPECT_TRUE(Logged("body hello")) << log.Text();
+    EXPECT_TRUE(Logged("file done")) << log.Text();
+    pending.clear();
+    asked.clear();
+    SetScriptDownloads({});
+}
+
+// Handler lists: copies of a list value share its handlers, a handler
+// added twice runs twice and one removal takes both, Call passes its
+// arguments; a list no storage made fails its first +=.
+TEST_F(DataObjectWrappers, HandlerListsCallAndRemoveTheirHandlers) {
+    Run("HandlerProbe");
+    EXPECT_TRUE(Logged("bump 1")) << log.Text();
+    EXPECT_TRUE(Logged("bump 2")) << log.Text();
+    EXPECT_FALSE(Logged("bump 3")) << "the removal took both entries";
+    EXPECT_TRUE(Logged("total 14")) << log.Text();
+    EXPECT_TRUE(Logged("rangecheck fail")) << log.Text();
+    EXPECT_FALSE(Logged("not reached"));
 }
 
 // A table's statics: lookups make a new wrapper each time (equal under Eq),

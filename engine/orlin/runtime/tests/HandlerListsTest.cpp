@@ -2,6 +2,7 @@
 // that change while they are called.
 
 #include "orlin/runtime/HandlerLists.h"
+#include "orlin/analysis/ClassDef.h"
 #include "NativeTestSupport.h"
 
 #include <cstdlib>
@@ -93,6 +94,33 @@ TEST_F(HandlerLists, RemovalMatchesClassAndBoundObject) {
     EXPECT_EQ(static_cast<FakeHandler*>((*storage)[1])->table, second.Table());
     for (void* element : *storage) ScriptObjectRelease(element);
     storage->clear();
+}
+
+// A function value without captures ends after its count word: it is bound
+// to nothing, and removal does not read past its end.
+TEST_F(HandlerLists, HandlersWithoutABoundWordMatchByClassAlone) {
+    ClassDef closureClass;
+    closureClass.objectSize = 16;
+    first.locator.owner = &closureClass;
+    struct ShortHandler {
+        void** table;
+        std::atomic<uint64_t> count;
+    };
+    const auto make = [this] {
+        auto* handler = static_cast<ShortHandler*>(std::calloc(1, sizeof(ShortHandler)));
+        handler->table = first.Table();
+        handler->count = 1;
+        return handler;
+    };
+    ShortHandler* added = make();
+    HandlerListAddAssign(&list, added);
+    HandlerListAddAssign(&list, added);
+    ScriptObjectRelease(added);
+    ShortHandler* other = make();
+    HandlerListSubAssign(&list, other);
+    EXPECT_TRUE(storage->empty());
+    ScriptObjectRelease(other);
+    first.locator.owner = nullptr;
 }
 
 TEST_F(HandlerLists, HandlersWithoutACallAreSkippedAndArgumentsPass) {
