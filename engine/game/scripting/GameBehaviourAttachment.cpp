@@ -8,11 +8,13 @@
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
+#include "game/objects/ObjectScriptOperations.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/THScene.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
+#include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/runtime/TesObjNatives.h"
 
 #include <algorithm>
@@ -150,10 +152,13 @@ int32_t EntityOf(const TTesObjRef& object) {
     return control != nullptr ? control->GetEntityOfObject(object) : -1;
 }
 
+void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
     SetBehaviourAttachment({&Attach, &Remove});
     SetEntityOfObjectHook(&EntityOf);
     SetGameObjectHook(&GameObject);
+    SetBehaviourBodyHook(&BodyOf);
 }
