@@ -13,7 +13,6 @@
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
-#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
@@ -269,7 +268,7 @@ void AddListMembers(ClassDef& list, const bpType& element) {
 void AddListClass(int32_t table) {
     ClassDef* list = FindOrMakeClass(std::string(Singular(table)) + "List");
     const bpType element = Class(Singular(table));
-    static void* const make = NotBuiltNative("TesLinks::Init");
+    void* const make = Entry(&TesLinksFromArray);
     auto* constructor = new FunctionDef(int16_t{0}, make, Class(std::string(Singular(table)) + "List"));
     constructor->type = bpType(kTypeFuncPtr);
     constructor->type.args = {bpType(kTypeArray, element), Class(std::string(Singular(table)) + "List")};
@@ -325,8 +324,6 @@ void AddTesObjClass() {
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
     Native(*wrapper, "ToString", {}, StringType, false, Entry(&TesObjToString));
-    // Every counted script object's own count, wrappers' too.
-    AddReadOnlyProperty(*FindOrMakeClass("object"), "Refcount", IntType, Entry(&ScriptObjectRefcount));
 }
 
 } // namespace

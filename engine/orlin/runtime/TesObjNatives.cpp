@@ -499,3 +499,14 @@ void* TesLinksGetEnumerator(void* self) {
 }
 
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }
+
+void* TesLinksFromArray(void* wrappers) {
+    TLinks* links = NewLinks(TTesObjRef(), -1);
+    const size_t count = wrappers != nullptr ? size_t(ArrayLength(wrappers)) : 0;
+    void* const* elements = count != 0 ? reinterpret_cast<void* const*>(ArrayElements(wrappers)) : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const TTesObjRef handle = HandleOrEmpty(elements[i]);
+        if (!handle.IsEmpty()) links->elements.push_back(handle);
+    }
+    return links;
+}

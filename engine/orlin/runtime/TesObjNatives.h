@@ -113,3 +113,6 @@ void* TesLinksToArray(void* self);
 void* TesLinksGetEnumerator(void* self);
 // A new list bound to no field; for tests and the engine.
 void* TesLinksNew();
+// The lists' constructor: a new list bound to no field of the objects of
+// the array's wrappers in order, without null and empty ones.
+void* TesLinksFromArray(void* wrappers);

@@ -19,6 +19,7 @@
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjRecords.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 
@@ -53,6 +54,8 @@ class MemberProbe : ObjectBehaviour {
     override void Update(float delta) {
         Debug.Print("text ${me}");
         TesObj part = me.Components.ToArray()[0];
+        ComponentList copy = new ComponentList(me.Components.ToArray());
+        Debug.Print("copied ${copy.Len()|d}");
         switch part.ParentField {
         case TesField.ObjectComponents:
             Debug.Print("held in the components");
@@ -155,6 +158,7 @@ TEST_F(DataObjectWrappers, MembersAndPointListsReachTheObject) {
     EXPECT_TRUE(Logged("counted 1")) << log.Text();
     EXPECT_TRUE(Logged("counted 2")) << log.Text();
     EXPECT_TRUE(Logged("name length 3")) << "a name without its terminator: " << log.Text();
+    EXPECT_TRUE(Logged("copied 1")) << log.Text();
 
     EXPECT_TRUE(Logged("corners 2")) << log.Text();
     TPointList written;
@@ -276,6 +280,19 @@ TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
     reset(enumerator);
     EXPECT_EQ(moveNext(enumerator), 1);
     ScriptObjectRelease(enumerator);
+
+    // A list made of wrappers leaves null and empty ones out.
+    void* wrappers = NewObjectScriptArray(nullptr, 3);
+    void** held = reinterpret_cast<void**>(ArrayElements(wrappers));
+    held[0] = TesObjWrap(TTesObjRef());
+    held[2] = TesObjWrap(second);
+    void* made = TesLinksFromArray(wrappers);
+    ASSERT_EQ(TesLinksLen(made), 1);
+    void* only = TesLinksIndex(made, 0);
+    EXPECT_EQ(TesObjObject(only), second.Get());
+    ScriptObjectRelease(only);
+    ScriptObjectRelease(made);
+    ScriptObjectRelease(wrappers);
 
     void* empty = TesLinksNew();
     void* none = TesLinksToArray(empty);
