@@ -70,7 +70,13 @@ void CompareUpdates(benchmark::State& state, bool interpreted) {
         ComparePaired(state, label.c_str(),
                       {"script behaviours",
                        [&] {
-                           for (GameBehaviour* behaviour : behaviours) behaviour->Update(0.016f);
+                           // As the game's frame walks them: one guard for the round.
+                           RunGuardedWalk(
+                               behaviours.size(),
+                               [](void* list, size_t i) {
+                                   (*static_cast<std::vector<GameBehaviour*>*>(list))[i]->Update(0.016f);
+                               },
+                               &behaviours);
                            return behaviours.size() == size_t(kBehaviours);
                        }},
                       {"virtual calls", [&] {

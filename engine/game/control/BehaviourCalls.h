@@ -12,16 +12,36 @@
 #include <string>
 #include <vector>
 
-template <class Behaviour, class Call>
-void CallEachBehaviour(const std::vector<Behaviour*>& live, Call call) {
+//
+// The walk over the copy is walk(count, step, context), which calls
+// step(context, i) for each i below count: a plain loop, or the script
+// guard's walk, which runs the whole round under one guard.
+template <class Behaviour, class Call, class Walk>
+void CallEachBehaviourThrough(Walk walk, const std::vector<Behaviour*>& live, Call call) {
     if (live.empty()) return;
     const std::vector<Behaviour*> snapshot = live;
     for (Behaviour* behaviour : snapshot)
         behaviour->AddRef();
-    for (Behaviour* behaviour : snapshot)
-        if (std::find(live.begin(), live.end(), behaviour) != live.end()) call(*behaviour);
+    struct TRound {
+        const std::vector<Behaviour*>& live;
+        const std::vector<Behaviour*>& snapshot;
+        Call& call;
+    } round{live, snapshot, call};
+    walk(snapshot.size(), [](void* context, size_t i) {
+        TRound& r = *static_cast<TRound*>(context);
+        if (std::find(r.live.begin(), r.live.end(), r.snapshot[i]) != r.live.end()) r.call(*r.snapshot[i]);
+    }, &round);
     for (Behaviour* behaviour : snapshot)
         behaviour->Release();
+}
+
+inline void WalkInOrder(size_t count, void (*step)(void* context, size_t i), void* context) {
+    for (size_t i = 0; i < count; ++i) step(context, i);
+}
+
+template <class Behaviour, class Call>
+void CallEachBehaviour(const std::vector<Behaviour*>& live, Call call) {
+    CallEachBehaviourThrough(&WalkInOrder, live, call);
 }
 
 // Handlers by name: the copy is of the entries; one whose name is still

@@ -25,6 +25,7 @@
 #include "lua/LuaHooks.h"
 #include "lua/NetworkDownloads.h"
 #include "lua/ScriptHooks.h"
+#include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPicturePreloadQueue.h"
 #include "orlin/codegen/ScriptWaits.h"
@@ -207,7 +208,9 @@ void TGameControl::UpdateQuake(int32_t frameTime) {
 void TGameControl::UpdateGameBehaviours(int32_t frameTime) {
     Trace("GameBehaviours");
     const float seconds = static_cast<float>(frameTime) / 1000.0f;
-    CallEachBehaviour(m_gameBehaviours, [seconds](GameBehaviour& behaviour) { behaviour.Update(seconds); });
+    // One script guard for the round: a failing Update ends its own call.
+    CallEachBehaviourThrough(&RunGuardedWalk, m_gameBehaviours,
+                             [seconds](GameBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 // Textures for decoded pictures, as many as fit in the frame's budget; the

@@ -10,6 +10,7 @@
 #include "game/actions/ActionPartRegistries.h"
 #include "game/control/TGameControl.h"
 #include "game/scripting/GameBehaviourAttachment.h"
+#include "game/scripting/ScriptAudioSources.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "game/scripting/ScriptPlugins.h"
 #include "orlin/codegen/ScriptObjects.h"
@@ -201,6 +202,7 @@ void LoadCompiledScripts(TTessarlineGame& data) {
     }
     LoadScriptLibrary();
     RegisterGameBehaviourAttachment();
+    RegisterScriptAudioSources();
     LoadGameScripts(containers, std::string_view());
     PublishScriptBehaviourClasses();
 }

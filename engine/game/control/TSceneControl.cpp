@@ -2,6 +2,7 @@
 
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
@@ -17,9 +18,9 @@ int32_t Opposite(int32_t direction) {
     return direction >= 180 ? direction - 180 : direction + 180;
 }
 
+// A behaviour may leave the list in its own call.
 void RenderBehaviours(THScene& scene) {
-    for (SceneBehaviour* behaviour : scene.GetBehaviours())
-        behaviour->Render();
+    CallEachBehaviour(scene.GetBehaviours(), [](SceneBehaviour& behaviour) { behaviour.Render(); });
 }
 
 } // namespace

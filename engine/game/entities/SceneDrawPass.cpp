@@ -9,6 +9,7 @@
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTesObjRef.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/EntitySystems.h"
 #include "game/entities/SceneComponents.h"
@@ -79,10 +80,8 @@ uint32_t LightColour(TEntityRegistry& registry, uint32_t entity, const TTesObjRe
 void RenderBehaviours(TEntityRegistry& registry, uint32_t entity) {
     TObject** object = registry.Find<TObject*>(entity);
     if (object == nullptr || *object == nullptr) return;
-    // A copy: a hook may detach behaviours.
-    const std::vector<ObjectBehaviour*> behaviours = (*object)->GetBehaviours();
-    for (ObjectBehaviour* behaviour : behaviours)
-        behaviour->Render();
+    // A hook may detach behaviours, its own too.
+    CallEachBehaviour((*object)->GetBehaviours(), [](ObjectBehaviour& behaviour) { behaviour.Render(); });
 }
 
 // Consecutive entities whose pictures go through the renderer's sprite path

@@ -343,22 +343,19 @@ void TObject::OnAnimationStarted(TCAnimation* animation) {
     Ensure<ERenderable>(m_entity);
 }
 
+// A behaviour may remove itself or another, or attach one, in its call.
 void TObject::DispatchFixedUpdate() {
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->FixedUpdate();
+    CallEachBehaviour(m_behaviours, [](ObjectBehaviour& behaviour) { behaviour.FixedUpdate(); });
 }
 
 void TObject::DispatchUpdate(float seconds) {
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->Update(seconds);
+    CallEachBehaviour(m_behaviours, [seconds](ObjectBehaviour& behaviour) { behaviour.Update(seconds); });
 }
 
 void TObject::DispatchContact(b2Contact* contact) {
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->OnContact(contact);
+    CallEachBehaviour(m_behaviours, [contact](ObjectBehaviour& behaviour) { behaviour.OnContact(contact); });
 }
 
 void TObject::DispatchContactEnd(b2Contact* contact) {
-    for (size_t i = 0; i < m_behaviours.size(); ++i)
-        m_behaviours[i]->OnContactEnd(contact);
+    CallEachBehaviour(m_behaviours, [contact](ObjectBehaviour& behaviour) { behaviour.OnContactEnd(contact); });
 }

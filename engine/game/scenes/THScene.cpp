@@ -5,6 +5,7 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/store/TTessarline.h"
 #include "game/actions/RunningActions.h"
+#include "game/control/BehaviourCalls.h"
 #include "game/control/TCursorControl.h"
 #include "game/control/TGameControl.h"
 #include "game/control/TSceneControl.h"
@@ -253,9 +254,7 @@ void TGScene::Leave() {
     StartActionsOfType(kAtEndOfScene);
     DestroyParticleSystem();
     // A behaviour may leave the list in its own call.
-    const std::vector<SceneBehaviour*> behaviours = m_behaviours;
-    for (SceneBehaviour* behaviour : behaviours)
-        behaviour->EndScene();
+    CallEachBehaviour(m_behaviours, [](SceneBehaviour& behaviour) { behaviour.EndScene(); });
 }
 
 // The system of the scene's particle container, in front of everything else

@@ -17,6 +17,7 @@
 #include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
+#include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/runtime/SceneObjectNatives.h"
@@ -196,6 +197,7 @@ void DownloadIntoMemory(const std::string& url, TScriptDownloads::TDone done) {
 void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDownloads::TDone done) {
     DownloadFile(url, path, [done = std::move(done)](const TDownloadResult&) { done(std::string()); });
 }
+void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
 } // namespace
 
@@ -207,4 +209,5 @@ void RegisterGameBehaviourAttachment() {
     SetCursorAccess({&CursorPosition, &MoveCursor});
     SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie});
     SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
+    SetBehaviourBodyHook(&BodyOf);
 }

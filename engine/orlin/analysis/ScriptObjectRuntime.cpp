@@ -147,6 +147,12 @@ void ScriptObjectAddRef(void* object) {
     HeaderOf(ScriptObjectStart(object)).count.fetch_add(1, std::memory_order_relaxed);
 }
 
+int32_t ScriptObjectRefcount(void* object) {
+    if (object == nullptr) return 0;
+    const uint64_t count = HeaderOf(ScriptObjectStart(object)).count.load(std::memory_order_relaxed);
+    return static_cast<int32_t>(static_cast<uint32_t>(count & kScriptStrongMask));
+}
+
 void ScriptObjectAddWeakRef(void* object) {
     if (object == nullptr) return;
     HeaderOf(ScriptObjectStart(object)).count.fetch_add(kScriptWeakStep, std::memory_order_relaxed);

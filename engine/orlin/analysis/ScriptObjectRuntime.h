@@ -47,6 +47,8 @@ void ScriptObjectRelease(void* object);
 void ScriptObjectReleaseWeak(void* object);
 // A native reference-counted object: table pointer, then a 64-bit count.
 void ScriptNativeRelease(void* object);
+// The low 32 bits of the object's count (the strong references); 0 for null.
+int32_t ScriptObjectRefcount(void* object);
 
 // Slot stores: the new object gains its reference before the old one is
 // released, so assigning an object to the slot holding it keeps it alive.

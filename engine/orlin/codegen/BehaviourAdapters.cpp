@@ -23,14 +23,13 @@ std::map<std::pair<const void*, int32_t>, ScriptObject*>& Adapters() {
 
 void* SlotOf(const void* script, int32_t slot) { return (*static_cast<void* const* const*>(script))[slot]; }
 
-// What the adapter learns of a slot once: whether the class has its own code
-// there, and under the interpreter the function behind the slot's closure,
-// which the call then runs directly instead of through the closure's
-// argument conversion.
+// What the adapter learns of a slot once: the class's own code there (null:
+// it keeps the default), and under the interpreter the function behind the
+// slot's closure, which the call then runs directly instead of through the
+// closure's argument conversion.
 struct TSlot {
     void* code = nullptr;
     MIR_item_t interpreted = nullptr;
-    bool own = false;
 };
 
 // One call of a slot, as the guard runs it.
@@ -94,9 +93,8 @@ public:
         Adapters()[{script, int32_t(kind)}] = this;
         const int32_t count = BehaviourSlotCount(kind);
         for (int32_t slot = 2; slot < count && slot < kMaxSlots; ++slot) {
+            if (!OverridesSlot(script, kind, slot)) continue;
             TSlot& known = m_slots[size_t(slot)];
-            known.own = OverridesSlot(script, kind, slot);
-            if (!known.own) continue;
             known.code = SlotOf(script, slot);
             known.interpreted = MIR_func_of_address(ScriptMirContext(), known.code);
         }
@@ -108,7 +106,7 @@ protected:
         Adapters().erase({m_script, int32_t(m_kind)});
         ScriptObjectRelease(m_script);
     }
-    bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && m_slots[size_t(slot)].own; }
+    bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && m_slots[size_t(slot)].code != nullptr; }
     TSlotCall Call(int32_t slot) const {
         const TSlot& known = m_slots[size_t(slot)];
         return {known.code, known.interpreted, m_script, nullptr, 0.0f, 0, false};
@@ -280,6 +278,11 @@ bool LoadPlugin(ScriptPlugin& plugin) {
 // changed after setjmp.
 bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
     ScriptGuardStack& guards = ThreadScriptGuards();
+    if (guards.walkDepth == guards.depth && guards.depth >= 0) {
+        guards.walkDepth = -1;
+        call(context);
+        return true;
+    }
     if (guards.depth + 1 >= kScriptGuardDepth) {
         LogScriptFailure("fail: %s", "script calls nested more than 10 deep");
         return false;
@@ -301,4 +304,34 @@ bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
 void* ScriptOfObjectBehaviour(ObjectBehaviour* behaviour) {
     auto* adapter = dynamic_cast<TObjectAdapter*>(behaviour);
     return adapter != nullptr ? adapter->Script() : nullptr;
+}
+
+void RunGuardedWalk(size_t count, void (*call)(void* context, size_t index), void* context) {
+    if (count == 0) return;
+    ScriptGuardStack& guards = ThreadScriptGuards();
+    if (guards.depth + 1 >= kScriptGuardDepth) {
+        LogScriptFailure("fail: %s", "script calls nested more than 10 deep");
+        return;
+    }
+    const int32_t depth = ++guards.depth;
+    const int32_t outerWalk = guards.walkDepth;
+    guards.chainTops[depth] = MIR_interp_top();
+    // The call under way when a failure comes back here; it is the one that
+    // ended.
+    volatile size_t next = 0;
+    if (setjmp(guards.buffers[depth])) {
+        MIR_interp_set_top(ThreadScriptGuards().chainTops[depth]);
+        ThreadScriptGuards().depth = depth;
+        next = next + 1;
+    }
+    volatile uint64_t here = 0;
+    const uintptr_t marker = reinterpret_cast<uintptr_t>(&here) & ~uintptr_t{7};
+    for (ScriptGuardStack& walk = ThreadScriptGuards(); next < count; next = next + 1) {
+        walk.walkDepth = depth;
+        walk.marker = marker;
+        call(context, next);
+    }
+    ScriptGuardStack& left = ThreadScriptGuards();
+    left.walkDepth = outerWalk;
+    left.depth = depth - 1;
 }

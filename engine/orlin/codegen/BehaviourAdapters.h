@@ -11,6 +11,8 @@
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptObjects.h"
 
+#include <cstddef>
+
 // The adapter for the script object, with one reference for the caller;
 // made on the first request. Null for a null object.
 GameBehaviour* GameBehaviourAdapter(void* script);
@@ -40,3 +42,12 @@ bool LoadPlugin(ScriptPlugin& plugin);
 // Runs call(context) under a script guard; false after a script failure
 // below it.
 bool RunGuardedScriptCall(void (*call)(void* context), void* context);
+// Runs call(context, i) for every i below count under one guard for the
+// whole walk, which the guarded calls made directly inside it share: a
+// script failure ends call i, and the walk goes on with i + 1. Only the
+// first guarded call of each call i shares the walk's guard; the calls
+// below it take their own. The frames
+// between the walk and the failing script are left without their
+// destructors, as a guarded call leaves its own: calls keep nothing to
+// destroy.
+void RunGuardedWalk(size_t count, void (*call)(void* context, size_t index), void* context);

@@ -94,6 +94,11 @@ void InitBehaviour(void* self, void* wrapper, int32_t id) {
 
 void DestroyBehaviour(void* self) { HandleOf(self)->~TTesObjRef(); }
 
+void* (*&BodyHook())(const TTesObjRef&) {
+    static void* (*bodyOf)(const TTesObjRef&) = nullptr;
+    return bodyOf;
+}
+
 // Audio sources and plug-ins have no base part beyond the header, which the
 // derived class's constructor writes.
 void InitPlainBase(void*) {}
@@ -197,7 +202,7 @@ const NativeMethodRecord kPluginMethods[] = {
 void FillLaterNatives() {
     objectMethods[9].entry = reinterpret_cast<uint64_t>(&ScriptGetBehaviours);
     objectMethods[10].entry = reinterpret_cast<uint64_t>(&ScriptGetBehavioursOf);
-    objectProperties[0].getter = NotBuiltNative("ObjectBehaviour::Body");
+    objectProperties[0].getter = reinterpret_cast<void*>(&ObjectBehaviourBody);
 }
 
 // The bases, the game's table classes, come with the data-table classes.
@@ -242,4 +247,11 @@ std::span<const NativeClassEntry> BehaviourClassEntries() {
         behaviourbindings::Entry("EditorPlugin", behaviourbindings::kPluginMethods, TBehaviourKind::EditorPlugin),
     };
     return kClasses;
+}
+
+void SetBehaviourBodyHook(void* (*bodyOf)(const TTesObjRef& object)) { behaviourbindings::BodyHook() = bodyOf; }
+
+void* ObjectBehaviourBody(void* behaviour) {
+    void* (*bodyOf)(const TTesObjRef&) = behaviourbindings::BodyHook();
+    return bodyOf != nullptr && behaviour != nullptr ? bodyOf(*behaviourbindings::HandleOf(behaviour)) : nullptr;
 }

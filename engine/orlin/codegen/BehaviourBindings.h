@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <span>
 
+class TTesObjRef;
+
 enum class TBehaviourKind : int32_t {
     Game,
     Object,
@@ -44,6 +46,12 @@ void* const* BehaviourDefaultTable(TBehaviourKind kind);
 int32_t BehaviourSlotCount(TBehaviourKind kind);
 // Whether the entry is the kind's default body of that slot.
 bool IsDefaultBehaviourSlot(TBehaviourKind kind, int32_t slot, const void* entry);
+
+// The physics body of a data object's running instance (null: none), the
+// ObjectBehaviour's Body; the game enters it.
+void SetBehaviourBodyHook(void* (*bodyOf)(const TTesObjRef& object));
+// Body of an object behaviour: its object's body; null without the hook.
+void* ObjectBehaviourBody(void* behaviour);
 
 // The eight classes' entries, in the order the engine API declares them.
 std::span<const NativeClassEntry> BehaviourClassEntries();

@@ -77,6 +77,12 @@ int32_t LinkTarget(int32_t field) {
 
 bpType Class(const std::string& name) { return bpType::ClassNamed(name.c_str()); }
 
+bpType EnumNamed(const char* name) {
+    bpType type = bpType::ClassNamed(name);
+    type.kind = kTypeEnum;
+    return type;
+}
+
 bpType StructNamed(const char* name) {
     bpType type(kTypeStruct);
     type.name = InternSymbol(name);
@@ -147,6 +153,9 @@ TAccessors BuiltAccessors(int32_t typeCode) {
     case PathList: return {Entry(&FieldGetStrings), Entry(&FieldSetStrings)};
     case IntList: return {Entry(&FieldGetInts), Entry(&FieldSetInts)};
     case FloatList: return {Entry(&FieldGetFloats), Entry(&FieldSetFloats)};
+    case PointList: return {Entry(&FieldGetPoints), Entry(&FieldSetPoints)};
+    case RectList: return {Entry(&FieldGetRects), Entry(&FieldSetRects)};
+    case BoolList: return {Entry(&FieldGetBools), Entry(&FieldSetBools)};
     case Point: return {Entry(&FieldGetPoint), Entry(&FieldSetPoint)};
     case Rect: return {Entry(&FieldGetRect), Entry(&FieldSetRect)};
     case Link: return {Entry(&FieldGetLink), Entry(&FieldSetLink)};
@@ -173,9 +182,7 @@ bool PropertyType(const gameschema::FieldRow& field, const std::string& shortNam
     using namespace gameschema;
     switch (field.type) {
     case Bool: type = BoolType; return true;
-    case Int: type = field.id == kActionPartCommandField ? bpType::ClassNamed("ActionCommand") : IntType;
-        if (field.id == kActionPartCommandField) type.kind = kTypeEnum;
-        return true;
+    case Int: type = field.id == kActionPartCommandField ? EnumNamed("ActionCommand") : IntType; return true;
     case String: type = StringType; return true;
     case Path: type = StructNamed("path"); return true;
     case Float: type = FloatType; return true;
@@ -262,7 +269,7 @@ void AddListMembers(ClassDef& list, const bpType& element) {
 void AddListClass(int32_t table) {
     ClassDef* list = FindOrMakeClass(std::string(Singular(table)) + "List");
     const bpType element = Class(Singular(table));
-    static void* const make = NotBuiltNative("TesLinks::Init");
+    void* const make = Entry(&TesLinksFromArray);
     auto* constructor = new FunctionDef(int16_t{0}, make, Class(std::string(Singular(table)) + "List"));
     constructor->type = bpType(kTypeFuncPtr);
     constructor->type.args = {bpType(kTypeArray, element), Class(std::string(Singular(table)) + "List")};
@@ -285,6 +292,17 @@ std::vector<ClassDef*>& TableClasses() {
 
 // The wrapper of a data object that every table class derives from; its
 // members' natives come with the wrapper.
+void AddReadOnlyProperty(ClassDef& owner, const char* name, const bpType& type, void* getter) {
+    auto* property = new FieldDef();
+    property->owner = &owner;
+    property->name = InternSymbol(name);
+    property->type = type;
+    property->nativeGetter = getter;
+    property->isReadOnly = 1;
+    property->isInstance = 1;
+    owner.fields.push_back(property);
+}
+
 void AddTesObjClass() {
     ClassDef* wrapper = FindOrMakeClass("TesObj");
     // A counted script object like any other: held, assigned and passed as
@@ -298,18 +316,10 @@ void AddTesObjClass() {
                        {"Id", IntType, Entry(&TesObjGetId)},
                        {"TableId", IntType, Entry(&TesObjGetTableId)},
                        {"Parent", Class("TesObj"), Entry(&TesObjGetParent)},
+                       {"ParentField", EnumNamed("TesField"), Entry(&TesObjGetParentField)},
                        {"EntityId", IntType, Entry(&TesObjGetEntityId)},
                        {"IsEmpty", BoolType, Entry(&TesObjGetIsEmpty)}};
-    for (const auto& entry : kProperties) {
-        auto* property = new FieldDef();
-        property->owner = wrapper;
-        property->name = InternSymbol(entry.name);
-        property->type = entry.type;
-        property->nativeGetter = entry.getter;
-        property->isReadOnly = 1;
-        property->isInstance = 1;
-        wrapper->fields.push_back(property);
-    }
+    for (const auto& entry : kProperties) AddReadOnlyProperty(*wrapper, entry.name, entry.type, entry.getter);
     ClassDef* tes = FindOrMakeClass("Tes");
     Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
     // Tes.Game and the engine's handler lists (made on first read).
@@ -332,6 +342,7 @@ void AddTesObjClass() {
     }
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
+    Native(*wrapper, "ToString", {}, StringType, false, Entry(&TesObjToString));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/DataTableClasses.h"
@@ -204,6 +206,24 @@ void RegisterArrayStatics() {
     for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
 }
 
+// Every counted script object's own count; the classes declared after it
+// with "object" among their bases (the data-object wrappers) reach it.
+void RegisterObjectMembers() {
+    ClassDef* const* objects = BuiltinClassTable().Find(InternSymbol("object"));
+    if (!objects) return;
+    const int16_t name = InternSymbol("Refcount");
+    for (const FieldDef* field : (*objects)->fields)
+        if (field->name == name) return;
+    auto* property = new FieldDef();
+    property->owner = *objects;
+    property->name = name;
+    property->type = IntType;
+    property->nativeGetter = reinterpret_cast<void*>(&ScriptObjectRefcount);
+    property->isReadOnly = 1;
+    property->isInstance = 1;
+    (*objects)->fields.push_back(property);
+}
+
 // An enum value prints as its number: the enums' ToString is int's.
 void RegisterEnumMembers() {
     ClassDef* const* enums = KindClassTable().Find(kTypeEnum);
@@ -240,6 +260,7 @@ void RegisterEngineBindings() {
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterEnumMembers();
+        RegisterObjectMembers();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.
         engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,

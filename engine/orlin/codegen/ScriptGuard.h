@@ -23,6 +23,10 @@ struct ScriptGuardStack {
     // An 8-byte-aligned address in the frame of the guard entered last; not
     // restored when that guard is left.
     uintptr_t marker = 0;
+    // The depth of the guard of a walk of calls (-1: none): the next
+    // guarded call at that depth runs under it instead of a guard of its
+    // own, and clears it.
+    int32_t walkDepth = -1;
 };
 
 // The calling thread's guards.

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <vector>
 
 namespace tesobjnatives {
@@ -145,9 +146,14 @@ void WriteBack(TLinks* links) {
 // The handle a script value stands for; empty for null.
 TTesObjRef HandleOrEmpty(void* wrapper) { return wrapper != nullptr ? HandleOf(wrapper) : TTesObjRef(); }
 
-std::string* NewText(const char* text, int64_t size) { return ScriptTextNew(std::string(text, size_t(size))); }
+// The text's bytes without the terminator the store's size counts.
+std::string_view BytesOf(const TUtf8String& text) {
+    int64_t size = text.GetSize();
+    if (size > 0 && text.c_str()[size - 1] == '\0') --size;
+    return std::string_view(text.c_str(), size_t(size));
+}
 
-std::string* NewText(const TUtf8String& text) { return NewText(text.c_str(), text.GetSize()); }
+std::string* NewText(const TUtf8String& text) { return ScriptTextNew(std::string(BytesOf(text))); }
 
 TUtf8String Utf8Of(const std::string* text) {
     if (text == nullptr) return TUtf8String();
@@ -312,6 +318,12 @@ uint8_t TesObjEq(void* self, void* other) {
 }
 uint8_t TesObjNeq(void* self, void* other) { return TesObjEq(self, other) ? 0 : 1; }
 
+std::string* TesObjToString(void* self) {
+    const std::string text = "tesobj:" + std::string(BytesOf(HandleOf(self).GetName())) + "," +
+                             std::to_string(TesObjGetId(self)) + "," + std::to_string(TesObjGetTableId(self));
+    return ScriptTextNew(text);
+}
+
 uint8_t FieldGetBool(void* self, int32_t field) { return HandleOf(self).GetBool(field) ? 1 : 0; }
 void FieldSetBool(void* self, uint8_t value, int32_t field) {
     AsWrapper(self)->handle.SetBool(field, value != 0, kSetChanged);
@@ -387,6 +399,43 @@ void FieldSetFloats(void* self, void* value, int32_t field) {
     AsWrapper(self)->handle.SetFloats(field, PlainValues<float>(value), kSetChanged);
 }
 
+void* FieldGetPoints(void* self, int32_t field) {
+    TPointList points;
+    HandleOf(self).GetPoints(field, points);
+    std::vector<ScriptPoint> values;
+    for (const wxPoint& point : points) values.push_back(ScriptPoint{point.x, point.y});
+    return NewPlainArray(TPlainArray::Point, values);
+}
+void FieldSetPoints(void* self, void* value, int32_t field) {
+    TPointList points;
+    for (const ScriptPoint& point : PlainValues<ScriptPoint>(value)) points.emplace_back(point.x, point.y);
+    AsWrapper(self)->handle.SetPoints(field, points, kSetChanged);
+}
+
+void* FieldGetRects(void* self, int32_t field) {
+    TRectList rects;
+    HandleOf(self).GetRects(field, rects);
+    std::vector<ScriptRect> values;
+    for (const TRect& rect : rects) values.push_back(ScriptRect{rect.x, rect.y, rect.width, rect.height});
+    return NewPlainArray(TPlainArray::Rect, values);
+}
+void FieldSetRects(void* self, void* value, int32_t field) {
+    TRectList rects;
+    for (const ScriptRect& rect : PlainValues<ScriptRect>(value)) rects.emplace_back(rect.x, rect.y, rect.w, rect.h);
+    AsWrapper(self)->handle.SetRects(field, rects, kSetChanged);
+}
+
+void* FieldGetBools(void* self, int32_t field) {
+    TBoolList bits;
+    HandleOf(self).GetBools(field, bits);
+    return NewPlainArray(TPlainArray::Bool, std::vector<uint8_t>(bits.begin(), bits.end()));
+}
+void FieldSetBools(void* self, void* value, int32_t field) {
+    TBoolList bits;
+    for (const uint8_t bit : PlainValues<uint8_t>(value)) bits.push_back(bit != 0);
+    AsWrapper(self)->handle.SetBools(field, bits, kSetChanged);
+}
+
 void* FieldGetLink(void* self, int32_t field) { return TesObjWrap(HandleOf(self).GetLink(field)); }
 void FieldSetLink(void* self, void* value, int32_t field) {
     AsWrapper(self)->handle.SetLink(field, HandleOrEmpty(value), true);
@@ -429,11 +478,8 @@ void* TesLinksIndex(void* self, int32_t index) {
 
 void* TesLinksIndexByName(void* self, const std::string* name) {
     const std::string wanted = name != nullptr ? *name : std::string();
-    for (const TTesObjRef& element : AsLinks(self)->elements) {
-        const TUtf8String& own = element.GetName();
-        if (wanted.size() == size_t(own.GetSize()) && std::memcmp(wanted.data(), own.c_str(), wanted.size()) == 0)
-            return TesObjWrap(element);
-    }
+    for (const TTesObjRef& element : AsLinks(self)->elements)
+        if (BytesOf(element.GetName()) == wanted) return TesObjWrap(element);
     return nullptr;
 }
 
@@ -456,3 +502,14 @@ void* TesLinksGetEnumerator(void* self) {
 }
 
 void* TesLinksNew() { return NewLinks(TTesObjRef(), -1); }
+
+void* TesLinksFromArray(void* wrappers) {
+    TLinks* links = NewLinks(TTesObjRef(), -1);
+    const size_t count = wrappers != nullptr ? size_t(ArrayLength(wrappers)) : 0;
+    void* const* elements = count != 0 ? reinterpret_cast<void* const*>(ArrayElements(wrappers)) : nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const TTesObjRef handle = HandleOrEmpty(elements[i]);
+        if (!handle.IsEmpty()) links->elements.push_back(handle);
+    }
+    return links;
+}

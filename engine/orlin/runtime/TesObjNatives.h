@@ -52,6 +52,8 @@ uint8_t TesObjGetIsEmpty(void* self);
 int32_t TesObjGetEntityId(void* self);
 uint8_t TesObjEq(void* self, void* other);
 uint8_t TesObjNeq(void* self, void* other);
+// "tesobj:name,id,table".
+std::string* TesObjToString(void* self);
 
 // The field accessors, by the field's type: the getter (wrapper, field),
 // the setter (wrapper, value, field); setters store and notify only when
@@ -75,6 +77,13 @@ void* FieldGetInts(void* self, int32_t field);
 void FieldSetInts(void* self, void* value, int32_t field);
 void* FieldGetFloats(void* self, int32_t field);
 void FieldSetFloats(void* self, void* value, int32_t field);
+// point[], rect[] and bool[] (one byte per element, 1 for a set one).
+void* FieldGetPoints(void* self, int32_t field);
+void FieldSetPoints(void* self, void* value, int32_t field);
+void* FieldGetRects(void* self, int32_t field);
+void FieldSetRects(void* self, void* value, int32_t field);
+void* FieldGetBools(void* self, int32_t field);
+void FieldSetBools(void* self, void* value, int32_t field);
 // An empty link reads as a wrapper of the empty handle; null clears it.
 void* FieldGetLink(void* self, int32_t field);
 void FieldSetLink(void* self, void* value, int32_t field);
@@ -104,3 +113,6 @@ void* TesLinksToArray(void* self);
 void* TesLinksGetEnumerator(void* self);
 // A new list bound to no field; for tests and the engine.
 void* TesLinksNew();
+// The lists' constructor: a new list bound to no field of the objects of
+// the array's wrappers in order, without null and empty ones.
+void* TesLinksFromArray(void* wrappers);

@@ -1,6 +1,8 @@
 #include "orlin/runtime/TesObjRecords.h"
 
 #include "orlin/analysis/ClassDef.h"
+#include "orlin/analysis/DeclarationTables.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/runtime/ScriptArray.h"
 
@@ -35,10 +37,31 @@ void** MakeRuntimeTable(ClassDef* owner, std::initializer_list<void*> slots) {
     return kept.back().get() + 1;
 }
 
-void* NewPlainScriptArray(TPlainArray kind, int64_t count) {
-    const bpType& element = kind == TPlainArray::Text ? StringType : kind == TPlainArray::Int ? IntType : FloatType;
-    return ArrayNew(ArrayClassOfElement(element), count);
+namespace {
+
+// The struct's own class, so that its array knows the element size.
+bpType StructElement(const char* name) {
+    bpType type(kTypeStruct);
+    type.name = InternSymbol(name);
+    if (ClassDef** found = BuiltinClassTable().Find(type.name); found != nullptr) type.classDef = *found;
+    return type;
 }
+
+bpType ElementOf(TPlainArray kind) {
+    switch (kind) {
+    case TPlainArray::Text: return StringType;
+    case TPlainArray::Int: return IntType;
+    case TPlainArray::Float: return FloatType;
+    case TPlainArray::Bool: return BoolType;
+    case TPlainArray::Point: return StructElement("point");
+    case TPlainArray::Rect: return StructElement("rect");
+    }
+    return IntType;
+}
+
+} // namespace
+
+void* NewPlainScriptArray(TPlainArray kind, int64_t count) { return ArrayNew(ArrayClassOfElement(ElementOf(kind)), count); }
 
 void* NewObjectScriptArray(ClassDef* element, int64_t count) {
     bpType type = bpType::ClassNamed("object");

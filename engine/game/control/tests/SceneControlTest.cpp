@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -163,6 +164,38 @@ TEST_F(SceneChanges, TheOutgoingSceneIsActiveOnlyWhileItDraws) {
     current->GetBehaviours().clear();
     old->Release();
     now->Release();
+}
+
+// A behaviour that leaves its scene's list in its own Render, as a removal
+// does (the list's reference goes with it); one that counts its Renders.
+struct LeavingSceneProbe : SceneBehaviour {
+    THScene* scene = nullptr;
+    void Render() override {
+        std::vector<SceneBehaviour*>& list = scene->GetBehaviours();
+        list.erase(std::find(list.begin(), list.end(), this));
+        Release();
+    }
+};
+struct CountingSceneProbe : SceneBehaviour {
+    int renders = 0;
+    void Render() override { ++renders; }
+};
+
+TEST_F(SceneChanges, ABehaviourLeavingInItsRenderSkipsNoOther) {
+    Fade(0, 0);
+    THScene* scene = control->GetActiveScene();
+    auto* leaving = new LeavingSceneProbe;
+    leaving->scene = scene;
+    auto* first = new CountingSceneProbe;
+    auto* second = new CountingSceneProbe;
+    scene->GetBehaviours() = {leaving, first, second};
+    Scenes().DrawScenes();
+    EXPECT_EQ(first->renders, 1);
+    EXPECT_EQ(second->renders, 1);
+    EXPECT_EQ(scene->GetBehaviours(), (std::vector<SceneBehaviour*>{first, second}));
+    scene->GetBehaviours().clear();
+    first->Release();
+    second->Release();
 }
 
 TEST_F(SceneChanges, AGameSavedFromAMenuResumesBehindIt) {

@@ -412,6 +412,38 @@ TEST_F(ObjectBehaviourTest, RemovalEndsEveryOccurrence) {
     twice->Release();
 }
 
+// A behaviour that removes itself from its object in its Update; one that
+// counts its Updates.
+class LeavingBehaviour : public ObjectBehaviour {
+public:
+    void Update(float) override { owner->RemoveBehaviour(this); }
+    TObject* owner = nullptr;
+};
+class CountingBehaviour : public ObjectBehaviour {
+public:
+    void Update(float) override { ++updates; }
+    int32_t updates = 0;
+};
+
+// The frame's walk neither skips the behaviour after one that leaves in its
+// own Update nor touches the one that left once its call is over (the list's
+// reference was its only one).
+TEST_F(ObjectBehaviourTest, ABehaviourLeavingInItsUpdateSkipsNoOther) {
+    TTesObjRef data = MakeObject();
+    TObject object(data);
+    auto* leaving = new LeavingBehaviour();
+    leaving->owner = &object;
+    auto* counting = new CountingBehaviour();
+    object.AddBehaviour(leaving);
+    object.AddBehaviour(counting);
+    object.DispatchUpdate(0.1f);
+    EXPECT_EQ(counting->updates, 1);
+    ASSERT_EQ(object.GetBehaviours().size(), 1u);
+    EXPECT_EQ(object.GetBehaviours()[0], counting);
+    object.DispatchUpdate(0.1f);
+    EXPECT_EQ(counting->updates, 2);
+}
+
 // Shader components over the recording back end; the shader texts are
 // stored compressed, as the editor writes them.
 class ObjectShaderTest : public SceneObjectComponentsTest {

@@ -27,6 +27,7 @@
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjRecords.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 
@@ -53,6 +54,30 @@ class FieldProbe : ObjectBehaviour {
         Debug.Print("visibility ${me.Visibility|d}");
         Debug.Print("parent empty ${me.Parent.IsEmpty}");
         Debug.Print("objects ${Objects.Len()|d}");
+    }
+}
+class MemberProbe : ObjectBehaviour {
+    Object me;
+    MemberProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Debug.Print("text ${me}");
+        TesObj part = me.Components.ToArray()[0];
+        ComponentList copy = new ComponentList(me.Components.ToArray());
+        Debug.Print("copied ${copy.Len()|d}");
+        switch part.ParentField {
+        case TesField.ObjectComponents:
+            Debug.Print("held in the components");
+            break;
+        }
+        Debug.Print("name length ${me.Name.Len()|d}");
+        Debug.Print("counted ${part.Refcount|d}");
+        TesObj again = part;
+        Debug.Print("counted ${part.Refcount|d}");
+        point[] corners = me.Polygon;
+        Debug.Print("corners ${corners.Len|d}");
+        point[] three = new point[](3);
+        three[1] = point(460, 180);
+        me.Polygon = three;
     }
 }
 class AttachProbe : ObjectBehaviour {
@@ -218,6 +243,64 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
     EXPECT_TRUE(Logged("objects 1")) << log.Text();
 }
 
+// The wrapper's own members: its text form, the field its parent holds it
+// in, its count; a list field of points reads and writes the object.
+TEST_F(DataObjectWrappers, MembersAndPointListsReachTheObject) {
+    object.SetPoints(xn::ObjectPolygon, {wxPoint(1, 2), wxPoint(3, 4)}, 0);
+    Run("MemberProbe");
+    const std::string text = "text tesobj:bee," + std::to_string(object.GetRef().objectId) + "," +
+                             std::to_string(eObjects);
+    EXPECT_TRUE(Logged(text)) << log.Text();
+    EXPECT_TRUE(Logged("held in the components")) << log.Text();
+    // The object's wrapper slot does not count: the variables do.
+    EXPECT_TRUE(Logged("counted 1")) << log.Text();
+    EXPECT_TRUE(Logged("counted 2")) << log.Text();
+    EXPECT_TRUE(Logged("name length 3")) << "a name without its terminator: " << log.Text();
+    EXPECT_TRUE(Logged("copied 1")) << log.Text();
+
+    EXPECT_TRUE(Logged("corners 2")) << log.Text();
+    TPointList written;
+    object.GetPoints(xn::ObjectPolygon, written);
+    EXPECT_EQ(written, (TPointList{wxPoint(0, 0), wxPoint(460, 180), wxPoint(0, 0)}));
+}
+
+// The list fields of rects and bools, element by element both ways; a null
+// array empties the field.
+TEST_F(DataObjectWrappers, RectAndBoolListsKeepTheirElements) {
+    TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    scene.SetRects(xn::SceneSavegameAreas, {TRect(1, 2, 3, 4), TRect(-5, 6, 70, 80)}, 0);
+    void* owner = TesObjWrap(scene);
+    void* rects = FieldGetRects(owner, xn::SceneSavegameAreas);
+    ASSERT_EQ(ArrayLength(rects), 2u);
+    const auto* read = reinterpret_cast<const int32_t*>(ArrayElements(rects));
+    EXPECT_EQ(std::vector<int32_t>(read, read + 8), (std::vector<int32_t>{1, 2, 3, 4, -5, 6, 70, 80}));
+    reinterpret_cast<int32_t*>(ArrayElements(rects))[4] = 9;
+    FieldSetRects(owner, rects, xn::SceneSavegameAreas);
+    TRectList back;
+    scene.GetRects(xn::SceneSavegameAreas, back);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1], TRect(9, 6, 70, 80));
+    ScriptObjectRelease(rects);
+    FieldSetRects(owner, nullptr, xn::SceneSavegameAreas);
+    EXPECT_EQ(scene.GetRects(xn::SceneSavegameAreas, back), 0);
+    ScriptObjectRelease(owner);
+
+    TTesObjRef condition = root.CreateObject(eConditions, TTesObjRef(), -1, true);
+    condition.SetBools(xn::ConditionConditionsNegate, {true, false, true}, 0);
+    owner = TesObjWrap(condition);
+    void* bits = FieldGetBools(owner, xn::ConditionConditionsNegate);
+    ASSERT_EQ(ArrayLength(bits), 3u);
+    const uint8_t* bytes = ArrayElements(bits);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 3), (std::vector<uint8_t>{1, 0, 1}));
+    ArrayElements(bits)[1] = 7;
+    FieldSetBools(owner, bits, xn::ConditionConditionsNegate);
+    TBoolList flags;
+    condition.GetBools(xn::ConditionConditionsNegate, flags);
+    EXPECT_EQ(flags, (TBoolList{true, true, true})) << "any non-zero byte is a set element";
+    ScriptObjectRelease(bits);
+    ScriptObjectRelease(owner);
+}
+
 // A write that changes nothing tells no listener.
 struct TCountingListener : TEventHandlerInterface {
     void HandleEvent(int32_t field, TTessarlineObject*) override {
@@ -245,6 +328,12 @@ TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
     void* first = TesLinksIndex(parts, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(TesObjObject(first), component.Get());
+    component.SetName(TUtf8String::FromCStr("wings"));
+    const std::string wings = "wings", wing = "wing";
+    void* named = TesLinksIndexByName(parts, &wings);
+    EXPECT_EQ(named, first) << "found by its whole name, as the cached wrapper";
+    ScriptObjectRelease(named);
+    EXPECT_EQ(TesLinksIndexByName(parts, &wing), nullptr);
     EXPECT_EQ(TesLinksIndex(parts, -1), nullptr);
     EXPECT_EQ(TesLinksIndex(parts, 1), nullptr);
     TesLinksAdd(parts, first);
@@ -314,6 +403,19 @@ TEST_F(DataObjectWrappers, ListsGiveArraysAndEnumeratorsInOrder) {
     reset(enumerator);
     EXPECT_EQ(moveNext(enumerator), 1);
     ScriptObjectRelease(enumerator);
+
+    // A list made of wrappers leaves null and empty ones out.
+    void* wrappers = NewObjectScriptArray(nullptr, 3);
+    void** held = reinterpret_cast<void**>(ArrayElements(wrappers));
+    held[0] = TesObjWrap(TTesObjRef());
+    held[2] = TesObjWrap(second);
+    void* made = TesLinksFromArray(wrappers);
+    ASSERT_EQ(TesLinksLen(made), 1);
+    void* only = TesLinksIndex(made, 0);
+    EXPECT_EQ(TesObjObject(only), second.Get());
+    ScriptObjectRelease(only);
+    ScriptObjectRelease(made);
+    ScriptObjectRelease(wrappers);
 
     void* empty = TesLinksNew();
     void* none = TesLinksToArray(empty);

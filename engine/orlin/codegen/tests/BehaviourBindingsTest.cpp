@@ -91,6 +91,30 @@ TEST(BehaviourBindings, ObjectBehavioursStaticsFollowTheHooksWithoutASlot) {
 }
 
 // The base part the engine fills: the data object's handle, then the id.
+// Body asks the game for the body of the behaviour's object; without the
+// game's hook, and for no behaviour, there is none.
+TEST(BehaviourBindings, AnObjectBehavioursBodyIsItsObjectsBody) {
+    ClassDef* owner = Bound("ObjectBehaviour");
+    ASSERT_NE(owner, nullptr);
+    const FieldDef* body = nullptr;
+    for (const FieldDef* field : owner->fields)
+        if (field->name == InternSymbol("Body")) body = field;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->nativeGetter, reinterpret_cast<void*>(&ObjectBehaviourBody));
+
+    // The base part as the constructor leaves it: header, handle, id; the
+    // hook is asked about the handle in it.
+    alignas(8) static unsigned char behaviour[32] = {};
+    static int wanted = 0;
+    SetBehaviourBodyHook([](const TTesObjRef& object) -> void* {
+        return static_cast<const void*>(&object) == behaviour + 16 ? &wanted : nullptr;
+    });
+    EXPECT_EQ(ObjectBehaviourBody(behaviour), &wanted);
+    EXPECT_EQ(ObjectBehaviourBody(nullptr), nullptr);
+    SetBehaviourBodyHook(nullptr);
+    EXPECT_EQ(ObjectBehaviourBody(behaviour), nullptr);
+}
+
 TEST(BehaviourBindings, BehavioursCarryTheirObjectAndIdAndAConstructor) {
     const struct {
         const char* owner;

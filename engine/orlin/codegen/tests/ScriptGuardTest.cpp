@@ -4,6 +4,7 @@
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/ExpressionNodes.h"
+#include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/NameTable.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptGuard.h"
@@ -223,6 +224,31 @@ TEST_F(GuardTest, AFunctionLiteralIsTracedAsAnonymous) {
     const std::string text = log.Text();
     const std::string line = Interpreting() ? "Scripts FunctionNode" : "::<anonymous>+0x";
     EXPECT_NE(text.find(line), std::string::npos) << text;
+}
+
+// One guard for a whole walk: a failing step ends only itself and the walk
+// goes on; a step's first guarded call shares the walk's guard, a second
+// one has its own, so its failure ends only that call.
+static std::vector<int> walked;
+TEST_F(GuardTest, AWalkGoesOnAfterAFailingStepAndLaterCallsKeepTheirGuards) {
+    walked.clear();
+    RunGuardedWalk(
+        4,
+        [](void*, size_t i) {
+            if (i == 1) ScriptFail("step one fails");
+            if (i == 2) {
+                RunGuardedScriptCall([](void*) {}, nullptr);
+                const bool finished = RunGuardedScriptCall([](void*) { ScriptFail("inner call fails"); }, nullptr);
+                walked.push_back(finished ? 20 : 21);
+            }
+            walked.push_back(int(i));
+        },
+        nullptr);
+    EXPECT_EQ(walked, (std::vector<int>{0, 21, 2, 3}));
+    EXPECT_EQ(ThreadScriptGuards().depth, -1);
+    EXPECT_EQ(ThreadScriptGuards().walkDepth, -1);
+    EXPECT_NE(log.Text().find("step one fails"), std::string::npos) << log.Text();
+    EXPECT_NE(log.Text().find("inner call fails"), std::string::npos) << log.Text();
 }
 
 TEST(ScriptGuardDeathTest, AFailureWithNoActiveGuardEndsTheProcess) {
