@@ -203,26 +203,6 @@ void RegisterArrayStatics() {
     for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
 }
 
-// An enum value prints as its number: the enums' ToString is int's.
-void RegisterEnumMembers() {
-    ClassDef* const* enums = KindClassTable().Find(kTypeEnum);
-    ClassDef* const* ints = KindClassTable().Find(kTypeInt);
-    if (!enums || !ints) return;
-    const int16_t toString = InternSymbol("ToString");
-    for (FunctionDef* method : (*enums)->methods)
-        if (method->name == toString) return;
-    for (const FunctionDef* method : (*ints)->methods) {
-        if (method->name != toString || method->type.args.size() != 2) continue;
-        auto* made = new FunctionDef(toString, method->nativeEntry, StringType);
-        made->type.args = {bpType(kTypeEnum), StringType};
-        made->returnType = bpType();
-        made->functionKind = method->functionKind;
-        made->owner = *enums;
-        (*enums)->methods.push_back(made);
-        return;
-    }
-}
-
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
@@ -238,7 +218,6 @@ void RegisterEngineBindings() {
             {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
-        RegisterEnumMembers();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.
         engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,
