@@ -137,6 +137,18 @@ bool FunctionNode::Check(CompileContext& context) {
     const bpType* expected = context.expectedType;
     if (isInnerLiteral != 0 || (expected != nullptr && expected->kind == kTypeFuncPtr)) return CheckPlain(context);
     if (innerLiteral != nullptr) return true;
+    // "() => expr" where a function without a result is expected runs the
+    // expression as a statement; its value goes.
+    if (isMethodValue == 0 && expected != nullptr && expected->kind == kTypeFunc && !expected->args.empty() &&
+        expected->args.back().kind == kTypeVoid && body != nullptr && body->tag == kTagReturnNode &&
+        static_cast<ReturnNode*>(body)->value != nullptr) {
+        auto* arrow = static_cast<ReturnNode*>(body);
+        auto* statement = new BlockNode(arrow->span);
+        statement->statements.push_back(arrow->value);
+        arrow->value = nullptr;
+        delete arrow;
+        body = statement;
+    }
     if (params.size() == 1 && params.front() != nullptr) {
         bpParam& only = *params.front();
         if (literal_forms::IsUntyped(only.type) && expected != nullptr && expected->kind == kTypeFunc && !expected->args.empty())

@@ -315,6 +315,11 @@ bool CheckMember(IndexNode& access, CompileContext& context) {
         return MakeMethodValue(access, *static_cast<FunctionDef*>(member), *context.expectedType, context);
     }
     access.resultType = *type;
+    // The enums' shared members take any enum; called on a value of one,
+    // they take that one (a comparison of two enums' values is refused).
+    if (objectType->kind == kTypeEnum && objectType->name != 0 && owner == ClassOfType(&AnyEnumType))
+        for (bpType& arg : access.resultType.args)
+            if (arg.kind == kTypeEnum && arg.name == 0) arg = *objectType;
     if (access.wantsRef != 0) {
         if (member->tag == kTagVariableDef) {
             access.resultType.isRef = 1;

@@ -75,7 +75,13 @@ void FunctionDef::ResolveSignature(CompileContext& context) {
     }
     const bool special = functionKind >= kFunctionConstructor && functionKind <= kFunctionStaticFinalizer;
     if (special && owner != nullptr) {
-        if (!type.args.empty()) return;
+        if (!type.args.empty()) {
+            // A native constructor comes with its signature; the classes it
+            // names are looked up for the choice among overloads (a table's
+            // object passed for an "object").
+            if (functionKind == kFunctionConstructor && nativeEntry != nullptr) type.Resolve(context, this);
+            return;
+        }
         switch (functionKind) {
         case kFunctionConstructor:
             ResolveConstructor(*this, *owner, context);

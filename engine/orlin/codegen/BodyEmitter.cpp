@@ -1882,6 +1882,11 @@ private:
             if (target->functionKind == kFunctionNativeMethod && KindOf(access->object) == kTypeStruct &&
                 IsNativeAddress(target->nativeEntry))
                 return StructNativeCall(call, access, target, out);
+            // A value's native named through its type (string.FromBase64(x)):
+            // the call's arguments are all of the native's.
+            if (target->functionKind == kFunctionNativeMethod && !access->GetReceiver() &&
+                IsNativeAddress(target->nativeEntry) && target->type.args.size() == call->args.size() + 1)
+                return NativeCall(call, QualifiedFunctionName(target), target->nativeEntry, target->type.args, out);
             if (target->functionKind == kFunctionNativeMethod && !IsObjectNative(access, target))
                 return Operator(call, access, target, out);
             if (IsNativeFunction(target) && access->GetReceiver() && KindOf(access->object) == kTypeStruct)

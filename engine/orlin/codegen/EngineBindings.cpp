@@ -224,26 +224,6 @@ void RegisterObjectMembers() {
     (*objects)->fields.push_back(property);
 }
 
-// An enum value prints as its number: the enums' ToString is int's.
-void RegisterEnumMembers() {
-    ClassDef* const* enums = KindClassTable().Find(kTypeEnum);
-    ClassDef* const* ints = KindClassTable().Find(kTypeInt);
-    if (!enums || !ints) return;
-    const int16_t toString = InternSymbol("ToString");
-    for (FunctionDef* method : (*enums)->methods)
-        if (method->name == toString) return;
-    for (const FunctionDef* method : (*ints)->methods) {
-        if (method->name != toString || method->type.args.size() != 2) continue;
-        auto* made = new FunctionDef(toString, method->nativeEntry, StringType);
-        made->type.args = {bpType(kTypeEnum), StringType};
-        made->returnType = bpType();
-        made->functionKind = method->functionKind;
-        made->owner = *enums;
-        (*enums)->methods.push_back(made);
-        return;
-    }
-}
-
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
@@ -259,7 +239,6 @@ void RegisterEngineBindings() {
             {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
-        RegisterEnumMembers();
         RegisterObjectMembers();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.

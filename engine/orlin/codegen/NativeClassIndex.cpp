@@ -870,6 +870,51 @@ const TStorage& Built() {
     return storage;
 }
 
+// Takes the class's methods of the name out of its list; they stay alive,
+// as trees checked before may point at them.
+void SetAsideMethods(ClassDef& owner, const char* name) {
+    const int16_t symbol = InternSymbol(name);
+    std::vector<FunctionDef*>& methods = owner.methods;
+    for (auto at = methods.begin(); at != methods.end();) {
+        if ((*at)->name != symbol) {
+            ++at;
+            continue;
+        }
+        engine_api_standin::Kept().nodes.emplace_back(*at);
+        at = methods.erase(at);
+    }
+}
+
+// An enum value prints as its number and compares as one: the enums'
+// ToString, Eq and Neq are int's (the checker holds both sides of a
+// comparison to one enum).
+void RegisterEnumMembers() {
+    ClassDef* const* enums = KindClassTable().Find(kTypeEnum);
+    ClassDef* const* ints = KindClassTable().Find(kTypeInt);
+    if (!enums || !ints) return;
+    const struct {
+        const char* name;
+        std::vector<bpType> args;
+    } kBorrowed[] = {
+        {"ToString", {bpType(kTypeEnum), StringType}},
+        {"Eq", {bpType(kTypeEnum), bpType(kTypeEnum), BoolType}},
+        {"Neq", {bpType(kTypeEnum), bpType(kTypeEnum), BoolType}},
+    };
+    for (const auto& borrowed : kBorrowed) {
+        const int16_t name = InternSymbol(borrowed.name);
+        for (const FunctionDef* method : (*ints)->methods) {
+            if (method->name != name || method->type.args.size() != borrowed.args.size()) continue;
+            auto* made = new FunctionDef(name, method->nativeEntry, borrowed.args.back());
+            made->type.args = borrowed.args;
+            made->returnType = bpType();
+            made->functionKind = method->functionKind;
+            made->owner = *enums;
+            (*enums)->methods.push_back(made);
+            break;
+        }
+    }
+}
+
 } // namespace
 
 std::span<const NativeClassEntry> NativeClassIndex() { return Built().classes; }
@@ -913,9 +958,13 @@ void RegisterScriptApi() {
         RegisterNativeKindClass(*FindNativeClass("range"), kTypeRange);
         // Strings keep their first members (Len a method, indexing by the
         // compiler's own code) and gain the index's natives.
-        if (ClassDef** strings = KindClassTable().Find(kTypeString))
+        if (ClassDef** strings = KindClassTable().Find(kTypeString)) {
+            // The index's AddAssign pair (a text or a character appended)
+            // replaces the first one, which takes a text only.
+            SetAsideMethods(**strings, "AddAssign");
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
                                  {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
+        }
         // Wide strings: their character access stays the compiler's, as
         // for strings.
         if (ClassDef** wide = BuiltinClassTable().Find(kSymWstring)) {
@@ -924,8 +973,10 @@ void RegisterScriptApi() {
             AddNativeConstructors(**wide, *FindNativeClass("wstring"));
         }
         RegisterNativeEnums(kEaseEnum);
+        RegisterEnumMembers();
         CompileContext context;
         context.isLibraryUnit = true;
+        if (ClassDef* const* enums = KindClassTable().Find(kTypeEnum)) (*enums)->CheckDeclaration(context);
         const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4", "Regex", "DateTime",
                                  "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
                                  "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",

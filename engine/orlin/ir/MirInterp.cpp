@@ -1,61 +1,21 @@
 // The interpreter. A linked function is decoded once into a compact form:
 // labels become instruction indices, references become addresses, calls
-// carry their resolved target. Registers live in a block on the machine
+// carry their resolved target, and common instructions and runs get codes
+// of their own (MirInterpForm.h). Registers live in a block on the machine
 // stack of the call that runs the function, so a failure that jumps back to
 // a guard abandons them with the C frames; nothing here owns memory across
 // a call, so such a jump skips no destructor.
 
-#include "orlin/ir/MirContext.h"
+#include "orlin/ir/MirInterpForm.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <limits>
 
-struct XOp {
-    MIR_op_mode_t mode;
-    MIR_type_t type; // memory operands
-    uint8_t scale;
-    uint32_t reg; // register; memory base
-    uint32_t index;
-    union {
-        int64_t i; // integer, address of a reference, memory displacement, instruction index of a label
-        float f;
-        double d;
-    };
-};
-
-struct XCall {
-    MIR_proto* proto;
-    MIR_func* direct;  // an interpreted callee known at link
-    void* address;     // a native callee known at link
-    bool dynamic;      // the callee operand holds the address
-    bool wide;         // every argument and result is 64 bits wide: nothing to narrow
-};
-
-struct XInsn {
-    MIR_insn_code_t code;
-    uint16_t nops;
-    int32_t line;
-    const XOp* ops;
-    const XCall* call;
-};
-
-struct MIRInterpCode {
-    MIR_context_t ctx;
-    bool wideArgs = true; // every argument 64 bits wide: copied as they come
-    std::vector<XInsn> insns;
-    std::vector<XOp> ops;
-    std::vector<XCall> calls;
-    uint32_t nregs = 0;
-};
-
 namespace {
 
 thread_local MIRInterpFrame* tl_top = nullptr;
-
-// Ends a function that falls off its end: emitted code always returns.
-constexpr MIR_insn_code_t kFallOff = MIR_INSN_BOUND;
 
 int64_t ItemAddress(MIR_context_t ctx, MIR_item_t item) {
     switch (item->item_type) {
@@ -156,7 +116,8 @@ struct Decoder {
             code->insns.push_back(x);
             ++k;
         }
-        code->insns.push_back({kFallOff, 0, 0, nullptr, nullptr});
+        code->insns.push_back({kXFallOff, 0, 0, nullptr, nullptr});
+        MirSpecializeInterp(*code);
     }
 };
 
@@ -266,6 +227,42 @@ int32_t Div32(int32_t a, int32_t b) {
 int32_t Mod32(int32_t a, int32_t b) { return b == 0 || b == -1 ? 0 : a % b; }
 
 inline int64_t S(uint32_t v) { return static_cast<int32_t>(v); }
+
+// The operations and conditions of the interpreter's own codes, as the
+// generic cases below compute them.
+inline int64_t OpADD(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+}
+inline int64_t OpADDS(int64_t a, int64_t b) { return S(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+inline int64_t OpSUB(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+}
+inline int64_t OpSUBS(int64_t a, int64_t b) { return S(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
+inline int64_t OpMUL(int64_t a, int64_t b) {
+    return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+}
+inline int64_t OpMULS(int64_t a, int64_t b) { return S(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
+inline bool CondBEQ(int64_t a, int64_t b) { return a == b; }
+inline bool CondBNE(int64_t a, int64_t b) { return a != b; }
+inline bool CondBLT(int64_t a, int64_t b) { return a < b; }
+inline bool CondBLE(int64_t a, int64_t b) { return a <= b; }
+inline bool CondBGT(int64_t a, int64_t b) { return a > b; }
+inline bool CondBGE(int64_t a, int64_t b) { return a >= b; }
+inline bool CondBEQS(int64_t a, int64_t b) { return static_cast<int32_t>(a) == static_cast<int32_t>(b); }
+inline bool CondBNES(int64_t a, int64_t b) { return static_cast<int32_t>(a) != static_cast<int32_t>(b); }
+inline bool CondBLTS(int64_t a, int64_t b) { return static_cast<int32_t>(a) < static_cast<int32_t>(b); }
+inline bool CondBLES(int64_t a, int64_t b) { return static_cast<int32_t>(a) <= static_cast<int32_t>(b); }
+inline bool CondBGTS(int64_t a, int64_t b) { return static_cast<int32_t>(a) > static_cast<int32_t>(b); }
+inline bool CondBGES(int64_t a, int64_t b) { return static_cast<int32_t>(a) >= static_cast<int32_t>(b); }
+inline bool CondUBLT(int64_t a, int64_t b) { return static_cast<uint64_t>(a) < static_cast<uint64_t>(b); }
+inline bool CondUBLE(int64_t a, int64_t b) { return static_cast<uint64_t>(a) <= static_cast<uint64_t>(b); }
+inline bool CondUBGT(int64_t a, int64_t b) { return static_cast<uint64_t>(a) > static_cast<uint64_t>(b); }
+inline bool CondUBGE(int64_t a, int64_t b) { return static_cast<uint64_t>(a) >= static_cast<uint64_t>(b); }
+
+// A memory operand of a base register and a displacement.
+inline uint8_t* BasedAddress(const XOp& m, const MirReg* r) {
+    return reinterpret_cast<uint8_t*>(static_cast<uint64_t>(m.i) + r[m.reg].u);
+}
 
 __attribute__((noinline)) void DoCall(const XInsn& insn, MirReg* r, MIR_context_t ctx) {
     const XCall& call = *insn.call;
@@ -394,6 +391,65 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
         if (expr) pc = base + o[0].i;                                                                          \
         break;                                                                                                 \
     }
+// Register k of the operands at p.
+#define XR(p, k) r[(p)[k].reg].i
+#define OWN_LOAD(name, type)                                                                                   \
+    case kXLd##name: XR(o, 0) = LoadAs<type>(BasedAddress(o[1], r)); break;                                    \
+    case kXElemLd##name:                                                                                       \
+        XR(o, 0) = OpMUL(XR(o, 1), o[2].i);                                                                    \
+        XR(o + 3, 0) = OpADD(XR(o + 3, 1), o[5].i);                                                            \
+        XR(o + 6, 0) = OpADD(XR(o + 6, 1), XR(o + 6, 2));                                                      \
+        XR(o + 9, 0) = LoadAs<type>(BasedAddress(o[10], r));                                                   \
+        pc += 3;                                                                                               \
+        break;
+#define OWN_STORE(bits, type)                                                                                  \
+    case kXSt##bits: StoreAs<type>(BasedAddress(o[0], r), static_cast<type>(XR(o, 1))); break;
+#define OWN_BIN(name)                                                                                          \
+    case kX##name##RRR: XR(o, 0) = Op##name(XR(o, 1), XR(o, 2)); break;                                        \
+    case kX##name##RRI: XR(o, 0) = Op##name(XR(o, 1), o[2].i); break;                                          \
+    case kX##name##RRRMov:                                                                                     \
+        XR(o, 0) = Op##name(XR(o, 1), XR(o, 2));                                                               \
+        XR(o + 3, 0) = XR(o + 3, 1);                                                                           \
+        ++pc;                                                                                                  \
+        break;                                                                                                 \
+    case kX##name##RRIMov:                                                                                     \
+        XR(o, 0) = Op##name(XR(o, 1), o[2].i);                                                                 \
+        XR(o + 3, 0) = XR(o + 3, 1);                                                                           \
+        ++pc;                                                                                                  \
+        break;
+#define OWN_BRANCH(name)                                                                                       \
+    case kX##name##RR: if (Cond##name(XR(o, 1), XR(o, 2))) pc = base + o[0].i; break;                          \
+    case kX##name##RI: if (Cond##name(XR(o, 1), o[2].i)) pc = base + o[0].i; break;                            \
+    case kXADDRRI##name##RR:                                                                                   \
+        XR(o, 0) = OpADD(XR(o, 1), o[2].i);                                                                    \
+        ++pc;                                                                                                  \
+        if (Cond##name(XR(o + 3, 1), XR(o + 3, 2))) pc = base + o[3].i;                                        \
+        break;                                                                                                 \
+    case kXADDSRRI##name##RR:                                                                                  \
+        XR(o, 0) = OpADDS(XR(o, 1), o[2].i);                                                                   \
+        ++pc;                                                                                                  \
+        if (Cond##name(XR(o + 3, 1), XR(o + 3, 2))) pc = base + o[3].i;                                        \
+        break;
+        case kXMovRR: XR(o, 0) = XR(o, 1); break;
+        case kXMovRI: XR(o, 0) = o[1].i; break;
+        case kXExt32RR: XR(o, 0) = static_cast<int32_t>(XR(o, 1)); break;
+        case kXBtR: if (XR(o, 1) != 0) pc = base + o[0].i; break;
+        case kXBfR: if (XR(o, 1) == 0) pc = base + o[0].i; break;
+        case kXElem:
+            XR(o, 0) = OpMUL(XR(o, 1), o[2].i);
+            XR(o + 3, 0) = OpADD(XR(o + 3, 1), o[5].i);
+            XR(o + 6, 0) = OpADD(XR(o + 6, 1), XR(o + 6, 2));
+            pc += 2;
+            break;
+            MIR_X_LOADS(OWN_LOAD)
+            MIR_X_STORES(OWN_STORE)
+            MIR_X_BINOPS(OWN_BIN)
+            MIR_X_BRANCHES(OWN_BRANCH)
+#undef OWN_LOAD
+#undef OWN_STORE
+#undef OWN_BIN
+#undef OWN_BRANCH
+#undef XR
         case MIR_MOV: SetI(o[0], r, GetI(o[1], r)); break;
         case MIR_FMOV: SetF(o[0], r, GetF(o[1], r)); break;
         case MIR_DMOV: SetD(o[0], r, GetD(o[1], r)); break;
@@ -547,8 +603,9 @@ void MirRun(MIR_func* func, MirReg* results, const MirReg* args) {
             return;
         default:
             tl_top = frame.prev;
-            if (in.code == kFallOff && func->res_types.empty()) return;
-            MIR_error("function %s ran off its end or met instruction %s", func->name.c_str(), MIR_insn_name(in.code));
+            if (in.code == kXFallOff && func->res_types.empty()) return;
+            MIR_error("function %s ran off its end or met instruction %s", func->name.c_str(),
+                      MIR_insn_name(static_cast<MIR_insn_code_t>(in.code)));
         }
     }
 }

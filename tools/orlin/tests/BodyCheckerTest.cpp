@@ -172,6 +172,13 @@ const MessageCase kExpressionCases[] = {
     {"NamedInitialiserOfAProperty", "class Box { int Size { get; set; } }\nclass Use { void F() { Box b = new Box { Size = 1 }; } }",
      "can't resolve name @ 1\n"},
     {"NamedInitialiserOfAVariable", "class Box { int size; }\nclass Use { void F() { Box b = new Box { size = 1 }; } }", ""},
+    {"EnumValuesCompared", "enum Color { Red, Green }\nclass Use { bool F(Color c) { return c == Color.Red || c != Color.Green; } }",
+     ""},
+    {"EnumComparedWithAnotherEnum",
+     "enum Color { Red }\nenum Size { Big }\nclass Use { bool F(Color c) { return c == Size.Big; } }",
+     "unexpected type Size, expected Color @ Size.Big\n"},
+    {"CharacterAppendedToAString", "class Use { void F(string s) { s += 'c'; s += \"d\"; } }", ""},
+    {"ArrowLiteralOfAValueForNoResult", "class Use { static int G() { return 1; } void F() { Func<void> f = () => G(); } }", ""},
     {"ValueForWrittenAccessors", "class Use { int v; int P { get => v; set { v = newValue; } } = 3; }",
      "non auto-property cannot have a default value @ 3\n"},
 };

@@ -1404,6 +1404,57 @@ const RunCase kCases[] = {
      "    }\n"
      "}\n",
      0, "ab!!\n10\n", {}},
+    {"ArrowLiteralsOfAValueWhereNoResultIsExpected",
+     "class Counter { int n; int Bump() { n = n + 1; return n; } }\n"
+     "class Program {\n"
+     "    static int total;\n"
+     "    static int Add(int k) { total += k; return total; }\n"
+     "    static void Call(Func<void> f) { f(); f(); }\n"
+     "    static int Main() {\n"
+     "        Counter c = new Counter();\n"
+     "        Call([c] () => c.Bump());\n"
+     "        Func<void> g = () => Add(10);\n"
+     "        g();\n"
+     "        Func<void> h = [c] () => c.Bump();\n"
+     "        h();\n"
+     "        Func<int> keep = [c] () => c.Bump();\n"
+     "        return keep() * 100 + total;\n"
+     "    }\n"
+     "}\n",
+     0, "410\n", {}},
+    {"EnumValuesCompareAndPrintAsNumbers",
+     "enum Color { Red, Green, Blue }\n"
+     "class Program { static int Main() {\n"
+     "    Color c = Color.Green; int n = 0;\n"
+     "    if (c == Color.Green) { n += 1; }\n"
+     "    if (c != Color.Red) { n += 10; }\n"
+     "    if (c == Color.Blue) { n += 100; }\n"
+     "    Color d = c;\n"
+     "    if (d == c && !(d != Color.Green)) { n += 1000; }\n"
+     "    Print(c.ToString());\n"
+     "    return n; } }\n",
+     0, "1\n1011\n", {}},
+    {"StringsAppendCharacters",
+     "class Program { static int Main() {\n"
+     "    string s = \"ab\";\n"
+     "    s += 'c';\n"
+     "    s += \"de\";\n"
+     "    char c = 'f';\n"
+     "    s += c;\n"
+     "    string e;\n"
+     "    e += 'x';\n"
+     "    Print(s + \" \" + e);\n"
+     "    return s.Len(); } }\n",
+     0, "abcdef x\n6\n", {}},
+    {"TextNativesNamedThroughTheirTypeAndOnLiterals",
+     "class Program { static int Main() {\n"
+     "    string x = \"aGVsbG8=\";\n"
+     "    string s = string.FromBase64(x);\n"
+     "    Print(s + \" \" + string.FromBase64(\"aGk=\") + \" [\" + string.FromBase64(\"%%\") + \"] \" +\n"
+     "          string.FromHexString(\"4A6B\"));\n"
+     "    Print(\"abc\".Sha1 + \" \" + \"hi\".Base64 + \" \" + \"abc\".MD5.Len().ToString());\n"
+     "    return s.Len(); } }\n",
+     0, "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n", {}},
 };
 
 bool Interpreting() {

@@ -317,6 +317,167 @@ TEST_F(MirInterpTest, ProgramsGiveTheirExpectedResults) {
     }
 }
 
+// The loop shapes the interpreter joins into one instruction (an element's
+// address and load, an operation and the move of its result, a count step
+// and its branch) give what their steps give, also when their registers
+// alias and when a jump lands in the middle of one.
+TEST_F(MirInterpTest, JoinedLoopStepsGiveWhatTheirStepsGive) {
+    static int32_t elements[] = {5, -7, 11, 0x7fffffff, 1};
+    static const int32_t kWrappedSum = static_cast<int32_t>(5u - 7u + 11u + 0x7fffffffu + 1u);
+    // An array's start lies 24 bytes before its first element.
+    const int64_t array = reinterpret_cast<int64_t>(elements) - 24;
+    const Case cases[] = {
+        {"an int array summed in 32 bits by element loads",
+         [&] {
+             return Main("element_sum", [&](MIR_item_t f) {
+                 const MIR_reg_t i = Reg(f, "i"), n = Reg(f, "n"), a = Reg(f, "a"), base = Reg(f, "base"),
+                                 x = Reg(f, "x"), t = Reg(f, "t"), total = Reg(f, "total");
+                 MIR_label_t top = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(i), I(0)});
+                 Emit(f, MIR_MOV, {R(n), I(5)});
+                 Emit(f, MIR_MOV, {R(total), I(0)});
+                 Emit(f, MIR_MOV, {R(base), I(array)});
+                 Place(f, top);
+                 Emit(f, MIR_MUL, {R(a), R(i), I(4)});
+                 Emit(f, MIR_ADD, {R(a), R(a), I(24)});
+                 Emit(f, MIR_ADD, {R(a), R(a), R(base)});
+                 Emit(f, MIR_MOV, {R(x), Mem(MIR_T_I32, 0, a)});
+                 Emit(f, MIR_ADDS, {R(t), R(total), R(x)});
+                 Emit(f, MIR_MOV, {R(total), R(t)});
+                 Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+                 Emit(f, MIR_BLT, {L(top), R(i), R(n)});
+                 Ret(f, {R(total)});
+             });
+         },
+         kWrappedSum},
+        {"a jump past an element's scaling still adds the array and loads",
+         [&] {
+             return Main("element_middle", [&](MIR_item_t f) {
+                 const MIR_reg_t i = Reg(f, "i"), a = Reg(f, "a"), base = Reg(f, "base"), x = Reg(f, "x");
+                 MIR_label_t middle = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(i), I(100)});
+                 Emit(f, MIR_MOV, {R(a), I(24 + 2 * 4)});
+                 Emit(f, MIR_MOV, {R(base), I(array)});
+                 Emit(f, MIR_JMP, {L(middle)});
+                 Emit(f, MIR_MUL, {R(a), R(i), I(4)});
+                 Emit(f, MIR_ADD, {R(a), R(a), I(24)});
+                 Place(f, middle);
+                 Emit(f, MIR_ADD, {R(a), R(a), R(base)});
+                 Emit(f, MIR_MOV, {R(x), Mem(MIR_T_I32, 0, a)});
+                 Ret(f, {R(x)});
+             });
+         },
+         11},
+        {"aliased registers in an address, an operation and its move, and a step",
+         [&] {
+             return Main("aliased", [&](MIR_item_t f) {
+                 const MIR_reg_t i = Reg(f, "i"), a = Reg(f, "a"), t = Reg(f, "t");
+                 MIR_label_t taken = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(i), I(5)});
+                 Emit(f, MIR_MUL, {R(a), R(i), I(2)});   // 10
+                 Emit(f, MIR_ADD, {R(a), R(a), I(1)});   // 11
+                 Emit(f, MIR_ADD, {R(a), R(a), R(a)});   // 22
+                 Emit(f, MIR_SUB, {R(t), R(a), R(i)});   // 17
+                 Emit(f, MIR_MOV, {R(i), R(t)});         // i = 17
+                 Emit(f, MIR_ADDS, {R(i), R(i), I(-20)}); // -3 in 32 bits
+                 Emit(f, MIR_BLT, {L(taken), R(i), R(a)});
+                 Ret(f, {I(100)});
+                 Place(f, taken);
+                 Emit(f, MIR_MUL, {R(i), R(i), R(t)});
+                 Ret(f, {R(i)});
+             });
+         },
+         -3 * 17},
+        {"a jump onto an operation's move and onto a step's branch",
+         [&] {
+             return Main("run_middles", [&](MIR_item_t f) {
+                 const MIR_reg_t v = Reg(f, "v"), t = Reg(f, "t"), i = Reg(f, "i"), n = Reg(f, "n");
+                 MIR_label_t move = MIR_new_label(ctx), branch = MIR_new_label(ctx);
+                 MIR_label_t taken = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(t), I(7)});
+                 Emit(f, MIR_MOV, {R(i), I(3)});
+                 Emit(f, MIR_MOV, {R(n), I(4)});
+                 Emit(f, MIR_JMP, {L(move)});
+                 Emit(f, MIR_ADD, {R(t), R(t), I(1000)});
+                 Place(f, move);
+                 Emit(f, MIR_MOV, {R(v), R(t)});
+                 Emit(f, MIR_JMP, {L(branch)});
+                 Emit(f, MIR_ADD, {R(i), R(i), I(1)});
+                 Place(f, branch);
+                 Emit(f, MIR_BLT, {L(taken), R(i), R(n)});
+                 Ret(f, {I(0)});
+                 Place(f, taken);
+                 Emit(f, MIR_ADD, {R(v), R(v), R(i)});
+                 Ret(f, {R(v)});
+             });
+         },
+         7 + 3},
+        {"a 32-bit step wraps before its branch compares",
+         [&] {
+             return Main("step_wraps", [&](MIR_item_t f) {
+                 const MIR_reg_t i = Reg(f, "i"), n = Reg(f, "n");
+                 MIR_label_t taken = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(i), I(0x7fffffff)});
+                 Emit(f, MIR_MOV, {R(n), I(0)});
+                 Emit(f, MIR_ADDS, {R(i), R(i), I(1)});
+                 Emit(f, MIR_BLES, {L(taken), R(i), R(n)});
+                 Ret(f, {I(0)});
+                 Place(f, taken);
+                 Ret(f, {R(i)});
+             });
+         },
+         INT32_MIN},
+        {"register compares: unsigned, and 32-bit on the low halves",
+         [&] {
+             return Main("register_branches", [&](MIR_item_t f) {
+                 const MIR_reg_t m = Reg(f, "m"), three = Reg(f, "three"), high = Reg(f, "high");
+                 const MIR_reg_t v = Reg(f, "v");
+                 MIR_label_t unsignedBelow = MIR_new_label(ctx), lowBelow = MIR_new_label(ctx);
+                 Emit(f, MIR_MOV, {R(m), I(-1)});
+                 Emit(f, MIR_MOV, {R(three), I(3)});
+                 Emit(f, MIR_MOV, {R(high), I(0x100000000LL)});
+                 Emit(f, MIR_MOV, {R(v), I(0)});
+                 Emit(f, MIR_UBLT, {L(unsignedBelow), R(m), R(three)});
+                 Emit(f, MIR_ADD, {R(v), R(v), I(1)});
+                 Place(f, unsignedBelow);
+                 Emit(f, MIR_BLTS, {L(lowBelow), R(high), R(three)});
+                 Emit(f, MIR_ADD, {R(v), R(v), I(10)});
+                 Place(f, lowBelow);
+                 Ret(f, {R(v)});
+             });
+         },
+         1},
+        {"narrow stores keep the bytes beside them; loads extend as their type says",
+         [&] {
+             return Main("narrow_stores", [&](MIR_item_t f) {
+                 const MIR_reg_t p = Reg(f, "p"), w = Reg(f, "w"), a = Reg(f, "a"), b = Reg(f, "b"),
+                                 c = Reg(f, "c"), d = Reg(f, "d");
+                 Emit(f, MIR_ALLOCA, {R(p), I(8)});
+                 Emit(f, MIR_MOV, {R(w), I(-1)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), R(w)});
+                 Emit(f, MIR_MOV, {R(w), I(0x1200)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_U8, 0, p), R(w)});
+                 Emit(f, MIR_MOV, {R(w), I(0x12345)});
+                 Emit(f, MIR_MOV, {Mem(MIR_T_I16, 2, p), R(w)});
+                 Emit(f, MIR_MOV, {R(a), Mem(MIR_T_U32, 0, p)}); // 0x2345ff00
+                 Emit(f, MIR_MOV, {R(b), Mem(MIR_T_I8, 1, p)});  // -1
+                 Emit(f, MIR_MOV, {R(c), Mem(MIR_T_U16, 4, p)}); // 0xffff
+                 Emit(f, MIR_MOV, {R(d), Mem(MIR_T_I32, 4, p)}); // -1
+                 Emit(f, MIR_ADD, {R(a), R(a), R(b)});
+                 Emit(f, MIR_ADD, {R(a), R(a), R(c)});
+                 Emit(f, MIR_ADD, {R(a), R(a), R(d)});
+                 Ret(f, {R(a)});
+             });
+         },
+         0x2345ff00LL - 1 + 0xffff - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MIR_item_t f = c.build();
+        EXPECT_EQ(RunInt(f), c.expected);
+    }
+}
+
 TEST_F(MirInterpTest, TheChainRecordsEachCallWithItsLine) {
     Natives()["record_chain"] = reinterpret_cast<void*>(&RecordChain);
     Module("chain");

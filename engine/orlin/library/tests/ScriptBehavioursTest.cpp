@@ -118,6 +118,26 @@ TEST_P(ScriptBehaviours, AKeyEventsTextCanBeKeptAndChanged) {
     ScriptObjectRelease(script);
 }
 
+// A constructor of the script's own hands a table's object on to the
+// engine class's, whose parameter is any object.
+TEST_P(ScriptBehaviours, AnOwnConstructorHandsATableObjectToTheEngineBase) {
+    LogCapture log;
+    const std::string name = Unique("Lamp");
+    ClassDef* made = Compile("class " + name + " : ObjectBehaviour { " + name +
+                                 "(Object o, int id) : ObjectBehaviour(o, id + 1) { } " +
+                                 "override void Update(float delta) { if (ID == 8) { Debug.Print(\"lamp lit\"); } } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    void* script = Make(*made, 7);
+    ASSERT_NE(script, nullptr) << log.Text();
+    ObjectBehaviour* behaviour = ObjectBehaviourAdapter(script);
+    ASSERT_NE(behaviour, nullptr);
+    behaviour->Update(0.5f);
+    EXPECT_EQ(Occurrences(log.Text(), "lamp lit"), 1) << log.Text();
+    behaviour->Release();
+    ScriptObjectRelease(script);
+}
+
 // A failure in a hook ends that call only.
 TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
     LogCapture log;

@@ -1,0 +1,103 @@
+#pragma once
+
+// The interpreter's decoded form of a function and its own instruction
+// codes. Decoding gives every instruction its operands resolved (labels as
+// instruction indices, references as addresses); then the common
+// instructions whose operand forms are plain registers and constants get a
+// code of their own that reads them without asking their form, and short
+// runs of those that loops repeat (an element's address and load, an
+// operation and the move of its result, a count step and its branch) become
+// one instruction that does each step in order. A run's later
+// instructions keep their places and codes (the joined one skips them), so
+// every jump target stays where it was and a jump into a run's middle does
+// the rest of it step by step; a branch only ends a run.
+
+#include "orlin/ir/MirContext.h"
+
+#include <cstdint>
+#include <vector>
+
+struct XOp {
+    MIR_op_mode_t mode;
+    MIR_type_t type; // memory operands
+    uint8_t scale;
+    uint32_t reg; // register; memory base
+    uint32_t index;
+    union {
+        int64_t i; // integer, address of a reference, memory displacement, instruction index of a label
+        float f;
+        double d;
+    };
+};
+
+struct XCall {
+    MIR_proto* proto;
+    MIR_func* direct; // an interpreted callee known at link
+    void* address;    // a native callee known at link
+    bool dynamic;     // the callee operand holds the address
+    bool wide;        // every argument and result is 64 bits wide: nothing to narrow
+};
+
+struct XInsn {
+    uint16_t code; // an instruction code, or one of the interpreter's own below
+    uint16_t nops;
+    int32_t line;
+    const XOp* ops; // the operands of a joined run follow each other
+    const XCall* call;
+};
+
+struct MIRInterpCode {
+    MIR_context_t ctx;
+    bool wideArgs = true; // every argument 64 bits wide: copied as they come
+    std::vector<XInsn> insns;
+    std::vector<XOp> ops;
+    std::vector<XCall> calls;
+    uint32_t nregs = 0;
+};
+
+// The two-operand integer operations with a form of their own (result,
+// register, register or constant).
+#define MIR_X_BINOPS(X) X(ADD) X(ADDS) X(SUB) X(SUBS) X(MUL) X(MULS)
+// The integer compare-and-branch codes with a form of their own (label,
+// register, register or constant).
+#define MIR_X_BRANCHES(X)                                                                                    \
+    X(BEQ)                                                                                                   \
+    X(BNE) X(BLT) X(BLE) X(BGT) X(BGE) X(BEQS) X(BNES) X(BLTS) X(BLES) X(BGTS) X(BGES) X(UBLT) X(UBLE)       \
+        X(UBGT) X(UBGE)
+// Loads into a register and stores of a register through a base register
+// and a displacement, by the memory type (64 also stands for pointers).
+#define MIR_X_LOADS(X)                                                                                       \
+    X(I8, int8_t)                                                                                            \
+    X(U8, uint8_t) X(I16, int16_t) X(U16, uint16_t) X(I32, int32_t) X(U32, uint32_t) X(I64, int64_t)
+#define MIR_X_STORES(X) X(8, int8_t) X(16, int16_t) X(32, int32_t) X(64, int64_t)
+
+enum XCode : uint16_t {
+    // Ends a function that falls off its end: emitted code always returns.
+    kXFallOff = MIR_INSN_BOUND,
+    kXMovRR,
+    kXMovRI,
+    kXExt32RR,
+    kXBtR,
+    kXBfR,
+#define MIR_X_ENUM_LOAD(name, type) kXLd##name,
+    MIR_X_LOADS(MIR_X_ENUM_LOAD)
+#undef MIR_X_ENUM_LOAD
+#define MIR_X_ENUM_STORE(bits, type) kXSt##bits,
+        MIR_X_STORES(MIR_X_ENUM_STORE)
+#undef MIR_X_ENUM_STORE
+#define MIR_X_ENUM_BIN(name) kX##name##RRR, kX##name##RRI, kX##name##RRRMov, kX##name##RRIMov,
+            MIR_X_BINOPS(MIR_X_ENUM_BIN)
+#undef MIR_X_ENUM_BIN
+#define MIR_X_ENUM_BRANCH(name) kX##name##RR, kX##name##RI, kXADDRRI##name##RR, kXADDSRRI##name##RR,
+                MIR_X_BRANCHES(MIR_X_ENUM_BRANCH)
+#undef MIR_X_ENUM_BRANCH
+    // An element's address: index times size, plus the elements' offset,
+    // plus the array; then, in the second form, the element loaded.
+    kXElem,
+#define MIR_X_ENUM_ELEM_LOAD(name, type) kXElemLd##name,
+    MIR_X_LOADS(MIR_X_ENUM_ELEM_LOAD)
+#undef MIR_X_ENUM_ELEM_LOAD
+};
+
+// Gives the decoded instructions their own codes and joins runs.
+void MirSpecializeInterp(MIRInterpCode& code);
