@@ -29,13 +29,22 @@ public:
     // they are narrowed to (-1: the whole object).
     struct TObjectLinks {
         TLinkArray all;
+        // Every field's delivery looks for these too: kept apart, not
+        // searched for among the fields.
+        TLinkArray whole;
         // The field ids apart from their arrays, so that finding a field
         // reads one short run of ints on every delivery.
         std::vector<int32_t> fieldIds;
         std::vector<TLinkArray> byField;
 
+        // Null when no link was ever narrowed to the field (for -1: when
+        // there is no whole-object link).
         TLinkArray* Field(int32_t field);
         TLinkArray& AddField(int32_t field);
+        template <class Visit> void ForEachFieldArray(Visit&& visit) {
+            visit(whole);
+            for (TLinkArray& array : byField) visit(array);
+        }
     };
 
     static TLinkRegistry& Get();
