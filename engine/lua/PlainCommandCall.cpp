@@ -254,7 +254,8 @@ TPlainCallResult RunPlainCommandCall(lua_State* L, std::string_view text) {
     if (text.find_first_of(std::string_view("\n\r\0", 3)) != std::string_view::npos) return TPlainCallResult::kNotPlain;
     TCallText call;
     if (!TCallReader(text).Read(call)) return TPlainCallResult::kNotPlain;
-    if (!lua_checkstack(L, static_cast<int>(call.count) + 4)) return TPlainCallResult::kNotPlain;
+    // The globals, the name, the function, the relays and a relay being made.
+    if (!lua_checkstack(L, static_cast<int>(call.count) + 8)) return TPlainCallResult::kNotPlain;
     const int base = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     const int globals = lua_gettop(L);

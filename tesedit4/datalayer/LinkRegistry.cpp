@@ -27,16 +27,15 @@ void EraseNulls(TLinkRegistry::TLinkArray& array) {
 
 TLinkRegistry::TLinkArray* TLinkRegistry::TObjectLinks::Field(int32_t field) {
     if (field == -1) return whole.empty() ? nullptr : &whole;
-    for (size_t i = 0; i < fieldIds.size(); ++i)
-        if (fieldIds[i] == field) return &byField[i];
+    for (TFieldLinks& slot : byField)
+        if (slot.field == field) return &slot.links;
     return nullptr;
 }
 
 TLinkRegistry::TLinkArray& TLinkRegistry::TObjectLinks::AddField(int32_t field) {
     if (field == -1) return whole;
     if (TLinkArray* array = Field(field)) return *array;
-    fieldIds.push_back(field);
-    return byField.emplace_back();
+    return byField.emplace_back(TFieldLinks{field, {}}).links;
 }
 
 TLinkRegistry& TLinkRegistry::Get() {

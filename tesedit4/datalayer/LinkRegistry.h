@@ -32,10 +32,13 @@ public:
         // Every field's delivery looks for these too: kept apart, not
         // searched for among the fields.
         TLinkArray whole;
-        // The field ids apart from their arrays, so that finding a field
-        // reads one short run of ints on every delivery.
-        std::vector<int32_t> fieldIds;
-        std::vector<TLinkArray> byField;
+        // Each field's id beside its array, in one block: a delivery finds
+        // its field and reaches the array without a further jump.
+        struct TFieldLinks {
+            int32_t field;
+            TLinkArray links;
+        };
+        std::vector<TFieldLinks> byField;
 
         // Null when no link was ever narrowed to the field (for -1: when
         // there is no whole-object link).
@@ -43,7 +46,7 @@ public:
         TLinkArray& AddField(int32_t field);
         template <class Visit> void ForEachFieldArray(Visit&& visit) {
             visit(whole);
-            for (TLinkArray& array : byField) visit(array);
+            for (TFieldLinks& slot : byField) visit(slot.links);
         }
     };
 
