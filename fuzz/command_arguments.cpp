@@ -4,8 +4,9 @@
 // running any Lua code, and calls getObject, getTime and a command whose
 // syntax declares every argument type and a few flags; then it makes a
 // particle system from such a table. Lua errors are expected; crashes, leaks
-// and undefined behaviour are not. Last, a text of any characters is quoted
-// as a Lua string literal, which must read back as exactly that text.
+// and undefined behaviour are not. Then a text of any characters is quoted
+// as a Lua string literal, which must read back as exactly that text; last,
+// a command text goes through the plain call reader.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,6 +22,7 @@
 #include "lua/LuaApi.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
+#include "lua/PlainCommandCall.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandSyntax.h"
 #include "lua/TScriptValue.h"
@@ -178,6 +180,22 @@ void CheckQuoting(lua_State* L, const wxString& text) {
     if (!read || wxString::FromUtf8(read, length) != text) std::abort();
 }
 
+// A command text of any bytes, most of them of a call's shape: the plain
+// call reader runs what it takes (only commands) and leaves the stack as it
+// was; what it refuses is not run here.
+void RunPlainText(lua_State* L, FuzzedDataProvider& input) {
+    static const char* const kPieces[] = {"probe", "getObject", "(", ")", ",", " ", "'", "\"", "-", ".", "1",
+                                          "0", "9223372036854775808", "true", "nil", "Known", "end", "\\", "e"};
+    std::string text;
+    const int pieces = input.ConsumeIntegralInRange(0, 24);
+    for (int i = 0; i < pieces && input.remaining_bytes() > 0; ++i)
+        text += input.ConsumeBool() ? std::string(input.PickValueInArray(kPieces)) : input.ConsumeRandomLengthString(4);
+    const int top = lua_gettop(L);
+    RunPlainCommandCall(L, text);
+    if (lua_gettop(L) > top + 1) std::abort();
+    lua_settop(L, 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -201,5 +219,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lua_settop(L, 0);
     CheckQuoting(L, ConsumeText(input));
     lua_settop(L, 0);
+    RunPlainText(L, input);
     return 0;
 }

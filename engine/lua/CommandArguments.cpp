@@ -190,6 +190,7 @@ bool ParseCommandArguments(lua_State* L, TCommandArguments& record, const TComma
         LogArgumentError(L"Command has too few arguments.");
         return false;
     }
+    record.arguments.reserve(static_cast<size_t>(top));
     const std::vector<int32_t>& types = syntax.ArgumentTypes();
     for (int i = 1; i <= top; ++i) {
         if (HasLuaFlagsTable(L, i)) {

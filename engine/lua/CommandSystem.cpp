@@ -6,6 +6,7 @@
 #include "lua/LuaApi.h"
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaState.h"
+#include "lua/PlainCommandCall.h"
 #include "lua/TCommand.h"
 #include "lua/TCommandQueue.h"
 #include "lua/TScriptValue.h"
@@ -80,8 +81,18 @@ bool ExecuteCommandString(const wxString& text, TScriptValue** out, int32_t mark
     const std::string utf8 = text.ToUtf8();
     const int32_t before = queue->CurrentIndex();
     const int base = lua_gettop(L);
-    int status = luaL_loadbufferx(L, utf8.data(), utf8.size(), utf8.c_str(), kCommandTextMode);
-    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    int status = LUA_OK;
+    switch (RunPlainCommandCall(L, utf8)) {
+    case TPlainCallResult::kDone:
+        break;
+    case TPlainCallResult::kFailed:
+        status = LUA_ERRRUN;
+        break;
+    case TPlainCallResult::kNotPlain:
+        status = luaL_loadbufferx(L, utf8.data(), utf8.size(), utf8.c_str(), kCommandTextMode);
+        if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+        break;
+    }
     if (status != LUA_OK) {
         LogCommandFailure(L, text);
         lua_settop(L, base);

@@ -104,9 +104,33 @@ bool ResolveFieldStep(const wxString& steps, size_t& pos, TTesObjRef& current, b
     return true;
 }
 
+// One number of at most nine digits and an optional minus, then the stop
+// unit: the form the editor writes, read without the scanner.
+bool ReadPlainNumber(const wchar_t*& p, wchar_t stop, int& value) {
+    const bool negative = *p == L'-';
+    if (negative) ++p;
+    int digits = 0;
+    int number = 0;
+    for (; *p >= L'0' && *p <= L'9'; ++p) {
+        if (++digits > 9) return false;
+        number = number * 10 + (*p - L'0');
+    }
+    if (digits == 0 || *p++ != stop) return false;
+    value = negative ? -number : number;
+    return true;
+}
+
+bool ReadPlainIdPair(const wxString& text, int& table, int& object) {
+    const wchar_t* p = text.wc_str();
+    return *p++ == L'(' && ReadPlainNumber(p, L',', table) && ReadPlainNumber(p, L')', object) && *p == 0;
+}
+
 bool ResolveIdPair(const wxString& text, TTesObjRef& out, bool warn) {
     int table = -1, object = -1;
-    std::swscanf(text.wc_str(), L"(%d,%d)", &table, &object);
+    if (!ReadPlainIdPair(text, table, object)) {
+        table = object = -1;
+        std::swscanf(text.wc_str(), L"(%d,%d)", &table, &object);
+    }
     if (object == -1 && table == -1) return true;
     if (table == -1 || TObjectId(object, table) == g_pathRoot->GetGameObject().GetRef()) {
         out = g_pathRoot->GetGameObject();

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <iterator>
 
 namespace {
 
@@ -104,13 +105,35 @@ void FormatAppendSigned(wxString& target, const TFormatSpec* spec, int64_t value
     FormatAppendText(target, spec, text);
 }
 
+namespace {
+
+// Text between directives goes in runs, one append each: appending unit by
+// unit cost most of a short format's time.
+const wchar_t* AppendLiteralRun(wxString& target, const wchar_t* p) {
+    wchar_t run[128];
+    size_t count = 0;
+    while (*p != 0 && *p != L'%') {
+        run[count++] = *p++;
+        if (count + 1 == std::size(run)) {
+            run[count] = 0;
+            target += run;
+            count = 0;
+        }
+    }
+    run[count] = 0;
+    if (count > 0) target += run;
+    return p;
+}
+
+} // namespace
+
 size_t FormatAppendV(wxString& target, const wchar_t* format, va_list args) {
     va_list ap;
     va_copy(ap, args);
     const wchar_t* p = format;
     while (*p != 0) {
         if (*p != L'%') {
-            target += *p++;
+            p = AppendLiteralRun(target, p);
             continue;
         }
         ++p;

@@ -63,7 +63,7 @@ bool CmdClearValue::Run() {
     if (!ReadTargetObject(*this, 1, "clearValue", m_target)) return false;
     m_flush = BoolFlag(*this, L"fl", false);
     SetCommandCaption(wxString::Format(CaptionFormat(L"CmdClearValue%s%s").wc_str(),
-                                       tr(L"#V" + GetFieldName(m_field)).wc_str(), ObjectIdCaption(m_target).wc_str()));
+                                       FieldCaption(m_field).wc_str(), ObjectIdCaption(m_target).wc_str()));
     return Execute();
 }
 

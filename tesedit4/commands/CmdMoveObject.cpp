@@ -50,7 +50,7 @@ bool CmdMoveObject::Run() {
     m_field = values[2]->GetInt();
     if (GetArgument(3, &values[3]) && values[3]) m_next = values[3]->GetObject().GetRef();
     SetCommandCaption(wxString::Format(CaptionFormat(L"CmdMoveObject%s%s%s").wc_str(),
-                                       ObjectIdCaption(m_newParent).wc_str(), tr(L"#V" + GetFieldName(m_field)).wc_str(),
+                                       ObjectIdCaption(m_newParent).wc_str(), FieldCaption(m_field).wc_str(),
                                        ObjectIdCaption(m_object).wc_str()));
     return Execute();
 }

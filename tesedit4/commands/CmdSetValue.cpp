@@ -170,7 +170,9 @@ bool CmdSetValue::Run() {
     if (!PrepareValue(*value, fieldType)) return false;
     if (!ReadTargetObject(*this, 2, "setValue", m_target)) return false;
     m_flush = BoolFlag(*this, L"fl", false);
-    const wxString fieldText = tr(L"#V" + GetFieldName(m_field));
+    // Everything is read: a queued edit keeps its values, not the parsed call.
+    FreeArguments();
+    const wxString fieldText = FieldCaption(m_field);
     SetCommandCaption(wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), fieldText.wc_str(),
                                        ObjectIdCaption(m_target).wc_str()));
     m_stamp = -1;

@@ -82,7 +82,7 @@ bool CmdTextUpdate::Run() {
     m_position = values[4]->GetInt();
     m_length = values[5]->GetInt();
     SetCommandCaption(wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(),
-                                       tr(L"#V" + GetFieldName(m_field)).wc_str(), ObjectIdCaption(m_target).wc_str()));
+                                       FieldCaption(m_field).wc_str(), ObjectIdCaption(m_target).wc_str()));
     m_stamp = -1;
     return Execute();
 }

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "commands/CmdClearValue.h"
 #include "commands/CmdMoveObject.h"
@@ -18,6 +19,7 @@
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTypeGroup.h"
+#include "data/store/XmlNames.h"
 #include "datalayer/EditorData.h"
 #include "lua/CommandSystem.h"
 #include "platform/wxString.h"
@@ -118,7 +120,11 @@ wxString TableCaption(int32_t table) {
 }
 
 wxString NamedCaption(int32_t table, const TTesObjRef& object) {
-    return TableCaption(table) + L" \"" + object.GetName().ToWx() + L"\"";
+    wxString caption = TableCaption(table);
+    caption += L" \"";
+    caption += object.GetName().ToWx();
+    caption += L'"';
+    return caption;
 }
 
 } // namespace
@@ -153,8 +159,31 @@ wxString tr(const wxString& key) {
     return Translator()(key);
 }
 
+// Every edit's caption names its field: the key is made once per field.
+// Field names only ever join the registry, so a key whose name is still
+// the registry's very text is still right.
+wxString FieldCaption(int32_t field) {
+    struct TFieldKey {
+        const char* name = nullptr;
+        wxString key;
+    };
+    constexpr int32_t kKeptFields = 4096;
+    const char* name = GetXmlName(field);
+    if (field < 0 || field >= kKeptFields) return tr(L"#V" + wxString::FromCStr(name));
+    static std::vector<TFieldKey> keys;
+    if (static_cast<size_t>(field) >= keys.size()) keys.resize(static_cast<size_t>(field) + 1);
+    TFieldKey& kept = keys[static_cast<size_t>(field)];
+    if (kept.name != name) {
+        kept.name = name;
+        kept.key = L"#V" + wxString::FromCStr(name);
+    }
+    return tr(kept.key);
+}
+
 wxString CaptionFormat(const wxString& key) {
     const wxString translated = tr(key);
+    // The key itself (no language file, or no entry) needs no comparing.
+    if (translated == key) return key;
     return Conversions(translated) == Conversions(key) ? translated : key;
 }
 

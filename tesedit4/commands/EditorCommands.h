@@ -41,6 +41,8 @@ bool FindFieldLinkingTo(int32_t tableIndex, int32_t targetTable, int32_t& fieldI
 using TTranslator = std::function<wxString(const wxString& key)>;
 void SetTranslator(TTranslator translator);
 wxString tr(const wxString& key);
+// The field as captions name it: the translation of "#V<field name>".
+wxString FieldCaption(int32_t field);
 // The caption format of a key: its translation when that has the same
 // conversions as the key, else the key itself (a translation is outside
 // text and must not decide what the format reads).

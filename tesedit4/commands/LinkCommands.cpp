@@ -55,7 +55,7 @@ bool CmdLinkBase::Run() {
     m_flush = BoolFlag(*this, L"fl", false);
     const wchar_t* key = std::string(m_name) == "addLink" ? L"CmdAddLink%s%s%s" : L"CmdRemoveLink%s%s%s";
     SetCommandCaption(wxString::Format(CaptionFormat(key).wc_str(), ObjectIdCaption(m_linked).wc_str(),
-                                       tr(L"#V" + GetFieldName(m_field)).wc_str(), ObjectIdCaption(m_target).wc_str()));
+                                       FieldCaption(m_field).wc_str(), ObjectIdCaption(m_target).wc_str()));
     return Execute();
 }
 

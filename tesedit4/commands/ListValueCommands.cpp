@@ -101,7 +101,7 @@ void DefineListSyntax(TCommandSyntax& syntax, bool withValue, const wchar_t* nam
 
 wxString ListCaption(const wchar_t* key, int32_t elementKind, int32_t field, const TObjectId& target) {
     return wxString::Format(CaptionFormat(key).wc_str(), tr(TypeName(elementKind)).wc_str(),
-                            tr(L"#V" + GetFieldName(field)).wc_str(), ObjectIdCaption(target).wc_str());
+                            FieldCaption(field).wc_str(), ObjectIdCaption(target).wc_str());
 }
 
 } // namespace

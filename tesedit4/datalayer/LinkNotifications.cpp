@@ -405,8 +405,10 @@ void DispatchLinkEvents() {
     registry.FinishRun();
     // Appended, not swapped: both keep their storage, so a steady flow of
     // posts allocates nothing.
-    queues.queue.insert(queues.queue.end(), queues.pending.begin(), queues.pending.end());
-    queues.pending.clear();
+    if (!queues.pending.empty()) {
+        queues.queue.insert(queues.queue.end(), queues.pending.begin(), queues.pending.end());
+        queues.pending.clear();
+    }
     registry.running = false;
     RunPassWork();
 }

@@ -26,15 +26,16 @@ void EraseNulls(TLinkRegistry::TLinkArray& array) {
 } // namespace
 
 TLinkRegistry::TLinkArray* TLinkRegistry::TObjectLinks::Field(int32_t field) {
-    for (size_t i = 0; i < fieldIds.size(); ++i)
-        if (fieldIds[i] == field) return &byField[i];
+    if (field == -1) return whole.empty() ? nullptr : &whole;
+    for (TFieldLinks& slot : byField)
+        if (slot.field == field) return &slot.links;
     return nullptr;
 }
 
 TLinkRegistry::TLinkArray& TLinkRegistry::TObjectLinks::AddField(int32_t field) {
+    if (field == -1) return whole;
     if (TLinkArray* array = Field(field)) return *array;
-    fieldIds.push_back(field);
-    return byField.emplace_back();
+    return byField.emplace_back(TFieldLinks{field, {}}).links;
 }
 
 TLinkRegistry& TLinkRegistry::Get() {
@@ -142,7 +143,7 @@ void TLinkRegistry::RemoveEntry(const TObjectId& key) {
     }
     // A walk in progress may hold the arrays: it meets null slots.
     std::fill(entry->second.all.begin(), entry->second.all.end(), nullptr);
-    for (TLinkArray& array : entry->second.byField) std::fill(array.begin(), array.end(), nullptr);
+    entry->second.ForEachFieldArray([](TLinkArray& array) { std::fill(array.begin(), array.end(), nullptr); });
     m_dirtyObjects.push_back(key);
 }
 
@@ -187,6 +188,10 @@ std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
 
 void TLinkRegistry::FinishRun() {
     deferring = false;
+    // Most runs list, release and unlist nothing.
+    if (m_pendingTables.empty() && m_pendingObjects.empty() && m_released.empty() && m_dirtyObjects.empty() &&
+        m_dirtyTables.empty())
+        return;
     for (TDataLink* link : m_pendingTables) TableSlot(link->listedTable).push_back(link);
     m_pendingTables.clear();
     for (TDataLink* link : m_pendingObjects)
@@ -202,7 +207,7 @@ void TLinkRegistry::FinishRun() {
         auto entry = m_objects.find(key);
         if (entry == m_objects.end()) continue;
         EraseNulls(entry->second.all);
-        for (TLinkArray& array : entry->second.byField) EraseNulls(array);
+        entry->second.ForEachFieldArray(EraseNulls);
         if (entry->second.all.empty()) m_objects.erase(entry);
     }
     m_dirtyObjects.clear();

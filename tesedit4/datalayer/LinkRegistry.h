@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,25 +19,113 @@
 
 class TDataLink;
 
+// The links of one list, the first of them kept in place: most fields of an
+// object are watched by one link, which a delivery then reaches without a
+// jump to a buffer of its own. Element pointers last only while the array
+// stays where it is.
+class TDataLinkArray {
+public:
+    using iterator = TDataLink**;
+
+    TDataLinkArray() = default;
+    TDataLinkArray(TDataLinkArray&& other) noexcept { TakeFrom(other); }
+    TDataLinkArray& operator=(TDataLinkArray&& other) noexcept {
+        if (this != &other) {
+            Free();
+            TakeFrom(other);
+        }
+        return *this;
+    }
+    TDataLinkArray(const TDataLinkArray&) = delete;
+    TDataLinkArray& operator=(const TDataLinkArray&) = delete;
+    ~TDataLinkArray() { Free(); }
+
+    iterator begin() { return Data(); }
+    iterator end() { return Data() + m_size; }
+    std::reverse_iterator<iterator> rbegin() { return std::reverse_iterator<iterator>(end()); }
+    std::reverse_iterator<iterator> rend() { return std::reverse_iterator<iterator>(begin()); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    TDataLink*& operator[](size_t at) { return Data()[at]; }
+
+    void push_back(TDataLink* link) {
+        if (m_size == m_capacity) Grow();
+        Data()[m_size++] = link;
+    }
+    iterator erase(iterator at) { return erase(at, at + 1); }
+    iterator erase(iterator first, iterator last) {
+        iterator kept = std::move(last, end(), first);
+        m_size = static_cast<size_t>(kept - begin());
+        return first;
+    }
+    void clear() { m_size = 0; }
+
+private:
+    TDataLink** Data() { return m_capacity > 1 ? m_heap : &m_first; }
+    void Grow() {
+        const size_t capacity = m_capacity * 2;
+        TDataLink** heap = new TDataLink*[capacity];
+        std::copy(begin(), end(), heap);
+        Free();
+        m_heap = heap;
+        m_capacity = capacity;
+    }
+    void Free() {
+        if (m_capacity > 1) delete[] m_heap;
+        m_capacity = 1;
+        m_first = nullptr;
+    }
+    void TakeFrom(TDataLinkArray& other) {
+        m_size = other.m_size;
+        m_capacity = other.m_capacity;
+        if (m_capacity > 1)
+            m_heap = other.m_heap;
+        else
+            m_first = other.m_first;
+        other.m_capacity = 1;
+        other.m_size = 0;
+        other.m_first = nullptr;
+    }
+
+    union {
+        TDataLink* m_first = nullptr;
+        TDataLink** m_heap;
+    };
+    size_t m_size = 0;
+    size_t m_capacity = 1;
+};
+
 struct TObjectIdHash {
     size_t operator()(const TObjectId& id) const { return std::hash<int64_t>()(id.ToKey()); }
 };
 
 class TLinkRegistry {
 public:
-    using TLinkArray = std::vector<TDataLink*>;
+    using TLinkArray = TDataLinkArray;
 
     // The links of one object: all of them, and the same links by the field
     // they are narrowed to (-1: the whole object).
     struct TObjectLinks {
         TLinkArray all;
-        // The field ids apart from their arrays, so that finding a field
-        // reads one short run of ints on every delivery.
-        std::vector<int32_t> fieldIds;
-        std::vector<TLinkArray> byField;
+        // Every field's delivery looks for these too: kept apart, not
+        // searched for among the fields.
+        TLinkArray whole;
+        // Each field's id beside its array, in one block: a delivery finds
+        // its field and reaches the array without a further jump.
+        struct TFieldLinks {
+            int32_t field;
+            TLinkArray links;
+        };
+        std::vector<TFieldLinks> byField;
 
+        // Null when no link was ever narrowed to the field (for -1: when
+        // there is no whole-object link).
         TLinkArray* Field(int32_t field);
         TLinkArray& AddField(int32_t field);
+        template <class Visit> void ForEachFieldArray(Visit&& visit) {
+            visit(whole);
+            for (TFieldLinks& slot : byField) visit(slot.links);
+        }
     };
 
     static TLinkRegistry& Get();

@@ -26,7 +26,7 @@ public:
 
     TDataLink() = default;
     explicit TDataLink(int32_t watchedTable) : table(watchedTable) {}
-    TDataLink(const TTesObjRef& boundObject, int32_t boundField) : object(boundObject), field(boundField) {}
+    TDataLink(const TTesObjRef& boundObject, int32_t boundField) : field(boundField), object(boundObject) {}
     TDataLink(const TDataLink&) = delete;
     TDataLink& operator=(const TDataLink&) = delete;
 
@@ -62,25 +62,28 @@ public:
     void SetStringList(const std::vector<TUtf8String>& values, int32_t mark, const wxString& caption) const;
     void SetRectList(const std::vector<TRect>& values, int32_t mark, const wxString& caption) const;
 
+    // What every delivery of a field change reads comes first, so that it
+    // mostly lies in one cache line: links are many and met in no order.
     int32_t table = kNoTables;
-    TTesObjRef object;
     int32_t field = -1;
     TTesObjFilter* filter = nullptr; // owned
+    bool pendingDelete = false;
     bool watching = false;
     bool inTableList = false;
     bool inObjectMap = false;
-    TObjectId listedKey;
-    bool pendingDelete = false;
 
     // Receivers, not owned; null for none.
-    EventHandler* newGameHandler = nullptr;
-    EventHandler* renameHandler = nullptr;
     EventHandler* changeHandler = nullptr;
     EventHandler* fieldChangeHandler = nullptr;
+    EventHandler* newGameHandler = nullptr;
+    EventHandler* renameHandler = nullptr;
     EventHandler* deleteHandler = nullptr;
     EventHandler* addHandler = nullptr;
     EventHandler* removeHandler = nullptr;
     EventHandler* moveHandler = nullptr;
+
+    TTesObjRef object;
+    TObjectId listedKey;
 
 private:
     friend class TLinkRegistry;

@@ -39,12 +39,19 @@ TEST_F(ObjectReferencesTest, FormatsIdPairsInARingOfEight) {
 
 TEST_F(ObjectReferencesTest, ResolvesPairsAndPaths) {
     wxString doorPair = FormatIdPair(door.GetRef());
+    const wxString table = wxString::Format(L"%d", door.GetRef().tableIndex);
+    const wxString id = wxString::Format(L"%d", door.GetRef().objectId);
     struct Case {
         wxString text;
         bool ok;
         TTesObjRef expected;
     } cases[] = {
         {doorPair, true, door},
+        // Pairs the editor never writes still read as the scanner reads them.
+        {L"( " + table + L", " + id + L")", true, door},
+        {L"(+" + table + L",+" + id + L")", true, door},
+        {L"(" + table + L",000" + id + L")", true, door},
+        {L"(" + table + L" ," + id + L")", false, TTesObjRef()},
         {L"(-1,5)", true, root.GetGameObject()},
         {L"(3,-1)", false, TTesObjRef()},
         {L"(-2,-2)", false, TTesObjRef()},

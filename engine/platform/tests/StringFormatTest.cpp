@@ -53,6 +53,17 @@ TEST(Format, StringsAndCharacters) {
     EXPECT_FORMAT(L"\u00e9t\u00e9", L"%s", L"\u00e9t\u00e9");
 }
 
+// Text between directives is copied in runs of a bounded buffer: runs of
+// every length around the buffer's size come out whole.
+TEST(Format, LongLiteralRunsComeOutWhole) {
+    for (size_t length : {0u, 1u, 126u, 127u, 128u, 255u, 300u}) {
+        const std::wstring run(length, L'r');
+        const std::wstring format = run + L"%s" + run + L"%%" + run;
+        const std::wstring expected = run + L"x" + run + L"%" + run;
+        EXPECT_EQ(std::wstring(wxString::Format(format.c_str(), L"x").wc_str()), expected) << length;
+    }
+}
+
 TEST(Format, ZeroPrecisionBeforeHexConversionStaysAPrecision) {
     EXPECT_FORMAT(L"ff|a", L"%.0x|%s", 255, L"a");
 }

@@ -1,6 +1,7 @@
 // Field bindings: how binding, watching and releasing a link list it in the
 // registry, and what happens to links changed from inside a delivery run.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,32 @@ public:
     std::vector<TDataLink*> links;
     std::function<void(TesLinkEvent&)> onEvent;
 };
+
+// The registry's link lists keep their first link in place and move to a
+// buffer beyond it: order, removal and moves hold across that step.
+TEST(DataLinkArray, KeepsOrderAcrossItsFirstSlotAndItsBuffer) {
+    TDataLink* const links[5] = {reinterpret_cast<TDataLink*>(16), reinterpret_cast<TDataLink*>(32),
+                                 reinterpret_cast<TDataLink*>(48), reinterpret_cast<TDataLink*>(64),
+                                 reinterpret_cast<TDataLink*>(80)};
+    auto contents = [](TDataLinkArray& array) { return std::vector<TDataLink*>(array.begin(), array.end()); };
+    for (size_t count = 0; count <= 5; ++count) {
+        TDataLinkArray array;
+        for (size_t i = 0; i < count; ++i) array.push_back(links[i]);
+        ASSERT_EQ(contents(array), std::vector<TDataLink*>(links, links + count)) << count;
+        TDataLinkArray moved(std::move(array));
+        EXPECT_TRUE(array.empty()) << count;
+        EXPECT_EQ(contents(moved), std::vector<TDataLink*>(links, links + count)) << count;
+        if (count == 0) continue;
+        // The first goes; what stays keeps its order, also found from the back.
+        moved.erase(moved.begin());
+        EXPECT_EQ(contents(moved), std::vector<TDataLink*>(links + 1, links + count)) << count;
+        EXPECT_EQ(std::find(moved.rbegin(), moved.rend(), links[count - 1]) == moved.rend(), count == 1) << count;
+        array = std::move(moved);
+        array.push_back(links[0]);
+        EXPECT_EQ(array[array.size() - 1], links[0]) << count;
+        EXPECT_EQ(array.size(), count) << count;
+    }
+}
 
 class DataLinks : public dltest::DataLayerTest {
 protected:
