@@ -29,9 +29,9 @@ struct LibraryCase {
     const char* failure = nullptr;
     // Classes the body uses, declared beside it.
     const char* classes = "";
-    // A static member "kept" of the class of the body. A failing call
-    // leaves the values of its frames unreleased, so what a failing body
-    // makes is kept there and let go after the failure.
+    // Static members of the class of the body ("static T name;" each). A
+    // failing call leaves the values of its frames unreleased, so what a
+    // failing body makes is kept there and let go after the failure.
     const char* statics = "";
 };
 
@@ -103,8 +103,9 @@ const LibraryCase kCases[] = {
      "Map<int, string> m = l.ToMap((string s) => s.Len()); return m[4] + m[3] + \"${m.Len}\";",
      "pearfig2"},
     {"ToMapWithADoubledKeyFails",
-     "kept = new List<string>(); kept.Add(\"ab\"); kept.Add(\"cd\"); Map<int, string> m = kept.ToMap((string s) => s.Len());\n"
-     "return \"mapped\";", nullptr, "rangecheck fail", "", "static List<string> kept;"},
+     "kept = new List<string>(); kept.Add(\"ab\"); kept.Add(\"cd\"); pick = (string s) => s.Len();\n"
+     "Map<int, string> m = kept.ToMap(pick); return \"mapped\";",
+     nullptr, "rangecheck fail", "", "static List<string> kept; static Func<string, int> pick;"},
     {"ListAndMapElementsChangeInPlace",
      "List<int> l = new List<int>(); l.Add(1); l.Add(2); l[0] += 5; l[1]++; Cell.Twice(ref l[1]);\n"
      "List<string> w = new List<string>(); w.Add(\"ab\"); w[0] += \"cd\"; w[0] = w[0] + \"e\";\n"
@@ -197,6 +198,18 @@ std::string Printed(const std::string& log) {
     return log.substr(at + 7, end == std::string::npos ? std::string::npos : end - at - 7);
 }
 
+// Statements setting each static the case declares to null (the script
+// statics live in the code's own memory, which the leak checker does not
+// search).
+std::string ReleaseStatics(const std::string& probe, const std::string& statics) {
+    std::string statements;
+    for (size_t end = statics.find(';'); end != std::string::npos; end = statics.find(';', end + 1)) {
+        const size_t begin = statics.rfind(' ', end) + 1;
+        statements += probe + "." + statics.substr(begin, end - begin) + " = null; ";
+    }
+    return statements.empty() ? "int none = 0;" : statements;
+}
+
 TEST_F(LibraryCollectionsTest, ScriptsUseTheLibrarysCollections) {
     int32_t serial = 0;
     for (int32_t interpreted : {0, 1}) {
@@ -215,7 +228,7 @@ TEST_F(LibraryCollectionsTest, ScriptsUseTheLibrarysCollections) {
             const std::string unit =
                 StoredScriptText(classes + "\nclass " + probe + " { " + c.statics + "\nstatic string Run() {\n" + body + "\n} }", false);
             const std::string part = StoredScriptText("string r = " + probe + ".Run(); Debug.Print(\"result=\" + r);", true);
-            const std::string drop = StoredScriptText(*c.statics ? probe + ".kept = null;" : "int none = 0;", true);
+            const std::string drop = StoredScriptText(ReleaseStatics(probe, c.statics), true);
             ASSERT_FALSE(unit.empty());
             ASSERT_FALSE(part.empty());
             LogCapture log;
