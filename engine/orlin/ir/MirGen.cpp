@@ -17,7 +17,6 @@
 
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 using namespace asmjit;
 
@@ -103,12 +102,24 @@ public:
         // Code after an unconditional jump or a return up to the next label
         // a jump names is never reached: it gets no nodes, and a function
         // whose end is never reached gets no fall-off call.
+        const std::vector<MIR_insn*>& insns = func->insns;
         bool unreached = false;
-        for (const MIR_insn* insn : func->insns) {
+        for (size_t i = 0; i < insns.size(); ++i) {
+            const MIR_insn* insn = insns[i];
             if (insn->code == MIR_LABEL) {
-                if (!labels.count(insn)) continue;
+                if (!labels.at(insn).label.isValid()) continue;
                 unreached = false;
             } else if (unreached) {
+                continue;
+            }
+            // A branch over a jump to the label right after it becomes the
+            // opposite branch to the jump's target: a block and a jump fewer.
+            IntTest test;
+            if (i + 2 < insns.size() && insns[i + 1]->code == MIR_JMP && insns[i + 2]->code == MIR_LABEL &&
+                IntTestOf(insn->code, test) && insn->ops[0].u.label == insns[i + 2]) {
+                test.cond = x86::negateCond(test.cond);
+                IntJump(insn, test, LabelOf(insns[i + 1]->ops[0]));
+                ++i;
                 continue;
             }
             Insn(insn);
@@ -125,22 +136,26 @@ private:
     FuncNode* node;
     const std::unordered_map<const MIR_func*, FuncNode*>& batch;
     std::vector<Operand> regs;
-    std::unordered_map<const MIR_insn*, Label> labels;
-    // Labels a later jump goes back to: loop heads, bound on a 32-byte
+    // The function's labels. Only those a jump names get an asmjit label;
+    // those a later jump goes back to (loop heads) are bound on a 32-byte
     // boundary. Unaligned, the array loop of one program ran at 10 or at
     // 13 ms depending on where its batch's code happened to fall.
-    std::unordered_set<const MIR_insn*> loopHeads;
+    struct LabelUse {
+        Label label;
+        bool passed = false;
+        bool loopHead = false;
+    };
+    std::unordered_map<const MIR_insn*, LabelUse> labels;
 
-    // Labels of the function a jump names (no other label gets one) and
-    // which of them are loop heads.
     void MarkLabels() {
-        std::unordered_set<const MIR_insn*> seen;
+        labels.reserve(func->insns.size() / 4 + 1);
         for (const MIR_insn* insn : func->insns) {
-            if (insn->code == MIR_LABEL) seen.insert(insn);
+            if (insn->code == MIR_LABEL) labels[insn].passed = true;
             for (const MIR_op_t& op : insn->ops) {
                 if (op.mode != MIR_OP_LABEL) continue;
-                if (!labels.count(op.u.label)) labels[op.u.label] = cc.newLabel();
-                if (seen.count(op.u.label)) loopHeads.insert(op.u.label);
+                LabelUse& use = labels[op.u.label];
+                if (!use.label.isValid()) use.label = cc.newLabel();
+                if (use.passed) use.loopHead = true;
             }
         }
     }
@@ -453,11 +468,56 @@ private:
         Out(insn->ops[0], t);
     }
 
-    void IntBranch(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
+    // What an integer branch jumps on: a compare of two operands, or (BT,
+    // BF) a test of one against 0.
+    struct IntTest {
+        x86::CondCode cond;
+        bool narrow;
+        bool compares;
+    };
+
+    static bool IntTestOf(MIR_insn_code_t code, IntTest& test) {
+        using x86::CondCode;
+        switch (code) {
+        case MIR_BT: test = {CondCode::kNotZero, false, false}; return true;
+        case MIR_BTS: test = {CondCode::kNotZero, true, false}; return true;
+        case MIR_BF: test = {CondCode::kZero, false, false}; return true;
+        case MIR_BFS: test = {CondCode::kZero, true, false}; return true;
+        case MIR_BEQ: test = {CondCode::kEqual, false, true}; return true;
+        case MIR_BEQS: test = {CondCode::kEqual, true, true}; return true;
+        case MIR_BNE: test = {CondCode::kNotEqual, false, true}; return true;
+        case MIR_BNES: test = {CondCode::kNotEqual, true, true}; return true;
+        case MIR_BLT: test = {CondCode::kL, false, true}; return true;
+        case MIR_BLTS: test = {CondCode::kL, true, true}; return true;
+        case MIR_UBLT: test = {CondCode::kB, false, true}; return true;
+        case MIR_UBLTS: test = {CondCode::kB, true, true}; return true;
+        case MIR_BLE: test = {CondCode::kLE, false, true}; return true;
+        case MIR_BLES: test = {CondCode::kLE, true, true}; return true;
+        case MIR_UBLE: test = {CondCode::kBE, false, true}; return true;
+        case MIR_UBLES: test = {CondCode::kBE, true, true}; return true;
+        case MIR_BGT: test = {CondCode::kG, false, true}; return true;
+        case MIR_BGTS: test = {CondCode::kG, true, true}; return true;
+        case MIR_UBGT: test = {CondCode::kA, false, true}; return true;
+        case MIR_UBGTS: test = {CondCode::kA, true, true}; return true;
+        case MIR_BGE: test = {CondCode::kGE, false, true}; return true;
+        case MIR_BGES: test = {CondCode::kGE, true, true}; return true;
+        case MIR_UBGE: test = {CondCode::kAE, false, true}; return true;
+        case MIR_UBGES: test = {CondCode::kAE, true, true}; return true;
+        default: return false;
+        }
+    }
+
+    void IntJump(const MIR_insn* insn, const IntTest& test, const Label& target) {
         x86::Gp a = In(insn->ops[1]);
-        const Operand b = Src(insn->ops[2], narrow);
-        cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
-        cc.emit(x86::Inst::jccFromCond(cond), LabelOf(insn->ops[0]));
+        if (test.compares) {
+            const Operand b = Src(insn->ops[2], test.narrow);
+            cc.emit(x86::Inst::kIdCmp, test.narrow ? a.r32() : a, b);
+        } else if (test.narrow) {
+            cc.test(a.r32(), a.r32());
+        } else {
+            cc.test(a, a);
+        }
+        cc.emit(x86::Inst::jccFromCond(test.cond), target);
     }
 
     // Floating compares: unordered operands make every relation false but
@@ -598,8 +658,8 @@ private:
 
     Label LabelOf(const MIR_op_t& op) const {
         const auto found = labels.find(op.u.label);
-        if (found == labels.end()) Fail("jump to a label of another function");
-        return found->second;
+        if (found == labels.end() || !found->second.passed) Fail("jump to a label of another function");
+        return found->second.label;
     }
 
     // What a call's callee operand calls: a function of the batch by its
@@ -782,21 +842,13 @@ private:
         }
     }
 
-    void CondJump(const MIR_insn* insn, bool onTrue, bool narrow) {
-        x86::Gp v = In(insn->ops[1]);
-        if (narrow) cc.test(v.r32(), v.r32());
-        else cc.test(v, v);
-        if (onTrue) cc.jnz(LabelOf(insn->ops[0]));
-        else cc.jz(LabelOf(insn->ops[0]));
-    }
-
     void Insn(const MIR_insn* insn) {
         using x86::CondCode;
         const auto& o = insn->ops;
         switch (insn->code) {
         case MIR_LABEL:
-            if (loopHeads.count(insn)) cc.align(AlignMode::kCode, 32);
-            cc.bind(labels.at(insn));
+            if (labels.at(insn).loopHead) cc.align(AlignMode::kCode, 32);
+            cc.bind(labels.at(insn).label);
             return;
         case MIR_MOV: Move(o[0], o[1]); return;
         case MIR_FMOV: FOut(o[0], FIn(o[1], false), false); return;
@@ -914,30 +966,6 @@ private:
         case MIR_FGE: FloatCompare(insn, kGe, false); return;
         case MIR_DGE: FloatCompare(insn, kGe, true); return;
         case MIR_JMP: cc.jmp(LabelOf(o[0])); return;
-        case MIR_BT: CondJump(insn, true, false); return;
-        case MIR_BTS: CondJump(insn, true, true); return;
-        case MIR_BF: CondJump(insn, false, false); return;
-        case MIR_BFS: CondJump(insn, false, true); return;
-        case MIR_BEQ: IntBranch(insn, CondCode::kEqual, false); return;
-        case MIR_BEQS: IntBranch(insn, CondCode::kEqual, true); return;
-        case MIR_BNE: IntBranch(insn, CondCode::kNotEqual, false); return;
-        case MIR_BNES: IntBranch(insn, CondCode::kNotEqual, true); return;
-        case MIR_BLT: IntBranch(insn, CondCode::kL, false); return;
-        case MIR_BLTS: IntBranch(insn, CondCode::kL, true); return;
-        case MIR_UBLT: IntBranch(insn, CondCode::kB, false); return;
-        case MIR_UBLTS: IntBranch(insn, CondCode::kB, true); return;
-        case MIR_BLE: IntBranch(insn, CondCode::kLE, false); return;
-        case MIR_BLES: IntBranch(insn, CondCode::kLE, true); return;
-        case MIR_UBLE: IntBranch(insn, CondCode::kBE, false); return;
-        case MIR_UBLES: IntBranch(insn, CondCode::kBE, true); return;
-        case MIR_BGT: IntBranch(insn, CondCode::kG, false); return;
-        case MIR_BGTS: IntBranch(insn, CondCode::kG, true); return;
-        case MIR_UBGT: IntBranch(insn, CondCode::kA, false); return;
-        case MIR_UBGTS: IntBranch(insn, CondCode::kA, true); return;
-        case MIR_BGE: IntBranch(insn, CondCode::kGE, false); return;
-        case MIR_BGES: IntBranch(insn, CondCode::kGE, true); return;
-        case MIR_UBGE: IntBranch(insn, CondCode::kAE, false); return;
-        case MIR_UBGES: IntBranch(insn, CondCode::kAE, true); return;
         case MIR_FBEQ: FloatBranch(insn, kEq, false); return;
         case MIR_DBEQ: FloatBranch(insn, kEq, true); return;
         case MIR_FBNE: FloatBranch(insn, kNe, false); return;
@@ -954,7 +982,12 @@ private:
         case MIR_SWITCH: Switch(insn); return;
         case MIR_RET: Return(insn); return;
         case MIR_ALLOCA: Alloca(insn); return;
-        default: Fail("instruction that has no machine form");
+        default:
+            if (IntTest test; IntTestOf(insn->code, test)) {
+                IntJump(insn, test, LabelOf(o[0]));
+                return;
+            }
+            Fail("instruction that has no machine form");
         }
     }
 };
