@@ -220,32 +220,39 @@ TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
 }
 
 // The generator writes a result straight into its destination register
-// when no operand still to be read is that register: a destination that is
-// also an operand, or the base of the memory operands, must still see the
-// operands' old values.
+// when no operand still to be read is that register, and into the register
+// a move takes it to when the move is all its register is read by: a
+// destination that is also an operand, or the base of the memory operands,
+// must still see the operands' old values.
 TEST_F(MirGenTest, ResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
     const MIR_insn_code_t codes[] = {MIR_SUB,  MIR_SUBS, MIR_LSH, MIR_RSHS, MIR_URSH, MIR_DIV, MIR_MODS, MIR_UDIV,
                                      MIR_UMODS, MIR_LT,  MIR_ULES, MIR_EQS, MIR_NEG,  MIR_EXT8, MIR_UEXT32};
-    enum Over { kFirst, kSecond, kBase, kFirstAndConstant };
+    enum Over { kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove };
     Module("overwritten");
     std::vector<std::pair<MIR_item_t, Over>> made;
     for (MIR_insn_code_t code : codes) {
         const bool unary = code == MIR_NEG || code == MIR_EXT8 || code == MIR_UEXT32;
-        for (Over over : {kFirst, kSecond, kBase, kFirstAndConstant}) {
+        for (Over over :
+             {kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove}) {
             if (unary && (over == kSecond || over == kFirstAndConstant)) continue;
             const std::string name = Name(code, "over");
             MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
-            MIR_reg_t result = over == kSecond ? 2 : 1;
-            if (over == kBase) {
+            MIR_reg_t result = over == kSecond || over == kSecondThroughMove ? 2 : 1;
+            const bool base = over == kBase || over == kBaseThroughMove;
+            if (base) {
                 result = Reg(f, "p");
                 Emit(f, MIR_ALLOCA, {R(result), I(16)});
                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, result), R(1)});
                 Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, result), R(2)});
             }
-            const MIR_op_t a = over == kBase ? Mem(MIR_T_I64, 0, result) : R(1);
-            const MIR_op_t b = over == kBase ? Mem(MIR_T_I64, 8, result) : over == kFirstAndConstant ? I(-3) : R(2);
-            if (unary) Emit(f, code, {R(result), a});
-            else Emit(f, code, {R(result), a, b});
+            const MIR_op_t a = base ? Mem(MIR_T_I64, 0, result) : R(1);
+            const MIR_op_t b = base ? Mem(MIR_T_I64, 8, result) : over == kFirstAndConstant ? I(-3) : R(2);
+            const bool moved = over == kSecondThroughMove || over == kBaseThroughMove || over == kReadAfterMove;
+            const MIR_reg_t written = moved ? Reg(f, "t") : result;
+            if (unary) Emit(f, code, {R(written), a});
+            else Emit(f, code, {R(written), a, b});
+            if (moved) Emit(f, MIR_MOV, {R(result), R(written)});
+            if (over == kReadAfterMove) Emit(f, MIR_XOR, {R(result), R(result), R(written)});
             Ret(f, {R(result)});
             End();
             made.push_back({f, over});
