@@ -15,6 +15,7 @@
 
 #include <asmjit/x86.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -249,6 +250,26 @@ private:
         }
     }
 
+    // t = an operand's value extended as a narrow type says: one extending
+    // move from a register operand.
+    void IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type) {
+        if (op.mode != MIR_OP_REG) {
+            Into(t, op);
+            Normalize(t, type);
+            return;
+        }
+        const x86::Gp v = Gp(op.u.reg);
+        switch (type) {
+        case MIR_T_I8: cc.movsx(t, v.r8()); return;
+        case MIR_T_U8: cc.movzx(t, v.r8()); return;
+        case MIR_T_I16: cc.movsx(t, v.r16()); return;
+        case MIR_T_U16: cc.movzx(t, v.r16()); return;
+        case MIR_T_I32: cc.movsxd(t, v.r32()); return;
+        case MIR_T_U32: cc.mov(t.r32(), v.r32()); return;
+        default: Into(t, op); return;
+        }
+    }
+
     x86::Mem Address(const MIR_mem_t& mem, uint32_t size) {
         int64_t disp = mem.disp;
         x86::Gp base = mem.base ? Gp(mem.base) : x86::Gp();
@@ -410,15 +431,34 @@ private:
     // 64-bit or S form of a two-operand integer instruction.
     void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
         x86::Gp t = ResultFor(insn->ops[0], &insn->ops[2]);
-        Into(t, insn->ops[1]);
-        const Operand b = Src(insn->ops[2], narrow);
-        if (narrow) {
-            cc.emit(inst, t.r32(), b);
-            cc.movsxd(t, t.r32());
-        } else {
-            cc.emit(inst, t, b);
+        if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow)) {
+            Into(t, insn->ops[1]);
+            const Operand b = Src(insn->ops[2], narrow);
+            cc.emit(inst, narrow ? t.r32() : t, b);
         }
+        if (narrow) cc.movsxd(t, t.r32());
         Out(insn->ops[0], t);
+    }
+
+    // t = a + b, a + or - a constant, or a times a constant, for a register
+    // a other than t, in one instruction (LEA or three-operand IMUL) in
+    // place of a move and the operation; false where it does not apply.
+    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow) {
+        if (a.mode != MIR_OP_REG || Gp(a.u.reg).id() == t.id()) return false;
+        const x86::Gp base = Gp(a.u.reg), tw = narrow ? t.r32() : t;
+        if (b.mode == MIR_OP_REG) {
+            if (inst != x86::Inst::kIdAdd) return false;
+            cc.lea(tw, x86::ptr(base, Gp(b.u.reg)));
+            return true;
+        }
+        if (!IsImmediate(b)) return false;
+        const int64_t v = narrow ? static_cast<int32_t>(b.u.i) : b.u.i;
+        if (!Support::isInt32(v)) return false;
+        if (inst == x86::Inst::kIdAdd) cc.lea(tw, x86::ptr(base, static_cast<int32_t>(v)));
+        else if (inst == x86::Inst::kIdSub && v != INT32_MIN) cc.lea(tw, x86::ptr(base, static_cast<int32_t>(-v)));
+        else if (inst == x86::Inst::kIdImul) cc.imul(tw, narrow ? base.r32() : base, Imm(v));
+        else return false;
+        return true;
     }
 
     void Shift(const MIR_insn* insn, InstId inst, bool narrow) {
@@ -691,8 +731,7 @@ private:
 
     void Extend(const MIR_insn* insn, MIR_type_t type) {
         x86::Gp t = ResultFor(insn->ops[0]);
-        Into(t, insn->ops[1]);
-        Normalize(t, type);
+        IntoNormalized(t, insn->ops[1], type);
         Out(insn->ops[0], t);
     }
 
@@ -794,8 +833,8 @@ private:
             } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
                 values[i] = In(op);
             } else {
-                x86::Gp v = Copy(op);
-                Normalize(v, type);
+                x86::Gp v = NewGp();
+                IntoNormalized(v, op, type);
                 values[i] = v;
             }
         }
@@ -841,8 +880,8 @@ private:
             cc.ret(In(insn->ops[0]));
             return;
         }
-        x86::Gp v = Copy(insn->ops[0]);
-        Normalize(v, type);
+        x86::Gp v = NewGp();
+        IntoNormalized(v, insn->ops[0], type);
         cc.ret(v);
     }
 
