@@ -132,6 +132,12 @@ public:
                 ++i;
                 continue;
             }
+            // A jump to where the code goes on anyway (past the code it
+            // leaves unreached) is left out.
+            if (insn->code == MIR_JMP && insn->ops[0].u.label == NextNamedLabel(i)) {
+                unreached = true;
+                continue;
+            }
             Insn(insn);
             unreached = insn->code == MIR_JMP || insn->code == MIR_RET;
         }
@@ -173,6 +179,16 @@ private:
                 if (use.passed) use.loopHead = true;
             }
         }
+    }
+
+    // The first label after instruction i that a jump names, or none.
+    const MIR_insn* NextNamedLabel(size_t i) const {
+        const std::vector<MIR_insn*>& insns = func->insns;
+        for (size_t j = i + 1; j < insns.size(); ++j) {
+            if (insns[j]->code != MIR_LABEL) continue;
+            if (labels.at(insns[j]).label.isValid()) return insns[j];
+        }
+        return nullptr;
     }
 
     // Codes whose only result is an integer written through their first

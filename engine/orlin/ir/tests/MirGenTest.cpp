@@ -422,7 +422,8 @@ TEST_F(MirGenTest, CallsPassStackArgumentsBothWaysAndNarrowValuesAsTheirTypesSay
 
 // Constants stored in each width, passed as narrow arguments and divided by;
 // a call's result in a register the call also passes; a branch over a jump,
-// code no jump reaches and a function that ends in a jump.
+// a jump to the next label, code no jump reaches and a function that ends in
+// a jump.
 TEST_F(MirGenTest, ConstantsJumpsAndCallResultsAgreeWithTheInterpreter) {
     Natives()["narrow"] = reinterpret_cast<void*>(&Narrow);
     Module("constants_and_jumps");
@@ -479,6 +480,20 @@ TEST_F(MirGenTest, ConstantsJumpsAndCallResultsAgreeWithTheInterpreter) {
     }
     End();
     made.push_back(over);
+    // a + 1 through a jump to the next label a jump names, over code no
+    // jump reaches.
+    MIR_item_t next = Func("jump_to_next", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        MIR_label_t unnamed = MIR_new_label(ctx), named = MIR_new_label(ctx);
+        Emit(next, MIR_ADD, {R(1), R(1), I(1)});
+        Emit(next, MIR_JMP, {L(named)});
+        Emit(next, MIR_MOV, {R(1), I(99)});
+        Place(next, unnamed);
+        Place(next, named);
+        Ret(next, {R(1)});
+    }
+    End();
+    made.push_back(next);
     // a + 1 + 2 + ... + 10; its last instruction is a jump.
     MIR_item_t loop = Func("ends_in_a_jump", {MIR_T_I64}, {{MIR_T_I64, "a"}});
     {
