@@ -452,6 +452,23 @@ TEST_F(MirGenTest, ConstantsJumpsAndCallResultsAgreeWithTheInterpreter) {
     Ret(passes, {R(1)});
     End();
     made.push_back(passes);
+    // Immediates in argument registers and on the stack, one wider than 32 bits.
+    Natives()["weigh"] = reinterpret_cast<void*>(&Weigh);
+    std::vector<MIR_var_t> weighArgs;
+    static const char* const weighNames[] = {"a", "b", "c", "d", "e", "f", "g", "x0", "x1",
+                                             "x2", "x3", "x4", "x5", "x6", "x7", "x8"};
+    for (int i = 0; i < 16; ++i) weighArgs.push_back({i < 7 ? MIR_T_I64 : MIR_T_D, weighNames[i]});
+    MIR_item_t weighProto = Proto("p_weigh_c", {MIR_T_I64}, weighArgs);
+    MIR_item_t stacked = Func("passes_stacked_constants", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        std::vector<MIR_op_t> call = {Ref(weighProto), Ref(MIR_new_import(ctx, "weigh")), R(1), I(1), I(-2),
+                                      I(0x7fffffff), I(4), I(5), I(-0x80000000LL), I(0x123456789abLL)};
+        for (int i = 0; i < 9; ++i) call.push_back(D(0.25 * i));
+        Emit(stacked, MIR_CALL, call);
+        Ret(stacked, {R(1)});
+    }
+    End();
+    made.push_back(stacked);
     for (const int64_t by : {int64_t{3}, int64_t{-7}, int64_t{0x100000005LL}, int64_t{0x100000000LL}}) {
         for (MIR_insn_code_t code : {MIR_DIVS, MIR_UMODS, MIR_MOD, MIR_UDIV}) {
             const std::string name = Name(code, "const");
