@@ -123,15 +123,6 @@ public:
                 ++i;
                 continue;
             }
-            // t = a op b; x = t, with t read nowhere else: the result goes
-            // straight into x, a register and a move fewer.
-            if (i + 1 < insns.size() && MovesOnlyInto(insn, insns[i + 1])) {
-                MIR_insn fused = *insn;
-                fused.ops[0] = insns[i + 1]->ops[0];
-                Insn(&fused);
-                ++i;
-                continue;
-            }
             // A jump to where the code goes on anyway (past the code it
             // leaves unreached) is left out.
             if (insn->code == MIR_JMP && insn->ops[0].u.label == NextNamedLabel(i)) {
@@ -162,17 +153,12 @@ private:
         bool loopHead = false;
     };
     std::unordered_map<const MIR_insn*, LabelUse> labels;
-    // How many operands name each register (as itself or in an address).
-    std::vector<uint32_t> uses;
 
     void MarkLabels() {
         labels.reserve(func->insns.size() / 4 + 1);
-        uses.assign(func->regs.size() + 1, 0);
         for (const MIR_insn* insn : func->insns) {
             if (insn->code == MIR_LABEL) labels[insn].passed = true;
             for (const MIR_op_t& op : insn->ops) {
-                if (op.mode == MIR_OP_REG) ++uses[op.u.reg];
-                if (op.mode == MIR_OP_MEM) ++uses[op.u.mem.base], ++uses[op.u.mem.index];
                 if (op.mode != MIR_OP_LABEL) continue;
                 LabelUse& use = labels[op.u.label];
                 if (!use.label.isValid()) use.label = cc.newLabel();
@@ -189,32 +175,6 @@ private:
             if (labels.at(insns[j]).label.isValid()) return insns[j];
         }
         return nullptr;
-    }
-
-    // Codes whose only result is an integer written through their first
-    // operand, by Out or into the register ResultFor gives.
-    static bool WritesFirstInteger(MIR_insn_code_t code) {
-        switch (code) {
-        case MIR_MOV: case MIR_EXT8: case MIR_EXT16: case MIR_EXT32: case MIR_UEXT8: case MIR_UEXT16:
-        case MIR_UEXT32: case MIR_NEG: case MIR_NEGS: case MIR_ADD: case MIR_ADDS: case MIR_SUB: case MIR_SUBS:
-        case MIR_MUL: case MIR_MULS: case MIR_AND: case MIR_ANDS: case MIR_OR: case MIR_ORS: case MIR_XOR:
-        case MIR_XORS: case MIR_DIV: case MIR_DIVS: case MIR_UDIV: case MIR_UDIVS: case MIR_MOD: case MIR_MODS:
-        case MIR_UMOD: case MIR_UMODS: case MIR_LSH: case MIR_LSHS: case MIR_RSH: case MIR_RSHS: case MIR_URSH:
-        case MIR_URSHS: case MIR_EQ: case MIR_EQS: case MIR_NE: case MIR_NES: case MIR_LT: case MIR_LTS:
-        case MIR_ULT: case MIR_ULTS: case MIR_LE: case MIR_LES: case MIR_ULE: case MIR_ULES: case MIR_GT:
-        case MIR_GTS: case MIR_UGT: case MIR_UGTS: case MIR_GE: case MIR_GES: case MIR_UGE: case MIR_UGES:
-            return true;
-        default: return false;
-        }
-    }
-
-    // Whether next only moves insn's result, held in a register no other
-    // operand of the function names, into another register.
-    bool MovesOnlyInto(const MIR_insn* insn, const MIR_insn* next) const {
-        if (next->code != MIR_MOV || !WritesFirstInteger(insn->code)) return false;
-        const MIR_op_t &result = insn->ops[0], &to = next->ops[0], &from = next->ops[1];
-        return result.mode == MIR_OP_REG && to.mode == MIR_OP_REG && from.mode == MIR_OP_REG &&
-               from.u.reg == result.u.reg && to.u.reg != result.u.reg && uses[result.u.reg] == 2;
     }
 
     // Virtual registers get a short name: without one asmjit formats a

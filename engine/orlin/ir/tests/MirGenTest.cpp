@@ -220,10 +220,9 @@ TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
 }
 
 // The generator writes a result straight into its destination register
-// when no operand still to be read is that register, and into the register
-// a move takes it to when the move is all its register is read by: a
-// destination that is also an operand, or the base of the memory operands,
-// must still see the operands' old values.
+// when no operand still to be read is that register: a destination that is
+// also an operand, or the base of the memory operands, must still see the
+// operands' old values, also when a move takes the result there.
 TEST_F(MirGenTest, ResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
     const MIR_insn_code_t codes[] = {MIR_SUB,  MIR_SUBS, MIR_LSH, MIR_RSHS, MIR_URSH, MIR_DIV, MIR_MODS, MIR_UDIV,
                                      MIR_UMODS, MIR_LT,  MIR_ULES, MIR_EQS, MIR_NEG,  MIR_EXT8, MIR_UEXT32};
