@@ -199,15 +199,6 @@ private:
         return op->mode == MIR_OP_MEM && (op->u.mem.base == reg || op->u.mem.index == reg);
     }
 
-    // The register an integer result is made in: the destination's own when
-    // it is a register that the operands read after the result is first
-    // written do not read, which saves a virtual register and a move; else
-    // a new one, which Out moves to the destination.
-    x86::Gp ResultFor(const MIR_op_t& dest, const MIR_op_t* later = nullptr, const MIR_op_t* last = nullptr) {
-        if (dest.mode == MIR_OP_REG && !Reads(later, dest.u.reg) && !Reads(last, dest.u.reg)) return Gp(dest.u.reg);
-        return NewGp();
-    }
-
     [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
 
     x86::Gp Gp(MIR_reg_t reg) const { return regs[reg].as<x86::Gp>(); }
@@ -404,9 +395,13 @@ private:
         else cc.movss(Address(op.u.mem, 4), v);
     }
 
-    // 64-bit or S form of a two-operand integer instruction.
+    // 64-bit or S form of a two-operand integer instruction. Results, here
+    // and below, are made in a new register that Out moves to the
+    // destination: changed in place, a destination asmjit keeps on the stack
+    // became an add to its stack slot and a reload, and a loop counting in
+    // one ran at half its speed.
     void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
-        x86::Gp t = ResultFor(insn->ops[0], &insn->ops[2]);
+        x86::Gp t = NewGp();
         if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow)) {
             Into(t, insn->ops[1]);
             const Operand b = Src(insn->ops[2], narrow);
@@ -438,7 +433,7 @@ private:
     }
 
     void Shift(const MIR_insn* insn, InstId inst, bool narrow) {
-        x86::Gp t = ResultFor(insn->ops[0], &insn->ops[2]);
+        x86::Gp t = NewGp();
         Into(t, insn->ops[1]);
         const MIR_op_t& count = insn->ops[2];
         const x86::Gp target = narrow ? t.r32() : t;
@@ -465,7 +460,7 @@ private:
         }
         x86::Gp a = Copy(insn->ops[1]);
         x86::Gp b = Copy(insn->ops[2]);
-        x86::Gp result = ResultFor(insn->ops[0]);
+        x86::Gp result = NewGp();
         x86::Gp high = NewGp();
         const x86::Gp aw = narrow ? a.r32() : a, bw = narrow ? b.r32() : b, hw = narrow ? high.r32() : high;
         Label done = cc.newLabel(), divide = cc.newLabel();
@@ -517,7 +512,7 @@ private:
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
         x86::Gp a = In(insn->ops[1]);
         const Operand b = Src(insn->ops[2], narrow);
-        x86::Gp t = ResultFor(insn->ops[0], &insn->ops[1], &insn->ops[2]);
+        x86::Gp t = NewGp();
         cc.xor_(t.r32(), t.r32());
         cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
         cc.emit(x86::Inst::setccFromCond(cond), t.r8());
@@ -589,7 +584,7 @@ private:
     }
 
     void FloatCompare(const MIR_insn* insn, Relation relation, bool dbl) {
-        x86::Gp t = ResultFor(insn->ops[0], &insn->ops[1], &insn->ops[2]), u = NewGp();
+        x86::Gp t = NewGp(), u = NewGp();
         cc.xor_(t.r32(), t.r32());
         cc.xor_(u.r32(), u.r32());
         FloatFlags(insn, relation, dbl);
@@ -706,7 +701,7 @@ private:
     }
 
     void Extend(const MIR_insn* insn, MIR_type_t type) {
-        x86::Gp t = ResultFor(insn->ops[0]);
+        x86::Gp t = NewGp();
         IntoNormalized(t, insn->ops[1], type);
         Out(insn->ops[0], t);
     }
@@ -941,7 +936,7 @@ private:
         }
         case MIR_NEG: case MIR_NEGS: {
             const bool narrow = insn->code == MIR_NEGS;
-            x86::Gp t = ResultFor(o[0]);
+            x86::Gp t = NewGp();
             Into(t, o[1]);
             if (narrow) {
                 cc.neg(t.r32());
