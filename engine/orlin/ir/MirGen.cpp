@@ -15,9 +15,9 @@
 
 #include <asmjit/x86.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 
 using namespace asmjit;
 
@@ -91,20 +91,48 @@ public:
         regs.resize(func->regs.size() + 1);
         for (size_t i = 0; i < func->regs.size(); ++i) {
             const MIR_type_t type = func->regs[i].type;
-            if (type == MIR_T_F) regs[i + 1] = cc.newXmmSs();
-            else if (type == MIR_T_D) regs[i + 1] = cc.newXmmSd();
-            else regs[i + 1] = cc.newInt64();
+            if (IsFloatType(type)) regs[i + 1] = NewXmm(type == MIR_T_D);
+            else regs[i + 1] = NewGp();
         }
         for (size_t i = 0; i < func->vars.size(); ++i) {
             node->setArg(i, regs[i + 1].as<BaseReg>());
             const MIR_type_t type = func->vars[i].type;
             if (!IsFloatType(type)) Normalize(regs[i + 1].as<x86::Gp>(), type);
         }
-        for (const MIR_insn* insn : func->insns)
-            if (insn->code == MIR_LABEL) labels[insn] = cc.newLabel();
-        MarkLoopHeads();
-        for (const MIR_insn* insn : func->insns) Insn(insn);
-        FallOff();
+        MarkLabels();
+        // Code after an unconditional jump or a return up to the next label
+        // a jump names is never reached: it gets no nodes, and a function
+        // whose end is never reached gets no fall-off call.
+        const std::vector<MIR_insn*>& insns = func->insns;
+        bool unreached = false;
+        for (size_t i = 0; i < insns.size(); ++i) {
+            const MIR_insn* insn = insns[i];
+            if (insn->code == MIR_LABEL) {
+                if (!labels.at(insn).label.isValid()) continue;
+                unreached = false;
+            } else if (unreached) {
+                continue;
+            }
+            // A branch over a jump to the label right after it becomes the
+            // opposite branch to the jump's target: a block and a jump fewer.
+            IntTest test;
+            if (i + 2 < insns.size() && insns[i + 1]->code == MIR_JMP && insns[i + 2]->code == MIR_LABEL &&
+                IntTestOf(insn->code, test) && insn->ops[0].u.label == insns[i + 2]) {
+                test.cond = x86::negateCond(test.cond);
+                IntJump(insn, test, LabelOf(insns[i + 1]->ops[0]));
+                ++i;
+                continue;
+            }
+            // A jump to where the code goes on anyway (past the code it
+            // leaves unreached) is left out.
+            if (insn->code == MIR_JMP && insn->ops[0].u.label == NextNamedLabel(i)) {
+                unreached = true;
+                continue;
+            }
+            Insn(insn);
+            unreached = insn->code == MIR_JMP || insn->code == MIR_RET;
+        }
+        if (!unreached) FallOff();
         cc.endFunc();
     }
 
@@ -115,19 +143,60 @@ private:
     FuncNode* node;
     const std::unordered_map<const MIR_func*, FuncNode*>& batch;
     std::vector<Operand> regs;
-    std::unordered_map<const MIR_insn*, Label> labels;
-    // Labels a later jump goes back to: loop heads, bound on a 32-byte
+    // The function's labels. Only those a jump names get an asmjit label;
+    // those a later jump goes back to (loop heads) are bound on a 32-byte
     // boundary. Unaligned, the array loop of one program ran at 10 or at
     // 13 ms depending on where its batch's code happened to fall.
-    std::unordered_set<const MIR_insn*> loopHeads;
+    struct LabelUse {
+        Label label;
+        bool passed = false;
+        bool loopHead = false;
+    };
+    std::unordered_map<const MIR_insn*, LabelUse> labels;
 
-    void MarkLoopHeads() {
-        std::unordered_set<const MIR_insn*> seen;
+    void MarkLabels() {
+        labels.reserve(func->insns.size() / 4 + 1);
         for (const MIR_insn* insn : func->insns) {
-            if (insn->code == MIR_LABEL) seen.insert(insn);
-            for (const MIR_op_t& op : insn->ops)
-                if (op.mode == MIR_OP_LABEL && seen.count(op.u.label)) loopHeads.insert(op.u.label);
+            if (insn->code == MIR_LABEL) labels[insn].passed = true;
+            for (const MIR_op_t& op : insn->ops) {
+                if (op.mode != MIR_OP_LABEL) continue;
+                LabelUse& use = labels[op.u.label];
+                if (!use.label.isValid()) use.label = cc.newLabel();
+                if (use.passed) use.loopHead = true;
+            }
         }
+    }
+
+    // The first label after instruction i that a jump names, or none.
+    const MIR_insn* NextNamedLabel(size_t i) const {
+        const std::vector<MIR_insn*>& insns = func->insns;
+        for (size_t j = i + 1; j < insns.size(); ++j) {
+            if (insns[j]->code != MIR_LABEL) continue;
+            if (labels.at(insns[j]).label.isValid()) return insns[j];
+        }
+        return nullptr;
+    }
+
+    // Virtual registers get a short name: without one asmjit formats a
+    // generic name for each, which took a twentieth of the generation.
+    x86::Gp NewGp() {
+        x86::Gp reg;
+        cc._newReg(&reg, TypeId::kInt64, "t");
+        return reg;
+    }
+
+    x86::Xmm NewXmm(bool dbl) {
+        x86::Xmm reg;
+        cc._newReg(&reg, dbl ? TypeId::kFloat64x1 : TypeId::kFloat32x1, "f");
+        return reg;
+    }
+
+    static bool IsImmediate(const MIR_op_t& op) { return op.mode == MIR_OP_INT || op.mode == MIR_OP_UINT; }
+
+    static bool Reads(const MIR_op_t* op, MIR_reg_t reg) {
+        if (!op) return false;
+        if (op->mode == MIR_OP_REG) return op->u.reg == reg;
+        return op->mode == MIR_OP_MEM && (op->u.mem.base == reg || op->u.mem.index == reg);
     }
 
     [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
@@ -148,11 +217,31 @@ private:
         }
     }
 
+    // t = an operand's value extended as a narrow type says: one extending
+    // move from a register operand.
+    void IntoNormalized(const x86::Gp& t, const MIR_op_t& op, MIR_type_t type) {
+        if (op.mode != MIR_OP_REG) {
+            Into(t, op);
+            Normalize(t, type);
+            return;
+        }
+        const x86::Gp v = Gp(op.u.reg);
+        switch (type) {
+        case MIR_T_I8: cc.movsx(t, v.r8()); return;
+        case MIR_T_U8: cc.movzx(t, v.r8()); return;
+        case MIR_T_I16: cc.movsx(t, v.r16()); return;
+        case MIR_T_U16: cc.movzx(t, v.r16()); return;
+        case MIR_T_I32: cc.movsxd(t, v.r32()); return;
+        case MIR_T_U32: cc.mov(t.r32(), v.r32()); return;
+        default: Into(t, op); return;
+        }
+    }
+
     x86::Mem Address(const MIR_mem_t& mem, uint32_t size) {
         int64_t disp = mem.disp;
         x86::Gp base = mem.base ? Gp(mem.base) : x86::Gp();
         if (!mem.base || !Support::isInt32(disp)) {
-            x86::Gp t = cc.newInt64();
+            x86::Gp t = NewGp();
             cc.mov(t, Imm(disp));
             if (mem.base) cc.add(t, base);
             base = t;
@@ -198,24 +287,29 @@ private:
         }
     }
 
+    // An integer operand's value into t.
+    void Into(const x86::Gp& t, const MIR_op_t& op) {
+        switch (op.mode) {
+        case MIR_OP_REG:
+            if (Gp(op.u.reg).id() != t.id()) cc.mov(t, Gp(op.u.reg));
+            return;
+        case MIR_OP_INT: case MIR_OP_UINT: cc.mov(t, Imm(op.u.i)); return;
+        case MIR_OP_REF: ItemValue(t, op.u.ref); return;
+        case MIR_OP_MEM: Load(t, op.u.mem); return;
+        default: Fail("integer operand of a wrong mode");
+        }
+    }
+
     // An integer operand's value in a register (its own when it is one).
     x86::Gp In(const MIR_op_t& op) {
         if (op.mode == MIR_OP_REG) return Gp(op.u.reg);
-        x86::Gp t = cc.newInt64();
-        switch (op.mode) {
-        case MIR_OP_INT: case MIR_OP_UINT: cc.mov(t, Imm(op.u.i)); break;
-        case MIR_OP_REF: ItemValue(t, op.u.ref); break;
-        case MIR_OP_MEM: Load(t, op.u.mem); break;
-        default: Fail("integer operand of a wrong mode");
-        }
-        return t;
+        return Copy(op);
     }
 
     // A value in a new register, free to be changed.
     x86::Gp Copy(const MIR_op_t& op) {
-        if (op.mode != MIR_OP_REG) return In(op);
-        x86::Gp t = cc.newInt64();
-        cc.mov(t, Gp(op.u.reg));
+        x86::Gp t = NewGp();
+        Into(t, op);
         return t;
     }
 
@@ -244,9 +338,33 @@ private:
         }
     }
 
+    // MOV: straight into a register destination; an immediate that fits
+    // the stored width is stored as one.
+    void Move(const MIR_op_t& dest, const MIR_op_t& source) {
+        if (dest.mode == MIR_OP_REG) {
+            Into(Gp(dest.u.reg), source);
+            return;
+        }
+        if (dest.mode == MIR_OP_MEM && IsImmediate(source)) {
+            const MIR_mem_t& mem = dest.u.mem;
+            const int64_t v = source.u.i;
+            switch (mem.type) {
+            case MIR_T_I8: case MIR_T_U8: cc.mov(Address(mem, 1), Imm(static_cast<int8_t>(v))); return;
+            case MIR_T_I16: case MIR_T_U16: cc.mov(Address(mem, 2), Imm(static_cast<int16_t>(v))); return;
+            case MIR_T_I32: case MIR_T_U32: cc.mov(Address(mem, 4), Imm(static_cast<int32_t>(v))); return;
+            default:
+                if (Support::isInt32(v)) {
+                    cc.mov(Address(mem, 8), Imm(v));
+                    return;
+                }
+            }
+        }
+        Out(dest, In(source));
+    }
+
     x86::Xmm FIn(const MIR_op_t& op, bool dbl) {
         if (op.mode == MIR_OP_REG) return Xmm(op.u.reg);
-        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        x86::Xmm t = NewXmm(dbl);
         x86::Mem source;
         if (op.mode == MIR_OP_FLOAT) source = cc.newFloatConst(ConstPoolScope::kLocal, op.u.f);
         else if (op.mode == MIR_OP_DOUBLE) source = cc.newDoubleConst(ConstPoolScope::kLocal, op.u.d);
@@ -259,7 +377,7 @@ private:
 
     x86::Xmm FCopy(const MIR_op_t& op, bool dbl) {
         if (op.mode != MIR_OP_REG) return FIn(op, dbl);
-        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        x86::Xmm t = NewXmm(dbl);
         if (dbl) cc.movapd(t, Xmm(op.u.reg));
         else cc.movaps(t, Xmm(op.u.reg));
         return t;
@@ -277,21 +395,46 @@ private:
         else cc.movss(Address(op.u.mem, 4), v);
     }
 
-    // 64-bit or S form of a two-operand integer instruction.
+    // 64-bit or S form of a two-operand integer instruction. Results, here
+    // and below, are made in a new register that Out moves to the
+    // destination: changed in place, a destination asmjit keeps on the stack
+    // became an add to its stack slot and a reload, and a loop counting in
+    // one ran at half its speed.
     void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
-        x86::Gp t = Copy(insn->ops[1]);
-        const Operand b = Src(insn->ops[2], narrow);
-        if (narrow) {
-            cc.emit(inst, t.r32(), b);
-            cc.movsxd(t, t.r32());
-        } else {
-            cc.emit(inst, t, b);
+        x86::Gp t = NewGp();
+        if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow)) {
+            Into(t, insn->ops[1]);
+            const Operand b = Src(insn->ops[2], narrow);
+            cc.emit(inst, narrow ? t.r32() : t, b);
         }
+        if (narrow) cc.movsxd(t, t.r32());
         Out(insn->ops[0], t);
     }
 
+    // t = a + b, a + or - a constant, or a times a constant, for a register
+    // a other than t, in one instruction (LEA or three-operand IMUL) in
+    // place of a move and the operation; false where it does not apply.
+    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow) {
+        if (a.mode != MIR_OP_REG || Gp(a.u.reg).id() == t.id()) return false;
+        const x86::Gp base = Gp(a.u.reg), tw = narrow ? t.r32() : t;
+        if (b.mode == MIR_OP_REG) {
+            if (inst != x86::Inst::kIdAdd) return false;
+            cc.lea(tw, x86::ptr(base, Gp(b.u.reg)));
+            return true;
+        }
+        if (!IsImmediate(b)) return false;
+        const int64_t v = narrow ? static_cast<int32_t>(b.u.i) : b.u.i;
+        if (!Support::isInt32(v)) return false;
+        if (inst == x86::Inst::kIdAdd) cc.lea(tw, x86::ptr(base, static_cast<int32_t>(v)));
+        else if (inst == x86::Inst::kIdSub && v != INT32_MIN) cc.lea(tw, x86::ptr(base, static_cast<int32_t>(-v)));
+        else if (inst == x86::Inst::kIdImul) cc.imul(tw, narrow ? base.r32() : base, Imm(v));
+        else return false;
+        return true;
+    }
+
     void Shift(const MIR_insn* insn, InstId inst, bool narrow) {
-        x86::Gp t = Copy(insn->ops[1]);
+        x86::Gp t = NewGp();
+        Into(t, insn->ops[1]);
         const MIR_op_t& count = insn->ops[2];
         const x86::Gp target = narrow ? t.r32() : t;
         if (count.mode == MIR_OP_INT || count.mode == MIR_OP_UINT) {
@@ -307,10 +450,18 @@ private:
     // Division and remainder as the interpreter defines them: by 0 gives 0;
     // the signed forms by -1 give the wrapped negation and 0.
     void Divide(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow) {
+        const MIR_op_t& divisor = insn->ops[2];
+        if (IsImmediate(divisor)) {
+            const int64_t by = narrow ? static_cast<int32_t>(divisor.u.i) : divisor.u.i;
+            if (by != 0 && !(isSigned && by == -1)) {
+                DivideByConstant(insn, isSigned, remainder, narrow);
+                return;
+            }
+        }
         x86::Gp a = Copy(insn->ops[1]);
         x86::Gp b = Copy(insn->ops[2]);
-        x86::Gp result = cc.newInt64();
-        x86::Gp high = cc.newInt64();
+        x86::Gp result = NewGp();
+        x86::Gp high = NewGp();
         const x86::Gp aw = narrow ? a.r32() : a, bw = narrow ? b.r32() : b, hw = narrow ? high.r32() : high;
         Label done = cc.newLabel(), divide = cc.newLabel();
         cc.xor_(result.r32(), result.r32());
@@ -339,21 +490,85 @@ private:
         Out(insn->ops[0], result);
     }
 
+    // A divisor known to be neither 0 nor -1 needs no checks.
+    void DivideByConstant(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow) {
+        x86::Gp a = Copy(insn->ops[1]);
+        x86::Gp b = Copy(insn->ops[2]);
+        x86::Gp high = NewGp();
+        const x86::Gp aw = narrow ? a.r32() : a, bw = narrow ? b.r32() : b, hw = narrow ? high.r32() : high;
+        if (isSigned) {
+            if (narrow) cc.cdq(hw, aw);
+            else cc.cqo(hw, aw);
+            cc.idiv(hw, aw, bw);
+        } else {
+            cc.xor_(high.r32(), high.r32());
+            cc.div(hw, aw, bw);
+        }
+        const x86::Gp result = remainder ? high : a;
+        if (narrow) cc.movsxd(result, result.r32());
+        Out(insn->ops[0], result);
+    }
+
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
         x86::Gp a = In(insn->ops[1]);
         const Operand b = Src(insn->ops[2], narrow);
-        x86::Gp t = cc.newInt64();
+        x86::Gp t = NewGp();
         cc.xor_(t.r32(), t.r32());
         cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
         cc.emit(x86::Inst::setccFromCond(cond), t.r8());
         Out(insn->ops[0], t);
     }
 
-    void IntBranch(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
+    // What an integer branch jumps on: a compare of two operands, or (BT,
+    // BF) a test of one against 0.
+    struct IntTest {
+        x86::CondCode cond;
+        bool narrow;
+        bool compares;
+    };
+
+    static bool IntTestOf(MIR_insn_code_t code, IntTest& test) {
+        using x86::CondCode;
+        switch (code) {
+        case MIR_BT: test = {CondCode::kNotZero, false, false}; return true;
+        case MIR_BTS: test = {CondCode::kNotZero, true, false}; return true;
+        case MIR_BF: test = {CondCode::kZero, false, false}; return true;
+        case MIR_BFS: test = {CondCode::kZero, true, false}; return true;
+        case MIR_BEQ: test = {CondCode::kEqual, false, true}; return true;
+        case MIR_BEQS: test = {CondCode::kEqual, true, true}; return true;
+        case MIR_BNE: test = {CondCode::kNotEqual, false, true}; return true;
+        case MIR_BNES: test = {CondCode::kNotEqual, true, true}; return true;
+        case MIR_BLT: test = {CondCode::kL, false, true}; return true;
+        case MIR_BLTS: test = {CondCode::kL, true, true}; return true;
+        case MIR_UBLT: test = {CondCode::kB, false, true}; return true;
+        case MIR_UBLTS: test = {CondCode::kB, true, true}; return true;
+        case MIR_BLE: test = {CondCode::kLE, false, true}; return true;
+        case MIR_BLES: test = {CondCode::kLE, true, true}; return true;
+        case MIR_UBLE: test = {CondCode::kBE, false, true}; return true;
+        case MIR_UBLES: test = {CondCode::kBE, true, true}; return true;
+        case MIR_BGT: test = {CondCode::kG, false, true}; return true;
+        case MIR_BGTS: test = {CondCode::kG, true, true}; return true;
+        case MIR_UBGT: test = {CondCode::kA, false, true}; return true;
+        case MIR_UBGTS: test = {CondCode::kA, true, true}; return true;
+        case MIR_BGE: test = {CondCode::kGE, false, true}; return true;
+        case MIR_BGES: test = {CondCode::kGE, true, true}; return true;
+        case MIR_UBGE: test = {CondCode::kAE, false, true}; return true;
+        case MIR_UBGES: test = {CondCode::kAE, true, true}; return true;
+        default: return false;
+        }
+    }
+
+    void IntJump(const MIR_insn* insn, const IntTest& test, const Label& target) {
         x86::Gp a = In(insn->ops[1]);
-        const Operand b = Src(insn->ops[2], narrow);
-        cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
-        cc.emit(x86::Inst::jccFromCond(cond), LabelOf(insn->ops[0]));
+        if (test.compares) {
+            const Operand b = Src(insn->ops[2], test.narrow);
+            cc.emit(x86::Inst::kIdCmp, test.narrow ? a.r32() : a, b);
+        } else if (test.narrow) {
+            cc.test(a.r32(), a.r32());
+        } else {
+            cc.test(a, a);
+        }
+        cc.emit(x86::Inst::jccFromCond(test.cond), target);
     }
 
     // Floating compares: unordered operands make every relation false but
@@ -369,7 +584,7 @@ private:
     }
 
     void FloatCompare(const MIR_insn* insn, Relation relation, bool dbl) {
-        x86::Gp t = cc.newInt64(), u = cc.newInt64();
+        x86::Gp t = NewGp(), u = NewGp();
         cc.xor_(t.r32(), t.r32());
         cc.xor_(u.r32(), u.r32());
         FloatFlags(insn, relation, dbl);
@@ -409,8 +624,8 @@ private:
 
     void Negate(const MIR_insn* insn, bool dbl) {
         x86::Xmm v = FIn(insn->ops[1], dbl);
-        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
-        x86::Gp bits = cc.newInt64();
+        x86::Xmm t = NewXmm(dbl);
+        x86::Gp bits = NewGp();
         if (dbl) {
             cc.movq(bits, v);
             cc.btc(bits, 63);
@@ -427,7 +642,7 @@ private:
     // (keeping the lowest bit for rounding), converted and doubled.
     void UnsignedToFloat(const MIR_insn* insn, bool dbl) {
         x86::Gp v = In(insn->ops[1]);
-        x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        x86::Xmm t = NewXmm(dbl);
         Label big = cc.newLabel(), done = cc.newLabel();
         if (dbl) cc.xorpd(t, t);
         else cc.xorps(t, t);
@@ -437,7 +652,7 @@ private:
         else cc.cvtsi2ss(t, v);
         cc.jmp(done);
         cc.bind(big);
-        x86::Gp half = cc.newInt64(), low = cc.newInt64();
+        x86::Gp half = NewGp(), low = NewGp();
         cc.mov(half, v);
         cc.shr(half, 1);
         cc.mov(low, v);
@@ -458,13 +673,13 @@ private:
     // mended to 0 for NaN and to the bound on the value's side.
     void FloatToInt(const MIR_insn* insn, bool dbl) {
         x86::Xmm v = FIn(insn->ops[1], dbl);
-        x86::Gp t = cc.newInt64();
+        x86::Gp t = NewGp();
         Label done = cc.newLabel(), nan = cc.newLabel();
         if (dbl) cc.cvttsd2si(t, v);
         else cc.cvttss2si(t, v);
         cc.cmp(t, 1);
         cc.jno(done); // only INT64_MIN overflows when 1 is subtracted
-        x86::Xmm zero = dbl ? cc.newXmmSd() : cc.newXmmSs();
+        x86::Xmm zero = NewXmm(dbl);
         if (dbl) {
             cc.ucomisd(v, v);
             cc.jp(nan);
@@ -486,15 +701,15 @@ private:
     }
 
     void Extend(const MIR_insn* insn, MIR_type_t type) {
-        x86::Gp t = Copy(insn->ops[1]);
-        Normalize(t, type);
+        x86::Gp t = NewGp();
+        IntoNormalized(t, insn->ops[1], type);
         Out(insn->ops[0], t);
     }
 
     Label LabelOf(const MIR_op_t& op) const {
         const auto found = labels.find(op.u.label);
-        if (found == labels.end()) Fail("jump to a label of another function");
-        return found->second;
+        if (found == labels.end() || !found->second.passed) Fail("jump to a label of another function");
+        return found->second.label;
     }
 
     // What a call's callee operand calls: a function of the batch by its
@@ -522,7 +737,7 @@ private:
             x86::Mem slot = block.cloneAdjusted(static_cast<int64_t>(i * 8));
             slot.setSize(8);
             if (IsFloatType(type)) {
-                x86::Gp bits = cc.newInt64();
+                x86::Gp bits = NewGp();
                 cc.mov(bits, 0);
                 if (type == MIR_T_D) cc.movq(bits, FIn(insn->ops[2 + nres + i], true));
                 else cc.movd(bits.r32(), FIn(insn->ops[2 + nres + i], false));
@@ -533,7 +748,7 @@ private:
                 cc.mov(slot, v);
             }
         }
-        x86::Gp address = cc.newInt64(), blockAddress = cc.newInt64(), resultAddress = cc.newInt64();
+        x86::Gp address = NewGp(), blockAddress = NewGp(), resultAddress = NewGp();
         const Operand target = CallTarget(insn->ops[1]);
         if (target.isLabel()) cc.lea(address, x86::ptr(target.as<Label>()));
         else if (target.isImm()) cc.mov(address, target.as<Imm>());
@@ -552,13 +767,13 @@ private:
         const MIR_type_t type = proto->res_types[0];
         if (IsFloatType(type)) {
             const bool dbl = type == MIR_T_D;
-            x86::Xmm v = dbl ? cc.newXmmSd() : cc.newXmmSs();
+            x86::Xmm v = NewXmm(dbl);
             first.setSize(dbl ? 8 : 4);
             if (dbl) cc.movsd(v, first);
             else cc.movss(v, first);
             FOut(insn->ops[2], v, dbl);
         } else {
-            x86::Gp v = cc.newInt64();
+            x86::Gp v = NewGp();
             first.setSize(8);
             cc.mov(v, first);
             Out(insn->ops[2], v);
@@ -575,38 +790,51 @@ private:
         }
         FuncSignatureBuilder signature(CallConvId::kHost);
         signature.setRet(nres ? TypeIdOf(proto->res_types[0]) : TypeId::kVoid);
-        std::vector<Operand> values;
+        // Integer constants are passed as immediates, extended as their
+        // argument's type says.
+        Operand values[kGenMaxArgs];
         for (size_t i = 0; i < nargs; ++i) {
             const MIR_type_t type = proto->args[i].type;
             const MIR_op_t& op = insn->ops[2 + nres + i];
             signature.addArg(TypeIdOf(type));
             if (IsFloatType(type)) {
-                values.push_back(FIn(op, type == MIR_T_D));
+                values[i] = FIn(op, type == MIR_T_D);
+            } else if (IsImmediate(op)) {
+                values[i] = Imm(MirNormalize(type, op.u.i));
             } else if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
-                values.push_back(In(op));
+                values[i] = In(op);
             } else {
-                x86::Gp v = Copy(op);
-                Normalize(v, type);
-                values.push_back(v);
+                x86::Gp v = NewGp();
+                IntoNormalized(v, op, type);
+                values[i] = v;
             }
         }
         const Operand target = CallTarget(insn->ops[1]);
         InvokeNode* call = nullptr;
         cc.invoke_(&call, target, signature);
-        for (size_t i = 0; i < nargs; ++i) call->setArg(i, values[i].as<BaseReg>());
+        for (size_t i = 0; i < nargs; ++i) {
+            if (values[i].isImm()) call->setArg(i, values[i].as<Imm>());
+            else call->setArg(i, values[i].as<BaseReg>());
+        }
         if (nres == 0) return;
+        // The result goes straight into a destination register the call
+        // does not also read.
+        const MIR_op_t& dest = insn->ops[2];
+        bool direct = dest.mode == MIR_OP_REG;
+        for (size_t i = 1; direct && i < insn->ops.size(); ++i)
+            if (i != 2 && Reads(&insn->ops[i], dest.u.reg)) direct = false;
         const MIR_type_t type = proto->res_types[0];
         if (IsFloatType(type)) {
             const bool dbl = type == MIR_T_D;
-            x86::Xmm v = dbl ? cc.newXmmSd() : cc.newXmmSs();
+            x86::Xmm v = direct ? Xmm(dest.u.reg) : NewXmm(dbl);
             call->setRet(0, v);
-            FOut(insn->ops[2], v, dbl);
+            FOut(dest, v, dbl);
             return;
         }
-        x86::Gp v = cc.newInt64();
+        x86::Gp v = direct ? Gp(dest.u.reg) : NewGp();
         call->setRet(0, v);
         Normalize(v, type);
-        Out(insn->ops[2], v);
+        Out(dest, v);
     }
 
     void Return(const MIR_insn* insn) {
@@ -619,8 +847,12 @@ private:
             cc.ret(FIn(insn->ops[0], type == MIR_T_D));
             return;
         }
-        x86::Gp v = Copy(insn->ops[0]);
-        Normalize(v, type);
+        if (type == MIR_T_I64 || type == MIR_T_U64 || type == MIR_T_P) {
+            cc.ret(In(insn->ops[0]));
+            return;
+        }
+        x86::Gp v = NewGp();
+        IntoNormalized(v, insn->ops[0], type);
         cc.ret(v);
     }
 
@@ -633,11 +865,11 @@ private:
         cc.invoke(&call, Imm(reinterpret_cast<int64_t>(&FellOffEnd)), FuncSignatureT<void, void*>(CallConvId::kHost));
         call->setArg(0, Imm(reinterpret_cast<int64_t>(func)));
         if (IsFloatType(func->res_types[0])) {
-            x86::Xmm v = func->res_types[0] == MIR_T_D ? cc.newXmmSd() : cc.newXmmSs();
+            x86::Xmm v = NewXmm(func->res_types[0] == MIR_T_D);
             cc.xorps(v, v);
             cc.ret(v);
         } else {
-            x86::Gp v = cc.newInt64();
+            x86::Gp v = NewGp();
             cc.xor_(v.r32(), v.r32());
             cc.ret(v);
         }
@@ -660,23 +892,15 @@ private:
         }
     }
 
-    void CondJump(const MIR_insn* insn, bool onTrue, bool narrow) {
-        x86::Gp v = In(insn->ops[1]);
-        if (narrow) cc.test(v.r32(), v.r32());
-        else cc.test(v, v);
-        if (onTrue) cc.jnz(LabelOf(insn->ops[0]));
-        else cc.jz(LabelOf(insn->ops[0]));
-    }
-
     void Insn(const MIR_insn* insn) {
         using x86::CondCode;
         const auto& o = insn->ops;
         switch (insn->code) {
         case MIR_LABEL:
-            if (loopHeads.count(insn)) cc.align(AlignMode::kCode, 32);
-            cc.bind(labels[insn]);
+            if (labels.at(insn).loopHead) cc.align(AlignMode::kCode, 32);
+            cc.bind(labels.at(insn).label);
             return;
-        case MIR_MOV: Out(o[0], In(o[1])); return;
+        case MIR_MOV: Move(o[0], o[1]); return;
         case MIR_FMOV: FOut(o[0], FIn(o[1], false), false); return;
         case MIR_DMOV: FOut(o[0], FIn(o[1], true), true); return;
         case MIR_EXT8: Extend(insn, MIR_T_I8); return;
@@ -687,7 +911,7 @@ private:
         case MIR_UEXT32: Extend(insn, MIR_T_U32); return;
         case MIR_I2F: case MIR_I2D: {
             const bool dbl = insn->code == MIR_I2D;
-            x86::Xmm t = dbl ? cc.newXmmSd() : cc.newXmmSs();
+            x86::Xmm t = NewXmm(dbl);
             x86::Gp v = In(o[1]);
             if (dbl) { cc.xorpd(t, t); cc.cvtsi2sd(t, v); }
             else { cc.xorps(t, t); cc.cvtsi2ss(t, v); }
@@ -699,20 +923,21 @@ private:
         case MIR_F2I: FloatToInt(insn, false); return;
         case MIR_D2I: FloatToInt(insn, true); return;
         case MIR_F2D: {
-            x86::Xmm t = cc.newXmmSd();
+            x86::Xmm t = NewXmm(true);
             cc.cvtss2sd(t, FIn(o[1], false));
             FOut(o[0], t, true);
             return;
         }
         case MIR_D2F: {
-            x86::Xmm t = cc.newXmmSs();
+            x86::Xmm t = NewXmm(false);
             cc.cvtsd2ss(t, FIn(o[1], true));
             FOut(o[0], t, false);
             return;
         }
         case MIR_NEG: case MIR_NEGS: {
             const bool narrow = insn->code == MIR_NEGS;
-            x86::Gp t = Copy(o[1]);
+            x86::Gp t = NewGp();
+            Into(t, o[1]);
             if (narrow) {
                 cc.neg(t.r32());
                 cc.movsxd(t, t.r32());
@@ -791,30 +1016,6 @@ private:
         case MIR_FGE: FloatCompare(insn, kGe, false); return;
         case MIR_DGE: FloatCompare(insn, kGe, true); return;
         case MIR_JMP: cc.jmp(LabelOf(o[0])); return;
-        case MIR_BT: CondJump(insn, true, false); return;
-        case MIR_BTS: CondJump(insn, true, true); return;
-        case MIR_BF: CondJump(insn, false, false); return;
-        case MIR_BFS: CondJump(insn, false, true); return;
-        case MIR_BEQ: IntBranch(insn, CondCode::kEqual, false); return;
-        case MIR_BEQS: IntBranch(insn, CondCode::kEqual, true); return;
-        case MIR_BNE: IntBranch(insn, CondCode::kNotEqual, false); return;
-        case MIR_BNES: IntBranch(insn, CondCode::kNotEqual, true); return;
-        case MIR_BLT: IntBranch(insn, CondCode::kL, false); return;
-        case MIR_BLTS: IntBranch(insn, CondCode::kL, true); return;
-        case MIR_UBLT: IntBranch(insn, CondCode::kB, false); return;
-        case MIR_UBLTS: IntBranch(insn, CondCode::kB, true); return;
-        case MIR_BLE: IntBranch(insn, CondCode::kLE, false); return;
-        case MIR_BLES: IntBranch(insn, CondCode::kLE, true); return;
-        case MIR_UBLE: IntBranch(insn, CondCode::kBE, false); return;
-        case MIR_UBLES: IntBranch(insn, CondCode::kBE, true); return;
-        case MIR_BGT: IntBranch(insn, CondCode::kG, false); return;
-        case MIR_BGTS: IntBranch(insn, CondCode::kG, true); return;
-        case MIR_UBGT: IntBranch(insn, CondCode::kA, false); return;
-        case MIR_UBGTS: IntBranch(insn, CondCode::kA, true); return;
-        case MIR_BGE: IntBranch(insn, CondCode::kGE, false); return;
-        case MIR_BGES: IntBranch(insn, CondCode::kGE, true); return;
-        case MIR_UBGE: IntBranch(insn, CondCode::kAE, false); return;
-        case MIR_UBGES: IntBranch(insn, CondCode::kAE, true); return;
         case MIR_FBEQ: FloatBranch(insn, kEq, false); return;
         case MIR_DBEQ: FloatBranch(insn, kEq, true); return;
         case MIR_FBNE: FloatBranch(insn, kNe, false); return;
@@ -831,7 +1032,12 @@ private:
         case MIR_SWITCH: Switch(insn); return;
         case MIR_RET: Return(insn); return;
         case MIR_ALLOCA: Alloca(insn); return;
-        default: Fail("instruction that has no machine form");
+        default:
+            if (IntTest test; IntTestOf(insn->code, test)) {
+                IntJump(insn, test, LabelOf(o[0]));
+                return;
+            }
+            Fail("instruction that has no machine form");
         }
     }
 };

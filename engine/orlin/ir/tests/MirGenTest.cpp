@@ -219,6 +219,50 @@ TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
     }
 }
 
+// The generator writes a result straight into its destination register
+// when no operand still to be read is that register: a destination that is
+// also an operand, or the base of the memory operands, must still see the
+// operands' old values, also when a move takes the result there.
+TEST_F(MirGenTest, ResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
+    const MIR_insn_code_t codes[] = {MIR_SUB,  MIR_SUBS, MIR_LSH, MIR_RSHS, MIR_URSH, MIR_DIV, MIR_MODS, MIR_UDIV,
+                                     MIR_UMODS, MIR_LT,  MIR_ULES, MIR_EQS, MIR_NEG,  MIR_EXT8, MIR_UEXT32};
+    enum Over { kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove };
+    Module("overwritten");
+    std::vector<std::pair<MIR_item_t, Over>> made;
+    for (MIR_insn_code_t code : codes) {
+        const bool unary = code == MIR_NEG || code == MIR_EXT8 || code == MIR_UEXT32;
+        for (Over over :
+             {kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove}) {
+            if (unary && (over == kSecond || over == kFirstAndConstant)) continue;
+            const std::string name = Name(code, "over");
+            MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}, {MIR_T_I64, "b"}});
+            MIR_reg_t result = over == kSecond || over == kSecondThroughMove ? 2 : 1;
+            const bool base = over == kBase || over == kBaseThroughMove;
+            if (base) {
+                result = Reg(f, "p");
+                Emit(f, MIR_ALLOCA, {R(result), I(16)});
+                Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, result), R(1)});
+                Emit(f, MIR_MOV, {Mem(MIR_T_I64, 8, result), R(2)});
+            }
+            const MIR_op_t a = base ? Mem(MIR_T_I64, 0, result) : R(1);
+            const MIR_op_t b = base ? Mem(MIR_T_I64, 8, result) : over == kFirstAndConstant ? I(-3) : R(2);
+            const bool moved = over == kSecondThroughMove || over == kBaseThroughMove || over == kReadAfterMove;
+            const MIR_reg_t written = moved ? Reg(f, "t") : result;
+            if (unary) Emit(f, code, {R(written), a});
+            else Emit(f, code, {R(written), a, b});
+            if (moved) Emit(f, MIR_MOV, {R(result), R(written)});
+            if (over == kReadAfterMove) Emit(f, MIR_XOR, {R(result), R(result), R(written)});
+            Ret(f, {R(result)});
+            End();
+            made.push_back({f, over});
+        }
+    }
+    Link();
+    for (const auto& [f, over] : made)
+        for (int64_t a : kInts)
+            for (int64_t b : kInts) EXPECT_TRUE(Agree(f, 'i', 'i', {Val('i', 0, a), Val('i', 0, b)}));
+}
+
 TEST_F(MirGenTest, BranchesAgreeWithTheInterpreter) {
     const MIR_insn_code_t ints[] = {MIR_BEQ,  MIR_BEQS,  MIR_BNE,  MIR_BNES,  MIR_BLT,  MIR_BLTS, MIR_UBLT, MIR_UBLTS,
                                     MIR_BLE,  MIR_BLES,  MIR_UBLE, MIR_UBLES, MIR_BGT,  MIR_BGTS, MIR_UBGT, MIR_UBGTS,
@@ -373,6 +417,121 @@ TEST_F(MirGenTest, CallsPassStackArgumentsBothWaysAndNarrowValuesAsTheirTypesSay
     auto* narrow = reinterpret_cast<int64_t (*)(int64_t, int64_t, int64_t)>(MIR_gen(ctx, 0, narrowed));
     // -1, 65535 and -2 once their types have cut them
     EXPECT_EQ(narrow(0x1ff, 0x1ffff, 0x1fffffffeLL), -1000000 + 65535 * 1000 - 2);
+}
+
+// Constants stored in each width, passed as narrow arguments and divided by;
+// a call's result in a register the call also passes; a branch over a jump,
+// a jump to the next label, code no jump reaches and a function that ends in
+// a jump.
+TEST_F(MirGenTest, ConstantsJumpsAndCallResultsAgreeWithTheInterpreter) {
+    Natives()["narrow"] = reinterpret_cast<void*>(&Narrow);
+    Module("constants_and_jumps");
+    std::vector<MIR_item_t> made;
+    const struct {
+        MIR_type_t type;
+        int64_t value;
+    } stores[] = {{MIR_T_I8, 0x1ff},         {MIR_T_U8, -1},        {MIR_T_I16, 0x18000},
+                  {MIR_T_U16, -2},           {MIR_T_I32, 0x1ffffffffLL}, {MIR_T_U32, -5},
+                  {MIR_T_I64, -0x80000000LL}, {MIR_T_I64, 0x123456789LL}, {MIR_T_U64, 0x7fffffff}};
+    for (const auto& store : stores) {
+        const std::string name = "store_" + std::to_string(counter++);
+        MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}});
+        const MIR_reg_t p = Reg(f, "p"), r = Reg(f, "r");
+        Emit(f, MIR_ALLOCA, {R(p), I(16)});
+        Emit(f, MIR_MOV, {Mem(MIR_T_I64, 0, p), R(1)}); // the bytes a narrow store leaves
+        Emit(f, MIR_MOV, {Mem(store.type, 0, p), I(store.value)});
+        Emit(f, MIR_MOV, {R(r), Mem(MIR_T_I64, 0, p)});
+        Ret(f, {R(r)});
+        End();
+        made.push_back(f);
+    }
+    MIR_item_t narrowProto = Proto("p_narrow_c", {MIR_T_I64}, {{MIR_T_I8, "a"}, {MIR_T_U16, "b"}, {MIR_T_I32, "c"}});
+    MIR_item_t passes = Func("passes_constants", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    Emit(passes, MIR_CALL, {Ref(narrowProto), Ref(MIR_new_import(ctx, "narrow")), R(1), I(0x1ff), I(-1), R(1)});
+    Ret(passes, {R(1)});
+    End();
+    made.push_back(passes);
+    // Immediates in argument registers and on the stack, one wider than 32 bits.
+    Natives()["weigh"] = reinterpret_cast<void*>(&Weigh);
+    std::vector<MIR_var_t> weighArgs;
+    static const char* const weighNames[] = {"a", "b", "c", "d", "e", "f", "g", "x0", "x1",
+                                             "x2", "x3", "x4", "x5", "x6", "x7", "x8"};
+    for (int i = 0; i < 16; ++i) weighArgs.push_back({i < 7 ? MIR_T_I64 : MIR_T_D, weighNames[i]});
+    MIR_item_t weighProto = Proto("p_weigh_c", {MIR_T_I64}, weighArgs);
+    MIR_item_t stacked = Func("passes_stacked_constants", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        std::vector<MIR_op_t> call = {Ref(weighProto), Ref(MIR_new_import(ctx, "weigh")), R(1), I(1), I(-2),
+                                      I(0x7fffffff), I(4), I(5), I(-0x80000000LL), I(0x123456789abLL)};
+        for (int i = 0; i < 9; ++i) call.push_back(D(0.25 * i));
+        Emit(stacked, MIR_CALL, call);
+        Ret(stacked, {R(1)});
+    }
+    End();
+    made.push_back(stacked);
+    for (const int64_t by : {int64_t{3}, int64_t{-7}, int64_t{0x100000005LL}, int64_t{0x100000000LL}}) {
+        for (MIR_insn_code_t code : {MIR_DIVS, MIR_UMODS, MIR_MOD, MIR_UDIV}) {
+            const std::string name = Name(code, "const");
+            MIR_item_t f = Func(name.c_str(), {MIR_T_I64}, {{MIR_T_I64, "a"}});
+            Emit(f, code, {R(1), R(1), I(by)});
+            Ret(f, {R(1)});
+            End();
+            made.push_back(f);
+        }
+    }
+    // a < 5 ? 1 : 2 through a branch over a jump, with code after each jump
+    // that no jump reaches.
+    MIR_item_t over = Func("branch_over_jump", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        MIR_label_t small = MIR_new_label(ctx), large = MIR_new_label(ctx), unnamed = MIR_new_label(ctx);
+        Emit(over, MIR_BLTS, {L(small), R(1), I(5)});
+        Emit(over, MIR_JMP, {L(large)});
+        Place(over, small);
+        Ret(over, {I(1)});
+        Place(over, unnamed);
+        Ret(over, {I(3)});
+        Place(over, large);
+        Emit(over, MIR_BT, {L(small), I(0)});
+        Emit(over, MIR_JMP, {L(unnamed)});
+        Ret(over, {I(4)});
+    }
+    End();
+    made.push_back(over);
+    // a + 1 through a jump to the next label a jump names, over code no
+    // jump reaches.
+    MIR_item_t next = Func("jump_to_next", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        MIR_label_t unnamed = MIR_new_label(ctx), named = MIR_new_label(ctx);
+        Emit(next, MIR_ADD, {R(1), R(1), I(1)});
+        Emit(next, MIR_JMP, {L(named)});
+        Emit(next, MIR_MOV, {R(1), I(99)});
+        Place(next, unnamed);
+        Place(next, named);
+        Ret(next, {R(1)});
+    }
+    End();
+    made.push_back(next);
+    // a + 1 + 2 + ... + 10; its last instruction is a jump.
+    MIR_item_t loop = Func("ends_in_a_jump", {MIR_T_I64}, {{MIR_T_I64, "a"}});
+    {
+        MIR_label_t head = MIR_new_label(ctx), out = MIR_new_label(ctx);
+        const MIR_reg_t k = Reg(loop, "k");
+        Emit(loop, MIR_MOV, {R(k), I(0)});
+        Emit(loop, MIR_JMP, {L(head)});
+        Place(loop, out);
+        Ret(loop, {R(1)});
+        Place(loop, head);
+        Emit(loop, MIR_BGE, {L(out), R(k), I(10)});
+        Emit(loop, MIR_ADD, {R(k), R(k), I(1)});
+        Emit(loop, MIR_ADD, {R(1), R(1), R(k)});
+        Emit(loop, MIR_JMP, {L(head)});
+    }
+    End();
+    made.push_back(loop);
+    Link();
+    for (MIR_item_t f : made)
+        for (int64_t a : {int64_t{0}, int64_t{4}, int64_t{5}, int64_t{-7}, int64_t{0x7fffffff},
+                          std::numeric_limits<int64_t>::min()})
+            EXPECT_TRUE(Agree(f, 'i', 'i', {Val('i', 0, a)}));
 }
 
 TEST_F(MirGenTest, AFunctionOfMoreArgumentsThanSignaturesHoldKeepsTheInterpreterAndIsStillCalled) {
