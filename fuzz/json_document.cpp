@@ -5,6 +5,7 @@
 
 #include "orlin/runtime/JsonNatives.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/analysis/ScriptText.h"
 #include "platform/Log.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace {
 
 std::string Taken(std::string* text) {
     std::string value = text != nullptr ? *text : std::string();
-    delete text;
+    ScriptTextRelease(text);
     return value;
 }
 
