@@ -202,7 +202,11 @@ class ValueProbe : ObjectBehaviour {
         held.look = look;
         held.label = "x";
         Picture2 other = held;
-        scene.Sprite = other.look;
+        Picture2[] shelf = new Picture2[](2);
+        shelf[1] = other;
+        Picture2 back = shelf[1];
+        Debug.Print("shelf '" + sprite.GetPath(shelf[0].look) + "' " + sprite.GetPath(back.look) + " " + back.label);
+        scene.Sprite = shelf[1].look;
         Debug.Print("path " + sprite.GetPath(scene.Sprite));
         Animation walk = Animations.Index(0);
         sprite[] frames = walk.Sprites;
@@ -330,6 +334,7 @@ TEST_F(DataObjectWrappers, PathSpriteAndTextFieldsKeepTheirValues) {
     EXPECT_EQ(wxString::ToUtf8(object.GetPathWx(xn::ObjectModel)), "models/bee/wing.obj");
     EXPECT_TRUE(Logged("sprite {path='a.png',position={x=3,y=4},pause=7}")) << log.Text();
     EXPECT_TRUE(Logged("path b.png")) << log.Text();
+    EXPECT_TRUE(Logged("shelf '' b.png x")) << "a struct holding a sprite keeps it in an array: " << log.Text();
     const TSprite& stored = scene.GetSprite(xn::SceneSprite);
     EXPECT_STREQ(stored.PathRef().c_str(), "b.png");
     EXPECT_EQ(stored.GetPosition(), wxPoint(3, 4));
