@@ -62,10 +62,9 @@ bool Fits(const rapidjson::Value& value, const bpType& type) {
 
 bool TrueOf(const rapidjson::Value& value) { return value.IsBool() ? value.GetBool() : value.GetDouble() != 0.0; }
 
-std::wstring* WideOf(const rapidjson::Value* value) {
-    if (value == nullptr) return new std::wstring();
-    const wxString wide = wxString::FromUtf8(value->GetString(), value->GetStringLength());
-    return new std::wstring(wide.wc_str());
+// A path's bytes are one script text: the setting's, or empty.
+std::string* PathTextOf(const rapidjson::Value* value) {
+    return ScriptTextNew(value != nullptr ? std::string(value->GetString(), value->GetStringLength()) : std::string());
 }
 
 bool IsStructNamed(const bpType& type, const char* name) {
@@ -122,8 +121,8 @@ bool WriteElement(uint8_t* at, const bpType& element, const rapidjson::Value& va
     default: break;
     }
     if (IsStructNamed(element, "path")) {
-        std::wstring* wide = WideOf(fits ? &value : nullptr);
-        std::memcpy(at, &wide, sizeof wide);
+        std::string* text = PathTextOf(fits ? &value : nullptr);
+        std::memcpy(at, &text, sizeof text);
         return true;
     }
     if (IsStructNamed(element, "point")) {
@@ -207,9 +206,12 @@ void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, co
         Record(values, 0, wrapper);
         slot.a = wrapper;
     } else if (IsStructNamed(type, "path")) {
-        std::wstring* wide = WideOf(value);
-        Record(values, 2, wide);
-        slot.a = wide;
+        std::string* text = PathTextOf(value);
+        auto* box = new int64_t(0);
+        std::memcpy(box, &text, sizeof text);
+        Record(values, 1, text);
+        Record(values, 3, box);
+        slot.a = box;
     } else if (IsStructNamed(type, "point")) {
         const TJsonPoint point = value != nullptr ? JsonPointValue(*value) : TJsonPoint();
         auto* box = new int64_t(0);

@@ -10,6 +10,7 @@
 #include "orlin/codegen/DataTableClasses.h"
 #include "orlin/codegen/EngineBindings.h"
 #include "orlin/codegen/ScriptArguments.h"
+#include "orlin/runtime/EngineValueNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
 #include <gtest/gtest.h>
@@ -97,13 +98,15 @@ TEST_F(ScriptArguments, AMissingMemberGivesTheEmptyValueOfItsKind) {
     EXPECT_EQ(*text, "");
     bpType path(kTypeStruct);
     path.name = InternSymbol("path");
-    const auto* wide = static_cast<const std::wstring*>(Convert("{}", "v", path).a);
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(*wide, L"");
+    const auto* empty = static_cast<const ScriptPathValue*>(Convert("{}", "v", path).a);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(empty->text, nullptr);
+    EXPECT_EQ(*empty->text, "");
     void* array = Convert("{}", "v", ArrayOf(IntType, 4)).a;
     ASSERT_NE(array, nullptr);
     EXPECT_EQ(ArrayLength(array), 0u);
-    EXPECT_EQ(values.records.size(), 3u) << "the text, the path and the array are released after the call";
+    EXPECT_EQ(values.records.size(), 4u)
+        << "the text, the path's text and its box and the array are released after the call";
 }
 
 // A value of another type is not read as if it had the parameter's: the
@@ -138,9 +141,10 @@ TEST_F(ScriptArguments, TextsAndPointsAreNewValuesPassedByAddress) {
     EXPECT_EQ(*text, "Bee\xc3\xa9");
     bpType path(kTypeStruct);
     path.name = InternSymbol("path");
-    const auto* wide = static_cast<const std::wstring*>(Convert(R"({"v": "a/\u00e9"})", "v", path).a);
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(*wide, L"a/\u00e9");
+    const auto* given = static_cast<const ScriptPathValue*>(Convert(R"({"v": "a/\u00e9"})", "v", path).a);
+    ASSERT_NE(given, nullptr);
+    ASSERT_NE(given->text, nullptr);
+    EXPECT_EQ(*given->text, "a/\xc3\xa9");
     bpType point(kTypeStruct);
     point.name = InternSymbol("point");
     const auto* box = static_cast<const int32_t*>(Convert(R"({"v": {"x": 4, "y": -5}})", "v", point).a);
