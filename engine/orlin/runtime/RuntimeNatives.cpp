@@ -177,6 +177,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Movie::Pause", Entry(&MoviePause)},
     {"Movie::Resume", Entry(&MovieResume)},
     {"Movie::Finish", Entry(&MovieFinish)},
+    {"Movie::Open", Entry(&MovieOpen)},
     {"Movie::Time", Entry(&MovieGetTime)},
     {"Movie::Time=", Entry(&MovieSetTime)},
     {"Movie::Duration", Entry(&MovieGetDuration)},

@@ -30,6 +30,7 @@
 #include "orlin/runtime/TesObjRecords.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
+#include "sound/TMoviePlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,30 @@ class SceneObjectProbe : ObjectBehaviour {
     SceneObjectProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
     override void Update(float delta) {
         Debug.Print("entity ${me.GetEntity()|d}");
+    }
+}
+class MovieProbe : ObjectBehaviour {
+    MovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Movie movie = Movie.Open("tespath:videos/missing.ogv");
+        if (!movie.Draw()) { Debug.Print("movie not drawn"); }
+        float duration = movie.Duration;
+        if (duration == 0.0) { Debug.Print("no duration"); }
+        movie.Finish();
+        movie.Finish();
+        if (!movie.Draw()) { Debug.Print("finished movie not drawn"); }
+    }
+}
+class WindowProbe : ObjectBehaviour {
+    WindowProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        rect shown = Tes.DisplayResolution;
+        Debug.Print("display ${shown.x|d},${shown.y|d} ${shown.w|d}x${shown.h|d}");
+        point at = Tes.CursorPos;
+        Debug.Print("tes cursor ${at.x|d},${at.y|d}");
+        Tes.CursorPos = point(at.x + 1, at.y + 2);
+        Tes.ExecuteObject();
+        Tes.ExecuteObject();
     }
 }
 class DownloadProbe : ObjectBehaviour {
@@ -468,6 +493,55 @@ TEST_F(DataObjectWrappers, ScriptsReadAndMoveTheCursor) {
     EXPECT_TRUE(Logged("cursor 12,34")) << log.Text();
     EXPECT_EQ(moved, wxPoint(640, 360));
     SetCursorAccess({});
+}
+
+// Tes reaches the game window: the display rectangle, the cursor (as
+// System's) and the execution of the object under the cursor, once a call.
+TEST_F(DataObjectWrappers, ScriptsReachTheGameWindow) {
+    static wxPoint moved;
+    static int executed = 0;
+    executed = 0;
+    SetCursorAccess({[](int32_t& x, int32_t& y) {
+                         x = 12;
+                         y = 34;
+                     },
+                     [](int32_t x, int32_t y) { moved = wxPoint(x, y); }});
+    SetGameWindowAccess({[](int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+                             x = 320;
+                             y = 0;
+                             width = 1280;
+                             height = 1080;
+                         },
+                         [] { ++executed; }});
+    Run("WindowProbe");
+    EXPECT_TRUE(Logged("display 320,0 1280x1080")) << log.Text();
+    EXPECT_TRUE(Logged("tes cursor 12,34")) << log.Text();
+    EXPECT_EQ(moved, wxPoint(13, 36));
+    EXPECT_EQ(executed, 2);
+    SetGameWindowAccess({});
+    SetCursorAccess({});
+    // Without the running game the rectangle is empty and nothing runs.
+    Run("WindowProbe");
+    EXPECT_TRUE(Logged("display 0,0 0x0")) << log.Text();
+    EXPECT_EQ(executed, 2);
+}
+
+// A movie the script opens plays with the game's video settings and is the
+// script's: a file that does not open draws nothing, Finish closes it (a
+// second one is harmless) and the last release frees the player.
+TEST_F(DataObjectWrappers, ScriptsOpenTheirOwnMovies) {
+    static int asked = 0;
+    asked = 0;
+    SetScriptMovieOptions([] {
+        ++asked;
+        return TMovieOptions();
+    });
+    Run("MovieProbe");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Logged("movie not drawn")) << log.Text();
+    EXPECT_TRUE(Logged("no duration")) << log.Text();
+    EXPECT_TRUE(Logged("finished movie not drawn")) << log.Text();
+    SetScriptMovieOptions(nullptr);
 }
 
 // The scene object's entity, body and movie come from its running
