@@ -31,6 +31,10 @@
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "sound/TMoviePlayer.h"
+#include "RecordingGraphics.h"
+#include "render/backend/TShader.h"
+#include "render/renderer/RenderOptions.h"
+#include "lua/ScriptGraphicsMembers.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +176,25 @@ class WindowProbe : ObjectBehaviour {
         Tes.CursorPos = point(at.x + 1, at.y + 2);
         Tes.ExecuteObject();
         Tes.ExecuteObject();
+    }
+}
+class ShaderProbe : ObjectBehaviour {
+    ShaderProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        int shader = Shader.Compile("textured.bin");
+        Graphics.ShaderUniform(shader, "depth", 0.5);
+        Graphics.ShaderUniform(shader, "texel", 1.0, 2.0);
+        Graphics.ShaderUniform(shader, "color", 0.25, 0.5, 0.75, 1.0);
+        Graphics.ShaderUniform(0, "depth", 9.0);
+        Graphics.SetupOffsets(16, 2, 16, 8);
+        Graphics.SetupOffsets(17, 2, 16, 8);
+        Graphics.SetupOffsets(-1, 2, 16, 8);
+        int attrib = Graphics.ShaderAttrib(0, "pos");
+        Debug.Print("attrib of none ${attrib|d}");
+        Graphics.FontShader = shader;
+        Debug.Print("font shader ${Graphics.FontShader|d} of ${shader|d}");
+        Graphics.ShaderUse(shader);
+        Graphics.DrawIndexed(6, 12);
     }
 }
 class DownloadProbe : ObjectBehaviour {
@@ -524,6 +547,49 @@ TEST_F(DataObjectWrappers, ScriptsReachTheGameWindow) {
     Run("WindowProbe");
     EXPECT_TRUE(Logged("display 0,0 0x0")) << log.Text();
     EXPECT_EQ(executed, 2);
+}
+
+// The shader statics reach the run-time shader list and the back end's
+// vertex layout: attribute numbers 0 to 16 are set, others are ignored;
+// shader number 0 is none.
+struct TAttributeRecording : TGraphicsSubSystemRecording {
+    void SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
+                            int32_t componentBytes) override {
+        set.push_back({index, offset, stride, components, componentBytes});
+        TGraphicsSubSystemRecording::SetVertexAttribute(index, components, stride, offset, componentBytes);
+    }
+    std::vector<TVertexAttribute> set;
+};
+
+TEST_F(DataObjectWrappers, ScriptsDriveShadersAndTheVertexLayout) {
+    TAttributeRecording graphics;
+    SetGraphicsSubSystem(&graphics);
+    const int32_t fontShader = ScriptGraphics::GetFontShader();
+    Run("ShaderProbe");
+    ASSERT_EQ(graphics.set.size(), 1u) << log.Text();
+    EXPECT_EQ(graphics.set[0].index, 16);
+    EXPECT_EQ(graphics.set[0].components, 2);
+    EXPECT_EQ(graphics.set[0].stride, 16);
+    EXPECT_EQ(graphics.set[0].offset, 8);
+    EXPECT_EQ(graphics.set[0].componentBytes, 4) << "float components";
+    EXPECT_TRUE(Logged("attrib of none 0")) << log.Text();
+    EXPECT_TRUE(Logged("font shader 1 of 1")) << log.Text();
+    ASSERT_EQ(graphics.GetDraws().size(), 1u);
+    const RecordedDraw& draw = graphics.GetDraws()[0];
+    EXPECT_EQ(draw.primitive, "IndexedTriangles");
+    EXPECT_EQ(draw.first, 6);
+    EXPECT_EQ(draw.count, 12);
+    EXPECT_EQ(draw.shaderName, "textured.bin");
+    ASSERT_EQ(draw.uniforms.count("depth"), 1u);
+    EXPECT_EQ(draw.uniforms.at("depth").floats, std::vector<float>{0.5f}) << "shader 0 set nothing";
+    ASSERT_EQ(draw.uniforms.count("texel"), 1u);
+    EXPECT_EQ(draw.uniforms.at("texel").floats, (std::vector<float>{1.0f, 2.0f}));
+    ASSERT_EQ(draw.uniforms.count("color"), 1u);
+    EXPECT_EQ(draw.uniforms.at("color").floats, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    ScriptGraphics::SetFontShader(fontShader);
+    for (TShader* shader : RuntimeShaderList()) delete shader;
+    RuntimeShaderList().clear();
+    SetGraphicsSubSystem(nullptr);
 }
 
 // A movie the script opens plays with the game's video settings and is the
