@@ -870,6 +870,9 @@ private:
     // any depth: the default value is zero bytes.
     static bool IsZeroDefault(const ClassDef* layout, const FunctionDef* constructor) {
         if (constructor && (constructor->body || !constructor->subconstructors.empty())) return false;
+        // A native struct that holds texts of its own is filled by its
+        // constructor (a text record's language starts at -1).
+        if (constructor && constructor->nativeEntry && layout->valueRelease) return false;
         for (const VariableDef* variable : layout->variables) {
             if (!variable || variable->isStatic || !variable->type) continue;
             if (variable->init) return false;

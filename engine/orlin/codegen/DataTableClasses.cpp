@@ -20,6 +20,7 @@
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjValueFields.h"
 
 #include <memory>
 #include <string>
@@ -159,6 +160,10 @@ TAccessors BuiltAccessors(int32_t typeCode) {
     case BoolList: return {Entry(&FieldGetBools), Entry(&FieldSetBools)};
     case Point: return {Entry(&FieldGetPoint), Entry(&FieldSetPoint)};
     case Rect: return {Entry(&FieldGetRect), Entry(&FieldSetRect)};
+    case Path: return {Entry(&FieldGetPath), Entry(&FieldSetPath)};
+    case Sprite: return {Entry(&FieldGetSprite), Entry(&FieldSetSprite)};
+    case SpriteList: return {Entry(&FieldGetSprites), Entry(&FieldSetSprites)};
+    case RecordList: return {Entry(&FieldGetRecords), Entry(&FieldSetRecords)};
     case Link: return {Entry(&FieldGetLink), Entry(&FieldSetLink)};
     case LinkList: return {Entry(&FieldGetLinks), Entry(&RuntimeNative<&FieldSetLinks>::Entry)};
     default: return {nullptr, nullptr};

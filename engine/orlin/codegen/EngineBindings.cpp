@@ -111,8 +111,6 @@ constexpr NativeEnumEntry kNativeEnums[] = {
 
 
 constexpr NativeParamEntry kNoParams[] = {{nullptr, 0}};
-constexpr NativeParamEntry kOnePath[] = {{"f", kPath}, {nullptr, 0}};
-constexpr NativeParamEntry kPathAndString[] = {{"f", kPath}, {"path", kString}, {nullptr, 0}};
 constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"strs", kStringArray},
                                                   {"widths", kIntArray},    {"point", kPoint},
                                                   {"alignment", kTextAlignment}, {"alpha", kFloat},
@@ -120,17 +118,10 @@ constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"st
 constexpr NativeParamEntry kStartMovieParams[] = {{"path", kPath},  {"additive", kBool}, {"scale", kFloat},
                                                   {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
 const char* const kStartMovieNames[] = {"path", "additive", "scale", "offset", "loop"};
-const char* const kPathInitNames[] = {"f", "path"};
 const char* const kTextRenderNames[] = {"text", "strs", "widths", "point", "alignment", "alpha"};
 
-// The natives' entries are filled once, before the tables are read.
-NativeMethodRecord pathMethods[] = {
-    {"Init", 1, 0, kVoid, kOnePath, 0, kPathInitNames},
-    {"Init", 1, 0, kVoid, kPathAndString, 0, kPathInitNames},
-    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
-};
-
-// The scene object's own members; the data-table classes add its fields.
+// The natives' entries are filled once, before the tables are read. The scene
+// object's own members; the data-table classes add its fields.
 NativeMethodRecord objectMethods[] = {
     {"GetBody", 0, 0, kBody, kNoParams, 0, nullptr},
     {"StartMovie", 0, 0, kVoid, kStartMovieParams, 0, kStartMovieNames},
@@ -149,8 +140,6 @@ constexpr NativeMethodRecord kTextRenderHookMethods[] = {
 };
 
 void FillLaterNatives() {
-    pathMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path)"));
-    pathMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("path::Init(path,string)"));
     objectMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetBody"));
     objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
     objectMethods[2].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetEntity"));
@@ -159,7 +148,6 @@ void FillLaterNatives() {
 
 const NativeClassEntry* ClassTable(size_t& count) {
     static const NativeClassEntry kClasses[] = {
-        {"path", 8, nullptr, nullptr, nullptr, pathMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
         *FindNativeClass("Color"),
         *FindNativeClass("System"),
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},

@@ -19,6 +19,7 @@
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
 #include "orlin/runtime/ColorRangeNatives.h"
+#include "orlin/runtime/EngineValueNatives.h"
 #include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/RuntimeNatives.h"
 #include "orlin/runtime/TextForms.h"
@@ -96,6 +97,7 @@ struct TClassText {
     std::vector<TMethodText> methods;
     std::vector<TPropertyText> properties;
     std::vector<TFieldText> fields;
+    void* destroy = nullptr;
     void* clone = nullptr;
     void* assign = nullptr;
     uint8_t nativePointer = 0;
@@ -122,6 +124,7 @@ using namespace ColorRangeNatives;
 namespace TS = TextNatives::Script;
 namespace TW = TextNatives::WideScript;
 namespace TF = TextForms;
+namespace EV = EngineValueNatives;
 
 // Members of the basic value classes.
 std::vector<TMethodText> IntegerMethods(bool wide) {
@@ -497,9 +500,14 @@ std::vector<TClassText> ClassTexts() {
          .properties = VectorProperties<4>(), .fields = VectorFields<4>(), .clone = N(Vec<4>::Clone),
          .assign = N(Vec<4>::Assign)});
     add({.name = "path", .size = 8, .sort = TClassSort::Value,
-         .methods = Listed({"static CleanUp(path s): void", "static Init(path f): void",
-                            "static Init(path f, string path): void", "static Clone(path to, path i): void",
-                            "static Assign(ref path a, path b): void", "static ToString(path i): string"})});
+         .methods = {{"static CleanUp(path s): void", N(EV::PathCleanUp)},
+                     {"static Init(path f): void", N(EV::PathInit)},
+                     {"static Init(path f, string path): void", N(EV::PathInitText)},
+                     {"static Clone(path to, path i): void", N(EV::PathClone)},
+                     {"static Assign(ref path a, path b): void", N(EV::PathAssign)},
+                     {"static ToString(path i): string", N(EV::PathToString)}},
+         .destroy = N(EV::PathRoutines().release), .clone = N(EV::PathRoutines().clone),
+         .assign = N(EV::PathRoutines().assign)});
     add({.name = "point", .size = 8, .sort = TClassSort::Value,
          .methods = {{"static Init(): point", N(PointInit)},
                      {"static Init(int x, int y): point", N(PointInitXY)},
@@ -548,10 +556,15 @@ std::vector<TClassText> ClassTexts() {
          .properties = {{"Upper: int", N(RangeUpper)}},
          .fields = {{"start", "int", 0}, {"end", "int", 4}, {"stride", "int", 8}}});
     add({.name = "sprite", .size = 64, .sort = TClassSort::Value,
-         .methods = Listed({"static CleanUp(sprite s): void", "static Init(sprite f): void",
-                            "static Assign(ref sprite a, sprite b): void", "static Clone(sprite to, sprite i): void",
-                            "static ToString(sprite i): string", "static GetPath(sprite i): string",
-                            "static SetPath(sprite i, string path): void"})});
+         .methods = {{"static CleanUp(sprite s): void", N(EV::SpriteCleanUp)},
+                     {"static Init(sprite f): void", N(EV::SpriteInit)},
+                     {"static Assign(ref sprite a, sprite b): void", N(EV::SpriteAssign)},
+                     {"static Clone(sprite to, sprite i): void", N(EV::SpriteClone)},
+                     {"static ToString(sprite i): string", N(EV::SpriteToString)},
+                     {"static GetPath(sprite i): string", N(EV::SpriteGetPath)},
+                     {"static SetPath(sprite i, string path): void", N(EV::SpriteSetPath)}},
+         .destroy = N(EV::SpriteRoutines().release), .clone = N(EV::SpriteRoutines().clone),
+         .assign = N(EV::SpriteRoutines().assign)});
     add({.name = "rect", .size = 16, .sort = TClassSort::Value,
          .methods = {{"static Init(rect r): void", N(RectInit)},
                      {"static Init(rect r, int x, int y, int w, int h): void", N(RectInitXYWH)},
@@ -561,9 +574,13 @@ std::vector<TClassText> ClassTexts() {
          .fields = {{"x", "int", 0}, {"y", "int", 4}, {"w", "int", 8}, {"h", "int", 12}}, .clone = N(RectClone),
          .assign = N(RectAssign)});
     add({.name = "text", .size = 40, .sort = TClassSort::Value,
-         .methods = Listed({"static CleanUp(text s): void", "static Init(text f): void",
-                            "static Assign(ref text a, text b): void", "static Clone(text to, text i): void",
-                            "static ToString(text i): string"})});
+         .methods = {{"static CleanUp(text s): void", N(EV::TextCleanUp)},
+                     {"static Init(text f): void", N(EV::TextInit)},
+                     {"static Assign(ref text a, text b): void", N(EV::TextAssign)},
+                     {"static Clone(text to, text i): void", N(EV::TextClone)},
+                     {"static ToString(text i): string", N(EV::TextToString)}},
+         .destroy = N(EV::TextRoutines().release), .clone = N(EV::TextRoutines().clone),
+         .assign = N(EV::TextRoutines().assign)});
     add({.name = "Regex", .sort = TClassSort::Reference, .base = "object",
          .methods = Listed({"static Init(string regex, string options): Regex", "Match(string text): bool",
                             "BeforeMatch(): range", "AfterMatch(): range", "Group(int index): range",
@@ -861,7 +878,7 @@ const TStorage& Built() {
             for (const TFieldText& field : text.fields)
                 fields.push_back({field.name, StaticTypeIndex(field.type), field.offset});
             fields.push_back({});
-            made.classes.push_back({text.name, text.size, nullptr, text.clone, text.assign, methods.data(),
+            made.classes.push_back({text.name, text.size, text.destroy, text.clone, text.assign, methods.data(),
                                     properties.data(), fields.data(), text.base, nullptr, text.nativePointer,
                                     text.callbackInterface});
         }
@@ -977,7 +994,7 @@ void RegisterScriptApi() {
         CompileContext context;
         context.isLibraryUnit = true;
         if (ClassDef* const* enums = KindClassTable().Find(kTypeEnum)) (*enums)->CheckDeclaration(context);
-        const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "mat3", "mat4", "Regex", "DateTime",
+        const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "path", "sprite", "text", "mat3", "mat4", "Regex", "DateTime",
                                  "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
                                  "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",
                                  "EventHandler", "IEventHandler", "IIEventHandler"};

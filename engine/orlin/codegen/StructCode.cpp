@@ -2,10 +2,12 @@
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/EmitContext.h"
 #include "orlin/codegen/ObjectCode.h"
 #include "orlin/codegen/ScriptStrings.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +38,23 @@ void CallEntry(EmitContext& c, const char* name, void* entry, MIR_type_t resultT
     c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(), c.Prototype1(resultType, MIR_T_P, false));
 }
 
+// A native struct that releases what it holds (a path, a sprite, a text
+// record) is copied and cleaned up by its own routines, each taking the
+// value's address.
+bool HasOwnRoutines(const ClassDef* layout) {
+    return layout && layout->valueRelease && layout->valueClone && layout->valueAssign;
+}
+
+MIR_op_t AddressOf(EmitContext& c, MIR_reg_t base, int32_t offset) {
+    const MIR_op_t address = c.Reg(c.NewRegister(MIR_T_I64, "a", false));
+    c.Append(MIR_new_insn(c.ctx, MIR_ADD, address, c.Reg(base), MIR_new_int_op(c.ctx, offset)));
+    return address;
+}
+
+std::string RoutineName(const ClassDef* layout, const char* routine) {
+    return std::string(layout->name >= 0 ? SymbolName(layout->name) : "struct") + "::" + routine;
+}
+
 } // namespace
 
 bool IsSupportedStruct(const ClassDef* layout) {
@@ -50,6 +69,7 @@ bool IsSupportedStruct(const ClassDef* layout) {
 }
 
 bool StructNeedsCleanUp(const ClassDef* layout) {
+    if (HasOwnRoutines(layout)) return true;
     bool needs = false;
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;
@@ -87,6 +107,13 @@ void EmitStructCopy(EmitContext& c, const ClassDef* layout, MIR_reg_t target, in
         EmitStructMove(c, layout->valueSize, target, targetOffset, source, sourceOffset);
         return;
     }
+    if (HasOwnRoutines(layout)) {
+        MIR_op_t ops[] = {c.Prototype2(MIR_T_UNDEF, MIR_T_P, MIR_T_P, false),
+                          c.ImportOperand(RoutineName(layout, "Clone").c_str(), reinterpret_cast<void*>(layout->valueClone)),
+                          AddressOf(c, target, targetOffset), AddressOf(c, source, sourceOffset)};
+        c.EmitCallN(4, ops, ops[0]);
+        return;
+    }
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;
         const int32_t from = sourceOffset + variable.offset, to = targetOffset + variable.offset;
@@ -106,6 +133,11 @@ void EmitStructCopy(EmitContext& c, const ClassDef* layout, MIR_reg_t target, in
 }
 
 void EmitStructCleanUp(EmitContext& c, const ClassDef* layout, MIR_reg_t base, int32_t offset) {
+    if (HasOwnRoutines(layout)) {
+        CallEntry(c, RoutineName(layout, "CleanUp").c_str(), reinterpret_cast<void*>(layout->valueRelease),
+                  MIR_T_UNDEF, {}, AddressOf(c, base, offset));
+        return;
+    }
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;
         const int32_t at = offset + variable.offset;

@@ -50,7 +50,15 @@ void ForEachMember(const ClassDef* layout, const Visit& visit) {
 
 bool IsCounted(uint8_t kind) { return kind == kTypeClass || kind == kTypeArray || kind == kTypeFunc; }
 
+// A native struct that releases what it holds copies and cleans up
+// through its own routines.
+bool HasOwnRoutines(const ClassDef* layout) {
+    return layout != nullptr && layout->valueRelease != nullptr && layout->valueClone != nullptr &&
+           layout->valueAssign != nullptr;
+}
+
 bool NeedsMemberOps(const ClassDef* layout) {
+    if (HasOwnRoutines(layout)) return true;
     bool needs = false;
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;
@@ -62,6 +70,10 @@ bool NeedsMemberOps(const ClassDef* layout) {
 }
 
 void CleanUpMembers(const ClassDef* layout, uint8_t* value) {
+    if (HasOwnRoutines(layout)) {
+        layout->valueRelease(value);
+        return;
+    }
     ForEachMember(layout, [&](const VariableDef& variable) {
         uint8_t* member = value + variable.offset;
         const uint8_t kind = variable.type->kind;
@@ -74,6 +86,10 @@ void CleanUpMembers(const ClassDef* layout, uint8_t* value) {
 
 // Into raw bytes: texts of their own, one more reference per object.
 void CloneMembers(const ClassDef* layout, uint8_t* destination, const uint8_t* source) {
+    if (HasOwnRoutines(layout)) {
+        layout->valueClone(destination, source);
+        return;
+    }
     std::memcpy(destination, source, static_cast<size_t>(layout->valueSize));
     ForEachMember(layout, [&](const VariableDef& variable) {
         const uint8_t kind = variable.type->kind;

@@ -55,6 +55,8 @@ bpType ElementOf(TPlainArray kind) {
     case TPlainArray::Bool: return BoolType;
     case TPlainArray::Point: return StructElement("point");
     case TPlainArray::Rect: return StructElement("rect");
+    case TPlainArray::Sprite: return StructElement("sprite");
+    case TPlainArray::Record: return StructElement("text");
     }
     return IntType;
 }

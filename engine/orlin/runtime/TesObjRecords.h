@@ -14,9 +14,9 @@ class ClassDef;
 // class); kept for the process.
 void** MakeRuntimeTable(ClassDef* owner, std::initializer_list<void*> slots);
 
-enum class TPlainArray { Text, Int, Float, Bool, Point, Rect };
-// A new array of count default elements (count 1 for the caller); a point
-// or rect element is the struct's bytes.
+enum class TPlainArray { Text, Int, Float, Bool, Point, Rect, Sprite, Record };
+// A new array of count default elements (count 1 for the caller); a point,
+// rect, sprite or text-record element is the struct's bytes (all zero).
 void* NewPlainScriptArray(TPlainArray kind, int64_t count);
 // A new array of references of the class (object[] for null).
 void* NewObjectScriptArray(ClassDef* element, int64_t count);

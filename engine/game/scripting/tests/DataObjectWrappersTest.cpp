@@ -6,6 +6,8 @@
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TEventHandlerInterface.h"
+#include "data/store/FieldValue.h"
+#include "data/store/TSprite.h"
 #include "data/store/TTesObjRef.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/ActionPartRegistries.h"
@@ -226,6 +228,43 @@ class HandlerProbe : ObjectBehaviour {
         Debug.Print("not reached");
     }
 }
+struct Picture2 {
+    sprite look;
+    string label;
+}
+class ValueProbe : ObjectBehaviour {
+    Object me;
+    ValueProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        path model = me.Model;
+        Debug.Print("model ${model}");
+        path written = path("models\\bee//wing.obj");
+        path copy = written;
+        Debug.Print("copy ${copy}");
+        me.Model = written;
+        Scene scene = Scenes.Index(0);
+        sprite look = scene.Sprite;
+        Debug.Print("sprite ${look}");
+        sprite.SetPath(look, "b.png");
+        Picture2 held;
+        held.look = look;
+        held.label = "x";
+        Picture2 other = held;
+        scene.Sprite = other.look;
+        Debug.Print("path " + sprite.GetPath(scene.Sprite));
+        Animation walk = Animations.Index(0);
+        sprite[] frames = walk.Sprites;
+        Debug.Print("frames ${frames.Len|d} ${frames[1]}");
+        frames[0] = look;
+        walk.Sprites = frames;
+        text fresh = text();
+        Debug.Print("fresh ${fresh}");
+        text[] records = Texts.Index("words").TextLanguages;
+        Debug.Print("records ${records.Len|d} ${records[0]}");
+        records[1] = records[0];
+        Texts.Index("words").TextLanguages = records;
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -310,6 +349,52 @@ TEST_F(DataObjectWrappers, MembersAndPointListsReachTheObject) {
     TPointList written;
     object.GetPoints(xn::ObjectPolygon, written);
     EXPECT_EQ(written, (TPointList{wxPoint(0, 0), wxPoint(460, 180), wxPoint(0, 0)}));
+}
+
+// Paths, sprites and text records: read from their fields, copied (alone,
+// in a struct, in an array) and written back, each text released once.
+TEST_F(DataObjectWrappers, PathSpriteAndTextFieldsKeepTheirValues) {
+    object.SetStringUtf8(xn::ObjectModel, TUtf8String::FromCStr("models/bee.obj"), 0);
+    TTesObjRef scene = root.CreateObject(eScenes, TTesObjRef(), -1, true);
+    TSprite look;
+    look.SetPath(TUtf8String::FromCStr("a.png"));
+    look.SetPosition(wxPoint(3, 4));
+    look.SetPause(7);
+    scene.SetSprite(xn::SceneSprite, look, 0);
+    TTesObjRef walk = root.CreateObject(eAnimations, TTesObjRef(), -1, true);
+    TSprite second;
+    second.SetPath(TUtf8String::FromCStr("c.png"));
+    walk.SetSprites(xn::AnimationSprites, {look, second}, 0);
+    TTesObjRef words = root.CreateObject(eTexts, TTesObjRef(), -1, true);
+    words.SetName(TUtf8String::FromCStr("words"));
+    words.SetRecordList(xn::TextTextLanguages,
+                        {{TUtf8String::FromCStr("It's"), TUtf8String::FromCStr("a\\b.ogg"), 2},
+                         {TUtf8String::FromCStr("Hi"), TUtf8String(), 0}},
+                        0);
+
+    Run("ValueProbe");
+    EXPECT_TRUE(Logged("model models/bee.obj")) << log.Text();
+    EXPECT_TRUE(Logged("copy models/bee/wing.obj")) << "a copied path has its separators normalised: " << log.Text();
+    EXPECT_EQ(wxString::ToUtf8(object.GetPathWx(xn::ObjectModel)), "models/bee/wing.obj");
+    EXPECT_TRUE(Logged("sprite {path='a.png',position={x=3,y=4},pause=7}")) << log.Text();
+    EXPECT_TRUE(Logged("path b.png")) << log.Text();
+    const TSprite& stored = scene.GetSprite(xn::SceneSprite);
+    EXPECT_STREQ(stored.PathRef().c_str(), "b.png");
+    EXPECT_EQ(stored.GetPosition(), wxPoint(3, 4));
+    EXPECT_EQ(stored.GetPause(), 7);
+    EXPECT_TRUE(Logged("frames 2 {path='c.png',position={x=0,y=0},pause=-1}")) << log.Text();
+    TSpriteList frames;
+    walk.GetSprites(xn::AnimationSprites, frames);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_STREQ(frames[0].PathRef().c_str(), "b.png");
+    EXPECT_STREQ(frames[1].PathRef().c_str(), "c.png");
+    EXPECT_TRUE(Logged("fresh {text='',sound='',language=-1}")) << log.Text();
+    EXPECT_TRUE(Logged("records 2 {text='It\\'s',sound='a\\\\b.ogg',language=2}")) << log.Text();
+    TRecordList records;
+    words.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1], records[0]);
+    EXPECT_STREQ(records[1].text.c_str(), "It's");
 }
 
 // The list fields of rects and bools, element by element both ways; a null
