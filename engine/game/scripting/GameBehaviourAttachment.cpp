@@ -221,6 +221,11 @@ TMovieOptions ScriptMovieOptions() {
     return control != nullptr ? MovieOptionsOf(control->GetGame()->GetGameObject(), TTesObjRef()) : TMovieOptions();
 }
 
+void StartMovieOn(const TTesObjRef& object, const std::string& path, bool additive, float scale, int32_t x, int32_t y,
+                  bool loop) {
+    StartObjectMovie(object, path, additive, wxPoint(x, y), loop, scale);
+}
+
 void RegisterGameWindowAndMovies() {
     SetGameWindowAccess({&DisplayRect, &ExecuteObjectUnderCursor});
     SetScriptMovieOptions(&ScriptMovieOptions);
@@ -234,7 +239,7 @@ void RegisterGameBehaviourAttachment() {
     SetGameObjectHook(&GameObject);
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
     SetCursorAccess({&CursorPosition, &MoveCursor});
-    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie});
+    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn});
     SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
     SetBehaviourBodyHook(&BodyOf);
     RegisterGameWindowAndMovies();

@@ -186,6 +186,7 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Picture::ShaderSet=", Entry(&PictureSetShaderSet)},
     {"Object::GetBody", Entry(&ObjectGetBody)},
     {"Object::Movie", Entry(&ObjectGetMovie)},
+    {"Object::StartMovie", Entry(&ObjectStartMovie)},
     {"Object::GetEntity", Entry(&TesObjGetEntityId)},
     {"Movie::Draw()", Entry(&MovieDraw)},
     {"Movie::Draw(float,float,float,float)", Entry(&MovieDrawRect)},

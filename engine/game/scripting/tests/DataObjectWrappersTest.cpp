@@ -156,6 +156,14 @@ class SceneObjectProbe : ObjectBehaviour {
         Debug.Print("entity ${me.GetEntity()|d}");
     }
 }
+class StartMovieProbe : ObjectBehaviour {
+    Object me;
+    StartMovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        me.StartMovie(path("videos/intro.ogv"), true, 1.5, point(3, 4), true);
+        me.StartMovie(path(""), false, 1.0, point(0, 0), false);
+    }
+}
 class MovieProbe : ObjectBehaviour {
     MovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -632,6 +640,36 @@ TEST_F(DataObjectWrappers, ScriptsReachTheGameWindow) {
     Run("WindowProbe");
     EXPECT_TRUE(Logged("display 0,0 0x0")) << log.Text();
     EXPECT_EQ(executed, 2);
+}
+
+// StartMovie hands the running game the object and every argument; an
+// empty path starts nothing.
+TEST_F(DataObjectWrappers, ScriptsStartAMovieOnTheirObject) {
+    struct TStarted {
+        TTesObjRef object;
+        std::string path;
+        bool additive = false;
+        float scale = 0.0f;
+        wxPoint offset;
+        bool loop = false;
+    };
+    static std::vector<TStarted> started;
+    started.clear();
+    TSceneObjectAccess access;
+    access.startMovie = [](const TTesObjRef& on, const std::string& path, bool additive, float scale, int32_t x,
+                           int32_t y, bool loop) {
+        started.push_back({on, path, additive, scale, wxPoint(x, y), loop});
+    };
+    SetSceneObjectAccess(access);
+    Run("StartMovieProbe");
+    ASSERT_EQ(started.size(), 1u) << log.Text();
+    EXPECT_EQ(started[0].object, object);
+    EXPECT_EQ(started[0].path, "videos/intro.ogv");
+    EXPECT_TRUE(started[0].additive);
+    EXPECT_EQ(started[0].scale, 1.5f);
+    EXPECT_EQ(started[0].offset, wxPoint(3, 4));
+    EXPECT_TRUE(started[0].loop);
+    SetSceneObjectAccess({});
 }
 
 // The shader statics reach the run-time shader list and the back end's
