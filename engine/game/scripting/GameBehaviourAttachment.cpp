@@ -5,6 +5,7 @@
 #include "game/actions/ActionPartRegistries.h"
 #include "game/actions/commands/PlayerCommand.h"
 #include "game/control/BehaviourCalls.h"
+#include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
@@ -13,6 +14,7 @@
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
 #include "game/scenes/THInterface.h"
+#include "game/scenes/CommandExecution.h"
 #include "game/scenes/THScene.h"
 #include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
@@ -20,9 +22,11 @@
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "sound/TMoviePlayer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -199,6 +203,34 @@ void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDo
 }
 void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
+void DisplayRect(int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+    const TViewport& viewport = PlayerState().viewport;
+    x = viewport.x;
+    y = viewport.y;
+    width = viewport.width;
+    height = viewport.height;
+}
+
+// The object under the cursor executes with kind 1, as a click runs it.
+void ExecuteObjectUnderCursor() {
+    if (GetGameControl() != nullptr) ExecuteCommandOnCurrentObject(1);
+}
+
+TMovieOptions ScriptMovieOptions() {
+    TGameControl* control = GetGameControl();
+    return control != nullptr ? MovieOptionsOf(control->GetGame()->GetGameObject(), TTesObjRef()) : TMovieOptions();
+}
+
+void StartMovieOn(const TTesObjRef& object, const std::string& path, bool additive, float scale, int32_t x, int32_t y,
+                  bool loop) {
+    StartObjectMovie(object, path, additive, wxPoint(x, y), loop, scale);
+}
+
+void RegisterGameWindowAndMovies() {
+    SetGameWindowAccess({&DisplayRect, &ExecuteObjectUnderCursor});
+    SetScriptMovieOptions(&ScriptMovieOptions);
+}
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -207,7 +239,8 @@ void RegisterGameBehaviourAttachment() {
     SetGameObjectHook(&GameObject);
     SetActionPartHookRegistry(&RegisterScriptActionPartHook);
     SetCursorAccess({&CursorPosition, &MoveCursor});
-    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie});
+    SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie, &StartMovieOn});
     SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
     SetBehaviourBodyHook(&BodyOf);
+    RegisterGameWindowAndMovies();
 }

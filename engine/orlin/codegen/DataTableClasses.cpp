@@ -18,6 +18,7 @@
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjValueFields.h"
 
@@ -308,6 +309,30 @@ void AddReadOnlyProperty(ClassDef& owner, const char* name, const bpType& type, 
     owner.fields.push_back(property);
 }
 
+// The game window's statics of Tes: the cursor (as System's) and the
+// display rectangle, and the execution of the object under the cursor.
+void AddTesWindowStatics(ClassDef& tes) {
+    Native(tes, "ExecuteObject", {}, VoidType, true, Entry(&TesExecuteObject));
+    const struct {
+        const char* name;
+        bpType type;
+        void* getter;
+        void* setter;
+    } kStatics[] = {{"CursorPos", StructNamed("point"), Entry(&SystemGetCursorPos), Entry(&SystemSetCursorPos)},
+                    {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr}};
+    for (const auto& entry : kStatics) {
+        auto* property = new FieldDef();
+        property->owner = &tes;
+        property->name = InternSymbol(entry.name);
+        property->type = entry.type;
+        property->nativeGetter = entry.getter;
+        property->nativeSetter = entry.setter;
+        property->isReadOnly = entry.setter != nullptr ? 0 : 1;
+        property->isStatic = 1;
+        tes.fields.push_back(property);
+    }
+}
+
 void AddTesObjClass() {
     ClassDef* wrapper = FindOrMakeClass("TesObj");
     // A counted script object like any other: held, assigned and passed as
@@ -327,6 +352,7 @@ void AddTesObjClass() {
     for (const auto& entry : kProperties) AddReadOnlyProperty(*wrapper, entry.name, entry.type, entry.getter);
     ClassDef* tes = FindOrMakeClass("Tes");
     Native(*tes, "GetGame", {}, Class("Game"), true, Entry(&TesGetGame));
+    AddTesWindowStatics(*tes);
     // Tes.Game and the engine's handler lists (made on first read).
     const struct {
         const char* name;

@@ -1,5 +1,7 @@
 #include "orlin/runtime/MovieNatives.h"
 
+#include "orlin/runtime/NativeObject.h"
+#include "lua/TespathPrefix.h"
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
@@ -8,11 +10,37 @@ namespace {
 
 constexpr int32_t kMovieAdditiveBlend = 1;
 
+TMovieOptions (*movieOptions)() = nullptr;
+
+void ClosePlayer(or_Movie& movie) {
+    if (movie.player == nullptr) return;
+    movie.player->Close();
+    if (!movie.ownsPlayer) return;
+    delete movie.player;
+    movie.player = nullptr;
+}
+
 uint8_t ColorByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f); }
 
 float ColorChannel(uint32_t color, int shift) { return static_cast<float>((color >> shift) & 0xFF) / 255.0f; }
 
 } // namespace
+
+or_Movie::~or_Movie() {
+    if (ownsPlayer) ClosePlayer(*this);
+}
+
+void SetScriptMovieOptions(TMovieOptions (*options)()) { movieOptions = options; }
+
+or_Movie* MovieOpen(const std::string* file) {
+    const std::string path = WithoutTespath(ScriptText(file).c_str());
+    or_Movie* movie = NewNativeObject<or_Movie>();
+    if (movie == nullptr) return nullptr;
+    movie->player = new TMoviePlayer();
+    movie->ownsPlayer = true;
+    movie->player->Open(path, movieOptions != nullptr ? movieOptions() : TMovieOptions());
+    return movie;
+}
 
 uint8_t MovieDraw(or_Movie* self) { return MovieDrawRect(self, 0.0f, 0.0f, -1.0f, -1.0f); }
 
@@ -28,9 +56,7 @@ void MovieResume(or_Movie* self) {
     if (self->player != nullptr && self->player->IsPaused()) self->player->Resume();
 }
 
-void MovieFinish(or_Movie* self) {
-    if (self->player != nullptr) self->player->Close();
-}
+void MovieFinish(or_Movie* self) { ClosePlayer(*self); }
 
 float MovieGetTime(or_Movie* self) { return self->player != nullptr ? self->player->GetTime() : 0.0f; }
 

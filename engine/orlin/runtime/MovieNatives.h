@@ -7,14 +7,30 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 
 #include <cstdint>
+#include <string>
 
 class TMoviePlayer;
+struct TMovieOptions;
 
 struct or_Movie {
     ScriptObjectHeader header;
     void* reserved = nullptr;
     TMoviePlayer* player = nullptr;
+    // A movie the script opened owns its player: Finish or the last
+    // release closes and deletes it.
+    bool ownsPlayer = false;
+
+    ~or_Movie();
 };
+
+// The running game gives its video settings for movies scripts open;
+// without it they play with the player's defaults.
+void SetScriptMovieOptions(TMovieOptions (*options)());
+
+// A new movie (one reference for the caller) playing the file (a leading
+// "tespath:" dropped); a file that does not open gives a movie that draws
+// nothing and reads as zero.
+or_Movie* MovieOpen(const std::string* file);
 
 // The script value Color: red, green, blue and alpha from 0 to 1.
 struct ScriptColor {

@@ -6,6 +6,7 @@
 #include "orlin/runtime/EditorNatives.h"
 #include "orlin/runtime/FileNatives.h"
 #include "orlin/runtime/GraphicsNatives.h"
+#include "orlin/runtime/GraphicsShaderNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/JsonNatives.h"
 #include "orlin/runtime/MovieNatives.h"
@@ -150,6 +151,20 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Graphics::EnableCulling=", Entry(&GraphicsSetEnableCulling)},
     {"Graphics::LoadFromFile", Entry(&GraphicsLoadFromFile)},
     {"Graphics::CreateFramebuffer", Entry(&GraphicsCreateFramebuffer)},
+    {"Graphics::ShaderUniform(int,string,int)", Entry(&GraphicsShaderUniformInt)},
+    {"Graphics::ShaderUniform(int,string,float)", Entry(&GraphicsShaderUniform1)},
+    {"Graphics::ShaderUniform(int,string,float,float)", Entry(&GraphicsShaderUniform2)},
+    {"Graphics::ShaderUniform(int,string,float,float,float)", Entry(&GraphicsShaderUniform3)},
+    {"Graphics::ShaderUniform(int,string,float,float,float,float)", Entry(&GraphicsShaderUniform4)},
+    {"Graphics::ShaderUniform(int,string,mat3)", Entry(&GraphicsShaderUniformMat3)},
+    {"Graphics::ShaderUniform(int,string,mat4)", Entry(&GraphicsShaderUniformMat4)},
+    {"Graphics::ShaderUniform(int,string,string)", Entry(&GraphicsShaderUniformPicture)},
+    {"Graphics::ShaderAttrib", Entry(&GraphicsShaderAttrib)},
+    {"Graphics::SetupOffsets", Entry(&GraphicsSetupOffsets)},
+    {"Graphics::ShaderUse", Entry(&GraphicsShaderUse)},
+    {"Graphics::DrawIndexed", Entry(&GraphicsDrawIndexed)},
+    {"Graphics::FontShader", Entry(&GraphicsGetFontShader)},
+    {"Graphics::FontShader=", Entry(&GraphicsSetFontShader)},
     {"Shader::Compile(string)", Entry(&RuntimeNative<&ShaderCompile>::Entry)},
     {"Framebuffer::Bind", Entry(&FramebufferBind)},
     {"Framebuffer::Read", Entry(&FramebufferRead)},
@@ -171,12 +186,14 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Picture::ShaderSet=", Entry(&PictureSetShaderSet)},
     {"Object::GetBody", Entry(&ObjectGetBody)},
     {"Object::Movie", Entry(&ObjectGetMovie)},
+    {"Object::StartMovie", Entry(&ObjectStartMovie)},
     {"Object::GetEntity", Entry(&TesObjGetEntityId)},
     {"Movie::Draw()", Entry(&MovieDraw)},
     {"Movie::Draw(float,float,float,float)", Entry(&MovieDrawRect)},
     {"Movie::Pause", Entry(&MoviePause)},
     {"Movie::Resume", Entry(&MovieResume)},
     {"Movie::Finish", Entry(&MovieFinish)},
+    {"Movie::Open", Entry(&MovieOpen)},
     {"Movie::Time", Entry(&MovieGetTime)},
     {"Movie::Time=", Entry(&MovieSetTime)},
     {"Movie::Duration", Entry(&MovieGetDuration)},

@@ -1,9 +1,13 @@
 #include "orlin/runtime/SceneObjectNatives.h"
 
 #include "data/store/TTesObjRef.h"
+#include "orlin/runtime/EngineValueNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/NativeObject.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/VectorNatives.h"
+
+#include <cstring>
 
 namespace {
 
@@ -25,4 +29,17 @@ or_Movie* ObjectGetMovie(void* self) {
     or_Movie* movie = NewNativeObject<or_Movie>();
     if (movie != nullptr) movie->player = player;
     return movie;
+}
+
+// Script values lie unpadded: the path and the point are copied, not
+// dereferenced.
+void ObjectStartMovie(void* self, const ScriptPathValue* path, uint8_t additive, float scale,
+                      const ScriptPoint* offset, uint8_t loop) {
+    if (sceneObjects.startMovie == nullptr || path == nullptr) return;
+    ScriptPathValue file;
+    std::memcpy(&file, path, sizeof file);
+    if (ScriptText(file.text).empty()) return;
+    ScriptPoint at{0, 0};
+    if (offset != nullptr) std::memcpy(&at, offset, sizeof at);
+    sceneObjects.startMovie(ObjectOf(self), ScriptText(file.text), additive != 0, scale, at.x, at.y, loop != 0);
 }

@@ -7,10 +7,12 @@
 namespace {
 
 TCursorAccess cursor;
+TGameWindowAccess window;
 
 } // namespace
 
 void SetCursorAccess(const TCursorAccess& access) { cursor = access; }
+void SetGameWindowAccess(const TGameWindowAccess& access) { window = access; }
 
 // Script values lie unpadded: the point is copied, not dereferenced.
 void SystemGetCursorPos(ScriptPoint* result) {
@@ -24,4 +26,14 @@ void SystemSetCursorPos(const ScriptPoint* position) {
     ScriptPoint wanted{0, 0};
     std::memcpy(&wanted, position, sizeof wanted);
     cursor.set(wanted.x, wanted.y);
+}
+
+void TesGetDisplayResolution(ScriptRect* result) {
+    ScriptRect rect{0, 0, 0, 0};
+    if (window.displayRect != nullptr) window.displayRect(rect.x, rect.y, rect.w, rect.h);
+    std::memcpy(result, &rect, sizeof rect);
+}
+
+void TesExecuteObject() {
+    if (window.executeObject != nullptr) window.executeObject();
 }

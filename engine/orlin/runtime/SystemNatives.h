@@ -9,6 +9,7 @@
 #include <cstdint>
 
 struct ScriptPoint;
+struct ScriptRect;
 
 struct TCursorAccess {
     void (*get)(int32_t& x, int32_t& y) = nullptr;
@@ -18,3 +19,16 @@ void SetCursorAccess(const TCursorAccess& access);
 
 void SystemGetCursorPos(ScriptPoint* result);
 void SystemSetCursorPos(const ScriptPoint* position);
+
+// The game's statics of Tes beside the cursor: the rectangle of the window
+// the game is drawn in, and the execution of the object under the cursor.
+// Without the running game the rectangle reads (0, 0, 0, 0) and the
+// execution does nothing.
+struct TGameWindowAccess {
+    void (*displayRect)(int32_t& x, int32_t& y, int32_t& width, int32_t& height) = nullptr;
+    void (*executeObject)() = nullptr;
+};
+void SetGameWindowAccess(const TGameWindowAccess& access);
+
+void TesGetDisplayResolution(ScriptRect* result);
+void TesExecuteObject();

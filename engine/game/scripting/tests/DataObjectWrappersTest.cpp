@@ -32,6 +32,11 @@
 #include "orlin/runtime/TesObjRecords.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
+#include "sound/TMoviePlayer.h"
+#include "RecordingGraphics.h"
+#include "render/backend/TShader.h"
+#include "render/renderer/RenderOptions.h"
+#include "lua/ScriptGraphicsMembers.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,57 @@ class SceneObjectProbe : ObjectBehaviour {
     SceneObjectProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
     override void Update(float delta) {
         Debug.Print("entity ${me.GetEntity()|d}");
+    }
+}
+class StartMovieProbe : ObjectBehaviour {
+    Object me;
+    StartMovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        me.StartMovie(path("videos/intro.ogv"), true, 1.5, point(3, 4), true);
+        me.StartMovie(path(""), false, 1.0, point(0, 0), false);
+    }
+}
+class MovieProbe : ObjectBehaviour {
+    MovieProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Movie movie = Movie.Open("tespath:videos/missing.ogv");
+        if (!movie.Draw()) { Debug.Print("movie not drawn"); }
+        float duration = movie.Duration;
+        if (duration == 0.0) { Debug.Print("no duration"); }
+        movie.Finish();
+        movie.Finish();
+        if (!movie.Draw()) { Debug.Print("finished movie not drawn"); }
+    }
+}
+class WindowProbe : ObjectBehaviour {
+    WindowProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        rect shown = Tes.DisplayResolution;
+        Debug.Print("display ${shown.x|d},${shown.y|d} ${shown.w|d}x${shown.h|d}");
+        point at = Tes.CursorPos;
+        Debug.Print("tes cursor ${at.x|d},${at.y|d}");
+        Tes.CursorPos = point(at.x + 1, at.y + 2);
+        Tes.ExecuteObject();
+        Tes.ExecuteObject();
+    }
+}
+class ShaderProbe : ObjectBehaviour {
+    ShaderProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        int shader = Shader.Compile("textured.bin");
+        Graphics.ShaderUniform(shader, "depth", 0.5);
+        Graphics.ShaderUniform(shader, "texel", 1.0, 2.0);
+        Graphics.ShaderUniform(shader, "color", 0.25, 0.5, 0.75, 1.0);
+        Graphics.ShaderUniform(0, "depth", 9.0);
+        Graphics.SetupOffsets(16, 2, 16, 8);
+        Graphics.SetupOffsets(17, 2, 16, 8);
+        Graphics.SetupOffsets(-1, 2, 16, 8);
+        int attrib = Graphics.ShaderAttrib(0, "pos");
+        Debug.Print("attrib of none ${attrib|d}");
+        Graphics.FontShader = shader;
+        Debug.Print("font shader ${Graphics.FontShader|d} of ${shader|d}");
+        Graphics.ShaderUse(shader);
+        Graphics.DrawIndexed(6, 12);
     }
 }
 class DownloadProbe : ObjectBehaviour {
@@ -558,6 +614,128 @@ TEST_F(DataObjectWrappers, ScriptsReadAndMoveTheCursor) {
     EXPECT_TRUE(Logged("cursor 12,34")) << log.Text();
     EXPECT_EQ(moved, wxPoint(640, 360));
     SetCursorAccess({});
+}
+
+// Tes reaches the game window: the display rectangle, the cursor (as
+// System's) and the execution of the object under the cursor, once a call.
+TEST_F(DataObjectWrappers, ScriptsReachTheGameWindow) {
+    static wxPoint moved;
+    static int executed = 0;
+    executed = 0;
+    SetCursorAccess({[](int32_t& x, int32_t& y) {
+                         x = 12;
+                         y = 34;
+                     },
+                     [](int32_t x, int32_t y) { moved = wxPoint(x, y); }});
+    SetGameWindowAccess({[](int32_t& x, int32_t& y, int32_t& width, int32_t& height) {
+                             x = 320;
+                             y = 0;
+                             width = 1280;
+                             height = 1080;
+                         },
+                         [] { ++executed; }});
+    Run("WindowProbe");
+    EXPECT_TRUE(Logged("display 320,0 1280x1080")) << log.Text();
+    EXPECT_TRUE(Logged("tes cursor 12,34")) << log.Text();
+    EXPECT_EQ(moved, wxPoint(13, 36));
+    EXPECT_EQ(executed, 2);
+    SetGameWindowAccess({});
+    SetCursorAccess({});
+    // Without the running game the rectangle is empty and nothing runs.
+    Run("WindowProbe");
+    EXPECT_TRUE(Logged("display 0,0 0x0")) << log.Text();
+    EXPECT_EQ(executed, 2);
+}
+
+// StartMovie hands the running game the object and every argument; an
+// empty path starts nothing.
+TEST_F(DataObjectWrappers, ScriptsStartAMovieOnTheirObject) {
+    struct TStarted {
+        TTesObjRef object;
+        std::string path;
+        bool additive = false;
+        float scale = 0.0f;
+        wxPoint offset;
+        bool loop = false;
+    };
+    static std::vector<TStarted> started;
+    started.clear();
+    TSceneObjectAccess access;
+    access.startMovie = [](const TTesObjRef& on, const std::string& path, bool additive, float scale, int32_t x,
+                           int32_t y, bool loop) {
+        started.push_back({on, path, additive, scale, wxPoint(x, y), loop});
+    };
+    SetSceneObjectAccess(access);
+    Run("StartMovieProbe");
+    ASSERT_EQ(started.size(), 1u) << log.Text();
+    EXPECT_EQ(started[0].object, object);
+    EXPECT_EQ(started[0].path, "videos/intro.ogv");
+    EXPECT_TRUE(started[0].additive);
+    EXPECT_EQ(started[0].scale, 1.5f);
+    EXPECT_EQ(started[0].offset, wxPoint(3, 4));
+    EXPECT_TRUE(started[0].loop);
+    SetSceneObjectAccess({});
+}
+
+// The shader statics reach the run-time shader list and the back end's
+// vertex layout: attribute numbers 0 to 16 are set, others are ignored;
+// shader number 0 is none.
+struct TAttributeRecording : TGraphicsSubSystemRecording {
+    void SetVertexAttribute(int32_t index, int32_t components, int32_t stride, int32_t offset,
+                            int32_t componentBytes) override {
+        set.push_back({index, offset, stride, components, componentBytes});
+        TGraphicsSubSystemRecording::SetVertexAttribute(index, components, stride, offset, componentBytes);
+    }
+    std::vector<TVertexAttribute> set;
+};
+
+TEST_F(DataObjectWrappers, ScriptsDriveShadersAndTheVertexLayout) {
+    TAttributeRecording graphics;
+    SetGraphicsSubSystem(&graphics);
+    const int32_t fontShader = ScriptGraphics::GetFontShader();
+    Run("ShaderProbe");
+    ASSERT_EQ(graphics.set.size(), 1u) << log.Text();
+    EXPECT_EQ(graphics.set[0].index, 16);
+    EXPECT_EQ(graphics.set[0].components, 2);
+    EXPECT_EQ(graphics.set[0].stride, 16);
+    EXPECT_EQ(graphics.set[0].offset, 8);
+    EXPECT_EQ(graphics.set[0].componentBytes, 4) << "float components";
+    EXPECT_TRUE(Logged("attrib of none 0")) << log.Text();
+    EXPECT_TRUE(Logged("font shader 1 of 1")) << log.Text();
+    ASSERT_EQ(graphics.GetDraws().size(), 1u);
+    const RecordedDraw& draw = graphics.GetDraws()[0];
+    EXPECT_EQ(draw.primitive, "IndexedTriangles");
+    EXPECT_EQ(draw.first, 6);
+    EXPECT_EQ(draw.count, 12);
+    EXPECT_EQ(draw.shaderName, "textured.bin");
+    ASSERT_EQ(draw.uniforms.count("depth"), 1u);
+    EXPECT_EQ(draw.uniforms.at("depth").floats, std::vector<float>{0.5f}) << "shader 0 set nothing";
+    ASSERT_EQ(draw.uniforms.count("texel"), 1u);
+    EXPECT_EQ(draw.uniforms.at("texel").floats, (std::vector<float>{1.0f, 2.0f}));
+    ASSERT_EQ(draw.uniforms.count("color"), 1u);
+    EXPECT_EQ(draw.uniforms.at("color").floats, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    ScriptGraphics::SetFontShader(fontShader);
+    for (TShader* shader : RuntimeShaderList()) delete shader;
+    RuntimeShaderList().clear();
+    SetGraphicsSubSystem(nullptr);
+}
+
+// A movie the script opens plays with the game's video settings and is the
+// script's: a file that does not open draws nothing, Finish closes it (a
+// second one is harmless) and the last release frees the player.
+TEST_F(DataObjectWrappers, ScriptsOpenTheirOwnMovies) {
+    static int asked = 0;
+    asked = 0;
+    SetScriptMovieOptions([] {
+        ++asked;
+        return TMovieOptions();
+    });
+    Run("MovieProbe");
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Logged("movie not drawn")) << log.Text();
+    EXPECT_TRUE(Logged("no duration")) << log.Text();
+    EXPECT_TRUE(Logged("finished movie not drawn")) << log.Text();
+    SetScriptMovieOptions(nullptr);
 }
 
 // The scene object's entity, body and movie come from its running
