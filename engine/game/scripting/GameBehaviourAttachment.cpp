@@ -23,6 +23,7 @@
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjServices.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -199,6 +200,17 @@ void DownloadIntoFile(const std::string& url, const std::string& path, TScriptDo
 }
 void* BodyOf(const TTesObjRef& object) { return GetObjectBody(object); }
 
+void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& object, int32_t field) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    ObjectTween record;
+    record.first = first;
+    record.second = second;
+    record.object = object;
+    record.fieldId = field;
+    control->AddObjectTween(record);
+}
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -210,4 +222,5 @@ void RegisterGameBehaviourAttachment() {
     SetSceneObjectAccess({&GetObjectBody, &GetObjectMovie});
     SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
     SetBehaviourBodyHook(&BodyOf);
+    SetObjectTweenHook(&AddFieldTween);
 }
