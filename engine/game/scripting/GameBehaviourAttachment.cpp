@@ -20,10 +20,12 @@
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjServices.h"
+#include "orlin/runtime/VectorNatives.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -211,6 +213,15 @@ void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& 
     control->AddObjectTween(record);
 }
 
+bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
+    TGameControl* control = GetGameControl();
+    THCharacter* running = control != nullptr && !character.IsEmpty() ? control->GetCharacter(character) : nullptr;
+    if (running == nullptr) return false;
+    const TRect size = running->GetAnimationSize();
+    picture = ScriptRect{size.x, size.y, size.width, size.height};
+    return true;
+}
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -223,4 +234,5 @@ void RegisterGameBehaviourAttachment() {
     SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
     SetBehaviourBodyHook(&BodyOf);
     SetObjectTweenHook(&AddFieldTween);
+    SetCharacterPictureHook(&CharacterPicture);
 }

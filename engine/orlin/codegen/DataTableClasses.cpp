@@ -16,6 +16,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/TesObjNatives.h"
@@ -363,6 +364,12 @@ void AddTesObjServices() {
     Native(*wrapper, "Remove", {}, VoidType, false, Entry(&TesObjRemove));
 }
 
+// What the character's running instance answers.
+void AddCharacterMembers() {
+    AddReadOnlyProperty(*FindOrMakeClass("Character"), "TextPosition", StructNamed("point"),
+                        Entry(&CharacterGetTextPosition));
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
@@ -391,6 +398,7 @@ void RegisterDataTableClasses() {
             collections.push_back(AddCollectionClass(table, group.tableName));
             AddListClass(table);
         }
+        AddCharacterMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();

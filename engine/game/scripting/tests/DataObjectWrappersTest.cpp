@@ -23,6 +23,7 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/ScriptArray.h"
@@ -30,6 +31,7 @@
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjRecords.h"
 #include "orlin/runtime/TesObjServices.h"
+#include "orlin/runtime/VectorNatives.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 
@@ -203,6 +205,13 @@ class TweenProbe : ObjectBehaviour {
         me.To(TesField.ObjectVisibility, 20, 0.25, Ease.QuadOut);
         me.To(TesField.ObjectPosition, point(10, 20), 1.0, Ease.LinearIn);
         me.To(TesField.ObjectScale, 2.5, 0.1, Ease.LinearIn);
+    }
+}
+class SpeakerProbe : ObjectBehaviour {
+    SpeakerProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        point at = Characters.Index(0).TextPosition;
+        Debug.Print("speaks at ${at.x|d},${at.y|d}");
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -794,6 +803,35 @@ TEST_F(DataObjectWrappers, FieldTweensStartFromTheCurrentValue) {
     ASSERT_EQ(lists.objectTweens.size(), 3u) << "the second tween of the visibility replaces the first";
     EXPECT_DOUBLE_EQ(lists.objectTweens[0].first.to, 20);
     lists.Clear();
+}
+
+// A character's text goes to the top centre of its current picture, the
+// width halved downwards; a character that is not running speaks at (0, 0).
+TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
+    static ScriptRect picture;
+    static bool running;
+    root.CreateObject(eCharacters, TTesObjRef(), -1, true);
+    SetCharacterPictureHook([](const TTesObjRef&, ScriptRect& out) {
+        out = picture;
+        return running;
+    });
+    const struct {
+        ScriptRect picture;
+        bool running;
+        const char* expected;
+    } kCases[] = {
+        {{10, -20, 31, 40}, true, "speaks at 25,-20"},
+        {{-7, 3, -5, 2}, true, "speaks at -10,3"},
+        {{10, 20, 30, 40}, false, "speaks at 0,0"},
+    };
+    for (const auto& entry : kCases) {
+        SCOPED_TRACE(entry.expected);
+        picture = entry.picture;
+        running = entry.running;
+        Run("SpeakerProbe");
+        EXPECT_TRUE(Logged(entry.expected)) << log.Text();
+    }
+    SetCharacterPictureHook(nullptr);
 }
 
 } // namespace
