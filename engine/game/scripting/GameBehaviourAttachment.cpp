@@ -22,10 +22,13 @@
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptNetwork.h"
+#include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjServices.h"
+#include "orlin/runtime/VectorNatives.h"
 #include "sound/TMoviePlayer.h"
 
 #include <algorithm>
@@ -231,6 +234,26 @@ void RegisterGameWindowAndMovies() {
     SetScriptMovieOptions(&ScriptMovieOptions);
 }
 
+void AddFieldTween(const TTween& first, const TTween& second, const TTesObjRef& object, int32_t field) {
+    TGameControl* control = GetGameControl();
+    if (control == nullptr) return;
+    ObjectTween record;
+    record.first = first;
+    record.second = second;
+    record.object = object;
+    record.fieldId = field;
+    control->AddObjectTween(record);
+}
+
+bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
+    TGameControl* control = GetGameControl();
+    THCharacter* running = control != nullptr && !character.IsEmpty() ? control->GetCharacter(character) : nullptr;
+    if (running == nullptr) return false;
+    const TRect size = running->GetAnimationSize();
+    picture = ScriptRect{size.x, size.y, size.width, size.height};
+    return true;
+}
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -243,4 +266,6 @@ void RegisterGameBehaviourAttachment() {
     SetScriptDownloads({&DownloadIntoMemory, &DownloadIntoFile});
     SetBehaviourBodyHook(&BodyOf);
     RegisterGameWindowAndMovies();
+    SetObjectTweenHook(&AddFieldTween);
+    SetCharacterPictureHook(&CharacterPicture);
 }

@@ -16,10 +16,12 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
+#include "orlin/runtime/TesObjServices.h"
 #include "orlin/runtime/TesObjValueFields.h"
 
 #include <memory>
@@ -376,11 +378,35 @@ void AddTesObjClass() {
     Native(*wrapper, "ToString", {}, StringType, false, Entry(&TesObjToString));
 }
 
+// The engine's object services on a wrapper: field tweens, copies, created
+// and removed objects.
+void AddTesObjServices() {
+    ClassDef* wrapper = FindOrMakeClass("TesObj");
+    const bpType self = Class("TesObj"), field = EnumNamed("TesField"), ease = EnumNamed("Ease");
+    // Overloads are chosen with the receiver among the arguments.
+    Native(*wrapper, "To", {self, field, StructNamed("point"), FloatType, ease}, VoidType, false,
+           Entry(&TesObjToPoint));
+    Native(*wrapper, "To", {self, field, IntType, FloatType, ease}, VoidType, false, Entry(&TesObjToInt));
+    Native(*wrapper, "To", {self, field, FloatType, FloatType, ease}, VoidType, false, Entry(&TesObjToFloat));
+    Native(*wrapper, "Duplicate", {StringType}, Class("TesObj"), false,
+           Entry(&RuntimeNative<&TesObjDuplicate>::Entry));
+    Native(*wrapper, "Create", {field, StringType}, Class("TesObj"), false,
+           Entry(&RuntimeNative<&TesObjCreate>::Entry));
+    Native(*wrapper, "Remove", {}, VoidType, false, Entry(&TesObjRemove));
+}
+
+// What the character's running instance answers.
+void AddCharacterMembers() {
+    AddReadOnlyProperty(*FindOrMakeClass("Character"), "TextPosition", StructNamed("point"),
+                        Entry(&CharacterGetTextPosition));
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
     static const bool registered = [] {
         AddTesObjClass();
+        AddTesObjServices();
         auto* fields = new EnumDef();
         TableKept().emplace_back(fields);
         fields->name = InternSymbol("TesField");
@@ -403,6 +429,7 @@ void RegisterDataTableClasses() {
             collections.push_back(AddCollectionClass(table, group.tableName));
             AddListClass(table);
         }
+        AddCharacterMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();

@@ -11,6 +11,7 @@
 #include "data/store/TTesObjRef.h"
 #include "game/actions/ActionCommand.h"
 #include "game/actions/ActionPartRegistries.h"
+#include "game/control/TweenLists.h"
 #include "game/scripting/ScriptBehaviourClasses.h"
 #include "orlin/codegen/BehaviourAdapters.h"
 #include "orlin/codegen/BehaviourAttachment.h"
@@ -24,12 +25,15 @@
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/library/LibraryUnits.h"
 #include "orlin/runtime/RuntimeFailure.h"
+#include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
 #include "orlin/runtime/TesObjRecords.h"
+#include "orlin/runtime/TesObjServices.h"
+#include "orlin/runtime/VectorNatives.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "sound/TMoviePlayer.h"
@@ -275,6 +279,38 @@ class ValueProbe : ObjectBehaviour {
         Debug.Print("records ${records.Len|d} ${records[0]}");
         records[1] = records[0];
         Texts.Index("words").TextLanguages = records;
+    }
+}
+class CopyProbe : ObjectBehaviour {
+    Object me;
+    CopyProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        TesObj twin = me.Duplicate("twin");
+        Debug.Print("copy " + twin.Name + " ${twin == me}");
+        TesObj leg = me.Create(TesField.ObjectComponents, "leg");
+        Debug.Print("made ${leg.Name} in ${leg.Parent == me}");
+        leg.Remove();
+        me.Remove();
+        TesObj nothing = me.Parent;
+        nothing.Remove();
+        Debug.Print("copied");
+    }
+}
+class TweenProbe : ObjectBehaviour {
+    Object me;
+    TweenProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        me.To(TesField.ObjectVisibility, 80, 0.5, Ease.LinearIn);
+        me.To(TesField.ObjectVisibility, 20, 0.25, Ease.QuadOut);
+        me.To(TesField.ObjectPosition, point(10, 20), 1.0, Ease.LinearIn);
+        me.To(TesField.ObjectScale, 2.5, 0.1, Ease.LinearIn);
+    }
+}
+class SpeakerProbe : ObjectBehaviour {
+    SpeakerProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        point at = Characters.Index(0).TextPosition;
+        Debug.Print("speaks at ${at.x|d},${at.y|d}");
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -936,6 +972,134 @@ TEST_F(DataObjectWrappers, OneWrapperPerObjectWhileHeld) {
     ScriptObjectRelease(second);
     ScriptObjectRelease(first);
     EXPECT_EQ(object.Get()->GetUserData(), nullptr) << "the last release empties the object's slot";
+}
+
+// A copy takes what the object owns along, links among the copies lead to
+// the copies, and every copy is temporary; a created child is too. Only
+// temporary objects can be removed, each with what it owns.
+TEST_F(DataObjectWrappers, CopiesAndCreatedObjectsAreTemporary) {
+    TTesObjRef second = root.CreateObject(eComponents, object, xn::ObjectComponents, true);
+    TObjectVector linked;
+    linked.push_back(second);
+    component.SetLinks(xn::ComponentLinks, linked, false);
+    Run("CopyProbe");
+    EXPECT_TRUE(Logged("copy twin false")) << log.Text();
+    EXPECT_TRUE(Logged("made leg in true")) << log.Text();
+    EXPECT_TRUE(Logged("copied")) << log.Text();
+    EXPECT_EQ(root.GetObjectCount(eComponents), 4) << "the created child is gone again";
+    EXPECT_EQ(object.GetListCount(xn::ObjectComponents), 2);
+    EXPECT_EQ(root.GetObjectCount(eObjects), 2) << "loaded data is kept: " << log.Text();
+    EXPECT_TRUE(Logged("can't remove an object which is not temporary")) << log.Text();
+
+    TTesObjRef twin;
+    ASSERT_TRUE(root.FindObjectByName(twin, eObjects, wxString::FromUtf8("twin", 4)));
+    EXPECT_TRUE(twin->IsMarked());
+    EXPECT_FALSE(object->IsMarked());
+    TObjectVector parts;
+    twin.GetLinkObjects(xn::ObjectComponents, 1, parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_NE(parts[0], component);
+    EXPECT_NE(parts[1], second);
+    EXPECT_TRUE(parts[0]->IsMarked() && parts[1]->IsMarked());
+    TObjectVector copyLinks, sourceLinks;
+    parts[0].GetLinkObjects(xn::ComponentLinks, 1, copyLinks);
+    component.GetLinkObjects(xn::ComponentLinks, 1, sourceLinks);
+    EXPECT_EQ(copyLinks, TObjectVector(1, parts[1])) << "the copy's link leads to the copied child";
+    EXPECT_EQ(sourceLinks, TObjectVector(1, second)) << "the source keeps its own";
+
+    void* copy = TesObjWrap(twin);
+    TesObjRemove(copy);
+    ScriptObjectRelease(copy);
+    EXPECT_EQ(root.GetObjectCount(eObjects), 1);
+    EXPECT_EQ(root.GetObjectCount(eComponents), 2) << "the copy goes with what it owns";
+}
+
+TEST_F(DataObjectWrappers, CreateInAFieldWithoutTableFailsTheCall) {
+    void* owner = TesObjWrap(object);
+    // As a script's call runs it: under a guard, through the native's entry.
+    const bool finished = RunGuardedScriptCall(
+        [](void* wrapper) {
+            const std::string name = "lost";
+            ScriptObjectRelease(RuntimeNative<&TesObjCreate>::Entry(wrapper, xn::ObjectPosition, &name));
+        },
+        owner);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(Logged("don't know which table the field " + std::to_string(xn::ObjectPosition) + " has"))
+        << log.Text();
+    EXPECT_EQ(root.GetObjectCount(eObjects), 1);
+    ScriptObjectRelease(owner);
+}
+
+// Each form tweens from the field's current value over the duration in
+// milliseconds; the game's list keeps one tween per object and field.
+TEST_F(DataObjectWrappers, FieldTweensStartFromTheCurrentValue) {
+    static std::vector<ObjectTween> started;
+    static TTweenLists lists;
+    started.clear();
+    lists.Clear();
+    SetObjectTweenHook([](const TTween& first, const TTween& second, const TTesObjRef& target, int32_t field) {
+        ObjectTween record{first, second, target, field};
+        started.push_back(record);
+        lists.AddObjectTween(record);
+    });
+    object.SetInt(xn::ObjectVisibility, 40, 0);
+    object.SetPoint(xn::ObjectPosition, wxPoint(1, 2), 0);
+    object.SetFloat(xn::ObjectScale, 1.0f, 0);
+    Run("TweenProbe");
+    SetObjectTweenHook(nullptr);
+    ASSERT_EQ(started.size(), 4u) << log.Text();
+    const struct {
+        int32_t field;
+        double duration, from, to, secondFrom, secondTo;
+    } kCases[] = {
+        {xn::ObjectVisibility, 500, 40, 80, 0, 0},
+        {xn::ObjectVisibility, 250, 40, 20, 0, 0},
+        {xn::ObjectPosition, 1000, 1, 10, 2, 20},
+        {xn::ObjectScale, 100, 1.0, 2.5, 0, 0},
+    };
+    for (size_t i = 0; i < started.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(started[i].fieldId, kCases[i].field);
+        EXPECT_EQ(started[i].object, object);
+        EXPECT_NEAR(started[i].first.duration, kCases[i].duration, 1e-3);
+        EXPECT_DOUBLE_EQ(started[i].first.from, kCases[i].from);
+        EXPECT_DOUBLE_EQ(started[i].first.to, kCases[i].to);
+        EXPECT_DOUBLE_EQ(started[i].second.from, kCases[i].secondFrom);
+        EXPECT_DOUBLE_EQ(started[i].second.to, kCases[i].secondTo);
+    }
+    EXPECT_EQ(started[1].first.ease, EaseByIndex(22)) << "the easing of the Ease value";
+    ASSERT_EQ(lists.objectTweens.size(), 3u) << "the second tween of the visibility replaces the first";
+    EXPECT_DOUBLE_EQ(lists.objectTweens[0].first.to, 20);
+    lists.Clear();
+}
+
+// A character's text goes to the top centre of its current picture, the
+// width halved downwards; a character that is not running speaks at (0, 0).
+TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
+    static ScriptRect picture;
+    static bool running;
+    root.CreateObject(eCharacters, TTesObjRef(), -1, true);
+    SetCharacterPictureHook([](const TTesObjRef&, ScriptRect& out) {
+        out = picture;
+        return running;
+    });
+    const struct {
+        ScriptRect picture;
+        bool running;
+        const char* expected;
+    } kCases[] = {
+        {{10, -20, 31, 40}, true, "speaks at 25,-20"},
+        {{-7, 3, -5, 2}, true, "speaks at -10,3"},
+        {{10, 20, 30, 40}, false, "speaks at 0,0"},
+    };
+    for (const auto& entry : kCases) {
+        SCOPED_TRACE(entry.expected);
+        picture = entry.picture;
+        running = entry.running;
+        Run("SpeakerProbe");
+        EXPECT_TRUE(Logged(entry.expected)) << log.Text();
+    }
+    SetCharacterPictureHook(nullptr);
 }
 
 } // namespace

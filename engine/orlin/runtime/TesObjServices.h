@@ -1,0 +1,37 @@
+#pragma once
+
+// What scripts ask of the data object behind a wrapper beyond its fields:
+// tween a field, copy it with what it owns, create a child object, and
+// remove an object a script made. Copies and created objects are temporary
+// (marked); only those can be removed, the game's loaded data stays.
+
+#include <cstdint>
+#include <string>
+
+class TTesObjRef;
+struct TTween;
+struct ScriptPoint;
+
+// The running game's field tweens: replaces a running tween of the same
+// object and field. A point field runs x in first and y in second; the other
+// fields run first, second idles alongside.
+using TObjectTweenHook = void (*)(const TTween& first, const TTween& second, const TTesObjRef& object,
+                                  int32_t field);
+void SetObjectTweenHook(TObjectTweenHook hook);
+
+// From the field's current value to value over duration seconds with the
+// easing of ease; nothing without a running game or for an empty wrapper.
+void TesObjToPoint(void* self, int32_t field, const ScriptPoint* value, float duration, int32_t ease);
+void TesObjToInt(void* self, int32_t field, int32_t value, float duration, int32_t ease);
+void TesObjToFloat(void* self, int32_t field, float value, float duration, int32_t ease);
+
+// The copy of the object in its parent's field, its owned objects copied
+// with it and their links leading to the copies; named when name is not
+// empty. An empty wrapper gives an empty one; the game object fails the call.
+void* TesObjDuplicate(void* self, const std::string* name);
+// A new object of the field's target table in that field of the object;
+// a field the table lacks, or one without a target table, fails the call.
+void* TesObjCreate(void* self, int32_t field, const std::string* name);
+// Deletes a temporary object and what it owns; anything else is logged
+// and kept.
+void TesObjRemove(void* self);
