@@ -139,4 +139,67 @@ TEST_F(Physics, ContactsResetToTheFixturesMixedValues) {
     EXPECT_FLOAT_EQ(contact->GetFriction(), 0.2f); // both fixtures' default 0.2
 }
 
+// What Box2D asserts on (and corrupts its lists with when built without
+// asserts) is logged and refused: a fixture or body of another owner, a
+// body type out of range, bodies made while the world steps.
+TEST_F(Physics, ForeignOrMidStepChangesAreRefused) {
+    b2Body* body = Body(b2_dynamicBody);
+    b2Body* other = Body(b2_dynamicBody, 5.0f, 0.0f);
+    b2BodyDestroyFixture(body, other->GetFixtureList());
+    b2BodyDestroyFixture(body, nullptr);
+    EXPECT_NE(other->GetFixtureList(), nullptr);
+    b2BodySetType(body, 7);
+    EXPECT_EQ(b2BodyGetType(body), b2_dynamicBody);
+    b2WorldDestroyBody(&world, nullptr);
+    b2World elsewhere(b2Vec2(0.0f, 0.0f));
+    b2WorldDestroyBody(&elsewhere, body);
+    b2FixtureDef noShape;
+    b2FixtureDefInit(&noShape);
+    b2BodyCreateFixture(body, &noShape);
+    EXPECT_EQ(LogLines(), 6);
+    EXPECT_EQ(world.GetBodyCount(), 2);
+
+    // A contact listener runs while the world is locked.
+    struct Making : b2ContactListener {
+        b2World* world = nullptr;
+        b2Body* made = reinterpret_cast<b2Body*>(uintptr_t{1});
+        void BeginContact(b2Contact*) override {
+            b2BodyDef definition;
+            b2BodyDefInit(&definition);
+            made = b2WorldCreateBody(world, &definition);
+        }
+    } listener;
+    listener.world = &world;
+    world.SetContactListener(&listener);
+    other->SetTransform(b2Vec2(0.5f, 0.0f), 0.0f);
+    world.Step(1.0f / 60.0f, 8, 3);
+    world.SetContactListener(nullptr);
+    EXPECT_EQ(listener.made, nullptr);
+    EXPECT_EQ(LogLines(), 7);
+
+    b2BodySetType(body, b2_staticBody);
+    EXPECT_EQ(b2BodyGetType(body), b2_staticBody);
+    b2WorldDestroyBody(&world, other);
+    EXPECT_EQ(world.GetBodyCount(), 1);
+}
+
+TEST_F(Physics, BoxesCombineAndContain) {
+    b2AABB small;
+    const ScriptVec2 lower{{0.0f, 0.0f}}, upper{{1.0f, 2.0f}};
+    b2AABBInitCorners(&small, &small, &lower, &upper);
+    EXPECT_TRUE(b2AABBIsValid(&small));
+    EXPECT_FLOAT_EQ(b2AABBGetPerimeter(&small), 6.0f);
+    ScriptVec2 centre;
+    b2AABBGetCenter(&centre, &small);
+    EXPECT_FLOAT_EQ(centre.e[1], 1.0f);
+    b2AABB wide = small;
+    wide.upperBound.x = 4.0f;
+    b2AABB both;
+    b2AABBCombineTwo(&both, &small, &wide);
+    EXPECT_TRUE(b2AABBContains(&both, &small));
+    EXPECT_FALSE(b2AABBContains(&small, &wide));
+    b2AABBCombine(&small, &wide);
+    EXPECT_EQ(small.upperBound.x, 4.0f);
+}
+
 } // namespace
