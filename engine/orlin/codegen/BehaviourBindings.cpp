@@ -205,13 +205,15 @@ void FillLaterNatives() {
     objectProperties[0].getter = reinterpret_cast<void*>(&ObjectBehaviourBody);
 }
 
-// The bases, the game's table classes, come with the data-table classes.
+// The bases, the game's table classes, come with the data-table classes;
+// until then a behaviour is a counted object like any other: assigned,
+// compared and tested for its class.
 NativeClassEntry Entry(const char* name, const NativeMethodRecord* methods, TBehaviourKind kind,
                        const NativePropertyRecord* properties = nullptr) {
     const bool behaviour = kind != TBehaviourKind::AudioSource && kind != TBehaviourKind::EditorPlugin;
     const NativeFieldRecord* fields = !behaviour ? nullptr : kind == TBehaviourKind::Game ? kGameFields : kBehaviourFields;
     void* destroy = reinterpret_cast<void*>(behaviour ? &DestroyBehaviour : &DestroyPlainBase);
-    return {name, 0, destroy, nullptr, nullptr, methods, properties, fields, nullptr, TableOf(kind).data(), 0, 0};
+    return {name, 0, destroy, nullptr, nullptr, methods, properties, fields, "object", TableOf(kind).data(), 0, 0};
 }
 
 } // namespace

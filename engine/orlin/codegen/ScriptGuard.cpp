@@ -52,6 +52,13 @@ int64_t RunNative(const Call& call) {
     }
 }
 
+// A table slot's entry with its object and, when given, one argument (a
+// callback's parameter).
+int64_t RunSlot(const Call& call) {
+    if (call.count < 2) return reinterpret_cast<int64_t (*)(int64_t)>(call.slot)(call.args[0].i);
+    return reinterpret_cast<int64_t (*)(int64_t, int64_t)>(call.slot)(call.args[0].i, call.args[1].i);
+}
+
 // Whether the call has what the mode runs: the item to interpret, or the
 // generated entry.
 bool HasCode(const Call& call) {
@@ -86,7 +93,7 @@ bool Guarded(const Call& call, int64_t& result) {
     }
     volatile uint64_t here = 0;
     g.marker = reinterpret_cast<uintptr_t>(&here) & ~uintptr_t{7};
-    const int64_t value = !call.function           ? reinterpret_cast<int64_t (*)(int64_t)>(call.slot)(call.args[0].i)
+    const int64_t value = !call.function           ? RunSlot(call)
                           : ScriptInterpretation() ? RunInterpreted(call)
                                                    : RunNative(call);
     g.depth = depth - 1;

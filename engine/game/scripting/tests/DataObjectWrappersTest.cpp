@@ -119,6 +119,21 @@ class BehavioursProbe : ObjectBehaviour {
         Debug.Print("behaviours ${seen|d}");
     }
 }
+class Rudder : ObjectBehaviour {
+    Rudder(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+}
+class ComponentProbe : ObjectBehaviour {
+    ComponentProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
+    override void Update(float delta) {
+        ObjectBehaviour.GetBehaviours(ID, (ObjectBehaviour b) { Debug.Print("given ${b.ID|d}"); });
+        Wing last = this.GetComponent<Wing>();
+        Rudder none = this.GetComponent<Rudder>();
+        ObjectBehaviour any = last;
+        Debug.Print("component ${last.ID|d} ${none == null} ${any == last} ${any is Wing}");
+        any = this;
+        Debug.Print("now ${any.ID|d} ${any is Wing}");
+    }
+}
 class ListProbe : ObjectBehaviour {
     Object me;
     ListProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
@@ -945,6 +960,27 @@ TEST_F(DataObjectWrappers, GetBehavioursVisitsTheScriptBehaviours) {
     visited.clear();
     EXPECT_TRUE(Logged("behaviours 33")) << log.Text();
     EXPECT_EQ(visitedEntities, (std::vector<int32_t>{3, -1})) << "the probe's own id, then every entity";
+}
+
+// GetComponent asks for the behaviours of its own object and keeps the last
+// one of the type asked for; a behaviour is assigned and tested for its
+// class as any object.
+TEST_F(DataObjectWrappers, GetComponentFindsTheLastBehaviourOfItsType) {
+    for (int32_t id : {5, 6}) visited.push_back(FindScriptClass("Wing")->constructFromSettings(object, id, "{}", {}));
+    visitedEntities.clear();
+    SetBehaviourAttachment({nullptr, nullptr, [](int32_t entity, void (*each)(ObjectBehaviour*, void*), void* context) {
+                                visitedEntities.push_back(entity);
+                                for (ObjectBehaviour* behaviour : visited) each(behaviour, context);
+                            }});
+    Run("ComponentProbe");
+    SetBehaviourAttachment({});
+    for (ObjectBehaviour* behaviour : visited) behaviour->Release();
+    visited.clear();
+    EXPECT_TRUE(Logged("given 5")) << "the callback gets each behaviour: " << log.Text();
+    EXPECT_TRUE(Logged("given 6")) << log.Text();
+    EXPECT_TRUE(Logged("component 6 true true true")) << log.Text();
+    EXPECT_TRUE(Logged("now 3 false")) << log.Text();
+    EXPECT_EQ(visitedEntities, (std::vector<int32_t>{3, 3, 3})) << "every ask is for the probe's own object";
 }
 
 // The event's fields as the engine fills them: type, position, button.

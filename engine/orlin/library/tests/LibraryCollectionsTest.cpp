@@ -92,6 +92,16 @@ const LibraryCase kCases[] = {
      "return \"${l.FirstOrDefault()} ${none.FirstOrDefault()} ${l.Min()} ${l.Max()} \" +\n"
      "       \"${Cell.total} ${back[0]}${back[1]}${back[2]} ${l.ToList().Len}\";",
      "4 0 2 9 15 294 3", nullptr, "class Cell { static int total; static void Count(int v) { total += v; } }"},
+    {"ListsFilterAndProjectInOrder",
+     "List<int> l = new List<int>(); l.Add(4); l.Add(9); l.Add(2); List<int> big = l.Where((int v) => v > 3);\n"
+     "List<string> texts = l.Select((int v) => \"<${v}>\"); List<int> empty = new List<int>(); List<int> none = empty.Where((int v) => true);\n"
+     "return \"${big.Len} ${big[0]}${big[1]} \" + texts[0] + texts[1] + texts[2] + \" ${none.Len} ${l.Len}\";",
+     "2 49 <4><9><2> 0 3"},
+    {"OfTypeKeepsTheElementsOfThatClass",
+     "List<Animal> l = new List<Animal>(); l.Add(new Cat(1)); l.Add(new Animal()); l.Add(null); l.Add(new Cat(3));\n"
+     "List<Cat> cats = l.OfType<Cat>(); List<Animal> all = l.OfType<Animal>();\n"
+     "return \"${cats.Len} ${cats[0].n}${cats[1].n} ${all.Len}\";",
+     "2 13 3", nullptr, "class Animal { } class Cat : Animal { int n; Cat(int n) { this.n = n; } }"},
     {"ListsSumAndAverageInDoubles",
      "List<int> l = new List<int>(); l.Add(1); l.Add(2); l.Add(4); List<float> f = new List<float>(); f.Add(0.5); f.Add(2);\n"
      "return \"${l.Sum()} ${l.Average() > 2.33d && l.Average() < 2.34d} ${f.Sum()} ${f.Average()}\";",
