@@ -42,9 +42,10 @@
 #include "render/renderer/RenderOptions.h"
 #include "lua/ScriptGraphicsMembers.h"
 
+#include "ScriptTestMode.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -343,12 +344,8 @@ class ClickProbe : ObjectBehaviour {
 
 class DataObjectWrappers : public ::testing::Test {
 protected:
-    // The suite runs once more interpreting (TES_ORLIN_INTERPRET=1).
     void SetUp() override {
-        const char* interpret = std::getenv("TES_ORLIN_INTERPRET");
-        SetScriptInterpretation(interpret != nullptr && interpret[0] == '1');
-        ASSERT_TRUE(LoadScriptLibrary());
-        SetLogLevel(2);
+        ASSERT_TRUE(StartScriptsInTheRunsMode());
         ASSERT_TRUE(CompileGameScriptBatch({}, kProbes)) << log.Text();
         RunGameScriptConstructors();
         PublishScriptBehaviourClasses();

@@ -10,10 +10,11 @@
 #include "platform/tests/LogCapture.h"
 #include "sound/bus/GeneratorBus.h"
 
+#include "ScriptTestMode.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -37,10 +38,7 @@ class Mute : AudioSource {}
 class ScriptAudioSources : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* interpret = std::getenv("TES_ORLIN_INTERPRET");
-        SetScriptInterpretation(interpret != nullptr && interpret[0] == '1');
-        ASSERT_TRUE(LoadScriptLibrary());
-        SetLogLevel(2);
+        ASSERT_TRUE(StartScriptsInTheRunsMode());
         ASSERT_TRUE(CompileGameScriptBatch({}, kSources)) << log.Text();
         RunGameScriptConstructors();
         RegisterScriptAudioSources();

@@ -14,10 +14,11 @@
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 
+#include "ScriptTestMode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 namespace {
@@ -44,12 +45,8 @@ class Clock : GameBehaviour {
 
 class ScriptBehaviourClasses : public ::testing::Test {
 protected:
-    // The suite runs once more interpreting (TES_ORLIN_INTERPRET=1).
     void SetUp() override {
-        const char* interpret = std::getenv("TES_ORLIN_INTERPRET");
-        SetScriptInterpretation(interpret != nullptr && interpret[0] == '1');
-        ASSERT_TRUE(LoadScriptLibrary());
-        SetLogLevel(2);
+        ASSERT_TRUE(StartScriptsInTheRunsMode());
     }
     void TearDown() override {
         ScriptClassTable().clear();
