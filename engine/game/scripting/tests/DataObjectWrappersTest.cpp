@@ -342,6 +342,11 @@ class ClickProbe : ObjectBehaviour {
 }
 )";
 
+// The behaviours the attachment hands out in the visiting tests, and the
+// entities it was asked for.
+std::vector<ObjectBehaviour*> visited;
+std::vector<int32_t> visitedEntities;
+
 class DataObjectWrappers : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -371,6 +376,19 @@ protected:
         behaviour->Release();
     }
     bool Logged(const std::string& line) { return log.Text().find(line) != std::string::npos; }
+    // Runs the probe with the visited behaviours standing for every entity's
+    // attached ones, noting the entities asked for, then lets them go.
+    void RunVisiting(const char* probe) {
+        visitedEntities.clear();
+        SetBehaviourAttachment({nullptr, nullptr, [](int32_t entity, void (*each)(ObjectBehaviour*, void*), void* context) {
+                                    visitedEntities.push_back(entity);
+                                    for (ObjectBehaviour* behaviour : visited) each(behaviour, context);
+                                }});
+        Run(probe);
+        SetBehaviourAttachment({});
+        for (ObjectBehaviour* behaviour : visited) behaviour->Release();
+        visited.clear();
+    }
 
     static inline TTessarlineGame* shown = nullptr;
     LogCapture log;
@@ -938,23 +956,12 @@ TEST_F(DataObjectWrappers, TheGlobalGameIsTesGame) {
     EXPECT_TRUE(Logged("game true true false")) << log.Text();
 }
 
-std::vector<ObjectBehaviour*> visited;
-std::vector<int32_t> visitedEntities;
-
 // GetBehaviours gives the callback each script behaviour of the object's
 // entity, or of every entity without an id.
 TEST_F(DataObjectWrappers, GetBehavioursVisitsTheScriptBehaviours) {
     for (const auto& [name, id] : {std::pair{"Wing", 5}, {"BehavioursProbe", 7}, {"Wing", 6}})
         visited.push_back(FindScriptClass(name)->constructFromSettings(object, id, "{}", {}));
-    visitedEntities.clear();
-    SetBehaviourAttachment({nullptr, nullptr, [](int32_t entity, void (*each)(ObjectBehaviour*, void*), void* context) {
-                                visitedEntities.push_back(entity);
-                                for (ObjectBehaviour* behaviour : visited) each(behaviour, context);
-                            }});
-    Run("BehavioursProbe");
-    SetBehaviourAttachment({});
-    for (ObjectBehaviour* behaviour : visited) behaviour->Release();
-    visited.clear();
+    RunVisiting("BehavioursProbe");
     EXPECT_TRUE(Logged("behaviours 33")) << log.Text();
     EXPECT_EQ(visitedEntities, (std::vector<int32_t>{3, -1})) << "the probe's own id, then every entity";
 }
@@ -964,15 +971,7 @@ TEST_F(DataObjectWrappers, GetBehavioursVisitsTheScriptBehaviours) {
 // class as any object.
 TEST_F(DataObjectWrappers, GetComponentFindsTheLastBehaviourOfItsType) {
     for (int32_t id : {5, 6}) visited.push_back(FindScriptClass("Wing")->constructFromSettings(object, id, "{}", {}));
-    visitedEntities.clear();
-    SetBehaviourAttachment({nullptr, nullptr, [](int32_t entity, void (*each)(ObjectBehaviour*, void*), void* context) {
-                                visitedEntities.push_back(entity);
-                                for (ObjectBehaviour* behaviour : visited) each(behaviour, context);
-                            }});
-    Run("ComponentProbe");
-    SetBehaviourAttachment({});
-    for (ObjectBehaviour* behaviour : visited) behaviour->Release();
-    visited.clear();
+    RunVisiting("ComponentProbe");
     EXPECT_TRUE(Logged("given 5")) << "the callback gets each behaviour: " << log.Text();
     EXPECT_TRUE(Logged("given 6")) << log.Text();
     EXPECT_TRUE(Logged("component 6 true true true")) << log.Text();
