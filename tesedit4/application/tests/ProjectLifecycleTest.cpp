@@ -364,8 +364,12 @@ TEST_F(ProjectLifecycleTest, ARunStartsThePlayerOnTheProjectAndAMissingPlayerIsR
         text = Bytes(record);
     }
     EXPECT_EQ(text, "[-w]\n[-deb]\n[127.0.0.1:40001]\n[-prof]\n[frame]\n[" + frame->GetProjectPath().ToUtf8() + "]\n");
+    fs::remove(record);
     frame->RunGame();
     EXPECT_EQ(frame->lastRunArguments.size(), 3u) << "the profiler's options were for one run";
+    // The run's script writes its record on its own time: waiting for it
+    // keeps it from racing the folder's removal after the test.
+    for (int i = 0; i < 250 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     SetEditorBasePath(wxString(L"/"));
 }
 
