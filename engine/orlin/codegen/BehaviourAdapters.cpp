@@ -10,7 +10,6 @@
 #include <csetjmp>
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -70,6 +69,12 @@ void CallForBool(void* context) {
     call->result = reinterpret_cast<bool (*)(void*)>(call->code)(call->script);
 }
 
+// The calling thread's guards, reached without a call each time.
+ScriptGuardStack& Guards() {
+    thread_local ScriptGuardStack* const guards = &ThreadScriptGuards();
+    return *guards;
+}
+
 // Inside a walk of calls, the first guarded call of a step runs under the
 // walk's guard: it takes it (later calls of the step take their own).
 bool TakeWalkGuard(ScriptGuardStack& guards) {
@@ -102,10 +107,8 @@ public:
         for (int32_t slot = 2; slot < count && slot < kMaxSlots; ++slot) {
             if (!OverridesSlot(script, kind, slot)) continue;
             m_overridden = uint16_t(m_overridden | (1u << slot));
-            MIR_item_t function = MIR_func_of_address(ScriptMirContext(), SlotOf(script, slot));
-            if (function == nullptr) continue;
-            if (!m_interpreted) m_interpreted = std::make_unique<MIR_item_t[]>(kMaxSlots);
-            m_interpreted[size_t(slot)] = function;
+            m_interpreted[size_t(slot)] = MIR_func_of_address(ScriptMirContext(), SlotOf(script, slot));
+            if (m_interpreted[size_t(slot)] != nullptr) m_interpretedSlots = uint16_t(m_interpretedSlots | (1u << slot));
         }
     }
     void* Script() const { return m_script; }
@@ -117,13 +120,12 @@ protected:
     }
     bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && (m_overridden >> slot & 1u) != 0; }
     TSlotCall Call(int32_t slot) const {
-        return {SlotOf(m_script, slot), m_interpreted ? m_interpreted[size_t(slot)] : nullptr, m_script, nullptr, 0.0f, 0,
-                false};
+        return {SlotOf(m_script, slot), m_interpreted[size_t(slot)], m_script, nullptr, 0.0f, 0, false};
     }
     // Machine code under a walk's guard is called directly: a frame's walk
     // over its behaviours pays no call set-up of its own per behaviour.
     bool Direct(int32_t slot) const {
-        return (!m_interpreted || m_interpreted[size_t(slot)] == nullptr) && TakeWalkGuard(ThreadScriptGuards());
+        return (m_interpretedSlots >> slot & 1u) == 0 && TakeWalkGuard(Guards());
     }
     void Plain(int32_t slot) {
         if (!Has(slot)) return;
@@ -157,8 +159,10 @@ protected:
     static constexpr int32_t kMaxSlots = 11;
     void* m_script;
     TBehaviourKind m_kind;
-    uint16_t m_overridden = 0; // bit i: slot i holds the class's own code
-    std::unique_ptr<MIR_item_t[]> m_interpreted; // by slot; none in machine code
+    // Bit i: slot i holds the class's own code; it runs interpreted.
+    uint16_t m_overridden = 0;
+    uint16_t m_interpretedSlots = 0;
+    MIR_item_t m_interpreted[kMaxSlots] = {};
 };
 
 namespace slot = behaviourslot;
@@ -294,7 +298,7 @@ bool LoadPlugin(ScriptPlugin& plugin) {
 // The guard as ScriptGuard.cpp's: the locals read after a jump back are not
 // changed after setjmp.
 bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
-    ScriptGuardStack& guards = ThreadScriptGuards();
+    ScriptGuardStack& guards = Guards();
     if (TakeWalkGuard(guards)) {
         call(context);
         return true;
