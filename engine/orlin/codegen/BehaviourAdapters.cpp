@@ -159,9 +159,8 @@ protected:
     static constexpr int32_t kMaxSlots = 11;
     void* m_script;
     TBehaviourKind m_kind;
-    // Bit i: slot i holds the class's own code; it runs interpreted.
-    uint16_t m_overridden = 0;
-    uint16_t m_interpretedSlots = 0;
+    uint16_t m_overridden = 0;       // bit i: slot i holds the class's own code
+    uint16_t m_interpretedSlots = 0; // bit i: that code runs interpreted
     MIR_item_t m_interpreted[kMaxSlots] = {};
 };
 
