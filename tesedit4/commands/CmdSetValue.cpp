@@ -169,14 +169,19 @@ bool CmdSetValue::Run() {
     if (fieldType < 0) return false;
     if (!PrepareValue(*value, fieldType)) return false;
     if (!ReadTargetObject(*this, 2, "setValue", m_target)) return false;
-    m_flush = BoolFlag(*this, L"fl", false);
+    m_flush = BoolFlag(*this, L"flush", false);
     // Everything is read: a queued edit keeps its values, not the parsed call.
     FreeArguments();
-    const wxString fieldText = FieldCaption(m_field);
-    SetCommandCaption(wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), fieldText.wc_str(),
-                                       ObjectIdCaption(m_target).wc_str()));
+    // Every edit by a control comes here and few captions are ever shown.
+    m_captionObject = CaptionObjectOf(m_target);
+    SetCaptionLater();
     m_stamp = -1;
     return Execute();
+}
+
+wxString CmdSetValue::BuildCommandCaption() const {
+    return wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), FieldCaption(m_field).wc_str(),
+                            CaptionText(m_captionObject).wc_str());
 }
 
 bool CmdSetValue::Execute() {
@@ -192,7 +197,9 @@ bool CmdSetValue::Execute() {
         LogCommandError(L"setValue failed: could not find object '" + IdPairText(m_new.link) + L"' for link target");
         return false;
     }
-    TCommandFieldValue old;
+    // The old value goes straight to its place; it counts once the write is
+    // done.
+    TCommandFieldValue& old = m_old;
     if (m_index < 0) {
         ReadFieldValue(object, m_field, m_new.kind, old);
         // Writing the same path again would reload its pictures for nothing;
@@ -200,6 +207,7 @@ bool CmdSetValue::Execute() {
         if (m_new.kind == kPath && old.text.Equals(m_new.text) && object.GetFieldType(m_field) == kPath) {
             if (GetLogLevel() >= 1) Log(1, L"Path already set, nothing changed.");
         } else if (!WriteFieldValue(object, m_field, m_new)) {
+            old.kind = -1;
             LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;
@@ -215,6 +223,7 @@ bool CmdSetValue::Execute() {
         }
         SwapElement(list, static_cast<size_t>(m_index), m_new, old);
         if (!WriteFieldValue(object, m_field, list)) {
+            old.kind = -1;
             LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;
@@ -227,7 +236,6 @@ bool CmdSetValue::Execute() {
     else
         PostListElementChange(object, m_field, m_index);
     old.kind = m_new.kind;
-    m_old = std::move(old);
     return true;
 }
 
