@@ -85,6 +85,26 @@ TEST_F(LinkDispatch, AFieldLinkTakesItsFieldAndWholeObjectChangesOnly) {
     EXPECT_EQ(whole.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_CHANGEFIELD, ON_CHANGE, ON_RENAME}));
 }
 
+// An object watched field by field, by more fields than its entry keeps
+// the ids of up front: each change reaches its own field's links alone
+// (both of a field bound twice).
+TEST_F(LinkDispatch, EachOfManyWatchedFieldsTakesOnlyItsOwnChanges) {
+    constexpr int32_t kFields = 15;
+    TRecordingHandler handlers[kFields + 1];
+    for (int32_t field = 1; field <= kFields; ++field) Watch(new TDataLink(scene, field), &handlers[field]);
+    TRecordingHandler second;
+    Watch(new TDataLink(scene, 12), &second);
+    for (int32_t field = kFields; field >= 1; --field) PostFieldChange(scene, field);
+    PostFieldChange(scene, kFields + 1);
+    DispatchLinkEvents();
+    for (int32_t field = 1; field <= kFields; ++field) {
+        ASSERT_EQ(handlers[field].deliveries.size(), 1u) << field;
+        EXPECT_EQ(handlers[field].deliveries[0].field, field);
+    }
+    ASSERT_EQ(second.deliveries.size(), 1u);
+    EXPECT_EQ(second.deliveries[0].field, 12);
+}
+
 TEST_F(LinkDispatch, AFilteredTableLinkTakesOnlyMatchingObjects) {
     TRecordingHandler menus;
     TDataLink* link = Watch(new TDataLink(), &menus);
