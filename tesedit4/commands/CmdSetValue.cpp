@@ -93,19 +93,19 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
         return true;
     case kSprite:
         if (type != kScriptSprite) return refuse();
-        v.sprite = value.GetSprite();
+        v.Lists().sprite = value.GetSprite();
         return true;
     case kRecord:
         if (type != kScriptText) return refuse();
-        v.record = value.GetText();
+        v.Lists().record = value.GetText();
         return true;
     case kSpriteList:
         if (type != kScriptSpriteList) return refuse();
-        v.sprites = value.GetSpriteList();
+        v.Lists().sprites = value.GetSpriteList();
         return true;
     case kRecordList:
         if (type != kScriptTextList) return refuse();
-        v.records = value.GetTextList();
+        v.Lists().records = value.GetTextList();
         return true;
     case kLink:
         if (type == kScriptString && !value.StringToObject()) return refuse();
@@ -114,43 +114,43 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
         return true;
     case kIntList:
         if (type == kScriptFloatList) value.FloatListToIntList();
-        if (value.Kind() == kScriptNone) return v.ints.clear(), true;
+        if (value.Kind() == kScriptNone) return v.Lists().ints.clear(), true;
         if (value.Kind() != kScriptIntList) return refuse();
-        v.ints = value.GetIntList();
+        v.Lists().ints = value.GetIntList();
         return true;
     case kFloatList:
-        if (type == kScriptNone) return v.floats.clear(), true;
+        if (type == kScriptNone) return v.Lists().floats.clear(), true;
         if (type != kScriptFloatList) return refuse();
-        v.floats = value.GetFloatList();
+        v.Lists().floats = value.GetFloatList();
         return true;
     case kStringList:
     case kPathList:
-        v.texts.clear();
+        v.Lists().texts.clear();
         if (type == kScriptNone) return true;
         if (type != kScriptStringList) return refuse();
-        for (const TUtf8String& text : value.GetStringList()) v.texts.push_back(text);
+        for (const TUtf8String& text : value.GetStringList()) v.Lists().texts.push_back(text);
         return true;
     case kPointList:
-        if (type == kScriptNone) return v.points.clear(), true;
+        if (type == kScriptNone) return v.Lists().points.clear(), true;
         if (type != kScriptPointList) return refuse();
-        v.points = value.GetPointList();
+        v.Lists().points = value.GetPointList();
         return true;
     case kRectList:
-        if (type == kScriptNone) return v.rects.clear(), true;
+        if (type == kScriptNone) return v.Lists().rects.clear(), true;
         if (type != kScriptRectList) return refuse();
-        v.rects = value.GetRectList();
+        v.Lists().rects = value.GetRectList();
         return true;
     case kBoolList:
-        if (type == kScriptNone) return v.bools.clear(), true;
+        if (type == kScriptNone) return v.Lists().bools.clear(), true;
         if (type != kScriptBoolList) return refuse();
-        v.bools = value.GetBoolList();
+        v.Lists().bools = value.GetBoolList();
         return true;
     case kLinkList:
-        v.links.clear();
+        v.Lists().links.clear();
         if (type == kScriptNone) return true;
         if (type == kScriptStringList && !value.StringListToObjectList()) return refuse();
         if (value.Kind() != kScriptObjectList) return refuse();
-        for (const TTesObjRef& object : value.GetObjectList()) v.links.push_back(object.GetRef());
+        for (const TTesObjRef& object : value.GetObjectList()) v.Lists().links.push_back(object.GetRef());
         return true;
     default:
         if (GetLogLevel() >= 0) Log(0, L"Unsupported value-type.");

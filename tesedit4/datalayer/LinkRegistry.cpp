@@ -28,7 +28,8 @@ void EraseNulls(TLinkRegistry::TLinkArray& array) {
 TDataLinkArray& TObjectLinks::AddField(int32_t field) {
     if (field == -1) return whole;
     if (TLinkArray* array = Field(field)) return *array;
-    if (byField.size() < kQuickFields) quickIds[byField.size()] = field;
+    if (quickCount == byField.size() && quickCount < kQuickFields && field >= 0 && field <= UINT16_MAX)
+        quickIds[quickCount++] = static_cast<uint16_t>(field);
     return byField.emplace_back(TFieldLinks{field, {}}).links;
 }
 

@@ -108,7 +108,7 @@ struct TObjectIdHash {
 // array reads no further memory than the array itself.
 struct alignas(64) TObjectLinks {
     using TLinkArray = TDataLinkArray;
-    static constexpr size_t kQuickFields = 6;
+    static constexpr size_t kQuickFields = 11;
 
     // Every field's delivery looks for these too: kept apart, not searched
     // for among the fields.
@@ -120,19 +120,19 @@ struct alignas(64) TObjectLinks {
     // One array per field a link was ever narrowed to, in the order of the
     // first such link.
     std::vector<TFieldLinks> byField;
-    // The ids of byField's first kQuickFields entries, in its order.
-    int32_t quickIds[kQuickFields] = {};
+    // The ids of byField's first quickCount entries, in its order; the
+    // quick entries end at the first field whose id is no uint16_t.
+    uint16_t quickIds[kQuickFields] = {};
+    uint8_t quickCount = 0;
     TLinkArray all;
 
     // Null when no link was ever narrowed to the field (for -1: when there
     // is no whole-object link).
     TLinkArray* Field(int32_t field) {
         if (field == -1) return whole.empty() ? nullptr : &whole;
-        const size_t count = byField.size();
-        const size_t quick = count < kQuickFields ? count : kQuickFields;
-        for (size_t i = 0; i < quick; ++i)
+        for (size_t i = 0; i < quickCount; ++i)
             if (quickIds[i] == field) return &byField[i].links;
-        for (size_t i = quick; i < count; ++i)
+        for (size_t i = quickCount; i < byField.size(); ++i)
             if (byField[i].field == field) return &byField[i].links;
         return nullptr;
     }
