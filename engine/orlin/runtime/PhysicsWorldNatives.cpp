@@ -151,6 +151,11 @@ bool ScriptPhysicsQueryActive() { return activeQueries > 0; }
 
 void b2WorldSetContactFilter(b2World* world, void* filter) {
     if (world == nullptr) RuntimeNullFail();
+    // The filter asked during the step must outlive its own call.
+    if (world->IsLocked()) {
+        if (GetLogLevel() >= 0) Log(0, L"b2World.SetContactFilter: the world is stepping");
+        return;
+    }
     std::unique_ptr<TScriptContactFilter> made = filter ? std::make_unique<TScriptContactFilter>(filter) : nullptr;
     world->SetContactFilter(made ? static_cast<b2ContactFilter*>(made.get()) : &LibraryFilter());
     // The one it replaces goes after the world no longer calls it.

@@ -25,7 +25,8 @@ b2World* b2WorldGetInstance();
 bool ScriptPhysicsQueryActive();
 
 // filter is an interface pointer of a script object (null: Box2D's own
-// filter again); the world holds a reference until another filter replaces it.
+// filter again); the world holds a reference until another filter replaces
+// it. Refused (logged) while the world steps.
 void b2WorldSetContactFilter(b2World* world, void* filter);
 void b2WorldQueryAABB(b2World* world, void* callback, const b2AABB* box);
 // A ray of no length is logged and casts nothing.

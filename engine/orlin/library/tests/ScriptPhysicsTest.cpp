@@ -53,20 +53,29 @@ protected:
         return true;
     }
 
-    // The static function's int result; a failed call fails the test.
-    int64_t Run(const char* owner, const char* name) {
+    FunctionDef* Function(const char* owner, const char* name) {
         const std::string named = owner + std::to_string(GetParam());
         for (ClassDef* made : LastCompiledGameClasses()) {
             if (made->name != InternSymbol(named)) continue;
-            for (FunctionDef* function : made->methods) {
-                if (function->name != InternSymbol(name)) continue;
-                int64_t result = 0;
-                EXPECT_TRUE(TryCallCompiledFunction(function, result)) << owner << "." << name;
-                return static_cast<int32_t>(result);
-            }
+            for (FunctionDef* function : made->methods)
+                if (function->name == InternSymbol(name)) return function;
         }
         ADD_FAILURE() << owner << "." << name << " was not compiled";
-        return 0;
+        return nullptr;
+    }
+
+    // The static function's int result; a failed call fails the test.
+    int64_t Run(const char* owner, const char* name) {
+        int64_t result = 0;
+        FunctionDef* function = Function(owner, name);
+        EXPECT_TRUE(function && TryCallCompiledFunction(function, result)) << owner << "." << name;
+        return static_cast<int32_t>(result);
+    }
+
+    bool Fails(const char* owner, const char* name) {
+        int64_t result = 0;
+        FunctionDef* function = Function(owner, name);
+        return function && !TryCallCompiledFunction(function, result);
     }
 
     static void AddBox(b2Body* body, float halfSize) {
@@ -264,6 +273,22 @@ TEST_P(ScriptPhysics, ScriptObjectsAnswerTheWorldsQueriesCastsAndFilter) {
     EXPECT_EQ(Run("Queries9703", "Draw"), 1);
     EXPECT_EQ(draw.calls, 2);
     world.SetDebugDraw(nullptr);
+}
+
+// Without a game the instance is null, and its members fail the script's
+// call as any null receiver does.
+TEST_P(ScriptPhysics, WithoutAWorldItsMembersFailTheCall) {
+    LogCapture log;
+    ASSERT_TRUE(Compile(R"(
+class Empty9704@ {
+    static int Missing() { return b2World.Instance == null ? 1 : 0; }
+    static int Count() { return b2World.Instance.BodyCount; }
+}
+)")) << log.Text();
+    SetScriptPhysicsWorldSource(nullptr);
+    EXPECT_EQ(Run("Empty9704", "Missing"), 1);
+    EXPECT_TRUE(Fails("Empty9704", "Count"));
+    EXPECT_NE(log.Text().find("nullcheck"), std::string::npos) << log.Text();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, ScriptPhysics, ::testing::Values(0, 1),
