@@ -85,9 +85,8 @@ bool IsIntegerKind(uint8_t kind) {
            kind == kTypeLong;
 }
 
-// A function pointer is the address of its function, a plain word like a
-// number.
-// A native pointer (IntPtr, an engine object's address) is a plain word.
+// A function pointer (its function's address) and a native pointer (IntPtr,
+// an engine object's address) are plain words like numbers.
 bool IsScalarKind(uint8_t kind) {
     return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble || kind == kTypeFuncPtr ||
            kind == kTypeIntPtr;

@@ -78,14 +78,15 @@ int64_t ReportFixtureBody(void* context) {
     return reinterpret_cast<int64_t (*)(void*, b2Fixture*)>(call->entry)(call->callback, call->fixture);
 }
 
-// A failed call ends the query.
+// A failed call ends only itself: the query goes on to the next fixture.
 class TScriptQuery : public b2QueryCallback {
 public:
     explicit TScriptQuery(void* callback) : m_callback(callback), m_entry(InterfaceEntry(callback)) {}
     bool ReportFixture(b2Fixture* fixture) override {
         TReportFixtureCall call{m_entry, m_callback, fixture};
         int64_t answer = 0;
-        if (m_entry == nullptr || !RuntimeCallGuarded(&ReportFixtureBody, &call, answer)) return false;
+        if (m_entry == nullptr) return false;
+        if (!RuntimeCallGuarded(&ReportFixtureBody, &call, answer)) return true;
         return (answer & 0xFF) != 0;
     }
 
@@ -112,14 +113,16 @@ int64_t RayHitBody(void* context) {
     return 0;
 }
 
-// A failed call ends the cast (0 clips the ray to nothing).
+// A failed call ends only itself: its fixture is passed over (-1) and the
+// cast goes on.
 class TScriptRayCast : public b2RayCastCallback {
 public:
     explicit TScriptRayCast(void* callback) : m_callback(callback), m_entry(InterfaceEntry(callback)) {}
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         TRayHitCall call{m_entry, m_callback, fixture, {{point.x, point.y}}, {{normal.x, normal.y}}, fraction, 0.0f};
         int64_t unused = 0;
-        if (m_entry == nullptr || !RuntimeCallGuarded(&RayHitBody, &call, unused)) return 0.0f;
+        if (m_entry == nullptr) return 0.0f;
+        if (!RuntimeCallGuarded(&RayHitBody, &call, unused)) return -1.0f;
         return call.answer;
     }
 

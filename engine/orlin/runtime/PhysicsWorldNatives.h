@@ -4,8 +4,8 @@
 // reach the running game: the world's instance, the contact filter, box
 // queries and ray casts (each callback a script object implementing the
 // callback interface, called under a guard of its own: a failing callback
-// ends only its own call and ends the query), the debug drawing, and the
-// mouse joint's target.
+// ends only its own call, and the walk goes on without its answer), the
+// debug drawing, and the mouse joint's target.
 
 #include "orlin/runtime/VectorNatives.h"
 

@@ -22,6 +22,12 @@
 
 namespace {
 
+int PhysicsLogCount(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 b2World* scriptPhysicsWorld = nullptr;
 b2World* ScriptPhysicsWorld() { return scriptPhysicsWorld; }
 
@@ -254,8 +260,8 @@ TEST_P(ScriptPhysics, ScriptObjectsAnswerTheWorldsQueriesCastsAndFilter) {
     AddBox(second, 0.5f);
 
     EXPECT_EQ(Run("Queries9703", "Query"), 2);
-    EXPECT_EQ(Run("Queries9703", "Broken"), 11) << "the failed callback ended the query, not its caller";
-    EXPECT_NE(log.Text().find("nullcheck"), std::string::npos) << log.Text();
+    EXPECT_EQ(Run("Queries9703", "Broken"), 21) << "each failed callback ended itself, not the query or its caller";
+    EXPECT_EQ(PhysicsLogCount(log.Text(), "nullcheck fail"), 2) << log.Text();
     EXPECT_EQ(Run("Queries9703", "Ray"), -500) << log.Text();
     EXPECT_NE(log.Text().find("b2World.RayCast: the ray has no length"), std::string::npos);
 
