@@ -154,6 +154,19 @@ class Pull9702@ {
         b2Joint joint = w.CreateJoint(copy);
         return joint == null ? 0 : w.JointCount;
     }
+    // Definitions holding bodies and a vector are values an array keeps.
+    static int Listed() {
+        b2MouseJointDef d = b2MouseJointDef();
+        d.bodyB = b2World.Instance.BodyList;
+        d.target = vec2(7.0, 8.0);
+        b2MouseJointDef[] kept = new b2MouseJointDef[](2);
+        kept[0] = d;
+        kept[1] = b2MouseJointDef();
+        d.target = vec2(0.0, 0.0);
+        b2MouseJointDef first = kept[0];
+        return int(first.target.x * 10.0 + first.target.y) + (first.bodyB == d.bodyB ? 100 : 0) +
+               (kept[1].bodyB == null ? 1000 : 0) + int(kept[1].frequencyHz) * 10000;
+    }
     static int Retarget() {
         b2MouseJoint joint = b2World.Instance.JointList;
         joint.Target = vec2(4.0, 5.0);
@@ -171,6 +184,7 @@ class Pull9702@ {
     b2LinearStiffness(stiffness, damping, 3.0f, 0.25f, joint->GetBodyA(), joint->GetBodyB());
     EXPECT_FLOAT_EQ(joint->GetStiffness(), stiffness);
     EXPECT_FLOAT_EQ(joint->GetDamping(), damping);
+    EXPECT_EQ(Run("Pull9702", "Listed"), 51178) << "copies keep their own target, body and defaults";
     EXPECT_EQ(Run("Pull9702", "Retarget"), 45);
     EXPECT_EQ(joint->GetTarget(), b2Vec2(4.0f, 5.0f));
 }
