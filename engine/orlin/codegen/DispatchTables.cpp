@@ -33,9 +33,11 @@ struct TNativeEntry {
     void* target = nullptr; // the function's own entry
 };
 
+// Kept until the process ends: classes released at exit (a kept batch's)
+// free their entries after this file's statics would have gone.
 std::vector<std::unique_ptr<TNativeEntry>>& Entries() {
-    static std::vector<std::unique_ptr<TNativeEntry>> entries;
-    return entries;
+    static auto* const entries = new std::vector<std::unique_ptr<TNativeEntry>>();
+    return *entries;
 }
 
 ffi_type* FfiType(MIR_type_t type) {

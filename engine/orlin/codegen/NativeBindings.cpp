@@ -222,6 +222,9 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
         method->type = bpType(kTypeMemFuncPtr);
         method->type.args = types;
         method->type.args.push_back(result);
+        // Its receiver first, as a script method's signature has it: the
+        // implementing class's method matches it.
+        method->type.args.insert(method->type.args.begin(), SelfType(owner));
         owner.interfaceMethods.push_back(method);
         return;
     }
