@@ -171,6 +171,9 @@ void TGameControl::ChooseCursorLook() {
 
 void TGameControl::CallMainLoopHandlers() {
     if (pauseMainLoops) return;
+    // The compiled scripts' handlers of Tes.MainLoop, each under its own guard.
+    RunScriptMainLoop();
+    if (m_luaHandlers.mainLoop.empty()) return;
     Trace("MainLoopHandlers");
     CallEachName(m_luaHandlers.mainLoop, [](const std::string& name) {
         ResetLuaStack();
@@ -178,8 +181,6 @@ void TGameControl::CallMainLoopHandlers() {
         CallLuaHook(name.c_str(), {}, {});
         return false;
     });
-    // The compiled scripts' handlers of Tes.MainLoop, each under its own guard.
-    RunScriptMainLoop();
 }
 
 void TGameControl::RunPlugins() {
