@@ -198,7 +198,8 @@ void GameGetTextRenderHook(ScriptHandlerVector** result) {
 
 void HandlerListClear(ScriptHandlerVector* list) {
     if (list == nullptr) return;
-    ScriptHandlerVector removed;
-    removed.swap(*list);
+    // Released once the list is empty: a destructor may look at it.
+    const ScriptHandlerVector removed(list->begin(), list->end());
+    list->clear();
     for (void* element : removed) ScriptObjectRelease(element);
 }
