@@ -33,10 +33,10 @@ struct TNativeEntry {
     void* target = nullptr; // the function's own entry
 };
 
-// Kept until the process ends: classes released at exit (a kept batch's)
-// free their entries after this file's statics would have gone.
+// Never destroyed: classes kept until exit free their entries after the
+// statics of this file are gone.
 std::vector<std::unique_ptr<TNativeEntry>>& Entries() {
-    static auto* const entries = new std::vector<std::unique_ptr<TNativeEntry>>();
+    static auto* entries = new std::vector<std::unique_ptr<TNativeEntry>>();
     return *entries;
 }
 

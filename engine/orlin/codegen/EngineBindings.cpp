@@ -17,6 +17,7 @@
 #include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/NumberNatives.h"
@@ -232,7 +233,7 @@ void RegisterEngineBindings() {
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
         const std::span<const NativeClassEntry> groups[] = {
-            {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
+            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterObjectMembers();

@@ -12,6 +12,7 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
@@ -125,6 +126,17 @@ namespace TS = TextNatives::Script;
 namespace TW = TextNatives::WideScript;
 namespace TF = TextForms;
 namespace EV = EngineValueNatives;
+
+// The physics classes' members (PhysicsClassBindings.h); their natives are
+// found by name.
+void AddPhysicsMembers(TClassText& entry) {
+    const TPhysicsClassText* text = FindPhysicsClassText(entry.name);
+    if (!text) return;
+    for (const char* method : text->methods) entry.methods.push_back({method});
+    for (const TPhysicsPropertyText& property : text->properties)
+        entry.properties.push_back({property.signature, nullptr, nullptr, property.settable});
+    for (const TPhysicsFieldText& field : text->fields) entry.fields.push_back({field.name, field.type, field.offset});
+}
 
 // Members of the basic value classes.
 std::vector<TMethodText> IntegerMethods(bool wide) {
@@ -716,6 +728,7 @@ std::vector<TClassText> ClassTexts() {
                          .nativePointer = e.nativePointer, .callbackInterface = e.callback};
         for (size_t i = 0; i < std::size(kBases); i += 2)
             if (std::string_view(kBases[i]) == e.name) entry.base = kBases[i + 1];
+        AddPhysicsMembers(entry);
         add(std::move(entry));
     }
     // The multicast lists, after the stored classes: a list value is the address of its vector, which

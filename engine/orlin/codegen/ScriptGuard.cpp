@@ -25,6 +25,9 @@ struct Call {
     // The slots are spread through the constructor's prototype.
     bool spread = false;
     void* slot = nullptr;
+    // With neither function nor slot: a native's body and its context.
+    int64_t (*body)(void*) = nullptr;
+    void* context = nullptr;
 };
 
 int64_t RunInterpreted(const Call& call) {
@@ -55,6 +58,7 @@ int64_t RunNative(const Call& call) {
 // A table slot's entry with its object and, when given, one argument (a
 // callback's parameter).
 int64_t RunSlot(const Call& call) {
+    if (call.body) return call.body(call.context);
     if (call.count < 2) return reinterpret_cast<int64_t (*)(int64_t)>(call.slot)(call.args[0].i);
     return reinterpret_cast<int64_t (*)(int64_t, int64_t)>(call.slot)(call.args[0].i, call.args[1].i);
 }
@@ -62,7 +66,7 @@ int64_t RunSlot(const Call& call) {
 // Whether the call has what the mode runs: the item to interpret, or the
 // generated entry.
 bool HasCode(const Call& call) {
-    if (!call.function) return call.slot != nullptr;
+    if (!call.function) return call.slot != nullptr || call.body != nullptr;
     const TFunctionRuntime* runtime = FunctionRuntime(call.function);
     if (!runtime) return false;
     const bool main = call.entry == Entry::Main;
@@ -136,6 +140,13 @@ bool TryCallSlotEntry1(void* entry, void* object, int64_t a) {
     const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object)), Value(a)};
     int64_t result = 0;
     return Guarded({nullptr, Entry::Main, 2, args, false, entry}, result);
+}
+
+bool TryCallGuardedBody(int64_t (*body)(void*), void* context, int64_t& result) {
+    Call call{nullptr, Entry::Main, 0, nullptr};
+    call.body = body;
+    call.context = context;
+    return Guarded(call, result);
 }
 
 int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, Entry::Main, 0, nullptr}); }

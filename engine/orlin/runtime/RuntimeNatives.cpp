@@ -12,6 +12,7 @@
 #include "orlin/runtime/JsonNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/PhysicsNatives.h"
+#include "orlin/runtime/PhysicsWorldNatives.h"
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
@@ -359,6 +360,14 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"b2AABB::Combine(b2AABB)", Entry(&b2AABBCombine)},
     {"b2AABB::Combine(b2AABB,b2AABB)", Entry(&b2AABBCombineTwo)},
     {"b2AABB::Contains", Entry(&b2AABBContains)},
+    // The world's members that reach the game or call back into scripts.
+    {"b2World::Instance", Entry(&b2WorldGetInstance)},
+    {"b2World::SetContactFilter", Entry(&b2WorldSetContactFilter)},
+    {"b2World::QueryAABB", Entry(&b2WorldQueryAABB)},
+    {"b2World::RayCast", Entry(&b2WorldRayCast)},
+    {"b2World::DrawDebugData", Entry(&b2WorldDrawDebugData)},
+    {"b2MouseJoint::Target", Entry(&b2MouseJointGetTarget)},
+    {"b2MouseJoint::Target=", Entry(&b2MouseJointSetTarget)},
 };
 
 } // namespace
