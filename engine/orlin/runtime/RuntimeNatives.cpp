@@ -5,6 +5,7 @@
 #include "orlin/runtime/DynLibNatives.h"
 #include "orlin/runtime/EditorNatives.h"
 #include "orlin/runtime/FileNatives.h"
+#include "orlin/runtime/GraphicsDrawNatives.h"
 #include "orlin/runtime/GraphicsNatives.h"
 #include "orlin/runtime/GraphicsShaderNatives.h"
 #include "orlin/runtime/HandlerLists.h"
@@ -166,6 +167,19 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Graphics::DrawIndexed", Entry(&GraphicsDrawIndexed)},
     {"Graphics::FontShader", Entry(&GraphicsGetFontShader)},
     {"Graphics::FontShader=", Entry(&GraphicsSetFontShader)},
+    // Buffers, frame-buffer textures, lines, blending, noise, the glyph list.
+    {"Graphics::CreateBuffer", Entry(&GraphicsCreateBuffer)},
+    {"Graphics::CreateIndexBuffer", Entry(&GraphicsCreateIndexBuffer)},
+    {"Buffer::Bind", Entry(&BufferBind)},
+    {"Buffer::Update(float[])", Entry(&BufferUpdate)},
+    {"Buffer::Update(int[])", Entry(&BufferUpdate)},
+    {"Graphics::ShaderUniform(int,string,Framebuffer)", Entry(&GraphicsShaderUniformFramebuffer)},
+    {"Graphics::DrawLine", Entry(&GraphicsDrawLine)},
+    {"Graphics::SetBlendMode", Entry(&GraphicsSetBlendMode)},
+    {"Graphics::Noise(float)", Entry(&GraphicsNoise1)},
+    {"Graphics::Noise(float,float)", Entry(&GraphicsNoise2)},
+    {"Graphics::FontIndizes", Entry(&GraphicsGetFontIndizes)},
+    {"Graphics::FontIndizes=", Entry(&GraphicsSetFontIndizes)},
     {"Shader::Compile(string)", Entry(&RuntimeNative<&ShaderCompile>::Entry)},
     {"Framebuffer::Bind", Entry(&FramebufferBind)},
     {"Framebuffer::Read", Entry(&FramebufferRead)},
