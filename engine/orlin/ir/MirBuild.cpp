@@ -119,7 +119,7 @@ void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t
         module->linked = true;
         for (MIR_item_t item : module->items) {
             if (item->item_type != MIR_func_item) continue;
-            MirPrepareInterp(ctx, item->u.func);
+            if (set_interface != MIR_set_gen_interface) MirPrepareInterp(ctx, item->u.func);
             if (set_interface) set_interface(ctx, item);
         }
     }
@@ -201,13 +201,34 @@ MIR_item_t MIR_new_bss(MIR_context_t ctx, const char* name, size_t size) {
     return item;
 }
 
+namespace {
+
+constexpr size_t kMirOpBlock = 4096;
+
+// Room for n operands that stay where they are until the context ends.
+MIR_op_t* NewOps(MIR_context_t ctx, size_t n) {
+    if (n > ctx->opFree) {
+        const size_t size = std::max(n, kMirOpBlock);
+        ctx->opBlocks.push_back(std::make_unique<MIR_op_t[]>(size));
+        ctx->opNext = ctx->opBlocks.back().get();
+        ctx->opFree = size;
+    }
+    MIR_op_t* ops = ctx->opNext;
+    ctx->opNext += n;
+    ctx->opFree -= n;
+    return ops;
+}
+
+} // namespace
+
 MIR_insn_t MIR_new_insn_arr(MIR_context_t ctx, MIR_insn_code_t code, size_t nops, const MIR_op_t* ops) {
     if (code >= MIR_INSN_BOUND) MIR_error("instruction code %d out of range", static_cast<int>(code));
-    auto insn = std::make_unique<MIR_insn>();
-    insn->code = code;
-    insn->ops.assign(ops, ops + nops);
-    ctx->insns.push_back(std::move(insn));
-    return ctx->insns.back().get();
+    MIR_insn& insn = ctx->insns.emplace_back();
+    insn.code = code;
+    insn.ops.first = nops ? NewOps(ctx, nops) : nullptr;
+    insn.ops.count = nops;
+    std::copy(ops, ops + nops, insn.ops.first);
+    return &insn;
 }
 
 MIR_insn_t MIR_new_ret_insn(MIR_context_t ctx, size_t nops, const MIR_op_t* ops) {

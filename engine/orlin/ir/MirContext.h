@@ -20,7 +20,12 @@ struct MIR_context {
     std::vector<std::unique_ptr<MIR_item>> items;
     std::vector<std::unique_ptr<MIR_func>> funcs;
     std::vector<std::unique_ptr<MIR_proto>> protos;
-    std::vector<std::unique_ptr<MIR_insn>> insns;
+    // Instructions and their operands, in blocks: one allocation per
+    // instruction and one per operand list were a twentieth of a compile.
+    std::deque<MIR_insn> insns;
+    std::vector<std::unique_ptr<MIR_op_t[]>> opBlocks;
+    MIR_op_t* opNext = nullptr; // the last block's first free operand
+    size_t opFree = 0;          // and how many are free
     std::vector<std::unique_ptr<uint8_t[]>> blocks;
     std::deque<std::string> names; // argument names the items point at
     MIR_module_t current = nullptr;
@@ -31,6 +36,9 @@ struct MIR_context {
     // audio thread while the main thread adds one.
     std::mutex closureLock;
     std::unordered_map<const void*, MIR_item_t> closures;
+    // Held while a function linked for generation gets the interpreter's
+    // form on its first interpretation (a guard may run on the audio thread).
+    std::mutex interpLock;
     // The machine-code generator's runtime, made at the first generation.
     MIRGenState* gen = nullptr;
     // How many modules from the first on have had every function handed to
