@@ -445,21 +445,39 @@ private:
 
     // 64-bit or S form of a two-operand integer instruction.
     void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
+        const MIR_op_t& dest = insn->ops[0];
+        // An LEA or a three-operand IMUL writes its register without reading
+        // it: a destination register takes the result straight.
+        if (!narrow && dest.mode == MIR_OP_REG &&
+            InOneInstruction(inst, Gp(dest.u.reg), insn->ops[1], insn->ops[2], false, true))
+            return;
         x86::Gp t = Result(insn);
-        if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow)) {
+        if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow, false)) {
             Into(t, insn->ops[1]);
             const Operand b = Src(insn->ops[2], narrow);
             cc.emit(inst, narrow ? t.r32() : t, b);
         }
+        OutResult(dest, t, narrow);
+    }
+
+    // An integer result to its destination; an S form's sign extension
+    // writes a destination register straight (it reads only the result).
+    void OutResult(const MIR_op_t& dest, const x86::Gp& t, bool narrow) {
+        if (narrow && dest.mode == MIR_OP_REG) {
+            cc.movsxd(Gp(dest.u.reg), t.r32());
+            return;
+        }
         if (narrow) cc.movsxd(t, t.r32());
-        Out(insn->ops[0], t);
+        Out(dest, t);
     }
 
     // t = a + b, a + or - a constant, or a times a constant, for a register
-    // a other than t, in one instruction (LEA or three-operand IMUL) in
-    // place of a move and the operation; false where it does not apply.
-    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow) {
-        if (a.mode != MIR_OP_REG || Gp(a.u.reg).id() == t.id()) return false;
+    // a (other than t unless `overA`), in one instruction (LEA or
+    // three-operand IMUL) in place of a move and the operation; false where
+    // it does not apply.
+    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow,
+                          bool overA) {
+        if (a.mode != MIR_OP_REG || (!overA && Gp(a.u.reg).id() == t.id())) return false;
         const x86::Gp base = Gp(a.u.reg), tw = narrow ? t.r32() : t;
         if (b.mode == MIR_OP_REG) {
             if (inst != x86::Inst::kIdAdd) return false;
@@ -487,8 +505,7 @@ private:
             x86::Gp c = Copy(count);
             cc.emit(inst, target, c.r8());
         }
-        if (narrow) cc.movsxd(t, t.r32());
-        Out(insn->ops[0], t);
+        OutResult(insn->ops[0], t, narrow);
     }
 
     // Division and remainder as the interpreter defines them: by 0 gives 0;
@@ -530,8 +547,7 @@ private:
         }
         cc.mov(result, remainder ? high : a);
         cc.bind(done);
-        if (narrow) cc.movsxd(result, result.r32());
-        Out(insn->ops[0], result);
+        OutResult(insn->ops[0], result, narrow);
     }
 
     // A divisor known to be neither 0 nor -1 needs no checks.
@@ -549,9 +565,7 @@ private:
             cc.xor_(high.r32(), high.r32());
             cc.div(hw, aw, bw);
         }
-        const x86::Gp result = remainder ? high : a;
-        if (narrow) cc.movsxd(result, result.r32());
-        Out(insn->ops[0], result);
+        OutResult(insn->ops[0], remainder ? high : a, narrow);
     }
 
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
@@ -746,10 +760,13 @@ private:
         Out(insn->ops[0], t);
     }
 
+    // From a register, the one extending move writes a destination
+    // register straight.
     void Extend(const MIR_insn* insn, MIR_type_t type) {
-        x86::Gp t = Result(insn);
+        const MIR_op_t& dest = insn->ops[0];
+        x86::Gp t = dest.mode == MIR_OP_REG && insn->ops[1].mode == MIR_OP_REG ? Gp(dest.u.reg) : Result(insn);
         IntoNormalized(t, insn->ops[1], type);
-        Out(insn->ops[0], t);
+        Out(dest, t);
     }
 
     Label LabelOf(const MIR_op_t& op) const {
@@ -985,13 +1002,8 @@ private:
             const bool narrow = insn->code == MIR_NEGS;
             x86::Gp t = Result(insn);
             Into(t, o[1]);
-            if (narrow) {
-                cc.neg(t.r32());
-                cc.movsxd(t, t.r32());
-            } else {
-                cc.neg(t);
-            }
-            Out(o[0], t);
+            cc.neg(narrow ? t.r32() : t);
+            OutResult(o[0], t, narrow);
             return;
         }
         case MIR_FNEG: Negate(insn, false); return;

@@ -228,13 +228,15 @@ TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
 // also an operand, or the base of the memory operands, must still see the
 // operands' old values, also when a move takes the result there.
 TEST_F(MirGenTest, ResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
-    const MIR_insn_code_t codes[] = {MIR_SUB,  MIR_SUBS, MIR_LSH, MIR_RSHS, MIR_URSH, MIR_DIV, MIR_MODS, MIR_UDIV,
-                                     MIR_UMODS, MIR_LT,  MIR_ULES, MIR_EQS, MIR_NEG,  MIR_EXT8, MIR_UEXT32};
+    const MIR_insn_code_t codes[] = {MIR_ADD,  MIR_ADDS, MIR_MUL,  MIR_MULS, MIR_SUB,  MIR_SUBS, MIR_LSH,
+                                     MIR_RSHS, MIR_URSH, MIR_DIV,  MIR_MODS, MIR_UDIV, MIR_UMODS, MIR_LT,
+                                     MIR_ULES, MIR_EQS,  MIR_NEG,  MIR_NEGS, MIR_EXT8, MIR_EXT32, MIR_UEXT32};
     enum Over { kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove };
     Module("overwritten");
     std::vector<std::pair<MIR_item_t, Over>> made;
     for (MIR_insn_code_t code : codes) {
-        const bool unary = code == MIR_NEG || code == MIR_EXT8 || code == MIR_UEXT32;
+        const bool unary =
+            code == MIR_NEG || code == MIR_NEGS || code == MIR_EXT8 || code == MIR_EXT32 || code == MIR_UEXT32;
         for (Over over :
              {kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove}) {
             if (unary && (over == kSecond || over == kFirstAndConstant)) continue;
