@@ -98,6 +98,7 @@ void MIR_finish_module(MIR_context_t ctx) {
                                     ctx->currentFunc->name.c_str());
     ctx->current->finished = true;
     ctx->current = nullptr;
+    ctx->currentImports.clear();
 }
 
 void MIR_load_module(MIR_context_t ctx, MIR_module_t module) {
@@ -185,10 +186,11 @@ MIR_item_t MIR_new_proto_arr(MIR_context_t ctx, const char* name, size_t nres, c
 }
 
 MIR_item_t MIR_new_import(MIR_context_t ctx, const char* name) {
-    if (ctx->current)
-        for (MIR_item_t item : ctx->current->items)
-            if (item->item_type == MIR_import_item && item->name == name) return item;
-    return NewItem(ctx, MIR_import_item, name);
+    const auto found = ctx->currentImports.find(name);
+    if (found != ctx->currentImports.end()) return found->second;
+    MIR_item_t item = NewItem(ctx, MIR_import_item, name);
+    ctx->currentImports.emplace(item->name, item);
+    return item;
 }
 
 MIR_item_t MIR_new_forward(MIR_context_t ctx, const char* name) { return NewItem(ctx, MIR_forward_item, name); }

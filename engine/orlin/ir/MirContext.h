@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct MIR_context {
     MIR_func* currentFunc = nullptr;
     // Functions of loaded modules by name, for forwards.
     std::unordered_map<std::string, MIR_item_t> loadedFuncs;
+    // The open module's imports by name: a scan of its items for every
+    // import made a batch's cost grow with the square of its size.
+    std::unordered_map<std::string_view, MIR_item_t> currentImports;
     // Closure addresses; read by calls through an address, possibly on the
     // audio thread while the main thread adds one.
     std::mutex closureLock;

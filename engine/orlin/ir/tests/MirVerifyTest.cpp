@@ -96,3 +96,17 @@ TEST_F(MirVerifyTest, ARegisterOfNoRegisterTypeIsRefused) {
     };
     EXPECT_EXIT(build(), ::testing::ExitedWithCode(1), "register b of type I8");
 }
+
+TEST_F(MirVerifyTest, AnImportNamedAgainInItsModuleIsTheSameItemAndANewModuleGetsItsOwn) {
+    Module("first");
+    MIR_item_t weigh = MIR_new_import(ctx, "weigh");
+    EXPECT_EQ(MIR_new_import(ctx, "weigh"), weigh);
+    EXPECT_NE(MIR_new_import(ctx, "weight"), weigh);
+    MIR_finish_module(ctx);
+    Module("second");
+    MIR_item_t again = MIR_new_import(ctx, "weigh");
+    EXPECT_NE(again, weigh);
+    EXPECT_EQ(again->module, module);
+    EXPECT_EQ(MIR_new_import(ctx, "weigh"), again);
+    MIR_finish_module(ctx);
+}
