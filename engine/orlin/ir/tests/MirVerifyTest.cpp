@@ -110,3 +110,25 @@ TEST_F(MirVerifyTest, AnImportNamedAgainInItsModuleIsTheSameItemAndANewModuleGet
     EXPECT_EQ(MIR_new_import(ctx, "weigh"), again);
     MIR_finish_module(ctx);
 }
+
+TEST_F(MirVerifyTest, ARepeatedRegisterNameIsRefusedInTheOpenFunctionAndInAFinishedOne) {
+    const auto repeat = [&](bool finished) {
+        Module("repeated");
+        MIR_item_t f = Func("f", {}, {{MIR_T_I64, "a"}});
+        Reg(f, "t");
+        Ret(f, {});
+        if (finished) End();
+        Reg(f, finished ? "a" : "t");
+    };
+    EXPECT_EXIT(repeat(false), ::testing::ExitedWithCode(1), "function f: repeated register t");
+    EXPECT_EXIT(repeat(true), ::testing::ExitedWithCode(1), "function f: repeated register a");
+    // Names are per function: the next function may use them again.
+    Module("again");
+    for (const char* name : {"f", "g"}) {
+        MIR_item_t f = Func(name, {}, {{MIR_T_I64, "a"}});
+        EXPECT_EQ(Reg(f, "t"), 2u);
+        Ret(f, {});
+        End();
+    }
+    MIR_finish_module(ctx);
+}
