@@ -228,10 +228,10 @@ private:
     // Results are made in the destination register where this is the only
     // instruction that writes it and no operand reads it (the emitter's
     // temporaries): a virtual register and a move fewer for asmjit. Any
-    // other destination gets its result in a new register that Out moves
-    // to it: made in place, a loop's total that asmjit kept on the stack
-    // became an add to its stack slot and a reload, at half the loop's
-    // speed.
+    // other destination is never changed in place (only written whole, by a
+    // move or an instruction that does not read it): made in place, a
+    // loop's total that asmjit kept on the stack became an add to its stack
+    // slot and a reload, at half the loop's speed.
     bool MakesInDestination(const MIR_insn* insn) const {
         const MIR_op_t& dest = insn->ops[0];
         if (dest.mode != MIR_OP_REG || writes[dest.u.reg] != 1) return false;
