@@ -140,11 +140,25 @@ struct MIR_var_t {
     const char* name;
 };
 
+// An instruction's operands, held by its context.
+struct MIR_ops {
+    MIR_op_t* first = nullptr;
+    size_t count = 0;
+    size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    MIR_op_t& operator[](size_t i) { return first[i]; }
+    const MIR_op_t& operator[](size_t i) const { return first[i]; }
+    MIR_op_t* begin() { return first; }
+    MIR_op_t* end() { return first + count; }
+    const MIR_op_t* begin() const { return first; }
+    const MIR_op_t* end() const { return first + count; }
+};
+
 struct MIR_insn {
     MIR_insn_code_t code;
     // The function's current line when the instruction was appended.
     int32_t line = 0;
-    std::vector<MIR_op_t> ops;
+    MIR_ops ops;
 };
 
 struct MIR_reg_info {
@@ -170,9 +184,13 @@ struct MIR_func {
     void* machine_code = nullptr;
     int32_t code_size = 0;
     bool generated = false; // generation has seen it (a batch is made once)
+    // Linked for generation: its address is its machine code.
+    bool native = false;
     MIR_item_t item = nullptr;
     bool finished = false;
-    MIRInterpCode* interp = nullptr; // made at link
+    // Made at link, or for a function linked for generation only when it
+    // keeps the interpreter's closure or is interpreted by MIR_interp.
+    MIRInterpCode* interp = nullptr;
     MIRClosure* closure = nullptr;   // made when the address is first asked for
 };
 
@@ -220,8 +238,16 @@ void MIR_load_module(MIR_context_t ctx, MIR_module_t module);
 // Links every loaded module not linked yet: imports through the resolver
 // (an import it cannot name is an error), forwards to the function of their
 // name in their module or in a module loaded before.
+// With no set_interface every function gets the interpreter's form; with
+// MIR_set_gen_interface its functions are to run as machine code instead.
 using MIR_import_resolver_t = void* (*)(const char* name);
 void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t), MIR_import_resolver_t resolver);
+// The interface of functions that run as machine code: they are generated
+// by the first MIR_gen or MIR_func_address after the link, and get the
+// interpreter's form only where it is needed (a function the generator
+// cannot make, or one handed to MIR_interp): preparing every function for
+// the interpreter was a fifteenth of a batch's compile.
+void MIR_set_gen_interface(MIR_context_t ctx, MIR_item_t func_item);
 
 MIR_item_t MIR_new_func_arr(MIR_context_t ctx, const char* name, size_t nres, const MIR_type_t* res_types,
                             size_t nargs, const MIR_var_t* vars);
@@ -281,8 +307,9 @@ void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results,
 // Calls a native address with the values spread as the prototype says.
 void MIR_call_arr(MIR_context_t ctx, MIR_item_t proto_item, void* address, MIR_val_t* results, size_t nargs,
                   const MIR_val_t* vals);
-// The function's C-callable address: its machine code once generated, else
-// a closure made on first request.
+// The function's C-callable address: its machine code once generated (a
+// function linked for generation is generated first), else a closure made
+// on first request.
 void* MIR_func_address(MIR_context_t ctx, MIR_item_t func_item);
 // The function whose closure starts at the address; null for any other
 // (machine code included: it is called as native code).

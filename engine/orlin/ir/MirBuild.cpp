@@ -98,6 +98,7 @@ void MIR_finish_module(MIR_context_t ctx) {
                                     ctx->currentFunc->name.c_str());
     ctx->current->finished = true;
     ctx->current = nullptr;
+    ctx->currentImports.clear();
 }
 
 void MIR_load_module(MIR_context_t ctx, MIR_module_t module) {
@@ -119,7 +120,7 @@ void MIR_link(MIR_context_t ctx, void (*set_interface)(MIR_context_t, MIR_item_t
         module->linked = true;
         for (MIR_item_t item : module->items) {
             if (item->item_type != MIR_func_item) continue;
-            MirPrepareInterp(ctx, item->u.func);
+            if (set_interface != MIR_set_gen_interface) MirPrepareInterp(ctx, item->u.func);
             if (set_interface) set_interface(ctx, item);
         }
     }
@@ -185,10 +186,11 @@ MIR_item_t MIR_new_proto_arr(MIR_context_t ctx, const char* name, size_t nres, c
 }
 
 MIR_item_t MIR_new_import(MIR_context_t ctx, const char* name) {
-    if (ctx->current)
-        for (MIR_item_t item : ctx->current->items)
-            if (item->item_type == MIR_import_item && item->name == name) return item;
-    return NewItem(ctx, MIR_import_item, name);
+    const auto found = ctx->currentImports.find(name);
+    if (found != ctx->currentImports.end()) return found->second;
+    MIR_item_t item = NewItem(ctx, MIR_import_item, name);
+    ctx->currentImports.emplace(item->name, item);
+    return item;
 }
 
 MIR_item_t MIR_new_forward(MIR_context_t ctx, const char* name) { return NewItem(ctx, MIR_forward_item, name); }
@@ -201,13 +203,34 @@ MIR_item_t MIR_new_bss(MIR_context_t ctx, const char* name, size_t size) {
     return item;
 }
 
+namespace {
+
+constexpr size_t kMirOpBlock = 4096;
+
+// Room for n operands that stay where they are until the context ends.
+MIR_op_t* NewOps(MIR_context_t ctx, size_t n) {
+    if (n > ctx->opFree) {
+        const size_t size = std::max(n, kMirOpBlock);
+        ctx->opBlocks.push_back(std::make_unique<MIR_op_t[]>(size));
+        ctx->opNext = ctx->opBlocks.back().get();
+        ctx->opFree = size;
+    }
+    MIR_op_t* ops = ctx->opNext;
+    ctx->opNext += n;
+    ctx->opFree -= n;
+    return ops;
+}
+
+} // namespace
+
 MIR_insn_t MIR_new_insn_arr(MIR_context_t ctx, MIR_insn_code_t code, size_t nops, const MIR_op_t* ops) {
     if (code >= MIR_INSN_BOUND) MIR_error("instruction code %d out of range", static_cast<int>(code));
-    auto insn = std::make_unique<MIR_insn>();
-    insn->code = code;
-    insn->ops.assign(ops, ops + nops);
-    ctx->insns.push_back(std::move(insn));
-    return ctx->insns.back().get();
+    MIR_insn& insn = ctx->insns.emplace_back();
+    insn.code = code;
+    insn.ops.first = nops ? NewOps(ctx, nops) : nullptr;
+    insn.ops.count = nops;
+    std::copy(ops, ops + nops, insn.ops.first);
+    return &insn;
 }
 
 MIR_insn_t MIR_new_ret_insn(MIR_context_t ctx, size_t nops, const MIR_op_t* ops) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,17 +21,28 @@ struct MIR_context {
     std::vector<std::unique_ptr<MIR_item>> items;
     std::vector<std::unique_ptr<MIR_func>> funcs;
     std::vector<std::unique_ptr<MIR_proto>> protos;
-    std::vector<std::unique_ptr<MIR_insn>> insns;
+    // Instructions and their operands, in blocks: one allocation per
+    // instruction and one per operand list were a twentieth of a compile.
+    std::deque<MIR_insn> insns;
+    std::vector<std::unique_ptr<MIR_op_t[]>> opBlocks;
+    MIR_op_t* opNext = nullptr; // the last block's first free operand
+    size_t opFree = 0;          // and how many are free
     std::vector<std::unique_ptr<uint8_t[]>> blocks;
     std::deque<std::string> names; // argument names the items point at
     MIR_module_t current = nullptr;
     MIR_func* currentFunc = nullptr;
     // Functions of loaded modules by name, for forwards.
     std::unordered_map<std::string, MIR_item_t> loadedFuncs;
+    // The open module's imports by name: a scan of its items for every
+    // import made a batch's cost grow with the square of its size.
+    std::unordered_map<std::string_view, MIR_item_t> currentImports;
     // Closure addresses; read by calls through an address, possibly on the
     // audio thread while the main thread adds one.
     std::mutex closureLock;
     std::unordered_map<const void*, MIR_item_t> closures;
+    // Held while a function linked for generation gets the interpreter's
+    // form on its first interpretation (a guard may run on the audio thread).
+    std::mutex interpLock;
     // The machine-code generator's runtime, made at the first generation.
     MIRGenState* gen = nullptr;
     // How many modules from the first on have had every function handed to

@@ -99,6 +99,7 @@ public:
             const MIR_type_t type = func->vars[i].type;
             if (!IsFloatType(type)) Normalize(regs[i + 1].as<x86::Gp>(), type);
         }
+        CountWrites();
         MarkLabels();
         // Code after an unconditional jump or a return up to the next label
         // a jump names is never reached: it gets no nodes, and a function
@@ -153,6 +154,29 @@ private:
         bool loopHead = false;
     };
     std::unordered_map<const MIR_insn*, LabelUse> labels;
+    // Per register, how many instructions write it (an argument is written
+    // at entry), counted up to 2.
+    std::vector<uint8_t> writes;
+
+    // The register an instruction writes, 0 for none.
+    static MIR_reg_t Written(const MIR_insn* insn) {
+        const MIR_ops& o = insn->ops;
+        if (insn->code == MIR_CALL || insn->code == MIR_INLINE) {
+            if (o.size() < 3 || o[0].u.ref->u.proto->res_types.empty()) return 0;
+            return o[2].mode == MIR_OP_REG ? o[2].u.reg : 0;
+        }
+        if (insn->code >= MIR_JMP && insn->code != MIR_ALLOCA) return 0;
+        return !o.empty() && o[0].mode == MIR_OP_REG ? o[0].u.reg : 0;
+    }
+
+    void CountWrites() {
+        writes.assign(func->regs.size() + 1, 0);
+        for (size_t i = 1; i <= func->vars.size(); ++i) writes[i] = 1;
+        for (const MIR_insn* insn : func->insns) {
+            const MIR_reg_t reg = Written(insn);
+            if (reg != 0 && reg < writes.size() && writes[reg] < 2) ++writes[reg];
+        }
+    }
 
     void MarkLabels() {
         labels.reserve(func->insns.size() / 4 + 1);
@@ -200,6 +224,27 @@ private:
     }
 
     [[noreturn]] void Fail(const char* what) const { MIR_error("function %s: %s", func->name.c_str(), what); }
+
+    // Results are made in the destination register where this is the only
+    // instruction that writes it and no operand reads it (the emitter's
+    // temporaries): a virtual register and a move fewer for asmjit. Any
+    // other destination is never changed in place (only written whole, by a
+    // move or an instruction that does not read it): made in place, a
+    // loop's total that asmjit kept on the stack became an add to its stack
+    // slot and a reload, at half the loop's speed.
+    bool MakesInDestination(const MIR_insn* insn) const {
+        const MIR_op_t& dest = insn->ops[0];
+        if (dest.mode != MIR_OP_REG || writes[dest.u.reg] != 1) return false;
+        for (size_t i = 1; i < insn->ops.size(); ++i)
+            if (Reads(&insn->ops[i], dest.u.reg)) return false;
+        return true;
+    }
+
+    x86::Gp Result(const MIR_insn* insn) { return MakesInDestination(insn) ? Gp(insn->ops[0].u.reg) : NewGp(); }
+
+    x86::Xmm FResult(const MIR_insn* insn, bool dbl) {
+        return MakesInDestination(insn) ? Xmm(insn->ops[0].u.reg) : NewXmm(dbl);
+    }
 
     x86::Gp Gp(MIR_reg_t reg) const { return regs[reg].as<x86::Gp>(); }
     x86::Xmm Xmm(MIR_reg_t reg) const { return regs[reg].as<x86::Xmm>(); }
@@ -365,6 +410,18 @@ private:
     x86::Xmm FIn(const MIR_op_t& op, bool dbl) {
         if (op.mode == MIR_OP_REG) return Xmm(op.u.reg);
         x86::Xmm t = NewXmm(dbl);
+        FInto(t, op, dbl);
+        return t;
+    }
+
+    // A float operand's value into t.
+    void FInto(const x86::Xmm& t, const MIR_op_t& op, bool dbl) {
+        if (op.mode == MIR_OP_REG) {
+            if (Xmm(op.u.reg).id() == t.id()) return;
+            if (dbl) cc.movapd(t, Xmm(op.u.reg));
+            else cc.movaps(t, Xmm(op.u.reg));
+            return;
+        }
         x86::Mem source;
         if (op.mode == MIR_OP_FLOAT) source = cc.newFloatConst(ConstPoolScope::kLocal, op.u.f);
         else if (op.mode == MIR_OP_DOUBLE) source = cc.newDoubleConst(ConstPoolScope::kLocal, op.u.d);
@@ -372,15 +429,6 @@ private:
         else Fail("float operand of a wrong mode");
         if (dbl) cc.movsd(t, source);
         else cc.movss(t, source);
-        return t;
-    }
-
-    x86::Xmm FCopy(const MIR_op_t& op, bool dbl) {
-        if (op.mode != MIR_OP_REG) return FIn(op, dbl);
-        x86::Xmm t = NewXmm(dbl);
-        if (dbl) cc.movapd(t, Xmm(op.u.reg));
-        else cc.movaps(t, Xmm(op.u.reg));
-        return t;
     }
 
     void FOut(const MIR_op_t& op, const x86::Xmm& v, bool dbl) {
@@ -395,27 +443,41 @@ private:
         else cc.movss(Address(op.u.mem, 4), v);
     }
 
-    // 64-bit or S form of a two-operand integer instruction. Results, here
-    // and below, are made in a new register that Out moves to the
-    // destination: changed in place, a destination asmjit keeps on the stack
-    // became an add to its stack slot and a reload, and a loop counting in
-    // one ran at half its speed.
+    // 64-bit or S form of a two-operand integer instruction.
     void IntBinary(const MIR_insn* insn, InstId inst, bool narrow) {
-        x86::Gp t = NewGp();
-        if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow)) {
+        const MIR_op_t& dest = insn->ops[0];
+        // An LEA or a three-operand IMUL writes its register without reading
+        // it: a destination register takes the result straight.
+        if (!narrow && dest.mode == MIR_OP_REG &&
+            InOneInstruction(inst, Gp(dest.u.reg), insn->ops[1], insn->ops[2], false, true))
+            return;
+        x86::Gp t = Result(insn);
+        if (!InOneInstruction(inst, t, insn->ops[1], insn->ops[2], narrow, false)) {
             Into(t, insn->ops[1]);
             const Operand b = Src(insn->ops[2], narrow);
             cc.emit(inst, narrow ? t.r32() : t, b);
         }
+        OutResult(dest, t, narrow);
+    }
+
+    // An integer result to its destination; an S form's sign extension
+    // writes a destination register straight (it reads only the result).
+    void OutResult(const MIR_op_t& dest, const x86::Gp& t, bool narrow) {
+        if (narrow && dest.mode == MIR_OP_REG) {
+            cc.movsxd(Gp(dest.u.reg), t.r32());
+            return;
+        }
         if (narrow) cc.movsxd(t, t.r32());
-        Out(insn->ops[0], t);
+        Out(dest, t);
     }
 
     // t = a + b, a + or - a constant, or a times a constant, for a register
-    // a other than t, in one instruction (LEA or three-operand IMUL) in
-    // place of a move and the operation; false where it does not apply.
-    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow) {
-        if (a.mode != MIR_OP_REG || Gp(a.u.reg).id() == t.id()) return false;
+    // a (other than t unless `overA`), in one instruction (LEA or
+    // three-operand IMUL) in place of a move and the operation; false where
+    // it does not apply.
+    bool InOneInstruction(InstId inst, const x86::Gp& t, const MIR_op_t& a, const MIR_op_t& b, bool narrow,
+                          bool overA) {
+        if (a.mode != MIR_OP_REG || (!overA && Gp(a.u.reg).id() == t.id())) return false;
         const x86::Gp base = Gp(a.u.reg), tw = narrow ? t.r32() : t;
         if (b.mode == MIR_OP_REG) {
             if (inst != x86::Inst::kIdAdd) return false;
@@ -433,7 +495,7 @@ private:
     }
 
     void Shift(const MIR_insn* insn, InstId inst, bool narrow) {
-        x86::Gp t = NewGp();
+        x86::Gp t = Result(insn);
         Into(t, insn->ops[1]);
         const MIR_op_t& count = insn->ops[2];
         const x86::Gp target = narrow ? t.r32() : t;
@@ -443,8 +505,7 @@ private:
             x86::Gp c = Copy(count);
             cc.emit(inst, target, c.r8());
         }
-        if (narrow) cc.movsxd(t, t.r32());
-        Out(insn->ops[0], t);
+        OutResult(insn->ops[0], t, narrow);
     }
 
     // Division and remainder as the interpreter defines them: by 0 gives 0;
@@ -460,7 +521,7 @@ private:
         }
         x86::Gp a = Copy(insn->ops[1]);
         x86::Gp b = Copy(insn->ops[2]);
-        x86::Gp result = NewGp();
+        x86::Gp result = Result(insn);
         x86::Gp high = NewGp();
         const x86::Gp aw = narrow ? a.r32() : a, bw = narrow ? b.r32() : b, hw = narrow ? high.r32() : high;
         Label done = cc.newLabel(), divide = cc.newLabel();
@@ -486,15 +547,15 @@ private:
         }
         cc.mov(result, remainder ? high : a);
         cc.bind(done);
-        if (narrow) cc.movsxd(result, result.r32());
-        Out(insn->ops[0], result);
+        OutResult(insn->ops[0], result, narrow);
     }
 
     // A divisor known to be neither 0 nor -1 needs no checks.
     void DivideByConstant(const MIR_insn* insn, bool isSigned, bool remainder, bool narrow) {
-        x86::Gp a = Copy(insn->ops[1]);
+        x86::Gp a = remainder ? NewGp() : Result(insn);
+        Into(a, insn->ops[1]);
         x86::Gp b = Copy(insn->ops[2]);
-        x86::Gp high = NewGp();
+        x86::Gp high = remainder ? Result(insn) : NewGp();
         const x86::Gp aw = narrow ? a.r32() : a, bw = narrow ? b.r32() : b, hw = narrow ? high.r32() : high;
         if (isSigned) {
             if (narrow) cc.cdq(hw, aw);
@@ -504,15 +565,13 @@ private:
             cc.xor_(high.r32(), high.r32());
             cc.div(hw, aw, bw);
         }
-        const x86::Gp result = remainder ? high : a;
-        if (narrow) cc.movsxd(result, result.r32());
-        Out(insn->ops[0], result);
+        OutResult(insn->ops[0], remainder ? high : a, narrow);
     }
 
     void Compare(const MIR_insn* insn, x86::CondCode cond, bool narrow) {
         x86::Gp a = In(insn->ops[1]);
         const Operand b = Src(insn->ops[2], narrow);
-        x86::Gp t = NewGp();
+        x86::Gp t = Result(insn);
         cc.xor_(t.r32(), t.r32());
         cc.emit(x86::Inst::kIdCmp, narrow ? a.r32() : a, b);
         cc.emit(x86::Inst::setccFromCond(cond), t.r8());
@@ -584,7 +643,7 @@ private:
     }
 
     void FloatCompare(const MIR_insn* insn, Relation relation, bool dbl) {
-        x86::Gp t = NewGp(), u = NewGp();
+        x86::Gp t = Result(insn), u = NewGp();
         cc.xor_(t.r32(), t.r32());
         cc.xor_(u.r32(), u.r32());
         FloatFlags(insn, relation, dbl);
@@ -616,7 +675,8 @@ private:
 
     void FloatBinary(const MIR_insn* insn, InstId single, InstId dbl) {
         const bool isDouble = single == BaseInst::kIdNone;
-        x86::Xmm t = FCopy(insn->ops[1], isDouble);
+        x86::Xmm t = FResult(insn, isDouble);
+        FInto(t, insn->ops[1], isDouble);
         x86::Xmm b = FIn(insn->ops[2], isDouble);
         cc.emit(isDouble ? dbl : single, t, b);
         FOut(insn->ops[0], t, isDouble);
@@ -624,7 +684,7 @@ private:
 
     void Negate(const MIR_insn* insn, bool dbl) {
         x86::Xmm v = FIn(insn->ops[1], dbl);
-        x86::Xmm t = NewXmm(dbl);
+        x86::Xmm t = FResult(insn, dbl);
         x86::Gp bits = NewGp();
         if (dbl) {
             cc.movq(bits, v);
@@ -642,7 +702,7 @@ private:
     // (keeping the lowest bit for rounding), converted and doubled.
     void UnsignedToFloat(const MIR_insn* insn, bool dbl) {
         x86::Gp v = In(insn->ops[1]);
-        x86::Xmm t = NewXmm(dbl);
+        x86::Xmm t = FResult(insn, dbl);
         Label big = cc.newLabel(), done = cc.newLabel();
         if (dbl) cc.xorpd(t, t);
         else cc.xorps(t, t);
@@ -673,7 +733,7 @@ private:
     // mended to 0 for NaN and to the bound on the value's side.
     void FloatToInt(const MIR_insn* insn, bool dbl) {
         x86::Xmm v = FIn(insn->ops[1], dbl);
-        x86::Gp t = NewGp();
+        x86::Gp t = Result(insn);
         Label done = cc.newLabel(), nan = cc.newLabel();
         if (dbl) cc.cvttsd2si(t, v);
         else cc.cvttss2si(t, v);
@@ -700,10 +760,13 @@ private:
         Out(insn->ops[0], t);
     }
 
+    // From a register, the one extending move writes a destination
+    // register straight.
     void Extend(const MIR_insn* insn, MIR_type_t type) {
-        x86::Gp t = NewGp();
+        const MIR_op_t& dest = insn->ops[0];
+        x86::Gp t = dest.mode == MIR_OP_REG && insn->ops[1].mode == MIR_OP_REG ? Gp(dest.u.reg) : Result(insn);
         IntoNormalized(t, insn->ops[1], type);
-        Out(insn->ops[0], t);
+        Out(dest, t);
     }
 
     Label LabelOf(const MIR_op_t& op) const {
@@ -730,6 +793,7 @@ private:
     void CallSpread(const MIR_insn* insn, MIR_proto* proto) {
         const size_t nres = proto->res_types.size(), nargs = proto->args.size();
         if (nargs > kMirMaxCallArgs) Fail("call with too many arguments");
+        MirEnsureCif(proto);
         x86::Mem block = cc.newStack(static_cast<uint32_t>(nargs * 8), 16);
         x86::Mem result = cc.newStack(8 * 4, 16);
         for (size_t i = 0; i < nargs; ++i) {
@@ -911,7 +975,7 @@ private:
         case MIR_UEXT32: Extend(insn, MIR_T_U32); return;
         case MIR_I2F: case MIR_I2D: {
             const bool dbl = insn->code == MIR_I2D;
-            x86::Xmm t = NewXmm(dbl);
+            x86::Xmm t = FResult(insn, dbl);
             x86::Gp v = In(o[1]);
             if (dbl) { cc.xorpd(t, t); cc.cvtsi2sd(t, v); }
             else { cc.xorps(t, t); cc.cvtsi2ss(t, v); }
@@ -923,28 +987,23 @@ private:
         case MIR_F2I: FloatToInt(insn, false); return;
         case MIR_D2I: FloatToInt(insn, true); return;
         case MIR_F2D: {
-            x86::Xmm t = NewXmm(true);
+            x86::Xmm t = FResult(insn, true);
             cc.cvtss2sd(t, FIn(o[1], false));
             FOut(o[0], t, true);
             return;
         }
         case MIR_D2F: {
-            x86::Xmm t = NewXmm(false);
+            x86::Xmm t = FResult(insn, false);
             cc.cvtsd2ss(t, FIn(o[1], true));
             FOut(o[0], t, false);
             return;
         }
         case MIR_NEG: case MIR_NEGS: {
             const bool narrow = insn->code == MIR_NEGS;
-            x86::Gp t = NewGp();
+            x86::Gp t = Result(insn);
             Into(t, o[1]);
-            if (narrow) {
-                cc.neg(t.r32());
-                cc.movsxd(t, t.r32());
-            } else {
-                cc.neg(t);
-            }
-            Out(o[0], t);
+            cc.neg(narrow ? t.r32() : t);
+            OutResult(o[0], t, narrow);
             return;
         }
         case MIR_FNEG: Negate(insn, false); return;

@@ -78,12 +78,14 @@ struct Decoder {
         }
         MIR_item_t target = callee.u.ref;
         if (target->item_type == MIR_forward_item) target = target->u.forward;
-        if (target->item_type == MIR_func_item) {
+        if (target->item_type == MIR_func_item && !target->u.func->native) {
             call.direct = target->u.func;
-        } else {
-            call.address = target->u.address;
-            if (MIR_item_t own = MIR_func_of_address(ctx, call.address)) call.direct = own->u.func;
+            return call;
         }
+        // A function linked for generation is called as its machine code,
+        // or as its closure where it keeps the interpreter.
+        call.address = target->item_type == MIR_func_item ? MIR_func_address(ctx, target) : target->u.address;
+        if (MIR_item_t own = MIR_func_of_address(ctx, call.address)) call.direct = own->u.func;
         return call;
     }
     void Run() {
@@ -619,9 +621,16 @@ int32_t MIR_interp_frame_line(const MIRInterpFrame* frame) {
 
 namespace {
 
-MIR_func* InterpFunc(MIR_item_t item) {
+// A function linked for generation gets the interpreter's form when it is
+// first interpreted.
+MIR_func* InterpFunc(MIR_context_t ctx, MIR_item_t item) {
     if (!item || item->item_type != MIR_func_item) MIR_error("interpretation of an item that is no function");
-    return item->u.func;
+    MIR_func* func = item->u.func;
+    if (func->native && item->module->linked) {
+        std::lock_guard<std::mutex> lock(ctx->interpLock);
+        MirPrepareInterp(ctx, func);
+    }
+    return func;
 }
 
 void ToResults(const MIR_func* func, const MirReg* regs, MIR_val_t* results) {
@@ -654,16 +663,16 @@ void InterpArr(MIR_func* func, MIR_val_t* results, size_t nargs, const MIR_val_t
 
 } // namespace
 
-void MIR_interp(MIR_context_t, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...) {
+void MIR_interp(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, ...) {
     if (nargs > kMirMaxCallArgs) MIR_error("interpretation with %zu arguments", nargs);
     MIR_val_t vals[kMirMaxCallArgs];
     va_list list;
     va_start(list, nargs);
     for (size_t i = 0; i < nargs; ++i) vals[i] = va_arg(list, MIR_val_t);
     va_end(list);
-    InterpArr(InterpFunc(func_item), results, nargs, vals);
+    InterpArr(InterpFunc(ctx, func_item), results, nargs, vals);
 }
 
-void MIR_interp_arr(MIR_context_t, MIR_item_t func_item, MIR_val_t* results, size_t nargs, const MIR_val_t* vals) {
-    InterpArr(InterpFunc(func_item), results, nargs, vals);
+void MIR_interp_arr(MIR_context_t ctx, MIR_item_t func_item, MIR_val_t* results, size_t nargs, const MIR_val_t* vals) {
+    InterpArr(InterpFunc(ctx, func_item), results, nargs, vals);
 }

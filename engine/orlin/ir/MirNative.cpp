@@ -115,6 +115,7 @@ void MirNativeCall(MIR_proto* proto, void* address, MirReg* results, const MirRe
 void* MIR_func_address(MIR_context_t ctx, MIR_item_t func_item) {
     if (func_item->item_type != MIR_func_item) MIR_error("address of %s, which is no function", func_item->name.c_str());
     MIR_func* func = func_item->u.func;
+    if (func->native && !func->generated) return MIR_gen(ctx, 0, func_item);
     if (func->code_size > 0) return func->machine_code;
     std::lock_guard<std::mutex> lock(ctx->closureLock);
     if (func->closure) return func->closure->code;
@@ -173,12 +174,18 @@ void MIR_gen_init(MIR_context_t, int) {}
 void MIR_gen_set_optimize_level(MIR_context_t, int, unsigned) {}
 void MIR_gen_finish(MIR_context_t) {}
 
+void MIR_set_gen_interface(MIR_context_t, MIR_item_t func_item) {
+    MIR_func* func = func_item->u.func;
+    if (!func->finished) MIR_error("function %s linked before it is finished", func->name.c_str());
+    func->native = true;
+}
+
 void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
     if (func_item->item_type != MIR_func_item) MIR_error("generation of %s, which is no function", func_item->name.c_str());
     MIR_func* func = func_item->u.func;
-    if (!func->interp) MIR_error("function %s generated before it is linked", func->name.c_str());
+    if (!func_item->module->linked) MIR_error("function %s generated before it is linked", func->name.c_str());
     if (!func->generated) {
-        std::vector<MIR_func*> batch;
+        std::vector<MIR_func*> batch, kept;
         for (size_t m = ctx->generatedModules; m < ctx->modules.size(); ++m) {
             const MIR_module* module = ctx->modules[m].get();
             if (!module->linked) continue;
@@ -186,10 +193,14 @@ void* MIR_gen(MIR_context_t ctx, int, MIR_item_t func_item) {
                 if (item->item_type != MIR_func_item || item->u.func->generated) continue;
                 item->u.func->generated = true;
                 if (MirCanGenerate(item->u.func)) batch.push_back(item->u.func);
+                else kept.push_back(item->u.func);
             }
             if (m == ctx->generatedModules) ++ctx->generatedModules;
         }
         MirGenerateBatch(ctx, batch);
+        // Those the generator cannot make keep the interpreter; prepared
+        // after the batch, their calls of it go to its machine code.
+        for (MIR_func* interpreted : kept) MirPrepareInterp(ctx, interpreted);
     }
     if (func->code_size > 0) return func->machine_code;
     func->machine_code = MIR_func_address(ctx, func_item);

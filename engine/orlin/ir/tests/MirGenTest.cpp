@@ -45,6 +45,10 @@ class MirGenTest : public MirTest {
 protected:
     int counter = 0;
 
+    // Linked for machine code as the script world links, unless the run
+    // is the interpreter's.
+    MirGenTest() { linkInterface = mirtest::Interpreting() ? nullptr : MIR_set_gen_interface; }
+
     std::string Name(MIR_insn_code_t code, const char* tag) {
         return std::string(MIR_insn_name(code)) + "_" + tag + "_" + std::to_string(counter++);
     }
@@ -224,13 +228,15 @@ TEST_F(MirGenTest, IntegerCodesAgreeWithTheInterpreterInEveryOperandForm) {
 // also an operand, or the base of the memory operands, must still see the
 // operands' old values, also when a move takes the result there.
 TEST_F(MirGenTest, ResultsOverTheirOwnOperandsAgreeWithTheInterpreter) {
-    const MIR_insn_code_t codes[] = {MIR_SUB,  MIR_SUBS, MIR_LSH, MIR_RSHS, MIR_URSH, MIR_DIV, MIR_MODS, MIR_UDIV,
-                                     MIR_UMODS, MIR_LT,  MIR_ULES, MIR_EQS, MIR_NEG,  MIR_EXT8, MIR_UEXT32};
+    const MIR_insn_code_t codes[] = {MIR_ADD,  MIR_ADDS, MIR_MUL,  MIR_MULS, MIR_SUB,  MIR_SUBS, MIR_LSH,
+                                     MIR_RSHS, MIR_URSH, MIR_DIV,  MIR_MODS, MIR_UDIV, MIR_UMODS, MIR_LT,
+                                     MIR_ULES, MIR_EQS,  MIR_NEG,  MIR_NEGS, MIR_EXT8, MIR_EXT32, MIR_UEXT32};
     enum Over { kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove };
     Module("overwritten");
     std::vector<std::pair<MIR_item_t, Over>> made;
     for (MIR_insn_code_t code : codes) {
-        const bool unary = code == MIR_NEG || code == MIR_EXT8 || code == MIR_UEXT32;
+        const bool unary =
+            code == MIR_NEG || code == MIR_NEGS || code == MIR_EXT8 || code == MIR_EXT32 || code == MIR_UEXT32;
         for (Over over :
              {kFirst, kSecond, kBase, kFirstAndConstant, kSecondThroughMove, kBaseThroughMove, kReadAfterMove}) {
             if (unary && (over == kSecond || over == kFirstAndConstant)) continue;
@@ -679,6 +685,36 @@ TEST_F(MirGenTest, GeneratedCodeCallsTheFunctionsOfItsBatchAndOfEarlierOnes) {
     End();
     Link();
     EXPECT_EQ(RunInt(f), 55 + 89);
+}
+
+TEST_F(MirGenTest, FunctionsLinkedForMachineCodeGetTheInterpretersFormOnlyWhenInterpreted) {
+    Module("native");
+    MIR_item_t proto = Proto("p_twice", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    MIR_item_t twice = Func("twice", {MIR_T_I64}, {{MIR_T_I64, "n"}});
+    const MIR_reg_t r = Reg(twice, "r");
+    Emit(twice, MIR_ADD, {R(r), R(1), R(1)});
+    Ret(twice, {R(r)});
+    End();
+    MIR_item_t caller = Func("caller", {MIR_T_I64}, {});
+    const MIR_reg_t v = Reg(caller, "v");
+    Emit(caller, MIR_CALL, {Ref(proto), Ref(twice), R(v), I(21)});
+    Ret(caller, {R(v)});
+    End();
+    MIR_finish_module(ctx);
+    MIR_load_module(ctx, module);
+    MIR_link(ctx, MIR_set_gen_interface, nullptr);
+    EXPECT_EQ(caller->u.func->interp, nullptr);
+    // The address asked for before any generation is the machine code.
+    void* address = MIR_func_address(ctx, caller);
+    EXPECT_GT(caller->u.func->code_size, 0);
+    EXPECT_EQ(address, MIR_gen(ctx, 0, caller));
+    EXPECT_EQ(reinterpret_cast<int64_t (*)()>(address)(), 42);
+    // Interpreted, the caller calls the other function's machine code.
+    MIR_val_t result{};
+    MIR_interp_arr(ctx, caller, &result, 0, nullptr);
+    EXPECT_EQ(result.i, 42);
+    EXPECT_NE(caller->u.func->interp, nullptr);
+    EXPECT_EQ(twice->u.func->interp, nullptr);
 }
 
 TEST(MirGenDeathTest, AFunctionTheGeneratorCannotMakeEndsTheProcessNamingIt) {

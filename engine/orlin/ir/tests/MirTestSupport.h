@@ -67,10 +67,13 @@ protected:
     }
     void Place(MIR_item_t func, MIR_label_t label) { MIR_append_insn(ctx, func, label); }
     void End() { MIR_finish_func(ctx); }
+    // How Link links: for the interpreter unless a suite says otherwise.
+    void (*linkInterface)(MIR_context_t, MIR_item_t) = nullptr;
+
     void Link() {
         MIR_finish_module(ctx);
         MIR_load_module(ctx, module);
-        MIR_link(ctx, nullptr, ResolveTestImport);
+        MIR_link(ctx, linkInterface, ResolveTestImport);
     }
     // Runs a function of 64-bit integer arguments (at most 3) and result.
     int64_t RunInt(MIR_item_t func, std::vector<int64_t> args = {}) {

@@ -96,3 +96,39 @@ TEST_F(MirVerifyTest, ARegisterOfNoRegisterTypeIsRefused) {
     };
     EXPECT_EXIT(build(), ::testing::ExitedWithCode(1), "register b of type I8");
 }
+
+TEST_F(MirVerifyTest, AnImportNamedAgainInItsModuleIsTheSameItemAndANewModuleGetsItsOwn) {
+    Module("first");
+    MIR_item_t weigh = MIR_new_import(ctx, "weigh");
+    EXPECT_EQ(MIR_new_import(ctx, "weigh"), weigh);
+    EXPECT_NE(MIR_new_import(ctx, "weight"), weigh);
+    MIR_finish_module(ctx);
+    Module("second");
+    MIR_item_t again = MIR_new_import(ctx, "weigh");
+    EXPECT_NE(again, weigh);
+    EXPECT_EQ(again->module, module);
+    EXPECT_EQ(MIR_new_import(ctx, "weigh"), again);
+    MIR_finish_module(ctx);
+}
+
+TEST_F(MirVerifyTest, ARepeatedRegisterNameIsRefusedInTheOpenFunctionAndInAFinishedOne) {
+    const auto repeat = [&](bool finished) {
+        Module("repeated");
+        MIR_item_t f = Func("f", {}, {{MIR_T_I64, "a"}});
+        Reg(f, "t");
+        Ret(f, {});
+        if (finished) End();
+        Reg(f, finished ? "a" : "t");
+    };
+    EXPECT_EXIT(repeat(false), ::testing::ExitedWithCode(1), "function f: repeated register t");
+    EXPECT_EXIT(repeat(true), ::testing::ExitedWithCode(1), "function f: repeated register a");
+    // Names are per function: the next function may use them again.
+    Module("again");
+    for (const char* name : {"f", "g"}) {
+        MIR_item_t f = Func(name, {}, {{MIR_T_I64, "a"}});
+        EXPECT_EQ(Reg(f, "t"), 2u);
+        Ret(f, {});
+        End();
+    }
+    MIR_finish_module(ctx);
+}
