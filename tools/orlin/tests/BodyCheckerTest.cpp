@@ -5,6 +5,7 @@
 // a second check of the same nodes, which must neither change nor add
 // anything.
 
+#include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
 
 #include "orlin/analysis/AccessNodes.h"
@@ -20,18 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Listed(const std::vector<OrlinCheckMessage>& messages) {
-    std::string text;
-    for (const OrlinCheckMessage& message : messages) text += message.text + " @ " + message.where + "\n";
-    return text;
-}
-
-FunctionDef* Method(const ClassDef& owner, const char* name) {
-    for (FunctionDef* method : owner.methods)
-        if (method != nullptr && method->name == InternSymbol(name)) return method;
-    return nullptr;
-}
 
 INode* Statement(const FunctionDef& function, size_t at) {
     auto* block = static_cast<BlockNode*>(function.body);
