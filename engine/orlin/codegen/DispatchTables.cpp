@@ -33,9 +33,12 @@ struct TNativeEntry {
     void* target = nullptr; // the function's own entry
 };
 
+// Never destroyed: classes kept until exit (a game's compiled batch) free
+// their entries in their destructors, which may run after this file's
+// statics would have gone.
 std::vector<std::unique_ptr<TNativeEntry>>& Entries() {
-    static std::vector<std::unique_ptr<TNativeEntry>> entries;
-    return entries;
+    static auto* entries = new std::vector<std::unique_ptr<TNativeEntry>>();
+    return *entries;
 }
 
 ffi_type* FfiType(MIR_type_t type) {

@@ -19,10 +19,13 @@
 #include "orlin/codegen/NativeClassIndex.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptListeners.h"
 #include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -43,6 +46,8 @@ enum : int32_t {
     kMovie = 60,
     kActiveText = 96,
     kTextAlignment = 97,
+    kTesField = 102,
+    kTesObjPtr = 103,
 };
 
 constexpr NativeEnumValue kb2BodyTypeValues[] = {
@@ -139,6 +144,15 @@ constexpr NativeMethodRecord kTextRenderHookMethods[] = {
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
+// A change of a data object the script listens to: the field and the
+// object.
+constexpr NativeParamEntry kListenerParams[] = {{"field", kTesField}, {"ptr", kTesObjPtr}, {nullptr, 0}};
+const char* const kListenerNames[] = {"field", "ptr"};
+constexpr NativeMethodRecord kListenerMethods[] = {
+    {"OnEvent", 0, 0, kVoid, kListenerParams, 1, kListenerNames},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
 void FillLaterNatives() {
     objectMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetBody"));
     objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
@@ -153,6 +167,11 @@ const NativeClassEntry* ClassTable(size_t& count) {
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
+        {"TessarlineListener", 0, nullptr, nullptr, nullptr, kListenerMethods, nullptr, nullptr, nullptr, nullptr, 0,
+         0},
+        // The object a listener hears of: one raw word, copied as it is; its
+        // static GetObj comes with the data-object wrappers.
+        {"TesObjPtr", 8, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
     };
     count = std::size(kClasses);
     return kClasses;
@@ -236,11 +255,17 @@ void RegisterEngineBindings() {
         context.isLibraryUnit = true;
         // A table's class (Object) is declared with the data-table classes,
         // once its base and its fields are there; System names a table's
-        // class (ActionPart) and comes after them.
+        // class (ActionPart), the listener the fields' enumeration
+        // (TesField) and TesObjPtr a wrapper (TesObj): they come after them.
+        static constexpr const char* kLater[] = {"System", "TessarlineListener", "TesObjPtr"};
+        auto later = [](const char* name) {
+            return std::strcmp(name, "Object") == 0 ||
+                   std::any_of(std::begin(kLater), std::end(kLater),
+                               [name](const char* other) { return std::strcmp(name, other) == 0; });
+        };
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
-                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
-                    made && std::strcmp(entry.name, "Object") != 0 && std::strcmp(entry.name, "System") != 0)
+                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name)); made && !later(entry.name))
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.
@@ -251,7 +276,9 @@ void RegisterEngineBindings() {
         // wrapper when it is used, so a script compiled before the game was
         // loaded (the library is registered first) still finds it.
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
-        if (ClassDef** system = BuiltinClassTable().Find(InternSymbol("System"))) (*system)->CheckDeclaration(context);
+        for (const char* name : kLater)
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
+        InstallScriptStoreHooks();
         return true;
     }();
     (void)registered;

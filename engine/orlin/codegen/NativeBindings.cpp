@@ -220,7 +220,11 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
         auto* method = new IFunctionDef(InternSymbol(record.name), result);
         method->params = NamedParameters(record, types);
         method->type = bpType(kTypeMemFuncPtr);
+        // Its signature starts with the receiver, as a script interface's
+        // does, so that a script class's method of the same parameters
+        // implements it.
         method->type.args = types;
+        method->type.args.insert(method->type.args.begin(), SelfType(owner));
         method->type.args.push_back(result);
         owner.interfaceMethods.push_back(method);
         return;
