@@ -10,7 +10,6 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
-#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/DataTableClasses.h"
@@ -213,24 +212,6 @@ void RegisterArrayStatics() {
     for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
 }
 
-// Every counted script object's own count; the classes declared after it
-// with "object" among their bases (the data-object wrappers) reach it.
-void RegisterObjectMembers() {
-    ClassDef* const* objects = BuiltinClassTable().Find(InternSymbol("object"));
-    if (!objects) return;
-    const int16_t name = InternSymbol("Refcount");
-    for (const FieldDef* field : (*objects)->fields)
-        if (field->name == name) return;
-    auto* property = new FieldDef();
-    property->owner = *objects;
-    property->name = name;
-    property->type = IntType;
-    property->nativeGetter = reinterpret_cast<void*>(&ScriptObjectRefcount);
-    property->isReadOnly = 1;
-    property->isInstance = 1;
-    (*objects)->fields.push_back(property);
-}
-
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
@@ -246,7 +227,6 @@ void RegisterEngineBindings() {
             {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
-        RegisterObjectMembers();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.
         engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,

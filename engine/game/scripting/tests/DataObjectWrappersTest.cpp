@@ -335,6 +335,9 @@ class Counted9627 {
 }
 class Derived9627 : Counted9627 {
 }
+class Box9627<T> {
+    T held;
+}
 class RefcountProbe : ObjectBehaviour {
     RefcountProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -344,6 +347,10 @@ class RefcountProbe : ObjectBehaviour {
         Debug.Print("plain ${one.Refcount|d}");
         Derived9627 derived = new Derived9627();
         Debug.Print("derived ${derived.Refcount|d}");
+        List<int> numbers = new List<int>();
+        Debug.Print("list ${numbers.Refcount|d}");
+        Box9627<int> box = new Box9627<int>();
+        Debug.Print("box ${box.Refcount|d}");
     }
 }
 class Watcher9627 : TessarlineListener {
