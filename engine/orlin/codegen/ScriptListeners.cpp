@@ -20,17 +20,16 @@ ClassDef* ListenerInterface() {
     return listener != nullptr ? *listener : nullptr;
 }
 
-// OnEvent's place in the listener view's table; -1 before the engine API
-// declares it.
+// OnEvent's place in the listener view's table, kept once found; -1 before
+// the engine API declares it.
 int32_t OnEventSlot() {
-    static const int32_t slot = [] {
-        ClassDef* listener = ListenerInterface();
-        if (listener == nullptr) return -1;
-        const int16_t name = InternSymbol("OnEvent");
-        for (const IFunctionDef* method : listener->interfaceMethods)
-            if (method != nullptr && method->name == name) return method->slot;
-        return -1;
-    }();
+    static int32_t slot = -1;
+    if (slot >= 0) return slot;
+    ClassDef* listener = ListenerInterface();
+    if (listener == nullptr) return -1;
+    const int16_t name = InternSymbol("OnEvent");
+    for (const IFunctionDef* method : listener->interfaceMethods)
+        if (method != nullptr && method->name == name) slot = method->slot;
     return slot;
 }
 
@@ -59,7 +58,7 @@ void CallOnEvent(void* context) {
 
 class TScriptListener;
 
-std::map<const void*, TScriptListener*>& Listeners() {
+std::map<const void*, TScriptListener*>& ScriptListenerAdapters() {
     static std::map<const void*, TScriptListener*> listeners;
     return listeners;
 }
@@ -69,7 +68,7 @@ public:
     // view: the script's TessarlineListener view of the object.
     explicit TScriptListener(void* view) : m_view(view), m_script(ScriptObjectStart(view)) {
         ScriptObjectAddRef(m_script);
-        Listeners()[m_script] = this;
+        ScriptListenerAdapters()[m_script] = this;
     }
     void HandleEvent(int32_t fieldId, TTessarlineObject* object) override {
         const int32_t slot = OnEventSlot();
@@ -82,7 +81,7 @@ public:
 
 private:
     ~TScriptListener() override {
-        Listeners().erase(m_script);
+        ScriptListenerAdapters().erase(m_script);
         ScriptObjectRelease(m_script);
     }
 
@@ -92,8 +91,8 @@ private:
 
 // The adapter of the script object, with one reference for the caller.
 TScriptListener* AdapterFor(void* view) {
-    const auto found = Listeners().find(ScriptObjectStart(view));
-    if (found == Listeners().end()) return new TScriptListener(view);
+    const auto found = ScriptListenerAdapters().find(ScriptObjectStart(view));
+    if (found == ScriptListenerAdapters().end()) return new TScriptListener(view);
     found->second->AddRef();
     return found->second;
 }
@@ -116,8 +115,8 @@ void TesObjAddListener(void* self, void* listener) {
 
 void TesObjRemoveListener(void* self, void* listener) {
     if (self == nullptr || listener == nullptr) return;
-    const auto found = Listeners().find(ScriptObjectStart(listener));
-    if (found != Listeners().end()) TesObjListen(self, found->second, false);
+    const auto found = ScriptListenerAdapters().find(ScriptObjectStart(listener));
+    if (found != ScriptListenerAdapters().end()) TesObjListen(self, found->second, false);
 }
 
 void InstallScriptStoreHooks() {
@@ -127,4 +126,4 @@ void InstallScriptStoreHooks() {
     hooks.scriptCallGuard = [](void (*call)(void* context), void* context) { RunGuardedScriptCall(call, context); };
 }
 
-size_t ScriptListenerCount() { return Listeners().size(); }
+size_t ScriptListenerCount() { return ScriptListenerAdapters().size(); }
