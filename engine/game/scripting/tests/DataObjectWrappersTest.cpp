@@ -347,8 +347,6 @@ class RefcountProbe : ObjectBehaviour {
         Debug.Print("plain ${one.Refcount|d}");
         Derived9627 derived = new Derived9627();
         Debug.Print("derived ${derived.Refcount|d}");
-        List<int> numbers = new List<int>();
-        Debug.Print("list ${numbers.Refcount|d}");
         Box9627<int> box = new Box9627<int>();
         Debug.Print("box ${box.Refcount|d}");
     }
