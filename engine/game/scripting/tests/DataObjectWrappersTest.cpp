@@ -363,16 +363,25 @@ class Watcher9627 : TessarlineListener {
         }
     }
 }
+class Failing9627 : TessarlineListener {
+    void OnEvent(TesField field, TesObjPtr ptr) {
+        Counted9627 none = null;
+        none.n = 1;
+    }
+}
 class ListenProbe : ObjectBehaviour {
     Object me;
     ListenProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
     override void Update(float delta) {
         Watcher9627 watcher = new Watcher9627();
+        Failing9627 failing = new Failing9627();
         me.AddListener(null);
+        me.AddListener(failing);
         me.AddListener(watcher);
         me.AddListener(watcher);
         me.Visibility = 30;
         Debug.Print("heard ${Watcher9627.heard|d} before removal");
+        me.RemoveListener(failing);
         me.RemoveListener(watcher);
         me.RemoveListener(watcher);
         me.Visibility = 31;
@@ -596,14 +605,16 @@ TEST_F(DataObjectWrappers, PlainScriptObjectsTellTheirCount) {
 }
 
 // A script's listener hears the changes of its object, once however often
-// it was added and no more once removed; a null one is ignored. The object
-// holds it through one adapter until the object goes.
+// it was added and no more once removed; a null one is ignored, a failing
+// one ends only its own call. The object holds it through one adapter
+// until the object goes.
 TEST_F(DataObjectWrappers, ScriptListenersHearTheirObjectUntilRemoved) {
     const size_t before = ScriptListenerCount();
     Run("ListenProbe");
     EXPECT_TRUE(Logged("heard visibility on bee")) << log.Text();
     EXPECT_TRUE(Logged("heard 1 before removal")) << log.Text();
     EXPECT_TRUE(Logged("heard 1 after removal")) << log.Text();
+    EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
     EXPECT_TRUE(Logged("held 2")) << "the variable and the adapter: " << log.Text();
     EXPECT_EQ(ScriptListenerCount(), before + 1);
     object.SetInt(xn::ObjectVisibility, 55, TTessarlineObject::kSetChanged);
