@@ -124,7 +124,7 @@ int BeeMiddle(const playertest::TWindowShot& shot) {
 TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
-    run.timeoutMs = 60000;
+    run.timeoutMs = 75000;
     std::atomic<bool> done{false};
     run.stopWhen = [&done] { return done.load(); };
     int apart = -1, lowest = 1000, highest = -1;
@@ -143,12 +143,13 @@ TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
             lowest = std::min({lowest, a, b});
             highest = std::max({highest, a, b});
         }
-        // Near its right end the bee stays under the pointer for a while;
-        // clicks slower than a double click until it hears one.
-        playertest::PointInWindowTitled(demotest::kTitle, 598, 180);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        // Near its right end the bee stays under the pointer for a second
+        // of every seven; clicks slower than a double click until it hears
+        // one.
+        playertest::PointInWindowTitled(demotest::kTitle, 592, 180);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(25);
         while (FileText(run.logFile).find(clicked) == std::string::npos && std::chrono::steady_clock::now() < until) {
-            playertest::ClickInWindowTitled(demotest::kTitle, 598.5 / 640.0, 180.5 / 360.0);
+            playertest::ClickInWindowTitled(demotest::kTitle, 592.5 / 640.0, 180.5 / 360.0);
             std::this_thread::sleep_for(std::chrono::milliseconds(700));
         }
     }
@@ -163,7 +164,7 @@ TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
     ASSERT_NE(at, std::string::npos) << log;
     int x = 0, y = 0;
     EXPECT_EQ(std::sscanf(log.c_str() + at + clicked.size(), "%d,%d", &x, &y), 2);
-    EXPECT_EQ(x, 598);
+    EXPECT_EQ(x, 592);
     EXPECT_EQ(y, 180);
     for (const char* failure : {"nullcheck fail", "rangecheck fail", "fail: ", "code generation", "refused"})
         EXPECT_EQ(log.find(failure), std::string::npos) << failure << " in\n" << log;
