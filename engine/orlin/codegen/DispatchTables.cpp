@@ -33,9 +33,8 @@ struct TNativeEntry {
     void* target = nullptr; // the function's own entry
 };
 
-// Never destroyed: classes kept until exit (a game's compiled batch) free
-// their entries in their destructors, which may run after this file's
-// statics would have gone.
+// Never destroyed: classes kept until exit free their entries after the
+// statics of this file are gone.
 std::vector<std::unique_ptr<TNativeEntry>>& Entries() {
     static auto* entries = new std::vector<std::unique_ptr<TNativeEntry>>();
     return *entries;
