@@ -45,7 +45,7 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
           "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
           "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "pictures/menu.png",
-          "pictures/loading.png", "pictures/loading-bar.png", "fonts/console.ttf", "config.ini"}) {
+          "pictures/bee.png", "pictures/loading.png", "pictures/loading-bar.png", "fonts/console.ttf", "config.ini"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());

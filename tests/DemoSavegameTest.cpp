@@ -48,16 +48,22 @@ void Press(unsigned long key) {
 }
 
 // The lawn with Robin and the item slots, where nothing moves by itself:
-// at most 1 % of their pixels may differ between the two shots.
+// at most 1 % of their pixels may differ between the two shots. The bee's
+// flight band over the lawn's far side (its middle along y 180 from x 460
+// to 600, 24 × 18 pixels) is left out: it flies on while the game is saved.
 bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowShot& b) {
     struct TRegion {
         int left, top, right, bottom;
+        bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     };
     const TRegion regions[] = {{0, 180, 639, 311}, {190, 312, 340, 359}};
+    const TRegion beeBand{440, 168, 620, 192};
     int differing = 0, total = 0;
     for (const TRegion& r : regions)
         for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x, ++total) {
+            for (int x = r.left; x <= r.right; ++x) {
+                if (beeBand.Contains(x, y)) continue;
+                ++total;
                 const uint32_t p = a.At(x, y), q = b.At(x, y);
                 for (int shift : {0, 8, 16})
                     if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 24) {

@@ -16,6 +16,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/codegen/ScriptListeners.h"
 #include "orlin/codegen/ScriptFrameHooks.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/HandlerLists.h"
@@ -377,6 +378,10 @@ void AddTesObjClass() {
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
     Native(*wrapper, "ToString", {}, StringType, false, Entry(&TesObjToString));
+    Native(*wrapper, "AddListener", {Class("TessarlineListener")}, VoidType, false, Entry(&TesObjAddListener));
+    Native(*wrapper, "RemoveListener", {Class("TessarlineListener")}, VoidType, false, Entry(&TesObjRemoveListener));
+    Native(*FindOrMakeClass("TesObjPtr"), "GetObj", {StructNamed("TesObjPtr")}, Class("TesObj"), true,
+           Entry(&TesObjPtrGetObj));
 }
 
 // The engine's object services on a wrapper: field tweens, copies, created

@@ -1446,6 +1446,17 @@ const RunCase kCases[] = {
      "    Print(\"abc\".Sha1 + \" \" + \"hi\".Base64 + \" \" + \"abc\".MD5.Len().ToString());\n"
      "    return s.Len(); } }\n",
      0, "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n", {}},
+    // Classes that name no base, derive from one that names none, or are
+    // made from a template reach object's count.
+    {"EveryCountedObjectTellsItsCount",
+     "class Counted { int n; }\n"
+     "class Derived : Counted { }\n"
+     "class Box<T> { T held; }\n"
+     "class Program { static int Main() {\n"
+     "    Counted c = new Counted(); Counted d = c; Derived e = new Derived(); Box<int> b = new Box<int>();\n"
+     "    Print(c.Refcount.ToString() + \" \" + e.Refcount.ToString() + \" \" + b.Refcount.ToString());\n"
+     "    return 0; } }\n",
+     0, "2 1 1\n0\n", {}},
 };
 
 bool Interpreting() {
