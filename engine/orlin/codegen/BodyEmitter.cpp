@@ -1177,6 +1177,9 @@ private:
         }
         if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        // A text cast to its own type (the check made any other value its text).
+        if (node->tag == kTagAsNode && !static_cast<AsNode*>(node)->unboxes)
+            return StringValue(static_cast<AsNode*>(node)->init, out, owned);
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             !IsArrayAccess(static_cast<IndexNode*>(node)) && MemberFunction(static_cast<IndexNode*>(node)->member))
             return IndexerRead(static_cast<IndexNode*>(node), &out);

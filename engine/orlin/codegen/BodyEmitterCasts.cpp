@@ -170,7 +170,14 @@ bool EmitValueCast(TBodyHost& host, AsNode* node, MIR_op_t& out) {
     if (!node->unboxes) {
         MIR_op_t value;
         if (!host.Value(node->init, value)) return false;
-        out = host.Convert(value, OperandKind(node->init), kind);
+        const uint8_t from = OperandKind(node->init);
+        out = host.Convert(value, from, kind);
+        // As int(x) does: a 32-bit result or source keeps its low 32 bits.
+        if ((kind == kTypeInt || (kind == kTypeLong && from == kTypeInt)) && from != kind) {
+            const MIR_op_t narrowed = host.Context().Reg(host.ValueRegister(kind));
+            AppendInsn(host.Context(), MIR_EXT32, {narrowed, out});
+            out = narrowed;
+        }
         return true;
     }
     MIR_op_t object;
