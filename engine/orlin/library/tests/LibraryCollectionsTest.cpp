@@ -122,6 +122,18 @@ const LibraryCase kCases[] = {
      "return \"${Cell.Conv<int, double>(3) / 2.0d} ${Cell.As<double, int>(-2.5d)} \" + Cell.As<bool, string>(true);",
      "1.5 -2 true", nullptr,
      "class Cell { static T2 Conv<T, T2>(T v) { return T2(v); } static T2 As<T, T2>(T v) { return v as T2; } }"},
+    {"AGeneratorYieldsInOrder",
+     "string s = \"\"; for v in Cell.Squares(4) { s += \"${v},\"; }\n"
+     "Enumerator<int> e = Cell.Squares(2).GetEnumerator(); e.MoveNext(); e.MoveNext(); bool more = e.MoveNext();\n"
+     "return s + \" ${e.Current} ${more}\";",
+     "0,1,4,9, 1 false", nullptr,
+     "class Cell { static Enumerable<int> Squares(int n) { for (int i = 0; i < n; i++) { yield return i * i; } } }"},
+    {"AGeneratorWalksASequenceItHolds",
+     "List<int> l = new List<int>(); l.Add(3); l.Add(5); int[] a = [7, 8];\n"
+     "string s = \"\"; for t in Cell.Marked(l, a) { s += t; } return s;",
+     "<3><5>[7][8]", nullptr,
+     "class Cell { static Enumerable<string> Marked(List<int> l, int[] a) {\n"
+     "  for v in l { yield return \"<${v}>\"; } for w in a { yield return \"[${w}]\"; } } }"},
     {"ListsSumAndAverageInDoubles",
      "List<int> l = new List<int>(); l.Add(1); l.Add(2); l.Add(4); List<float> f = new List<float>(); f.Add(0.5); f.Add(2);\n"
      "return \"${l.Sum()} ${l.Average() > 2.33d && l.Average() < 2.34d} ${f.Sum()} ${f.Average()}\";",
