@@ -3131,8 +3131,12 @@ bool TakesKind(const FunctionDef* function) {
         return function->functionKind == kFunctionPlain && function->body != nullptr;
     }
     if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
-        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
-            if ((base->isNative && !FillsBasePartInPlace(base)) || !base->typeParams.empty()) return false;
+        // An engine class filling its base part makes all of it, the part of
+        // the table class it derives from (a behaviour's Object) included.
+        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass) {
+            if (!base->typeParams.empty()) return false;
+            if (base->isNative) return FillsBasePartInPlace(base);
+        }
         return true;
     }
     return function->functionKind == kFunctionPlain && function->body != nullptr;

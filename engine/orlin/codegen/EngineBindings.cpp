@@ -212,6 +212,18 @@ void RegisterObjectMembers() {
     (*objects)->fields.push_back(property);
 }
 
+// A behaviour is an object of its own, whichever data object it serves:
+// == compares the references, not the data objects as its table's class
+// would (and a null behaviour compares without a call on it).
+void RegisterBehaviourIdentity() {
+    for (const NativeClassEntry& entry : BehaviourClassEntries()) {
+        ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
+        if (!made || std::strcmp(entry.base, "object") == 0) continue;
+        engine_api_standin::AddMethod(**made, "Eq", 92, BoolType, {bpType::ClassNamed("object")});
+        engine_api_standin::AddMethod(**made, "Neq", 93, BoolType, {bpType::ClassNamed("object")});
+    }
+}
+
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
@@ -228,6 +240,7 @@ void RegisterEngineBindings() {
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterObjectMembers();
+        RegisterBehaviourIdentity();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.
         engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,
@@ -236,8 +249,10 @@ void RegisterEngineBindings() {
         context.isLibraryUnit = true;
         // A table's class (Object) is declared with the data-table classes,
         // once its base and its fields are there; System names a table's
-        // class (ActionPart) and comes after them.
-        for (const std::span<const NativeClassEntry>& group : groups)
+        // class (ActionPart) and the behaviour classes derive from the
+        // tables' classes, so they come after them: a class is declared
+        // once, and a base missing then stays missing.
+        for (const std::span<const NativeClassEntry>& group : {groups[0], groups[1]})
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
                     made && std::strcmp(entry.name, "Object") != 0 && std::strcmp(entry.name, "System") != 0)
@@ -252,6 +267,8 @@ void RegisterEngineBindings() {
         // loaded (the library is registered first) still finds it.
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
         if (ClassDef** system = BuiltinClassTable().Find(InternSymbol("System"))) (*system)->CheckDeclaration(context);
+        for (const NativeClassEntry& entry : groups[2])
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
         return true;
     }();
     (void)registered;

@@ -329,6 +329,16 @@ class SpeakerProbe : ObjectBehaviour {
         Debug.Print("speaks at ${at.x|d},${at.y|d}");
     }
 }
+class OwnProbe : ObjectBehaviour {
+    OwnProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
+    override void Update(float delta) {
+        Object self = this;
+        Debug.Print("own name " + Name + " " + self.Name + " ${this is Object} ${Visibility|d}");
+        OwnProbe twin = new OwnProbe(this, ID);
+        OwnProbe none = null;
+        Debug.Print("twin " + twin.Name + " ${twin == this} ${twin != this} ${none == null} ${twin == twin}");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -406,6 +416,15 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
     EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
     EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
     EXPECT_TRUE(Logged("objects 1")) << log.Text();
+}
+
+// A behaviour is an object of its table's class: the members of the data
+// object it was made for are its own.
+TEST_F(DataObjectWrappers, ABehaviourReachesItsObjectsMembers) {
+    object.SetInt(xn::ObjectVisibility, 70, 2);
+    Run("OwnProbe");
+    EXPECT_TRUE(Logged("own name bee bee true 70")) << log.Text();
+    EXPECT_TRUE(Logged("twin bee false true true true")) << "two behaviours of one object are two objects: " << log.Text();
 }
 
 // The wrapper's own members: its text form, the field its parent holds it
