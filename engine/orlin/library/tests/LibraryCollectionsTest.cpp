@@ -134,6 +134,11 @@ const LibraryCase kCases[] = {
      "<3><5>[7][8]", nullptr,
      "class Cell { static Enumerable<string> Marked(List<int> l, int[] a) {\n"
      "  for v in l { yield return \"<${v}>\"; } for w in a { yield return \"[${w}]\"; } } }"},
+    {"ATestDecidedFromTheTypesBindsItsVariable",
+     "Cat c = new Cat(4); Animal a = c; string s = \"\";\n"
+     "if (c is Cat same) { s += \"${same.n}\"; } if (c is Animal up) { s += \" ${up == a}\"; }\n"
+     "Cat none = null; if (none is Cat still) { s += \" ${still == null}\"; } return s;",
+     "4 true true", nullptr, "class Animal { } class Cat : Animal { int n; Cat(int n) { this.n = n; } }"},
     {"ListsSumAndAverageInDoubles",
      "List<int> l = new List<int>(); l.Add(1); l.Add(2); l.Add(4); List<float> f = new List<float>(); f.Add(0.5); f.Add(2);\n"
      "return \"${l.Sum()} ${l.Average() > 2.33d && l.Average() < 2.34d} ${f.Sum()} ${f.Average()}\";",
