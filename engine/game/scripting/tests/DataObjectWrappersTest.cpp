@@ -145,6 +145,9 @@ class ListProbe : ObjectBehaviour {
             Debug.Print("part ${n|d} type ${part.Type|d}");
         }
         Debug.Print("parts ${n|d}");
+        ComponentList parts = me.Components;
+        ComponentList none = null;
+        Debug.Print("lists ${parts != null} ${parts == parts} ${none == null} ${none != parts}");
     }
 }
 class HookProbe : ObjectBehaviour {
@@ -666,6 +669,7 @@ TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
     EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
     EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
     EXPECT_TRUE(Logged("parts 2")) << log.Text();
+    EXPECT_TRUE(Logged("lists true true true true")) << "a list compares as one object: " << log.Text();
 }
 
 // A script's function value becomes the hook of its command, a second
