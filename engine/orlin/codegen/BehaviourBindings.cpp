@@ -217,9 +217,10 @@ const char* TableBase(TBehaviourKind kind) {
     }
 }
 
-// The bases, the game's table classes, come with the data-table classes;
-// until then a behaviour is a counted object like any other: assigned,
-// compared and tested for its class.
+// A behaviour's base is its table's class (ObjectBehaviour's is Object):
+// its base part keeps the data object's handle where a wrapper keeps it,
+// so the table class's members read the behaviour's object. The plug-in
+// classes derive from object.
 NativeClassEntry Entry(const char* name, const NativeMethodRecord* methods, TBehaviourKind kind,
                        const NativePropertyRecord* properties = nullptr) {
     const bool behaviour = kind != TBehaviourKind::AudioSource && kind != TBehaviourKind::EditorPlugin;

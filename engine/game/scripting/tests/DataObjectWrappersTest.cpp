@@ -333,10 +333,12 @@ class SpeakerProbe : ObjectBehaviour {
     }
 }
 class OwnProbe : ObjectBehaviour {
+    string label = "kept";
+    int steps = 9;
     OwnProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
     override void Update(float delta) {
         Object self = this;
-        Debug.Print("own name " + Name + " " + self.Name + " ${this is Object} ${Visibility|d}");
+        Debug.Print("own name " + Name + " " + self.Name + " ${this is Object} ${Visibility|d} " + label + " ${steps|d} ${ID|d}");
         OwnProbe twin = new OwnProbe(this, ID);
         OwnProbe none = null;
         Debug.Print("twin " + twin.Name + " ${twin == this} ${twin != this} ${none == null} ${twin == twin}");
@@ -426,7 +428,7 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
 TEST_F(DataObjectWrappers, ABehaviourReachesItsObjectsMembers) {
     object.SetInt(xn::ObjectVisibility, 70, 2);
     Run("OwnProbe");
-    EXPECT_TRUE(Logged("own name bee bee true 70")) << log.Text();
+    EXPECT_TRUE(Logged("own name bee bee true 70 kept 9 3")) << "the script's own fields come after the base part: " << log.Text();
     EXPECT_TRUE(Logged("twin bee false true true true")) << "two behaviours of one object are two objects: " << log.Text();
 }
 
