@@ -207,6 +207,7 @@ private:
     void CutSwitch(SwitchNode& original, int32_t continueState, const SourceSpan& span);
     bool CutForeach(ForeachNode& loop, BlockNode& block, size_t at);
     void CutArrayForeach(ForeachNode& loop, BlockNode& block, size_t at);
+    void CutRangeForeach(ForeachNode& loop, RangeNode& range, BlockNode& block, size_t at);
     int16_t HoistLoopVariable(ForeachNode& loop);
 };
 
@@ -534,8 +535,48 @@ void StateCutter::CutArrayForeach(ForeachNode& loop, BlockNode& block, size_t at
     delete &loop;
 }
 
+// A range written in the loop: its bounds are read once into fields, "..<"
+// and "..>" leave the end out, as the loop without states does.
+void StateCutter::CutRangeForeach(ForeachNode& loop, RangeNode& range, BlockNode& block, size_t at) {
+    const SourceSpan span = loop.span;
+    const std::string stem = std::string("__") + SymbolName(loop.varName);
+    const int16_t index = InternSymbol(stem + "_at");
+    const int16_t end = InternSymbol(stem + "_end");
+    Field(*machine.smClass, index, IntType);
+    Field(*machine.smClass, end, IntType);
+    const int16_t field = HoistLoopVariable(loop);
+    Append(Assign(Name(index, span), range.from, span));
+    Append(Assign(Name(end, span), range.to, span));
+    range.from = nullptr;
+    range.to = nullptr;
+    if (range.mode != 0) {
+        FunctionCallNode* less = CallOf(Member(Name(end, span), InternSymbol("Sub"), span), span);
+        less->args.push_back(Int(1, span));
+        Append(Assign(Name(end, span), less, span));
+    }
+    BlockNode* body = LoopBody(loop, Name(index, span), field, span);
+    FunctionCallNode* step = CallOf(Member(Name(index, span), InternSymbol("Add"), span), span);
+    step->args.push_back(Int(1, span));
+    body->statements.insert(body->statements.begin() + 1, Assign(Name(index, span), step, span));
+    auto* rewritten = new WhileNode(span);
+    rewritten->condition = CallOf(Member(Name(index, span), InternSymbol("Leq"), span), span);
+    static_cast<FunctionCallNode*>(rewritten->condition)->args.push_back(Name(end, span));
+    rewritten->body = body;
+    block.statements.insert(block.statements.begin() + static_cast<std::ptrdiff_t>(at), rewritten);
+    delete &loop;
+}
+
 bool StateCutter::CutForeach(ForeachNode& loop, BlockNode& block, size_t at) {
     const bpType* collectionType = loop.collection != nullptr ? loop.collection->GetType() : nullptr;
+    if (loop.collection != nullptr && loop.collection->tag == kTagRangeNode) {
+        auto* range = static_cast<RangeNode*>(loop.collection);
+        if (range->from != nullptr && range->to != nullptr) {
+            machine.needsDispatchLoop = true;
+            loop.varType = IntType;
+            CutRangeForeach(loop, *range, block, at);
+            return true;
+        }
+    }
     if (loop.getEnumeratorMember == nullptr && collectionType != nullptr && collectionType->kind == kTypeArray &&
         collectionType->classDef != nullptr) {
         machine.needsDispatchLoop = true;

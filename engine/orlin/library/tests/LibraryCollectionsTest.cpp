@@ -134,6 +134,13 @@ const LibraryCase kCases[] = {
      "<3><5>[7][8]", nullptr,
      "class Cell { static Enumerable<string> Marked(List<int> l, int[] a) {\n"
      "  for v in l { yield return \"<${v}>\"; } for w in a { yield return \"[${w}]\"; } } }"},
+    {"AGeneratorCountsThroughARange",
+     "string s = \"\"; for v in Cell.Steps(2, 4) { s += v; } return s;",
+     "2,3,4,|2,3,|0,2,|", nullptr,
+     "class Cell { static Enumerable<string> Steps(int a, int b) {\n"
+     "  for i in a...b { yield return \"${i},\"; } yield return \"|\"; for j in a..<b { yield return \"${j},\"; }\n"
+     "  yield return \"|\"; for k in 0..<b { if (k % 2 == 1) { continue; } yield return \"${k},\"; if (k >= 2) { break; } }\n"
+     "  yield return \"|\"; } }"},
     {"ATestDecidedFromTheTypesBindsItsVariable",
      "Cat c = new Cat(4); Animal a = c; string s = \"\";\n"
      "if (c is Cat same) { s += \"${same.n}\"; } if (c is Animal up) { s += \" ${up == a}\"; }\n"
