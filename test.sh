@@ -35,7 +35,8 @@ phase build build
 # The picture preloader's threads, the binary project's inflate beside its
 # reading, the UI toolkit's posted events and CallAfter, script syntax trees
 # built on two threads, guarded script calls failing on two threads, script
-# object counts and texts shared by two threads, Lua
+# object counts and texts shared by two threads, a script tone heard through
+# the audio device while the main thread runs behaviours, Lua
 # parsed by the editor and its indexing thread at once, and sound strips
 # reloaded while voices play, a second time under ThreadSanitizer: only their
 # test executables and the libraries they need are built.
@@ -48,7 +49,8 @@ tsan_build() {
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_toolkit_thread_tests tes_sound_thread_tests tes_sound_movie_thread_tests tes_debug_thread_tests \
-      tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests
+      tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests \
+      tes_game_scripting_tests
 }
 phase "TSan build" tsan_build
 # The binary project's loaders once more as shipped (optimized, no
@@ -97,6 +99,9 @@ tsan_tests() {
   "$TSAN_BUILD"/engine/orlin/codegen/tes_orlin_codegen_tests --gtest_brief=1 \
     --gtest_filter='GuardTest.TwoThreadsFailingAtOnce*:ScriptObjectThreads.*' \
     --gtest_output="json:$TSAN_REPORTS/gtest/tes_orlin_codegen_tests.json" || status=$?
+  "$TSAN_BUILD"/engine/game/scripting/tes_game_scripting_tests --gtest_brief=1 \
+    --gtest_filter='ScriptAudioSources.AToneScriptIsHeardAtItsLevelThroughTheDevice' \
+    --gtest_output="json:$TSAN_REPORTS/gtest/tes_game_scripting_tests.json" || status=$?
   return $status
 }
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 phase "TSan tests" tsan_tests || status=$?

@@ -1,5 +1,7 @@
 #include "lua/CommandArguments.h"
 
+#include <string_view>
+
 #include "lua/CommandArgType.h"
 #include "lua/LuaApi.h"
 #include "lua/LuaTableShapes.h"
@@ -92,6 +94,18 @@ bool ReadTable(lua_State* L, TScriptValue& value, int32_t type, int index) {
     }
 }
 
+// The empty text names no object. The editor names objects by plain id
+// pairs, read from the bytes as they stand; other texts from their wide copy.
+bool ReadObjectText(lua_State* L, int index, TTesObjRef& object) {
+    size_t length = 0;
+    const char* bytes = lua_tolstring(L, index, &length);
+    int table = -1, id = -1;
+    if (ReadPlainIdPairUtf8(std::string_view(bytes, length), table, id))
+        return ResolvePlainIdPair(table, id, object, true);
+    const wxString text = wxString::FromUtf8(bytes, length);
+    return !text.HasText() || ParseObjectReference(text, object, true);
+}
+
 bool ReadString(lua_State* L, TScriptValue& value, int32_t type, int index) {
     switch (type) {
     case kScriptString:
@@ -102,9 +116,8 @@ bool ReadString(lua_State* L, TScriptValue& value, int32_t type, int index) {
         value.SetPath(LuaStringAt(L, index));
         return true;
     case kScriptObject: {
-        wxString text = LuaStringAt(L, index);
         TTesObjRef object;
-        if (text.HasText() && !ParseObjectReference(text, object, true)) return false;
+        if (!ReadObjectText(L, index, object)) return false;
         value.SetObject(object);
         return true;
     }
@@ -203,14 +216,14 @@ bool ParseCommandArguments(lua_State* L, TCommandArguments& record, const TComma
             LogArgumentError(L"Command has more arguments than defined in command syntax.");
             return false;
         }
-        auto value = std::make_unique<TScriptValue>();
-        if (!ReadLuaArgument(L, *value, types[i - 1], i)) {
+        TScriptValue& value = record.arguments.emplace_back();
+        if (!ReadLuaArgument(L, value, types[i - 1], i)) {
+            record.arguments.pop_back();
             if (GetLogLevel() >= 0)
                 Log(0, L"Wrong argument type for Argument #%d (expected %s)", i,
                     ArgumentTypeName(types[i - 1]));
             return false;
         }
-        record.arguments.push_back(std::move(value));
     }
     return NoMandatoryFlag(syntax);
 }

@@ -1,5 +1,6 @@
 #include "lua/CommandSystem.h"
 
+#include <cwchar>
 #include <string>
 
 #include "lua/CommandTable.h"
@@ -49,8 +50,64 @@ void AppendEscape(wxString& out, wchar_t unit, wchar_t next) {
     out += wxString::Format(digitFollows ? L"\\%03d" : L"\\%d", static_cast<int>(unit));
 }
 
+// Command texts are nearly always ASCII, whose units are their own bytes:
+// the text is encoded in one pass, into a buffer the runs share.
+void CommandTextBytes(const wxString& text, std::string& out) {
+    const wchar_t* units = text.wc_str();
+    const size_t length = std::wcslen(units);
+    out.resize(length);
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<uint32_t>(units[i]) >= 0x80) {
+            out = text.ToUtf8();
+            return;
+        }
+        out[i] = static_cast<char>(units[i]);
+    }
+}
+
+// The buffer of the outermost run; a command text run by a command gets a
+// buffer of its own. One long text does not keep its memory.
+constexpr size_t kKeptTextBytes = 4096;
+
+std::string& SpareTextBuffer() {
+    static std::string spare;
+    return spare;
+}
+
 bool NeedsEscape(wchar_t unit) {
     return unit == L'"' || unit == L'\\' || unit < 0x20 || unit == 0x7f;
+}
+
+bool RunCommandBytes(lua_State* L, TCommandQueue& queue, const wxString& text, const std::string& utf8,
+                     TScriptValue** out, int32_t mark, const wxString& caption) {
+    const int32_t before = queue.CurrentIndex();
+    const int base = lua_gettop(L);
+    int status = LUA_OK;
+    switch (RunPlainCommandCall(L, utf8)) {
+    case TPlainCallResult::kDone:
+        break;
+    case TPlainCallResult::kFailed:
+        status = LUA_ERRRUN;
+        break;
+    case TPlainCallResult::kNotPlain:
+        status = luaL_loadbufferx(L, utf8.data(), utf8.size(), utf8.c_str(), kCommandTextMode);
+        if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+        break;
+    }
+    if (status != LUA_OK) {
+        LogCommandFailure(L, text);
+        lua_settop(L, base);
+        return false;
+    }
+    lua_settop(L, base);
+    if (out) *out = &LastCommandResult();
+    if (queue.CurrentIndex() > before && queue.Count() > 0) {
+        TCommand* last = queue.CommandAt(queue.Count() - 1);
+        last->SetMark(mark);
+        last->SetCommandString(text);
+        last->SetCallerCaption(caption);
+    }
+    return true;
 }
 
 } // namespace
@@ -78,35 +135,12 @@ bool ExecuteCommandString(const wxString& text, TScriptValue** out, int32_t mark
         }
         return false;
     }
-    const std::string utf8 = text.ToUtf8();
-    const int32_t before = queue->CurrentIndex();
-    const int base = lua_gettop(L);
-    int status = LUA_OK;
-    switch (RunPlainCommandCall(L, utf8)) {
-    case TPlainCallResult::kDone:
-        break;
-    case TPlainCallResult::kFailed:
-        status = LUA_ERRRUN;
-        break;
-    case TPlainCallResult::kNotPlain:
-        status = luaL_loadbufferx(L, utf8.data(), utf8.size(), utf8.c_str(), kCommandTextMode);
-        if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
-        break;
-    }
-    if (status != LUA_OK) {
-        LogCommandFailure(L, text);
-        lua_settop(L, base);
-        return false;
-    }
-    lua_settop(L, base);
-    if (out) *out = &LastCommandResult();
-    if (queue->CurrentIndex() > before && queue->Count() > 0) {
-        TCommand* last = queue->CommandAt(queue->Count() - 1);
-        last->SetMark(mark);
-        last->SetCommandString(text);
-        last->SetCallerCaption(caption);
-    }
-    return true;
+    std::string utf8;
+    utf8.swap(SpareTextBuffer());
+    CommandTextBytes(text, utf8);
+    const bool ran = RunCommandBytes(L, *queue, text, utf8, out, mark, caption);
+    if (utf8.capacity() <= kKeptTextBytes) SpareTextBuffer().swap(utf8);
+    return ran;
 }
 
 wxString QuoteLuaString(const wxString& text) {

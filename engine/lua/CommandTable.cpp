@@ -24,6 +24,18 @@ TCommandTable& CommandTable() {
     return table;
 }
 
+// The syntax found last: edits come in runs of one command (a control's
+// every change is a setValue), each looked for twice on its way in.
+struct TLastSyntax {
+    std::string name;
+    const TCommandSyntax* syntax = nullptr;
+};
+
+TLastSyntax& LastSyntax() {
+    static TLastSyntax last;
+    return last;
+}
+
 } // namespace
 
 bool RegisterCommandSyntax(const wxString& name, std::unique_ptr<TCommandSyntax> syntax) {
@@ -34,11 +46,17 @@ bool RegisterCommandSyntax(const wxString& name, std::unique_ptr<TCommandSyntax>
 }
 
 const TCommandSyntax* FindCommandSyntax(const char* name) {
+    TLastSyntax& last = LastSyntax();
+    if (last.syntax && last.name == name) return last.syntax;
     const std::unique_ptr<TCommandSyntax>* syntax = CommandTable().Find(std::string_view(name));
-    return syntax ? syntax->get() : nullptr;
+    if (!syntax) return nullptr;
+    last.name = name;
+    last.syntax = syntax->get();
+    return last.syntax;
 }
 
 void ClearCommandTable() {
+    LastSyntax() = TLastSyntax();
     CommandTable().Clear();
 }
 

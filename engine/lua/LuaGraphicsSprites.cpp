@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kGraphicsSpriteMetatable = "Tessarline.Sprite";
 constexpr TUserdataType kGraphicsSpriteUserdata{kGraphicsSpriteMetatable};
-constexpr uint32_t kWhite = 16777215;
+constexpr uint32_t kSpriteWhite = 16777215;
 
 struct TLuaSprite {
     const TUserdataType* type;
@@ -221,7 +221,7 @@ int GraphicsDrawSprite(lua_State* L) {
     TLuaSprite& sprite = CheckSprite(L, 1);
     const int arguments = lua_gettop(L);
     const auto alpha = arguments < 2 ? 1.0f : static_cast<float>(luaL_optnumber(L, 2, 1));
-    const int32_t color = arguments < 3 ? int32_t(kWhite) : TruncateToInt32(luaL_optnumber(L, 3, kWhite));
+    const int32_t color = arguments < 3 ? int32_t(kSpriteWhite) : TruncateToInt32(luaL_optnumber(L, 3, kSpriteWhite));
     if (!sprite.picture->SpriteHandleRef() && !sprite.picture->EnsureLoaded(false)) return 0;
     float transform[9];
     SpriteTransform(sprite, transform);
@@ -234,7 +234,7 @@ int GraphicsDrawSpriteWithNineRect(lua_State* L) {
     TRect dest, borders;
     if (!lua_istable(L, 2) || !ReadLuaRectTable(L, dest, 2)) return RaiseLuaMessage(L, "destRect invalid");
     if (!lua_istable(L, 3) || !ReadLuaRectTable(L, borders, 3)) return RaiseLuaMessage(L, "ninerect invalid");
-    const int32_t color = TruncateToInt32(luaL_optnumber(L, 4, kWhite));
+    const int32_t color = TruncateToInt32(luaL_optnumber(L, 4, kSpriteWhite));
     const auto alpha = static_cast<float>(luaL_optnumber(L, 5, 1));
     DrawNinePart(*sprite.picture, borders, dest, color, alpha);
     return 0;

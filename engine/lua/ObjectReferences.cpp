@@ -106,31 +106,28 @@ bool ResolveFieldStep(const wxString& steps, size_t& pos, TTesObjRef& current, b
 
 // One number of at most nine digits and an optional minus, then the stop
 // unit: the form the editor writes, read without the scanner.
-bool ReadPlainNumber(const wchar_t*& p, wchar_t stop, int& value) {
-    const bool negative = *p == L'-';
+// Wide units end at a 0; bytes end at their end.
+template <class Unit> bool ReadPlainNumber(const Unit*& p, const Unit* end, Unit stop, int& value) {
+    const bool negative = p != end && *p == '-';
     if (negative) ++p;
     int digits = 0;
     int number = 0;
-    for (; *p >= L'0' && *p <= L'9'; ++p) {
+    for (; p != end && *p >= '0' && *p <= '9'; ++p) {
         if (++digits > 9) return false;
-        number = number * 10 + (*p - L'0');
+        number = number * 10 + (*p - '0');
     }
-    if (digits == 0 || *p++ != stop) return false;
+    if (digits == 0 || p == end || *p++ != stop) return false;
     value = negative ? -number : number;
     return true;
 }
 
 bool ReadPlainIdPair(const wxString& text, int& table, int& object) {
     const wchar_t* p = text.wc_str();
-    return *p++ == L'(' && ReadPlainNumber(p, L',', table) && ReadPlainNumber(p, L')', object) && *p == 0;
+    return *p++ == L'(' && ReadPlainNumber<wchar_t>(p, nullptr, L',', table) &&
+           ReadPlainNumber<wchar_t>(p, nullptr, L')', object) && *p == 0;
 }
 
-bool ResolveIdPair(const wxString& text, TTesObjRef& out, bool warn) {
-    int table = -1, object = -1;
-    if (!ReadPlainIdPair(text, table, object)) {
-        table = object = -1;
-        std::swscanf(text.wc_str(), L"(%d,%d)", &table, &object);
-    }
+bool ResolveIdPairValues(int table, int object, TTesObjRef& out, bool warn) {
     if (object == -1 && table == -1) return true;
     if (table == -1 || TObjectId(object, table) == g_pathRoot->GetGameObject().GetRef()) {
         out = g_pathRoot->GetGameObject();
@@ -140,7 +137,29 @@ bool ResolveIdPair(const wxString& text, TTesObjRef& out, bool warn) {
     return found && found->GetObjectRef(TObjectId(object, table), out, !warn);
 }
 
+bool ResolveIdPair(const wxString& text, TTesObjRef& out, bool warn) {
+    int table = -1, object = -1;
+    if (!ReadPlainIdPair(text, table, object)) {
+        table = object = -1;
+        std::swscanf(text.wc_str(), L"(%d,%d)", &table, &object);
+    }
+    return ResolveIdPairValues(table, object, out, warn);
+}
+
 } // namespace
+
+bool ReadPlainIdPairUtf8(std::string_view bytes, int& table, int& object) {
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    return p != end && *p++ == '(' && ReadPlainNumber(p, end, ',', table) && ReadPlainNumber(p, end, ')', object) &&
+           p == end;
+}
+
+bool ResolvePlainIdPair(int table, int object, TTesObjRef& out, bool warn) {
+    const bool ok = g_pathRoot && ResolveIdPairValues(table, object, out, warn);
+    if (!ok) out.Reset();
+    return ok;
+}
 
 void SetObjectPathRoot(TTessarline* root) {
     g_pathRoot = root;

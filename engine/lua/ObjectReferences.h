@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/wxString.h"
 
@@ -31,6 +32,12 @@ const wxString& ObjectIdText(const TTesObjRef& object);
 // leaves out alone; the empty text fails and leaves it alone; every other
 // failure empties it. warn adds the warnings for objects not found.
 bool ParseObjectReference(const wxString& text, TTesObjRef& out, bool warn);
+// The plain id pair the editor writes, "(6,42)", in UTF-8 bytes (nothing
+// before, between or after); false for any other text.
+bool ReadPlainIdPairUtf8(std::string_view bytes, int& table, int& object);
+// ParseObjectReference of the plain id pair of the two numbers, without a
+// text to read.
+bool ResolvePlainIdPair(int table, int object, TTesObjRef& out, bool warn);
 // An absolute path ("Game" or a plural table name with "[name]", then field
 // steps).
 bool ResolveObjectPath(const wxString& path, TTesObjRef& out, bool warn);

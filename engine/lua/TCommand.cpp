@@ -9,9 +9,17 @@ TCommandArguments::~TCommandArguments() = default;
 
 TCommand::~TCommand() = default;
 
+const wxString& TCommand::CommandCaption() const {
+    if (m_captionLater) {
+        m_commandCaption = BuildCommandCaption();
+        m_captionLater = false;
+    }
+    return m_commandCaption;
+}
+
 bool TCommand::GetArgument(size_t index, TScriptValue** out) {
     if (index >= m_arguments.arguments.size()) return false;
-    if (out) *out = m_arguments.arguments[index].get();
+    if (out) *out = &m_arguments.arguments[index];
     return true;
 }
 

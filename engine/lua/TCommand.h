@@ -25,7 +25,9 @@ struct TCommandArguments {
 
     const TCommandSyntax* syntax = nullptr; // owned by the command table
     TFixedHashMap<wxString, std::unique_ptr<TScriptValue>, kFlagIndexBuckets> flags;
-    std::vector<std::unique_ptr<TScriptValue>> arguments;
+    // Held in place: a command reads a few small values once, and a block
+    // for each would cost more than reading it.
+    std::vector<TScriptValue> arguments;
 };
 
 // Group marks of queued commands.
@@ -65,14 +67,23 @@ public:
 
     const wxString& CommandString() const { return m_commandString; }
     const wxString& CallerCaption() const { return m_callerCaption; }
-    const wxString& CommandCaption() const { return m_commandCaption; }
+    // A caption left to be built is built on this first ask.
+    const wxString& CommandCaption() const;
     int32_t Mark() const { return m_mark; }
     void SetCommandString(const wxString& text) { m_commandString = text; }
     void SetCallerCaption(const wxString& text) { m_callerCaption = text; }
     void SetMark(int32_t mark) { m_mark = mark; }
 
 protected:
-    void SetCommandCaption(const wxString& text) { m_commandCaption = text; }
+    void SetCommandCaption(const wxString& text) {
+        m_commandCaption = text;
+        m_captionLater = false;
+    }
+    // For a command that runs often and whose caption costs more than its
+    // work: it keeps what the caption names as it was when it ran, and
+    // BuildCommandCaption makes the text from that when it is asked for.
+    void SetCaptionLater() { m_captionLater = true; }
+    virtual wxString BuildCommandCaption() const { return wxString(); }
 
 private:
     TScriptValue* FlagByLongName(const wxString& name);
@@ -80,6 +91,7 @@ private:
     TCommandArguments m_arguments;
     wxString m_commandString;
     wxString m_callerCaption;
-    wxString m_commandCaption;
+    mutable wxString m_commandCaption;
     int32_t m_mark = kMarkNone;
+    mutable bool m_captionLater = false;
 };

@@ -18,7 +18,7 @@ bool IsBreakWide(wchar_t c) {
     return c == L'\r' || c == L'\n';
 }
 
-wxString NameOf(const TTesObjRef& object) {
+wxString FontNameOf(const TTesObjRef& object) {
     return object.GetName().ToWx();
 }
 
@@ -53,7 +53,7 @@ void PrepareGameFreetypeFont(TFreetypeFont& font, const TTesObjRef& object, floa
 
 void LogFreetypeFontFailure(const TTesObjRef& object) {
     if (GetLogLevel() < 0) return;
-    Log(0, L"Failed to create Freetype font '%s' (id: %d) with font file '%s'", NameOf(object).wc_str(),
+    Log(0, L"Failed to create Freetype font '%s' (id: %d) with font file '%s'", FontNameOf(object).wc_str(),
         object.GetRef().objectId, object.GetPathWx(xn::FontTrueTypeFontPath).wc_str());
 }
 
@@ -113,10 +113,10 @@ void TCFont::BuildBitmapFont() {
         Log(2,
             L"Font \"%s\" (Id: %d): Number of font characters does not match with alphabet. Alphabet has %d "
             L"characters, but there are %d characters in the font picture.",
-            NameOf(*this).wc_str(), GetRef().objectId, int32_t(alphabet.Len()), int32_t(m_atlasCells.size()));
+            FontNameOf(*this).wc_str(), GetRef().objectId, int32_t(alphabet.Len()), int32_t(m_atlasCells.size()));
     if (m_atlasCells.empty()) {
         if (GetLogLevel() >= 2)
-            Log(2, L"Font '%s' (id: %d) does not have a single character.", NameOf(*this).wc_str(),
+            Log(2, L"Font '%s' (id: %d) does not have a single character.", FontNameOf(*this).wc_str(),
                 GetRef().objectId);
         m_lineHeight = 0;
     } else {
@@ -140,7 +140,7 @@ void ParseKerning(const wxString& text, const TTesObjRef& font, KerningTable& ta
         const wxArrayString parts = SplitString(token, L'=');
         if (parts.size() != 2) {
             if (GetLogLevel() >= 1)
-                Log(1, L"Invalid kerning for font '%s' (id: %d). Kerning is ignored.", NameOf(font).wc_str(),
+                Log(1, L"Invalid kerning for font '%s' (id: %d). Kerning is ignored.", FontNameOf(font).wc_str(),
                     font.GetRef().objectId);
             table.clear();
             return;
@@ -153,7 +153,7 @@ void ParseKerning(const wxString& text, const TTesObjRef& font, KerningTable& ta
             continue;
         }
         if (GetLogLevel() >= 1)
-            Log(1, L"Invalid kerning value in font '%s' (id: %d) for '%s'.", NameOf(font).wc_str(),
+            Log(1, L"Invalid kerning value in font '%s' (id: %d) for '%s'.", FontNameOf(font).wc_str(),
                 font.GetRef().objectId, token.wc_str());
     }
 }

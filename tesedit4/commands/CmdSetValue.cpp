@@ -93,19 +93,19 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
         return true;
     case kSprite:
         if (type != kScriptSprite) return refuse();
-        v.sprite = value.GetSprite();
+        v.Lists().sprite = value.GetSprite();
         return true;
     case kRecord:
         if (type != kScriptText) return refuse();
-        v.record = value.GetText();
+        v.Lists().record = value.GetText();
         return true;
     case kSpriteList:
         if (type != kScriptSpriteList) return refuse();
-        v.sprites = value.GetSpriteList();
+        v.Lists().sprites = value.GetSpriteList();
         return true;
     case kRecordList:
         if (type != kScriptTextList) return refuse();
-        v.records = value.GetTextList();
+        v.Lists().records = value.GetTextList();
         return true;
     case kLink:
         if (type == kScriptString && !value.StringToObject()) return refuse();
@@ -114,43 +114,43 @@ bool CmdSetValue::PrepareValue(TScriptValue& value, int32_t fieldType) {
         return true;
     case kIntList:
         if (type == kScriptFloatList) value.FloatListToIntList();
-        if (value.Kind() == kScriptNone) return v.ints.clear(), true;
+        if (value.Kind() == kScriptNone) return v.Lists().ints.clear(), true;
         if (value.Kind() != kScriptIntList) return refuse();
-        v.ints = value.GetIntList();
+        v.Lists().ints = value.GetIntList();
         return true;
     case kFloatList:
-        if (type == kScriptNone) return v.floats.clear(), true;
+        if (type == kScriptNone) return v.Lists().floats.clear(), true;
         if (type != kScriptFloatList) return refuse();
-        v.floats = value.GetFloatList();
+        v.Lists().floats = value.GetFloatList();
         return true;
     case kStringList:
     case kPathList:
-        v.texts.clear();
+        v.Lists().texts.clear();
         if (type == kScriptNone) return true;
         if (type != kScriptStringList) return refuse();
-        for (const TUtf8String& text : value.GetStringList()) v.texts.push_back(text);
+        for (const TUtf8String& text : value.GetStringList()) v.Lists().texts.push_back(text);
         return true;
     case kPointList:
-        if (type == kScriptNone) return v.points.clear(), true;
+        if (type == kScriptNone) return v.Lists().points.clear(), true;
         if (type != kScriptPointList) return refuse();
-        v.points = value.GetPointList();
+        v.Lists().points = value.GetPointList();
         return true;
     case kRectList:
-        if (type == kScriptNone) return v.rects.clear(), true;
+        if (type == kScriptNone) return v.Lists().rects.clear(), true;
         if (type != kScriptRectList) return refuse();
-        v.rects = value.GetRectList();
+        v.Lists().rects = value.GetRectList();
         return true;
     case kBoolList:
-        if (type == kScriptNone) return v.bools.clear(), true;
+        if (type == kScriptNone) return v.Lists().bools.clear(), true;
         if (type != kScriptBoolList) return refuse();
-        v.bools = value.GetBoolList();
+        v.Lists().bools = value.GetBoolList();
         return true;
     case kLinkList:
-        v.links.clear();
+        v.Lists().links.clear();
         if (type == kScriptNone) return true;
         if (type == kScriptStringList && !value.StringListToObjectList()) return refuse();
         if (value.Kind() != kScriptObjectList) return refuse();
-        for (const TTesObjRef& object : value.GetObjectList()) v.links.push_back(object.GetRef());
+        for (const TTesObjRef& object : value.GetObjectList()) v.Lists().links.push_back(object.GetRef());
         return true;
     default:
         if (GetLogLevel() >= 0) Log(0, L"Unsupported value-type.");
@@ -169,14 +169,19 @@ bool CmdSetValue::Run() {
     if (fieldType < 0) return false;
     if (!PrepareValue(*value, fieldType)) return false;
     if (!ReadTargetObject(*this, 2, "setValue", m_target)) return false;
-    m_flush = BoolFlag(*this, L"fl", false);
+    m_flush = BoolFlag(*this, L"flush", false);
     // Everything is read: a queued edit keeps its values, not the parsed call.
     FreeArguments();
-    const wxString fieldText = FieldCaption(m_field);
-    SetCommandCaption(wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), fieldText.wc_str(),
-                                       ObjectIdCaption(m_target).wc_str()));
+    // Every edit by a control comes here and few captions are ever shown.
+    m_captionObject = CaptionObjectOf(m_target);
+    SetCaptionLater();
     m_stamp = -1;
     return Execute();
+}
+
+wxString CmdSetValue::BuildCommandCaption() const {
+    return wxString::Format(CaptionFormat(L"CmdSetValue%s%s").wc_str(), FieldCaption(m_field).wc_str(),
+                            CaptionText(m_captionObject).wc_str());
 }
 
 bool CmdSetValue::Execute() {
@@ -192,7 +197,9 @@ bool CmdSetValue::Execute() {
         LogCommandError(L"setValue failed: could not find object '" + IdPairText(m_new.link) + L"' for link target");
         return false;
     }
-    TCommandFieldValue old;
+    // The old value goes straight to its place; it counts once the write is
+    // done.
+    TCommandFieldValue& old = m_old;
     if (m_index < 0) {
         ReadFieldValue(object, m_field, m_new.kind, old);
         // Writing the same path again would reload its pictures for nothing;
@@ -200,6 +207,7 @@ bool CmdSetValue::Execute() {
         if (m_new.kind == kPath && old.text.Equals(m_new.text) && object.GetFieldType(m_field) == kPath) {
             if (GetLogLevel() >= 1) Log(1, L"Path already set, nothing changed.");
         } else if (!WriteFieldValue(object, m_field, m_new)) {
+            old.kind = -1;
             LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;
@@ -215,6 +223,7 @@ bool CmdSetValue::Execute() {
         }
         SwapElement(list, static_cast<size_t>(m_index), m_new, old);
         if (!WriteFieldValue(object, m_field, list)) {
+            old.kind = -1;
             LogCommandError(wxString::Format(L"Can't set field '%d', target-object \"%s\" doesn't contain that field?",
                                       m_field, object.GetName().ToWx().wc_str()));
             return false;
@@ -227,7 +236,6 @@ bool CmdSetValue::Execute() {
     else
         PostListElementChange(object, m_field, m_index);
     old.kind = m_new.kind;
-    m_old = std::move(old);
     return true;
 }
 

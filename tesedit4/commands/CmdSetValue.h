@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "commands/EditorCommands.h"
 #include "commands/FieldValues.h"
 #include "data/store/TObjectId.h"
 #include "lua/TCommand.h"
@@ -32,6 +33,9 @@ public:
     int32_t Field() const { return m_field; }
     int32_t ElementIndex() const { return m_index; }
 
+protected:
+    wxString BuildCommandCaption() const override;
+
 private:
     bool PrepareValue(TScriptValue& value, int32_t fieldType);
 
@@ -43,6 +47,8 @@ private:
     TCommandFieldValue m_new;
     // kind -1: not done.
     TCommandFieldValue m_old;
+    // The target as the caption names it, taken when the command ran.
+    TCaptionObject m_captionObject;
 };
 
 void RegisterCmdSetValue();

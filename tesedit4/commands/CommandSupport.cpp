@@ -1,5 +1,7 @@
 #include "commands/CommandSupport.h"
 
+#include <cwchar>
+
 #include "commands/EditorCommands.h"
 #include "datalayer/ActionLabels.h"
 #include "lua/CommandTable.h"
@@ -47,12 +49,24 @@ bool ReadTargetObject(TCommand& command, size_t index, const char* name, TObject
     return false;
 }
 
+namespace {
+
+// Most calls give no flags: a long name then needs no lookup (a short one
+// still does, which logs one the syntax does not know).
+bool NoFlagOfLongName(TCommand& command, const wchar_t* name) {
+    return command.Arguments().flags.Count() == 0 && std::wcslen(name) > kMaxShortFlagName;
+}
+
+} // namespace
+
 bool BoolFlag(TCommand& command, const wchar_t* name, bool fallback) {
+    if (NoFlagOfLongName(command, name)) return fallback;
     TScriptValue* value = nullptr;
     return command.GetFlagValue(name, &value) && value ? value->GetBool() : fallback;
 }
 
 int32_t IntFlag(TCommand& command, const wchar_t* name, int32_t fallback) {
+    if (NoFlagOfLongName(command, name)) return fallback;
     TScriptValue* value = nullptr;
     if (!command.GetFlagValue(name, &value) || !value) return fallback;
     value->FloatToInt();

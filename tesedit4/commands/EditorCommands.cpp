@@ -115,42 +115,72 @@ bool ResolveLinkedObject(const TObjectId& id, TTesObjRef& out, bool emptyMeansGa
 
 namespace {
 
-wxString TableCaption(int32_t table) {
-    return tr(wxString::FromStdString(GetTessarline()->GetSingularName(table, false)));
+TCaptionObject NamedCaptionObject(int32_t table, const TTesObjRef& object) {
+    TCaptionObject out;
+    out.form = TCaptionObject::kNamed;
+    out.table = GetTessarline()->GetSingularName(table, false);
+    out.name = object.GetName();
+    return out;
 }
 
-wxString NamedCaption(int32_t table, const TTesObjRef& object) {
-    wxString caption = TableCaption(table);
-    caption += L" \"";
-    caption += object.GetName().ToWx();
-    caption += L'"';
-    return caption;
-}
+wxString TableCaption(const std::string& singular) { return tr(wxString::FromStdString(singular)); }
 
 } // namespace
 
 // Sprites, text languages and way points have names no author chose or sees:
 // they are named by the object the author knows them by.
-wxString ObjectCaption(const TTesObjRef& object) {
+TCaptionObject CaptionObjectOf(const TTesObjRef& object) {
     const int32_t table = object.GetRef().tableIndex;
-    if (table == -1) return TableCaption(-1);
-    if (table == eSprites) return NamedCaption(eSprites, object.GetParent());
+    if (table == -1) {
+        TCaptionObject out;
+        out.form = TCaptionObject::kTable;
+        out.table = GetTessarline()->GetSingularName(-1, false);
+        return out;
+    }
+    if (table == eSprites) return NamedCaptionObject(eSprites, object.GetParent());
     if (table == eTextLanguages) {
         const TTesObjRef owner = object.GetParent().GetParent();
-        return NamedCaption(owner.GetRef().tableIndex, owner);
+        return NamedCaptionObject(owner.GetRef().tableIndex, owner);
     }
-    const TTesObjRef parent = object.GetParent();
-    if (table == ePoints && !parent.IsEmpty() && parent.GetRef().tableIndex == eWaySystems)
-        return wxString::Format(CaptionFormat(L"CmdSetValueWayPointLabel%s").wc_str(),
-                                parent.GetParent().GetName().ToWx().wc_str());
-    return NamedCaption(table, object);
+    if (table == ePoints) {
+        const TTesObjRef parent = object.GetParent();
+        if (!parent.IsEmpty() && parent.GetRef().tableIndex == eWaySystems) {
+            TCaptionObject out;
+            out.form = TCaptionObject::kWayPoint;
+            out.name = parent.GetParent().GetName();
+            return out;
+        }
+    }
+    return NamedCaptionObject(table, object);
 }
 
-wxString ObjectIdCaption(const TObjectId& id) {
+TCaptionObject CaptionObjectOf(const TObjectId& id) {
     TTesObjRef object;
-    if (!ResolveCommandObject(id, object)) return L"<invalid object>";
-    return ObjectCaption(object);
+    if (!ResolveCommandObject(id, object)) return TCaptionObject();
+    return CaptionObjectOf(object);
 }
+
+wxString CaptionText(const TCaptionObject& object) {
+    switch (object.form) {
+    case TCaptionObject::kInvalid:
+        return L"<invalid object>";
+    case TCaptionObject::kTable:
+        return TableCaption(object.table);
+    case TCaptionObject::kWayPoint:
+        return wxString::Format(CaptionFormat(L"CmdSetValueWayPointLabel%s").wc_str(), object.name.ToWx().wc_str());
+    case TCaptionObject::kNamed:
+        break;
+    }
+    wxString caption = TableCaption(object.table);
+    caption += L" \"";
+    caption += object.name.ToWx();
+    caption += L'"';
+    return caption;
+}
+
+wxString ObjectCaption(const TTesObjRef& object) { return CaptionText(CaptionObjectOf(object)); }
+
+wxString ObjectIdCaption(const TObjectId& id) { return CaptionText(CaptionObjectOf(id)); }
 
 void SetTranslator(TTranslator translator) { Translator() = std::move(translator); }
 

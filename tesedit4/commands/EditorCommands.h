@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "data/store/TObjectId.h"
+#include "platform/TUtf8String.h"
 
 class TTesObjRef;
 class TTessarline;
@@ -33,6 +35,21 @@ bool ResolveLinkedObject(const TObjectId& id, TTesObjRef& out, bool emptyMeansGa
 wxString ObjectCaption(const TTesObjRef& object);
 // ObjectCaption of the object; "<invalid object>" when it is not found.
 wxString ObjectIdCaption(const TObjectId& id);
+// What ObjectCaption says of an object, taken apart from its text: taken
+// when a command runs, it names the object as it was then (it may be renamed
+// or deleted before the caption is asked for), and the text is made only
+// when it is.
+struct TCaptionObject {
+    enum TForm : int32_t { kInvalid, kTable, kNamed, kWayPoint };
+    TForm form = kInvalid;
+    // The singular name of the table that names the object, untranslated.
+    std::string table;
+    TUtf8String name;
+};
+TCaptionObject CaptionObjectOf(const TTesObjRef& object);
+// Of the object of the id; kInvalid when it is not found.
+TCaptionObject CaptionObjectOf(const TObjectId& id);
+wxString CaptionText(const TCaptionObject& object);
 // The first field of the table whose links lead to the target table.
 bool FindFieldLinkingTo(int32_t tableIndex, int32_t targetTable, int32_t& fieldId);
 

@@ -32,6 +32,26 @@ TObjectVector ResolveLinkList(const std::vector<TObjectId>& ids, int32_t field) 
 
 } // namespace
 
+TCommandFieldValue::TCommandFieldValue(const TCommandFieldValue& other)
+    : kind(other.kind), boolean(other.boolean), integer(other.integer), number(other.number), text(other.text),
+      point(other.point), rect(other.rect), link(other.link),
+      m_lists(other.m_lists ? std::make_unique<TCommandFieldLists>(*other.m_lists) : nullptr) {}
+
+TCommandFieldValue& TCommandFieldValue::operator=(const TCommandFieldValue& other) {
+    if (this != &other) *this = TCommandFieldValue(other);
+    return *this;
+}
+
+TCommandFieldLists& TCommandFieldValue::Lists() {
+    if (!m_lists) m_lists = std::make_unique<TCommandFieldLists>();
+    return *m_lists;
+}
+
+const TCommandFieldLists& TCommandFieldValue::Lists() const {
+    static const TCommandFieldLists kNone;
+    return m_lists ? *m_lists : kNone;
+}
+
 void LogCommandError(const wxString& text) {
     if (GetLogLevel() >= 0) Log(0, L"%s", text.wc_str());
 }
@@ -63,22 +83,22 @@ void ReadFieldValue(const TTesObjRef& object, int32_t field, int32_t kind, TComm
     case kPath: out.text = object.GetString(field); break;
     case kPoint: out.point = object.GetPoint(field); break;
     case kRect: out.rect = object.GetRect(field); break;
-    case kSprite: out.sprite = object.GetSprite(field); break;
-    case kSpriteList: out.sprites.clear(); object.GetSprites(field, out.sprites); break;
-    case kRecordList: out.records.clear(); object.GetRecordList(field, out.records); break;
+    case kSprite: out.Lists().sprite = object.GetSprite(field); break;
+    case kSpriteList: out.Lists().sprites.clear(); object.GetSprites(field, out.Lists().sprites); break;
+    case kRecordList: out.Lists().records.clear(); object.GetRecordList(field, out.Lists().records); break;
     case kLink: out.link = LinkId(object.GetLink(field)); break;
-    case kBoolList: out.bools.clear(); object.GetBools(field, out.bools); break;
-    case kIntList: out.ints.clear(); object.GetInts(field, out.ints); break;
-    case kFloatList: out.floats.clear(); object.GetFloats(field, out.floats); break;
-    case kStringList: out.texts.clear(); object.GetStrings(field, out.texts); break;
-    case kPathList: out.texts.clear(); object.GetPaths(field, out.texts); break;
-    case kPointList: out.points.clear(); object.GetPoints(field, out.points); break;
-    case kRectList: out.rects.clear(); object.GetRects(field, out.rects); break;
+    case kBoolList: out.Lists().bools.clear(); object.GetBools(field, out.Lists().bools); break;
+    case kIntList: out.Lists().ints.clear(); object.GetInts(field, out.Lists().ints); break;
+    case kFloatList: out.Lists().floats.clear(); object.GetFloats(field, out.Lists().floats); break;
+    case kStringList: out.Lists().texts.clear(); object.GetStrings(field, out.Lists().texts); break;
+    case kPathList: out.Lists().texts.clear(); object.GetPaths(field, out.Lists().texts); break;
+    case kPointList: out.Lists().points.clear(); object.GetPoints(field, out.Lists().points); break;
+    case kRectList: out.Lists().rects.clear(); object.GetRects(field, out.Lists().rects); break;
     case kLinkList: {
-        out.links.clear();
+        out.Lists().links.clear();
         TObjectVector linked;
         object.GetLinkObjects(field, 0, linked);
-        for (const TTesObjRef& entry : linked) out.links.push_back(entry.GetRef());
+        for (const TTesObjRef& entry : linked) out.Lists().links.push_back(entry.GetRef());
         break;
     }
     default: break;
@@ -94,9 +114,9 @@ bool WriteFieldValue(TTesObjRef& object, int32_t field, const TCommandFieldValue
     case kPath: return object.SetStringWx(field, value.text.ToWx(), kSetMode);
     case kPoint: return object.SetPoint(field, value.point, kSetMode);
     case kRect: return object.SetRect(field, value.rect, kSetMode);
-    case kSprite: return object.SetSprite(field, value.sprite, kSetMode);
-    case kSpriteList: return object.SetSprites(field, value.sprites, kSetMode);
-    case kRecordList: return object.SetRecordList(field, value.records, kSetMode);
+    case kSprite: return object.SetSprite(field, value.Lists().sprite, kSetMode);
+    case kSpriteList: return object.SetSprites(field, value.Lists().sprites, kSetMode);
+    case kRecordList: return object.SetRecordList(field, value.Lists().records, kSetMode);
     case kLink: {
         TTesObjRef target;
         if (!ResolveLinkTarget(value.link, target)) return false;
@@ -107,14 +127,14 @@ bool WriteFieldValue(TTesObjRef& object, int32_t field, const TCommandFieldValue
             return object.GetFieldType(field) == kLink && object.Get() != nullptr && object.Get()->UnlinkField(field, true);
         return object.SetLink(field, target, true);
     }
-    case kBoolList: return object.SetBools(field, value.bools, kSetMode);
-    case kIntList: return object.SetInts(field, value.ints, kSetMode);
-    case kFloatList: return object.SetFloats(field, value.floats, kSetMode);
-    case kStringList: return object.SetStrings(field, value.texts, kSetMode);
-    case kPathList: return object.SetPaths(field, value.texts, kSetMode);
-    case kPointList: return object.SetPoints(field, value.points, kSetMode);
-    case kRectList: return object.SetRects(field, value.rects, kSetMode);
-    case kLinkList: return object.SetLinks(field, ResolveLinkList(value.links, field), true);
+    case kBoolList: return object.SetBools(field, value.Lists().bools, kSetMode);
+    case kIntList: return object.SetInts(field, value.Lists().ints, kSetMode);
+    case kFloatList: return object.SetFloats(field, value.Lists().floats, kSetMode);
+    case kStringList: return object.SetStrings(field, value.Lists().texts, kSetMode);
+    case kPathList: return object.SetPaths(field, value.Lists().texts, kSetMode);
+    case kPointList: return object.SetPoints(field, value.Lists().points, kSetMode);
+    case kRectList: return object.SetRects(field, value.Lists().rects, kSetMode);
+    case kLinkList: return object.SetLinks(field, ResolveLinkList(value.Lists().links, field), true);
     default: return false;
     }
 }
@@ -135,16 +155,16 @@ int32_t ListKindOf(int32_t elementKind, int32_t fieldType) {
 
 size_t ListLength(const TCommandFieldValue& list) {
     switch (list.kind) {
-    case kIntList: return list.ints.size();
-    case kFloatList: return list.floats.size();
-    case kPointList: return list.points.size();
-    case kRectList: return list.rects.size();
+    case kIntList: return list.Lists().ints.size();
+    case kFloatList: return list.Lists().floats.size();
+    case kPointList: return list.Lists().points.size();
+    case kRectList: return list.Lists().rects.size();
     case kStringList:
-    case kPathList: return list.texts.size();
-    case kSpriteList: return list.sprites.size();
-    case kRecordList: return list.records.size();
-    case kLinkList: return list.links.size();
-    case kBoolList: return list.bools.size();
+    case kPathList: return list.Lists().texts.size();
+    case kSpriteList: return list.Lists().sprites.size();
+    case kRecordList: return list.Lists().records.size();
+    case kLinkList: return list.Lists().links.size();
+    case kBoolList: return list.Lists().bools.size();
     default: return 0;
     }
 }
@@ -153,15 +173,15 @@ void SwapElement(TCommandFieldValue& list, size_t index, const TCommandFieldValu
                  TCommandFieldValue& old) {
     old.kind = element.kind;
     switch (list.kind) {
-    case kIntList: old.integer = list.ints[index]; list.ints[index] = element.integer; break;
-    case kFloatList: old.number = list.floats[index]; list.floats[index] = element.number; break;
-    case kPointList: old.point = list.points[index]; list.points[index] = element.point; break;
-    case kRectList: old.rect = list.rects[index]; list.rects[index] = element.rect; break;
+    case kIntList: old.integer = list.Lists().ints[index]; list.Lists().ints[index] = element.integer; break;
+    case kFloatList: old.number = list.Lists().floats[index]; list.Lists().floats[index] = element.number; break;
+    case kPointList: old.point = list.Lists().points[index]; list.Lists().points[index] = element.point; break;
+    case kRectList: old.rect = list.Lists().rects[index]; list.Lists().rects[index] = element.rect; break;
     case kStringList:
-    case kPathList: old.text = list.texts[index]; list.texts[index] = element.text; break;
-    case kSpriteList: old.sprite = list.sprites[index]; list.sprites[index] = element.sprite; break;
-    case kRecordList: old.record = list.records[index]; list.records[index] = element.record; break;
-    case kLinkList: old.link = list.links[index]; list.links[index] = element.link; break;
+    case kPathList: old.text = list.Lists().texts[index]; list.Lists().texts[index] = element.text; break;
+    case kSpriteList: old.Lists().sprite = list.Lists().sprites[index]; list.Lists().sprites[index] = element.Lists().sprite; break;
+    case kRecordList: old.Lists().record = list.Lists().records[index]; list.Lists().records[index] = element.Lists().record; break;
+    case kLinkList: old.link = list.Lists().links[index]; list.Lists().links[index] = element.link; break;
     default: break;
     }
 }
@@ -184,15 +204,15 @@ int32_t ElementKindOf(int32_t listType) {
 void InsertElement(TCommandFieldValue& list, size_t index, const TCommandFieldValue& element) {
     auto at = [index](auto& v) { return v.begin() + static_cast<std::ptrdiff_t>(index); };
     switch (list.kind) {
-    case kIntList: list.ints.insert(at(list.ints), element.integer); break;
-    case kFloatList: list.floats.insert(at(list.floats), element.number); break;
-    case kPointList: list.points.insert(at(list.points), element.point); break;
-    case kRectList: list.rects.insert(at(list.rects), element.rect); break;
+    case kIntList: list.Lists().ints.insert(at(list.Lists().ints), element.integer); break;
+    case kFloatList: list.Lists().floats.insert(at(list.Lists().floats), element.number); break;
+    case kPointList: list.Lists().points.insert(at(list.Lists().points), element.point); break;
+    case kRectList: list.Lists().rects.insert(at(list.Lists().rects), element.rect); break;
     case kStringList:
-    case kPathList: list.texts.insert(at(list.texts), element.text); break;
-    case kSpriteList: list.sprites.insert(at(list.sprites), element.sprite); break;
-    case kBoolList: list.bools.insert(at(list.bools), element.boolean); break;
-    case kLinkList: list.links.insert(at(list.links), element.link); break;
+    case kPathList: list.Lists().texts.insert(at(list.Lists().texts), element.text); break;
+    case kSpriteList: list.Lists().sprites.insert(at(list.Lists().sprites), element.Lists().sprite); break;
+    case kBoolList: list.Lists().bools.insert(at(list.Lists().bools), element.boolean); break;
+    case kLinkList: list.Lists().links.insert(at(list.Lists().links), element.link); break;
     default: break;
     }
 }
@@ -201,15 +221,15 @@ void RemoveElement(TCommandFieldValue& list, size_t index, TCommandFieldValue& r
     auto at = [index](auto& v) { return v.begin() + static_cast<std::ptrdiff_t>(index); };
     removed.kind = ElementKindOf(list.kind);
     switch (list.kind) {
-    case kIntList: removed.integer = list.ints[index]; list.ints.erase(at(list.ints)); break;
-    case kFloatList: removed.number = list.floats[index]; list.floats.erase(at(list.floats)); break;
-    case kPointList: removed.point = list.points[index]; list.points.erase(at(list.points)); break;
-    case kRectList: removed.rect = list.rects[index]; list.rects.erase(at(list.rects)); break;
+    case kIntList: removed.integer = list.Lists().ints[index]; list.Lists().ints.erase(at(list.Lists().ints)); break;
+    case kFloatList: removed.number = list.Lists().floats[index]; list.Lists().floats.erase(at(list.Lists().floats)); break;
+    case kPointList: removed.point = list.Lists().points[index]; list.Lists().points.erase(at(list.Lists().points)); break;
+    case kRectList: removed.rect = list.Lists().rects[index]; list.Lists().rects.erase(at(list.Lists().rects)); break;
     case kStringList:
-    case kPathList: removed.text = list.texts[index]; list.texts.erase(at(list.texts)); break;
-    case kSpriteList: removed.sprite = list.sprites[index]; list.sprites.erase(at(list.sprites)); break;
-    case kBoolList: removed.boolean = list.bools[index]; list.bools.erase(at(list.bools)); break;
-    case kLinkList: removed.link = list.links[index]; list.links.erase(at(list.links)); break;
+    case kPathList: removed.text = list.Lists().texts[index]; list.Lists().texts.erase(at(list.Lists().texts)); break;
+    case kSpriteList: removed.Lists().sprite = list.Lists().sprites[index]; list.Lists().sprites.erase(at(list.Lists().sprites)); break;
+    case kBoolList: removed.boolean = list.Lists().bools[index]; list.Lists().bools.erase(at(list.Lists().bools)); break;
+    case kLinkList: removed.link = list.Lists().links[index]; list.Lists().links.erase(at(list.Lists().links)); break;
     default: break;
     }
 }

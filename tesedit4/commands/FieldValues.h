@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/store/FieldValue.h"
@@ -38,17 +39,12 @@ enum TFieldKind : int32_t {
     kBoolList = 20,
 };
 
-struct TCommandFieldValue {
-    int32_t kind = -1;
-    bool boolean = false;
-    int32_t integer = 0;
-    float number = 0;
-    TUtf8String text;
-    wxPoint point;
-    TRect rect;
+// The kinds few edits write, kept apart from the rest and made on first use:
+// the value of an edit of a number, a text or a link stays small, and so
+// does every queued command holding one.
+struct TCommandFieldLists {
     TSprite sprite;
     TTextRecord record;
-    TObjectId link;
     TBoolList bools;
     TIntList ints;
     TFloatList floats;
@@ -58,6 +54,32 @@ struct TCommandFieldValue {
     TSpriteList sprites;
     TRecordList records;
     std::vector<TObjectId> links;
+};
+
+struct TCommandFieldValue {
+    int32_t kind = -1;
+    bool boolean = false;
+    int32_t integer = 0;
+    float number = 0;
+    TUtf8String text;
+    wxPoint point;
+    TRect rect;
+    TObjectId link;
+
+    TCommandFieldValue() = default;
+    TCommandFieldValue(const TCommandFieldValue& other);
+    TCommandFieldValue& operator=(const TCommandFieldValue& other);
+    TCommandFieldValue(TCommandFieldValue&&) noexcept = default;
+    TCommandFieldValue& operator=(TCommandFieldValue&&) noexcept = default;
+    ~TCommandFieldValue() = default;
+
+    // Made on first use.
+    TCommandFieldLists& Lists();
+    // Empty ones when none were made.
+    const TCommandFieldLists& Lists() const;
+
+private:
+    std::unique_ptr<TCommandFieldLists> m_lists;
 };
 
 void LogCommandError(const wxString& text);

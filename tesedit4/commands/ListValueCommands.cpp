@@ -60,7 +60,7 @@ bool PrepareElement(TScriptValue& value, int32_t kind, int32_t field, TCommandFi
         break;
     case kSprite:
         fits = type == kScriptSprite;
-        out.sprite = value.GetSprite();
+        out.Lists().sprite = value.GetSprite();
         break;
     case kRect:
         fits = type == kScriptRect;

@@ -20,7 +20,7 @@
 
 namespace {
 
-wxString IdText(const TTesObjRef& object) { return FormatIdPair(object.GetRef()); }
+wxString TreeIdText(const TTesObjRef& object) { return FormatIdPair(object.GetRef()); }
 
 // The object the command created; empty when it failed.
 TTesObjRef RunCreate(const wxString& command) {
@@ -30,7 +30,7 @@ TTesObjRef RunCreate(const wxString& command) {
 }
 
 TTesObjRef CreateAudioObject(const wchar_t* field, const TTesObjRef& object) {
-    return RunCreate(wxString::Format(L"createObject(eAudioBusses,'%s',V%s)", IdText(object).wc_str(), field));
+    return RunCreate(wxString::Format(L"createObject(eAudioBusses,'%s',V%s)", TreeIdText(object).wc_str(), field));
 }
 
 void NameAndType(TTesObjRef created, const wchar_t* name, int32_t type) {
@@ -77,7 +77,7 @@ void OnActionAdded(const TTesObjRef& action) {
     const TDefinitionAttribute* preset =
         structure != nullptr ? structure->FindAttribute("defaultExecutionType") : nullptr;
     const int32_t executionType = preset != nullptr && preset->kind == TDefinitionAttribute::kInt ? preset->intValue : -1;
-    RunPlain(wxString::Format(L"setValue(VActionExecutionType,%d,'%s')", executionType, IdText(action).wc_str()));
+    RunPlain(wxString::Format(L"setValue(VActionExecutionType,%d,'%s')", executionType, TreeIdText(action).wc_str()));
     TTessarline* data = GetTessarline();
     if (EditorOptions().AutoCreateTextActionPart && data != nullptr) {
         // Written directly: undoing the action's creation takes the part with it.
@@ -93,13 +93,13 @@ void OnActionAdded(const TTesObjRef& action) {
 void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex) {
     if (scene.IsEmpty()) return;
     if (tableIndex == kActionAreasTable) {
-        RunPlain(wxString::Format(L"createObject(eActionAreas,'%s',VSceneActionAreas)", IdText(scene).wc_str()));
+        RunPlain(wxString::Format(L"createObject(eActionAreas,'%s',VSceneActionAreas)", TreeIdText(scene).wc_str()));
         return;
     }
     const bool first = scene.GetListCount(xn::SceneWaySystems) == 0;
     TScriptValue* result = nullptr;
     const bool created =
-        ExecuteCommandString(wxString::Format(L"createObject(eWaySystems,'%s',VSceneWaySystems)", IdText(scene).wc_str()),
+        ExecuteCommandString(wxString::Format(L"createObject(eWaySystems,'%s',VSceneWaySystems)", TreeIdText(scene).wc_str()),
                              &result, first ? 1 : 0, wxString()) &&
         result != nullptr;
     if (!first) return;
@@ -107,17 +107,17 @@ void OnAddWaySystem(const TTesObjRef& scene, int32_t tableIndex) {
     if (system.IsEmpty()) return;
     const wxString where = Tr("Scene") + L" \"" + scene.GetName().ToWx() + L"\"";
     const wxString caption = wxString::Format(Tr("CmdCreateObject%s%s").wc_str(), Tr("WaySystem").wc_str(), where.wc_str());
-    ExecuteCommandString(wxString::Format(L"setValue(VSceneCurrentWaySystem,'%s','%s')", IdText(system).wc_str(),
-                                          IdText(scene).wc_str()),
+    ExecuteCommandString(wxString::Format(L"setValue(VSceneCurrentWaySystem,'%s','%s')", TreeIdText(system).wc_str(),
+                                          TreeIdText(scene).wc_str()),
                          nullptr, 2, caption);
 }
 
 void OnItemAdded(const TTesObjRef& item) {
     const TTesObjRef animation =
-        RunCreate(wxString::Format(L"createObject(eAnimations,'%s',VObjectAnimations)", IdText(item).wc_str()));
+        RunCreate(wxString::Format(L"createObject(eAnimations,'%s',VObjectAnimations)", TreeIdText(item).wc_str()));
     if (!animation.IsEmpty())
-        ExecuteCommandString(wxString::Format(L"setValue(VObjectAnimation,'%s','%s')", IdText(animation).wc_str(),
-                                              IdText(item).wc_str()),
+        ExecuteCommandString(wxString::Format(L"setValue(VObjectAnimation,'%s','%s')", TreeIdText(animation).wc_str(),
+                                              TreeIdText(item).wc_str()),
                              nullptr, 0, wxString());
     TCommandQueue* queue = CommandQueue();
     if (TCommand* start = queue ? queue->FindOpenGroup() : nullptr)
@@ -137,5 +137,5 @@ void AddAudioContainerOfType(int32_t linkField, const TTesObjRef& object, int32_
 }
 
 void OnDeleteAudioBus(const TTesObjRef& object) {
-    ExecuteCommandString(wxString::Format(L"deleteObject('%s')", IdText(object).wc_str()), nullptr, 0, wxString());
+    ExecuteCommandString(wxString::Format(L"deleteObject('%s')", TreeIdText(object).wc_str()), nullptr, 0, wxString());
 }

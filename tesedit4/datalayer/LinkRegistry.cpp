@@ -25,17 +25,55 @@ void EraseNulls(TLinkRegistry::TLinkArray& array) {
 
 } // namespace
 
-TLinkRegistry::TLinkArray* TLinkRegistry::TObjectLinks::Field(int32_t field) {
-    if (field == -1) return whole.empty() ? nullptr : &whole;
-    for (TFieldLinks& slot : byField)
-        if (slot.field == field) return &slot.links;
-    return nullptr;
-}
-
-TLinkRegistry::TLinkArray& TLinkRegistry::TObjectLinks::AddField(int32_t field) {
+TDataLinkArray& TObjectLinks::AddField(int32_t field) {
     if (field == -1) return whole;
     if (TLinkArray* array = Field(field)) return *array;
+    if (quickCount == byField.size() && quickCount < kQuickFields && field >= 0 && field <= UINT16_MAX)
+        quickIds[quickCount++] = static_cast<uint16_t>(field);
     return byField.emplace_back(TFieldLinks{field, {}}).links;
+}
+
+TObjectLinks* TObjectLinkIndex::FindOther(const TObjectId& key) {
+    auto it = m_other.find(key);
+    return it == m_other.end() ? nullptr : it->second.get();
+}
+
+TObjectLinks& TObjectLinkIndex::Get(const TObjectId& key) {
+    if (TObjectLinks* entry = Find(key)) return *entry;
+    ++m_count;
+    const auto table = static_cast<uint32_t>(key.tableIndex);
+    const auto id = static_cast<uint32_t>(key.objectId);
+    if (table >= kRowTables || id >= kRowIds) return *(m_other[key] = std::make_unique<TObjectLinks>());
+    if (table >= m_tables.size()) m_tables.resize(table + 1);
+    std::vector<std::unique_ptr<TRow>>& rows = m_tables[table];
+    const uint32_t row = id / kRowLength;
+    if (row >= rows.size()) rows.resize(row + 1);
+    if (!rows[row]) rows[row] = std::make_unique<TRow>();
+    ++rows[row]->used;
+    return *(rows[row]->entries[id % kRowLength] = std::make_unique<TObjectLinks>());
+}
+
+void TObjectLinkIndex::Erase(const TObjectId& key) {
+    const auto table = static_cast<uint32_t>(key.tableIndex);
+    const auto id = static_cast<uint32_t>(key.objectId);
+    if (table >= kRowTables || id >= kRowIds) {
+        m_count -= m_other.erase(key);
+        return;
+    }
+    if (table >= m_tables.size()) return;
+    std::vector<std::unique_ptr<TRow>>& rows = m_tables[table];
+    const uint32_t row = id / kRowLength;
+    if (row >= rows.size() || !rows[row] || !rows[row]->entries[id % kRowLength]) return;
+    rows[row]->entries[id % kRowLength].reset();
+    --m_count;
+    if (--rows[row]->used == 0) rows[row].reset();
+}
+
+size_t TObjectLinkIndex::RowCount() const {
+    size_t count = 0;
+    for (const auto& rows : m_tables)
+        for (const auto& row : rows) count += row != nullptr;
+    return count;
 }
 
 TLinkRegistry& TLinkRegistry::Get() {
@@ -106,19 +144,19 @@ void TLinkRegistry::EnterObject(TDataLink* link) {
     if (deferring)
         m_pendingObjects.push_back(link);
     else
-        AppendObjectLink(m_objects[link->listedKey], link);
+        AppendObjectLink(m_objects.Get(link->listedKey), link);
     link->inObjectMap = true;
 }
 
 void TLinkRegistry::RemoveObject(TDataLink* link) {
     link->inObjectMap = false;
-    auto entry = m_objects.find(link->listedKey);
-    if (entry != m_objects.end() && NullOrErase(entry->second.all, link)) {
-        if (TLinkArray* field = entry->second.Field(link->listedField)) NullOrErase(*field, link);
+    TObjectLinks* entry = m_objects.Find(link->listedKey);
+    if (entry && NullOrErase(entry->all, link)) {
+        if (TLinkArray* field = entry->Field(link->listedField)) NullOrErase(*field, link);
         if (deferring)
             m_dirtyObjects.push_back(link->listedKey);
-        else if (entry->second.all.empty())
-            m_objects.erase(entry);
+        else if (entry->all.empty())
+            m_objects.Erase(link->listedKey);
         return;
     }
     if (deferring) {
@@ -128,22 +166,22 @@ void TLinkRegistry::RemoveObject(TDataLink* link) {
 }
 
 void TLinkRegistry::RemoveEntry(const TObjectId& key) {
-    auto entry = m_objects.find(key);
-    if (entry == m_objects.end()) return;
+    TObjectLinks* entry = m_objects.Find(key);
+    if (!entry) return;
     bool listed = false;
-    for (TDataLink* link : entry->second.all) {
+    for (TDataLink* link : entry->all) {
         if (!link) continue;
         listed = true;
         link->inObjectMap = false;
     }
     if (listed) Warn(L"Link-list is not empty.");
     if (!deferring) {
-        m_objects.erase(entry);
+        m_objects.Erase(key);
         return;
     }
     // A walk in progress may hold the arrays: it meets null slots.
-    std::fill(entry->second.all.begin(), entry->second.all.end(), nullptr);
-    entry->second.ForEachFieldArray([](TLinkArray& array) { std::fill(array.begin(), array.end(), nullptr); });
+    std::fill(entry->all.begin(), entry->all.end(), nullptr);
+    entry->ForEachFieldArray([](TLinkArray& array) { std::fill(array.begin(), array.end(), nullptr); });
     m_dirtyObjects.push_back(key);
 }
 
@@ -175,8 +213,7 @@ TLinkRegistry::TLinkArray& TLinkRegistry::TableSlot(int32_t table) {
 }
 
 TLinkRegistry::TObjectLinks* TLinkRegistry::ObjectLinks(const TObjectId& key) {
-    auto it = m_objects.find(key);
-    return it == m_objects.end() ? nullptr : &it->second;
+    return m_objects.Find(key);
 }
 
 std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
@@ -195,7 +232,7 @@ void TLinkRegistry::FinishRun() {
     for (TDataLink* link : m_pendingTables) TableSlot(link->listedTable).push_back(link);
     m_pendingTables.clear();
     for (TDataLink* link : m_pendingObjects)
-        if (link) AppendObjectLink(m_objects[link->listedKey], link);
+        if (link) AppendObjectLink(m_objects.Get(link->listedKey), link);
     m_pendingObjects.clear();
     std::vector<TDataLink*> released;
     released.swap(m_released);
@@ -204,11 +241,11 @@ void TLinkRegistry::FinishRun() {
         delete link;
     }
     for (const TObjectId& key : m_dirtyObjects) {
-        auto entry = m_objects.find(key);
-        if (entry == m_objects.end()) continue;
-        EraseNulls(entry->second.all);
-        entry->second.ForEachFieldArray(EraseNulls);
-        if (entry->second.all.empty()) m_objects.erase(entry);
+        TObjectLinks* entry = m_objects.Find(key);
+        if (!entry) continue;
+        EraseNulls(entry->all);
+        entry->ForEachFieldArray(EraseNulls);
+        if (entry->all.empty()) m_objects.Erase(key);
     }
     m_dirtyObjects.clear();
     for (int32_t table : m_dirtyTables)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,7 +56,7 @@ public:
     iterator erase(iterator at) { return erase(at, at + 1); }
     iterator erase(iterator first, iterator last) {
         iterator kept = std::move(last, end(), first);
-        m_size = static_cast<size_t>(kept - begin());
+        m_size = static_cast<uint32_t>(kept - begin());
         return first;
     }
     void clear() { m_size = 0; }
@@ -63,7 +64,7 @@ public:
 private:
     TDataLink** Data() { return m_capacity > 1 ? m_heap : &m_first; }
     void Grow() {
-        const size_t capacity = m_capacity * 2;
+        const uint32_t capacity = m_capacity * 2;
         TDataLink** heap = new TDataLink*[capacity];
         std::copy(begin(), end(), heap);
         Free();
@@ -91,42 +92,103 @@ private:
         TDataLink* m_first = nullptr;
         TDataLink** m_heap;
     };
-    size_t m_size = 0;
-    size_t m_capacity = 1;
+    // Two words in all: an object's arrays sit in its entry's first line.
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 1;
 };
 
 struct TObjectIdHash {
     size_t operator()(const TObjectId& id) const { return std::hash<int64_t>()(id.ToKey()); }
 };
 
+// The links of one object: all of them, and the same links by the field
+// they are narrowed to (-1: the whole object). What a field's delivery reads
+// comes first, in one cache line: the whole-object links, where the field
+// arrays are and the ids of the first fields, so that finding a field's
+// array reads no further memory than the array itself.
+struct alignas(64) TObjectLinks {
+    using TLinkArray = TDataLinkArray;
+    static constexpr size_t kQuickFields = 11;
+
+    // Every field's delivery looks for these too: kept apart, not searched
+    // for among the fields.
+    TLinkArray whole;
+    struct TFieldLinks {
+        int32_t field;
+        TLinkArray links;
+    };
+    // One array per field a link was ever narrowed to, in the order of the
+    // first such link.
+    std::vector<TFieldLinks> byField;
+    // The ids of byField's first quickCount entries, in its order; the
+    // quick entries end at the first field whose id is no uint16_t.
+    uint16_t quickIds[kQuickFields] = {};
+    uint8_t quickCount = 0;
+    TLinkArray all;
+
+    // Null when no link was ever narrowed to the field (for -1: when there
+    // is no whole-object link).
+    TLinkArray* Field(int32_t field) {
+        if (field == -1) return whole.empty() ? nullptr : &whole;
+        for (size_t i = 0; i < quickCount; ++i)
+            if (quickIds[i] == field) return &byField[i].links;
+        for (size_t i = quickCount; i < byField.size(); ++i)
+            if (byField[i].field == field) return &byField[i].links;
+        return nullptr;
+    }
+    TLinkArray& AddField(int32_t field);
+    template <class Visit> void ForEachFieldArray(Visit&& visit) {
+        visit(whole);
+        for (TFieldLinks& slot : byField) visit(slot.links);
+    }
+};
+
+// The object links by object id. A table's ids are small and handed out
+// mostly in order, so each table keeps rows of consecutive ids, each row
+// made on first use and freed when its last entry goes: a delivery finds an
+// object's links by two array reads, with no hashing, and the entries of
+// objects made together lie together. Ids outside the rows (the data root's
+// own objects) are kept in a map. An entry stays where it is until erased.
+class TObjectLinkIndex {
+public:
+    static constexpr uint32_t kRowLength = 1024;
+    // Table indexes and object ids below these have rows.
+    static constexpr uint32_t kRowTables = 256;
+    static constexpr uint32_t kRowIds = 1u << 23;
+
+    TObjectLinks* Find(const TObjectId& key) {
+        const auto table = static_cast<uint32_t>(key.tableIndex);
+        const auto id = static_cast<uint32_t>(key.objectId);
+        if (table >= kRowTables || id >= kRowIds) return FindOther(key);
+        if (table >= m_tables.size()) return nullptr;
+        const std::vector<std::unique_ptr<TRow>>& rows = m_tables[table];
+        const uint32_t row = id / kRowLength;
+        if (row >= rows.size() || !rows[row]) return nullptr;
+        return rows[row]->entries[id % kRowLength].get();
+    }
+    // The entry of the key, made empty when there is none.
+    TObjectLinks& Get(const TObjectId& key);
+    void Erase(const TObjectId& key);
+    // Entries, and rows made, for tests.
+    size_t Count() const { return m_count; }
+    size_t RowCount() const;
+
+private:
+    struct TRow {
+        std::unique_ptr<TObjectLinks> entries[kRowLength];
+        uint32_t used = 0;
+    };
+    TObjectLinks* FindOther(const TObjectId& key);
+
+    std::vector<std::vector<std::unique_ptr<TRow>>> m_tables;
+    std::unordered_map<TObjectId, std::unique_ptr<TObjectLinks>, TObjectIdHash> m_other;
+    size_t m_count = 0;
+};
+
 class TLinkRegistry {
 public:
     using TLinkArray = TDataLinkArray;
-
-    // The links of one object: all of them, and the same links by the field
-    // they are narrowed to (-1: the whole object).
-    struct TObjectLinks {
-        TLinkArray all;
-        // Every field's delivery looks for these too: kept apart, not
-        // searched for among the fields.
-        TLinkArray whole;
-        // Each field's id beside its array, in one block: a delivery finds
-        // its field and reaches the array without a further jump.
-        struct TFieldLinks {
-            int32_t field;
-            TLinkArray links;
-        };
-        std::vector<TFieldLinks> byField;
-
-        // Null when no link was ever narrowed to the field (for -1: when
-        // there is no whole-object link).
-        TLinkArray* Field(int32_t field);
-        TLinkArray& AddField(int32_t field);
-        template <class Visit> void ForEachFieldArray(Visit&& visit) {
-            visit(whole);
-            for (TFieldLinks& slot : byField) visit(slot.links);
-        }
-    };
+    using TObjectLinks = ::TObjectLinks;
 
     static TLinkRegistry& Get();
 
@@ -145,7 +207,7 @@ public:
     TObjectLinks* ObjectLinks(const TObjectId& key);
     std::vector<TLinkArray*> AllTableArrays();
     // After the walk of an object's deletion: its entry goes.
-    void DropEntry(const TObjectId& key) { m_objects.erase(key); }
+    void DropEntry(const TObjectId& key) { m_objects.Erase(key); }
     // The end of a run: pending entries join, released links are freed.
     void FinishRun();
 
@@ -162,7 +224,7 @@ private:
     TLinkArray& TableSlot(int32_t table);
     std::vector<int32_t> m_tableIds;
     std::vector<TLinkArray> m_tables;
-    std::unordered_map<TObjectId, TObjectLinks, TObjectIdHash> m_objects;
+    TObjectLinkIndex m_objects;
     TLinkArray m_pendingTables;
     // Object links listed during a run, in order.
     TLinkArray m_pendingObjects;

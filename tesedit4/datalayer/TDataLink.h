@@ -19,7 +19,9 @@ class TTesObjFilter;
 class wxFileName;
 class wxString;
 
-class TDataLink {
+// Aligned to a cache line, so that what a delivery reads (the fields up to
+// the handlers) lies in one.
+class alignas(64) TDataLink {
 public:
     // What a link watches when it has no object.
     enum : int32_t { kNoTables = -3, kAllTables = -2, kGameTable = -1 };

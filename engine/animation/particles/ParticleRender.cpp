@@ -20,8 +20,8 @@
 namespace {
 
 constexpr int32_t kRingSize = 50;
-constexpr int32_t kVertexBytes = kParticleVertexFloats * 4;
-constexpr int32_t kParticleBytes = kVertexBytes * 4;
+constexpr int32_t kParticleVertexBytes = kParticleVertexFloats * 4;
+constexpr int32_t kParticleBytes = kParticleVertexBytes * 4;
 constexpr int32_t kBufferBytes = kParticleBatch * kParticleBytes;
 constexpr const char* kParticleShaderName = "particleHaduken.bin";
 
@@ -192,12 +192,12 @@ void ParticleNode::DrawBatches(TShader& shader, int32_t count) {
         const int32_t batch = std::min(kParticleBatch, count - first);
         TBuffer* buffer = NextBuffer(device);
         buffer->Upload(batch * kParticleBytes, staging.data() + size_t(first) * 4 * kParticleVertexFloats);
-        graphics.SetVertexAttribute(colour, 4, kVertexBytes, 16, 1);
-        graphics.SetVertexAttribute(position, 2, kVertexBytes, 0, 4);
-        graphics.SetVertexAttribute(uv, 2, kVertexBytes, 8, 4);
-        graphics.SetVertexAttribute(center, 2, kVertexBytes, 20, 4);
-        graphics.SetVertexAttribute(rotation, 1, kVertexBytes, 28, 4);
-        graphics.SetVertexAttribute(scale, 1, kVertexBytes, 32, 4);
+        graphics.SetVertexAttribute(colour, 4, kParticleVertexBytes, 16, 1);
+        graphics.SetVertexAttribute(position, 2, kParticleVertexBytes, 0, 4);
+        graphics.SetVertexAttribute(uv, 2, kParticleVertexBytes, 8, 4);
+        graphics.SetVertexAttribute(center, 2, kParticleVertexBytes, 20, 4);
+        graphics.SetVertexAttribute(rotation, 1, kParticleVertexBytes, 28, 4);
+        graphics.SetVertexAttribute(scale, 1, kParticleVertexBytes, 32, 4);
         graphics.SetBlendMode(kBlendOne, additive ? kBlendOne : kBlendOneMinusSrcAlpha, 0, 0);
         renderer.EnsureQuadIndices(batch);
         graphics.DrawIndexedTriangles(0, batch * 6);

@@ -191,13 +191,13 @@ TEST_F(ProjectRoundTrip, XmlStringHoldsTheSameTextAsTheFile) {
 }
 
 // Progress the dialogs see while saving.
-struct RecordingReceiver : TProgressReceiver {
+struct RoundTripProgressReceiver : TProgressReceiver {
     std::vector<LoadSaveProgressEvent> events;
     void PostLoadSaveProgress(const LoadSaveProgressEvent& e) override { events.push_back(e); }
 };
 
 TEST_F(ProjectRoundTrip, XmlSavePostsOneEventPerTable) {
-    RecordingReceiver receiver;
+    RoundTripProgressReceiver receiver;
     ASSERT_TRUE(SaveProject(&original, Wx(Path("events.ked")), &receiver));
     ASSERT_EQ(receiver.events.size(), 2u + 44u);
     EXPECT_EQ(receiver.events[0].text.ToUtf8(), "ProgressSave");

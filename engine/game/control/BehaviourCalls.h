@@ -29,7 +29,11 @@ void CallEachBehaviourThrough(Walk walk, const std::vector<Behaviour*>& live, Ca
     } round{live, snapshot, call};
     walk(snapshot.size(), [](void* context, size_t i) {
         TRound& r = *static_cast<TRound*>(context);
-        if (std::find(r.live.begin(), r.live.end(), r.snapshot[i]) != r.live.end()) r.call(*r.snapshot[i]);
+        // While no call changed the list, each entry is still at its place;
+        // only after a change is the live list searched.
+        Behaviour* const behaviour = r.snapshot[i];
+        const bool inPlace = i < r.live.size() && r.live[i] == behaviour;
+        if (inPlace || std::find(r.live.begin(), r.live.end(), behaviour) != r.live.end()) r.call(*behaviour);
     }, &round);
     for (Behaviour* behaviour : snapshot)
         behaviour->Release();

@@ -30,6 +30,7 @@
 #include "game/scenes/THScene.h"
 #include "lua/LuaDrawHooks.h"
 #include "lua/ObjectLists.h"
+#include "orlin/codegen/ScriptFrameHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -88,12 +89,13 @@ bool TGameControl::OpenGameFile(wxString& name, wxString& password, bool showLoa
 }
 
 // What the scripts of the previous game left: their handlers, object tweens
-// and draw hooks.
+// and draw and frame hooks.
 void TGameControl::ResetScriptState() {
     m_luaHandlers.Clear();
     m_tweens.objectTweens.clear();
     ClearLuaDrawHooks();
     ClearScriptDrawFunctions();
+    ClearScriptFrameHooks();
 }
 
 void TGameControl::ReadPartFiles(const TTesObjRef& game, const wxString& password) {

@@ -26,6 +26,7 @@
 #include "lua/NetworkDownloads.h"
 #include "lua/ScriptHooks.h"
 #include "orlin/codegen/BehaviourAdapters.h"
+#include "orlin/codegen/ScriptFrameHooks.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "render/pictures/TPicturePreloadQueue.h"
 #include "orlin/codegen/ScriptWaits.h"
@@ -169,7 +170,10 @@ void TGameControl::ChooseCursorLook() {
 }
 
 void TGameControl::CallMainLoopHandlers() {
-    if (m_luaHandlers.mainLoop.empty() || pauseMainLoops) return;
+    if (pauseMainLoops) return;
+    // The compiled scripts' handlers of Tes.MainLoop, each under its own guard.
+    RunScriptMainLoop();
+    if (m_luaHandlers.mainLoop.empty()) return;
     Trace("MainLoopHandlers");
     CallEachName(m_luaHandlers.mainLoop, [](const std::string& name) {
         ResetLuaStack();

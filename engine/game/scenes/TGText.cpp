@@ -14,6 +14,7 @@
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
+#include "orlin/codegen/ScriptFrameHooks.h"
 #include "text/FXTag.h"
 #include "text/TFontManager.h"
 
@@ -159,6 +160,7 @@ void TGText::Update(int32_t delta) {
 void TGText::NextPart() {
     TSText::NextPart();
     m_positionComputed = false;
+    CallScriptTextTextHooks(m_activeText);
     if (!GetTextTextHookName().empty()) {
         TScriptValue object, result;
         object.SetObject(m_activeText);

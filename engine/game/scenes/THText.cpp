@@ -10,6 +10,8 @@
 #include "lua/LuaHooks.h"
 #include "lua/ScriptHooks.h"
 #include "lua/TScriptValue.h"
+#include "orlin/codegen/ScriptFrameHooks.h"
+#include "orlin/runtime/HandlerLists.h"
 #include "sound/TSoundFFMPEG.h"
 #include "text/TFontManager.h"
 
@@ -161,6 +163,22 @@ bool THText::CallRenderHook(const wxPoint& position, float opacity) {
     return CallLuaHook(function.c_str(), arguments, results) && drawn.GetBool();
 }
 
+// The compiled scripts' hooks run whether or not the Lua hook is skipped;
+// the last one's answer counts, and a Lua hook's answer after them.
+bool THText::CallScriptRenderHooks(const wxPoint& position, float opacity) {
+    if (GameTextRenderHookList()->empty()) return false;
+    TScriptTextDraw draw;
+    draw.activeText = &m_activeText;
+    for (const wxString& line : m_markup.lines) draw.lines.emplace_back(line.ToUtf8().c_str());
+    draw.widths = m_lineWidths;
+    draw.x = position.x;
+    draw.y = position.y;
+    draw.alignment = m_activeText.GetInt(xn::TextAlignment);
+    draw.opacity = opacity;
+    SetScriptErrorContext(L"TextRenderHook");
+    return CallScriptTextRenderHooks(draw);
+}
+
 void THText::Draw(const float* matrix, float opacity, bool skipHooks, const wxPoint& override,
                   int32_t alignmentOverride) {
     TGameControl* control = GetGameControl();
@@ -179,11 +197,12 @@ void THText::Draw(const float* matrix, float opacity, bool skipHooks, const wxPo
     if (m_sceneScaled && matrix != nullptr)
         position = wxPoint(int32_t(float(position.x) * matrix[0]), int32_t(float(position.y) * matrix[4]));
     if (matrix == nullptr) position += ScreenOffset();
-    bool handled = false;
-    if (!skipHooks)
-        handled = CallRenderHook(position, opacity);
-    else if (override.x != -1)
+    bool handled = CallScriptRenderHooks(position, opacity);
+    if (!skipHooks) {
+        if (!GetTextRenderHookName().empty()) handled = CallRenderHook(position, opacity);
+    } else if (override.x != -1) {
         position = override;
+    }
     if (handled) return;
     fonts->SelectFont(m_activeText.GetLink(xn::TextFont), false);
     const int32_t alignment = alignmentOverride != -1 ? alignmentOverride : m_activeText.GetInt(xn::TextAlignment);

@@ -34,6 +34,7 @@ public:
 private:
     bool CallPositionHook();
     bool CallRenderHook(const wxPoint& position, float opacity);
+    bool CallScriptRenderHooks(const wxPoint& position, float opacity);
     wxPoint ScreenOffset() const;
 
     TTextDisplay m_display;

@@ -7,6 +7,7 @@
 #include "game/control/BehaviourCalls.h"
 #include "game/control/PlayerState.h"
 #include "game/control/TGameControl.h"
+#include "game/entities/EPhysicsSystem.h"
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/ObjectScriptOperations.h"
@@ -24,6 +25,7 @@
 #include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/MovieNatives.h"
+#include "orlin/runtime/PhysicsWorldNatives.h"
 #include "orlin/runtime/SceneObjectNatives.h"
 #include "orlin/runtime/SystemNatives.h"
 #include "orlin/runtime/TesObjNatives.h"
@@ -254,6 +256,9 @@ bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
     return true;
 }
 
+// Scripts' b2World.Instance: the scene objects' one world.
+b2World* ScenePhysicsWorld() { return &GetPhysicsSystem().GetWorld(); }
+
 } // namespace
 
 void RegisterGameBehaviourAttachment() {
@@ -268,4 +273,5 @@ void RegisterGameBehaviourAttachment() {
     RegisterGameWindowAndMovies();
     SetObjectTweenHook(&AddFieldTween);
     SetCharacterPictureHook(&CharacterPicture);
+    SetScriptPhysicsWorldSource(&ScenePhysicsWorld);
 }

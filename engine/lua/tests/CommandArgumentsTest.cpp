@@ -4,6 +4,7 @@
 #include "CommandTestSupport.h"
 #include "lua/CommandArgType.h"
 #include "lua/CommandArguments.h"
+#include "lua/ObjectReferences.h"
 #include "platform/tests/LogCapture.h"
 
 namespace {
@@ -142,6 +143,31 @@ TEST_F(CommandArgumentsTest, ObjectArgumentsFromTextsAndUserdata) {
     EXPECT_EQ(Arg(0).GetObject().Get(), root.GetGameObject().Get());
     LogCapture log;
     EXPECT_NE(Call("record('Scenes[Nowhere]')"), "");
+}
+
+// The plain id pair the editor writes is read from the text's bytes, every
+// other text through its wide copy: either way an object argument is what
+// ParseObjectReference makes of the text.
+TEST_F(CommandArgumentsTest, ObjectTextsReadAsTheReferenceParserReadsThem) {
+    Register(kScriptObject);
+    TTesObjRef hall = MakeObject(root, eScenes, "Hall");
+    const std::string table = std::to_string(hall.GetRef().tableIndex);
+    const std::string id = std::to_string(hall.GetRef().objectId);
+    const std::string pair = "(" + table + "," + id + ")";
+    const std::string texts[] = {
+        pair,          " " + pair,    pair + " ",   "(" + table + ", " + id + ")", "(" + table + ",0" + id + ")",
+        "(" + table + "," + id,       pair + "x",   "(" + table + ",-" + id + ")", "(" + table + ",99999)",
+        "(" + table + ",1234567890)", "(-1,-1)",    "(-1," + id + ")",             "(,)",
+        "()",          "(" + table + "," + id + ",1)",
+    };
+    for (const std::string& text : texts) {
+        LogCapture log;
+        TTesObjRef expected;
+        const bool parsed = ParseObjectReference(wxString::FromStdString(text), expected, true);
+        const std::string error = Call("record('" + text + "')");
+        EXPECT_EQ(error.empty(), parsed) << text << ": " << error;
+        if (parsed && error.empty()) EXPECT_EQ(Arg(0).GetObject().Get(), expected.Get()) << text;
+    }
 }
 
 // A foreign userdata raises Lua's own argument error; the command object the

@@ -39,6 +39,20 @@ TEST_F(ObjectCommandsTest, ASecondSyntaxOfANameIsRefusedOnce) {
     EXPECT_EQ(FindCommandSyntax("other"), nullptr);
 }
 
+// The syntax found last is kept for the next lookup: a cleared table finds
+// nothing, and a syntax filed anew under the name is the one found.
+TEST_F(ObjectCommandsTest, AClearedTableFindsNoSyntaxItFoundBefore) {
+    ASSERT_NE(FindCommandSyntax("getObject"), nullptr);
+    ASSERT_NE(FindCommandSyntax("getObject"), nullptr);
+    ClearCommandTable();
+    EXPECT_EQ(FindCommandSyntax("getObject"), nullptr);
+    auto syntax = std::make_unique<TCommandSyntax>();
+    const TCommandSyntax* filed = syntax.get();
+    ASSERT_TRUE(RegisterCommandSyntax(L"getObject", std::move(syntax)));
+    EXPECT_EQ(FindCommandSyntax("getObject"), filed);
+    EXPECT_EQ(FindCommandSyntax("getTime"), nullptr);
+}
+
 TEST_F(ObjectCommandsTest, GetObjectByPairOrPath) {
     TTesObjRef first = MakeObject(root, eCharacters, "Hero");
     TTesObjRef hall = MakeObject(root, eScenes, "Hall");

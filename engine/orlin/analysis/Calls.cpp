@@ -97,19 +97,30 @@ FunctionDef* OverloadNode::FindExact(const std::vector<INode*>& args) const {
     return nullptr;
 }
 
+// Among the candidates every argument converts to, the one whose
+// parameters the arguments' types equal most often: a mat4 argument picks
+// the mat4 form over a mat3 form it also converts to.
 FunctionDef* OverloadNode::FindCompatible(const std::vector<INode*>& args) const {
+    FunctionDef* best = nullptr;
+    size_t bestExact = 0;
     for (FunctionDef* candidate : functions) {
         if (candidate == nullptr || ParameterCount(*candidate) != args.size()) continue;
         bool fits = true;
+        size_t exact = 0;
         for (size_t i = 0; i < args.size() && fits; ++i) {
             const bpType& parameter = candidate->type.args[i];
             const bpType* actual = TypeOf(args[i]);
             if (actual == nullptr) fits = false;
             else if (i == 0 && parameter.kind == kTypeClass) fits = actual->kind == kTypeClass;
             else fits = Widens(&QuietContext(), parameter, *actual);
+            if (fits && actual != nullptr && parameter.Equals(*actual)) ++exact;
         }
-        if (fits) return candidate;
+        if (fits && (best == nullptr || exact > bestExact)) {
+            best = candidate;
+            bestExact = exact;
+        }
     }
+    if (best != nullptr) return best;
     for (FunctionDef* candidate : functions)
         if (candidate != nullptr && !candidate->typeParams.empty() && ParameterCount(*candidate) == args.size() &&
             LiteralArityFits(*candidate, args))

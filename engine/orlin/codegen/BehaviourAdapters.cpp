@@ -23,15 +23,6 @@ std::map<std::pair<const void*, int32_t>, ScriptObject*>& Adapters() {
 
 void* SlotOf(const void* script, int32_t slot) { return (*static_cast<void* const* const*>(script))[slot]; }
 
-// What the adapter learns of a slot once: the class's own code there (null:
-// it keeps the default), and under the interpreter the function behind the
-// slot's closure, which the call then runs directly instead of through the
-// closure's argument conversion.
-struct TSlot {
-    void* code = nullptr;
-    MIR_item_t interpreted = nullptr;
-};
-
 // One call of a slot, as the guard runs it.
 struct TSlotCall {
     void* code;
@@ -78,6 +69,20 @@ void CallForBool(void* context) {
     call->result = reinterpret_cast<bool (*)(void*)>(call->code)(call->script);
 }
 
+// The calling thread's guards, reached without a call each time.
+ScriptGuardStack& Guards() {
+    thread_local ScriptGuardStack* const guards = &ThreadScriptGuards();
+    return *guards;
+}
+
+// Inside a walk of calls, the first guarded call of a step runs under the
+// walk's guard: it takes it (later calls of the step take their own).
+bool TakeWalkGuard(ScriptGuardStack& guards) {
+    if (guards.walkDepth != guards.depth || guards.depth < 0) return false;
+    guards.walkDepth = -1;
+    return true;
+}
+
 // The script's view of a key event: its text is a script string.
 struct TScriptKeyEvent {
     int32_t type;
@@ -86,6 +91,13 @@ struct TScriptKeyEvent {
     int32_t modifiers;
 };
 
+// The adapter learns once which slots hold the class's own code (the others
+// keep the default) and, under the interpreter, the function behind each
+// such slot's closure, which the call then runs directly instead of through
+// the closure's argument conversion. A call takes the code from the script
+// object's table, which its class shares with every object of it: a frame's
+// walk over many behaviours touches each adapter's first bytes and the
+// script object, which its own code reads anyway.
 template <class Engine> class TAdapter : public Engine {
 public:
     TAdapter(void* script, TBehaviourKind kind) : m_script(script), m_kind(kind) {
@@ -94,9 +106,9 @@ public:
         const int32_t count = BehaviourSlotCount(kind);
         for (int32_t slot = 2; slot < count && slot < kMaxSlots; ++slot) {
             if (!OverridesSlot(script, kind, slot)) continue;
-            TSlot& known = m_slots[size_t(slot)];
-            known.code = SlotOf(script, slot);
-            known.interpreted = MIR_func_of_address(ScriptMirContext(), known.code);
+            m_overridden = uint16_t(m_overridden | (1u << slot));
+            m_interpreted[size_t(slot)] = MIR_func_of_address(ScriptMirContext(), SlotOf(script, slot));
+            if (m_interpreted[size_t(slot)] != nullptr) m_interpretedSlots = uint16_t(m_interpretedSlots | (1u << slot));
         }
     }
     void* Script() const { return m_script; }
@@ -106,18 +118,24 @@ protected:
         Adapters().erase({m_script, int32_t(m_kind)});
         ScriptObjectRelease(m_script);
     }
-    bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && m_slots[size_t(slot)].code != nullptr; }
+    bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && (m_overridden >> slot & 1u) != 0; }
     TSlotCall Call(int32_t slot) const {
-        const TSlot& known = m_slots[size_t(slot)];
-        return {known.code, known.interpreted, m_script, nullptr, 0.0f, 0, false};
+        return {SlotOf(m_script, slot), m_interpreted[size_t(slot)], m_script, nullptr, 0.0f, 0, false};
+    }
+    // Machine code under a walk's guard is called directly: a frame's walk
+    // over its behaviours pays no call set-up of its own per behaviour.
+    bool Direct(int32_t slot) const {
+        return (m_interpretedSlots >> slot & 1u) == 0 && TakeWalkGuard(Guards());
     }
     void Plain(int32_t slot) {
         if (!Has(slot)) return;
+        if (Direct(slot)) return reinterpret_cast<void (*)(void*)>(SlotOf(m_script, slot))(m_script);
         TSlotCall call = Call(slot);
         RunGuardedScriptCall(&CallPlain, &call);
     }
     void WithFloat(int32_t slot, float value) {
         if (!Has(slot)) return;
+        if (Direct(slot)) return reinterpret_cast<void (*)(void*, float)>(SlotOf(m_script, slot))(m_script, value);
         TSlotCall call = Call(slot);
         call.value = value;
         RunGuardedScriptCall(&CallWithFloat, &call);
@@ -141,7 +159,9 @@ protected:
     static constexpr int32_t kMaxSlots = 11;
     void* m_script;
     TBehaviourKind m_kind;
-    TSlot m_slots[kMaxSlots];
+    uint16_t m_overridden = 0;       // bit i: slot i holds the class's own code
+    uint16_t m_interpretedSlots = 0; // bit i: that code runs interpreted
+    MIR_item_t m_interpreted[kMaxSlots] = {};
 };
 
 namespace slot = behaviourslot;
@@ -277,9 +297,8 @@ bool LoadPlugin(ScriptPlugin& plugin) {
 // The guard as ScriptGuard.cpp's: the locals read after a jump back are not
 // changed after setjmp.
 bool RunGuardedScriptCall(void (*call)(void* context), void* context) {
-    ScriptGuardStack& guards = ThreadScriptGuards();
-    if (guards.walkDepth == guards.depth && guards.depth >= 0) {
-        guards.walkDepth = -1;
+    ScriptGuardStack& guards = Guards();
+    if (TakeWalkGuard(guards)) {
         call(context);
         return true;
     }
@@ -316,20 +335,23 @@ void RunGuardedWalk(size_t count, void (*call)(void* context, size_t index), voi
     const int32_t depth = ++guards.depth;
     const int32_t outerWalk = guards.walkDepth;
     guards.chainTops[depth] = MIR_interp_top();
-    // The call under way when a failure comes back here; it is the one that
-    // ended.
-    volatile size_t next = 0;
+    // The call under way when a failure comes back here, the one that ended;
+    // each step only stores it, so no step waits on the one before.
+    volatile size_t under = 0;
+    size_t first = 0;
     if (setjmp(guards.buffers[depth])) {
         MIR_interp_set_top(ThreadScriptGuards().chainTops[depth]);
         ThreadScriptGuards().depth = depth;
-        next = next + 1;
+        first = under + 1;
     }
     volatile uint64_t here = 0;
     const uintptr_t marker = reinterpret_cast<uintptr_t>(&here) & ~uintptr_t{7};
-    for (ScriptGuardStack& walk = ThreadScriptGuards(); next < count; next = next + 1) {
+    ScriptGuardStack& walk = ThreadScriptGuards();
+    for (size_t i = first; i < count; ++i) {
+        under = i;
         walk.walkDepth = depth;
         walk.marker = marker;
-        call(context, next);
+        call(context, i);
     }
     ScriptGuardStack& left = ThreadScriptGuards();
     left.walkDepth = outerWalk;

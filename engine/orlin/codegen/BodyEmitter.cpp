@@ -85,10 +85,11 @@ bool IsIntegerKind(uint8_t kind) {
            kind == kTypeLong;
 }
 
-// A function pointer is the address of its function, a plain word like a
-// number.
+// A function pointer (its function's address) and a native pointer (IntPtr,
+// an engine object's address) are plain words like numbers.
 bool IsScalarKind(uint8_t kind) {
-    return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble || kind == kTypeFuncPtr;
+    return IsIntegerKind(kind) || kind == kTypeFloat || kind == kTypeDouble || kind == kTypeFuncPtr ||
+           kind == kTypeIntPtr;
 }
 
 // A wstring value as the emitter holds it: the checker types it as the
@@ -159,7 +160,7 @@ MIR_insn_code_t BinaryCode(const std::string& name, uint8_t kind) {
         if (name != entry.name) continue;
         if (kind == kTypeFloat) return entry.floatCode;
         if (kind == kTypeDouble) return entry.doubleCode;
-        if (kind == kTypeLong || kind == kTypeClass) return entry.longCode;
+        if (kind == kTypeLong || kind == kTypeClass || kind == kTypeIntPtr) return entry.longCode;
         return entry.intCode;
     }
     return MIR_INSN_BOUND;
@@ -870,9 +871,10 @@ private:
     // any depth: the default value is zero bytes.
     static bool IsZeroDefault(const ClassDef* layout, const FunctionDef* constructor) {
         if (constructor && (constructor->body || !constructor->subconstructors.empty())) return false;
-        // A native struct that holds texts of its own is filled by its
-        // constructor (a text record's language starts at -1).
-        if (constructor && constructor->nativeEntry && layout->valueRelease) return false;
+        // A native struct is filled by its native constructor: a text
+        // record's language starts at -1, a physics definition holds the
+        // library's defaults.
+        if (constructor && IsNativeAddress(constructor->nativeEntry)) return false;
         for (const VariableDef* variable : layout->variables) {
             if (!variable || variable->isStatic || !variable->type) continue;
             if (variable->init) return false;
@@ -1783,9 +1785,10 @@ private:
         return access;
     }
 
-    // == and != of two object references.
+    // == and != of two object references or engine objects' addresses.
     static bool IsIdentityTest(IndexNode* access, const std::string& name) {
-        return IsReferenceKind(KindOf(access->object)) && (name == "Eq" || name == "Neq");
+        const uint8_t kind = KindOf(access->object);
+        return (IsReferenceKind(kind) || kind == kTypeIntPtr) && (name == "Eq" || name == "Neq");
     }
 
     // A comparison of ints, longs, floats, doubles or references as a branch
@@ -2233,8 +2236,12 @@ private:
             receiver = m_c.Reg(StructAddress(base, offset));
             return true;
         }
-        if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned))
+        // An engine object's address is its own receiver.
+        if (KindOf(access->object) == kTypeIntPtr) {
+            if (!Value(access->object, receiver)) return false;
+        } else if (KindOf(access->object) != kTypeClass || !ObjectValue(access->object, receiver, owned)) {
             return Refuse(call, "calls on this receiver");
+        }
         if (receiver.mode != MIR_OP_REG) {
             const MIR_op_t reg = m_c.Reg(m_c.NewRegister(MIR_T_I64, "o", false));
             Append(MIR_MOV, {reg, receiver});
@@ -2314,7 +2321,8 @@ private:
     // A native class's method called on an object (regex.Match(text)): its
     // address, the object first; not an operator of a value.
     bool IsObjectNative(IndexNode* access, const FunctionDef* target) {
-        return KindOf(access->object) == kTypeClass && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
+        const uint8_t kind = KindOf(access->object);
+        return (kind == kTypeClass || kind == kTypeIntPtr) && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     }
 
     static bool IsNativeFunction(const FunctionDef* target) {
@@ -2343,7 +2351,11 @@ private:
         if ((IsReferenceKind(type.kind) || type.kind == kTypeIntPtr) && !type.isRef &&
             (IsReferenceKind(KindOf(arg)) || (arg && arg->tag == kTagNullNode))) {
             bool owned;
-            return ObjectValue(arg, out, owned);
+            if (!ObjectValue(arg, out, owned)) return false;
+            // A callback interface's native gets the interface pointer; the
+            // statement's temporary keeps the object's own.
+            out = ToInterface(out, arg, &type, false);
+            return true;
         }
         if ((type.kind == kTypeString && !type.isRef) || IsWideType(&type)) return Value(arg, out);
         MIR_reg_t reg;

@@ -16,6 +16,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/codegen/ScriptFrameHooks.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/RuntimeFailure.h"
@@ -438,6 +439,7 @@ void RegisterDataTableClasses() {
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();
+        DeclareTextHookLists();
         CompileContext context;
         context.isLibraryUnit = true;
         FindOrMakeClass("TesObj")->CheckDeclaration(context);

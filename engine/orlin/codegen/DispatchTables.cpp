@@ -33,9 +33,11 @@ struct TNativeEntry {
     void* target = nullptr; // the function's own entry
 };
 
+// Never destroyed: classes kept until exit free their entries after the
+// statics of this file are gone.
 std::vector<std::unique_ptr<TNativeEntry>>& Entries() {
-    static std::vector<std::unique_ptr<TNativeEntry>> entries;
-    return entries;
+    static auto* entries = new std::vector<std::unique_ptr<TNativeEntry>>();
+    return *entries;
 }
 
 ffi_type* FfiType(MIR_type_t type) {

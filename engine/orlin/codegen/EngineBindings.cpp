@@ -17,6 +17,7 @@
 #include "orlin/codegen/EngineClassBindings.h"
 #include "orlin/codegen/NativeBindings.h"
 #include "orlin/codegen/NativeClassIndex.h"
+#include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/runtime/NumberNatives.h"
@@ -115,10 +116,12 @@ constexpr NativeParamEntry kTextRenderParams[] = {{"text", kActiveText},    {"st
                                                   {"widths", kIntArray},    {"point", kPoint},
                                                   {"alignment", kTextAlignment}, {"alpha", kFloat},
                                                   {nullptr, 0}};
+constexpr NativeParamEntry kTextTextParams[] = {{"text", kActiveText}, {nullptr, 0}};
 constexpr NativeParamEntry kStartMovieParams[] = {{"path", kPath},  {"additive", kBool}, {"scale", kFloat},
                                                   {"offset", kPoint}, {"loop", kBool},    {nullptr, 0}};
 const char* const kStartMovieNames[] = {"path", "additive", "scale", "offset", "loop"};
 const char* const kTextRenderNames[] = {"text", "strs", "widths", "point", "alignment", "alpha"};
+const char* const kTextTextNames[] = {"text"};
 
 // The natives' entries are filled once, before the tables are read. The scene
 // object's own members; the data-table classes add its fields.
@@ -139,6 +142,11 @@ constexpr NativeMethodRecord kTextRenderHookMethods[] = {
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
+constexpr NativeMethodRecord kTextTextHookMethods[] = {
+    {"TextText", 0, 0, kVoid, kTextTextParams, 1, kTextTextNames},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
 void FillLaterNatives() {
     objectMethods[0].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::GetBody"));
     objectMethods[1].entry = reinterpret_cast<uint64_t>(NotBuiltNative("Object::StartMovie"));
@@ -153,6 +161,7 @@ const NativeClassEntry* ClassTable(size_t& count) {
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
+        {"TextTextHook", 0, nullptr, nullptr, nullptr, kTextTextHookMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
     };
     count = std::size(kClasses);
     return kClasses;
@@ -236,7 +245,7 @@ void RegisterEngineBindings() {
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
         const std::span<const NativeClassEntry> groups[] = {
-            {classes, count}, EngineClassEntries(), BehaviourClassEntries()};
+            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterObjectMembers();

@@ -217,11 +217,21 @@ void AddMethod(ClassDef& owner, const NativeMethodRecord& record, int32_t& virtu
     const bool constructor = std::string_view(record.name) == "Init";
     if (record.isVirtual && !entry.defaultInstance) {
         owner.isInterface = 1;
+        // As a script's interface method: the receiver first, the types
+        // resolved with the class's declaration, so a script class's method
+        // of the same parameters implements it.
         auto* method = new IFunctionDef(InternSymbol(record.name), result);
-        method->params = NamedParameters(record, types);
+        auto* self = new bpParam();
+        self->name = kSymThis;
+        self->type = SelfType(owner);
+        method->params.push_back(self);
+        for (size_t i = 0; i < types.size(); ++i) {
+            auto* param = new bpParam();
+            param->name = record.paramNames ? InternSymbol(record.paramNames[i]) : int16_t{0};
+            param->type = types[i];
+            method->params.push_back(param);
+        }
         method->type = bpType(kTypeMemFuncPtr);
-        method->type.args = types;
-        method->type.args.push_back(result);
         owner.interfaceMethods.push_back(method);
         return;
     }
@@ -333,6 +343,9 @@ void RegisterNativeClasses(std::span<const NativeClassEntry> classes) {
             made->valueAssign = reinterpret_cast<void (*)(void*, const void*)>(entry.assign);
             made->valueClone = reinterpret_cast<void (*)(void*, const void*)>(entry.clone);
         }
+        // A value of a native-pointer class is the engine object's address
+        // alone: no header, no count, copied and compared as a plain word.
+        if (entry.nativePointer) made->isHandle = 1;
         if (entry.base) made->bases.push_back(bpType::ClassNamed(entry.base));
         int32_t virtualIndex = 0;
         for (const NativeMethodRecord* m = entry.methods; m && m->name; ++m) AddMethod(*made, *m, virtualIndex, entry);

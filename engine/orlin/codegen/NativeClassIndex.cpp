@@ -12,12 +12,14 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
+#include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
 #include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
+#include "orlin/runtime/ActionPartConfigNatives.h"
 #include "orlin/runtime/ColorRangeNatives.h"
 #include "orlin/runtime/EngineValueNatives.h"
 #include "orlin/runtime/NumberNatives.h"
@@ -125,6 +127,17 @@ namespace TS = TextNatives::Script;
 namespace TW = TextNatives::WideScript;
 namespace TF = TextForms;
 namespace EV = EngineValueNatives;
+
+// The physics classes' members (PhysicsClassBindings.h); their natives are
+// found by name.
+void AddPhysicsMembers(TClassText& entry) {
+    const TPhysicsClassText* text = FindPhysicsClassText(entry.name);
+    if (!text) return;
+    for (const char* method : text->methods) entry.methods.push_back({method});
+    for (const TPhysicsPropertyText& property : text->properties)
+        entry.properties.push_back({property.signature, nullptr, nullptr, property.settable});
+    for (const TPhysicsFieldText& field : text->fields) entry.fields.push_back({field.name, field.type, field.offset});
+}
 
 // Members of the basic value classes.
 std::vector<TMethodText> IntegerMethods(bool wide) {
@@ -428,6 +441,54 @@ std::vector<TMethodText> Joined(std::vector<TMethodText> first, const std::vecto
     return first;
 }
 
+namespace AP = ActionPartConfigNatives;
+
+// One struct of the action-part settings: its three natives as scripts
+// call them and its routines for copies.
+TClassText ConfigStructText(const char* name, int32_t size, std::vector<TFieldText> fields, void* init, void* cleanUp,
+                            void* assign, const EngineValueNatives::TValueRoutines& routines) {
+    const std::string type(name);
+    return {.name = name, .size = size, .sort = TClassSort::Value,
+            .methods = {{Keep("static Init(" + type + " f): void"), init},
+                        {Keep("static Assign(" + type + " a, " + type + " b): void"), assign},
+                        {Keep("static CleanUp(" + type + " a): void"), cleanUp}},
+            .fields = std::move(fields), .destroy = N(routines.release), .clone = N(routines.clone),
+            .assign = N(routines.assign)};
+}
+
+// The settings an editor plug-in registers an action part with, at the
+// places generated code reaches them.
+std::vector<TClassText> ActionPartConfigTexts() {
+    std::vector<TClassText> texts;
+    texts.push_back(ConfigStructText("APConfigLink", 16, {{"Text", "string", 0}, {"Use", "bool", 8}, {"Control", "int", 12}},
+                                     N(AP::LinkInit), N(AP::LinkCleanUp), N(AP::LinkAssign), AP::LinkRoutines()));
+    texts.push_back(ConfigStructText(
+        "APConfigIntegers", 24,
+        {{"Use", "int", 0}, {"UseInt3", "bool", 4}, {"PointLabel", "string", 8}, {"PointDialog", "int", 16}},
+        N(AP::IntegersInit), N(AP::IntegersCleanUp), N(AP::IntegersAssign), AP::IntegersRoutines()));
+    texts.push_back(ConfigStructText("APConfigInteger", 32,
+                                     {{"Text", "string", 0}, {"Control", "int", 8}, {"Min", "int", 12},
+                                      {"Max", "int", 16}, {"Val", "int", 20}, {"Options", "string[]", 24}},
+                                     N(AP::IntegerInit), N(AP::IntegerCleanUp), N(AP::IntegerAssign),
+                                     AP::IntegerRoutines()));
+    texts.push_back(ConfigStructText("APConfigLinkP", 16, {{"Text", "string", 0}, {"Use", "bool", 8}, {"Filter", "int", 12}},
+                                     N(AP::LinkPInit), N(AP::LinkPCleanUp), N(AP::LinkPAssign), AP::LinkPRoutines()));
+    texts.push_back(ConfigStructText("APConfigLinkS", 24,
+                                     {{"Text", "string", 0}, {"Use", "int", 8}, {"Options", "string[]", 16}},
+                                     N(AP::LinkSInit), N(AP::LinkSCleanUp), N(AP::LinkSAssign), AP::LinkSRoutines()));
+    texts.push_back({.name = "ActionPartConfig", .sort = TClassSort::Reference, .base = "object",
+                     .methods = {{"static Init(): ActionPartConfig", N(AP::ConfigInit)}},
+                     .fields = {{"IsIf", "bool", 16},
+                                {"Group", "string", 24},
+                                {"Link1", "APConfigLink", 32},
+                                {"Integers", "APConfigIntegers", 64},
+                                {"Integer1", "APConfigInteger", 88},
+                                {"Path", "APConfigLinkP", 184},
+                                {"String", "APConfigLinkS", 200},
+                                {"Link1Filter", "string[]", 224}}});
+    return texts;
+}
+
 std::vector<TClassText> ClassTexts() {
     std::vector<TClassText> classes;
     auto add = [&](TClassText entry) { classes.push_back(std::move(entry)); };
@@ -709,13 +770,20 @@ std::vector<TClassText> ClassTexts() {
     const char* const kBases[] = {"GameBehaviour", "Game",       "ObjectBehaviour", "Object",
                                   "CharacterBehaviour", "Character", "SceneBehaviour", "Scene",
                                   "ButtonBehaviour", "Button",   "InterfaceBehaviour", "Interface",
-                                  "AudioSource", "AudioSource",  "EditorPlugin", "object",
-                                  "ActionPartConfig", "object"};
+                                  "AudioSource", "AudioSource",  "EditorPlugin", "object"};
+    std::vector<TClassText> configs = ActionPartConfigTexts();
     for (const auto& e : kEngine) {
+        const auto config = std::find_if(configs.begin(), configs.end(),
+                                          [&](const TClassText& text) { return std::string_view(text.name) == e.name; });
+        if (config != configs.end()) {
+            add(std::move(*config));
+            continue;
+        }
         TClassText entry{.name = e.name, .size = e.size, .sort = e.size > 0 ? TClassSort::Value : TClassSort::Other,
                          .nativePointer = e.nativePointer, .callbackInterface = e.callback};
         for (size_t i = 0; i < std::size(kBases); i += 2)
             if (std::string_view(kBases[i]) == e.name) entry.base = kBases[i + 1];
+        AddPhysicsMembers(entry);
         add(std::move(entry));
     }
     // The multicast lists, after the stored classes: a list value is the address of its vector, which
@@ -997,7 +1065,9 @@ void RegisterScriptApi() {
         const char* const kDeclared[] = {"Math", "vec2", "vec3", "vec4", "point", "rect", "path", "sprite", "text", "mat3", "mat4", "Regex", "DateTime",
                                  "Directory", "File", "Shader", "Framebuffer", "Buffer", "Tween", "Picture",
                                  "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",
-                                 "EventHandler", "IEventHandler", "IIEventHandler"};
+                                 "EventHandler", "IEventHandler", "IIEventHandler", "APConfigLink",
+                                 "APConfigIntegers", "APConfigInteger", "APConfigLinkP", "APConfigLinkS",
+                                 "ActionPartConfig"};
         // All are declared before any is checked: a member's type may name
         // a class later in the list (vec2's Point gives a point).
         for (const char* name : kDeclared) RegisterNativeClasses({FindNativeClass(name), 1});

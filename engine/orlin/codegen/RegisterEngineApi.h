@@ -137,6 +137,9 @@ inline void RegisterDeclarations() {
     ClassDef* handles = NativeClass("pobject");
     handles->isHandle = 1;
     AddMethod(*handles, "Assign", 91, VoidType, {bpType::ClassNamed("pobject")});
+    // Engine objects' addresses compare as plain words, with null too.
+    AddMethod(*handles, "Eq", 92, BoolType, {bpType(kTypeIntPtr)});
+    AddMethod(*handles, "Neq", 93, BoolType, {bpType(kTypeIntPtr)});
     NativeClass("Enumerable");
     ClassDef* strings = NativeClass("string");
     AddMethod(*strings, "Assign", 100, VoidType, {StringType});

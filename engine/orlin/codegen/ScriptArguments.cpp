@@ -37,7 +37,7 @@ int32_t Int32Of(const rapidjson::Value& value) {
     return IntegerOf<int32_t>(value);
 }
 
-bool IsIntegerKind(uint8_t kind) {
+bool IsIntegerSettingKind(uint8_t kind) {
     return kind == kTypeInt || kind == kTypeChar || kind == kTypeEnum || kind == kTypeByte;
 }
 
@@ -189,7 +189,7 @@ void ConvertScriptArgument(const rapidjson::Value* value, const bpType& type, co
     const uint8_t kind = type.kind;
     if (kind == kTypeBool) {
         slot.i = value != nullptr && TrueOf(*value) ? 1 : 0;
-    } else if (IsIntegerKind(kind)) {
+    } else if (IsIntegerSettingKind(kind)) {
         slot.i = value != nullptr ? int64_t(Int32Of(*value)) : 0;
     } else if (kind == kTypeLong) {
         slot.i = value != nullptr ? IntegerOf<int64_t>(*value) : 0;

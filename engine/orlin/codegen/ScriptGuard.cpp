@@ -15,21 +15,24 @@ namespace {
 
 thread_local ScriptGuardStack guards;
 
-enum class Entry { Main, Allocating };
+enum class GuardEntry { Main, Allocating };
 
 struct Call {
     FunctionDef* function; // null: slot is the entry
-    Entry entry;
+    GuardEntry entry;
     int32_t count;
     const MIR_val_t* args;
     // The slots are spread through the constructor's prototype.
     bool spread = false;
     void* slot = nullptr;
+    // With neither function nor slot: a native's body and its context.
+    int64_t (*body)(void*) = nullptr;
+    void* context = nullptr;
 };
 
 int64_t RunInterpreted(const Call& call) {
     const TFunctionRuntime* runtime = FunctionRuntime(call.function);
-    MIR_item_t item = call.entry == Entry::Main ? runtime->mainItem : runtime->allocItem;
+    MIR_item_t item = call.entry == GuardEntry::Main ? runtime->mainItem : runtime->allocItem;
     MIR_val_t result{};
     MIR_interp_arr(ScriptMirContext(), item, item->u.func->res_types.empty() ? nullptr : &result,
                    static_cast<size_t>(call.count), call.args);
@@ -44,7 +47,7 @@ int64_t RunNative(const Call& call) {
                      static_cast<size_t>(call.count), call.args);
         return result.i;
     }
-    void* entry = call.entry == Entry::Main ? runtime->mainEntry : runtime->allocEntry;
+    void* entry = call.entry == GuardEntry::Main ? runtime->mainEntry : runtime->allocEntry;
     switch (call.count) {
     case 0: return reinterpret_cast<int64_t (*)()>(entry)();
     case 1: return reinterpret_cast<int64_t (*)(int64_t)>(entry)(call.args[0].i);
@@ -55,6 +58,7 @@ int64_t RunNative(const Call& call) {
 // A table slot's entry with its object and, when given, one argument (a
 // callback's parameter).
 int64_t RunSlot(const Call& call) {
+    if (call.body) return call.body(call.context);
     if (call.count < 2) return reinterpret_cast<int64_t (*)(int64_t)>(call.slot)(call.args[0].i);
     return reinterpret_cast<int64_t (*)(int64_t, int64_t)>(call.slot)(call.args[0].i, call.args[1].i);
 }
@@ -62,10 +66,10 @@ int64_t RunSlot(const Call& call) {
 // Whether the call has what the mode runs: the item to interpret, or the
 // generated entry.
 bool HasCode(const Call& call) {
-    if (!call.function) return call.slot != nullptr;
+    if (!call.function) return call.slot != nullptr || call.body != nullptr;
     const TFunctionRuntime* runtime = FunctionRuntime(call.function);
     if (!runtime) return false;
-    const bool main = call.entry == Entry::Main;
+    const bool main = call.entry == GuardEntry::Main;
     if (ScriptInterpretation()) return (main ? runtime->mainItem : runtime->allocItem) != nullptr;
     if (call.spread) return runtime->allocProto && runtime->allocEntry;
     return (main ? runtime->mainEntry : runtime->allocEntry) != nullptr;
@@ -118,47 +122,54 @@ MIR_val_t Value(int64_t v) {
 ScriptGuardStack& ThreadScriptGuards() { return guards; }
 
 bool TryCallCompiledFunction(FunctionDef* function, int64_t& result) {
-    return Guarded({function, Entry::Main, 0, nullptr}, result);
+    return Guarded({function, GuardEntry::Main, 0, nullptr}, result);
 }
 
 bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result) {
     const MIR_val_t args[] = {Value(a)};
-    return Guarded({function, Entry::Main, 1, args}, result);
+    return Guarded({function, GuardEntry::Main, 1, args}, result);
 }
 
 bool TryCallSlotEntry(void* entry, void* object) {
     const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object))};
     int64_t result = 0;
-    return Guarded({nullptr, Entry::Main, 1, args, false, entry}, result);
+    return Guarded({nullptr, GuardEntry::Main, 1, args, false, entry}, result);
 }
 
 bool TryCallSlotEntry1(void* entry, void* object, int64_t a) {
     const MIR_val_t args[] = {Value(reinterpret_cast<int64_t>(object)), Value(a)};
     int64_t result = 0;
-    return Guarded({nullptr, Entry::Main, 2, args, false, entry}, result);
+    return Guarded({nullptr, GuardEntry::Main, 2, args, false, entry}, result);
 }
 
-int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, Entry::Main, 0, nullptr}); }
+bool TryCallGuardedBody(int64_t (*body)(void*), void* context, int64_t& result) {
+    Call call{nullptr, GuardEntry::Main, 0, nullptr};
+    call.body = body;
+    call.context = context;
+    return Guarded(call, result);
+}
+
+int64_t CallCompiledFunction(FunctionDef* function) { return GuardedResult({function, GuardEntry::Main, 0, nullptr}); }
 
 void Invoke2(FunctionDef* function, int64_t a, int64_t b) {
     const MIR_val_t args[] = {Value(a), Value(b)};
-    GuardedResult({function, Entry::Main, 2, args});
+    GuardedResult({function, GuardEntry::Main, 2, args});
 }
 
 void Invoke2i(FunctionDef* function, int64_t a, int32_t b) {
     const MIR_val_t args[] = {Value(a), Value(b)};
-    GuardedResult({function, Entry::Main, 2, args});
+    GuardedResult({function, GuardEntry::Main, 2, args});
 }
 
 void* Invoke(FunctionDef* function) {
-    return reinterpret_cast<void*>(GuardedResult({function, Entry::Allocating, 0, nullptr}));
+    return reinterpret_cast<void*>(GuardedResult({function, GuardEntry::Allocating, 0, nullptr}));
 }
 
 void* Invoke1(FunctionDef* function, int64_t v) {
     const MIR_val_t args[] = {Value(0), Value(v)};
-    return reinterpret_cast<void*>(GuardedResult({function, Entry::Allocating, 2, args}));
+    return reinterpret_cast<void*>(GuardedResult({function, GuardEntry::Allocating, 2, args}));
 }
 
 void* InvokeArgs(FunctionDef* function, int32_t count, const MIR_val_t* args) {
-    return reinterpret_cast<void*>(GuardedResult({function, Entry::Allocating, count, args, true}));
+    return reinterpret_cast<void*>(GuardedResult({function, GuardEntry::Allocating, count, args, true}));
 }

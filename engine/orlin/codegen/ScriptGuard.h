@@ -43,6 +43,9 @@ bool TryCallCompiledFunction1(FunctionDef* function, int64_t a, int64_t& result)
 bool TryCallSlotEntry(void* entry, void* object);
 // As TryCallSlotEntry, with one argument after the object.
 bool TryCallSlotEntry1(void* entry, void* object, int64_t a);
+// A native's plain body (a call back into a script through its own
+// prototype) under a guard of its own: false after a failure.
+bool TryCallGuardedBody(int64_t (*body)(void*), void* context, int64_t& result);
 // The main entry with (a, b); with (a, b widened from 32 bits).
 void Invoke2(FunctionDef* function, int64_t a, int64_t b);
 void Invoke2i(FunctionDef* function, int64_t a, int32_t b);

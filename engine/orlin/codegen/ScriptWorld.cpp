@@ -6,6 +6,7 @@
 #include "orlin/analysis/ExpressionNodes.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/codegen/NameTable.h"
+#include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/runtime/RuntimeFailure.h"
@@ -94,6 +95,7 @@ void InitMirContext() {
     failures.outOfMemory = [] { ScriptFail("out of memory"); };
     failures.failLater = [](const char* message) { ScriptFailLater(message); };
     failures.raisePending = &RaisePendingScriptFailure;
+    failures.guardedCall = &TryCallGuardedBody;
     SetRuntimeFailures(failures);
 }
 

@@ -15,7 +15,7 @@ namespace {
 bool IsScalar(uint8_t kind) {
     switch (kind) {
     case kTypeBool: case kTypeInt: case kTypeChar: case kTypeEnum: case kTypeByte: case kTypeLong: case kTypeFloat:
-    case kTypeDouble:
+    case kTypeDouble: case kTypeIntPtr:
         return true;
     default: return false;
     }

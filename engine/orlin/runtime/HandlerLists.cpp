@@ -46,7 +46,7 @@ bool Holds(const ScriptHandlerVector& list, void* handler) {
 // The handlers of the list when the call began. The copy lies on the stack
 // for lists of usual size, so a handler that fails the script call leaves
 // nothing behind.
-template <class Call> void Walk(ScriptHandlerVector* list, const Call& call) {
+template <class Call> void WalkHeld(ScriptHandlerVector* list, const Call& call) {
     if (list == nullptr) RuntimeNullFail();
     constexpr size_t kStackHandlers = 64;
     void* onStack[kStackHandlers];
@@ -61,14 +61,22 @@ template <class Call> void Walk(ScriptHandlerVector* list, const Call& call) {
     for (size_t i = 0; i < count; ++i) {
         // One removed meanwhile is not called; its reference may be gone.
         if (!Holds(*list, copy[i])) continue;
-        void* invoke = InvokeEntry(copy[i]);
-        if (invoke == nullptr || invoke == reinterpret_cast<void*>(&ScriptDefaultInvoke)) continue;
         // It may drop itself from the list during the call.
         ScriptObjectAddRef(copy[i]);
-        call(invoke, copy[i]);
+        call(copy[i]);
         ScriptObjectRelease(copy[i]);
     }
 }
+
+// Handlers still holding the default invoke are skipped.
+template <class Call> void Walk(ScriptHandlerVector* list, const Call& call) {
+    WalkHeld(list, [&call](void* handler) {
+        void* invoke = InvokeEntry(handler);
+        if (invoke == nullptr || invoke == reinterpret_cast<void*>(&ScriptDefaultInvoke)) return;
+        call(invoke, handler);
+    });
+}
+
 
 // Scripts lay out their variables without padding: a list value may lie
 // at any address.
@@ -141,12 +149,57 @@ void IEventHandlerCallAt(ScriptHandlerVector** list, int32_t a) { IEventHandlerC
 
 void IIEventHandlerCallAt(ScriptHandlerVector** list, int32_t a, int32_t b) { IIEventHandlerCall(Stored(list), a, b); }
 
-void TesGetMainLoop(ScriptHandlerVector** result) {
+ScriptHandlerVector* TesMainLoopList() {
     static ScriptHandlerVector* const storage = NewHandlerListStorage();
+    return storage;
+}
+
+void TesGetMainLoop(ScriptHandlerVector** result) {
+    ScriptHandlerVector* const storage = TesMainLoopList();
     std::memcpy(result, &storage, sizeof storage);
 }
 
 void TesGetIIEvent(ScriptHandlerVector** result) {
     static ScriptHandlerVector* const storage = NewHandlerListStorage();
     std::memcpy(result, &storage, sizeof storage);
+}
+
+void EventHandlerCallEach(ScriptHandlerVector* list, bool (*call)(void* invoke, void* handler)) {
+    if (list == nullptr) return;
+    Walk(list, [call](void* invoke, void* handler) { call(invoke, handler); });
+}
+
+void HookListCallEach(ScriptHandlerVector* list, void (*call)(void* hook, void* context), void* context) {
+    if (list == nullptr || list->empty()) return;
+    WalkHeld(list, [call, context](void* hook) { call(hook, context); });
+}
+
+// The engine's own lists: they go at exit without releasing the hooks in
+// them, since the script world may be gone by then.
+ScriptHandlerVector* GameTextTextHookList() {
+    static ScriptHandlerVector storage;
+    return &storage;
+}
+
+ScriptHandlerVector* GameTextRenderHookList() {
+    static ScriptHandlerVector storage;
+    return &storage;
+}
+
+void GameGetTextTextHook(ScriptHandlerVector** result) {
+    ScriptHandlerVector* const storage = GameTextTextHookList();
+    std::memcpy(result, &storage, sizeof storage);
+}
+
+void GameGetTextRenderHook(ScriptHandlerVector** result) {
+    ScriptHandlerVector* const storage = GameTextRenderHookList();
+    std::memcpy(result, &storage, sizeof storage);
+}
+
+void HandlerListClear(ScriptHandlerVector* list) {
+    if (list == nullptr) return;
+    // Released once the list is empty: a destructor may look at it.
+    const ScriptHandlerVector removed(list->begin(), list->end());
+    list->clear();
+    for (void* element : removed) ScriptObjectRelease(element);
 }

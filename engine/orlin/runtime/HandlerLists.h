@@ -47,3 +47,21 @@ void IIEventHandlerCallAt(ScriptHandlerVector** list, int32_t a, int32_t b);
 // first read and lives until exit.
 void TesGetMainLoop(ScriptHandlerVector** result);
 void TesGetIIEvent(ScriptHandlerVector** result);
+
+// The storage of Tes.MainLoop, which the game's frame walks.
+ScriptHandlerVector* TesMainLoopList();
+// Calls call(invoke, handler) as Call would call each handler, so the
+// caller can run each call under a guard of its own.
+void EventHandlerCallEach(ScriptHandlerVector* list, bool (*call)(void* invoke, void* handler));
+// Calls call(hook, context) for each hook the list held when the walk began
+// and still holds when its turn comes; each is held during its call.
+void HookListCallEach(ScriptHandlerVector* list, void (*call)(void* hook, void* context), void* context);
+// Empties the list, releasing its elements.
+void HandlerListClear(ScriptHandlerVector* list);
+
+// The engine's lists of script text hooks (Game.TextTextHook and
+// Game.TextRenderHook), which the text drawing walks.
+ScriptHandlerVector* GameTextTextHookList();
+ScriptHandlerVector* GameTextRenderHookList();
+void GameGetTextTextHook(ScriptHandlerVector** result);
+void GameGetTextRenderHook(ScriptHandlerVector** result);

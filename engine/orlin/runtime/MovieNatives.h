@@ -5,6 +5,7 @@
 // as zero.
 
 #include "orlin/analysis/ScriptObjectRuntime.h"
+#include "orlin/runtime/ColorRangeNatives.h"
 
 #include <cstdint>
 #include <string>
@@ -31,11 +32,6 @@ void SetScriptMovieOptions(TMovieOptions (*options)());
 // "tespath:" dropped); a file that does not open gives a movie that draws
 // nothing and reads as zero.
 or_Movie* MovieOpen(const std::string* file);
-
-// The script value Color: red, green, blue and alpha from 0 to 1.
-struct ScriptColor {
-    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
-};
 
 // Plays on into the rectangle (the video's own size for -1); false once
 // the video has ended.

@@ -1,5 +1,6 @@
 #include "orlin/runtime/PhysicsNatives.h"
 
+#include "orlin/runtime/PhysicsWorldNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
 #include "platform/Log.h"
 
@@ -11,10 +12,12 @@ b2Vec2 Vec(const ScriptVec2& v) { return b2Vec2(v.e[0], v.e[1]); }
 ScriptVec2 Script(const b2Vec2& v) { return ScriptVec2{{v.x, v.y}}; }
 uint8_t Flag(bool value) { return value ? 1 : 0; }
 
-// Box2D asserts on these in its debug builds and corrupts its lists in the others.
+// Box2D asserts on these in its debug builds and corrupts its lists in the
+// others; a box query or ray cast walks the tree they change.
 bool Refused(b2World* world, const wchar_t* what) {
-    if (!world->IsLocked()) return false;
-    if (GetLogLevel() >= 0) Log(0, L"%ls: the world is stepping", what);
+    if (!world->IsLocked() && !ScriptPhysicsQueryActive()) return false;
+    if (GetLogLevel() >= 0)
+        Log(0, world->IsLocked() ? L"%ls: the world is stepping" : L"%ls: the world is being queried", what);
     return true;
 }
 

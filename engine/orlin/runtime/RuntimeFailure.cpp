@@ -38,3 +38,9 @@ void RuntimeFailLater(const std::string& message) {
 void RuntimeRaisePendingFailure() {
     if (Registered().raisePending != nullptr) Registered().raisePending();
 }
+
+bool RuntimeCallGuarded(int64_t (*body)(void*), void* context, int64_t& result) {
+    if (Registered().guardedCall != nullptr) return Registered().guardedCall(body, context, result);
+    result = body(context);
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -20,6 +21,8 @@ struct TRuntimeFailures {
     RuntimeFailureReporter failLater = nullptr;
     // Raises the recorded failure, if any.
     RuntimeFailureHandler raisePending = nullptr;
+    // Runs body(context) under a guard of its own; false after a failure.
+    bool (*guardedCall)(int64_t (*body)(void*), void* context, int64_t& result) = nullptr;
 };
 
 void SetRuntimeFailures(const TRuntimeFailures& failures);
@@ -33,6 +36,11 @@ void SetRuntimeFailures(const TRuntimeFailures& failures);
 // on with the native's empty result.
 void RuntimeFailLater(const std::string& message);
 void RuntimeRaisePendingFailure();
+
+// A native's call back into scripts: a failure below it returns here with
+// false (and result 0) and the native goes on. Its frames between the guard
+// and the script hold plain values only.
+bool RuntimeCallGuarded(int64_t (*body)(void*), void* context, int64_t& result);
 
 // The C entry of a native that reports failures: runs it, then raises what
 // it reported, once its C++ objects are gone.

@@ -5,12 +5,14 @@
 #include "orlin/runtime/DynLibNatives.h"
 #include "orlin/runtime/EditorNatives.h"
 #include "orlin/runtime/FileNatives.h"
+#include "orlin/runtime/GraphicsDrawNatives.h"
 #include "orlin/runtime/GraphicsNatives.h"
 #include "orlin/runtime/GraphicsShaderNatives.h"
 #include "orlin/runtime/HandlerLists.h"
 #include "orlin/runtime/JsonNatives.h"
 #include "orlin/runtime/MovieNatives.h"
 #include "orlin/runtime/PhysicsNatives.h"
+#include "orlin/runtime/PhysicsWorldNatives.h"
 #include "orlin/runtime/PictureNatives.h"
 #include "orlin/runtime/RegexNatives.h"
 #include "orlin/runtime/RuntimeFailure.h"
@@ -165,6 +167,19 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"Graphics::DrawIndexed", Entry(&GraphicsDrawIndexed)},
     {"Graphics::FontShader", Entry(&GraphicsGetFontShader)},
     {"Graphics::FontShader=", Entry(&GraphicsSetFontShader)},
+    // Buffers, frame-buffer textures, lines, blending, noise, the glyph list.
+    {"Graphics::CreateBuffer", Entry(&GraphicsCreateBuffer)},
+    {"Graphics::CreateIndexBuffer", Entry(&GraphicsCreateIndexBuffer)},
+    {"Buffer::Bind", Entry(&BufferBind)},
+    {"Buffer::Update(float[])", Entry(&BufferUpdate)},
+    {"Buffer::Update(int[])", Entry(&BufferUpdate)},
+    {"Graphics::ShaderUniform(int,string,Framebuffer)", Entry(&GraphicsShaderUniformFramebuffer)},
+    {"Graphics::DrawLine", Entry(&GraphicsDrawLine)},
+    {"Graphics::SetBlendMode", Entry(&GraphicsSetBlendMode)},
+    {"Graphics::Noise(float)", Entry(&GraphicsNoise1)},
+    {"Graphics::Noise(float,float)", Entry(&GraphicsNoise2)},
+    {"Graphics::FontIndizes", Entry(&GraphicsGetFontIndizes)},
+    {"Graphics::FontIndizes=", Entry(&GraphicsSetFontIndizes)},
     {"Shader::Compile(string)", Entry(&RuntimeNative<&ShaderCompile>::Entry)},
     {"Framebuffer::Bind", Entry(&FramebufferBind)},
     {"Framebuffer::Read", Entry(&FramebufferRead)},
@@ -345,6 +360,14 @@ const TRuntimeNative kRuntimeNatives[] = {
     {"b2AABB::Combine(b2AABB)", Entry(&b2AABBCombine)},
     {"b2AABB::Combine(b2AABB,b2AABB)", Entry(&b2AABBCombineTwo)},
     {"b2AABB::Contains", Entry(&b2AABBContains)},
+    // The world's members that reach the game or call back into scripts.
+    {"b2World::Instance", Entry(&b2WorldGetInstance)},
+    {"b2World::SetContactFilter", Entry(&b2WorldSetContactFilter)},
+    {"b2World::QueryAABB", Entry(&b2WorldQueryAABB)},
+    {"b2World::RayCast", Entry(&b2WorldRayCast)},
+    {"b2World::DrawDebugData", Entry(&b2WorldDrawDebugData)},
+    {"b2MouseJoint::Target", Entry(&b2MouseJointGetTarget)},
+    {"b2MouseJoint::Target=", Entry(&b2MouseJointSetTarget)},
 };
 
 } // namespace

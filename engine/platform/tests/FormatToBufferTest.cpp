@@ -78,20 +78,20 @@ TEST(FormatToBuffer, Strings) {
     EXPECT_EQ(Text(L"%.1s", L"abc"), L"abc");
 }
 
-struct FloatCase {
+struct BufferFloatCase {
     const wchar_t* format;
     double value;
     const wchar_t* expected;
 };
 
 TEST(FormatToBuffer, FloatsSixPlacesByDefaultAndCut) {
-    const FloatCase cases[] = {
+    const BufferFloatCase cases[] = {
         {L"%f", 1.5, L"1.500000"},   {L"%.2f", 1.999, L"1.99"}, {L"%.0f", 2.7, L"2"},
         {L"%#.0f", 2.7, L"2."},      {L"%f", 0.0, L"0"},        {L"%#f", 0.0, L"0."},
         {L"%+f", 2.5, L"+2.500000"}, {L"%g", 1.5, L"1.500000"}, {L"%08.3f", -1.5, L"00-1.500"},
         {L"%.2f", 2.675, L"2.67"},   {L"%.2f", 0.0, L"0"},      {L"%9.1f", 3.25, L"      3.2"},
     };
-    for (const FloatCase& c : cases)
+    for (const BufferFloatCase& c : cases)
         EXPECT_EQ(Text(c.format, c.value), c.expected) << c.format;
 }
 

@@ -10,7 +10,9 @@
 
 namespace {
 
-#define TES_TEST_MATH_FUNCTIONS(X) X(cos) X(sqrt)
+// The float forms: the plain names are overloaded once any file of the
+// program includes <math.h>, and an overloaded name has no one address.
+#define TES_TEST_MATH_FUNCTIONS(X) X(cosf) X(sqrtf)
 struct TMathFunctions {
     TES_TEST_MATH_FUNCTIONS(TES_FUNCTION_POINTER)
 };
@@ -18,19 +20,19 @@ struct TMathFunctions {
 TEST(LibraryFunctionsTest, FillsTheTableWithCallableFunctions) {
     TMathFunctions table;
     ASSERT_TRUE(OpenLibraryFunctions({"libm.so.6"}, "compute", {TES_TEST_MATH_FUNCTIONS(TES_FUNCTION_SLOT)}));
-    ASSERT_NE(table.cos, nullptr);
-    EXPECT_DOUBLE_EQ(table.cos(0.0), 1.0);
-    EXPECT_DOUBLE_EQ(table.sqrt(9.0), 3.0);
+    ASSERT_NE(table.cosf, nullptr);
+    EXPECT_FLOAT_EQ(table.cosf(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(table.sqrtf(9.0f), 3.0f);
 }
 
 TEST(LibraryFunctionsTest, TakesEachFunctionFromTheFirstFileThatHasIt) {
     struct {
-        decltype(&::cos) cos = nullptr;
+        decltype(&::cosf) cosf = nullptr;
         decltype(&::zlibVersion) zlibVersion = nullptr;
     } table;
     ASSERT_TRUE(OpenLibraryFunctions({"libm.so.6", "libz.so.1"}, "compute",
-                                     {TES_FUNCTION_SLOT(cos) TES_FUNCTION_SLOT(zlibVersion)}));
-    EXPECT_DOUBLE_EQ(table.cos(0.0), 1.0);
+                                     {TES_FUNCTION_SLOT(cosf) TES_FUNCTION_SLOT(zlibVersion)}));
+    EXPECT_FLOAT_EQ(table.cosf(0.0f), 1.0f);
     EXPECT_EQ(std::string(table.zlibVersion()).substr(0, 2), "1.");
 }
 
@@ -47,9 +49,9 @@ TEST(LibraryFunctionsTest, MissingFileFailsWithTheFeatureAndTheFileInTheLog) {
 TEST(LibraryFunctionsTest, MissingFunctionFailsWithItsNameInTheLog) {
     LogCapture log;
     struct {
-        decltype(&::cos) cos = nullptr;
+        decltype(&::cosf) cosf = nullptr;
     } table;
-    const TLibraryFunction absent{"tes_no_such_function", reinterpret_cast<void**>(&table.cos)};
+    const TLibraryFunction absent{"tes_no_such_function", reinterpret_cast<void**>(&table.cosf)};
     EXPECT_FALSE(OpenLibraryFunctions({"libm.so.6", "libz.so.1"}, "draw clouds", {absent}));
     const std::string text = log.Text();
     EXPECT_NE(text.find("Cannot draw clouds: no function tes_no_such_function in libm.so.6, libz.so.1"),

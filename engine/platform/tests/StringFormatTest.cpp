@@ -75,14 +75,14 @@ TEST(Format, UnsupportedConversionsPrintNothingAndTakeNoArgument) {
     EXPECT_FORMAT(L"a", L"a%05.2l");
 }
 
-struct FloatCase {
+struct FormattedFloatCase {
     const wchar_t* format;
     double value;
     const wchar_t* expected;
 };
 
 TEST(Format, FloatsCutNotRoundedWithOwnDefaultPlaces) {
-    const FloatCase cases[] = {
+    const FormattedFloatCase cases[] = {
         {L"%f", 1.5, L"1.5"},
         {L"%f", 2.0, L"2.0"},
         {L"%f", 10.75, L"10.75"},
@@ -108,7 +108,7 @@ TEST(Format, FloatsCutNotRoundedWithOwnDefaultPlaces) {
         {L"%f", -0.0, L"0"},
         {L"%.12f", 0.5, L"0.500000000000"},
     };
-    for (const FloatCase& c : cases)
+    for (const FormattedFloatCase& c : cases)
         EXPECT_FORMAT(c.expected, c.format, c.value) << c.format << " " << c.value;
 }
 

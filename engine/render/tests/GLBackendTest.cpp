@@ -28,10 +28,6 @@
 
 namespace {
 
-const char kVertex[] =
-    "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
-    "vec4(position, 0.0, 1.0); }\n";
-
 class GLBackendTest : public ::testing::Test {
 protected:
     GLTestContext context;
@@ -274,7 +270,7 @@ TEST_F(GLBackendTest, SamplerTexturesGoToUnitsFromTwo) {
     const char* fragment = "uniform sampler2D a;\nuniform sampler2D b;\nuniform sampler2D c;\nvoid main() { "
                            "gl_FragColor = texture2D(a, vec2(0.0)) + texture2D(b, vec2(0.0)) + texture2D(c, "
                            "vec2(0.0)); }\n";
-    ASSERT_TRUE(shader->Compile(fragment, kVertex, nullptr, nullptr));
+    ASSERT_TRUE(shader->Compile(fragment, kPositionVertexShader, nullptr, nullptr));
     std::unique_ptr<TFramebuffer> targets[3];
     const char* names[] = {"a", "b", "c"};
     for (int i = 0; i < 3; ++i) {
@@ -434,12 +430,12 @@ TEST_F(GLBackendTest, TransitionsShowTheOldPictureAtTheStartAndTheNewAtTheEnd) {
 TEST_F(GLBackendTest, ACompileErrorFailsAndTheShaderCanBeCompiledAgain) {
     std::unique_ptr<TShader> shader(graphics->CreateShader());
     LogCapture log;
-    EXPECT_FALSE(shader->Compile("void main() { this is not GLSL }\n", kVertex, nullptr, nullptr));
+    EXPECT_FALSE(shader->Compile("void main() { this is not GLSL }\n", kPositionVertexShader, nullptr, nullptr));
     EXPECT_FALSE(shader->IsValid());
     EXPECT_TRUE(Contains(log.Text(), "log: ")) << log.Text();
     EXPECT_FALSE(shader->Compile("void main() { gl_FragColor = vec4(1.0); }\n",
                                  "void main() { undeclared = 1.0; }\n", nullptr, nullptr));
-    EXPECT_TRUE(shader->Compile("void main() { gl_FragColor = vec4(1.0); }\n", kVertex, nullptr, nullptr));
+    EXPECT_TRUE(shader->Compile("void main() { gl_FragColor = vec4(1.0); }\n", kPositionVertexShader, nullptr, nullptr));
     EXPECT_TRUE(shader->IsValid());
     EXPECT_NE(shader->GetUniformLocation("mvp_mat"), -1);
 }

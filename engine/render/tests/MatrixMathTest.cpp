@@ -19,7 +19,7 @@ constexpr float kTolerance = 1e-5f;
 using M3 = std::array<float, 9>;
 using M4 = std::array<float, 16>;
 
-void ExpectNear(const float* actual, const float* expected, size_t count, const char* what) {
+void ExpectMatrixNear(const float* actual, const float* expected, size_t count, const char* what) {
     for (size_t i = 0; i < count; ++i)
         EXPECT_NEAR(actual[i], expected[i], kTolerance) << what << ", element " << i;
 }
@@ -133,7 +133,7 @@ TEST(MatrixMathTest, Matrix3ResultsMatchTheirDefinitions) {
          {2, 0, 0, 0, 3, 0, 1, 1, 2}},
     };
     for (const Case& c : cases)
-        ExpectNear(c.actual().data(), c.expected.data(), 9, c.what);
+        ExpectMatrixNear(c.actual().data(), c.expected.data(), 9, c.what);
 }
 
 TEST(MatrixMathTest, Matrix3TransformsPointsInProductOrder) {
@@ -276,7 +276,7 @@ TEST(MatrixMathTest, Matrix4ResultsMatchTheirDefinitions) {
          {0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}},
     };
     for (const Case& c : cases)
-        ExpectNear(c.actual().data(), c.expected.data(), 16, c.what);
+        ExpectMatrixNear(c.actual().data(), c.expected.data(), 16, c.what);
 }
 
 TEST(MatrixMathTest, PerspectivePutsTheNearPlaneAtDepth0AndTheFarAt1) {

@@ -19,9 +19,6 @@
 
 namespace {
 
-const char kVertex[] =
-    "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
-    "vec4(position, 0.0, 1.0); }\n";
 const char kSampler[] = "uniform sampler2D a;\nvoid main() { gl_FragColor = texture2D(a, vec2(0.0)); }\n";
 
 class RendererPictureHostTest : public RecordingRendererTest {
@@ -231,7 +228,7 @@ TEST_F(RendererPictureHostTest, AFramebufferPictureShowsItsTarget) {
 TEST_F(RendererPictureHostTest, AShaderSamplerLoadsARealPicture) {
     const wxString path = Write("s.png", GradientPng(4, 4));
     RecordingShader shader(*graphics);
-    ASSERT_TRUE(shader.Compile(kSampler, kVertex, nullptr, nullptr));
+    ASSERT_TRUE(shader.Compile(kSampler, kPositionVertexShader, nullptr, nullptr));
     shader.SetTexture("a", path.ToUtf8().c_str());
     shader.BindTextures();
     ASSERT_EQ(TextureList().size(), 1u);

@@ -139,6 +139,21 @@ TEST_F(SetValue, ACaptionTranslationServesOnlyWithTheKeysConversions) {
     EXPECT_EQ(CommandQueue()->CommandAt(1)->CommandCaption().ToUtf8().rfind("Select ", 0), 0u);
 }
 
+// The caption is made when it is first asked for, yet it names the object
+// as it was when the command ran: renamed or deleted since, it is the same.
+TEST_F(SetValue, TheCaptionNamesTheObjectAsItWasWhenTheCommandRan) {
+    TTesObjRef door = Make(eObjects, "Door");
+    ASSERT_TRUE(Run("setValue(VObjectScrollFactorX,3," + Quoted(door) + ")"));
+    ASSERT_TRUE(Run("setValue(VObjectScrollFactorX,4," + Quoted(door) + ")"));
+    ASSERT_EQ(Queued(), 2u);
+    const std::string first = CommandQueue()->CommandAt(0)->CommandCaption().ToUtf8();
+    EXPECT_EQ(first.rfind("CmdSetValue#V", 0), 0u) << first;
+    EXPECT_NE(first.find(" \"Door\""), std::string::npos) << first;
+    ASSERT_TRUE(door.SetName(TUtf8String::FromCStr("Gate")));
+    door.DeleteObject();
+    EXPECT_EQ(CommandQueue()->CommandAt(1)->CommandCaption().ToUtf8(), first);
+}
+
 TEST_F(SetValue, AChangeIsPostedForTheLinksOfTheField) {
     ASSERT_TRUE(Run("setValue(VGameGameName,'x','')"));
     EXPECT_EQ(CountQueuedNotifications(), 1u);

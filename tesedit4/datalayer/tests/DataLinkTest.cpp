@@ -53,6 +53,37 @@ TEST(DataLinkArray, KeepsOrderAcrossItsFirstSlotAndItsBuffer) {
     }
 }
 
+// Object entries by id: rows of consecutive ids per table, made on first
+// use and freed with their last entry; other ids in a map. An entry stays
+// where it is while others come and go.
+TEST(ObjectLinkIndex, KeepsEntriesInRowsAndOtherIdsApart) {
+    const TObjectId keys[] = {{3, 5}, {1030, 5}, {4, 5}, {0, -1}, {7, 300}, {1 << 23, 2}, {-5, 2}, {0, 0}};
+    TObjectLinkIndex index;
+    std::vector<TObjectLinks*> entries;
+    for (const TObjectId& key : keys) {
+        EXPECT_EQ(index.Find(key), nullptr) << key.tableIndex << "," << key.objectId;
+        entries.push_back(&index.Get(key));
+    }
+    EXPECT_EQ(index.Count(), std::size(keys));
+    // Ids 3 and 4 share their row; 1030 has the next row of table 5.
+    EXPECT_EQ(index.RowCount(), 3u);
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(index.Find(keys[i]), entries[i]) << i;
+        EXPECT_EQ(&index.Get(keys[i]), entries[i]) << i;
+    }
+    EXPECT_EQ(index.Find(TObjectId(2, 5)), nullptr);
+    EXPECT_EQ(index.Find(TObjectId(3, 6)), nullptr);
+    index.Erase(TObjectId(3, 5));
+    index.Erase(TObjectId(3, 5));
+    EXPECT_EQ(index.Find(TObjectId(3, 5)), nullptr);
+    EXPECT_EQ(index.Find(TObjectId(4, 5)), entries[2]);
+    EXPECT_EQ(index.RowCount(), 3u);
+    for (const TObjectId& key : keys) index.Erase(key);
+    EXPECT_EQ(index.Count(), 0u);
+    EXPECT_EQ(index.RowCount(), 0u);
+    for (const TObjectId& key : keys) EXPECT_EQ(index.Find(key), nullptr);
+}
+
 class DataLinks : public dltest::DataLayerTest {
 protected:
     void SetUp() override {

@@ -85,6 +85,28 @@ TEST_F(LinkDispatch, AFieldLinkTakesItsFieldAndWholeObjectChangesOnly) {
     EXPECT_EQ(whole.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_CHANGEFIELD, ON_CHANGE, ON_RENAME}));
 }
 
+// An object watched field by field, by more fields than its entry keeps
+// the ids of up front, one id too large to be kept there among the first:
+// each change reaches its own field's links alone (both of a field bound
+// twice).
+TEST_F(LinkDispatch, EachOfManyWatchedFieldsTakesOnlyItsOwnChanges) {
+    std::vector<int32_t> fields{1, 2, 70000};
+    for (int32_t field = 3; field <= 15; ++field) fields.push_back(field);
+    std::vector<TRecordingHandler> handlers(fields.size());
+    for (size_t i = 0; i < fields.size(); ++i) Watch(new TDataLink(scene, fields[i]), &handlers[i]);
+    TRecordingHandler second;
+    Watch(new TDataLink(scene, 12), &second);
+    for (size_t i = fields.size(); i-- > 0;) PostFieldChange(scene, fields[i]);
+    PostFieldChange(scene, 16);
+    DispatchLinkEvents();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        ASSERT_EQ(handlers[i].deliveries.size(), 1u) << fields[i];
+        EXPECT_EQ(handlers[i].deliveries[0].field, fields[i]);
+    }
+    ASSERT_EQ(second.deliveries.size(), 1u);
+    EXPECT_EQ(second.deliveries[0].field, 12);
+}
+
 TEST_F(LinkDispatch, AFilteredTableLinkTakesOnlyMatchingObjects) {
     TRecordingHandler menus;
     TDataLink* link = Watch(new TDataLink(), &menus);

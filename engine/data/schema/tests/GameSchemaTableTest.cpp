@@ -18,7 +18,7 @@ std::string NameOf(int id) {
 }
 
 bool IsLinkType(Type type) {
-    return type == Link || type == LinkList;
+    return type == gameschema::Link || type == gameschema::LinkList;
 }
 
 } // namespace

@@ -5,6 +5,14 @@
 #include "game/actions/ActionCommand.h"
 #include "game/control/tests/InteractionFixture.h"
 #include "game/scenes/TDialogDisplay.h"
+#include "game/scripting/ScriptBehaviourClasses.h"
+#include "orlin/codegen/GameScripts.h"
+#include "orlin/codegen/ScriptObjects.h"
+#include "orlin/codegen/ScriptClassTable.h"
+#include "orlin/codegen/ScriptFrameHooks.h"
+#include "orlin/library/LibraryUnits.h"
+#include "orlin/runtime/HandlerLists.h"
+#include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "text/FXTag.h"
 #include "text/TFontManager.h"
@@ -85,6 +93,52 @@ TEST_F(DisplayedTexts, AnEmptyTextNeverBecomesTheSpeechText) {
     control->ShowSpeechText(Make(eTexts, "Silent"), control->GetCurrentCharacter(), TTextDisplay());
     EXPECT_EQ(control->GetSpeechText(), nullptr);
     EXPECT_TRUE(Game().GetLink(xn::GameCurrentText).IsEmpty());
+}
+
+// The compiled scripts' text hooks: each new part goes to the TextText
+// hooks, and a TextRender hook that answers true draws the text itself,
+// also when the Lua hook is skipped.
+const char* const kTextHookScript = R"(
+class HookAdder : ObjectBehaviour {
+    HookAdder(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Words words = new Words();
+        Game.TextTextHook += words;
+        Game.TextRenderHook += words;
+    }
+}
+class Words : TextTextHook, TextRenderHook {
+    void TextText(ActiveText text) { Debug.Print("part " + text.CurrentText); }
+    bool TextRender(ActiveText text, string[] strs, int[] widths, point point, TextAlignment alignment, float alpha) {
+        Debug.Print("drawing " + strs[0]);
+        return true;
+    }
+}
+)";
+
+TEST_F(DisplayedTexts, ScriptTextHooksSeeEachPartAndMayDrawIt) {
+    LogCapture log;
+    ASSERT_TRUE(LoadScriptLibrary());
+    SetLogLevel(2);
+    ASSERT_TRUE(CompileGameScriptBatch({}, kTextHookScript)) << log.Text();
+    RunGameScriptConstructors();
+    PublishScriptBehaviourClasses();
+    const TScriptClass* adder = FindScriptClass("HookAdder");
+    ASSERT_NE(adder, nullptr);
+    ObjectBehaviour* behaviour = adder->constructFromSettings(Make(eObjects, "Sign"), 3, "{}", {});
+    ASSERT_NE(behaviour, nullptr) << log.Text();
+    behaviour->Update(0.1f);
+    behaviour->Release();
+    ASSERT_EQ(GameTextTextHookList()->size(), 1u) << log.Text();
+    Say("Hi<p2>there");
+    EXPECT_NE(log.Text().find("part Hi"), std::string::npos) << log.Text();
+    control->UpdateTexts(2100);
+    EXPECT_NE(log.Text().find("part there"), std::string::npos) << log.Text();
+    ASSERT_NE(control->GetSpeechText(), nullptr);
+    control->GetSpeechText()->Draw(nullptr, 1.0f, true, wxPoint(-1, -1), -1);
+    EXPECT_NE(log.Text().find("drawing there"), std::string::npos) << log.Text();
+    ClearScriptFrameHooks();
+    ScriptClassTable().clear();
 }
 
 // The block of 100 × 40 for a speaker's picture in a view of 640 × 360.

@@ -12,6 +12,7 @@
 #include "lua/LuaEnvironment.h"
 #include "lua/LuaRunners.h"
 #include "lua/LuaState.h"
+#include "orlin/runtime/HandlerLists.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,34 @@ TEST_F(MainLoop, FrameEventReceiversHearEveryFrameOnce) {
     control->RemoveFrameEventReceiver(&receiver);
     Frame(16);
     EXPECT_EQ(receiver.codes.size(), 2u);
+}
+
+// The compiled scripts' Tes.MainLoop handlers run once a frame, and not
+// while the main loops are paused. The handler stands in for a function
+// value: its table's slot 2 is its call.
+int scriptLoopCalls = 0;
+int64_t CountScriptLoopCall(int64_t) {
+    ++scriptLoopCalls;
+    return 0;
+}
+
+TEST_F(MainLoop, ScriptMainLoopHandlersRunEachFrameUnlessPaused) {
+    static void* slots[4] = {nullptr, nullptr, nullptr, reinterpret_cast<void*>(&CountScriptLoopCall)};
+    struct {
+        void** table;
+        uint64_t count;
+        void* bound;
+    } handler{&slots[1], 1, nullptr};
+    scriptLoopCalls = 0;
+    TesMainLoopList()->push_back(&handler);
+    Frame(16);
+    Frame(16);
+    EXPECT_EQ(scriptLoopCalls, 2);
+    control->pauseMainLoops = true;
+    Frame(16);
+    EXPECT_EQ(scriptLoopCalls, 2);
+    TesMainLoopList()->clear();
+    EXPECT_EQ(handler.count, 1u) << "each call held it and let it go";
 }
 
 // With the game's Lua state: handlers are called by name, in order, and a

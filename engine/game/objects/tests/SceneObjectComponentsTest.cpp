@@ -27,6 +27,7 @@
 #include "sound/TMoviePlayer.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <zlib.h>
 
 namespace {
@@ -442,6 +443,36 @@ TEST_F(ObjectBehaviourTest, ABehaviourLeavingInItsUpdateSkipsNoOther) {
     EXPECT_EQ(object.GetBehaviours()[0], counting);
     object.DispatchUpdate(0.1f);
     EXPECT_EQ(counting->updates, 2);
+}
+
+// One that removes another behaviour from its object in its Update.
+class EvictingBehaviour : public ObjectBehaviour {
+public:
+    void Update(float) override { owner->RemoveBehaviour(evicted); }
+    TObject* owner = nullptr;
+    ObjectBehaviour* evicted = nullptr;
+};
+
+// A behaviour removed by an earlier one's Update is not called in that
+// frame; those after it, shifted to other places, still are.
+TEST_F(ObjectBehaviourTest, ABehaviourRemovedByAnEarlierOneIsNotCalled) {
+    TTesObjRef data = MakeObject();
+    TObject object(data);
+    auto* evicting = new EvictingBehaviour();
+    auto* before = new CountingBehaviour();
+    auto* evicted = new CountingBehaviour();
+    auto* after = new CountingBehaviour();
+    evicted->AddRef(); // the test's own
+    evicting->owner = &object;
+    evicting->evicted = evicted;
+    for (ObjectBehaviour* behaviour : std::initializer_list<ObjectBehaviour*>{evicting, before, evicted, after})
+        object.AddBehaviour(behaviour);
+    object.DispatchUpdate(0.1f);
+    EXPECT_EQ(before->updates, 1);
+    EXPECT_EQ(evicted->updates, 0);
+    EXPECT_EQ(after->updates, 1);
+    EXPECT_EQ(object.GetBehaviours().size(), 3u);
+    evicted->Release();
 }
 
 // Shader components over the recording back end; the shader texts are

@@ -255,6 +255,8 @@ class HandlerProbe : ObjectBehaviour {
         two += (int a, int b) { Add(a, b); };
         Tes.IIEvent.Call(3, 4);
         Debug.Print("total ${total|d}");
+        // Let go first: the failing call leaves its frame's values behind.
+        bump = null;
         unstored += bump;
         Debug.Print("not reached");
     }

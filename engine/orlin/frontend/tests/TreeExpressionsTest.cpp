@@ -11,7 +11,7 @@ using namespace tree_test;
 
 namespace {
 
-std::string ExpShape(std::string_view text) {
+std::string TreeExpShape(std::string_view text) {
     NodePtr node = Exp(text);
     return Shape(node.get());
 }
@@ -67,7 +67,7 @@ TEST(TreeCreatorExpressions, OperatorsAreMethodCalls) {
         {"#list", "list.Len"},
         {"(a + b) * c", "a.Add(b).Mul(c)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpShape(c.text), c.shape) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TreeExpShape(c.text), c.shape) << c.text;
 }
 
 TEST(TreeCreatorExpressions, AnOperatorCallsSpans) {
@@ -135,7 +135,7 @@ TEST(TreeCreatorExpressions, AccessesAndCalls) {
         {"default(x, y)", "default(x, y)"},
         {"default(1)", "default(1)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpShape(c.text), c.shape) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TreeExpShape(c.text), c.shape) << c.text;
 }
 
 TEST(TreeCreatorExpressions, OptionalChainRefAndTypeArguments) {
@@ -193,7 +193,7 @@ TEST(TreeCreatorExpressions, NewWithArgumentsAndInitialValues) {
     std::unique_ptr<NewNode> untyped = ValueAs<NewNode>("new { x = 1 }");
     ASSERT_NE(untyped, nullptr);
     EXPECT_EQ(untyped->type.kind, kTypeAny);
-    EXPECT_EQ(ExpShape("new Foo"), "new Foo()");
+    EXPECT_EQ(TreeExpShape("new Foo"), "new Foo()");
 }
 
 TEST(TreeCreatorExpressions, NewWithMembersDeclaresAClassBasedOnTheType) {
@@ -245,7 +245,7 @@ TEST(TreeCreatorExpressions, Lambdas) {
         {"{ go(); }", "fn() { go(); }"},
         {"() { go(); }", "fn() { go(); }"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpShape(c.text), c.shape) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TreeExpShape(c.text), c.shape) << c.text;
     std::unique_ptr<FunctionNode> typed = ExpAs<FunctionNode>("(int a, int b) => a + b");
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(typed->params.at(1)->type.kind, kTypeInt);
@@ -279,7 +279,7 @@ TEST(TreeCreatorExpressions, Collections) {
     const Case cases[] = {
         {"[:]", "[:]"}, {"[]", "[]"}, {"[1, 2,]", "[1, 2]"}, {"[a: 1, b: 2]", "[a: 1, b: 2]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExpShape(c.text), c.shape) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(TreeExpShape(c.text), c.shape) << c.text;
     EXPECT_EQ(ExpAs<MapConstructor>("[:]")->keys.size(), 0u);
     EXPECT_EQ(ExpAs<ArrayConstructor>("[1, 2,]")->elements.size(), 2u);
 }

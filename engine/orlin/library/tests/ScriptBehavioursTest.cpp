@@ -22,6 +22,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +159,49 @@ TEST_P(ScriptBehaviours, AFailingHookEndsItsCallAndTheNextOneRuns) {
     EXPECT_EQ(ThreadScriptGuards().depth, -1);
     behaviour->Release();
     ScriptObjectRelease(script);
+}
+
+// A frame's walk over behaviours (one guard for the round): the behaviour
+// whose Update fails ends its own call, the ones after it still run, and a
+// behaviour's second guarded call in its step has a guard of its own.
+TEST_P(ScriptBehaviours, AWalkOfUpdatesGoesOnPastAFailingOne) {
+    LogCapture log;
+    const std::string name = Unique("Ticker");
+    ClassDef* made = Compile("class " + name + " : ObjectBehaviour { int ticks = 0; " +
+                                 "override void Update(float delta) { ticks += 1; " +
+                                 "if (ID == 1) { int zero = 0; ticks = ticks / zero; } " +
+                                 "Debug.Print(\"ticked ${ID} ${ticks}\"); } " +
+                                 "override void Render() { int zero = 0; ticks = ticks / zero; } }",
+                             name.c_str());
+    ASSERT_NE(made, nullptr) << log.Text();
+    std::vector<ObjectBehaviour*> behaviours;
+    for (int64_t id = 0; id < 3; ++id) {
+        void* script = Make(*made, id);
+        ASSERT_NE(script, nullptr) << log.Text();
+        behaviours.push_back(ObjectBehaviourAdapter(script));
+        ScriptObjectRelease(script);
+    }
+    static int rendersLeft;
+    rendersLeft = 0;
+    for (int frame = 0; frame < 2; ++frame)
+        RunGuardedWalk(
+            behaviours.size(),
+            [](void* list, size_t i) {
+                ObjectBehaviour* behaviour = (*static_cast<std::vector<ObjectBehaviour*>*>(list))[i];
+                behaviour->Update(0.1f);
+                if (i != 2) return;
+                behaviour->Render(); // fails under a guard of its own
+                ++rendersLeft;
+            },
+            &behaviours);
+    EXPECT_EQ(Occurrences(log.Text(), "ticked 0 2"), 1) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "ticked 1"), 0) << log.Text();
+    EXPECT_EQ(Occurrences(log.Text(), "ticked 2 2"), 1) << log.Text();
+    EXPECT_EQ(rendersLeft, 2) << "the failing render ended only itself";
+    EXPECT_EQ(Occurrences(log.Text(), "division by zero"), 4) << log.Text();
+    EXPECT_EQ(ThreadScriptGuards().depth, -1);
+    EXPECT_EQ(ThreadScriptGuards().walkDepth, -1);
+    for (ObjectBehaviour* behaviour : behaviours) behaviour->Release();
 }
 
 TEST_P(ScriptBehaviours, APluginLoadsOnlyWhenItsLoadSaysSo) {

@@ -1,8 +1,10 @@
 // Physics natives over a small Box2D world: the setters scripts use, the
-// transform's layout, mouse joints from script definitions, proxies and
-// contacts.
+// transform's layout, mouse joints from script definitions, proxies,
+// contacts, and the world's members that refuse what the library would
+// assert on.
 
 #include "orlin/runtime/PhysicsNatives.h"
+#include "orlin/runtime/PhysicsWorldNatives.h"
 #include "NativeTestSupport.h"
 
 #include <box2d/box2d.h>
@@ -200,6 +202,32 @@ TEST_F(Physics, BoxesCombineAndContain) {
     EXPECT_FALSE(b2AABBContains(&small, &wide));
     b2AABBCombine(&small, &wide);
     EXPECT_EQ(small.upperBound.x, 4.0f);
+}
+
+// A mouse joint's target only on a mouse joint; no game, no world; a ray
+// of no length casts nothing (its callback is not asked).
+TEST_F(Physics, WorldMembersRefuseWhatTheLibraryWouldAssertOn) {
+    b2Body* first = Body(b2_dynamicBody);
+    b2Body* second = Body(b2_dynamicBody, 3.0f, 0.0f);
+    b2DistanceJointDef distance;
+    distance.Initialize(first, second, first->GetPosition(), second->GetPosition());
+    b2Joint* joint = world.CreateJoint(&distance);
+    ScriptVec2 target{{7.0f, 7.0f}};
+    b2MouseJointGetTarget(&target, joint);
+    EXPECT_EQ(target.e[0], 0.0f);
+    EXPECT_EQ(target.e[1], 0.0f);
+    const ScriptVec2 moved{{1.0f, 2.0f}};
+    b2MouseJointSetTarget(joint, &moved);
+    EXPECT_EQ(LogLines(), 2);
+
+    SetScriptPhysicsWorldSource(nullptr);
+    EXPECT_EQ(b2WorldGetInstance(), nullptr);
+
+    int notACallback = 0;
+    const ScriptVec2 point{{1.0f, 1.0f}};
+    b2WorldRayCast(&world, &notACallback, &point, &point);
+    EXPECT_EQ(LogLines(), 3);
+    EXPECT_FALSE(ScriptPhysicsQueryActive());
 }
 
 } // namespace

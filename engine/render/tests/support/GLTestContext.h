@@ -13,6 +13,12 @@
 class TGraphicsSubSystemGL;
 struct SDL_Window;
 
+// The vertex stage of the tests' small shader programs: the position through
+// the renderer's matrix.
+inline constexpr char kPositionVertexShader[] =
+    "attribute vec2 position;\nuniform mat4 mvp_mat;\nvoid main() { gl_Position = mvp_mat * "
+    "vec4(position, 0.0, 1.0); }\n";
+
 class GLTestContext {
 public:
     explicit GLTestContext(int32_t width = 64, int32_t height = 64);

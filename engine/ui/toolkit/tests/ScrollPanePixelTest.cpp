@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int32_t kSize = 300;
-constexpr uint32_t kClear = 0x00FF00;
+constexpr uint32_t kScrollPaneClear = 0x00FF00;
 constexpr int32_t kViewports = 20;
 constexpr int32_t kViewportHeight = 50;
 
@@ -63,7 +63,7 @@ protected:
         renderer->SetOwnsGraphicsSubSystem(false);
         TRect viewport;
         ASSERT_TRUE(renderer->InitSurface(wxSize(kSize, kSize), wxSize(kSize, kSize), viewport));
-        renderer->SetClearColor(kClear);
+        renderer->SetClearColor(kScrollPaneClear);
 
         root = std::make_unique<BaseContainer>();
         auto* content = new Container("content");
