@@ -244,8 +244,9 @@ void RegisterEngineBindings() {
         RegisterNativeEnums(kNativeEnums);
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
+        const std::span<const NativeClassEntry> behaviours = BehaviourClassEntries();
         const std::span<const NativeClassEntry> groups[] = {
-            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()};
+            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), behaviours};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
         RegisterObjectMembers();
@@ -261,10 +262,11 @@ void RegisterEngineBindings() {
         // class (ActionPart) and the behaviour classes derive from the
         // tables' classes, so they come after them: a class is declared
         // once, and a base missing then stays missing.
-        for (const std::span<const NativeClassEntry>& group : {groups[0], groups[1]})
+        for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
-                    made && std::strcmp(entry.name, "Object") != 0 && std::strcmp(entry.name, "System") != 0)
+                    made && group.data() != behaviours.data() && std::strcmp(entry.name, "Object") != 0 &&
+                    std::strcmp(entry.name, "System") != 0)
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.
@@ -276,7 +278,7 @@ void RegisterEngineBindings() {
         // loaded (the library is registered first) still finds it.
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
         if (ClassDef** system = BuiltinClassTable().Find(InternSymbol("System"))) (*system)->CheckDeclaration(context);
-        for (const NativeClassEntry& entry : groups[2])
+        for (const NativeClassEntry& entry : behaviours)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
         return true;
     }();
