@@ -221,6 +221,18 @@ void RegisterArrayStatics() {
     for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
 }
 
+// A behaviour is an object of its own, whichever data object it serves:
+// == compares the references, not the data objects as its table's class
+// would (and a null behaviour compares without a call on it).
+void RegisterBehaviourIdentity() {
+    for (const NativeClassEntry& entry : BehaviourClassEntries()) {
+        ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
+        if (!made || std::strcmp(entry.base, "object") == 0) continue;
+        engine_api_standin::AddMethod(**made, "Eq", 92, BoolType, {bpType::ClassNamed("object")});
+        engine_api_standin::AddMethod(**made, "Neq", 93, BoolType, {bpType::ClassNamed("object")});
+    }
+}
+
 } // namespace
 
 void* const* GameBehaviourDefaultTable() { return BehaviourDefaultTable(TBehaviourKind::Game); }
@@ -232,10 +244,12 @@ void RegisterEngineBindings() {
         RegisterNativeEnums(kNativeEnums);
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
+        const std::span<const NativeClassEntry> behaviours = BehaviourClassEntries();
         const std::span<const NativeClassEntry> groups[] = {
-            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()};
+            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), behaviours};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
+        RegisterBehaviourIdentity();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.
         engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,
@@ -245,7 +259,9 @@ void RegisterEngineBindings() {
         // A table's class (Object) is declared with the data-table classes,
         // once its base and its fields are there; System names a table's
         // class (ActionPart), the listener the fields' enumeration
-        // (TesField) and TesObjPtr a wrapper (TesObj): they come after them.
+        // (TesField) and TesObjPtr a wrapper (TesObj), and the behaviour
+        // classes derive from the tables' classes: they come after them, as
+        // a class is declared once, and a base missing then stays missing.
         static constexpr const char* kLater[] = {"System", "TessarlineListener", "TesObjPtr"};
         auto later = [](const char* name) {
             return std::strcmp(name, "Object") == 0 ||
@@ -254,7 +270,8 @@ void RegisterEngineBindings() {
         };
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
-                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name)); made && !later(entry.name))
+                if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
+                    made && group.data() != behaviours.data() && !later(entry.name))
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.
@@ -267,6 +284,8 @@ void RegisterEngineBindings() {
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
         for (const char* name : kLater)
             if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
+        for (const NativeClassEntry& entry : behaviours)
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
         InstallScriptStoreHooks();
         return true;
     }();

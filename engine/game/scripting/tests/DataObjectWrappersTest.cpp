@@ -146,6 +146,9 @@ class ListProbe : ObjectBehaviour {
             Debug.Print("part ${n|d} type ${part.Type|d}");
         }
         Debug.Print("parts ${n|d}");
+        ComponentList parts = me.Components;
+        ComponentList none = null;
+        Debug.Print("lists ${parts != null} ${parts == parts} ${none == null} ${none != parts}");
     }
 }
 class HookProbe : ObjectBehaviour {
@@ -390,6 +393,16 @@ class ListenProbe : ObjectBehaviour {
         Debug.Print("heard ${Watcher9627.heard|d} after removal");
         me.AddListener(watcher);
         Debug.Print("held ${watcher.Refcount|d}");
+class OwnProbe : ObjectBehaviour {
+    string label = "kept";
+    int steps = 9;
+    OwnProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
+    override void Update(float delta) {
+        Object self = this;
+        Debug.Print("own name " + Name + " " + self.Name + " ${this is Object} ${Visibility|d} " + label + " ${steps|d} ${ID|d}");
+        OwnProbe twin = new OwnProbe(this, ID);
+        OwnProbe none = null;
+        Debug.Print("twin " + twin.Name + " ${twin == this} ${twin != this} ${none == null} ${twin == twin}");
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -469,6 +482,15 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
     EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
     EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
     EXPECT_TRUE(Logged("objects 1")) << log.Text();
+}
+
+// A behaviour is an object of its table's class: the members of the data
+// object it was made for are its own.
+TEST_F(DataObjectWrappers, ABehaviourReachesItsObjectsMembers) {
+    object.SetInt(xn::ObjectVisibility, 70, 2);
+    Run("OwnProbe");
+    EXPECT_TRUE(Logged("own name bee bee true 70 kept 9 3")) << "the script's own fields come after the base part: " << log.Text();
+    EXPECT_TRUE(Logged("twin bee false true true true")) << "two behaviours of one object are two objects: " << log.Text();
 }
 
 // The wrapper's own members: its text form, the field its parent holds it
@@ -742,6 +764,7 @@ TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
     EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
     EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
     EXPECT_TRUE(Logged("parts 2")) << log.Text();
+    EXPECT_TRUE(Logged("lists true true true true")) << "a list compares as one object: " << log.Text();
 }
 
 // A script's function value becomes the hook of its command, a second
