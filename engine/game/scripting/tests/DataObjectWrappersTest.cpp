@@ -393,6 +393,8 @@ class ListenProbe : ObjectBehaviour {
         Debug.Print("heard ${Watcher9627.heard|d} after removal");
         me.AddListener(watcher);
         Debug.Print("held ${watcher.Refcount|d}");
+    }
+}
 class OwnProbe : ObjectBehaviour {
     string label = "kept";
     int steps = 9;
