@@ -445,14 +445,7 @@ protected:
         SetScriptInterpretation(0);
     }
     // One Update of a new probe of the class on the object.
-    void Run(const char* probe) {
-        const TScriptClass* made = FindScriptClass(probe);
-        ASSERT_NE(made, nullptr);
-        ObjectBehaviour* behaviour = made->constructFromSettings(object, 3, "{}", {});
-        ASSERT_NE(behaviour, nullptr) << log.Text();
-        behaviour->Update(0.1f);
-        behaviour->Release();
-    }
+    void Run(const char* probe) { UpdateProbeOnce(probe, object, log); }
     bool Logged(const std::string& line) { return log.Text().find(line) != std::string::npos; }
     // Runs the probe with the visited behaviours standing for every entity's
     // attached ones, noting the entities asked for, then lets them go.

@@ -18,6 +18,7 @@
 #include "sound/TSoundFFMPEG.h"
 #include "sound/bus/GeneratorBus.h"
 #include "sound/mixer/AlMixer.h"
+#include "sound/tests/system/MixerOutputCapture.h"
 
 #include "ScriptTestMode.h"
 
@@ -116,34 +117,6 @@ TEST_F(ScriptAudioSources, OnlyAnOverridingClassFillsAndAnUnknownNameMakesNone) 
     EXPECT_EQ(static_cast<GeneratorBus&>(*Playing("Nobody")).generator, nullptr);
 }
 
-// What SDL's audio thread takes from the mixer, block by block.
-class HeardOutput {
-public:
-    HeardOutput() { SetMixerOutputTap(Tap, this); }
-    ~HeardOutput() { SetMixerOutputTap(nullptr, nullptr); }
-    HeardOutput(const HeardOutput&) = delete;
-    HeardOutput& operator=(const HeardOutput&) = delete;
-
-    size_t Frames() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return samples.size() / 2;
-    }
-    std::vector<float> Samples() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return samples;
-    }
-
-private:
-    static void Tap(const float* block, int frames, void* user) {
-        auto* heard = static_cast<HeardOutput*>(user);
-        std::lock_guard<std::mutex> lock(heard->mutex);
-        heard->samples.insert(heard->samples.end(), block, block + 2 * frames);
-    }
-
-    std::mutex mutex;
-    std::vector<float> samples;
-};
-
 struct HeardLevel {
     double rms = 0;
     int crossings = 0; // upward zero crossings a second
@@ -205,7 +178,7 @@ TEST_F(ScriptAudioSources, AToneScriptIsHeardAtItsLevelThroughTheDevice) {
         TSoundFFMPEG sound;
         ASSERT_TRUE(sound.HasAudioContext());
         sound.LoadSettings(game);
-        HeardOutput output;
+        MixerOutputCapture output;
         sound.StartBus(container, 0, 0);
         // The player's frame: behaviours, then the containers, then the
         // sound system's own step.

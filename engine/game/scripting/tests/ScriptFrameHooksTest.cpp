@@ -77,14 +77,7 @@ protected:
         ScriptClassTable().clear();
         SetScriptInterpretation(0);
     }
-    void Run(const char* probe) {
-        const TScriptClass* made = FindScriptClass(probe);
-        ASSERT_NE(made, nullptr);
-        ObjectBehaviour* behaviour = made->constructFromSettings(object, 3, "{}", {});
-        ASSERT_NE(behaviour, nullptr) << log.Text();
-        behaviour->Update(0.1f);
-        behaviour->Release();
-    }
+    void Run(const char* probe) { UpdateProbeOnce(probe, object, log); }
     size_t Count(const std::string& line) {
         size_t count = 0;
         const std::string text = log.Text();

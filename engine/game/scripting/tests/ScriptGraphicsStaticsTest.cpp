@@ -113,14 +113,7 @@ protected:
         SetScriptInterpretation(0);
         RecordingRendererTest::TearDown();
     }
-    void Run(const char* probe) {
-        const TScriptClass* made = FindScriptClass(probe);
-        ASSERT_NE(made, nullptr);
-        ObjectBehaviour* behaviour = made->constructFromSettings(object, 3, "{}", {});
-        ASSERT_NE(behaviour, nullptr) << log.Text();
-        behaviour->Update(0.1f);
-        behaviour->Release();
-    }
+    void Run(const char* probe) { UpdateProbeOnce(probe, object, log); }
     bool Logged(const std::string& line) { return log.Text().find(line) != std::string::npos; }
     const RecordedDraw* LastDrawOf(const std::string& primitive) const {
         const auto& draws = graphics->GetDraws();

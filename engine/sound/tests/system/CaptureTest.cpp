@@ -1,6 +1,7 @@
 // What the device hears: the mixer's output blocks as SDL's audio thread
 // takes them (the dummy driver in the test command), tapped.
 
+#include "MixerOutputCapture.h"
 #include "SoundSystemSupport.h"
 #include "data/store/TTesObjRef.h"
 #include "sound/mixer/AlMixer.h"
@@ -12,33 +13,6 @@
 namespace {
 
 using soundtest::SoundSystemTest;
-
-class Capture {
-public:
-    Capture() { SetMixerOutputTap(Tap, this); }
-    ~Capture() { SetMixerOutputTap(nullptr, nullptr); }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-
-    size_t Frames() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return samples.size() / 2;
-    }
-    std::vector<float> Samples() {
-        std::lock_guard<std::mutex> lock(mutex);
-        return samples;
-    }
-
-private:
-    static void Tap(const float* block, int frames, void* user) {
-        auto* capture = static_cast<Capture*>(user);
-        std::lock_guard<std::mutex> lock(capture->mutex);
-        capture->samples.insert(capture->samples.end(), block, block + 2 * frames);
-    }
-
-    std::mutex mutex;
-    std::vector<float> samples;
-};
 
 // Of one channel: the median over windows of 25 ms (a whole number of the
 // tone's periods) from 50 ms after the sound set in, so that a gap a busy
@@ -66,7 +40,7 @@ TEST_F(SoundSystemTest, AToneIsHeardAtItsLevelAndSixDecibelsLowerAtMinusSix) {
     double rms[2][2] = {};
     const float levels[2] = {0, -6};
     for (int i = 0; i < 2; ++i) {
-        Capture capture;
+        MixerOutputCapture capture;
         const int32_t id = sound->PlaySound(tone, TTesObjRef(), levels[i], 0, false, kSoundEffect, 0, 0);
         ASSERT_GE(id, 0);
         ASSERT_TRUE(UpdateUntil([&] { return capture.Frames() >= 60000; }, 10000));
