@@ -223,6 +223,17 @@ TPointList Rectangle(const wxPoint& at, int32_t width, int32_t height) {
                       wxPoint(at.x, at.y + height - 1)};
 }
 
+// The object at "<key>Position" shows the picture "<key>Picture" and is
+// clicked inside its "<key>Size".
+void ShowPictureAt(TTessarlineGame& root, TTesObjRef object, const TDescription& d, const std::string& key) {
+    const wxPoint at = d.Size(key + "Position"), size = d.Size(key + "Size");
+    object.SetPoint(xn::ObjectPosition, at, 2);
+    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get(key + "Picture"), at), 2);
+    object.SetLink(xn::ObjectSprite, sprite, false);
+    object.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
+}
+
 // A command button's picture, its name drawn on it.
 std::string CommandPicture(const std::string& name, bool active) {
     std::string file = name;
@@ -282,12 +293,7 @@ bool DescribeItem(TTessarlineGame& root, const TTesObjRef& scene, const TDescrip
     TTesObjRef item = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     item.SetName(TUtf8String::FromCStr(d.Get("Item").c_str()));
     item.SetBool(xn::ObjectIsItem, true, 2);
-    const wxPoint at = d.Size("ItemPosition"), size = d.Size("ItemSize");
-    item.SetPoint(xn::ObjectPosition, at, 2);
-    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
-    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("ItemPicture"), at), 2);
-    item.SetLink(xn::ObjectSprite, sprite, false);
-    item.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
+    ShowPictureAt(root, item, d, "Item");
     item.SetLink(xn::ObjectValue, FindOrMakeValue(root, scene, d.Get("ItemTakenValue")), false);
     item.SetInt(xn::ObjectValueOperator, 0, 2);
     item.SetInt(xn::ObjectValueInt, 0, 2);
@@ -721,12 +727,7 @@ void DescribeBee(TTessarlineGame& root, TTesObjRef scene, const TDescription& d)
     if (d.Get("Bee").empty()) return;
     TTesObjRef bee = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
     bee.SetName(TUtf8String::FromCStr(d.Get("Bee").c_str()));
-    const wxPoint at = d.Size("BeePosition"), size = d.Size("BeeSize");
-    bee.SetPoint(xn::ObjectPosition, at, 2);
-    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
-    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("BeePicture"), at), 2);
-    bee.SetLink(xn::ObjectSprite, sprite, false);
-    bee.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
+    ShowPictureAt(root, bee, d, "Bee");
     TTesObjRef behaviour = root.CreateObject(eComponents, bee, xn::ObjectComponents, true);
     behaviour.SetInt(xn::ComponentType, kBehaviourComponent, 2);
     behaviour.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(d.Get("BeeSettings").c_str()), 2);
