@@ -402,6 +402,15 @@ void AddCharacterMembers() {
                         Entry(&CharacterGetTextPosition));
 }
 
+// A text object's entry in the game's standard language.
+void AddTextMembers() {
+    ClassDef* text = FindOrMakeClass("Text");
+    Native(*text, "GetText", {}, StringType, false, Entry(&TextObjectGetText));
+    Native(*text, "GetSound", {}, StringType, false, Entry(&TextObjectGetSound));
+    Native(*text, "SetText", {StringType}, VoidType, false, Entry(&TextObjectSetText));
+    Native(*text, "SetSound", {StringType}, VoidType, false, Entry(&TextObjectSetSound));
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
@@ -431,6 +440,7 @@ void RegisterDataTableClasses() {
             AddListClass(table);
         }
         AddCharacterMembers();
+        AddTextMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();

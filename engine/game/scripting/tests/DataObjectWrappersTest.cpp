@@ -331,6 +331,19 @@ class SpeakerProbe : ObjectBehaviour {
         Debug.Print("speaks at ${at.x|d},${at.y|d}");
     }
 }
+class TextEntryProbe : ObjectBehaviour {
+    TextEntryProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Text greeting = Texts.Index(0);
+        Text foreign = Texts.Index(1);
+        if (greeting.Name != "greeting") { greeting = Texts.Index(1); foreign = Texts.Index(0); }
+        Debug.Print("says [" + greeting.GetText() + "] with [" + greeting.GetSound() + "]");
+        Debug.Print("foreign [" + foreign.GetText() + "]");
+        greeting.SetText("Hi");
+        greeting.SetSound("hi.ogg");
+        foreign.SetText("lost");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -1109,6 +1122,39 @@ TEST_F(DataObjectWrappers, FieldTweensStartFromTheCurrentValue) {
 
 // A character's text goes to the top centre of its current picture, the
 // width halved downwards; a character that is not running speaks at (0, 0).
+// A text answers its entry in the game's standard language; one without
+// such an entry answers "" and keeps its entries when written.
+TEST_F(DataObjectWrappers, TextsAnswerTheirEntryInTheStandardLanguage) {
+    const TTesObjRef english = root.CreateObject(eLanguages, TTesObjRef(), -1, true);
+    const TTesObjRef german = root.CreateObject(eLanguages, TTesObjRef(), -1, true);
+    root.GetGameObject().SetLink(xn::GameStandardLanguage, english, false);
+    auto entry = [](const char* text, const char* sound, const TTesObjRef& language) {
+        TTextRecord record;
+        record.text = TUtf8String::FromCStr(text);
+        record.sound = TUtf8String::FromCStr(sound);
+        record.language = language.GetRef().objectId;
+        return record;
+    };
+    TTesObjRef greeting = root.CreateObject(eTexts, TTesObjRef(), -1, true);
+    TTesObjRef foreign = root.CreateObject(eTexts, TTesObjRef(), -1, true);
+    greeting.SetName(TUtf8String::FromCStr("greeting"));
+    foreign.SetName(TUtf8String::FromCStr("foreign"));
+    greeting.SetRecordList(xn::TextTextLanguages, {entry("Hallo", "hallo.ogg", german), entry("Hello", "hello.ogg", english)}, 2);
+    foreign.SetRecordList(xn::TextTextLanguages, {entry("Servus", "", german)}, 2);
+    Run("TextEntryProbe");
+    EXPECT_TRUE(Logged("says [Hello] with [hello.ogg]")) << log.Text();
+    EXPECT_TRUE(Logged("foreign []")) << log.Text();
+    TRecordList records;
+    greeting.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(std::string(records[0].text.c_str()), "Hallo") << "other languages keep their entries";
+    EXPECT_EQ(std::string(records[1].text.c_str()), "Hi");
+    EXPECT_EQ(std::string(records[1].sound.c_str()), "hi.ogg");
+    foreign.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::string(records[0].text.c_str()), "Servus");
+}
+
 TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
     static ScriptRect picture;
     static bool running;
