@@ -411,6 +411,21 @@ void AddTextMembers() {
     Native(*text, "SetSound", {StringType}, VoidType, false, Entry(&TextObjectSetSound));
 }
 
+// Actions and animations started and stopped by the running game.
+void AddRunningObjectMembers() {
+    ClassDef* action = FindOrMakeClass("Action");
+    Native(*action, "Start", {}, VoidType, false, Entry(&ActionStart));
+    Native(*action, "Stop", {}, VoidType, false, Entry(&ActionStop));
+    Native(*action, "GetActiveAction", {}, Class("ActiveAction"), false, Entry(&ActionGetActiveAction));
+    AddReadOnlyProperty(*action, "IsRunning", BoolType, Entry(&ActionIsRunning));
+    ClassDef* animation = FindOrMakeClass("Animation");
+    const bpType self = Class("Animation");
+    // Overloads are chosen with the receiver among the arguments.
+    Native(*animation, "Start", {self}, VoidType, false, Entry(&AnimationStart));
+    Native(*animation, "Start", {self, BoolType}, VoidType, false, Entry(&AnimationStartReversed));
+    Native(*animation, "Stop", {}, VoidType, false, Entry(&AnimationStop));
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
@@ -441,6 +456,7 @@ void RegisterDataTableClasses() {
         }
         AddCharacterMembers();
         AddTextMembers();
+        AddRunningObjectMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();

@@ -126,3 +126,50 @@ void TesObjRemove(void* self) {
     }
     RemoveTree(object);
 }
+
+namespace {
+
+TRunningObjectHooks& RunningHooks() {
+    static TRunningObjectHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetRunningObjectHooks(const TRunningObjectHooks& hooks) { RunningHooks() = hooks; }
+
+void ActionStart(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    if (RunningHooks().startAction != nullptr && !action.IsEmpty()) RunningHooks().startAction(action);
+}
+
+void ActionStop(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    if (RunningHooks().stopAction != nullptr && !action.IsEmpty()) RunningHooks().stopAction(action);
+}
+
+uint8_t ActionIsRunning(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    return RunningHooks().isActionRunning != nullptr && !action.IsEmpty() && RunningHooks().isActionRunning(action)
+               ? 1 : 0;
+}
+
+void* ActionGetActiveAction(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    TTesObjRef active;
+    if (RunningHooks().activeAction != nullptr && !action.IsEmpty()) RunningHooks().activeAction(action, active);
+    return active.IsEmpty() ? nullptr : TesObjWrap(active);
+}
+
+void AnimationStart(void* self) { AnimationStartReversed(self, 0); }
+
+void AnimationStartReversed(void* self, uint8_t reversed) {
+    const TTesObjRef animation = HandleOf(self);
+    if (RunningHooks().playAnimation != nullptr && !animation.IsEmpty())
+        RunningHooks().playAnimation(animation, reversed != 0);
+}
+
+void AnimationStop(void* self) {
+    const TTesObjRef animation = HandleOf(self);
+    if (RunningHooks().stopAnimation != nullptr && !animation.IsEmpty()) RunningHooks().stopAnimation(animation);
+}

@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,24 @@ class TextEntryProbe : ObjectBehaviour {
         greeting.SetText("Hi");
         greeting.SetSound("hi.ogg");
         foreign.SetText("lost");
+    }
+}
+class RunningProbe : ObjectBehaviour {
+    RunningProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    void Report(Action walk) {
+        object active = walk.GetActiveAction();
+        Debug.Print("running ${walk.IsRunning} active ${active != null}");
+    }
+    override void Update(float delta) {
+        Action walk = Actions.Index(0);
+        Report(walk);
+        walk.Start();
+        Report(walk);
+        walk.Stop();
+        Animation wave = Animations.Index(0);
+        wave.Start();
+        wave.Start(true);
+        wave.Stop();
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -1153,6 +1172,36 @@ TEST_F(DataObjectWrappers, TextsAnswerTheirEntryInTheStandardLanguage) {
     foreign.GetRecordList(xn::TextTextLanguages, records);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(std::string(records[0].text.c_str()), "Servus");
+}
+
+// Scripts start and stop actions and animations through the running game;
+// an animation's Start(true) plays it reversed.
+TEST_F(DataObjectWrappers, ActionsAndAnimationsStartAndStopInTheGame) {
+    static std::vector<std::string> calls;
+    static TTesObjRef active;
+    calls.clear();
+    const TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
+    const TTesObjRef animation = root.CreateObject(eAnimations, TTesObjRef(), -1, true);
+    active = root.CreateObject(eActiveActions, TTesObjRef(), -1, true);
+    SetRunningObjectHooks(
+        {[](const TTesObjRef&) { calls.push_back("start action"); },
+         [](const TTesObjRef&) { calls.push_back("stop action"); },
+         [](const TTesObjRef&) { return std::find(calls.begin(), calls.end(), "start action") != calls.end(); },
+         [](const TTesObjRef&, TTesObjRef& out) {
+             if (std::find(calls.begin(), calls.end(), "start action") != calls.end()) out = active;
+         },
+         [](const TTesObjRef&, bool reversed) { calls.push_back(reversed ? "play reversed" : "play forward"); },
+         [](const TTesObjRef&) { calls.push_back("stop animation"); }});
+    Run("RunningProbe");
+    SetRunningObjectHooks({});
+    EXPECT_TRUE(Logged("running false active false")) << log.Text();
+    EXPECT_TRUE(Logged("running true active true")) << log.Text();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start action", "stop action", "play forward", "play reversed",
+                                               "stop animation"}));
+    calls.clear();
+    Run("RunningProbe");
+    EXPECT_TRUE(calls.empty()) << "without a game nothing starts";
+    active = TTesObjRef();
 }
 
 TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
