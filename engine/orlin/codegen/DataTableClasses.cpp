@@ -426,6 +426,15 @@ void AddRunningObjectMembers() {
     Native(*animation, "Stop", {}, VoidType, false, Entry(&AnimationStop));
 }
 
+// A curve object's shape at a parameter.
+void AddCurveMembers() {
+    ClassDef* curve = FindOrMakeClass("Curve");
+    const bpType t(kTypeDouble);
+    Native(*curve, "CurveAt", {t}, StructNamed("point"), false, Entry(&CurveGetAt));
+    Native(*curve, "CurveDirection", {t}, FloatType, false, Entry(&CurveGetDirection));
+    Native(*curve, "CurveDerivate", {t}, StructNamed("vec2"), false, Entry(&CurveGetDerivate));
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
@@ -457,6 +466,7 @@ void RegisterDataTableClasses() {
         AddCharacterMembers();
         AddTextMembers();
         AddRunningObjectMembers();
+        AddCurveMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();

@@ -1,5 +1,7 @@
 #include "orlin/runtime/TesObjServices.h"
 
+#include "animation/curves/TCurve.h"
+#include "data/schema/GameTables.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
@@ -172,4 +174,31 @@ void AnimationStartReversed(void* self, uint8_t reversed) {
 void AnimationStop(void* self) {
     const TTesObjRef animation = HandleOf(self);
     if (RunningHooks().stopAnimation != nullptr && !animation.IsEmpty()) RunningHooks().stopAnimation(animation);
+}
+
+namespace {
+
+bool HoldsCurve(void* self) {
+    const TTesObjRef curve = HandleOf(self);
+    return !curve.IsEmpty() && curve.GetRef().tableIndex == eCurves;
+}
+
+} // namespace
+
+void CurveGetAt(ScriptPoint* result, void* self, double t) {
+    *result = ScriptPoint{0, 0};
+    if (!HoldsCurve(self)) return;
+    const wxPoint at = GetCurve(HandleOf(self)).PositionAt(static_cast<float>(t));
+    *result = ScriptPoint{at.x, at.y};
+}
+
+float CurveGetDirection(void* self, double t) {
+    return HoldsCurve(self) ? GetCurve(HandleOf(self)).DirectionAt(static_cast<float>(t)) : 0.0f;
+}
+
+void CurveGetDerivate(ScriptVec2* result, void* self, double t) {
+    *result = ScriptVec2{{0.0f, 0.0f}};
+    if (!HoldsCurve(self)) return;
+    const CurvePoint derivative = GetCurve(HandleOf(self)).DerivativeAt(static_cast<float>(t));
+    *result = ScriptVec2{{derivative.x, derivative.y}};
 }

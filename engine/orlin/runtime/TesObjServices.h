@@ -11,6 +11,7 @@
 class TTesObjRef;
 struct TTween;
 struct ScriptPoint;
+template <int N> struct ScriptVec;
 
 // The running game's field tweens: replaces a running tween of the same
 // object and field. A point field runs x in first and y in second; the other
@@ -60,3 +61,10 @@ void* ActionGetActiveAction(void* self);
 void AnimationStart(void* self);
 void AnimationStartReversed(void* self, uint8_t reversed);
 void AnimationStop(void* self);
+
+// Curve.CurveAt, CurveDirection and CurveDerivate: the curve's point (each
+// coordinate cut toward zero), direction and derivative at t; zero for a
+// wrapper that holds no curve.
+void CurveGetAt(ScriptPoint* result, void* self, double t);
+float CurveGetDirection(void* self, double t);
+void CurveGetDerivate(ScriptVec<2>* result, void* self, double t);

@@ -2,6 +2,7 @@
 // field type read and write the object, links come wrapped (an empty one as
 // an empty wrapper), link lists write themselves back into their field.
 
+#include "animation/curves/TCurve.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -361,6 +362,16 @@ class RunningProbe : ObjectBehaviour {
         wave.Start();
         wave.Start(true);
         wave.Stop();
+    }
+}
+class CurveProbe : ObjectBehaviour {
+    CurveProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Curve path = Curves.Index(0);
+        point at = path.CurveAt(0.5d);
+        vec2 along = path.CurveDerivate(0.5d);
+        int direction = int(path.CurveDirection(0.5d) * 1000.0);
+        Debug.Print("curve ${at.x|d},${at.y|d} along ${int(along.x * 1000.0)|d},${int(along.y * 1000.0)|d} turn ${direction|d}");
     }
 }
 class ClickProbe : ObjectBehaviour {
@@ -1202,6 +1213,23 @@ TEST_F(DataObjectWrappers, ActionsAndAnimationsStartAndStopInTheGame) {
     Run("RunningProbe");
     EXPECT_TRUE(calls.empty()) << "without a game nothing starts";
     active = TTesObjRef();
+}
+
+// A curve object answers its point, derivative and direction as the engine
+// computes them.
+TEST_F(DataObjectWrappers, CurvesAnswerTheirShapeAtAParameter) {
+    TTesObjRef object = root.CreateObject(eCurves, TTesObjRef(), -1, true);
+    object.SetInt(xn::CurveType, 0, 2);
+    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {10, 20}, {40, 30}, {60, 0}, {90, 10}}, 2);
+    const TCurve& curve = GetCurve(object);
+    const wxPoint at = curve.PositionAt(0.5f);
+    const CurvePoint along = curve.DerivativeAt(0.5f);
+    const std::string expected = "curve " + std::to_string(at.x) + "," + std::to_string(at.y) + " along " +
+                                 std::to_string(int(along.x * 1000.0f)) + "," + std::to_string(int(along.y * 1000.0f)) +
+                                 " turn " + std::to_string(int(curve.DirectionAt(0.5f) * 1000.0f));
+    Run("CurveProbe");
+    EXPECT_TRUE(Logged(expected)) << expected << "\n" << log.Text();
+    EXPECT_NE(at, wxPoint(0, 0)) << "the probe's curve is not degenerate";
 }
 
 TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
