@@ -322,7 +322,9 @@ void AddTesWindowStatics(ClassDef& tes) {
         void* getter;
         void* setter;
     } kStatics[] = {{"CursorPos", StructNamed("point"), Entry(&SystemGetCursorPos), Entry(&SystemSetCursorPos)},
-                    {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr}};
+                    {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr},
+                    {"SystemLanguage", StringType, Entry(&TesGetSystemLanguage), nullptr},
+                    {"SystemLanguageCode", StringType, Entry(&TesGetSystemLanguageCode), nullptr}};
     for (const auto& entry : kStatics) {
         auto* property = new FieldDef();
         property->owner = &tes;

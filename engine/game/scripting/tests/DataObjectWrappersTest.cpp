@@ -35,6 +35,7 @@
 #include "orlin/runtime/TesObjRecords.h"
 #include "orlin/runtime/TesObjServices.h"
 #include "orlin/runtime/VectorNatives.h"
+#include "platform/Languages.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "sound/TMoviePlayer.h"
@@ -48,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -373,6 +375,10 @@ class CurveProbe : ObjectBehaviour {
         int direction = int(path.CurveDirection(0.5d) * 1000.0);
         Debug.Print("curve ${at.x|d},${at.y|d} along ${int(along.x * 1000.0)|d},${int(along.y * 1000.0)|d} turn ${direction|d}");
     }
+}
+class LanguageProbe : ObjectBehaviour {
+    LanguageProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) { Debug.Print("speaks [" + Tes.SystemLanguage + "] [" + Tes.SystemLanguageCode + "]"); }
 }
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
@@ -1230,6 +1236,24 @@ TEST_F(DataObjectWrappers, CurvesAnswerTheirShapeAtAParameter) {
     Run("CurveProbe");
     EXPECT_TRUE(Logged(expected)) << expected << "\n" << log.Text();
     EXPECT_NE(at, wxPoint(0, 0)) << "the probe's curve is not degenerate";
+}
+
+// The user's language as the environment names it; a name the engine does
+// not know reads as empty texts.
+TEST_F(DataObjectWrappers, ScriptsReadTheUsersLanguage) {
+    const char* const before = std::getenv("LANGUAGE");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LANGUAGE", "de_DE.UTF-8", 1);
+    Run("LanguageProbe");
+    const std::string expected = "speaks [" + GetLanguageName(DetectUserLanguage()).ToUtf8() + "] [" +
+                                 GetLanguageCodeByIndex(DetectUserLanguage()).ToUtf8() + "]";
+    EXPECT_TRUE(Logged(expected)) << expected << "\n" << log.Text();
+    EXPECT_NE(expected, "speaks [] []");
+    setenv("LANGUAGE", "xx_Nowhere", 1);
+    Run("LanguageProbe");
+    EXPECT_TRUE(Logged("speaks [] []")) << log.Text();
+    if (before != nullptr) setenv("LANGUAGE", kept.c_str(), 1);
+    else unsetenv("LANGUAGE");
 }
 
 TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
