@@ -23,7 +23,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFrames = 2000;
+constexpr int kStartFrames = 2000;
 constexpr int kEventsPerFrame = 4;
 
 void PushFrameEvents(int frame) {
@@ -60,7 +60,7 @@ void BM_FramePumpAgainstBarePoll(benchmark::State& state) {
     player.running = player.windowVisible = player.hasFocus = true;
     auto pump = [&] {
         bool allTaken = true;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kStartFrames; ++frame) {
             PushFrameEvents(frame);
             RunFrame();
             allTaken &= QueueEmpty();
@@ -69,7 +69,7 @@ void BM_FramePumpAgainstBarePoll(benchmark::State& state) {
     };
     auto bare = [&] {
         bool allTaken = true;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kStartFrames; ++frame) {
             PushFrameEvents(frame);
             SDL_PumpEvents();
             SDL_Event event;
@@ -82,8 +82,8 @@ void BM_FramePumpAgainstBarePoll(benchmark::State& state) {
     for (auto _ : state) {
         TPairResult result = RunPaired({"pump", pump}, {"bare", bare});
         if (!ReportPaired(state, "frame pump / bare SDL poll, per frame", result)) break;
-        state.counters["pump_us_per_frame"] = result.subjectSeconds / kFrames * 1e6;
-        state.counters["bare_us_per_frame"] = result.baselineSeconds / kFrames * 1e6;
+        state.counters["pump_us_per_frame"] = result.subjectSeconds / kStartFrames * 1e6;
+        state.counters["bare_us_per_frame"] = result.baselineSeconds / kStartFrames * 1e6;
         state.counters["events_per_frame"] = kEventsPerFrame;
     }
     SDL_Quit();

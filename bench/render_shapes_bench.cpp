@@ -98,7 +98,7 @@ void BM_PolylineTessellationAgainstTwoTrianglesPerSegment(benchmark::State& stat
 BENCHMARK(BM_PolylineTessellationAgainstTwoTrianglesPerSegment)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kOutlines = 1000;
-const int kFrames = QuickSize(20, 2);
+const int kShapeFrames = QuickSize(20, 2);
 
 struct OutlineScene {
     std::unique_ptr<GLTestContext> context;
@@ -116,7 +116,7 @@ struct OutlineScene {
 
     template <typename Draw>
     bool Frames(Draw draw) {
-        for (int f = 0; f < kFrames; ++f) {
+        for (int f = 0; f < kShapeFrames; ++f) {
             renderer->BeginFrame(true, 0);
             for (const TRect& r : places)
                 draw(r);

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr int kObjects = 200;
-constexpr int kFrames = 1000;
+constexpr int kInputFrames = 1000;
 const wxPoint kPointer(50, 50);
 
 // 200 overlapping squares under the pointer, the last made in front.
@@ -49,7 +49,7 @@ void BM_InputFrameAgainstHitTest(benchmark::State& state) {
         ComparePaired(state, "input frame / hit test",
                       {"input",
                        [&] {
-                           for (int frame = 0; frame < kFrames; ++frame) {
+                           for (int frame = 0; frame < kInputFrames; ++frame) {
                                control.UpdateHover(kPointer);
                                if (IsCursorLookActive(control.GetObjectUnderCursor()))
                                    cursor.SetActive();
@@ -60,7 +60,7 @@ void BM_InputFrameAgainstHitTest(benchmark::State& state) {
                        }},
                       {"hit test", [&] {
                            int32_t hit = -1;
-                           for (int frame = 0; frame < kFrames; ++frame)
+                           for (int frame = 0; frame < kInputFrames; ++frame)
                                hit = scene.HitTest(kPointer);
                            return hit == front;
                        }});

@@ -26,11 +26,11 @@
 
 namespace {
 
-constexpr int kObjects = 500;
+constexpr int kSnoopObjects = 500;
 constexpr int kPictures = 8;
 constexpr int kSize = 48;
 constexpr int kMarkerSize = 16;
-const int kFrames = QuickSize(100, 10);
+const int kSnoopFrames = QuickSize(100, 10);
 constexpr int32_t kFrameTime = 40;
 constexpr int kFramesPerFade = 10;
 constexpr int32_t kQuiet = TTessarlineObject::kSetQuiet;
@@ -67,7 +67,7 @@ struct MarkedScene {
         marker.SetSprites(xn::AnimationSprites, TSpriteList{TSprite(wxString::FromStdString(files / "ring.png"))},
                           kQuiet);
         marker.SetInt(xn::AnimationNumberOfLoops, 0, kQuiet);
-        for (int i = 0; i < kObjects; ++i)
+        for (int i = 0; i < kSnoopObjects; ++i)
             MakeObject(wxPoint(i * 37 % (640 - kSize), i * 23 % (360 - kSize)), frames);
         scene = std::make_unique<THScene>();
         scene->SetDataObject(sceneData);
@@ -101,7 +101,7 @@ struct MarkedScene {
     }
 
     bool Frames(TRenderer& renderer, bool fading) {
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kSnoopFrames; ++frame) {
             if (fading && frame % kFramesPerFade == 0) {
                 markersShown = !markersShown;
                 scene->ShowSnoopMarkers(markersShown, kFramesPerFade * kFrameTime);

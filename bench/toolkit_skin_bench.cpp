@@ -8,6 +8,7 @@
 //   most 4).
 
 #include "PairedBench.h"
+#include "ScratchFolder.h"
 
 #include "GLTestContext.h"
 #include "platform/TFileStream.h"
@@ -34,7 +35,7 @@
 namespace {
 
 constexpr int32_t kFaces = 500;
-const int32_t kFrames = QuickSize(20, 2);
+const int32_t kSkinFrames = QuickSize(20, 2);
 constexpr int32_t kSkinRules = 2000;
 constexpr float kInset = 4;
 
@@ -46,12 +47,6 @@ public:
 // The tree's own skin pictures, wherever the benchmark runs from.
 std::string SkinPictures() {
     return std::string(TES_SOURCE_DIR) + "/data/skins/0";
-}
-
-std::string TempFolder() {
-    char pattern[] = "/tmp/tes-skin-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? made : "/tmp";
 }
 
 UiRect FaceRect(int32_t i) {
@@ -71,7 +66,7 @@ void BM_SkinFacesAgainstHandDrawnCalls(benchmark::State& state) {
         state.SkipWithError("no renderer surface");
         return;
     }
-    const std::string folder = TempFolder();
+    const std::string folder = MakeScratchFolder("tes-skin-bench");
     std::error_code copyError;
     std::filesystem::copy_file(SkinPictures() + "/frame.png", folder + "/frame.png", copyError);
     if (copyError) {
@@ -98,7 +93,7 @@ void BM_SkinFacesAgainstHandDrawnCalls(benchmark::State& state) {
     const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 
     auto subject = [&] {
-        for (int32_t f = 0; f < kFrames; ++f) {
+        for (int32_t f = 0; f < kSkinFrames; ++f) {
             renderer.BeginFrame(true, 0);
             for (int32_t i = 0; i < kFaces; ++i)
                 faces[size_t(i)]->DrawBackground(true, false, false, false, -1, FaceRect(i));
@@ -110,7 +105,7 @@ void BM_SkinFacesAgainstHandDrawnCalls(benchmark::State& state) {
     auto baseline = [&] {
         const int32_t pw = frame.GetWidth(), ph = frame.GetHeight();
         const int32_t sx[4] = {0, 4, pw - 4, pw}, sy[4] = {0, 4, ph - 4, ph};
-        for (int32_t f = 0; f < kFrames; ++f) {
+        for (int32_t f = 0; f < kSkinFrames; ++f) {
             renderer.BeginFrame(true, 0);
             for (int32_t i = 0; i < kFaces; ++i) {
                 const UiRect r = FaceRect(i);
@@ -190,7 +185,7 @@ bool PlainSplit(const std::string& path, size_t& rules) {
 }
 
 void BM_SkinLoadAgainstPlainSplit(benchmark::State& state) {
-    const std::string folder = TempFolder();
+    const std::string folder = MakeScratchFolder("tes-skin-bench");
     std::ofstream(folder + "/skin.css") << GeneratedSkin();
     Skin skin;
     skin.directory = folder;
@@ -209,7 +204,7 @@ BENCHMARK(BM_SkinLoadAgainstPlainSplit)->Iterations(1)->Unit(benchmark::kMillise
 
 // The reader alone on the same bytes: LoadSkin less its font and tables.
 void BM_SkinParseAgainstPlainSplit(benchmark::State& state) {
-    const std::string folder = TempFolder();
+    const std::string folder = MakeScratchFolder("tes-skin-bench");
     std::ofstream(folder + "/skin.css") << GeneratedSkin();
     size_t rules = 0;
     for (auto _ : state)

@@ -7,6 +7,7 @@
 //   glyph caches (goal: at most 2). Needs a display: run under xvfb-run.
 
 #include "PairedBench.h"
+#include "ScratchFolder.h"
 
 #include "BenchRenderer.h"
 #include "text/GLCharBuffer.h"
@@ -36,17 +37,11 @@ namespace {
 constexpr size_t kTextBytes = 1 << 20;
 constexpr size_t kTextLines = 20000;
 constexpr int32_t kRows = 1000;
-constexpr int32_t kFrames = 20;
-
-std::string TempFolder() {
-    char pattern[] = "/tmp/tes-text-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? made : "/tmp";
-}
+constexpr int32_t kTextPaneFrames = 20;
 
 // A skin of the system font, so widths are measured as in the editor.
 struct BenchSkin {
-    std::string folder = TempFolder();
+    std::string folder = MakeScratchFolder("tes-text-bench");
     Skin skin;
     BenchSkin() {
         std::ofstream(folder + "/skin.css") << "global { font-size: 12px; }\n";
@@ -152,7 +147,7 @@ void BM_ThousandRowListAgainstVisibleTexts(benchmark::State& state) {
     for (int64_t i = 0; i < shown; ++i)
         caches.push_back(NewTrackedBuffer());
     auto frames = [&](const std::function<void()>& draw) {
-        for (int32_t f = 0; f < kFrames; ++f) {
+        for (int32_t f = 0; f < kTextPaneFrames; ++f) {
             renderer->BeginFrame(true, 0);
             draw();
             renderer->EndBatch();

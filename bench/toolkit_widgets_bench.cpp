@@ -5,6 +5,7 @@
 // (goal: at most 2). Needs a display: run under xvfb-run.
 
 #include "PairedBench.h"
+#include "ScratchFolder.h"
 
 #include "BenchRenderer.h"
 #include "text/GLCharBuffer.h"
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int32_t kWidgets = 500;
 constexpr int32_t kPerRow = 25;
-constexpr int32_t kFrames = 20;
+constexpr int32_t kWidgetFrames = 20;
 constexpr uint32_t kDialogColor = 0x312d2b;
 constexpr uint32_t kButtonColor = 0xea7e3d;
 constexpr uint32_t kBoxColor = 0x201d1c;
@@ -41,12 +42,6 @@ const char* const kSkin = "dialog { background-color: #2b2d31; }\n"
                           "checkbox { padding-left: 12px; }\n"
                           "checkbox glyph { left: 0px; top: 2px; width: 10px; height: 10px; "
                           "background-color: #1c1d20; }\n";
-
-std::string TempFolder() {
-    char pattern[] = "/tmp/tes-widget-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? made : "/tmp";
-}
 
 // What the baseline draws for one widget, taken from the laid-out tree.
 struct PlainWidget {
@@ -94,7 +89,7 @@ void BM_WidgetDialogAgainstDirectDrawing(benchmark::State& state) {
         state.SkipWithError("no GL context (run under xvfb-run)");
         return;
     }
-    const std::string folder = TempFolder();
+    const std::string folder = MakeScratchFolder("tes-widget-bench");
     std::ofstream(folder + "/skin.css") << kSkin;
     Skin skin;
     skin.directory = folder;
@@ -127,7 +122,7 @@ void BM_WidgetDialogAgainstDirectDrawing(benchmark::State& state) {
     std::vector<PlainWidget> plain = Flatten(*dialog, font);
 
     auto subject = [&] {
-        for (int32_t f = 0; f < kFrames; ++f) {
+        for (int32_t f = 0; f < kWidgetFrames; ++f) {
             renderer->BeginFrame(true, 0);
             root->Draw();
             renderer->EndBatch();
@@ -136,7 +131,7 @@ void BM_WidgetDialogAgainstDirectDrawing(benchmark::State& state) {
         return dialog->GetAnimState() == Dialog::kIdle;
     };
     auto baseline = [&] {
-        for (int32_t f = 0; f < kFrames; ++f) {
+        for (int32_t f = 0; f < kWidgetFrames; ++f) {
             renderer->BeginFrame(true, 0);
             renderer->FillRect(TRect(0, 0, 640, 360), kDialogColor, 1.0f);
             for (PlainWidget& w : plain) {

@@ -3,6 +3,7 @@
 // which runs the action of the object under the pointer; the inventory bar's
 // commands take the net into a slot, from where it is used on the butterfly.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -18,6 +19,8 @@
 #include <thread>
 
 namespace {
+
+using namespace demotest::garden;
 
 using playertest::FileText;
 
@@ -51,9 +54,6 @@ void ClickEvery700Ms(const std::atomic<bool>& done, const std::function<void()>&
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
 }
-
-constexpr int kButterflyX = 224, kButterflyY = 136;
-const std::string kButterflyClicked = "Demo: the butterfly was clicked";
 
 // Clicks at the butterfly from the first frame on, those before the garden
 // shows too. The pointer stays where the first click put it: the game reads
@@ -94,26 +94,9 @@ TEST(DemoClick, AClickUnderAPointerAtRestSinceTheSceneCameHitsTheButterfly) {
     EXPECT_TRUE(run.stopped) << run.output << FileText(run.logFile);
 }
 
-// Screen points of the inventory bar (along the bottom from y 312) and of
-// the net lying on the lawn.
-constexpr int kTakeX = 40, kUseX = 112, kCommandY = 336;
-constexpr int kSlotX = 219, kSlotY = 335, kNetInSlotY = 330;
-constexpr int kNetX = 76, kNetY = 241;
-const std::string kNetTaken = "Demo: Robin took the net";
-const std::string kNetUsed = "Demo: the net was used on the butterfly";
-
 void ClickAt(int x, int y) {
     playertest::ClickInWindowTitled(kTitle, (x + 0.5) / kWidth, (y + 0.5) / kHeight);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-}
-
-// The net's pale blue ring, drawn over the dark slot.
-bool NetShownInFirstSlot() {
-    playertest::TWindowShot shot;
-    if (!playertest::CaptureWindowTitled(kTitle, shot)) return false;
-    const uint32_t pixel = shot.At(kSlotX, kNetInSlotY);
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return b > 200 && g > 150 && r < 150;
 }
 
 // "Take" and a click on the net put it into the first slot; "Use", a click

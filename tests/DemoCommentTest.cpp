@@ -2,6 +2,7 @@
 // of his comment set, with a colour tag put before every text from then on,
 // so his line shows above his head in gold.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -18,26 +19,27 @@
 
 namespace {
 
+using namespace demotest::garden;
+
 using demotest::kTitle;
 using demotest::PixelAt;
 using demotest::TRgb;
 using playertest::FileText;
 
-const std::string kRobinStands = "Demo walk: Robin stands at";
 const std::string kCommented = "Demo: Robin comments";
 
 // Above Robin, who stands at the right edge (580, 300) once his walk is done.
-constexpr int kLeft = 380, kTop = 130, kRight = 639, kBottom = 214;
+constexpr int kCommentLeft = 380, kCommentTop = 130, kCommentRight = 639, kCommentBottom = 214;
 
 // The gold of the prefix's tag (255, 215, 0), as the font's edges blend it.
 bool Gold(const TRgb& p) {
     return p.r > 200 && p.g > 150 && p.g < 240 && p.b < 90;
 }
 
-int GoldPixels(const playertest::TWindowShot& shot) {
+int CommentGoldPixels(const playertest::TWindowShot& shot) {
     int count = 0;
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    for (int y = kCommentTop; y <= kCommentBottom; ++y)
+        for (int x = kCommentLeft; x <= kCommentRight; ++x)
             count += Gold(PixelAt(shot, x, y));
     return count;
 }
@@ -56,10 +58,10 @@ TEST(DemoComment, TheKeyCHasRobinCommentInGold) {
                std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         playertest::TWindowShot before;
-        goldBefore = !playertest::CaptureWindowTitled(kTitle, before) || GoldPixels(before) > 0;
+        goldBefore = !playertest::CaptureWindowTitled(kTitle, before) || CommentGoldPixels(before) > 0;
         playertest::PressKeyInWindowTitled(kTitle, XK_c);
         commented = demotest::CaptureUntil(8000, [](const playertest::TWindowShot& shot) {
-            return GoldPixels(shot) > 40;
+            return CommentGoldPixels(shot) > 40;
         });
     }
     done = true;

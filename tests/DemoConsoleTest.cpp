@@ -7,6 +7,7 @@
 // the completion list, Tab inserts the selected name, and a known global and
 // an unknown name are coloured apart.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -28,6 +29,9 @@
 
 namespace {
 
+using namespace demotest::garden;
+using demotest::Near;
+
 using demotest::kTitle;
 using demotest::SaveShot;
 using playertest::FileText;
@@ -35,15 +39,10 @@ using playertest::TWindowShot;
 
 // The window is twice the game's 640 × 360, so the console has room for its
 // sixteen tabs.
-constexpr int kWidth = 1280, kHeight = 720, kScale = 2;
+constexpr int kWindowWidth = 1280, kWindowHeight = 720, kScale = 2;
 // The dialog takes 0.7 of the window, centred; its tab column starts at the
 // content's left edge (the dialog's padding and title bar above it).
 constexpr int kDialogX = 192, kDialogY = 108, kDialogW = 896, kDialogH = 504;
-
-bool Near(uint32_t rgb, int r, int g, int b, int tolerance = 12) {
-    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
-           std::abs(int(rgb & 0xFF) - b) <= tolerance;
-}
 
 // The overlay's pure green, smoothed where the line meets the scene.
 bool Green(uint32_t rgb) {
@@ -185,14 +184,10 @@ bool ConsoleShown(const TWindowShot& shot) {
     return BarColour(shot.At(1, 1)) && TabCount(shot) == 16;
 }
 
-constexpr int kButterflyX = 224, kButterflyY = 136;
-const std::string kButterflyClicked = "Demo: the butterfly was clicked";
-const std::string kLoaded = "Time needed for loading game: ";
-
 TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
-    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)});
     run.stopWhenLogged = kButterflyClicked;
     run.timeoutMs = 90000;
     std::atomic<bool> done = false;
@@ -237,7 +232,7 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     const TabColumn column = ReadTabColumn(shot);
     ASSERT_GE(column.separatorRows.size(), 2u);
     const int overviewY = column.separatorRows.front() - Pitch(column) / 2;
-    playertest::ClickInWindowTitled(kTitle, (TabColumnX(shot) - 100 + 0.5) / kWidth, (overviewY + 0.5) / kHeight);
+    playertest::ClickInWindowTitled(kTitle, (TabColumnX(shot) - 100 + 0.5) / kWindowWidth, (overviewY + 0.5) / kWindowHeight);
     EXPECT_TRUE(CaptureUntil(shot, 5000, [](const TWindowShot& s) { return CheckedTab(s) == 0; }));
 
     // The Overview lists two labels, then the check boxes: the first box's
@@ -247,7 +242,7 @@ TEST(DemoConsole, TabShowsTheConsoleWhoseCheckBoxDrawsTheWaySystemAndTabHidesIt)
     for (int y = kDialogY + 40; y < kDialogY + kDialogH && boxY < 0; ++y)
         if (Near(shot.At(boxX, y), 0x6a, 0x6e, 0x77, 6)) boxY = y + 6;
     ASSERT_GT(boxY, 0) << "no check box in the Overview";
-    playertest::ClickInWindowTitled(kTitle, (boxX + 0.5) / kWidth, (boxY + 0.5) / kHeight);
+    playertest::ClickInWindowTitled(kTitle, (boxX + 0.5) / kWindowWidth, (boxY + 0.5) / kWindowHeight);
     const bool drawn = CaptureUntil(shot, 5000, WaySystemShown);
     SaveShot(shot, "3-waysystem");
     EXPECT_TRUE(drawn) << "the check box switches the way system display on";
@@ -288,7 +283,7 @@ namespace {
 TEST(DemoConsole, ClosingTheWindowWithTheConsoleShownEndsThePlayer) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
-    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)});
     run.timeoutMs = 90000;
     // Ended from outside only when the close did not end it.
     std::atomic<bool> giveUp = false;
@@ -358,7 +353,7 @@ void TypeInGame(const std::string& keys) {
 TEST(DemoConsole, TheLuaPromptCompletesAGlobalAndColoursNamesByWhatTheyAre) {
     ScratchDir home;
     playertest::PlayerRun run = demotest::DemoRun(home);
-    run.args.insert(run.args.end(), {"-r", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    run.args.insert(run.args.end(), {"-r", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)});
     run.stopWhenLogged = "completed";
     run.timeoutMs = 90000;
     std::atomic<bool> done = false;

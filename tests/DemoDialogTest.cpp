@@ -3,6 +3,7 @@
 // the lawn; a click on the second option has the butterfly's answer logged
 // and the dialog shown again, "Goodbye." ends it.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -22,15 +23,16 @@
 
 namespace {
 
+using namespace demotest::garden;
+using demotest::WaitLogged;
+
 using demotest::ClickInGame;
 using demotest::kTitle;
 using playertest::FileText;
 using playertest::TWindowShot;
 
-constexpr int kButterflyX = 224, kButterflyY = 136;
 // A point of the sky where nothing reacts to the pointer.
 constexpr int kClearX = 600, kClearY = 20;
-const std::string kRobinStands = "Demo walk: Robin stands at";
 const std::string kAnswer = "Demo: the butterfly answers: Wherever the wind goes.";
 const std::string kFarewell = "Demo: the butterfly answers: Fare well, Robin.";
 
@@ -73,15 +75,6 @@ std::vector<std::pair<int, int>> Bands(const std::vector<int>& rows) {
             bands.emplace_back(y, y);
     }
     return bands;
-}
-
-bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        if (FileText(run.logFile).find(text) != std::string::npos) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
 }
 
 // The savegame menu shows the garden's picture without its objects: sky

@@ -45,7 +45,7 @@ TEST(DemoGame, TheCheckedInFilesAreWhatTheDescriptionMakes) {
           "pictures/slot.png", "pictures/net.png", "pictures/kite.json",
           "pictures/kite.atlas", "pictures/kite.png",
           "pictures/tree.png", "pictures/snoop.png", "pictures/garden-light.png", "pictures/menu.png",
-          "pictures/loading.png", "pictures/loading-bar.png", "fonts/console.ttf", "config.ini"}) {
+          "pictures/bee.png", "pictures/loading.png", "pictures/loading-bar.png", "fonts/console.ttf", "config.ini"}) {
         SCOPED_TRACE(file);
         const std::string fresh = FileText(made / file);
         EXPECT_FALSE(fresh.empty());
@@ -116,16 +116,6 @@ TEST(DemoGame, PlaysInAWindowTitledWithItsNameUntilEnded) {
         << "the settings are written back";
 }
 
-namespace colours {
-
-bool Near(uint32_t rgb, int r, int g, int b) {
-    const int tolerance = 12;
-    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance &&
-           std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance && std::abs(int(rgb & 0xFF) - b) <= tolerance;
-}
-
-} // namespace colours
-
 // The garden fills the 640 × 360 window: sky at the top left, lawn at the
 // bottom. The butterfly's frames spread its wings by half and fully, every
 // 250 ms, at (200, 120): 20 pixels left of its body the wing comes and goes.
@@ -142,8 +132,8 @@ TEST(DemoGame, TheLoadingScreenShowsUntilTheGardenComes) {
     for (playertest::TWindowShot shot; !gardenSeen && std::chrono::steady_clock::now() < until;) {
         if (!playertest::CaptureWindowTitled(kTitle, shot)) continue;
         const uint32_t corner = shot.At(4, 4), trough = shot.At(320, 277);
-        loadingSeen = loadingSeen || (colours::Near(corner, 40, 50, 100) && colours::Near(trough, 20, 20, 40));
-        gardenSeen = colours::Near(shot.At(10, 10), 100, 159, 221);
+        loadingSeen = loadingSeen || (demotest::Near(corner, 40, 50, 100) && demotest::Near(trough, 20, 20, 40));
+        gardenSeen = demotest::Near(shot.At(10, 10), 100, 159, 221);
         if (loadingSeen && !gardenSeen) demotest::SaveShot(shot, "loading");
     }
     playertest::WaitForWindowTitled(kTitle, 1000, true);
@@ -162,7 +152,7 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (playertest::TWindowShot sky; std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(std::chrono::milliseconds(50)))
-        if (playertest::CaptureWindowTitled(kTitle, sky) && colours::Near(sky.At(10, 10), 100, 159, 221)) break;
+        if (playertest::CaptureWindowTitled(kTitle, sky) && demotest::Near(sky.At(10, 10), 100, 159, 221)) break;
     std::vector<playertest::TWindowShot> shots;
     for (int i = 0; i < 12; ++i) {
         playertest::TWindowShot shot;
@@ -177,15 +167,15 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     const playertest::TWindowShot& first = shots.front();
     EXPECT_EQ(first.width, 640);
     EXPECT_EQ(first.height, 360);
-    EXPECT_TRUE(colours::Near(first.At(10, 10), 100, 159, 221)) << std::hex << first.At(10, 10);
-    EXPECT_TRUE(colours::Near(first.At(10, 300), 81, 140, 55)) << std::hex << first.At(10, 300);
+    EXPECT_TRUE(demotest::Near(first.At(10, 10), 100, 159, 221)) << std::hex << first.At(10, 10);
+    EXPECT_TRUE(demotest::Near(first.At(10, 300), 81, 140, 55)) << std::hex << first.At(10, 300);
     // The command buttons carry their names in dark letters inside their
     // rims ("Take" from x 8, "Use" from x 80, y 320 to 351).
     for (const int left : {8, 80}) {
         int ink = 0;
         for (int y = 324; y < 348; ++y)
             for (int x = left + 4; x < left + 60; ++x)
-                if (colours::Near(first.At(x, y), 60, 40, 20)) ++ink;
+                if (demotest::Near(first.At(x, y), 60, 40, 20)) ++ink;
         EXPECT_GT(ink, 40) << "the button at x " << left << " shows its label";
     }
     bool spread = false, folded = false;
@@ -193,9 +183,9 @@ TEST(DemoGame, ShowsTheGardenAndTheButterflyFlapping) {
     for (const playertest::TWindowShot& shot : shots) {
         const uint32_t wing = shot.At(204, 136);
         wings << std::hex << wing << ' ';
-        spread = spread || colours::Near(wing, 240, 130, 30);
-        folded = folded || !colours::Near(wing, 240, 130, 30);
-        EXPECT_TRUE(colours::Near(shot.At(224, 136), 40, 30, 30))
+        spread = spread || demotest::Near(wing, 240, 130, 30);
+        folded = folded || !demotest::Near(wing, 240, 130, 30);
+        EXPECT_TRUE(demotest::Near(shot.At(224, 136), 40, 30, 30))
             << "the body stays: " << std::hex << shot.At(224, 136) << " sky " << shot.At(10, 10) << " wing "
             << wing;
     }
@@ -215,18 +205,18 @@ TEST(DemoGame, ShowsTheTiledPathAcrossTheLawn) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool shown = false;
     while (!shown && std::chrono::steady_clock::now() < until) {
-        shown = playertest::CaptureWindowTitled(kTitle, shot) && colours::Near(shot.At(10, 10), 100, 159, 221);
+        shown = playertest::CaptureWindowTitled(kTitle, shot) && demotest::Near(shot.At(10, 10), 100, 159, 221);
         if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     playertest::WaitForWindowTitled(kTitle, 1000, true);
     player.get();
     ASSERT_TRUE(shown) << run.output;
-    EXPECT_TRUE(colours::Near(shot.At(8, 260), 150, 140, 130)) << "the stone's left half: " << std::hex << shot.At(8, 260);
-    EXPECT_TRUE(colours::Near(shot.At(24, 260), 200, 190, 170)) << "its right half: " << std::hex << shot.At(24, 260);
-    EXPECT_TRUE(colours::Near(shot.At(40, 260), 200, 190, 170)) << "mirrored: " << std::hex << shot.At(40, 260);
-    EXPECT_TRUE(colours::Near(shot.At(56, 260), 150, 140, 130)) << "mirrored: " << std::hex << shot.At(56, 260);
-    EXPECT_TRUE(colours::Near(shot.At(80, 260), 170, 150, 110)) << "gravel: " << std::hex << shot.At(80, 260);
-    EXPECT_TRUE(colours::Near(shot.At(8, 300), 81, 140, 55)) << "lawn below the path: " << std::hex << shot.At(8, 300);
+    EXPECT_TRUE(demotest::Near(shot.At(8, 260), 150, 140, 130)) << "the stone's left half: " << std::hex << shot.At(8, 260);
+    EXPECT_TRUE(demotest::Near(shot.At(24, 260), 200, 190, 170)) << "its right half: " << std::hex << shot.At(24, 260);
+    EXPECT_TRUE(demotest::Near(shot.At(40, 260), 200, 190, 170)) << "mirrored: " << std::hex << shot.At(40, 260);
+    EXPECT_TRUE(demotest::Near(shot.At(56, 260), 150, 140, 130)) << "mirrored: " << std::hex << shot.At(56, 260);
+    EXPECT_TRUE(demotest::Near(shot.At(80, 260), 170, 150, 110)) << "gravel: " << std::hex << shot.At(80, 260);
+    EXPECT_TRUE(demotest::Near(shot.At(8, 300), 81, 140, 55)) << "lawn below the path: " << std::hex << shot.At(8, 300);
 }
 
 namespace lights {
@@ -257,7 +247,7 @@ TEST(DemoGame, TheGardenShowsItsParticleSystem) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (seen.size() < 2 && std::chrono::steady_clock::now() < until) {
         playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(kTitle, shot) && colours::Near(shot.At(10, 10), 100, 159, 221)) {
+        if (playertest::CaptureWindowTitled(kTitle, shot) && demotest::Near(shot.At(10, 10), 100, 159, 221)) {
             std::vector<int> bright = lights::BrightPixels(shot);
             if (!bright.empty()) seen.push_back(std::move(bright));
         }
@@ -302,7 +292,7 @@ bool FindShirt(const playertest::TWindowShot& shot, int& middleX, int& bottomY) 
     int left = shot.width, right = -1, top = shot.height, bottom = -1;
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
-            if (colours::Near(shot.At(x, y), 190, 50, 50) || colours::Near(shot.At(x, y), 82, 21, 29)) {
+            if (demotest::Near(shot.At(x, y), 190, 50, 50) || demotest::Near(shot.At(x, y), 82, 21, 29)) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);

@@ -25,13 +25,13 @@ using demotest::TRgb;
 using playertest::FileText;
 
 // The pane's rectangle in demo.txt and its padding.
-constexpr int kLeft = 400, kTop = 16, kWidth = 224, kHeight = 150, kPadding = 6;
+constexpr int kPaneLeft = 400, kPaneTop = 16, kPaneWidth = 224, kPaneHeight = 150, kPanePadding = 6;
 
 // The slot's light rim (200, 160, 110) on the pane's left edge, and its dark
 // ground (70, 45, 25) in the padding, past the rim's filtered edge.
 bool PaneShown(const playertest::TWindowShot& shot) {
-    const TRgb rim = PixelAt(shot, kLeft, kTop + kHeight / 2);
-    const TRgb ground = PixelAt(shot, kLeft + 5, kTop + kHeight / 2);
+    const TRgb rim = PixelAt(shot, kPaneLeft, kPaneTop + kPaneHeight / 2);
+    const TRgb ground = PixelAt(shot, kPaneLeft + 5, kPaneTop + kPaneHeight / 2);
     return std::abs(rim.r - 200) < 16 && std::abs(rim.g - 160) < 16 && std::abs(rim.b - 110) < 16 &&
            std::abs(ground.r - 70) < 16 && std::abs(ground.g - 45) < 16 && std::abs(ground.b - 25) < 16;
 }
@@ -39,8 +39,8 @@ bool PaneShown(const playertest::TWindowShot& shot) {
 // Pixels of the help's green last line inside the pane's text area.
 int GreenPixels(const playertest::TWindowShot& shot) {
     int count = 0;
-    for (int y = kTop + kPadding; y < kTop + kHeight - kPadding; ++y)
-        for (int x = kLeft + kPadding; x < kLeft + kWidth - kPadding; ++x) {
+    for (int y = kPaneTop + kPanePadding; y < kPaneTop + kPaneHeight - kPanePadding; ++y)
+        for (int x = kPaneLeft + kPanePadding; x < kPaneLeft + kPaneWidth - kPanePadding; ++x) {
             const TRgb p = PixelAt(shot, x, y);
             if (p.g > 180 && p.r < 90 && p.b < 90) ++count;
         }
@@ -51,8 +51,8 @@ int GreenPixels(const playertest::TWindowShot& shot) {
 // where its seventh line would reach without the clipping.
 int TextBelowThePane(const playertest::TWindowShot& shot) {
     int count = 0;
-    for (int y = kTop + kHeight + 2; y < kTop + kHeight + 15; ++y)
-        for (int x = kLeft + kPadding; x < kLeft + kWidth - kPadding; ++x) {
+    for (int y = kPaneTop + kPaneHeight + 2; y < kPaneTop + kPaneHeight + 15; ++y)
+        for (int x = kPaneLeft + kPanePadding; x < kPaneLeft + kPaneWidth - kPanePadding; ++x) {
             const TRgb p = PixelAt(shot, x, y);
             if (p.r > 225 && p.g > 225 && p.b > 225) ++count;
         }
@@ -75,7 +75,7 @@ TEST(DemoHelpPane, TheWheelScrollsTheHelpDownToItsLastLine) {
         hiddenAtFirst = CaptureUntil(2000, [](const playertest::TWindowShot& shot) {
             return PaneShown(shot) && GreenPixels(shot) == 0 && TextBelowThePane(shot) == 0;
         });
-        playertest::PointInWindowTitled(kTitle, kLeft + kWidth / 2, kTop + kHeight / 2);
+        playertest::PointInWindowTitled(kTitle, kPaneLeft + kPaneWidth / 2, kPaneTop + kPaneHeight / 2);
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         // A step of the wheel between captures, until the last line shows:
         // the pane clamps at the content's end, so more steps do no harm.

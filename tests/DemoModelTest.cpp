@@ -21,7 +21,7 @@ namespace {
 // The cube stands at (360, 112), drawn at an eighth of its picture's fill:
 // about 50 pixels tall above that point and up to 70 wide as it turns. Only
 // sky lies around it.
-constexpr int kLeft = 310, kTop = 40, kRight = 410, kBottom = 125;
+constexpr int kCubeLeft = 310, kCubeTop = 40, kCubeRight = 410, kCubeBottom = 125;
 
 // The texture's gold, under the outfit's white ambient light and a weak
 // light from the front; nothing else in the sky there comes near it.
@@ -30,10 +30,10 @@ bool IsGold(uint32_t rgb) {
     return r >= 170 && g >= 120 && g <= 215 && b <= 90;
 }
 
-int GoldPixels(const playertest::TWindowShot& shot) {
+int CubeGoldPixels(const playertest::TWindowShot& shot) {
     int gold = 0;
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    for (int y = kCubeTop; y <= kCubeBottom; ++y)
+        for (int x = kCubeLeft; x <= kCubeRight; ++x)
             gold += IsGold(shot.At(x, y));
     return gold;
 }
@@ -41,8 +41,8 @@ int GoldPixels(const playertest::TWindowShot& shot) {
 // Pixels of the cube's rectangle that differ clearly between two shots.
 int ChangedPixels(const playertest::TWindowShot& a, const playertest::TWindowShot& b) {
     int changed = 0;
-    for (int y = kTop; y <= kBottom; ++y)
-        for (int x = kLeft; x <= kRight; ++x)
+    for (int y = kCubeTop; y <= kCubeBottom; ++y)
+        for (int x = kCubeLeft; x <= kCubeRight; ++x)
             for (int shift : {0, 8, 16})
                 if (std::abs(int(a.At(x, y) >> shift & 0xFF) - int(b.At(x, y) >> shift & 0xFF)) > 40) {
                     ++changed;
@@ -61,7 +61,7 @@ TEST(DemoModel, TheCubeShowsItsTextureAndTurns) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until && changed < 40) {
         playertest::TWindowShot shot;
-        if (playertest::CaptureWindowTitled(demotest::kTitle, shot) && GoldPixels(shot) >= 200) {
+        if (playertest::CaptureWindowTitled(demotest::kTitle, shot) && CubeGoldPixels(shot) >= 200) {
             if (!textured.empty()) changed = ChangedPixels(textured.front(), shot);
             textured.push_back(std::move(shot));
         }

@@ -3,7 +3,8 @@
 // between its two lines, logs the script's lines and hangs the net in the
 // sky by a draw function, and its IfOrlin part asks the script's static
 // counter, which the class's static constructor set once. The ExecOrlin
-// part ends by attaching a clock behaviour to the game.
+// part ends by attaching a clock behaviour to the game. A bee flies by an
+// Orlin behaviour its component's settings make.
 
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
@@ -12,8 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -96,6 +100,74 @@ TEST(DemoOrlin, TheGardensDrawFunctionHangsTheNetInTheSky) {
     const std::string log = FileText(run.logFile);
     EXPECT_EQ(log.find("code generation"), std::string::npos) << log;
     EXPECT_EQ(log.find("is not built yet"), std::string::npos) << log;
+}
+
+// The bee's orange (225, 110, 20) in its band over the lawn's far side,
+// where its middle flies along y 180 from x 460 to 600: the middle column of
+// its orange pixels, -1 when none shows.
+int BeeMiddle(const playertest::TWindowShot& shot) {
+    int left = shot.width, right = -1;
+    for (int y = 168; y < 192; ++y)
+        for (int x = 430; x < 630; ++x) {
+            const demotest::TRgb p = demotest::PixelAt(shot, x, y);
+            if (std::abs(p.r - 225) < 16 && std::abs(p.g - 110) < 16 && p.b < 40) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    return right < 0 ? -1 : (left + right) / 2;
+}
+
+// At its settings' 40 pixels a second, two shots a second apart find it 30
+// to 50 pixels apart, unless it turned at an end between them: a few pairs
+// are taken until one falls between two turns.
+TEST(DemoOrlin, TheBeeFliesByItsBehaviourAndHearsAClick) {
+    ScratchDir home;
+    playertest::PlayerRun run = demotest::DemoRun(home);
+    run.timeoutMs = 75000;
+    std::atomic<bool> done{false};
+    run.stopWhen = [&done] { return done.load(); };
+    int apart = -1, lowest = 1000, highest = -1;
+    const std::string clicked = "Demo Orlin: the bee was clicked at ";
+    auto player = std::async(std::launch::async, [&run] { playertest::RunPlayer(run); });
+    if (playertest::WaitForWindowTitled(demotest::kTitle, 30000)) {
+        demotest::CaptureUntil(30000, [](const playertest::TWindowShot& shot) { return BeeMiddle(shot) >= 0; });
+        for (int pair = 0; pair < 6 && (apart < 30 || apart > 50); ++pair) {
+            playertest::TWindowShot first, second;
+            if (!playertest::CaptureWindowTitled(demotest::kTitle, first)) continue;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (!playertest::CaptureWindowTitled(demotest::kTitle, second)) continue;
+            const int a = BeeMiddle(first), b = BeeMiddle(second);
+            if (a < 0 || b < 0) continue;
+            apart = std::abs(b - a);
+            lowest = std::min({lowest, a, b});
+            highest = std::max({highest, a, b});
+        }
+        // Near its right end the bee stays under the pointer for a second
+        // of every seven; clicks slower than a double click until it hears
+        // one.
+        playertest::PointInWindowTitled(demotest::kTitle, 592, 180);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+        while (FileText(run.logFile).find(clicked) == std::string::npos && std::chrono::steady_clock::now() < until) {
+            playertest::ClickInWindowTitled(demotest::kTitle, 592.5 / 640.0, 180.5 / 360.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        }
+    }
+    done = true;
+    player.get();
+    const std::string log = FileText(run.logFile);
+    EXPECT_GE(apart, 30) << "the bee's middle moved " << apart << " pixels in a second\n" << log;
+    EXPECT_LE(apart, 50) << "the bee's middle moved " << apart << " pixels in a second";
+    EXPECT_GE(lowest, 455) << "it flies from x 460";
+    EXPECT_LE(highest, 605) << "it flies to x 600";
+    const size_t at = log.find(clicked);
+    ASSERT_NE(at, std::string::npos) << log;
+    int x = 0, y = 0;
+    EXPECT_EQ(std::sscanf(log.c_str() + at + clicked.size(), "%d,%d", &x, &y), 2);
+    EXPECT_EQ(x, 592);
+    EXPECT_EQ(y, 180);
+    for (const char* failure : {"nullcheck fail", "rangecheck fail", "fail: ", "code generation", "refused"})
+        EXPECT_EQ(log.find(failure), std::string::npos) << failure << " in\n" << log;
 }
 
 } // namespace

@@ -69,4 +69,23 @@ inline void SaveShot(const playertest::TWindowShot& shot, const std::string& nam
     out.write(reinterpret_cast<const char*>(shot.rgb.data()), std::streamsize(shot.rgb.size()));
 }
 
+// Each channel of 0xRRGGBB within tolerance of r, g, b.
+inline bool Near(uint32_t rgb, int r, int g, int b, int tolerance = 12) {
+    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
+           std::abs(int(rgb & 0xFF) - b) <= tolerance;
+}
+
+// Waits until the player's log holds the text (at least count times) or ms pass.
+inline bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms, size_t count = 1) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+        const std::string log = playertest::FileText(run.logFile);
+        size_t found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
+        if (found >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 } // namespace demotest

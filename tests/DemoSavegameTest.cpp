@@ -4,6 +4,7 @@
 // the game as it was: Robin's place, the inventory (logged and on screen), the
 // value the butterfly set, the Lua global and the saving action going on.
 
+#include "DemoGarden.h"
 #include "DemoRun.h"
 #include "game/control/tests/player/PlayerRun.h"
 #include "game/control/tests/player/WindowTitles.h"
@@ -23,18 +24,15 @@
 
 namespace {
 
+using namespace demotest::garden;
+using demotest::WaitLogged;
+
 using demotest::kTitle;
 using playertest::FileText;
 
-constexpr int kButterflyX = 224, kButterflyY = 136;
-constexpr int kTakeX = 40, kCommandY = 336, kNetX = 76, kNetY = 241;
-constexpr int kSlotX = 219, kNetInSlotY = 330;
 // The fourth savegame area of the menu: with three savegames listed it is
 // the free place after them, where a save makes savegame 3.
 constexpr int kFourthAreaX = 320, kFourthAreaY = 225;
-const std::string kLoaded = "Time needed for loading game: ";
-const std::string kRobinStands = "Demo walk: Robin stands at";
-const std::string kNetTaken = "Demo: Robin took the net";
 const std::string kSaved = "Demo: the game was saved";
 const std::string kLoadedGame = "Demo: the game was loaded";
 const std::string kState = "Demo state: ";
@@ -49,39 +47,23 @@ void Press(unsigned long key) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 }
 
-// Waits until the log holds the text (at least count times) or ms pass.
-bool WaitLogged(const playertest::PlayerRun& run, const std::string& text, int ms, size_t count = 1) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until) {
-        const std::string log = FileText(run.logFile);
-        size_t found = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++found;
-        if (found >= count) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-}
-
-// The net's pale blue ring over the dark first slot of the inventory.
-bool NetShownInFirstSlot() {
-    playertest::TWindowShot shot;
-    if (!playertest::CaptureWindowTitled(kTitle, shot)) return false;
-    const uint32_t pixel = shot.At(kSlotX, kNetInSlotY);
-    const int r = int(pixel >> 16), g = int((pixel >> 8) & 0xFF), b = int(pixel & 0xFF);
-    return b > 200 && g > 150 && r < 150;
-}
-
 // The lawn with Robin and the item slots, where nothing moves by itself:
-// at most 1 % of their pixels may differ between the two shots.
+// at most 1 % of their pixels may differ between the two shots. The bee's
+// flight band over the lawn's far side (its middle along y 180 from x 460
+// to 600, 24 × 18 pixels) is left out: it flies on while the game is saved.
 bool SameStillParts(const playertest::TWindowShot& a, const playertest::TWindowShot& b) {
     struct TRegion {
         int left, top, right, bottom;
+        bool Contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     };
     const TRegion regions[] = {{0, 180, 639, 311}, {190, 312, 340, 359}};
+    const TRegion beeBand{440, 168, 620, 192};
     int differing = 0, total = 0;
     for (const TRegion& r : regions)
         for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x, ++total) {
+            for (int x = r.left; x <= r.right; ++x) {
+                if (beeBand.Contains(x, y)) continue;
+                ++total;
                 const uint32_t p = a.At(x, y), q = b.At(x, y);
                 for (int shift : {0, 8, 16})
                     if (std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)) > 24) {

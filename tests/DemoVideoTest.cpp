@@ -23,10 +23,7 @@
 
 namespace {
 
-bool Near(uint32_t rgb, int r, int g, int b, int tolerance) {
-    return std::abs(int(rgb >> 16 & 0xFF) - r) <= tolerance && std::abs(int(rgb >> 8 & 0xFF) - g) <= tolerance &&
-           std::abs(int(rgb & 0xFF) - b) <= tolerance;
-}
+using demotest::Near;
 
 // The 160 × 120 bars fill 480 × 360 from x 80; seven bars at the top.
 bool ShowsTheBarsFitted(const playertest::TWindowShot& shot) {

@@ -237,6 +237,30 @@ TDemoImage DrawButterfly(int width, int height, double open) {
     return image;
 }
 
+// Seen from the side, flying right: two pale wings above an orange body
+// with dark stripes and a dark head at its front. No colour of it is near
+// white or gold, and its blends with the sky are neither.
+TDemoImage DrawBee(int width, int height) {
+    TDemoImage image(width, height);
+    const double cx = (width - 1) / 2.0, cy = height * 0.62;
+    const double rx = width * 0.42, ry = height * 0.34;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double bx = (x - cx) / rx, by = (y - cy) / ry;
+            const bool body = bx * bx + by * by <= 1.0;
+            const bool wing = InCircle(x, y, width * 2 / 5, height / 4, height / 4) ||
+                              InCircle(x, y, width * 3 / 5, height / 4, height / 5);
+            if (body && x >= width * 4 / 5)
+                image.Set(x, y, Rgba(50, 35, 20));
+            else if (body)
+                image.Set(x, y, (x / 3) % 2 == 0 ? Rgba(225, 110, 20) : Rgba(50, 35, 20));
+            else if (wing)
+                image.Set(x, y, Rgba(150, 175, 205));
+        }
+    }
+    return image;
+}
+
 // A soft white dot: opaque in the middle, fading to clear at the edge.
 TDemoImage DrawSpark(int size) {
     TDemoImage image(size, size);

@@ -43,6 +43,8 @@ TDemoImage DrawNet(int width, int height);
 TDemoImage DrawPathTiles(int tile);
 TDemoImage DrawButterfly(int width, int height, double open);
 TDemoImage DrawSpark(int size);
+// A small bee flying right, on a transparent ground.
+TDemoImage DrawBee(int width, int height);
 // A diamond kite of bright pink with a brown spar down its middle and a cross
 // bar above it, on a transparent ground: the skeleton demo's atlas page.
 TDemoImage DrawKite(int size);

@@ -712,6 +712,26 @@ void DescribeTree(TTessarlineGame& root, TTesObjRef scene, const TDescription& d
     tree.SetLink(xn::ObjectSprite, sprite, false);
 }
 
+// A scene object showing one picture, clickable over it, whose component
+// makes the script behaviour its settings name ("sh") with the rest of them
+// as the behaviour's arguments.
+constexpr int32_t kBehaviourComponent = 8;
+
+void DescribeBee(TTessarlineGame& root, TTesObjRef scene, const TDescription& d) {
+    if (d.Get("Bee").empty()) return;
+    TTesObjRef bee = root.CreateObject(eObjects, scene, xn::SceneObjects, true);
+    bee.SetName(TUtf8String::FromCStr(d.Get("Bee").c_str()));
+    const wxPoint at = d.Size("BeePosition"), size = d.Size("BeeSize");
+    bee.SetPoint(xn::ObjectPosition, at, 2);
+    TTesObjRef sprite = root.CreateObject(eSprites, TTesObjRef(), -1, true);
+    sprite.SetSprite(xn::SpriteSprite, SpriteAt(d.Get("BeePicture"), at), 2);
+    bee.SetLink(xn::ObjectSprite, sprite, false);
+    bee.SetPoints(xn::ObjectPolygon, Rectangle(at, size.x, size.y), 2);
+    TTesObjRef behaviour = root.CreateObject(eComponents, bee, xn::ObjectComponents, true);
+    behaviour.SetInt(xn::ComponentType, kBehaviourComponent, 2);
+    behaviour.SetStringUtf8(xn::ComponentData, TUtf8String::FromCStr(d.Get("BeeSettings").c_str()), 2);
+}
+
 // Each named object gets an endless one-picture marker animation of its own
 // at its scene point, and the key's game action shows or hides them.
 bool DescribeSnoop(TTessarlineGame& root, const TTesObjRef& scene, const TDescription& d) {
@@ -908,8 +928,12 @@ bool DescribeGame(TTessarlineGame& root, const TDescription& d) {
     ShowPicture(cursor.GetLink(xn::CursorActiveAnimation), d.Get("CursorPicture"));
     ShowPicture(cursor.GetLink(xn::CursorInactiveAnimation), d.Get("CursorPicture"));
     DescribePlugin(root, d);
-    return DescribeOrlinScript(root, d) && DescribeObjectClick(root, scene, d) && DescribeItem(root, scene, d) &&
-           DescribeStartAction(root, d, scene) && DescribeSnoop(root, scene, d) && DescribeKeys(root, scene, d);
+    if (!DescribeOrlinScript(root, d) || !DescribeObjectClick(root, scene, d) || !DescribeItem(root, scene, d) ||
+        !DescribeStartAction(root, d, scene) || !DescribeSnoop(root, scene, d) || !DescribeKeys(root, scene, d))
+        return false;
+    // Last, so that the objects before it keep their ids.
+    DescribeBee(root, scene, d);
+    return true;
 }
 
 // The frames spread the wings further each, the last one fully.
@@ -989,6 +1013,8 @@ bool WritePictures(const TDescription& d, const std::filesystem::path& folder) {
            WriteFile(folder / d.Get("InterfacePicture"), EncodePng(DrawInventoryBar(bar.x, bar.y))) &&
            WriteInterfacePictures(d, folder) && WriteSceneExtras(d, folder) && WriteObjectFrames(d, folder) &&
            WriteSkeletonFiles(d, folder) && WriteModelFiles(d, folder) &&
+           (d.Get("Bee").empty() ||
+            WriteFile(folder / d.Get("BeePicture"), EncodePng(DrawBee(d.Size("BeeSize").x, d.Size("BeeSize").y)))) &&
            WriteFile(folder / d.Get("PathTiles"), EncodePng(DrawPathTiles(d.Int("PathTile")))) &&
            WriteFile(folder / d.Get("PathMap"), PathMapText(d)) &&
            (d.Get("ParticlePicture").empty() ||

@@ -14,7 +14,8 @@ struct TStoreHooks {
     // Drops what the Lua layer caches for a field's values (-1: all fields,
     // record (-1, -1): every object) so scripts read the field again.
     void (*dropLuaObjectRefs)(const TObjectId& id, int32_t fieldId) = nullptr;
-    // Reference counting of compiled-script objects (listeners and wrappers).
+    // Reference counting of the compiled-script listeners the objects hold
+    // (each given as the listener it was registered as).
     void (*scriptObjectAddRef)(void* object) = nullptr;
     void (*scriptObjectRelease)(void* object) = nullptr;
     // Runs call(context) inside the compiled-script runtime's guard, so a

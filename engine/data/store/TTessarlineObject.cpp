@@ -52,7 +52,11 @@ TTessarlineObject* TTessarlineObject::CreateEmpty(bool anyObject, TTypeGroup* gr
 TTessarlineObject::~TTessarlineObject() {
     TStoreHooks& hooks = StoreHooks();
     if (GetScriptRef() != 0 && hooks.releaseLuaObjectRef) hooks.releaseLuaObjectRef(m_id, GetScriptRef());
-    if (GetUserData() && hooks.scriptObjectRelease) hooks.scriptObjectRelease(GetUserData());
+    // The wrapper slot does not count (the wrapper holds this object and
+    // empties the slot when it goes); the script listeners' entries do.
+    if (m_extras && hooks.scriptObjectRelease)
+        for (const Listener& listener : m_extras->listeners)
+            if (listener.script) hooks.scriptObjectRelease(listener.handler);
     // A removed object has lost its ids (and maybe its root); only a live one
     // still has links pointing at it.
     if (!IsEmpty() && m_id.tableIndex != -1 && GetRoot() && !GetRoot()->IsClearing())
@@ -101,8 +105,14 @@ void TTessarlineObject::ResetFields() {
     if (!IsDetached())
         for (const TFieldDef* def : m_typeGroup->GetFieldListAddr())
             ResetValue(def->type, GetFieldAddress(def));
-    if (m_extras) m_extras->listeners.clear(); // neither called nor released
     m_flags &= ~kListened;
+    if (!m_extras) return;
+    // Not called; the script entries give back the reference they held.
+    std::vector<Listener> dropped;
+    dropped.swap(m_extras->listeners);
+    if (StoreHooks().scriptObjectRelease)
+        for (const Listener& listener : dropped)
+            if (listener.script) StoreHooks().scriptObjectRelease(listener.handler);
 }
 
 void TTessarlineObject::Remove(bool detach, bool notify) {

@@ -13,6 +13,25 @@
 #include <vector>
 
 //
+// Whether the live list still holds an entry the test accepts, looked for
+// from where the walk found its previous entry (found), which it then
+// updates. An unchanged list has the entry one place on, one removed in its
+// own call leaves the next one at that very place, and an appended one
+// changes neither: the walk over the list stays linear. Only an entry that
+// has gone is searched for through the whole list.
+template <class Entry, class Same> bool FindListedFrom(const std::vector<Entry>& live, size_t& found, Same same) {
+    const size_t count = live.size();
+    const size_t from = found < count ? found : 0;
+    for (size_t step = 0; step < count; ++step) {
+        const size_t at = from + step < count ? from + step : from + step - count;
+        if (!same(live[at])) continue;
+        found = at;
+        return true;
+    }
+    return false;
+}
+
+//
 // The walk over the copy is walk(count, step, context), which calls
 // step(context, i) for each i below count: a plain loop, or the script
 // guard's walk, which runs the whole round under one guard.
@@ -26,14 +45,13 @@ void CallEachBehaviourThrough(Walk walk, const std::vector<Behaviour*>& live, Ca
         const std::vector<Behaviour*>& live;
         const std::vector<Behaviour*>& snapshot;
         Call& call;
-    } round{live, snapshot, call};
+        size_t found;
+    } round{live, snapshot, call, 0};
     walk(snapshot.size(), [](void* context, size_t i) {
         TRound& r = *static_cast<TRound*>(context);
-        // While no call changed the list, each entry is still at its place;
-        // only after a change is the live list searched.
         Behaviour* const behaviour = r.snapshot[i];
-        const bool inPlace = i < r.live.size() && r.live[i] == behaviour;
-        if (inPlace || std::find(r.live.begin(), r.live.end(), behaviour) != r.live.end()) r.call(*behaviour);
+        if (FindListedFrom(r.live, r.found, [behaviour](Behaviour* other) { return other == behaviour; }))
+            r.call(*behaviour);
     }, &round);
     for (Behaviour* behaviour : snapshot)
         behaviour->Release();
@@ -54,10 +72,10 @@ template <class Entry, class NameOf, class Call>
 void CallEachHandler(const std::vector<Entry>& live, NameOf nameOf, Call call) {
     if (live.empty()) return;
     const std::vector<Entry> snapshot = live;
+    size_t found = 0;
     for (const Entry& entry : snapshot) {
         const std::string& name = nameOf(entry);
-        const bool registered =
-            std::any_of(live.begin(), live.end(), [&](const Entry& other) { return nameOf(other) == name; });
+        const bool registered = FindListedFrom(live, found, [&](const Entry& other) { return nameOf(other) == name; });
         if (registered && call(entry)) return;
     }
 }

@@ -45,8 +45,9 @@ void ClassDef::EmitFunctions(ClassCodeEmitter& emitter) {
     EmitOnce(destructor, emitter);
     EmitOnce(staticInitializer, emitter);
     EmitOnce(staticFinalizer, emitter);
+    // A template method has code only as each of its instances.
     for (FunctionDef* method : methods)
-        if (method != nullptr && method->nativeEntry == nullptr) EmitOnce(method, emitter);
+        if (method != nullptr && method->nativeEntry == nullptr && method->typeParams.empty()) EmitOnce(method, emitter);
     for (FieldDef* property : fields) {
         if (property == nullptr || property->nativeGetter != nullptr) continue;
         EmitOnce(property->getter, emitter);

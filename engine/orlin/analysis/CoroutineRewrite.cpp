@@ -206,6 +206,9 @@ private:
     void CutLoop(INode* condition, INode* body, INode* step, bool testAfter, const SourceSpan& span);
     void CutSwitch(SwitchNode& original, int32_t continueState, const SourceSpan& span);
     bool CutForeach(ForeachNode& loop, BlockNode& block, size_t at);
+    void CutArrayForeach(ForeachNode& loop, BlockNode& block, size_t at);
+    void CutRangeForeach(ForeachNode& loop, RangeNode& range, BlockNode& block, size_t at);
+    int16_t HoistLoopVariable(ForeachNode& loop);
 };
 
 void StateCutter::CutBody(INode* body, int32_t continueState, int32_t breakState, bool redirect, int32_t nextState) {
@@ -481,7 +484,106 @@ void StateCutter::CutSwitch(SwitchNode& original, int32_t continueState, const S
     delete &original;
 }
 
+// The loop's body with the loop variable's field set first.
+BlockNode* LoopBody(ForeachNode& loop, INode* element, int16_t field, const SourceSpan& span) {
+    auto* body = loop.body != nullptr && loop.body->tag == kTagBlockNode ? static_cast<BlockNode*>(loop.body)
+                                                                          : new BlockNode(span);
+    if (body != loop.body && loop.body != nullptr) body->statements.push_back(loop.body);
+    loop.body = nullptr;
+    body->statements.insert(body->statements.begin(), Assign(Name(field, span), element, span));
+    return body;
+}
+
+int16_t StateCutter::HoistLoopVariable(ForeachNode& loop) {
+    auto* variable = new VarDefNode();
+    variable->name = loop.varName;
+    variable->type = new bpType(loop.varType);
+    const int16_t field = FreshFieldName(loop.varName);
+    Field(*machine.smClass, field, loop.varType);
+    machine.hoistedDecls.push_back(variable);
+    machine.fieldNames[variable] = field;
+    return field;
+}
+
+// An array walked by index: the array and the next index are fields, the
+// index steps before the body, so a continue goes straight to the test.
+void StateCutter::CutArrayForeach(ForeachNode& loop, BlockNode& block, size_t at) {
+    const SourceSpan span = loop.span;
+    const std::string stem = std::string("__") + SymbolName(loop.varName);
+    const int16_t array = InternSymbol(stem + "_array");
+    const int16_t index = InternSymbol(stem + "_at");
+    Field(*machine.smClass, array, *loop.collection->GetType());
+    Field(*machine.smClass, index, IntType);
+    const int16_t field = HoistLoopVariable(loop);
+    Append(Assign(Name(array, span), loop.collection, span));
+    Append(Assign(Name(index, span), Int(0, span), span));
+    loop.collection = nullptr;
+    auto* element = new IndexNode(span);
+    element->object = Name(array, span);
+    element->index = Name(index, span);
+    BlockNode* body = LoopBody(loop, element, field, span);
+    FunctionCallNode* step = CallOf(Member(Name(index, span), InternSymbol("Add"), span), span);
+    step->args.push_back(Int(1, span));
+    body->statements.insert(body->statements.begin() + 1, Assign(Name(index, span), step, span));
+    auto* rewritten = new WhileNode(span);
+    rewritten->condition = CallOf(Member(Name(index, span), InternSymbol("Le"), span), span);
+    static_cast<FunctionCallNode*>(rewritten->condition)->args.push_back(Member(Name(array, span), kSymLen, span));
+    rewritten->body = body;
+    block.statements.insert(block.statements.begin() + static_cast<std::ptrdiff_t>(at), rewritten);
+    block.statements.insert(block.statements.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                            Assign(Name(array, span), new NullNode(span), span));
+    delete &loop;
+}
+
+// A range written in the loop: its bounds are read once into fields, "..<"
+// and "..>" leave the end out, as the loop without states does.
+void StateCutter::CutRangeForeach(ForeachNode& loop, RangeNode& range, BlockNode& block, size_t at) {
+    const SourceSpan span = loop.span;
+    const std::string stem = std::string("__") + SymbolName(loop.varName);
+    const int16_t index = InternSymbol(stem + "_at");
+    const int16_t end = InternSymbol(stem + "_end");
+    Field(*machine.smClass, index, IntType);
+    Field(*machine.smClass, end, IntType);
+    const int16_t field = HoistLoopVariable(loop);
+    Append(Assign(Name(index, span), range.from, span));
+    Append(Assign(Name(end, span), range.to, span));
+    range.from = nullptr;
+    range.to = nullptr;
+    if (range.mode != 0) {
+        FunctionCallNode* less = CallOf(Member(Name(end, span), InternSymbol("Sub"), span), span);
+        less->args.push_back(Int(1, span));
+        Append(Assign(Name(end, span), less, span));
+    }
+    BlockNode* body = LoopBody(loop, Name(index, span), field, span);
+    FunctionCallNode* step = CallOf(Member(Name(index, span), InternSymbol("Add"), span), span);
+    step->args.push_back(Int(1, span));
+    body->statements.insert(body->statements.begin() + 1, Assign(Name(index, span), step, span));
+    auto* rewritten = new WhileNode(span);
+    rewritten->condition = CallOf(Member(Name(index, span), InternSymbol("Leq"), span), span);
+    static_cast<FunctionCallNode*>(rewritten->condition)->args.push_back(Name(end, span));
+    rewritten->body = body;
+    block.statements.insert(block.statements.begin() + static_cast<std::ptrdiff_t>(at), rewritten);
+    delete &loop;
+}
+
 bool StateCutter::CutForeach(ForeachNode& loop, BlockNode& block, size_t at) {
+    const bpType* collectionType = loop.collection != nullptr ? loop.collection->GetType() : nullptr;
+    if (loop.collection != nullptr && loop.collection->tag == kTagRangeNode) {
+        auto* range = static_cast<RangeNode*>(loop.collection);
+        if (range->from != nullptr && range->to != nullptr) {
+            machine.needsDispatchLoop = true;
+            loop.varType = IntType;
+            CutRangeForeach(loop, *range, block, at);
+            return true;
+        }
+    }
+    if (loop.getEnumeratorMember == nullptr && collectionType != nullptr && collectionType->kind == kTypeArray &&
+        collectionType->classDef != nullptr) {
+        machine.needsDispatchLoop = true;
+        loop.varType = collectionType->classDef->elementType;
+        CutArrayForeach(loop, block, at);
+        return true;
+    }
     if (loop.getEnumeratorMember == nullptr) {
         context.AddError(&loop, "foreach cannot be used with states inside");
         return false;
@@ -493,21 +595,10 @@ bool StateCutter::CutForeach(ForeachNode& loop, BlockNode& block, size_t at) {
     bpType enumeratorResult = enumeratorType != nullptr && !enumeratorType->args.empty() ? enumeratorType->args.back()
                                                                                             : bpType();
     Field(*machine.smClass, enumerator, enumeratorResult);
-    auto* variable = new VarDefNode();
-    variable->name = loop.varName;
-    variable->type = new bpType(loop.varType);
-    const int16_t field = FreshFieldName(loop.varName);
-    Field(*machine.smClass, field, loop.varType);
-    machine.hoistedDecls.push_back(variable);
-    machine.fieldNames[variable] = field;
+    const int16_t field = HoistLoopVariable(loop);
     Append(Assign(Name(enumerator, span), CallOf(Member(loop.collection, kSymGetEnumerator, span), span), span));
     loop.collection = nullptr;
-    auto* body = loop.body != nullptr && loop.body->tag == kTagBlockNode ? static_cast<BlockNode*>(loop.body)
-                                                                          : new BlockNode(span);
-    if (body != loop.body && loop.body != nullptr) body->statements.push_back(loop.body);
-    loop.body = nullptr;
-    body->statements.insert(body->statements.begin(),
-                            Assign(Name(field, span), Member(Name(enumerator, span), kSymCurrent, span), span));
+    BlockNode* body = LoopBody(loop, Member(Name(enumerator, span), kSymCurrent, span), field, span);
     auto* rewritten = new WhileNode(span);
     rewritten->condition = CallOf(Member(Name(enumerator, span), kSymMoveNext, span), span);
     rewritten->body = body;

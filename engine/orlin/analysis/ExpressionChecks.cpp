@@ -62,6 +62,20 @@ bool IsNumberKind(uint8_t kind) {
     return kind == kTypeInt || kind == kTypeLong || kind == kTypeFloat || kind == kTypeDouble;
 }
 
+bool IsScalarKind(uint8_t kind) {
+    return IsNumberKind(kind) || kind == kTypeBool || kind == kTypeChar || kind == kTypeByte;
+}
+
+// v as string: the value becomes the text "${v}" gives, and the cast is
+// one of a text to its own type.
+bool WrapInText(AsNode& node, CompileContext& context) {
+    auto* text = new StringNode(std::string(), node.init->span);
+    text->parts.push_back(node.init);
+    text->formats.emplace_back();
+    node.init = text;
+    return text->Check(context);
+}
+
 // int(2.7), long(x), float(n), double(f): one number converted to another
 // kind (a fraction cut towards zero, a long's low 32 bits for an int).
 bool CheckNumberCast(NewNode& node, CompileContext& context) {
@@ -139,6 +153,11 @@ bool AsNode::Check(CompileContext& context) {
     if (value == nullptr) return false;
     if (IsClassOrArray(value) && IsClassOrArray(type)) return true;
     if (value->kind == kTypeIntPtr && type->kind == kTypeFuncPtr) return true;
+    // What generic code converts to a type parameter: a number to another
+    // number kind, a value to its own type, anything but a box to its text.
+    if (IsNumberKind(value->kind) && IsNumberKind(type->kind)) return true;
+    if (IsScalarKind(value->kind) && value->kind == type->kind) return true;
+    if (type->kind == kTypeString && !IsObjectClass(value)) return value->kind == kTypeString || WrapInText(*this, context);
     if (IsValueKind(value->kind) && IsObjectClass(type)) {
         boxes = 1;
         return true;

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -70,10 +71,7 @@ void CallForBool(void* context) {
 }
 
 // The calling thread's guards, reached without a call each time.
-ScriptGuardStack& Guards() {
-    thread_local ScriptGuardStack* const guards = &ThreadScriptGuards();
-    return *guards;
-}
+ScriptGuardStack& Guards() { return threadScriptGuards; }
 
 // Inside a walk of calls, the first guarded call of a step runs under the
 // walk's guard: it takes it (later calls of the step take their own).
@@ -97,7 +95,9 @@ struct TScriptKeyEvent {
 // the closure's argument conversion. A call takes the code from the script
 // object's table, which its class shares with every object of it: a frame's
 // walk over many behaviours touches each adapter's first bytes and the
-// script object, which its own code reads anyway.
+// script object, which its own code reads anyway. The functions of
+// interpreted slots are kept apart, so an adapter of machine code stays
+// small and a walk over many of them reads little memory.
 template <class Engine> class TAdapter : public Engine {
 public:
     TAdapter(void* script, TBehaviourKind kind) : m_script(script), m_kind(kind) {
@@ -107,8 +107,13 @@ public:
         for (int32_t slot = 2; slot < count && slot < kMaxSlots; ++slot) {
             if (!OverridesSlot(script, kind, slot)) continue;
             m_overridden = uint16_t(m_overridden | (1u << slot));
-            m_interpreted[size_t(slot)] = MIR_func_of_address(ScriptMirContext(), SlotOf(script, slot));
-            if (m_interpreted[size_t(slot)] != nullptr) m_interpretedSlots = uint16_t(m_interpretedSlots | (1u << slot));
+            MIR_item_t function = MIR_func_of_address(ScriptMirContext(), SlotOf(script, slot));
+            if (function == nullptr) {
+                m_direct = uint16_t(m_direct | (1u << slot));
+                continue;
+            }
+            if (!m_interpreted) m_interpreted = std::make_unique<MIR_item_t[]>(size_t(kMaxSlots));
+            m_interpreted[size_t(slot)] = function;
         }
     }
     void* Script() const { return m_script; }
@@ -120,13 +125,12 @@ protected:
     }
     bool Has(int32_t slot) const { return slot >= 0 && slot < kMaxSlots && (m_overridden >> slot & 1u) != 0; }
     TSlotCall Call(int32_t slot) const {
-        return {SlotOf(m_script, slot), m_interpreted[size_t(slot)], m_script, nullptr, 0.0f, 0, false};
+        const MIR_item_t interpreted = m_interpreted ? m_interpreted[size_t(slot)] : nullptr;
+        return {SlotOf(m_script, slot), interpreted, m_script, nullptr, 0.0f, 0, false};
     }
     // Machine code under a walk's guard is called directly: a frame's walk
     // over its behaviours pays no call set-up of its own per behaviour.
-    bool Direct(int32_t slot) const {
-        return (m_interpretedSlots >> slot & 1u) == 0 && TakeWalkGuard(Guards());
-    }
+    bool Direct(int32_t slot) const { return (m_direct >> slot & 1u) != 0 && TakeWalkGuard(Guards()); }
     void Plain(int32_t slot) {
         if (!Has(slot)) return;
         if (Direct(slot)) return reinterpret_cast<void (*)(void*)>(SlotOf(m_script, slot))(m_script);
@@ -134,8 +138,8 @@ protected:
         RunGuardedScriptCall(&CallPlain, &call);
     }
     void WithFloat(int32_t slot, float value) {
-        if (!Has(slot)) return;
         if (Direct(slot)) return reinterpret_cast<void (*)(void*, float)>(SlotOf(m_script, slot))(m_script, value);
+        if (!Has(slot)) return;
         TSlotCall call = Call(slot);
         call.value = value;
         RunGuardedScriptCall(&CallWithFloat, &call);
@@ -159,9 +163,9 @@ protected:
     static constexpr int32_t kMaxSlots = 11;
     void* m_script;
     TBehaviourKind m_kind;
-    uint16_t m_overridden = 0;       // bit i: slot i holds the class's own code
-    uint16_t m_interpretedSlots = 0; // bit i: that code runs interpreted
-    MIR_item_t m_interpreted[kMaxSlots] = {};
+    uint16_t m_overridden = 0; // bit i: slot i holds the class's own code
+    uint16_t m_direct = 0;     // bit i: that code is machine code
+    std::unique_ptr<MIR_item_t[]> m_interpreted; // by slot, once any runs interpreted
 };
 
 namespace slot = behaviourslot;

@@ -205,15 +205,28 @@ void FillLaterNatives() {
     objectProperties[0].getter = reinterpret_cast<void*>(&ObjectBehaviourBody);
 }
 
-// The bases, the game's table classes, come with the data-table classes;
-// until then a behaviour is a counted object like any other: assigned,
-// compared and tested for its class.
+const char* TableBase(TBehaviourKind kind) {
+    switch (kind) {
+    case TBehaviourKind::Game: return "Game";
+    case TBehaviourKind::Object: return "Object";
+    case TBehaviourKind::Character: return "Character";
+    case TBehaviourKind::Scene: return "Scene";
+    case TBehaviourKind::Button: return "Button";
+    case TBehaviourKind::Interface: return "Interface";
+    default: return "object";
+    }
+}
+
+// A behaviour's base is its table's class (ObjectBehaviour's is Object):
+// its base part keeps the data object's handle where a wrapper keeps it,
+// so the table class's members read the behaviour's object. The plug-in
+// classes derive from object.
 NativeClassEntry Entry(const char* name, const NativeMethodRecord* methods, TBehaviourKind kind,
                        const NativePropertyRecord* properties = nullptr) {
     const bool behaviour = kind != TBehaviourKind::AudioSource && kind != TBehaviourKind::EditorPlugin;
     const NativeFieldRecord* fields = !behaviour ? nullptr : kind == TBehaviourKind::Game ? kGameFields : kBehaviourFields;
     void* destroy = reinterpret_cast<void*>(behaviour ? &DestroyBehaviour : &DestroyPlainBase);
-    return {name, 0, destroy, nullptr, nullptr, methods, properties, fields, "object", TableOf(kind).data(), 0, 0};
+    return {name, 0, destroy, nullptr, nullptr, methods, properties, fields, TableBase(kind), TableOf(kind).data(), 0, 0};
 }
 
 } // namespace

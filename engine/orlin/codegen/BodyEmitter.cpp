@@ -1179,6 +1179,9 @@ private:
         }
         if (node->tag == kTagNewNode && kind == kTypeWideText) return WideFromString(static_cast<NewNode*>(node), out);
         if (node->tag == kTagStringNode) return StringLiteral(static_cast<StringNode*>(node), out);
+        // A text cast to its own type (the check made any other value its text).
+        if (node->tag == kTagAsNode && !static_cast<AsNode*>(node)->unboxes)
+            return StringValue(static_cast<AsNode*>(node)->init, out, owned);
         if (node->tag == kTagIndexNode && !static_cast<IndexNode*>(node)->isMember &&
             !IsArrayAccess(static_cast<IndexNode*>(node)) && MemberFunction(static_cast<IndexNode*>(node)->member))
             return IndexerRead(static_cast<IndexNode*>(node), &out);
@@ -3140,8 +3143,12 @@ bool TakesKind(const FunctionDef* function) {
         return function->functionKind == kFunctionPlain && function->body != nullptr;
     }
     if (function->functionKind == kFunctionConstructor || function->functionKind == kFunctionDestructor) {
-        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass)
-            if ((base->isNative && !FillsBasePartInPlace(base)) || !base->typeParams.empty()) return false;
+        // An engine class filling its base part makes all of it, the part of
+        // the table class it derives from (a behaviour's Object) included.
+        for (const ClassDef* base = owner->baseClass; base && base->name != kSymObject; base = base->baseClass) {
+            if (!base->typeParams.empty()) return false;
+            if (base->isNative) return FillsBasePartInPlace(base);
+        }
         return true;
     }
     return function->functionKind == kFunctionPlain && function->body != nullptr;

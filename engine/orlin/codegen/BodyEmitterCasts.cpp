@@ -170,7 +170,14 @@ bool EmitValueCast(TBodyHost& host, AsNode* node, MIR_op_t& out) {
     if (!node->unboxes) {
         MIR_op_t value;
         if (!host.Value(node->init, value)) return false;
-        out = host.Convert(value, OperandKind(node->init), kind);
+        const uint8_t from = OperandKind(node->init);
+        out = host.Convert(value, from, kind);
+        // As int(x) does: a 32-bit result or source keeps its low 32 bits.
+        if ((kind == kTypeInt || (kind == kTypeLong && from == kTypeInt)) && from != kind) {
+            const MIR_op_t narrowed = host.Context().Reg(host.ValueRegister(kind));
+            AppendInsn(host.Context(), MIR_EXT32, {narrowed, out});
+            out = narrowed;
+        }
         return true;
     }
     MIR_op_t object;
@@ -184,9 +191,19 @@ bool EmitValueCast(TBodyHost& host, AsNode* node, MIR_op_t& out) {
 bool EmitTypeTest(TBodyHost& host, IsNode* node, MIR_op_t& out) {
     EmitContext& c = host.Context();
     bool outcome;
-    // Known from the static types: the operand is not evaluated.
+    // Known from the static types: the operand is evaluated only for a
+    // variable, which holds it as a run-time test's would (null when the
+    // test fails).
     if (node->StaticResult(outcome)) {
         out = IntOp(c, outcome ? 1 : 0);
+        if (node->name == 0) return true;
+        MIR_op_t view = IntOp(c, 0);
+        if (outcome) {
+            MIR_op_t object;
+            if (!BorrowedOperand(host, node->init, object)) return false;
+            view = InterfaceView(host, object, node->init->GetType(), node->type);
+        }
+        BindView(host, node, view);
         return true;
     }
     MIR_op_t object;

@@ -132,6 +132,30 @@ bool ArrayLoop(TBodyHost& host, ForeachNode* node) {
     return true;
 }
 
+// The loop variable takes a pass's element, which the call made: an object
+// with its reference, a text of its own (the previous pass's goes), a value.
+void BindElement(TBodyHost& host, ForeachNode* node, uint8_t kind, MIR_op_t element) {
+    EmitContext& c = host.Context();
+    const bool text = kind == kTypeString;
+    const MIR_reg_t variable =
+        IsReferenceKind(kind) ? host.ObjectLocal() : text ? host.StringLocal() : host.ValueRegister(kind);
+    host.BindLocal(node, variable);
+    if (text) {
+        const MIR_op_t old = c.ScratchRegister();
+        AppendInsn(c, MIR_MOV, {old, c.Reg(variable)});
+        AppendInsn(c, MIR_MOV, {c.Reg(variable), element});
+        host.FreeString(old);
+    } else if (IsReferenceKind(kind)) {
+        Place place;
+        place.kind = kind;
+        place.reg = variable;
+        StoreReference(host, place, element, true);
+    } else {
+        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
+                   {c.Reg(variable), element});
+    }
+}
+
 // Len is called once, before the first pass; each pass's element comes
 // from Index.
 bool IndexLoop(TBodyHost& host, ForeachNode* node) {
@@ -156,18 +180,7 @@ bool IndexLoop(TBodyHost& host, ForeachNode* node) {
     c.Append(top);
     MIR_op_t element;
     if (!CallMember(host, node, index, &held, {counter}, element)) return false;
-    const uint8_t kind = index->type.args.back().kind;
-    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
-    host.BindLocal(node, variable);
-    if (IsReferenceKind(kind)) {
-        Place place;
-        place.kind = kind;
-        place.reg = variable;
-        StoreReference(host, place, element, true);
-    } else {
-        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
-                   {c.Reg(variable), element});
-    }
+    BindElement(host, node, index->type.args.back().kind, element);
     if (!Body(host, node, next, exit)) return false;
     c.Append(next);
     AppendInsn(c, MIR_ADD, {counter, counter, IntOp(c, 1)});
@@ -211,18 +224,7 @@ bool EnumeratorLoop(TBodyHost& host, ForeachNode* node) {
     AppendInsn(c, MIR_BF, {LabelOp(c, exit), more});
     MIR_op_t element;
     if (!CallMember(host, node, node->currentMember, &enumerator, {}, element)) return false;
-    const uint8_t kind = current->type.args.back().kind;
-    const MIR_reg_t variable = IsReferenceKind(kind) ? host.ObjectLocal() : host.ValueRegister(kind);
-    host.BindLocal(node, variable);
-    if (IsReferenceKind(kind)) {
-        Place place;
-        place.kind = kind;
-        place.reg = variable;
-        StoreReference(host, place, element, true);
-    } else {
-        AppendInsn(c, kind == kTypeFloat ? MIR_FMOV : kind == kTypeDouble ? MIR_DMOV : MIR_MOV,
-                   {c.Reg(variable), element});
-    }
+    BindElement(host, node, current->type.args.back().kind, element);
     if (!Body(host, node, next, exit)) return false;
     AppendInsn(c, MIR_JMP, {LabelOp(c, next)});
     c.Append(exit);

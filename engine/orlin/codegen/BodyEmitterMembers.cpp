@@ -37,13 +37,25 @@ bool CallThrough(TBodyHost& host, INode* where, FunctionDef* target, int32_t slo
     const bool native = reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000;
     const size_t first = target->isStatic || (native && target->functionKind == kFunctionNativeMethod) ? 0 : 1;
     const bpType& returnType = signature.back();
+    // A script's text comes back through a frame slot whose address is the
+    // hidden first argument; the caller owns it.
+    const bool text = returnType.kind == kTypeString && !returnType.isRef && !native;
     if ((target->nativeEntry && !native) || signature.size() != args.size() + first + 1 ||
-        (!IsScalarKindOf(returnType.kind) && !IsReferenceKind(returnType.kind)))
+        (!IsScalarKindOf(returnType.kind) && !IsReferenceKind(returnType.kind) && !text))
         return host.Refuse(where, "foreach through these members");
     std::vector<MIR_op_t> ops(2);
     std::vector<MIR_type_t> types;
-    result = IsReferenceKind(returnType.kind) ? host.ObjectTemporary() : c.Reg(host.ValueRegister(returnType.kind));
-    ops.push_back(result);
+    int32_t textSlot = -1;
+    if (text) {
+        textSlot = c.AllocFrameSlot(8, true, MIR_op_t{});
+        const MIR_op_t address = c.Reg(c.NewRegister(MIR_T_I64, "r", false));
+        AppendInsn(c, MIR_ADD, {address, c.Reg(c.framePointer), IntOp(c, textSlot)});
+        ops.push_back(address);
+        types.push_back(MIR_T_P);
+    } else {
+        result = IsReferenceKind(returnType.kind) ? host.ObjectTemporary() : c.Reg(host.ValueRegister(returnType.kind));
+        ops.push_back(result);
+    }
     if (!target->isStatic) {
         ops.push_back(*receiver);
         types.push_back(MIR_T_P);
@@ -59,7 +71,13 @@ bool CallThrough(TBodyHost& host, INode* where, FunctionDef* target, int32_t slo
     else if (slot >= 0) ops[1] = EmitSlotCallee(c, *receiver, slot);
     else ops[1] = c.ScriptFunctionRef(target, QualifiedFunctionName(target));
     c.EmitCallN(static_cast<int32_t>(ops.size()), ops.data(),
-                c.Prototype(ValueTypeOf(returnType), static_cast<int32_t>(types.size()), types.data(), false));
+                c.Prototype(text ? MIR_T_UNDEF : ValueTypeOf(returnType), static_cast<int32_t>(types.size()),
+                            types.data(), text));
+    if (text) {
+        result = c.ScratchRegister();
+        c.EmitLoad(kTypeClass, c.framePointer, textSlot, result);
+        c.FreeFrameSlot(textSlot);
+    }
     return true;
 }
 

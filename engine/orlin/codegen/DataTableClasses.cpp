@@ -16,6 +16,7 @@
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourAttachment.h"
 #include "orlin/codegen/NativeBindings.h"
+#include "orlin/codegen/ScriptListeners.h"
 #include "orlin/codegen/ScriptFrameHooks.h"
 #include "orlin/runtime/CharacterNatives.h"
 #include "orlin/runtime/HandlerLists.h"
@@ -273,6 +274,11 @@ void AddListMembers(ClassDef& list, const bpType& element) {
     Native(list, "Len", {}, IntType, false, length);
     Native(list, "ToArray", {}, bpType(kTypeArray, element), false, toArray);
     Native(list, "GetEnumerator", {}, Generic("Enumerator", element), false, enumerate)->virtualKind = 2;
+    // A list is one object: == and != compare the references (object's
+    // codes), so a missing list compares with null.
+    const bpType self = Class(SymbolName(list.name));
+    Native(list, "Eq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{92}));
+    Native(list, "Neq", {self}, BoolType, false, reinterpret_cast<void*>(uintptr_t{93}));
 }
 
 void AddListClass(int32_t table) {
@@ -379,6 +385,10 @@ void AddTesObjClass() {
     Native(*wrapper, "Eq", {Class("TesObj")}, BoolType, false, Entry(&TesObjEq));
     Native(*wrapper, "Neq", {Class("TesObj")}, BoolType, false, Entry(&TesObjNeq));
     Native(*wrapper, "ToString", {}, StringType, false, Entry(&TesObjToString));
+    Native(*wrapper, "AddListener", {Class("TessarlineListener")}, VoidType, false, Entry(&TesObjAddListener));
+    Native(*wrapper, "RemoveListener", {Class("TessarlineListener")}, VoidType, false, Entry(&TesObjRemoveListener));
+    Native(*FindOrMakeClass("TesObjPtr"), "GetObj", {StructNamed("TesObjPtr")}, Class("TesObj"), true,
+           Entry(&TesObjPtrGetObj));
 }
 
 // The engine's object services on a wrapper: field tweens, copies, created

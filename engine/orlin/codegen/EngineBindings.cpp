@@ -10,7 +10,6 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/MemberDefs.h"
-#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/BehaviourBindings.h"
 #include "orlin/codegen/DataTableClasses.h"
@@ -20,10 +19,13 @@
 #include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptFailure.h"
+#include "orlin/codegen/ScriptListeners.h"
 #include "orlin/runtime/NumberNatives.h"
 #include "orlin/runtime/ScriptArray.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -44,6 +46,8 @@ enum : int32_t {
     kMovie = 60,
     kActiveText = 96,
     kTextAlignment = 97,
+    kTesField = 102,
+    kTesObjPtr = 103,
 };
 
 constexpr NativeEnumValue kb2BodyTypeValues[] = {
@@ -142,6 +146,15 @@ constexpr NativeMethodRecord kTextRenderHookMethods[] = {
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
 };
 
+// A change of a data object the script listens to: the field and the
+// object.
+constexpr NativeParamEntry kListenerParams[] = {{"field", kTesField}, {"ptr", kTesObjPtr}, {nullptr, 0}};
+const char* const kListenerNames[] = {"field", "ptr"};
+constexpr NativeMethodRecord kListenerMethods[] = {
+    {"OnEvent", 0, 0, kVoid, kListenerParams, 1, kListenerNames},
+    {nullptr, 0, 0, 0, nullptr, 0, nullptr},
+};
+
 constexpr NativeMethodRecord kTextTextHookMethods[] = {
     {"TextText", 0, 0, kVoid, kTextTextParams, 1, kTextTextNames},
     {nullptr, 0, 0, 0, nullptr, 0, nullptr},
@@ -161,6 +174,11 @@ const NativeClassEntry* ClassTable(size_t& count) {
         {"Object", 0, nullptr, nullptr, nullptr, objectMethods, objectProperties, nullptr, nullptr, nullptr, 0, 0},
         {"TextRenderHook", 0, nullptr, nullptr, nullptr, kTextRenderHookMethods, nullptr, nullptr, nullptr, nullptr, 0,
          0},
+        {"TessarlineListener", 0, nullptr, nullptr, nullptr, kListenerMethods, nullptr, nullptr, nullptr, nullptr, 0,
+         0},
+        // The object a listener hears of: one raw word, copied as it is; its
+        // static GetObj comes with the data-object wrappers.
+        {"TesObjPtr", 8, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0},
         {"TextTextHook", 0, nullptr, nullptr, nullptr, kTextTextHookMethods, nullptr, nullptr, nullptr, nullptr, 0, 0},
     };
     count = std::size(kClasses);
@@ -203,22 +221,16 @@ void RegisterArrayStatics() {
     for (const auto& hash : kHashes) ArrayStatic("GetHashCode", {hash.type}, IntType, hash.entry);
 }
 
-// Every counted script object's own count; the classes declared after it
-// with "object" among their bases (the data-object wrappers) reach it.
-void RegisterObjectMembers() {
-    ClassDef* const* objects = BuiltinClassTable().Find(InternSymbol("object"));
-    if (!objects) return;
-    const int16_t name = InternSymbol("Refcount");
-    for (const FieldDef* field : (*objects)->fields)
-        if (field->name == name) return;
-    auto* property = new FieldDef();
-    property->owner = *objects;
-    property->name = name;
-    property->type = IntType;
-    property->nativeGetter = reinterpret_cast<void*>(&ScriptObjectRefcount);
-    property->isReadOnly = 1;
-    property->isInstance = 1;
-    (*objects)->fields.push_back(property);
+// A behaviour is an object of its own, whichever data object it serves:
+// == compares the references, not the data objects as its table's class
+// would (and a null behaviour compares without a call on it).
+void RegisterBehaviourIdentity() {
+    for (const NativeClassEntry& entry : BehaviourClassEntries()) {
+        ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
+        if (!made || std::strcmp(entry.base, "object") == 0) continue;
+        engine_api_standin::AddMethod(**made, "Eq", 92, BoolType, {bpType::ClassNamed("object")});
+        engine_api_standin::AddMethod(**made, "Neq", 93, BoolType, {bpType::ClassNamed("object")});
+    }
 }
 
 } // namespace
@@ -232,11 +244,12 @@ void RegisterEngineBindings() {
         RegisterNativeEnums(kNativeEnums);
         size_t count = 0;
         const NativeClassEntry* classes = ClassTable(count);
+        const std::span<const NativeClassEntry> behaviours = BehaviourClassEntries();
         const std::span<const NativeClassEntry> groups[] = {
-            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), BehaviourClassEntries()};
+            {classes, count}, EngineClassEntries(), PhysicsClassEntries(), behaviours};
         for (const std::span<const NativeClassEntry>& group : groups) RegisterNativeClasses(group);
         RegisterArrayStatics();
-        RegisterObjectMembers();
+        RegisterBehaviourIdentity();
         // The library's own range checks (a list index past its end, a key
         // added twice) end the call as an array's do.
         engine_api_standin::AddGlobal("rangecheck_fail", bpType(kTypeFuncPtr, VoidType), 0,
@@ -245,11 +258,20 @@ void RegisterEngineBindings() {
         context.isLibraryUnit = true;
         // A table's class (Object) is declared with the data-table classes,
         // once its base and its fields are there; System names a table's
-        // class (ActionPart) and comes after them.
+        // class (ActionPart), the listener the fields' enumeration
+        // (TesField) and TesObjPtr a wrapper (TesObj), and the behaviour
+        // classes derive from the tables' classes: they come after them, as
+        // a class is declared once, and a base missing then stays missing.
+        static constexpr const char* kLater[] = {"System", "TessarlineListener", "TesObjPtr"};
+        auto later = [](const char* name) {
+            return std::strcmp(name, "Object") == 0 ||
+                   std::any_of(std::begin(kLater), std::end(kLater),
+                               [name](const char* other) { return std::strcmp(name, other) == 0; });
+        };
         for (const std::span<const NativeClassEntry>& group : groups)
             for (const NativeClassEntry& entry : group)
                 if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name));
-                    made && std::strcmp(entry.name, "Object") != 0 && std::strcmp(entry.name, "System") != 0)
+                    made && group.data() != behaviours.data() && !later(entry.name))
                     (*made)->CheckDeclaration(context);
         // The array statics and the enums' members become members scripts
         // can name.
@@ -260,7 +282,11 @@ void RegisterEngineBindings() {
         // wrapper when it is used, so a script compiled before the game was
         // loaded (the library is registered first) still finds it.
         engine_api_standin::AddGlobalAlias("game", "Tes", "Game");
-        if (ClassDef** system = BuiltinClassTable().Find(InternSymbol("System"))) (*system)->CheckDeclaration(context);
+        for (const char* name : kLater)
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(name))) (*made)->CheckDeclaration(context);
+        for (const NativeClassEntry& entry : behaviours)
+            if (ClassDef** made = BuiltinClassTable().Find(InternSymbol(entry.name))) (*made)->CheckDeclaration(context);
+        InstallScriptStoreHooks();
         return true;
     }();
     (void)registered;

@@ -11,6 +11,8 @@
 #include "orlin/analysis/CompileContext.h"
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
+#include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/PhysicsClassBindings.h"
 #include "orlin/codegen/RegisterEngineApi.h"
@@ -1037,9 +1039,32 @@ int32_t StaticTypeIndex(const char* text) {
     return -1;
 }
 
+namespace {
+
+// Every counted script object's own count, on "object": every class that
+// names no base, or whose bases end, has it as its root and reaches it.
+void DeclareObjectRefcount() {
+    ClassDef* const* objects = BuiltinClassTable().Find(kSymObject);
+    if (objects == nullptr || *objects == nullptr) return;
+    const int16_t name = InternSymbol("Refcount");
+    for (const FieldDef* field : (*objects)->fields)
+        if (field != nullptr && field->name == name) return;
+    auto* property = new FieldDef();
+    property->owner = *objects;
+    property->name = name;
+    property->type = bpType(kTypeInt);
+    property->nativeGetter = reinterpret_cast<void*>(&ScriptObjectRefcount);
+    property->isReadOnly = 1;
+    property->isInstance = 1;
+    (*objects)->fields.push_back(property);
+}
+
+} // namespace
+
 void RegisterScriptApi() {
     static const bool registered = [] {
         RegisterEngineApi();
+        DeclareObjectRefcount();
         const struct {
             const char* name;
             uint8_t kind;

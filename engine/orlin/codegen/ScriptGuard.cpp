@@ -11,9 +11,9 @@
 
 #include <cstring>
 
-namespace {
+constinit thread_local ScriptGuardStack threadScriptGuards{};
 
-thread_local ScriptGuardStack guards;
+namespace {
 
 enum class GuardEntry { Main, Allocating };
 
@@ -78,7 +78,7 @@ bool HasCode(const Call& call) {
 // The one guard. The locals read after a jump back are not changed after
 // setjmp, so they keep their values.
 bool Guarded(const Call& call, int64_t& result) {
-    ScriptGuardStack& g = guards;
+    ScriptGuardStack& g = threadScriptGuards;
     result = 0;
     if (!HasCode(call)) {
         LogScriptFailure("fail: %s has no code to run", call.function ? QualifiedFunctionName(call.function).c_str() : "?");
@@ -91,8 +91,8 @@ bool Guarded(const Call& call, int64_t& result) {
     const int32_t depth = ++g.depth;
     g.chainTops[depth] = MIR_interp_top();
     if (setjmp(g.buffers[depth])) {
-        MIR_interp_set_top(guards.chainTops[depth]);
-        guards.depth = depth - 1;
+        MIR_interp_set_top(threadScriptGuards.chainTops[depth]);
+        threadScriptGuards.depth = depth - 1;
         return false;
     }
     volatile uint64_t here = 0;
@@ -118,8 +118,6 @@ MIR_val_t Value(int64_t v) {
 }
 
 } // namespace
-
-ScriptGuardStack& ThreadScriptGuards() { return guards; }
 
 bool TryCallCompiledFunction(FunctionDef* function, int64_t& result) {
     return Guarded({function, GuardEntry::Main, 0, nullptr}, result);

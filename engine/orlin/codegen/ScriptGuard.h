@@ -29,8 +29,10 @@ struct ScriptGuardStack {
     int32_t walkDepth = -1;
 };
 
-// The calling thread's guards.
-ScriptGuardStack& ThreadScriptGuards();
+// The calling thread's guards. Initialized as a constant, so a hook reaches
+// them without a first-use check.
+extern constinit thread_local ScriptGuardStack threadScriptGuards;
+inline ScriptGuardStack& ThreadScriptGuards() { return threadScriptGuards; }
 
 // The main entry without arguments: its 64-bit result, 0 after a failure.
 int64_t CallCompiledFunction(FunctionDef* function);

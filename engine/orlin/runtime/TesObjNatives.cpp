@@ -298,6 +298,20 @@ void* TesObjWrap(const TTesObjRef& object) {
     return made;
 }
 
+void TesObjListen(void* self, TEventHandlerInterface* listener, bool add) {
+    if (self == nullptr || listener == nullptr || HandleOf(self).IsEmpty()) return;
+    TTesObjRef object = HandleOf(self);
+    if (add)
+        object.AddListener(listener, true);
+    else
+        object.RemoveListener(listener);
+}
+
+void* TesObjPtrGetObj(const void* const* pointer) {
+    auto* object = pointer != nullptr ? static_cast<TTessarlineObject*>(const_cast<void*>(*pointer)) : nullptr;
+    return TesObjWrap(TTesObjRef(object));
+}
+
 TTessarlineObject* TesObjObject(const void* wrapper) {
     return wrapper != nullptr ? static_cast<const TWrapper*>(wrapper)->handle.Get() : nullptr;
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 class ClassDef;
+class TEventHandlerInterface;
 class TTesObjRef;
 class TTessarlineObject;
 struct ScriptPoint;
@@ -41,6 +42,13 @@ void* TesObjWrap(const TTesObjRef& object);
 void* TesObjNew(const TTesObjRef& object);
 // The data object a wrapper holds; null for a null wrapper.
 TTessarlineObject* TesObjObject(const void* wrapper);
+
+// Registers the engine-side listener on the wrapper's object as a script's
+// (counted by the store's hooks), or removes it; nothing for an empty one.
+void TesObjListen(void* self, TEventHandlerInterface* listener, bool add);
+// TesObjPtr.GetObj: the wrapper of the pointed-to object (an empty one for
+// a null pointer).
+void* TesObjPtrGetObj(const void* const* pointer);
 
 // The members of TesObj.
 std::string* TesObjGetName(void* self);

@@ -43,14 +43,14 @@ protected:
 };
 
 TEST_F(ObjectProviderTest, ADragIsOneChangeOrderCountedInTheObjectsOwnList) {
-    // Two more garden objects make seven rows.
+    // Two more garden objects make eight rows.
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(ExecuteCommandString(
             wxString::FromStdString("createObject(eObjects,'" + GardenText() + "',VSceneObjects)"), nullptr, 0, L""));
     DispatchLinkEvents();
     const auto filter = Filter("\\eScenes\\VSceneObjects\\eObjects");
     ASSERT_TRUE(provider.SetFilter(*filter, 1, Object(eScenes, 0)));
-    ASSERT_EQ(provider.GetCount(false), 7u);
+    ASSERT_EQ(provider.GetCount(false), 8u);
     struct Case {
         int64_t from, to;
         const char* direction;
@@ -73,7 +73,7 @@ TEST_F(ObjectProviderTest, ADragIsOneChangeOrderCountedInTheObjectsOwnList) {
     EXPECT_EQ(RowIds(), moved);
     // A source row outside the list runs nothing.
     const size_t before = Queued();
-    provider.MoveItem(7, 0);
+    provider.MoveItem(int64_t(provider.GetCount(false)), 0);
     provider.MoveItem(-1, 0);
     EXPECT_EQ(Queued(), before);
 }
@@ -83,7 +83,7 @@ TEST_F(ObjectProviderTest, ADragInAFilterThatSkipsASiblingLandsWhereDropped) {
     DispatchLinkEvents();
     const auto filter = Filter("\\eScenes\\VSceneObjects\\eObjects(VObjectIsItem=false)");
     ASSERT_TRUE(provider.SetFilter(*filter, 1, Object(eScenes, 0)));
-    ASSERT_EQ(RowIds(), (std::vector<int32_t>{0, 2, 3})) << "object 4 is an item as well";
+    ASSERT_EQ(RowIds(), (std::vector<int32_t>{0, 2, 3, 5})) << "object 4 is an item as well";
     // Row 2 (object 3) dropped on row 0 (object 0): three places up among
     // the garden's objects, not two.
     provider.MoveItem(2, 0);

@@ -134,21 +134,21 @@ TEST_F(ObjectListCtrlTest, NoticesRebindRebuildAndEmptyTheList) {
     SelectionContext scenes(nullptr);
     SelectionContext::SetItem(&scenes, &list->GetSelectionContext(), false, true);
     ShowGarden();
-    ASSERT_EQ(list->RowCount(), 5);
+    ASSERT_EQ(list->RowCount(), 6);
     // A scene chosen elsewhere: the list shows that scene's objects.
     scenes.Select(Object(eScenes, 1));
     EXPECT_EQ(list->GetParentObject(), Object(eScenes, 1));
     scenes.Select(Object(eScenes, 0));
-    ASSERT_EQ(list->RowCount(), 5);
+    ASSERT_EQ(list->RowCount(), 6);
     // A removed object is gone from the rebuild, the selection stays.
     list->SelectObject(Object(eObjects, 4));
     ASSERT_TRUE(ExecuteCommandString(L"deleteObject('(6,2)')", nullptr, 0, L""));
     DispatchLinkEvents();
-    EXPECT_EQ(list->RowCount(), 4);
+    EXPECT_EQ(list->RowCount(), 5);
     EXPECT_EQ(list->IndexOfObjectId(2), -1);
     EXPECT_EQ(list->GetCurrentIndex(), list->IndexOfObjectId(4));
     Undo();
-    EXPECT_EQ(list->RowCount(), 5);
+    EXPECT_EQ(list->RowCount(), 6);
     // The parent deleted: the list is empty.
     ASSERT_TRUE(ExecuteCommandString(L"deleteObject('(4,0)')", nullptr, 0, L""));
     DispatchLinkEvents();

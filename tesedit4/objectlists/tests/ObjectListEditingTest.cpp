@@ -60,20 +60,20 @@ TEST_F(ObjectListEditingTest, ACreatedObjectFollowsTheCurrentRowAndRedoPutsItThe
     ASSERT_TRUE(ExecuteCommandString(L"deleteObject('(6,3)')", nullptr, 0, L""));
     ASSERT_TRUE(ExecuteCommandString(L"deleteObject('(6,4)')", nullptr, 0, L""));
     DispatchLinkEvents();
-    ASSERT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2}));
+    ASSERT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 5}));
     list->SelectObject(Object(eObjects, 0));
     const size_t history = Queued();
     const std::string before = Saved("before.ked");
     list->CreateObject(nullptr);
-    ASSERT_EQ(list->RowCount(), 4);
+    ASSERT_EQ(list->RowCount(), 5);
     const int32_t created = list->GetObjectAt(1).GetRef().objectId;
-    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, created, 1, 2}));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, created, 1, 2, 5}));
     EXPECT_EQ(list->GetCurrentIndex(), 1);
     EXPECT_TRUE(list->IsEditing());
     list->StopEditing();
     const std::string after = Saved("after.ked");
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 5}));
     EXPECT_EQ(Saved("undone.ked"), before);
     EXPECT_EQ(CommandQueue()->CurrentIndex(), int32_t(history) - 1);
     ASSERT_TRUE(Redo());
@@ -88,11 +88,11 @@ TEST_F(ObjectListEditingTest, DeletingSeveralRowsIsOneCaptionedStep) {
     MessageDialog* question = ShownMessage();
     ASSERT_NE(question, nullptr);
     question->Close(1);
-    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 5}));
     EXPECT_EQ(CommandQueue()->CommandAt(CommandQueue()->Count() - 3)->CallerCaption().ToUtf8(),
               "CmdDeleteObjects3Objects");
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(Saved("after.ked"), before);
 }
 
@@ -131,7 +131,7 @@ TEST_F(ObjectListEditingTest, DeleteAsksAndAnswersSafely) {
     Select({1});
     const size_t history = Queued();
     list->OnDelete();
-    EXPECT_EQ(asked, 15);
+    EXPECT_EQ(asked, 16);
     EXPECT_EQ(Queued(), history);
     EXPECT_EQ(ShownMessage(), nullptr);
     list->SetDeleteHandler(nullptr);
@@ -158,7 +158,7 @@ TEST_F(ObjectListEditingTest, MovesSendTheirCommands) {
         {{0, 3}, true, ""},
         {{3}, false, "changeOrder('down','(6,3)')"},
         {{1, 3}, true, "changeOrder('up','(6,4)')"},
-        {{1, 4}, false, ""},
+        {{1, 5}, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent);
@@ -208,13 +208,13 @@ TEST_F(ObjectListEditingTest, SortingOrdersByCentreAsOneStepAndNothingWhenSorted
     const size_t history = Queued();
     list->SortSceneObjects();
     DispatchLinkEvents();
-    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 2, 0, 4}));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{1, 3, 2, 0, 4, 5}));
     ASSERT_GT(Queued(), history);
     const size_t sorted = Queued();
     list->SortSceneObjects();
     EXPECT_EQ(Queued(), sorted);
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(RowIds(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(CommandQueue()->CurrentIndex(), int32_t(history) - 1);
 }
 
@@ -225,13 +225,13 @@ TEST_F(ObjectListEditingTest, CopyPasteAndDuplicateLandAfterTheCurrentRow) {
     EXPECT_TRUE(clipboard.Contains(L"Kite"));
     list->SelectObject(Object(eObjects, 0));
     list->Paste();
-    ASSERT_EQ(list->RowCount(), 6);
+    ASSERT_EQ(list->RowCount(), 7);
     EXPECT_NE(std::string(list->GetObjectAt(1).GetName().c_str()).find("Kite"), std::string::npos);
     EXPECT_EQ(list->GetSelections(), (std::vector<int64_t>{1}));
     list->SelectObject(Object(eObjects, 1));
     list->Duplicate();
     DispatchLinkEvents();
-    ASSERT_EQ(list->RowCount(), 7);
+    ASSERT_EQ(list->RowCount(), 8);
     EXPECT_NE(std::string(list->GetObjectAt(3).GetName().c_str()).find("Butterfly"), std::string::npos);
 }
 
@@ -311,11 +311,11 @@ TEST_F(ObjectListEditingTest, ATemplateEntryPresetsItsConditions) {
     for (const auto& run : menu->Handlers(0))
         run();
     list->StopEditing();
-    ASSERT_EQ(list->RowCount(), 6);
+    ASSERT_EQ(list->RowCount(), 7);
     const TTesObjRef created = list->GetObjectAt(1);
     EXPECT_TRUE(created.GetBool(xn::ObjectIsItem));
     ASSERT_TRUE(Undo());
-    EXPECT_EQ(list->RowCount(), 5);
+    EXPECT_EQ(list->RowCount(), 6);
     EXPECT_EQ(CommandQueue()->CurrentIndex(), int32_t(history) - 1);
 }
 

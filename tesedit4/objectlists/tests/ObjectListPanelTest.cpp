@@ -67,7 +67,7 @@ TEST_F(ObjectListPanelTest, TheSearchButtonShowsThenHidesTheBoxAndClearsTheSearc
     panel->ToggleSearch();
     EXPECT_FALSE(panel->GetSearchBox()->IsVisible());
     EXPECT_EQ(panel->GetListCtrl()->GetSearchText(), "");
-    EXPECT_EQ(panel->GetListCtrl()->GetCount(true), 5u);
+    EXPECT_EQ(panel->GetListCtrl()->GetCount(true), 6u);
 }
 
 } // namespace

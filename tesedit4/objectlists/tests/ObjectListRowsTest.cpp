@@ -63,17 +63,17 @@ TEST_F(ObjectListRowsTest, CollapsedFoldersHideTheirRowsInEveryListOfTheTable) {
     DispatchLinkEvents();
     FoldRegistry::Insert(eObjects, 2);
     ShowGarden(*list);
-    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, true, true, false, false, false}));
     PressFolder(*list, 0);
-    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, false, true, false, false, false}));
     // Another list of the table, and a rebuild, keep the folds.
     TesObjListCtrl* other = MakeList();
     ShowGarden(*other);
-    EXPECT_EQ(Shown(*other), (std::vector<bool>{true, false, true, false, false}));
+    EXPECT_EQ(Shown(*other), (std::vector<bool>{true, false, true, false, false, false}));
     PressFolder(*other, 0);
     PressFolder(*other, 2);
     list->Refresh(false, 0);
-    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{true, true, true, true, true, true}));
     // A press on a row that is no folder is the list's own.
     Event press(kEventLeftDown, nullptr);
     press.amount = 1;
@@ -104,7 +104,7 @@ TEST_F(ObjectListRowsTest, SearchHighlightsEveryMatchIgnoringCase) {
     list->SetSearchText("ro");
     EXPECT_EQ(list->GetMatchCount(), 1);
     EXPECT_EQ(list->GetCount(true), 1u);
-    EXPECT_EQ(list->GetCount(false), 5u);
+    EXPECT_EQ(list->GetCount(false), 6u);
     const std::vector<ListHighlight>* ranges = list->RowHighlights(1);
     ASSERT_NE(ranges, nullptr);
     ASSERT_EQ(ranges->size(), 2u);
@@ -112,13 +112,13 @@ TEST_F(ObjectListRowsTest, SearchHighlightsEveryMatchIgnoringCase) {
     EXPECT_EQ((*ranges)[0].end, 2u);
     EXPECT_EQ((*ranges)[1].start, 10u);
     EXPECT_EQ((*ranges)[1].end, 12u);
-    EXPECT_EQ(Shown(*list), (std::vector<bool>{false, true, false, false, false}));
+    EXPECT_EQ(Shown(*list), (std::vector<bool>{false, true, false, false, false, false}));
     // A rebuild searches again; an empty search shows all.
     list->Refresh(false, 0);
     EXPECT_NE(list->RowHighlights(1), nullptr);
     list->SetSearchText("");
     EXPECT_EQ(list->RowHighlights(1), nullptr);
-    EXPECT_EQ(Shown(*list), std::vector<bool>(5, true));
+    EXPECT_EQ(Shown(*list), std::vector<bool>(6, true));
 }
 
 TEST_F(ObjectListRowsTest, TextsAreFoundByEitherLanguageOrByIdAndMayKeepOnlyMissingOnes) {

@@ -61,13 +61,13 @@ TEST_F(SceneObjectsPageTest, TheGardensObjectsFollowADragItsUndoAndRedo) {
     ListBox* list = FindList(page.get());
     ASSERT_NE(list, nullptr);
     DataProvider& provider = *list->GetDataProvider();
-    const std::vector<std::string> garden{"Path", "Butterfly", "Tree", "Kite", "Net"};
+    const std::vector<std::string> garden{"Path", "Butterfly", "Tree", "Kite", "Net", "Bee"};
     ASSERT_EQ(Rows(provider), garden);
     const size_t queued = CommandQueue()->Count();
-    provider.MoveItem(0, 5);
+    provider.MoveItem(0, int64_t(garden.size()));
     EXPECT_EQ(CommandQueue()->Count(), queued + 1);
     DispatchLinkEvents();
-    const std::vector<std::string> moved{"Butterfly", "Tree", "Kite", "Net", "Path"};
+    const std::vector<std::string> moved{"Butterfly", "Tree", "Kite", "Net", "Bee", "Path"};
     EXPECT_EQ(Rows(provider), moved);
     ASSERT_TRUE(CommandQueue()->Undo());
     DispatchLinkEvents();

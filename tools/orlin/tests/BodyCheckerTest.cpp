@@ -5,6 +5,7 @@
 // a second check of the same nodes, which must neither change nor add
 // anything.
 
+#include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
 
 #include "orlin/analysis/AccessNodes.h"
@@ -20,18 +21,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Listed(const std::vector<OrlinCheckMessage>& messages) {
-    std::string text;
-    for (const OrlinCheckMessage& message : messages) text += message.text + " @ " + message.where + "\n";
-    return text;
-}
-
-FunctionDef* Method(const ClassDef& owner, const char* name) {
-    for (FunctionDef* method : owner.methods)
-        if (method != nullptr && method->name == InternSymbol(name)) return method;
-    return nullptr;
-}
 
 INode* Statement(const FunctionDef& function, size_t at) {
     auto* block = static_cast<BlockNode*>(function.body);
@@ -162,6 +151,10 @@ const MessageCase kExpressionCases[] = {
     {"IntTestedAgainstAClass", "class Box { }\nclass Use { bool F(int n) { return n is Box; } }",
      "cannot check unrelated types @ n is Box\n"},
     {"ObjectTestedAgainstInt", "class Use { bool F(object o) { return o is int; } }", ""},
+    {"TextCastToANumber", "class Use { int F(string s) { return s as int; } }", "types cannot be coerced @ s as int\n"},
+    {"NumberCastToBool", "class Use { bool F(int n) { return n as bool; } }", "types cannot be coerced @ n as bool\n"},
+    {"NumbersAndTextsCast", "class Use { string F(int n, long l) { double d = n as double; int i = l as int; return d as string; } }",
+     ""},
     {"CoalescingAnInt", "class Use { int F(int n) { return n ?? 3; } }", "unexpected type object, expected int @ 3\n"},
     {"TernaryBranchesDiffer", "class Use { int F(bool b) { return b ? 1 : \"x\"; } }",
      "unexpected type string, expected int @ \"x\"\n"},

@@ -5,6 +5,7 @@
 // as a user runs it.
 
 #include "OrlinCheck.h"
+#include "ToolProcess.h"
 
 #include "orlin/analysis/FunctionDef.h"
 
@@ -65,23 +66,11 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
 ToolRun RunTool(const std::string& script) {
     const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("tes_orlin_check_" + std::to_string(::getpid()) + ".orl");
     std::ofstream(file, std::ios::binary) << script;
-    ToolRun run;
-    const std::string command = std::string(TES_ORLIN_TOOL) + " check " + file.string() + " 2>&1";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    ToolRun run = RunToolCommand(std::string(TES_ORLIN_TOOL) + " check " + file.string() + " 2>&1");
     std::filesystem::remove(file);
     return run;
 }

@@ -2,6 +2,7 @@
 // leave in the classes (bases, generated constructors, member tables,
 // layout, slots), where the messages of the corpus cannot look.
 
+#include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
 
 #include "orlin/analysis/DeclarationTables.h"
@@ -28,12 +29,6 @@ ClassDef* Builtin(const char* name) {
 const VariableDef* Variable(const ClassDef& owner, const char* name) {
     for (const VariableDef* variable : owner.variables)
         if (variable != nullptr && variable->name == InternSymbol(name)) return variable;
-    return nullptr;
-}
-
-const FunctionDef* Method(const ClassDef& owner, const char* name) {
-    for (const FunctionDef* method : owner.methods)
-        if (method != nullptr && method->name == InternSymbol(name)) return method;
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 // place of the generator: which functions and literals it is handed, in
 // which order, and the run-time tables a class gets.
 
+#include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
 
 #include "orlin/analysis/ClassCodeEmitter.h"
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Listed(const std::vector<OrlinCheckMessage>& messages) {
-    std::string text;
-    for (const OrlinCheckMessage& message : messages) text += message.text + " @ " + message.where + "\n";
-    return text;
-}
 
 class Recorder : public ClassCodeEmitter {
 public:

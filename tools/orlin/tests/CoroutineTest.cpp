@@ -3,6 +3,7 @@
 // and compared whole, so that a case shows where each jump of a cut loop,
 // branch or switch goes.
 
+#include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
 
 #include "orlin/analysis/AccessNodes.h"
@@ -20,18 +21,6 @@
 #include <string>
 
 namespace {
-
-std::string Listed(const std::vector<OrlinCheckMessage>& messages) {
-    std::string text;
-    for (const OrlinCheckMessage& message : messages) text += message.text + " @ " + message.where + "\n";
-    return text;
-}
-
-FunctionDef* Method(const ClassDef& owner, const char* name) {
-    for (FunctionDef* method : owner.methods)
-        if (method != nullptr && method->name == InternSymbol(name)) return method;
-    return nullptr;
-}
 
 std::string Render(const INode* node);
 

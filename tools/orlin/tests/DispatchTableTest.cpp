@@ -24,7 +24,7 @@
 
 namespace {
 
-const char* const kShapes = "interface IArea { int Area(); }\n"
+const char* const kShapeClasses = "interface IArea { int Area(); }\n"
                             "interface IName { int Code(); }\n"
                             "class Box : IArea {\n"
                             "    int w; int h;\n"
@@ -47,7 +47,7 @@ protected:
     void SetUp() override {
         InitMirContext();
         SetScriptInterpretation(GetParam());
-        checked = CheckOrlinUnit(kShapes);
+        checked = CheckOrlinUnit(kShapeClasses);
         ASSERT_TRUE(checked.messages.empty()) << checked.messages.front().text;
         CompileUnit unit;
         CompileUnitClassEmitter emitter(unit, nullptr);

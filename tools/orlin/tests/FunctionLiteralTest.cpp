@@ -4,6 +4,7 @@
 // is expected, shared classes of one method used as a value, and the
 // messages of captures and parameters without a type.
 
+#include "CheckedScriptSupport.h"
 #include "OrlinCheck.h"
 
 #include "orlin/analysis/AccessNodes.h"
@@ -18,18 +19,6 @@
 #include <string_view>
 
 namespace {
-
-std::string Listed(const std::vector<OrlinCheckMessage>& messages) {
-    std::string text;
-    for (const OrlinCheckMessage& message : messages) text += message.text + " @ " + message.where + "\n";
-    return text;
-}
-
-FunctionDef* Method(const ClassDef& owner, const char* name) {
-    for (FunctionDef* method : owner.methods)
-        if (method != nullptr && method->name == InternSymbol(name)) return method;
-    return nullptr;
-}
 
 // The literal that initialises the local declared by statement at of F.
 FunctionNode* LiteralOf(const OrlinCheckedUnit& checked, size_t at) {

@@ -4,6 +4,8 @@
 // code and compared with the interpreter's run line for line (the lines of
 // the script stack trace, whose forms differ, apart).
 
+#include "ToolProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,11 +22,6 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string output; // with the log's lines
-};
-
 // keepLeaks: the run ends in a failure that abandons frames holding
 // values; their memory is not freed (generated frames hold no C++ objects
 // to unwind), so the leak check is off for it.
@@ -37,15 +34,9 @@ ToolRun RunScript(const std::string& script, bool interpret, bool keepLeaks = fa
     ::close(descriptor);
     const std::filesystem::path file = name;
     std::ofstream(file, std::ios::binary) << script;
-    ToolRun run;
     const std::string command = std::string(keepLeaks ? "ASAN_OPTIONS=detect_leaks=0 " : "") + TES_ORLIN_TOOL +
                                 (interpret ? " run --interpret " : " run ") + file.string() + " 2>&1";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    ToolRun run = RunToolCommand(command); // the output holds the log's lines
     std::filesystem::remove(file);
     return run;
 }
@@ -1455,6 +1446,17 @@ const RunCase kCases[] = {
      "    Print(\"abc\".Sha1 + \" \" + \"hi\".Base64 + \" \" + \"abc\".MD5.Len().ToString());\n"
      "    return s.Len(); } }\n",
      0, "hello hi [] Jk\na9993e364706816aba3e25717850c26c9cd0d89d aGk= 32\n5\n", {}},
+    // Classes that name no base, derive from one that names none, or are
+    // made from a template reach object's count.
+    {"EveryCountedObjectTellsItsCount",
+     "class Counted { int n; }\n"
+     "class Derived : Counted { }\n"
+     "class Box<T> { T held; }\n"
+     "class Program { static int Main() {\n"
+     "    Counted c = new Counted(); Counted d = c; Derived e = new Derived(); Box<int> b = new Box<int>();\n"
+     "    Print(c.Refcount.ToString() + \" \" + e.Refcount.ToString() + \" \" + b.Refcount.ToString());\n"
+     "    return 0; } }\n",
+     0, "2 1 1\n0\n", {}},
 };
 
 bool Interpreting() {

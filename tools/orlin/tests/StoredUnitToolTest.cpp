@@ -4,6 +4,7 @@
 
 #include "OrlinCheck.h"
 #include "OrlinStore.h"
+#include "ToolProcess.h"
 
 #include "files/Base64.h"
 #include "orlin/analysis/ClassDef.h"
@@ -111,21 +112,8 @@ TEST(StoredUnits, ScriptWithSyntaxErrorsIsNotStored) {
     EXPECT_EQ(stored.messages[0].line, 3);
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string output;
-};
-
 ToolRun RunTool(const std::string& arguments) {
-    ToolRun run;
-    if (FILE* pipe = ::popen((std::string(TES_ORLIN_TOOL) + " " + arguments).c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            run.output += buffer;
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
+    return RunToolCommand(std::string(TES_ORLIN_TOOL) + " " + arguments);
 }
 
 std::filesystem::path TempFile(const char* name, const std::string& text) {

@@ -262,6 +262,33 @@ TEST_F(DataObjectTest, ScriptListenersRunGuardedAndAreHeld) {
     StoreHooks() = saved;
 }
 
+// A script listener still listed when its object goes, or when its object
+// is reset (a project load resets the game object), gives back the
+// reference its entry held; native listeners are not counted.
+TEST_F(DataObjectTest, ScriptListenersStillListedAreReleasedAtTheEnd) {
+    static int refs = 0;
+    TStoreHooks saved = StoreHooks();
+    StoreHooks().scriptObjectAddRef = [](void*) { ++refs; };
+    StoreHooks().scriptObjectRelease = [](void*) { --refs; };
+    RecordingListener script;
+    {
+        TTesObjRef gone = root.Scene("Gone");
+        gone.AddListener(&script, true);
+        gone.AddListener(&listener, false);
+        EXPECT_EQ(refs, 1);
+        TTesObjRef(gone).DeleteObject();
+    }
+    EXPECT_EQ(refs, 0) << "released with the object";
+    TTesObjRef reset = root.Scene("Reset");
+    reset.AddListener(&script, true);
+    reset.AddListener(&listener, false);
+    reset.Get()->ResetFields();
+    EXPECT_EQ(refs, 0) << "released with the reset";
+    reset.SetInt(kWidth, 4, 0);
+    EXPECT_TRUE(script.fields.empty()) << "a reset object calls no listener";
+    StoreHooks() = saved;
+}
+
 TEST_F(DataObjectTest, ListenerMayRemoveItselfDuringNotification) {
     struct SelfRemoving : TEventHandlerInterface {
         TTesObjRef object;

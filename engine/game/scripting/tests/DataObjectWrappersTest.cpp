@@ -22,6 +22,7 @@
 #include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptClassTable.h"
 #include "orlin/codegen/ScriptInterpretation.h"
+#include "orlin/codegen/ScriptListeners.h"
 #include "orlin/codegen/ScriptObjects.h"
 #include "orlin/analysis/ScriptObjectRuntime.h"
 #include "orlin/library/LibraryUnits.h"
@@ -149,6 +150,9 @@ class ListProbe : ObjectBehaviour {
             Debug.Print("part ${n|d} type ${part.Type|d}");
         }
         Debug.Print("parts ${n|d}");
+        ComponentList parts = me.Components;
+        ComponentList none = null;
+        Debug.Print("lists ${parts != null} ${parts == parts} ${none == null} ${none != parts}");
     }
 }
 class HookProbe : ObjectBehaviour {
@@ -380,6 +384,78 @@ class LanguageProbe : ObjectBehaviour {
     LanguageProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) { Debug.Print("speaks [" + Tes.SystemLanguage + "] [" + Tes.SystemLanguageCode + "]"); }
 }
+class Counted9627 {
+    int n = 0;
+}
+class Derived9627 : Counted9627 {
+}
+class Box9627<T> {
+    T held;
+}
+class RefcountProbe : ObjectBehaviour {
+    RefcountProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Counted9627 one = new Counted9627();
+        Debug.Print("plain ${one.Refcount|d}");
+        Counted9627 two = one;
+        Debug.Print("plain ${one.Refcount|d}");
+        Derived9627 derived = new Derived9627();
+        Debug.Print("derived ${derived.Refcount|d}");
+        Box9627<int> box = new Box9627<int>();
+        Debug.Print("box ${box.Refcount|d}");
+    }
+}
+class Watcher9627 : TessarlineListener {
+    static int heard = 0;
+    void OnEvent(TesField field, TesObjPtr ptr) {
+        heard++;
+        TesObj changed = TesObjPtr.GetObj(ptr);
+        switch field {
+        case TesField.ObjectVisibility:
+            Debug.Print("heard visibility on " + changed.Name);
+            break;
+        }
+    }
+}
+class Failing9627 : TessarlineListener {
+    void OnEvent(TesField field, TesObjPtr ptr) {
+        Counted9627 none = null;
+        none.n = 1;
+    }
+}
+class ListenProbe : ObjectBehaviour {
+    Object me;
+    ListenProbe(Object obj, int ID) : ObjectBehaviour(null, ID) { me = obj; }
+    override void Update(float delta) {
+        Watcher9627 watcher = new Watcher9627();
+        Failing9627 failing = new Failing9627();
+        me.AddListener(null);
+        me.AddListener(failing);
+        me.AddListener(watcher);
+        me.AddListener(watcher);
+        me.Visibility = 30;
+        Debug.Print("heard ${Watcher9627.heard|d} before removal");
+        me.RemoveListener(failing);
+        me.RemoveListener(watcher);
+        me.RemoveListener(watcher);
+        me.Visibility = 31;
+        Debug.Print("heard ${Watcher9627.heard|d} after removal");
+        me.AddListener(watcher);
+        Debug.Print("held ${watcher.Refcount|d}");
+    }
+}
+class OwnProbe : ObjectBehaviour {
+    string label = "kept";
+    int steps = 9;
+    OwnProbe(Object obj, int ID) : ObjectBehaviour(obj, ID) {}
+    override void Update(float delta) {
+        Object self = this;
+        Debug.Print("own name " + Name + " " + self.Name + " ${this is Object} ${Visibility|d} " + label + " ${steps|d} ${ID|d}");
+        OwnProbe twin = new OwnProbe(this, ID);
+        OwnProbe none = null;
+        Debug.Print("twin " + twin.Name + " ${twin == this} ${twin != this} ${none == null} ${twin == twin}");
+    }
+}
 class ClickProbe : ObjectBehaviour {
     ClickProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void MouseEvent(MouseEvent evt) {
@@ -457,6 +533,15 @@ TEST_F(DataObjectWrappers, FieldsReadAndWriteTheObject) {
     EXPECT_EQ(object.GetInt(xn::ObjectVisibility), 40);
     EXPECT_TRUE(Logged("parent empty true")) << "an object without parent is an empty wrapper, not null";
     EXPECT_TRUE(Logged("objects 1")) << log.Text();
+}
+
+// A behaviour is an object of its table's class: the members of the data
+// object it was made for are its own.
+TEST_F(DataObjectWrappers, ABehaviourReachesItsObjectsMembers) {
+    object.SetInt(xn::ObjectVisibility, 70, 2);
+    Run("OwnProbe");
+    EXPECT_TRUE(Logged("own name bee bee true 70 kept 9 3")) << "the script's own fields come after the base part: " << log.Text();
+    EXPECT_TRUE(Logged("twin bee false true true true")) << "two behaviours of one object are two objects: " << log.Text();
 }
 
 // The wrapper's own members: its text form, the field its parent holds it
@@ -585,6 +670,38 @@ TEST_F(DataObjectWrappers, AnEqualWriteNotifiesNoListener) {
     ScriptObjectRelease(owner);
 }
 
+// Counted script objects of classes naming no base tell their count, and
+// so do those of classes derived from them.
+TEST_F(DataObjectWrappers, PlainScriptObjectsTellTheirCount) {
+    Run("RefcountProbe");
+    EXPECT_TRUE(Logged("plain 1")) << log.Text();
+    EXPECT_TRUE(Logged("plain 2")) << log.Text();
+    EXPECT_TRUE(Logged("derived 1")) << log.Text();
+}
+
+// A script's listener hears the changes of its object, once however often
+// it was added and no more once removed; a null one is ignored, a failing
+// one ends only its own call. The object holds it through one adapter
+// until the object goes.
+TEST_F(DataObjectWrappers, ScriptListenersHearTheirObjectUntilRemoved) {
+    const size_t before = ScriptListenerCount();
+    Run("ListenProbe");
+    EXPECT_TRUE(Logged("heard visibility on bee")) << log.Text();
+    EXPECT_TRUE(Logged("heard 1 before removal")) << log.Text();
+    EXPECT_TRUE(Logged("heard 1 after removal")) << log.Text();
+    EXPECT_TRUE(Logged("nullcheck fail")) << log.Text();
+    EXPECT_TRUE(Logged("held 2")) << "the variable and the adapter: " << log.Text();
+    EXPECT_EQ(ScriptListenerCount(), before + 1);
+    object.SetInt(xn::ObjectVisibility, 55, TTessarlineObject::kSetChanged);
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("heard visibility on bee"), text.rfind("heard visibility on bee"))
+        << "an engine-side change reaches it too: " << text;
+    TTesObjRef(object).DeleteObject();
+    object = TTesObjRef();
+    component = TTesObjRef();
+    EXPECT_EQ(ScriptListenerCount(), before) << "the object's entry went with it";
+}
+
 TEST_F(DataObjectWrappers, LinkListsWriteTheirFieldBack) {
     void* owner = TesObjWrap(object);
     void* parts = FieldGetLinks(owner, xn::ObjectComponents);
@@ -698,6 +815,7 @@ TEST_F(DataObjectWrappers, ScriptsWalkALinkListInOrder) {
     EXPECT_TRUE(Logged("part 1 type 8")) << log.Text();
     EXPECT_TRUE(Logged("part 2 type 5")) << log.Text();
     EXPECT_TRUE(Logged("parts 2")) << log.Text();
+    EXPECT_TRUE(Logged("lists true true true true")) << "a list compares as one object: " << log.Text();
 }
 
 // A script's function value becomes the hook of its command, a second

@@ -102,6 +102,50 @@ const LibraryCase kCases[] = {
      "List<Cat> cats = l.OfType<Cat>(); List<Animal> all = l.OfType<Animal>();\n"
      "return \"${cats.Len} ${cats[0].n}${cats[1].n} ${all.Len}\";",
      "2 13 3", nullptr, "class Animal { } class Cat : Animal { int n; Cat(int n) { this.n = n; } }"},
+    {"CastConvertsNumbersToTheOtherKind",
+     "List<int> l = new List<int>(); l.Add(7); l.Add(-2); List<double> d = l.Cast<double>(); List<int> same = l.Cast<int>();\n"
+     "List<float> f = new List<float>(); f.Add(2.75); f.Add(-1.5); List<int> cut = f.Cast<int>();\n"
+     "List<long> big = new List<long>(); big.Add(4294967301L); List<int> low = big.Cast<int>(); List<long> wide = low.Cast<long>();\n"
+     "return \"${d.Len} ${d[0] / 2.0d} ${d[1]} ${same[1]} ${cut[0]} ${cut[1]} ${low[0]} ${wide[0]}\";",
+     "2 3.5 -2 -2 2 -1 5 5"},
+    {"CastToStringGivesEachElementsText",
+     "List<int> l = new List<int>(); l.Add(7); l.Add(-2); List<string> s = l.Cast<string>(); List<string> again = s.Cast<string>();\n"
+     "List<Cell> c = new List<Cell>(); c.Add(new Cell()); List<string> named = c.Cast<string>();\n"
+     "return s[0] + \",\" + s[1] + \" \" + again[1] + \" \" + named[0];",
+     "7,-2 -2 cell", nullptr, "class Cell { string ToString() { return \"cell\"; } }"},
+    {"CastOfObjectsIsNullForAnotherClass",
+     "List<Animal> l = new List<Animal>(); l.Add(new Cat(1)); l.Add(new Animal()); List<Cat> cats = l.Cast<Cat>();\n"
+     "List<Animal> back = cats.Cast<Animal>();\n"
+     "return \"${cats.Len} ${cats[0].n} ${cats[1] == null} ${back[0] == l[0]}\";",
+     "2 1 true true", nullptr, "class Animal { } class Cat : Animal { int n; Cat(int n) { this.n = n; } }"},
+    {"GenericCodeConvertsToItsTypeParameter",
+     "return \"${Cell.Conv<int, double>(3) / 2.0d} ${Cell.As<double, int>(-2.5d)} \" + Cell.As<bool, string>(true);",
+     "1.5 -2 true", nullptr,
+     "class Cell { static T2 Conv<T, T2>(T v) { return T2(v); } static T2 As<T, T2>(T v) { return v as T2; } }"},
+    {"AGeneratorYieldsInOrder",
+     "string s = \"\"; for v in Cell.Squares(4) { s += \"${v},\"; }\n"
+     "Enumerator<int> e = Cell.Squares(2).GetEnumerator(); e.MoveNext(); e.MoveNext(); bool more = e.MoveNext();\n"
+     "return s + \" ${e.Current} ${more}\";",
+     "0,1,4,9, 1 false", nullptr,
+     "class Cell { static Enumerable<int> Squares(int n) { for (int i = 0; i < n; i++) { yield return i * i; } } }"},
+    {"AGeneratorWalksASequenceItHolds",
+     "List<int> l = new List<int>(); l.Add(3); l.Add(5); int[] a = [7, 8];\n"
+     "string s = \"\"; for t in Cell.Marked(l, a) { s += t; } return s;",
+     "<3><5>[7][8]", nullptr,
+     "class Cell { static Enumerable<string> Marked(List<int> l, int[] a) {\n"
+     "  for v in l { yield return \"<${v}>\"; } for w in a { yield return \"[${w}]\"; } } }"},
+    {"AGeneratorCountsThroughARange",
+     "string s = \"\"; for v in Cell.Steps(2, 4) { s += v; } return s;",
+     "2,3,4,|2,3,|0,2,|", nullptr,
+     "class Cell { static Enumerable<string> Steps(int a, int b) {\n"
+     "  for i in a...b { yield return \"${i},\"; } yield return \"|\"; for j in a..<b { yield return \"${j},\"; }\n"
+     "  yield return \"|\"; for k in 0..<b { if (k % 2 == 1) { continue; } yield return \"${k},\"; if (k >= 2) { break; } }\n"
+     "  yield return \"|\"; } }"},
+    {"ATestDecidedFromTheTypesBindsItsVariable",
+     "Cat c = new Cat(4); Animal a = c; string s = \"\";\n"
+     "if (c is Cat same) { s += \"${same.n}\"; } if (c is Animal up) { s += \" ${up == a}\"; }\n"
+     "Cat none = null; if (none is Cat still) { s += \" ${still == null}\"; } return s;",
+     "4 true true", nullptr, "class Animal { } class Cat : Animal { int n; Cat(int n) { this.n = n; } }"},
     {"ListsSumAndAverageInDoubles",
      "List<int> l = new List<int>(); l.Add(1); l.Add(2); l.Add(4); List<float> f = new List<float>(); f.Add(0.5); f.Add(2);\n"
      "return \"${l.Sum()} ${l.Average() > 2.33d && l.Average() < 2.34d} ${f.Sum()} ${f.Average()}\";",
