@@ -134,6 +134,29 @@ TEST_F(GameScriptsTest, GetTimeCountsSecondsFromItsFirstCall) {
     }
 }
 
+// Scripts ease between two values; the time is held to 0..1.
+TEST_F(GameScriptsTest, ScriptsEaseWithTheTimeHeldToItsRange) {
+    LogCapture log;
+    const char* const kEaseChecks[] = {
+        "return Tween.Eval(2.0, 10.0, 0.5, Ease.LinearIn) == 6.0;",
+        "return Tween.Eval(2.0, 10.0, 1.5, Ease.QuadIn) == 10.0;",
+        "return Tween.Eval(2.0, 10.0, -1.0, Ease.QuadIn) == 2.0;",
+    };
+    int32_t id = 9330;
+    for (int32_t interpreted : {0, 1}) {
+        SetScriptInterpretation(interpreted);
+        for (const char* check : kEaseChecks) {
+            SCOPED_TRACE(check);
+            ++id;
+            CompileGameScripts({Container(id, Stored(check, OrlinUnitRule::BlockEof), id, kIfOrlinCommand)}, "");
+            ASSERT_NE(PartFunction(id), nullptr) << log.Text();
+            int64_t result = 0;
+            EXPECT_TRUE(PartFunction(id)->Call(result));
+            EXPECT_EQ(result, 1) << (interpreted ? "interpreted" : "compiled");
+        }
+    }
+}
+
 TEST_F(GameScriptsTest, ACoroutineEndedWhileWaitingDropsItsWait) {
     LogCapture log;
     CompileGameScripts({Container(4, Stored("Delay(100); Debug.Print(\"never\");", OrlinUnitRule::BlockEof),
