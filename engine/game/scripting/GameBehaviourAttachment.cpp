@@ -3,6 +3,8 @@
 #include "data/schema/TTessarlineGame.h"
 #include "data/store/TTesObjRef.h"
 #include "game/actions/ActionPartRegistries.h"
+#include "game/actions/RunningActions.h"
+#include "game/actions/TGAction.h"
 #include "game/actions/commands/PlayerCommand.h"
 #include "game/control/BehaviourCalls.h"
 #include "game/control/PlayerState.h"
@@ -11,6 +13,7 @@
 #include "game/entities/EntityComponents.h"
 #include "game/entities/TEntityRegistry.h"
 #include "game/objects/ObjectScriptOperations.h"
+#include "game/objects/RunningAnimations.h"
 #include "game/objects/TButton.h"
 #include "game/objects/TGCharacter.h"
 #include "game/objects/TObject.h"
@@ -35,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -256,6 +260,25 @@ bool CharacterPicture(const TTesObjRef& character, ScriptRect& picture) {
     return true;
 }
 
+// Scripts start actions and animations as the player's commands do.
+constexpr float kScriptAnimationSize = 100.0f;
+
+void StartScriptAction(const TTesObjRef& action) { StartAction(action); }
+
+// Every unfinished run, not only the first: each stop finishes one.
+void StopScriptAction(const TTesObjRef& action) {
+    size_t unfinished = 0;
+    for (const std::unique_ptr<TGAction>& run : GetRunningActions())
+        if (!run->Finished && run->ActionRef == action) ++unfinished;
+    for (; unfinished > 0; --unfinished) StopAction(action, true);
+}
+
+void ActiveActionOf(const TTesObjRef& action, TTesObjRef& active) { active = GetActiveActionOf(action); }
+
+void PlayScriptAnimation(const TTesObjRef& animation, bool reversed) {
+    StartAnimation(animation, -1, reversed, -1, kScriptAnimationSize);
+}
+
 // Scripts' b2World.Instance: the scene objects' one world.
 b2World* ScenePhysicsWorld() { return &GetPhysicsSystem().GetWorld(); }
 
@@ -273,5 +296,7 @@ void RegisterGameBehaviourAttachment() {
     RegisterGameWindowAndMovies();
     SetObjectTweenHook(&AddFieldTween);
     SetCharacterPictureHook(&CharacterPicture);
+    SetRunningObjectHooks({&StartScriptAction, &StopScriptAction, &IsActionRunning, &ActiveActionOf,
+                           &PlayScriptAnimation, &HideAnimation});
     SetScriptPhysicsWorldSource(&ScenePhysicsWorld);
 }

@@ -133,7 +133,11 @@ FunctionDef* OverloadNode::FindConstructor(const std::vector<INode*>& args) cons
         if (candidate == nullptr) continue;
         const std::vector<bpType>& types = candidate->type.args;
         size_t first = 0;
-        if (types.size() >= 2) {
+        // A native constructor's signature leaves out the storage it fills
+        // already: a first parameter of its own type is a value to build
+        // from (b2AABB(t)).
+        const bool native = reinterpret_cast<uintptr_t>(candidate->nativeEntry) >= 2000;
+        if (types.size() >= 2 && !native) {
             const bpType& head = types.front();
             const bool returnsReceiver = types.back().kind == kTypeClass && types.back().Equals(head);
             const bool valueReceiver = (head.kind == kTypeString || head.kind == kTypeStruct || head.kind == kTypeRange) &&

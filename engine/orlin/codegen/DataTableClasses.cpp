@@ -328,7 +328,9 @@ void AddTesWindowStatics(ClassDef& tes) {
         void* getter;
         void* setter;
     } kStatics[] = {{"CursorPos", StructNamed("point"), Entry(&SystemGetCursorPos), Entry(&SystemSetCursorPos)},
-                    {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr}};
+                    {"DisplayResolution", StructNamed("rect"), Entry(&TesGetDisplayResolution), nullptr},
+                    {"SystemLanguage", StringType, Entry(&TesGetSystemLanguage), nullptr},
+                    {"SystemLanguageCode", StringType, Entry(&TesGetSystemLanguageCode), nullptr}};
     for (const auto& entry : kStatics) {
         auto* property = new FieldDef();
         property->owner = &tes;
@@ -412,6 +414,39 @@ void AddCharacterMembers() {
                         Entry(&CharacterGetTextPosition));
 }
 
+// A text object's entry in the game's standard language.
+void AddTextMembers() {
+    ClassDef* text = FindOrMakeClass("Text");
+    Native(*text, "GetText", {}, StringType, false, Entry(&TextObjectGetText));
+    Native(*text, "GetSound", {}, StringType, false, Entry(&TextObjectGetSound));
+    Native(*text, "SetText", {StringType}, VoidType, false, Entry(&TextObjectSetText));
+    Native(*text, "SetSound", {StringType}, VoidType, false, Entry(&TextObjectSetSound));
+}
+
+// Actions and animations started and stopped by the running game.
+void AddRunningObjectMembers() {
+    ClassDef* action = FindOrMakeClass("Action");
+    Native(*action, "Start", {}, VoidType, false, Entry(&ActionStart));
+    Native(*action, "Stop", {}, VoidType, false, Entry(&ActionStop));
+    Native(*action, "GetActiveAction", {}, Class("ActiveAction"), false, Entry(&ActionGetActiveAction));
+    AddReadOnlyProperty(*action, "IsRunning", BoolType, Entry(&ActionIsRunning));
+    ClassDef* animation = FindOrMakeClass("Animation");
+    const bpType self = Class("Animation");
+    // Overloads are chosen with the receiver among the arguments.
+    Native(*animation, "Start", {self}, VoidType, false, Entry(&AnimationStart));
+    Native(*animation, "Start", {self, BoolType}, VoidType, false, Entry(&AnimationStartReversed));
+    Native(*animation, "Stop", {}, VoidType, false, Entry(&AnimationStop));
+}
+
+// A curve object's shape at a parameter.
+void AddCurveMembers() {
+    ClassDef* curve = FindOrMakeClass("Curve");
+    const bpType t(kTypeDouble);
+    Native(*curve, "CurveAt", {t}, StructNamed("point"), false, Entry(&CurveGetAt));
+    Native(*curve, "CurveDirection", {t}, FloatType, false, Entry(&CurveGetDirection));
+    Native(*curve, "CurveDerivate", {t}, StructNamed("vec2"), false, Entry(&CurveGetDerivate));
+}
+
 } // namespace
 
 void RegisterDataTableClasses() {
@@ -441,6 +476,9 @@ void RegisterDataTableClasses() {
             AddListClass(table);
         }
         AddCharacterMembers();
+        AddTextMembers();
+        AddRunningObjectMembers();
+        AddCurveMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));
         RegisterBehaviourAttachment();

@@ -786,6 +786,12 @@ std::vector<TClassText> ClassTexts() {
         for (size_t i = 0; i < std::size(kBases); i += 2)
             if (std::string_view(kBases[i]) == e.name) entry.base = kBases[i + 1];
         AddPhysicsMembers(entry);
+        // The editor's class as a plug-in's script sees it inside the
+        // player: it only logs its messages.
+        if (std::string_view(e.name) == "Editor")
+            entry.methods = Listed({"static Message(string title, string message): void",
+                                    "static RegisterActionPart(string name, ActionPartConfig Action): void",
+                                    "static Translation(int langid, string name, string translation): void"});
         add(std::move(entry));
     }
     // The multicast lists, after the stored classes: a list value is the address of its vector, which
@@ -1092,7 +1098,7 @@ void RegisterScriptApi() {
                                  "Graphics", "JsonDocument", "JsonObject", "Json", "Network", "DynLib",
                                  "EventHandler", "IEventHandler", "IIEventHandler", "APConfigLink",
                                  "APConfigIntegers", "APConfigInteger", "APConfigLinkP", "APConfigLinkS",
-                                 "ActionPartConfig"};
+                                 "ActionPartConfig", "Editor"};
         // All are declared before any is checked: a member's type may name
         // a class later in the list (vec2's Point gives a point).
         for (const char* name : kDeclared) RegisterNativeClasses({FindNativeClass(name), 1});

@@ -174,7 +174,7 @@ inline void RegisterDeclarations() {
     // passes it hidden).
     AddGlobal("Delay", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), IntType, VoidType), 1);
     AddGlobal("NextFrame", bpType(kTypeFuncPtr, bpType::ClassNamed("object"), VoidType), 1);
-    AddGlobal("GetTime", bpType(kTypeFuncPtr, IntType), 0);
+    AddGlobal("GetTime", bpType(kTypeFuncPtr, FloatType), 0);
     AddGlobal("Print", bpType(kTypeFuncPtr, StringType, VoidType), 0, reinterpret_cast<void*>(&ScriptPrint));
     for (int16_t symbol : {int16_t{kSymObject}, int16_t{kSymPobject}})
         (*BuiltinClassTable().Find(symbol))->CheckDeclaration(context);

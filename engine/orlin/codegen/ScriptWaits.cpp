@@ -67,7 +67,10 @@ void SetScriptClock(int64_t (*clock)()) { clockOverride = clock; }
 
 void ScriptDelay(void* machine, int32_t milliseconds) { Append(machine, ScriptClockMs() + milliseconds); }
 void ScriptNextFrame(void* machine) { Append(machine, ScriptClockMs()); }
-int32_t ScriptGetTime() { return static_cast<int32_t>(ScriptClockMs()); }
+float ScriptGetTime() {
+    static const int64_t origin = ScriptClockMs();
+    return static_cast<float>(static_cast<int32_t>(ScriptClockMs() - origin)) / 1000.0f;
+}
 
 bool FunctionMakesStateMachine(const FunctionDef* function) { return function && function->hasStateMachine; }
 

@@ -13,7 +13,7 @@
 class ClassDef;
 class FunctionDef;
 
-// Milliseconds on the script clock ("GetTime").
+// Milliseconds on the script clock (waits and "GetTime").
 int64_t ScriptClockMs();
 // Tests set the clock; null goes back to the steady clock.
 void SetScriptClock(int64_t (*clock)());
@@ -21,7 +21,9 @@ void SetScriptClock(int64_t (*clock)());
 // The natives of "Delay", "NextFrame" and "GetTime".
 void ScriptDelay(void* machine, int32_t milliseconds);
 void ScriptNextFrame(void* machine);
-int32_t ScriptGetTime();
+// "GetTime": seconds on the script clock since the first call, counted in
+// whole milliseconds.
+float ScriptGetTime();
 
 // The function's body waits: its call makes and steps a state machine.
 bool FunctionMakesStateMachine(const FunctionDef* function);

@@ -1,6 +1,9 @@
 #include "orlin/runtime/SystemNatives.h"
 
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/runtime/VectorNatives.h"
+#include "platform/Languages.h"
+#include "platform/wxString.h"
 
 #include <cstring>
 
@@ -36,4 +39,10 @@ void TesGetDisplayResolution(ScriptRect* result) {
 
 void TesExecuteObject() {
     if (window.executeObject != nullptr) window.executeObject();
+}
+
+std::string* TesGetSystemLanguage() { return ScriptTextNew(GetLanguageName(DetectUserLanguage()).ToUtf8()); }
+
+std::string* TesGetSystemLanguageCode() {
+    return ScriptTextNew(GetLanguageCodeByIndex(DetectUserLanguage()).ToUtf8());
 }

@@ -7,6 +7,7 @@
 // nothing.
 
 #include <cstdint>
+#include <string>
 
 struct ScriptPoint;
 struct ScriptRect;
@@ -32,3 +33,9 @@ void SetGameWindowAccess(const TGameWindowAccess& access);
 
 void TesGetDisplayResolution(ScriptRect* result);
 void TesExecuteObject();
+
+// Tes.SystemLanguage and Tes.SystemLanguageCode: the English name and the
+// code of the user's language as the environment names it; "" when it
+// names none the engine knows.
+std::string* TesGetSystemLanguage();
+std::string* TesGetSystemLanguageCode();

@@ -1,5 +1,6 @@
 #include "orlin/runtime/TesObjNatives.h"
 
+#include "data/schema/GameXmlIds.h"
 #include "data/store/FieldValue.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
@@ -526,4 +527,63 @@ void* TesLinksFromArray(void* wrappers) {
         if (!handle.IsEmpty()) links->elements.push_back(handle);
     }
     return links;
+}
+
+namespace tesobjnatives {
+namespace {
+
+constexpr int32_t kStandardLanguageNone = -1;
+
+int32_t StandardLanguageId() {
+    const TTesObjRef game(Classes().gameObject != nullptr ? Classes().gameObject() : nullptr);
+    const TTesObjRef language = game.IsEmpty() ? TTesObjRef() : game.GetLink(xn::GameStandardLanguage);
+    return language.IsEmpty() ? kStandardLanguageNone : language.GetRef().objectId;
+}
+
+const TRecordList* TextRecords(void* self) {
+    const TRecordList* records = nullptr;
+    if (self == nullptr || !HandleOf(self).GetRecordListRef(xn::TextTextLanguages, records)) return nullptr;
+    return records;
+}
+
+const TTextRecord* StandardRecord(void* self) {
+    const TRecordList* records = TextRecords(self);
+    const int32_t language = StandardLanguageId();
+    if (records == nullptr || language == kStandardLanguageNone) return nullptr;
+    for (const TTextRecord& record : *records)
+        if (record.language == language) return &record;
+    return nullptr;
+}
+
+void SetStandardEntries(void* self, const std::string* value, TUtf8String TTextRecord::*member) {
+    const TRecordList* stored = TextRecords(self);
+    const int32_t language = StandardLanguageId();
+    if (stored == nullptr || language == kStandardLanguageNone) return;
+    TRecordList records = *stored;
+    bool matched = false;
+    for (TTextRecord& record : records) {
+        if (record.language != language) continue;
+        record.*member = Utf8Of(value);
+        matched = true;
+    }
+    if (matched) AsWrapper(self)->handle.SetRecordList(xn::TextTextLanguages, records, kSetChanged);
+}
+
+} // namespace
+} // namespace tesobjnatives
+
+std::string* TextObjectGetText(void* self) {
+    const TTextRecord* record = StandardRecord(self);
+    return NewText(record != nullptr ? record->text : TUtf8String());
+}
+
+std::string* TextObjectGetSound(void* self) {
+    const TTextRecord* record = StandardRecord(self);
+    return NewText(record != nullptr ? record->sound : TUtf8String());
+}
+
+void TextObjectSetText(void* self, const std::string* text) { SetStandardEntries(self, text, &TTextRecord::text); }
+
+void TextObjectSetSound(void* self, const std::string* sound) {
+    SetStandardEntries(self, sound, &TTextRecord::sound);
 }

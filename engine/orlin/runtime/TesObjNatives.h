@@ -63,6 +63,14 @@ uint8_t TesObjNeq(void* self, void* other);
 // "tesobj:name,id,table".
 std::string* TesObjToString(void* self);
 
+// The members of Text: its entry in the game's standard language. The
+// getters answer "" without one; the setters change every such entry and
+// nothing without one.
+std::string* TextObjectGetText(void* self);
+std::string* TextObjectGetSound(void* self);
+void TextObjectSetText(void* self, const std::string* text);
+void TextObjectSetSound(void* self, const std::string* sound);
+
 // The field accessors, by the field's type: the getter (wrapper, field),
 // the setter (wrapper, value, field); setters store and notify only when
 // the value changes.

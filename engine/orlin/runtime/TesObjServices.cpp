@@ -1,5 +1,7 @@
 #include "orlin/runtime/TesObjServices.h"
 
+#include "animation/curves/TCurve.h"
+#include "data/schema/GameTables.h"
 #include "data/store/TTessarline.h"
 #include "data/store/TTesObjRef.h"
 #include "data/store/TTessarlineObject.h"
@@ -125,4 +127,78 @@ void TesObjRemove(void* self) {
         return;
     }
     RemoveTree(object);
+}
+
+namespace {
+
+TRunningObjectHooks& RunningHooks() {
+    static TRunningObjectHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetRunningObjectHooks(const TRunningObjectHooks& hooks) { RunningHooks() = hooks; }
+
+void ActionStart(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    if (RunningHooks().startAction != nullptr && !action.IsEmpty()) RunningHooks().startAction(action);
+}
+
+void ActionStop(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    if (RunningHooks().stopAction != nullptr && !action.IsEmpty()) RunningHooks().stopAction(action);
+}
+
+uint8_t ActionIsRunning(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    return RunningHooks().isActionRunning != nullptr && !action.IsEmpty() && RunningHooks().isActionRunning(action)
+               ? 1 : 0;
+}
+
+void* ActionGetActiveAction(void* self) {
+    const TTesObjRef action = HandleOf(self);
+    TTesObjRef active;
+    if (RunningHooks().activeAction != nullptr && !action.IsEmpty()) RunningHooks().activeAction(action, active);
+    return active.IsEmpty() ? nullptr : TesObjWrap(active);
+}
+
+void AnimationStart(void* self) { AnimationStartReversed(self, 0); }
+
+void AnimationStartReversed(void* self, uint8_t reversed) {
+    const TTesObjRef animation = HandleOf(self);
+    if (RunningHooks().playAnimation != nullptr && !animation.IsEmpty())
+        RunningHooks().playAnimation(animation, reversed != 0);
+}
+
+void AnimationStop(void* self) {
+    const TTesObjRef animation = HandleOf(self);
+    if (RunningHooks().stopAnimation != nullptr && !animation.IsEmpty()) RunningHooks().stopAnimation(animation);
+}
+
+namespace {
+
+bool HoldsCurve(void* self) {
+    const TTesObjRef curve = HandleOf(self);
+    return !curve.IsEmpty() && curve.GetRef().tableIndex == eCurves;
+}
+
+} // namespace
+
+void CurveGetAt(ScriptPoint* result, void* self, double t) {
+    *result = ScriptPoint{0, 0};
+    if (!HoldsCurve(self)) return;
+    const wxPoint at = GetCurve(HandleOf(self)).PositionAt(static_cast<float>(t));
+    *result = ScriptPoint{at.x, at.y};
+}
+
+float CurveGetDirection(void* self, double t) {
+    return HoldsCurve(self) ? GetCurve(HandleOf(self)).DirectionAt(static_cast<float>(t)) : 0.0f;
+}
+
+void CurveGetDerivate(ScriptVec2* result, void* self, double t) {
+    *result = ScriptVec2{{0.0f, 0.0f}};
+    if (!HoldsCurve(self)) return;
+    const CurvePoint derivative = GetCurve(HandleOf(self)).DerivativeAt(static_cast<float>(t));
+    *result = ScriptVec2{{derivative.x, derivative.y}};
 }

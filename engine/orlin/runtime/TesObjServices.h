@@ -11,6 +11,7 @@
 class TTesObjRef;
 struct TTween;
 struct ScriptPoint;
+template <int N> struct ScriptVec;
 
 // The running game's field tweens: replaces a running tween of the same
 // object and field. A point field runs x in first and y in second; the other
@@ -35,3 +36,35 @@ void* TesObjCreate(void* self, int32_t field, const std::string* name);
 // Deletes a temporary object and what it owns; anything else is logged
 // and kept.
 void TesObjRemove(void* self);
+
+// The running game's actions and animations as scripts start and stop
+// them; each hook may be null (no game): starts do nothing, an action is
+// not running and has no active object.
+struct TRunningObjectHooks {
+    void (*startAction)(const TTesObjRef& action) = nullptr;
+    // Every unfinished run of the action.
+    void (*stopAction)(const TTesObjRef& action) = nullptr;
+    bool (*isActionRunning)(const TTesObjRef& action) = nullptr;
+    // The active object of the action's run; empty when none.
+    void (*activeAction)(const TTesObjRef& action, TTesObjRef& active) = nullptr;
+    void (*playAnimation)(const TTesObjRef& animation, bool reversed) = nullptr;
+    void (*stopAnimation)(const TTesObjRef& animation) = nullptr;
+};
+void SetRunningObjectHooks(const TRunningObjectHooks& hooks);
+
+// Action.Start, Stop, IsRunning and GetActiveAction (null when not running).
+void ActionStart(void* self);
+void ActionStop(void* self);
+uint8_t ActionIsRunning(void* self);
+void* ActionGetActiveAction(void* self);
+// Animation.Start forward, Start(reversed) and Stop.
+void AnimationStart(void* self);
+void AnimationStartReversed(void* self, uint8_t reversed);
+void AnimationStop(void* self);
+
+// Curve.CurveAt, CurveDirection and CurveDerivate: the curve's point (each
+// coordinate cut toward zero), direction and derivative at t; zero for a
+// wrapper that holds no curve.
+void CurveGetAt(ScriptPoint* result, void* self, double t);
+float CurveGetDirection(void* self, double t);
+void CurveGetDerivate(ScriptVec<2>* result, void* self, double t);

@@ -72,7 +72,7 @@ const MessageCase kNameCases[] = {
     {"ParameterShadowsAClass", "class Item { }\nclass Use { int F(int Item) { return Item; } }", ""},
     {"UnitClassShadowsAnEngineClass",
      "class Enumerable { int n; }\nclass Use { int F() { Enumerable e = new Enumerable(); return e.n; } }", ""},
-    {"EngineGlobalBeforeAnEnum", "enum GetTime { A }\nclass Use { int F() { return GetTime(); } }", ""},
+    {"EngineGlobalBeforeAnEnum", "enum GetTime { A }\nclass Use { float F() { return GetTime(); } }", ""},
     {"FieldBeforeAStaticOfTheEnclosingClass",
      "class Use { int n; static string n2; int F() { return n; } }", ""},
     {"ByValueParameterAssigned", "class Use { void F(int n) { n = 3; } }",

@@ -2,6 +2,7 @@
 // field type read and write the object, links come wrapped (an empty one as
 // an empty wrapper), link lists write themselves back into their field.
 
+#include "animation/curves/TCurve.h"
 #include "data/schema/GameTables.h"
 #include "data/schema/GameXmlIds.h"
 #include "data/schema/TTessarlineGame.h"
@@ -35,6 +36,7 @@
 #include "orlin/runtime/TesObjRecords.h"
 #include "orlin/runtime/TesObjServices.h"
 #include "orlin/runtime/VectorNatives.h"
+#include "platform/Languages.h"
 #include "platform/Log.h"
 #include "platform/tests/LogCapture.h"
 #include "sound/TMoviePlayer.h"
@@ -47,6 +49,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -334,6 +338,51 @@ class SpeakerProbe : ObjectBehaviour {
         point at = Characters.Index(0).TextPosition;
         Debug.Print("speaks at ${at.x|d},${at.y|d}");
     }
+}
+class TextEntryProbe : ObjectBehaviour {
+    TextEntryProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Text greeting = Texts.Index(0);
+        Text foreign = Texts.Index(1);
+        if (greeting.Name != "greeting") { greeting = Texts.Index(1); foreign = Texts.Index(0); }
+        Debug.Print("says [" + greeting.GetText() + "] with [" + greeting.GetSound() + "]");
+        Debug.Print("foreign [" + foreign.GetText() + "]");
+        greeting.SetText("Hi");
+        greeting.SetSound("hi.ogg");
+        foreign.SetText("lost");
+    }
+}
+class RunningProbe : ObjectBehaviour {
+    RunningProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    void Report(Action walk) {
+        object active = walk.GetActiveAction();
+        Debug.Print("running ${walk.IsRunning} active ${active != null}");
+    }
+    override void Update(float delta) {
+        Action walk = Actions.Index(0);
+        Report(walk);
+        walk.Start();
+        Report(walk);
+        walk.Stop();
+        Animation wave = Animations.Index(0);
+        wave.Start();
+        wave.Start(true);
+        wave.Stop();
+    }
+}
+class CurveProbe : ObjectBehaviour {
+    CurveProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Curve path = Curves.Index(0);
+        point at = path.CurveAt(0.5d);
+        vec2 along = path.CurveDerivate(0.5d);
+        int direction = int(path.CurveDirection(0.5d) * 1000.0);
+        Debug.Print("curve ${at.x|d},${at.y|d} along ${int(along.x * 1000.0)|d},${int(along.y * 1000.0)|d} turn ${direction|d}");
+    }
+}
+class LanguageProbe : ObjectBehaviour {
+    LanguageProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) { Debug.Print("speaks [" + Tes.SystemLanguage + "] [" + Tes.SystemLanguageCode + "]"); }
 }
 class Counted9627 {
     int n = 0;
@@ -1220,6 +1269,104 @@ TEST_F(DataObjectWrappers, FieldTweensStartFromTheCurrentValue) {
 
 // A character's text goes to the top centre of its current picture, the
 // width halved downwards; a character that is not running speaks at (0, 0).
+// A text answers its entry in the game's standard language; one without
+// such an entry answers "" and keeps its entries when written.
+TEST_F(DataObjectWrappers, TextsAnswerTheirEntryInTheStandardLanguage) {
+    const TTesObjRef english = root.CreateObject(eLanguages, TTesObjRef(), -1, true);
+    const TTesObjRef german = root.CreateObject(eLanguages, TTesObjRef(), -1, true);
+    root.GetGameObject().SetLink(xn::GameStandardLanguage, english, false);
+    auto entry = [](const char* text, const char* sound, const TTesObjRef& language) {
+        TTextRecord record;
+        record.text = TUtf8String::FromCStr(text);
+        record.sound = TUtf8String::FromCStr(sound);
+        record.language = language.GetRef().objectId;
+        return record;
+    };
+    TTesObjRef greeting = root.CreateObject(eTexts, TTesObjRef(), -1, true);
+    TTesObjRef foreign = root.CreateObject(eTexts, TTesObjRef(), -1, true);
+    greeting.SetName(TUtf8String::FromCStr("greeting"));
+    foreign.SetName(TUtf8String::FromCStr("foreign"));
+    greeting.SetRecordList(xn::TextTextLanguages, {entry("Hallo", "hallo.ogg", german), entry("Hello", "hello.ogg", english)}, 2);
+    foreign.SetRecordList(xn::TextTextLanguages, {entry("Servus", "", german)}, 2);
+    Run("TextEntryProbe");
+    EXPECT_TRUE(Logged("says [Hello] with [hello.ogg]")) << log.Text();
+    EXPECT_TRUE(Logged("foreign []")) << log.Text();
+    TRecordList records;
+    greeting.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(std::string(records[0].text.c_str()), "Hallo") << "other languages keep their entries";
+    EXPECT_EQ(std::string(records[1].text.c_str()), "Hi");
+    EXPECT_EQ(std::string(records[1].sound.c_str()), "hi.ogg");
+    foreign.GetRecordList(xn::TextTextLanguages, records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(std::string(records[0].text.c_str()), "Servus");
+}
+
+// Scripts start and stop actions and animations through the running game;
+// an animation's Start(true) plays it reversed.
+TEST_F(DataObjectWrappers, ActionsAndAnimationsStartAndStopInTheGame) {
+    static std::vector<std::string> calls;
+    static TTesObjRef active;
+    calls.clear();
+    const TTesObjRef action = root.CreateObject(eActions, TTesObjRef(), -1, true);
+    const TTesObjRef animation = root.CreateObject(eAnimations, TTesObjRef(), -1, true);
+    active = root.CreateObject(eActiveActions, TTesObjRef(), -1, true);
+    SetRunningObjectHooks(
+        {[](const TTesObjRef&) { calls.push_back("start action"); },
+         [](const TTesObjRef&) { calls.push_back("stop action"); },
+         [](const TTesObjRef&) { return std::find(calls.begin(), calls.end(), "start action") != calls.end(); },
+         [](const TTesObjRef&, TTesObjRef& out) {
+             if (std::find(calls.begin(), calls.end(), "start action") != calls.end()) out = active;
+         },
+         [](const TTesObjRef&, bool reversed) { calls.push_back(reversed ? "play reversed" : "play forward"); },
+         [](const TTesObjRef&) { calls.push_back("stop animation"); }});
+    Run("RunningProbe");
+    SetRunningObjectHooks({});
+    EXPECT_TRUE(Logged("running false active false")) << log.Text();
+    EXPECT_TRUE(Logged("running true active true")) << log.Text();
+    EXPECT_EQ(calls, (std::vector<std::string>{"start action", "stop action", "play forward", "play reversed",
+                                               "stop animation"}));
+    calls.clear();
+    Run("RunningProbe");
+    EXPECT_TRUE(calls.empty()) << "without a game nothing starts";
+    active = TTesObjRef();
+}
+
+// A curve object answers its point, derivative and direction as the engine
+// computes them.
+TEST_F(DataObjectWrappers, CurvesAnswerTheirShapeAtAParameter) {
+    TTesObjRef object = root.CreateObject(eCurves, TTesObjRef(), -1, true);
+    object.SetInt(xn::CurveType, 0, 2);
+    object.SetPoints(xn::CurvePoints, TPointList{{0, 0}, {10, 20}, {40, 30}, {60, 0}, {90, 10}}, 2);
+    const TCurve& curve = GetCurve(object);
+    const wxPoint at = curve.PositionAt(0.5f);
+    const CurvePoint along = curve.DerivativeAt(0.5f);
+    const std::string expected = "curve " + std::to_string(at.x) + "," + std::to_string(at.y) + " along " +
+                                 std::to_string(int(along.x * 1000.0f)) + "," + std::to_string(int(along.y * 1000.0f)) +
+                                 " turn " + std::to_string(int(curve.DirectionAt(0.5f) * 1000.0f));
+    Run("CurveProbe");
+    EXPECT_TRUE(Logged(expected)) << expected << "\n" << log.Text();
+    EXPECT_NE(at, wxPoint(0, 0)) << "the probe's curve is not degenerate";
+}
+
+// The user's language as the environment names it; a name the engine does
+// not know reads as empty texts.
+TEST_F(DataObjectWrappers, ScriptsReadTheUsersLanguage) {
+    const char* const before = std::getenv("LANGUAGE");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("LANGUAGE", "de_DE.UTF-8", 1);
+    Run("LanguageProbe");
+    const std::string expected = "speaks [" + GetLanguageName(DetectUserLanguage()).ToUtf8() + "] [" +
+                                 GetLanguageCodeByIndex(DetectUserLanguage()).ToUtf8() + "]";
+    EXPECT_TRUE(Logged(expected)) << expected << "\n" << log.Text();
+    EXPECT_NE(expected, "speaks [] []");
+    setenv("LANGUAGE", "xx_Nowhere", 1);
+    Run("LanguageProbe");
+    EXPECT_TRUE(Logged("speaks [] []")) << log.Text();
+    if (before != nullptr) setenv("LANGUAGE", kept.c_str(), 1);
+    else unsetenv("LANGUAGE");
+}
+
 TEST_F(DataObjectWrappers, CharactersSpeakAtTheTopCentreOfTheirPicture) {
     static ScriptRect picture;
     static bool running;

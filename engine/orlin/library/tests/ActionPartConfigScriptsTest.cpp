@@ -207,6 +207,29 @@ TEST_P(ActionPartConfigScripts, TheEnginesObjectHoldsWhatTheScriptWrote) {
     ScriptObjectRelease(config);
 }
 
+// A plug-in's script registers its part with the editor's class; inside the
+// player the registration and the translation do nothing and the message is
+// logged as an error.
+TEST_P(ActionPartConfigScripts, APluginsEditorCallsAreLoggedOrIgnoredInThePlayer) {
+    LogCapture log;
+    const std::string probe = "ConfigEditor" + std::to_string(GetParam());
+    ASSERT_TRUE(RunProbe(probe,
+                         "static string result;\n"
+                         "static void Run() {\n"
+                         "ActionPartConfig c = new ActionPartConfig(); c.Group = \"Moves\";\n"
+                         "Editor.RegisterActionPart(\"Walk\", c);\n"
+                         "Editor.Translation(1, \"Walk\", \"Gehen\");\n"
+                         "Editor.Message(\"Plug-in\", \"Walk registered\");\n"
+                         "result = c.Group; }",
+                         9770 + GetParam()))
+        << log.Text();
+    std::string* result = StaticScriptText(probe, "result");
+    EXPECT_EQ(result != nullptr ? *result : std::string("(none)"), "Moves");
+    ReleaseStaticScriptTexts(probe);
+    EXPECT_NE(log.Text().find("Plug-in: Walk registered"), std::string::npos) << log.Text();
+    EXPECT_EQ(log.Text().find("Gehen"), std::string::npos) << log.Text();
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ActionPartConfigScripts, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
                              return info.param ? std::string("Interpreted") : std::string("Compiled");

@@ -107,6 +107,56 @@ TEST_F(GameScriptsTest, PartsDecideAndWaitAfterTheStaticConstructorRanOnce) {
 }
 
 // A coroutine released while it waits takes its waiting machine with it.
+// GetTime counts seconds from its own first call, whatever the clock read
+// then; no other case here calls it, so the first call is this one's.
+TEST_F(GameScriptsTest, GetTimeCountsSecondsFromItsFirstCall) {
+    LogCapture log;
+    const struct {
+        int32_t interpreted;
+        int64_t clock;
+        const char* check;
+    } kTimeCases[] = {
+        {0, 5000, "return GetTime() == 0.0;"},
+        {0, 6000, "float t = GetTime(); return t > 0.999 && t < 1.001;"},
+        {1, 7500, "return GetTime() == 2.5;"},
+    };
+    int32_t id = 9320;
+    for (const auto& c : kTimeCases) {
+        SCOPED_TRACE(c.check);
+        SetScriptInterpretation(c.interpreted);
+        ++id;
+        CompileGameScripts({Container(id, Stored(c.check, OrlinUnitRule::BlockEof), id, kIfOrlinCommand)}, "");
+        ASSERT_NE(PartFunction(id), nullptr) << log.Text();
+        testClock = c.clock;
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(id)->Call(result));
+        EXPECT_EQ(result, 1);
+    }
+}
+
+// Scripts ease between two values; the time is held to 0..1.
+TEST_F(GameScriptsTest, ScriptsEaseWithTheTimeHeldToItsRange) {
+    LogCapture log;
+    const char* const kEaseChecks[] = {
+        "return Tween.Eval(2.0, 10.0, 0.5, Ease.LinearIn) == 6.0;",
+        "return Tween.Eval(2.0, 10.0, 1.5, Ease.QuadIn) == 10.0;",
+        "return Tween.Eval(2.0, 10.0, -1.0, Ease.QuadIn) == 2.0;",
+    };
+    int32_t id = 9330;
+    for (int32_t interpreted : {0, 1}) {
+        SetScriptInterpretation(interpreted);
+        for (const char* check : kEaseChecks) {
+            SCOPED_TRACE(check);
+            ++id;
+            CompileGameScripts({Container(id, Stored(check, OrlinUnitRule::BlockEof), id, kIfOrlinCommand)}, "");
+            ASSERT_NE(PartFunction(id), nullptr) << log.Text();
+            int64_t result = 0;
+            EXPECT_TRUE(PartFunction(id)->Call(result));
+            EXPECT_EQ(result, 1) << (interpreted ? "interpreted" : "compiled");
+        }
+    }
+}
+
 TEST_F(GameScriptsTest, ACoroutineEndedWhileWaitingDropsItsWait) {
     LogCapture log;
     CompileGameScripts({Container(4, Stored("Delay(100); Debug.Print(\"never\");", OrlinUnitRule::BlockEof),

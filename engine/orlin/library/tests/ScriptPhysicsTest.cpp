@@ -295,6 +295,44 @@ TEST_P(ScriptPhysics, ScriptObjectsAnswerTheWorldsQueriesCastsAndFilter) {
     world.SetDebugDraw(nullptr);
 }
 
+// A box's two constructors take a box to start from: its own type first is
+// a value here, not the storage the construction fills.
+TEST_P(ScriptPhysics, BoxesAreBuiltFromABoxAndFromABoxWithNewCorners) {
+    LogCapture log;
+    ASSERT_TRUE(Compile(R"(
+class Boxes9705@ {
+    static b2AABB Seed() {
+        b2AABB seed = b2World.Instance.BodyList.FixtureList.GetAABB(0);
+        seed.lowerBound = vec2(-1.0, -2.0);
+        seed.upperBound = vec2(3.0, 4.0);
+        return seed;
+    }
+    static int Copied() {
+        b2AABB seed = Seed();
+        b2AABB copy = b2AABB(seed);
+        seed.lowerBound = vec2(0.0, 0.0);
+        return int(copy.lowerBound.x) * 1000 + int(copy.lowerBound.y) * 100 + int(copy.upperBound.x) * 10 +
+               int(copy.upperBound.y);
+    }
+    static int Cornered() {
+        b2AABB seed = Seed();
+        b2AABB moved = b2AABB(seed, vec2(5.0, 6.0), vec2(7.0, 8.0));
+        return int(moved.lowerBound.x) * 1000 + int(moved.lowerBound.y) * 100 + int(moved.upperBound.x) * 10 +
+               int(moved.upperBound.y) + (int(seed.upperBound.y) == 4 ? 10000 : 0);
+    }
+    static int Inside() {
+        b2AABB outer = b2AABB(Seed(), vec2(-10.0, -10.0), vec2(10.0, 10.0));
+        return (outer.Contains(b2AABB(Seed())) ? 1 : 0) + (outer.IsValid() ? 10 : 0);
+    }
+}
+)")) << log.Text();
+    const b2BodyDef definition;
+    AddBox(world.CreateBody(&definition), 0.5f); // the box to start from
+    EXPECT_EQ(Run("Boxes9705", "Copied"), -1000 - 200 + 30 + 4) << "the copy keeps the seed's corners";
+    EXPECT_EQ(Run("Boxes9705", "Cornered"), 10000 + 5000 + 600 + 70 + 8) << "new corners, the seed unchanged";
+    EXPECT_EQ(Run("Boxes9705", "Inside"), 11);
+}
+
 // Without a game the instance is null, and its members fail the script's
 // call as any null receiver does.
 TEST_P(ScriptPhysics, WithoutAWorldItsMembersFailTheCall) {
