@@ -88,7 +88,9 @@ const std::string kNoSpan = Int32(-1) + Int32(-1);
 
 TEST(StoredFraming, EmptyUnitOldUnitsAndUnknownTagsInLists) {
     StoredUnit unit;
+    CurrentAstVersion = 0;
     EXPECT_TRUE(ReadUnitBytes(Bytes({0xFF, 6, 0, 0, 0}), unit));
+    EXPECT_EQ(CurrentAstVersion, 6) << "the version is the four bytes after 0xFF";
     EXPECT_TRUE(unit.unit.classes.empty());
     EXPECT_EQ(unit.unit.block, nullptr);
 

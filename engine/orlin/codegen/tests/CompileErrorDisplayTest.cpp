@@ -38,6 +38,8 @@ TEST(CompileErrorDisplay, ShowsTheLineAndMarksTheTokens) {
         {"a tab counts four columns", "class C {\n\tx = 1;\n}", {{2, 1, 0}}, Error(0, 0),
          "line 2: unknown name:\n\tx = 1;\n    #"},
         {"column 2 after a tab", "\t\ty = 1;", {{1, 2, 0}}, Error(0, 0), "line 1: unknown name:\n\t\ty = 1;\n        #"},
+        {"column 2 of a line starting with a tab", "\tab = 1;", {{1, 2, 0}}, Error(0, 0),
+         "line 1: unknown name:\n\tab = 1;\n     #"},
         {"several tokens", "a = foo + bar;", {{1, 4, 2}, {1, 8, 0}, {1, 10, 2}}, Error(0, 2),
          "line 1: unknown name:\na = foo + bar;\n    #########"},
         {"no position", "a;", {}, Error(-1, -1), "unknown name: <unknown>"},

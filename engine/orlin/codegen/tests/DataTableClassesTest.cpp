@@ -47,6 +47,9 @@ TEST(DataTableClasses, FieldsBecomePropertiesTypedByTheirTables) {
         {"ActionPart", "Command", kTypeEnum, "ActionCommand", 179},
         {"ActionPart", "Int", kTypeInt, nullptr, -1},
         {"Scene", "Objects", kTypeClass, "ObjectList", -1},
+        {"Character", "DestinationObject", kTypeClass, "TesObj", 515}, // a link of no one table
+        {"InterfaceClass", "NameField", kTypeString, nullptr, 660},
+        {"Game", "AdditionalFolders", kTypeArray, nullptr, 918},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(std::string(c.owner) + "." + c.property);
@@ -58,6 +61,11 @@ TEST(DataTableClasses, FieldsBecomePropertiesTypedByTheirTables) {
         EXPECT_NE(property->nativeGetter, nullptr);
     }
     EXPECT_EQ(Property("Character", "Name"), nullptr) << "the link named Name is NameLink";
+    EXPECT_EQ(Property("InterfaceClass", "Name"), nullptr) << "the text named Name is NameField";
+    const FieldDef* folders = Property("Game", "AdditionalFolders");
+    ASSERT_NE(folders, nullptr);
+    ASSERT_EQ(folders->type.args.size(), 1u);
+    EXPECT_EQ(folders->type.args[0].kind, kTypeString) << "a path list is a string array";
     EXPECT_NE(Property("TesObj", "Name"), nullptr) << "the wrapper keeps its own Name";
 }
 
@@ -111,6 +119,7 @@ TEST(DataTableClasses, EveryFieldIsATesFieldValueWithItsTable) {
     for (size_t i = 0; i < (*fields)->entries.size(); ++i) {
         if ((*fields)->entries[i].name != "SceneObjects") continue;
         seen = true;
+        EXPECT_EQ((*fields)->entries[i].value, 136u) << "the field's own id";
         EXPECT_EQ(TesFieldEntries()[i].table, 4);
         EXPECT_EQ(TesFieldEntries()[i].typeCode, 17);
     }

@@ -201,6 +201,8 @@ TEST_F(GameScriptsTest, UnitsThatAreNotCompiledSayWhy) {
          9315,
          true},
     };
+    // Each reason is logged at the lowest level, which no setting hides.
+    SetLogLevel(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
@@ -208,6 +210,7 @@ TEST_F(GameScriptsTest, UnitsThatAreNotCompiledSayWhy) {
         EXPECT_NE(log.Text().find(c.logged), std::string::npos) << log.Text();
         EXPECT_EQ(PartFunction(c.part) != nullptr, c.compiled) << log.Text();
     }
+    SetLogLevel(2);
 }
 
 // A static constructor that fails ends with the failure logged; the class

@@ -25,10 +25,10 @@ TEST_F(EngineObjectNatives, DebugPrintNeedsALogLevelAboveOne) {
     SetLogLevel(1);
     DebugPrint(Text("hidden"));
     SetLogLevel(2);
-    DebugPrint(Text("shown"));
+    DebugPrint(Text("shown 100%s %d"));
     SetLogLevel(3);
     EXPECT_EQ(LogText().find("hidden"), std::string::npos);
-    EXPECT_NE(LogText().find("shown"), std::string::npos);
+    EXPECT_NE(LogText().find("shown 100%s %d"), std::string::npos) << "the text is no format: " << LogText();
 }
 
 } // namespace
