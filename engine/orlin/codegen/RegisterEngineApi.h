@@ -20,8 +20,10 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptPrint.h"
 #include "platform/Log.h"
 #include "platform/wxString.h"
@@ -162,6 +164,15 @@ inline void RegisterDeclarations() {
     RegisterPrimitiveClasses();
     ClassDef* debug = NativeClass("Debug");
     AddStaticNative(*debug, "Print", reinterpret_cast<void*>(&DebugPrintNative), VoidType, StringType);
+    // Debug.Stack: the trace of the running script.
+    auto* stack = new FieldDef();
+    stack->owner = debug;
+    stack->name = InternSymbol("Stack");
+    stack->type = StringType;
+    stack->nativeGetter = reinterpret_cast<void*>(&DebugGetStack);
+    stack->isReadOnly = 1;
+    stack->isStatic = 1;
+    debug->fields.push_back(stack);
 
     auto* keys = new EnumDef();
     Kept().nodes.emplace_back(keys);

@@ -216,6 +216,30 @@ class WindowProbe : ObjectBehaviour {
         Tes.ExecuteObject();
     }
 }
+class StackProbe : ObjectBehaviour {
+    StackProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    string Trace() { return Debug.Stack; }
+    override void Update(float delta) { Debug.Print("stack [" + Trace() + "]"); }
+}
+class DialogProbe : ObjectBehaviour {
+    DialogProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Dialog shown = Dialogs.Index(0);
+        Debug.Print("options ${shown.OptionCount|d} at ${shown.CurrentOption|d} scrolled ${shown.ScrollPosition|d}");
+        shown.CurrentOption = 2;
+        shown.ScrollPosition = 1;
+        shown.SelectOption();
+        Debug.Print("now at ${shown.CurrentOption|d} scrolled ${shown.ScrollPosition|d}");
+    }
+}
+class EventProbe : ObjectBehaviour {
+    EventProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Tes.CreateEvent(CreateEventType.WheelUp);
+        Tes.CreateEvent(CreateEventType.RButtonDown, point(3, 4));
+        Tes.CreateEvent(CreateEventType.KeyboardDown, point(5, 6), 7, 8);
+    }
+}
 class ShaderProbe : ObjectBehaviour {
     ShaderProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
     override void Update(float delta) {
@@ -873,6 +897,55 @@ TEST_F(DataObjectWrappers, ScriptsReachTheGameWindow) {
     Run("WindowProbe");
     EXPECT_TRUE(Logged("display 0,0 0x0")) << log.Text();
     EXPECT_EQ(executed, 2);
+}
+
+// Tes.CreateEvent hands the game's poster the type, the point and both
+// integers, (0, 0) and zeros where the script leaves them out.
+TEST_F(DataObjectWrappers, ScriptsPostSyntheticEvents) {
+    static std::vector<std::string> posted;
+    posted.clear();
+    SetSyntheticEventPoster([](int32_t type, int32_t x, int32_t y, int32_t first, int32_t second) {
+        posted.push_back(std::to_string(type) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                         std::to_string(first) + " " + std::to_string(second));
+    });
+    Run("EventProbe");
+    EXPECT_EQ(posted, (std::vector<std::string>{"7 0,0 0 0", "4 3,4 0 0", "10 5,6 7 8"})) << log.Text();
+    SetSyntheticEventPoster(nullptr);
+    Run("EventProbe");
+    EXPECT_EQ(posted.size(), 3u) << "without the game the events go nowhere";
+}
+
+// Dialog's members act on the game's one option display; SelectOption
+// makes the active option active again.
+TEST_F(DataObjectWrappers, ScriptsDriveTheDialogOptionDisplay) {
+    static int32_t active, scroll;
+    static std::vector<int32_t> activated;
+    active = 1;
+    scroll = 0;
+    activated.clear();
+    root.CreateObject(eDialogs, TTesObjRef(), -1, true);
+    SetDialogDisplayHooks({[] { return active; },
+                           [](int32_t option) {
+                               active = option;
+                               activated.push_back(option);
+                           },
+                           [] { return scroll; }, [](int32_t lines) { scroll = lines; }, [] { return 3; }});
+    Run("DialogProbe");
+    EXPECT_TRUE(Logged("options 3 at 1 scrolled 0")) << log.Text();
+    EXPECT_TRUE(Logged("now at 2 scrolled 1")) << log.Text();
+    EXPECT_EQ(activated, (std::vector<int32_t>{2, 2})) << "the set, then the selection of the same option";
+    SetDialogDisplayHooks({});
+    Run("DialogProbe");
+    EXPECT_TRUE(Logged("options 0 at 0 scrolled 0")) << "without the game: " << log.Text();
+}
+
+// Debug.Stack names every running script function, the caller too.
+TEST_F(DataObjectWrappers, ScriptsReadTheirStack) {
+    Run("StackProbe");
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("stack ["), std::string::npos) << text;
+    EXPECT_NE(text.find("StackProbe::Trace"), std::string::npos) << text;
+    EXPECT_NE(text.find("StackProbe::Update"), std::string::npos) << text;
 }
 
 // StartMovie hands the running game the object and every argument; an
