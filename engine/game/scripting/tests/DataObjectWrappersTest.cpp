@@ -42,7 +42,9 @@
 #include "sound/TMoviePlayer.h"
 #include "RecordingGraphics.h"
 #include "render/backend/TShader.h"
+#include "render/pictures/TPictureIO.h"
 #include "render/renderer/RenderOptions.h"
+#include "lua/LuaGraphicsHost.h"
 #include "lua/ScriptGraphicsMembers.h"
 
 #include "ScriptTestMode.h"
@@ -230,6 +232,26 @@ class DialogProbe : ObjectBehaviour {
         shown.ScrollPosition = 1;
         shown.SelectOption();
         Debug.Print("now at ${shown.CurrentOption|d} scrolled ${shown.ScrollPosition|d}");
+    }
+}
+class FrameProbe : ObjectBehaviour {
+    FrameProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        ActiveAnimation running = ActiveAnimations.Index(0);
+        point size = running.GetSize();
+        rect inner = running.GetInnerSize();
+        sprite shown = running.GetCurrentSprite();
+        Debug.Print("frame ${size.x|d}x${size.y|d} inner ${inner.x|d},${inner.y|d},${inner.w|d},${inner.h|d} sprite ${shown}");
+        ActiveAnimation current = Characters.Index(0).CurrentAnimation;
+        Debug.Print("current is running ${current == running}");
+        Font writing = Fonts.Index(0);
+        point measured = writing.Dimension("Hello");
+        Debug.Print("font ${measured.x|d}x${measured.y|d}");
+        point at = point(1, 2);
+        writing.Draw("Hello", at, 0.5);
+        Debug.Print("font high ${writing.LineHeight|d}");
+        Font now = Font.Current;
+        Debug.Print("font current read");
     }
 }
 class EventProbe : ObjectBehaviour {
@@ -937,6 +959,40 @@ TEST_F(DataObjectWrappers, ScriptsDriveTheDialogOptionDisplay) {
     SetDialogDisplayHooks({});
     Run("DialogProbe");
     EXPECT_TRUE(Logged("options 0 at 0 scrolled 0")) << "without the game: " << log.Text();
+}
+
+// ActiveAnimation answers the running instance's current picture and a
+// character its current animation, through the game's graphics host; a
+// font the font manager has not loaded measures and draws nothing.
+TEST_F(DataObjectWrappers, ScriptsLookAtRunningAnimationsAndFonts) {
+    struct FrameHost : TLuaGraphicsHost {
+        TPictureIO picture;
+        TTesObjRef active;
+        bool FindAnimation(const TTesObjRef& object, bool, TLuaAnimationView& view) override {
+            if (object != active) return false;
+            view.picture = &picture;
+            view.skeletal = true;
+            return true;
+        }
+        TTesObjRef CurrentAnimationObject(const TTesObjRef&) override { return active; }
+    } host;
+    host.active = root.CreateObject(eActiveAnimations, TTesObjRef(), -1, true);
+    root.CreateObject(eCharacters, TTesObjRef(), -1, true);
+    root.CreateObject(eFonts, TTesObjRef(), -1, true);
+    host.picture.SetSize(40, 30);
+    host.picture.SetPath(TUtf8String::FromCStr("walk/1.png"));
+    host.picture.SetPosition(wxPoint(5, 6));
+    SetLuaGraphicsHost(&host);
+    Run("FrameProbe");
+    SetLuaGraphicsHost(nullptr);
+    EXPECT_TRUE(Logged("frame 40x30 inner 0,0,0,0 sprite {path='walk/1.png',position={x=5,y=6}")) << log.Text();
+    EXPECT_TRUE(Logged("current is running true")) << log.Text();
+    EXPECT_TRUE(Logged("font 0x0")) << log.Text();
+    EXPECT_TRUE(Logged("font high 0")) << log.Text();
+    EXPECT_TRUE(Logged("font current read")) << "no font manager reads as no current font: " << log.Text();
+    // Without a running instance the picture is empty.
+    Run("FrameProbe");
+    EXPECT_TRUE(Logged("frame 0x0 inner 0,0,0,0 sprite {path='',position={x=0,y=0},pause=-1}")) << log.Text();
 }
 
 // Debug.Stack names every running script function, the caller too.
