@@ -281,7 +281,11 @@ void PlayScriptAnimation(const TTesObjRef& animation, bool reversed) {
 }
 
 // Scripts' Tes.CreateEvent: the events of the player's createEvent.
+// A number outside CreateEventType posts nothing.
+constexpr int32_t kLastScriptEventType = 14;
+
 void PostScriptEvent(int32_t type, int32_t x, int32_t y, int32_t first, int32_t second) {
+    if (type < 0 || type > kLastScriptEventType) return;
     PostSyntheticEvent(type, wxPoint(x, y), first, second);
 }
 

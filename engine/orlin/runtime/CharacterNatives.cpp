@@ -77,8 +77,9 @@ void ActiveAnimationGetCurrentSprite(ScriptSpriteValue* result, void* self) {
 void* CharacterGetCurrentAnimation(void* self) {
     const TTesObjRef character = AnimationHandleOf(self);
     if (character.IsEmpty()) return nullptr;
+    // The host answers any object that is no running character unchanged.
     const TTesObjRef animation = GetLuaGraphicsHost().CurrentAnimationObject(character);
-    return animation.IsEmpty() ? nullptr : TesObjWrap(animation);
+    return animation.IsEmpty() || animation == character ? nullptr : TesObjWrap(animation);
 }
 
 void* FontGetCurrent() {

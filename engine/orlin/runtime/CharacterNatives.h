@@ -35,7 +35,7 @@ void ActiveAnimationGetInnerSize(ScriptRect* result, void* self);
 // an empty sprite without one.
 void ActiveAnimationGetCurrentSprite(ScriptSpriteValue* result, void* self);
 // Character.CurrentAnimation: the character's current animation object,
-// wrapped; null when the object names none.
+// wrapped; null when the object names none (no running character).
 void* CharacterGetCurrentAnimation(void* self);
 
 // Font.Current (the font manager's current font object, or null),

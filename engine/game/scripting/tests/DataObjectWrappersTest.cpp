@@ -243,7 +243,7 @@ class FrameProbe : ObjectBehaviour {
         sprite shown = running.GetCurrentSprite();
         Debug.Print("frame ${size.x|d}x${size.y|d} inner ${inner.x|d},${inner.y|d},${inner.w|d},${inner.h|d} sprite ${shown}");
         ActiveAnimation current = Characters.Index(0).CurrentAnimation;
-        Debug.Print("current is running ${current == running}");
+        Debug.Print("current is running ${running == current}");
         Font writing = Fonts.Index(0);
         point measured = writing.Dimension("Hello");
         Debug.Print("font ${measured.x|d}x${measured.y|d}");
@@ -990,9 +990,11 @@ TEST_F(DataObjectWrappers, ScriptsLookAtRunningAnimationsAndFonts) {
     EXPECT_TRUE(Logged("font 0x0")) << log.Text();
     EXPECT_TRUE(Logged("font high 0")) << log.Text();
     EXPECT_TRUE(Logged("font current read")) << "no font manager reads as no current font: " << log.Text();
-    // Without a running instance the picture is empty.
+    // Without a running instance the picture is empty and a character has no
+    // current animation.
     Run("FrameProbe");
     EXPECT_TRUE(Logged("frame 0x0 inner 0,0,0,0 sprite {path='',position={x=0,y=0},pause=-1}")) << log.Text();
+    EXPECT_TRUE(Logged("current is running false")) << log.Text();
 }
 
 // Debug.Stack names every running script function, the caller too.
