@@ -307,6 +307,8 @@ void TDialogDisplay::Scroll(int32_t code) {
     m_wheelStopwatch.Start();
 }
 
+int32_t TDialogDisplay::GetOptionCount() const { return int32_t(m_options.size()); }
+
 void TDialogDisplay::UpdateTags(int32_t milliseconds) {
     for (TOption& option : m_options)
         for (const std::unique_ptr<FXTag>& tag : option.markup.tags)

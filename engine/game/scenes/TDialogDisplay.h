@@ -44,6 +44,8 @@ public:
     bool HasActiveOption() const { return m_activeOption != -1; }
     int32_t GetScrollPosition() const { return m_scrollPosition; }
     void SetScrollPosition(int32_t lines);
+    // The options laid out, each one or more lines.
+    int32_t GetOptionCount() const;
     int32_t GetLineCount() const { return int32_t(m_lines.size()); }
     const std::vector<wxString>& GetLines() const { return m_lines; }
     const std::vector<TRect>& GetLineRects() const { return m_lineRects; }

@@ -19,6 +19,7 @@
 #include "game/objects/TObject.h"
 #include "game/scenes/THInterface.h"
 #include "game/scenes/CommandExecution.h"
+#include "game/scenes/TDialogDisplay.h"
 #include "game/scenes/THScene.h"
 #include "lua/NetworkDownloads.h"
 #include "orlin/codegen/BehaviourAdapters.h"
@@ -279,6 +280,44 @@ void PlayScriptAnimation(const TTesObjRef& animation, bool reversed) {
     StartAnimation(animation, -1, reversed, -1, kScriptAnimationSize);
 }
 
+// Scripts' Tes.CreateEvent: the events of the player's createEvent.
+// A number outside CreateEventType posts nothing.
+constexpr int32_t kLastScriptEventType = 14;
+
+void PostScriptEvent(int32_t type, int32_t x, int32_t y, int32_t first, int32_t second) {
+    if (type < 0 || type > kLastScriptEventType) return;
+    PostSyntheticEvent(type, wxPoint(x, y), first, second);
+}
+
+// Scripts' Dialog members: the game control's option display.
+TDialogDisplay* ScriptDialogDisplay() {
+    TGameControl* control = GetGameControl();
+    return control != nullptr ? &control->GetDialogDisplay() : nullptr;
+}
+
+int32_t DisplayActiveOption() {
+    TDialogDisplay* display = ScriptDialogDisplay();
+    return display != nullptr ? display->GetActiveOption() : 0;
+}
+
+void DisplaySetActiveOption(int32_t option) {
+    if (TDialogDisplay* display = ScriptDialogDisplay()) display->SetActiveOption(option);
+}
+
+int32_t DisplayScrollPosition() {
+    TDialogDisplay* display = ScriptDialogDisplay();
+    return display != nullptr ? display->GetScrollPosition() : 0;
+}
+
+void DisplaySetScrollPosition(int32_t lines) {
+    if (TDialogDisplay* display = ScriptDialogDisplay()) display->SetScrollPosition(lines);
+}
+
+int32_t DisplayOptionCount() {
+    TDialogDisplay* display = ScriptDialogDisplay();
+    return display != nullptr ? display->GetOptionCount() : 0;
+}
+
 // Scripts' b2World.Instance: the scene objects' one world.
 b2World* ScenePhysicsWorld() { return &GetPhysicsSystem().GetWorld(); }
 
@@ -299,4 +338,7 @@ void RegisterGameBehaviourAttachment() {
     SetRunningObjectHooks({&StartScriptAction, &StopScriptAction, &IsActionRunning, &ActiveActionOf,
                            &PlayScriptAnimation, &HideAnimation});
     SetScriptPhysicsWorldSource(&ScenePhysicsWorld);
+    SetSyntheticEventPoster(&PostScriptEvent);
+    SetDialogDisplayHooks({&DisplayActiveOption, &DisplaySetActiveOption, &DisplayScrollPosition,
+                           &DisplaySetScrollPosition, &DisplayOptionCount});
 }

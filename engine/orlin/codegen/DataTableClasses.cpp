@@ -322,6 +322,10 @@ void AddReadOnlyProperty(ClassDef& owner, const char* name, const bpType& type, 
 // display rectangle, and the execution of the object under the cursor.
 void AddTesWindowStatics(ClassDef& tes) {
     Native(tes, "ExecuteObject", {}, VoidType, true, Entry(&TesExecuteObject));
+    const bpType event = EnumNamed("CreateEventType"), at = StructNamed("point");
+    Native(tes, "CreateEvent", {event}, VoidType, true, Entry(&TesCreateEvent));
+    Native(tes, "CreateEvent", {event, at}, VoidType, true, Entry(&TesCreateEventAt));
+    Native(tes, "CreateEvent", {event, at, IntType, IntType}, VoidType, true, Entry(&TesCreateEventWith));
     const struct {
         const char* name;
         bpType type;
@@ -410,8 +414,34 @@ void AddTesObjServices() {
 
 // What the character's running instance answers.
 void AddCharacterMembers() {
-    AddReadOnlyProperty(*FindOrMakeClass("Character"), "TextPosition", StructNamed("point"),
-                        Entry(&CharacterGetTextPosition));
+    ClassDef* character = FindOrMakeClass("Character");
+    AddReadOnlyProperty(*character, "TextPosition", StructNamed("point"), Entry(&CharacterGetTextPosition));
+    AddReadOnlyProperty(*character, "CurrentAnimation", Class("ActiveAnimation"),
+                        Entry(&CharacterGetCurrentAnimation));
+}
+
+// A running animation's current picture.
+void AddActiveAnimationMembers() {
+    ClassDef* active = FindOrMakeClass("ActiveAnimation");
+    Native(*active, "GetSize", {}, StructNamed("point"), false, Entry(&ActiveAnimationGetSize));
+    Native(*active, "GetInnerSize", {}, StructNamed("rect"), false, Entry(&ActiveAnimationGetInnerSize));
+    Native(*active, "GetCurrentSprite", {}, StructNamed("sprite"), false, Entry(&ActiveAnimationGetCurrentSprite));
+}
+
+// A font object's font in the font manager.
+void AddFontMembers() {
+    ClassDef* font = FindOrMakeClass("Font");
+    Native(*font, "Dimension", {StringType}, StructNamed("point"), false, Entry(&FontDimension));
+    Native(*font, "Draw", {StringType, StructNamed("point"), FloatType}, VoidType, false, Entry(&FontDraw));
+    AddReadOnlyProperty(*font, "LineHeight", IntType, Entry(&FontGetLineHeight));
+    auto* current = new FieldDef();
+    current->owner = font;
+    current->name = InternSymbol("Current");
+    current->type = Class("Font");
+    current->nativeGetter = Entry(&FontGetCurrent);
+    current->isReadOnly = 1;
+    current->isStatic = 1;
+    font->fields.push_back(current);
 }
 
 // A text object's entry in the game's standard language.
@@ -436,6 +466,24 @@ void AddRunningObjectMembers() {
     Native(*animation, "Start", {self}, VoidType, false, Entry(&AnimationStart));
     Native(*animation, "Start", {self, BoolType}, VoidType, false, Entry(&AnimationStartReversed));
     Native(*animation, "Stop", {}, VoidType, false, Entry(&AnimationStop));
+}
+
+// The game's dialog-option display, reached through any Dialog object.
+void AddDialogMembers() {
+    ClassDef* dialog = FindOrMakeClass("Dialog");
+    const struct {
+        const char* name;
+        void* getter;
+        void* setter;
+    } kProperties[] = {{"CurrentOption", Entry(&DialogGetCurrentOption), Entry(&DialogSetCurrentOption)},
+                       {"ScrollPosition", Entry(&DialogGetScrollPosition), Entry(&DialogSetScrollPosition)}};
+    for (const auto& entry : kProperties) {
+        AddReadOnlyProperty(*dialog, entry.name, IntType, entry.getter);
+        dialog->fields.back()->nativeSetter = entry.setter;
+        dialog->fields.back()->isReadOnly = 0;
+    }
+    AddReadOnlyProperty(*dialog, "OptionCount", IntType, Entry(&DialogGetOptionCount));
+    Native(*dialog, "SelectOption", {}, VoidType, false, Entry(&DialogSelectOption));
 }
 
 // A curve object's shape at a parameter.
@@ -476,8 +524,11 @@ void RegisterDataTableClasses() {
             AddListClass(table);
         }
         AddCharacterMembers();
+        AddActiveAnimationMembers();
+        AddFontMembers();
         AddTextMembers();
         AddRunningObjectMembers();
+        AddDialogMembers();
         AddCurveMembers();
         ClassDef* anyList = FindOrMakeClass("TesObjList");
         AddListMembers(*anyList, bpType::ClassNamed("TesObj"));

@@ -18,6 +18,7 @@
 #include "orlin/codegen/RegisterEngineApi.h"
 #include "orlin/codegen/ScriptActionPartHooks.h"
 #include "orlin/codegen/ScriptDrawFunctions.h"
+#include "orlin/codegen/ScriptFailure.h"
 #include "orlin/codegen/ScriptNetwork.h"
 #include "orlin/codegen/ScriptStrings.h"
 #include "orlin/ir/Mir.h"
@@ -1063,6 +1064,7 @@ void DeclareObjectRefcount() {
 
 void RegisterScriptApi() {
     static const bool registered = [] {
+        engine_api_standin::DebugStackReader() = reinterpret_cast<void*>(&DebugGetStack);
         RegisterEngineApi();
         DeclareObjectRefcount();
         const struct {

@@ -20,6 +20,7 @@
 #include "orlin/analysis/DeclarationTables.h"
 #include "orlin/analysis/EnumDef.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/MemberDefs.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/analysis/bpType.h"
 #include "orlin/codegen/ScriptPrint.h"
@@ -105,6 +106,25 @@ inline void DebugPrintNative(const std::string* text) {
     if (GetLogLevel() >= 2) Log(2, L"%s", wxString::FromCStr(text != nullptr ? text->c_str() : "").wc_str());
 }
 
+// The reader of Debug.Stack (a text of the running script's trace); the
+// code layer sets it before the first registration, a unit without it
+// declares no Stack.
+inline void*& DebugStackReader() {
+    static void* reader = nullptr;
+    return reader;
+}
+
+inline void AddDebugStack(ClassDef& debug) {
+    auto* stack = new FieldDef();
+    stack->owner = &debug;
+    stack->name = InternSymbol("Stack");
+    stack->type = StringType;
+    stack->nativeGetter = DebugStackReader();
+    stack->isReadOnly = 1;
+    stack->isStatic = 1;
+    debug.fields.push_back(stack);
+}
+
 inline void AddStaticNative(ClassDef& owner, const char* name, void* entry, const bpType& returns, bpType parameter) {
     auto* function = new FunctionDef(InternSymbol(name), entry, returns, std::move(parameter));
     function->isStatic = 1;
@@ -162,6 +182,9 @@ inline void RegisterDeclarations() {
     RegisterPrimitiveClasses();
     ClassDef* debug = NativeClass("Debug");
     AddStaticNative(*debug, "Print", reinterpret_cast<void*>(&DebugPrintNative), VoidType, StringType);
+    // Debug.Stack: the trace of the running script, where the code layer
+    // gives its reader.
+    if (DebugStackReader() != nullptr) AddDebugStack(*debug);
 
     auto* keys = new EnumDef();
     Kept().nodes.emplace_back(keys);

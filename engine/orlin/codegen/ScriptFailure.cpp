@@ -4,6 +4,7 @@
 
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
+#include "orlin/analysis/ScriptText.h"
 #include "orlin/analysis/SymbolTable.h"
 #include "orlin/codegen/ScriptGuard.h"
 #include "orlin/codegen/ScriptWorld.h"
@@ -163,6 +164,8 @@ std::string ScriptStackTrace() {
     if (!ScriptInterpretation()) AppendNative(trace);
     return trace;
 }
+
+std::string* DebugGetStack() { return ScriptTextNew(ScriptStackTrace()); }
 
 std::vector<TCodeRange>& CodeRangeTable() {
     static std::vector<TCodeRange> table;

@@ -65,6 +65,8 @@ void LogScriptFailure(const char* format, const char* text);
 
 // The script functions active on this thread, one line each.
 std::string ScriptStackTrace();
+// Debug.Stack: that trace as a script text.
+std::string* DebugGetStack();
 
 // Generated code's address ranges, sorted by start, for native-mode traces.
 struct TCodeRange {

@@ -11,6 +11,7 @@ namespace {
 
 TCursorAccess cursor;
 TGameWindowAccess window;
+TSyntheticEventPoster eventPoster = nullptr;
 
 } // namespace
 
@@ -45,4 +46,17 @@ std::string* TesGetSystemLanguage() { return ScriptTextNew(GetLanguageName(Detec
 
 std::string* TesGetSystemLanguageCode() {
     return ScriptTextNew(GetLanguageCodeByIndex(DetectUserLanguage()).ToUtf8());
+}
+
+void SetSyntheticEventPoster(TSyntheticEventPoster poster) { eventPoster = poster; }
+
+void TesCreateEvent(int32_t type) { TesCreateEventWith(type, nullptr, 0, 0); }
+
+void TesCreateEventAt(int32_t type, const ScriptPoint* position) { TesCreateEventWith(type, position, 0, 0); }
+
+void TesCreateEventWith(int32_t type, const ScriptPoint* position, int32_t first, int32_t second) {
+    if (eventPoster == nullptr) return;
+    ScriptPoint at{0, 0};
+    if (position != nullptr) std::memcpy(&at, position, sizeof at);
+    eventPoster(type, at.x, at.y, first, second);
 }

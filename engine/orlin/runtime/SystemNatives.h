@@ -39,3 +39,14 @@ void TesExecuteObject();
 // names none the engine knows.
 std::string* TesGetSystemLanguage();
 std::string* TesGetSystemLanguageCode();
+
+// Tes.CreateEvent: a synthetic input event of a type numbered as
+// CreateEventType, at a point, with two integers (the key or button and
+// its device, or an axis's threshold and acceleration). The running game
+// gives the poster; without it the events go nowhere.
+using TSyntheticEventPoster = void (*)(int32_t type, int32_t x, int32_t y, int32_t first, int32_t second);
+void SetSyntheticEventPoster(TSyntheticEventPoster poster);
+
+void TesCreateEvent(int32_t type);
+void TesCreateEventAt(int32_t type, const ScriptPoint* position);
+void TesCreateEventWith(int32_t type, const ScriptPoint* position, int32_t first, int32_t second);

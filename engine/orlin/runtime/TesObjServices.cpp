@@ -202,3 +202,36 @@ void CurveGetDerivate(ScriptVec2* result, void* self, double t) {
     const CurvePoint derivative = GetCurve(HandleOf(self)).DerivativeAt(static_cast<float>(t));
     *result = ScriptVec2{{derivative.x, derivative.y}};
 }
+
+namespace {
+
+TDialogDisplayHooks& DialogHooks() {
+    static TDialogDisplayHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetDialogDisplayHooks(const TDialogDisplayHooks& hooks) { DialogHooks() = hooks; }
+
+int32_t DialogGetCurrentOption(void*) {
+    return DialogHooks().activeOption != nullptr ? DialogHooks().activeOption() : 0;
+}
+
+void DialogSetCurrentOption(void*, int32_t option) {
+    if (DialogHooks().setActiveOption != nullptr) DialogHooks().setActiveOption(option);
+}
+
+int32_t DialogGetScrollPosition(void*) {
+    return DialogHooks().scrollPosition != nullptr ? DialogHooks().scrollPosition() : 0;
+}
+
+void DialogSetScrollPosition(void*, int32_t lines) {
+    if (DialogHooks().setScrollPosition != nullptr) DialogHooks().setScrollPosition(lines);
+}
+
+int32_t DialogGetOptionCount(void*) {
+    return DialogHooks().optionCount != nullptr ? DialogHooks().optionCount() : 0;
+}
+
+void DialogSelectOption(void* self) { DialogSetCurrentOption(self, DialogGetCurrentOption(self)); }

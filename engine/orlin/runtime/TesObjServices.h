@@ -68,3 +68,25 @@ void AnimationStop(void* self);
 void CurveGetAt(ScriptPoint* result, void* self, double t);
 float CurveGetDirection(void* self, double t);
 void CurveGetDerivate(ScriptVec<2>* result, void* self, double t);
+
+// The game control's one dialog-option display, whatever Dialog object
+// scripts reach it through; without a game every member reads 0 and
+// changes nothing.
+struct TDialogDisplayHooks {
+    int32_t (*activeOption)() = nullptr;
+    // Makes the option active and scrolls it into view.
+    void (*setActiveOption)(int32_t option) = nullptr;
+    int32_t (*scrollPosition)() = nullptr;
+    void (*setScrollPosition)(int32_t lines) = nullptr;
+    int32_t (*optionCount)() = nullptr;
+};
+void SetDialogDisplayHooks(const TDialogDisplayHooks& hooks);
+
+// Dialog.CurrentOption, ScrollPosition, OptionCount and SelectOption (the
+// active option made active again, so it is scrolled into view).
+int32_t DialogGetCurrentOption(void* self);
+void DialogSetCurrentOption(void* self, int32_t option);
+int32_t DialogGetScrollPosition(void* self);
+void DialogSetScrollPosition(void* self, int32_t lines);
+int32_t DialogGetOptionCount(void* self);
+void DialogSelectOption(void* self);

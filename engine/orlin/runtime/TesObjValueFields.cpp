@@ -61,6 +61,8 @@ size_t LengthOf(void* array) { return array != nullptr ? size_t(ArrayLength(arra
 
 } // namespace
 
+void SpriteToScriptValue(const TSprite& sprite, ScriptSpriteValue* result) { ToScript(sprite, *result); }
+
 void FieldGetPath(ScriptPathValue* result, void* self, int32_t field) {
     *result = ScriptPathValue();
     result->text = NewText(wxString::ToUtf8(HandleOf(self).GetPathWx(field)));

@@ -9,8 +9,12 @@
 
 #include <cstdint>
 
+class TSprite;
 struct ScriptPathValue;
 struct ScriptSpriteValue;
+
+// The sprite as a script value, into storage that holds nothing.
+void SpriteToScriptValue(const TSprite& sprite, ScriptSpriteValue* result);
 
 void FieldGetPath(ScriptPathValue* result, void* self, int32_t field);
 void FieldSetPath(void* self, const ScriptPathValue* value, int32_t field);

@@ -502,7 +502,6 @@ public:
         return true;
     }
 
-private:
     static bool CreateSyntheticEvent(int32_t kind, const wxPoint& position, int32_t acceleration,
                                      int32_t threshold) {
         switch (kind) {
@@ -544,6 +543,7 @@ private:
         return true;
     }
 
+private:
     int32_t m_kind = 0;
     wxPoint m_position{0, 0};
     int32_t m_threshold = 0;
@@ -661,6 +661,10 @@ const TPlayerCommandEntry kActionEntries[] = {
 
 std::span<const TPlayerCommandEntry> ActionCommandEntries() {
     return kActionEntries;
+}
+
+bool PostSyntheticEvent(int32_t kind, const wxPoint& position, int32_t first, int32_t second) {
+    return CmdCreateEvent::CreateSyntheticEvent(kind, position, second, first);
 }
 
 void RegisterObjectTweenMethod() {

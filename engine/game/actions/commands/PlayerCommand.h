@@ -43,6 +43,11 @@ std::span<const TPlayerCommandEntry> StoreCommandEntries();
 // Gives every object userdata the method "to".
 void RegisterObjectTweenMethod();
 
+// The synthetic input event of createEvent, its kind numbered as the
+// command's event names; first and second are the command's third and
+// fourth arguments. False when the event cannot be queued.
+bool PostSyntheticEvent(int32_t kind, const wxPoint& position, int32_t first, int32_t second);
+
 // A position in game pixels as a window position: scaled from the game
 // resolution to the viewport, each product truncated, then offset.
 struct TViewport;

@@ -42,7 +42,9 @@
 #include "sound/TMoviePlayer.h"
 #include "RecordingGraphics.h"
 #include "render/backend/TShader.h"
+#include "render/pictures/TPictureIO.h"
 #include "render/renderer/RenderOptions.h"
+#include "lua/LuaGraphicsHost.h"
 #include "lua/ScriptGraphicsMembers.h"
 
 #include "ScriptTestMode.h"
@@ -214,6 +216,50 @@ class WindowProbe : ObjectBehaviour {
         Tes.CursorPos = point(at.x + 1, at.y + 2);
         Tes.ExecuteObject();
         Tes.ExecuteObject();
+    }
+}
+class StackProbe : ObjectBehaviour {
+    StackProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    string Trace() { return Debug.Stack; }
+    override void Update(float delta) { Debug.Print("stack [" + Trace() + "]"); }
+}
+class DialogProbe : ObjectBehaviour {
+    DialogProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Dialog shown = Dialogs.Index(0);
+        Debug.Print("options ${shown.OptionCount|d} at ${shown.CurrentOption|d} scrolled ${shown.ScrollPosition|d}");
+        shown.CurrentOption = 2;
+        shown.ScrollPosition = 1;
+        shown.SelectOption();
+        Debug.Print("now at ${shown.CurrentOption|d} scrolled ${shown.ScrollPosition|d}");
+    }
+}
+class FrameProbe : ObjectBehaviour {
+    FrameProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        ActiveAnimation running = ActiveAnimations.Index(0);
+        point size = running.GetSize();
+        rect inner = running.GetInnerSize();
+        sprite shown = running.GetCurrentSprite();
+        Debug.Print("frame ${size.x|d}x${size.y|d} inner ${inner.x|d},${inner.y|d},${inner.w|d},${inner.h|d} sprite ${shown}");
+        ActiveAnimation current = Characters.Index(0).CurrentAnimation;
+        Debug.Print("current is running ${running == current}");
+        Font writing = Fonts.Index(0);
+        point measured = writing.Dimension("Hello");
+        Debug.Print("font ${measured.x|d}x${measured.y|d}");
+        point at = point(1, 2);
+        writing.Draw("Hello", at, 0.5);
+        Debug.Print("font high ${writing.LineHeight|d}");
+        Font now = Font.Current;
+        Debug.Print("font current read");
+    }
+}
+class EventProbe : ObjectBehaviour {
+    EventProbe(Object obj, int ID) : ObjectBehaviour(null, ID) {}
+    override void Update(float delta) {
+        Tes.CreateEvent(CreateEventType.WheelUp);
+        Tes.CreateEvent(CreateEventType.RButtonDown, point(3, 4));
+        Tes.CreateEvent(CreateEventType.KeyboardDown, point(5, 6), 7, 8);
     }
 }
 class ShaderProbe : ObjectBehaviour {
@@ -873,6 +919,91 @@ TEST_F(DataObjectWrappers, ScriptsReachTheGameWindow) {
     Run("WindowProbe");
     EXPECT_TRUE(Logged("display 0,0 0x0")) << log.Text();
     EXPECT_EQ(executed, 2);
+}
+
+// Tes.CreateEvent hands the game's poster the type, the point and both
+// integers, (0, 0) and zeros where the script leaves them out.
+TEST_F(DataObjectWrappers, ScriptsPostSyntheticEvents) {
+    static std::vector<std::string> posted;
+    posted.clear();
+    SetSyntheticEventPoster([](int32_t type, int32_t x, int32_t y, int32_t first, int32_t second) {
+        posted.push_back(std::to_string(type) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
+                         std::to_string(first) + " " + std::to_string(second));
+    });
+    Run("EventProbe");
+    EXPECT_EQ(posted, (std::vector<std::string>{"7 0,0 0 0", "4 3,4 0 0", "10 5,6 7 8"})) << log.Text();
+    SetSyntheticEventPoster(nullptr);
+    Run("EventProbe");
+    EXPECT_EQ(posted.size(), 3u) << "without the game the events go nowhere";
+}
+
+// Dialog's members act on the game's one option display; SelectOption
+// makes the active option active again.
+TEST_F(DataObjectWrappers, ScriptsDriveTheDialogOptionDisplay) {
+    static int32_t active, scroll;
+    static std::vector<int32_t> activated;
+    active = 1;
+    scroll = 0;
+    activated.clear();
+    root.CreateObject(eDialogs, TTesObjRef(), -1, true);
+    SetDialogDisplayHooks({[] { return active; },
+                           [](int32_t option) {
+                               active = option;
+                               activated.push_back(option);
+                           },
+                           [] { return scroll; }, [](int32_t lines) { scroll = lines; }, [] { return 3; }});
+    Run("DialogProbe");
+    EXPECT_TRUE(Logged("options 3 at 1 scrolled 0")) << log.Text();
+    EXPECT_TRUE(Logged("now at 2 scrolled 1")) << log.Text();
+    EXPECT_EQ(activated, (std::vector<int32_t>{2, 2})) << "the set, then the selection of the same option";
+    SetDialogDisplayHooks({});
+    Run("DialogProbe");
+    EXPECT_TRUE(Logged("options 0 at 0 scrolled 0")) << "without the game: " << log.Text();
+}
+
+// ActiveAnimation answers the running instance's current picture and a
+// character its current animation, through the game's graphics host; a
+// font the font manager has not loaded measures and draws nothing.
+TEST_F(DataObjectWrappers, ScriptsLookAtRunningAnimationsAndFonts) {
+    struct FrameHost : TLuaGraphicsHost {
+        TPictureIO picture;
+        TTesObjRef active;
+        bool FindAnimation(const TTesObjRef& object, bool, TLuaAnimationView& view) override {
+            if (object != active) return false;
+            view.picture = &picture;
+            view.skeletal = true;
+            return true;
+        }
+        TTesObjRef CurrentAnimationObject(const TTesObjRef&) override { return active; }
+    } host;
+    host.active = root.CreateObject(eActiveAnimations, TTesObjRef(), -1, true);
+    root.CreateObject(eCharacters, TTesObjRef(), -1, true);
+    root.CreateObject(eFonts, TTesObjRef(), -1, true);
+    host.picture.SetSize(40, 30);
+    host.picture.SetPath(TUtf8String::FromCStr("walk/1.png"));
+    host.picture.SetPosition(wxPoint(5, 6));
+    SetLuaGraphicsHost(&host);
+    Run("FrameProbe");
+    SetLuaGraphicsHost(nullptr);
+    EXPECT_TRUE(Logged("frame 40x30 inner 0,0,0,0 sprite {path='walk/1.png',position={x=5,y=6}")) << log.Text();
+    EXPECT_TRUE(Logged("current is running true")) << log.Text();
+    EXPECT_TRUE(Logged("font 0x0")) << log.Text();
+    EXPECT_TRUE(Logged("font high 0")) << log.Text();
+    EXPECT_TRUE(Logged("font current read")) << "no font manager reads as no current font: " << log.Text();
+    // Without a running instance the picture is empty and a character has no
+    // current animation.
+    Run("FrameProbe");
+    EXPECT_TRUE(Logged("frame 0x0 inner 0,0,0,0 sprite {path='',position={x=0,y=0},pause=-1}")) << log.Text();
+    EXPECT_TRUE(Logged("current is running false")) << log.Text();
+}
+
+// Debug.Stack names every running script function, the caller too.
+TEST_F(DataObjectWrappers, ScriptsReadTheirStack) {
+    Run("StackProbe");
+    const std::string text = log.Text();
+    EXPECT_NE(text.find("stack ["), std::string::npos) << text;
+    EXPECT_NE(text.find("StackProbe::Trace"), std::string::npos) << text;
+    EXPECT_NE(text.find("StackProbe::Update"), std::string::npos) << text;
 }
 
 // StartMovie hands the running game the object and every argument; an
