@@ -34,8 +34,7 @@ std::vector<TPassWork>& PassWork() {
 
 // Each piece is taken out before it runs: work may ask for more work or
 // cancel other owners' pieces.
-void RunPassWork() {
-    std::vector<TPassWork>& waiting = PassWork();
+void RunPassWork(std::vector<TPassWork>& waiting) {
     while (!waiting.empty()) {
         TPassWork next = std::move(waiting.front());
         waiting.erase(waiting.begin());
@@ -61,24 +60,27 @@ void TraceName(const TTesObjRef& object) {
     if (GetLogLevel() > 2) Log(3, L"(%s)", object.GetName().ToWx().wc_str());
 }
 
-TLinkNotification Make(int32_t kind, const TTesObjRef& object) {
-    TLinkNotification n;
+// A new notification about the object, made in its place at the end of the
+// queue (of the pending queue during a delivery run).
+TLinkNotification& Post(int32_t kind, const TTesObjRef& object) {
+    TNotificationQueue& queues = Queues();
+    TLinkNotification& n = (TLinkRegistry::Get().running ? queues.pending : queues.queue).emplace_back();
     n.kind = kind;
     n.object = object;
-    n.objectId = object.GetRef();
+    n.objectId = object.IsNull() ? TObjectId() : object->GetRef();
+    n.writer = WriteSerials().current;
     return n;
 }
 
 void PostChildKind(int32_t kind, const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag,
                    int32_t steps) {
     TraceName(child);
-    TLinkNotification n = Make(kind, parent);
+    TLinkNotification& n = Post(kind, parent);
     n.second = child;
     n.secondId = child.GetRef();
     n.field = field;
     n.flag = flag;
     n.steps = steps;
-    PostNotification(n);
 }
 
 bool FieldAccepted(int32_t field, const wchar_t* message) {
@@ -116,6 +118,18 @@ void HandTwice(EventHandler* first, EventHandler* second, TesLinkEvent& event, b
     Hand(second, event);
 }
 
+// A notification with what every link's delivery asks of it, found once.
+struct TNotice {
+    const TLinkNotification& n;
+    const TTesObjRef& subject;
+    int32_t subjectTable;
+};
+
+TNotice MakeNotice(const TLinkNotification& n) {
+    const TTesObjRef& subject = Subject(n);
+    return {n, subject, subject.IsNull() ? -1 : subject->GetTableIndex()};
+}
+
 // Whether a link bound to an object (or unbound) takes the notification.
 bool ObjectLinkTakes(const TDataLink& link, const TLinkNotification& n, int32_t subjectTable) {
     if (link.table == TDataLink::kAllTables || subjectTable == link.table) return true;
@@ -125,8 +139,9 @@ bool ObjectLinkTakes(const TDataLink& link, const TLinkNotification& n, int32_t 
     return n.kind != ON_RENAME;
 }
 
-void Deliver(const TLinkNotification& n, TDataLink& link) {
-    if (n.kind != ON_NEWGAME && !ObjectLinkTakes(link, n, Subject(n).GetRef().tableIndex)) return;
+void Deliver(const TNotice& notice, TDataLink& link) {
+    const TLinkNotification& n = notice.n;
+    if (n.kind != ON_NEWGAME && !ObjectLinkTakes(link, n, notice.subjectTable)) return;
     TesLinkEvent event;
     event.link = &link;
     event.object = n.object;
@@ -187,27 +202,26 @@ bool SkipGone(TLinkArray& array, size_t at) {
     return true;
 }
 
-bool FilterRejects(const TDataLink& link, const TLinkNotification& n) {
-    if (!link.filter || n.kind == ON_NEWGAME) return false;
-    const TTesObjRef& subject = Subject(n);
-    return !subject.IsEmpty() && !link.filter->Matches(subject);
+bool FilterRejects(const TDataLink& link, const TNotice& notice) {
+    if (!link.filter || notice.n.kind == ON_NEWGAME) return false;
+    return !notice.subject.IsEmpty() && !link.filter->Matches(notice.subject);
 }
 
-void Offer(const TLinkNotification& n, TDataLink& link) {
-    if (!FilterRejects(link, n)) Deliver(n, link);
+void Offer(const TNotice& notice, TDataLink& link) {
+    if (!FilterRejects(link, notice)) Deliver(notice, link);
 }
 
-// Merges the arrays by the order in which their links were listed; null
-// slots and released links are dropped on the way.
-void WalkMerged(const TLinkNotification& n, TLinkArray* const* arrays, size_t* positions, size_t count) {
-    if (count == 1) {
-        TLinkArray& array = *arrays[0];
-        for (size_t i = 0; i < array.size();) {
-            if (SkipGone(array, i)) continue;
-            Offer(n, *array[i++]);
-        }
-        return;
+// Null slots and released links are dropped on the way.
+void WalkOne(const TNotice& notice, TLinkArray& array) {
+    for (size_t i = 0; i < array.size();) {
+        if (SkipGone(array, i)) continue;
+        Offer(notice, *array[i++]);
     }
+}
+
+// Merges the arrays by the order in which their links were listed.
+void WalkMerged(const TNotice& notice, TLinkArray* const* arrays, size_t* positions, size_t count) {
+    if (count == 1) return WalkOne(notice, *arrays[0]);
     for (;;) {
         size_t best = count;
         for (size_t a = 0; a < count; ++a) {
@@ -218,51 +232,55 @@ void WalkMerged(const TLinkNotification& n, TLinkArray* const* arrays, size_t* p
                 best = a;
         }
         if (best == count) return;
-        Offer(n, *(*arrays[best])[positions[best]++]);
+        Offer(notice, *(*arrays[best])[positions[best]++]);
     }
 }
 
 // The table links that may take the notification, in the order they were
 // listed: those of its subject's table and of all tables, or every one for
 // a new game.
-void WalkTableLinks(const TLinkNotification& n) {
+void WalkTableLinks(const TNotice& notice) {
     TLinkRegistry& registry = TLinkRegistry::Get();
-    if (n.kind == ON_NEWGAME) {
+    if (notice.n.kind == ON_NEWGAME) {
         std::vector<TLinkArray*> all = registry.AllTableArrays();
         std::vector<size_t> positions(all.size(), 0);
-        if (!all.empty()) WalkMerged(n, all.data(), positions.data(), all.size());
+        if (!all.empty()) WalkMerged(notice, all.data(), positions.data(), all.size());
         return;
     }
     TLinkArray* arrays[2] = {nullptr, nullptr};
     size_t positions[2] = {0, 0};
     size_t count = 0;
-    const int32_t table = Subject(n).GetRef().tableIndex;
+    const int32_t table = notice.subjectTable;
     if (TLinkArray* own = registry.TableArray(table)) arrays[count++] = own;
     if (table != TDataLink::kAllTables)
         if (TLinkArray* every = registry.TableArray(TDataLink::kAllTables)) arrays[count++] = every;
-    if (count > 0) WalkMerged(n, arrays, positions, count);
+    if (count > 0) WalkMerged(notice, arrays, positions, count);
 }
 
 // A notification of one field reaches only the links of that field and of
 // the whole object, in the order they were listed.
-void WalkObjectLinks(const TLinkNotification& n) {
+void WalkObjectLinks(const TNotice& notice) {
+    const TLinkNotification& n = notice.n;
     TLinkRegistry& registry = TLinkRegistry::Get();
-    TLinkRegistry::TObjectLinks* links = registry.ObjectLinks(n.objectId);
-    if (!links) return;
     if (n.field >= 0 && n.kind != ON_DELETE) {
         TLinkArray* arrays[2] = {nullptr, nullptr};
         size_t positions[2] = {0, 0};
         size_t count = 0;
-        if (TLinkArray* field = links->Field(n.field)) arrays[count++] = field;
-        if (TLinkArray* whole = links->Field(-1)) arrays[count++] = whole;
-        if (count > 0) WalkMerged(n, arrays, positions, count);
+        bool wholeToo = true;
+        if (TLinkArray* field = registry.FieldLinks(n.objectId, n.field, &wholeToo)) arrays[count++] = field;
+        if (wholeToo)
+            if (TLinkArray* whole = registry.FieldLinks(n.objectId, -1)) arrays[count++] = whole;
+        if (count == 1) WalkOne(notice, *arrays[0]);
+        if (count == 2) WalkMerged(notice, arrays, positions, count);
         return;
     }
+    TLinkRegistry::TObjectLinks* links = registry.ObjectLinks(n.objectId);
+    if (!links) return;
     TLinkArray& all = links->all;
     for (size_t i = 0; i < all.size();) {
         if (SkipGone(all, i)) continue;
         TDataLink* link = all[i];
-        Deliver(n, *link);
+        Deliver(notice, *link);
         if (n.kind != ON_DELETE) {
             ++i;
             continue;
@@ -281,8 +299,9 @@ void WalkObjectLinks(const TLinkNotification& n) {
 }
 
 void DeliverOne(const TLinkNotification& n) {
-    WalkTableLinks(n);
-    WalkObjectLinks(n);
+    const TNotice notice = MakeNotice(n);
+    WalkTableLinks(notice);
+    WalkObjectLinks(notice);
     if (n.kind == ON_DELETE && n.extra != kKeepDeletedObject) {
         TTesObjRef doomed = n.object;
         doomed.DeleteObject();
@@ -318,7 +337,7 @@ void PostNotification(TLinkNotification&& notification) {
 void PostRename(const TTesObjRef& object) {
     TraceName(object);
     if (object.IsEmpty()) return LogError(L"Object does no longer exist.");
-    PostNotification(Make(ON_RENAME, object));
+    Post(ON_RENAME, object);
 }
 
 void PostFieldChange(const TTesObjRef& object, int32_t field, int64_t serial) {
@@ -328,20 +347,17 @@ void PostFieldChange(const TTesObjRef& object, int32_t field, int64_t serial) {
 void PostListElementChange(const TTesObjRef& object, int32_t field, int32_t index, int64_t serial) {
     TraceName(object);
     if (object.IsEmpty()) return LogError(L"Object does no longer exist.");
-    TLinkNotification n = Make(field >= 0 ? ON_CHANGEFIELD : ON_CHANGE, object);
+    TLinkNotification& n = Post(field >= 0 ? ON_CHANGEFIELD : ON_CHANGE, object);
     n.field = field;
     n.index = index;
     n.extra = serial;
-    PostNotification(std::move(n));
 }
 
 void PostObjectDelete(const TTesObjRef& object, bool deleteAfter) {
     TraceName(object);
     if (object.IsEmpty())
         return LogError(L"Empty object! Better delete the object *after* you have called this function.");
-    TLinkNotification n = Make(ON_DELETE, object);
-    n.extra = deleteAfter ? 0 : kKeepDeletedObject;
-    PostNotification(n);
+    Post(ON_DELETE, object).extra = deleteAfter ? 0 : kKeepDeletedObject;
 }
 
 void PostChildAdded(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag) {
@@ -352,10 +368,9 @@ void PostChildAdded(const TTesObjRef& parent, int32_t field, const TTesObjRef& c
 void PostListElementInsert(const TTesObjRef& object, int32_t field, int32_t index) {
     if (!FieldAccepted(field, kFieldMustBePositiveDe)) return;
     TraceName(object);
-    TLinkNotification n = Make(ON_ADD, object);
+    TLinkNotification& n = Post(ON_ADD, object);
     n.field = field;
     n.index = index;
-    PostNotification(n);
 }
 
 void PostChildRemoved(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, bool flag) {
@@ -366,10 +381,9 @@ void PostChildRemoved(const TTesObjRef& parent, int32_t field, const TTesObjRef&
 void PostListElementRemove(const TTesObjRef& object, int32_t field, int32_t index) {
     if (!FieldAccepted(field, kFieldMustBePositiveDe)) return;
     TraceName(object);
-    TLinkNotification n = Make(ON_REMOVE, object);
+    TLinkNotification& n = Post(ON_REMOVE, object);
     n.field = field;
     n.index = index;
-    PostNotification(n);
 }
 
 void PostMovedUp(const TTesObjRef& parent, int32_t field, const TTesObjRef& child, int32_t steps) {
@@ -410,7 +424,7 @@ void DispatchLinkEvents() {
         queues.pending.clear();
     }
     registry.running = false;
-    RunPassWork();
+    if (std::vector<TPassWork>& waiting = PassWork(); !waiting.empty()) RunPassWork(waiting);
 }
 
 void RunAfterLinkPass(const void* owner, std::function<void()> work) {

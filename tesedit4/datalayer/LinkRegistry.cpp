@@ -1,6 +1,7 @@
 #include "datalayer/LinkRegistry.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "datalayer/TDataLink.h"
 #include "datalayer/TTesObjFilter.h"
@@ -25,12 +26,70 @@ void EraseNulls(TLinkRegistry::TLinkArray& array) {
 
 } // namespace
 
-TDataLinkArray& TObjectLinks::AddField(int32_t field) {
-    if (field == -1) return whole;
-    if (TLinkArray* array = Field(field)) return *array;
-    if (quickCount == byField.size() && quickCount < kQuickFields && field >= 0 && field <= UINT16_MAX)
-        quickIds[quickCount++] = static_cast<uint16_t>(field);
-    return byField.emplace_back(TFieldLinks{field, {}}).links;
+size_t TFieldLinkTable::Place(const TObjectId& key, int32_t field) const {
+    size_t at = Home(key, field);
+    while (m_slots[at].used) at = (at + 1) & m_mask;
+    return at;
+}
+
+TDataLinkArray& TFieldLinkTable::Get(const TObjectId& key, int32_t field) {
+    if (TDataLinkArray* array = Find(key, field)) return *array;
+    // At most half full: a probe for a field with no links then mostly
+    // ends at the next slot.
+    if (!m_slots || (m_count + 1) * 2 > m_mask + 1) Grow();
+    TSlot& slot = m_slots[Place(key, field)];
+    slot.objectId = key.objectId;
+    slot.tableIndex = key.tableIndex;
+    slot.field = field;
+    slot.used = true;
+    if (field != kWhole) {
+        const TDataLinkArray* whole = Find(key, kWhole);
+        slot.wholeToo = whole && !whole->empty();
+    }
+    ++m_count;
+    return slot.links;
+}
+
+void TFieldLinkTable::MarkWhole(const TObjectId& key, const std::vector<int32_t>& fields) {
+    for (int32_t field : fields) {
+        if (field == kWhole || m_count == 0) continue;
+        for (size_t at = Home(key, field); m_slots[at].used; at = (at + 1) & m_mask) {
+            if (!m_slots[at].Is(key, field)) continue;
+            m_slots[at].wholeToo = true;
+            break;
+        }
+    }
+}
+
+void TFieldLinkTable::Grow() {
+    const size_t oldCapacity = m_slots ? m_mask + 1 : 0;
+    const size_t capacity = oldCapacity ? oldCapacity * 2 : 64;
+    std::unique_ptr<TSlot[]> old = std::move(m_slots);
+    m_slots = std::make_unique<TSlot[]>(capacity);
+    m_mask = capacity - 1;
+    m_shift = 64 - std::countr_zero(capacity);
+    for (size_t i = 0; i < oldCapacity; ++i)
+        if (old[i].used)
+            m_slots[Place(TObjectId(old[i].objectId, old[i].tableIndex), old[i].field)] = std::move(old[i]);
+}
+
+// Slots after the hole that would not be found past it move into it, so
+// that no probe meets an empty slot before its own.
+void TFieldLinkTable::Erase(const TObjectId& key, int32_t field) {
+    if (m_count == 0) return;
+    size_t hole = Home(key, field);
+    while (m_slots[hole].used && !m_slots[hole].Is(key, field)) hole = (hole + 1) & m_mask;
+    if (!m_slots[hole].used) return;
+    m_slots[hole] = TSlot();
+    --m_count;
+    for (size_t at = (hole + 1) & m_mask; m_slots[at].used; at = (at + 1) & m_mask) {
+        const TSlot& slot = m_slots[at];
+        const size_t home = Home(TObjectId(slot.objectId, slot.tableIndex), slot.field);
+        if (((at - home) & m_mask) < ((at - hole) & m_mask)) continue;
+        m_slots[hole] = std::move(m_slots[at]);
+        m_slots[at] = TSlot();
+        hole = at;
+    }
 }
 
 TObjectLinks* TObjectLinkIndex::FindOther(const TObjectId& key) {
@@ -124,9 +183,24 @@ void TLinkRegistry::RemoveTable(TDataLink* link) {
     }
 }
 
-void TLinkRegistry::AppendObjectLink(TObjectLinks& entry, TDataLink* link) {
+void TLinkRegistry::AppendObjectLink(TDataLink* link) {
+    TObjectLinks& entry = m_objects.Get(link->listedKey);
     entry.all.push_back(link);
-    entry.AddField(link->listedField).push_back(link);
+    TLinkArray* field = m_fieldLinks.Find(link->listedKey, link->listedField);
+    if (!field) {
+        entry.fields.push_back(link->listedField);
+        field = &m_fieldLinks.Get(link->listedKey, link->listedField);
+    }
+    field->push_back(link);
+    if (link->listedField == TFieldLinkTable::kWhole && field->size() == 1)
+        m_fieldLinks.MarkWhole(link->listedKey, entry.fields);
+}
+
+void TLinkRegistry::EraseEntry(const TObjectId& key) {
+    TObjectLinks* entry = m_objects.Find(key);
+    if (!entry) return;
+    for (int32_t field : entry->fields) m_fieldLinks.Erase(key, field);
+    m_objects.Erase(key);
 }
 
 void TLinkRegistry::EnterObject(TDataLink* link) {
@@ -144,7 +218,7 @@ void TLinkRegistry::EnterObject(TDataLink* link) {
     if (deferring)
         m_pendingObjects.push_back(link);
     else
-        AppendObjectLink(m_objects.Get(link->listedKey), link);
+        AppendObjectLink(link);
     link->inObjectMap = true;
 }
 
@@ -152,11 +226,12 @@ void TLinkRegistry::RemoveObject(TDataLink* link) {
     link->inObjectMap = false;
     TObjectLinks* entry = m_objects.Find(link->listedKey);
     if (entry && NullOrErase(entry->all, link)) {
-        if (TLinkArray* field = entry->Field(link->listedField)) NullOrErase(*field, link);
+        if (TLinkArray* field = m_fieldLinks.Find(link->listedKey, link->listedField))
+            NullOrErase(*field, link);
         if (deferring)
             m_dirtyObjects.push_back(link->listedKey);
         else if (entry->all.empty())
-            m_objects.Erase(link->listedKey);
+            EraseEntry(link->listedKey);
         return;
     }
     if (deferring) {
@@ -176,12 +251,14 @@ void TLinkRegistry::RemoveEntry(const TObjectId& key) {
     }
     if (listed) Warn(L"Link-list is not empty.");
     if (!deferring) {
-        m_objects.Erase(key);
+        EraseEntry(key);
         return;
     }
     // A walk in progress may hold the arrays: it meets null slots.
     std::fill(entry->all.begin(), entry->all.end(), nullptr);
-    entry->ForEachFieldArray([](TLinkArray& array) { std::fill(array.begin(), array.end(), nullptr); });
+    for (int32_t field : entry->fields)
+        if (TLinkArray* array = m_fieldLinks.Find(key, field))
+            std::fill(array->begin(), array->end(), nullptr);
     m_dirtyObjects.push_back(key);
 }
 
@@ -201,6 +278,9 @@ void TLinkRegistry::Unlist(TDataLink* link) {
 }
 
 TLinkRegistry::TLinkArray* TLinkRegistry::TableArray(int32_t table) {
+    const auto at = static_cast<uint64_t>(int64_t(table) - kFirstPlacedTable);
+    if (at < kPlacedTables)
+        return at < m_tablePlaces.size() && m_tablePlaces[at] ? &m_tables[m_tablePlaces[at] - 1] : nullptr;
     for (size_t i = 0; i < m_tableIds.size(); ++i)
         if (m_tableIds[i] == table) return &m_tables[i];
     return nullptr;
@@ -209,7 +289,13 @@ TLinkRegistry::TLinkArray* TLinkRegistry::TableArray(int32_t table) {
 TLinkRegistry::TLinkArray& TLinkRegistry::TableSlot(int32_t table) {
     if (TLinkArray* array = TableArray(table)) return *array;
     m_tableIds.push_back(table);
-    return m_tables.emplace_back();
+    m_tables.emplace_back();
+    const auto at = static_cast<uint64_t>(int64_t(table) - kFirstPlacedTable);
+    if (at < kPlacedTables) {
+        if (at >= m_tablePlaces.size()) m_tablePlaces.resize(at + 1, 0);
+        m_tablePlaces[at] = static_cast<uint32_t>(m_tables.size());
+    }
+    return m_tables.back();
 }
 
 TLinkRegistry::TObjectLinks* TLinkRegistry::ObjectLinks(const TObjectId& key) {
@@ -223,16 +309,11 @@ std::vector<TLinkRegistry::TLinkArray*> TLinkRegistry::AllTableArrays() {
     return arrays;
 }
 
-void TLinkRegistry::FinishRun() {
-    deferring = false;
-    // Most runs list, release and unlist nothing.
-    if (m_pendingTables.empty() && m_pendingObjects.empty() && m_released.empty() && m_dirtyObjects.empty() &&
-        m_dirtyTables.empty())
-        return;
+void TLinkRegistry::JoinAfterRun() {
     for (TDataLink* link : m_pendingTables) TableSlot(link->listedTable).push_back(link);
     m_pendingTables.clear();
     for (TDataLink* link : m_pendingObjects)
-        if (link) AppendObjectLink(m_objects.Get(link->listedKey), link);
+        if (link) AppendObjectLink(link);
     m_pendingObjects.clear();
     std::vector<TDataLink*> released;
     released.swap(m_released);
@@ -244,8 +325,9 @@ void TLinkRegistry::FinishRun() {
         TObjectLinks* entry = m_objects.Find(key);
         if (!entry) continue;
         EraseNulls(entry->all);
-        entry->ForEachFieldArray(EraseNulls);
-        if (entry->all.empty()) m_objects.Erase(key);
+        for (int32_t field : entry->fields)
+            if (TLinkArray* array = m_fieldLinks.Find(key, field)) EraseNulls(*array);
+        if (entry->all.empty()) EraseEntry(key);
     }
     m_dirtyObjects.clear();
     for (int32_t table : m_dirtyTables)

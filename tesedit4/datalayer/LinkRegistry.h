@@ -101,52 +101,83 @@ struct TObjectIdHash {
     size_t operator()(const TObjectId& id) const { return std::hash<int64_t>()(id.ToKey()); }
 };
 
-// The links of one object: all of them, and the same links by the field
-// they are narrowed to (-1: the whole object). What a field's delivery reads
-// comes first, in one cache line: the whole-object links, where the field
-// arrays are and the ids of the first fields, so that finding a field's
-// array reads no further memory than the array itself.
-struct alignas(64) TObjectLinks {
+// The links of one object, in the order they were listed, and the fields
+// they are narrowed to (-1: the whole object) in the order of each field's
+// first link. The links of each of those fields are in the registry's field
+// table (TFieldLinkTable), where a field's delivery finds them without
+// reading this entry.
+struct TObjectLinks {
     using TLinkArray = TDataLinkArray;
-    static constexpr size_t kQuickFields = 11;
 
-    // Every field's delivery looks for these too: kept apart, not searched
-    // for among the fields.
-    TLinkArray whole;
-    struct TFieldLinks {
-        int32_t field;
-        TLinkArray links;
-    };
-    // One array per field a link was ever narrowed to, in the order of the
-    // first such link.
-    std::vector<TFieldLinks> byField;
-    // The ids of byField's first quickCount entries, in its order; the
-    // quick entries end at the first field whose id is no uint16_t.
-    uint16_t quickIds[kQuickFields] = {};
-    uint8_t quickCount = 0;
     TLinkArray all;
+    std::vector<int32_t> fields;
+};
 
-    // Null when no link was ever narrowed to the field (for -1: when there
-    // is no whole-object link).
-    TLinkArray* Field(int32_t field) {
-        if (field == -1) return whole.empty() ? nullptr : &whole;
-        for (size_t i = 0; i < quickCount; ++i)
-            if (quickIds[i] == field) return &byField[i].links;
-        for (size_t i = quickCount; i < byField.size(); ++i)
-            if (byField[i].field == field) return &byField[i].links;
-        return nullptr;
+// The links narrowed to one field of one object, and under field -1 those
+// of the whole object, by one probe of an open-addressed table: a field's
+// delivery reads the slot and then the links, as a plain callback list reads
+// its vector and its buffer. Each field's slot also tells whether the object
+// may have whole-object links, so that a field change of an object without
+// them probes once. Slots move when others are erased or the table grows:
+// element pointers last until the next Get or Erase.
+class TFieldLinkTable {
+public:
+    static constexpr int32_t kWhole = -1;
+
+    // The field's array, or null; wholeToo tells whether the object's
+    // whole-object links must be looked for as well.
+    TDataLinkArray* Find(const TObjectId& key, int32_t field, bool* wholeToo = nullptr) {
+        if (wholeToo) *wholeToo = true;
+        if (m_count == 0) return nullptr;
+        for (size_t at = Home(key, field);; at = (at + 1) & m_mask) {
+            TSlot& slot = m_slots[at];
+            if (!slot.used) return nullptr;
+            if (!slot.Is(key, field)) continue;
+            if (wholeToo) *wholeToo = slot.wholeToo;
+            return &slot.links;
+        }
     }
-    TLinkArray& AddField(int32_t field);
-    template <class Visit> void ForEachFieldArray(Visit&& visit) {
-        visit(whole);
-        for (TFieldLinks& slot : byField) visit(slot.links);
+    // The field's array, made empty when there is none.
+    TDataLinkArray& Get(const TObjectId& key, int32_t field);
+    void Erase(const TObjectId& key, int32_t field);
+    // The object now has whole-object links: its fields' slots say so.
+    void MarkWhole(const TObjectId& key, const std::vector<int32_t>& fields);
+    size_t Count() const { return m_count; }
+
+private:
+    struct alignas(32) TSlot {
+        int32_t objectId = -1;
+        int32_t tableIndex = -1;
+        int32_t field = -1;
+        bool used = false;
+        // Once set, stays until the slot goes: a needless probe costs less
+        // than clearing it in every field's slot when the last one goes.
+        bool wholeToo = false;
+        TDataLinkArray links;
+        bool Is(const TObjectId& key, int32_t f) const {
+            return objectId == key.objectId && tableIndex == key.tableIndex && field == f;
+        }
+    };
+    // Fibonacci hashing: the product's high bits depend on every bit of the
+    // id, its table and the field.
+    size_t Home(const TObjectId& key, int32_t field) const {
+        const uint64_t id = uint64_t(uint32_t(key.objectId)) << 32 | uint32_t(key.tableIndex);
+        const uint64_t withField = id ^ uint64_t(uint32_t(field)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(withField * 0x9E3779B97F4A7C15ull >> m_shift);
     }
+    size_t Place(const TObjectId& key, int32_t field) const;
+    void Grow();
+
+    std::unique_ptr<TSlot[]> m_slots;
+    size_t m_mask = 0;
+    int m_shift = 64;
+    size_t m_count = 0;
 };
 
 // The object links by object id. A table's ids are small and handed out
 // mostly in order, so each table keeps rows of consecutive ids, each row
-// made on first use and freed when its last entry goes: a delivery finds an
-// object's links by two array reads, with no hashing, and the entries of
+// made on first use and freed when its last entry goes: a notice about the
+// whole object finds its links by two array reads, and the entries of
 // objects made together lie together. Ids outside the rows (the data root's
 // own objects) are kept in a map. An entry stays where it is until erased.
 class TObjectLinkIndex {
@@ -205,26 +236,47 @@ public:
     // The arrays a delivery walks; null when there is none.
     TLinkArray* TableArray(int32_t table);
     TObjectLinks* ObjectLinks(const TObjectId& key);
+    // The links narrowed to the object's field (-1: of the whole object);
+    // null when there are none.
+    TLinkArray* FieldLinks(const TObjectId& key, int32_t field, bool* wholeToo = nullptr) {
+        TLinkArray* array = m_fieldLinks.Find(key, field, wholeToo);
+        return array && !array->empty() ? array : nullptr;
+    }
     std::vector<TLinkArray*> AllTableArrays();
     // After the walk of an object's deletion: its entry goes.
-    void DropEntry(const TObjectId& key) { m_objects.Erase(key); }
+    void DropEntry(const TObjectId& key) { EraseEntry(key); }
     // The end of a run: pending entries join, released links are freed.
-    void FinishRun();
+    void FinishRun() {
+        deferring = false;
+        // Most runs list, release and unlist nothing.
+        if (m_pendingTables.empty() && m_pendingObjects.empty() && m_released.empty() &&
+            m_dirtyObjects.empty() && m_dirtyTables.empty())
+            return;
+        JoinAfterRun();
+    }
 
     bool deferring = false;
     bool running = false;
 
 private:
+    void JoinAfterRun();
     void Unlist(TDataLink* link);
-    void AppendObjectLink(TObjectLinks& entry, TDataLink* link);
+    void AppendObjectLink(TDataLink* link);
+    // The object's entry and its field arrays.
+    void EraseEntry(const TObjectId& key);
     bool NullOrErase(TLinkArray& array, TDataLink* link);
 
-    // The table links by table: a few dozen tables, looked for on every
-    // delivery, so the ids stay in one short run of ints beside their arrays.
+    // The table links by table, looked for on every delivery.
     TLinkArray& TableSlot(int32_t table);
     std::vector<int32_t> m_tableIds;
     std::vector<TLinkArray> m_tables;
+    // By table id from kNoTables up: one more than the table's place in
+    // m_tables, 0 for none. Tables past it are looked for in m_tableIds.
+    static constexpr int32_t kFirstPlacedTable = -3;
+    static constexpr size_t kPlacedTables = 1024;
+    std::vector<uint32_t> m_tablePlaces;
     TObjectLinkIndex m_objects;
+    TFieldLinkTable m_fieldLinks;
     TLinkArray m_pendingTables;
     // Object links listed during a run, in order.
     TLinkArray m_pendingObjects;

@@ -2,7 +2,9 @@
 // registry, and what happens to links changed from inside a delivery run.
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -82,6 +84,54 @@ TEST(ObjectLinkIndex, KeepsEntriesInRowsAndOtherIdsApart) {
     EXPECT_EQ(index.Count(), 0u);
     EXPECT_EQ(index.RowCount(), 0u);
     for (const TObjectId& key : keys) EXPECT_EQ(index.Find(key), nullptr);
+}
+
+// The field table against a plain map: many objects of two tables and
+// fields (-1 among them) grow it several times, and erasing keys one by one
+// (each erase may move later slots back) leaves every other key findable
+// with its own links.
+TEST(FieldLinkTable, FindsWhatAMapFindsThroughGrowthAndErasing) {
+    TFieldLinkTable table;
+    std::map<std::tuple<int32_t, int32_t, int32_t>, TDataLink*> model;
+    auto fake = [](size_t i) { return reinterpret_cast<TDataLink*>((i + 1) * 64); };
+    for (int32_t id = 0; id < 300; ++id)
+        for (int32_t field : {-1, 1, 2, 70000})
+            for (int32_t tableIndex : {3, 5}) {
+                if ((id + field) % 3 == 0) continue;
+                TDataLink* link = fake(model.size());
+                table.Get(TObjectId(id, tableIndex), field).push_back(link);
+                model[{id, tableIndex, field}] = link;
+            }
+    EXPECT_EQ(table.Count(), model.size());
+    auto check = [&](const char* when) {
+        for (int32_t id = 0; id < 300; ++id)
+            for (int32_t field : {-1, 1, 2, 70000})
+                for (int32_t tableIndex : {3, 5}) {
+                    TDataLinkArray* array = table.Find(TObjectId(id, tableIndex), field);
+                    auto it = model.find({id, tableIndex, field});
+                    ASSERT_EQ(array != nullptr, it != model.end())
+                        << when << " " << id << "," << tableIndex << "," << field;
+                    if (!array) continue;
+                    ASSERT_EQ(array->size(), 1u);
+                    ASSERT_EQ((*array)[0], it->second) << when;
+                }
+    };
+    check("after growing");
+    size_t step = 0;
+    for (auto it = model.begin(); it != model.end();) {
+        if (step++ % 2) {
+            ++it;
+            continue;
+        }
+        const auto [id, tableIndex, field] = it->first;
+        table.Erase(TObjectId(id, tableIndex), field);
+        table.Erase(TObjectId(id, tableIndex), field);
+        it = model.erase(it);
+    }
+    EXPECT_EQ(table.Count(), model.size());
+    check("after erasing half");
+    table.Erase(TObjectId(999, 3), 1);
+    EXPECT_EQ(table.Count(), model.size());
 }
 
 class DataLinks : public dltest::DataLayerTest {

@@ -1,6 +1,7 @@
 // Change notifications: what each kind of link receives, in which order and
 // through which handler slot, and how a delivery run treats what handlers do.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,35 @@ TEST_F(LinkDispatch, AFieldLinkTakesItsFieldAndWholeObjectChangesOnly) {
     EXPECT_EQ(whole.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_CHANGEFIELD, ON_CHANGE, ON_RENAME}));
 }
 
-// An object watched field by field, by more fields than its entry keeps
-// the ids of up front, one id too large to be kept there among the first:
-// each change reaches its own field's links alone (both of a field bound
-// twice).
+// A field's links and the whole object's, whichever came first, both take
+// the field's change in the order they were listed; once the whole-object
+// link goes, the field's link alone does, and a new one is reached again.
+TEST_F(LinkDispatch, AFieldChangeReachesWholeObjectLinksListedBeforeOrAfterTheField) {
+    TRecordingHandler first, narrow, later;
+    TDataLink* whole = Watch(new TDataLink(scene, -1), &first);
+    Watch(new TDataLink(scene, 7), &narrow);
+    PostFieldChange(scene, 7);
+    DispatchLinkEvents();
+    EXPECT_EQ(first.deliveries.size(), 1u);
+    EXPECT_EQ(narrow.deliveries.size(), 1u);
+    links.erase(std::find(links.begin(), links.end(), whole));
+    TDataLink::Delete(whole);
+    PostFieldChange(scene, 7);
+    DispatchLinkEvents();
+    EXPECT_EQ(first.deliveries.size(), 1u);
+    EXPECT_EQ(narrow.deliveries.size(), 2u);
+    Watch(new TDataLink(scene, -1), &later);
+    PostFieldChange(scene, 7);
+    PostFieldChange(scene, 8);
+    DispatchLinkEvents();
+    EXPECT_EQ(narrow.deliveries.size(), 3u);
+    ASSERT_EQ(later.deliveries.size(), 2u);
+    EXPECT_EQ(later.deliveries[1].field, 8);
+}
+
+// An object watched field by field, by many fields, one id far beyond the
+// others: each change reaches its own field's links alone (both of a field
+// bound twice).
 TEST_F(LinkDispatch, EachOfManyWatchedFieldsTakesOnlyItsOwnChanges) {
     std::vector<int32_t> fields{1, 2, 70000};
     for (int32_t field = 3; field <= 15; ++field) fields.push_back(field);
