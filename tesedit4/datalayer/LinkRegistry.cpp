@@ -186,20 +186,28 @@ void TLinkRegistry::RemoveTable(TDataLink* link) {
 void TLinkRegistry::AppendObjectLink(TDataLink* link) {
     TObjectLinks& entry = m_objects.Get(link->listedKey);
     entry.all.push_back(link);
-    TLinkArray* field = m_fieldLinks.Find(link->listedKey, link->listedField);
+    TFieldLinkTable& fields = FieldTable(link->listedKey);
+    TLinkArray* field = fields.Find(link->listedKey, link->listedField);
     if (!field) {
         entry.fields.push_back(link->listedField);
-        field = &m_fieldLinks.Get(link->listedKey, link->listedField);
+        field = &fields.Get(link->listedKey, link->listedField);
     }
     field->push_back(link);
     if (link->listedField == TFieldLinkTable::kWhole && field->size() == 1)
-        m_fieldLinks.MarkWhole(link->listedKey, entry.fields);
+        fields.MarkWhole(link->listedKey, entry.fields);
+}
+
+TFieldLinkTable& TLinkRegistry::FieldTable(const TObjectId& key) {
+    const size_t at = FieldTablePlace(key);
+    if (at >= m_fieldTables.size()) m_fieldTables.resize(at + 1);
+    return m_fieldTables[at];
 }
 
 void TLinkRegistry::EraseEntry(const TObjectId& key) {
     TObjectLinks* entry = m_objects.Find(key);
     if (!entry) return;
-    for (int32_t field : entry->fields) m_fieldLinks.Erase(key, field);
+    if (TFieldLinkTable* fields = FindFieldTable(key))
+        for (int32_t field : entry->fields) fields->Erase(key, field);
     m_objects.Erase(key);
 }
 
@@ -226,7 +234,7 @@ void TLinkRegistry::RemoveObject(TDataLink* link) {
     link->inObjectMap = false;
     TObjectLinks* entry = m_objects.Find(link->listedKey);
     if (entry && NullOrErase(entry->all, link)) {
-        if (TLinkArray* field = m_fieldLinks.Find(link->listedKey, link->listedField))
+        if (TLinkArray* field = FindFieldArray(link->listedKey, link->listedField))
             NullOrErase(*field, link);
         if (deferring)
             m_dirtyObjects.push_back(link->listedKey);
@@ -257,7 +265,7 @@ void TLinkRegistry::RemoveEntry(const TObjectId& key) {
     // A walk in progress may hold the arrays: it meets null slots.
     std::fill(entry->all.begin(), entry->all.end(), nullptr);
     for (int32_t field : entry->fields)
-        if (TLinkArray* array = m_fieldLinks.Find(key, field))
+        if (TLinkArray* array = FindFieldArray(key, field))
             std::fill(array->begin(), array->end(), nullptr);
     m_dirtyObjects.push_back(key);
 }
@@ -326,7 +334,7 @@ void TLinkRegistry::JoinAfterRun() {
         if (!entry) continue;
         EraseNulls(entry->all);
         for (int32_t field : entry->fields)
-            if (TLinkArray* array = m_fieldLinks.Find(key, field)) EraseNulls(*array);
+            if (TLinkArray* array = FindFieldArray(key, field)) EraseNulls(*array);
         if (entry->all.empty()) EraseEntry(key);
     }
     m_dirtyObjects.clear();

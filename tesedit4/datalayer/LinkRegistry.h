@@ -239,7 +239,12 @@ public:
     // The links narrowed to the object's field (-1: of the whole object);
     // null when there are none.
     TLinkArray* FieldLinks(const TObjectId& key, int32_t field, bool* wholeToo = nullptr) {
-        TLinkArray* array = m_fieldLinks.Find(key, field, wholeToo);
+        TFieldLinkTable* table = FindFieldTable(key);
+        if (!table) {
+            if (wholeToo) *wholeToo = true;
+            return nullptr;
+        }
+        TLinkArray* array = table->Find(key, field, wholeToo);
         return array && !array->empty() ? array : nullptr;
     }
     std::vector<TLinkArray*> AllTableArrays();
@@ -260,6 +265,20 @@ public:
 
 private:
     void JoinAfterRun();
+    // The field table of the key's object table; null when there is none.
+    static size_t FieldTablePlace(const TObjectId& key) {
+        const auto at = static_cast<uint64_t>(int64_t(key.tableIndex) + 1);
+        return at <= TObjectLinkIndex::kRowTables ? size_t(at) : TObjectLinkIndex::kRowTables + 1;
+    }
+    TFieldLinkTable* FindFieldTable(const TObjectId& key) {
+        const size_t at = FieldTablePlace(key);
+        return at < m_fieldTables.size() ? &m_fieldTables[at] : nullptr;
+    }
+    TFieldLinkTable& FieldTable(const TObjectId& key);
+    TLinkArray* FindFieldArray(const TObjectId& key, int32_t field) {
+        TFieldLinkTable* table = FindFieldTable(key);
+        return table ? table->Find(key, field) : nullptr;
+    }
     void Unlist(TDataLink* link);
     void AppendObjectLink(TDataLink* link);
     // The object's entry and its field arrays.
@@ -276,7 +295,10 @@ private:
     static constexpr size_t kPlacedTables = 1024;
     std::vector<uint32_t> m_tablePlaces;
     TObjectLinkIndex m_objects;
-    TFieldLinkTable m_fieldLinks;
+    // One field table per object table (tables from -1 up; those past the
+    // rows share the last), so that other tables' links never crowd a
+    // table's probes. A table moving in the vector keeps its slots.
+    std::vector<TFieldLinkTable> m_fieldTables;
     TLinkArray m_pendingTables;
     // Object links listed during a run, in order.
     TLinkArray m_pendingObjects;

@@ -239,6 +239,12 @@ bool OpenWindow(TGameControl& control, TWorkingSettings& working, TPlayerState& 
     }
     state.holdTime = game.GetInt(xn::GameHoldTime);
     ChooseWindowSize(working, state, width, height);
+    // Without a display SDL falls back to drawing off screen, where the game
+    // would play unseen and never end.
+    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY")) {
+        FailStart(state, NoWindowCause());
+        return false;
+    }
     if (!CreateGameWindow(width, height, resolution.x, resolution.y)) {
         LogError(L"Unable to open screen surface.");
         FailStart(state, NoWindowCause());

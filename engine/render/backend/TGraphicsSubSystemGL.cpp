@@ -92,7 +92,10 @@ int32_t TGraphicsSubSystemGL::GetMaxTextureSize() {
 
 bool TGraphicsSubSystemGL::Init() {
     const GLenum result = glewInit();
-    if (result != GLEW_OK) {
+    // A context SDL made through EGL has no GLX display: glewInit has loaded
+    // the GL entry points by then and only GLX's own extensions, which
+    // nothing here uses, are missing.
+    if (result != GLEW_OK && result != GLEW_ERROR_NO_GLX_DISPLAY) {
         LogInitError(L"GLEW initialization error: ");
         LogInitError(wxString::FromCStr(reinterpret_cast<const char*>(glewGetErrorString(result))));
         return false;

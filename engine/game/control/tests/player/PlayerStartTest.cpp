@@ -313,6 +313,23 @@ TEST_F(PlayerStart, ARunEndedFromOutsideWritesItsSettingsBack) {
               "LogLevel = Max\r\nLockCursor = No\r\n");
 }
 
+// SDL makes the window's context through EGL when told to (and, now and
+// then, on its own): the renderer starts on it as on a GLX one.
+TEST_F(PlayerStart, AContextMadeThroughEglStartsTheGame) {
+    SaveGame("game.ked");
+    std::filesystem::remove(GameLog());
+    PlayerRun run = Run({"-w", "game.ked"});
+    // Mesa's EGL library, unloaded by SDL_Quit, leaves an allocation of its
+    // own unreferenced; the leak check would count it against the player.
+    run.environment = {{"SDL_VIDEO_X11_FORCE_EGL", "1"}, {"ASAN_OPTIONS", "detect_leaks=0"}};
+    run.logFile = GameLog();
+    run.stopWhenLogged = kLoaded;
+    RunPlayer(run);
+    EXPECT_TRUE(run.stopped) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(FileText(GameLog()).find("GLEW initialization error"), std::string::npos);
+}
+
 TEST_F(PlayerStart, APlayerWhoseXServerDiesEnds) {
     SaveGame("game.ked");
     playertest::PrivateXServer server;
