@@ -265,11 +265,11 @@ public:
 
 private:
     void JoinAfterRun();
-    // The field table of the key's object table; null when there is none.
     static size_t FieldTablePlace(const TObjectId& key) {
         const auto at = static_cast<uint64_t>(int64_t(key.tableIndex) + 1);
         return at <= TObjectLinkIndex::kRowTables ? size_t(at) : TObjectLinkIndex::kRowTables + 1;
     }
+    // The field table of the key's object table; null when there is none.
     TFieldLinkTable* FindFieldTable(const TObjectId& key) {
         const size_t at = FieldTablePlace(key);
         return at < m_fieldTables.size() ? &m_fieldTables[at] : nullptr;
