@@ -67,7 +67,7 @@ TLinkNotification& Post(int32_t kind, const TTesObjRef& object) {
     TLinkNotification& n = (TLinkRegistry::Get().running ? queues.pending : queues.queue).emplace_back();
     n.kind = kind;
     n.object = object;
-    n.objectId = object.IsNull() ? TObjectId() : object->GetRef();
+    n.objectId = object.GetRef();
     n.writer = WriteSerials().current;
     return n;
 }
@@ -127,7 +127,7 @@ struct TNotice {
 
 TNotice MakeNotice(const TLinkNotification& n) {
     const TTesObjRef& subject = Subject(n);
-    return {n, subject, subject.IsNull() ? -1 : subject->GetTableIndex()};
+    return {n, subject, subject.GetRef().tableIndex};
 }
 
 // Whether a link bound to an object (or unbound) takes the notification.
@@ -270,8 +270,7 @@ void WalkObjectLinks(const TNotice& notice) {
         if (TLinkArray* field = registry.FieldLinks(n.objectId, n.field, &wholeToo)) arrays[count++] = field;
         if (wholeToo)
             if (TLinkArray* whole = registry.FieldLinks(n.objectId, -1)) arrays[count++] = whole;
-        if (count == 1) WalkOne(notice, *arrays[0]);
-        if (count == 2) WalkMerged(notice, arrays, positions, count);
+        if (count > 0) WalkMerged(notice, arrays, positions, count);
         return;
     }
     TLinkRegistry::TObjectLinks* links = registry.ObjectLinks(n.objectId);

@@ -52,12 +52,8 @@ TDataLinkArray& TFieldLinkTable::Get(const TObjectId& key, int32_t field) {
 
 void TFieldLinkTable::MarkWhole(const TObjectId& key, const std::vector<int32_t>& fields) {
     for (int32_t field : fields) {
-        if (field == kWhole || m_count == 0) continue;
-        for (size_t at = Home(key, field); m_slots[at].used; at = (at + 1) & m_mask) {
-            if (!m_slots[at].Is(key, field)) continue;
-            m_slots[at].wholeToo = true;
-            break;
-        }
+        if (field == kWhole) continue;
+        if (const size_t at = Locate(key, field); at != kNone) m_slots[at].wholeToo = true;
     }
 }
 
@@ -76,10 +72,8 @@ void TFieldLinkTable::Grow() {
 // Slots after the hole that would not be found past it move into it, so
 // that no probe meets an empty slot before its own.
 void TFieldLinkTable::Erase(const TObjectId& key, int32_t field) {
-    if (m_count == 0) return;
-    size_t hole = Home(key, field);
-    while (m_slots[hole].used && !m_slots[hole].Is(key, field)) hole = (hole + 1) & m_mask;
-    if (!m_slots[hole].used) return;
+    size_t hole = Locate(key, field);
+    if (hole == kNone) return;
     m_slots[hole] = TSlot();
     --m_count;
     for (size_t at = (hole + 1) & m_mask; m_slots[at].used; at = (at + 1) & m_mask) {

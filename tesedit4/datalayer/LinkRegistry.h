@@ -127,15 +127,9 @@ public:
     // The field's array, or null; wholeToo tells whether the object's
     // whole-object links must be looked for as well.
     TDataLinkArray* Find(const TObjectId& key, int32_t field, bool* wholeToo = nullptr) {
-        if (wholeToo) *wholeToo = true;
-        if (m_count == 0) return nullptr;
-        for (size_t at = Home(key, field);; at = (at + 1) & m_mask) {
-            TSlot& slot = m_slots[at];
-            if (!slot.used) return nullptr;
-            if (!slot.Is(key, field)) continue;
-            if (wholeToo) *wholeToo = slot.wholeToo;
-            return &slot.links;
-        }
+        const size_t at = Locate(key, field);
+        if (wholeToo) *wholeToo = at == kNone || m_slots[at].wholeToo;
+        return at == kNone ? nullptr : &m_slots[at].links;
     }
     // The field's array, made empty when there is none.
     TDataLinkArray& Get(const TObjectId& key, int32_t field);
@@ -165,6 +159,16 @@ private:
         const uint64_t withField = id ^ uint64_t(uint32_t(field)) * 0xC2B2AE3D27D4EB4Full;
         return size_t(withField * 0x9E3779B97F4A7C15ull >> m_shift);
     }
+    static constexpr size_t kNone = SIZE_MAX;
+    // The key's slot, or kNone.
+    size_t Locate(const TObjectId& key, int32_t field) const {
+        if (m_count == 0) return kNone;
+        for (size_t at = Home(key, field);; at = (at + 1) & m_mask) {
+            if (!m_slots[at].used) return kNone;
+            if (m_slots[at].Is(key, field)) return at;
+        }
+    }
+    // The first free slot from the key's home.
     size_t Place(const TObjectId& key, int32_t field) const;
     void Grow();
 
