@@ -4,6 +4,7 @@
 // structs (read out, passed, returned, assigned, in arrays) share their
 // texts and option lists without tying them to the object they came from.
 
+#include "LibraryModeTest.h"
 #include "StoredScriptText.h"
 
 #include "orlin/analysis/ClassDef.h"
@@ -118,14 +119,8 @@ std::string ArrayText(void* array, int64_t index) {
     return text != nullptr ? *text : std::string();
 }
 
-class ActionPartConfigScripts : public ::testing::TestWithParam<int32_t> {
+class ActionPartConfigScripts : public LibraryModeTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(LoadScriptLibrary());
-        SetLogLevel(2);
-        SetScriptInterpretation(GetParam());
-    }
-    void TearDown() override { SetScriptInterpretation(0); }
 
     // Compiles the probe class and runs its Run; false when either fails.
     bool RunProbe(const std::string& probe, const std::string& members, int32_t containerId) {

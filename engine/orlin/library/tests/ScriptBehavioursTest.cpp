@@ -4,6 +4,7 @@
 // holds the id the engine made it with, and a plug-in that refuses to load
 // says so.
 
+#include "LibraryModeTest.h"
 #include "StoredScriptText.h"
 
 #include "orlin/analysis/ClassDef.h"
@@ -32,14 +33,8 @@ int Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-class ScriptBehaviours : public ::testing::TestWithParam<int32_t> {
+class ScriptBehaviours : public LibraryModeTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(LoadScriptLibrary());
-        SetLogLevel(2);
-        SetScriptInterpretation(GetParam());
-    }
-    void TearDown() override { SetScriptInterpretation(0); }
 
     // Compiles the source as one unit; the class by name.
     ClassDef* Compile(const std::string& source, const char* name) {

@@ -4,6 +4,8 @@
 // box query and ray cast, whose failing calls end only themselves. Each
 // case runs as machine code and interpreted.
 
+#include "LibraryModeTest.h"
+
 #include "orlin/analysis/ClassDef.h"
 #include "orlin/analysis/FunctionDef.h"
 #include "orlin/analysis/SymbolTable.h"
@@ -32,14 +34,13 @@ b2World* scriptPhysicsWorld = nullptr;
 b2World* ScriptPhysicsWorld() { return scriptPhysicsWorld; }
 
 // The parameter: 1 interprets.
-class ScriptPhysics : public ::testing::TestWithParam<int32_t> {
+class ScriptPhysics : public LibraryModeTest {
 protected:
     b2World world{b2Vec2(0.0f, 10.0f)};
 
     void SetUp() override {
-        ASSERT_TRUE(LoadScriptLibrary());
-        SetLogLevel(2);
-        SetScriptInterpretation(GetParam());
+        LibraryModeTest::SetUp();
+        if (HasFatalFailure()) return;
         scriptPhysicsWorld = &world;
         SetScriptPhysicsWorldSource(&ScriptPhysicsWorld);
     }
@@ -47,7 +48,7 @@ protected:
         ForgetScriptContactFilter(&world);
         SetScriptPhysicsWorldSource(nullptr);
         scriptPhysicsWorld = nullptr;
-        SetScriptInterpretation(0);
+        LibraryModeTest::TearDown();
     }
 
     // The source with its classes' names made the mode's own ("@").
