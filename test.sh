@@ -39,13 +39,15 @@ phase build build
 # the audio device while the main thread runs behaviours, Lua
 # parsed by the editor and its indexing thread at once, and sound strips
 # reloaded while voices play, a second time under ThreadSanitizer: only their
-# test executables and the libraries they need are built.
+# test executables and the libraries they need are built, without the
+# optimiser: the race checks see the same accesses, the build takes a quarter
+# less and these few tests run seconds either way.
 TSAN_BUILD=build/tsan
 tsan_build() {
   cmake -S . -B "$TSAN_BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=None \
-    -DCMAKE_C_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
-    -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only -fsanitize=thread" \
+    -DCMAKE_C_FLAGS="-O0 -gline-tables-only -fsanitize=thread" \
+    -DCMAKE_CXX_FLAGS="-O0 -gline-tables-only -fsanitize=thread" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$TSAN_BUILD" --target tes_render_preloader_tests tes_files_tests tes_toolkit_thread_tests tes_sound_thread_tests tes_sound_movie_thread_tests tes_debug_thread_tests \

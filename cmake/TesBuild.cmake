@@ -97,7 +97,7 @@ endfunction()
 # compiling is the optimiser and the code generator working through the
 # expanded assertions, and -O0 halves it, while the sanitizers check the same
 # and the engine code under test keeps the optimisation of CMAKE_CXX_FLAGS.
-set(TES_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test files (empty: that of CMAKE_CXX_FLAGS)")
+set(TES_TEST_OPTIMIZE -O0 CACHE STRING "Optimisation of the test files, the fuzz harnesses and the benchmarks of a sanitized build (empty: that of CMAKE_CXX_FLAGS)")
 
 # GoogleTest's header is most of what a test file parses: every test
 # executable reuses one precompiled copy. A test target that adds compile
@@ -155,8 +155,8 @@ endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LOCK <resource>] [NO_UNITY])
-# tes_library_tests(<library> [LIBS ...] [DISPLAY]): the library's tests/*.cpp
+# tes_test(<name> SOURCES ... LIBS ... [DISPLAY] [OWN_DISPLAY] [LOCK <resource>] [NO_UNITY] [PRECOMPILE <header> ...])
+# tes_library_tests(<library> [LIBS ...] [DISPLAY] [PRECOMPILE <header> ...]): the library's tests/*.cpp
 # as one test executable "<library>_tests".
 # A GoogleTest executable, run as several CTest entries. DISPLAY marks tests
 # that open a window: the test command runs the whole suite under xvfb-run.
@@ -174,8 +174,10 @@ endfunction()
 # (a picture shown with its sound) that a loaded machine would fail.
 # SCREEN sets the size of an own display ("1920x1080x24"; 1280x720x24 unless
 # said): a virtual X server has no window manager to fit a window to it.
+# PRECOMPILE gives the executable a precompiled header of its own, of the
+# headers named and GoogleTest's, instead of the shared GoogleTest one.
 function(tes_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LOCK;SCREEN" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_DISPLAY;NO_UNITY;SERIAL" "LOCK;SCREEN" "SOURCES;LIBS;PRECOMPILE" ${ARGN})
   if(NOT TES_TESTS)
     return()
   endif()
@@ -186,7 +188,9 @@ function(tes_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE TES_SOURCE_DIR="${TES_ROOT}")
   target_compile_options(${name} PRIVATE ${TES_TEST_OPTIMIZE})
-  if(TARGET tes_test_pch)
+  if(TES_PCH AND ARG_PRECOMPILE)
+    tes_precompile(${name} PRIVATE ${ARG_PRECOMPILE} <gtest/gtest.h>)
+  elseif(TARGET tes_test_pch)
     target_precompile_headers(${name} REUSE_FROM tes_test_pch)
   endif()
   set(properties ENVIRONMENT "TES_SOURCE_DIR=${TES_ROOT}" TIMEOUT ${TES_TEST_TIMEOUT})
@@ -242,7 +246,7 @@ endif()
 endfunction()
 
 function(tes_library_tests lib)
-  cmake_parse_arguments(ARG "DISPLAY" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY" "" "LIBS;PRECOMPILE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
@@ -251,7 +255,11 @@ function(tes_library_tests lib)
   if(ARG_DISPLAY)
     set(display DISPLAY)
   endif()
-  tes_test(${lib}_tests SOURCES ${sources} LIBS ${lib} ${ARG_LIBS} ${display})
+  set(precompile)
+  if(ARG_PRECOMPILE)
+    set(precompile PRECOMPILE ${ARG_PRECOMPILE})
+  endif()
+  tes_test(${lib}_tests SOURCES ${sources} LIBS ${lib} ${ARG_LIBS} ${display} ${precompile})
 endfunction()
 
 # tes_bench(<name> SOURCES ... LIBS ...): built, never timed by CI. Google
@@ -262,6 +270,11 @@ function(tes_bench name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  # A sanitized build runs its benchmarks only once, as a check that each
+  # still works: their files compile as the tests do.
+  if(TES_SANITIZE)
+    target_compile_options(${name} PRIVATE ${TES_TEST_OPTIMIZE})
+  endif()
   if(TES_PCH)
     tes_precompile(${name} PRIVATE <benchmark/benchmark.h> <algorithm> <chrono> <functional> <string> <vector>)
   endif()
@@ -279,7 +292,9 @@ set(TES_FUZZ_BUDGET 120 CACHE STRING "Seconds all the bounded fuzz runs of the t
 function(tes_fuzzer name)
   cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${TES_FUZZ_COVERAGE})
+  # The libraries carry the coverage the fuzzer follows; a harness only
+  # hands them its input and compiles as the tests do.
+  target_compile_options(${name} PRIVATE ${TES_FUZZ_COVERAGE} ${TES_TEST_OPTIMIZE})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_test(NAME ${name}

@@ -15,6 +15,9 @@ namespace {
 struct TNotificationQueue {
     std::vector<TLinkNotification> queue;
     std::vector<TLinkNotification> pending;
+    // Set when a handler discards the queue that is being delivered: the run
+    // ends after the notice in hand, which stays whole until then.
+    bool discarded = false;
 };
 
 TNotificationQueue& Queues() {
@@ -395,9 +398,18 @@ void PostMovedDown(const TTesObjRef& parent, int32_t field, const TTesObjRef& ch
     PostChildKind(ON_MOVED_DOWN, parent, field, child, false, steps);
 }
 
-void DiscardLinkNotifications() { Queues().queue.clear(); }
+void DiscardLinkNotifications() {
+    TNotificationQueue& queues = Queues();
+    if (TLinkRegistry::Get().running)
+        queues.discarded = true;
+    else
+        queues.queue.clear();
+}
 
-size_t CountQueuedNotifications() { return Queues().queue.size() + Queues().pending.size(); }
+size_t CountQueuedNotifications() {
+    const TNotificationQueue& queues = Queues();
+    return (queues.discarded ? 0 : queues.queue.size()) + queues.pending.size();
+}
 
 void DispatchLinkEvents() {
     TLinkRegistry& registry = TLinkRegistry::Get();
@@ -407,14 +419,11 @@ void DispatchLinkEvents() {
     registry.running = true;
     registry.deferring = true;
     TNotificationQueue& queues = Queues();
-    // Posts during the run go to the pending queue; each notification is
-    // taken out before its delivery, so a handler that discards the queue
-    // leaves it whole.
-    for (size_t i = 0; i < queues.queue.size(); ++i) {
-        const TLinkNotification n = std::move(queues.queue[i]);
-        DeliverOne(n);
-    }
+    // Posts during the run go to the pending queue, so the queue stays where
+    // it is and each notice is delivered in place.
+    for (size_t i = 0; i < queues.queue.size() && !queues.discarded; ++i) DeliverOne(queues.queue[i]);
     queues.queue.clear();
+    queues.discarded = false;
     registry.FinishRun();
     // Appended, not swapped: both keep their storage, so a steady flow of
     // posts allocates nothing.

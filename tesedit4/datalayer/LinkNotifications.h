@@ -102,7 +102,9 @@ void PostMovedDown(const TTesObjRef& parent, int32_t field, const TTesObjRef& ch
 // Appends to the queue, or to the pending queue during a delivery run.
 void PostNotification(const TLinkNotification& notification);
 void PostNotification(TLinkNotification&& notification);
-// Throws away what waits in the queue (not the pending queue).
+// Throws away what waits in the queue (not the pending queue). During a
+// delivery run: what the run has not delivered yet; the notice in hand still
+// reaches all its links.
 void DiscardLinkNotifications();
 size_t CountQueuedNotifications();
 

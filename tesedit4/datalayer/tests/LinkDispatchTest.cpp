@@ -293,6 +293,33 @@ TEST_F(LinkDispatch, APostFromAHandlerArrivesWithTheNextDispatch) {
     EXPECT_EQ(handler.Kinds(), (std::vector<int32_t>{ON_CHANGE, ON_CHANGEFIELD, ON_RENAME}));
 }
 
+
+// A handler that discards the queue during a run: the notice in hand still
+// reaches every link after it, the rest of the queue is dropped, and what
+// the handler posts afterwards arrives with the next dispatch.
+TEST_F(LinkDispatch, AHandlerDiscardingTheQueueEndsTheRunAfterTheNoticeInHand) {
+    TRecordingHandler first, second;
+    Watch(new TDataLink(scene, -1), &first);
+    Watch(new TDataLink(scene, -1), &second);
+    bool discarded = false;
+    first.onEvent = [&](TesLinkEvent&) {
+        if (discarded) return;
+        discarded = true;
+        DiscardLinkNotifications();
+        EXPECT_EQ(CountQueuedNotifications(), 0u);
+        PostRename(scene);
+    };
+    PostFieldChange(scene, 3);
+    PostFieldChange(scene, 4);
+    DispatchLinkEvents();
+    EXPECT_EQ(first.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD}));
+    ASSERT_EQ(second.deliveries.size(), 1u);
+    EXPECT_EQ(second.deliveries[0].field, 3);
+    EXPECT_EQ(second.deliveries[0].object, "Hall");
+    EXPECT_EQ(CountQueuedNotifications(), 1u);
+    DispatchLinkEvents();
+    EXPECT_EQ(second.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_RENAME}));
+}
 TEST_F(LinkDispatch, ADeletedObjectStaysReadableForEveryHandlerAndGoesAfterThem) {
     TRecordingHandler first, second, table;
     TDataLink* a = Watch(new TDataLink(lamp, -1), &first);
