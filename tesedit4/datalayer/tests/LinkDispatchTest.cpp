@@ -293,7 +293,6 @@ TEST_F(LinkDispatch, APostFromAHandlerArrivesWithTheNextDispatch) {
     EXPECT_EQ(handler.Kinds(), (std::vector<int32_t>{ON_CHANGE, ON_CHANGEFIELD, ON_RENAME}));
 }
 
-
 // A handler that discards the queue during a run: the notice in hand still
 // reaches every link after it, the rest of the queue is dropped, and what
 // the handler posts afterwards arrives with the next dispatch.
@@ -320,6 +319,7 @@ TEST_F(LinkDispatch, AHandlerDiscardingTheQueueEndsTheRunAfterTheNoticeInHand) {
     DispatchLinkEvents();
     EXPECT_EQ(second.Kinds(), (std::vector<int32_t>{ON_CHANGEFIELD, ON_RENAME}));
 }
+
 TEST_F(LinkDispatch, ADeletedObjectStaysReadableForEveryHandlerAndGoesAfterThem) {
     TRecordingHandler first, second, table;
     TDataLink* a = Watch(new TDataLink(lamp, -1), &first);
