@@ -63,11 +63,16 @@ void TraceName(const TTesObjRef& object) {
     if (GetLogLevel() > 2) Log(3, L"(%s)", object.GetName().ToWx().wc_str());
 }
 
-// A new notification about the object, made in its place at the end of the
-// queue (of the pending queue during a delivery run).
-TLinkNotification& Post(int32_t kind, const TTesObjRef& object) {
+// Where a post goes: the queue, or the pending queue during a delivery run.
+std::vector<TLinkNotification>& PostQueue() {
     TNotificationQueue& queues = Queues();
-    TLinkNotification& n = (TLinkRegistry::Get().running ? queues.pending : queues.queue).emplace_back();
+    return TLinkRegistry::Get().running ? queues.pending : queues.queue;
+}
+
+// A new notification about the object, made in its place at the end of the
+// queue it goes to.
+TLinkNotification& Post(int32_t kind, const TTesObjRef& object) {
+    TLinkNotification& n = PostQueue().emplace_back();
     n.kind = kind;
     n.object = object;
     n.objectId = object.GetRef();
@@ -330,10 +335,7 @@ TLinkWriteScope::~TLinkWriteScope() { WriteSerials().current = m_outer; }
 
 void PostNotification(TLinkNotification&& notification) {
     if (notification.writer == 0) notification.writer = WriteSerials().current;
-    if (TLinkRegistry::Get().running)
-        Queues().pending.push_back(std::move(notification));
-    else
-        Queues().queue.push_back(std::move(notification));
+    PostQueue().push_back(std::move(notification));
 }
 
 void PostRename(const TTesObjRef& object) {

@@ -258,9 +258,7 @@ void TLinkRegistry::RemoveEntry(const TObjectId& key) {
     }
     // A walk in progress may hold the arrays: it meets null slots.
     std::fill(entry->all.begin(), entry->all.end(), nullptr);
-    for (int32_t field : entry->fields)
-        if (TLinkArray* array = FindFieldArray(key, field))
-            std::fill(array->begin(), array->end(), nullptr);
+    ForEachFieldArray(key, *entry, [](TLinkArray& array) { std::fill(array.begin(), array.end(), nullptr); });
     m_dirtyObjects.push_back(key);
 }
 
@@ -280,7 +278,7 @@ void TLinkRegistry::Unlist(TDataLink* link) {
 }
 
 TLinkRegistry::TLinkArray* TLinkRegistry::TableArray(int32_t table) {
-    const auto at = static_cast<uint64_t>(int64_t(table) - kFirstPlacedTable);
+    const uint64_t at = TablePlace(table);
     if (at < kPlacedTables)
         return at < m_tablePlaces.size() && m_tablePlaces[at] ? &m_tables[m_tablePlaces[at] - 1] : nullptr;
     for (size_t i = 0; i < m_tableIds.size(); ++i)
@@ -292,7 +290,7 @@ TLinkRegistry::TLinkArray& TLinkRegistry::TableSlot(int32_t table) {
     if (TLinkArray* array = TableArray(table)) return *array;
     m_tableIds.push_back(table);
     m_tables.emplace_back();
-    const auto at = static_cast<uint64_t>(int64_t(table) - kFirstPlacedTable);
+    const uint64_t at = TablePlace(table);
     if (at < kPlacedTables) {
         if (at >= m_tablePlaces.size()) m_tablePlaces.resize(at + 1, 0);
         m_tablePlaces[at] = static_cast<uint32_t>(m_tables.size());
@@ -327,8 +325,7 @@ void TLinkRegistry::JoinAfterRun() {
         TObjectLinks* entry = m_objects.Find(key);
         if (!entry) continue;
         EraseNulls(entry->all);
-        for (int32_t field : entry->fields)
-            if (TLinkArray* array = FindFieldArray(key, field)) EraseNulls(*array);
+        ForEachFieldArray(key, *entry, EraseNulls);
         if (entry->all.empty()) EraseEntry(key);
     }
     m_dirtyObjects.clear();

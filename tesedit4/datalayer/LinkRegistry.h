@@ -283,6 +283,12 @@ private:
         TFieldLinkTable* table = FindFieldTable(key);
         return table ? table->Find(key, field) : nullptr;
     }
+    // The arrays of the entry's fields in the field table.
+    template <typename F>
+    void ForEachFieldArray(const TObjectId& key, const TObjectLinks& entry, F&& visit) {
+        for (int32_t field : entry.fields)
+            if (TLinkArray* array = FindFieldArray(key, field)) visit(*array);
+    }
     void Unlist(TDataLink* link);
     void AppendObjectLink(TDataLink* link);
     // The object's entry and its field arrays.
@@ -297,6 +303,10 @@ private:
     // m_tables, 0 for none. Tables past it are looked for in m_tableIds.
     static constexpr int32_t kFirstPlacedTable = -3;
     static constexpr size_t kPlacedTables = 1024;
+    // The table's place in m_tablePlaces; kPlacedTables and more for none.
+    static uint64_t TablePlace(int32_t table) {
+        return static_cast<uint64_t>(int64_t(table) - kFirstPlacedTable);
+    }
     std::vector<uint32_t> m_tablePlaces;
     TObjectLinkIndex m_objects;
     // One field table per object table (tables from -1 up; those past the

@@ -121,7 +121,6 @@ std::string ArrayText(void* array, int64_t index) {
 
 class ActionPartConfigScripts : public LibraryModeTest {
 protected:
-
     // Compiles the probe class and runs its Run; false when either fails.
     bool RunProbe(const std::string& probe, const std::string& members, int32_t containerId) {
         TStoredScript container;

@@ -35,7 +35,6 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 class ScriptBehaviours : public LibraryModeTest {
 protected:
-
     // Compiles the source as one unit; the class by name.
     ClassDef* Compile(const std::string& source, const char* name) {
         TStoredScript container;
