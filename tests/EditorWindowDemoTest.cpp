@@ -534,10 +534,19 @@ TEST(EditorWindowDemo, TheDpiSettingScalesTheTopBar) {
     run.stopWhen = [&] {
         if (done) return true;
         done = true;
-        playertest::TWindowShot shot;
+        // What the last capture showed, for the failure message.
+        uint32_t above = 0, below = 0;
+        size_t rows = 0;
+        int width = 0, height = 0;
         EXPECT_TRUE(CaptureUntil(30000, [&](const playertest::TWindowShot& s) {
-            return s.At(1000, 55) == kTopBar && s.At(1000, 62) != kTopBar && TextBands(s).size() > 5;
-        }, &shot)) << "a top bar of 60 pixels over the tree";
+            width = s.width;
+            height = s.height;
+            above = s.At(1000, 55);
+            below = s.At(1000, 62);
+            rows = TextBands(s).size();
+            return above == kTopBar && below != kTopBar && rows > 5;
+        })) << "a top bar of 60 pixels over the tree; last capture " << width << "x" << height << ", at (1000, 55) "
+            << std::hex << above << ", at (1000, 62) " << below << std::dec << ", " << rows << " text rows";
         return true;
     };
     playertest::RunPlayer(run);

@@ -124,6 +124,8 @@ bool IsRangeNode(INode* node) {
 }
 
 bool IsTextKind(uint8_t kind) { return kind == kTypeString || kind == kTypeWideText; }
+// What a + b appends to a text: another text or one character.
+bool IsAppendable(uint8_t kind) { return IsTextKind(kind) || kind == kTypeChar; }
 
 uint8_t KindOf(INode* node) { return CodeKind(node ? node->GetType() : nullptr); }
 
@@ -1161,7 +1163,7 @@ private:
         auto* access = static_cast<IndexNode*>(call->callee);
         FunctionDef* target = Chosen(access->member);
         return access->isMember && target && SymbolName(target->name) == std::string_view("Add") &&
-               IsTextKind(KindOf(access->object)) && IsTextKind(KindOf(call->args[0]));
+               IsTextKind(KindOf(access->object)) && IsAppendable(KindOf(call->args[0]));
     }
 
     // A string value: owned when the statement made it (a literal, a sum, a
@@ -1300,9 +1302,9 @@ private:
             return PlaceOf(access->object, place) && update(place);
         }
         const uint8_t kind = KindOf(access->object);
-        // a + b of texts: a's text (or a's own temporary) made the sum's
-        // own, then b appended.
-        if (name == "Add" && call->args.size() == 1 && IsTextKind(KindOf(call->args[0]))) {
+        // a + b of texts, or of a text and a character: a's text (or a's
+        // own temporary) made the sum's own, then b appended.
+        if (name == "Add" && call->args.size() == 1 && IsAppendable(KindOf(call->args[0]))) {
             MIR_op_t self;
             bool owned;
             if (!StringValue(access->object, self, owned)) return false;
@@ -1316,6 +1318,7 @@ private:
             // that is a field's, say); a literal's or a sum's is its own.
             if (!owned || !MadeText(access->object)) UniqueText(kind, sum);
             if (out) *out = sum;
+            if (KindOf(call->args[0]) == kTypeChar) return AppendCharacter(sum, call->args[0], kind);
             return AppendString(sum, call->args[0], kind);
         }
         FunctionDef* target = Chosen(access->member);

@@ -1077,9 +1077,10 @@ void RegisterScriptApi() {
         // Strings keep their first members (Len a method, indexing by the
         // compiler's own code) and gain the index's natives.
         if (ClassDef** strings = KindClassTable().Find(kTypeString)) {
-            // The index's AddAssign pair (a text or a character appended)
-            // replaces the first one, which takes a text only.
+            // The index's AddAssign and Add pairs (a text or a character
+            // appended) replace the first ones, which take a text only.
             SetAsideMethods(**strings, "AddAssign");
+            SetAsideMethods(**strings, "Add");
             AddNativeKindMembers(**strings, *FindNativeClass("string"), kTypeString,
                                  {"Index", "Newindex", "CleanUp", "Clone", "Range", "IntPtr"});
         }

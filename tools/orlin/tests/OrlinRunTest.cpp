@@ -1120,6 +1120,28 @@ const RunCase kCases[] = {
      " text| text+\n text| text1\n text1| text12\n textx| text| text\n text| textq\n[ text][<ext]\ngrown text!\n"
      " text\nstatic|static?\nwide|wider\n text| textz\n0\n",
      {}},
+    // A character added to a text: the sum is a new text (the left one,
+    // a local or a static's, stays as it was), in chains with texts, from
+    // an empty literal, a two-byte character as its UTF-8, a wide text the
+    // character itself.
+    {"TextsAndCharactersAdd",
+     "class Program {\n"
+     "    static string field = \"fi\";\n"
+     "    static int Main() {\n"
+     "        string s = \"ab\";\n"
+     "        char c = 'x';\n"
+     "        char e = '\xc3\xa9';\n"
+     "        string t = s + c;\n"
+     "        string u = t + 'y' + \"z\" + 'w';\n"
+     "        string v = \"\" + 'q';\n"
+     "        string g = field + c;\n"
+     "        wstring w = L\"mn\";\n"
+     "        w = w + 'o' + e;\n"
+     "        Print(s + \"|\" + t + \"|\" + u + \"|\" + v + \"|\" + g + \"|\" + field + \"|\" + (s + e) + \"|\" + w.ToString());\n"
+     "        return (s + e).Len() * 10 + w.Len;\n"
+     "    }\n"
+     "}\n",
+     0, "ab|abx|abxyzw|q|fix|fi|ab\xc3\xa9|mno\xc3\xa9\n44\n", {}},
     // Wide strings: 32-bit characters decoded from the literal's UTF-8,
     // interpolation of ints, strings and wide texts, conversions both ways,
     // appending (also to itself), the natives and comparisons.
