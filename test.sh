@@ -54,7 +54,6 @@ tsan_build() {
       tes_orlin_frontend_tests tes_orlin_codegen_tests tes_orlin_services_thread_tests tes_jobs_thread_tests \
       tes_game_scripting_tests
 }
-phase "TSan build" tsan_build
 # The binary project's loaders once more as shipped (optimized, no
 # sanitizer): the reading beside the inflate depends on timing that the
 # instrumented builds do not show.
@@ -64,11 +63,22 @@ release_build() {
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$RELEASE_BUILD" --target tes_files_tests
 }
-phase "Release build" release_build
+# Both builds run beside the tests at the lowest priority: many tests wait
+# on a display, a player's frames or the sound device and leave processors
+# idle, which the builds take; a test that wants a processor gets it first.
+# Their output follows the tests'.
+SIDE_LOG=$(mktemp)
+trap 'rm -f "$SIDE_LOG"' EXIT
+side_began=$SECONDS
+(
+  renice -n 19 -p "$BASHPID" >/dev/null
+  tsan_build && release_build
+) >"$SIDE_LOG" 2>&1 &
+side_builds=$!
 
 export XDG_DATA_HOME
 XDG_DATA_HOME=$(mktemp -d)
-trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+trap 'rm -rf "$XDG_DATA_HOME" "$SIDE_LOG"' EXIT
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -88,6 +98,15 @@ status=0
 phase tests xvfb-run -a -s "-screen 0 1280x720x24" \
   ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 600 --output-junit "$REPORTS/junit.xml" ||
   status=$?
+# The time the two builds went on after the tests, then their output.
+side_status=0
+phase "side builds" wait "$side_builds" || side_status=$?
+echo "The ThreadSanitizer and Release builds ($((SECONDS - side_began)) s beside and after the tests):"
+cat "$SIDE_LOG"
+if [ $side_status -ne 0 ]; then
+  echo "The ThreadSanitizer or Release build failed ($side_status)."
+  exit $side_status
+fi
 tsan_tests() {
   local status=0
   ctest --test-dir "$TSAN_BUILD" --output-on-failure -L '^(tes_render_preloader_tests|tes_toolkit_thread_tests|tes_sound_thread_tests|tes_sound_movie_thread_tests|tes_debug_thread_tests|tes_orlin_services_thread_tests|tes_jobs_thread_tests)$' \

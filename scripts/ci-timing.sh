@@ -3,7 +3,8 @@
 # Runs the test command cold, as CI runs it on a small machine: on a fresh
 # clone of the committed tree (HEAD unless told), pinned to two processors
 # (taskset -c 0,1), with the compiler cache turned off. Prints the time of
-# the build, the ThreadSanitizer build, the tests and the whole run, against
+# the build, the ThreadSanitizer and Release builds (which run beside the
+# tests), the tests and the whole run, against
 # the goals of 15 minutes for the build and 30 for the whole. The full output
 # of the run is kept in build/ci-timing.log.
 set -euo pipefail
@@ -27,7 +28,9 @@ load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 seconds() {
   sed -n "s/^  $1 *\([0-9][0-9]*\) s\$/\1/p" "$log" | tail -n 1
 }
-build=$(seconds build) tsan_build=$(seconds "TSan build")
+build=$(seconds build) after_tests=$(seconds "side builds")
+# The ThreadSanitizer and Release builds run beside the tests.
+side=$(sed -n 's/^The ThreadSanitizer and Release builds (\([0-9][0-9]*\) s beside and after the tests):$/\1/p' "$log" | tail -n 1)
 tests=$(seconds tests) tsan_tests=$(seconds "TSan tests") total=$(seconds total)
 minutes() {
   if [ -n "$1" ]; then printf '%5d s (%d:%02d)' "$1" $(($1 / 60)) $(($1 % 60)); else printf '  (did not run)'; fi
@@ -37,7 +40,7 @@ echo "ci-timing of $(git -C "$root" log -1 --format='%h %cs' "$commit"): $((line
 echo "  cold (no compiler cache) on 2 of $(getconf _NPROCESSORS_ONLN) processors of $(uname -n)"
 echo "  load average before: $load_before, after: $load_after"
 echo "  build        $(minutes "$build")   goal 900 s"
-echo "  TSan build   $(minutes "$tsan_build")"
+echo "  TSan and Release builds, beside the tests: $(minutes "$side"), $(minutes "$after_tests") of it after them"
 if [ -n "$tests" ] && [ -n "$tsan_tests" ]; then
   echo "  tests        $(minutes $((tests + tsan_tests)))   (TSan tests $tsan_tests s of it)"
 else
