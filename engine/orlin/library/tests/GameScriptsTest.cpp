@@ -289,6 +289,47 @@ TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
     }
 }
 
+// A game's scripts compiled again (another game, or the same one after an
+// edit) use the library's List<int> and Map<string, int> the first batch
+// made, with members that batch never called, and their results are right.
+TEST_F(GameScriptsTest, ALaterBatchUsesTheLibraryInstancesOfAnEarlierOne) {
+    for (int32_t interpreted : {0, 1}) {
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        SetScriptInterpretation(interpreted);
+        LogCapture log;
+        const std::string first = "Lists" + std::to_string(9361 + interpreted);
+        CompileGameScripts({Container(61, Stored("class " + first + " { static int Run() { List<int> l = new "
+                                                 "List<int>(); l.Add(4); return l[0]; } }")),
+                            Container(62, Stored("return " + first + ".Run() == 4;", OrlinUnitRule::BlockEof),
+                                      9361, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(9361), nullptr) << log.Text();
+        ReleaseActionPartFunctions();
+        const std::string second = "Lists" + std::to_string(9363 + interpreted);
+        const std::string unit = Stored(
+            "class " + second + " {\n"
+            "    static int Run() {\n"
+            "        List<int> l = new List<int>();\n"
+            "        l.Add(4); l.Add(9); l.Insert(0, 3); l.RemoveAt(1);\n"
+            "        List<int> big = l.Where((int x) => x > 5);\n"
+            "        Map<string, int> m = new Map<string, int>();\n"
+            "        m.Add(\"n\", l.Len);\n"
+            "        return (l.Contains(3) ? 1000 : 0) + big.Len * 100 + m[\"n\"] * 10 + int(l.Sum()) - 12;\n"
+            "    }\n"
+            "}\n");
+        CompileGameScripts({Container(63, unit),
+                            Container(64, Stored("return " + second + ".Run() == 1120;", OrlinUnitRule::BlockEof),
+                                      9363, kIfOrlinCommand)},
+                           "");
+        ASSERT_NE(PartFunction(9363), nullptr) << log.Text();
+        int64_t result = 0;
+        EXPECT_TRUE(PartFunction(9363)->Call(result)) << log.Text();
+        EXPECT_EQ(result, 1);
+        ReleaseActionPartFunctions();
+        SetScriptInterpretation(0);
+    }
+}
+
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.
