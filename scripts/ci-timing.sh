@@ -4,9 +4,9 @@
 # clone of the committed tree (HEAD unless told), pinned to two processors
 # (taskset -c 0,1), with the compiler cache turned off. Prints the time of
 # the build, the ThreadSanitizer and Release builds (which run beside the
-# tests), the tests and the whole run, against
-# the goals of 15 minutes for the build and 30 for the whole. The full output
-# of the run is kept in build/ci-timing.log.
+# tests), the tests and the whole run, against the goals of 15 minutes for
+# the build and 30 for the whole. The full output of the run is kept in
+# build/ci-timing.log.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 commit=$(git -C "$root" rev-parse "${1:-HEAD}")
