@@ -63,16 +63,15 @@ release_build() {
     -DTES_SANITIZE=OFF -DTES_FUZZ=OFF -DTES_TESTS=ON -DTES_BENCH=OFF &&
     cmake --build "$RELEASE_BUILD" --target tes_files_tests
 }
-# Both builds run beside the tests, on processor time nothing else wants
-# (the idle scheduling class, else the lowest priority): many tests wait on
-# a display, a player's frames or the sound device and leave processors
+# Both builds run beside the tests at the lowest priority: many tests wait
+# on a display, a player's frames or the sound device and leave processors
 # idle, which the builds take; a test that wants a processor gets it first.
 # Their output follows the tests'.
 SIDE_LOG=$(mktemp)
 trap 'rm -f "$SIDE_LOG"' EXIT
 side_began=$SECONDS
 (
-  chrt --idle -p 0 "$BASHPID" 2>/dev/null || renice -n 19 -p "$BASHPID" >/dev/null
+  renice -n 19 -p "$BASHPID" >/dev/null
   tsan_build && release_build
 ) >"$SIDE_LOG" 2>&1 &
 side_builds=$!
