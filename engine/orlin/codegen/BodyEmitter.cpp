@@ -1268,6 +1268,12 @@ private:
         return true;
     }
 
+    // What a + b and a += b append to a's text: a character or a text.
+    bool AppendPart(MIR_op_t target, INode* value, uint8_t kind) {
+        if (KindOf(value) == kTypeChar) return AppendCharacter(target, value, kind);
+        return AppendString(target, value, kind);
+    }
+
     // The holder's old text is freed once the new one is stored.
     bool AssignString(const Place& place, INode* value) {
         MIR_op_t text;
@@ -1291,8 +1297,7 @@ private:
                 const MIR_op_t text = place.base ? Load(place) : m_c.Reg(place.reg);
                 UniqueText(place.kind, text);
                 if (place.base) Store(place, text);
-                if (KindOf(call->args[0]) == kTypeChar) return AppendCharacter(text, call->args[0], place.kind);
-                return AppendString(text, call->args[0], place.kind);
+                return AppendPart(text, call->args[0], place.kind);
             };
             // A member of a struct-valued property: changed in the getter's
             // copy, which the setter takes back.
@@ -1318,8 +1323,7 @@ private:
             // that is a field's, say); a literal's or a sum's is its own.
             if (!owned || !MadeText(access->object)) UniqueText(kind, sum);
             if (out) *out = sum;
-            if (KindOf(call->args[0]) == kTypeChar) return AppendCharacter(sum, call->args[0], kind);
-            return AppendString(sum, call->args[0], kind);
+            return AppendPart(sum, call->args[0], kind);
         }
         FunctionDef* target = Chosen(access->member);
         if (target && reinterpret_cast<uintptr_t>(target->nativeEntry) >= 2000) return StringNative(call, access, target, out);
