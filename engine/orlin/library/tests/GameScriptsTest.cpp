@@ -50,6 +50,20 @@ ScriptFunction* PartFunction(int32_t id) {
     return found == ActionPartFunctions().end() ? nullptr : found->second;
 }
 
+// Compiles the unit (container unitId) with an IfOrlin part (the next
+// container) that returns the check, and expects the part to answer true.
+void ExpectCheckHolds(int32_t unitId, const std::string& unit, int32_t part, const std::string& check,
+                      LogCapture& log) {
+    CompileGameScripts({Container(unitId, unit),
+                        Container(unitId + 1, Stored("return " + check + ";", OrlinUnitRule::BlockEof), part,
+                                  kIfOrlinCommand)},
+                       "");
+    ASSERT_NE(PartFunction(part), nullptr) << log.Text();
+    int64_t result = 0;
+    EXPECT_TRUE(PartFunction(part)->Call(result)) << log.Text();
+    EXPECT_EQ(result, 1);
+}
+
 class GameScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -274,16 +288,7 @@ TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
             "    }\n"
 
             "}\n");
-        const int32_t part = 9351 + interpreted;
-        CompileGameScripts({Container(51 + 2 * interpreted, unit),
-                            Container(52 + 2 * interpreted,
-                                      Stored("return " + name + ".Run() == 10142;", OrlinUnitRule::BlockEof), part,
-                                      kIfOrlinCommand)},
-                           "");
-        ASSERT_NE(PartFunction(part), nullptr) << log.Text();
-        int64_t result = 0;
-        EXPECT_TRUE(PartFunction(part)->Call(result)) << log.Text();
-        EXPECT_EQ(result, 1);
+        ExpectCheckHolds(51 + 2 * interpreted, unit, 9351 + interpreted, name + ".Run() == 10142", log);
         ReleaseActionPartFunctions();
         SetScriptInterpretation(0);
     }
@@ -298,12 +303,10 @@ TEST_F(GameScriptsTest, ALaterBatchUsesTheLibraryInstancesOfAnEarlierOne) {
         SetScriptInterpretation(interpreted);
         LogCapture log;
         const std::string first = "Lists" + std::to_string(9361 + interpreted);
-        CompileGameScripts({Container(61, Stored("class " + first + " { static int Run() { List<int> l = new "
-                                                 "List<int>(); l.Add(4); return l[0]; } }")),
-                            Container(62, Stored("return " + first + ".Run() == 4;", OrlinUnitRule::BlockEof),
-                                      9361, kIfOrlinCommand)},
-                           "");
-        ASSERT_NE(PartFunction(9361), nullptr) << log.Text();
+        ExpectCheckHolds(61,
+                         Stored("class " + first + " { static int Run() { List<int> l = new List<int>(); "
+                                "l.Add(4); return l[0]; } }"),
+                         9361, first + ".Run() == 4", log);
         ReleaseActionPartFunctions();
         const std::string second = "Lists" + std::to_string(9363 + interpreted);
         const std::string unit = Stored(
@@ -317,14 +320,7 @@ TEST_F(GameScriptsTest, ALaterBatchUsesTheLibraryInstancesOfAnEarlierOne) {
             "        return (l.Contains(3) ? 1000 : 0) + big.Len * 100 + m[\"n\"] * 10 + int(l.Sum()) - 12;\n"
             "    }\n"
             "}\n");
-        CompileGameScripts({Container(63, unit),
-                            Container(64, Stored("return " + second + ".Run() == 1120;", OrlinUnitRule::BlockEof),
-                                      9363, kIfOrlinCommand)},
-                           "");
-        ASSERT_NE(PartFunction(9363), nullptr) << log.Text();
-        int64_t result = 0;
-        EXPECT_TRUE(PartFunction(9363)->Call(result)) << log.Text();
-        EXPECT_EQ(result, 1);
+        ExpectCheckHolds(63, unit, 9363, second + ".Run() == 1120", log);
         ReleaseActionPartFunctions();
         SetScriptInterpretation(0);
     }
