@@ -23,12 +23,16 @@ BUILD=build/test
 export CC=clang CXX=clang++
 # A fresh clone elsewhere (as CI makes) still hits the compiler cache.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+# The fuzz harnesses run a few seconds each here, their seeds and random
+# changes of them; the libraries' coverage, which guides a long run
+# (scripts/fuzz-long.sh builds its own), is left out: it cost the cold build
+# a tenth and the tests of the file readers a quarter of their time.
 build() {
   cmake -S . -B "$BUILD" -G Ninja \
     -DCMAKE_BUILD_TYPE=None \
     -DCMAKE_C_FLAGS="-O1 -gline-tables-only" \
     -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-    -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_TESTS=ON -DTES_BENCH=ON &&
+    -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=OFF -DTES_TESTS=ON -DTES_BENCH=ON &&
     cmake --build "$BUILD"
 }
 phase build build

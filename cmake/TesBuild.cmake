@@ -32,7 +32,11 @@ endif()
 # The fuzz harnesses link the very objects the tests use: the libraries are
 # instrumented for coverage once and only the harness mains link libFuzzer.
 # Tests, benchmarks and programs are not instrumented: no fuzzer reads their
-# coverage, and it slows their compiling by a tenth to a third.
+# coverage, and it slows their compiling by a tenth to a third. Without
+# TES_FUZZ_LIBRARY_COVERAGE only the harnesses are: the short fuzz runs of the
+# test command then mutate their seeds without the libraries' guidance, and
+# the libraries compile a tenth faster and run their tests up to a quarter
+# faster (the comparisons' tracing); a build for fuzzing at length keeps it.
 set(TES_FUZZ_COVERAGE)
 if(TES_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -63,7 +67,9 @@ function(tes_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${TES_ROOT}/engine ${TES_ROOT}/tesedit4)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_options(${name} PRIVATE ${TES_FUZZ_COVERAGE})
+  if(TES_FUZZ_LIBRARY_COVERAGE)
+    target_compile_options(${name} PRIVATE ${TES_FUZZ_COVERAGE})
+  endif()
   if(TES_UNITY AND NOT ARG_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   endif()

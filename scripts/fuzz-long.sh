@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # fuzz-long.sh HARNESS SECONDS
-# Runs one fuzz harness of the test build (HARNESS as "game_load" or
+# Runs one fuzz harness (HARNESS as "game_load" or
 # "fuzz_game_load") for as long as asked, as one process on one core, and
 # prints its executions per second, of the wall clock and of the processor
 # time it had (the two differ on a busy machine). New inputs collect in
 # <build>/fuzz/<name>_long_corpus, so a later run goes on from them; a crash
-# leaves its input there too. BUILD selects another build folder (default
-# build/test, the one test.sh makes); CPU pins the run to that processor.
+# leaves its input there too. The harness is built first in build/fuzz, with
+# the libraries' coverage that guides a long run (the test build leaves it
+# out); BUILD names another, already built folder instead. CPU pins the run to
+# that processor.
 set -euo pipefail
 if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
   echo "usage: $0 HARNESS SECONDS" >&2
@@ -14,8 +16,17 @@ if [ $# -ne 2 ] || ! [[ $2 =~ ^[0-9]+$ ]]; then
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 name=${1#fuzz_} seconds=$2
-build=$(cd "$root" && realpath -m "${BUILD:-build/test}")
+build=$(cd "$root" && realpath -m "${BUILD:-build/fuzz}")
 harness=$build/fuzz/fuzz_$name
+if [ -z "${BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=None \
+    -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
+    -DTES_SANITIZE=ON -DTES_FUZZ=ON -DTES_FUZZ_LIBRARY_COVERAGE=ON -DTES_TESTS=OFF -DTES_BENCH=OFF >/dev/null &&
+    cmake --build "$build" --target "fuzz_$name" >/dev/null || {
+    echo "fuzz_$name did not build in $build" >&2
+    exit 2
+  }
+fi
 seeds=$root/fuzz/corpus/$name
 work=$build/fuzz/${name}_long_corpus
 if [ ! -x "$harness" ]; then
