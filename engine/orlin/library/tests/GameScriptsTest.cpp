@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -64,6 +65,18 @@ void ExpectCheckHolds(int32_t unitId, const std::string& unit, int32_t part, con
     EXPECT_EQ(result, 1);
 }
 
+// Runs the body once as machine code and once under the interpreter, each
+// with a log capture of its own; machine code is the mode again after each.
+void ForBothModes(const std::function<void(int32_t interpreted, LogCapture& log)>& body) {
+    for (int32_t interpreted : {0, 1}) {
+        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
+        SetScriptInterpretation(interpreted);
+        LogCapture log;
+        body(interpreted, log);
+        SetScriptInterpretation(0);
+    }
+}
+
 class GameScriptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,10 +95,7 @@ protected:
 // IfOrlin part asking it and an ExecOrlin part that waits half a second;
 // compiled to machine code and under the interpreter.
 TEST_F(GameScriptsTest, PartsDecideAndWaitAfterTheStaticConstructorRanOnce) {
-    for (int32_t interpreted : {0, 1}) {
-        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
-        SetScriptInterpretation(interpreted);
-        LogCapture log;
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
         const std::string garden = "Garden" + std::to_string(9301 + interpreted);
         const std::string unit = Stored("class " + garden + " { static int visits = 0; static { visits += 1; } " +
                                         "static int Visits() { return visits; } }");
@@ -116,8 +126,7 @@ TEST_F(GameScriptsTest, PartsDecideAndWaitAfterTheStaticConstructorRanOnce) {
         EXPECT_FALSE(coroutine->Step()) << "ended after the wait";
         EXPECT_EQ(Count(log.Text(), "second line"), 1);
         coroutine->Release();
-        SetScriptInterpretation(0);
-    }
+    });
 }
 
 // A coroutine released while it waits takes its waiting machine with it.
@@ -266,10 +275,7 @@ TEST_F(GameScriptsTest, ThePartsCallTheLibrarysGapSequence) {
 // overlapping copy within one array moves the right elements (the range
 // failures of both are the run-time's own tests).
 TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
-    for (int32_t interpreted : {0, 1}) {
-        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
-        SetScriptInterpretation(interpreted);
-        LogCapture log;
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
         const std::string name = "Arrays" + std::to_string(9351 + interpreted);
         const std::string unit = Stored(
             "class Cell" + name + " { int v; Cell" + name + "(int a) { v = a; } }\n"
@@ -290,18 +296,14 @@ TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
             "}\n");
         ExpectCheckHolds(51 + 2 * interpreted, unit, 9351 + interpreted, name + ".Run() == 10142", log);
         ReleaseActionPartFunctions();
-        SetScriptInterpretation(0);
-    }
+    });
 }
 
 // A game's scripts compiled again (another game, or the same one after an
 // edit) use the library's List<int> and Map<string, int> the first batch
 // made, with members that batch never called, and their results are right.
 TEST_F(GameScriptsTest, ALaterBatchUsesTheLibraryInstancesOfAnEarlierOne) {
-    for (int32_t interpreted : {0, 1}) {
-        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
-        SetScriptInterpretation(interpreted);
-        LogCapture log;
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
         const std::string first = "Lists" + std::to_string(9361 + interpreted);
         ExpectCheckHolds(61,
                          Stored("class " + first + " { static int Run() { List<int> l = new List<int>(); "
@@ -322,18 +324,14 @@ TEST_F(GameScriptsTest, ALaterBatchUsesTheLibraryInstancesOfAnEarlierOne) {
             "}\n");
         ExpectCheckHolds(63, unit, 9363, second + ".Run() == 1120", log);
         ReleaseActionPartFunctions();
-        SetScriptInterpretation(0);
-    }
+    });
 }
 
 // Methods declared outside their class join it, and one whose name the
 // class has already is dropped (the class's own stays); a class of
 // behaviours gets the broadcast Raise + name, any other class none.
 TEST_F(GameScriptsTest, MethodsDeclaredOutsideTheirClassJoinItUnlessItHasTheName) {
-    for (int32_t interpreted : {0, 1}) {
-        SCOPED_TRACE(interpreted ? "interpreted" : "compiled");
-        SetScriptInterpretation(interpreted);
-        LogCapture log;
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
         const std::string n = std::to_string(9361 + interpreted);
         const std::string door = "Door" + n, lamp = "Lamp" + n;
         const std::string unit = StoredWithOutsideMethods(
@@ -366,8 +364,7 @@ TEST_F(GameScriptsTest, MethodsDeclaredOutsideTheirClassJoinItUnlessItHasTheName
                            "");
         EXPECT_EQ(PartFunction(part + 1), nullptr) << "no broadcast for a class of no behaviours";
         EXPECT_NE(refused.Text().find("RaiseOpen"), std::string::npos) << refused.Text();
-        SetScriptInterpretation(0);
-    }
+    });
 }
 
 // Only IfOrlin parts decide: every other command gets a void function.
