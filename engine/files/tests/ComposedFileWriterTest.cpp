@@ -11,11 +11,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
 const wxString kPassword(L"savegame password");
+
+// The paths of count source files in the folder, their name hashes all
+// different: after some folder names, names this alike share hashes (one
+// folder showed 74 pairs among 265), and the container then rightly refuses
+// to be written. A longer start of the name leads the hash elsewhere.
+std::vector<std::string> DistinctlyHashedPaths(const TempFolder& folder, size_t count) {
+    for (int attempt = 0;; ++attempt) {
+        std::vector<std::string> paths;
+        std::set<uint32_t> hashes;
+        for (size_t i = 0; i < count; ++i) {
+            paths.push_back(folder.Path(std::string(size_t(attempt), 'x') + "src" + std::to_string(i) + ".bin"));
+            hashes.insert(ComposedNameHash(wxString::FromStdString(paths.back())));
+        }
+        if (hashes.size() == count) return paths;
+    }
+}
 
 std::string Pattern(size_t n, int seed) {
     std::string s(n, '\0');
@@ -169,12 +187,13 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
     std::vector<std::string> expected;
     std::vector<size_t> added; // case of each entry, in entry order
     TComposedPathMap paths;
+    const std::vector<std::string> files = DistinctlyHashedPaths(folder, cases.size());
     for (size_t i = 0; i < cases.size(); ++i) {
         Case& k = cases[i];
         SCOPED_TRACE(k.name);
         std::string content = (k.flags & 0x100) ? Noise(k.size) : Pattern(k.size, int(i));
         k.flags &= 0x7F;
-        std::string file = folder.Path("src" + std::to_string(i) + ".bin");
+        const std::string& file = files[i];
         wxString name;
         LogCapture log;
         bool accepted;
