@@ -26,11 +26,11 @@ bool WriteContainer(const std::string& saved, const std::string& path) {
     data.Reserve(saved.size());
     data.Append(saved.data(), saved.size());
     TComposedFile container;
-    ComposedResetIndex(container, -1, kComposedSavegame, true);
+    container.ResetIndex(-1, kComposedSavegame, true);
     wxString name;
-    return ComposedAddBuffer(container, &data, wxString(L"ktp_savedata.xml"), name, 0) &&
-           ComposedWrite(container, true, wxString::FromStdString(path), wxString(kPassword), nullptr,
-                         nullptr, nullptr);
+    return container.AddBuffer(&data, wxString(L"ktp_savedata.xml"), name, 0) &&
+           container.Write(true, wxString::FromStdString(path), wxString(kPassword), nullptr, nullptr,
+                           nullptr);
 }
 
 } // namespace

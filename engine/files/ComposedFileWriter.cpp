@@ -191,38 +191,37 @@ bool Abandon(TFile& out) {
 
 } // namespace
 
-void ComposedResetIndex(TComposedFile& container, int64_t part, uint32_t kind, bool writeHeader) {
-    container.GetEntries().clear();
-    container.SetPart(part);
-    container.SetKind(kind);
-    container.SetWriteHeader(writeHeader);
+void TComposedFile::ResetIndex(int64_t part, uint32_t kind, bool writeHeader) {
+    ClearEntries();
+    SetPart(part);
+    SetKind(kind);
+    SetWriteHeader(writeHeader);
 }
 
-void ComposedResetIndexForPath(TComposedFile& container, int64_t part, const wxString& path, bool writeHeader,
-                               bool numbered) {
-    container.GetEntries().clear();
-    container.SetPart(part);
-    container.SetPath(path);
-    container.SetWriteHeader(writeHeader);
-    container.SetKind(numbered ? kComposedWholePart : kComposedNumberedPart);
+void TComposedFile::ResetIndexForPath(int64_t part, const wxString& path, bool writeHeader, bool numbered) {
+    ClearEntries();
+    SetPart(part);
+    SetPath(path);
+    SetWriteHeader(writeHeader);
+    SetKind(numbered ? kComposedWholePart : kComposedNumberedPart);
 }
 
-wxString ComposedMakeEntryName(const TComposedFile& container, const wxString& name, int64_t number) {
+wxString TComposedFile::MakeEntryName(const wxString& name, int64_t number) const {
     char suffix[64];
-    std::snprintf(suffix, sizeof suffix, "#%c#%03lld#%05lld#", char(ComposedKindLetter(container.GetKind())),
-                  (long long)container.GetPart(), (long long)number);
+    std::snprintf(suffix, sizeof suffix, "#%c#%03lld#%05lld#", char(ComposedKindLetter(GetKind())),
+                  (long long)GetPart(), (long long)number);
     return name + Narrow(suffix);
 }
 
-wxString ComposedGetPartExtension(const TComposedFile& container) {
+wxString TComposedFile::GetPartExtension() const {
     static const wchar_t* const names[] = {L"tes", L"ks", L"kc", L"kv", L"", L"ki", L"ko"};
-    uint32_t kind = container.GetKind();
+    uint32_t kind = GetKind();
     if (kind > kComposedOther || kind == kComposedSavegame) return wxString();
     wxString ext(names[kind]);
-    bool numbered = kind != kComposedMain && kind != kComposedOther && container.GetPart() >= 0;
+    bool numbered = kind != kComposedMain && kind != kComposedOther && GetPart() >= 0;
     if (numbered) {
         char digits[32];
-        std::snprintf(digits, sizeof digits, "%03lld", (long long)container.GetPart());
+        std::snprintf(digits, sizeof digits, "%03lld", (long long)GetPart());
         ext += Narrow(digits);
     }
     return ext;
@@ -264,30 +263,30 @@ wxString HandOutName(const TComposedFile& container, const wxString& key, int64_
     // A path without a '.' takes the suffix as it is: the '.' that replacing
     // its extension would add stays in the path readers strip the suffix
     // from, and the hash of that path differs from the indexed one.
-    if (key.Find(wxString(L".")) < 0) return key + ComposedMakeEntryName(container, wxString(), number);
-    wxString suffixed = ComposedMakeEntryName(container, wxFileName::GetExt(key), number);
+    if (key.Find(wxString(L".")) < 0) return key + container.MakeEntryName(wxString(), number);
+    wxString suffixed = container.MakeEntryName(wxFileName::GetExt(key), number);
     return ReplaceExtension(key, suffixed);
 }
 
 } // namespace
 
-bool ComposedAddBuffer(TComposedFile& container, TMemoryBuffer* buffer, const wxString& name,
-                       wxString& entryName, uint64_t flags) {
+bool TComposedFile::AddBuffer(TMemoryBuffer* buffer, const wxString& name, wxString& entryName,
+                              uint64_t flags) {
     wxString key = Slashes(name);
     if (!AcceptsFlags(key, flags, true)) return false;
-    int64_t number = int64_t(container.GetEntries().size());
+    int64_t number = int64_t(GetEntries().size());
     TComposedEntry e;
     e.name = key;
     e.data = buffer;
     e.length = int64_t(buffer->GetSize());
     e.flags = int64_t(flags);
-    container.GetEntries().push_back(e);
-    entryName = HandOutName(container, key, number);
+    GetEntries().push_back(e);
+    entryName = HandOutName(*this, key, number);
     return true;
 }
 
-bool ComposedAddFile(TComposedFile& container, const wxString& path, wxString& entryName,
-                     TComposedPathMap& paths, uint64_t flags) {
+bool TComposedFile::AddFile(const wxString& path, wxString& entryName, TComposedPathMap& paths,
+                            uint64_t flags) {
     wxString key = Slashes(path);
     std::wstring mapKey(key.wc_str(), key.Len());
     auto known = paths.find(mapKey);
@@ -314,22 +313,22 @@ bool ComposedAddFile(TComposedFile& container, const wxString& path, wxString& e
             length += int64_t(companion.size) + 1;
         }
     }
-    int64_t number = int64_t(container.GetEntries().size());
+    int64_t number = int64_t(GetEntries().size());
     TComposedEntry e;
     e.name = key;
     e.length = length;
     e.flags = int64_t(flags);
-    container.GetEntries().push_back(e);
-    entryName = HandOutName(container, key, number);
+    GetEntries().push_back(e);
+    entryName = HandOutName(*this, key, number);
     paths[mapKey] = entryName;
     return true;
 }
 
-bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& path, const wxString& password,
-                   wxString* listing, TProgressReceiver* progress, const std::vector<TComposedFile*>* parts) {
+bool TComposedFile::Write(bool withIndex, const wxString& path, const wxString& password, wxString* listing,
+                          TProgressReceiver* progress, const std::vector<TComposedFile*>* parts) {
     wxString target = Slashes(path);
     MakePathDirectories(target);
-    wxString ext = ComposedGetPartExtension(container);
+    wxString ext = GetPartExtension();
     if (ext.HasText()) target = ReplaceExtension(target, ext);
     ListLine(listing, wxString(L"Container '") + target + L"'");
     ListLine(listing, wxString(std::wstring(79, L'-').c_str()));
@@ -340,13 +339,13 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
         return false;
     }
     int64_t prefixLength = 0;
-    if (!CopyPrefix(out, container.GetPrefixPath(), prefixLength)) return Abandon(out);
+    if (!CopyPrefix(out, GetPrefixPath(), prefixLength)) return Abandon(out);
     // The container starts after the prefix, so the header never covers it.
     int64_t headerAt = prefixLength;
     std::vector<TIndexRecord> index;
-    bool indexed = container.GetWriteHeader() && withIndex;
-    if (indexed && !BuildIndex(container, parts, index)) return Abandon(out);
-    if (container.GetWriteHeader()) {
+    bool indexed = GetWriteHeader() && withIndex;
+    if (indexed && !BuildIndex(*this, parts, index)) return Abandon(out);
+    if (GetWriteHeader()) {
         TMemoryBuffer header;
         // One byte spare: a 4-byte append grows a buffer it would fill exactly.
         header.Reserve(9 + (indexed ? 6 + 20 * uint64_t(index.size()) : 0));
@@ -356,7 +355,7 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
             header.Append(std::vector<uint8_t>(6 + 20 * index.size(), 0).data(), 6 + 20 * index.size());
         if (out.WriteBuffer(header) != int64_t(header.GetSize())) return Abandon(out);
     }
-    std::vector<TComposedEntry>& entries = container.GetEntries();
+    std::vector<TComposedEntry>& entries = GetEntries();
     for (size_t i = 0; i < entries.size(); ++i) {
         ListLine(listing, entries[i].name);
         if (!StoreEntry(out, entries[i], password, target)) return Abandon(out);
@@ -389,7 +388,7 @@ bool ComposedWrite(TComposedFile& container, bool withIndex, const wxString& pat
     return true;
 }
 
-bool ComposedSave(TComposedFile& container, bool withIndex, const wxString& password, wxString* listing,
-                  TProgressReceiver* progress, const std::vector<TComposedFile*>* parts) {
-    return ComposedWrite(container, withIndex, container.GetPath(), password, listing, progress, parts);
+bool TComposedFile::Save(bool withIndex, const wxString& password, wxString* listing,
+                         TProgressReceiver* progress, const std::vector<TComposedFile*>* parts) {
+    return Write(withIndex, GetPath(), password, listing, progress, parts);
 }

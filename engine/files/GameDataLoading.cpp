@@ -38,7 +38,7 @@ bool UpgradeData(TTessarline* root, int32_t loadedVersion, bool editorMode) {
 }
 
 bool LoadGameData(TTessarline* root, const wxString& path, const wxString& password, int32_t loadMode,
-                  bool checkPath, TLoadListener* listener, TProgressReceiver* progress) {
+                  bool checkPath, TSignalSlot* listener, TProgressReceiver* progress) {
     if (checkPath && !FileExists(path)) return false;
     wxString name = checkPath ? path : GetFileNamePart(path);
     Post(progress, L"ProgressLoad");

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class TLoadListener;
+class TSignalSlot;
 class TProgressReceiver;
 class TTessarline;
 class wxString;
@@ -19,7 +19,7 @@ class wxString;
 // directory is never changed. A load that fails, in reading or in the
 // upgrade, leaves the root as it was.
 bool LoadGameData(TTessarline* root, const wxString& path, const wxString& password, int32_t loadMode,
-                  bool checkPath, TLoadListener* listener, TProgressReceiver* progress);
+                  bool checkPath, TSignalSlot* listener, TProgressReceiver* progress);
 // The game schema's upgrade of loaded data (UpgradeGameData).
 bool UpgradeData(TTessarline* root, int32_t loadedVersion, bool editorMode);
 

@@ -1155,11 +1155,11 @@ bool ReadValues(TKbinLoad& l, TBackgroundInflate& inflate, bool masked, int* ver
 
 } // namespace
 
-bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener* listener, int* versionOut,
+bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TSignalSlot* listener, int* versionOut,
                      TProgressReceiver* progress) {
     // Whether the data a first pass keeps for its second one came masked.
     static bool keptMasked = false;
-    if (listener) listener->OnLoadSignal(TLoadListener::kLoadSignal, 0, 12);
+    if (listener) listener->OnLoadSignal(TSignalSlot::kLoadSignal, 0, 12);
     TKbinLoad l;
     l.root = root;
     l.mode = mode;

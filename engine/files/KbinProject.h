@@ -13,7 +13,7 @@
 
 class TTessarline;
 class TKedFile;
-class TLoadListener;
+class TSignalSlot;
 class TProgressReceiver;
 class TXMLStringWriter;
 class wxString;
@@ -29,7 +29,7 @@ bool SaveProjectKbinAs(TTessarline* root, const wxString& name, bool masked, TPr
 
 // mode 0: game object and "Loadings", the data kept for mode 1 (or 3), which
 // reads the rest without touching the file; 2: everything at once.
-bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TLoadListener* listener, int* versionOut,
+bool LoadProjectKbin(TTessarline* root, TKedFile& file, int mode, TSignalSlot* listener, int* versionOut,
                      TProgressReceiver* progress);
 
 // One field value in the value stream; false when the stream ends early or a

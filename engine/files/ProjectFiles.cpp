@@ -129,7 +129,7 @@ bool SaveProject(TTessarline* root, const wxString& path, TProgressReceiver* pro
 }
 
 bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path, const wxString& password,
-                         int32_t kind, int32_t mode, int32_t* versionOut, TLoadListener* listener,
+                         int32_t kind, int32_t mode, int32_t* versionOut, TSignalSlot* listener,
                          TProgressReceiver* progress) {
     bool savegame = kind == 1;
     // Only a complete load changes the root (TRootLoadGuard.h); a pass that
@@ -171,7 +171,7 @@ bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path
 }
 
 bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
-                 int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress) {
+                 int32_t mode, int32_t* versionOut, TSignalSlot* listener, TProgressReceiver* progress) {
     TKedFile file;
     // A second pass reads what the first one kept; the file is not needed.
     bool kept = mode == 1 || mode == 3;

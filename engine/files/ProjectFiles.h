@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class TKedFile;
-class TLoadListener;
+class TSignalSlot;
 class TProgressReceiver;
 class TProjectFileWriter;
 class TTessarline;
@@ -29,12 +29,12 @@ wxString SaveToXmlString(TTessarline* root);
 // exactly as it was (its objects, values, layout and names), never half
 // filled and never emptied.
 bool LoadProject(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
-                 int32_t mode, int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress);
+                 int32_t mode, int32_t* versionOut, TSignalSlot* listener, TProgressReceiver* progress);
 
 // The same on a file already opened (an entry of a container); path names it
 // in the root and in messages.
 bool LoadProjectFromFile(TTessarline* root, TKedFile& file, const wxString& path, const wxString& password,
-                         int32_t kind, int32_t mode, int32_t* versionOut, TLoadListener* listener,
+                         int32_t kind, int32_t mode, int32_t* versionOut, TSignalSlot* listener,
                          TProgressReceiver* progress);
 
 // Registers the functions above as the object store's project format hooks.

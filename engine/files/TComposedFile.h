@@ -15,11 +15,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 class TFile;
 class TMemoryBuffer;
 class TMemoryFile;
+class TProgressReceiver;
+
+// From a path (with '/' separators) to the entry name handed out for it.
+using TComposedPathMap = std::map<std::wstring, wxString>;
 
 struct TComposedEntry {
     wxString name;                 // empty for entries read from a file
@@ -96,11 +102,32 @@ public:
     std::vector<TComposedEntry>& GetEntries() { return m_entries; }
     const std::vector<uint32_t>& GetHashes() const { return m_hashes; }
 
-    // Writing only.
+    // Writing only (ComposedFileWriter.cpp): collect entries (files on disk
+    // or byte buffers), hand out their entry names and write the container.
     const wxString& GetPrefixPath() const { return m_prefixPath; }
-    void SetPrefixPath(const wxString& path) { m_prefixPath = path; }
+    void SetPrefixFile(const wxString& path) { m_prefixPath = path; }
     bool GetWriteHeader() const { return m_writeHeader; }
     void SetWriteHeader(bool on) { m_writeHeader = on; }
+    void ClearEntries() { m_entries.clear(); }
+    void ResetIndex(int64_t part, uint32_t kind, bool writeHeader);
+    void ResetIndexForPath(int64_t part, const wxString& path, bool writeHeader, bool numbered);
+    // "%s#%c#%03ld#%05ld#" with name, the container's kind letter, part and number.
+    wxString MakeEntryName(const wxString& name, int64_t number) const;
+    // The extension of the container's files by kind and part; empty for kinds 4, 7, 8.
+    wxString GetPartExtension() const;
+    // Both refuse (false, with a message naming the entry) flags that no reader
+    // could undo: picture sizes (0x08) on an entry not stored plain, a companion
+    // (0x40) for a buffer. The buffer is not owned and must live until the
+    // container is written.
+    bool AddBuffer(TMemoryBuffer* buffer, const wxString& name, wxString& entryName, uint64_t flags);
+    // A file added twice through one path map gives one entry.
+    bool AddFile(const wxString& path, wxString& entryName, TComposedPathMap& paths, uint64_t flags);
+    // listing (may be null) receives entry names and frame lines; parts (may be
+    // null) are every container of a split game, this one included.
+    bool Write(bool withIndex, const wxString& path, const wxString& password, wxString* listing,
+               TProgressReceiver* progress, const std::vector<TComposedFile*>* parts);
+    bool Save(bool withIndex, const wxString& password, wxString* listing, TProgressReceiver* progress,
+              const std::vector<TComposedFile*>* parts);
 
 private:
     struct TRecordChoice {

@@ -135,12 +135,12 @@ void PrepareState(TXmlReadState& s, TTessarline* root, bool savegame, int rootId
     s.textEnd = s.textStart + (Kept().text.GetSize() ? Kept().text.GetSize() - 1 : 0);
 }
 
-void Signal(TLoadListener* listener) {
-    if (listener) listener->OnLoadSignal(TLoadListener::kLoadSignal, 0, 12);
+void Signal(TSignalSlot* listener) {
+    if (listener) listener->OnLoadSignal(TSignalSlot::kLoadSignal, 0, 12);
 }
 
 bool ReadKeptTree(TTessarline* root, TKedFile& file, int rootId, int pass, int* versionOut,
-                  TLoadListener* listener, TProgressReceiver* progress) {
+                  TSignalSlot* listener, TProgressReceiver* progress) {
     Signal(listener);
     TXmlReadState state;
     PrepareState(state, root, file.GetFlag() == 1, rootId, pass, versionOut, progress);
@@ -184,7 +184,7 @@ bool HasKeptXmlTree() {
 }
 
 bool LoadProjectXml(TTessarline* root, TKedFile& file, const wxString& password, int rootId, int pass,
-                    int* versionOut, TLoadListener* listener, TProgressReceiver* progress, int spare) {
+                    int* versionOut, TSignalSlot* listener, TProgressReceiver* progress, int spare) {
     (void)spare;
     if (pass == 1) {
         if (!Kept().kept) return Fail(L"Failed to read project file. There is no first pass to complete.");

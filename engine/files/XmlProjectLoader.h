@@ -10,7 +10,7 @@
 
 class TTessarline;
 class TKedFile;
-class TLoadListener;
+class TSignalSlot;
 class TProgressReceiver;
 class wxString;
 
@@ -29,7 +29,7 @@ void SetXmlProjectTextLimit(uint64_t bytes);
 // pass 0: read the file, the game element and "Loadings", keep the tree;
 // 1: the other tables from the kept tree; 2: everything in one go.
 bool LoadProjectXml(TTessarline* root, TKedFile& file, const wxString& password, int rootId, int pass,
-                    int* versionOut, TLoadListener* listener, TProgressReceiver* progress, int spare);
+                    int* versionOut, TSignalSlot* listener, TProgressReceiver* progress, int spare);
 
 bool LoadFromClipboardXml(TTessarline* clipboardRoot, const wxString& text);
 

@@ -36,12 +36,12 @@ public:
     virtual void PostBuildProgress(const BuildProgressEvent&) {}
 };
 
-// Told once, before anything is read, that a load starts: signal code 256
-// with progress step 0 of 12.
-class TLoadListener {
+// What receives signals; a project loader tells it once, before anything is
+// read, that a load starts: signal code 256 with progress step 0 of 12.
+class TSignalSlot {
 public:
     static constexpr int kLoadSignal = 256;
-    virtual ~TLoadListener() = default;
+    virtual ~TSignalSlot() = default;
     virtual void OnLoadSignal(int code, int step, int stepCount) = 0;
 };
 

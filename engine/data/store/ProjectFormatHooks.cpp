@@ -19,7 +19,7 @@ TProjectFormatHooks& ProjectFormatHooks() {
 }
 
 bool TTessarline::LoadProject(const wxString& path, const wxString& password, int32_t kind, int32_t mode,
-                              int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress) {
+                              int32_t* versionOut, TSignalSlot* listener, TProgressReceiver* progress) {
     auto hook = ProjectFormatHooks().loadProject;
     if (!hook) return Missing(L"load");
     return hook(this, path, password, kind, mode, versionOut, listener, progress);

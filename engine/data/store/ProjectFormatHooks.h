@@ -9,7 +9,7 @@
 
 #include "platform/wxString.h"
 
-class TLoadListener;
+class TSignalSlot;
 class TProgressReceiver;
 class TProjectFileWriter;
 class TTessarline;
@@ -18,7 +18,7 @@ struct TProjectFormatHooks {
     // kind 1 reads a savegame, anything else a project; mode 0 first pass,
     // 1 second pass, 2 single pass.
     bool (*loadProject)(TTessarline* root, const wxString& path, const wxString& password, int32_t kind,
-                        int32_t mode, int32_t* versionOut, TLoadListener* listener,
+                        int32_t mode, int32_t* versionOut, TSignalSlot* listener,
                         TProgressReceiver* progress) = nullptr;
     // Binary for "keb" and "kxx", XML otherwise; always through a temporary
     // file, the previous file kept with ".bak" appended.

@@ -18,7 +18,7 @@
 #include "data/store/TTypeGroup.h"
 #include "platform/wxString.h"
 
-class TLoadListener;
+class TSignalSlot;
 class TProgressReceiver;
 class TProjectFileWriter;
 struct TTeamMergeState;
@@ -68,7 +68,7 @@ public:
     // of these fails with a log line. kind 1 loads a savegame, anything else a
     // project; mode 0 is the first pass, 1 the second, 2 a single pass.
     bool LoadProject(const wxString& path, const wxString& password, int32_t kind, int32_t mode,
-                     int32_t* versionOut, TLoadListener* listener, TProgressReceiver* progress);
+                     int32_t* versionOut, TSignalSlot* listener, TProgressReceiver* progress);
     // Binary for "keb" and "kxx", XML otherwise, always through a temporary
     // file with the previous file kept as ".bak".
     bool Save(const wxString& path, TProgressReceiver* progress);

@@ -102,13 +102,13 @@ TEST_F(RegistryTest, PackedGameFindsEntriesByTheHashOfTheirPath) {
 // out for it, in a built game and in the unpacked one alike.
 TEST_F(RegistryTest, EntryWithoutExtensionIsFoundByItsHandedOutName) {
     TComposedFile c;
-    ComposedResetIndex(c, 0, kComposedMain, true);
+    c.ResetIndex(0, kComposedMain, true);
     TMemoryBuffer readme;
     readme.Append("read me", 7);
     wxString name;
-    ASSERT_TRUE(ComposedAddBuffer(c, &readme, wxString(L"data/README"), name, 0));
+    ASSERT_TRUE(c.AddBuffer(&readme, wxString(L"data/README"), name, 0));
     EXPECT_EQ(name.ToUtf8(), "data/README#k#000#00000#");
-    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("Game.tes"), L"pw", nullptr, nullptr, nullptr));
+    ASSERT_TRUE(c.Write(true, folder.WxPath("Game.tes"), L"pw", nullptr, nullptr, nullptr));
     ASSERT_TRUE(OpenMainComposedFile(folder.WxPath("Game.tes"), L"pw"));
     EXPECT_EQ(MemoryByName(name), "read me");
     EXPECT_EQ(OpenByName(name), "read me");

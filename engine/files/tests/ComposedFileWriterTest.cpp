@@ -125,7 +125,7 @@ protected:
 
 TEST_F(ComposedWriterTest, SavegameContainerHandsOutNamesAndLaysOutTheIndex) {
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.ResetIndex(-1, kComposedSavegame, true);
     TMemoryBuffer data;
     std::string saved = "KBIN-savegame-bytes";
     data.Append(saved.data(), saved.size());
@@ -133,12 +133,12 @@ TEST_F(ComposedWriterTest, SavegameContainerHandsOutNamesAndLaysOutTheIndex) {
     std::string picture = Pattern(500, 1);
     WriteBytes(folder.Path("thumb.webp"), picture);
     TComposedPathMap paths;
-    ASSERT_TRUE(ComposedAddBuffer(c, &data, wxString(L"ktp_savedata.xml"), first, 0));
-    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("thumb.webp"), second, paths, 0));
+    ASSERT_TRUE(c.AddBuffer(&data, wxString(L"ktp_savedata.xml"), first, 0));
+    ASSERT_TRUE(c.AddFile(folder.WxPath("thumb.webp"), second, paths, 0));
     EXPECT_EQ(first.ToUtf8(), "ktp_savedata.xml#g#-01#00000#");
     EXPECT_EQ(second.ToUtf8(), folder.Path("thumb.webp#g#-01#00001#"));
     std::string path = folder.Path("savegame1.dat");
-    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("savegame1.dat"), kPassword, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(c.Write(true, folder.WxPath("savegame1.dat"), kPassword, nullptr, nullptr, nullptr));
     std::string bytes = ReadBytes(path);
     ASSERT_GE(bytes.size(), 54u);
     EXPECT_EQ(bytes.substr(0, 4), "TES5");
@@ -182,7 +182,7 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
     cases.insert(cases.end(), std::begin(sized), std::end(sized));
 
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.ResetIndex(-1, kComposedSavegame, true);
     std::vector<std::unique_ptr<TMemoryBuffer>> buffers;
     std::vector<std::string> expected;
     std::vector<size_t> added; // case of each entry, in entry order
@@ -200,12 +200,11 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
         if (k.buffer) {
             buffers.push_back(std::make_unique<TMemoryBuffer>());
             buffers.back()->Append(content.data(), content.size());
-            accepted =
-                ComposedAddBuffer(c, buffers.back().get(), wxString::FromStdString(file), name, k.flags);
+            accepted = c.AddBuffer(buffers.back().get(), wxString::FromStdString(file), name, k.flags);
         } else {
             if (!(k.flags & kEntryMeasuredAtWriting)) WriteBytes(file, content);
             if (k.flags & kEntryWithCompanion) WriteBytes(file + ".tsv", "companion of " + k.name);
-            accepted = ComposedAddFile(c, wxString::FromStdString(file), name, paths, k.flags);
+            accepted = c.AddFile(wxString::FromStdString(file), name, paths, k.flags);
             if (k.flags & kEntryMeasuredAtWriting) WriteBytes(file, content);
         }
         bool refused =
@@ -223,7 +222,7 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
         added.push_back(i);
     }
     std::string path = folder.Path("all.dat");
-    ASSERT_TRUE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(c.Write(true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
     for (size_t n = 0; n < added.size(); ++n) {
         const Case& k = cases[added[n]];
         SCOPED_TRACE(k.name);
@@ -241,26 +240,26 @@ TEST_F(ComposedWriterTest, EveryFlagCombinationReadsBackOrIsRefused) {
 
 TEST_F(ComposedWriterTest, CompanionFileFollowsAfterAZeroByte) {
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.ResetIndex(-1, kComposedSavegame, true);
     WriteBytes(folder.Path("t.po"), "texts");
     WriteBytes(folder.Path("t.po.tsv"), "companion");
     TComposedPathMap paths;
     wxString name;
-    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("t.po"), name, paths, kEntryWithCompanion));
+    ASSERT_TRUE(c.AddFile(folder.WxPath("t.po"), name, paths, kEntryWithCompanion));
     std::string path = folder.Path("c.dat");
-    ASSERT_TRUE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(c.Write(true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
     uint64_t flags = 0;
     EXPECT_EQ(ReadBack(path, 0, flags), std::string("texts\0companion", 15));
 }
 
 TEST_F(ComposedWriterTest, SamePathTwiceThroughOneMapIsOneEntry) {
     TComposedFile c;
-    ComposedResetIndex(c, 2, kComposedScenes, true);
+    c.ResetIndex(2, kComposedScenes, true);
     WriteBytes(folder.Path("door.png"), "png");
     TComposedPathMap paths;
     wxString a, b;
-    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("door.png"), a, paths, 0));
-    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("door.png"), b, paths, 0));
+    ASSERT_TRUE(c.AddFile(folder.WxPath("door.png"), a, paths, 0));
+    ASSERT_TRUE(c.AddFile(folder.WxPath("door.png"), b, paths, 0));
     EXPECT_EQ(c.GetEntries().size(), 1u);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.ToUtf8(), folder.Path("door.png#s#002#00000#"));
@@ -268,11 +267,11 @@ TEST_F(ComposedWriterTest, SamePathTwiceThroughOneMapIsOneEntry) {
 
 TEST_F(ComposedWriterTest, MissingFileIsNotAdded) {
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.ResetIndex(-1, kComposedSavegame, true);
     TComposedPathMap paths;
     wxString name;
     LogCapture log;
-    EXPECT_FALSE(ComposedAddFile(c, folder.WxPath("missing.png"), name, paths, 0));
+    EXPECT_FALSE(c.AddFile(folder.WxPath("missing.png"), name, paths, 0));
     EXPECT_TRUE(log.Contains("File was not added."));
     EXPECT_TRUE(c.GetEntries().empty());
 }
@@ -283,17 +282,16 @@ TEST_F(ComposedWriterTest, TwoEntriesWithOneHashFailTheBuild) {
         ASSERT_EQ(ComposedNameHash(wxString::FromCStr(pair[0])),
                   ComposedNameHash(wxString::FromCStr(pair[1])));
         TComposedFile c;
-        ComposedResetIndex(c, -1, kComposedSavegame, true);
+        c.ResetIndex(-1, kComposedSavegame, true);
         TMemoryBuffer one, two;
         one.Append("1", 1);
         two.Append("2", 1);
         wxString n1, n2;
-        ComposedAddBuffer(c, &one, wxString::FromCStr(pair[0]), n1, 0);
-        ComposedAddBuffer(c, &two, wxString::FromCStr(pair[1]), n2, 0);
+        c.AddBuffer(&one, wxString::FromCStr(pair[0]), n1, 0);
+        c.AddBuffer(&two, wxString::FromCStr(pair[1]), n2, 0);
         LogCapture log;
         std::string path = folder.Path("dup.dat");
-        EXPECT_FALSE(
-            ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+        EXPECT_FALSE(c.Write(true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
         EXPECT_TRUE(log.Contains(pair[0]) && log.Contains(pair[1]) && log.Contains("same name hash"))
             << log.Text();
         EXPECT_NE(access(path.c_str(), F_OK), 0) << "no half-written container";
@@ -302,17 +300,17 @@ TEST_F(ComposedWriterTest, TwoEntriesWithOneHashFailTheBuild) {
 
 TEST_F(ComposedWriterTest, UnreadableSourceFailsTheWrite) {
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.ResetIndex(-1, kComposedSavegame, true);
     WriteBytes(folder.Path("a.bin"), "aaaa");
     WriteBytes(folder.Path("b.bin"), "bbbb");
     TComposedPathMap paths;
     wxString n;
-    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("a.bin"), n, paths, 0));
-    ASSERT_TRUE(ComposedAddFile(c, folder.WxPath("b.bin"), n, paths, 0));
+    ASSERT_TRUE(c.AddFile(folder.WxPath("a.bin"), n, paths, 0));
+    ASSERT_TRUE(c.AddFile(folder.WxPath("b.bin"), n, paths, 0));
     std::remove(folder.Path("a.bin").c_str());
     LogCapture log;
     std::string path = folder.Path("broken.dat");
-    EXPECT_FALSE(ComposedWrite(c, true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(c.Write(true, wxString::FromStdString(path), kPassword, nullptr, nullptr, nullptr));
     EXPECT_TRUE(log.Contains("Failed to paste file"));
     EXPECT_NE(access(path.c_str(), F_OK), 0);
 }
@@ -320,13 +318,13 @@ TEST_F(ComposedWriterTest, UnreadableSourceFailsTheWrite) {
 TEST_F(ComposedWriterTest, HeaderWithoutIndexAndNoHeader) {
     for (bool header : {true, false}) {
         TComposedFile c;
-        ComposedResetIndexForPath(c, 3, folder.WxPath("part.bin"), header, false);
+        c.ResetIndexForPath(3, folder.WxPath("part.bin"), header, false);
         TMemoryBuffer data;
         data.Append("DATA", 4);
         wxString n;
-        ComposedAddBuffer(c, &data, wxString(L"x/y.txt"), n, 0);
+        c.AddBuffer(&data, wxString(L"x/y.txt"), n, 0);
         EXPECT_EQ(n.ToUtf8(), "x/y.txt");
-        ASSERT_TRUE(ComposedSave(c, false, kPassword, nullptr, nullptr, nullptr));
+        ASSERT_TRUE(c.Save(false, kPassword, nullptr, nullptr, nullptr));
         std::string bytes = ReadBytes(folder.Path("part.bin"));
         EXPECT_EQ(bytes, header ? std::string("TES5\xFF\xFF\xFF\xFF"
                                               "DATA",
@@ -339,13 +337,13 @@ TEST_F(ComposedWriterTest, HeaderWithoutIndexAndNoHeader) {
 TEST_F(ComposedWriterTest, PrefixStaysWholeAndTheTrailerNamesItsLength) {
     WriteBytes(folder.Path("stub.bin"), "PREFIX-BYTES");
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
-    c.SetPrefixPath(folder.WxPath("stub.bin"));
+    c.ResetIndex(-1, kComposedSavegame, true);
+    c.SetPrefixFile(folder.WxPath("stub.bin"));
     TMemoryBuffer data;
     data.Append("DATA", 4);
     wxString n;
-    ComposedAddBuffer(c, &data, wxString(L"a.txt"), n, 0);
-    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("pre.dat"), kPassword, nullptr, nullptr, nullptr));
+    c.AddBuffer(&data, wxString(L"a.txt"), n, 0);
+    ASSERT_TRUE(c.Write(true, folder.WxPath("pre.dat"), kPassword, nullptr, nullptr, nullptr));
     std::string bytes = ReadBytes(folder.Path("pre.dat"));
     EXPECT_EQ(bytes.substr(0, 12), "PREFIX-BYTES");
     EXPECT_EQ(bytes.substr(12, 4), "TES5");
@@ -356,12 +354,12 @@ TEST_F(ComposedWriterTest, PrefixStaysWholeAndTheTrailerNamesItsLength) {
 
 TEST_F(ComposedWriterTest, ListingNamesEveryEntryBetweenFrames) {
     TComposedFile c;
-    ComposedResetIndex(c, -1, kComposedSavegame, true);
+    c.ResetIndex(-1, kComposedSavegame, true);
     TMemoryBuffer data;
     data.Append("x", 1);
     wxString n, listing;
-    ComposedAddBuffer(c, &data, wxString(L"one.txt"), n, 0);
-    ASSERT_TRUE(ComposedWrite(c, true, folder.WxPath("l.dat"), kPassword, &listing, nullptr, nullptr));
+    c.AddBuffer(&data, wxString(L"one.txt"), n, 0);
+    ASSERT_TRUE(c.Write(true, folder.WxPath("l.dat"), kPassword, &listing, nullptr, nullptr));
     std::string text = listing.ToUtf8();
     EXPECT_NE(text.find("Container '"), std::string::npos);
     EXPECT_NE(text.find(std::string(79, '-') + "\n"), std::string::npos);

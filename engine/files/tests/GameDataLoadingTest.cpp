@@ -179,14 +179,13 @@ TEST_F(GameDataLoading, SavegameIsReadFromTheEntryWrittenFirst) {
     }
     WriteBytes(thumbName, "RIFF....WEBPVP8 not really a picture");
     TComposedFile container;
-    ComposedResetIndex(container, -1, kComposedSavegame, true);
+    container.ResetIndex(-1, kComposedSavegame, true);
     wxString first, second;
     TComposedPathMap paths;
-    ASSERT_TRUE(ComposedAddBuffer(container, data.GetBuffer(), wxString(L"ktp_savedata.xml"), first, 0));
-    ASSERT_TRUE(ComposedAddFile(container, wxString::FromStdString(thumbName), second, paths, 0));
+    ASSERT_TRUE(container.AddBuffer(data.GetBuffer(), wxString(L"ktp_savedata.xml"), first, 0));
+    ASSERT_TRUE(container.AddFile(wxString::FromStdString(thumbName), second, paths, 0));
     wxString password(L"save password");
-    ASSERT_TRUE(
-        ComposedWrite(container, true, folder.WxPath("savegame1.dat"), password, nullptr, nullptr, nullptr));
+    ASSERT_TRUE(container.Write(true, folder.WxPath("savegame1.dat"), password, nullptr, nullptr, nullptr));
 
     TTessarlineGame game;
     LoadGame(game);

@@ -698,7 +698,7 @@ TEST_F(KbinFiles, FirstPassReadsLoadingsAndTheSecondTheRest) {
     EXPECT_EQ(DiffRoots(source, root, false, false), "");
 }
 
-struct Recorder : TProgressReceiver, TLoadListener {
+struct Recorder : TProgressReceiver, TSignalSlot {
     std::vector<LoadSaveProgressEvent> events;
     std::vector<int> signal;
     void PostLoadSaveProgress(const LoadSaveProgressEvent& e) override { events.push_back(e); }

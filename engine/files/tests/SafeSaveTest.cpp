@@ -98,12 +98,12 @@ TEST_F(SafeSave, SavegameContainersKeepTheLastSavegameWhenAnyStepFails) {
         data.Append(text.data(), text.size());
         thumbnail.Append("RIFF....WEBP", 12);
         TComposedFile container;
-        ComposedResetIndex(container, -1, kComposedSavegame, true);
+        container.ResetIndex(-1, kComposedSavegame, true);
         wxString first, second;
-        ComposedAddBuffer(container, &data, wxString(L"ktp_savedata.xml"), first, kEntryCompressed);
-        ComposedAddBuffer(container, &thumbnail, wxString(L"thumb.webp"), second, 0);
-        return ComposedWrite(container, true, folder.WxPath("savegame1.dat"), wxString(L"pw"), nullptr,
-                             nullptr, nullptr);
+        container.AddBuffer(&data, wxString(L"ktp_savedata.xml"), first, kEntryCompressed);
+        container.AddBuffer(&thumbnail, wxString(L"thumb.webp"), second, 0);
+        return container.Write(true, folder.WxPath("savegame1.dat"), wxString(L"pw"), nullptr, nullptr,
+                               nullptr);
     });
 }
 

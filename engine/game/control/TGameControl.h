@@ -93,7 +93,7 @@ struct TConfigPresets {
 };
 
 class TGameControl final : public TEventHandlerInterface,
-                           public TLoadListener,
+                           public TSignalSlot,
                            public TPaintControl,
                            public TObjectHost {
 public:

@@ -270,17 +270,17 @@ bool TMSavegame::Save(TBufferedProjectFileWriter& data) {
         }
     }
     TComposedFile container;
-    ComposedResetIndex(container, -1, kComposedSavegame, true);
+    container.ResetIndex(-1, kComposedSavegame, true);
     wxString entryName;
-    bool built = ComposedAddBuffer(container, data.GetBuffer(), *data.GetPath(), entryName, 0);
+    bool built = container.AddBuffer(data.GetBuffer(), *data.GetPath(), entryName, 0);
     if (built && !m_bookmark) {
         TComposedPathMap paths;
-        built = ComposedAddFile(container, thumbnail, entryName, paths, 0);
+        built = container.AddFile(thumbnail, entryName, paths, 0);
     }
     const wxString folder = SavegameFolder();
     if (built && !TDir::DirExists(folder)) MakeDirectories(folder);
-    built = built && ComposedWrite(container, true, NormalizePathCopy(GetFileName()), GetSavegamePassword(),
-                                   nullptr, nullptr, nullptr);
+    built = built && container.Write(true, NormalizePathCopy(GetFileName()), GetSavegamePassword(), nullptr,
+                                     nullptr, nullptr);
     DeleteTempFiles();
     if (!built) {
         if (GetLogLevel() >= 1) Log(1, L"SaveGame: Write to disk failed");

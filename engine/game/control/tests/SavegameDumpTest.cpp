@@ -31,11 +31,11 @@ void WriteSavegame(TTessarlineGame& source, const std::string& path) {
     TXMLStringWriter data;
     ASSERT_TRUE(WriteSavegameData(&source, data));
     TComposedFile container;
-    ComposedResetIndex(container, -1, kComposedSavegame, true);
+    container.ResetIndex(-1, kComposedSavegame, true);
     wxString entry;
-    ASSERT_TRUE(ComposedAddBuffer(container, data.GetBuffer(), wxString(L"ktp_savedata.xml"), entry, 0));
-    ASSERT_TRUE(ComposedWrite(container, true, wxString::FromStdString(path), GetSavegamePassword(), nullptr,
-                              nullptr, nullptr));
+    ASSERT_TRUE(container.AddBuffer(data.GetBuffer(), wxString(L"ktp_savedata.xml"), entry, 0));
+    ASSERT_TRUE(container.Write(true, wxString::FromStdString(path), GetSavegamePassword(), nullptr, nullptr,
+                                nullptr));
 }
 
 struct SavegameDump : testing::Test {
