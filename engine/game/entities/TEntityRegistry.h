@@ -236,7 +236,7 @@ private:
     bool AttachedObjectAt(uint32_t entity, size_t i, TAttachedObject& attached);
     TUntypedHandler FindHandler(uint32_t classIndex, uint32_t eventKind);
 
-    TFreeIdStack m_freeIds;
+    FreeIdSet m_freeIds;
     uint32_t m_nextId = 0;
     // Which pools hold each id, and whether it is live.
     TEntityMasks m_masks;

@@ -221,7 +221,7 @@ private:
 // The released ids of the registry, handed out again last in, first out.
 // The registry pushes only live ids and marks an id live when it pops it, so
 // no id is ever stacked twice.
-class TFreeIdStack {
+class FreeIdSet {
 public:
     void Push(uint32_t id) {
         if (m_count == m_ids.Size()) [[unlikely]]

@@ -227,7 +227,7 @@ bool TPictureIO::WaitForPreloader() {
     const std::string path = GetPath().ToUtf8();
     TPictureZone zone(kZonePictureLoad, ("wait for thread:" + path).c_str(), -1);
     queue.MoveToFront(this);
-    std::vector<TPictureIO*>& awaiting = queue.AwaitingTexture();
+    std::vector<TPictureIO*>& awaiting = queue.PicturesAwaitingTexture();
     for (;;) {
         if (GetPreloadStateRaw() == kPreloadFinished) break;
         std::vector<TPictureIO*> decoded = queue.TakeAllDecoded();

@@ -64,7 +64,7 @@ public:
 
     // The hand-over list: decoded pictures taken from the queue that wait for
     // their texture (main thread only).
-    std::vector<TPictureIO*>& AwaitingTexture() { return m_awaiting; }
+    std::vector<TPictureIO*>& PicturesAwaitingTexture() { return m_awaiting; }
     // The main loop's last step: takes the decoded pictures and makes their
     // textures while no more than 12 ms have passed since loopStart.
     using TClock = std::function<uint64_t()>;

@@ -183,7 +183,7 @@ TEST(TSparseSetTest, SparseGrowthReachesTheLastTwentyBitId) {
 // The stack grows as ids come, and hands the last one back first, up to the
 // last 20-bit id.
 TEST(TSparseSetTest, FreeIdsComeBackLastInFirstOut) {
-    TFreeIdStack ids;
+    FreeIdSet ids;
     EXPECT_EQ(ids.Pop(), TSparseSet::kNull);
     for (uint32_t id = 0; id < 3000; ++id)
         ids.Push(id * 7 % 3001);

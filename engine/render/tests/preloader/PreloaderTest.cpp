@@ -84,9 +84,9 @@ TEST(PreloadQueue, HandOverStopsOnceTheFrameBudgetIsSpent) {
     const uint64_t times[] = {100, 111, 113};
     int call = 0;
     queue.CreateDecodedTextures(100, [&] { return times[std::min(call++, 2)]; });
-    ASSERT_EQ(queue.AwaitingTexture().size(), 1u);
-    EXPECT_EQ(queue.AwaitingTexture()[0], &pictures[2]);
-    queue.AwaitingTexture().clear();
+    ASSERT_EQ(queue.PicturesAwaitingTexture().size(), 1u);
+    EXPECT_EQ(queue.PicturesAwaitingTexture()[0], &pictures[2]);
+    queue.PicturesAwaitingTexture().clear();
     for (TPictureIO& picture : pictures)
         picture.SetPreloadState(kPreloadNone);
 }
