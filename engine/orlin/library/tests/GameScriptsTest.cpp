@@ -299,6 +299,25 @@ TEST_F(GameScriptsTest, ScriptsClearAndCopyArrays) {
     });
 }
 
+// The initial values of automatic properties, instance and static, come
+// back with the stored unit: the player's batch starts them where the
+// source does.
+TEST_F(GameScriptsTest, StoredPropertiesStartAtTheirInitialValues) {
+    ForBothModes([](int32_t interpreted, LogCapture& log) {
+        const std::string name = "Counts" + std::to_string(9381 + interpreted);
+        const std::string unit = Stored("class " + name + " {\n"
+                                        "    int Count { get; set; } = 3;\n"
+                                        "    static string Label { get; set; } = \"ab\";\n"
+                                        "    int Fixed { get; } = 2 * 4;\n"
+                                        "    static int Run() { " + name + " c = new " + name + "(); "
+                                        "return c.Count * 100 + Label.Len() * 10 + c.Fixed; }\n"
+                                        "}\n");
+        ExpectCheckHolds(71 + 2 * interpreted, unit, 9381 + interpreted, name + ".Run() == 328", log);
+        ReleaseStaticScriptTexts(name);
+        ReleaseActionPartFunctions();
+    });
+}
+
 // A game's scripts compiled again (another game, or the same one after an
 // edit) use the library's List<int> and Map<string, int> the first batch
 // made, with members that batch never called, and their results are right.
