@@ -226,6 +226,35 @@ const RunCase kCases[] = {
      {".or:2: "}},
     {"StringMainPrintsItsText",
      "class Program { static string Main() { string s = \"a\"; s += \"b\"; return s + \"c\"; } }\n", 0, "abc\n", {}},
+    // Coroutines derive their state machines from the library's classes: a
+    // Coroutine<T> resumes to each yield with the value in Current and ends
+    // false; an Enumerable<T> function and a coroutine are walked by
+    // foreach, each walk from the start.
+    {"CoroutinesResumeToTheirYields",
+     "class Program {\n"
+     "    static Coroutine<int> Two(int from) { yield return from; yield return from + 1; }\n"
+     "    static int Main() {\n"
+     "        Coroutine<int> c = Two(4);\n"
+     "        bool first = c.Resume(); int a = c.Current;\n"
+     "        bool second = c.Resume(); int b = c.Current;\n"
+     "        bool third = c.Resume();\n"
+     "        Print(\"${first} ${a} ${second} ${b} ${third} ${c.Resume()}\");\n"
+     "        return a * 10 + b; } }\n",
+     0, "true 4 true 5 false false\n45\n", {}},
+    {"ForeachWalksGenerators",
+     "class Program {\n"
+     "    static Enumerable<int> Tens(int n) { for (int i = 1; i <= n; i++) { yield return i * 10; } }\n"
+     "    static Enumerable<int> None() { yield break; }\n"
+     "    static Coroutine<int> Digits() { yield return 1; yield return 2; }\n"
+     "    static int Main() {\n"
+     "        int total = 0;\n"
+     "        Enumerable<int> tens = Tens(3);\n"
+     "        for x in tens { total += x; }\n"
+     "        for x in tens { total += x; }\n"
+     "        for x in None() { total += 1000; }\n"
+     "        for d in Digits() { total = total * 10 + d; }\n"
+     "        return total; } }\n",
+     0, "12012\n", {}},
     // A coroutine that waits runs on after Main has returned, as the main
     // loop steps it; its locals and parameters live in its state machine.
     {"WaitingCoroutinesRunAfterMain",
